@@ -1,0 +1,22 @@
+# Writes a ctest include file with one add_test per suite of a GoogleTest
+# executable. Arguments: EXE, PREFIX, OUT, WORKDIR.
+execute_process(COMMAND ${EXE} --gtest_list_tests
+                OUTPUT_VARIABLE listing RESULT_VARIABLE rc
+                WORKING_DIRECTORY ${WORKDIR})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${rc})")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(content "")
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with a dot; a parameterised
+  # suite may carry a "# TypeParam" comment after it.
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
+    set(suite ${CMAKE_MATCH_1})
+    string(REPLACE "/" "_" name ${suite})
+    string(APPEND content
+      "add_test([==[${PREFIX}.${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${PREFIX}.${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==])\n")
+  endif()
+endforeach()
+file(WRITE ${OUT} "${content}")

@@ -1,0 +1,85 @@
+# Helpers that give every library of the tree the same shape:
+#   <folder>/include/...   public headers
+#   <folder>/src/*.cpp     sources (picked up without editing CMake)
+#   <folder>/tests/*.cpp   GoogleTest sources of the library's one test executable
+#   <folder>/tests/data/   test data, reachable through TAVIX_TEST_DATA_DIR
+
+set(TAVIX_WARNINGS -Wall -Wextra)
+
+# tavix_add_library(<target> [SHARED] [OUTPUT_NAME <name>] [DEPS <targets...>]
+#                   [SOURCES_DIR <dir>])
+function(tavix_add_library target)
+  cmake_parse_arguments(ARG "SHARED" "OUTPUT_NAME;SOURCES_DIR" "DEPS" ${ARGN})
+  if(NOT ARG_SOURCES_DIR)
+    set(ARG_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp)
+  if(ARG_SHARED)
+    add_library(${target} SHARED ${sources})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_compile_options(${target} PRIVATE ${TAVIX_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tavix_add_tests(<library-target> [DEPS <targets...>] [DIR <tests-dir>])
+# Builds <library-target>_tests from every .cpp of the tests folder and registers
+# one ctest entry per GoogleTest suite, named <library-target>.<Suite>.
+function(tavix_add_tests lib)
+  if(NOT TAVIX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe ${lib}_tests)
+  add_executable(${exe} ${sources})
+  target_compile_options(${exe} PRIVATE ${TAVIX_WARNINGS})
+  target_link_libraries(${exe} PRIVATE ${lib} ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${exe} PRIVATE TAVIX_TEST_DATA_DIR="${ARG_DIR}/data"
+                                            TAVIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                            TAVIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  tavix_register_gtest_suites(${exe} ${lib})
+endfunction()
+
+# Registers one ctest entry per suite of a GoogleTest executable. The suites are
+# listed after every build of the executable, the way gtest_discover_tests lists
+# single tests.
+function(tavix_register_gtest_suites exe prefix)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D PREFIX=${prefix}
+            -D OUT=${ctest_file} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/ListGTestSuites.cmake
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+endfunction()
+
+# tavix_add_pytest(<name> <folder> [ENV <VAR=value...>])
+# Runs one pytest suite with Debian's interpreter, which has NumPy and SciPy.
+function(tavix_add_pytest name folder)
+  if(NOT TAVIX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+  add_test(NAME ${name}
+           COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider ${folder}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;${ARG_ENV}")
+endfunction()

@@ -1,0 +1,49 @@
+#pragma once
+// Text encodings at the file boundary. In memory every text is UTF-8; files we
+// read may be GBK (the Chinese ANSI code page), UTF-8 or UTF-16, and the document
+// file stores texts as GB18030, a superset of GBK that loses nothing.
+
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+enum class TTextEncoding {
+    Utf8,    // UTF-8 without a byte-order mark (plain ASCII falls here too)
+    Utf8Bom, // UTF-8 with the mark EF BB BF
+    Utf16LE, // mark FF FE
+    Utf16BE, // mark FE FF
+    Gbk,     // anything else: the Chinese ANSI code page, read as GB18030
+};
+
+// The import's UTF-8 test: examines the bytes up to the first zero byte. The last
+// byte is never examined as the start of a sequence, a three-byte sequence cut
+// off at the end is accepted, and four-byte sequences are refused. It allows
+// overlong forms, so some GBK texts pass it; DetectTextEncoding does not use it.
+bool IsValidUtf8(std::string_view bytes);
+
+// A complete UTF-8 check (no overlong forms, no surrogates, four-byte forms up
+// to U+10FFFF allowed, nothing cut off at the end).
+bool IsStrictUtf8(std::string_view bytes);
+
+// Decides how the bytes of a text file are encoded: a byte-order mark first,
+// then UTF-8 when the bytes are completely valid UTF-8 (IsStrictUtf8), else GBK.
+TTextEncoding DetectTextEncoding(std::string_view bytes);
+
+// Decodes the whole byte content of a text file to UTF-8 by DetectTextEncoding.
+// A byte-order mark is dropped; bytes that cannot be decoded become U+FFFD.
+std::string DecodeText(std::string_view bytes);
+std::string DecodeText(std::string_view bytes, TTextEncoding encoding);
+
+// GBK (read as GB18030) to UTF-8; undecodable bytes become U+FFFD.
+std::string GbkToUtf8(std::string_view gbk);
+// UTF-8 to GBK; characters GBK lacks become "?".
+std::string Utf8ToGbk(std::string_view utf8);
+// UTF-8 to GB18030 and back: lossless for every Unicode character.
+std::string Utf8ToGb18030(std::string_view utf8);
+std::string Gb18030ToUtf8(std::string_view gb);
+
+// Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
+std::string TruncateUtf8(std::string_view utf8, size_t maxBytes);
+
+} // namespace tavix

@@ -1,0 +1,25 @@
+#pragma once
+// Reading and writing whole files.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+// All bytes of a file. Throws EFileError naming the file when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& fileName);
+
+// Reads a whole text file with encoding detection (byte-order marks, UTF-8, else
+// GBK) and returns it as UTF-8. Nothing of the text is dropped: characters that
+// cannot be decoded become U+FFFD, and genuine question marks stay. Throws
+// EFileError when the file cannot be read.
+void ReadTextFileAutoEncoding(const std::filesystem::path& fileName, std::string& text);
+std::string ReadTextFileAutoEncoding(const std::filesystem::path& fileName);
+
+// Writes a file so that a failure never leaves it half written: the bytes go to
+// a new file beside it, which is flushed to disk and then renamed over the old
+// one. Throws EFileError naming the file on failure; the old file is then intact.
+void WriteFileAtomic(const std::filesystem::path& fileName, std::string_view bytes);
+
+} // namespace tavix

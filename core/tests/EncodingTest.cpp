@@ -1,0 +1,129 @@
+#include "tavix/core/Encoding.h"
+#include "TempDir.h"
+#include "tavix/core/Errors.h"
+#include "tavix/core/TextFile.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+using namespace std::string_literals;
+using test::TTempDir;
+
+// Byte values from the published code tables: "压力" in UTF-8 and in GBK.
+const std::string kYaLiUtf8 = "\xE5\x8E\x8B\xE5\x8A\x9B";
+const std::string kYaLiGbk = "\xD1\xB9\xC1\xA6";
+
+TEST(IsValidUtf8, ImportRules) {
+    struct Case {
+        std::string Bytes;
+        bool Valid;
+    };
+    const Case cases[] = {
+        {"abc", true},
+        {"", true},
+        {"abc\xC3", true}, // the last byte is never examined
+        {"a\x80"
+         "b",
+         false},                     // continuation byte at a sequence start
+        {kYaLiUtf8, true},           // three-byte sequences
+        {"x\xE5\x8E", true},         // three-byte sequence cut off at the end
+        {"\xE5\x41\x42z", false},    // bad continuation
+        {"\xC3\x28z", false},        // bad continuation of a two-byte sequence
+        {"\xF0\xA0\x80\x8B", false}, // four-byte sequences are refused
+        {"\xD6\xD0\xCE\xC4", false}, // "中文" in GBK
+        {kYaLiGbk, true},            // "压力" in GBK passes: C1 A6 is an overlong form it allows
+        {"ok\0\xFF\xFF"s, true},     // examination stops at a zero byte
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.Bytes), c.Valid) << ::testing::PrintToString(c.Bytes);
+    }
+}
+
+TEST(Encoding, Detection) {
+    EXPECT_EQ(DetectTextEncoding("plain ascii"), TTextEncoding::Utf8);
+    EXPECT_EQ(DetectTextEncoding(kYaLiUtf8), TTextEncoding::Utf8);
+    EXPECT_EQ(DetectTextEncoding("\xEF\xBB\xBF" + kYaLiUtf8), TTextEncoding::Utf8Bom);
+    EXPECT_EQ(DetectTextEncoding("\xFF\xFE"
+                                 "a\0"s),
+              TTextEncoding::Utf16LE);
+    EXPECT_EQ(DetectTextEncoding("\xFE\xFF\0a"s), TTextEncoding::Utf16BE);
+    EXPECT_EQ(DetectTextEncoding(kYaLiGbk), TTextEncoding::Gbk);
+    EXPECT_EQ(DetectTextEncoding("\xD6\xD0\xCE\xC4"), TTextEncoding::Gbk);
+    EXPECT_FALSE(IsStrictUtf8(kYaLiGbk));
+    EXPECT_FALSE(IsStrictUtf8("\xED\xA0\x80")); // a surrogate
+    EXPECT_FALSE(IsStrictUtf8("x\xE5\x8E"));    // cut off
+    // A four-byte character (U+2000B) in otherwise valid UTF-8 is still UTF-8.
+    EXPECT_EQ(DetectTextEncoding("\xF0\xA0\x80\x8B" + kYaLiUtf8), TTextEncoding::Utf8);
+}
+
+TEST(Encoding, GbkConversions) {
+    EXPECT_EQ(GbkToUtf8(kYaLiGbk), kYaLiUtf8);
+    EXPECT_EQ(Utf8ToGbk(kYaLiUtf8), kYaLiGbk);
+    EXPECT_EQ(Utf8ToGbk("a\xF0\xA0\x80\x8B"
+                        "b"),
+              "a?b"); // GBK lacks U+2000B
+    // GB18030 keeps characters that GBK lacks: U+2000B is 95 32 83 37.
+    EXPECT_EQ(Utf8ToGb18030("\xF0\xA0\x80\x8B"), "\x95\x32\x83\x37");
+    EXPECT_EQ(Gb18030ToUtf8("\x95\x32\x83\x37"), "\xF0\xA0\x80\x8B");
+    // A broken GBK byte is replaced, the rest decoded.
+    EXPECT_EQ(GbkToUtf8("a\xFF" + kYaLiGbk), "a\xEF\xBF\xBD" + kYaLiUtf8);
+}
+
+TEST(Encoding, TruncateNeverSplitsACharacter) {
+    EXPECT_EQ(TruncateUtf8(kYaLiUtf8, 6), kYaLiUtf8);
+    EXPECT_EQ(TruncateUtf8(kYaLiUtf8, 5), kYaLiUtf8.substr(0, 3));
+    EXPECT_EQ(TruncateUtf8(kYaLiUtf8, 2), "");
+    EXPECT_EQ(TruncateUtf8("abc", 2), "ab");
+}
+
+TEST(ReadTextFileAutoEncoding, EveryEncodingGivesUtf8) {
+    TTempDir dir;
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::string Text;
+    };
+    const Case cases[] = {
+        {"utf8-bom.txt", "\xEF\xBB\xBF" + kYaLiUtf8, kYaLiUtf8},
+        {"utf8.txt", kYaLiUtf8, kYaLiUtf8},
+        {"gbk.txt", kYaLiGbk, kYaLiUtf8},
+        {"ascii.txt", "time,pressure\r\n1,2\r\n", "time,pressure\r\n1,2\r\n"},
+        // Genuine question marks of a UTF-16 file are kept.
+        {"utf16le.txt",
+         "\xFF\xFE"
+         "a\0?\0b\0"s,
+         "a?b"},
+        {"utf16be.txt", "\xFE\xFF\0a\0?\0b"s, "a?b"},
+        {"utf16le-cjk.txt", "\xFF\xFE\x8B\x53\x9B\x52"s, kYaLiUtf8},
+        {"empty.txt", "", ""},
+        {"bom-only.txt", "\xEF\xBB\xBF", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadTextFileAutoEncoding(dir.Write(c.Name, c.Bytes)), c.Text) << c.Name;
+    }
+    EXPECT_THROW(ReadTextFileAutoEncoding(dir / "missing.txt"), EFileError);
+}
+
+TEST(WriteFileAtomic, ReplacesWholeOrLeavesTheOldFile) {
+    TTempDir dir;
+    auto path = dir.Write("a.txt", "old");
+    WriteFileAtomic(path, "new content");
+    EXPECT_EQ(ReadFileBytes(path), "new content");
+    // Writing over a folder fails and changes nothing; no temporary file is left.
+    std::filesystem::create_directories(dir / "d");
+    dir.Write("d/inside", "x");
+    EXPECT_THROW(WriteFileAtomic(dir / "d", "y"), EFileError);
+    EXPECT_EQ(ReadFileBytes(dir / "d" / "inside"), "x");
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+    EXPECT_THROW(WriteFileAtomic(dir / "no" / "such" / "folder.txt", "z"), EFileError);
+}
+
+} // namespace
+} // namespace tavix

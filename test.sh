@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every C++ and Python test through
+# ctest, after the style checks (formatting of the changed files, layering).
+set -uo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps || exit 1
+
+status=0
+scripts/check-format || status=1
+/usr/bin/python3 scripts/check-layers || status=1
+
+cmake --preset default >/dev/null || exit 1
+cmake --build --preset default -- -k 0 || exit 1
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --preset default -j "$jobs" || status=1
+exit $status
