@@ -1,0 +1,23 @@
+"""SolCommon: helpers shared by the system's Python modules.
+
+- arrays: argument kinds (as_float, as_int, as_vector, as_matrix), the
+  IndexError of a read past a series (out_of_bounds) and ArrayView, the view
+  in which routines hand out series of numbers;
+- jsonsafe: json_safe() and dumps() for replies that strict JSON readers
+  accept (non-finite numbers as null);
+- rng: resolve_rng() and ScriptedRandom, the injectable random generator of
+  the population-based minimisers;
+- scaling: BoxScaling, variables scaled to their bounds for the minimisers.
+"""
+
+from .arrays import (INT32_MAX, INT32_MIN, ArrayView, as_float, as_int,
+                     as_matrix, as_vector, out_of_bounds, view)
+from .jsonsafe import dumps, json_safe
+from .rng import ScriptedRandom, resolve_rng
+from .scaling import BoxScaling
+
+__all__ = [
+    "INT32_MAX", "INT32_MIN", "ArrayView", "as_float", "as_int", "as_matrix",
+    "as_vector", "out_of_bounds", "view", "dumps", "json_safe",
+    "ScriptedRandom", "resolve_rng", "BoxScaling",
+]
