@@ -1,0 +1,163 @@
+#pragma once
+// The file-level layer of the engine: one object per open database. Opens and
+// checks the file, holds the write lock, creates databases, tables and indexes,
+// drops tables, reads the directory and the table headers and record/index tabs,
+// keeps the comment and the free data block. Every failure raises EDatabaseError.
+//
+// A file is checked completely when it is opened: the directory, every table
+// header, every record-tab and index-tab chain and every live record's data area
+// are checked against the file size and the format's limits, so the layers above
+// never read outside the file. Blob descriptors are checked when a blob is read or
+// rewritten. Compressed or encrypted databases are refused.
+//
+// A writable open holds an exclusive lock on the file for as long as it is open:
+// a second writer (or reader) is refused with "... is in use by another program".
+// A read-only open holds a shared lock. Structural and record operations also take
+// the one-byte operation lock at offset 1 with the session's retry settings.
+
+#include "tavix/tinydb/Fields.h"
+#include "tavix/tinydb/Format.h"
+#include "tavix/tinydb/Stream.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix::tinydb {
+
+enum class TTinyDBMediumType { mtDisk, mtMemory };
+
+// Lock attempts of the operation lock (the session's defaults: 20 retries 100 ms
+// apart, about 2 s; a retry count of 0 waits at most about a minute).
+struct TLockSettings {
+    int32_t LockRetryCount = 20;
+    int32_t LockWaitTime = 100; // milliseconds
+};
+
+// What a new database carries. Compression and encryption are not offered.
+struct TCreateOptions {
+    std::string Password; // only its digest is stored
+    bool CRC32 = false;   // verify every blob write by reading it back
+};
+
+class TTinyDBFileIO {
+public:
+    static constexpr int64_t kOperationLockByte = 1;
+    static constexpr int64_t kOpenLockByte = 0;
+
+    TTinyDBFileIO() = default;
+    ~TTinyDBFileIO();
+    TTinyDBFileIO(const TTinyDBFileIO&) = delete;
+    TTinyDBFileIO& operator=(const TTinyDBFileIO&) = delete;
+
+    // Opens a disk database (nothing happens when one is open already).
+    void Open(const std::string& fileName, bool readOnly = false);
+    // Opens a database held in memory under a display name.
+    void OpenMemory(const std::string& name, std::shared_ptr<std::vector<uint8_t>> bytes,
+                    bool readOnly = false);
+    void Close();
+    bool IsOpen() const { return Stream_ != nullptr; }
+    bool IsReadOnly() const { return ReadOnly_; }
+    const std::string& FileName() const { return FileName_; }
+    TTinyDBMediumType Medium() const { return Medium_; }
+    void Flush();
+    bool IsFlushed() const;
+
+    TLockSettings& LockSettings() { return LockSettings_; }
+    void Lock();
+    void Unlock();
+
+    // Writes a new database file: atomically (a new file beside it, flushed, then
+    // renamed over the name), refused when the name is open as a database by
+    // another writer. Raises on failure.
+    static void CreateDatabase(const std::string& fileName, const TCreateOptions& options = {});
+    // The bytes of a new empty database (3,821 bytes).
+    static std::vector<uint8_t> NewDatabaseImage(const TCreateOptions& options = {});
+    // The first 7 bytes read as "TinyDB"; never raises.
+    static bool IsTinyDBFile(const std::string& fileName);
+    static bool IsTinyDBImage(const uint8_t* bytes, size_t size);
+    // The version acceptance rule; raises its two messages.
+    static void CheckVersion(const std::string& fileName);
+    static void CheckVersionText(std::string_view version);
+
+    // Structural operations (names UTF-8).
+    void CreateTable(const std::string& tableName, const std::vector<TFieldItem>& fields);
+    void DeleteTable(const std::string& tableName);
+    void CreateIndex(const std::string& tableName, const std::string& indexName,
+                     TTDIndexOptions options, const std::vector<std::string>& fieldNames);
+
+    // True for an unencrypted database (the only kind this build opens).
+    bool SetPassword(const std::string& password) const;
+    std::vector<std::string> GetTableNames() const;
+    int TableIndexOf(std::string_view tableName) const;
+    int TableCount() const { return TableTab_.TableCount; }
+    const TDatabaseOptions& Options() const { return Options_; }
+
+    std::string GetComments();
+    void SetComments(const std::string& text);
+    std::array<uint8_t, kExtDataSize> GetExtData();
+    void SetExtData(const void* data, size_t count);
+
+    // Table i of the directory.
+    TTableHeader ReadTableHeader(int i);
+    void WriteTableHeader(int i, const TTableHeader& header);
+    int32_t TableHeaderOffset(int i) const;
+
+    // RecordTotal entries of the record tab and the offsets of its blocks.
+    void ReadRecordTab(const TTableHeader& header, TRecordTabItems& items,
+                       std::vector<int32_t>& blocks);
+    // RecordTotal entries of index k's tab and the offsets of its blocks.
+    void ReadIndexTab(const TTableHeader& header, int k, TIndexTabItems& items,
+                      std::vector<int32_t>& blocks);
+    // Record size of a table from its header (sum of the slot sizes).
+    static int32_t RecordSizeOf(const TTableHeader& header);
+
+    // Byte access, checked against the file size.
+    int64_t FileSize();
+    void ReadBytes(int64_t pos, void* buffer, size_t count);
+    void WriteBytes(int64_t pos, const void* buffer, size_t count);
+    // Appends at the end of the file; gives the offset written at.
+    int32_t AppendBytes(const void* buffer, size_t count);
+    // The stored bytes of the blob whose descriptor is at descriptorPos.
+    std::vector<uint8_t> ReadBlob(int64_t descriptorPos);
+    TBlobDescriptor ReadBlobDescriptor(int64_t descriptorPos);
+    void MarkDeleted(int64_t entryPos);
+
+    // Raises "Database file '<name>' is damaged: <detail>".
+    [[noreturn]] void Damaged(const std::string& detail) const;
+    void CheckWritable() const;
+
+private:
+    void OpenStream(std::unique_ptr<TDbStream> stream, const std::string& name, bool readOnly,
+                    TTinyDBMediumType medium);
+    void ReadDirectory();
+    void WriteDirectory();
+    void ValidateTableHeader(const TTableHeader& h, int i);
+    void ValidateAll();
+
+    std::unique_ptr<TDbStream> Stream_;
+    std::string FileName_;
+    TTinyDBMediumType Medium_ = TTinyDBMediumType::mtDisk;
+    bool ReadOnly_ = false;
+    TDatabaseOptions Options_;
+    TTableTab TableTab_;
+    TLockSettings LockSettings_;
+    int LockDepth_ = 0;
+};
+
+// Holds the operation lock for a scope.
+class TFileLockGuard {
+public:
+    explicit TFileLockGuard(TTinyDBFileIO& io) : Io_(io) { Io_.Lock(); }
+    ~TFileLockGuard() { Io_.Unlock(); }
+    TFileLockGuard(const TFileLockGuard&) = delete;
+    TFileLockGuard& operator=(const TFileLockGuard&) = delete;
+
+private:
+    TTinyDBFileIO& Io_;
+};
+
+} // namespace tavix::tinydb

@@ -1,0 +1,335 @@
+#include "tavix/tinydb/Check.h"
+
+#include "tavix/tinydb/Fields.h"
+#include "tavix/tinydb/Format.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace tavix::tinydb {
+
+std::string TCheckReport::Text() const {
+    std::string out;
+    for (const auto& p : Problems)
+        out += p + "\n";
+    return out;
+}
+
+namespace {
+
+struct TSpan {
+    int64_t Start, End;
+    std::string What;
+};
+
+class TChecker {
+public:
+    explicit TChecker(const std::vector<uint8_t>& b)
+        : B_(b), Size_(static_cast<int64_t>(b.size())) {}
+
+    TCheckReport Run() {
+        R_.FileSize = Size_;
+        if (Size_ < kHeaderEnd) {
+            Fail("file shorter than the header");
+            return R_;
+        }
+        if (ReadCharField(B_.data(), kSignatureSize) != kSignature)
+            Fail("signature is not TinyDB");
+        TTableTab tab;
+        tab.Decode(B_.data() + kTableTabOffset);
+        Span(0, kHeaderEnd, "header");
+        if (tab.TableCount < 0 || tab.TableCount > kMaxTables) {
+            Fail("table count out of range");
+            return Finish();
+        }
+        for (int i = 0; i < tab.TableCount; ++i)
+            Table(i, tab.TableHeaderOffset[i]);
+        return Finish();
+    }
+
+private:
+    void Fail(const std::string& s) {
+        if (R_.Problems.size() < 200)
+            R_.Problems.push_back(s);
+    }
+    bool In(int64_t off, int64_t len) const {
+        return off >= 0 && len >= 0 && off <= Size_ && len <= Size_ - off;
+    }
+    void Span(int64_t off, int64_t len, std::string what) {
+        if (len > 0)
+            Spans_.push_back({off, off + len, std::move(what)});
+    }
+    bool AllZero(int64_t off, int64_t len) const {
+        return std::all_of(B_.begin() + off, B_.begin() + off + len,
+                           [](uint8_t c) { return c == 0; });
+    }
+
+    TCheckReport Finish() {
+        std::sort(Spans_.begin(), Spans_.end(),
+                  [](const TSpan& a, const TSpan& b) { return a.Start < b.Start; });
+        int64_t covered = 0, reach = 0;
+        const TSpan* last = nullptr;
+        for (const auto& s : Spans_) {
+            if (s.End > Size_)
+                Fail(s.What + " runs past the end of the file");
+            if (last && s.Start < reach)
+                Fail(s.What + " overlaps " + last->What);
+            int64_t from = std::max(s.Start, reach);
+            if (s.End > from)
+                covered += s.End - from;
+            if (s.End > reach) {
+                reach = s.End;
+                last = &s;
+            }
+        }
+        R_.LiveBytes = covered;
+        R_.DeadBytes = Size_ - covered;
+        return R_;
+    }
+
+    void Table(int i, int32_t off) {
+        std::string t = "table " + std::to_string(i);
+        if (off < kHeaderEnd || !In(off, kTableHeaderSize)) {
+            Fail(t + ": header outside the file");
+            return;
+        }
+        Span(off, kTableHeaderSize, t + " header");
+        TTableHeader h;
+        h.Decode(B_.data() + off);
+        TTableCheck tc;
+        tc.Name = StoredToUtf8(h.TableName);
+        tc.RecordTotal = h.RecordTotal;
+        tc.IndexCount = h.IndexCount;
+        t += " '" + tc.Name + "'";
+        if (h.FieldCount < 1 || h.FieldCount > kMaxFieldCount) {
+            Fail(t + ": field count out of range");
+            return;
+        }
+        std::vector<int32_t> offsets;
+        int32_t recordSize = 0;
+        int autoInc = -1;
+        for (int f = 0; f < h.FieldCount; ++f) {
+            const auto& fd = h.FieldTab[f];
+            if (!IsCreatableFieldType(fd.FieldType) ||
+                (IsTextFieldType(fd.FieldType) &&
+                 (fd.FieldSize < 1 || fd.FieldSize > kMaxFieldSize))) {
+                Fail(t + ": bad field " + std::to_string(f));
+                return;
+            }
+            if (fd.FieldType == ftAutoInc && autoInc < 0)
+                autoInc = f;
+            offsets.push_back(recordSize);
+            recordSize += FieldSlotSize(fd.FieldType, fd.FieldSize);
+        }
+        for (int f = h.FieldCount; f < kFieldTabEntries; ++f)
+            if (!AllZero(off + 49 + int64_t(f) * kFieldTabItemSize, kFieldTabItemSize))
+                Fail(t + ": unused field entry not zero");
+        if (h.IndexCount < 0 || h.IndexCount > kMaxIndexes) {
+            Fail(t + ": index count out of range");
+            return;
+        }
+        for (int k = h.IndexCount; k < kMaxIndexes; ++k)
+            if (!AllZero(off + 4181 + int64_t(k) * kIndexHeaderSize, kIndexHeaderSize))
+                Fail(t + ": unused index header not zero");
+        if (h.RecordTotal < 0) {
+            Fail(t + ": negative record total");
+            return;
+        }
+        if (h.RecordTotal == 0) {
+            if (h.RecTabOffset != 0)
+                Fail(t + ": record tab without records");
+            R_.Tables.push_back(tc);
+            return;
+        }
+
+        // Record tab.
+        std::vector<TRecordTabItem> rec;
+        int32_t block = h.RecTabOffset;
+        int32_t remaining = h.RecordTotal;
+        while (remaining > 0) {
+            if (block < kHeaderEnd || !In(block, kRecordTabBlockSize)) {
+                Fail(t + ": record-tab block outside the file");
+                return;
+            }
+            Span(block, kRecordTabBlockSize, t + " record-tab block");
+            ++tc.RecordTabBlocks;
+            int32_t n = std::min(remaining, kTabBlockEntries);
+            for (int32_t j = 0; j < kTabBlockEntries; ++j) {
+                const uint8_t* e = B_.data() + block + 4 + j * kRecordTabItemSize;
+                if (j >= n) {
+                    if (!AllZero(e - B_.data(), kRecordTabItemSize))
+                        Fail(t + ": record-tab entry past RecordTotal not zero");
+                    continue;
+                }
+                rec.push_back({GetInt32(e), e[4]});
+            }
+            remaining -= n;
+            int32_t next = GetInt32(B_.data() + block);
+            if (remaining == 0 && next != 0)
+                Fail(t + ": last record-tab block links further");
+            block = next;
+        }
+        std::vector<bool> live(rec.size(), false);
+        for (size_t n = 0; n < rec.size(); ++n) {
+            if (rec[n].DeleteFlag > 1)
+                Fail(t + ": delete flag neither 0 nor 1");
+            if (rec[n].DeleteFlag != 0)
+                continue;
+            live[n] = true;
+            ++tc.LiveRecords;
+            const std::string r = t + " record " + std::to_string(n);
+            if (rec[n].DataOffset < kHeaderEnd || !In(rec[n].DataOffset, recordSize)) {
+                Fail(r + ": data outside the file");
+                live[n] = false;
+                continue;
+            }
+            Span(rec[n].DataOffset, recordSize, r + " data");
+            for (int f = 0; f < h.FieldCount; ++f) {
+                const uint8_t* slot = B_.data() + rec[n].DataOffset + offsets[f];
+                uint8_t type = h.FieldTab[f].FieldType;
+                if (f == autoInc && GetInt32(slot) > h.AutoIncCounter)
+                    Fail(r + ": autoinc value above the counter");
+                if (IsTextFieldType(type)) {
+                    int32_t sz = FieldSlotSize(type, h.FieldTab[f].FieldSize);
+                    std::string s = ReadCharField(slot, static_cast<size_t>(sz));
+                    if (s.size() >= static_cast<size_t>(sz) ||
+                        !AllZero(slot - B_.data() + static_cast<int64_t>(s.size()),
+                                 sz - static_cast<int64_t>(s.size())))
+                        Fail(r + ": text slot not zero-ended");
+                }
+                if (!IsBlobFieldType(type))
+                    continue;
+                TBlobDescriptor d;
+                d.Decode(slot);
+                if (d.DataOffset < kHeaderEnd || d.DataSize < 0 || d.AreaSize < d.DataSize ||
+                    d.AreaSize <= 0 || d.AreaSize % kBlobAreaGrain != 0 ||
+                    !In(d.DataOffset, d.AreaSize)) {
+                    Fail(r + ": bad blob descriptor");
+                    continue;
+                }
+                if (!AllZero(slot - B_.data() + 12, 8))
+                    Fail(r + ": blob descriptor reserved bytes not zero");
+                Span(d.DataOffset, d.AreaSize, r + " blob");
+                if (!AllZero(int64_t(d.DataOffset) + d.DataSize, d.AreaSize - d.DataSize))
+                    Fail(r + ": blob area not zero after the data");
+            }
+        }
+
+        // Index tabs and chains.
+        for (int k = 0; k < h.IndexCount; ++k) {
+            const TIndexHeader& ih = h.IndexHeader[k];
+            const std::string x = t + " index " + std::to_string(k);
+            auto keys = ih.KeyFields();
+            if (keys.empty() || std::any_of(keys.begin(), keys.end(), [&](int32_t f) {
+                    return f < 0 || f >= h.FieldCount;
+                })) {
+                Fail(x + ": bad key fields");
+                continue;
+            }
+            std::vector<TIndexTabItem> items;
+            int32_t ib = ih.IndexTabOffset;
+            remaining = h.RecordTotal;
+            bool ok = true;
+            while (remaining > 0) {
+                if (ib < kHeaderEnd || !In(ib, kIndexTabBlockSize)) {
+                    Fail(x + ": index-tab block outside the file");
+                    ok = false;
+                    break;
+                }
+                Span(ib, kIndexTabBlockSize, x + " index-tab block");
+                int32_t n = std::min(remaining, kTabBlockEntries);
+                for (int32_t j = 0; j < kTabBlockEntries; ++j) {
+                    const uint8_t* e = B_.data() + ib + 4 + j * kIndexTabItemSize;
+                    if (j >= n) {
+                        if (!AllZero(e - B_.data(), kIndexTabItemSize))
+                            Fail(x + ": index-tab entry past RecordTotal not zero");
+                        continue;
+                    }
+                    items.push_back({GetInt32(e), GetInt32(e + 4)});
+                }
+                remaining -= n;
+                int32_t next = GetInt32(B_.data() + ib);
+                if (remaining == 0 && next != 0)
+                    Fail(x + ": last index-tab block links further");
+                ib = next;
+            }
+            if (!ok)
+                continue;
+            for (size_t n = 0; n < items.size(); ++n) {
+                if (items[n].RecIndex != static_cast<int32_t>(n))
+                    Fail(x + ": entry " + std::to_string(n) + " names another record");
+                if (items[n].Next < -1 || items[n].Next >= h.RecordTotal) {
+                    Fail(x + ": link out of range");
+                    ok = false;
+                }
+            }
+            if (!ok || ih.ChainHead < 0 || ih.ChainHead >= h.RecordTotal) {
+                Fail(x + ": chain head out of range");
+                continue;
+            }
+            std::vector<int> seen(items.size(), 0);
+            std::vector<int32_t> order;
+            for (int32_t r = ih.ChainHead, steps = 0; r != -1; r = items[r].Next, ++steps) {
+                if (steps > h.RecordTotal || seen[r]++) {
+                    Fail(x + ": chain runs in a circle");
+                    break;
+                }
+                if (live[r])
+                    order.push_back(r);
+            }
+            for (size_t n = 0; n < live.size(); ++n)
+                if (live[n] && seen[n] != 1)
+                    Fail(x + ": live record " + std::to_string(n) + " missing from the chain");
+            // Key order along the chain.
+            for (size_t p = 1; p < order.size(); ++p) {
+                int d = 0;
+                for (int32_t f : keys) {
+                    uint8_t type = h.FieldTab[f].FieldType;
+                    const uint8_t* a = B_.data() + rec[order[p - 1]].DataOffset + offsets[f];
+                    const uint8_t* b = B_.data() + rec[order[p]].DataOffset + offsets[f];
+                    if (IsBlobFieldType(type))
+                        break; // blob keys are not compared here
+                    size_t sz = static_cast<size_t>(FieldSlotSize(type, h.FieldTab[f].FieldSize));
+                    d = CompareFieldValues(a, sz, b, sz, false, ih.IndexOptions & tiCaseInsensitive,
+                                           type);
+                    if (d != 0)
+                        break;
+                }
+                if (ih.IndexOptions & tiDescending)
+                    d = -d;
+                if (d > 0)
+                    Fail(x + ": chain out of key order at record " + std::to_string(order[p]));
+                if (d == 0 && (ih.IndexOptions & (tiPrimary | tiUnique)))
+                    Fail(x + ": duplicate key in a unique index at record " +
+                         std::to_string(order[p]));
+            }
+        }
+        R_.Tables.push_back(tc);
+    }
+
+    const std::vector<uint8_t>& B_;
+    int64_t Size_;
+    TCheckReport R_;
+    std::vector<TSpan> Spans_;
+};
+
+} // namespace
+
+TCheckReport CheckDatabaseImage(const std::vector<uint8_t>& bytes) {
+    return TChecker(bytes).Run();
+}
+
+TCheckReport CheckDatabaseFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        TCheckReport r;
+        r.Problems.push_back("cannot read " + fileName);
+        return r;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    return CheckDatabaseImage(bytes);
+}
+
+} // namespace tavix::tinydb

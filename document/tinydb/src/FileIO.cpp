@@ -1,0 +1,692 @@
+#include "tavix/tinydb/FileIO.h"
+
+#include "tavix/core/Encoding.h"
+#include "tavix/tinydb/Digest.h"
+#include "tavix/tinydb/Errors.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace tavix::tinydb {
+
+namespace {
+
+// Whether another open file description holds a lock on the byte.
+bool ByteLockedByOther(const std::string& fileName, int64_t offset) {
+    int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = 1;
+    bool locked = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+void WriteAll(int fd, const uint8_t* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            throw std::runtime_error(std::strerror(errno));
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+std::string StoredText(std::string_view utf8, size_t fieldSize) {
+    return CutGb18030(Utf8ToGb18030(utf8), fieldSize - 1);
+}
+
+} // namespace
+
+TTinyDBFileIO::~TTinyDBFileIO() {
+    Close();
+}
+
+void TTinyDBFileIO::Open(const std::string& fileName, bool readOnly) {
+    if (IsOpen())
+        return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec))
+        DatabaseError(msg::CannotOpenFile, fileName);
+    if (!readOnly && ::access(fileName.c_str(), W_OK) != 0)
+        readOnly = true; // the file carries no write permission
+    auto stream = std::make_unique<TFileDbStream>(fileName, readOnly);
+    OpenStream(std::move(stream), fileName, readOnly, TTinyDBMediumType::mtDisk);
+}
+
+void TTinyDBFileIO::OpenMemory(const std::string& name, std::shared_ptr<std::vector<uint8_t>> bytes,
+                               bool readOnly) {
+    if (IsOpen())
+        return;
+    OpenStream(std::make_unique<TMemoryDbStream>(std::move(bytes)), name, readOnly,
+               TTinyDBMediumType::mtMemory);
+}
+
+void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::string& name,
+                               bool readOnly, TTinyDBMediumType medium) {
+    int64_t size = stream->Size();
+    uint8_t head[12] = {};
+    if (size >= 12)
+        stream->ReadAt(0, head, 12);
+    if (!IsTinyDBImage(head, static_cast<size_t>(std::min<int64_t>(size, 12))))
+        DatabaseError(msg::InvalidDatabaseFile, name);
+    CheckVersionText(ReadCharField(head + kVersionOffset, kVersionSize));
+    // Held for as long as the database is open: one writer, or any number of readers.
+    if (!stream->TryLockByte(kOpenLockByte, !readOnly))
+        DatabaseError(msg::InUse, name);
+
+    Stream_ = std::move(stream);
+    FileName_ = name;
+    ReadOnly_ = readOnly;
+    Medium_ = medium;
+    LockDepth_ = 0;
+    try {
+        if (size < kHeaderEnd)
+            Damaged("the file is shorter than its header");
+        uint8_t opt[kOptionsSize];
+        ReadBytes(kOptionsOffset, opt, kOptionsSize);
+        Options_.Decode(opt);
+        if (Options_.CompressBlob != 0 || Options_.Encrypt != 0)
+            DatabaseError(msg::CodecNotSupported, name);
+        ReadDirectory();
+        ValidateAll();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TTinyDBFileIO::Close() {
+    if (Stream_)
+        Stream_->UnlockByte(kOpenLockByte);
+    Stream_.reset();
+    LockDepth_ = 0;
+    TableTab_ = TTableTab{};
+}
+
+void TTinyDBFileIO::Flush() {
+    if (Stream_)
+        Stream_->Flush();
+}
+
+bool TTinyDBFileIO::IsFlushed() const {
+    return !Stream_ || Stream_->Flushed();
+}
+
+void TTinyDBFileIO::Lock() {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (LockDepth_++ > 0 || Medium_ != TTinyDBMediumType::mtDisk)
+        return;
+    const int32_t wait = std::max(LockSettings_.LockWaitTime, 1);
+    // A retry count of 0 means "no limit" in the settings; the wait is still
+    // bounded (one minute) so that a dead holder cannot hang the program.
+    const int64_t limit = LockSettings_.LockRetryCount > 0 ? LockSettings_.LockRetryCount
+                                                           : std::max<int64_t>(60000 / wait, 1);
+    int64_t refused = 0;
+    while (!Stream_->TryLockByte(kOperationLockByte, true)) {
+        if (++refused > limit) {
+            LockDepth_ = 0;
+            DatabaseError(msg::LockTimeOut);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
+}
+
+void TTinyDBFileIO::Unlock() {
+    if (LockDepth_ == 0)
+        return;
+    if (--LockDepth_ == 0 && Stream_ && Medium_ == TTinyDBMediumType::mtDisk)
+        Stream_->UnlockByte(kOperationLockByte);
+}
+
+std::vector<uint8_t> TTinyDBFileIO::NewDatabaseImage(const TCreateOptions& options) {
+    std::vector<uint8_t> img(kHeaderEnd, 0);
+    WriteCharField(img.data(), kSignatureSize, kSignature);
+    WriteCharField(img.data() + kVersionOffset, kVersionSize, kVersionText);
+    TDatabaseOptions opt;
+    opt.CRC32 = options.CRC32 ? 1 : 0;
+    std::random_device rd;
+    std::mt19937 gen(rd());
+    std::uniform_int_distribution<int> dist(20, 122);
+    for (auto& b : opt.Filler)
+        b = static_cast<uint8_t>(dist(gen));
+    opt.PasswordDigest = DigestText(options.Password);
+    opt.Encode(img.data() + kOptionsOffset);
+    TTableTab{}.Encode(img.data() + kTableTabOffset);
+    return img;
+}
+
+void TTinyDBFileIO::CreateDatabase(const std::string& fileName, const TCreateOptions& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(fileName);
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            DatabaseError(msg::CannotCreateFile, fileName);
+        if (ByteLockedByOther(fileName, kOpenLockByte))
+            DatabaseError(msg::InUse, fileName);
+        mode = st.st_mode & 07777;
+    }
+    std::vector<uint8_t> img = NewDatabaseImage(options);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmpName = ".";
+    tmpName += target.filename().string();
+    tmpName += ".XXXXXX";
+    std::string tmpl = (dir / tmpName).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        DatabaseError(msg::CannotCreateFile, fileName);
+    try {
+        WriteAll(fd, img.data(), img.size());
+        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+            throw std::runtime_error(std::strerror(errno));
+        if (::close(fd) != 0) {
+            fd = -1;
+            throw std::runtime_error(std::strerror(errno));
+        }
+        fd = -1;
+        if (::rename(tmpl.c_str(), fileName.c_str()) != 0)
+            throw std::runtime_error(std::strerror(errno));
+    } catch (const std::exception& e) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmpl.c_str());
+        throw EDatabaseError(FormatMessage(msg::CannotCreateFile, fileName) + ": " + e.what());
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+bool TTinyDBFileIO::IsTinyDBImage(const uint8_t* bytes, size_t size) {
+    if (size < static_cast<size_t>(kSignatureSize))
+        return false;
+    return ReadCharField(bytes, kSignatureSize) == kSignature;
+}
+
+bool TTinyDBFileIO::IsTinyDBFile(const std::string& fileName) {
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    uint8_t head[kSignatureSize] = {};
+    ssize_t n = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    return n == kSignatureSize && IsTinyDBImage(head, sizeof head);
+}
+
+void TTinyDBFileIO::CheckVersionText(std::string_view version) {
+    if (version == "1.00")
+        DatabaseError(msg::VersionNotCompatible);
+    if (version > kVersionText) // byte order
+        DatabaseError(msg::VersionTooHigh);
+}
+
+void TTinyDBFileIO::CheckVersion(const std::string& fileName) {
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        DatabaseError(msg::CannotOpenFile, fileName);
+    uint8_t head[12] = {};
+    ssize_t n = ::pread(fd, head, sizeof head, 0);
+    ::close(fd);
+    if (n < 12)
+        DatabaseError(msg::InvalidDatabaseFile, fileName);
+    CheckVersionText(ReadCharField(head + kVersionOffset, kVersionSize));
+}
+
+void TTinyDBFileIO::Damaged(const std::string& detail) const {
+    throw EDatabaseError(FormatMessage(msg::DamagedFile, FileName_) + detail);
+}
+
+void TTinyDBFileIO::CheckWritable() const {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (ReadOnly_)
+        DatabaseError(msg::ReadOnlyDatabase, FileName_);
+}
+
+int64_t TTinyDBFileIO::FileSize() {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    return Stream_->Size();
+}
+
+void TTinyDBFileIO::ReadBytes(int64_t pos, void* buffer, size_t count) {
+    int64_t size = FileSize();
+    if (pos < 0 || pos > size || static_cast<int64_t>(count) > size - pos)
+        Damaged("a structure at offset " + std::to_string(pos) + " runs past the end of the file");
+    Stream_->ReadAt(pos, buffer, count);
+}
+
+void TTinyDBFileIO::WriteBytes(int64_t pos, const void* buffer, size_t count) {
+    CheckWritable();
+    if (pos < 0 || pos + static_cast<int64_t>(count) > kMaxFileSize)
+        DatabaseError(msg::FileTooLarge, FileName_);
+    Stream_->WriteAt(pos, buffer, count);
+}
+
+int32_t TTinyDBFileIO::AppendBytes(const void* buffer, size_t count) {
+    int64_t end = FileSize();
+    if (end + static_cast<int64_t>(count) > kMaxFileSize)
+        DatabaseError(msg::FileTooLarge, FileName_);
+    WriteBytes(end, buffer, count);
+    return static_cast<int32_t>(end);
+}
+
+void TTinyDBFileIO::ReadDirectory() {
+    uint8_t buf[kTableTabSize];
+    ReadBytes(kTableTabOffset, buf, kTableTabSize);
+    TTableTab tab;
+    tab.Decode(buf);
+    if (tab.TableCount < 0 || tab.TableCount > kMaxTables)
+        Damaged("the table count " + std::to_string(tab.TableCount) + " is out of range");
+    int64_t size = FileSize();
+    for (int i = 0; i < tab.TableCount; ++i) {
+        int32_t off = tab.TableHeaderOffset[i];
+        if (off < kHeaderEnd || off > size - kTableHeaderSize)
+            Damaged("table " + std::to_string(i) + " has its header outside the file");
+    }
+    TableTab_ = tab;
+}
+
+void TTinyDBFileIO::WriteDirectory() {
+    uint8_t buf[kTableTabSize];
+    TableTab_.Encode(buf);
+    WriteBytes(kTableTabOffset, buf, kTableTabSize);
+}
+
+int32_t TTinyDBFileIO::TableHeaderOffset(int i) const {
+    if (i < 0 || i >= TableTab_.TableCount)
+        DatabaseError(msg::GeneralError);
+    return TableTab_.TableHeaderOffset[static_cast<size_t>(i)];
+}
+
+int32_t TTinyDBFileIO::RecordSizeOf(const TTableHeader& h) {
+    int32_t size = 0;
+    for (int i = 0; i < h.FieldCount && i < kFieldTabEntries; ++i)
+        size += FieldSlotSize(h.FieldTab[i].FieldType, h.FieldTab[i].FieldSize);
+    return size;
+}
+
+void TTinyDBFileIO::ValidateTableHeader(const TTableHeader& h, int i) {
+    std::string where = "table " + std::to_string(i) + " ('" + StoredToUtf8(h.TableName) + "') ";
+    if (h.FieldCount < 1 || h.FieldCount > kMaxFieldCount)
+        Damaged(where + "has " + std::to_string(h.FieldCount) + " fields");
+    for (int f = 0; f < h.FieldCount; ++f) {
+        const auto& fd = h.FieldTab[f];
+        if (!IsCreatableFieldType(fd.FieldType))
+            Damaged(where + "has a field of unknown type " + std::to_string(fd.FieldType));
+        if (IsTextFieldType(fd.FieldType) && (fd.FieldSize < 1 || fd.FieldSize > kMaxFieldSize))
+            Damaged(where + "has a text field of size " + std::to_string(fd.FieldSize));
+    }
+    if (h.IndexCount < 0 || h.IndexCount > kMaxIndexes)
+        Damaged(where + "has " + std::to_string(h.IndexCount) + " indexes");
+    for (int k = 0; k < h.IndexCount; ++k) {
+        auto keys = h.IndexHeader[k].KeyFields();
+        if (keys.empty())
+            Damaged(where + "has an index without key fields");
+        for (int32_t f : keys)
+            if (f < 0 || f >= h.FieldCount)
+                Damaged(where + "has an index on a field that does not exist");
+    }
+    if (h.RecordTotal < 0)
+        Damaged(where + "has a negative record count");
+}
+
+TTableHeader TTinyDBFileIO::ReadTableHeader(int i) {
+    int32_t off = TableHeaderOffset(i);
+    std::vector<uint8_t> buf(kTableHeaderSize);
+    ReadBytes(off, buf.data(), buf.size());
+    TTableHeader h;
+    h.Decode(buf.data());
+    ValidateTableHeader(h, i);
+    return h;
+}
+
+void TTinyDBFileIO::WriteTableHeader(int i, const TTableHeader& header) {
+    int32_t off = TableHeaderOffset(i);
+    auto buf = header.Encode();
+    WriteBytes(off, buf.data(), buf.size());
+}
+
+void TTinyDBFileIO::ReadRecordTab(const TTableHeader& h, TRecordTabItems& items,
+                                  std::vector<int32_t>& blocks) {
+    items.clear();
+    blocks.clear();
+    if (h.RecordTotal <= 0)
+        return;
+    const int64_t size = FileSize();
+    const int32_t recordSize = RecordSizeOf(h);
+    std::unordered_set<int32_t> seen;
+    std::vector<uint8_t> block(kRecordTabBlockSize);
+    int32_t off = h.RecTabOffset;
+    int32_t remaining = h.RecordTotal;
+    while (remaining > 0) {
+        if (off < kHeaderEnd || off > size - kRecordTabBlockSize || !seen.insert(off).second)
+            Damaged("the record tab of table '" + StoredToUtf8(h.TableName) +
+                    "' is broken at block " + std::to_string(blocks.size()));
+        ReadBytes(off, block.data(), block.size());
+        blocks.push_back(off);
+        int32_t n = std::min(remaining, kTabBlockEntries);
+        for (int32_t j = 0; j < n; ++j) {
+            const uint8_t* e = block.data() + 4 + j * kRecordTabItemSize;
+            TRecordTabItem it{GetInt32(e), e[4]};
+            if (it.DeleteFlag == 0 &&
+                (it.DataOffset < kHeaderEnd || it.DataOffset > size - recordSize))
+                Damaged("record " + std::to_string(items.size()) + " of table '" +
+                        StoredToUtf8(h.TableName) + "' lies outside the file");
+            items.push_back(it);
+        }
+        remaining -= n;
+        off = GetInt32(block.data());
+    }
+}
+
+void TTinyDBFileIO::ReadIndexTab(const TTableHeader& h, int k, TIndexTabItems& items,
+                                 std::vector<int32_t>& blocks) {
+    items.clear();
+    blocks.clear();
+    if (h.RecordTotal <= 0)
+        return;
+    const TIndexHeader& ih = h.IndexHeader[static_cast<size_t>(k)];
+    const std::string what =
+        "index '" + StoredToUtf8(ih.IndexName) + "' of table '" + StoredToUtf8(h.TableName) + "'";
+    if (ih.ChainHead < 0 || ih.ChainHead >= h.RecordTotal)
+        Damaged(what + " starts at a record that does not exist");
+    const int64_t size = FileSize();
+    std::unordered_set<int32_t> seen;
+    std::vector<uint8_t> block(kIndexTabBlockSize);
+    int32_t off = ih.IndexTabOffset;
+    int32_t remaining = h.RecordTotal;
+    while (remaining > 0) {
+        if (off < kHeaderEnd || off > size - kIndexTabBlockSize || !seen.insert(off).second)
+            Damaged(what + " is broken at block " + std::to_string(blocks.size()));
+        ReadBytes(off, block.data(), block.size());
+        blocks.push_back(off);
+        int32_t n = std::min(remaining, kTabBlockEntries);
+        for (int32_t j = 0; j < n; ++j) {
+            const uint8_t* e = block.data() + 4 + j * kIndexTabItemSize;
+            TIndexTabItem it{GetInt32(e), GetInt32(e + 4)};
+            if (it.Next < -1 || it.Next >= h.RecordTotal)
+                Damaged(what + " links to a record that does not exist");
+            items.push_back(it);
+        }
+        remaining -= n;
+        off = GetInt32(block.data());
+    }
+    // The chain from ChainHead must not run in a circle.
+    std::vector<bool> visited(static_cast<size_t>(h.RecordTotal), false);
+    int32_t r = ih.ChainHead;
+    for (int32_t steps = 0; r != -1 && steps < h.RecordTotal; ++steps) {
+        if (visited[static_cast<size_t>(r)])
+            Damaged(what + " runs in a circle");
+        visited[static_cast<size_t>(r)] = true;
+        r = items[static_cast<size_t>(r)].Next;
+    }
+}
+
+void TTinyDBFileIO::ValidateAll() {
+    TRecordTabItems rec;
+    TIndexTabItems idx;
+    std::vector<int32_t> blocks;
+    for (int i = 0; i < TableTab_.TableCount; ++i) {
+        TTableHeader h = ReadTableHeader(i);
+        ReadRecordTab(h, rec, blocks);
+        for (int k = 0; k < h.IndexCount; ++k)
+            ReadIndexTab(h, k, idx, blocks);
+    }
+}
+
+TBlobDescriptor TTinyDBFileIO::ReadBlobDescriptor(int64_t descriptorPos) {
+    uint8_t buf[kBlobDescriptorSize];
+    ReadBytes(descriptorPos, buf, sizeof buf);
+    TBlobDescriptor d;
+    d.Decode(buf);
+    int64_t size = FileSize();
+    if (d.DataOffset < kHeaderEnd || d.DataSize < 0 || d.AreaSize < d.DataSize ||
+        d.DataOffset > size || d.AreaSize > size - d.DataOffset)
+        Damaged("a blob descriptor at offset " + std::to_string(descriptorPos) +
+                " points outside the file");
+    return d;
+}
+
+std::vector<uint8_t> TTinyDBFileIO::ReadBlob(int64_t descriptorPos) {
+    TBlobDescriptor d = ReadBlobDescriptor(descriptorPos);
+    std::vector<uint8_t> out(static_cast<size_t>(d.DataSize));
+    if (!out.empty())
+        ReadBytes(d.DataOffset, out.data(), out.size());
+    return out;
+}
+
+void TTinyDBFileIO::MarkDeleted(int64_t entryPos) {
+    uint8_t one = 1;
+    WriteBytes(entryPos + 4, &one, 1);
+}
+
+std::vector<std::string> TTinyDBFileIO::GetTableNames() const {
+    auto* self = const_cast<TTinyDBFileIO*>(this);
+    std::vector<std::string> names;
+    for (int i = 0; i < TableTab_.TableCount; ++i) {
+        uint8_t buf[kNameSize];
+        self->ReadBytes(TableTab_.TableHeaderOffset[i], buf, kNameSize);
+        names.push_back(StoredToUtf8(ReadCharField(buf, kNameSize)));
+    }
+    return names;
+}
+
+int TTinyDBFileIO::TableIndexOf(std::string_view tableName) const {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    auto* self = const_cast<TTinyDBFileIO*>(this);
+    std::string want = StoredName(tableName);
+    for (int i = 0; i < TableTab_.TableCount; ++i) {
+        uint8_t buf[kNameSize];
+        self->ReadBytes(TableTab_.TableHeaderOffset[i], buf, kNameSize);
+        if (SameNameAscii(ReadCharField(buf, kNameSize), want))
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+void CheckFieldItems(const std::vector<TFieldItem>& fields) {
+    if (fields.size() >= static_cast<size_t>(kFieldTabEntries))
+        DatabaseError(msg::TooManyFields);
+    if (fields.empty())
+        DatabaseError(msg::FieldNameExpected);
+    for (const auto& f : fields) {
+        if (!IsCreatableFieldType(f.FieldType))
+            DatabaseError(msg::UnsupportedFieldType, f.FieldName);
+        if (!IsValidName(f.FieldName))
+            DatabaseError(msg::InvalidFieldName, f.FieldName);
+        if (IsBlobFieldType(f.FieldType) && f.DataSize != 0)
+            DatabaseError(msg::InvalidFieldSize);
+        if (IsTextFieldType(f.FieldType) && (f.DataSize < 1 || f.DataSize > kMaxFieldSize))
+            DatabaseError(msg::InvalidFieldSize);
+    }
+    // Names compare in their stored form, so two long names that the file would
+    // keep alike count as duplicates.
+    for (size_t i = 0; i < fields.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameNameAscii(StoredName(fields[i].FieldName), StoredName(fields[j].FieldName)))
+                DatabaseError(msg::DuplicateFieldName, fields[i].FieldName);
+    int autoInc = 0;
+    for (const auto& f : fields)
+        if (f.FieldType == ftAutoInc && ++autoInc > 1)
+            DatabaseError(msg::DuplicateAutoInc);
+}
+} // namespace
+
+void TTinyDBFileIO::CreateTable(const std::string& tableName,
+                                const std::vector<TFieldItem>& fields) {
+    if (!IsValidName(tableName))
+        DatabaseError(msg::InvalidTableName, tableName);
+    CheckWritable();
+    {
+        TFileLockGuard lock(*this);
+        CheckFieldItems(fields);
+        ReadDirectory();
+        if (TableTab_.TableCount >= kMaxTables)
+            DatabaseError(msg::TooManyTables);
+        if (TableIndexOf(tableName) >= 0)
+            DatabaseError(msg::DuplicateTableName, tableName);
+        TTableHeader h;
+        h.TableName = StoredName(tableName);
+        h.FieldCount = static_cast<int32_t>(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            auto& it = h.FieldTab[i];
+            it.FieldName = StoredName(fields[i].FieldName);
+            it.FieldType = fields[i].FieldType;
+            it.FieldSize = IsTextFieldType(fields[i].FieldType) ? fields[i].DataSize : 0;
+            it.PlainStorage = fields[i].PlainStorage;
+        }
+        // The header goes in before the directory points at it, so that an
+        // interrupted creation leaves only dead bytes.
+        auto buf = h.Encode();
+        int32_t off = AppendBytes(buf.data(), buf.size());
+        TableTab_.TableHeaderOffset[static_cast<size_t>(TableTab_.TableCount)] = off;
+        ++TableTab_.TableCount;
+        WriteDirectory();
+    }
+    for (const auto& f : fields) {
+        if (f.FieldType != ftAutoInc)
+            continue;
+        try {
+            CreateIndex(tableName, f.FieldName, tiPrimary, {f.FieldName});
+        } catch (...) {
+            DeleteTable(tableName);
+            throw;
+        }
+    }
+}
+
+void TTinyDBFileIO::DeleteTable(const std::string& tableName) {
+    if (!IsValidName(tableName))
+        DatabaseError(msg::InvalidTableName, tableName);
+    CheckWritable();
+    TFileLockGuard lock(*this);
+    ReadDirectory();
+    int i = TableIndexOf(tableName);
+    if (i < 0)
+        DatabaseError(msg::TableNotFound, tableName);
+    for (int j = i; j + 1 < TableTab_.TableCount; ++j)
+        TableTab_.TableHeaderOffset[j] = TableTab_.TableHeaderOffset[j + 1];
+    --TableTab_.TableCount;
+    TableTab_.TableHeaderOffset[static_cast<size_t>(TableTab_.TableCount)] = 0;
+    WriteDirectory();
+}
+
+void TTinyDBFileIO::CreateIndex(const std::string& tableName, const std::string& indexName,
+                                TTDIndexOptions options,
+                                const std::vector<std::string>& fieldNames) {
+    if (!IsValidName(tableName))
+        DatabaseError(msg::InvalidTableName, tableName);
+    if (!IsValidName(indexName))
+        DatabaseError(msg::InvalidIndexName, indexName);
+    CheckWritable();
+    TFileLockGuard lock(*this);
+    ReadDirectory();
+    int t = TableIndexOf(tableName);
+    if (t < 0)
+        DatabaseError(msg::TableNotFound, tableName);
+    TTableHeader h = ReadTableHeader(t);
+    if (h.IndexCount >= kMaxIndexes)
+        DatabaseError(msg::TooManyIndexes);
+    std::string stored = StoredName(indexName);
+    for (int k = 0; k < h.IndexCount; ++k) {
+        if (SameNameAscii(h.IndexHeader[k].IndexName, stored))
+            DatabaseError(msg::DuplicateIndexName, indexName);
+    }
+    if (options & tiPrimary)
+        for (int k = 0; k < h.IndexCount; ++k)
+            if (h.IndexHeader[k].IndexOptions & tiPrimary)
+                DatabaseError(msg::DuplicatePrimaryIndex);
+    if (h.RecordTotal > 0)
+        DatabaseError(msg::FailCreateIndex);
+    if (fieldNames.empty())
+        DatabaseError(msg::FieldNameExpected);
+    for (size_t i = 0; i < fieldNames.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameNameAscii(StoredName(fieldNames[i]), StoredName(fieldNames[j])))
+                DatabaseError(msg::DuplicateFieldName, fieldNames[i]);
+    TIndexHeader ih;
+    ih.IndexName = stored;
+    ih.IndexOptions = options;
+    for (size_t i = 0; i < fieldNames.size(); ++i) {
+        std::string want = StoredName(fieldNames[i]);
+        int found = -1;
+        for (int f = 0; f < h.FieldCount; ++f)
+            if (SameNameAscii(h.FieldTab[f].FieldName, want)) {
+                found = f;
+                break;
+            }
+        if (found < 0)
+            DatabaseError(msg::FieldNotFound, fieldNames[i]);
+        if (i < static_cast<size_t>(kMaxIndexFields))
+            ih.FieldIdx[i] = found;
+    }
+    ih.IndexTabOffset = static_cast<int32_t>(FileSize());
+    ih.ChainHead = 0;
+    h.IndexHeader[static_cast<size_t>(h.IndexCount)] = ih;
+    ++h.IndexCount;
+    WriteTableHeader(t, h);
+}
+
+bool TTinyDBFileIO::SetPassword(const std::string& /*password*/) const {
+    // Encrypted databases are refused on open, so every open one accepts any password.
+    return IsOpen();
+}
+
+std::string TTinyDBFileIO::GetComments() {
+    uint8_t buf[kCommentsSize];
+    TFileLockGuard lock(*this);
+    ReadBytes(kCommentsOffset, buf, sizeof buf);
+    return StoredToUtf8(ReadCharField(buf, sizeof buf));
+}
+
+void TTinyDBFileIO::SetComments(const std::string& text) {
+    CheckWritable();
+    TFileLockGuard lock(*this);
+    uint8_t buf[kCommentsSize];
+    ReadBytes(kCommentsOffset, buf, sizeof buf);
+    // The text and its zero byte go at the start; older bytes after them stay.
+    std::string gb = StoredText(text, kCommentsSize);
+    std::memcpy(buf, gb.data(), gb.size());
+    buf[gb.size()] = 0;
+    WriteBytes(kCommentsOffset, buf, sizeof buf);
+}
+
+std::array<uint8_t, kExtDataSize> TTinyDBFileIO::GetExtData() {
+    std::array<uint8_t, kExtDataSize> out{};
+    TFileLockGuard lock(*this);
+    ReadBytes(kExtDataOffset, out.data(), out.size());
+    return out;
+}
+
+void TTinyDBFileIO::SetExtData(const void* data, size_t count) {
+    CheckWritable();
+    TFileLockGuard lock(*this);
+    std::array<uint8_t, kExtDataSize> buf{};
+    std::memcpy(buf.data(), data, std::min(count, buf.size()));
+    WriteBytes(kExtDataOffset, buf.data(), buf.size());
+}
+
+} // namespace tavix::tinydb
