@@ -136,6 +136,10 @@ TEST(EmbeddedPythonRunner, NoReplyIsFailure) {
     // A function that returns nothing, and a property key the module does not know.
     EXPECT_FALSE(Send(WTMStartWellTestDesignRequest("x", {}, {}, {})).Ran);
     EXPECT_FALSE(Send(PVTRequest("Gas_PVT.Unknown", {{"P", 10.0}})).Ran);
+    // A module that asks to end the process only ends its request.
+    const TPythonReply exited = Send(PVTRequest("exit", TJson::object()));
+    EXPECT_FALSE(exited.Ran);
+    EXPECT_NE(exited.Error.find("SystemExit"), std::string::npos) << exited.Error;
     // A known key: the bare result goes under "R".
     EXPECT_EQ(AnswerOf(Send(PVTRequest("Gas_PVT.Z", {{"P", 10.0}}))), TJson::parse(R"({"R":0.5})"));
 }
