@@ -1,0 +1,28 @@
+#pragma once
+// Whether a boundary of the current model is closed ("封闭") or at constant
+// pressure ("定压"), for the result tables and the report.
+//
+// The model code's 8th letter gives the outer geometry; the boundary combination
+// (BorderID) gives one decimal digit per boundary, from the left: boundary 1 takes
+// 1 (closed) or 2 (constant pressure), boundary 2 takes 3 or 4, boundary 3 5 or 6,
+// boundary 4 7 or 8. An odd digit is closed, an even one constant pressure.
+
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+inline constexpr std::string_view BoundaryClosedText = "封闭";
+inline constexpr std::string_view BoundaryConstantPressureText = "定压";
+
+// Text becomes "封闭", "定压" or empty for the boundary-distance parameter Symbol
+// ("d" or "re" for the single boundary of geometries "B" and "K"; "d1".."d4" for
+// two boundaries "C", "E", "F", "G", "H", three "D" and four "J"; exact,
+// case-sensitive). A symbol that names no boundary of the geometry, a combination
+// not made for it, a code shorter than eight letters or any other geometry give
+// the empty text.
+void GetBoundaryTypeText(std::string_view modelCode, int borderId, std::string_view symbol,
+                         std::string& text);
+std::string GetBoundaryTypeText(std::string_view modelCode, int borderId, std::string_view symbol);
+
+} // namespace tavix

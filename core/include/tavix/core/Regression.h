@@ -1,0 +1,38 @@
+#pragma once
+// Least-squares lines and a small dense linear solver with partial pivoting.
+// Arrays are used from index 1. Degenerate input follows the floating-point model
+// (0/0 gives not-a-number) rather than raising; arrays too short for the points
+// they are said to hold throw std::out_of_range.
+
+#include "tavix/core/ArrayTypes.h"
+
+namespace tavix {
+
+// Least-squares slope over points 1..N: sum((x-mx)(y-my)) / sum((x-mx)^2).
+double RegressionSlope(int n, const TaryDouble& x, const TaryDouble& y);
+// my - slope*mx with the same sums.
+double RegressionIntercept(int n, const TaryDouble& x, const TaryDouble& y);
+
+// A straight line through points 1..n, n = Length(X) - 1:
+//   Kind 0  least squares, computed on values scaled by max(1, max|X|) and
+//           max(1, max|Y|);
+//   Kind 1  horizontal line through the mean of Y (Slope 0);
+//   Kind 2  line through the origin, Slope = sum(Y)/sum(X) (Intercept 0);
+//   any other Kind leaves Slope and Intercept as they were.
+// Always returns true.
+bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double& slope,
+                     double& intercept);
+
+// Solves A x = B for N = High(B) unknowns, rows and columns 1..N, by Gaussian
+// elimination with partial pivoting (the first row of the largest magnitude on
+// ties). A column whose pivot is 2.22044604925031e-16 or smaller in magnitude is
+// not eliminated, and the unknown of a row with such a diagonal is 0, so the
+// routine never fails. On return A and B hold the upper-triangular system and X
+// the solution (1-based, length N+1). N < 1 gives X = {0}.
+void SolveLinearSystem(Tary2Double& a, TaryDouble& b, TaryDouble& x);
+
+// The row r in FirstRow..LastRow with the largest |A[r][Col]| (the later row on
+// ties), as r - FirstRow + 1; 1 when LastRow < FirstRow.
+int FindPivotRow(const Tary2Double& a, int firstRow, int lastRow, int col);
+
+} // namespace tavix

@@ -1,0 +1,55 @@
+#pragma once
+// Small text routines shared by the whole program: splitting at a separator, the
+// line tests of the test-data import, name=value lines and the code letters of
+// the model-selection dialogs. Texts are UTF-8; comparisons "without regard to
+// letter case" fold ASCII letters only.
+
+#include "tavix/core/ArrayTypes.h"
+
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+// Pieces of Text between the occurrences of Separator, in order, from index 0.
+// Separator must be one character (one code point); a longer separator never
+// matches and Text comes back whole. Two adjacent separators give an empty piece
+// between them, a leading separator a leading empty piece, and a trailing one no
+// trailing empty piece; the empty Text gives one empty piece.
+//   "a,b,c" -> a|b|c    "a,,b" -> a||b    "a,b," -> a|b    ",a" -> |a
+void SplitString(std::string_view separator, std::string_view text, TaryString& parts);
+TaryString SplitString(std::string_view separator, std::string_view text);
+
+// True when some filter entry occurs in Line without regard to letter case; the
+// entry "-" counts only when the first "-" of Line is not its first character (a
+// date, not a minus sign). An empty entry never occurs.
+bool LineHasFilterText(std::string_view line, const TaryString& filters);
+
+// The data-row test of the text import: after trimming blanks and control
+// characters the line is not empty, holds no ASCII letter other than "S"/"s",
+// and is made of the digits 0-9 alone once every RemoveList entry (letter case
+// ignored) and every tab are removed.
+bool IsNumericDataLine(std::string_view line, const TaryString& removeList);
+
+// True when at least one TimeWords entry and one PressureWords entry occur in Line
+// (letter case ignored).
+bool IsHeaderLine(std::string_view line, const TaryString& timeWords,
+                  const TaryString& pressureWords);
+
+// Replaces every line by its text after the first "="; a line without "=" stays.
+void KeepValuesOfNameValueLines(TaryString& lines);
+
+// Index 0..25 of a code letter "A".."Z" (exact, case-sensitive); 0 when Letter is
+// not one of them.
+int LetterIndex(std::string_view letter);
+// The code letter of Index 0..25; "A" for any other index.
+void IndexLetter(int index, std::string& letter);
+std::string IndexLetter(int index);
+
+// ASCII letters folded to upper case; other bytes unchanged.
+std::string UpperCaseAscii(std::string_view text);
+// True when Needle occurs in Text without regard to the case of ASCII letters; an
+// empty Needle never occurs.
+bool ContainsTextAscii(std::string_view text, std::string_view needle);
+
+} // namespace tavix

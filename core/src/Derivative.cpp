@@ -1,0 +1,178 @@
+#include "tavix/core/Derivative.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace tavix {
+namespace {
+
+constexpr double kUpper = 1.2589; // +0.1 log cycle
+constexpr double kLower = 0.794;  // -0.1 log cycle
+
+void CheckArrays(const char* routine, int n, const TaryDouble& x, const TaryDouble& y) {
+    if (n == 0) {
+        return; // nothing is read
+    }
+    if (n < 0 || x.size() < static_cast<size_t>(n) + 1 || y.size() < static_cast<size_t>(n) + 1) {
+        throw std::invalid_argument(std::string(routine) + ": " + std::to_string(n) +
+                                    " points need arrays of at least " + std::to_string(n + 1) +
+                                    " elements (x has " + std::to_string(x.size()) + ", y " +
+                                    std::to_string(y.size()) + ")");
+    }
+}
+
+// The windowed derivative over x[1..n], y[1..n]. With replace, equal abscissas
+// and a flat right end use the replacement denominators.
+TaryDouble Window(int n, const double* x, const double* y, bool replace) {
+    TaryDouble d(static_cast<size_t>(n) + 1, 0.0);
+    if (n < 2) {
+        return d;
+    }
+    if (n == 2) {
+        double den = x[2] - x[1];
+        if (den == 0 && replace) {
+            den = 0.001;
+        }
+        d[1] = d[2] = (y[2] - y[1]) / den;
+        return d;
+    }
+    // Nearest point at or beyond the window on either side, within 1..n.
+    auto below = [&](int i) {
+        int l = i - 1;
+        while (l > 1 && !(x[l] <= kLower * x[i])) {
+            --l;
+        }
+        return l;
+    };
+    auto above = [&](int i) {
+        int r = i + 1;
+        while (r < n && !(x[r] >= kUpper * x[i])) {
+            ++r;
+        }
+        return r;
+    };
+
+    int a = n;
+    for (int i = 2; i <= n; ++i) {
+        if (x[i] >= kUpper * x[1]) {
+            a = i;
+            break;
+        }
+    }
+    int b = 1;
+    for (int i = n - 1; i >= 1; --i) {
+        if (x[i] <= kLower * x[n]) {
+            b = i;
+            break;
+        }
+    }
+
+    for (int i = a; i <= b; ++i) {
+        int l = below(i);
+        int r = above(i);
+        double den = x[r] - x[l];
+        if (den == 0 && replace) {
+            den = 0.001;
+        }
+        d[i] = (y[r] - y[l]) / den;
+    }
+
+    // Scales that make the one-sided quotients at the ends join the central curve.
+    int ja = std::min(a + 1, n);
+    while (ja < n && !(x[ja] >= kUpper * x[a])) {
+        ++ja;
+    }
+    while (ja < n && y[ja] == y[a]) {
+        ++ja;
+    }
+    int ib = std::max(b - 1, 1);
+    while (ib > 1 && !(x[ib] <= kLower * x[b])) {
+        --ib;
+    }
+    double leftDen = y[a] - y[ja];
+    double rightDen = y[b] - y[ib];
+    if (replace && y[b] == y[ib]) {
+        // A flat right end (constant data): both scales come out 0 instead of 0/0.
+        leftDen = 0.001;
+        rightDen = 0.001;
+    }
+    double sl = (x[a] - x[ja]) * d[a] / leftDen;
+    double sr = (x[b] - x[ib]) * d[b] / rightDen;
+
+    for (int i = 1; i <= a - 1; ++i) {
+        int r = above(i);
+        double den = x[r] - x[i];
+        if (den == 0 && replace) {
+            den = 0.01;
+        }
+        d[i] = sl * (y[r] - y[i]) / den;
+    }
+    for (int i = b + 1; i <= n; ++i) {
+        int l = below(i);
+        double den = x[i] - x[l];
+        if (den == 0 && replace) {
+            den = 0.01;
+        }
+        d[i] = sr * (y[i] - y[l]) / den;
+    }
+    d[1] = d[2];
+    return d;
+}
+
+} // namespace
+
+void WindowDerivative(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& d) {
+    CheckArrays("WindowDerivative", n, x, y);
+    d = Window(n, x.data(), y.data(), true);
+}
+
+TaryDouble WindowDerivative(int n, const TaryDouble& x, const TaryDouble& y) {
+    TaryDouble d;
+    WindowDerivative(n, x, y, d);
+    return d;
+}
+
+void WindowDerivativeVar(int n, TaryDouble& x, TaryDouble& y, TaryDouble& d) {
+    if (n < 0) {
+        throw std::invalid_argument("WindowDerivativeVar: negative point count");
+    }
+    x.resize(static_cast<size_t>(n) + 1, 0.0);
+    y.resize(static_cast<size_t>(n) + 1, 0.0);
+    d = Window(n, x.data(), y.data(), false);
+}
+
+void WindowDerivative2(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& d) {
+    WindowDerivative(n, x, y, d);
+    for (int i = 1; i <= n; ++i) {
+        d[static_cast<size_t>(i)] = std::fabs(d[static_cast<size_t>(i)]);
+    }
+}
+
+void LogDerivative(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& d) {
+    TaryDouble w = WindowDerivative(n, x, y);
+    for (int i = 1; i <= n; ++i) {
+        w[static_cast<size_t>(i)] *= x[static_cast<size_t>(i)];
+    }
+    d = std::move(w);
+}
+
+TaryDouble LogDerivative(int n, const TaryDouble& x, const TaryDouble& y) {
+    TaryDouble d;
+    LogDerivative(n, x, y, d);
+    return d;
+}
+
+void DerivativeLogSlope(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& s) {
+    TaryDouble d = WindowDerivative(n, x, y);
+    TaryDouble u(static_cast<size_t>(n) + 1, 0.0);
+    TaryDouble v(static_cast<size_t>(n) + 1, 0.0);
+    for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
+        u[i] = d[i] != 0 ? std::fabs(std::log10(std::fabs(d[i]))) : 0.0;
+        v[i] = x[i] > 0 ? std::log10(x[i]) : 0.0;
+    }
+    WindowDerivative(n, v, u, s);
+}
+
+} // namespace tavix

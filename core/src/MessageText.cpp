@@ -1,0 +1,86 @@
+#include "tavix/core/MessageText.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
+
+#include <exception>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+namespace {
+
+// A language name must be one plain folder name: it comes from the settings and
+// is joined into a path.
+bool IsPlainFolderName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+// The folder itself, or the first entry whose name equals it without regard to
+// the case of ASCII letters (the language packs were named on a file system that
+// ignored case).
+fs::path FindFolderIgnoringCase(const fs::path& parent, std::string_view name) {
+    std::error_code ec;
+    fs::path exact = parent / fs::path(std::string(name));
+    if (fs::is_directory(exact, ec)) {
+        return exact;
+    }
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        if (SameTextAscii(it->path().filename().string(), name) && it->is_directory(ec)) {
+            return it->path();
+        }
+    }
+    return exact;
+}
+
+} // namespace
+
+fs::path CurrentProgramFolder() {
+    if (const TdmMain* dm = TdmMain::Instance()) {
+        return dm->ProgramFolder;
+    }
+    return Folders().ProgramFolder;
+}
+
+fs::path MessageFileName(std::string_view languageName) {
+    if (!IsPlainFolderName(languageName)) {
+        return {};
+    }
+    fs::path languages = CurrentProgramFolder() / "Config" / "language";
+    return FindFolderIgnoringCase(languages, languageName) / "MessageName.ini";
+}
+
+void GetMessageText(std::string_view key, std::string_view languageName, std::string& text) {
+    fs::path fileName = MessageFileName(languageName);
+    if (fileName.empty()) {
+        text.clear(); // no such language folder: as a missing file
+        return;
+    }
+    try {
+        TIniFile ini(fileName);
+        text = ini.ReadString("Message", key, "");
+    } catch (const std::exception&) {
+        // The names are compared exactly: another spelling shows nothing.
+        if (languageName == "chinese") {
+            ShowMessageBox("提示", "读取MessageName.ini有错误!", 0);
+        } else if (languageName == "english") {
+            ShowMessageBox("Cue", "ReadMessageName.iniError!", 0);
+        }
+    }
+}
+
+std::string GetMessageText(std::string_view key, std::string_view languageName) {
+    std::string text;
+    GetMessageText(key, languageName, text);
+    return text;
+}
+
+bool ShowMessageBox(std::string_view caption, std::string_view text, int kind) {
+    return GetNotifier().ShowMessageBox(caption, text, static_cast<TMessageKind>(kind));
+}
+
+} // namespace tavix

@@ -1,0 +1,170 @@
+#include "tavix/core/TestDataTransform.h"
+
+#include "tavix/core/Derivative.h"
+#include "tavix/core/Notifier.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace tavix {
+namespace {
+
+[[noreturn]] void Bad(const std::string& what) {
+    throw std::invalid_argument("TransformTestData: " + what);
+}
+
+bool Holds(const TaryDouble& a, long long index) {
+    return index >= 0 && static_cast<unsigned long long>(index) < a.size();
+}
+
+} // namespace
+
+double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
+                               const TaryDouble& periodRates) {
+    const int k = periodIndex;
+    if (k <= 1) {
+        return 0.0; // nothing was produced before the first period
+    }
+    // Period k-1 needs PeriodTimes[k] and PeriodRates[k].
+    if (!Holds(periodTimes, k) || !Holds(periodRates, k)) {
+        throw std::invalid_argument("EquivalentProducingTime: period " + std::to_string(k - 1) +
+                                    " is not in the flow periods");
+    }
+    auto tau = [&](int m) { return periodTimes[static_cast<size_t>(m) + 1] - periodTimes[1]; };
+    auto rate = [&](int m) { return periodRates[static_cast<size_t>(m) + 1]; };
+    double volume = tau(1) * rate(1);
+    for (int j = 2; j <= k - 1; ++j) {
+        volume += (tau(j) - tau(j - 1)) * rate(j);
+    }
+    // The rate the well last produced at; a shut-in period before k is passed over.
+    for (int m = k - 1; m >= 1; --m) {
+        if (rate(m) != 0) {
+            return volume / rate(m);
+        }
+    }
+    return 0.0;
+}
+
+void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressureChanges,
+                       const TaryDouble& historyTimes, const TaryDouble& historyRates,
+                       const TaryDouble& periodTimes, const TaryDouble& periodRates,
+                       int periodTestKind, int historyCount, int historyPeriod, int timeFunction,
+                       int pointCount, int periodIndex, TTransformedTestData& out) {
+    const double keptProducingTime = out.ProducingTime;
+    out = TTransformedTestData{};
+    out.ProducingTime = keptProducingTime;
+
+    const int n = pointCount;
+    const int c = historyPeriod;
+    if (timeFunction < 1 || timeFunction > 5) {
+        Bad("unknown time function " + std::to_string(timeFunction));
+    }
+    if (n < 0 || (n > 0 && (!Holds(elapsedTimes, n) || !Holds(pressureChanges, n)))) {
+        Bad(std::to_string(n) + " points do not fit the period's arrays");
+    }
+    if (timeFunction >= 2) {
+        // Every form beyond elapsed time reads the rate of row c+1.
+        if (c < 1 || c + 1 > historyCount || !Holds(historyTimes, historyCount) ||
+            !Holds(historyRates, historyCount)) {
+            Bad("period " + std::to_string(c) + " is not in a flow-rate history of " +
+                std::to_string(historyCount) + " rows");
+        }
+    }
+    const TaryDouble& dt = elapsedTimes;
+    const TaryDouble& dp = pressureChanges;
+    auto T = [&](int m) {
+        return m <= 0 ? 0.0 : historyTimes[static_cast<size_t>(m) + 1] - historyTimes[1];
+    };
+    auto Q = [&](int m) { return m <= 0 ? 0.0 : historyRates[static_cast<size_t>(m) + 1]; };
+    const bool shutInByHistory = timeFunction >= 2 && historyRates[static_cast<size_t>(c) + 1] == 0;
+
+    TaryDouble x(static_cast<size_t>(n) + 1, 0.0);
+    int count = n;
+    if (timeFunction <= 3) {
+        double tp = 0;
+        if (timeFunction == 1 || shutInByHistory) {
+            tp = EquivalentProducingTime(periodIndex, periodTimes, periodRates);
+            out.ProducingTime = tp;
+        }
+        for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
+            if (timeFunction == 1 || tp <= 0) {
+                x[i] = dt[i];
+            } else if (timeFunction == 2) {
+                x[i] = dt[i] / (tp + dt[i]);
+            } else {
+                x[i] = tp * dt[i] / (tp + dt[i]);
+            }
+        }
+    } else {
+        for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
+            // On the first period there is no earlier rate to superpose: X is the
+            // elapsed time, as the single-rate forms give.
+            if (c <= 1) {
+                x[i] = dt[i];
+                continue;
+            }
+            const double start = T(c - 1);
+            double product = 1.0;
+            for (int j = 1; j <= c - 1; ++j) {
+                if (timeFunction == 4) {
+                    product *= std::pow((start + dt[i] - T(j - 1)) / (start + dt[i] - T(j)),
+                                        Q(j) / Q(c - 1));
+                } else {
+                    product *= std::pow((start - T(j - 1)) / (start + dt[i] - T(j - 1)),
+                                        (Q(j) - Q(j - 1)) / (Q(c - 1) - Q(c)));
+                }
+            }
+            x[i] = timeFunction == 4 ? 1.0 / product : dt[i] * product;
+        }
+        // X must increase strictly; the first offending point is the last one kept.
+        for (int i = 2; i <= n; ++i) {
+            const double now = x[static_cast<size_t>(i)];
+            const double before = x[static_cast<size_t>(i) - 1];
+            const char* text = nullptr;
+            if (now == before) {
+                text = timeFunction == 4 ? TransformRepeatedAnalysisText : TransformRepeatedRawText;
+            } else if (now < before) {
+                text = timeFunction == 4 ? TransformAbnormalAnalysisText : TransformAbnormalRawText;
+            }
+            if (text) {
+                GetNotifier().ShowMessageBox("提示", text, TMessageKind::Warning);
+                count = i;
+                break;
+            }
+        }
+        const bool computeTp =
+            timeFunction == 4 ? shutInByHistory : (periodTestKind == 2 || periodTestKind == 4);
+        if (computeTp) {
+            out.ProducingTime = EquivalentProducingTime(periodIndex, periodTimes, periodRates);
+        }
+    }
+
+    out.Count = count;
+    WindowDerivative(count, dt, dp, out.RawPressureDerivative);
+    const size_t size = static_cast<size_t>(count) + 1;
+    out.TimeX.assign(size, 0.0);
+    out.DeltaP.assign(size, 0.0);
+    out.TimeXSqrt.assign(size, 0.0);
+    out.TimeXQuarter.assign(size, 0.0);
+    out.TimeXCopy.assign(size, 0.0);
+    out.TimeXInvSqrt.assign(size, 0.0);
+    for (size_t i = 1; i < size; ++i) {
+        out.TimeX[i] = x[i];
+        out.DeltaP[i] = dp[i];
+        out.TimeXCopy[i] = x[i];
+        out.TimeXSqrt[i] = std::pow(x[i], 0.5);
+        out.TimeXQuarter[i] = std::pow(x[i], 0.25);
+        if (timeFunction != 1 || x[i] > 0) {
+            out.TimeXInvSqrt[i] = std::pow(x[i], -0.5);
+        }
+    }
+    WindowDerivative(count, out.TimeX, out.DeltaP, out.PressureDerivative);
+    out.PressureLogDerivative.assign(size, 0.0);
+    for (size_t i = 1; i < size; ++i) {
+        out.PressureLogDerivative[i] = out.PressureDerivative[i] * out.TimeX[i];
+    }
+    DerivativeLogSlope(count, out.TimeX, out.DeltaP, out.DerivativeSlope);
+}
+
+} // namespace tavix

@@ -1,0 +1,168 @@
+#include "tavix/core/TextUtils.h"
+
+#include <algorithm>
+
+namespace tavix {
+namespace {
+
+// Number of bytes of the UTF-8 character that starts with this byte (1 for a
+// byte that cannot start one, so that a walk always moves on).
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return lead <= 0xEF ? 3 : 1;
+    }
+    if (lead >= 0xC2) {
+        return 2;
+    }
+    return 1;
+}
+
+bool IsOneCharacter(std::string_view s) {
+    return !s.empty() && Utf8Length(static_cast<unsigned char>(s[0])) == s.size();
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Removes every occurrence of Pattern, letter case ignored.
+std::string RemoveAllIgnoringCase(const std::string& text, std::string_view pattern) {
+    if (pattern.empty()) {
+        return text;
+    }
+    const std::string upperText = UpperCaseAscii(text);
+    const std::string upperPattern = UpperCaseAscii(pattern);
+    std::string result;
+    size_t pos = 0;
+    for (size_t at = upperText.find(upperPattern); at != std::string::npos;
+         at = upperText.find(upperPattern, pos)) {
+        result.append(text, pos, at - pos);
+        pos = at + upperPattern.size();
+    }
+    result.append(text, pos, std::string::npos);
+    return result;
+}
+
+bool AnyOccurs(std::string_view line, const TaryString& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& w) { return ContainsTextAscii(line, w); });
+}
+
+} // namespace
+
+std::string UpperCaseAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+bool ContainsTextAscii(std::string_view text, std::string_view needle) {
+    if (needle.empty()) {
+        return false;
+    }
+    return UpperCaseAscii(text).find(UpperCaseAscii(needle)) != std::string::npos;
+}
+
+void SplitString(std::string_view separator, std::string_view text, TaryString& parts) {
+    parts.clear();
+    size_t start = 0;
+    if (IsOneCharacter(separator)) {
+        // A whole UTF-8 character only ever matches at a character boundary.
+        for (size_t at = text.find(separator); at != std::string_view::npos;
+             at = text.find(separator, start)) {
+            parts.emplace_back(text.substr(start, at - start));
+            start = at + separator.size();
+        }
+    }
+    if (start < text.size() || text.empty()) {
+        parts.emplace_back(text.substr(start));
+    }
+}
+
+TaryString SplitString(std::string_view separator, std::string_view text) {
+    TaryString parts;
+    SplitString(separator, text, parts);
+    return parts;
+}
+
+bool LineHasFilterText(std::string_view line, const TaryString& filters) {
+    for (const std::string& filter : filters) {
+        if (filter == "-") {
+            size_t first = line.find('-');
+            if (first != std::string_view::npos && first != 0) {
+                return true;
+            }
+        } else if (ContainsTextAscii(line, filter)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsNumericDataLine(std::string_view line, const TaryString& removeList) {
+    // Blanks and control characters at both ends.
+    size_t b = 0;
+    size_t e = line.size();
+    while (b < e && static_cast<unsigned char>(line[b]) <= ' ') {
+        ++b;
+    }
+    while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ') {
+        --e;
+    }
+    std::string s(line.substr(b, e - b));
+    if (s.empty()) {
+        return false;
+    }
+    for (char c : s) {
+        if (IsAsciiLetter(c) && c != 'S' && c != 's') {
+            return false;
+        }
+    }
+    for (const std::string& entry : removeList) {
+        s = RemoveAllIgnoringCase(s, entry);
+    }
+    s.erase(std::remove(s.begin(), s.end(), '\t'), s.end());
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsHeaderLine(std::string_view line, const TaryString& timeWords,
+                  const TaryString& pressureWords) {
+    return AnyOccurs(line, timeWords) && AnyOccurs(line, pressureWords);
+}
+
+void KeepValuesOfNameValueLines(TaryString& lines) {
+    // "=" is ASCII and never part of a multi-byte UTF-8 character.
+    for (std::string& line : lines) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) {
+            line.erase(0, eq + 1);
+        }
+    }
+}
+
+int LetterIndex(std::string_view letter) {
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
+        return letter[0] - 'A';
+    }
+    return 0;
+}
+
+void IndexLetter(int index, std::string& letter) {
+    letter.assign(1, (index >= 0 && index <= 25) ? static_cast<char>('A' + index) : 'A');
+}
+
+std::string IndexLetter(int index) {
+    std::string letter;
+    IndexLetter(index, letter);
+    return letter;
+}
+
+} // namespace tavix

@@ -1,0 +1,237 @@
+#include "tavix/core/TestDataTransform.h"
+
+#include "RecordingNotifier.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace tavix {
+namespace {
+
+using test::TRecordingNotifier;
+
+// A flow period's points, 1-based.
+struct TPeriodPoints {
+    TaryDouble Dt, Dp;
+};
+
+TPeriodPoints Points(std::initializer_list<double> dt, const std::function<double(double)>& dp) {
+    TPeriodPoints p{{0}, {0}};
+    for (double t : dt) {
+        p.Dt.push_back(t);
+        p.Dp.push_back(dp(t));
+    }
+    return p;
+}
+
+// A flow-rate history laid out as the document keeps it: row j+1 holds the end
+// time and the rate of period j.
+struct THistory {
+    TaryDouble Times, Rates;
+    int Count() const { return static_cast<int>(Times.size()) - 1; }
+};
+
+TTransformedTestData Transform(const TPeriodPoints& p, const THistory& h, int period,
+                               int timeFunction, int testKind = 2, double presetTp = -1) {
+    TTransformedTestData out;
+    out.ProducingTime = presetTp;
+    TransformTestData(p.Dt, p.Dp, h.Times, h.Rates, h.Times, h.Rates, testKind, h.Count(), period,
+                      timeFunction, static_cast<int>(p.Dt.size()) - 1, period, out);
+    return out;
+}
+
+TEST(TransformTestData, ElapsedTimeOnLinearData) {
+    TRecordingNotifier notifier;
+    TPeriodPoints p = Points({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, [](double t) { return 2 * t; });
+    const THistory h{{0, 0, 24, 48}, {0, 0, 100, 0}};
+    TTransformedTestData out = Transform(p, h, 2, 1, 1);
+    ASSERT_EQ(out.Count, 10);
+    for (const TaryDouble* a :
+         {&out.TimeX, &out.DeltaP, &out.TimeXSqrt, &out.TimeXQuarter, &out.TimeXCopy,
+          &out.TimeXInvSqrt, &out.PressureDerivative, &out.PressureLogDerivative,
+          &out.RawPressureDerivative, &out.DerivativeSlope}) {
+        EXPECT_EQ(a->size(), 11u);
+    }
+    for (size_t i = 1; i <= 10; ++i) {
+        const double dt = static_cast<double>(i);
+        EXPECT_EQ(out.TimeX[i], dt);
+        EXPECT_EQ(out.TimeXCopy[i], dt);
+        EXPECT_EQ(out.DeltaP[i], 2 * dt);
+        EXPECT_DOUBLE_EQ(out.TimeXSqrt[i], std::sqrt(dt));
+        EXPECT_DOUBLE_EQ(out.TimeXQuarter[i], std::pow(dt, 0.25));
+        EXPECT_DOUBLE_EQ(out.TimeXInvSqrt[i], 1 / std::sqrt(dt));
+        EXPECT_NEAR(out.PressureDerivative[i], 2, 1e-12);
+        EXPECT_NEAR(out.RawPressureDerivative[i], 2, 1e-12);
+        EXPECT_NEAR(out.PressureLogDerivative[i], 2 * dt, 1e-11);
+        EXPECT_NEAR(out.DerivativeSlope[i], 0, 1e-12);
+    }
+    // Period 2 follows 24 h of production at 100 m3/d: tp = 24 h.
+    EXPECT_DOUBLE_EQ(out.ProducingTime, 24);
+    EXPECT_TRUE(notifier.Messages().empty());
+}
+
+TEST(TransformTestData, ConstantPressureGivesZeroDerivatives) {
+    TPeriodPoints p = Points({0.1, 0.2, 0.5, 1, 2, 5, 10, 20}, [](double) { return 3.0; });
+    const THistory h{{0, 0, 10}, {0, 0, 50}};
+    TTransformedTestData out = Transform(p, h, 1, 1, 1);
+    for (size_t i = 1; i <= 8; ++i) {
+        EXPECT_EQ(out.PressureDerivative[i], 0);
+        EXPECT_EQ(out.PressureLogDerivative[i], 0);
+        EXPECT_EQ(out.DerivativeSlope[i], 0);
+    }
+    EXPECT_EQ(out.ProducingTime, 0); // nothing produced before the first period
+}
+
+// The expected time function of every plot kind for a build-up after one rate.
+TEST(TransformTestData, EachPlotKindOnASingleRateBuildUp) {
+    // 10 h at 100 m3/d, then shut in: tp = 10 h.
+    const THistory h{{0, 0, 10, 40}, {0, 0, 100, 0}};
+    const double tp = 10;
+    TPeriodPoints p = Points({0.01, 0.1, 0.5, 1, 2, 5, 10, 20, 30},
+                             [](double t) { return 1.5 * std::log(t / (10 + t) + 2); });
+    struct TCase {
+        int TimeFunction;
+        std::function<double(double)> X;
+    };
+    const TCase cases[] = {
+        {1, [](double dt) { return dt; }},
+        {2, [&](double dt) { return dt / (tp + dt); }},      // Horner-type ratio
+        {3, [&](double dt) { return tp * dt / (tp + dt); }}, // equivalent time
+        {4, [&](double dt) { return dt / (tp + dt); }},      // superposition, one rate
+        {5, [&](double dt) { return tp * dt / (tp + dt); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "time function " << c.TimeFunction);
+        TRecordingNotifier notifier;
+        TTransformedTestData out = Transform(p, h, 2, c.TimeFunction);
+        ASSERT_EQ(out.Count, 9);
+        for (size_t i = 1; i <= 9; ++i) {
+            const double x = c.X(p.Dt[i]);
+            EXPECT_NEAR(out.TimeX[i], x, 1e-13 * x);
+            EXPECT_NEAR(out.TimeXInvSqrt[i], 1 / std::sqrt(x), 1e-12 / std::sqrt(x));
+            EXPECT_NEAR(out.PressureLogDerivative[i], out.PressureDerivative[i] * x, 1e-12);
+        }
+        EXPECT_DOUBLE_EQ(out.ProducingTime, tp);
+        EXPECT_TRUE(notifier.Messages().empty());
+    }
+}
+
+TEST(TransformTestData, FlowingPeriodKeepsTheCallersProducingTime) {
+    // Period 1 flows at 100 m3/d: time functions 2 and 3 fall back to dt and leave
+    // ProducingTime as the caller set it; 4 and 5 use dt on the first period.
+    const THistory h{{0, 0, 10}, {0, 0, 100}};
+    TPeriodPoints p = Points({1, 2, 3, 4, 5}, [](double t) { return t; });
+    for (int tf : {2, 3, 4, 5}) {
+        SCOPED_TRACE(tf);
+        TRecordingNotifier notifier;
+        TTransformedTestData out = Transform(p, h, 1, tf, 1, 123);
+        EXPECT_EQ(out.Count, 5);
+        EXPECT_EQ(out.TimeX, p.Dt);
+        EXPECT_EQ(out.ProducingTime, 123);
+        EXPECT_TRUE(notifier.Messages().empty());
+    }
+}
+
+TEST(TransformTestData, MultiRateSuperposition) {
+    // 100 m3/d for 10 h, 50 m3/d for 10 h, then shut in (period 3).
+    const THistory h{{0, 0, 10, 20, 50}, {0, 0, 100, 50, 0}};
+    const double T[] = {0, 10, 20};     // end of periods 0, 1, 2
+    const double Q[] = {0, 100, 50, 0}; // rates of periods 0..3
+    TPeriodPoints p =
+        Points({0.05, 0.3, 1, 3, 8, 15, 30}, [](double t) { return std::log(t + 1); });
+    // The superposition time as a sum of logarithms over the rate changes:
+    //   ln X4 = ln dt - sum_j (Q_j - Q_(j-1))/Q_2 ln(T_2 + dt - T_(j-1))
+    //   ln X5 = ln dt + sum_j (Q_j - Q_(j-1))/(Q_2 - Q_3) ln((T_2 - T_(j-1))/(T_2 + dt - T_(j-1)))
+    auto x4 = [&](double dt) {
+        double s = std::log(dt);
+        for (int j = 1; j <= 2; ++j) {
+            s -= (Q[j] - Q[j - 1]) / Q[2] * std::log(T[2] + dt - T[j - 1]);
+        }
+        return std::exp(s);
+    };
+    auto x5 = [&](double dt) {
+        double s = std::log(dt);
+        for (int j = 1; j <= 2; ++j) {
+            s += (Q[j] - Q[j - 1]) / (Q[2] - Q[3]) *
+                 std::log((T[2] - T[j - 1]) / (T[2] + dt - T[j - 1]));
+        }
+        return std::exp(s);
+    };
+    TRecordingNotifier notifier;
+    TTransformedTestData out4 = Transform(p, h, 3, 4);
+    TTransformedTestData out5 = Transform(p, h, 3, 5, 4);
+    ASSERT_EQ(out4.Count, 7);
+    ASSERT_EQ(out5.Count, 7);
+    for (size_t i = 1; i <= 7; ++i) {
+        EXPECT_NEAR(out4.TimeX[i] / x4(p.Dt[i]), 1, 1e-12) << i;
+        EXPECT_NEAR(out5.TimeX[i] / x5(p.Dt[i]), 1, 1e-12) << i;
+    }
+    // Volume 100*10 + 50*10 = 1500 m3 over the last rate 50 m3/d.
+    EXPECT_DOUBLE_EQ(out4.ProducingTime, 30);
+    EXPECT_DOUBLE_EQ(out5.ProducingTime, 30);
+    EXPECT_TRUE(notifier.Messages().empty());
+}
+
+TEST(TransformTestData, RepeatedOrFallingSuperpositionTimesCutTheSeries) {
+    const THistory h{{0, 0, 10, 40}, {0, 0, 100, 0}};
+    struct TCase {
+        int TimeFunction;
+        std::initializer_list<double> Dt;
+        const char* Text;
+        int Count;
+    };
+    const TCase cases[] = {
+        {5, {1, 2, 2, 3, 4}, TransformRepeatedRawText, 3},
+        {4, {1, 2, 2, 3, 4}, TransformRepeatedAnalysisText, 3},
+        {5, {1, 2, 3, 2.5, 5, 1}, TransformAbnormalRawText, 4},
+        {4, {1, 2, 3, 2.5, 5, 1}, TransformAbnormalAnalysisText, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TRecordingNotifier notifier;
+        TPeriodPoints p = Points(c.Dt, [](double t) { return t * t; });
+        TTransformedTestData out = Transform(p, h, 2, c.TimeFunction);
+        EXPECT_EQ(out.Count, c.Count);
+        EXPECT_EQ(out.TimeX.size(), static_cast<size_t>(c.Count) + 1);
+        EXPECT_EQ(out.RawPressureDerivative.size(), static_cast<size_t>(c.Count) + 1);
+        ASSERT_EQ(notifier.Messages().size(), 1u); // only the first offending point
+        EXPECT_EQ(notifier.Messages()[0].Text, c.Text);
+        EXPECT_EQ(notifier.Messages()[0].Kind, TMessageKind::Warning);
+    }
+}
+
+TEST(TransformTestData, InputsThatDoNotFitAreRefused) {
+    const THistory h{{0, 0, 10, 40}, {0, 0, 100, 0}};
+    TPeriodPoints p = Points({1, 2, 3}, [](double t) { return t; });
+    TTransformedTestData out;
+    EXPECT_THROW(
+        TransformTestData(p.Dt, p.Dp, h.Times, h.Rates, h.Times, h.Rates, 2, 3, 2, 6, 3, 2, out),
+        std::invalid_argument); // no time function 6
+    EXPECT_THROW(
+        TransformTestData(p.Dt, p.Dp, h.Times, h.Rates, h.Times, h.Rates, 2, 3, 2, 1, 4, 2, out),
+        std::invalid_argument); // more points than the arrays hold
+    EXPECT_THROW(
+        TransformTestData(p.Dt, p.Dp, h.Times, h.Rates, h.Times, h.Rates, 2, 3, 3, 2, 3, 2, out),
+        std::invalid_argument); // period 3 has no row 4 in a history of 3 rows
+    EXPECT_EQ(out.Count, 0);
+    EXPECT_TRUE(out.TimeX.empty());
+}
+
+TEST(EquivalentProducingTime, CumulativeOverLastRate) {
+    const TaryDouble times{0, 0, 10, 20, 50, 60};
+    const TaryDouble rates{0, 0, 100, 50, 0, 80};
+    EXPECT_EQ(EquivalentProducingTime(1, times, rates), 0); // nothing before the first period
+    EXPECT_DOUBLE_EQ(EquivalentProducingTime(2, times, rates), 10);
+    EXPECT_DOUBLE_EQ(EquivalentProducingTime(3, times, rates), 1500.0 / 50);
+    // After a shut-in period the divisor is the last rate the well produced at.
+    EXPECT_DOUBLE_EQ(EquivalentProducingTime(4, times, rates), 1500.0 / 50);
+    EXPECT_DOUBLE_EQ(EquivalentProducingTime(5, times, rates), 1500.0 / 80 + 10);
+    EXPECT_EQ(EquivalentProducingTime(3, times, TaryDouble{0, 0, 0, 0, 0, 0}), 0);
+    EXPECT_THROW(EquivalentProducingTime(7, times, rates), std::invalid_argument);
+}
+
+} // namespace
+} // namespace tavix
