@@ -138,7 +138,8 @@ void TTinyDBFileIO::Lock() {
     const int64_t limit = LockSettings_.LockRetryCount > 0 ? LockSettings_.LockRetryCount
                                                            : std::max<int64_t>(60000 / wait, 1);
     int64_t refused = 0;
-    while (!Stream_->TryLockByte(kOperationLockByte, true)) {
+    // A read-only open can only take a shared lock (its descriptor is not writable).
+    while (!Stream_->TryLockByte(kOperationLockByte, !ReadOnly_)) {
         if (++refused > limit) {
             LockDepth_ = 0;
             DatabaseError(msg::LockTimeOut);
