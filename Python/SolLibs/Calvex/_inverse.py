@@ -18,6 +18,9 @@ from SolCommon import ArrayView, as_vector, out_of_bounds
 STEHFEST_V = (-0.3333333333333333, 48.333333333333336, -906.0, 5464.666666666667,
               -14376.666666666666, 18730.0, -11946.666666666666, 2986.6666666666665)
 LN2_STEHFEST = 0.693147180559945  # ln 2 to fifteen digits, as the table's users expect
+# Beyond a few dozen terms the weights cancel far below double precision; a
+# larger L is a mistake in the arguments and is refused instead of running on.
+MAX_TERMS = 200
 
 
 def _values(result, count):
@@ -67,6 +70,8 @@ def gaver_stehfest_weights(L):
 
 def gaver_stehfest(laplace_function, t, L):
     """f(t) from F(s) with L terms; F is called L times with n abscissae."""
+    if L > MAX_TERMS:
+        raise ValueError("Gaver-Stehfest inversion takes at most %d terms, not %d" % (MAX_TERMS, L))
     n = t.shape[0]
     tl = t.tolist()
     f = numpy.zeros(n, dtype=numpy.float64)

@@ -13,6 +13,10 @@ from scipy.signal import savgol_filter
 from SolCommon import ArrayView, out_of_bounds
 
 
+# A node count beyond this is a mistake in the arguments, not a request.
+MAX_NODES = 10_000_000
+
+
 def clog10(v):
     """Base-10 logarithm with the C library's results at the edges:
     -inf at 0, NaN for a negative or NaN value, inf at inf."""
@@ -40,17 +44,19 @@ def power_nodes(t_min, t_max, filtration):
         raise ZeroDivisionError("float division")
     m = clog10(t_max / t_min) * filtration
     n = _round_int32(m)
+    if n + 1 > MAX_NODES:
+        raise ValueError("%d nodes asked for; at most %d are laid out" % (n + 1, MAX_NODES))
     t = numpy.zeros(n + 1, dtype=numpy.float64)  # negative: NumPy's ValueError
     if n + 1 == 0:
         raise out_of_bounds(0)
-    values = [t_min]
-    for _ in range(1, n):
-        values.append(r * values[-1])
-    if n >= 1:
-        values.append(t_max)
-        t[:] = values
-    else:
-        t[0] = t_max
+    t[0] = t_min
+    if n >= 2:
+        # cumprod multiplies in sequence: t[k] = r * t[k-1], with the rounding
+        # of k products, exactly as a loop would
+        factors = numpy.full(n, r, dtype=numpy.float64)
+        factors[0] = t_min
+        t[:n] = numpy.cumprod(factors)
+    t[n] = t_max
     return ArrayView(t)
 
 

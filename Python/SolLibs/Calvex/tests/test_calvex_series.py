@@ -55,6 +55,7 @@ def test_power_nodes_descending():
     (1.0, 0.0, 5, OverflowError),      # minus infinite span
     (10.0, 1.0, 1, IndexError),        # rounds to -1: no node
     (100.0, 1.0, 1, ValueError),       # negative count
+    (1.0, 10.0, 2 ** 31 - 1, ValueError),  # two billion nodes: refused, not laid out
 ])
 def test_power_nodes_errors(t_min, t_max, f, error):
     with pytest.raises(error):
@@ -177,9 +178,13 @@ def test_smooth_filter_lists_nothing(y, cstd):
 
 
 def test_smooth_filter_tiny_cstd_is_clamped():
-    y = np.arange(20.0)  # a line: residuals about 0
-    index = Smooth.Smooth_Filter(y, 5, 0.0)[1]
-    assert index.size < 20
+    y = np.random.default_rng(8).normal(size=2000)
+    index = Smooth.Smooth_Filter(y, 7, 0.0)[1].base
+    resid = y - savgol_filter(y, 7, polyorder=1)
+    std = math.sqrt(np.sum(resid ** 2) / y.size)
+    assert index.tolist() == np.flatnonzero(0.001 * std > np.abs(resid)).tolist()
+    assert 0 < index.size < 20
+    assert index.tolist() == Smooth.Smooth_Filter(y, 7, -5.0)[1].base.tolist()
 
 
 # --- 4x4 solve -------------------------------------------------------------------------

@@ -296,6 +296,8 @@ def test_gaver_stehfest_calls_and_edges():
      ZeroDivisionError),
     (lambda: InverseLaplace.Gaver_Stehfest(lambda s: 1 / s.base, np.array([0.0]), 0),
      ZeroDivisionError),
+    (lambda: InverseLaplace.Gaver_Stehfest(lambda s: 1 / s.base, np.array([1.0]), 10 ** 9),
+     ValueError),
     (lambda: InverseLaplace.Stehfest(lambda s: np.ones(3), np.array([1.0])), IndexError),
     (lambda: InverseLaplace.Stehfest(lambda s: [1.0] * 8, np.array([1.0])), TypeError),
     (lambda: InverseLaplace.Stehfest(lambda s: np.ones(8, dtype=int), np.array([1.0])),
