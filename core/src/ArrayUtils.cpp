@@ -66,8 +66,9 @@ bool Greater(double a, double b) {
     return a > b;
 }
 
-// Quicksort over lo..hi as the program has always sorted (pivot at (lo+hi)/2,
-// Hoare-style exchange), so that equal keys end up in the same order. The larger
+// Quicksort over lo..hi with the pivot at (lo+hi)/2 and Hoare-style exchanges;
+// the order in which equal keys (and their partners) end up is part of the
+// routines' contract, so this exact scheme is kept. The larger
 // part is handled by the loop and the smaller one by recursion, which keeps the
 // depth logarithmic whatever the data.
 template <class Key, class Exchange>

@@ -5,19 +5,22 @@
 namespace tavix {
 namespace {
 
-// Number of bytes of the UTF-8 character that starts with this byte (1 for a
-// byte that cannot start one, so that a walk always moves on).
+// Number of bytes of the UTF-8 character that starts with this byte; 0 for a
+// byte that cannot start one.
 size_t Utf8Length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
     if (lead >= 0xF0 && lead <= 0xF4) {
         return 4;
     }
-    if (lead >= 0xE0) {
-        return lead <= 0xEF ? 3 : 1;
-    }
-    if (lead >= 0xC2) {
-        return 2;
-    }
-    return 1;
+    return 0;
 }
 
 bool IsOneCharacter(std::string_view s) {

@@ -24,6 +24,7 @@ TEST(TextUtils, SplitString) {
         {"", "abc", {"abc"}},
         {"|", "1|2|3|", {"1", "2", "3"}},
         {"，", "甲，乙，", {"甲", "乙"}}, // one character of three bytes
+        {"\xBC", "，x", {"，x"}},         // a lone trail byte is no character
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.Separator + "\" in \"" + c.Text + "\"");
