@@ -1,0 +1,342 @@
+#include "tavix/core/StraightLine.h"
+
+#include "tavix/core/Errors.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace tavix {
+
+namespace {
+
+using Ext = long double;
+
+constexpr Ext kPi = std::numbers::pi_v<long double>;
+
+Ext Lg(Ext x) {
+    return std::log10(x);
+}
+
+// 1.1513 (D - lg(k / (Ct phi mu rw^2)) - 0.9077), the common semi-log skin form
+// with D the pressure term already divided by the slope.
+Ext SkinForm(Ext D, Ext k, Ext Ct, Ext phi, Ext mu, Ext rw) {
+    return 1.1513L * (D - Lg(k / (Ct * phi * mu * rw * rw)) - 0.9077L);
+}
+
+} // namespace
+
+// ---- Wellbore storage ------------------------------------------------------
+
+double WellboreStorageFromSlope(double q, double B, double m) {
+    return static_cast<double>(std::fabs(Ext(q) * B / (24.0L * m)));
+}
+
+double DimensionlessStorage(double C, double phi, double Ct, double h, double rw) {
+    return static_cast<double>(0.1592L * C / (Ext(phi) * Ct * h * rw * rw));
+}
+
+double PermThicknessFromDerivative(double q, double B, double d) {
+    return static_cast<double>(std::fabs(0.000921L * q * B / d));
+}
+
+// ---- Semi-log flow capacity ------------------------------------------------
+
+double SemilogKh(double x, double y, double m) {
+    return static_cast<double>(std::fabs(0.002121L * x * y / m));
+}
+
+double SemilogKh8(double /*x*/, double y, double m) {
+    return static_cast<double>(std::fabs(0.002121L * y / m));
+}
+
+double SemilogKhHalfSlope(double x, double y, double m) {
+    return static_cast<double>(std::fabs(0.002121L * x * y / (0.5L * m)));
+}
+
+double WedgeKh30(double x, double y, double m) {
+    return static_cast<double>(std::fabs(0.025452L * x * y / m));
+}
+
+double WedgeKh60(double x, double y, double m) {
+    return static_cast<double>(std::fabs(0.012726L * x * y / m));
+}
+
+double WedgeKh90(double x, double y, double m) {
+    return static_cast<double>(std::fabs(0.008484L * x * y / m));
+}
+
+double WedgeKh120(double x, double y, double m) {
+    return static_cast<double>(std::fabs(0.006363L * x * y / m));
+}
+
+double SemilogPermeability(double a, double m, double h) {
+    return static_cast<double>(std::fabs(0.002121L * a / (Ext(m) * h)));
+}
+
+double SemilogPermFromRecord(const TWellDataRecord& Well, double m) {
+    return static_cast<double>(
+        std::fabs(0.002121L * Well.q() * Well.B() * Well.mu() / (Ext(Well.h()) * m)));
+}
+
+double HorizontalRadialPerm(const TWellDataRecord& Well, bool LeaveOutViscosity, double m) {
+    const Ext qB = Ext(Well.q()) * Well.B();
+    const Ext flow = LeaveOutViscosity ? qB : qB * Well.mu();
+    return static_cast<double>(std::fabs(0.002121L * flow / (Ext(m) * Well.L())));
+}
+
+// ---- Skin --------------------------------------------------------------------
+
+double SemilogSkin1(double p0, double b, double m, double k, double Ct, double phi, double mu,
+                    double rw) {
+    return static_cast<double>(SkinForm((Ext(b) - p0) / m, k, Ct, phi, mu, rw));
+}
+
+double SemilogSkin2(double p0, double b, double m, double k, double Ct, double mu, double rw,
+                    double phi) {
+    return static_cast<double>(SkinForm((Ext(b) - p0) / m, k, Ct, phi, mu, rw));
+}
+
+double SemilogSkin3(double p0, double b, double m, double k, double Ct, double mu, double rw,
+                    double phi, double /*u*/) {
+    return SemilogSkin2(p0, b, m, k, Ct, mu, rw, phi);
+}
+
+double SemilogSkin4(double p0, double m, double b, double k, double Ct, double mu, double rw,
+                    double phi) {
+    return static_cast<double>(SkinForm(std::fabs((Ext(b) - p0) / m), k, Ct, phi, mu, rw));
+}
+
+double SemilogSkin5(double m, double b, double k, double Ct, double mu, double rw, double phi) {
+    // The factor is the extended quotient 1 / 0.8686, not the rounded 1.1513.
+    return static_cast<double>(
+        (1.0L / 0.8686L) * (Ext(b) / m - Lg(Ext(k) / (Ext(Ct) * phi * mu * rw * rw)) - 0.9077L));
+}
+
+double HornerSkin(double p0, double b, double m, double k, double Ct, double mu, double rw,
+                  double phi, double tp) {
+    // b is p*, the line's value at a Horner ratio of 1; lg(tp) carries the whole
+    // correction for the producing time.
+    return static_cast<double>(
+        SkinForm(std::fabs((Ext(b) - p0) / m), Ext(tp) * k, Ct, phi, mu, rw));
+}
+
+double SuperpositionSkin(const TTestDataRecord& Rates, int n, double p0, double b, double m,
+                         double k, double Ct, double mu, double rw, double phi) {
+    const auto& t = Rates.Time;
+    const auto& q = Rates.Value;
+    if (n < 1 || static_cast<std::size_t>(n) >= t.size() ||
+        static_cast<std::size_t>(n) >= q.size()) {
+        throw ETavixError("superposition skin: rate index " + std::to_string(n) +
+                          " is outside the rate history");
+    }
+    Ext sum = 0.0L;
+    for (int i = 0; i <= n - 2; ++i) {
+        sum += Lg(Ext(t[n]) - t[i + 1]) * (Ext(q[i + 1]) - q[i]) / (Ext(q[n]) - q[n - 1]);
+    }
+    return static_cast<double>(SkinForm((Ext(p0) - b) / m + sum, k, Ct, phi, mu, rw));
+}
+
+double SemilogSkinFromRecord(const TWellDataRecord& Well, bool IncludeViscosity, double x, double m,
+                             double b, double p0) {
+    const Ext mu = IncludeViscosity ? Ext(Well.mu()) : 1.0L;
+    return static_cast<double>(
+        SkinForm((Ext(b) - p0) / m, x, Well.Ct(), Well.phi(), mu, Well.rw()));
+}
+
+double HorizontalRadialSkin(const TWellDataRecord& Well, double p1, double p0, double m) {
+    const Ext mobility =
+        std::fabs(0.002121L * Well.q() * Well.B() * Well.mu() / (Ext(m) * Well.L()));
+    return static_cast<double>(
+        SkinForm((Ext(p1) - p0) / m, mobility, Well.Ct(), Well.phi(), Well.mu(), Well.rw()));
+}
+
+double SkinPressureDrop(double m, double S) {
+    return static_cast<double>(0.8686L * std::fabs(Ext(m)) * S);
+}
+
+double AnisotropySkin(double a, double b) {
+    return static_cast<double>(
+        -2.3026L * Lg((std::pow(Ext(b) / a, 0.25L) + std::pow(Ext(a) / b, 0.25L)) * 0.5L));
+}
+
+// ---- Investigation, efficiency and pressures on the line ----------------------
+
+double InvestigationRadius(double k, double mu, double phi, double Ct, double t) {
+    return static_cast<double>(3.3526L * std::sqrt(Ext(k) * t / (Ext(mu) * phi * Ct)));
+}
+
+double FlowEfficiency(double pe, double dps, double pw) {
+    return static_cast<double>((Ext(pe) - pw - dps) / (Ext(pe) - pw));
+}
+
+double SemilogLineValue(double b, double m, double t) {
+    return static_cast<double>(Ext(b) + Ext(m) * Lg(Ext(t) + 1.0L));
+}
+
+double SemilogPressureAtTime(double b, double /*m*/, double B, double t, double S, double h,
+                             double q, double Ct, double phi, double rw, double k, double mu) {
+    const Ext logs = Lg(t) + Lg(Ext(k) / (Ext(phi) * Ct * rw * rw * mu)) + 0.9077L + 0.8686L * S;
+    return static_cast<double>(std::fabs(b + logs * 0.002121L * B * q * mu / (Ext(k) * h)));
+}
+
+double SemilogLogTerm(double b, double m, double phi, double Ct, double mu, double A, double k) {
+    return static_cast<double>(Ext(b) + Ext(m) * Lg(0.0145L * phi * Ct * mu * A / k));
+}
+
+double SemilogPressureExtrapolation(double m, double p, double T2, double tp, double k, double mu,
+                                    double phi, double Ct, double c) {
+    const Ext T = tp < 1500.0 ? tp : T2;
+    return static_cast<double>(Ext(p) - (Ext(m) / 2.3025L) *
+                                            std::log(c * 3.6L * k * T / (Ext(mu) * phi * Ct)));
+}
+
+double SemilogIntersectionTime(double m1, double m2, double b1, double b2) {
+    return static_cast<double>(std::pow(10.0L, (Ext(b2) - b1) / (Ext(m1) - m2)));
+}
+
+// ---- Boundaries, areas and distances --------------------------------------------
+
+double WedgeAngleFromSlopes(double m1, double m2) {
+    return static_cast<double>(360.0L * m1 / m2);
+}
+
+double FaultDistanceFromTime(double k, double mu, double t, double phi, double Ct) {
+    return static_cast<double>(1.422L * std::sqrt(Ext(k) * t / (Ext(mu) * phi * Ct)));
+}
+
+double DrainageAreaFromSlope(double phi, double Ct, double m, double h, double q, double B) {
+    return static_cast<double>(std::fabs(Ext(q) * B / (24.0L * phi * Ct * m * h)));
+}
+
+double PssSlopeTerm(double Ct, double m, double q, double B) {
+    return static_cast<double>(-0.0001L * q * B / (24.0L * Ct * m));
+}
+
+double RadiusFromArea(double V, double phi, double h) {
+    return static_cast<double>(std::sqrt(10000.0L * V / (kPi * phi * h)));
+}
+
+double ChannelWidthFromLinearSlope(double h, double k, double mu, double phi, double Ct, double m,
+                                   double q, double B) {
+    return static_cast<double>(std::sqrt(Ext(mu) / (Ext(phi) * Ct * k)) *
+                               std::fabs(0.01239L * q * B / (Ext(h) * m)));
+}
+
+double CompositeRadiusFromTime(double t, double k, double mu, double phi, double Ct) {
+    return static_cast<double>(std::sqrt(Ext(k) / (Ext(mu) * phi * Ct) * t / 0.05L));
+}
+
+double HorizontalWellEffectiveRadius(const TWellDataRecord& Well, double re) {
+    const Ext L = Well.L();
+    const Ext h = Well.h();
+    const Ext half = L / (2.0L * re);
+    return static_cast<double>(L * std::pow(2.0L * kPi * Well.rw() / h, h / L) /
+                               (2.0L + 2.0L * std::sqrt(1.0L - half * half)));
+}
+
+double LogRwRatio(const TWellDataRecord& Well, double r) {
+    return static_cast<double>(Lg(Ext(Well.rw()) / r));
+}
+
+// ---- Fractures, linear, bilinear and spherical flow ------------------------------
+
+double FractureHalfLengthFromSlope(const TWellDataRecord& Well, double m, double k) {
+    return static_cast<double>(
+        std::fabs(0.006195L * std::fabs(Ext(Well.q())) * Well.B() / (Ext(m) * Well.h())) *
+        std::sqrt(Ext(Well.mu()) / (Ext(Well.phi()) * Well.Ct() * k)));
+}
+
+double HorizontalLinearFlowLength(const TWellDataRecord& Well, double m, double k) {
+    return static_cast<double>(
+        std::fabs(std::sqrt(Ext(Well.mu()) / (Ext(Well.phi()) * Well.Ct() * k)) * 0.01239L *
+                  Well.q() * Well.B() / (Ext(Well.h()) * m)));
+}
+
+double FractureConductivityFromBilinearSlope(const TWellDataRecord& Well, double m, double k) {
+    const Ext base = std::fabs(Ext(Well.q())) * Well.B() * Well.mu() / (Ext(Well.h()) * m);
+    return static_cast<double>(std::fabs(3.864e-5L * base * base /
+                                         std::sqrt(Ext(Well.mu()) * Well.phi() * Well.Ct() * k)));
+}
+
+double DimensionlessPressureFromRecord(const TWellDataRecord& Well, double k, double dp) {
+    return static_cast<double>(
+        std::fabs(Ext(k) * dp * Well.h() / (0.001842L * Well.B() * Well.q() * Well.mu())));
+}
+
+double SphericalKvFromSlope(const TWellDataRecord& Well, double a, double b) {
+    const Ext base = 0.00027386L * std::sqrt(Ext(Well.phi()) * Well.mu() * Well.Ct()) * Well.q() *
+                     Well.B() * Well.mu() / (Ext(a) * b);
+    return static_cast<double>(base * base);
+}
+
+double SphericalPermFromSlope(const TWellDataRecord& Well, double m) {
+    const Ext qBmu = Ext(Well.q()) * Well.B() * Well.mu();
+    const Ext inner = 7.5e-8L * qBmu * qBmu * Well.phi() * Well.mu() * Well.Ct() / (Ext(m) * m);
+    return static_cast<double>(std::fabs(std::pow(inner, 1.0L / 3.0L)));
+}
+
+// ---- Dual porosity ------------------------------------------------------------------
+
+double LambdaFromTime(const TWellDataRecord& Well, double c, double a, double b) {
+    return static_cast<double>(4.0L * c *
+                               (Ext(Well.phi()) * Well.mu() * Well.Ct() * Well.rw() * Well.rw()) /
+                               (3.6L * a * b));
+}
+
+double LambdaFromTransition(double m, double omega, double p1, double p2) {
+    return static_cast<double>(std::exp(2.303L * (Ext(p1) - p2) / m + 0.23188L) * (1.0L - omega));
+}
+
+double OmegaFromSeparation(double p1, double p2, double m) {
+    return static_cast<double>(std::pow(10.0L, -(Ext(p1) - p2) / m));
+}
+
+double TransientDualPorosityF(double omega, double lambda, double s, int shape) {
+    const Ext w = omega >= 1.0 ? 0.9999999L : Ext(omega);
+    switch (shape) {
+    case 1: { // spherical blocks
+        const Ext g = std::sqrt(15.0L * (1.0L - w) * s / lambda);
+        return static_cast<double>(w + (Ext(lambda) / (5.0L * s)) * (g / std::tanh(g) - 1.0L));
+    }
+    case 2: // slab blocks
+        return static_cast<double>(w + std::sqrt((1.0L - w) * lambda / (3.0L * s)) *
+                                           std::tanh(std::sqrt(3.0L * (1.0L - w) * s / lambda)));
+    default:
+        throw ETavixError("transient dual porosity: block shape " + std::to_string(shape) +
+                          " is neither 1 (spheres) nor 2 (slabs)");
+    }
+}
+
+// ---- Plain arithmetic ------------------------------------------------------------------
+
+double ProductQuotient(double a, double b, double c) {
+    return static_cast<double>(Ext(a) * b / c);
+}
+
+double DivideValues(double a, double b) {
+    return static_cast<double>(Ext(a) / b);
+}
+
+double MultiplyValues(double a, double b) {
+    return static_cast<double>(Ext(a) * b);
+}
+
+double SubtractValues(double a, double b) {
+    return static_cast<double>(Ext(a) - b);
+}
+
+double Diffusivity(double k, double mu, double phi, double Ct) {
+    return static_cast<double>(Ext(k) / (Ext(mu) * phi * Ct));
+}
+
+double LayerRatio(double a, double b, double c, double d, double e) {
+    const Ext ac = Ext(a) * c;
+    return static_cast<double>((ac / e) / ((ac + Ext(b) * d) / e));
+}
+
+double CompositeMobilityRatio(double a, double b, double /*c*/, double d) {
+    return static_cast<double>((Ext(b) / a) / (Ext(d) / a));
+}
+
+} // namespace tavix
