@@ -319,3 +319,29 @@ def test_one_genetic_generation_by_hand():
     # local search around the new best, individual 1 at 0.28
     expected = init + [swarm, r0, 0.28, r2, r3, r4, 0.31, 0.31, 0.31 - 0.005, 0.305 + 0.1, 0.305]
     assert seen == pytest.approx(expected, rel=1e-15, abs=1e-15)
+
+
+def test_one_swarm_generation_by_hand():
+    init = [0.9, 0.1, 0.5, 0.7, 0.35]          # best: particle 4 at 0.35
+    r1 = [0.3, 0.6, 0.2, 0.8, 0.5]
+    r2 = [0.5, 0.25, 0.75, 0.9, 0.1]
+    script = init + r1 + r2                    # a pull toward G stays inside the box
+    rng = ScriptedRandom(script)
+    seen = []
+
+    def f(x):
+        seen.append(x[0])
+        return (x[0] - 0.3) ** 2
+
+    with pytest.raises(RuntimeError, match="exhausted"):  # generation 2 finds no more draws
+        minimize_pso(f, 1, [], [], 5, 10, 0, A([0.0]), A([1.0]), 1e-9, {"rng": rng})
+    assert rng.calls[5:7] == [("random", (5, 1)), ("random", (5, 1))]
+    M = 10
+    e = 2 * math.exp(-math.pow(4.0 / M, 2.0))
+    c1, c2, w = e + 0.5, 2.2 - e, 0.9 - 0.5 / M
+    trials = []
+    for i, x in enumerate(init):
+        v = (x - x) * (c1 * r1[i]) + w * 0.0 + (0.35 - x) * (c2 * r2[i])
+        trials.append(v + x)
+    expected = init + trials
+    assert seen == pytest.approx(expected, rel=1e-15, abs=1e-15)
