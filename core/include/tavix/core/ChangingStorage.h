@@ -1,0 +1,30 @@
+#pragma once
+// Changing-wellbore-storage factor and the wellbore terms with storage and skin that
+// the Laplace-space kernels share. All quantities are dimensionless; s is the
+// Laplace variable. Pure functions; NaN in gives NaN out.
+
+#include <string_view>
+
+namespace tavix {
+
+// Factor that multiplies the constant-storage solution for a changing storage:
+// kind "F" (exponential) or "H" (error function), time base "tD" or
+// "tD/CD" (compared exactly). C is the dimensionless storage, alpha the changing-
+// storage time, C0 the second storage. C = C0 gives 1; any other kind or time base
+// gives NaN.
+double ChangingStorageFactor(std::string_view kind, std::string_view timeBase, double s, double C,
+                             double alpha, double C0);
+
+// sqrt(s) K1(sqrt(s)) / (S sqrt(s) K1(sqrt(s)) + K0(sqrt(s))) + s C, with K0 and K1
+// of the polynomial set; 1/(s value) is the wellbore pressure with storage C and
+// skin S.
+double StorageSkinDenominator(double s, double C, double S);
+// X/s - 1/(s StorageSkinDenominator(s, C, S)).
+double StorageSkinDifference(double s, double X, double C, double S);
+// Coupling term of the thermal-recovery member, evaluated once per Stehfest term:
+// with A = StorageSkinDenominator(s, b3, b4), k = 2 pi b6/(b9 b10 b11) and
+// X = k (b7 - b8)/b5, exp(-A/(k b2)) StorageSkinDifference(s, X, b3, b4) + 1/(s A).
+double ThermalCouplingLaplaceTerm(double s, double b2, double b3, double b4, double b5, double b6,
+                                  double b7, double b8, double b9, double b10, double b11);
+
+} // namespace tavix

@@ -1,0 +1,14 @@
+#pragma once
+// Gamma function and factorial for the real-order Bessel and Struve series.
+
+namespace tavix {
+
+// Gamma(x) from the six-term Lanczos series (relative error about 2e-10 for x > 0).
+// Negative non-integer x by the reflection formula; NaN at the poles 0, -1, -2, ...
+// and for NaN; +infinity above about 171.6.
+double GammaFunction(double x);
+
+// n! as a double: 1 for n <= 0, +infinity for n > 170.
+double Factorial(int n);
+
+} // namespace tavix
