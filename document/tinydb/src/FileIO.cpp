@@ -116,6 +116,7 @@ void TTinyDBFileIO::Close() {
     Stream_.reset();
     LockDepth_ = 0;
     TableTab_ = TTableTab{};
+    Generations_.clear();
 }
 
 void TTinyDBFileIO::Flush() {
@@ -350,6 +351,20 @@ void TTinyDBFileIO::ValidateTableHeader(const TTableHeader& h, int i) {
     }
     if (h.RecordTotal < 0)
         Damaged(where + "has a negative record count");
+}
+
+void TTinyDBFileIO::WriteTableHeaderAt(int32_t headerOffset, const TTableHeader& header) {
+    if (!HasTableAt(headerOffset))
+        DatabaseError(msg::TableNotFound, StoredToUtf8(header.TableName));
+    auto buf = header.Encode();
+    WriteBytes(headerOffset, buf.data(), buf.size());
+}
+
+bool TTinyDBFileIO::HasTableAt(int32_t headerOffset) const {
+    for (int i = 0; i < TableTab_.TableCount; ++i)
+        if (TableTab_.TableHeaderOffset[static_cast<size_t>(i)] == headerOffset)
+            return true;
+    return false;
 }
 
 TTableHeader TTinyDBFileIO::ReadTableHeader(int i) {

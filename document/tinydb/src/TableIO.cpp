@@ -59,6 +59,8 @@ void TTinyTableIO::Load() {
         Db_.ReadIndexTab(h, k, idxTab[k], idxBlocks[k]);
 
     TableIdx_ = t;
+    HeaderOffset_ = Db_.TableHeaderOffset(t);
+    Generation_ = Db_.TableGeneration(HeaderOffset_);
     Header_ = h;
     FieldDefs_ = std::move(fields);
     IndexDefs_ = std::move(indexes);
@@ -155,7 +157,22 @@ void TTinyTableIO::WriteIndexEntry(int k, int32_t n) {
 }
 
 void TTinyTableIO::WriteHeader() {
-    Db_.WriteTableHeader(TableIdx_, Header_);
+    Db_.WriteTableHeaderAt(HeaderOffset_, Header_);
+}
+
+void TTinyTableIO::BeginWrite(bool byPosition) {
+    if (!Db_.HasTableAt(HeaderOffset_))
+        DatabaseError(msg::TableNotFound, TableName_);
+    if (Db_.TableGeneration(HeaderOffset_) == Generation_)
+        return;
+    Unload();
+    Load();
+    if (byPosition)
+        DatabaseError(msg::TableChanged, TableName_);
+}
+
+void TTinyTableIO::EndWrite() {
+    Generation_ = ++Db_.TableGeneration(HeaderOffset_);
 }
 
 std::vector<uint8_t> TTinyTableIO::ReadFieldValue(int32_t recIndex, int fieldNo) {
@@ -313,6 +330,7 @@ void TTinyTableIO::WriteBlobVerified(int32_t offset, const std::vector<uint8_t>&
 
 void TTinyTableIO::Resync() noexcept {
     try {
+        ++Db_.TableGeneration(HeaderOffset_);
         Unload();
         Load();
     } catch (...) {
@@ -329,6 +347,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     if (buffers.Count() != static_cast<int>(FieldDefs_.size()))
         DatabaseError(msg::GeneralError);
     TFileLockGuard lock(Db_);
+    BeginWrite(false);
     CheckUnique(buffers, -1);
     if (Header_.RecordTotal == INT32_MAX)
         DatabaseError(msg::FileTooLarge, Db_.FileName());
@@ -454,6 +473,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
             WriteIndexEntry(k, n);
             list.insert(list.begin() + p, {dataOffset, n});
         }
+        EndWrite();
         if (flush)
             Db_.Flush();
     } catch (...) {
@@ -471,11 +491,16 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
         physicalPos >= RecordCount())
         DatabaseError(msg::GeneralError);
     TFileLockGuard lock(Db_);
+    BeginWrite(true);
     const TRecordListItem self = Lists_[0][static_cast<size_t>(physicalPos)];
-    // The unique checks see the record's new key: inactive fields keep their
-    // stored values, so fill them in first.
+    // The unique checks and the index moves see the record's new key: inactive
+    // key fields keep their stored values, so fill them in first.
+    std::vector<bool> isKey(FieldDefs_.size(), false);
+    for (const auto& def : IndexDefs_)
+        for (int32_t f : def.FieldIdxes)
+            isKey[static_cast<size_t>(f)] = true;
     for (int f = 0; f < buffers.Count(); ++f) {
-        if (buffers[f].Active)
+        if (buffers[f].Active || !isKey[static_cast<size_t>(f)])
             continue;
         auto stored = ReadFieldValue(self.RecIndex, f);
         if (buffers[f].IsBlob())
@@ -571,6 +596,7 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
             list.erase(list.begin() + o);
             list.insert(list.begin() + i, entry);
         }
+        EndWrite();
         if (flush)
             Db_.Flush();
     } catch (...) {
@@ -586,8 +612,10 @@ void TTinyTableIO::DeleteRecord(int physicalPos, bool flush) {
     if (physicalPos < 0 || physicalPos >= RecordCount())
         DatabaseError(msg::GeneralError);
     TFileLockGuard lock(Db_);
+    BeginWrite(true);
     const int32_t n = Lists_[0][static_cast<size_t>(physicalPos)].RecIndex;
     Db_.MarkDeleted(RecordEntryPos(n));
+    EndWrite();
     RecTab_[static_cast<size_t>(n)].DeleteFlag = 1;
     for (auto& list : Lists_)
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -602,6 +630,7 @@ void TTinyTableIO::EmptyTable() {
         DatabaseError(msg::ClosedDatabase);
     Db_.CheckWritable();
     TFileLockGuard lock(Db_);
+    BeginWrite(false);
     Header_.RecTabOffset = 0;
     Header_.RecordTotal = 0;
     Header_.AutoIncCounter = 0;
@@ -610,6 +639,7 @@ void TTinyTableIO::EmptyTable() {
         ih.ChainHead = 0;
     }
     WriteHeader();
+    EndWrite();
     Db_.Flush();
     RecTab_.clear();
     RecTabBlocks_.clear();

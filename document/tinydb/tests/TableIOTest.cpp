@@ -347,3 +347,30 @@ TEST_F(TableFixture, SearchesAndPositionConversions) {
     EXPECT_EQ(Table.ConvertPosition(0, 99, -1), -1);
     EXPECT_EQ(Table.PrimaryIndexNo(), -1);
 }
+
+TEST_F(TableFixture, TwoTableObjectsAndDroppedNeighbours) {
+    Db.CreateTable("Before", {MakeFieldItem("x", ftInteger)});
+    MakeTable();
+    Append("a", 1);
+    // A second object on the same table sees the first one's writes before its own.
+    TTinyTableIO other(Db);
+    other.SetTableName("T");
+    other.Open();
+    Append("b", 1);
+    auto b = other.MakeFieldBuffers();
+    b[0].SetText("c");
+    b[1].SetInt(1);
+    other.AppendRecord(b);
+    EXPECT_EQ(other.RecordCount(), 3);
+    // A write by position on stale lists is refused, after reading the table again.
+    EXPECT_THROW(Table.DeleteRecord(0), EDatabaseError);
+    EXPECT_EQ(Table.RecordCount(), 3);
+    Table.DeleteRecord(0);
+    ExpectSound();
+    // Dropping the table before it in the directory does not redirect its writes.
+    Db.DeleteTable("Before");
+    Append("d", 1);
+    ExpectSound();
+    Db.DeleteTable("T");
+    EXPECT_THROW(Append("e", 1), EDatabaseError);
+}

@@ -54,6 +54,8 @@ inline constexpr std::string_view CodecNotSupported =
 inline constexpr std::string_view InUse = "Database file '%s' is in use by another program";
 inline constexpr std::string_view ReadOnlyDatabase = "Database file '%s' is open read-only";
 inline constexpr std::string_view FileTooLarge = "Database file '%s' would grow beyond 2 GB";
+inline constexpr std::string_view TableChanged =
+    "Table '%s' was changed through another table object and has been read again";
 inline constexpr std::string_view CannotWriteFile = "Cannot write file %s";
 inline constexpr std::string_view CannotCreateFile = "Cannot create file %s";
 } // namespace msg

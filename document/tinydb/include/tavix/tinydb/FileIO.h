@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,13 @@ public:
     TTableHeader ReadTableHeader(int i);
     void WriteTableHeader(int i, const TTableHeader& header);
     int32_t TableHeaderOffset(int i) const;
+    // A table's header offset stays the same for the table's life, while its
+    // position in the directory moves when an earlier table is dropped.
+    void WriteTableHeaderAt(int32_t headerOffset, const TTableHeader& header);
+    bool HasTableAt(int32_t headerOffset) const;
+    // Counts the record writes of the table with that header offset, so that a
+    // second table object on the same table notices them and reads it again.
+    uint64_t& TableGeneration(int32_t headerOffset) { return Generations_[headerOffset]; }
 
     // RecordTotal entries of the record tab and the offsets of its blocks.
     void ReadRecordTab(const TTableHeader& header, TRecordTabItems& items,
@@ -146,6 +154,7 @@ private:
     TTableTab TableTab_;
     TLockSettings LockSettings_;
     int LockDepth_ = 0;
+    std::map<int32_t, uint64_t> Generations_;
 };
 
 // Holds the operation lock for a scope.

@@ -109,11 +109,18 @@ private:
     void PrepareSlot(TFieldBufferItem& item, uint8_t* slot) const;
     void WriteBlobVerified(int32_t offset, const std::vector<uint8_t>& bytes, int32_t areaSize);
     void Resync() noexcept;
+    // Before a write: the table still exists, and another table object on the
+    // same table has not written since this one loaded (else it reloads, and a
+    // write addressed by position is refused). After a write: counts it.
+    void BeginWrite(bool byPosition);
+    void EndWrite();
 
     TTinyDBFileIO& Db_;
     int OpenCount_ = 0;
     std::string TableName_;
     int TableIdx_ = -1;
+    int32_t HeaderOffset_ = 0;
+    uint64_t Generation_ = 0;
     TTinyFieldDefs FieldDefs_;
     TTinyIndexDefs IndexDefs_;
     int32_t RecordSize_ = 0;
