@@ -1,0 +1,89 @@
+#pragma once
+// Gas pseudo-pressure and pseudo-time tables computed with the program's own gas
+// correlations, and the look-ups that read a pseudo-pressure table in both
+// directions. Tables are TMPDataRecord in the form with the origin at index 0
+// (pressure 0, pseudo-pressure 0) and the points from index 1. The pseudo-time
+// table keeps times in the pressure list and pseudo-times in the other.
+
+#include "tavix/core/ArrayTypes.h"
+
+namespace tavix {
+
+// Gas and reservoir data of the two gas tables.
+struct TGasTableConditions {
+    double ReferencePressure = 0.0; // MPa, the pressure the table is normalised at
+    double Temperature = 0.0;       // reservoir temperature, degrees Celsius
+    double Gamma = 0.0;             // gas relative density, air = 1
+    double yN2 = 0.0;               // mole fractions of 1
+    double yCO2 = 0.0;
+    double yH2S = 0.0;
+    bool Condensate = false; // condensate gas (else natural gas)
+};
+
+// Normalised pseudo-pressure (MPa) at n equally spaced pressures from 0 to
+// maxPressure: m(p) = (mu z / p)_ref * integral of p / (mu z) dp by the trapezoid
+// rule, z by Dranchuk-Purvis-Robinson and mu by Carr-Kobayashi-Burrows. The table
+// has n points, the first at pressure 0. Throws ETavixError for n < 2, a
+// maximum pressure or reference pressure that is not positive.
+void ComputeGasPseudoPressure(const TGasTableConditions& gas, int n, double maxPressure,
+                              TMPDataRecord& table);
+
+// Normalised pseudo-time (h): ta = (mu cg)_ref * integral of dt / (mu cg) by the
+// trapezoid rule along a pressure history. times and pressures have the same
+// length and are used from index 0; the pressure of point 0 is taken as 0.1 MPa
+// (the caller's list is not changed). The table has one point per time.
+void ComputeGasPseudoTime(const TGasTableConditions& gas, const TaryDouble& times,
+                          const TaryDouble& pressures, TMPDataRecord& table);
+
+// Pseudo-pressure at pressure x (MPa). x <= 0 is returned unchanged. A table
+// pressure gives its pseudo-pressure exactly; between points the value comes from
+// the quadratic through the interval's first point and the next two (the origin
+// and points 1 and 2 below point 1, the last three points in the last interval and
+// beyond the last point). A one-point table is read on the line through the origin.
+// Where three neighbouring pressures are not distinct the interval is read
+// linearly. Throws ETavixError for an empty or malformed table.
+double PseudoPressureAt(const TMPDataRecord& table, double x);
+
+// The inverse: pressure (MPa) at pseudo-pressure m, read the same way with the
+// columns exchanged. m <= 0 is returned unchanged.
+double PressureAtPseudoPressure(const TMPDataRecord& table, double m);
+
+// Pseudo-pressure of every value from index 1; result[0] = 0 and result has the
+// length of values. The table is not changed.
+void MapToPseudoPressure(const TMPDataRecord& table, const TaryDouble& values, TaryDouble& result);
+
+// Interval of x in the ascending list a (used from index 1, last index n): the
+// index i with a[i] <= x < a[i+1], or the index of an element equal to x (the
+// last of equal elements). x, a[1] and a[n] are compared rounded to 10 decimals
+// for the end tests, so an x that differs from an end only in the last bits
+// counts as that end. Returns 0 for an x outside the list and for an empty list.
+int FindIntervalRounded(const TaryDouble& a, double x);
+
+// Index (from 1) of the element of the ascending list a nearest to x; halfway
+// goes to the upper index. x below a[1] gives 1, above the last gives the last.
+// Returns 0 for a list without elements from index 1.
+int FindNearestIndex(const TaryDouble& a, double x);
+
+// Value at x of the parabola through (x1, y1), (x2, y2), (x3, y3).
+double QuadraticInterpolate(double x, double x1, double y1, double x2, double y2, double x3,
+                            double y3);
+
+// Linear interpolation of Ys over the ascending knots Xs (both used from index 1)
+// at every target from index 1; result[0] = 0 and result has the length of
+// targets. Targets below the first knot give Ys[1], above the last Ys[last]:
+// nothing is extrapolated; a knot repeated gives the value of its first
+// occurrence, a NaN target NaN. Throws ETavixError when Xs and Ys differ in
+// length or have no knot.
+void InterpolateTable(const TaryDouble& Xs, const TaryDouble& Ys, const TaryDouble& targets,
+                      TaryDouble& result);
+double InterpolateTableValue(const TaryDouble& Xs, const TaryDouble& Ys, double value);
+
+// Running trapezoid integral of y over x (from index 1): r[0] = 0,
+// r[1] = x[1] * y[1] (the rectangle from 0 to the first point), then one trapezoid
+// per step. Throws ETavixError when x and y differ in length.
+void CumulativeIntegral(const TaryDouble& x, const TaryDouble& y, TaryDouble& result);
+
+// Smallest element from index 1. Throws ETavixError when there is none.
+double ArrayMinFromOne(const TaryDouble& a);
+
+} // namespace tavix

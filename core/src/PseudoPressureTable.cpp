@@ -1,0 +1,316 @@
+#include "tavix/core/PseudoPressureTable.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/GasCorrelation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavix {
+
+namespace {
+
+// x rounded to 10 decimals the way a number is shown with 10 decimals.
+double RoundTo10Decimals(double x) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.10f", x);
+    return std::strtod(text, nullptr);
+}
+
+bool AllFinite(const TaryDouble& a) {
+    return std::all_of(a.begin(), a.end(), [](double v) { return std::isfinite(v); });
+}
+
+// A table must hold the origin and at least one point, both lists of one length,
+// and ascending columns so that it can be read in both directions.
+void CheckTable(const TMPDataRecord& table) {
+    if (table.Pressure.size() != table.PseudoPressure.size()) {
+        throw ETavixError("The pseudo-pressure table has lists of different lengths.");
+    }
+    if (table.Pressure.size() < 2) {
+        throw ETavixError("The pseudo-pressure table is empty.");
+    }
+    if (!AllFinite(table.Pressure) || !AllFinite(table.PseudoPressure)) {
+        throw ETavixError("The pseudo-pressure table holds a value that is not a number.");
+    }
+    for (std::size_t i = 1; i < table.Pressure.size(); ++i) {
+        if (table.Pressure[i] < table.Pressure[i - 1] ||
+            table.PseudoPressure[i] < table.PseudoPressure[i - 1]) {
+            throw ETavixError("The pseudo-pressure table is not ascending.");
+        }
+    }
+}
+
+// Reads ys at x over the ascending xs (origin at index 0, points from 1).
+double TableLookup(const TaryDouble& xs, const TaryDouble& ys, double x) {
+    const int n = static_cast<int>(xs.size()) - 1;
+    if (n == 1) {
+        if (!(xs[1] > xs[0])) {
+            throw ETavixError("The pseudo-pressure table has a single point at the origin.");
+        }
+        return ys[0] + (ys[1] - ys[0]) * (x - xs[0]) / (xs[1] - xs[0]);
+    }
+    int i = FindIntervalRounded(xs, x);
+    if (i == 0) {
+        i = x > xs[n] ? n : 0;
+    }
+    if (i >= 1 && x == xs[i]) {
+        return ys[i];
+    }
+    const int q = std::min(i, n - 2); // first of the three points of the parabola
+    if (xs[q] < xs[q + 1] && xs[q + 1] < xs[q + 2]) {
+        return QuadraticInterpolate(x, xs[q], ys[q], xs[q + 1], ys[q + 1], xs[q + 2], ys[q + 2]);
+    }
+    // Repeated pressures: read linearly between the interval's end and the nearest
+    // distinct point below it.
+    const int hi = std::min(i, n - 1) + 1;
+    int lo = hi - 1;
+    while (lo > 0 && xs[lo] >= xs[hi]) {
+        --lo;
+    }
+    if (!(xs[lo] < xs[hi])) {
+        return ys[hi];
+    }
+    return ys[lo] + (ys[hi] - ys[lo]) * (x - xs[lo]) / (xs[hi] - xs[lo]);
+}
+
+// mu z (mPa s) of the gas at pressure p (MPa).
+struct TGasState {
+    double ppc = 0.0;
+    double tpr = 0.0;
+    const TGasTableConditions* gas = nullptr;
+
+    explicit TGasState(const TGasTableConditions& g) : gas(&g) {
+        double tpc = 0.0;
+        GasPseudoCritical(g.Condensate, ppc, tpc, g.Gamma, g.yN2, g.yCO2, g.yH2S);
+        tpr = (g.Temperature + 273.15) / (tpc + 273.15);
+    }
+    double Z(double p) const { return GasZFactorDPR(tpr, p / ppc); }
+    double Mu(double p) const {
+        return GasViscosityCKB(gas->Gamma, gas->Temperature, tpr, p / ppc, gas->yN2, gas->yCO2,
+                               gas->yH2S);
+    }
+    double Cg(double p, double z) const { return GasCompressibilityDPR(tpr, p / ppc, ppc, z); }
+};
+
+} // namespace
+
+void ComputeGasPseudoPressure(const TGasTableConditions& gas, int n, double maxPressure,
+                              TMPDataRecord& table) {
+    if (n < 2) {
+        throw ETavixError("The gas pseudo-pressure table needs at least 2 points.");
+    }
+    if (!(maxPressure > 0.0) || !(gas.ReferencePressure > 0.0)) {
+        throw ETavixError("The gas pseudo-pressure table needs positive pressures.");
+    }
+    const TGasState state(gas);
+    const double pr = gas.ReferencePressure;
+    const double factor = state.Mu(pr) * state.Z(pr) / pr;
+    const double dp = maxPressure / static_cast<double>(n - 1);
+
+    TMPDataRecord out;
+    out.Count = n;
+    out.Pressure.resize(static_cast<std::size_t>(n));
+    out.PseudoPressure.resize(static_cast<std::size_t>(n));
+    double previous = 0.0; // p / (mu z) at the previous point; 0 at p = 0
+    for (int k = 1; k < n; ++k) {
+        const double p = static_cast<double>(k) * dp;
+        const double current = p / (state.Mu(p) * state.Z(p));
+        out.Pressure[k] = p;
+        out.PseudoPressure[k] =
+            out.PseudoPressure[k - 1] + (current + previous) * dp * 0.5 * factor;
+        previous = current;
+    }
+    if (!AllFinite(out.PseudoPressure)) {
+        throw ETavixError("The gas pseudo-pressure table could not be computed from the gas data.");
+    }
+    table = std::move(out);
+}
+
+void ComputeGasPseudoTime(const TGasTableConditions& gas, const TaryDouble& times,
+                          const TaryDouble& pressures, TMPDataRecord& table) {
+    if (times.size() != pressures.size() || times.empty()) {
+        throw ETavixError("The gas pseudo-time table needs one pressure per time.");
+    }
+    if (!(gas.ReferencePressure > 0.0)) {
+        throw ETavixError("The gas pseudo-time table needs a positive reference pressure.");
+    }
+    const TGasState state(gas);
+    const double pr = gas.ReferencePressure;
+    const double zr = state.Z(pr);
+    const double factor = state.Mu(pr) * state.Cg(pr, zr);
+    auto inverseMuC = [&](double p) {
+        const double z = state.Z(p);
+        return 1.0 / (state.Mu(p) * state.Cg(p, z));
+    };
+
+    TMPDataRecord out;
+    out.Count = static_cast<int>(times.size());
+    out.Pressure = times;
+    out.PseudoPressure.assign(times.size(), 0.0);
+    // The first point stands for the start of the history; the compressibility is
+    // infinite at zero pressure, so a low pressure of 0.1 MPa is used there.
+    double previous = inverseMuC(0.1);
+    for (std::size_t k = 1; k < times.size(); ++k) {
+        const double current = inverseMuC(pressures[k]);
+        out.PseudoPressure[k] = out.PseudoPressure[k - 1] +
+                                (current + previous) * (times[k] - times[k - 1]) * 0.5 * factor;
+        previous = current;
+    }
+    if (!AllFinite(out.PseudoPressure)) {
+        throw ETavixError("The gas pseudo-time table could not be computed from the gas data.");
+    }
+    table = std::move(out);
+}
+
+double PseudoPressureAt(const TMPDataRecord& table, double x) {
+    CheckTable(table);
+    if (x <= 0.0 || std::isnan(x)) {
+        return x;
+    }
+    return TableLookup(table.Pressure, table.PseudoPressure, x);
+}
+
+double PressureAtPseudoPressure(const TMPDataRecord& table, double m) {
+    CheckTable(table);
+    if (m <= 0.0 || std::isnan(m)) {
+        return m;
+    }
+    return TableLookup(table.PseudoPressure, table.Pressure, m);
+}
+
+void MapToPseudoPressure(const TMPDataRecord& table, const TaryDouble& values, TaryDouble& result) {
+    CheckTable(table);
+    TaryDouble out(values.size(), 0.0);
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double x = values[i];
+        out[i] =
+            (x <= 0.0 || std::isnan(x)) ? x : TableLookup(table.Pressure, table.PseudoPressure, x);
+    }
+    result = std::move(out);
+}
+
+int FindIntervalRounded(const TaryDouble& a, double x) {
+    const int n = static_cast<int>(a.size()) - 1;
+    if (n < 1 || std::isnan(x)) {
+        return 0;
+    }
+    const double rx = RoundTo10Decimals(x);
+    if (rx < RoundTo10Decimals(a[1]) || rx > RoundTo10Decimals(a[n])) {
+        return 0;
+    }
+    // Equal to an end after rounding: read as that end.
+    x = std::clamp(x, a[1], std::max(a[1], a[n]));
+    if (x >= a[n]) {
+        return n;
+    }
+    // Largest index with a[lo] <= x; a[lo] <= x < a[hi] holds throughout.
+    int lo = 1;
+    int hi = n;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (x >= a[mid]) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+int FindNearestIndex(const TaryDouble& a, double x) {
+    const int last = static_cast<int>(a.size()) - 1;
+    if (last < 1) {
+        return 0;
+    }
+    if (x <= a[1]) {
+        return 1;
+    }
+    if (x >= a[last]) {
+        return last;
+    }
+    int lo = 1;
+    int hi = last;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (x > a[mid]) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return std::fabs(x - a[lo]) < std::fabs(x - a[hi]) ? lo : hi;
+}
+
+double QuadraticInterpolate(double x, double x1, double y1, double x2, double y2, double x3,
+                            double y3) {
+    return y1 * (x - x2) * (x - x3) / ((x1 - x2) * (x1 - x3)) +
+           y2 * (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3)) +
+           y3 * (x - x2) * (x - x1) / ((x3 - x1) * (x3 - x2));
+}
+
+void InterpolateTable(const TaryDouble& Xs, const TaryDouble& Ys, const TaryDouble& targets,
+                      TaryDouble& result) {
+    const std::size_t count = Xs.size();
+    if (Ys.size() != count) {
+        throw ETavixError("The interpolation table has lists of different lengths.");
+    }
+    if (count < 2) {
+        throw ETavixError("The interpolation table has no point.");
+    }
+    TaryDouble out(targets.size(), 0.0);
+    for (std::size_t i = 1; i < targets.size(); ++i) {
+        const double t = targets[i];
+        if (t <= Xs[1]) {
+            out[i] = Ys[1];
+            continue;
+        }
+        if (t >= Xs[count - 1]) {
+            out[i] = Ys[count - 1];
+            continue;
+        }
+        // Knots that fall and rise again still bracket t somewhere; only a NaN
+        // target finds no interval and gives NaN.
+        out[i] = std::nan("");
+        for (std::size_t j = 1; j + 1 < count; ++j) {
+            if (Xs[j] <= t && t <= Xs[j + 1]) {
+                out[i] = Xs[j + 1] == Xs[j]
+                             ? Ys[j]
+                             : Ys[j] + (Ys[j + 1] - Ys[j]) / (Xs[j + 1] - Xs[j]) * (t - Xs[j]);
+                break;
+            }
+        }
+    }
+    result = std::move(out);
+}
+
+double InterpolateTableValue(const TaryDouble& Xs, const TaryDouble& Ys, double value) {
+    TaryDouble result;
+    InterpolateTable(Xs, Ys, TaryDouble{0.0, value}, result);
+    return result[1];
+}
+
+void CumulativeIntegral(const TaryDouble& x, const TaryDouble& y, TaryDouble& result) {
+    if (x.size() != y.size()) {
+        throw ETavixError("The integral needs one value per abscissa.");
+    }
+    TaryDouble out(x.size(), 0.0);
+    if (x.size() >= 2) {
+        out[1] = x[1] * y[1];
+    }
+    for (std::size_t i = 2; i < x.size(); ++i) {
+        out[i] = out[i - 1] + (y[i] + y[i - 1]) * 0.5 * (x[i] - x[i - 1]);
+    }
+    result = std::move(out);
+}
+
+double ArrayMinFromOne(const TaryDouble& a) {
+    if (a.size() < 2) {
+        throw ETavixError("The list has no element from index 1.");
+    }
+    return *std::min_element(a.begin() + 1, a.end());
+}
+
+} // namespace tavix

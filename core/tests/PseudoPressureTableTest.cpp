@@ -1,0 +1,231 @@
+#include "tavix/core/PseudoPressureTable.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/GasCorrelation.h"
+
+#include "GasCorrelationTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavix;
+using tavix::testing::ReadPvtCsv;
+
+namespace {
+
+// Table of m = p^2 at pressures 0, 1, ..., n (origin at index 0). The quadratic
+// look-up reproduces it exactly everywhere.
+TMPDataRecord SquareTable(int n) {
+    TMPDataRecord t;
+    t.Count = n + 1;
+    for (int i = 0; i <= n; ++i) {
+        t.Pressure.push_back(i);
+        t.PseudoPressure.push_back(double(i) * i);
+    }
+    return t;
+}
+
+TGasTableConditions ReferenceGas() {
+    // The gas of pseudo_pressure_reference.csv.
+    TGasTableConditions gas;
+    gas.ReferencePressure = 30.0;
+    gas.Temperature = 90.0;
+    gas.Gamma = 0.7;
+    return gas;
+}
+
+} // namespace
+
+TEST(PseudoPressureGasTable, MatchesAdaptiveQuadrature) {
+    TMPDataRecord table;
+    ComputeGasPseudoPressure(ReferenceGas(), 601, 60.0, table);
+    ASSERT_EQ(table.Count, 601);
+    ASSERT_EQ(table.Pressure.size(), 601u);
+    EXPECT_EQ(table.Pressure[0], 0.0);
+    EXPECT_EQ(table.PseudoPressure[0], 0.0);
+    EXPECT_DOUBLE_EQ(table.Pressure[600], 60.0);
+    for (const auto& row : ReadPvtCsv("pseudo_pressure_reference.csv")) {
+        // Trapezoid steps of 0.1 MPa and the z-factor's Newton tolerance.
+        EXPECT_NEAR(PseudoPressureAt(table, row[0]), row[1], 5e-4 * row[1] + 1e-5)
+            << "p " << row[0];
+    }
+}
+
+TEST(PseudoPressureGasTable, TwoPointsIsOneTrapezoid) {
+    // Normalised at the maximum pressure, one trapezoid from 0 gives pmax / 2.
+    TGasTableConditions gas = ReferenceGas();
+    gas.ReferencePressure = 25.0;
+    TMPDataRecord table;
+    ComputeGasPseudoPressure(gas, 2, 25.0, table);
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Pressure, (TaryDouble{0.0, 25.0}));
+    EXPECT_NEAR(table.PseudoPressure[1], 12.5, 1e-12);
+}
+
+TEST(PseudoPressureGasTable, BadInputIsRejected) {
+    TMPDataRecord table = SquareTable(3);
+    EXPECT_THROW(ComputeGasPseudoPressure(ReferenceGas(), 1, 60.0, table), ETavixError);
+    EXPECT_THROW(ComputeGasPseudoPressure(ReferenceGas(), 10, 0.0, table), ETavixError);
+    TGasTableConditions gas = ReferenceGas();
+    gas.ReferencePressure = 0.0;
+    EXPECT_THROW(ComputeGasPseudoPressure(gas, 10, 60.0, table), ETavixError);
+    EXPECT_EQ(table.Pressure.size(), 4u); // the caller's table is kept on failure
+}
+
+TEST(PseudoPressureGasTable, PseudoTimeAtConstantPressure) {
+    const TGasTableConditions gas = ReferenceGas();
+    const TaryDouble times{0.0, 1.0, 2.0, 3.0};
+    const TaryDouble pressures{0.0, 30.0, 30.0, 30.0};
+    TMPDataRecord table;
+    ComputeGasPseudoTime(gas, times, pressures, table);
+    EXPECT_EQ(pressures[0], 0.0); // the caller's list is not changed
+    ASSERT_EQ(table.Count, 4);
+    EXPECT_EQ(table.Pressure, times);
+    // At the reference pressure the pseudo-time runs with the real time; the first
+    // step starts from 0.1 MPa, where mu cg is far larger.
+    double ppc = 0.0;
+    double tpc = 0.0;
+    GasPseudoCritical(false, ppc, tpc, 0.7, 0.0, 0.0, 0.0);
+    const double tpr = (90.0 + 273.15) / (tpc + 273.15);
+    auto muC = [&](double p) {
+        const double z = GasZFactorDPR(tpr, p / ppc);
+        return GasViscosityCKB(0.7, 90.0, tpr, p / ppc, 0, 0, 0) *
+               GasCompressibilityDPR(tpr, p / ppc, ppc, z);
+    };
+    const double first = 0.5 * (1.0 + muC(30.0) / muC(0.1));
+    EXPECT_NEAR(table.PseudoPressure[1], first, 1e-12);
+    EXPECT_NEAR(table.PseudoPressure[2], first + 1.0, 1e-12);
+    EXPECT_NEAR(table.PseudoPressure[3], first + 2.0, 1e-12);
+    EXPECT_LT(first, 0.6);
+
+    EXPECT_THROW(ComputeGasPseudoTime(gas, times, TaryDouble{0.0, 30.0}, table), ETavixError);
+}
+
+TEST(PseudoPressureLookUp, QuadraticTableIsReadExactly) {
+    for (int n : {2, 3, 8, 9, 150}) {
+        const TMPDataRecord t = SquareTable(n);
+        // Below point 1 (through the origin), inside, in the last interval and
+        // beyond the last point; tables of fewer than 9 points too.
+        for (double x : {0.25, 1.0, 1.5, n - 0.5, double(n), n + 0.75}) {
+            EXPECT_NEAR(PseudoPressureAt(t, x), x * x, 1e-9 * (1 + x * x)) << n << " " << x;
+        }
+        EXPECT_EQ(PseudoPressureAt(t, 2.0), 4.0); // a table pressure: the table's value
+        EXPECT_EQ(PseudoPressureAt(t, 0.0), 0.0);
+        EXPECT_EQ(PseudoPressureAt(t, -3.0), -3.0);
+    }
+}
+
+TEST(PseudoPressureLookUp, InverseReadsTheOtherColumn) {
+    const TMPDataRecord t = SquareTable(20);
+    EXPECT_EQ(PressureAtPseudoPressure(t, 49.0), 7.0);
+    EXPECT_NEAR(PressureAtPseudoPressure(t, 150.0), std::sqrt(150.0), 2e-3);
+    for (double x : {2.5, 13.2, 19.9}) {
+        EXPECT_NEAR(PressureAtPseudoPressure(t, PseudoPressureAt(t, x)), x, 0.02 * x) << x;
+    }
+    // Below the first point the inverse is read through the origin and points 1
+    // and 2 like the forward look-up: between 0 and the first pressure, rising.
+    double last = 0.0;
+    for (double m : {0.05, 0.2, 0.5, 0.9}) {
+        const double p = PressureAtPseudoPressure(t, m);
+        EXPECT_GT(p, last) << m;
+        EXPECT_LT(p, 1.0) << m;
+        last = p;
+    }
+    EXPECT_EQ(PressureAtPseudoPressure(t, 0.0), 0.0);
+    EXPECT_EQ(PressureAtPseudoPressure(t, -1.0), -1.0);
+}
+
+TEST(PseudoPressureLookUp, SmallAndIrregularTables) {
+    // One point: the line through the origin.
+    TMPDataRecord one;
+    one.Pressure = {0.0, 10.0};
+    one.PseudoPressure = {0.0, 4.0};
+    EXPECT_NEAR(PseudoPressureAt(one, 5.0), 2.0, 1e-12);
+    EXPECT_NEAR(PseudoPressureAt(one, 20.0), 8.0, 1e-12);
+    EXPECT_NEAR(PressureAtPseudoPressure(one, 2.0), 5.0, 1e-12);
+
+    // A repeated pressure gives a finite value between its neighbours.
+    TMPDataRecord rep;
+    rep.Pressure = {0.0, 1.0, 2.0, 2.0, 3.0, 4.0};
+    rep.PseudoPressure = {0.0, 1.0, 4.0, 4.0, 9.0, 16.0};
+    for (double x : {1.5, 2.0, 2.5, 3.5, 4.5}) {
+        const double m = PseudoPressureAt(rep, x);
+        EXPECT_TRUE(std::isfinite(m)) << x;
+        EXPECT_GE(m, 1.0);
+    }
+    EXPECT_EQ(PseudoPressureAt(rep, 2.0), 4.0);
+    EXPECT_NEAR(PseudoPressureAt(rep, 2.5), 6.25, 1e-12); // distinct points after the repeat
+    EXPECT_NEAR(PseudoPressureAt(rep, 1.5), 2.5, 1e-12);  // linear where the parabola has none
+    EXPECT_TRUE(std::isfinite(PressureAtPseudoPressure(rep, 5.0)));
+
+    TMPDataRecord bad = SquareTable(5);
+    bad.PseudoPressure.pop_back();
+    EXPECT_THROW(PseudoPressureAt(bad, 1.0), ETavixError);
+    EXPECT_THROW(PseudoPressureAt(TMPDataRecord{}, 1.0), ETavixError);
+    TMPDataRecord descending = SquareTable(5);
+    descending.Pressure[3] = 1.5;
+    EXPECT_THROW(PseudoPressureAt(descending, 1.0), ETavixError);
+}
+
+TEST(PseudoPressureLookUp, MapLeavesTheTableAlone) {
+    const TMPDataRecord t = SquareTable(10);
+    TMPDataRecord copy = t;
+    TaryDouble result;
+    MapToPseudoPressure(copy, TaryDouble{99.0, 0.5, 3.0, 12.0}, result);
+    EXPECT_EQ(copy.Pressure, t.Pressure);
+    EXPECT_EQ(copy.PseudoPressure, t.PseudoPressure);
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(result[0], 0.0);
+    EXPECT_NEAR(result[1], 0.25, 1e-12);
+    EXPECT_EQ(result[2], 9.0);
+    EXPECT_NEAR(result[3], 144.0, 1e-9);
+}
+
+TEST(PseudoPressureSearch, FindIntervalRounded) {
+    const TaryDouble a{0.0, 1.0, 2.0, 2.0, 3.0, 5.0};
+    EXPECT_EQ(FindIntervalRounded(a, 0.5), 0); // below
+    EXPECT_EQ(FindIntervalRounded(a, 5.5), 0); // above
+    EXPECT_EQ(FindIntervalRounded(a, 1.0), 1); // exact hit
+    EXPECT_EQ(FindIntervalRounded(a, 1.5), 1); // a[1] <= x < a[2]
+    EXPECT_EQ(FindIntervalRounded(a, 2.0), 3); // last of the equal elements
+    EXPECT_EQ(FindIntervalRounded(a, 4.0), 4);
+    EXPECT_EQ(FindIntervalRounded(a, 5.0), 5);
+    EXPECT_EQ(FindIntervalRounded(a, 5.0 + 1e-13), 5); // an end after rounding, no hang
+    EXPECT_EQ(FindIntervalRounded(a, 1.0 - 1e-13), 1);
+    EXPECT_EQ(FindIntervalRounded(a, std::nan("")), 0);
+    EXPECT_EQ(FindIntervalRounded(TaryDouble{0.0}, 1.0), 0);
+    EXPECT_EQ(FindIntervalRounded(TaryDouble{0.0, 2.0}, 2.0), 1);
+}
+
+TEST(PseudoPressureSearch, FindNearestIndex) {
+    const TaryDouble a{0.0, 1.0, 2.0, 4.0};
+    EXPECT_EQ(FindNearestIndex(a, -1.0), 1);
+    EXPECT_EQ(FindNearestIndex(a, 9.0), 3);
+    EXPECT_EQ(FindNearestIndex(a, 2.9), 2);
+    EXPECT_EQ(FindNearestIndex(a, 3.0), 3); // halfway goes up
+    EXPECT_EQ(FindNearestIndex(a, 1.5), 2);
+    EXPECT_EQ(FindNearestIndex(a, 1.4), 1);
+    EXPECT_EQ(FindNearestIndex(TaryDouble{0.0}, 1.0), 0);
+}
+
+TEST(PseudoPressureSearch, InterpolateTableNeverExtrapolates) {
+    const TaryDouble xs{0.0, 1.0, 2.0, 2.0, 4.0};
+    const TaryDouble ys{0.0, 10.0, 20.0, 25.0, 45.0};
+    TaryDouble r;
+    InterpolateTable(xs, ys, TaryDouble{7.0, 0.5, 1.5, 2.0, 3.0, 9.0}, r);
+    EXPECT_EQ(r, (TaryDouble{0.0, 10.0, 15.0, 20.0, 35.0, 45.0}));
+    EXPECT_EQ(InterpolateTableValue(xs, ys, 1.25), 12.5);
+    EXPECT_THROW(InterpolateTable(xs, TaryDouble{0.0, 1.0}, TaryDouble{0.0, 1.0}, r), ETavixError);
+    EXPECT_TRUE(std::isnan(InterpolateTableValue(xs, ys, std::nan(""))));
+}
+
+TEST(PseudoPressureSearch, CumulativeIntegralAndMinimum) {
+    TaryDouble r;
+    CumulativeIntegral(TaryDouble{0.0, 1.0, 2.0, 4.0}, TaryDouble{0.0, 2.0, 4.0, 8.0}, r);
+    // x[1] y[1] for the first point, then trapezoids of y = 2x.
+    EXPECT_EQ(r, (TaryDouble{0.0, 2.0, 5.0, 17.0}));
+    EXPECT_THROW(CumulativeIntegral(TaryDouble{0.0, 1.0}, TaryDouble{0.0}, r), ETavixError);
+    EXPECT_EQ(ArrayMinFromOne(TaryDouble{-5.0, 3.0, 1.0, 2.0}), 1.0);
+    EXPECT_THROW(ArrayMinFromOne(TaryDouble{-5.0}), ETavixError);
+}
