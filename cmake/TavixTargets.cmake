@@ -5,6 +5,11 @@
 #   <folder>/tests/data/   test data, reachable through TAVIX_TEST_DATA_DIR
 
 set(TAVIX_WARNINGS -Wall -Wextra)
+# GCC 12 warns falsely about "literal" + std::string at -O2 (GCC bug 105651,
+# fixed in GCC 13); the warning says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TAVIX_WARNINGS -Wno-restrict)
+endif()
 
 # tavix_add_library(<target> [SHARED] [OUTPUT_NAME <name>] [DEPS <targets...>]
 #                   [SOURCES_DIR <dir>])
@@ -61,13 +66,22 @@ endfunction()
 # single tests.
 function(tavix_register_gtest_suites exe prefix)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D PREFIX=${prefix}
             -D OUT=${ctest_file} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/ListGTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+  # Until the executable is built, ctest shows one failing entry for it instead
+  # of stopping on the missing list.
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n"
+    "  include([==[${ctest_file}]==])\n"
+    "else()\n"
+    "  add_test([==[${prefix}.NOT_BUILT]==] [==[${exe}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # tavix_add_pytest(<name> <folder> [ENV <VAR=value...>])
