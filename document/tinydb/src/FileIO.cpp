@@ -451,7 +451,9 @@ void TTinyDBFileIO::ReadIndexTab(const TTableHeader& h, int k, TIndexTabItems& i
     // The chain from ChainHead must not run in a circle.
     std::vector<bool> visited(static_cast<size_t>(h.RecordTotal), false);
     int32_t r = ih.ChainHead;
-    for (int32_t steps = 0; r != -1 && steps < h.RecordTotal; ++steps) {
+    // A chain without a circle visits each record at most once, so one step
+    // more than RecordTotal is enough to see a circle.
+    for (int32_t steps = 0; r != -1 && steps <= h.RecordTotal; ++steps) {
         if (visited[static_cast<size_t>(r)])
             Damaged(what + " runs in a circle");
         visited[static_cast<size_t>(r)] = true;

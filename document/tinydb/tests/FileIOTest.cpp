@@ -336,3 +336,112 @@ TEST(FileIO, CreateReplacesAnOldFileWhole) {
         ++files;
     EXPECT_EQ(files, 1);
 }
+
+TEST(FileIO, DamagedFilesNameTheFileAndTheFault) {
+    tavix::test::TTempDir dir;
+    std::string base = (dir / "base.tavix").string();
+    TTinyDBFileIO::CreateDatabase(base);
+    int32_t recTab = 0, data0 = 0, indexTab = 0;
+    {
+        TTinyDBFileIO db;
+        db.Open(base);
+        db.CreateTable("T", {MakeFieldItem("k", ftString, 10), MakeFieldItem("m", ftMemo)});
+        db.CreateIndex("T", "ik", 0, {"k"});
+        TTinyTableIO t(db);
+        t.SetTableName("T");
+        t.Open();
+        for (const char* k : {"a", "b"}) {
+            auto b = t.MakeFieldBuffers();
+            b[0].SetText(k);
+            b[1].SetText("memo");
+            t.AppendRecord(b);
+        }
+        recTab = t.Header().RecTabOffset;
+        data0 = t.RecordTab()[0].DataOffset;
+        indexTab = t.Header().IndexHeader[0].IndexTabOffset;
+    }
+    const auto img = ReadAll(base);
+    const int32_t th = 3821; // the table's header
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::string fault;
+    } cases[] = {
+        {"no field", [&](auto& b) { PutInt32(b.data() + th + 45, 0); },
+         "table 0 ('T') has 0 fields"},
+        {"unknown type", [&](auto& b) { b[th + 49 + 33] = 99; },
+         "table 0 ('T') has a field of unknown type 99"},
+        {"text size 0", [&](auto& b) { PutInt32(b.data() + th + 49 + 34, 0); },
+         "table 0 ('T') has a text field of size 0"},
+        {"nine indexes", [&](auto& b) { PutInt32(b.data() + th + 4177, 9); },
+         "table 0 ('T') has 9 indexes"},
+        {"key field out of range", [&](auto& b) { PutInt32(b.data() + th + 4181 + 34, 50); },
+         "table 0 ('T') has an index on a field that does not exist"},
+        {"negative total", [&](auto& b) { PutInt32(b.data() + th + 37, -1); },
+         "table 0 ('T') has a negative record count"},
+        {"record tab outside", [&](auto& b) { PutInt32(b.data() + th + 33, 0x7FFFFFF0); },
+         "the record tab of table 'T' is broken at block 0"},
+        {"total beyond the entries", [&](auto& b) { PutInt32(b.data() + th + 37, 2000); },
+         "record 2 of table 'T' lies outside the file"},
+        {"record data outside", [&](auto& b) { PutInt32(b.data() + recTab + 4, 0x7FFFFFF0); },
+         "record 0 of table 'T' lies outside the file"},
+        {"record data in the header", [&](auto& b) { PutInt32(b.data() + recTab + 4, 100); },
+         "record 0 of table 'T' lies outside the file"},
+        {"chain head", [&](auto& b) { PutInt32(b.data() + th + 4181 + 70, 99); },
+         "index 'ik' of table 'T' starts at a record that does not exist"},
+        {"link", [&](auto& b) { PutInt32(b.data() + indexTab + 4 + 4, 99); },
+         "index 'ik' of table 'T' links to a record that does not exist"},
+        {"circle", [&](auto& b) { PutInt32(b.data() + indexTab + 4 + 8 + 4, 0); },
+         "index 'ik' of table 'T' runs in a circle"},
+        {"index tab outside", [&](auto& b) { PutInt32(b.data() + th + 4181 + 66, 5); },
+         "index 'ik' of table 'T' is broken at block 0"},
+    };
+    for (const auto& c : cases) {
+        auto b = img;
+        c.damage(b);
+        std::string path = (dir / (std::string(c.what) + ".tavix")).string();
+        WriteAll(path, b);
+        TTinyDBFileIO db;
+        EXPECT_EQ(ErrorOf([&] { db.Open(path); }),
+                  "Database file '" + path + "' is damaged: " + c.fault)
+            << c.what;
+    }
+    // A blob descriptor is checked when the blob is read.
+    auto b = img;
+    PutInt32(b.data() + data0 + 11 + 4, 1 << 30);
+    std::string path = (dir / "blob.tavix").string();
+    WriteAll(path, b);
+    TTinyDBFileIO db;
+    db.Open(path);
+    TTinyTableIO t(db);
+    t.SetTableName("T");
+    t.Open();
+    auto buf = t.MakeFieldBuffers();
+    t.ReadRecord(buf, 0, 0);
+    EXPECT_EQ(ErrorOf([&] { (void)buf[1].Blob(); }),
+              "Database file '" + path + "' is damaged: a blob descriptor at offset " +
+                  std::to_string(data0 + 11) + " points outside the file");
+    EXPECT_EQ(ErrorOf([&] { t.ModifyRecord(buf, 0); }),
+              "Database file '" + path + "' is damaged: a blob descriptor at offset " +
+                  std::to_string(data0 + 11) + " points outside the file");
+}
+
+TEST(FileIO, WriteVerificationOption) {
+    tavix::test::TTempDir dir;
+    std::string path = (dir / "crc.tavix").string();
+    TTinyDBFileIO::CreateDatabase(path, {"", true});
+    EXPECT_EQ(ReadAll(path)[2387], 1);
+    TTinyDBFileIO db;
+    db.Open(path);
+    db.CreateTable("T", {MakeFieldItem("b", ftBlob)});
+    TTinyTableIO t(db);
+    t.SetTableName("T");
+    t.Open();
+    auto b = t.MakeFieldBuffers();
+    b[0].SetBlob(std::vector<uint8_t>(1000, 9));
+    t.AppendRecord(b);
+    b[0].SetBlob(std::vector<uint8_t>(3000, 8));
+    t.ModifyRecord(b, 0);
+    t.ReadRecord(b, 0, 0);
+    EXPECT_EQ(b[0].Blob(), std::vector<uint8_t>(3000, 8));
+}
