@@ -1,5 +1,6 @@
 #include "tavix/core/FluidProperty.h"
 
+#include "tavix/core/BaseParamCodes.h"
 #include "tavix/core/PvtRequest.h"
 
 #include "FluidPropertyTestSupport.h"
@@ -164,4 +165,39 @@ TEST(FluidPropertyGetters, AFailedRequestIsNotAZero) {
     // Nothing downstream of the failure was sent.
     EXPECT_EQ(engine.Count("Gas_PVT.Z"), 0u);
     EXPECT_EQ(engine.Count("Gas_PVT.miug"), 0u);
+}
+
+TEST(FluidPropertyGetters, BasePositionsMatchTheCodeTable) {
+    const std::pair<int, const char*> positions[] = {
+        {PvtBase::Porosity, "2.2"},
+        {PvtBase::RockCompressibility, "2.4"},
+        {PvtBase::WaterSaturation, "2.6"},
+        {PvtBase::GasSaturation, "2.7"},
+        {PvtBase::InitialPressure, "2.8"},
+        {PvtBase::Temperature, "2.9"},
+        {PvtBase::OilFvf, "4.1"},
+        {PvtBase::OilViscosity, "4.2"},
+        {PvtBase::SolutionGor, "4.4"},
+        {PvtBase::SaturationPressure, "4.8"},
+        {PvtBase::WaterFvf, "5.1"},
+        {PvtBase::WaterViscosity, "5.2"},
+        {PvtBase::GasGravity, "6.1"},
+        {PvtBase::PseudoCriticalP, "6.2"},
+        {PvtBase::PseudoCriticalT, "6.3"},
+        {PvtBase::GasFvf, "6.4"},
+        {PvtBase::GasViscosity, "6.5"},
+        {PvtBase::GasZ, "6.7"},
+        {PvtBase::CondensateGasRatio, "6.9"},
+        {PvtBase::WaterGasSolubility, "5.34"},
+        {PvtBase::OilGravity, "4.9"},
+        {PvtBase::SeparatorT, "4.10"},
+        {PvtBase::SeparatorP, "4.11"},
+        {PvtBase::SeparatorGor, "4.12"},
+        {PvtBase::SeparatorGasGravity, "4.13"},
+        {PvtBase::SaturationGor, "4.14"},
+        {PvtBase::WaterSalinity, "5.35"},
+    };
+    for (const auto& [position, code] : positions) {
+        EXPECT_EQ(IndexOfBaseParamCode(code), position) << code;
+    }
 }
