@@ -43,7 +43,8 @@ int RefCompareText(const std::string& a, const std::string& b, bool ci) {
 
 class TModelRun {
 public:
-    TModelRun(const std::string& path, unsigned seed) : Path_(path), Rng_(seed) {
+    TModelRun(const std::string& path, unsigned seed, bool allowEmpty = true)
+        : Path_(path), Rng_(seed), AllowEmpty_(allowEmpty), IdRange_(allowEmpty ? 400 : 5000) {
         TTinyDBFileIO::CreateDatabase(path);
         Db_.Open(path);
         Db_.CreateTable("R", {MakeFieldItem("seq", ftAutoInc), MakeFieldItem("id", ftInteger),
@@ -66,7 +67,7 @@ public:
             Delete();
         else if (op < 88)
             Reopen();
-        else if (op < 89)
+        else if (op < 89 && AllowEmpty_)
             Empty();
         CheckLists();
         if (i % 25 == 0)
@@ -83,6 +84,7 @@ public:
     }
     int Errors() const { return ExpectedErrors_; }
     int LiveCount() const { return static_cast<int>(Live_.size()); }
+    int32_t RecordTotal() const { return NextRec_; }
 
 private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Rng_); }
@@ -120,7 +122,7 @@ private:
     void Append() {
         TRow r;
         r.Seq = Pick(5) == 0 ? 1 + Pick(Counter_ + 5) : 0;
-        r.Id = Pick(400);
+        r.Id = Pick(IdRange_);
         r.Name = RandomName();
         r.Val = RandomVal();
         r.Memo = RandomMemo();
@@ -160,7 +162,7 @@ private:
         b.SetAllActive(false);
         // Change a random subset of the fields; the others stay inactive.
         if (Pick(2)) {
-            r.Id = Pick(400);
+            r.Id = Pick(IdRange_);
             b[1].Active = true;
         }
         if (Pick(2)) {
@@ -278,6 +280,8 @@ private:
 
     std::string Path_;
     std::mt19937 Rng_;
+    bool AllowEmpty_;
+    int IdRange_; // small ranges make duplicate keys frequent
     TTinyDBFileIO Db_;
     TTinyTableIO Table_{Db_};
     std::map<int32_t, TRow> Live_; // record number -> row
@@ -302,4 +306,18 @@ TEST(RandomOps, SequencesAgreeWithModelAndInvariantsHold) {
         // The sequences did run into refused duplicates and kept records alive.
         EXPECT_GT(run.Errors(), 10) << "seed " << seed;
     }
+}
+
+TEST(RandomOps, LongRunAcrossSecondBlocks) {
+    // Without emptying, the record numbers pass 1,024, so the record tab and every
+    // index tab grow a second block under random operations.
+    tavix::test::TTempDir dir;
+    TModelRun run((dir / "r.tavix").string(), 99u, false);
+    for (int i = 1; i <= 3500; ++i) {
+        run.Step(i);
+        if (::testing::Test::HasFatalFailure())
+            FAIL() << "step " << i;
+    }
+    run.Finish();
+    EXPECT_GT(run.RecordTotal(), 1100);
 }
