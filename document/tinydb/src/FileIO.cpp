@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -44,6 +45,16 @@ void WriteAll(int fd, const uint8_t* p, size_t n) {
         p += w;
         n -= static_cast<size_t>(w);
     }
+}
+
+// The process's file-creation mask, read without changing it (umask() would set it).
+mode_t CurrentUmask() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
 }
 
 std::string StoredText(std::string_view utf8, size_t fieldSize) {
@@ -177,7 +188,7 @@ void TTinyDBFileIO::CreateDatabase(const std::string& fileName, const TCreateOpt
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target(fileName);
-    mode_t mode = 0644;
+    mode_t mode = 0666 & ~CurrentUmask(); // as a plain create would give
     struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))

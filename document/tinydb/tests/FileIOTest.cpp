@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tavix::tinydb;
@@ -444,4 +445,15 @@ TEST(FileIO, WriteVerificationOption) {
     t.ModifyRecord(b, 0);
     t.ReadRecord(b, 0, 0);
     EXPECT_EQ(b[0].Blob(), std::vector<uint8_t>(3000, 8));
+}
+
+TEST(FileIO, NewFileFollowsTheCreationMask) {
+    tavix::test::TTempDir dir;
+    std::string path = (dir / "private.tavix").string();
+    mode_t old = ::umask(077);
+    TTinyDBFileIO::CreateDatabase(path);
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
