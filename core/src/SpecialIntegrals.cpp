@@ -21,22 +21,22 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kEulerGamma = 0.5772156649015329;
 
 // Integral of K0 from 0 to x, our own fits (ascending powers of x).
-// [0.2, 1): N/D. Measured: 1.1e-9.
+// [0.2, 1): N/D. Measured: 1.6e-9.
 constexpr double kIK0N1[] = {-0.03647738629093525, -10.342936980339376, -104.3902147211084,
                              -148.8598496206729, 6.47775725684544};
 constexpr double kIK0D1[] = {-2.042300309045637,  -34.72283628218966, -103.54042272977479,
                              -62.637463941813685, -5.018492194898204, 1.0};
-// [1, 2): N/D. Measured: 4.6e-10.
+// [1, 2): N/D. Measured: 6.8e-10.
 constexpr double kIK0N2[] = {-17.730945564614824, -544.4158854157337, -408.20098371483533,
                              -81.37297029986789};
 constexpr double kIK0D2[] = {-169.33276396369683, -412.12880867517373, -201.21971184613096,
                              -64.76736575642104, 1.0};
-// [2, 10): N/D. Measured: 1.6e-9.
+// [2, 10): N/D. Measured: 9.1e-10.
 constexpr double kIK0N3[] = {61.80043853679168, 984.5999955457679, 180.05295024114375,
                              81.32695951121116, 3.300033097957609, 1.57251104852985};
 constexpr double kIK0D3[] = {362.7171744389631,  507.10061760939277, 133.14931423984487,
                              50.279865200128775, 2.1635749840376195, 1.0};
-// IntegralK0Ext on [0.2, 1): N/D. Measured: 2.4e-10.
+// IntegralK0Ext on [0.2, 1): N/D. Measured: 1.1e-12.
 constexpr double kIK0ExtN1[] = {0.0005058145395954591, 0.2911830764757514, 6.847438203214115,
                                 34.411094386742604,    41.878352549677615, 7.4243175802213575,
                                 1.665186028086874};
@@ -57,14 +57,14 @@ double IntegralK0Upper(double x) {
         return Poly(x, kIK0N3) / Poly(x, kIK0D3);
     }
     // x >= 10: A&S 11.1.10-type expansion of pi/2 - integral through x^-4.
-    // Measured on [10, 700]: 1.1e-16 (the correction is below 1e-5 of pi/2).
+    // Measured on [10, 700]: 3.1e-9 (at 10).
     return kHalfPi +
            std::sqrt(kPi / (2.0 * x)) * std::exp(-x) *
                (-1.0 + (0.625 + (-1.0078125 + (2.5927734375 - 9.186859130859375 / x) / x) / x) / x);
 }
 
 // Integral of I0, our own fits.
-// [0, 2): power series through x^13. Measured: 1.3e-10.
+// [0, 2): power series through x^13. Measured: 1.9e-9.
 constexpr double kII0Series[] = {1.0,
                                  1.0 / 12.0,
                                  0.003125,
@@ -72,7 +72,7 @@ constexpr double kII0Series[] = {1.0,
                                  7.535204475308642e-07,
                                  6.165167297979798e-09,
                                  3.622694459283001e-11};
-// [2, 10): exp(x) N/D. Measured: 1.1e-9.
+// [2, 10): exp(x) N/D. Measured: 4.7e-9.
 constexpr double kII0N1[] = {34.61992977580976,  8141.017253652947,  -890.0814144386136,
                              324.9894689283052,  -7.915823992992236, 2.1752098240202087,
                              0.02409191497971393};
@@ -83,22 +83,22 @@ constexpr double kII0D1[] = {8274.546889932642,
                              99.60946628860829,
                              5.814663068677759,
                              1.0};
-// [10, 15): exp(x) N/D. Measured: 1.1e-9.
+// [10, 15): exp(x) N/D. Measured: 1.3e-9.
 constexpr double kII0N2[] = {1780.773754206371, -303.87486959251453, 37.91744723338455,
                              4.527495123914837, 0.01276506594173146};
 constexpr double kII0D2[] = {2268.2221247465523, 942.0435860372703, -254.3531919432692,
                              56.65145441891923, 1.0};
-// [15, 20): exp(x)/sqrt(x) times a polynomial. Measured: 1.1e-9.
+// [15, 20): exp(x)/sqrt(x) times a polynomial. Measured: 4.2e-9.
 constexpr double kII0P3[] = {0.6172787994749094,     -0.05326866718283696,   0.006719318766425351,
                              -0.000507688431789131,  2.3989120832972805e-05, -6.983127648095733e-07,
                              1.1501873691857418e-08, -8.22890017770896e-11};
-// [20, 25): exp(x)/sqrt(x) times a polynomial. Measured: 1.1e-9.
+// [20, 25): exp(x)/sqrt(x) times a polynomial. Measured: 2.9e-10.
 constexpr double kII0P4[] = {
     0.5350744318851884,    -0.024186127390557876,   0.0022926863374882066, -0.00013197215376215115,
     4.787202378584024e-06, -1.0750072220987648e-07, 1.370522384248806e-09, -7.608361881481032e-12};
 // [25, ...): exp(x) x^-11.5 times a polynomial of degree 11, the large-argument
 // expansion exp(x)/sqrt(2 pi x) (1 + 0.625/x + ...) through x^-11.
-// Measured on [25, 700]: 1.1e-9.
+// Measured on [25, 700]: 4.0e-9.
 constexpr double kII0P5[] = {3787500.5790569545, 360693.3931292656,   37963.1055410993,
                              4465.103425527478,  595.0240311146981,   91.43611808690842,
                              16.58322237536213,  3.665026531391763,   1.0343669477205115,
@@ -156,7 +156,7 @@ double IntegralK0(double x) {
         return 0.0;
     }
     if (x < 0.2) {
-        // Power series (A&S 11.1.8) through x^5. Measured on (0, 0.2): 5.4e-10.
+        // Power series (A&S 11.1.8) through x^5. Measured on (0, 0.2): 5.4e-9.
         const double l = std::log(x);
         const double x2 = x * x;
         return x * (1.1159315156584124 - l +
@@ -177,7 +177,7 @@ double IntegralK0Ext(double x) {
         return 0.0;
     }
     if (x < 0.2) {
-        // Power series through x^7. Measured on (0, 0.2): 1.2e-13.
+        // Power series through x^7. Measured on (0, 0.2): 2.8e-12.
         const double l = std::log(x);
         const double x2 = x * x;
         return x * (1.1159315156584124 - l +
@@ -192,8 +192,8 @@ double IntegralK0Ext(double x) {
 }
 
 double IntegralK0Series(double x) {
-    // A&S 11.1.8 summed term by term. Measured relative error: 1e-15 on (0, 2],
-    // growing by cancellation to 2.0e-9 at 10 and 2.9e-8 at 20.
+    // A&S 11.1.8 summed term by term. Measured relative error: 3.4e-16 on (0, 2],
+    // growing by cancellation to 3.4e-11 below 10 and 2.8e-8 at 20.
     if (x > 20.0) {
         return kHalfPi;
     }
@@ -295,7 +295,7 @@ double K0IntegralThreePanel(double c, double b, double a) {
     // With t = a sinh(u) the integrand becomes a cosh(u) K0(a b cosh u), smooth in
     // u; 16-point Gauss-Legendre on panels of width at most 1 in u, stopped where
     // a b cosh(u) passes 700 (K0 below 1e-300). a = 0 is the plain integral of K0.
-    // Measured against mpmath quadrature: 1.2e-7 (the error of BesselK0).
+    // Measured against mpmath quadrature: 4.7e-8 (the error of BesselK0).
     if (std::isnan(a) || std::isnan(b) || std::isnan(c)) {
         return kNaN;
     }

@@ -21,7 +21,7 @@ constexpr int kMaxSeriesTerms = 1000;
 double StruveLPositive(int n, double x) {
     if (x >= 10.0) {
         // A&S 12.2.6 (asymptotic expansion of I - L) through four terms, over the
-        // polynomial-set I0 and I1. Measured on [10, 600): 2.4e-7 (L0) and 2.6e-7
+        // polynomial-set I0 and I1. Measured on [10, 600): 4.7e-7 (L0) and 5.4e-7
         // (L-1), the error of BesselI0 and BesselI1.
         const double d = x * x;
         if (n == 0) {
@@ -36,7 +36,7 @@ double StruveLPositive(int n, double x) {
                 1002.676141478941) /
                    (d * d * d * d);
     }
-    // A&S 12.2.1, terms k = 0..17. Measured on (0, 10): 3.2e-10 (L0), 2.9e-10 (L-1).
+    // A&S 12.2.1, terms k = 0..17. Measured on (0, 10): 3.6e-11 (L0), 1.4e-10 (L-1).
     const double h = 0.5 * x;
     const double h2 = h * h;
     double sum = 0.0;
@@ -80,12 +80,13 @@ double StruveL(int n, double x) {
 
 double StruveL1SeriesHalf(double x) {
     // A&S 12.2.1 divided by x/2, Gamma from GammaFunction. Measured on (0, 100]:
-    // 2.0e-9.
+    // 4.2e-10.
     const double h = 0.5 * x;
     double sum = 0.0;
     for (int k = 0; k < kMaxSeriesTerms; ++k) {
+        // Two factors, so that neither power nor Gamma overflows before the sum settles.
         const double term =
-            std::pow(h, 2 * k + 1) / (GammaFunction(k + 1.5) * GammaFunction(k + 2.5));
+            std::pow(h, k + 1) / GammaFunction(k + 1.5) * (std::pow(h, k) / GammaFunction(k + 2.5));
         sum += term;
         if (std::fabs(term) < 1e-8) {
             return sum;
@@ -95,15 +96,16 @@ double StruveL1SeriesHalf(double x) {
 }
 
 double StruveL1Series(double x) {
-    // A&S 12.2.1, Gamma from GammaFunction. Measured on (0, 100]: 2.0e-9.
+    // A&S 12.2.1, Gamma from GammaFunction. Measured on [0.3, 100]: 1.5e-9; below
+    // 0.3 the stopping rule leaves an absolute error below 1e-10.
     if (x < 0.0 || std::isnan(x)) {
         return kNaN;
     }
     const double lnh = std::log(0.5 * x);
     double sum = 0.0;
     for (int k = 0; k < kMaxSeriesTerms; ++k) {
-        const double term =
-            std::exp((2 * k + 2) * lnh) / (GammaFunction(k + 1.5) * GammaFunction(k + 2.5));
+        const double half = std::exp((k + 1) * lnh);
+        const double term = half / GammaFunction(k + 1.5) * (half / GammaFunction(k + 2.5));
         if (std::fabs(term) < 1e-10) {
             return sum;
         }

@@ -5,11 +5,12 @@ namespace tavix {
 
 // E1(x) = integral from x to infinity of exp(-t)/t dt, for x > 0: Abramowitz and
 // Stegun 5.1.53 below 1 (absolute error below 2e-7) and the rational form 5.1.56
-// from 1 on (relative error below 5e-5). +infinity at 0, NaN for x < 0, and 0 for
+// from 1 on (relative error below 2e-8). +infinity at 0, NaN for x < 0, and 0 for
 // x >= 10000, where E1 is below the smallest double.
 double ExpIntegralE1(double x);
 
-// exp(x^2) erfc(x), relative error below 2.5e-7 (1.00000022 at x = 0). Negative x
+// exp(x^2) erfc(x), relative error below 3e-7 up to x = 6 (1.00000022 at x = 0),
+// growing to 2.2e-5 as x tends to infinity. Negative x
 // through exp(x^2) erfc(x) = 2 exp(x^2) - exp(x^2) erfc(-x).
 double ExpErfc(double x);
 

@@ -12,11 +12,12 @@ namespace tavix {
 double StruveL(int n, double x);
 
 // L1(x)/(x/2) by the power series (A&S 12.2.1), summed until a term adds less
-// than 1e-8. Meant for 0 <= x <= 100; a series that does not settle gives NaN.
+// than 1e-8. Meant for 0 <= x <= 100; beyond about 250 the terms overflow and the
+// result is NaN.
 double StruveL1SeriesHalf(double x);
 
 // L1(x) by the power series, summed until a term would add less than 1e-10.
-// L1(0) = 0; meant for 0 <= x <= 100; NaN for x < 0 or a series that does not settle.
+// L1(0) = 0; meant for 0 <= x <= 100; NaN for x < 0 and beyond about 250.
 double StruveL1Series(double x);
 
 } // namespace tavix
