@@ -1,0 +1,131 @@
+#pragma once
+// Readers of the name, unit and symbol files of the program data folder
+// (CurrentProgramFolder(), see MessageText.h):
+//
+//   Config/paramSymbol.ini                       [paramSymbol]  code = bounds, decimals, symbol
+//   Config/Unit/<unit>.ini                       [<unit>]       code = factor, label
+//   Config/language/<language>/<Section>.ini     [<Section>]    key = display text
+//   Config/language/<language>/ChartSubTitleName.ini, CoordinateSymbol.ini
+//
+// The files are read through TIniFile (UTF-8 or GBK). Parsed files are kept
+// and read again only when the file changes on disk, so that creating the
+// parameters of a model does not read the same file dozens of times.
+//
+// Failures: a name key that is missing is no error (the text is empty). A code
+// missing from a unit file or from paramSymbol.ini, a value that is not a number
+// where one is expected, and a file that cannot be read are errors: the reader
+// returns what it had filled so far and reports the file's message (caption
+// "提示", information) through the notifier. Each message is shown once for
+// a file as it stands on disk, however many codes are missing from it (creating
+// one model asks for dozens); a changed file, or ResetReaderErrorReports(),
+// shows it again. Every problem is also logged with its key (TakeReaderProblems).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class IDocumentView;
+
+// What paramSymbol.ini gives for one code.
+struct TParamSymbolRecord {
+    std::string Symbol;
+    double MaxValue = 0.0;
+    double MinValue = 0.0;
+    int Decimals = 4;
+    int Column4 = 0; // a fourth integer column, read and kept, used by no operation
+};
+
+// What a unit file gives for one code: display value = internal value x UnitFactor.
+struct TParamUnitRecord {
+    std::string UnitLabel;
+    double UnitFactor = 1.0;
+};
+
+struct TChartSubTitleRecord {
+    std::string SubTitle1;
+    std::string SubTitle2;
+};
+
+// ---- Paths ----------------------------------------------------------------
+
+// <program data folder>/Config.
+std::filesystem::path ConfigFolderPath();
+// Config/language/<language>; a folder whose name differs only in the case of
+// ASCII letters is taken when the exact one is missing. A language that is not
+// one plain folder name (empty, ".", "..", a separator) gives the empty path.
+std::filesystem::path LanguageFolderPath(std::string_view language);
+
+// ---- Name files -----------------------------------------------------------
+
+// The value of Key in [Section] of Config/language/<language>/<Section>.ini
+// (Section trimmed of blanks), trimmed of blanks; empty when the key or the file
+// is missing. A file that cannot be read reports "读取<Section>.ini有错误!".
+std::string ReadLanguageText(std::string_view key, std::string_view language,
+                             std::string_view section);
+
+std::string ReadBaseParamTypeName(std::string_view key, std::string_view language);
+std::string ReadParamName(std::string_view code, std::string_view language);
+std::string ReadCoordinateTypeName(std::string_view key, std::string_view language);
+std::string ReadSeriesName(std::string_view key, std::string_view language);
+std::string ReadTestDataName(std::string_view key, std::string_view language);
+std::string ReadModelName(std::string_view modelCode, std::string_view language);
+std::string ReadFlowSegmentName(std::string_view segmentId, std::string_view language);
+std::string ReadCharacterDotName(std::string_view id, std::string_view language);
+std::string ReadZhtzCharacterDotName(std::string_view id, std::string_view language);
+
+// Keys "1" and "2" of [ChartSubTitleName] in ChartSubTitleName.ini.
+TChartSubTitleRecord ReadChartSubTitles(std::string_view language);
+
+// Key Number of CoordinateSymbol.ini of the language, section
+// [GasCoordinateSymbol] when a document is open whose fluid kind is 2 (gas) or 3
+// (oil-gas), else [CoordinateSymbol]. A file that cannot be read reports
+// "读取 CoordinateSymbol.ini 有错误".
+std::string ReadCoordinateSymbol(int number, std::string_view language,
+                                 const IDocumentView* document);
+// The same with CurrentLanguageName() and CurrentDocumentView().
+std::string ReadCoordinateSymbol(int number);
+
+// ---- Unit and symbol files ------------------------------------------------
+
+// Key Code of [<unit>] in Config/Unit/<unit>.ini. A missing file, code or a bad
+// factor reports "读取<unit>.ini有错误!"; the record keeps factor 1 and an empty
+// label for what could not be read.
+TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSystem);
+
+// Key Code of [paramSymbol] in Config/paramSymbol.ini. A missing file, code or a
+// column that does not convert reports "读取paramSymbol.ini有错误!"; the columns
+// before the bad one are kept, the others keep their defaults (bounds 0, four
+// decimals, empty symbol).
+TParamSymbolRecord ReadParamSymbol(std::string_view code);
+
+// The column rules of the two files, for values already read. Each returns false
+// at the first field that does not convert, leaving the fields before it filled.
+//   unit value:   characters 1-12 the factor, 13 to the end the label (each
+//                 trimmed of blanks); a value shorter than 13 characters has an
+//                 empty label.
+//   symbol value: characters 1-12 MinValue, 13-24 MaxValue, 25-36 Decimals,
+//                 37-48 Column4, 49 to the end Symbol (each trimmed of blanks).
+// Characters are counted as whole UTF-8 characters.
+bool ParseParamUnitValue(std::string_view value, TParamUnitRecord& record);
+bool ParseParamSymbolValue(std::string_view value, TParamSymbolRecord& record);
+
+// ---- Error reports --------------------------------------------------------
+
+struct TReaderProblem {
+    std::filesystem::path File;
+    std::string Key; // the code or key asked for; empty when the whole file failed
+    std::string Message;
+};
+
+// Shows again the messages already shown once (for example after the user
+// changed the language or the data files).
+void ResetReaderErrorReports();
+// The problems met since the last call, oldest first, and forgets them.
+std::vector<TReaderProblem> TakeReaderProblems();
+// Forgets the parsed files, so that every file is read again on its next use.
+void ClearConfigFileCache();
+
+} // namespace tavix

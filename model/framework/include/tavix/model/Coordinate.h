@@ -1,0 +1,100 @@
+#pragma once
+// Coordinate systems: the choice of time and pressure functions in which the
+// analysis plots are drawn (elapsed time, Horner time, equivalent time,
+// rate-normalised pressure ...). A TCoordinate holds, for one system identified
+// by its Number, the axis titles, chart titles and series names of every plot
+// kind in the current language, and the unit labels and factors of time,
+// pressure and rate in the current unit system.
+//
+// The titles come from
+//   Config/language/<language>/<Coordinate|GasCoordinate>/Coordinate<Number>.ini
+// with one section per plot kind (CSQT, SDST, XXT, XXLT, SXXLT, QMLT, BDST, PPDT,
+// SLPDT, YLDSXXT, MNFXBDST, LSNHT, WYCSDST, YYCSDST) and keys bottom, left,
+// right, title.
+
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Element.h"
+#include "tavix/model/OwnedList.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class IDocumentView;
+
+struct TChartTitleRecord {
+    std::string Bottom; // bottom-axis title
+    std::string Left;   // left-axis title
+    std::string Text3;  // a third text, never set here
+    std::string Right;  // right-axis title
+    std::string Title;  // chart title
+};
+
+class TCoordinate : public TAbstractElement {
+public:
+    // Number := number; Symbol := ReadCoordinateSymbol(number) with the current
+    // language and document.
+    explicit TCoordinate(int number);
+    // The same with an explicit language and document (nullptr: none open).
+    TCoordinate(int number, std::string_view language, const IDocumentView* document);
+
+    std::string SeriesName6, SeriesName7, SeriesName5;
+    TChartTitleRecord BDSTTitles; // semi-log plot
+    TChartSubTitleRecord SubTitles;
+    TChartTitleRecord CSQTTitles; // test-history plot: bottom time, left pressure, right rate
+    std::string SeriesName3;
+    int Number = 1;
+    TChartTitleRecord LSNHTTitles, MNFXBDSTTitles;
+    std::string CoordinateTypeName;
+    TParamUnitRecord PressureUnit; // code "32.2"
+    std::string SeriesName4;
+    TChartTitleRecord PPDTTitles;
+    std::string SeriesName2;
+    TParamUnitRecord RateUnit; // code "32.3"
+    TChartTitleRecord QMLTTitles;
+    TChartTitleRecord SDSTTitles;         // log-log plot
+    std::vector<std::string> SeriesNames; // 12 texts, items 1 to 11 used
+    TChartTitleRecord SLPDTTitles, SXXLTTitles;
+    std::string Symbol;
+    TParamUnitRecord TimeUnit;       // code "32.1"
+    TChartTitleRecord WYCSDSTTitles; // dimensionless log-log plot
+    TChartTitleRecord XXLTTitles, XXTTitles, YLDSXXTTitles;
+    TChartTitleRecord YYCSDSTTitles; // dimensional log-log plot
+
+    // The document whose analysis method picks the title folder; the current
+    // document when not set.
+    void SetDocument(const IDocumentView* document);
+
+    // Reads the series names, the type name, the subtitles and every title of
+    // the language. A file that cannot be read reports "读取<path>有错误!"
+    // (titles read so far stay); a missing file leaves the titles empty.
+    void SetLanguage(std::string_view language) override;
+    // Reads the time, pressure and rate units and appends ", <label>" to the
+    // titles: CSQT bottom/left/right; bottom (time) and left (pressure) of every
+    // other plot but the dimensionless log-log plot. Each call appends again, so
+    // it runs once after each SetLanguage.
+    void SetUnitSystem(std::string_view unitSystem) override;
+    // Coordinate systems have no values to convert.
+    void ApplyUnitFactors() override {}
+
+    // The title file of a coordinate system; the empty path for a language that is
+    // not a plain folder name.
+    static std::filesystem::path IniPath(int number, std::string_view language,
+                                         const IDocumentView* document);
+
+private:
+    const IDocumentView* Document_ = nullptr;
+    bool HasDocument_ = false;
+};
+
+class TCoordinateItems : public TOwnedList<TCoordinate> {
+public:
+    int CurrentIndex = 0;
+    void SetLanguage(std::string_view language);
+    void SetUnitSystem(std::string_view unitSystem);
+};
+
+} // namespace tavix

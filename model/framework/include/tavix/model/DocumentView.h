@@ -1,0 +1,68 @@
+#pragma once
+// What the model framework reads of the open document. The document layer
+// implements this view; tests implement it with plain data. Everything here is
+// read only; the automatic-matching worker reads it while the main thread leaves
+// the document unchanged.
+
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+class IDocumentView {
+public:
+    virtual ~IDocumentView() = default;
+
+    // The base data's fluid kind: 0 oil, 1 water, 2 gas single-phase, 3 oil-gas,
+    // 4 oil-water, 5 oil-gas-water, 6 coal-bed methane or shale gas, 7 gas-water,
+    // 8 condensate gas without water, 9 condensate gas with water.
+    virtual int FluidKind() const = 0;
+    // The base data's analysis-method index; only whether it is 0 matters here.
+    virtual int AnalysisMethod() const = 0;
+    // Value of the base parameter at Position (the order of BaseParamCodes, from
+    // 0), in the internal units. A position outside 0..149 throws std::out_of_range.
+    virtual double BaseValue(int position) const = 0;
+    // Water cut "Fw" and gas-oil ratio "GOR" of the extended rate history at a row
+    // (rows from 1, as the flow periods count them); 0 for a row the history does
+    // not have.
+    virtual double RateHistoryWaterCut(int row) const = 0;
+    virtual double RateHistoryGasOilRatio(int row) const = 0;
+    // Whether the plots of the document exist (the coordinate folder depends on it).
+    virtual bool ChartsExist() const { return true; }
+
+    // Value of the base parameter with that code (first entry of BaseParamCodes
+    // with it); a code not in the table throws std::out_of_range.
+    double BaseValueOf(std::string_view code) const;
+};
+
+// The process-wide open document, or nullptr when none is open. The main window
+// sets it; the caller keeps the object alive while it is set.
+IDocumentView* CurrentDocumentView();
+// Sets the open document and returns the one set before.
+IDocumentView* SetCurrentDocumentView(IDocumentView* document);
+
+// Sets the open document for the lifetime of this object, then puts the previous one back.
+class TScopedDocumentView {
+public:
+    explicit TScopedDocumentView(IDocumentView* document)
+        : Previous_(SetCurrentDocumentView(document)) {}
+    ~TScopedDocumentView() { SetCurrentDocumentView(Previous_); }
+    TScopedDocumentView(const TScopedDocumentView&) = delete;
+    TScopedDocumentView& operator=(const TScopedDocumentView&) = delete;
+
+private:
+    IDocumentView* Previous_;
+};
+
+// The axis-title folder of the coordinate systems: "GasCoordinate" when a
+// document is open, its plots exist and its analysis-method index is 0;
+// otherwise "Coordinate".
+std::string_view GetCoordinateFolderName(const IDocumentView* document);
+
+// The active language's folder name: the one last set, else the main data
+// module's language while it exists, else "chinese". The main window sets it at
+// start-up and whenever the user switches the language; the empty text clears it.
+std::string CurrentLanguageName();
+void SetCurrentLanguageName(std::string_view language);
+
+} // namespace tavix

@@ -1,0 +1,384 @@
+#include "tavix/model/ConfigFiles.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
+#include "tavix/model/DocumentView.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+namespace {
+
+constexpr std::string_view ReaderCaption = "提示";
+constexpr std::size_t ColumnWidth = 12;
+
+// ---- Paths ------------------------------------------------------------------
+
+// A name taken from the settings that is joined into a path must be one plain
+// folder or file name.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+// Parent/Name, or the first entry of Parent whose name equals Name without regard
+// to the case of ASCII letters (the data files were named on a file system that
+// ignored case).
+fs::path FindEntryIgnoringCase(const fs::path& parent, std::string_view name) {
+    std::error_code ec;
+    fs::path exact = parent / fs::path(std::string(name));
+    if (fs::exists(exact, ec)) {
+        return exact;
+    }
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        if (SameTextAscii(it->path().filename().string(), name)) {
+            return it->path();
+        }
+    }
+    return exact;
+}
+
+// ---- Parsed files -------------------------------------------------------------
+
+struct TFileStamp {
+    bool Exists = false;
+    fs::file_time_type Time{};
+    std::uintmax_t Size = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const fs::path& file) {
+    TFileStamp stamp;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return stamp;
+    }
+    stamp.Exists = true;
+    stamp.Time = fs::last_write_time(file, ec);
+    stamp.Size = fs::file_size(file, ec);
+    return stamp;
+}
+
+struct TCachedFile {
+    TFileStamp Stamp;
+    std::shared_ptr<const TIniFile> Ini;
+};
+
+std::mutex CacheMutex;
+std::map<fs::path, TCachedFile> Cache;
+
+// The parsed file, or nullptr when it does not exist. A file that exists but
+// cannot be read throws (EFileError).
+std::shared_ptr<const TIniFile> LoadIni(const fs::path& file) {
+    TFileStamp stamp = StampOf(file);
+    if (!stamp.Exists) {
+        std::error_code ec;
+        if (fs::exists(file, ec)) {
+            // Something that is not a file stands in its place.
+            throw EFileError("Not a file: " + file.string());
+        }
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(CacheMutex);
+        auto it = Cache.find(file);
+        if (it != Cache.end() && it->second.Stamp == stamp) {
+            return it->second.Ini;
+        }
+    }
+    auto ini = std::make_shared<const TIniFile>(file);
+    std::lock_guard<std::mutex> lock(CacheMutex);
+    Cache[file] = TCachedFile{stamp, ini};
+    return ini;
+}
+
+// ---- Reports --------------------------------------------------------------------
+
+std::mutex ReportMutex;
+std::map<std::string, TFileStamp> ShownMessages; // message -> the file as it stood
+std::vector<TReaderProblem> Problems;
+constexpr std::size_t MaxKeptProblems = 10000;
+
+void ReportProblem(const fs::path& file, std::string_view key, std::string message) {
+    bool show = false;
+    {
+        TFileStamp stamp = StampOf(file);
+        std::lock_guard<std::mutex> lock(ReportMutex);
+        if (Problems.size() < MaxKeptProblems) {
+            Problems.push_back({file, std::string(key), message});
+        }
+        auto it = ShownMessages.find(message);
+        if (it == ShownMessages.end() || !(it->second == stamp)) {
+            ShownMessages[message] = stamp;
+            show = true;
+        }
+    }
+    if (show) {
+        GetNotifier().ShowMessageBox(ReaderCaption, message, TMessageKind::Information);
+    }
+}
+
+// ---- Columns ----------------------------------------------------------------------
+
+// Byte offset after the first Count UTF-8 characters of Text (its size when it is
+// shorter). Continuation bytes do not start a character.
+std::size_t Utf8Offset(std::string_view text, std::size_t count) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == count) {
+                return i;
+            }
+            ++chars;
+        }
+    }
+    return text.size();
+}
+
+// Column Index (from 0) of width ColumnWidth; Last takes the rest of the text.
+std::string_view Column(std::string_view text, std::size_t index, bool last) {
+    std::size_t from = Utf8Offset(text, index * ColumnWidth);
+    if (last) {
+        return text.substr(from);
+    }
+    std::size_t to = Utf8Offset(text, (index + 1) * ColumnWidth);
+    return text.substr(from, to - from);
+}
+
+bool ParseDecimal(std::string_view text, double& value) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return false;
+    }
+    double v = 0;
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool ParseInteger(std::string_view text, int& value) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return false;
+    }
+    int v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+std::string ReadNamedFileText(std::string_view fileBase, std::string_view section,
+                              std::string_view key, std::string_view language,
+                              const std::string& failureText) {
+    if (!IsPlainName(fileBase)) {
+        return {};
+    }
+    fs::path folder = LanguageFolderPath(language);
+    if (folder.empty()) {
+        return {};
+    }
+    fs::path file = FindEntryIgnoringCase(folder, std::string(fileBase) + ".ini");
+    try {
+        std::shared_ptr<const TIniFile> ini = LoadIni(file);
+        if (!ini) {
+            return {};
+        }
+        return std::string(TrimBlanks(ini->ReadString(section, key, "")));
+    } catch (const std::exception&) {
+        ReportProblem(file, key, failureText);
+        return {};
+    }
+}
+
+} // namespace
+
+// ---- Paths ----------------------------------------------------------------------
+
+fs::path ConfigFolderPath() {
+    return CurrentProgramFolder() / "Config";
+}
+
+fs::path LanguageFolderPath(std::string_view language) {
+    if (!IsPlainName(language)) {
+        return {};
+    }
+    return FindEntryIgnoringCase(ConfigFolderPath() / "language", language);
+}
+
+// ---- Name files -------------------------------------------------------------------
+
+std::string ReadLanguageText(std::string_view key, std::string_view language,
+                             std::string_view section) {
+    std::string_view name = TrimBlanks(section);
+    return ReadNamedFileText(name, name, key, language, "读取" + std::string(name) + ".ini有错误!");
+}
+
+std::string ReadBaseParamTypeName(std::string_view key, std::string_view language) {
+    return ReadLanguageText(key, language, "BaseParamTypeName");
+}
+std::string ReadParamName(std::string_view code, std::string_view language) {
+    return ReadLanguageText(code, language, "ParamName");
+}
+std::string ReadCoordinateTypeName(std::string_view key, std::string_view language) {
+    return ReadLanguageText(key, language, "CoordinateTypeName");
+}
+std::string ReadSeriesName(std::string_view key, std::string_view language) {
+    return ReadLanguageText(key, language, "SeriesName");
+}
+std::string ReadTestDataName(std::string_view key, std::string_view language) {
+    return ReadLanguageText(key, language, "TestDataName");
+}
+std::string ReadModelName(std::string_view modelCode, std::string_view language) {
+    return ReadLanguageText(modelCode, language, "ModelName");
+}
+std::string ReadFlowSegmentName(std::string_view segmentId, std::string_view language) {
+    return ReadLanguageText(segmentId, language, "FlowSegmentName");
+}
+std::string ReadCharacterDotName(std::string_view id, std::string_view language) {
+    return ReadLanguageText(id, language, "CharacterDotName");
+}
+std::string ReadZhtzCharacterDotName(std::string_view id, std::string_view language) {
+    return ReadLanguageText(id, language, "zhtzCharacterDotName");
+}
+
+TChartSubTitleRecord ReadChartSubTitles(std::string_view language) {
+    TChartSubTitleRecord record;
+    const std::string failure = "读取ChartSubTitleName.ini有错误!";
+    record.SubTitle1 =
+        ReadNamedFileText("ChartSubTitleName", "ChartSubTitleName", "1", language, failure);
+    record.SubTitle2 =
+        ReadNamedFileText("ChartSubTitleName", "ChartSubTitleName", "2", language, failure);
+    return record;
+}
+
+std::string ReadCoordinateSymbol(int number, std::string_view language,
+                                 const IDocumentView* document) {
+    std::string_view section = "CoordinateSymbol";
+    if (document != nullptr) {
+        int fluid = document->FluidKind();
+        if (fluid == 2 || fluid == 3) {
+            section = "GasCoordinateSymbol";
+        }
+    }
+    return ReadNamedFileText("CoordinateSymbol", section, std::to_string(number), language,
+                             "读取 CoordinateSymbol.ini 有错误");
+}
+
+std::string ReadCoordinateSymbol(int number) {
+    return ReadCoordinateSymbol(number, CurrentLanguageName(), CurrentDocumentView());
+}
+
+// ---- Unit and symbol files -------------------------------------------------------
+
+bool ParseParamUnitValue(std::string_view value, TParamUnitRecord& record) {
+    double factor = 0;
+    if (!ParseDecimal(Column(value, 0, false), factor)) {
+        return false;
+    }
+    record.UnitFactor = factor;
+    record.UnitLabel = std::string(TrimBlanks(Column(value, 1, true)));
+    return true;
+}
+
+bool ParseParamSymbolValue(std::string_view value, TParamSymbolRecord& record) {
+    double number = 0;
+    int integer = 0;
+    if (!ParseDecimal(Column(value, 0, false), number)) {
+        return false;
+    }
+    record.MinValue = number;
+    if (!ParseDecimal(Column(value, 1, false), number)) {
+        return false;
+    }
+    record.MaxValue = number;
+    if (!ParseInteger(Column(value, 2, false), integer)) {
+        return false;
+    }
+    record.Decimals = integer;
+    if (!ParseInteger(Column(value, 3, false), integer)) {
+        return false;
+    }
+    record.Column4 = integer;
+    record.Symbol = std::string(TrimBlanks(Column(value, 4, true)));
+    return true;
+}
+
+TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSystem) {
+    TParamUnitRecord record;
+    std::string failure = "读取" + std::string(unitSystem) + ".ini有错误!";
+    if (!IsPlainName(unitSystem)) {
+        ReportProblem({}, code, failure);
+        return record;
+    }
+    fs::path file =
+        FindEntryIgnoringCase(ConfigFolderPath() / "Unit", std::string(unitSystem) + ".ini");
+    try {
+        std::shared_ptr<const TIniFile> ini = LoadIni(file);
+        if (!ini || !ini->ValueExists(unitSystem, code) ||
+            !ParseParamUnitValue(ini->ReadString(unitSystem, code, ""), record)) {
+            ReportProblem(file, code, failure);
+        }
+    } catch (const std::exception&) {
+        ReportProblem(file, code, failure);
+    }
+    return record;
+}
+
+TParamSymbolRecord ReadParamSymbol(std::string_view code) {
+    TParamSymbolRecord record;
+    const std::string failure = "读取paramSymbol.ini有错误!";
+    fs::path file = FindEntryIgnoringCase(ConfigFolderPath(), "paramSymbol.ini");
+    try {
+        std::shared_ptr<const TIniFile> ini = LoadIni(file);
+        if (!ini || !ini->ValueExists("paramSymbol", code) ||
+            !ParseParamSymbolValue(ini->ReadString("paramSymbol", code, ""), record)) {
+            ReportProblem(file, code, failure);
+        }
+    } catch (const std::exception&) {
+        ReportProblem(file, code, failure);
+    }
+    return record;
+}
+
+// ---- Error reports ---------------------------------------------------------------
+
+void ResetReaderErrorReports() {
+    std::lock_guard<std::mutex> lock(ReportMutex);
+    ShownMessages.clear();
+}
+
+std::vector<TReaderProblem> TakeReaderProblems() {
+    std::lock_guard<std::mutex> lock(ReportMutex);
+    return std::exchange(Problems, {});
+}
+
+void ClearConfigFileCache() {
+    std::lock_guard<std::mutex> lock(CacheMutex);
+    Cache.clear();
+}
+
+} // namespace tavix

@@ -1,0 +1,142 @@
+#include "tavix/model/Coordinate.h"
+
+#include "tavix/core/IniFile.h"
+#include "tavix/core/Notifier.h"
+#include "tavix/model/DocumentView.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+namespace {
+
+// Titles read with "bottom", "Left" and "Title" (key case does not matter).
+struct TTitleSection {
+    std::string_view Section;
+    TChartTitleRecord TCoordinate::*Titles;
+};
+
+constexpr TTitleSection PlainSections[] = {
+    {"XXT", &TCoordinate::XXTTitles},           {"XXLT", &TCoordinate::XXLTTitles},
+    {"SXXLT", &TCoordinate::SXXLTTitles},       {"QMLT", &TCoordinate::QMLTTitles},
+    {"BDST", &TCoordinate::BDSTTitles},         {"PPDT", &TCoordinate::PPDTTitles},
+    {"SLPDT", &TCoordinate::SLPDTTitles},       {"YLDSXXT", &TCoordinate::YLDSXXTTitles},
+    {"MNFXBDST", &TCoordinate::MNFXBDSTTitles}, {"LSNHT", &TCoordinate::LSNHTTitles},
+    {"WYCSDST", &TCoordinate::WYCSDSTTitles},   {"YYCSDST", &TCoordinate::YYCSDSTTitles},
+};
+
+// The plots whose bottom axis is time and left axis pressure (every plot but the
+// history plot and the dimensionless log-log plot).
+constexpr TChartTitleRecord TCoordinate::*UnitTitles[] = {
+    &TCoordinate::SDSTTitles,     &TCoordinate::XXTTitles,   &TCoordinate::XXLTTitles,
+    &TCoordinate::SXXLTTitles,    &TCoordinate::QMLTTitles,  &TCoordinate::BDSTTitles,
+    &TCoordinate::PPDTTitles,     &TCoordinate::SLPDTTitles, &TCoordinate::YLDSXXTTitles,
+    &TCoordinate::MNFXBDSTTitles, &TCoordinate::LSNHTTitles, &TCoordinate::YYCSDSTTitles,
+};
+
+void AppendUnit(std::string& title, const std::string& label) {
+    title += ", ";
+    title += label;
+}
+
+} // namespace
+
+TCoordinate::TCoordinate(int number) : Number(number) {
+    Symbol = ReadCoordinateSymbol(number);
+}
+
+TCoordinate::TCoordinate(int number, std::string_view language, const IDocumentView* document)
+    : Number(number), Document_(document), HasDocument_(true) {
+    Symbol = ReadCoordinateSymbol(number, language, document);
+}
+
+void TCoordinate::SetDocument(const IDocumentView* document) {
+    Document_ = document;
+    HasDocument_ = true;
+}
+
+fs::path TCoordinate::IniPath(int number, std::string_view language,
+                              const IDocumentView* document) {
+    fs::path folder = LanguageFolderPath(language);
+    if (folder.empty()) {
+        return {};
+    }
+    return folder / std::string(GetCoordinateFolderName(document)) /
+           ("Coordinate" + std::to_string(number) + ".ini");
+}
+
+void TCoordinate::SetLanguage(std::string_view language) {
+    SeriesNames.assign(12, std::string());
+    for (int i = 1; i <= 11; ++i) {
+        SeriesNames[static_cast<std::size_t>(i)] = ReadSeriesName(std::to_string(i), language);
+    }
+    SeriesName2 = ReadSeriesName("2", language);
+    SeriesName3 = ReadSeriesName("3", language);
+    SeriesName4 = ReadSeriesName("4", language);
+    SeriesName5 = ReadSeriesName("5", language);
+    SeriesName6 = ReadSeriesName("6", language);
+    SeriesName7 = ReadSeriesName("7", language);
+    CoordinateTypeName = ReadCoordinateTypeName(std::to_string(Number), language);
+    SubTitles = ReadChartSubTitles(language);
+
+    const IDocumentView* document = HasDocument_ ? Document_ : CurrentDocumentView();
+    fs::path file = IniPath(Number, language, document);
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) {
+        return; // no file: every title empty
+    }
+    try {
+        TIniFile ini(file);
+        auto read = [&ini](std::string_view section, std::string_view key) {
+            return ini.ReadString(section, key, "");
+        };
+        CSQTTitles.Bottom = read("CSQT", "bottom");
+        CSQTTitles.Left = read("CSQT", "left");
+        CSQTTitles.Right = read("CSQT", "right");
+        CSQTTitles.Title = read("CSQT", "title");
+        SDSTTitles.Bottom = read("SDST", "bottom");
+        SDSTTitles.Left = read("SDST", "Left");
+        // The log-log chart is titled with the semi-log plot's time axis.
+        SDSTTitles.Title = read("BDST", "bottom");
+        for (const TTitleSection& s : PlainSections) {
+            TChartTitleRecord& titles = this->*(s.Titles);
+            titles.Bottom = read(s.Section, "bottom");
+            titles.Left = read(s.Section, "Left");
+            titles.Title = read(s.Section, "Title");
+        }
+    } catch (const std::exception&) {
+        GetNotifier().ShowMessageBox("提示", "读取" + file.string() + "有错误!",
+                                     TMessageKind::Information);
+    }
+}
+
+void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
+    TimeUnit = ReadParamUnit("32.1", unitSystem);
+    PressureUnit = ReadParamUnit("32.2", unitSystem);
+    RateUnit = ReadParamUnit("32.3", unitSystem);
+    AppendUnit(CSQTTitles.Bottom, TimeUnit.UnitLabel);
+    AppendUnit(CSQTTitles.Left, PressureUnit.UnitLabel);
+    AppendUnit(CSQTTitles.Right, RateUnit.UnitLabel);
+    for (auto titles : UnitTitles) {
+        AppendUnit((this->*titles).Bottom, TimeUnit.UnitLabel);
+        AppendUnit((this->*titles).Left, PressureUnit.UnitLabel);
+    }
+}
+
+void TCoordinateItems::SetLanguage(std::string_view language) {
+    for (auto& coordinate : Items_) {
+        coordinate->SetLanguage(language);
+    }
+}
+
+void TCoordinateItems::SetUnitSystem(std::string_view unitSystem) {
+    for (auto& coordinate : Items_) {
+        coordinate->SetUnitSystem(unitSystem);
+    }
+}
+
+} // namespace tavix

@@ -1,0 +1,125 @@
+#include "FrameworkTestSupport.h"
+
+#include "tavix/model/Coordinate.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tavix {
+namespace {
+
+using test::TFakeDocument;
+using test::TFrameworkData;
+
+TEST(Coordinate, TitlesNamesAndSymbol) {
+    TFrameworkData data;
+    TCoordinate c(1, "chinese", nullptr);
+    EXPECT_EQ(c.Number, 1);
+    EXPECT_EQ(c.Symbol, "Δt");
+    c.SetLanguage("chinese");
+    EXPECT_EQ(c.CoordinateTypeName, "时间坐标");
+    ASSERT_EQ(c.SeriesNames.size(), 12u);
+    EXPECT_EQ(c.SeriesNames[0], "");
+    EXPECT_EQ(c.SeriesNames[11], "曲线11");
+    EXPECT_EQ(c.SeriesName2, "曲线2");
+    EXPECT_EQ(c.SeriesName7, "曲线7");
+    EXPECT_EQ(c.SubTitles.SubTitle1, "副标题一");
+
+    EXPECT_EQ(c.CSQTTitles.Bottom, "Time");
+    EXPECT_EQ(c.CSQTTitles.Right, "Rate");
+    EXPECT_EQ(c.CSQTTitles.Title, "History");
+    EXPECT_EQ(c.SDSTTitles.Left, "Pressure change") << "key case does not matter";
+    EXPECT_EQ(c.SDSTTitles.Title, "Semilog time") << "the semi-log plot's bottom title";
+    EXPECT_EQ(c.XXTTitles.Title, "Cartesian plot");
+    EXPECT_EQ(c.BDSTTitles.Left, "Semilog pressure");
+    EXPECT_EQ(c.BDSTTitles.Right, "") << "only the history plot has a right axis";
+    EXPECT_EQ(c.QMLTTitles.Bottom, "") << "missing section";
+    EXPECT_TRUE(data.Notifier.Messages().empty());
+}
+
+TEST(Coordinate, UnitsAreAppendedOnEachCall) {
+    TFrameworkData data;
+    TCoordinate c(1, "chinese", nullptr);
+    c.SetLanguage("chinese");
+    c.SetUnitSystem("StandUnit");
+    EXPECT_EQ(c.CSQTTitles.Bottom, "Time, h");
+    EXPECT_EQ(c.CSQTTitles.Left, "Pressure, MPa");
+    EXPECT_EQ(c.CSQTTitles.Right, "Rate, m3/d");
+    EXPECT_EQ(c.CSQTTitles.Title, "History");
+    EXPECT_EQ(c.XXTTitles.Bottom, "Cartesian time, h");
+    EXPECT_EQ(c.YYCSDSTTitles.Left, "Dp, MPa");
+    EXPECT_EQ(c.QMLTTitles.Bottom, ", h") << "an empty title gets the unit too";
+    EXPECT_EQ(c.WYCSDSTTitles.Bottom, "tD/CD") << "dimensionless plot without units";
+    EXPECT_EQ(c.WYCSDSTTitles.Left, "pD");
+    EXPECT_EQ(c.TimeUnit.UnitLabel, "h");
+    EXPECT_EQ(c.PressureUnit.UnitLabel, "MPa");
+    EXPECT_EQ(c.RateUnit.UnitLabel, "m3/d");
+
+    c.SetUnitSystem("FieldUnit");
+    EXPECT_EQ(c.CSQTTitles.Left, "Pressure, MPa, psi");
+    EXPECT_DOUBLE_EQ(c.PressureUnit.UnitFactor, 145.0377);
+    c.SetLanguage("chinese");
+    EXPECT_EQ(c.CSQTTitles.Left, "Pressure") << "a new language starts afresh";
+}
+
+TEST(Coordinate, FolderFollowsTheDocument) {
+    TFrameworkData data;
+    std::filesystem::path root =
+        std::filesystem::path(TAVIX_TEST_DATA_DIR) / "Config" / "language" / "chinese";
+    EXPECT_EQ(TCoordinate::IniPath(1, "chinese", nullptr), root / "Coordinate" / "Coordinate1.ini");
+    EXPECT_EQ(TCoordinate::IniPath(1, "../x", nullptr), std::filesystem::path());
+
+    TFakeDocument doc;
+    doc.Method = 0;
+    EXPECT_EQ(TCoordinate::IniPath(3, "chinese", &doc), root / "GasCoordinate" / "Coordinate3.ini");
+    doc.Charts = false;
+    EXPECT_EQ(GetCoordinateFolderName(&doc), "Coordinate");
+    doc.Charts = true;
+    doc.Method = 1;
+    EXPECT_EQ(GetCoordinateFolderName(&doc), "Coordinate");
+
+    doc.Method = 0;
+    TScopedDocumentView open(&doc);
+    TCoordinate gas(1); // the current document
+    gas.SetLanguage("chinese");
+    EXPECT_EQ(gas.CSQTTitles.Bottom, "Gas time");
+    EXPECT_EQ(gas.XXTTitles.Bottom, "");
+
+    // A coordinate system without a title file keeps empty titles, no message.
+    TCoordinate missing(4, "chinese", nullptr);
+    missing.SetLanguage("chinese");
+    EXPECT_EQ(missing.CSQTTitles.Bottom, "");
+    EXPECT_EQ(missing.Symbol, "");
+    EXPECT_TRUE(data.Notifier.Messages().empty());
+}
+
+TEST(Coordinate, UnreadableTitleFileIsReported) {
+    test::TTempDir temp;
+    std::filesystem::path program = test::CopyData(temp);
+    TFrameworkData data(program);
+    std::filesystem::path file =
+        program / "Config" / "language" / "chinese" / "Coordinate" / "Coordinate5.ini";
+    std::filesystem::create_directories(file);
+    TCoordinate c(5, "chinese", nullptr);
+    c.SetLanguage("chinese");
+    EXPECT_EQ(c.CSQTTitles.Bottom, "");
+    EXPECT_EQ(data.Notifier.Texts(), std::vector<std::string>{"读取" + file.string() + "有错误!"});
+    EXPECT_EQ(c.SeriesName2, "曲线2") << "what was read before the file stays";
+}
+
+TEST(Coordinate, ListForwards) {
+    TFrameworkData data;
+    TCoordinateItems list;
+    list.Add(std::make_unique<TCoordinate>(1, "chinese", nullptr));
+    list.Add(std::make_unique<TCoordinate>(2, "chinese", nullptr));
+    list.SetLanguage("chinese");
+    list.SetUnitSystem("StandUnit");
+    EXPECT_EQ(list[0].CSQTTitles.Bottom, "Time, h");
+    EXPECT_EQ(list[1].CoordinateTypeName, "Horner坐标");
+    EXPECT_EQ(list[1].Symbol, "(tp+Δt)/Δt");
+    EXPECT_EQ(list.CurrentIndex, 0);
+}
+
+} // namespace
+} // namespace tavix
