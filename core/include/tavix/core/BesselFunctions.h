@@ -7,7 +7,7 @@
 // Two independent sets of order 0 and 1 exist and both are used by the kernels:
 //   - the polynomial set BesselI0, BesselK0, BesselI1, BesselK1 (polynomial
 //     approximations of Abramowitz and Stegun 9.8.1 to 9.8.8, relative error
-//     below about 2.5e-7);
+//     below 6e-7, largest on the exponential branches of I);
 //   - the rational-fit set BesselKn, BesselIn (our own fits on four ranges,
 //     relative error below 1e-9), which also serves orders 0 and 1 of BesselKnu
 //     and BesselInu.

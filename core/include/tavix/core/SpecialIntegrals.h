@@ -9,7 +9,7 @@
 namespace tavix {
 
 // Integral of K0 from 0 to x (0 for x <= 0; tends to pi/2): a series below 0.2,
-// rational fits up to 10 and the large-argument expansion above (error below 2e-9).
+// rational fits up to 10 and the large-argument expansion above (error below 6e-9).
 double IntegralK0(double x);
 // The same with one more series term below 0.2 and another fit on [0.2, 1).
 double IntegralK0Ext(double x);
