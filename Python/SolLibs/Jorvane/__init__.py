@@ -1,5 +1,10 @@
-"""Jorvane: axis scale and tick step selection.
+"""Jorvane: axis scale and tick step for a linear chart axis.
 
-Filled in by a later change; the package exists so that callers can already
-import it.
+The program's tick-label requests ("GetTickLabel" and "Jorvane") call
+Jorvane.Jorvane(par) with the request's "par" object and take the returned
+dict as the answer.
 """
+
+from ._scale import Jorvane
+
+__all__ = ["Jorvane"]
