@@ -1,0 +1,77 @@
+// TFennick: the ISpecialFunctions object of libfennick.so. It holds no state
+// and forwards to the shared special-function routines.
+
+#include "tavix/specfun/ISpecialFunctions.h"
+
+#include "../../kernels/RefCountedObject.h"
+#include "../../kernels/SpecfunKernels.h"
+
+#include <atomic>
+
+namespace tavix::specfun {
+namespace {
+
+std::atomic<std::int32_t> LiveObjects{0};
+
+class TFennick final : public TRefCountedObject<ISpecialFunctions> {
+public:
+    TFennick() { LiveObjects.fetch_add(1, std::memory_order_relaxed); }
+    ~TFennick() override { LiveObjects.fetch_sub(1, std::memory_order_relaxed); }
+
+    double BesselI0(double x) override { return specfun::BesselI0(x); }
+    double BesselK0(double x) override { return specfun::BesselK0(x); }
+    double BesselI1(double x) override { return specfun::BesselI1(x); }
+    double BesselK1(double x) override { return specfun::BesselK1(x); }
+    double AsymptoticSeries(std::int32_t kind, std::int32_t n, double x) override {
+        return specfun::AsymptoticSeries(kind, n, x);
+    }
+    double IntegralK0(double x) override { return specfun::IntegralK0(x); }
+    double IntegralK0Tail(double x) override { return specfun::IntegralK0Tail(x); }
+    double IntegralI0(double x) override { return specfun::IntegralI0(x); }
+    double IntegralI0Tail(double x) override { return specfun::IntegralI0Tail(x); }
+    double ExpIntegralE1(double x) override { return specfun::ExpIntegralE1(x); }
+    double LnGamma(double x) override { return specfun::LnGamma(x); }
+    double StruveL1Series(double x) override { return specfun::StruveL1Series(x); }
+    double StruveL1(double x) override { return specfun::StruveL1(x); }
+    double K0TimesL1(double x) override { return specfun::K0TimesL1(x); }
+    double K1TimesL0(double x) override { return specfun::K1TimesL0(x); }
+    double LnGammaHalf(std::int32_t n) override { return specfun::LnGammaHalf(n); }
+    std::int32_t Factorial(std::int32_t n) override { return specfun::Factorial(n); }
+    double BesselIPowerSeries(double nu, double x) override {
+        return specfun::BesselIPowerSeries(nu, x);
+    }
+    double BesselIPowerSeriesSum(double nu, double x) override {
+        return specfun::BesselIPowerSeriesSum(nu, x);
+    }
+    double LogGamma(double x) override { return specfun::LnGamma(x); }
+    double Erf(double x) override { return specfun::Erf(x); }
+    double Erfc(double x) override { return specfun::Erfc(x); }
+    double ErfcScaled(double x) override { return specfun::ErfcScaled(x); }
+    double GammaQ(double a, double x) override { return specfun::GammaQ(a, x); }
+    double GammaP(double a, double x) override { return specfun::GammaP(a, x); }
+    void GammaSeries(double& gamser, double& gln, double a, double x) override {
+        specfun::GammaSeries(gamser, gln, a, x);
+    }
+    void GammaContinuedFraction(double& gammcf, double& gln, double a, double x) override {
+        specfun::GammaContinuedFraction(gammcf, gln, a, x);
+    }
+    double BesselIntegralCombination1(double x, double y, double c, double q, double r) override {
+        return specfun::BesselIntegralCombination1(x, y, c, q, r);
+    }
+    double BesselIntegralCombination2(double x, double y, double c, double q, double r) override {
+        return specfun::BesselIntegralCombination2(x, y, c, q, r);
+    }
+};
+
+} // namespace
+} // namespace tavix::specfun
+
+extern "C" TAVIX_SPECFUN_EXPORT void GetFennick(tavix::ISpecialFunctions** functions) {
+    if (functions) {
+        tavix::specfun::HandOut<tavix::ISpecialFunctions>(new tavix::specfun::TFennick, functions);
+    }
+}
+
+extern "C" TAVIX_SPECFUN_EXPORT std::int32_t FennickLiveObjects() {
+    return tavix::specfun::LiveObjects.load(std::memory_order_relaxed);
+}
