@@ -681,7 +681,12 @@ double BesselKnuSeries(double nu, double x) {
     if (x < 0.0) {
         return kNaN;
     }
-    if (x < 2.0 && nu != std::floor(nu)) {
+    // Near a nonzero integer order the two I values of the reflection formula agree
+    // in more and more digits (8e-7 lost at |nu| = 0.999); Temme's method there.
+    const double a = std::fabs(nu);
+    const double nearest = std::round(a);
+    const bool nearNonzeroInteger = nearest != 0.0 && std::fabs(a - nearest) < 0.02;
+    if (x < 2.0 && !nearNonzeroInteger) {
         // A&S 9.6.2 over the power series. Measured for 0.2 <= |nu| <= 0.9 on
         // (0, 2): 1.3e-8 (cancellation grows as exp(2x)).
         return 0.5 * kPi * (BesselInuSeries(-nu, x) - BesselInuSeries(nu, x)) / std::sin(nu * kPi);
@@ -689,8 +694,8 @@ double BesselKnuSeries(double nu, double x) {
     if (x == 0.0) {
         return kInf;
     }
-    // Temme's method where the reflection formula cancels (x >= 2) and for integer
-    // orders, where it divides by sin(nu pi) = 0.
+    // Temme's method where the reflection formula cancels (x >= 2, orders near a
+    // nonzero integer) and for integer orders, where it divides by sin(nu pi) = 0.
     return TemmeK(nu, x);
 }
 

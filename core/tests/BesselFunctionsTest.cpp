@@ -174,6 +174,11 @@ TEST(BesselRealOrderSeries, SpecialValues) {
     // The expansion with 4 nu^2 = 0.16 at x = 30.
     EXPECT_NEAR(BesselKnuSeries(0.2, 30.0) / boost::math::cyl_bessel_k(0.2, 30.0), 1.0, 1e-12);
     EXPECT_NEAR(BesselKnuSeries(2.0, 1.0) / boost::math::cyl_bessel_k(2.0, 1.0), 1.0, 1e-13);
+    // Orders next to +-1, where the reflection formula would lose its digits.
+    for (double nu : {0.999, -0.995, 1.01}) {
+        EXPECT_NEAR(BesselKnuSeries(nu, 0.5) / boost::math::cyl_bessel_k(nu, 0.5), 1.0, 1e-13)
+            << nu;
+    }
     EXPECT_EQ(BesselInuSeries(0.5, 0.0), 0.0);
     EXPECT_TRUE(std::isnan(BesselKnuSeries(0.3, -1.0)));
     EXPECT_TRUE(std::isnan(BesselInuSeries(0.3, kNaN)));

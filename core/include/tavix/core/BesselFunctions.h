@@ -51,8 +51,8 @@ double BesselInuSeries(double nu, double x);
 // K_nu(x): BesselK0 for nu = 0, BesselK1 for nu = +-1; the large-argument
 // expansion through x^-8 for x >= 20; the reflection formula over BesselInuSeries
 // for x < 2, and Temme's method for 2 <= x < 20, where the reflection formula
-// loses every digit to cancellation (and for integer orders other than 0 and +-1,
-// where it would divide by sin(nu pi) = 0). x < 0 gives NaN.
+// loses every digit to cancellation, and for orders within 0.02 of a nonzero
+// integer, where it loses digits as 1/(|nu| - n). x < 0 gives NaN.
 double BesselKnuSeries(double nu, double x);
 
 } // namespace tavix
