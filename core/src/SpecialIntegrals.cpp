@@ -56,7 +56,7 @@ double IntegralK0Upper(double x) {
     if (x < 10.0) {
         return Poly(x, kIK0N3) / Poly(x, kIK0D3);
     }
-    // x >= 10: A&S 11.1.10-type expansion of pi/2 - integral through x^-4.
+    // x >= 10: the large-argument expansion of pi/2 minus the integral, through x^-4.
     // Measured on [10, 700]: 3.1e-9 (at 10).
     return kHalfPi +
            std::sqrt(kPi / (2.0 * x)) * std::exp(-x) *
@@ -156,7 +156,7 @@ double IntegralK0(double x) {
         return 0.0;
     }
     if (x < 0.2) {
-        // Power series (A&S 11.1.8) through x^5. Measured on (0, 0.2): 5.4e-9.
+        // Power series of the integral (from that of K0) through x^5. Measured on (0, 0.2): 5.4e-9.
         const double l = std::log(x);
         const double x2 = x * x;
         return x * (1.1159315156584124 - l +
@@ -192,8 +192,8 @@ double IntegralK0Ext(double x) {
 }
 
 double IntegralK0Series(double x) {
-    // A&S 11.1.8 summed term by term. Measured relative error: 3.4e-16 on (0, 2],
-    // growing by cancellation to 3.4e-11 below 10 and 2.8e-8 at 20.
+    // The power series of the integral, summed term by term. Measured relative error: 3.4e-16 on
+    // (0, 2], growing by cancellation to 3.4e-11 below 10 and 2.8e-8 at 20.
     if (x > 20.0) {
         return kHalfPi;
     }
