@@ -1,0 +1,116 @@
+"""The misfit of a model against the selected flow period.
+
+The model's unit-rate response is superposed over the whole rate history,
+taken relative to its value at the reference time (the first sample of the
+selected period), scaled to pressure and differentiated like the measured
+data. Each point's misfit is
+
+    Z = alpha * |log10(g / a)| + (1 - alpha) * |log10(dp / b)|
+
+(g, dp the model's derivative and change, a, b the measured ones): the two
+terms are taken in absolute value before they are added, so a point that is
+too high in pressure and too low in derivative is not scored as a match.
+Points where a factor is 0, or where a term is not finite (a ratio that
+underflows to 0 included), are left out; the objective is the mean of
+|Z|^Obj_ord over the rest, and infinite when no point is left, so that a
+parameter vector for which the model gives nothing usable never looks like a
+perfect match.
+"""
+
+import math
+
+import numpy
+
+from ._common import check_dict, first, floats
+from ._data import Derivative
+from ._history import walk_counts
+from ._stehfest import StehfestP
+
+# Points-per-cycle setting that makes Derivative keep every point.
+KEEP_ALL = 2147483647
+
+
+def superposed_response(T, Q, taus, LaplacePwD_Function, xD):
+    """Sum over rate changes of the unit response at each time of taus, with
+    one inversion for all the times and elapsed times together. A time of 0
+    or less gives 0 (no response before the test starts)."""
+    n = T.size
+    J = walk_counts(T, taus)
+    positive = numpy.flatnonzero(taus > 0.0)
+    parts = [taus[positive]]
+    pieces = []
+    for l in range(1, n):
+        idx = numpy.flatnonzero(J >= l)
+        if idx.size:
+            pieces.append((l, idx))
+            parts.append(taus[idx] - T[l - 1])
+    allt = numpy.concatenate(parts) if parts else numpy.zeros(0)
+    pd = StehfestP(LaplacePwD_Function, xD, allt)
+    P = numpy.zeros(taus.size)
+    P[positive] = pd[: positive.size] * Q[0]
+    pos = positive.size
+    for l, idx in pieces:
+        P[idx] = P[idx] + (Q[l] - Q[l - 1]) * pd[pos:pos + idx.size]
+        pos += idx.size
+    return P
+
+
+def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar,
+                       FitPar, BasicPar, x):
+    """[objective, Pinitial] for the model variables x."""
+    for d in (ProcessedPar, DataPar, FitPar, BasicPar):
+        check_dict(d)
+    W, xD = Dimensionless_Function(x, BasicPar)
+    check_dict(xD)
+    fpt = floats(DataPar["Flow_Period_Time"])
+    n = fpt.size
+    if n == 0:
+        raise IndexError("no flow period: Flow_Period_Time is empty")
+    rate = first(DataPar["Flow_Period_Rate"], n, "Flow_Period_Rate")
+    C0t = float(W["C0t"])
+    C0q = float(W["C0q"])
+    C0p = float(W["C0p"])
+    T = fpt * C0t
+    Q = rate * C0q
+    t_sel = floats(ProcessedPar["t_Selected"])
+    m = t_sel.size
+    if m == 0:
+        raise IndexError("no selected point")
+    dt_sel = first(ProcessedPar["dt_Selected"], m, "dt_Selected")
+    p_sel = first(ProcessedPar["p_Selected"], m, "p_Selected")
+    dp_sel = first(ProcessedPar["dp_Selected"], m, "dp_Selected")
+    dpdt_sel = first(ProcessedPar["dpdt_Selected"], m, "dpdt_Selected")
+    tau = t_sel * C0t
+    if (tau == 0.0).any():
+        raise ZeroDivisionError("float division")
+    tau0 = (t_sel[0] - dt_sel[0]) * C0t
+    both = superposed_response(T, Q, numpy.concatenate([tau, [tau0]]), LaplacePwD_Function, xD)
+    P, P0 = both[:m], float(both[m])
+    if C0p == 0.0:
+        raise ZeroDivisionError("float division")
+    dp = numpy.abs(P - P0) / C0p
+    _, dp_model, g, pos = Derivative(numpy.array(dt_sel), dp, KEEP_ALL)
+    dp_model, g, pos = dp_model.base, g.base, pos.base
+    a = dpdt_sel[pos]
+    b = dp_sel[pos]
+    alpha = float(FitPar["Obj_alpha"])
+    order = FitPar["Obj_ord"]
+    with numpy.errstate(all="ignore"):
+        usable = (a * b * dp_model * g) != 0.0
+        ld = numpy.log10(numpy.abs(g / a))
+        lp = numpy.log10(numpy.abs(dp_model / b))
+        Z = alpha * numpy.abs(ld) + (1.0 - alpha) * numpy.abs(lp)
+    Z = Z[usable & numpy.isfinite(Z)]
+    if Z.size:
+        total = 0.0
+        for z in Z.tolist():
+            total = total + abs(z) ** order
+        objective = float(total) / Z.size
+    else:
+        objective = math.inf
+    pinit = FitPar["Fit_Pinitial"]
+    if numpy.size(pinit) == 0:
+        pinitial = P0 / C0p + float(p_sel[0])
+    else:
+        pinitial = float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])
+    return [objective, float(pinitial)]

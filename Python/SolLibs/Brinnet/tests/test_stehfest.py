@@ -1,0 +1,99 @@
+from fractions import Fraction
+from math import factorial
+
+import numpy
+import pytest
+from scipy.special import exp1, k0
+
+from Brinnet import LN2, STEHFEST_WEIGHTS, StehfestP, StehfestQ
+
+
+def exact_weights(N=8):
+    out = []
+    for i in range(1, N + 1):
+        total = Fraction(0)
+        for k in range((i + 1) // 2, min(i, N // 2) + 1):
+            total += Fraction(k ** (N // 2) * factorial(2 * k),
+                              factorial(N // 2 - k) * factorial(k) * factorial(k - 1)
+                              * factorial(i - k) * factorial(2 * k - i))
+        out.append((-1) ** (i + N // 2) * total)
+    return out
+
+
+def test_weights_are_the_nearest_doubles_of_the_exact_fractions():
+    exact = exact_weights()
+    assert [float(v) for v in exact] == list(STEHFEST_WEIGHTS)
+    assert sum(exact) == 0 and sum(v / (i + 1) for i, v in enumerate(exact)) == 1
+
+
+T = numpy.array([0.3, 1.0, 4.0, 30.0, 500.0, 1e4])
+
+
+@pytest.mark.parametrize("laplace, exact, rtol", [
+    (lambda s, xD: 1.0 / s, lambda t: numpy.ones_like(t), 1e-12),
+    (lambda s, xD: 1.0 / s ** 2, lambda t: t, 2e-4),               # 1.00015406 t
+    (lambda s, xD: 1.0 / (s + 1.0), lambda t: numpy.exp(-t), None),
+    (lambda s, xD: k0(numpy.sqrt(s)) / s, lambda t: 0.5 * exp1(1.0 / (4.0 * t)), 2e-3),
+])
+def test_pressure_inversion_against_exact_inverses(laplace, exact, rtol):
+    result = StehfestP(laplace, None, T)
+    if rtol is None:
+        # e^-t: N = 8 is accurate to about 2e-3 of the value near t = 1 and
+        # loses the far tail, where the value itself is below 1e-3
+        numpy.testing.assert_allclose(result[:3], exact(T[:3]), atol=2e-3)
+        assert result[1] == pytest.approx(0.36715799, abs=5e-9)
+    else:
+        numpy.testing.assert_allclose(result, exact(T), rtol=rtol)
+
+
+def test_one_model_call_with_eight_abscissae_per_time_in_time_order():
+    seen = []
+
+    def model(s, xD):
+        seen.append(numpy.array(s))
+        return 1.0 / s
+
+    StehfestP(model, {"a": 1}, numpy.array([2.0, 4.0]))
+    assert len(seen) == 1
+    expected = [k * (LN2 / 2.0) for k in range(1, 9)] + [k * (LN2 / 4.0) for k in range(1, 9)]
+    numpy.testing.assert_array_equal(seen[0], expected)
+    assert StehfestP(model, None, numpy.zeros(0)).size == 0 and len(seen) == 2
+
+
+def test_rate_inversion_writes_its_transform_back_and_inverts_it():
+    arrays = []
+
+    def model(s, xD):
+        arrays.append(1.0 / s)
+        return arrays[-1]
+
+    t = numpy.array([0.5, 2.0])
+    numpy.testing.assert_allclose(StehfestQ(model, None, t), 1.0, rtol=1e-12)
+    s = numpy.concatenate([k * LN2 / t[j] for j in range(2) for k in [numpy.arange(1, 9)]])
+    numpy.testing.assert_allclose(arrays[0], 1.0 / s, rtol=1e-15)  # 1/(s^2 * (1/s))
+
+
+def test_failures():
+    called = []
+
+    def model(s, xD):
+        called.append(1)
+        return 1.0 / s
+
+    with pytest.raises(ZeroDivisionError):
+        StehfestP(model, None, numpy.array([1.0, 0.0]))
+    assert not called  # refused before the model runs
+    with pytest.raises(TypeError, match="Expected dict, got list"):
+        StehfestP(model, [1], numpy.array([1.0]))
+    with pytest.raises(IndexError):
+        StehfestP(lambda s, xD: numpy.ones(7), None, numpy.array([1.0]))
+    with pytest.raises(ZeroDivisionError):
+        StehfestQ(lambda s, xD: numpy.zeros(s.size), None, numpy.array([1.0]))
+    with pytest.raises(ValueError):
+        StehfestP(lambda s, xD: numpy.ones((8, 1)), None, numpy.array([1.0]))
+    with pytest.raises(RuntimeError, match="model failed"):
+        StehfestP(lambda s, xD: (_ for _ in ()).throw(RuntimeError("model failed")), None,
+                  numpy.array([1.0]))
+    # longer answers are fine; the extra values are ignored
+    assert StehfestP(lambda s, xD: numpy.concatenate([1.0 / s, [numpy.nan]]), None,
+                     numpy.array([1.0]))[0] == pytest.approx(1.0, rel=1e-12)
