@@ -123,6 +123,10 @@ TEST(BesselRealOrder, OrdersZeroAndOneAreTheFits) {
     EXPECT_EQ(BesselKnu(0.5, 0.0), 1.79769e308);
     EXPECT_EQ(BesselInu(0.5, 0.0), 0.0);
     EXPECT_EQ(BesselInu(-0.5, 0.0), 1.79769e308);
+    EXPECT_EQ(BesselKnu(0.3, kInf), 0.0);
+    EXPECT_EQ(BesselInu(0.3, kInf), kInf);
+    EXPECT_NEAR(BesselInu(0.3, 1e-300) / (std::pow(0.5e-300, 0.3) / std::tgamma(1.3)), 1.0, 1e-14);
+    EXPECT_NEAR(BesselKnu(0.3, 1e-300) / boost::math::cyl_bessel_k(0.3, 1e-300), 1.0, 1e-13);
     EXPECT_TRUE(std::isnan(BesselKnu(0.5, -1.0)));
     EXPECT_TRUE(std::isnan(BesselInu(0.5, -1.0)));
     EXPECT_TRUE(std::isnan(BesselKnu(kNaN, 1.0)));
