@@ -1,5 +1,27 @@
-"""Ilvarn: fluid, rock and multiphase property correlations.
+"""Ilvarn: fluid and rock properties (basic function package)."""
 
-Filled in by a later change; the package exists so that callers can already
-import it.
-"""
+# Two entry functions: Ilvarn(IFModelID, BasicPar) answers one property
+# request by its key, Ilvarn0(BasicPar) computes one property over a pressure
+# list. The correlations live in the private submodules; the multiphase
+# quantities (saturation paths, pseudo-pressures, total rate and viscosity,
+# total compressibility, interfacial tensions) have their keys in the
+# dispatch table and answer with a clear error until they are built.
+
+from . import _dispatch, _doc, _single
+
+__doc__ = _doc.TEXT
+
+
+def Ilvarn(IFModelID, BasicPar):
+    """The result of the property function that IFModelID names ("Oil_PVT.Bo",
+    "Gas_PVT.Z", ...), called with BasicPar; None when no key matches."""
+    return _dispatch.dispatch(IFModelID, BasicPar)
+
+
+def Ilvarn0(BasicPar, /):
+    """One fluid property named by BasicPar["IFModelID"] ("Oil_Bo", "Gas_Z",
+    ...) over the pressure list "P"; None when it names none of the 23."""
+    return _single.single_property(BasicPar)
+
+
+__all__ = ["Ilvarn", "Ilvarn0"]
