@@ -256,6 +256,12 @@ void BesselIKnu(double& i, double& k, double x, double nu) {
         kMu1 = next;
     }
     k = kMu;
+    // Far outside the range the models use (orders of some hundreds at small x,
+    // x near the smallest doubles) the recurrences overflow and leave NaN; an
+    // infinite I or a zero K at large x is the correctly rounded value.
+    if (std::isnan(i) || std::isnan(k)) {
+        NoConvergence(i, k, "I or K cannot be represented at this order and argument");
+    }
 }
 
 namespace {

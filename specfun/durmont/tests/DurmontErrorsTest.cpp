@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -80,13 +81,24 @@ TEST_F(DurmontErrors, AsymptoticSumsAtSmallArgumentsDoNotConverge) {
     EXPECT_EQ(Recorder.Reports.size(), 3u);
 }
 
-TEST_F(DurmontErrors, OrderBeyondTheRecurrenceLimit) {
+TEST_F(DurmontErrors, OrdersAndArgumentsBeyondTheRange) {
     double i = 0;
     double k = 0;
     B->BesselIKnu(i, k, 1.0, 1e9);
     EXPECT_TRUE(std::isnan(i));
     ASSERT_EQ(Recorder.Reports.size(), 1u);
     EXPECT_EQ(Recorder.Reports[0].Kind, ESpecfunError::DomainError);
+    // The recurrences overflow: NaN, reported.
+    B->BesselIKnu(i, k, 1.0, 300);
+    EXPECT_TRUE(std::isnan(i));
+    EXPECT_TRUE(std::isnan(k));
+    ASSERT_EQ(Recorder.Reports.size(), 2u);
+    EXPECT_EQ(Recorder.Reports[1].Kind, ESpecfunError::NoConvergence);
+    // Overflow of I and underflow of K at large x are values, not errors.
+    B->BesselIKnu(i, k, 800, 0.3);
+    EXPECT_EQ(i, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(k, 0.0);
+    EXPECT_EQ(Recorder.Reports.size(), 2u);
 }
 
 TEST_F(DurmontErrors, WithoutHandlerNothingIsReported) {
