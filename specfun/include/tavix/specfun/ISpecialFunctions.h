@@ -23,7 +23,7 @@ public:
     static constexpr const TGuid& IID = IID_ISpecialFunctions;
 
     // 1-4. Modified Bessel functions of order 0 and 1 (A&S 9.8.1 to 9.8.8,
-    //      relative error below 3e-7). I0 and I1 give 0 for |x| >= 600, and K0
+    //      relative error below 6e-7). I0 and I1 give 0 for |x| >= 600, and K0
     //      and K1 give 0 for x >= 600; K0 and K1 of x <= 0 give +inf (K0 at 0) or
     //      NaN.
     virtual double BesselI0(double x) = 0;
