@@ -1,0 +1,212 @@
+// The "PVT" request answered by the property module of the repository
+// (Python/SolLibs/Ilvarn) through the real embedded interpreter.
+//
+// One interpreter per process: ctest runs every suite in its own process, so
+// this suite starts its own runner on the repository's module folder. When
+// the whole program runs in one process another suite has started the
+// interpreter already, and this suite is skipped.
+
+#include "tavix/lunder/EmbeddedPythonRunner.h"
+
+#include "tavix/core/PvtRequest.h"
+#include "tavix/core/PythonRequests.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TIlvarnFolder {
+    TIlvarnFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tavix-ilvarn-XXXXXX").string();
+        Path = ::mkdtemp(pattern.data());
+    }
+    ~TIlvarnFolder() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    fs::path Path;
+};
+
+TIlvarnFolder& IlvarnFolder() {
+    static TIlvarnFolder folder;
+    return folder;
+}
+
+TPythonRunnerConfig IlvarnConfig() {
+    TPythonRunnerConfig config;
+    config.ModuleRoots = {fs::path(TAVIX_SOURCE_DIR) / "Python" / "SolLibs"};
+    config.StopFileName = IlvarnFolder().Path / "run" / "stop.txt";
+    config.LogFileName = IlvarnFolder().Path / "data" / "log.txt";
+    return config;
+}
+
+// The runner of this suite once it has loaded.
+TEmbeddedPythonRunner* gIlvarnLoaded = nullptr;
+
+// The runner of this suite, or nullptr when the process has an interpreter
+// of another suite already.
+TEmbeddedPythonRunner* IlvarnRunner() {
+    static TEmbeddedPythonRunner runner(IlvarnConfig());
+    static const bool loaded = [] {
+        std::string error;
+        const bool ok = runner.LoadPython(error);
+        if (!ok && error.find("已经启动过") == std::string::npos) {
+            ADD_FAILURE() << error;
+        }
+        if (ok) {
+            gIlvarnLoaded = &runner;
+        }
+        return ok;
+    }();
+    return loaded ? &runner : nullptr;
+}
+
+// Ends the interpreter after the last test, while the program is still whole,
+// rather than from a static destructor at exit.
+class TIlvarnEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (gIlvarnLoaded != nullptr) {
+            gIlvarnLoaded->UnLoadPython();
+        }
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gIlvarnEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TIlvarnEnvironment);
+
+#define ILVARN_RUNNER_OR_SKIP(name)                                                                \
+    TEmbeddedPythonRunner* name = IlvarnRunner();                                                  \
+    if (name == nullptr) {                                                                         \
+        GTEST_SKIP() << "the interpreter of this process belongs to another suite";                \
+    }
+
+class TIlvarnBorrowedRunner : public IPythonRunner {
+public:
+    explicit TIlvarnBorrowedRunner(TEmbeddedPythonRunner& runner) : Runner_(runner) {}
+    bool LoadPython(std::string& error) override {
+        error.clear();
+        return Runner_.IsLoaded();
+    }
+    void UnLoadPython() override {}
+    TPythonReply RunPython(std::string_view request) override { return Runner_.RunPython(request); }
+
+private:
+    TEmbeddedPythonRunner& Runner_;
+};
+
+TJson SaturatedOil(double P) {
+    return {{"OilType", "SaturatedOil"},
+            {"Bo_method", "Standing-Vasquez-Beggs"},
+            {"ro", 0.85},
+            {"rg", 0.7},
+            {"RsoSat", 100.0},
+            {"PSat", 15.0},
+            {"T", 353.15},
+            {"P", P},
+            {"Rso", 50.0},
+            {"T_sep1", 293.15},
+            {"P_sep1", 0.5}};
+}
+
+TEST(IlvarnPvt, RequestIsAnsweredByTheRepositoryModule) {
+    ILVARN_RUNNER_OR_SKIP(runner);
+    // Oil formation volume factor below and above the bubble point (worked
+    // values of the Standing / Vasquez-Beggs pair, six figures).
+    for (const auto& [P, Bo] : {std::pair{10.0, 1.17620}, std::pair{25.0, 1.29027}}) {
+        const TPythonReply reply =
+            runner->RunPython(PVTRequest("Oil_PVT.Bo", SaturatedOil(P)).dump());
+        ASSERT_TRUE(reply.Ran) << reply.Error;
+        const TJson answer = TJson::parse(reply.Answer);
+        ASSERT_TRUE(answer.contains("R")) << reply.Answer;
+        EXPECT_NEAR(answer["R"].get<double>(), Bo, 6e-6 * Bo);
+    }
+    // A list-valued key: [Krwo, Krow] of the oil-water pair.
+    const TJson pair = {{"Sw", 0.45},
+                        {"Swro", 0.2},
+                        {"Sorw", 0.3},
+                        {"Krwo_max", 0.6},
+                        {"Krow_max", 0.9},
+                        {"Krwo_method", "Power_Law"},
+                        {"Krow_method", "Power_Law"},
+                        {"Krwo_exponent", 2},
+                        {"Krow_exponent", 3},
+                        {"Extrapolation", false}};
+    const TPythonReply reply = runner->RunPython(PVTRequest("Rock_PVT.RP_OilWater", pair).dump());
+    ASSERT_TRUE(reply.Ran) << reply.Error;
+    const TJson answer = TJson::parse(reply.Answer);
+    ASSERT_TRUE(answer["R"].is_array()) << reply.Answer;
+    ASSERT_EQ(answer["R"].size(), 2u);
+    EXPECT_NEAR(answer["R"][0].get<double>(), 0.6 * 0.25, 1e-14);
+    EXPECT_NEAR(answer["R"][1].get<double>(), 0.9 * 0.125, 1e-14);
+}
+
+TEST(IlvarnPvt, CoreGettersRoundTripThroughTheModule) {
+    ILVARN_RUNNER_OR_SKIP(runner);
+    TIlvarnBorrowedRunner borrowed(*runner);
+    TdmModel dm(borrowed, IlvarnConfig().LogFileName);
+    ASSERT_TRUE(dm.PythonLoaded());
+    // "MaxIter" goes as an integer; the deviation factor of the DAK equation
+    // at Pr 4.348, Tr 1.75.
+    EXPECT_NEAR(PvtGasZ(dm, "DryGas", "DAK", 4.6, 200.0, 350.0, 20.0, 100, 1e-8), 0.8857969962645,
+                1e-10);
+    EXPECT_NEAR(PvtGasBg(dm, "DryGas", "Define", 0.9, 350.0, 20.0), 0.005538297996097151, 1e-15);
+}
+
+TEST(IlvarnPvt, BadInputGivesAClearErrorReply) {
+    ILVARN_RUNNER_OR_SKIP(runner);
+    struct TCase {
+        const char* Key;
+        TJson Par;
+        const char* Expected; // part of the error text
+    };
+    const TCase cases[] = {
+        // A missing key names the key.
+        {"Oil_PVT.Bo", TJson{{"OilType", "SaturatedOil"}, {"Bo_method", "Standing-Vasquez-Beggs"}},
+         "KeyError"},
+        // A method the function does not know names the result.
+        {"Oil_PVT.Bo", TJson{{"OilType", "SaturatedOil"}, {"Bo_method", "standing"}}, "'Bo'"},
+        // An iteration count sent as a real number is refused.
+        {"Gas_PVT.Z",
+         TJson{{"GasType", "DryGas"},
+               {"Z_method", "DAK"},
+               {"Ppc", 4.6},
+               {"Tpc", 200.0},
+               {"T", 350.0},
+               {"P", 20.0},
+               {"MaxIter", 100.5},
+               {"Tol", 1e-8}},
+         "MaxIter"},
+        // No root of the deviation-factor equation: an error, not a value.
+        {"Gas_PVT.Z",
+         TJson{{"GasType", "DryGas"},
+               {"Z_method", "DAK"},
+               {"Ppc", 4.6},
+               {"Tpc", 200.0},
+               {"T", 180.0},
+               {"P", 4.6},
+               {"MaxIter", 100},
+               {"Tol", 1e-8}},
+         "no root"},
+        // A key the module does not know gives no reply.
+        {"Oil_PVT.bo", TJson::object(), "gave no reply"},
+        // A multiphase key that this version does not compute.
+        {"Saturation.OilWater", TJson::object(), "not available"},
+    };
+    for (const TCase& c : cases) {
+        const TPythonReply reply = runner->RunPython(PVTRequest(c.Key, c.Par).dump());
+        EXPECT_FALSE(reply.Ran) << c.Key << ": " << reply.Answer;
+        EXPECT_TRUE(reply.Answer.empty()) << c.Key;
+        EXPECT_NE(reply.Error.find(c.Expected), std::string::npos) << c.Key << ": " << reply.Error;
+    }
+}
+
+} // namespace
+} // namespace tavix
