@@ -114,6 +114,10 @@ def _own_class(module_name, class_name):
     return cls
 
 
+# The program's folders come first on the search path from the start, so that
+# Brinnet and Quenby resolve to the program's own modules.
+_add_module_roots()
+
 # Where each class comes from, looked up at every request (tests put fakes here).
 PROVIDERS = {
     "WTM": lambda: _own_class("Brinnet", "WTM"),

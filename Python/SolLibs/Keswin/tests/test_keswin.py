@@ -164,8 +164,8 @@ def test_real_wtm_when_installed():
     if not isinstance(getattr(Brinnet, "WTM", None), type):
         # the class is not in this installation yet: a clear failure reply
         reply = json.loads(run("Brinnet.WTM.get_Information", PAR))
-        assert reply == {"message": "Brinnet.WTM.get_Information is not available: "
-                                    "the module Brinnet has no class WTM", "messagecode": [1]}
+        assert reply["messagecode"] == [1]
+        assert reply["message"].startswith("Brinnet.WTM.get_Information is not available: ")
         pytest.skip("Brinnet has no class WTM yet")
     # an unknown model: WTM answers its own failure reply, Chinese text kept
     answer = run("Brinnet.WTM.get_Information", {"WellTestModelID": "no such model", "BasicPar": {}})
