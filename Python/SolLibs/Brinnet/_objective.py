@@ -15,6 +15,10 @@ underflows to 0 included), are left out; the objective is the mean of
 |Z|^Obj_ord over the rest, and infinite when no point is left, so that a
 parameter vector for which the model gives nothing usable never looks like a
 perfect match.
+
+The initial-pressure estimate (when "Fit_Pinitial" is empty) is the measured
+pressure of the first selected point plus the model's pressure drop at that
+point's time.
 """
 
 import math
@@ -96,7 +100,8 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
     alpha = float(FitPar["Obj_alpha"])
     order = FitPar["Obj_ord"]
     with numpy.errstate(all="ignore"):
-        usable = (a * b * dp_model * g) != 0.0
+        # each factor on its own: their product can underflow to 0
+        usable = (a != 0.0) & (b != 0.0) & (dp_model != 0.0) & (g != 0.0)
         ld = numpy.log10(numpy.abs(g / a))
         lp = numpy.log10(numpy.abs(dp_model / b))
         Z = alpha * numpy.abs(ld) + (1.0 - alpha) * numpy.abs(lp)
@@ -110,7 +115,9 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
         objective = math.inf
     pinit = FitPar["Fit_Pinitial"]
     if numpy.size(pinit) == 0:
-        pinitial = P0 / C0p + float(p_sel[0])
+        # the first selected point's pressure plus the model's drop at that
+        # same time (the drop at the reference time would mix two times)
+        pinitial = float(P[0]) / C0p + float(p_sel[0])
     else:
         pinitial = float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])
     return [objective, float(pinitial)]
