@@ -167,3 +167,21 @@ def test_bfgs_iteration_limit_returns_last_point_with_message():
     result = minimize_BFGS(rosenbrock, 0, [], 0, start.copy(), numpy.array([-2.0, -1.0]),
                            numpy.array([2.0, 3.0]), 1e-10, 1e-12)
     assert result[2] == 0 and list(result[0]) == [-1.2, 1.0]
+
+
+def test_progress_table_and_summary(capsys):
+    lb, ub = numpy.array([0.0]), numpy.array([1.0])
+    minimize_GA(lambda x: 1.0, 5, 4, [], 1, lb, ub, 1e-6, rng=0)
+    assert capsys.readouterr().out.splitlines() == [
+        "  NIT    FC      OBJFUN+HFUN",
+        "    1     5     1.000000E+00",
+        "    2    16     1.000000E+00",
+        "    3    27     1.000000E+00",
+        "    4    38     1.000000E+00",
+        "求解成功",
+        "('Current function value:', 1.0)",
+        "('Iterations:', 4)",
+        "('Function evaluations:', 38)",
+    ]
+    minimize_PSO(lambda x: 1.0, 5, 4, [], 0, lb, ub, 1e-6, rng=0)
+    assert capsys.readouterr().out == ""
