@@ -29,11 +29,13 @@ _GROUPS = (
 
 
 def _key(function_name):
-    # The key is the function's name with a point after the group ("Ct" has none).
-    return function_name if function_name == "Ct" else function_name.replace("_", ".", 1) \
-        if not function_name.startswith(("Oil_PVT", "Gas_PVT", "Water_PVT", "Rock_PVT")) \
-        else function_name[:function_name.index("_PVT") + 4] + "." \
-        + function_name[function_name.index("_PVT") + 5:]
+    """The request key of a function: its name with a point after the group
+    ("Oil_PVT_Bo" -> "Oil_PVT.Bo", "Qt_Oil" -> "Qt.Oil"); "Ct" has no group."""
+    if function_name == "Ct":
+        return function_name
+    cut = function_name.index("_PVT_") + 4 if "_PVT_" in function_name \
+        else function_name.index("_")
+    return function_name[:cut] + "." + function_name[cut + 1:]
 
 
 # Request key -> function, in the fixed order of comparison.

@@ -61,6 +61,20 @@ def test_standing_bubble_point_on_published_oils():
         assert pb == pytest.approx(measured, rel=0.2)
 
 
+def test_standing_volume_factor_on_published_oils():
+    # The same six oils: Standing's bubble-point volume factors as published
+    # there (coefficient 0.00012). The system uses 0.000123, which lifts Bo by
+    # under 1.2 %, the correlation's stated average error (Standing 1947).
+    oils = [(250, 751, 47.1, 0.851, 1.506), (220, 768, 40.7, 0.855, 1.487),
+            (260, 693, 48.6, 0.911, 1.495), (237, 968, 40.5, 0.898, 1.635),
+            (218, 943, 44.2, 0.781, 1.570), (180, 807, 27.3, 0.848, 1.461)]
+    for T, Rs, API, gg, standing in oils:
+        par = dict(OIL, ro=141.5 / (API + 131.5), rg=gg, RsoSat=Rs * 0.178108, T=kelvin(T),
+                   Rso=Rs * 0.178108, PSat=30.0, P=30.0)
+        Bo = Ilvarn("Oil_PVT.Bo", par)
+        assert 0 < Bo / standing - 1 < 0.012
+
+
 def test_dead_oil_needs_no_more_than_its_type():
     assert Ilvarn("Oil_PVT.Pb", {"OilType": "DeadOil"}) == 0.10132516995545994
     assert Ilvarn("Oil_PVT.Rso", {"OilType": "DeadOil"}) == 0.0

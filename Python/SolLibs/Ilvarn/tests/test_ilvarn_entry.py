@@ -168,3 +168,51 @@ def test_gas_pseudo_pressure():
     assert Pp == pytest.approx(list(ref), rel=1e-13)
     assert Ilvarn.Ilvarn0({"IFModelID": "Pseudo_Pressure_Gas", "P": []}) == {"Pp": []}
     assert Ilvarn.Ilvarn0({"IFModelID": "Pseudo_Pressure_Gas", "P": [3.0]}) == {"Pp": [0.0]}
+
+
+# One mapping that carries the inputs of every correlation (saturated oil,
+# condensate gas, water with gas); every key may read from it.
+FULL = dict(
+    OilType="SaturatedOil", GasType="CondensateGas", WaterType="WaterWithGas",
+    Mo_method="Whitson", Pb_method="Standing", Rso_method="Standing",
+    Bo_method="Standing-Vasquez-Beggs", Co_method="McCain-Vasquez-Beggs",
+    rouo_method="Vasquez-Beggs", miuo_method="Beggs-Robinson", rg_method="Whitson",
+    PpcTpc_method="Standing", PCTA_method="Wichert-Aziz", Z_method="DAK", Bg_method="Define",
+    miug_method="Lee", roug_method="Define", Rv_method="Ovalle", Cg_method="Define",
+    Pd_method="Nemeth-Kennedy", rw_method="Define", Bw_method="McCain", Rsw_method="McCain",
+    miuw_method="McCain", Cw_method="Define", rouw_method="Define", V_method="Langmuir",
+    k_kinitial_method="Yilmaz and Nur", Cf_Cfinitial_method="Dobrynin",
+    Kro_method="Stone I", Som_method="Fayers and Mathews II",
+    P=12, T=360, PSat=15, Pinitial=30, ro=0.8, rg=0.7, RsoSat=80, Rso=50, dRsodP=5, Bo=1.2,
+    T_sep1=300, P_sep1=2, Mo=150, GOR_sep1=3000, rg_sep1=0.68, yN2=0.01, yCO2=0.02,
+    yH2S=0.0, Ppc=4.6, Tpc=210, MaxIter=200, Tol=1e-9, Z=0.9, dZdP=-0.01, Bg=0.008,
+    dBgdP=-0.0007, dRvdP=1e-5, CGR=0.0004, Ws=20000, rw=1.01, Bw=1.02, dBwdP=-0.0004, Rsw=2,
+    dRswdP=0.1, alpha=0.7, gamma=0.02, VL=0.02, PL=4,
+    yi=[0.01, 0.02, 0.0, 0.8, 0.06, 0.03, 0.01, 0.01, 0.005, 0.005, 0.01, 0.04],
+    Mi=[28.013, 44.01, 34.076, 16.043, 30.07, 44.097, 58.123, 58.123, 72.15, 72.15, 86.177,
+        130.0],
+    Sw=0.35, Sg=0.2, Swro=0.2, Sorw=0.25, Sgro=0.05, Sorg=0.15, Swrg=0.2, Sgrw=0.1,
+    Krwo_max=0.4, Krow_max=0.8, Krgo_max=0.7, Krog_max=0.8, Krwg_max=0.4, Krgw_max=0.8,
+    Krwo_method="Power_Law", Krow_method="Exponential_Law", Krgo_method="Power_Law",
+    Krog_method="Power_Law", Krwg_method="Power_Law", Krgw_method="Power_Law",
+    Krwo_exponent=2, Krow_exponent=2.5, Krgo_exponent=2, Krog_exponent=3, Krwg_exponent=2,
+    Krgw_exponent=2, Extrapolation=True)
+
+BUILT = [k for k in KEYS if k.split(".")[0] in ("Oil_PVT", "Gas_PVT", "Water_PVT", "Rock_PVT")]
+
+
+@pytest.mark.parametrize("key", BUILT)
+def test_every_correlation_answers_finite_numbers_and_leaves_par_alone(key):
+    par = json.loads(json.dumps(FULL))
+    result = Ilvarn.Ilvarn(key, par)
+    assert par == FULL
+    values = result if isinstance(result, list) else [result]
+    assert all(numpy.isfinite(v) for v in values)
+    # Integer inputs are the same numbers as reals.
+    real = {k: float(v) if type(v) is int and k != "MaxIter" else v for k, v in FULL.items()}
+    assert Ilvarn.Ilvarn(key, real) == pytest.approx(result, rel=1e-15)
+    # A fluid type or method written in other letters selects nothing.
+    for type_key in ("OilType", "GasType", "WaterType"):
+        if key.startswith(type_key[:-4]):
+            with pytest.raises(UnboundLocalError):
+                Ilvarn.Ilvarn(key, dict(FULL, **{type_key: FULL[type_key].lower()}))
