@@ -1,0 +1,55 @@
+#pragma once
+// Numerical inversion of Laplace-space well-test solutions by the Stehfest sum
+//   f(t) ~ ln2/t * sum_{i=1..N} V_i F(i ln2 / t),
+// with N = 8 (the default of every model) or N = 16. The weights are those of
+// Stehfest's formula
+//   V_i = (-1)^(N/2+i) sum_{k=floor((i+1)/2)}^{min(i,N/2)}
+//         k^(N/2) (2k)! / ((N/2-k)! k! (k-1)! (i-k)! (2k-i)!),
+// the N = 8 weights as the doubles nearest the exact fractions, the N = 16 weights
+// rounded to 15 significant digits. In double precision N = 8 recovers smooth
+// well-test responses to about 1e-3 relative; N = 16 gains nothing for them, since
+// its weights reach 3.6e9 and cancellation eats the digits.
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <span>
+
+namespace tavix {
+
+inline constexpr std::array<double, 8> StehfestWeights8 = {-1.0 / 3.0,     145.0 / 3.0,    -906.0,
+                                                           16394.0 / 3.0,  -43130.0 / 3.0, 18730.0,
+                                                           -35840.0 / 3.0, 8960.0 / 3.0};
+
+inline constexpr std::array<double, 16> StehfestWeights16 = {
+    -0.000396825396825397, 2.13373015873016, -551.016666666667, 33500.1611111111,
+    -812665.111111111,     10076183.7666667, -73241382.9777778, 339059632.073016,
+    -1052539536.27857,     2259013328.58333, -3399701984.43333, 3582450461.7,
+    -2591494081.36667,     1227049828.76667, -342734555.428571, 42841819.4285714};
+
+// The weights for N terms (8 or 16); any other N throws std::invalid_argument.
+std::span<const double> StehfestWeights(int termCount);
+
+// The Stehfest sum of F at t > 0 with N terms. F is called N times with
+// s = i ln2 / t, i = 1..N, in that order.
+template <class TFunction>
+double StehfestSum(TFunction&& laplaceFunction, double t, int termCount = 8) {
+    const std::span<const double> weights = StehfestWeights(termCount);
+    const double a = std::numbers::ln2 / t;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        sum += weights[i] * laplaceFunction(static_cast<double>(i + 1) * a);
+    }
+    return a * sum;
+}
+
+// ---- Transforms of the inverted pressure -----------------------------------
+// The log transform of the coal-bed desorption models: -ln(1 - gamma pw)/gamma
+// when gamma != 0 and 1 - gamma pw > 0; otherwise NaN (no value).
+double CoalBedLogTransform(double pw, double gamma);
+// The log transform of the stress-sensitive models: -0.5 ln((1 - gamma pw)^2)/gamma
+// with gamma raised to 1e-5 when it is below 1e-5 (which also stands in for an
+// undefined gamma). At 1 - gamma pw = 0 the result is +infinity.
+double StressSensitiveLogTransform(double pw, double gamma);
+
+} // namespace tavix

@@ -1,0 +1,229 @@
+#pragma once
+// TModel: the base class of every analytical well-test model.
+//
+// A model is built in two phases. The C++ constructor only sets plain fields;
+// then Create() runs the fixed construction sequence, which calls the virtual
+// Define... operations of the model class (a C++ constructor cannot call
+// overrides). The factory and the tests make a model with NewModel<T>() or,
+// through a plain function pointer, with CreateModelOf<T>:
+//
+//   std::unique_ptr<TModel> model = NewModel<TMyModel>();   // constructed and Create()d
+//   TModelCreateFunc make = &CreateModelOf<TMyModel>;         // for a table of creators
+//
+// Language and units are not applied by Create(); the creator calls
+// SetLanguage, SetUnitSystem and ApplyUnitFactors afterwards.
+//
+// Time convention: DimensionlessPressure(tD) takes tD = TimeFactor(Well) x t (t in
+// hours) for every model except the threshold-gradient models, whose
+// DimensionlessPressure takes tD / CD (UsesStorageScaledTime()). The rate
+// superposition and the pressure-history simulation use the same convention.
+//
+// Units: Params hold the internal units (um2, m3/MPa, MPa ...); TimeFactor is in
+// 1/h, PressureFactor in 1/MPa.
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StraightLineWellData.h"
+#include "tavix/model/CharacterDot.h"
+#include "tavix/model/Element.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Param.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+class IBessel;
+
+// Holds the model's IBessel object (one reference, released with the model).
+// Declared here without the special-function headers; see Model.cpp.
+class TBesselHolder {
+public:
+    TBesselHolder() = default;
+    ~TBesselHolder();
+    TBesselHolder(const TBesselHolder&) = delete;
+    TBesselHolder& operator=(const TBesselHolder&) = delete;
+
+    IBessel* Get() const { return Object_; }
+    IBessel* operator->() const { return Object_; }
+    explicit operator bool() const { return Object_ != nullptr; }
+    // Releases the held object and obtains a new one from the Durmont library.
+    void Obtain();
+    void Reset();
+
+private:
+    IBessel* Object_ = nullptr;
+};
+
+class TModel : public TAbstractElement {
+public:
+    TModel();
+    ~TModel() override;
+    TModel(const TModel&) = delete;
+    TModel& operator=(const TModel&) = delete;
+
+    // ---- Fields -------------------------------------------------------------
+    int EstimateMode = 0;             // 2 while the characteristic-analysis window is shown
+    TParamItems Params;               // fit parameters: permeability, skin, storage, ..., "17.20"
+    TParamItems DimensionlessParams;  // "9.1" CD, "17.2" S, then the family's codes
+    TCharacterDotItems CharacterDots; // characteristic points
+    TParamItems ResultParams;         // results of the straight-line analyses
+    TFlowSegmentItems FlowSegments;   // flow regimes the model can show
+    std::string ModelCode;            // the model code
+    int AnalysisMethod = 0;           // base data's analysis-method index at creation
+    int FluidKind = 0;                // base data's fluid kind at creation (0..9)
+    TParamItems PhaseParams;          // phase sub-parameters of the multiphase codes
+    std::string ModelName;            // display name
+    TParamItems SecondParams;         // second list of dimensional parameters
+    std::string DefaultModelName;     // ModelName as DefineIdentity set it
+    TzhtzCharacterDotItems ZhtzDots;  // diagnostic points
+    TParamItems DotResults;           // results of the characteristic-point analysis
+    std::string PythonModelId;        // identifier on the Python side; empty: computed here
+    int PythonModelType = 0;          // sent as BasicPar "type" with get_Information
+    int Theta1 = 90;                  // sent as BasicPar "theta1"
+    int IterationCount = 100;         // iterations the automatic matching offers
+    bool NumericalModel = false;      // computed by the Python numerical-model class
+    int BorderId = 0;                 // boundary selection kept for the main window
+    int LayerIndex = 0;               // layer simulated by the multilayer families (from 1)
+    TBesselHolder Bessel;             // the IBessel object, kept for the model's life
+    TaryDouble CurveFamily;           // type-curve family values, from index 1
+    int CurveFamilyCount = 0;
+    TaryDouble TimeGrid; // dimensionless times of the type curves, from index 1
+    int TimeGridCount = 0;
+
+    // ---- The 40 virtual operations, in slot order ----------------------------
+    // 1-3. Language, unit system and unit factors of the model's eight lists.
+    void SetLanguage(std::string_view language) override;
+    void SetUnitSystem(std::string_view unitSystem) override;
+    void ApplyUnitFactors() override;
+    // 4. The construction sequence (see Model.cpp). Called exactly once, by the
+    // factory or NewModel<T>, right after the C++ constructor; a second call throws
+    // std::logic_error. An override calls TModel::Create() first.
+    virtual void Create();
+    // 5. Appends the phase sub-parameters of a multiphase code to PhaseParams.
+    virtual void AddPhaseSubParams(std::string_view code);
+    // 6. The base asks the Python side for the bounds and start values of the
+    // parameters already in Params (models with a PythonModelId only).
+    virtual void DefineParams();
+    // 7-8. kh/(0.001842 |q| mu B) in 1/MPa; 3.6 k/(phi mu Ct rw^2) in 1/h.
+    virtual double PressureFactor(const TWellDataRecord& well);
+    virtual double TimeFactor(const TWellDataRecord& well);
+    // 9-10. Storage and skin between Params and DimensionlessParams.
+    virtual void FromDimensionless(const TWellDataRecord& well);
+    virtual void ToDimensionless(const TWellDataRecord& well);
+    // 11. EstimateFromAnalysis, then SelectValidResults.
+    virtual void CalculateResults(const TWellDataRecord& well);
+    // 12. Base: every result unselected.
+    virtual void EstimateFromAnalysis(const TWellDataRecord& well);
+    // 13. Third-phase partners (fluid kind 4), then only valid values stay selected.
+    virtual void SelectValidResults();
+    // 14-15. Splits the multiphase parameters into their phase shares with the
+    // rate (Well.q) and the share divisor (Well[21]) of the well data. The well
+    // data are an argument here rather than read from a process-wide record.
+    virtual void SplitPhaseParams(const TWellDataRecord& well);
+    virtual void SplitPhaseParam(std::string_view code, const TWellDataRecord& well);
+    // 16. DimensionlessParams := new empty list.
+    virtual void DefineDimensionlessParams();
+    // 17. Real-time dimensionless wellbore pressure at tD (base: StehfestInversion).
+    virtual double DimensionlessPressure(double tD);
+    // 18. Dimensionless response at the dimensionless time x superposed over the
+    // rate history (times h, rates m3/d, from index 1). Period is not used by the
+    // base. See Superposition.h for the rules.
+    virtual double PressureResponse(int coordinateNumber, int periodIndex, double x, int testKind,
+                                    const TTestDataRecord& history, const TTestDataRecord& period,
+                                    const TWellDataRecord& well);
+    // 19. The third-phase partner of Code in ResultParams loses its selection.
+    virtual void UnselectThirdPhaseResult(std::string_view code);
+    // 20-22. New empty lists.
+    virtual void DefineCharacterDots();
+    virtual void DefineResultParams();
+    virtual void DefineFlowSegments();
+    // 23. Laplace-space dimensionless wellbore pressure at s (s: Laplace variable
+    // of the tD DimensionlessPressure takes). The base has no kernel and throws
+    // ENoLaplaceSolution; models computed only on the Python side keep it so.
+    virtual double LaplaceSolution(double s);
+    // 24. Index of the first item whose trimmed code equals the trimmed Code; -1 when none.
+    virtual int IndexOfParam(const TParamItems& list, std::string_view code) const;
+    // 25. PhaseParams for the multiphase codes present in Params.
+    virtual void CreatePhaseParams();
+    // 26. TimeGrid[1] := start, then TimeGridCount points, 10/TimeGridCount decades apart.
+    virtual void BuildTimeGrid(double start);
+    // 27. Params := new empty list.
+    virtual void NewParamList();
+    // 28. Sets ModelCode, ModelName and, for Python-side models, PythonModelId.
+    virtual void DefineIdentity() = 0;
+    // 29. SecondParams := new empty list.
+    virtual void DefineSecondParams();
+    // 30. Fills CurveFamily, CurveFamilyCount, TimeGridCount and the time grid.
+    virtual void DefineCurveFamily() = 0;
+    // 31. As PressureFactor with k = SecondParams[0].
+    virtual double SecondPressureFactor(const TWellDataRecord& well);
+    // 32. Stehfest inversion of LaplaceSolution at tD. Not overridden: a model
+    // changes the inversion through the hooks below. tD <= 0 gives 0; a failure
+    // inside (no kernel, a list index out of range) gives NaN ("no value").
+    virtual double StehfestInversion(double tD);
+    // 33-35. The factors and conversions on SecondParams (no thickness factor in 34-35).
+    virtual double SecondTimeFactor(const TWellDataRecord& well);
+    virtual void SecondFromDimensionless(const TWellDataRecord& well);
+    virtual void SecondToDimensionless(const TWellDataRecord& well);
+    // 36. Does nothing.
+    virtual void EmptyHook(void* data);
+    // 37. Picked := false on every diagnostic point.
+    virtual void ResetZhtzDots();
+    // 38. ZhtzDots := new empty list.
+    virtual void DefineZhtzDots();
+    // 39. Selected := false on every DotResults item.
+    virtual void UnselectDotResults();
+    // 40. DotResults := new empty list.
+    virtual void DefineDotResults();
+
+    // ---- Inversion hooks (per-class behaviour of StehfestInversion) ----------
+    // Number of Stehfest terms: 8 (default) or 16.
+    virtual int StehfestTermCount() const { return 8; }
+    // The Laplace-space function summed by the inversion at s; LaplaceSolution by
+    // default (the thermal-recovery model adds its coupling term here).
+    virtual double InversionTerm(double s) { return LaplaceSolution(s); }
+    // Turns the inverted pressure pw into the model's result (the stress-sensitive
+    // and coal-bed models apply their log transform); pw by default. NaN: no value.
+    virtual double TransformInverse(double pw) { return pw; }
+    // Whether DimensionlessPressure takes tD / CD instead of tD (the five
+    // threshold-gradient models); also selects their superposition table.
+    virtual bool UsesStorageScaledTime() const;
+
+    // ---- Helpers -------------------------------------------------------------
+    // Whether Create() has run.
+    bool Created() const { return Created_; }
+
+private:
+    bool Created_ = false;
+};
+
+// Thrown by TModel::LaplaceSolution of a model that has no Laplace kernel.
+class ENoLaplaceSolution : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Constructs a model and runs its construction sequence.
+template <class T, class... A>
+std::unique_ptr<T> NewModel(A&&... args) {
+    auto model = std::make_unique<T>(std::forward<A>(args)...);
+    model->Create();
+    return model;
+}
+
+// A creator function for tables of model classes.
+using TModelCreateFunc = std::unique_ptr<TModel> (*)();
+template <class T>
+std::unique_ptr<TModel> CreateModelOf() {
+    return NewModel<T>();
+}
+
+// The flow segment the user is editing, process-wide (the main window's
+// CurrentSegmentIndex); construction of a model resets it to 0.
+int CurrentSegmentIndex();
+void SetCurrentSegmentIndex(int index);
+
+} // namespace tavix

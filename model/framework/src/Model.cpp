@@ -1,0 +1,454 @@
+#include "tavix/model/Model.h"
+
+#include "tavix/core/Constants.h"
+#include "tavix/core/PythonRequests.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/model/DocumentView.h"
+#include "tavix/model/LaplaceInversion.h"
+#include "tavix/model/ModelCode.h"
+#include "tavix/model/Superposition.h"
+#include "tavix/specfun/IBessel.h"
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+namespace tavix {
+
+namespace {
+
+std::atomic<int> CurrentSegmentIndex_{0};
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// 2 pi phi Ct h rw^2 (m3/MPa per unit CD); h is left out (set to 1) for the
+// second list's conversions.
+double StorageUnit(const TWellDataRecord& well, bool withThickness) {
+    const double h = withThickness ? well.h() : 1.0;
+    return 2.0 * std::numbers::pi * well.phi() * well.Ct() * h * well.rw() * well.rw();
+}
+
+// kh/(0.001842 |q| mu B).
+double PressureFactorOf(double k, const TWellDataRecord& well) {
+    return k * well.h() / (0.001842 * std::abs(well.q()) * well.mu() * well.B());
+}
+
+// 3.6 k/(phi mu Ct rw^2).
+double TimeFactorOf(double k, const TWellDataRecord& well) {
+    return 3.6 * k / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw());
+}
+
+// The number of phases a multiphase parameter is split into.
+int PhaseCount(int fluidKind) {
+    return fluidKind == 4 ? 2 : 3;
+}
+
+bool IsMultiphaseSplitting(int fluidKind, int analysisMethod) {
+    return analysisMethod == 0 && (fluidKind == 4 || fluidKind == 5);
+}
+
+double BaseValueOrZero(const IDocumentView* document, std::string_view code) {
+    if (document == nullptr) {
+        return 0.0;
+    }
+    try {
+        return document->BaseValueOf(code);
+    } catch (const std::out_of_range&) {
+        return 0.0;
+    }
+}
+
+} // namespace
+
+int CurrentSegmentIndex() {
+    return CurrentSegmentIndex_.load();
+}
+void SetCurrentSegmentIndex(int index) {
+    CurrentSegmentIndex_.store(index);
+}
+
+// ---- TBesselHolder -----------------------------------------------------------
+
+TBesselHolder::~TBesselHolder() {
+    Reset();
+}
+
+void TBesselHolder::Obtain() {
+    Reset();
+    GetDurmont(&Object_);
+}
+
+void TBesselHolder::Reset() {
+    if (Object_ != nullptr) {
+        IBessel* old = Object_;
+        Object_ = nullptr;
+        old->Release();
+    }
+}
+
+// ---- TModel ------------------------------------------------------------------
+
+TModel::TModel() = default;
+TModel::~TModel() = default;
+
+void TModel::SetLanguage(std::string_view language) {
+    ModelName = ReadModelName(ModelCode, language);
+    Params.SetLanguage(language);
+    ResultParams.SetLanguage(language);
+    FlowSegments.SetLanguage(language);
+    DimensionlessParams.SetLanguage(language);
+    CharacterDots.SetLanguage(language);
+    SecondParams.SetLanguage(language);
+    ZhtzDots.SetLanguage(language);
+    DotResults.SetLanguage(language);
+}
+
+void TModel::SetUnitSystem(std::string_view unitSystem) {
+    Params.SetUnitSystem(unitSystem);
+    ResultParams.SetUnitSystem(unitSystem);
+    FlowSegments.SetUnitSystem(unitSystem);
+    DimensionlessParams.SetUnitSystem(unitSystem);
+    CharacterDots.SetUnitSystem(unitSystem);
+    SecondParams.SetUnitSystem(unitSystem);
+    ZhtzDots.SetUnitSystem(unitSystem);
+    DotResults.SetUnitSystem(unitSystem);
+}
+
+void TModel::ApplyUnitFactors() {
+    Params.ApplyUnitFactors();
+    ResultParams.ApplyUnitFactors();
+    FlowSegments.ApplyUnitFactors();
+    DimensionlessParams.ApplyUnitFactors();
+    CharacterDots.ApplyUnitFactors();
+    SecondParams.ApplyUnitFactors();
+    ZhtzDots.ApplyUnitFactors();
+    DotResults.ApplyUnitFactors();
+}
+
+// The construction sequence. Its order is part of the contract: the families'
+// Define... operations may rely on what the earlier steps set.
+void TModel::Create() {
+    if (Created_) {
+        throw std::logic_error("TModel::Create: the model has been constructed already");
+    }
+    Created_ = true;
+    // 1. Plain fields.
+    PythonModelId.clear();
+    Theta1 = 90;
+    IterationCount = 100;
+    NumericalModel = false;
+    // 2. The document's fluid kind and analysis method.
+    const IDocumentView* document = CurrentDocumentView();
+    FluidKind = document != nullptr ? document->FluidKind() : 0;
+    AnalysisMethod = document != nullptr ? document->AnalysisMethod() : 0;
+    // 3. An empty parameter list, so that DefineParams may append at once.
+    NewParamList();
+    // 4. Identity.
+    DefineIdentity();
+    DefaultModelName = ModelName;
+    // 5. The dimensionless and second lists, then the fit parameters.
+    DefineDimensionlessParams();
+    DefineSecondParams();
+    DefineParams();
+    // 6. The initial pressure is always the last fit parameter.
+    Params.Add("17.20");
+    // 7. The other lists.
+    CreatePhaseParams();
+    DefineResultParams();
+    DefineCurveFamily();
+    DefineFlowSegments();
+    DefineCharacterDots();
+    DefineZhtzDots();
+    DefineDotResults();
+    // 8. Layer and segment selection.
+    LayerIndex = 0;
+    FlowSegments.CurrentIndex = 0;
+    SetCurrentSegmentIndex(0);
+    // 9. Every fit parameter selected.
+    for (auto& param : Params) {
+        param->Selected = true;
+    }
+    // 10. The Bessel object of the Durmont library.
+    Bessel.Obtain();
+}
+
+void TModel::AddPhaseSubParams(std::string_view code) {
+    const int n = PhaseCount(FluidKind);
+    for (int i = 1; i <= n; ++i) {
+        TParam& param = PhaseParams.Add(SubCode(code, i));
+        param.Shown = false;
+    }
+}
+
+void TModel::DefineParams() {
+    if (PythonModelId.empty() || Params.Empty()) {
+        return;
+    }
+    TdmModel* dm = TdmModel::Instance();
+    if (dm == nullptr) {
+        return; // no bridge: the bounds and start values of the symbol file stay
+    }
+    TJson basicPar = TJson::object();
+    basicPar["theta1"] = Theta1;
+    basicPar["type"] = PythonModelType;
+    basicPar["numxf"] = BaseValueOrZero(CurrentDocumentView(), "41.8");
+    std::string answer;
+    if (!dm->CallWTMGetInformation(PythonModelId, basicPar, answer)) {
+        return; // a failed request keeps the symbol file's values
+    }
+    const std::optional<TJson> reply = ParseJsonText(answer);
+    if (!reply || !reply->is_object()) {
+        return;
+    }
+    // Each array fills the leading parameters it has entries for; a null or
+    // non-number entry keeps the item's value from the symbol file.
+    const auto copy = [this](const std::vector<double>& values, double TParam::*field) {
+        const int count = std::min(static_cast<int>(values.size()), Params.Count());
+        for (int i = 0; i < count; ++i) {
+            if (std::isfinite(values[static_cast<std::size_t>(i)])) {
+                Params[i].*field = values[static_cast<std::size_t>(i)];
+            }
+        }
+    };
+    copy(JsonNumberArray(*reply, "VarLb"), &TParam::MinValue);
+    copy(JsonNumberArray(*reply, "VarUb"), &TParam::MaxValue);
+    copy(JsonNumberArray(*reply, "Varx0"), &TParam::Value);
+}
+
+double TModel::PressureFactor(const TWellDataRecord& well) {
+    try {
+        const double k = Params.GetItem(0).Value;
+        if (k == 0.0) {
+            return 0.0;
+        }
+        return PressureFactorOf(k, well);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+double TModel::TimeFactor(const TWellDataRecord& well) {
+    try {
+        return TimeFactorOf(Params.GetItem(0).Value, well);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+void TModel::FromDimensionless(const TWellDataRecord& well) {
+    Params.GetItem(2).Value = StorageUnit(well, true) * DimensionlessParams.GetItem(0).Value;
+    Params.GetItem(1).Value = DimensionlessParams.GetItem(1).Value;
+}
+
+void TModel::ToDimensionless(const TWellDataRecord& well) {
+    try {
+        DimensionlessParams.GetItem(0).Value = Params.GetItem(2).Value / StorageUnit(well, true);
+        DimensionlessParams.GetItem(1).Value = Params.GetItem(1).Value;
+    } catch (const std::exception&) {
+        // A model without these items has nothing to convert.
+    }
+}
+
+void TModel::CalculateResults(const TWellDataRecord& well) {
+    EstimateFromAnalysis(well);
+    SelectValidResults();
+}
+
+void TModel::EstimateFromAnalysis(const TWellDataRecord&) {
+    ResultParams.UnselectAll();
+}
+
+void TModel::SelectValidResults() {
+    if (FluidKind == 4) {
+        for (std::string_view code : SpecialFluidParamCodes) {
+            if (IndexOfParam(ResultParams, code) >= 0) {
+                UnselectThirdPhaseResult(code);
+            }
+        }
+    }
+    for (auto& param : ResultParams) {
+        if (param->Selected && !IsValidResultValue(param->Value)) {
+            param->Selected = false;
+        }
+    }
+}
+
+void TModel::SplitPhaseParams(const TWellDataRecord& well) {
+    if (!IsMultiphaseSplitting(FluidKind, AnalysisMethod)) {
+        return;
+    }
+    for (std::string_view code : SpecialFluidParamCodes) {
+        if (IndexOfParam(Params, code) >= 0) {
+            SplitPhaseParam(code, well);
+        }
+    }
+}
+
+void TModel::SplitPhaseParam(std::string_view code, const TWellDataRecord& well) {
+    const int index = IndexOfParam(Params, code);
+    const double divisor = well[21];
+    if (index < 0 || divisor == 0.0 || !std::isfinite(divisor)) {
+        return; // nothing to split, or no share divisor: the shares keep their values
+    }
+    const IDocumentView* document = CurrentDocumentView();
+    const auto V = [document](std::string_view c) { return BaseValueOrZero(document, c); };
+    const double q = well.q();
+    const double qA = V("4.7") * q;
+    const double qB = q - qA;
+    const double qC = (V("4.5") - V("4.4")) * qB;
+    const double shares[3] = {V("4.1") * qB / divisor, V("5.1") * qA / divisor,
+                              V("6.4") * qC / divisor};
+    const double value = Params[index].Value;
+    const int n = PhaseCount(FluidKind);
+    for (int i = 1; i <= n; ++i) {
+        if (TParam* phase = PhaseParams.FindByCode(SubCode(code, i))) {
+            phase->Value = value * shares[i - 1];
+            phase->MatchValue = phase->Value;
+        }
+    }
+}
+
+void TModel::DefineDimensionlessParams() {
+    DimensionlessParams = TParamItems();
+}
+
+double TModel::DimensionlessPressure(double tD) {
+    return StehfestInversion(tD);
+}
+
+double TModel::PressureResponse(int coordinateNumber, int periodIndex, double x, int testKind,
+                                const TTestDataRecord& history, const TTestDataRecord&,
+                                const TWellDataRecord& well) {
+    if (UsesStorageScaledTime()) {
+        return ThresholdGradientResponse(*this, coordinateNumber, periodIndex, x, testKind, history,
+                                         well);
+    }
+    return GeneralSuperposition(*this, x, history, well);
+}
+
+void TModel::UnselectThirdPhaseResult(std::string_view code) {
+    tavix::UnselectThirdPhaseResult(ResultParams, code);
+}
+
+void TModel::DefineCharacterDots() {
+    CharacterDots = TCharacterDotItems();
+}
+void TModel::DefineResultParams() {
+    ResultParams = TParamItems();
+}
+void TModel::DefineFlowSegments() {
+    FlowSegments = TFlowSegmentItems();
+}
+
+double TModel::LaplaceSolution(double) {
+    throw ENoLaplaceSolution("model " + ModelCode + " has no Laplace-space solution");
+}
+
+int TModel::IndexOfParam(const TParamItems& list, std::string_view code) const {
+    return tavix::IndexOfParam(list, code);
+}
+
+void TModel::CreatePhaseParams() {
+    PhaseParams = TParamItems();
+    if (!IsMultiphaseSplitting(FluidKind, AnalysisMethod)) {
+        return;
+    }
+    for (std::string_view code : SpecialFluidParamCodes) {
+        if (IndexOfParam(Params, code) >= 0) {
+            AddPhaseSubParams(code);
+        }
+    }
+}
+
+void TModel::BuildTimeGrid(double start) {
+    // The point index of the type curves is an 8-bit counter.
+    if (TimeGridCount > 255) {
+        TimeGridCount = 255;
+    }
+    const int count = std::max(TimeGridCount, 1);
+    TimeGrid.assign(static_cast<std::size_t>(count) + 1, 0.0);
+    TimeGrid[1] = start;
+    if (TimeGridCount < 2) {
+        return;
+    }
+    const double ratio = std::pow(10.0, 10.0 / TimeGridCount);
+    for (int i = 2; i <= TimeGridCount; ++i) {
+        TimeGrid[static_cast<std::size_t>(i)] = TimeGrid[static_cast<std::size_t>(i) - 1] * ratio;
+    }
+}
+
+void TModel::NewParamList() {
+    Params = TParamItems();
+}
+
+void TModel::DefineSecondParams() {
+    SecondParams = TParamItems();
+}
+
+double TModel::SecondPressureFactor(const TWellDataRecord& well) {
+    try {
+        return PressureFactorOf(SecondParams.GetItem(0).Value, well);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+double TModel::StehfestInversion(double tD) {
+    if (std::isnan(tD)) {
+        return NaN;
+    }
+    if (tD <= 0.0) {
+        return 0.0; // no pressure change before or at the start of the flow
+    }
+    try {
+        const double pw =
+            StehfestSum([this](double s) { return InversionTerm(s); }, tD, StehfestTermCount());
+        return TransformInverse(pw);
+    } catch (const std::exception&) {
+        return NaN; // no kernel, or a parameter list without the item the kernel reads
+    }
+}
+
+double TModel::SecondTimeFactor(const TWellDataRecord& well) {
+    try {
+        return TimeFactorOf(SecondParams.GetItem(0).Value, well);
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+void TModel::SecondFromDimensionless(const TWellDataRecord& well) {
+    SecondParams.GetItem(2).Value = StorageUnit(well, false) * DimensionlessParams.GetItem(0).Value;
+    SecondParams.GetItem(1).Value = DimensionlessParams.GetItem(1).Value;
+}
+
+void TModel::SecondToDimensionless(const TWellDataRecord& well) {
+    DimensionlessParams.GetItem(0).Value = SecondParams.GetItem(2).Value / StorageUnit(well, false);
+    DimensionlessParams.GetItem(1).Value = SecondParams.GetItem(1).Value;
+}
+
+void TModel::EmptyHook(void*) {}
+
+void TModel::ResetZhtzDots() {
+    ZhtzDots.ResetPicked();
+}
+
+void TModel::DefineZhtzDots() {
+    ZhtzDots = TzhtzCharacterDotItems();
+}
+
+void TModel::UnselectDotResults() {
+    DotResults.UnselectAll();
+}
+
+void TModel::DefineDotResults() {
+    DotResults = TParamItems();
+}
+
+bool TModel::UsesStorageScaledTime() const {
+    return IsThresholdGradientModelCode(ModelCode);
+}
+
+} // namespace tavix
