@@ -2,6 +2,7 @@
 
 #include "tavix/core/Encoding.h"
 #include "tavix/tinydb/Errors.h"
+#include "tavix/tinydb/Filter.h"
 
 #include <charconv>
 #include <cmath>
@@ -276,16 +277,28 @@ int CompareTextBytes(std::string_view a, std::string_view b, bool partial, bool 
         a = a.substr(0, std::min(a.size(), length));
         b = b.substr(0, std::min(b.size(), length));
     }
+    // Fold only characters of one byte: the second byte of a two-byte character
+    // may look like an ASCII letter and must not be folded.
+    auto fold = [](std::string_view s, std::string& out) {
+        out.assign(s);
+        for (size_t i = 0; i < out.size();) {
+            size_t n = GbCharSize(out, i);
+            if (n == 1 && out[i] >= 'a' && out[i] <= 'z')
+                out[i] = static_cast<char>(out[i] - 32);
+            i += n;
+        }
+    };
+    std::string fa, fb;
+    if (caseInsensitive) {
+        fold(a, fa);
+        fold(b, fb);
+        a = fa;
+        b = fb;
+    }
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         auto x = static_cast<unsigned char>(a[i]);
         auto y = static_cast<unsigned char>(b[i]);
-        if (caseInsensitive) {
-            if (x >= 'a' && x <= 'z')
-                x = static_cast<unsigned char>(x - 32);
-            if (y >= 'a' && y <= 'z')
-                y = static_cast<unsigned char>(y - 32);
-        }
         if (x != y)
             return x < y ? -1 : 1;
     }

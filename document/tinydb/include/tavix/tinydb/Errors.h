@@ -58,6 +58,39 @@ inline constexpr std::string_view TableChanged =
     "Table '%s' was changed through another table object and has been read again";
 inline constexpr std::string_view CannotWriteFile = "Cannot write file %s";
 inline constexpr std::string_view CannotCreateFile = "Cannot create file %s";
+// Filter expressions.
+inline constexpr std::string_view InvalidFilterChar = "Invalid filter expression character: '%s'";
+inline constexpr std::string_view UnterminatedString = "Unterminated string constant";
+inline constexpr std::string_view UnterminatedFieldName = "Unterminated field name";
+inline constexpr std::string_view OpenParenExpected = "'(' expected but %s found";
+inline constexpr std::string_view InListEmpty = "IN predicate list may not be empty";
+inline constexpr std::string_view CloseOrCommaExpected = "')' or ',' expected but %s found";
+inline constexpr std::string_view CloseParenExpected = "')' expected but %s found";
+inline constexpr std::string_view ExpressionExpected = "Expression expected but %s found";
+inline constexpr std::string_view FilterTerminated = "Filter expression incorrectly terminated";
+inline constexpr std::string_view TypeMismatch = "Type mismatch in expression";
+inline constexpr std::string_view InvalidFloat = "'%s' is not a valid floating point value";
+// Cursor, database component and sessions.
+inline constexpr std::string_view NoRecords = "No records";
+inline constexpr std::string_view BookmarkNotFound = "Bookmark not found";
+inline constexpr std::string_view DatabaseNameMissing = "Database name missing";
+inline constexpr std::string_view DatabaseOpen =
+    "Cannot perform this operation on an open database";
+inline constexpr std::string_view DuplicateDatabaseName = "Duplicate database name '%s'";
+inline constexpr std::string_view AccessDenied = "Access denied";
+inline constexpr std::string_view ReadOnlyComponent = "Cannot modify a read-only database";
+inline constexpr std::string_view InvalidSessionName = "Invalid session name %s";
+inline constexpr std::string_view SessionNameMissing = "Session name missing";
+inline constexpr std::string_view SessionActive =
+    "Cannot perform this operation on an active session";
+inline constexpr std::string_view DuplicateSessionName = "Duplicate session name '%s'";
+inline constexpr std::string_view DataSetClosed =
+    "Cannot perform this operation on a closed dataset";
+inline constexpr std::string_view DataSetReadOnly = "Cannot modify a read-only dataset";
+inline constexpr std::string_view NotEditing = "Dataset not in edit or insert mode";
+inline constexpr std::string_view DataSetOpen = "Cannot perform this operation on an open dataset";
+inline constexpr std::string_view FieldTypeMismatch = "Type mismatch for field '%s'";
+inline constexpr std::string_view CompactFailed = "Cannot compact database file %s";
 } // namespace msg
 
 } // namespace tavix::tinydb
