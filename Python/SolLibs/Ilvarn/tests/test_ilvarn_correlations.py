@@ -75,6 +75,17 @@ def test_standing_volume_factor_on_published_oils():
         assert 0 < Bo / standing - 1 < 0.012
 
 
+def test_beggs_robinson_published_example():
+    # Beggs, Oil System Correlations (Petroleum Engineering Handbook, SPE
+    # 1987, ch. 22): 22 API oil at 137 degF dissolving 90 scf/STB has a
+    # dead-oil viscosity of 17.44 cp and a saturated viscosity of 8.24 cp.
+    base = dict(ro=141.5 / (22 + 131.5), T=kelvin(137), miuo_method="Beggs-Robinson")
+    assert Ilvarn("Oil_PVT.miuo", dict(base, OilType="DeadOil")) == pytest.approx(17.44, abs=0.005)
+    live = dict(base, OilType="SaturatedOil", RsoSat=200 * 0.178108, PSat=10.0, P=5.0,
+                Rso=90 * 0.178108)
+    assert Ilvarn("Oil_PVT.miuo", live) == pytest.approx(8.24, abs=0.005)
+
+
 def test_dead_oil_needs_no_more_than_its_type():
     assert Ilvarn("Oil_PVT.Pb", {"OilType": "DeadOil"}) == 0.10132516995545994
     assert Ilvarn("Oil_PVT.Rso", {"OilType": "DeadOil"}) == 0.0
@@ -156,9 +167,20 @@ def test_dak_search_and_its_published_equation():
         par = dict(GAS_Z, P=Pr * 4.6, T=Tr * 200.0, Tol=1e-12, MaxIter=200)
         assert Ilvarn("Gas_PVT.Z", par) == pytest.approx(z_dak(Tr, Pr), abs=1e-10)
 
-    # Standing-Katz chart: Ahmed, Reservoir Engineering Handbook, Example 2-2,
-    # Tpr 1.67 and ppr 4.50 read as z = 0.85; DAK reproduces the chart within
-    # its reading (two figures).
+    # Standing-Katz chart, digitised curves (Standing and Katz 1942, as read
+    # into the zFactor data set): Dranchuk and Abou-Kassem fit the chart with
+    # 0.486 % average absolute error; single readings carry about 1 %.
+    chart = [(1.2, 1.000, 0.779), (1.2, 2.000, 0.554), (1.2, 4.005, 0.607), (1.2, 6.005, 0.789),
+             (1.4, 1.001, 0.874), (1.4, 3.005, 0.707), (1.4, 5.007, 0.760), (2.0, 1.002, 0.969),
+             (2.0, 3.006, 0.937), (2.0, 5.009, 0.955), (2.0, 8.005, 1.059)]
+    errors = []
+    for Tr, Pr, z in chart:
+        par = dict(GAS_Z, P=Pr * 4.6, T=Tr * 200.0)
+        errors.append(abs(Ilvarn("Gas_PVT.Z", par) / z - 1))
+    assert max(errors) < 0.015
+    assert sum(errors) / len(errors) < 0.006
+    # Ahmed, Reservoir Engineering Handbook, Example 2-2: Tpr 1.67 and ppr
+    # 4.50 read from the chart as z = 0.85 (two figures).
     par = dict(GAS_Z, P=4.5 * 4.6, T=1.67 * 200.0)
     assert Ilvarn("Gas_PVT.Z", par) == pytest.approx(0.85, abs=0.015)
 
@@ -189,6 +211,16 @@ def test_pseudo_critical_properties():
     dry = dict(sour, GasType="DryGas", rg=0.7, yCO2=0, yH2S=0, yN2=0)
     assert Ilvarn("Gas_PVT.Tpc", dry) * 1.8 == pytest.approx(389.375, rel=1e-12)
     assert Ilvarn("Gas_PVT.Ppc", dry) * MPA == pytest.approx(669.125, rel=1e-12)
+    # Wichert and Aziz (1972) correction; Ahmed, Reservoir Engineering Handbook,
+    # ch. 2: 5 % CO2 and 10 % H2S give epsilon = 20.735 degR.
+    sour_dry = dict(dry, yCO2=0.05, yH2S=0.10)
+    g = (0.7 - (0.05 * 44.01 + 0.10 * 34.076) / 28.97) / 0.85
+    Tpc1 = 0.85 * (168 + 325 * g - 12.5 * g * g) + 548 * 0.05 + 672 * 0.10
+    Ppc1 = 0.85 * (677 + 15 * g - 37.5 * g * g) + 1071 * 0.05 + 1306 * 0.10
+    eps = Tpc1 - Ilvarn("Gas_PVT.Tpc", sour_dry) * 1.8
+    assert eps == pytest.approx(20.735, abs=5e-4)
+    assert Ilvarn("Gas_PVT.Ppc", sour_dry) * MPA == pytest.approx(
+        Ppc1 * (Tpc1 - eps) / (Tpc1 + 0.10 * 0.90 * eps), rel=1e-12)
     assert Ilvarn("Gas_PVT.Tpc", dict(dry, rg=0.5)) == pytest.approx(190.53819444444443,
                                                                      rel=1e-13)  # clamped 0.55
     with pytest.raises(UnboundLocalError, match="'Tpc0'"):
