@@ -1,4 +1,4 @@
-"""Shared pieces of the property correlations.
+"""Shared helpers of the property correlations.
 
 Every correlation takes one mapping ``par`` and reads each input by key when
 its formula needs it; it never writes into ``par``. Fluid-type and method
