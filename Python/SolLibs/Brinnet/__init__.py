@@ -9,6 +9,8 @@ the constraint penalty make_Hfun.
 Data preparation: tdata, Data_Check, Derivative.
 Models: resolve_model / model_functions through the model module Tallowin.
 Runtime: the stop marker (TAVIX_STOP_FILE) and the log file (TAVIX_LOG_FILE).
+Requests: the class WTM (model information, type-curve matching, well-test
+design, plot coordinates, data thinning).
 """
 
 from ._data import Data_Check, Derivative, tdata
@@ -21,6 +23,7 @@ from ._optimizers import (EXIT_MESSAGES, MinimizerResult, minimize_BFGS, minimiz
 from ._penalty import make_bound_Hfun, make_Hfun
 from ._runtime import log_traceback, logger, stop_file, stop_requested
 from ._stehfest import LN2, STEHFEST_WEIGHTS, StehfestP, StehfestQ
+from ._wtm import WTM, Coordinate_Transformation, EmptyArray
 
 __all__ = [
     "Data_Check", "Derivative", "tdata",
@@ -32,4 +35,5 @@ __all__ = [
     "make_Hfun", "make_bound_Hfun",
     "log_traceback", "logger", "stop_file", "stop_requested",
     "LN2", "STEHFEST_WEIGHTS", "StehfestP", "StehfestQ",
+    "WTM", "Coordinate_Transformation", "EmptyArray",
 ]
