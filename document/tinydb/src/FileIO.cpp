@@ -122,8 +122,15 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
 }
 
 void TTinyDBFileIO::Close() {
-    if (Stream_)
+    if (Stream_) {
+        try {
+            Stream_->SetWriteBack(false);
+        } catch (...) {
+            // Closing cannot report; EndBatch and Flush report write failures.
+        }
         Stream_->UnlockByte(kOpenLockByte);
+    }
+    BatchDepth_ = 0;
     Stream_.reset();
     LockDepth_ = 0;
     TableTab_ = TTableTab{};
@@ -165,6 +172,31 @@ void TTinyDBFileIO::Unlock() {
         return;
     if (--LockDepth_ == 0 && Stream_ && Medium_ == TTinyDBMediumType::mtDisk)
         Stream_->UnlockByte(kOperationLockByte);
+}
+
+void TTinyDBFileIO::BeginBatch() {
+    Lock();
+    if (BatchDepth_++ == 0)
+        Stream_->SetWriteBack(true);
+}
+
+void TTinyDBFileIO::EndBatch(bool flush) {
+    if (BatchDepth_ == 0)
+        return;
+    struct TUnlock {
+        TTinyDBFileIO& Io;
+        ~TUnlock() { Io.Unlock(); }
+    } unlock{*this};
+    if (--BatchDepth_ > 0 || !Stream_)
+        return;
+    Stream_->SetWriteBack(false);
+    if (flush)
+        Stream_->Flush();
+}
+
+void TTinyDBFileIO::WriteBack() {
+    if (Stream_)
+        Stream_->WriteBack();
 }
 
 std::vector<uint8_t> TTinyDBFileIO::NewDatabaseImage(const TCreateOptions& options) {
@@ -369,6 +401,21 @@ void TTinyDBFileIO::WriteTableHeaderAt(int32_t headerOffset, const TTableHeader&
         DatabaseError(msg::TableNotFound, StoredToUtf8(header.TableName));
     auto buf = header.Encode();
     WriteBytes(headerOffset, buf.data(), buf.size());
+}
+
+void TTinyDBFileIO::WriteTableCounters(int32_t headerOffset, const TTableHeader& header) {
+    if (!HasTableAt(headerOffset))
+        DatabaseError(msg::TableNotFound, StoredToUtf8(header.TableName));
+    uint8_t buf[12];
+    PutInt32(buf, header.RecTabOffset);
+    PutInt32(buf + 4, header.RecordTotal);
+    PutInt32(buf + 8, header.AutoIncCounter);
+    WriteBytes(int64_t(headerOffset) + 33, buf, 12);
+    for (int i = 0; i < header.IndexCount && i < kMaxIndexes; ++i) {
+        PutInt32(buf, header.IndexHeader[i].IndexTabOffset);
+        PutInt32(buf + 4, header.IndexHeader[i].ChainHead);
+        WriteBytes(int64_t(headerOffset) + 4181 + int64_t(i) * kIndexHeaderSize + 66, buf, 8);
+    }
 }
 
 bool TTinyDBFileIO::HasTableAt(int32_t headerOffset) const {

@@ -3,6 +3,7 @@
 #include "tavix/tinydb/Errors.h"
 #include "tavix/tinydb/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,33 +22,80 @@ TFileDbStream::TFileDbStream(const std::string& fileName, bool readOnly) : FileN
         Fd_ = -1;
         DatabaseError(msg::CannotOpenFile, fileName);
     }
+    Size_ = DiskSize_ = static_cast<int64_t>(st.st_size);
 }
 
 TFileDbStream::~TFileDbStream() {
+    try {
+        WriteBack();
+    } catch (...) {
+        // Closing cannot report; a batch's end and Flush report write failures.
+    }
     if (Fd_ >= 0)
         ::close(Fd_);
 }
 
+void TFileDbStream::DropPages() {
+    Pages_.clear();
+    LastPageNo_ = -1;
+    LastPage_ = nullptr;
+}
+
+TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
+    if (pageNo == LastPageNo_)
+        return *LastPage_;
+    auto it = Pages_.find(pageNo);
+    if (it == Pages_.end()) {
+        if (Pages_.size() >= kMaxPages) {
+            WriteBack();
+            DropPages();
+        }
+        TPage& page = Pages_[pageNo];
+        page.Bytes.assign(static_cast<size_t>(kPageSize), 0);
+        const int64_t start = pageNo * kPageSize;
+        const int64_t end = std::min(start + kPageSize, DiskSize_);
+        if (load && end > start) {
+            uint8_t* p = page.Bytes.data();
+            int64_t pos = start;
+            while (pos < end) {
+                ssize_t n =
+                    ::pread(Fd_, p, static_cast<size_t>(end - pos), static_cast<off_t>(pos));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    Pages_.erase(pageNo);
+                    throw EDatabaseError(FormatMessage(msg::DamagedFile, FileName_) +
+                                         "a read runs past the end of the file");
+                }
+                p += n;
+                pos += n;
+            }
+        }
+        it = Pages_.find(pageNo);
+    }
+    LastPageNo_ = pageNo;
+    LastPage_ = &it->second;
+    return it->second;
+}
+
 void TFileDbStream::ReadAt(int64_t pos, void* buffer, size_t count) {
-    auto* p = static_cast<uint8_t*>(buffer);
+    if (pos < 0 || pos > Size_ || static_cast<int64_t>(count) > Size_ - pos)
+        throw EDatabaseError(FormatMessage(msg::DamagedFile, FileName_) +
+                             "a read runs past the end of the file");
+    auto* out = static_cast<uint8_t*>(buffer);
     while (count > 0) {
-        ssize_t n = ::pread(Fd_, p, count, static_cast<off_t>(pos));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EDatabaseError(FormatMessage(msg::DamagedFile, FileName_) +
-                                 "a read runs past the end of the file");
-        p += n;
-        pos += n;
-        count -= static_cast<size_t>(n);
+        const int64_t pageNo = pos / kPageSize;
+        const auto off = static_cast<size_t>(pos - pageNo * kPageSize);
+        const size_t n = std::min(count, static_cast<size_t>(kPageSize) - off);
+        TPage& page = GetPage(pageNo, true);
+        std::memcpy(out, page.Bytes.data() + off, n);
+        out += n;
+        pos += static_cast<int64_t>(n);
+        count -= n;
     }
 }
 
-void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
-    if (pos < 0 || pos + static_cast<int64_t>(count) > kMaxFileSize)
-        DatabaseError(msg::FileTooLarge, FileName_);
-    Flushed_ = false;
-    const auto* p = static_cast<const uint8_t*>(buffer);
+void TFileDbStream::PWrite(int64_t pos, const uint8_t* p, size_t count) {
     while (count > 0) {
         ssize_t n = ::pwrite(Fd_, p, count, static_cast<off_t>(pos));
         if (n < 0 && errno == EINTR)
@@ -58,17 +106,99 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
         p += n;
         pos += n;
         count -= static_cast<size_t>(n);
+        DiskSize_ = std::max(DiskSize_, pos);
     }
 }
 
+void TFileDbStream::WritePage(int64_t pageNo, TPage& page) {
+    const int64_t start = pageNo * kPageSize;
+    const int64_t end = std::min(start + kPageSize, Size_);
+    if (end > start)
+        PWrite(start, page.Bytes.data(), static_cast<size_t>(end - start));
+    page.Dirty = false;
+}
+
+void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
+    if (pos < 0 || pos + static_cast<int64_t>(count) > kMaxFileSize)
+        DatabaseError(msg::FileTooLarge, FileName_);
+    Flushed_ = false;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    if (!WriteBack_)
+        PWrite(pos, in, count);
+    Size_ = std::max(Size_, pos + static_cast<int64_t>(count));
+    // Keep the cached pages current (in write-back mode: the only copy).
+    while (count > 0) {
+        const int64_t pageNo = pos / kPageSize;
+        const auto off = static_cast<size_t>(pos - pageNo * kPageSize);
+        const size_t n = std::min(count, static_cast<size_t>(kPageSize) - off);
+        TPage* page = nullptr;
+        if (WriteBack_) {
+            const bool whole = off == 0 && n == static_cast<size_t>(kPageSize);
+            page = &GetPage(pageNo, !whole);
+            page->Dirty = true;
+        } else if (pageNo == LastPageNo_) {
+            page = LastPage_;
+        } else if (auto it = Pages_.find(pageNo); it != Pages_.end()) {
+            page = &it->second;
+        }
+        if (page)
+            std::memcpy(page->Bytes.data() + off, in, n);
+        in += n;
+        pos += static_cast<int64_t>(n);
+        count -= n;
+    }
+}
+
+void TFileDbStream::WriteBack() {
+    std::vector<int64_t> dirty;
+    for (auto& [no, page] : Pages_)
+        if (page.Dirty)
+            dirty.push_back(no);
+    std::sort(dirty.begin(), dirty.end());
+    // Runs of neighbouring pages go out in one write.
+    std::vector<uint8_t> run;
+    size_t i = 0;
+    while (i < dirty.size()) {
+        size_t j = i;
+        while (j + 1 < dirty.size() && dirty[j + 1] == dirty[j] + 1 && j - i < 63)
+            ++j;
+        if (i == j) {
+            WritePage(dirty[i], Pages_[dirty[i]]);
+        } else {
+            const int64_t start = dirty[i] * kPageSize;
+            const int64_t end = std::min((dirty[j] + 1) * kPageSize, Size_);
+            run.clear();
+            for (size_t k = i; k <= j; ++k) {
+                TPage& pg = Pages_[dirty[k]];
+                run.insert(run.end(), pg.Bytes.begin(), pg.Bytes.end());
+            }
+            PWrite(start, run.data(), static_cast<size_t>(end - start));
+            for (size_t k = i; k <= j; ++k)
+                Pages_[dirty[k]].Dirty = false;
+        }
+        i = j + 1;
+    }
+    // A file that grew only by zero bytes is extended too.
+    if (DiskSize_ < Size_) {
+        if (::ftruncate(Fd_, static_cast<off_t>(Size_)) != 0)
+            throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) + ": " +
+                                 std::strerror(errno));
+        DiskSize_ = Size_;
+    }
+}
+
+void TFileDbStream::SetWriteBack(bool on) {
+    if (!on && WriteBack_)
+        WriteBack();
+    WriteBack_ = on;
+}
+
 int64_t TFileDbStream::Size() {
-    struct stat st {};
-    if (::fstat(Fd_, &st) != 0)
-        DatabaseError(msg::CannotOpenFile, FileName_);
-    return static_cast<int64_t>(st.st_size);
+    return Size_;
 }
 
 void TFileDbStream::Flush() {
+    WriteBack();
     if (::fsync(Fd_) != 0)
         throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) + ": " +
                              std::strerror(errno));

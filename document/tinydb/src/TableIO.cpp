@@ -157,7 +157,7 @@ void TTinyTableIO::WriteIndexEntry(int k, int32_t n) {
 }
 
 void TTinyTableIO::WriteHeader() {
-    Db_.WriteTableHeaderAt(HeaderOffset_, Header_);
+    Db_.WriteTableCounters(HeaderOffset_, Header_);
 }
 
 void TTinyTableIO::BeginWrite(bool byPosition) {
@@ -653,12 +653,18 @@ void TTinyTableIO::EmptyTable() {
 
 void TTinyTableIO::ReadRecord(TFieldBuffers& buffers, int listNo, int pos) {
     const TRecordList& list = List(listNo);
-    if (pos < 0 || pos >= static_cast<int>(list.size()) ||
-        buffers.Count() != static_cast<int>(FieldDefs_.size()))
+    if (pos < 0 || pos >= static_cast<int>(list.size()))
         DatabaseError(msg::GeneralError);
-    TFileLockGuard lock(Db_);
-    const TRecordListItem e = list[static_cast<size_t>(pos)];
-    std::vector<uint8_t> data(static_cast<size_t>(RecordSize_));
+    ReadRecordEntry(buffers, list[static_cast<size_t>(pos)]);
+}
+
+void TTinyTableIO::ReadRecordEntry(TFieldBuffers& buffers, const TRecordListItem& e) {
+    if (buffers.Count() != static_cast<int>(FieldDefs_.size()))
+        DatabaseError(msg::GeneralError);
+    // No operation lock: while the database is open nobody else writes it (a
+    // writer holds the file's open lock exclusively, readers share it).
+    std::vector<uint8_t>& data = Scratch_;
+    data.resize(static_cast<size_t>(RecordSize_));
     Db_.ReadBytes(e.DataOffset, data.data(), data.size());
     for (int f = 0; f < buffers.Count(); ++f) {
         TFieldBufferItem& item = buffers[f];

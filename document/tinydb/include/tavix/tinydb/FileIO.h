@@ -71,6 +71,15 @@ public:
     void Lock();
     void Unlock();
 
+    // Batch writing (nestable): the operation lock is held and writes gather in
+    // memory until the outermost EndBatch, which writes them out (and with flush
+    // forces them to the disk). Outside a batch every write reaches the file at once.
+    void BeginBatch();
+    void EndBatch(bool flush = false);
+    bool InBatch() const { return BatchDepth_ > 0; }
+    // Writes out what a batch has gathered so far.
+    void WriteBack();
+
     // Writes a new database file: atomically (a new file beside it, flushed, then
     // renamed over the name), refused when the name is open as a database by
     // another writer. Raises on failure.
@@ -109,6 +118,9 @@ public:
     // A table's header offset stays the same for the table's life, while its
     // position in the directory moves when an earlier table is dropped.
     void WriteTableHeaderAt(int32_t headerOffset, const TTableHeader& header);
+    // Writes only what the table layer changes: RecTabOffset, RecordTotal,
+    // AutoIncCounter and each index's IndexTabOffset and ChainHead.
+    void WriteTableCounters(int32_t headerOffset, const TTableHeader& header);
     bool HasTableAt(int32_t headerOffset) const;
     // Counts the record writes of the table with that header offset, so that a
     // second table object on the same table notices them and reads it again.
@@ -154,6 +166,7 @@ private:
     TTableTab TableTab_;
     TLockSettings LockSettings_;
     int LockDepth_ = 0;
+    int BatchDepth_ = 0;
     std::map<int32_t, uint64_t> Generations_;
 };
 

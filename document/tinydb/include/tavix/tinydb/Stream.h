@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavix::tinydb {
@@ -21,6 +22,10 @@ public:
     // Non-blocking lock of one byte; false when another holder has it.
     virtual bool TryLockByte(int64_t offset, bool exclusive) = 0;
     virtual void UnlockByte(int64_t offset) = 0;
+    // Write-back mode: writes gather in memory until WriteBack, Flush or the end
+    // of the mode. Outside it every write reaches the file at once.
+    virtual void SetWriteBack(bool /*on*/) {}
+    virtual void WriteBack() {}
     bool Flushed() const { return Flushed_; }
 
 protected:
@@ -31,6 +36,10 @@ protected:
 // to this open file only, so a second open of the same file (in this process or
 // another) is refused them, and closing some other descriptor of the file does
 // not release them.
+//
+// Reads go through a cache of 64 KiB pages (at most 32 MiB). It stays coherent
+// because the file is never written by anyone else while it is open: a writer
+// holds the file's open lock exclusively, readers share it.
 class TFileDbStream : public TDbStream {
 public:
     // Opens an existing file; raises "Cannot open file %s" when it cannot.
@@ -45,11 +54,31 @@ public:
     void Flush() override;
     bool TryLockByte(int64_t offset, bool exclusive) override;
     void UnlockByte(int64_t offset) override;
+    void SetWriteBack(bool on) override;
+    void WriteBack() override;
     int Fd() const { return Fd_; }
 
+    static constexpr int64_t kPageSize = 65536;
+    static constexpr size_t kMaxPages = 512;
+
 private:
+    struct TPage {
+        std::vector<uint8_t> Bytes;
+        bool Dirty = false;
+    };
+    TPage& GetPage(int64_t pageNo, bool load);
+    void WritePage(int64_t pageNo, TPage& page);
+    void PWrite(int64_t pos, const uint8_t* p, size_t count);
+    void DropPages();
+
     std::string FileName_;
     int Fd_ = -1;
+    int64_t Size_ = 0;     // the file's size including writes not yet written back
+    int64_t DiskSize_ = 0; // the size on disk
+    bool WriteBack_ = false;
+    std::unordered_map<int64_t, TPage> Pages_;
+    int64_t LastPageNo_ = -1;
+    TPage* LastPage_ = nullptr;
 };
 
 // A memory buffer; locks always succeed.

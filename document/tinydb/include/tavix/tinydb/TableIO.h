@@ -77,6 +77,8 @@ public:
     // Reads the active fields of the record at position pos of list listNo. Blob
     // values load on first use, through this table's database, which must stay open.
     void ReadRecord(TFieldBuffers& buffers, int listNo, int pos);
+    // The same for a list entry (a cursor's row lists hold copies of them).
+    void ReadRecordEntry(TFieldBuffers& buffers, const TRecordListItem& entry);
     // The stored bytes of one field of record recIndex (a blob's bytes, else the slot).
     std::vector<uint8_t> ReadFieldValue(int32_t recIndex, int fieldNo);
 
@@ -132,6 +134,7 @@ private:
     std::vector<TIndexTabItems> IndexTab_;
     std::vector<std::vector<int32_t>> IndexTabBlocks_;
     std::vector<TRecordList> Lists_;
+    std::vector<uint8_t> Scratch_; // one record's bytes while reading
 };
 
 } // namespace tavix::tinydb

@@ -1,0 +1,1038 @@
+#include "tavix/tinydb/Table.h"
+
+#include "tavix/core/Encoding.h"
+#include "tavix/tinydb/Errors.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+namespace tavix::tinydb {
+
+// ---- Native dates and times ----------------------------------------------------------------
+
+double DecodeNativeDateTime(uint8_t fieldType, const uint8_t* native) {
+    switch (fieldType) {
+    case ftDate:
+        return double(GetInt32(native) - kDateDelta);
+    case ftTime:
+        return double(GetInt32(native)) / kMSecsPerDay;
+    case ftDateTime: {
+        double ms = GetDouble(native);
+        if (!std::isfinite(ms))
+            return 0;
+        return ms / kMSecsPerDay - kDateDelta;
+    }
+    default:
+        return 0;
+    }
+}
+
+void EncodeNativeDateTime(uint8_t fieldType, double value, uint8_t* native) {
+    if (!std::isfinite(value) || std::fabs(value) > 3e6)
+        value = 0;
+    double ms = std::round((value + kDateDelta) * kMSecsPerDay);
+    switch (fieldType) {
+    case ftDate:
+        PutInt32(native, static_cast<int32_t>(std::floor(value)) + kDateDelta);
+        break;
+    case ftTime: {
+        double frac = value - std::floor(value);
+        PutInt32(native, static_cast<int32_t>(std::lround(frac * kMSecsPerDay)) % kMSecsPerDay);
+        break;
+    }
+    case ftDateTime:
+        PutDouble(native, ms);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+bool IsDateType(uint8_t t) {
+    return t == ftDate || t == ftTime || t == ftDateTime;
+}
+
+std::string DateTimeText(uint8_t type, const std::vector<uint8_t>& slot) {
+    return FieldValueText([&] {
+        TFieldBufferItem item(type, static_cast<int32_t>(slot.size()));
+        item.Slot() = slot;
+        return item;
+    }());
+}
+
+} // namespace
+
+// ---- Fields --------------------------------------------------------------------------------
+
+TFieldBufferItem& TField::Item() const {
+    Table_->CheckActive();
+    return (*Table_->ReadBuffer_)[No_];
+}
+
+TFieldBufferItem& TField::WritableItem() const {
+    Table_->CheckActive();
+    if (Table_->State_ != TDataSetState::dsEdit && Table_->State_ != TDataSetState::dsInsert)
+        DatabaseError(msg::NotEditing);
+    TFieldBufferItem& item = Table_->Buffer_[No_];
+    item.Active = true;
+    return item;
+}
+
+std::string TField::AsString() const {
+    const TFieldBufferItem& item = Item();
+    if (IsDateType(Type_))
+        return DateTimeText(Type_, item.Slot());
+    return item.AsText();
+}
+
+void TField::SetAsString(std::string_view utf8) {
+    TFieldBufferItem& item = WritableItem();
+    if (IsDateType(Type_)) {
+        double dt = 0;
+        int32_t v = 0;
+        std::string text(utf8);
+        uint8_t* p = item.Slot().data();
+        bool ok = true;
+        if (Type_ == ftDate) {
+            ok = IsoTextToDate(text, v) || TextToDate(text, v);
+            if (ok)
+                PutInt32(p, v);
+        } else if (Type_ == ftTime) {
+            ok = IsoTextToTime(text, v) || TextToTime(text, v);
+            if (ok)
+                PutInt32(p, v);
+        } else {
+            ok = IsoTextToDateTime(text, dt) || TextToDateTime(text, dt);
+            if (ok)
+                PutDouble(p, dt);
+        }
+        if (!ok)
+            DatabaseError(msg::FieldTypeMismatch, Name_);
+        return;
+    }
+    try {
+        item.SetText(utf8);
+    } catch (const EDatabaseError&) {
+        DatabaseError(msg::FieldTypeMismatch, Name_);
+    }
+}
+
+int64_t TField::AsInteger() const {
+    const TFieldBufferItem& item = Item();
+    if (IsTextFieldType(Type_) || IsBlob()) {
+        std::string s = item.AsText();
+        int64_t v = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+            DatabaseError(msg::FieldTypeMismatch, Name_);
+        return v;
+    }
+    try {
+        return item.AsInt();
+    } catch (const EDatabaseError&) {
+        DatabaseError(msg::FieldTypeMismatch, Name_);
+    }
+}
+
+void TField::SetAsInteger(int64_t v) {
+    TFieldBufferItem& item = WritableItem();
+    if (IsTextFieldType(Type_) || IsBlob())
+        item.SetText(std::to_string(v));
+    else
+        item.SetInt(v);
+}
+
+double TField::AsFloat() const {
+    const TFieldBufferItem& item = Item();
+    if (IsTextFieldType(Type_) || IsBlob()) {
+        std::string s = item.AsText();
+        double v = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+            DatabaseError(msg::FieldTypeMismatch, Name_);
+        return v;
+    }
+    if (IsDateType(Type_))
+        return DecodeNativeDateTime(Type_, item.Slot().data());
+    return item.AsFloat();
+}
+
+void TField::SetAsFloat(double v) {
+    TFieldBufferItem& item = WritableItem();
+    if (IsTextFieldType(Type_) || IsBlob()) {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        item.SetText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+    } else if (IsDateType(Type_)) {
+        EncodeNativeDateTime(Type_, v, item.Slot().data());
+    } else {
+        try {
+            item.SetFloat(v);
+        } catch (const EDatabaseError&) {
+            DatabaseError(msg::FieldTypeMismatch, Name_);
+        }
+    }
+}
+
+bool TField::AsBoolean() const {
+    const TFieldBufferItem& item = Item();
+    if (IsTextFieldType(Type_) || IsBlob()) {
+        std::string s = item.AsText();
+        if (SameNameAscii(s, "True"))
+            return true;
+        if (SameNameAscii(s, "False") || s.empty())
+            return false;
+        DatabaseError(msg::FieldTypeMismatch, Name_);
+    }
+    return AsFloat() != 0;
+}
+
+void TField::SetAsBoolean(bool v) {
+    TFieldBufferItem& item = WritableItem();
+    if (IsTextFieldType(Type_) || IsBlob())
+        item.SetText(v ? "True" : "False");
+    else if (Type_ == ftFloat || Type_ == ftCurrency)
+        item.SetFloat(v ? 1 : 0);
+    else
+        item.SetInt(v ? 1 : 0);
+}
+
+double TField::AsDateTime() const {
+    if (!IsDateType(Type_))
+        DatabaseError(msg::FieldTypeMismatch, Name_);
+    return DecodeNativeDateTime(Type_, Item().Slot().data());
+}
+
+void TField::SetAsDateTime(double v) {
+    if (!IsDateType(Type_))
+        DatabaseError(msg::FieldTypeMismatch, Name_);
+    EncodeNativeDateTime(Type_, v, WritableItem().Slot().data());
+}
+
+TVariant TField::AsVariant() const {
+    switch (Type_) {
+    case ftBoolean:
+        return AsBoolean();
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+    case ftLargeint:
+        return AsInteger();
+    case ftFloat:
+    case ftCurrency:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return AsFloat();
+    default:
+        return AsString();
+    }
+}
+
+void TField::SetAsVariant(const TVariant& v) {
+    if (std::holds_alternative<std::monostate>(v))
+        return; // stored fields keep their bytes
+    if (const bool* b = std::get_if<bool>(&v))
+        SetAsBoolean(*b);
+    else if (const int64_t* i = std::get_if<int64_t>(&v))
+        SetAsInteger(*i);
+    else if (const double* d = std::get_if<double>(&v))
+        SetAsFloat(*d);
+    else
+        SetAsString(std::get<std::string>(v));
+}
+
+std::vector<uint8_t> TField::AsBytes() const {
+    const TFieldBufferItem& item = Item();
+    if (item.IsBlob())
+        return item.Blob();
+    return item.Slot();
+}
+
+void TField::SetAsBytes(std::vector<uint8_t> bytes) {
+    if (!IsBlob())
+        DatabaseError(msg::GeneralError);
+    WritableItem().SetBlob(std::move(bytes));
+}
+
+void TField::LoadFromStream(std::istream& in) {
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    SetAsBytes(std::move(bytes));
+}
+
+void TField::SaveToStream(std::ostream& out) const {
+    if (!IsBlob())
+        DatabaseError(msg::GeneralError);
+    const auto& b = Item().Blob();
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// ---- Blob streams --------------------------------------------------------------------------
+
+TTinyBlobStream::TTinyBlobStream(TField& field, TBlobStreamMode mode)
+    : Field_(&field), Mode_(mode) {
+    if (!field.IsBlob())
+        DatabaseError(msg::GeneralError);
+    if (mode == TBlobStreamMode::bmWrite) {
+        Field_->SetAsBytes({});
+    } else {
+        if (mode == TBlobStreamMode::bmReadWrite)
+            Field_->WritableItem(); // edit or insert state required
+        Bytes_ = Field_->AsBytes();
+    }
+}
+
+size_t TTinyBlobStream::Read(void* buffer, size_t count) {
+    size_t n = std::min(count, Bytes_.size() - Position_);
+    std::copy_n(Bytes_.begin() + static_cast<ptrdiff_t>(Position_), n,
+                static_cast<uint8_t*>(buffer));
+    Position_ += n;
+    return n;
+}
+
+void TTinyBlobStream::Write(const void* buffer, size_t count) {
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    if (Bytes_.size() < Position_ + count)
+        Bytes_.resize(Position_ + count);
+    std::copy_n(p, count, Bytes_.begin() + static_cast<ptrdiff_t>(Position_));
+    Position_ += count;
+    if (Mode_ != TBlobStreamMode::bmRead)
+        Field_->SetAsBytes(Bytes_);
+}
+
+void TTinyBlobStream::Truncate() {
+    Bytes_.resize(Position_);
+    if (Mode_ != TBlobStreamMode::bmRead)
+        Field_->SetAsBytes(Bytes_);
+}
+
+// ---- The cursor ----------------------------------------------------------------------------
+
+TTinyTable::TTinyTable(TTinyDatabase& database)
+    : DatabaseName_(database.DatabaseName()), SessionName_(database.SessionName()) {}
+
+TTinyTable::~TTinyTable() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TTinyTable::CheckActive() const {
+    if (State_ == TDataSetState::dsInactive)
+        DatabaseError(msg::DataSetClosed);
+}
+
+void TTinyTable::SetDatabaseName(const std::string& name) {
+    if (name == DatabaseName_)
+        return;
+    if (Active() || Database_)
+        DatabaseError(msg::DatabaseOpen);
+    DatabaseName_ = name;
+    TableName_.clear();
+    IndexName_.clear();
+}
+
+void TTinyTable::SetSessionName(const std::string& name) {
+    if (Active())
+        DatabaseError(msg::DataSetOpen);
+    SessionName_ = name;
+}
+
+void TTinyTable::SetTableName(const std::string& name) {
+    if (name == TableName_)
+        return;
+    if (Active())
+        DatabaseError(msg::DataSetOpen);
+    TableName_ = name;
+}
+
+const TTinyFieldDefs& TTinyTable::FieldDefs() const {
+    CheckActive();
+    return TableIO_->FieldDefs();
+}
+
+const TTinyIndexDefs& TTinyTable::IndexDefs() const {
+    CheckActive();
+    return TableIO_->IndexDefs();
+}
+
+void TTinyTable::Open() {
+    if (Active())
+        return;
+    TTinySession& session = GetSession(SessionName_);
+    TTinyDatabase& db = session.OpenDatabase(DatabaseName_, true);
+    Session_ = &session;
+    Database_ = &db;
+    db.AddDataSet(this);
+    try {
+        db.CheckAccess();
+        TableIO_ = &db.TableIO(TableName_);
+        TableIO_->Open();
+        try {
+            Buffer_ = TableIO_->MakeFieldBuffers();
+            FilterBuffer_ = TableIO_->MakeFieldBuffers();
+            ReadBuffer_ = &Buffer_;
+            Fields_.clear();
+            const auto& defs = TableIO_->FieldDefs();
+            for (size_t i = 0; i < defs.size(); ++i)
+                Fields_.push_back(std::unique_ptr<TField>(new TField(
+                    *this, static_cast<int>(i), defs[i].Name, defs[i].DataType, defs[i].Size)));
+            State_ = TDataSetState::dsBrowse;
+            SelectIndex();
+            if (Filtered_)
+                ActivateFilter();
+            First();
+        } catch (...) {
+            State_ = TDataSetState::dsInactive;
+            TableIO_->Close();
+            throw;
+        }
+    } catch (...) {
+        TableIO_ = nullptr;
+        Fields_.clear();
+        RowList_.clear();
+        db.RemoveDataSet(this);
+        Database_ = nullptr;
+        session.CloseDatabase(db);
+        Session_ = nullptr;
+        throw;
+    }
+}
+
+void TTinyTable::Close() {
+    if (!Active() && !Database_)
+        return;
+    State_ = TDataSetState::dsInactive;
+    if (TableIO_)
+        TableIO_->Close();
+    TableIO_ = nullptr;
+    RowList_.clear();
+    RowList_.shrink_to_fit();
+    Fields_.clear();
+    Buffer_.Clear();
+    FilterBuffer_.Clear();
+    Pos_ = -1;
+    Eof_ = Bof_ = true;
+    FilterApplied_ = false;
+    Parser_.Clear();
+    TTinyDatabase* db = Database_;
+    TTinySession* session = Session_;
+    Database_ = nullptr;
+    Session_ = nullptr;
+    if (db) {
+        db->RemoveDataSet(this);
+        if (session)
+            session->CloseDatabase(*db);
+    }
+}
+
+void TTinyTable::SelectIndex() {
+    ActiveIndex_ = TableIO_->IndexNoOf(IndexName_);
+    if (ActiveIndex_ < 0)
+        ActiveIndex_ = TableIO_->PrimaryIndexNo();
+    RowList_ = TableIO_->List(ActiveIndex_ + 1);
+    FilterApplied_ = false;
+}
+
+void TTinyTable::SetIndexName(const std::string& name) {
+    IndexName_ = name;
+    if (!Active())
+        return;
+    CheckBrowse();
+    SelectIndex();
+    if (Filtered_)
+        ActivateFilter();
+    First();
+}
+
+// ---- Reading rows ----
+
+void TTinyTable::ReadRow(int position) {
+    if (position < 0 || position >= static_cast<int>(RowList_.size()))
+        return;
+    TFieldBuffers& b = *ReadBuffer_;
+    b.SetAllActive(true);
+    TableIO_->ReadRecordEntry(b, RowList_[static_cast<size_t>(position)]);
+}
+
+void TTinyTable::ReadCurrent() {
+    if (Pos_ >= 0 && Pos_ < static_cast<int>(RowList_.size()))
+        ReadRow(Pos_);
+    else
+        for (int i = 0; i < Buffer_.Count(); ++i)
+            Buffer_[i].Clear();
+}
+
+void TTinyTable::CheckBrowse() {
+    CheckActive();
+    if (State_ == TDataSetState::dsEdit || State_ == TDataSetState::dsInsert)
+        Post();
+}
+
+void TTinyTable::First() {
+    CheckBrowse();
+    Pos_ = RowList_.empty() ? -1 : 0;
+    Bof_ = true;
+    Eof_ = RowList_.empty();
+    ReadCurrent();
+}
+
+void TTinyTable::Last() {
+    CheckBrowse();
+    Pos_ = static_cast<int>(RowList_.size()) - 1;
+    Eof_ = true;
+    Bof_ = RowList_.empty();
+    ReadCurrent();
+}
+
+void TTinyTable::Next() {
+    CheckBrowse();
+    if (Pos_ + 1 < static_cast<int>(RowList_.size())) {
+        ++Pos_;
+        Bof_ = false;
+        Eof_ = false;
+        ReadRow(Pos_);
+    } else {
+        Eof_ = true;
+    }
+}
+
+void TTinyTable::Prior() {
+    CheckBrowse();
+    if (Pos_ > 0) {
+        --Pos_;
+        Eof_ = false;
+        Bof_ = false;
+        ReadRow(Pos_);
+    } else {
+        Bof_ = true;
+    }
+}
+
+int TTinyTable::RecNo() const {
+    if (!Active())
+        return 0;
+    if (Pos_ < 0)
+        return RowList_.empty() ? 0 : 1;
+    return Pos_ + 1;
+}
+
+void TTinyTable::SetRecNo(int value) {
+    CheckBrowse();
+    if (value < 0 || value > static_cast<int>(RowList_.size()) || (value == RecNo() && Pos_ >= 0))
+        return;
+    Pos_ = value - 1;
+    Bof_ = Pos_ <= 0;
+    Eof_ = RowList_.empty();
+    ReadCurrent();
+}
+
+int32_t TTinyTable::GetBookmark() const {
+    CheckActive();
+    if (Pos_ < 0 || Pos_ >= static_cast<int>(RowList_.size()))
+        DatabaseError(msg::BookmarkNotFound);
+    return RowList_[static_cast<size_t>(Pos_)].RecIndex;
+}
+
+void TTinyTable::GotoBookmark(int32_t bookmark) {
+    CheckBrowse();
+    for (size_t i = 0; i < RowList_.size(); ++i)
+        if (RowList_[i].RecIndex == bookmark) {
+            Pos_ = static_cast<int>(i);
+            Eof_ = Bof_ = false;
+            ReadRow(Pos_);
+            return;
+        }
+    DatabaseError(msg::BookmarkNotFound);
+}
+
+TField* TTinyTable::FindField(std::string_view name) {
+    for (auto& f : Fields_)
+        if (SameNameAscii(f->FieldName(), name))
+            return f.get();
+    return nullptr;
+}
+
+TField& TTinyTable::FieldByName(std::string_view name) {
+    TField* f = FindField(name);
+    if (!f)
+        DatabaseError(msg::FieldNotFound, name);
+    return *f;
+}
+
+// ---- Writing ----
+
+bool TTinyTable::CanModify() const {
+    return Active() && !ReadOnly_ && Database_ && !Database_->ReadOnly() &&
+           !Database_->FileIO().IsReadOnly();
+}
+
+void TTinyTable::InitRecord() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    const int32_t today = DateToDayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    const int32_t msecs = ((tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec) * 1000;
+    for (int i = 0; i < Buffer_.Count(); ++i) {
+        TFieldBufferItem& item = Buffer_[i];
+        item.Clear();
+        item.Active = true;
+        switch (item.FieldType()) {
+        case ftDate:
+            PutInt32(item.Slot().data(), today);
+            break;
+        case ftTime:
+            PutInt32(item.Slot().data(), msecs);
+            break;
+        case ftDateTime:
+            PutDouble(item.Slot().data(), double(kDateDelta) * kMSecsPerDay);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TTinyTable::Append() {
+    CheckBrowse();
+    if (!CanModify())
+        DatabaseError(msg::DataSetReadOnly);
+    AppendAtEnd_ = true;
+    InitRecord();
+    State_ = TDataSetState::dsInsert;
+}
+
+void TTinyTable::Insert() {
+    CheckBrowse();
+    if (!CanModify())
+        DatabaseError(msg::DataSetReadOnly);
+    AppendAtEnd_ = false;
+    InitRecord();
+    State_ = TDataSetState::dsInsert;
+}
+
+void TTinyTable::Edit() {
+    CheckBrowse();
+    if (!CanModify())
+        DatabaseError(msg::DataSetReadOnly);
+    if (Pos_ < 0 || Pos_ >= static_cast<int>(RowList_.size())) {
+        // Nothing to edit: as the framework does, an empty cursor starts a new row.
+        Append();
+        return;
+    }
+    ReadRow(Pos_);
+    Buffer_.SetAllActive(false); // only the fields set from now on are written
+    State_ = TDataSetState::dsEdit;
+}
+
+void TTinyTable::Cancel() {
+    CheckActive();
+    if (State_ == TDataSetState::dsBrowse)
+        return;
+    State_ = TDataSetState::dsBrowse;
+    Buffer_.SetAllActive(true);
+    ReadCurrent();
+}
+
+int TTinyTable::PhysicalPosOf(int32_t recIndex) const {
+    const TRecordList& full = TableIO_->List(0);
+    auto it = std::lower_bound(full.begin(), full.end(), recIndex,
+                               [](const TRecordListItem& x, int32_t v) { return x.RecIndex < v; });
+    if (it == full.end() || it->RecIndex != recIndex)
+        DatabaseError(msg::TableChanged, TableName_);
+    return static_cast<int>(it - full.begin());
+}
+
+int TTinyTable::SortedPlace(const TFieldBuffers& buffers) {
+    TSearchResult r = TableIO_->SearchIndex(buffers, RowList_, ActiveIndex_, false, 0);
+    if (r.Result == -2)
+        return 0;
+    return r.Result == -1 ? r.Position : r.Position + 1;
+}
+
+void TTinyTable::Post() {
+    CheckActive();
+    if (State_ == TDataSetState::dsBrowse)
+        return;
+    const bool narrowed = FilterApplied_;
+    if (State_ == TDataSetState::dsInsert) {
+        int reported = -1;
+        auto onMove = [&](int k, int, int newPos) {
+            if (k == ActiveIndex_ && k >= 0)
+                reported = newPos;
+        };
+        Buffer_.SetAllActive(true);
+        TableIO_->AppendRecord(Buffer_, false, onMove);
+        const TRecordListItem entry = TableIO_->List(0).back();
+        if (ActiveIndex_ < 0) {
+            RowList_.push_back(entry);
+            if (AppendAtEnd_ || Pos_ < 0)
+                Pos_ = static_cast<int>(RowList_.size()) - 1;
+        } else if (!narrowed) {
+            int p = std::clamp(reported, 0, static_cast<int>(RowList_.size()));
+            RowList_.insert(RowList_.begin() + p, entry);
+            Pos_ = p;
+        } else {
+            int p = SortedPlace(Buffer_);
+            RowList_.insert(RowList_.begin() + p, entry);
+            Pos_ = p;
+        }
+    } else {
+        const int32_t recIndex = RowList_[static_cast<size_t>(Pos_)].RecIndex;
+        int oldPos = -1, newPos = -1;
+        auto onMove = [&](int k, int o, int n) {
+            if (k == ActiveIndex_ && k >= 0) {
+                oldPos = o;
+                newPos = n;
+            }
+        };
+        TableIO_->ModifyRecord(Buffer_, PhysicalPosOf(recIndex), onMove, false);
+        const TRecordListItem entry = RowList_[static_cast<size_t>(Pos_)];
+        if (newPos >= 0) {
+            RowList_.erase(RowList_.begin() + Pos_);
+            int p;
+            if (!narrowed) {
+                p = newPos > oldPos ? newPos - 1 : newPos;
+                p = std::clamp(p, 0, static_cast<int>(RowList_.size()));
+            } else {
+                TFieldBuffers key = TableIO_->MakeFieldBuffers();
+                TableIO_->ReadRecord(key, 0, PhysicalPosOf(recIndex));
+                p = SortedPlace(key);
+            }
+            RowList_.insert(RowList_.begin() + p, entry);
+            Pos_ = p;
+        }
+    }
+    State_ = TDataSetState::dsBrowse;
+    Eof_ = Bof_ = false;
+    ReadCurrent();
+}
+
+void TTinyTable::AppendRecord(const std::vector<TVariant>& values) {
+    Append();
+    try {
+        for (size_t i = 0; i < values.size() && i < Fields_.size(); ++i)
+            Fields_[i]->SetAsVariant(values[i]);
+        Post();
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+}
+
+void TTinyTable::Delete() {
+    CheckActive();
+    if (State_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    State_ = TDataSetState::dsBrowse;
+    if (!CanModify())
+        DatabaseError(msg::DataSetReadOnly);
+    if (Pos_ < 0 || Pos_ >= static_cast<int>(RowList_.size()))
+        DatabaseError(msg::NoRecords);
+    TableIO_->DeleteRecord(PhysicalPosOf(RowList_[static_cast<size_t>(Pos_)].RecIndex));
+    RowList_.erase(RowList_.begin() + Pos_);
+    if (Pos_ >= static_cast<int>(RowList_.size()))
+        Pos_ = static_cast<int>(RowList_.size()) - 1;
+    Eof_ = RowList_.empty();
+    Bof_ = Pos_ <= 0;
+    ReadCurrent();
+}
+
+void TTinyTable::EmptyTable() {
+    CheckBrowse();
+    if (!CanModify())
+        DatabaseError(msg::DataSetReadOnly);
+    TableIO_->EmptyTable();
+    RowList_.clear();
+    Pos_ = -1;
+    Eof_ = Bof_ = true;
+    ReadCurrent();
+}
+
+// ---- Filtering ----
+
+bool TTinyTable::FindFilterField(std::string_view name, int& fieldNo, uint8_t& fieldType) {
+    fieldNo = TableIO_->FieldIndexOf(name);
+    if (fieldNo < 0)
+        return false;
+    fieldType = TableIO_->FieldDefs()[static_cast<size_t>(fieldNo)].DataType;
+    return true;
+}
+
+std::string_view TTinyTable::FilterFieldValue(int fieldNo) {
+    const TFieldBufferItem& item = (*ReadBuffer_)[fieldNo];
+    const std::vector<uint8_t>& bytes = item.IsBlob() ? item.Blob() : item.Slot();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+bool TTinyTable::Accept() {
+    if (OnFilterRecord && !OnFilterRecord(*this))
+        return false;
+    return Filter_.empty() || Parser_.Evaluate(FilterOptions_);
+}
+
+void TTinyTable::ActivateFilter() {
+    struct TRestore {
+        TTinyTable& T;
+        ~TRestore() { T.ReadBuffer_ = &T.Buffer_; }
+    } restore{*this};
+    if (!Filter_.empty())
+        Parser_.Parse(Filter_);
+    ReadBuffer_ = &FilterBuffer_;
+    TRecordList kept;
+    const int count = static_cast<int>(RowList_.size());
+    for (int i = 0; i < count; ++i) {
+        ReadRow(i);
+        if (Accept())
+            kept.push_back(RowList_[static_cast<size_t>(i)]);
+        if (OnFilterProgress)
+            OnFilterProgress(static_cast<int>(int64_t(i) * 100 / count));
+    }
+    if (kept.size() != RowList_.size())
+        RowList_ = std::move(kept);
+    FilterApplied_ = true;
+    Pos_ = -1;
+}
+
+void TTinyTable::DeactivateFilter() {
+    SelectIndex();
+    Pos_ = -1;
+}
+
+void TTinyTable::SetFiltered(bool value) {
+    if (!Active()) {
+        Filtered_ = value;
+        return;
+    }
+    CheckBrowse();
+    if (value != Filtered_) {
+        if (value)
+            ActivateFilter();
+        else
+            DeactivateFilter();
+    }
+    Filtered_ = value;
+    First();
+}
+
+void TTinyTable::SetFilterTextAndOptions(const std::string& text, TFilterOptions options) {
+    if (!Active()) {
+        Filter_ = text;
+        FilterOptions_ = options;
+        return;
+    }
+    CheckBrowse();
+    if (!text.empty())
+        Parser_.Parse(text); // a malformed text raises before anything changes
+    const bool changed = text != Filter_ || options != FilterOptions_;
+    const std::string previous = Filter_;
+    Filter_ = text;
+    FilterOptions_ = options;
+    if (changed && Filtered_) {
+        try {
+            DeactivateFilter();
+            ActivateFilter();
+        } catch (...) {
+            Filter_ = previous;
+            SelectIndex();
+            throw;
+        }
+        First();
+    }
+}
+
+void TTinyTable::SetFilter(const std::string& text) {
+    SetFilterTextAndOptions(text, FilterOptions_);
+}
+
+void TTinyTable::SetFilterOptions(TFilterOptions options) {
+    SetFilterTextAndOptions(Filter_, options);
+}
+
+bool TTinyTable::FindRecord(bool restart, bool forward) {
+    CheckBrowse();
+    struct TRestore {
+        TTinyTable& T;
+        ~TRestore() { T.ReadBuffer_ = &T.Buffer_; }
+    } restore{*this};
+    const int count = static_cast<int>(RowList_.size());
+    if (!Filter_.empty())
+        Parser_.Parse(Filter_);
+    ReadBuffer_ = &FilterBuffer_;
+    int found = -1;
+    if (forward) {
+        for (int i = restart ? 0 : Pos_ + 1; i < count && found < 0; ++i) {
+            ReadRow(i);
+            if (Accept())
+                found = i;
+        }
+    } else {
+        for (int i = restart ? count - 1 : Pos_ - 1; i >= 0 && found < 0; --i) {
+            ReadRow(i);
+            if (Accept())
+                found = i;
+        }
+    }
+    ReadBuffer_ = &Buffer_;
+    if (found < 0)
+        return false;
+    Pos_ = found;
+    Eof_ = Bof_ = false;
+    ReadRow(Pos_);
+    return true;
+}
+
+// ---- Locate and Lookup ----
+
+int TTinyTable::FindKey(const std::vector<int>& fieldNos, const TFieldBuffers& key,
+                        TLocateOptions options) {
+    const bool ci = options & loCaseInsensitive;
+    const bool partial = options & loPartialKey;
+    const auto& defs = TableIO_->FieldDefs();
+    bool anyText = false;
+    for (int f : fieldNos) {
+        uint8_t t = defs[static_cast<size_t>(f)].DataType;
+        anyText = anyText || t == ftString || t == ftFixedChar || t == ftWideString;
+    }
+    const auto& indexes = TableIO_->IndexDefs();
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        const auto& ix = indexes[k];
+        if (ix.FieldIdxes.size() != fieldNos.size() ||
+            !std::equal(fieldNos.begin(), fieldNos.end(), ix.FieldIdxes.begin()))
+            continue;
+        if (anyText && ((ix.Options & tiCaseInsensitive) != 0) != ci)
+            continue;
+        const TRecordList& list = TableIO_->List(static_cast<int>(k) + 1);
+        TSearchResult r = TableIO_->SearchIndex(key, list, static_cast<int>(k), partial, 0);
+        if (r.Result != 0)
+            return -1;
+        const int32_t recIndex = list[static_cast<size_t>(r.Position)].RecIndex;
+        for (size_t i = 0; i < RowList_.size(); ++i)
+            if (RowList_[i].RecIndex == recIndex)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // No such index: walk the rows, comparing the stored key fields.
+    for (size_t i = 0; i < RowList_.size(); ++i) {
+        bool all = true;
+        for (int f : fieldNos) {
+            std::vector<uint8_t> stored = TableIO_->ReadFieldValue(RowList_[i].RecIndex, f);
+            const TFieldBufferItem& k = key[f];
+            const std::vector<uint8_t>& kb = k.IsBlob() ? k.Blob() : k.Slot();
+            if (CompareFieldValues(kb.data(), kb.size(), stored.data(), stored.size(), partial, ci,
+                                   k.FieldType()) != 0) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+std::vector<std::string> SplitFields(std::string_view list) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t semi = list.find(';', start);
+        std::string name(list.substr(start, semi == std::string_view::npos ? semi : semi - start));
+        while (!name.empty() && name.front() == ' ')
+            name.erase(name.begin());
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (!name.empty())
+            out.push_back(name);
+        if (semi == std::string_view::npos)
+            return out;
+        start = semi + 1;
+    }
+}
+
+} // namespace
+
+bool TTinyTable::Locate(std::string_view keyFields, const std::vector<TVariant>& keyValues,
+                        TLocateOptions options) {
+    CheckBrowse();
+    std::vector<std::string> names = SplitFields(keyFields);
+    if (names.empty() || keyValues.size() < names.size())
+        DatabaseError(msg::FieldNameExpected);
+    std::vector<int> fieldNos;
+    // The key values go into the filter buffer through the fields' own conversions.
+    struct TRestore {
+        TTinyTable& T;
+        TDataSetState S;
+        ~TRestore() {
+            T.ReadBuffer_ = &T.Buffer_;
+            T.State_ = S;
+        }
+    } restore{*this, State_};
+    TFieldBuffers key = TableIO_->MakeFieldBuffers();
+    std::swap(key, Buffer_);
+    State_ = TDataSetState::dsEdit;
+    try {
+        for (size_t i = 0; i < names.size(); ++i) {
+            TField& f = FieldByName(names[i]);
+            fieldNos.push_back(f.Index());
+            f.SetAsVariant(keyValues[i]);
+        }
+    } catch (...) {
+        std::swap(key, Buffer_);
+        throw;
+    }
+    std::swap(key, Buffer_);
+    State_ = TDataSetState::dsBrowse;
+    int found = FindKey(fieldNos, key, options);
+    if (found < 0)
+        return false;
+    Pos_ = found;
+    Eof_ = Bof_ = false;
+    ReadRow(Pos_);
+    return true;
+}
+
+TVariant TTinyTable::Lookup(std::string_view keyFields, const std::vector<TVariant>& keyValues,
+                            std::string_view resultField) {
+    const int keep = Pos_;
+    const bool eof = Eof_, bof = Bof_;
+    if (!Locate(keyFields, keyValues, 0))
+        return {};
+    TVariant v = FieldByName(resultField).AsVariant();
+    Pos_ = keep;
+    Eof_ = eof;
+    Bof_ = bof;
+    ReadCurrent();
+    return v;
+}
+
+void TTinyTable::Refresh() {
+    CheckBrowse();
+    const int32_t bookmark =
+        (Pos_ >= 0 && Pos_ < static_cast<int>(RowList_.size())) ? RowList_[Pos_].RecIndex : -1;
+    SelectIndex();
+    if (Filtered_)
+        ActivateFilter();
+    Pos_ = RowList_.empty() ? -1 : 0;
+    for (size_t i = 0; i < RowList_.size(); ++i)
+        if (RowList_[i].RecIndex == bookmark)
+            Pos_ = static_cast<int>(i);
+    Eof_ = RowList_.empty();
+    Bof_ = Pos_ <= 0;
+    ReadCurrent();
+}
+
+} // namespace tavix::tinydb
