@@ -1,0 +1,384 @@
+#!/usr/bin/python3
+"""Generates the model factory's map and its self-test from the model table.
+
+    generate_model_table.py --table models.tsv --families families.tsv --out DIR
+        writes DIR/ModelTableEntries.cpp   the rows, in table order
+               DIR/ModelTableIndex.cpp     the registered keys, sorted, for look-up
+               DIR/ModelCreators_<f>.cpp   one per built family: its creators
+               DIR/ModelTableSelfTest.cpp  the generated GoogleTest self-test
+    generate_model_table.py --table ... --families ... --list-built
+        prints the built families, separated by ";" (for CMake)
+
+A file is rewritten only when its text changes, so that an edit of one family's
+rows does not rebuild the rest. Any fault in the table (a duplicate key, a class
+listed twice, an unknown family, a family half built, a malformed code) stops
+the run with a message naming the line, and so fails the build.
+"""
+import argparse
+import collections
+import os
+import re
+import sys
+
+COLUMNS = ['code', 'class', 'family', 'subsystem', 'parent', 'python_id', 'param_codes',
+           'flow_segment', 'status', 'declares', 'built', 'note']
+STATUSES = {'active': 'Active', 'masked': 'Masked', 'noclass': 'NoClass', 'shadowed': 'Shadowed'}
+# The suffixes that disable a code: it then matches only the same text.
+SUFFIXES = ('(屏蔽)', '（屏蔽）', '(未提供)', '（未提供）', '(弃用)', '（弃用）')
+PLAIN_CODE = re.compile(r'[A-Z0-9]{3,13}')
+CLASS_NAME = re.compile(r'T[A-Za-z][A-Za-z0-9_]*')
+FAMILY_NAME = re.compile(r'[A-Za-z][A-Za-z0-9_]*')
+PARAM_CODE = re.compile(r'[0-9]+\.[0-9]+')
+PYTHON_ID = re.compile(r'[A-Za-z_]{19,34}')
+
+
+class TableError(Exception):
+    pass
+
+
+def fold(code):
+    """The factory's key: the third letter becomes A unless it is G."""
+    if len(code) >= 3 and code[2] != 'G':
+        return code[:2] + 'A' + code[3:]
+    return code
+
+
+def split_code(code):
+    for suffix in SUFFIXES:
+        if code.endswith(suffix):
+            return code[:-len(suffix)], suffix
+    return code, ''
+
+
+def read_tsv(path, columns):
+    """Rows as dicts with their line numbers; comments and blank lines skipped."""
+    rows = []
+    header = None
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            cells = line.split('\t')
+            if header is None:
+                if cells != columns:
+                    raise TableError(f'{path}:{number}: the columns must be {" ".join(columns)}')
+                header = cells
+                continue
+            if len(cells) != len(columns):
+                raise TableError(f'{path}:{number}: {len(cells)} columns, {len(columns)} expected')
+            row = dict(zip(columns, cells))
+            row['line'] = f'{path}:{number}'
+            rows.append(row)
+    if header is None:
+        raise TableError(f'{path}: no column line')
+    return rows
+
+
+def load(table_path, families_path):
+    families = {}
+    for row in read_tsv(families_path, ['family', 'subsystem']):
+        if not FAMILY_NAME.fullmatch(row['family']) or not row['subsystem'].isdigit():
+            raise TableError(f'{row["line"]}: bad family line')
+        if row['family'] in families:
+            raise TableError(f'{row["line"]}: family {row["family"]} listed twice')
+        families[row['family']] = int(row['subsystem'])
+
+    rows = read_tsv(table_path, COLUMNS)
+    keys = {}
+    classes = {}
+    built_of = {}
+    for row in rows:
+        where = row['line']
+        code, status, cls, family = row['code'], row['status'], row['class'], row['family']
+        if status not in STATUSES:
+            raise TableError(f'{where}: unknown status "{status}"')
+        plain, suffix = split_code(code)
+        if not PLAIN_CODE.fullmatch(plain):
+            raise TableError(f'{where}: malformed model code "{code}"')
+        if (status == 'masked') != bool(suffix):
+            raise TableError(f'{where}: a code with a disabling suffix is "masked", and only such a code')
+        if fold(code) != code:
+            raise TableError(f'{where}: "{code}" can never be matched: the factory folds its third letter')
+        if row['built'] not in ('yes', 'no'):
+            raise TableError(f'{where}: built must be "yes" or "no"')
+        if status == 'noclass':
+            if cls != '-' or family != '-' or row['subsystem'] != '-' or row['built'] != 'no':
+                raise TableError(f'{where}: a code without a class has "-" for class, family, subsystem')
+        else:
+            if not CLASS_NAME.fullmatch(cls):
+                raise TableError(f'{where}: malformed class name "{cls}"')
+            if cls in classes:
+                raise TableError(f'{where}: class {cls} already listed at {classes[cls]}')
+            classes[cls] = where
+            if family not in families:
+                raise TableError(f'{where}: unknown family "{family}"')
+            if str(families[family]) != row['subsystem']:
+                raise TableError(f'{where}: family {family} belongs to subsystem {families[family]}')
+            if family in built_of and built_of[family][0] != row['built']:
+                raise TableError(f'{where}: family {family} is half built (see {built_of[family][1]})')
+            built_of.setdefault(family, (row['built'], where))
+        if row['parent'] and not all(CLASS_NAME.fullmatch(p) for p in row['parent'].split(',')):
+            raise TableError(f'{where}: malformed parent "{row["parent"]}"')
+        if row['python_id'] and not all(PYTHON_ID.fullmatch(p) for p in row['python_id'].split('|')):
+            raise TableError(f'{where}: malformed Python model identifier "{row["python_id"]}"')
+        if row['param_codes'] and not all(PARAM_CODE.fullmatch(p) for p in row['param_codes'].split(',')):
+            raise TableError(f'{where}: malformed parameter code list "{row["param_codes"]}"')
+        if row['declares'] and not PLAIN_CODE.fullmatch(split_code(row['declares'])[0]):
+            raise TableError(f'{where}: malformed declared code "{row["declares"]}"')
+        if status == 'shadowed':
+            continue
+        if code in keys:
+            raise TableError(f'{where}: duplicate model code "{code}" (first at {keys[code]})')
+        keys[code] = where
+    for row in rows:
+        if row['status'] == 'shadowed' and row['code'] not in keys:
+            raise TableError(f'{row["line"]}: shadowed row whose code "{row["code"]}" no row owns')
+    built = [f for f in families if built_of.get(f, ('no',))[0] == 'yes']
+    return rows, families, built
+
+
+def cpp_string(text):
+    """A C++ string literal; bytes outside printable ASCII as octal escapes."""
+    out = []
+    for byte in text.encode('utf-8'):
+        ch = chr(byte)
+        if ch in '"\\':
+            out.append('\\' + ch)
+        elif 32 <= byte < 127:
+            out.append(ch)
+        else:
+            out.append('\\%03o' % byte)
+    return '"' + ''.join(out) + '"'
+
+
+def creator_name(cls):
+    return 'Create_' + cls
+
+
+def registered(row):
+    return row['status'] in ('active', 'masked', 'noclass')
+
+
+def creates(row):
+    return row['built'] == 'yes' and row['status'] in ('active', 'masked')
+
+
+HEADER = '// Generated by model/framework/factory/generate_model_table.py from the model table.\n' \
+         '// Do not edit; edit model/framework/data/models.tsv instead.\n'
+
+
+def entries_source(rows, families):
+    out = [HEADER, '#include "tavix/model/ModelTable.h"\n',
+           'namespace tavix::model_table {\n']
+    for row in rows:
+        if creates(row):
+            out.append(f'std::unique_ptr<TModel> {creator_name(row["class"])}();\n')
+    out.append('\nnamespace {\nconst TModelTableEntry kEntries[] = {\n')
+    for row in rows:
+        cls = '' if row['class'] == '-' else row['class']
+        family = '' if row['family'] == '-' else row['family']
+        subsystem = '0' if row['subsystem'] == '-' else row['subsystem']
+        create = f'&{creator_name(cls)}' if creates(row) else 'nullptr'
+        out.append('    {' + ', '.join([
+            cpp_string(row['code']), cpp_string(cls), cpp_string(family), subsystem,
+            cpp_string(row['parent']), cpp_string(row['python_id']), cpp_string(row['param_codes']),
+            cpp_string(row['flow_segment']), 'TModelTableStatus::' + STATUSES[row['status']],
+            cpp_string(row['declares'] or row['code']), 'true' if row['built'] == 'yes' else 'false',
+            create]) + '},\n')
+    out.append('};\n\nconst TModelFamilyEntry kFamilies[] = {\n')
+    for name, subsystem in families.items():
+        out.append(f'    {{{cpp_string(name)}, {subsystem}}},\n')
+    out.append('};\n} // namespace\n\n'
+               'std::span<const TModelTableEntry> Entries() { return kEntries; }\n'
+               'std::span<const TModelFamilyEntry> Families() { return kFamilies; }\n\n'
+               '} // namespace tavix::model_table\n')
+    return ''.join(out)
+
+
+def index_source(rows):
+    keyed = sorted(((row['code'].encode('utf-8'), number) for number, row in enumerate(rows)
+                    if registered(row)))
+    out = [HEADER, '#include "tavix/model/ModelTable.h"\n\n',
+           'namespace tavix::model_table {\n\n'
+           'namespace {\nconst TModelTableKey kKeys[] = {\n']
+    for code, number in keyed:
+        out.append(f'    {{{cpp_string(code.decode("utf-8"))}, {number}}},\n')
+    out.append('};\n} // namespace\n\n'
+               '// Sorted by the bytes of the key, as std::string_view compares them.\n'
+               'std::span<const TModelTableKey> Keys() { return kKeys; }\n\n'
+               '} // namespace tavix::model_table\n')
+    return ''.join(out)
+
+
+def creators_source(family, rows):
+    out = [HEADER, f'#include "tavix/families/{family}/Models.h"\n',
+           '#include "tavix/model/ModelTable.h"\n\n',
+           'namespace tavix::model_table {\n\n']
+    for row in rows:
+        if row['family'] == family and creates(row):
+            out.append(f'std::unique_ptr<TModel> {creator_name(row["class"])}() '
+                       f'{{ return CreateModelOf<{row["class"]}>(); }}\n')
+    out.append('\n} // namespace tavix::model_table\n')
+    return ''.join(out)
+
+
+def selftest_source(rows, built):
+    counts = collections.Counter(row['status'] for row in rows)
+    out = [HEADER, '#include "tavix/model/Model.h"\n',
+           '#include "tavix/model/ModelCode.h"\n',
+           '#include "tavix/model/ModelFactory.h"\n',
+           '#include "tavix/model/ModelTable.h"\n']
+    for family in built:
+        out.append(f'#include "tavix/families/{family}/Models.h"\n')
+    out.append('\n#include <gtest/gtest.h>\n\n#include <set>\n#include <string>\n\n'
+               'using namespace tavix;\n\nnamespace {\n\n')
+    out.append(f'constexpr std::size_t kRows = {len(rows)};\n'
+               f'constexpr std::size_t kRegistered = {sum(1 for r in rows if registered(r))};\n'
+               f'constexpr std::size_t kShadowed = {counts["shadowed"]};\n\n')
+    out.append('''TEST(ModelTableSelfTest, TheCompiledTableHoldsEveryRow) {
+    EXPECT_EQ(ModelTable().size(), kRows);
+    std::size_t shadowed = 0;
+    for (const auto& entry : ModelTable()) {
+        shadowed += entry.Status == TModelTableStatus::Shadowed ? 1 : 0;
+    }
+    EXPECT_EQ(shadowed, kShadowed);
+}
+
+// Every registered key survives folding and finds its own row, so no two rows
+// share a key after folding; a shadowed row's code finds the row that owns it.
+TEST(ModelTableSelfTest, EveryKeyIsUniqueAfterFoldingAndFindsItsRow) {
+    std::size_t registered = 0;
+    for (const auto& entry : ModelTable()) {
+        SCOPED_TRACE(std::string(entry.Code));
+        EXPECT_EQ(FoldModelCode(entry.Code), entry.Code);
+        const TModelTableEntry* found = FindModelTableEntry(entry.Code);
+        ASSERT_NE(found, nullptr);
+        if (entry.Status == TModelTableStatus::Shadowed) {
+            EXPECT_NE(found, &entry);
+            EXPECT_NE(found->Status, TModelTableStatus::Shadowed);
+        } else {
+            EXPECT_EQ(found, &entry);
+            ++registered;
+        }
+    }
+    EXPECT_EQ(registered, kRegistered);
+}
+
+TEST(ModelTableSelfTest, EveryClassIsListedOnce) {
+    std::set<std::string_view> classes;
+    for (const auto& entry : ModelTable()) {
+        if (entry.Status == TModelTableStatus::NoClass) {
+            EXPECT_TRUE(entry.ClassName.empty()) << entry.Code;
+            continue;
+        }
+        EXPECT_TRUE(classes.insert(entry.ClassName).second) << entry.ClassName;
+    }
+}
+
+TEST(ModelTableSelfTest, EveryRowsFamilyIsKnownAndWhollyBuiltOrNot) {
+    for (const auto& entry : ModelTable()) {
+        if (entry.Status == TModelTableStatus::NoClass) {
+            EXPECT_EQ(entry.Create, nullptr) << entry.Code;
+            continue;
+        }
+        const TModelFamilyEntry* family = FindModelFamily(entry.Family);
+        ASSERT_NE(family, nullptr) << entry.ClassName << " " << entry.Family;
+        EXPECT_EQ(family->Subsystem, entry.Subsystem) << entry.ClassName;
+        EXPECT_EQ(IsModelFamilyBuilt(entry.Family), entry.Built) << entry.ClassName;
+        const bool creates = entry.Built && (entry.Status == TModelTableStatus::Active ||
+                                             entry.Status == TModelTableStatus::Masked);
+        EXPECT_EQ(entry.Create != nullptr, creates) << entry.ClassName;
+    }
+}
+
+// Until its family is built, a row's code creates nothing; once built, the code
+// creates a model that reports the code the row says it declares.
+TEST(ModelTableSelfTest, EachRowCreatesItsModelOnlyWhenBuilt) {
+    const TModelFactory factory;
+    for (const auto& entry : ModelTable()) {
+        if (entry.Status == TModelTableStatus::Shadowed) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(entry.Code));
+        std::unique_ptr<TModel> model = factory.CreateModel(std::string(entry.Code));
+        if (entry.Create == nullptr) {
+            EXPECT_EQ(model, nullptr);
+            continue;
+        }
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->Created());
+        EXPECT_EQ(model->ModelCode, entry.DeclaredCode);
+        if (!entry.PythonModelId.empty()) {
+            const std::string ids = "|" + std::string(entry.PythonModelId) + "|";
+            EXPECT_NE(ids.find("|" + model->PythonModelId + "|"), std::string::npos)
+                << model->PythonModelId;
+        }
+    }
+}
+
+// Parameter codes the rows list are well formed. When the parameter-symbol
+// table is authored, this is where each code is looked up in it.
+TEST(ModelTableSelfTest, ParameterCodesAreWellFormed) {
+    for (const auto& entry : ModelTable()) {
+        for (std::string_view code : ModelTableParamCodes(entry)) {
+            const auto point = code.find('.');
+            EXPECT_TRUE(point != std::string_view::npos && point > 0 && point + 1 < code.size())
+                << entry.ClassName << " " << code;
+        }
+    }
+}
+''')
+    for family in built:
+        out.append(f'\nTEST(ModelTableSelfTest, Family_{family}_CreatesEachClassForItsCode) {{\n'
+                   '    const TModelFactory factory;\n')
+        for row in rows:
+            if row['family'] == family and creates(row):
+                out.append(f'    EXPECT_NE(dynamic_cast<const {row["class"]}*>('
+                           f'factory.CreateModel({cpp_string(row["code"])}).get()), nullptr) '
+                           f'<< "{row["class"]}";\n')
+        out.append('}\n')
+    out.append('\n} // namespace\n')
+    return ''.join(out)
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding='utf-8') as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + '.tmp'
+    with open(tmp, 'w', encoding='utf-8') as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--table', required=True)
+    parser.add_argument('--families', required=True)
+    parser.add_argument('--out')
+    parser.add_argument('--list-built', action='store_true')
+    args = parser.parse_args(argv)
+    try:
+        rows, families, built = load(args.table, args.families)
+    except (TableError, OSError, UnicodeDecodeError) as error:
+        print(f'model table: {error}', file=sys.stderr)
+        return 1
+    if args.list_built:
+        print(';'.join(built), end='')
+    if args.out:
+        os.makedirs(args.out, exist_ok=True)
+        write_if_changed(os.path.join(args.out, 'ModelTableEntries.cpp'), entries_source(rows, families))
+        write_if_changed(os.path.join(args.out, 'ModelTableIndex.cpp'), index_source(rows))
+        for family in built:
+            write_if_changed(os.path.join(args.out, f'ModelCreators_{family}.cpp'),
+                             creators_source(family, rows))
+        write_if_changed(os.path.join(args.out, 'ModelTableSelfTest.cpp'), selftest_source(rows, built))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,192 @@
+// The model factory over the model table: the look-up rules (folding of the third
+// letter, whole-text comparison, masked and class-less codes), the registration
+// faults the table mends, and the two-phase construction of what it creates.
+
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using namespace tavix;
+
+namespace {
+
+// What the factory finds for a code: the class of the row, kNoRow when no row
+// matches, kNoClass for a row recognised without a class.
+constexpr std::string_view kNoRow = "(no row)";
+constexpr std::string_view kNoClass = "(no class)";
+
+struct TLookupCase {
+    std::string Code;
+    std::string_view Expected;
+    const char* Why;
+};
+
+std::string_view Found(const std::string& code) {
+    const TModelTableEntry* entry = TModelFactory::EntryForCode(code);
+    if (entry == nullptr) {
+        return kNoRow;
+    }
+    if (entry->Status == TModelTableStatus::NoClass) {
+        return kNoClass;
+    }
+    return entry->ClassName;
+}
+
+TEST(ModelFactoryLookup, TheFactorysRulesAsATableOfCases) {
+    const TLookupCase cases[] = {
+        {"AAAAAAAAAA", "TModel1", "plain code"},
+        {"AABAAAAAAA", "TModel1", "third letter B folds to A"},
+        {"AAFAAAAAAA", "TModel1", "third letter F folds to A"},
+        {"AAGAAAAAAA", "TModelCBM1", "third letter G is kept"},
+        {"AABAAAJAAA", "TModelMPY26", "folds to AAAAAAJAAA"},
+        {"AAAAAARAAA", "TModel9", "TModel9's own code"},
+        {"ABAAAABACA", "TModel2414", "the first of two classes declaring it"},
+        {"AAAABAXAAA", "TModel1751F", "F-type power-law member"},
+        {"AAAACAXAAA", "TModel1751H", "its H-type twin"},
+        {"AAAACAACDA（屏蔽）", "TModel124H", "masked code, full-width parentheses"},
+        {"AAAAAAACCA(屏蔽)", "TModel123", "masked code, matched with its suffix"},
+        {"AAAAAAACCA", kNoRow, "a masked code without its suffix"},
+        {"AAAAAAACCA（屏蔽）", kNoRow, "the suffix with the other parentheses"},
+        {"AAAAAAAHDA(未提供)", "TModel144", "not-provided suffix"},
+        {"AAABFAEAAA", kNoClass, "recognised without a class"},
+        {"AAABFAEKAA", kNoClass, "recognised without a class"},
+        {"AAABFAEKBA", kNoClass, "recognised without a class"},
+        {"AAAAAAAAAA ", kNoRow, "trailing blank"},
+        {"aaaaaaaaaa", kNoRow, "lower case"},
+        {"AAAAAAAAA", kNoRow, "one letter short"},
+        {"AAAAAAAAAAA", kNoRow, "one letter long"},
+        {"", kNoRow, "empty"},
+        {"A", kNoRow, "shorter than three characters"},
+        {"AB", kNoRow, "shorter than three characters"},
+        {"AAAAAAADGA11", "TModel137", "digit suffix"},
+        {"AAAABAKAAA121", "TModel31F", "thirteen characters"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Found(c.Code), c.Expected) << c.Code << ": " << c.Why;
+    }
+}
+
+// Each class is registered under the code it declares; where the registration
+// lists put a code against a class of another family or another storage kind,
+// the code goes to the class that declares it, and a code no class declares
+// creates nothing.
+TEST(ModelFactoryLookup, MendedRegistrations) {
+    const TLookupCase cases[] = {
+        {"AAAABADDCA", "TModel4F33", "two-skin F-type U; the one-skin class had it"},
+        {"AAAABADGAA", "TModel4F51", "two-skin F-type 60-degree wedge"},
+        {"AAAACADDCA", "TModel4H33", "two-skin H-type U"},
+        {"AAAACADGAA", "TModel4H51", "two-skin H-type 60-degree wedge"},
+        {"AAAABAODCA", "Tmodel10F33", "one-skin F-type U, its own code"},
+        {"AAAABAOGAA", "Tmodel10F51", "one-skin F-type 60-degree wedge"},
+        {"AAAACAODCA", "Tmodel10H33", "one-skin H-type U"},
+        {"AAAACAOGAA", "Tmodel10H51", "one-skin H-type 60-degree wedge"},
+        {"AAAABABDDA", "TModel3F36", "F-type dual-porosity U"},
+        {"AAAACABDDA", "TModel336H", "its H-type twin, once unreachable"},
+        {"AAABBAAFAA", "TModel1542F", "F-type threshold-gradient 90-degree wedge"},
+        {"AAABCAAFAA", kNoRow, "the H-type code no longer creates the F-type class"},
+        {"AAABAAAAAA", "TModel4203", "its own code"},
+        {"AAAAAAQAAA", kNoRow, "alias of a class that reports another code"},
+        {"AAAAAEAKBAA", "TModel3716", "partial penetration, constant storage"},
+        {"AAAAFEAKBAA", "TModelMPY315", "the no-storage member of the same reservoir"},
+        {"AAAAFEEAAAD", "TModelMPY47W", "two-zone, no storage, gas cap"},
+        {"AAAAFEAAAAD", "TModelMPY319", "homogeneous, no storage, gas cap"},
+        {"AAAABBEKAA", "TModelMPY57F", "closed circle, as its identifier says"},
+        {"AAAABBEKBA", "TModelMPY58F", "constant-pressure circle"},
+        {"ABAACHAAAA（弃用）", "TModel3902", "the key its class declares"},
+        {"ABAACHAAAA(弃用)", kNoRow, "the half-width spelling it never declared"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Found(c.Code), c.Expected) << c.Code << ": " << c.Why;
+    }
+}
+
+// A class that declares a code another class already owns stays in the table
+// but is not registered: the owner keeps the code.
+TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
+    const struct {
+        std::string_view ClassName;
+        std::string_view Owner;
+    } cases[] = {
+        {"TModel2415", "TModel2414"}, {"TModel2413F", "TModel2405F"},
+        {"TModel3508", "TModel3502"}, {"TModel3511", "TModel3503"},
+        {"TModel3425", "TModel3424"}, {"TModelMPY43F", "TModelMPY43"},
+    };
+    for (const auto& c : cases) {
+        const TModelTableEntry* row = nullptr;
+        for (const auto& entry : ModelTable()) {
+            if (entry.ClassName == c.ClassName) {
+                row = &entry;
+            }
+        }
+        ASSERT_NE(row, nullptr) << c.ClassName;
+        EXPECT_EQ(row->Status, TModelTableStatus::Shadowed) << c.ClassName;
+        const TModelTableEntry* owner = FindModelTableEntry(row->Code);
+        ASSERT_NE(owner, nullptr) << c.ClassName;
+        EXPECT_EQ(owner->ClassName, c.Owner) << c.ClassName;
+    }
+}
+
+TEST(ModelFactoryCreate, NoFamilyBuiltYetCreatesNothing) {
+    const TModelFactory factory;
+    for (const char* code : {"AAAAAAAAAA", "AAGAAAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
+        EXPECT_EQ(factory.CreateModel(code), nullptr) << code;
+    }
+}
+
+TEST(ModelFactoryCreate, TheCallersCodeIsNotChanged) {
+    const TModelFactory factory;
+    const std::string code = "AABAAAAAAA";
+    std::string argument = code;
+    (void)factory.CreateModel(argument);
+    EXPECT_EQ(argument, code);
+}
+
+// A minimal model class: the construction sequence sets its identity.
+class TFactoryTestModel : public TModel {
+public:
+    static inline int Constructed = 0;
+    TFactoryTestModel() { ++Constructed; }
+    void DefineIdentity() override {
+        ModelCode = "AAAAAAAAAA";
+        ModelName = "test model";
+    }
+    void DefineCurveFamily() override {}
+};
+
+std::unique_ptr<TModel> ConstructOnly() {
+    return std::make_unique<TFactoryTestModel>();
+}
+std::unique_ptr<TModel> ConstructAndCreate() {
+    return NewModel<TFactoryTestModel>();
+}
+std::unique_ptr<TModel> Throwing() {
+    throw std::runtime_error("constructor failed");
+}
+
+TModelTableEntry TestEntry(TModelCreateFunc create) {
+    return {"AAAAAAAAAA", "TFactoryTestModel",       "model1",     4,    "",    "", "",
+            "",           TModelTableStatus::Active, "AAAAAAAAAA", true, create};
+}
+
+TEST(ModelFactoryCreate, RunsTheConstructionSequenceOnce) {
+    for (TModelCreateFunc create : {&ConstructOnly, &ConstructAndCreate}) {
+        std::unique_ptr<TModel> model = CreateModelFromEntry(TestEntry(create));
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->Created());
+        EXPECT_EQ(model->ModelCode, "AAAAAAAAAA");
+        EXPECT_EQ(model->ModelName, "test model");
+        // The last fit parameter is always the initial pressure.
+        ASSERT_GT(model->Params.Count(), 0);
+        EXPECT_EQ(model->Params[model->Params.Count() - 1].Code, "17.20");
+    }
+}
+
+TEST(ModelFactoryCreate, ARowWithoutCreatorCreatesNothingAndErrorsPassThrough) {
+    EXPECT_EQ(CreateModelFromEntry(TestEntry(nullptr)), nullptr);
+    EXPECT_THROW(CreateModelFromEntry(TestEntry(&Throwing)), std::runtime_error);
+}
+
+} // namespace
