@@ -118,9 +118,10 @@ double ThresholdGradientResponse(TModel& model, int coordinateNumber, int period
 
 namespace {
 
-// The simulation behind both public operations; matchedPeriod 0 gives the plain one.
+// The simulation behind both public operations. Anchored: the matched variant,
+// on the flow period matchedPeriod (a period outside the history: none).
 TTestDataRecord Simulate(TModel& model, const TWellDataRecord& well, const TTestDataRecord& history,
-                         int matchedPeriod) {
+                         bool anchored, int matchedPeriod) {
     CheckHistory(history, "SimulatePressureHistory");
     TTestDataRecord result;
     result.Time = {0.0};
@@ -158,7 +159,7 @@ TTestDataRecord Simulate(TModel& model, const TWellDataRecord& well, const TTest
     const int m = static_cast<int>(result.Time.size()) - 1;
     result.Count = m;
     result.Value.assign(result.Time.size(), 0.0);
-    const bool matched = matchedPeriod >= 1 && matchedPeriod <= n - 1;
+    const bool matched = anchored && matchedPeriod >= 1 && matchedPeriod <= n - 1;
     const double periodStart = matched ? HT[static_cast<std::size_t>(matchedPeriod)] : 0.0;
     const double periodEnd = matched ? HT[static_cast<std::size_t>(matchedPeriod) + 1] : 0.0;
 
@@ -180,7 +181,7 @@ TTestDataRecord Simulate(TModel& model, const TWellDataRecord& well, const TTest
             }
         }
         const bool inPeriod = matched && t > periodStart && t <= periodEnd;
-        const double base = (!matched || inPeriod) ? pi->MatchValue : pi->Value;
+        const double base = (!anchored || inPeriod) ? pi->MatchValue : pi->Value;
         result.Value[static_cast<std::size_t>(j)] = base - dp;
     }
 
@@ -210,16 +211,13 @@ TTestDataRecord Simulate(TModel& model, const TWellDataRecord& well, const TTest
 
 TTestDataRecord SimulatePressureHistory(TModel& model, const TWellDataRecord& well,
                                         const TTestDataRecord& history) {
-    return Simulate(model, well, history, 0);
+    return Simulate(model, well, history, false, 0);
 }
 
 TTestDataRecord SimulatePressureHistoryMatched(TModel& model, const TWellDataRecord& well,
                                                const TTestDataRecord& history,
                                                int currentPeriodIndex) {
-    if (currentPeriodIndex < 1) {
-        currentPeriodIndex = -1; // no current period: every pressure starts from Value
-    }
-    return Simulate(model, well, history, currentPeriodIndex);
+    return Simulate(model, well, history, true, currentPeriodIndex);
 }
 
 TaryDouble RefineTimeGrid(const TaryDouble& times, int n) {

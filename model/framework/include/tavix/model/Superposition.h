@@ -42,8 +42,10 @@ TTestDataRecord SimulatePressureHistory(TModel& model, const TWellDataRecord& we
 // The same simulation anchored on the flow period currentPeriodIndex (c, from 1):
 // inside (T[c], T[c+1]] the pressure starts from pi's MatchValue, elsewhere from
 // its Value; then the pressures at or before T[c] are lowered by the jump between
-// the last grid point at or before T[c] and the next one. Without such a pair
-// nothing is shifted.
+// the last grid point at or before T[c] and the next one. Without such a pair, or
+// for a period outside the history (no current period: Value everywhere),
+// nothing is shifted. The model time is the one of SimulatePressureHistory (tD / CD
+// only for the models on storage-scaled time), as for every other curve.
 TTestDataRecord SimulatePressureHistoryMatched(TModel& model, const TWellDataRecord& well,
                                                const TTestDataRecord& history,
                                                int currentPeriodIndex);
