@@ -59,9 +59,26 @@ def as_count(value, key):
 
 
 def check_finite(result, what):
-    """Fails when a result holds a non-finite number: such a value is no answer."""
+    """Fails when a result holds a non-finite number, also inside nested
+    lists (the saturation paths answer a list of lists): such a value is no
+    answer."""
     values = result if isinstance(result, (list, tuple)) else [result]
     for v in values:
-        if isinstance(v, numbers.Real) and not isinstance(v, bool) and not math.isfinite(v):
+        if isinstance(v, (list, tuple)):
+            check_finite(v, what)
+        elif isinstance(v, numbers.Real) and not isinstance(v, bool) and not math.isfinite(v):
             raise ValueError("%s gave a non-finite result (%r); check the inputs" % (what, v))
     return result
+
+
+class NonConvergenceError(ArithmeticError):
+    """An iteration that did not settle within its bound: there is no answer."""
+
+
+def column(par, key, n):
+    """The first n entries of the list under key, as floats; a list shorter
+    than the pressure table is refused by name."""
+    values = par[key]
+    if len(values) < n:
+        raise ValueError("\"%s\" has %d entries, \"P_Table\" has %d" % (key, len(values), n))
+    return [float(v) for v in values[:n]]

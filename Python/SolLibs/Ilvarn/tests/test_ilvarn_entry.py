@@ -69,13 +69,6 @@ def test_binding_and_identity():
         Ilvarn.Ilvarn("Rock_PVT.RP_OilWater", {})
 
 
-@pytest.mark.parametrize("key", [k for k in KEYS if k.split(".")[0] in (
-    "InterfacialIensions", "Ct", "Saturation", "PseudoPressure", "Qt", "Miut")])
-def test_multiphase_keys_answer_a_clear_error(key):
-    with pytest.raises(NotImplementedError, match='"%s" is not available' % key):
-        Ilvarn.Ilvarn(key, {})
-
-
 def test_non_finite_results_are_refused():
     par = dict(V_method="Langmuir", VL=1e308, PL=1.0, P=1e308)
     with pytest.raises(ValueError, match="non-finite"):
