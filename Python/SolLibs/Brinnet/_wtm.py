@@ -586,7 +586,7 @@ def Coordinate_Transformation(S_method, X_method, Y_method, Filtration, xdata, y
     N = FPT.size - 1
 
     def T(j):
-        return 0.0 if j == -1 else float(FPT[j])
+        return 0.0 if j < 0 else float(FPT[j])
 
     def q(j):
         if j == -1:
