@@ -252,11 +252,16 @@ class WTM(object):
                 DataPar["Flow_Period_Rate"] = _series(DataPar["Flow_Period_Rate"])
             if "Flow_Period_Pressure" in DataPar:
                 DataPar["Flow_Period_Pressure"] = _series(DataPar["Flow_Period_Pressure"])
+            if FitPar["Fit_x0"] is None:
+                raise TypeError("Fit_x0 is missing its values")
             best_x = numpy.array(FitPar["Fit_x0"], dtype=float)
             if best_x.ndim != 1:
                 raise ValueError("Fit_x0 must be a one-dimensional series")
-            FitPar["Fit_Pinitial"] = _series(FitPar["Fit_Pinitial"])
-            FitPar["mintime"] = _series(FitPar["mintime"])
+            if not numpy.isfinite(best_x).all():
+                raise ValueError("Fit_x0 holds a value that is not a finite number")
+            # a missing initial pressure would forecast nothing but nulls
+            FitPar["Fit_Pinitial"] = _finite_series(FitPar["Fit_Pinitial"], "Fit_Pinitial")
+            FitPar["mintime"] = _finite_series(FitPar["mintime"], "mintime")
         except Exception:
             raise _fail(MESSAGE_PARSE_DESIGN, 1)
         try:
@@ -436,6 +441,9 @@ class WTM(object):
         }
 
     def start_Coordinate_Transformation(self, DataPar, FitPar):
+        # A request that cannot be answered gets flag 4 with "message" and
+        # "messagecode" (1: a member cannot be read, 3: the transformation
+        # failed) and its own points back, never an exception.
         try:
             request = _coordinate_request(DataPar, FitPar)
         except Exception:
@@ -580,6 +588,9 @@ def Coordinate_Transformation(S_method, X_method, Y_method, Filtration, xdata, y
     derivative, 6 to 10 combinations). Flags: 0 done, 1 too few times or a
     schedule that does not fit the code, 2 no valid time value, 3 no finite
     pressure value. The earliest valid time is the reference point.
+    schedule_required: the flow-period schedule (FPT, FPR of the periods up to
+    the selected one) must hold the selected period; without it, flag 1.
+    Arithmetic failures (a zero divisor, a complex power, the log of 0) raise.
     """
     xdata = numpy.asarray(xdata, dtype=float)
     ydata = numpy.asarray(ydata, dtype=float)

@@ -244,6 +244,8 @@ DESIGN_FAILURES = [
     ("no Fit_x0", DEMO_ID, {"Fit_x0": KeyError}, 1),
     ("Fit_x0 of two dimensions", DEMO_ID, {"Fit_x0": [[1.0, 2.0], [3.0, 4.0]]}, 1),
     ("no mintime", DEMO_ID, {"mintime": KeyError}, 1),
+    ("initial pressure without a value", DEMO_ID, {"Fit_Pinitial": [None]}, 1),
+    ("a variable without a value", DEMO_ID, {"Fit_x0": [5.0, None, 0.05]}, 1),
     ("no Flow_Period_Time", DEMO_ID, {"Flow_Period_Time": KeyError}, 1),
     ("unknown model", "V___C_R_fA_A_fLQQOQ___", {}, 4),
     ("class name only", "V___", {}, 4),
