@@ -11,10 +11,12 @@ compressibility, phase expansion, solution and vaporised ratios and
 adsorbed gas. It is stepped along the table from the point nearest to
 "Pinitial", first down to the first point and then up to the last, one
 backward-Euler step per table interval; the implicit equation of each step
-is solved by fixed-point iteration, at most "MaxIter" times, until two
-iterates differ by less than "Tol". A step that does not settle within that
-bound ends the call with NonConvergenceError: there is no saturation for
-that point, and a path with a hole in it is no answer.
+is solved by fixed-point iteration until two iterates differ by less than
+"Tol". Where that iteration overshoots (a stiff step) or cycles (the
+derivative switches off at a residual saturation) the step is solved by
+bisection instead, and the iteration is bounded by "MaxIter" throughout. A
+step that settles neither way ends the call with NonConvergenceError: there
+is no saturation for that point, and a path with a hole in it is no answer.
 
 The reference permeability "Kref" is 1.0 and cancels in every quantity
 here; nothing is written into the request's mapping (the three-phase
@@ -93,24 +95,114 @@ class _Stepper:
         self.key, self.P, self.rhs = key, P, rhs
         self.max_iter, self.tol, self.pair = max_iter, tol, pair
 
+    def _image(self, start, h, index, state):
+        """start + h f(state): the fixed-point map of the step."""
+        if self.pair:
+            dg, dw = self.rhs(state, index)
+            return (start[0] + h * dg, start[1] + h * dw)
+        return start + h * self.rhs(state, index)
+
+    def _change(self, a, b):
+        if self.pair:
+            return abs(b[1] - a[1]) + abs(b[0] - a[0])
+        return abs(b - a)
+
+    def _iterate(self, start, h, index, guess, count):
+        """Fixed-point iteration; (state, guess, None) when it settles,
+        (None, last iterate, last change) when it does not."""
+        change = math.inf
+        for _ in range(count):
+            new = self._image(start, h, index, guess)
+            change = self._change(new, guess)
+            if not math.isfinite(change):
+                return None, guess, change
+            if change < self.tol:
+                return new, guess, None
+            guess = new
+        return None, guess, change
+
+    def _bracket(self, start, h, index, a):
+        """The implicit equation S = start + h f(S) solved on the line through
+        the step's first guess a and its image b, by bisection of the residual's
+        component along that line.
+
+        The fixed-point iteration fails in two ways: it overshoots when the
+        step is stiff (|h df/dS| > 1), and it cycles between two states when
+        the derivative switches off across a residual saturation (no phase
+        flows on one side). The residual changes sign between a and b in both
+        cases; the bisection finds the root in the first and the switching
+        point, where the saturation stays, in the second. None when no sign
+        change is found or the residual has a component across the line."""
+        pair = self.pair
+        vec = (lambda x: list(x)) if pair else (lambda x: [x])
+        back = (lambda v: (v[0], v[1])) if pair else (lambda v: v[0])
+        a_v = vec(a)
+        b_v = vec(self._image(start, h, index, a))
+        d = [y - x for x, y in zip(a_v, b_v)]
+        length = sum(abs(c) for c in d)
+        if not (math.isfinite(length) and length > 0):
+            return None
+
+        def residual(t):
+            s = [x + t * c for x, c in zip(a_v, d)]
+            g = vec(self._image(start, h, index, back(s)))
+            r = [gi - si for gi, si in zip(g, s)]
+            along = sum(ri * ci for ri, ci in zip(r, d))
+            return along, r
+
+        lo, r_lo = 0.0, residual(0.0)
+        hi = None
+        for t in (1.0, -1.0, 2.0, -2.0, 4.0, -4.0, 8.0, -8.0):
+            r_t = residual(t)
+            if not math.isfinite(r_t[0]):
+                return None
+            if r_t[0] <= 0.0:
+                hi, r_hi = t, r_t
+                break
+        if hi is None:
+            return None
+        for _ in range(200):
+            if abs(hi - lo) * length < self.tol:
+                break
+            mid = 0.5 * (lo + hi)
+            if mid in (lo, hi):  # as narrow as the numbers allow
+                break
+            r_mid = residual(mid)
+            if not math.isfinite(r_mid[0]):
+                return None
+            if r_mid[0] > 0.0:
+                lo, r_lo = mid, r_mid
+            else:
+                hi, r_hi = mid, r_mid
+        else:
+            return None
+        # Only a residual along the line is resolved by the bisection: across
+        # it (three phases) both ends must already be within the tolerance.
+        for along, r in (r_lo, r_hi):
+            across = [ri - along / sum(c * c for c in d) * ci for ri, ci in zip(r, d)]
+            if sum(abs(c) for c in across) >= self.tol:
+                return None
+        t = 0.5 * (lo + hi)
+        return back([x + t * c for x, c in zip(a_v, d)])
+
     def step(self, start, h, index, guess, target, origin):
         """The state at the end of a step of h MPa from start; returns it
-        with the guess that produced it (the next step starts from there)."""
-        rhs, tol = self.rhs, self.tol
-        change = math.inf
-        for _ in range(self.max_iter):
-            if self.pair:
-                dg, dw = rhs(guess, index)
-                new = (start[0] + h * dg, start[1] + h * dw)
-                change = abs(new[1] - guess[1]) + abs(new[0] - guess[0])
-            else:
-                new = start + h * rhs(guess, index)
-                change = abs(new - guess)
-            if not math.isfinite(change):
-                break
-            if change < tol:
-                return new, guess
-            guess = new
+        with the guess that produced it (the next step starts from there).
+
+        Fixed-point iteration first; when it has not settled after a few
+        hundred iterations the step is solved by bracketing, and failing
+        that the iteration goes on up to MaxIter."""
+        first = min(self.max_iter, 200)
+        state, last, change = self._iterate(start, h, index, guess, first)
+        if state is not None:
+            return state, last
+        state = self._bracket(start, h, index, guess)
+        if state is not None:
+            return state, state
+        if self.max_iter > first and math.isfinite(change):
+            state, last, change = self._iterate(start, h, index, last, self.max_iter - first)
+            if state is not None:
+                return state, last
         raise NonConvergenceError(
             "%s: the saturation step from %s to P_Table[%d] = %r MPa did not converge within "
             "MaxIter = %d iterations (last change %r, Tol %r); a finer pressure table or "
