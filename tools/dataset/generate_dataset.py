@@ -1,0 +1,619 @@
+#!/usr/bin/python3
+"""Writes the generated files of the program data set under data/Config from the
+tables they are derived from, so that the two never drift apart:
+
+  tools/dataset/params.tsv            -> Config/paramSymbol.ini
+                                         Config/Unit/StandUnit.ini, FieldUnit.ini
+                                         Config/language/<lang>/ParamName.ini
+  model/framework/data/models.tsv     -> Config/language/<lang>/ModelName.ini
+  tools/dataset/model_names_zh.tsv       (Chinese names of the member tables;
+                                          English names composed from the code)
+  model/framework/src/FlowSegmentKinds.cpp
+                                      -> Config/language/<lang>/FlowSegmentName.ini
+  tools/dataset/messages.tsv          -> Config/language/<lang>/MessageName.ini
+  the tables in this script           -> the coordinate titles (Coordinate<N>.ini in
+                                         Coordinate and GasCoordinate), SeriesName,
+                                         CoordinateTypeName, CoordinateSymbol,
+                                         CharacterDotName, zhtzCharacterDotName and
+                                         ChartSubTitleName of each language
+
+Run it from anywhere: /usr/bin/python3 tools/dataset/generate_dataset.py
+With --check it writes nothing and fails when a generated file is out of date.
+Every file is written as UTF-8 without a byte-order mark.
+"""
+
+import argparse
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+HERE = ROOT / "tools" / "dataset"
+CONFIG = ROOT / "data" / "Config"
+LANGUAGES = ("chinese", "english")
+
+# ---- Units ---------------------------------------------------------------------
+#
+# Conversion constants (exact where the definition is exact):
+#   1 psi = 6894.757293168 Pa (0.45359237 kg x 9.80665 m/s2 / 0.0254^2 m2)
+#   1 bbl = 0.158987294928 m3 (42 US gallons of 231 in3)
+#   1 ft  = 0.3048 m
+#   1 darcy = 9.869233e-13 m2; 1 cp = 1 mPa s
+PSI_PER_MPA = 1e6 / 6894.757293168
+BBL_PER_M3 = 1.0 / 0.158987294928
+FT_PER_M = 1.0 / 0.3048
+MD_PER_UM2 = 1e-12 / 9.869233e-13 * 1000.0
+FT2_PER_M2 = FT_PER_M**2
+SCF_PER_STB_PER_M3_PER_M3 = (FT_PER_M**3) / BBL_PER_M3
+
+# kind: (label in internal units, field factor, field label, min, max, decimals)
+# display value = internal value x factor.
+UNIT_KINDS = {
+    "none": ("", 1.0, "", 0.0, 1e10, 4),
+    "int": ("", 1.0, "", 0.0, 1e6, 0),
+    "frac": ("", 1.0, "", 0.0, 1.0, 4),
+    "p": ("MPa", PSI_PER_MPA, "psi", 0.0, 200.0, 4),
+    "dp": ("MPa", PSI_PER_MPA, "psi", 0.0, 200.0, 4),
+    "slope": ("MPa/cycle", PSI_PER_MPA, "psi/cycle", -1000.0, 1000.0, 4),
+    "pgrad": ("MPa/m", PSI_PER_MPA / FT_PER_M, "psi/ft", 0.0, 10.0, 6),
+    "q": ("m3/d", BBL_PER_M3, "bbl/d", 0.0, 1e7, 2),
+    "t": ("h", 1.0, "h", 0.0, 1e6, 4),
+    "invt": ("1/h", 1.0, "1/h", 0.0, 1e6, 6),
+    "L": ("m", FT_PER_M, "ft", 0.0, 1e5, 2),
+    "A": ("m2", FT2_PER_M2, "ft2", 0.0, 1e10, 1),
+    "V": ("m3", BBL_PER_M3, "bbl", 0.0, 1e10, 2),
+    "V4": ("10^4 m3", BBL_PER_M3 * 1e4, "bbl", 0.0, 1e8, 4),
+    "mu": ("mPa.s", 1.0, "cp", 0.0, 1e5, 4),
+    "c": ("1/MPa", 1.0 / PSI_PER_MPA, "1/psi", 0.0, 10.0, 6),
+    "k": ("um2", MD_PER_UM2, "mD", 0.0, 100.0, 6),
+    "kh": ("um2.m", MD_PER_UM2 * FT_PER_M, "mD.ft", 0.0, 1e5, 4),
+    "khmu": ("um2.m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
+    "kmu": ("um2/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
+    "eta": ("um2.MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
+    "C": ("m3/MPa", BBL_PER_M3 / PSI_PER_MPA, "bbl/psi", 0.0, 100.0, 5),
+    "rho": ("g/cm3", 1.0, "g/cm3", 0.0, 3.0, 4),
+    "kgm3": ("kg/m3", 1.0, "kg/m3", 0.0, 3000.0, 2),
+    "gor": ("sm3/sm3", SCF_PER_STB_PER_M3_PER_M3, "scf/STB", 0.0, 1e6, 2),
+    "fvf": ("rm3/sm3", 1.0, "rb/STB", 0.0, 1000.0, 4),
+    "ppm": ("ppm", 1.0, "ppm", 0.0, 1e6, 0),
+    # Temperatures are not a factor away from degrees Fahrenheit (the unit files
+    # hold only a factor); the field system keeps degrees Celsius.
+    "T": ("℃", 1.0, "℃", -100.0, 1000.0, 2),
+    "Tgrad": ("℃/100m", 1.0, "℃/100m", 0.0, 100.0, 4),
+    "lamT": ("W/(m.K)", 1.0, "W/(m.K)", 0.0, 1000.0, 4),
+    "cpT": ("J/(kg.K)", 1.0, "J/(kg.K)", 0.0, 1e5, 2),
+    "m3s": ("m3/s", 1.0, "m3/s", 0.0, 1e4, 4),
+    "ang": ("°", 1.0, "°", 0.0, 360.0, 2),
+    "rad": ("rad", 1.0, "rad", 0.0, 6.2832, 4),
+}
+
+UNIT_SYSTEMS = {
+    "StandUnit": "internal units: MPa, m3/d, h, m, mPa.s, 1/MPa, um2",
+    "FieldUnit": "field units: psi, bbl/d, h, ft, cp, 1/psi, mD",
+}
+
+# Codes that the coordinate systems and the test data use for their units.
+COLUMN = 12
+
+
+def read_tsv(path, columns):
+    rows = []
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        cells = line.split("\t")
+        if len(cells) != columns:
+            sys.exit(f"{path}:{number}: {len(cells)} columns, expected {columns}")
+        rows.append([c.strip() for c in cells])
+    return rows
+
+
+def number_text(value):
+    text = f"{value:.10g}"
+    if len(text) >= COLUMN:
+        sys.exit(f"number {value} does not fit a column of {COLUMN} characters")
+    return text
+
+
+def column(text):
+    if len(text) >= COLUMN:
+        sys.exit(f"'{text}' does not fit a column of {COLUMN} characters")
+    return text.ljust(COLUMN)
+
+
+def ini_text(header_lines, section, pairs):
+    out = [f"; {line}" if line else ";" for line in header_lines]
+    out.append(f"[{section}]")
+    for key, value in pairs:
+        if "\n" in value or "=" in key or "[" in key:
+            sys.exit(f"bad entry {key!r} in [{section}]")
+        if value[:1] in "\"'" or value[-1:] in "\"'":
+            # A value wrapped in quotes would lose them when read.
+            sys.exit(f"value of {key!r} in [{section}] starts or ends with a quote")
+        out.append(f"{key}={value}")
+    return "\n".join(out) + "\n"
+
+
+GENERATED = "Generated by tools/dataset/generate_dataset.py from {}; edit the source, not this file."
+
+# ---- Parameters ------------------------------------------------------------------
+
+
+def load_params():
+    rows = read_tsv(HERE / "params.tsv", 8)
+    params = []
+    seen = set()
+    for code, kind, lo, hi, dec, symbol, zh, en in rows:
+        if not re.fullmatch(r"\d+\.\d+", code):
+            sys.exit(f"params.tsv: bad code {code!r}")
+        if code in seen:
+            sys.exit(f"params.tsv: code {code} twice")
+        seen.add(code)
+        if kind not in UNIT_KINDS:
+            sys.exit(f"params.tsv: code {code}: unknown unit kind {kind!r}")
+        _, _, _, dlo, dhi, ddec = UNIT_KINDS[kind]
+        lo = dlo if lo == "-" else float(lo)
+        hi = dhi if hi == "-" else float(hi)
+        dec = ddec if dec == "-" else int(dec)
+        if not lo < hi:
+            sys.exit(f"params.tsv: code {code}: minimum {lo} not below maximum {hi}")
+        if not symbol or not zh or not en:
+            sys.exit(f"params.tsv: code {code}: empty symbol or name")
+        params.append(dict(code=code, kind=kind, lo=lo, hi=hi, dec=dec, symbol=symbol, zh=zh, en=en))
+    return params
+
+
+def param_files(params):
+    files = {}
+    src = GENERATED.format("tools/dataset/params.tsv")
+    pairs = []
+    for p in params:
+        value = (column(number_text(p["lo"])) + column(number_text(p["hi"])) +
+                 column(str(p["dec"])) + column("0") + p["symbol"])
+        pairs.append((p["code"], value))
+    files["paramSymbol.ini"] = ini_text(
+        [src, "Columns of 12 characters: minimum, maximum, display decimals, a spare",
+         "integer column, then the symbol. Bounds are in internal units."],
+        "paramSymbol", pairs)
+    for system, note in UNIT_SYSTEMS.items():
+        pairs = []
+        for p in params:
+            label, factor, field_label, *_ = UNIT_KINDS[p["kind"]]
+            if system == "StandUnit":
+                factor, shown = 1.0, label
+            else:
+                shown = field_label
+            value = column(number_text(float(f"{factor:.7g}"))) + shown
+            pairs.append((p["code"], value.rstrip()))
+        files[f"Unit/{system}.ini"] = ini_text(
+            [src, f"Unit system {system}, {note}.",
+             "Characters 1-12: the factor (display value = internal value x factor);",
+             "from character 13: the unit label."],
+            system, pairs)
+    for lang, field in (("chinese", "zh"), ("english", "en")):
+        files[f"language/{lang}/ParamName.ini"] = ini_text(
+            [src], "ParamName", [(p["code"], p[field]) for p in params])
+    return files
+
+
+# ---- Flow segments -----------------------------------------------------------------
+
+SEGMENT_NAMES_EN = {
+    "1": "Wellbore storage",
+    "2": "Radial flow",
+    "3": "Radial flow with one straight fault",
+    "4": "Radial flow between faults crossing at 30 degrees",
+    "5": "Linear flow between parallel boundaries",
+    "6": "Linear flow in a U-shaped reservoir",
+    "7": "Pseudo-steady flow",
+    "8": "Steady flow",
+    "9": "Inner-zone radial flow",
+    "10": "Outer-zone radial flow",
+    "11": "Fracture radial flow",
+    "12": "Transition",
+    "13": "Total-system radial flow",
+    "14": "Fracture linear flow",
+    "15": "Bilinear flow",
+    "17": "Pseudo-radial flow",
+    "18": "Late pseudo-radial flow",
+    "19": "Radial flow across the perforated interval",
+    "20": "Horizontal-fracture linear flow",
+    "21": "Spherical flow",
+    "22": "Radial flow between faults crossing at 60 degrees",
+    "23": "Radial flow between faults crossing at 90 degrees",
+    "24": "Radial flow between faults crossing at 120 degrees",
+    "25": "Horizontal well: early vertical radial flow",
+    "26": "Horizontal well: linear flow",
+    "27": "Horizontal well: pseudo-radial flow",
+    "28": "Interference radial flow",
+    "29": "Transient radial flow",
+    "31": "First fracture radial flow",
+    "32": "Second fracture radial flow",
+}
+
+
+def load_segments():
+    text = (ROOT / "model/framework/src/FlowSegmentKinds.cpp").read_text(encoding="utf-8")
+    kinds = re.findall(r'Kind\(\s*\d+,\s*"TFlowSegment\d+",\s*"(\d+)",\s*"\w+",\s*"([^"]+)"', text)
+    if len(kinds) != 30:
+        sys.exit(f"FlowSegmentKinds.cpp: found {len(kinds)} kinds, expected 30")
+    return kinds
+
+
+def segment_files(kinds):
+    src = GENERATED.format("the flow-segment kinds table (model/framework/src/FlowSegmentKinds.cpp)")
+    zh, en = [], []
+    for seg_id, name in sorted(kinds, key=lambda k: int(k[0])):
+        if seg_id not in SEGMENT_NAMES_EN:
+            sys.exit(f"no English name for flow segment {seg_id}")
+        zh.append((seg_id, name))
+        en.append((seg_id, SEGMENT_NAMES_EN[seg_id]))
+    return {
+        "language/chinese/FlowSegmentName.ini": ini_text([src], "FlowSegmentName", zh),
+        "language/english/FlowSegmentName.ini": ini_text([src], "FlowSegmentName", en),
+    }
+
+
+# ---- Model names ---------------------------------------------------------------------
+#
+# Names composed from the letters of a code, position by position (1 test type,
+# 2 well, 3 fluid, 4 flow law, 5 wellbore storage, 6 near-well condition, 7
+# reservoir, 8 outer boundary, 9 boundary state, 10 well pattern, 11 top and
+# bottom). Each table gives (English, Chinese); an empty text adds nothing.
+
+TEST_KIND = {"A": ("", ""), "B": ("Slug test", "段塞流"), "C": ("Interference test", "干扰试井")}
+WELL = {"A": ("vertical well", ""), "B": ("horizontal well", "水平井"),
+        "C": ("dual-branch well", "双分支井"), "0": ("", "")}
+FLUID = {"A": ("", ""), "G": ("coal-bed methane", "煤层气")}
+FLOW = {
+    "A": ("", ""), "B": ("low-velocity non-Darcy flow", "低速非达西"),
+    "C": ("high-velocity non-Darcy flow", "高速非达西"), "D": ("power-law fluid", "幂律流体"),
+    "E": ("pressure-sensitive", "压敏"), "F": ("two-zone composite", "两区复合"),
+    "G": ("moving boundary, low-velocity non-Darcy flow", "动边界低速非达西"),
+    "I": ("early-time homogeneous", "早期均质"), "K": ("early-time low-velocity non-Darcy flow", "早期低速非达西"),
+}
+STORAGE = {
+    "A": ("", ""), "B": ("F-type changing storage", "F变井储"), "C": ("H-type changing storage", "H变井储"),
+    "D": ("leaky changing storage", "泄漏变井储"), "E": ("fracture changing storage", "裂缝变井储"),
+    "F": ("no wellbore storage", "无井储"), "O": ("well in a cave", "井在洞中"),
+}
+NEAR_WELL = {
+    "A": ("", ""), "B": ("finite-conductivity fracture", "有限导流裂缝"),
+    "C": ("infinite-conductivity fracture", "无限导流裂缝"), "D": ("uniform-flux fracture", "均匀流量裂缝"),
+    "E": ("partial penetration", "部分打开"), "F": ("partial penetration with a fracture", "部分打开加裂缝"),
+    "G": ("partial penetration with a fracture", "部分打开加裂缝"),
+    "H": ("partial penetration, varying thickness", "部分打开变厚度"),
+    "I": ("pressure-sensitive fracture, bilinear flow", "压敏裂缝双线性流"),
+    "J": ("low-velocity fracture, trilinear flow", "低速裂缝三线性流"),
+    "K": ("dual-porosity pressure-sensitive fracture", "双重介质压敏裂缝"),
+    "L": ("dual-porosity pressure-sensitive fracture", "双重介质压敏裂缝"),
+    "M": ("bilinear fracture flow", "裂缝双线性流"),
+    "N": ("fracture with adsorption, bilinear", "吸附解吸裂缝双线性流"),
+    "O": ("fracture with adsorption, trilinear", "吸附解吸裂缝三线性流"),
+    "R": ("multi-stage fractures", "多段压裂"), "1": ("bottom-water recharge", "底水补给"),
+    "2": ("well-control radius", "井控半径"), "4": ("well drilled into a cave", "井钻遇溶洞"),
+    "5": ("partial penetration", "部分打开"), "6": ("partial penetration", "部分打开"),
+    "9": ("dual-branch horizontal well", "双分支水平井"),
+}
+RESERVOIR = {
+    "A": ("homogeneous", "均质"), "B": ("dual porosity (pseudo-steady)", "双重孔隙(拟稳态)"),
+    "C": ("dual porosity (transient)", "双重孔隙(不稳态)"),
+    "D": ("double permeability, two skins", "双渗(双表皮)"), "O": ("double permeability, one skin", "双渗(单表皮)"),
+    "E": ("two-zone radial composite", "两区径向复合"), "F": ("three-zone radial composite", "三区径向复合"),
+    "G": ("four-zone radial composite", "四区径向复合"),
+    "H": ("dual-porosity two-zone composite", "双孔两区复合"),
+    "I": ("triple-porosity two-zone composite", "三孔两区复合"),
+    "J": ("triple porosity, double permeability", "三孔双渗"), "K": ("triple porosity", "三重孔隙"),
+    "M": ("two-zone linear composite", "两区线性复合"), "N": ("gas cap and bottom water", "气顶底水"),
+    "R": ("multilayer", "多层"), "P": ("multilayer with layer rates", "分层产量多层"),
+    "U": ("power-law composite", "幂律复合"), "V": ("power-law composite", "幂律复合"),
+    "W": ("thermal water-heat coupling", "水热耦合"), "X": ("easy-flow reservoir", "易流储层"),
+    "Y": ("coal-bed methane, pseudo-steady", "煤层气拟稳态"), "Z": ("coal-bed methane, transient", "煤层气不稳态"),
+    "8": ("equal fracture half-lengths", "等裂缝半长"), "9": ("unequal fracture half-lengths", "不等裂缝半长"),
+}
+OUTER = {
+    "A": ("infinite", "无限大"), "B": ("one straight boundary", "直线边界"),
+    "C": ("two parallel boundaries", "平行边界"), "D": ("U-shaped boundaries", "U型边界"),
+    "E": ("120-degree wedge", "120度楔形边界"), "F": ("90-degree wedge", "90度楔形边界"),
+    "G": ("60-degree wedge", "60度楔形边界"), "H": ("30-degree wedge", "30度楔形边界"),
+    "J": ("rectangle", "矩形边界"), "K": ("circle", "圆形边界"),
+    "N": ("changing-pressure boundary", "变压力边界"), "O": ("cave system", "溶洞系统"),
+}
+PATTERN = {
+    "A": ("", ""), "B": ("several wells", "多井"), "C": ("known neighbouring well", "邻井"),
+    "D": ("five-spot pattern", "五点井网"), "E": ("seven-spot pattern", "七点井网"),
+}
+TOP_BOTTOM = {
+    "A": ("no bottom water, no gas cap", "无底水、无气顶"),
+    "B": ("bottom water and gas cap", "有底水、有气顶"),
+    "C": ("bottom water, no gas cap", "有底水、无气顶"),
+    "D": ("gas cap, no bottom water", "无底水、有气顶"),
+}
+
+
+def letter(table, code, position, what):
+    ch = code[position - 1] if len(code) >= position else "A"
+    if ch in table:
+        return table[ch]
+    return (f"{what} {ch}", f"{what}{ch}")
+
+
+def boundary_state(code):
+    outer = code[7]
+    state = code[8]
+    if outer in "ANO":
+        return ("", "")
+    if state == "A":
+        return ("closed", "封闭")
+    if state == "B":
+        return ("constant pressure", "定压")
+    return (f"mixed boundaries ({state})", f"混合边界({state})")
+
+
+def compose_model_name(code):
+    """(English, Chinese) name composed from the letters of a model code."""
+    base = re.match(r"[A-Z0-9]+", code).group(0)
+    suffix = code[len(base):]
+    plain = base[:11] if len(base) <= 11 or not base[10:].isdigit() else base[:10]
+    digits = base[len(plain):]
+    parts = []
+    parts.append(letter(TEST_KIND, plain, 1, "test"))
+    parts.append(letter(FLUID, plain, 3, "fluid"))
+    parts.append(letter(STORAGE, plain, 5, "storage"))
+    parts.append(letter(WELL, plain, 2, "well"))
+    parts.append(letter(FLOW, plain, 4, "flow"))
+    parts.append(letter(NEAR_WELL, plain, 6, "near-well"))
+    extended = plain[1] == "0"
+    if extended:
+        parts.append((f"fracture-vug system {plain[6]}", f"缝洞系统{plain[6]}"))
+    else:
+        parts.append(letter(RESERVOIR, plain, 7, "reservoir"))
+    parts.append(letter(OUTER, plain, 8, "boundary"))
+    parts.append(boundary_state(plain))
+    parts.append(letter(PATTERN, plain, 10, "pattern"))
+    en = [p[0] for p in parts if p[0]]
+    zh = "".join(p[1] for p in parts if p[1])
+    english = ", ".join(en)
+    chinese = zh
+    if len(plain) == 11:
+        tb_en, tb_zh = letter(TOP_BOTTOM, plain, 11, "top and bottom")
+        english += f" ({tb_en})"
+        chinese += f"({tb_zh})"
+    chinese += "模型"
+    english = english[:1].upper() + english[1:] + " model"
+    if digits:
+        english += f", variant {digits}"
+        chinese += digits
+    if suffix:
+        note = {"屏蔽": ("disabled", "屏蔽"), "未提供": ("not provided", "未提供"),
+                "弃用": ("withdrawn", "弃用")}
+        word = suffix.strip("()（）")
+        en_word, zh_word = note.get(word, (word, word))
+        english += f" ({en_word})"
+        chinese += suffix
+    return english, chinese
+
+
+def load_models():
+    path = ROOT / "model/framework/data/models.tsv"
+    lines = [l for l in path.read_text(encoding="utf-8").splitlines() if l and not l.startswith("#")]
+    header = lines[0].split("\t")
+    rows = []
+    for line in lines[1:]:
+        cells = line.split("\t")
+        cells += [""] * (len(header) - len(cells))
+        rows.append(dict(zip(header, cells)))
+    return rows
+
+
+def fold(code):
+    if len(code) < 3 or code[2] == "G":
+        return code
+    return code[:2] + "A" + code[3:]
+
+
+def model_name_keys(row):
+    """The keys under which a model's name is looked up: its code (whole), the code
+    its class declares, and the report's forms of the folded code with the third
+    letter standing for the fluid kinds 0 to 5 (A to F)."""
+    keys = []
+    for code in (row["code"], row.get("declares", "")):
+        if not code:
+            continue
+        code = fold(code)
+        keys.append(code)
+        if code[2] == "A":
+            keys += [code[:2] + f + code[3:] for f in "BCDEF"]
+    return keys
+
+
+def model_files(rows):
+    zh_rows = read_tsv(HERE / "model_names_zh.tsv", 3)
+    by_class = {(c, k): n for c, k, n in zh_rows}
+    by_code = {}
+    for c, k, n in zh_rows:
+        by_code.setdefault(c, n)
+    owner = {}
+    for row in rows:
+        # The first active row of a code owns it; the others are not registered.
+        if row["status"] in ("active", "masked", "noclass"):
+            owner.setdefault(row["code"], row)
+    # A name for every code the table names: owned rows first, so that a shadowed
+    # class never changes a name.
+    names = {}
+    composed = []
+    ordered = list(owner.values()) + [r for r in rows if r["code"] not in owner]
+    for row in ordered:
+        code = row["code"]
+        zh = by_class.get((code, row["class"])) or by_code.get(code)
+        en, composed_zh = compose_model_name(code)
+        if not zh:
+            twin = None
+            if len(code) >= 5 and code[4] in "BCF":
+                twin = by_code.get(code[:4] + "A" + code[5:])
+            prefix = {"B": "F变井储", "C": "H变井储", "F": "无井储"}
+            zh = prefix[code[4]] + twin if twin else composed_zh
+            composed.append(code)
+        for key in model_name_keys(row):
+            names.setdefault(key, (zh, en))
+    src = GENERATED.format("the model table (model/framework/data/models.tsv) and "
+                           "tools/dataset/model_names_zh.tsv")
+    keys = sorted(names)
+    return {
+        "language/chinese/ModelName.ini": ini_text([src], "ModelName", [(k, names[k][0]) for k in keys]),
+        "language/english/ModelName.ini": ini_text([src], "ModelName", [(k, names[k][1]) for k in keys]),
+    }, composed
+
+
+# ---- Coordinate systems and other name lists -----------------------------------------
+#
+# The five coordinate systems are the time functions of the analysis plots: 1
+# elapsed time, 2 Horner time ratio, 3 equivalent time, 4 superposition time, 5
+# superposition equivalent time. The plots append ", <unit>" to the bottom and left
+# titles (not on the dimensionless log-log plot), so the titles carry no units.
+
+TIME_FUNCTION = {
+    1: ("Δt", "Δt"),
+    2: ("(tp+Δt)/Δt", "(tp+Δt)/Δt"),
+    3: ("Δte", "Δte"),
+    4: ("叠加时间", "Superposition time"),
+    5: ("叠加当量时间", "Superposition equivalent time"),
+}
+COORDINATE_TYPE_NAMES = {
+    1: ("时间坐标", "Elapsed time"),
+    2: ("Horner坐标", "Horner time"),
+    3: ("当量时间坐标", "Equivalent time"),
+    4: ("叠加时间坐标", "Superposition time"),
+    5: ("叠加当量时间坐标", "Superposition equivalent time"),
+}
+COORDINATE_SYMBOLS = {1: "Δt", 2: "(tp+Δt)/Δt", 3: "Δte", 4: "tsup", 5: "tesup"}
+
+
+def coordinate_text(number, lang, gas):
+    i = 0 if lang == "chinese" else 1
+    x = TIME_FUNCTION[number][i]
+    if gas:
+        p, dp = ("拟压力", "Pseudo-pressure")[i], ("拟压差", "Pseudo-pressure change")[i]
+    else:
+        p, dp = ("压力", "Pressure")[i], ("压差", "Pressure change")[i]
+    deriv = ("压差及导数", "Pressure change and derivative")[i] if not gas else \
+        ("拟压差及导数", "Pseudo-pressure change and derivative")[i]
+    semilog = ("Horner图", "Horner plot")[i] if number == 2 else ("半对数图", "Semilog plot")[i]
+    t = lambda zh, en: zh if i == 0 else en
+    power = lambda e: (f"[{x}]" if any(c in x for c in "/ ") else x) + e
+    sections = [
+        ("CSQT", [("bottom", t("时间", "Time")), ("left", p), ("right", t("产量", "Rate")),
+                  ("title", t("测试历史图", "Test history plot"))]),
+        ("SDST", [("bottom", x), ("Left", deriv)]),
+        ("XXT", [("bottom", x), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
+        ("XXLT", [("bottom", power("^0.5")), ("Left", dp), ("Title", t("线性流图", "Linear-flow plot"))]),
+        ("SXXLT", [("bottom", power("^0.25")), ("Left", dp), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
+        ("QMLT", [("bottom", power("^-0.5")), ("Left", p), ("Title", t("球面流图", "Spherical-flow plot"))]),
+        ("BDST", [("bottom", x), ("Left", p), ("Title", semilog)]),
+        ("PPDT", [("bottom", x), ("Left", t("压力导数", "Pressure derivative")),
+                  ("Title", t("压力导数图", "Pressure-derivative plot"))]),
+        ("SLPDT", [("bottom", x), ("Left", t("导数斜率", "Derivative slope")),
+                   ("Title", t("导数斜率图", "Derivative-slope plot"))]),
+        ("YLDSXXT", [("bottom", x), ("Left", t("压力导数", "Pressure derivative")),
+                     ("Title", t("压力导数直角坐标图", "Cartesian derivative plot"))]),
+        ("MNFXBDST", [("bottom", x), ("Left", p), ("Title", t("模拟分析半对数图", "Simulation semilog plot"))]),
+        ("LSNHT", [("bottom", t("时间", "Time")), ("Left", p),
+                   ("Title", t("历史拟合图", "History match plot"))]),
+        ("WYCSDST", [("bottom", "tD/CD"), ("Left", t("pD及导数", "pD and derivative")),
+                     ("Title", t("无因次双对数图", "Dimensionless log-log plot"))]),
+        ("YYCSDST", [("bottom", x), ("Left", deriv), ("Title", t("双对数图", "Log-log plot"))]),
+    ]
+    src = GENERATED.format("the coordinate-title tables of the generator")
+    return "".join(ini_text([src] if n == 0 else [], name, pairs) for n, (name, pairs) in enumerate(sections))
+
+
+SERIES_NAMES = {
+    1: ("产量", "Rate"), 2: ("实测压力", "Measured pressure"), 3: ("实测压差", "Measured pressure change"),
+    4: ("实测导数", "Measured derivative"), 5: ("理论压力", "Model pressure"),
+    6: ("理论压差", "Model pressure change"), 7: ("理论导数", "Model derivative"),
+    8: ("校正压力", "Corrected pressure"), 9: ("校正压差", "Corrected pressure change"),
+    10: ("校正导数", "Corrected derivative"), 11: ("拟合直线", "Fitted line"),
+}
+CHARACTER_DOT_NAMES = {"1": ("特征点", "Characteristic point")}
+ZHTZ_DOT_NAMES = {
+    "1": ("井筒储存特征点", "Wellbore-storage point"),
+    "2": ("导数峰值特征点", "Derivative-peak point"),
+    "3": ("径向流特征点", "Radial-flow point"),
+    "4": ("双线性流", "Bilinear flow"),
+}
+CHART_SUBTITLES = {"1": ("井名", "Well"), "2": ("测试层位", "Tested interval")}
+
+
+def name_files():
+    files = {}
+    src = GENERATED.format("the name tables of the generator")
+    for i, lang in enumerate(LANGUAGES):
+        def listed(table):
+            return [(str(k), v[i]) for k, v in table.items()]
+        files[f"language/{lang}/SeriesName.ini"] = ini_text([src], "SeriesName", listed(SERIES_NAMES))
+        files[f"language/{lang}/CoordinateTypeName.ini"] = ini_text(
+            [src], "CoordinateTypeName", listed(COORDINATE_TYPE_NAMES))
+        files[f"language/{lang}/CharacterDotName.ini"] = ini_text(
+            [src], "CharacterDotName", listed(CHARACTER_DOT_NAMES))
+        files[f"language/{lang}/zhtzCharacterDotName.ini"] = ini_text(
+            [src], "zhtzCharacterDotName", listed(ZHTZ_DOT_NAMES))
+        files[f"language/{lang}/ChartSubTitleName.ini"] = ini_text(
+            [src], "ChartSubTitleName", listed(CHART_SUBTITLES))
+        symbols = [(str(k), v) for k, v in COORDINATE_SYMBOLS.items()]
+        files[f"language/{lang}/CoordinateSymbol.ini"] = (
+            ini_text([src], "CoordinateSymbol", symbols) + ini_text([], "GasCoordinateSymbol", symbols))
+        for number in TIME_FUNCTION:
+            for folder, gas in (("Coordinate", False), ("GasCoordinate", True)):
+                files[f"language/{lang}/{folder}/Coordinate{number}.ini"] = coordinate_text(number, lang, gas)
+    return files
+
+
+# ---- Messages ----------------------------------------------------------------------------
+
+
+def message_files():
+    rows = read_tsv(HERE / "messages.tsv", 3)
+    seen = set()
+    for key, zh, en in rows:
+        if not re.fullmatch(r"message[1-9]\d*", key) or key in seen:
+            sys.exit(f"messages.tsv: bad or repeated key {key!r}")
+        if not zh or not en:
+            sys.exit(f"messages.tsv: {key} lacks a text")
+        seen.add(key)
+    rows.sort(key=lambda r: int(r[0][len("message"):]))
+    src = GENERATED.format("tools/dataset/messages.tsv")
+    return {
+        "language/chinese/MessageName.ini": ini_text([src], "Message", [(k, zh) for k, zh, _ in rows]),
+        "language/english/MessageName.ini": ini_text([src], "Message", [(k, en) for k, _, en in rows]),
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="fail when a file is out of date")
+    args = parser.parse_args()
+    files = {}
+    files.update(param_files(load_params()))
+    files.update(segment_files(load_segments()))
+    models, composed = model_files(load_models())
+    files.update(models)
+    files.update(message_files())
+    files.update(name_files())
+    stale = []
+    for name, text in sorted(files.items()):
+        path = CONFIG / name
+        old = path.read_text(encoding="utf-8") if path.exists() else None
+        if old == text:
+            continue
+        stale.append(name)
+        if not args.check:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8")
+    if args.check and stale:
+        sys.exit("out of date: " + ", ".join(stale))
+    print(f"{len(files)} files, {len(stale)} {'stale' if args.check else 'written'}; "
+          f"{len(composed)} model codes with a composed Chinese name")
+
+
+if __name__ == "__main__":
+    main()
