@@ -1,5 +1,6 @@
 #include "tavix/model/FlowSegment.h"
 
+#include "tavix/core/Errors.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/FlowSegmentKinds.h"
@@ -83,6 +84,7 @@ void TFlowSegment::SetUnitSystem(std::string_view unitSystem) {
 }
 
 void TFlowSegment::AnalyseLine(const TFittedLine& line) {
+    AnalysisError.clear();
     CalcResults(line);
     SelectValidResults(line.Document != nullptr ? line.Document->FluidKind() : FluidKind);
 }
@@ -98,11 +100,43 @@ void TFlowSegment::CalcResults(const TFittedLine& line) {
 
 void TFlowSegment::AnalyseLogLogLine(const TFittedLine& line) {
     RequireLists();
+    AnalysisError.clear();
     UnselectLineParams();
     LineParams->GetItem(0).Value = line.Slope;
     LineParams->GetItem(1).Value = line.Intercept;
     LineParams->GetItem(0).Selected = true;
     Calced = true;
+}
+
+int TFlowSegment::FluidKindOf(const TFittedLine& line) const {
+    return line.Document != nullptr ? line.Document->FluidKind() : FluidKind;
+}
+
+double TFlowSegment::BaseValueAt(const TFittedLine& line, int position) {
+    if (line.Document == nullptr) {
+        throw ETavixError("no document to read the base parameter at position " +
+                          std::to_string(position) + " from");
+    }
+    return line.Document->BaseValue(position);
+}
+
+double TFlowSegment::ValueAtEndDot(const TaryDouble& values, const char* what) const {
+    // The point numbered j is at index j + 1 (index 0 holds no point).
+    const long index = static_cast<long>(EndDotNum) + 1;
+    if (EndDotNum < 0 || index >= static_cast<long>(values.size())) {
+        throw ETavixError(std::string("the last fitted point ") + std::to_string(EndDotNum) +
+                          " has no " + what);
+    }
+    return values[static_cast<std::size_t>(index)];
+}
+
+double TFlowSegment::InvestigationTimeAtEndDot(const TFittedLine& line) const {
+    // The Horner ratio (2) and the superposition ratio (4) are no times: the
+    // radius of investigation takes the elapsed time of that point instead.
+    if (line.CoordinateKind == 2 || line.CoordinateKind == 4) {
+        return ValueAtEndDot(line.ElapsedTime, "elapsed time");
+    }
+    return ValueAtEndDot(line.SemilogTime, "time-function value");
 }
 
 void TFlowSegment::SelectValidResults(int fluidKind) {

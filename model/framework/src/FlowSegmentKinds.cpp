@@ -168,35 +168,35 @@ std::vector<std::string> KindResultCodes(const TFlowSegmentKindInfo& kind, int f
 // ---- The kinds -----------------------------------------------------------------------
 
 TFlowSegment1::TFlowSegment1() : TFlowSegment(KindOf(1)) {}
-TFlowSegment2::TFlowSegment2() : TFlowSegment(KindOf(2)) {}
-TFlowSegment3::TFlowSegment3() : TFlowSegment(KindOf(3)) {}
-TFlowSegment4::TFlowSegment4() : TFlowSegment(KindOf(4)) {}
+TFlowSegment2::TFlowSegment2() : TSemilogRadialSegment(KindOf(2)) {}
+TFlowSegment3::TFlowSegment3() : TBoundedRadialSegment(KindOf(3)) {}
+TFlowSegment4::TFlowSegment4() : TBoundedRadialSegment(KindOf(4)) {}
 TFlowSegment5::TFlowSegment5() : TFlowSegment(KindOf(5)) {}
 TFlowSegment6::TFlowSegment6() : TFlowSegment(KindOf(6)) {}
-TFlowSegment7::TFlowSegment7() : TFlowSegment(KindOf(7)) {}
-TFlowSegment8::TFlowSegment8() : TFlowSegment(KindOf(8)) {}
-TFlowSegment9::TFlowSegment9() : TFlowSegment(KindOf(9)) {}
-TFlowSegment10::TFlowSegment10() : TFlowSegment(KindOf(10)) {}
-TFlowSegment11::TFlowSegment11() : TFlowSegment(KindOf(11)) {}
+TFlowSegment7::TFlowSegment7() : TBoundaryDominatedSegment(KindOf(7)) {}
+TFlowSegment8::TFlowSegment8() : TBoundaryDominatedSegment(KindOf(8)) {}
+TFlowSegment9::TFlowSegment9() : TSemilogRadialSegment(KindOf(9)) {}
+TFlowSegment10::TFlowSegment10() : TSemilogRadialSegment(KindOf(10)) {}
+TFlowSegment11::TFlowSegment11() : TSemilogRadialSegment(KindOf(11)) {}
 TFlowSegment12::TFlowSegment12() : TFlowSegment(KindOf(12)) {}
-TFlowSegment13::TFlowSegment13() : TFlowSegment(KindOf(13)) {}
+TFlowSegment13::TFlowSegment13() : TSemilogRadialSegment(KindOf(13)) {}
 TFlowSegment14::TFlowSegment14() : TFlowSegment(KindOf(14)) {}
 TFlowSegment15::TFlowSegment15() : TFlowSegment(KindOf(15)) {}
-TFlowSegment17::TFlowSegment17() : TFlowSegment(KindOf(17)) {}
-TFlowSegment18::TFlowSegment18() : TFlowSegment(KindOf(18)) {}
+TFlowSegment17::TFlowSegment17() : TSemilogRadialSegment(KindOf(17)) {}
+TFlowSegment18::TFlowSegment18() : TSemilogRadialSegment(KindOf(18)) {}
 TFlowSegment19::TFlowSegment19() : TFlowSegment(KindOf(19)) {}
 TFlowSegment20::TFlowSegment20() : TFlowSegment(KindOf(20)) {}
 TFlowSegment21::TFlowSegment21() : TFlowSegment(KindOf(21)) {}
-TFlowSegment22::TFlowSegment22() : TFlowSegment(KindOf(22)) {}
-TFlowSegment23::TFlowSegment23() : TFlowSegment(KindOf(23)) {}
-TFlowSegment24::TFlowSegment24() : TFlowSegment(KindOf(24)) {}
+TFlowSegment22::TFlowSegment22() : TBoundedRadialSegment(KindOf(22)) {}
+TFlowSegment23::TFlowSegment23() : TBoundedRadialSegment(KindOf(23)) {}
+TFlowSegment24::TFlowSegment24() : TBoundedRadialSegment(KindOf(24)) {}
 TFlowSegment25::TFlowSegment25() : TFlowSegment(KindOf(25)) {}
 TFlowSegment26::TFlowSegment26() : TFlowSegment(KindOf(26)) {}
 TFlowSegment27::TFlowSegment27() : TFlowSegment(KindOf(27)) {}
-TFlowSegment29::TFlowSegment29() : TFlowSegment(KindOf(29)) {}
+TFlowSegment29::TFlowSegment29() : TSemilogRadialSegment(KindOf(29)) {}
 TFlowSegment30::TFlowSegment30() : TFlowSegment(KindOf(30)) {}
-TFlowSegment31::TFlowSegment31() : TFlowSegment(KindOf(31)) {}
-TFlowSegment32::TFlowSegment32() : TFlowSegment(KindOf(32)) {}
+TFlowSegment31::TFlowSegment31() : TSemilogRadialSegment(KindOf(31)) {}
+TFlowSegment32::TFlowSegment32() : TSemilogRadialSegment(KindOf(32)) {}
 
 std::unique_ptr<TFlowSegment> CreateFlowSegment(int classNumber, int fluidKind) {
     switch (classNumber) {

@@ -20,6 +20,7 @@
 #include "tavix/model/Param.h"
 #include "tavix/model/WellData.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,25 @@ struct TFittedLine {
     // The open document the analyses read further data from (fluid kind, base
     // values); nullptr when none is open.
     const IDocumentView* Document = nullptr;
+
+    // The current period's plot points, used from index 1: the point numbered j
+    // (from 0, as StartDotNum and EndDotNum count) is at index j + 1.
+    // SemilogTime holds the time function of the current coordinate system
+    // before the logarithm (a time in h in the systems 1, 3 and 5; the Horner
+    // ratio in 2 and the superposition ratio in 4); ElapsedTime the elapsed time
+    // dt of each point since the period's start, h. The radial analyses read
+    // both at the segment's EndDotNum.
+    TaryDouble SemilogTime;
+    TaryDouble ElapsedTime;
+    // The analysis data's flow periods: boundary times (h) and rates (m3/d) from
+    // index 1; period p runs from boundary time p to boundary time p + 1. The
+    // radial-flow segment "2" takes the current period's duration from it.
+    TTestDataRecord FlowPeriods;
+    // Thickness of the perforated interval, m, for the perforation segment ("19").
+    // The window asks the user for it on every such fit (default 10, asked again
+    // until the entry is a number larger than 0; cancelling keeps 10) and passes
+    // the answer here; a value that is not a positive number is refused.
+    double PerforatedThickness = 10;
 };
 
 class TFlowSegment : public TAbstractElement {
@@ -68,6 +88,11 @@ public:
     // The base data's fluid kind when the segment was created; the lists depend on
     // it, and the selection rule uses it when no document is at hand.
     int FluidKind = 0;
+    // Why the last analysis stopped early: the analyses run under a guard that
+    // ends the computation at the first error and keeps the results written
+    // before it (the results of that call are then left unselected). Empty when
+    // the last analysis ran through.
+    std::string AnalysisError;
 
     // Calced := false, both point numbers := -1, FluidKind := fluidKind, then
     // DefineResultParams and DefineLineParams.
@@ -125,6 +150,43 @@ protected:
 
     // Throws std::logic_error when Create has not run.
     void RequireLists() const;
+
+    // Runs Body under the analyses' guard: AnalysisError := "", and an error
+    // raised inside ends Body silently, keeping what it wrote, with its message
+    // in AnalysisError.
+    template <class F>
+    void RunGuarded(F&& body) {
+        AnalysisError.clear();
+        try {
+            body();
+        } catch (const std::exception& error) {
+            AnalysisError = error.what();
+            if (AnalysisError.empty()) {
+                AnalysisError = "analysis stopped by an error";
+            }
+        }
+    }
+
+    // The fluid kind of the document's base data; the segment's own without a document.
+    int FluidKindOf(const TFittedLine& line) const;
+    // The value of the base parameter at Position of the line's document; throws
+    // ETavixError without a document.
+    static double BaseValueAt(const TFittedLine& line, int position);
+    // The value at the segment's last fitted point (EndDotNum) of a point array
+    // of the line; a point outside the array throws ETavixError.
+    double ValueAtEndDot(const TaryDouble& values, const char* what) const;
+    // The time of the radius of investigation at the last fitted point: the plot's
+    // time function where it is a time (coordinate systems 1, 3, 5) and the
+    // elapsed time where the time function is a ratio (2 and 4).
+    double InvestigationTimeAtEndDot(const TFittedLine& line) const;
+
+    // Value and selection of an item of ResultParams or LineParams by position;
+    // a position outside the list throws std::out_of_range.
+    void SetResult(int position, double value) { ResultParams->GetItem(position).Value = value; }
+    double Result(int position) const { return ResultParams->GetItem(position).Value; }
+    void SelectResult(int position, bool selected = true) {
+        ResultParams->GetItem(position).Selected = selected;
+    }
 
 private:
     const TFlowSegmentKindInfo* Kind_ = nullptr;

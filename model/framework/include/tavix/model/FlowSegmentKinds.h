@@ -6,8 +6,12 @@
 // the id "28", and no kind carries "16" or "30".
 //
 // The kinds' analyses (CalcResults and AnalyseLogLogLine) override the virtual
-// operations of TFlowSegment; until a kind has its own, it records the fitted
-// line as the base does.
+// operations of TFlowSegment; they are in FlowSegmentAnalyses.cpp. Three groups
+// share one computation through a common base: the semi-log radial flows
+// (TSemilogRadialSegment), the radial flows bounded by faults and wedges
+// (TBoundedRadialSegment) and the boundary-dominated Cartesian flows
+// (TBoundaryDominatedSegment). Every analysis after the recorded line runs under
+// the guard of TFlowSegment::RunGuarded unless its comment says otherwise.
 
 #include "tavix/model/FlowSegment.h"
 
@@ -61,151 +65,208 @@ std::vector<std::string> KindResultCodes(const TFlowSegmentKindInfo& kind, int f
 // number that names no kind.
 std::unique_ptr<TFlowSegment> CreateFlowSegment(int classNumber, int fluidKind);
 
-// Wellbore storage (Cartesian plot)
+// The semi-log radial flows "2", "9", "10", "11", "13", "17", "18", "29", "31"
+// and "32": mobility-thickness, permeability, skin, pressure drop due to skin,
+// flow efficiency, flow capacity, diffusivity, radius of investigation, the
+// pressures read off or extrapolated from the line and, for oil-water and
+// oil-gas-water, the phase mobilities. A log-log line of "2", "29", "13" and
+// "18" is the derivative plateau: mobility-thickness and permeability.
+class TSemilogRadialSegment : public TFlowSegment {
+public:
+    void CalcResults(const TFittedLine& line) override;
+    void AnalyseLogLogLine(const TFittedLine& line) override;
+
+protected:
+    using TFlowSegment::TFlowSegment;
+};
+
+// Semi-log radial flow bounded by a sealing fault ("3": the line's slope is
+// twice the radial one) or by two faults crossing at 30, 60, 90 or 120 degrees
+// ("4", "22", "23", "24": the slope is 360 / angle times the radial one). The
+// computation is the radial one with the flow capacity corrected for the
+// boundary; a log-log line changes nothing.
+class TBoundedRadialSegment : public TFlowSegment {
+public:
+    void CalcResults(const TFittedLine& line) override;
+    void AnalyseLogLogLine(const TFittedLine&) override {}
+
+protected:
+    using TFlowSegment::TFlowSegment;
+};
+
+// The Cartesian straight line of boundary-dominated flow ("7", "8"): drainage
+// area, pore volume, oil in place and drainage radius; a log-log line changes
+// nothing.
+class TBoundaryDominatedSegment : public TFlowSegment {
+public:
+    void CalcResults(const TFittedLine& line) override;
+    void AnalyseLogLogLine(const TFittedLine&) override {}
+
+protected:
+    using TFlowSegment::TFlowSegment;
+};
+
+// Wellbore storage (Cartesian plot): storage coefficient, and on the log-log
+// plot the storage coefficient and the dimensionless storage
 class TFlowSegment1 : public TFlowSegment {
 public:
     TFlowSegment1();
+    void CalcResults(const TFittedLine& line) override;
+    void AnalyseLogLogLine(const TFittedLine& line) override;
 };
 
 // Radial flow (semi-log plot)
-class TFlowSegment2 : public TFlowSegment {
+class TFlowSegment2 : public TSemilogRadialSegment {
 public:
     TFlowSegment2();
 };
 
 // Radial flow bounded by one straight fault
-class TFlowSegment3 : public TFlowSegment {
+class TFlowSegment3 : public TBoundedRadialSegment {
 public:
     TFlowSegment3();
 };
 
 // Radial flow between faults crossing at 30 degrees
-class TFlowSegment4 : public TFlowSegment {
+class TFlowSegment4 : public TBoundedRadialSegment {
 public:
     TFlowSegment4();
 };
 
-// Linear flow between parallel boundaries
+// Linear flow between parallel boundaries: records the line; a log-log line
+// changes nothing
 class TFlowSegment5 : public TFlowSegment {
 public:
     TFlowSegment5();
+    void AnalyseLogLogLine(const TFittedLine&) override {}
 };
 
-// Linear flow in a U-shaped reservoir
+// Linear flow in a U-shaped reservoir: as TFlowSegment5
 class TFlowSegment6 : public TFlowSegment {
 public:
     TFlowSegment6();
+    void AnalyseLogLogLine(const TFittedLine&) override {}
 };
 
 // Pseudo-steady flow (Cartesian plot)
-class TFlowSegment7 : public TFlowSegment {
+class TFlowSegment7 : public TBoundaryDominatedSegment {
 public:
     TFlowSegment7();
 };
 
-// Steady flow (Cartesian plot)
-class TFlowSegment8 : public TFlowSegment {
+// Steady flow (Cartesian plot): the computation of TFlowSegment7
+class TFlowSegment8 : public TBoundaryDominatedSegment {
 public:
     TFlowSegment8();
 };
 
 // Inner-zone radial flow
-class TFlowSegment9 : public TFlowSegment {
+class TFlowSegment9 : public TSemilogRadialSegment {
 public:
     TFlowSegment9();
 };
 
-// Outer-zone radial flow
-class TFlowSegment10 : public TFlowSegment {
+// Outer-zone radial flow; "18.3", "18.1", "18.2" hold what the others hold
+// under "17.5", "17.3", "17.4"
+class TFlowSegment10 : public TSemilogRadialSegment {
 public:
     TFlowSegment10();
 };
 
 // Fracture-system radial flow
-class TFlowSegment11 : public TFlowSegment {
+class TFlowSegment11 : public TSemilogRadialSegment {
 public:
     TFlowSegment11();
 };
 
-// Transition (semi-log plot)
+// Transition (semi-log plot): a fit on its own plot changes nothing; a
+// log-log line is recorded
 class TFlowSegment12 : public TFlowSegment {
 public:
     TFlowSegment12();
+    void CalcResults(const TFittedLine& line) override;
 };
 
 // Total-system radial flow
-class TFlowSegment13 : public TFlowSegment {
+class TFlowSegment13 : public TSemilogRadialSegment {
 public:
     TFlowSegment13();
 };
 
-// Fracture linear flow
+// Fracture linear flow: records the line
 class TFlowSegment14 : public TFlowSegment {
 public:
     TFlowSegment14();
+    void CalcResults(const TFittedLine& line) override;
 };
 
-// Bilinear flow
+// Bilinear flow: records the line
 class TFlowSegment15 : public TFlowSegment {
 public:
     TFlowSegment15();
+    void CalcResults(const TFittedLine& line) override;
 };
 
 // Pseudo-radial flow
-class TFlowSegment17 : public TFlowSegment {
+class TFlowSegment17 : public TSemilogRadialSegment {
 public:
     TFlowSegment17();
 };
 
 // Late pseudo-radial flow
-class TFlowSegment18 : public TFlowSegment {
+class TFlowSegment18 : public TSemilogRadialSegment {
 public:
     TFlowSegment18();
 };
 
-// Radial flow across the perforated interval
+// Radial flow across the perforated interval: mobility-thickness and
+// permeability of the interval of TFittedLine::PerforatedThickness
 class TFlowSegment19 : public TFlowSegment {
 public:
     TFlowSegment19();
+    void CalcResults(const TFittedLine& line) override;
 };
 
 // Linear flow to a horizontal fracture
 class TFlowSegment20 : public TFlowSegment {
 public:
     TFlowSegment20();
+    void CalcResults(const TFittedLine& line) override;
 };
 
-// Spherical flow
+// Spherical flow: records the line
 class TFlowSegment21 : public TFlowSegment {
 public:
     TFlowSegment21();
 };
 
 // Radial flow between faults crossing at 60 degrees
-class TFlowSegment22 : public TFlowSegment {
+class TFlowSegment22 : public TBoundedRadialSegment {
 public:
     TFlowSegment22();
 };
 
 // Radial flow between faults crossing at 90 degrees
-class TFlowSegment23 : public TFlowSegment {
+class TFlowSegment23 : public TBoundedRadialSegment {
 public:
     TFlowSegment23();
 };
 
 // Radial flow between faults crossing at 120 degrees
-class TFlowSegment24 : public TFlowSegment {
+class TFlowSegment24 : public TBoundedRadialSegment {
 public:
     TFlowSegment24();
 };
 
-// Vertical radial flow of a horizontal well
+// Vertical radial flow of a horizontal well: records the line and the
+// start pressure (the second "17.19")
 class TFlowSegment25 : public TFlowSegment {
 public:
     TFlowSegment25();
+    void CalcResults(const TFittedLine& line) override;
 };
 
-// Linear flow of a horizontal well
+// Linear flow of a horizontal well: records the line
 class TFlowSegment26 : public TFlowSegment {
 public:
     TFlowSegment26();
@@ -215,10 +276,11 @@ public:
 class TFlowSegment27 : public TFlowSegment {
 public:
     TFlowSegment27();
+    void CalcResults(const TFittedLine& line) override;
 };
 
 // Transient radial flow
-class TFlowSegment29 : public TFlowSegment {
+class TFlowSegment29 : public TSemilogRadialSegment {
 public:
     TFlowSegment29();
 };
@@ -227,16 +289,17 @@ public:
 class TFlowSegment30 : public TFlowSegment {
 public:
     TFlowSegment30();
+    void CalcResults(const TFittedLine& line) override;
 };
 
 // Radial flow of the first fracture system
-class TFlowSegment31 : public TFlowSegment {
+class TFlowSegment31 : public TSemilogRadialSegment {
 public:
     TFlowSegment31();
 };
 
 // Radial flow of the second fracture system
-class TFlowSegment32 : public TFlowSegment {
+class TFlowSegment32 : public TSemilogRadialSegment {
 public:
     TFlowSegment32();
 };
