@@ -2,10 +2,11 @@
 
 # Two entry functions: Ilvarn(IFModelID, BasicPar) answers one property
 # request by its key, Ilvarn0(BasicPar) computes one property over a pressure
-# list. The correlations live in the private submodules; the multiphase
-# quantities (saturation paths, pseudo-pressures, total rate and viscosity,
-# total compressibility, interfacial tensions) have their keys in the
-# dispatch table and answer with a clear error until they are built.
+# list. The correlations live in the private submodules: single-phase
+# properties in _oil, _gas, _water and _rock, relative permeability in
+# _relperm, the multiphase quantities (total rate and viscosity,
+# pseudo-pressures, total compressibility, interfacial tensions) in
+# _multiphase and the saturation paths in _saturation.
 
 from . import _dispatch, _doc, _single
 

@@ -150,7 +150,7 @@ def _normalised_integral(par, P, mobility):
         m[j] = m[j - 1] + (0.5 * (mobility[j] + mobility[j - 1])) * (P[j] - P[j - 1])
     Pinitial = par["Pinitial"]
     ref = float(interp1(P, mobility, Pinitial)[0])
-    if not (math.isfinite(ref) and ref != 0.0):
+    if n > 1 and not (math.isfinite(ref) and ref != 0.0):
         raise ValueError("the mobility at the initial pressure (Pinitial = %r MPa) is %r: the "
                          "pseudo-pressure cannot be normalised by it; check the viscosity, "
                          "volume-factor, mobility-factor and relative-permeability tables there"
