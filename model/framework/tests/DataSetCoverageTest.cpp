@@ -4,7 +4,9 @@
 // bounds, a unit in each unit system and a name in both languages; every model
 // code has a display name; every message key used by the sources has a text in
 // both languages; every file parses. Later work that adds keys extends the data
-// set, and these tests keep it complete.
+// set, and these tests keep it complete: a missing parameter code goes into
+// tools/dataset/params.tsv, a message into tools/dataset/messages.tsv, and
+// tools/dataset/generate_dataset.py then rewrites the files under data/Config.
 
 #include "FrameworkTestSupport.h"
 
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -452,6 +455,19 @@ TEST_F(DataSetCoverage, DefaultSettingsNameShippedFiles) {
     EXPECT_TRUE(series.ReadBool("ActualPressure", "Pointer.Visible", false));
     EXPECT_NE(series.ReadInteger("ActualPressure", "SeriesColor", 0),
               series.ReadInteger("ActualPressureDerivative", "SeriesColor", 0));
+}
+
+// The generated files are what the generator makes of its tables today (the
+// model table, the flow-segment kinds, params.tsv, messages.tsv).
+TEST_F(DataSetCoverage, GeneratedFilesMatchTheirTables) {
+    const fs::path python = "/usr/bin/python3";
+    if (!fs::exists(python)) {
+        GTEST_SKIP() << "no " << python;
+    }
+    std::string command = python.string() + " \"" +
+                          (SourceDir / "tools/dataset/generate_dataset.py").string() + "\" --check";
+    EXPECT_EQ(std::system(command.c_str()), 0)
+        << "run tools/dataset/generate_dataset.py and commit the files it writes";
 }
 
 // Every model of a built family, created through the factory, loads its names,
