@@ -133,6 +133,7 @@ void TTinyDBFileIO::Close() {
     BatchDepth_ = 0;
     Stream_.reset();
     LockDepth_ = 0;
+    Preloaded_.clear();
     TableTab_ = TTableTab{};
     Generations_.clear();
 }
@@ -323,6 +324,8 @@ void TTinyDBFileIO::ReadBytes(int64_t pos, void* buffer, size_t count) {
 
 void TTinyDBFileIO::WriteBytes(int64_t pos, const void* buffer, size_t count) {
     CheckWritable();
+    if (!Preloaded_.empty())
+        Preloaded_.clear();
     if (pos < 0 || pos + static_cast<int64_t>(count) > kMaxFileSize)
         DatabaseError(msg::FileTooLarge, FileName_);
     Stream_->WriteAt(pos, buffer, count);
@@ -441,6 +444,17 @@ void TTinyDBFileIO::WriteTableHeader(int i, const TTableHeader& header) {
     WriteBytes(off, buf.data(), buf.size());
 }
 
+bool TTinyDBFileIO::TakeRecordTab(int32_t headerOffset, TRecordTabItems& items,
+                                  std::vector<int32_t>& blocks) {
+    auto it = Preloaded_.find(headerOffset);
+    if (it == Preloaded_.end())
+        return false;
+    items = std::move(it->second.Items);
+    blocks = std::move(it->second.Blocks);
+    Preloaded_.erase(it);
+    return true;
+}
+
 void TTinyDBFileIO::ReadRecordTab(const TTableHeader& h, TRecordTabItems& items,
                                   std::vector<int32_t>& blocks) {
     items.clear();
@@ -449,6 +463,11 @@ void TTinyDBFileIO::ReadRecordTab(const TTableHeader& h, TRecordTabItems& items,
         return;
     const int64_t size = FileSize();
     const int32_t recordSize = RecordSizeOf(h);
+    // Every entry takes 5 bytes of the file: a larger count is damage, and must
+    // not size an allocation.
+    if (int64_t(h.RecordTotal) * kRecordTabItemSize > size)
+        Damaged("table '" + StoredToUtf8(h.TableName) + "' claims more records than fit the file");
+    items.reserve(static_cast<size_t>(h.RecordTotal));
     std::unordered_set<int32_t> seen;
     std::vector<uint8_t> block(kRecordTabBlockSize);
     int32_t off = h.RecTabOffset;
@@ -526,6 +545,13 @@ void TTinyDBFileIO::ValidateAll() {
     for (int i = 0; i < TableTab_.TableCount; ++i) {
         TTableHeader h = ReadTableHeader(i);
         ReadRecordTab(h, rec, blocks);
+        // Kept for the table object that loads this table next, so that a large
+        // table's record tab is not read twice on the way to its first cursor.
+        TPreloadedTab& pre = Preloaded_[TableTab_.TableHeaderOffset[static_cast<size_t>(i)]];
+        pre.Items = std::move(rec);
+        pre.Blocks = std::move(blocks);
+        rec = {};
+        blocks = {};
         for (int k = 0; k < h.IndexCount; ++k)
             ReadIndexTab(h, k, idx, blocks);
     }

@@ -1,5 +1,9 @@
 #include "tavix/tinydb/Format.h"
 
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
 #include "tavix/core/Encoding.h"
 #include "tavix/tinydb/Errors.h"
 
@@ -354,6 +358,29 @@ void DayNumberToDate(int32_t dayNumber, int& year, int& month, int& day) {
     day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(y + (month <= 2 ? 1 : 0));
+}
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kLargeList = size_t(4) << 20;
+} // namespace
+
+void* AllocateLargeList(size_t bytes) {
+    if (bytes < kLargeList)
+        return ::operator new(bytes);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    ::madvise(p, rounded, MADV_HUGEPAGE); // a hint; failure changes nothing
+    return p;
+}
+
+void FreeLargeList(void* p, size_t bytes) noexcept {
+    if (bytes < kLargeList)
+        ::operator delete(p);
+    else
+        std::free(p);
 }
 
 } // namespace tavix::tinydb

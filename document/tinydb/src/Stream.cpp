@@ -51,11 +51,15 @@ TFileDbStream::TPage& TFileDbStream::GetPage(int64_t pageNo, bool load) {
             DropPages();
         }
         TPage& page = Pages_[pageNo];
-        page.Bytes.assign(static_cast<size_t>(kPageSize), 0);
+        // Only the part past the end of the file on disk needs zeros; the rest is read.
+        page.Bytes.reset(new uint8_t[static_cast<size_t>(kPageSize)]);
         const int64_t start = pageNo * kPageSize;
-        const int64_t end = std::min(start + kPageSize, DiskSize_);
+        const int64_t end = std::max(start, std::min(start + kPageSize, DiskSize_));
+        if (!load || end < start + kPageSize)
+            std::memset(page.Bytes.get() + (load ? end - start : 0), 0,
+                        static_cast<size_t>(load ? start + kPageSize - end : kPageSize));
         if (load && end > start) {
-            uint8_t* p = page.Bytes.data();
+            uint8_t* p = page.Bytes.get();
             int64_t pos = start;
             while (pos < end) {
                 ssize_t n =
@@ -88,7 +92,7 @@ void TFileDbStream::ReadAt(int64_t pos, void* buffer, size_t count) {
         const auto off = static_cast<size_t>(pos - pageNo * kPageSize);
         const size_t n = std::min(count, static_cast<size_t>(kPageSize) - off);
         TPage& page = GetPage(pageNo, true);
-        std::memcpy(out, page.Bytes.data() + off, n);
+        std::memcpy(out, page.Bytes.get() + off, n);
         out += n;
         pos += static_cast<int64_t>(n);
         count -= n;
@@ -114,7 +118,7 @@ void TFileDbStream::WritePage(int64_t pageNo, TPage& page) {
     const int64_t start = pageNo * kPageSize;
     const int64_t end = std::min(start + kPageSize, Size_);
     if (end > start)
-        PWrite(start, page.Bytes.data(), static_cast<size_t>(end - start));
+        PWrite(start, page.Bytes.get(), static_cast<size_t>(end - start));
     page.Dirty = false;
 }
 
@@ -142,7 +146,7 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
             page = &it->second;
         }
         if (page)
-            std::memcpy(page->Bytes.data() + off, in, n);
+            std::memcpy(page->Bytes.get() + off, in, n);
         in += n;
         pos += static_cast<int64_t>(n);
         count -= n;
@@ -170,7 +174,7 @@ void TFileDbStream::WriteBack() {
             run.clear();
             for (size_t k = i; k <= j; ++k) {
                 TPage& pg = Pages_[dirty[k]];
-                run.insert(run.end(), pg.Bytes.begin(), pg.Bytes.end());
+                run.insert(run.end(), pg.Bytes.get(), pg.Bytes.get() + kPageSize);
             }
             PWrite(start, run.data(), static_cast<size_t>(end - start));
             for (size_t k = i; k <= j; ++k)

@@ -387,6 +387,9 @@ void TTinyTable::Open() {
             for (size_t i = 0; i < defs.size(); ++i)
                 Fields_.push_back(std::unique_ptr<TField>(new TField(
                     *this, static_cast<int>(i), defs[i].Name, defs[i].DataType, defs[i].Size)));
+            HasDateFields_ = false;
+            for (const auto& d : defs)
+                HasDateFields_ = HasDateFields_ || d.DataType == ftDate || d.DataType == ftTime;
             State_ = TDataSetState::dsBrowse;
             SelectIndex();
             if (Filtered_)
@@ -578,24 +581,32 @@ bool TTinyTable::CanModify() const {
 }
 
 void TTinyTable::InitRecord() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    const int32_t today = DateToDayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-    const int32_t msecs = ((tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec) * 1000;
+    int32_t today = 0, msecs = 0;
+    if (HasDateFields_) {
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        today = DateToDayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        msecs = ((tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec) * 1000;
+    }
     for (int i = 0; i < Buffer_.Count(); ++i) {
         TFieldBufferItem& item = Buffer_[i];
-        item.Clear();
         item.Active = true;
+        if (item.IsBlob()) {
+            item.SetBlob({});
+            continue;
+        }
+        auto& slot = item.Slot();
+        std::fill(slot.begin(), slot.end(), 0);
         switch (item.FieldType()) {
         case ftDate:
-            PutInt32(item.Slot().data(), today);
+            PutInt32(slot.data(), today);
             break;
         case ftTime:
-            PutInt32(item.Slot().data(), msecs);
+            PutInt32(slot.data(), msecs);
             break;
         case ftDateTime:
-            PutDouble(item.Slot().data(), double(kDateDelta) * kMSecsPerDay);
+            PutDouble(slot.data(), double(kDateDelta) * kMSecsPerDay);
             break;
         default:
             break;
@@ -713,9 +724,11 @@ void TTinyTable::Post() {
             Pos_ = p;
         }
     }
+    // The buffer holds what was written (texts as cut, the autoincrement value);
+    // fields not set in an edit kept the row's bytes.
     State_ = TDataSetState::dsBrowse;
+    Buffer_.SetAllActive(true);
     Eof_ = Bof_ = false;
-    ReadCurrent();
 }
 
 void TTinyTable::AppendRecord(const std::vector<TVariant>& values) {

@@ -52,7 +52,8 @@ void TTinyTableIO::Load() {
     }
     TRecordTabItems recTab;
     std::vector<int32_t> recBlocks;
-    Db_.ReadRecordTab(h, recTab, recBlocks);
+    if (!Db_.TakeRecordTab(Db_.TableHeaderOffset(t), recTab, recBlocks))
+        Db_.ReadRecordTab(h, recTab, recBlocks);
     std::vector<TIndexTabItems> idxTab(static_cast<size_t>(h.IndexCount));
     std::vector<std::vector<int32_t>> idxBlocks(static_cast<size_t>(h.IndexCount));
     for (int k = 0; k < h.IndexCount; ++k)
@@ -100,6 +101,7 @@ void TTinyTableIO::LoadList(int m) {
     list.clear();
     const int32_t total = static_cast<int32_t>(RecTab_.size());
     if (m == 0) {
+        list.reserve(static_cast<size_t>(total));
         for (int32_t n = 0; n < total; ++n)
             if (RecTab_[n].DeleteFlag == 0)
                 list.push_back({RecTab_[n].DataOffset, n});

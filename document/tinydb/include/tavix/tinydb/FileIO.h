@@ -129,6 +129,9 @@ public:
     // RecordTotal entries of the record tab and the offsets of its blocks.
     void ReadRecordTab(const TTableHeader& header, TRecordTabItems& items,
                        std::vector<int32_t>& blocks);
+    // The record tab read and checked when the file was opened, if nothing has
+    // been written since (handed over once).
+    bool TakeRecordTab(int32_t headerOffset, TRecordTabItems& items, std::vector<int32_t>& blocks);
     // RecordTotal entries of index k's tab and the offsets of its blocks.
     void ReadIndexTab(const TTableHeader& header, int k, TIndexTabItems& items,
                       std::vector<int32_t>& blocks);
@@ -168,6 +171,11 @@ private:
     int LockDepth_ = 0;
     int BatchDepth_ = 0;
     std::map<int32_t, uint64_t> Generations_;
+    struct TPreloadedTab {
+        TRecordTabItems Items;
+        std::vector<int32_t> Blocks;
+    };
+    std::map<int32_t, TPreloadedTab> Preloaded_;
 };
 
 // Holds the operation lock for a scope.

@@ -194,17 +194,37 @@ struct TTableHeader {
     std::vector<uint8_t> Encode() const;
 };
 
+// Allocator of the per-record lists: a list of several megabytes is placed on
+// huge pages where the system allows it, so that building one costs a handful of
+// page faults instead of thousands.
+void* AllocateLargeList(size_t bytes);
+void FreeLargeList(void* p, size_t bytes) noexcept;
+
+template <class T>
+struct TListAllocator {
+    using value_type = T;
+    TListAllocator() = default;
+    template <class U>
+    TListAllocator(const TListAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocateLargeList(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { FreeLargeList(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const TListAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 struct TRecordTabItem {
     int32_t DataOffset = 0;
     uint8_t DeleteFlag = 0;
 };
-using TRecordTabItems = std::vector<TRecordTabItem>;
+using TRecordTabItems = std::vector<TRecordTabItem, TListAllocator<TRecordTabItem>>;
 
 struct TIndexTabItem {
     int32_t RecIndex = 0;
     int32_t Next = -1;
 };
-using TIndexTabItems = std::vector<TIndexTabItem>;
+using TIndexTabItems = std::vector<TIndexTabItem, TListAllocator<TIndexTabItem>>;
 
 struct TBlobDescriptor {
     int32_t DataOffset = 0;

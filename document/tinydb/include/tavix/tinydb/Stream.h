@@ -37,7 +37,7 @@ protected:
 // another) is refused them, and closing some other descriptor of the file does
 // not release them.
 //
-// Reads go through a cache of 64 KiB pages (at most 32 MiB). It stays coherent
+// Reads go through a cache of 64 KiB pages (at most 4 MiB). It stays coherent
 // because the file is never written by anyone else while it is open: a writer
 // holds the file's open lock exclusively, readers share it.
 class TFileDbStream : public TDbStream {
@@ -59,11 +59,11 @@ public:
     int Fd() const { return Fd_; }
 
     static constexpr int64_t kPageSize = 65536;
-    static constexpr size_t kMaxPages = 512;
+    static constexpr size_t kMaxPages = 64;
 
 private:
     struct TPage {
-        std::vector<uint8_t> Bytes;
+        std::unique_ptr<uint8_t[]> Bytes; // kPageSize bytes
         bool Dirty = false;
     };
     TPage& GetPage(int64_t pageNo, bool load);

@@ -259,6 +259,7 @@ private:
     bool Bof_ = true;
     bool FilterApplied_ = false;
     bool AppendAtEnd_ = false;
+    bool HasDateFields_ = false; // new rows need today's date or the time of day
     TFieldBuffers Buffer_;       // the current row
     TFieldBuffers FilterBuffer_; // the row under a filter pass, search or locate
     TFieldBuffers* ReadBuffer_ = &Buffer_;

@@ -19,7 +19,7 @@ struct TRecordListItem {
     int32_t DataOffset = 0; // the record's data area
     int32_t RecIndex = 0;   // the record's number
 };
-using TRecordList = std::vector<TRecordListItem>;
+using TRecordList = std::vector<TRecordListItem, TListAllocator<TRecordListItem>>;
 
 // Called when list entries move: (index number, old position, new position);
 // index -1 with positions -1 announces an append to list 0, old position -1 an
