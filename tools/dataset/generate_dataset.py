@@ -96,7 +96,7 @@ UNIT_SYSTEMS = {
 COLUMN = 12
 
 
-def read_tsv(path, columns):
+def read_tsv(path, columns, strip=True):
     rows = []
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
@@ -104,7 +104,7 @@ def read_tsv(path, columns):
         cells = line.split("\t")
         if len(cells) != columns:
             sys.exit(f"{path}:{number}: {len(cells)} columns, expected {columns}")
-        rows.append([c.strip() for c in cells])
+        rows.append([c.strip() for c in cells] if strip else cells)
     return rows
 
 
@@ -127,9 +127,13 @@ def ini_text(header_lines, section, pairs):
     for key, value in pairs:
         if "\n" in value or "=" in key or "[" in key:
             sys.exit(f"bad entry {key!r} in [{section}]")
-        if value[:1] in "\"'" or value[-1:] in "\"'":
+        if len(value) >= 2 and value[0] in "\"'" and value[-1] == value[0]:
             # A value wrapped in quotes would lose them when read.
-            sys.exit(f"value of {key!r} in [{section}] starts or ends with a quote")
+            sys.exit(f"value of {key!r} in [{section}] is wrapped in quotes")
+        if value != value.strip(" \t"):
+            # Blanks at either end are kept only inside quotes (a text that is
+            # joined to a number or a name).
+            value = f'"{value}"'
         out.append(f"{key}={value}")
     return "\n".join(out) + "\n"
 
@@ -573,12 +577,12 @@ def name_files():
 
 
 def message_files():
-    rows = read_tsv(HERE / "messages.tsv", 3)
+    rows = read_tsv(HERE / "messages.tsv", 3, strip=False)
     seen = set()
     for key, zh, en in rows:
         if not re.fullmatch(r"message[1-9]\d*", key) or key in seen:
             sys.exit(f"messages.tsv: bad or repeated key {key!r}")
-        if not zh or not en:
+        if not zh.strip() or not en.strip():
             sys.exit(f"messages.tsv: {key} lacks a text")
         seen.add(key)
     rows.sort(key=lambda r: int(r[0][len("message"):]))
