@@ -197,8 +197,8 @@ TEST(IlvarnPvt, BadInputGivesAClearErrorReply) {
          "no root"},
         // A key the module does not know gives no reply.
         {"Oil_PVT.bo", TJson::object(), "gave no reply"},
-        // A multiphase key that this version does not compute.
-        {"Saturation.OilWater", TJson::object(), "not available"},
+        // A multiphase request without its settings names the missing one.
+        {"Saturation.OilWater", TJson::object(), "OilWater_method"},
     };
     for (const TCase& c : cases) {
         const TPythonReply reply = runner->RunPython(PVTRequest(c.Key, c.Par).dump());
