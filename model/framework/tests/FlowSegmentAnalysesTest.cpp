@@ -199,7 +199,7 @@ class SegmentSynthetic : public ::testing::Test {
 protected:
     void SetUp() override {
         Data = ReadSynthetic();
-        ASSERT_EQ(Data.Series.size(), 3u);
+        ASSERT_EQ(Data.Series.size(), 4u);
     }
     double P(const char* name) const { return Data.Params.at(name); }
 
@@ -366,6 +366,49 @@ TEST_F(SegmentSynthetic, SealingFaultDoublesTheSlopeAndGivesItsDistance) {
     const double distance =
         FaultDistanceFromTime(Value(*radial, "17.3"), P("mu"), tx, P("phi"), P("Ct"));
     EXPECT_NEAR(distance, P("fault"), 0.01 * P("fault"));
+}
+
+TEST_F(SegmentSynthetic, RightAngleWedgeQuadruplesTheSlope) {
+    TFrameworkData data;
+    const auto identity = [](double t) { return t; };
+    auto radial = NewFlowSegment<TFlowSegment2>(0);
+    auto wedge = NewFlowSegment<TFlowSegment23>(0);
+    TFittedLine early = Fit(*radial, "wedge90", 0.05, 0.5, identity);
+    TFittedLine late = Fit(*wedge, "wedge90", 4e4, 1e6, identity);
+    for (TFittedLine* line : {&early, &late}) {
+        line->PeriodIndex = 1;
+        line->PeriodType = 1;
+        line->CoordinateKind = 1;
+        line->FlowPeriods.Time = {0, 0, 1e6};
+        line->PressureA = P("pi");
+        line->PressureB = Data.Series.at("wedge90").back().second;
+    }
+    radial->AnalyseLine(early);
+    wedge->AnalyseLine(late);
+    EXPECT_NEAR(WedgeAngleFromSlopes(Value(*radial, "17.15"), Value(*wedge, "17.15")), 90, 0.9);
+    EXPECT_NEAR(Value(*radial, "17.3"), P("k"), 0.01 * P("k"));
+    EXPECT_NEAR(Value(*wedge, "17.3"), P("k"), 0.01 * P("k"));
+    EXPECT_TRUE(Selected(*wedge, "17.3"));
+}
+
+TEST_F(SegmentSynthetic, DerivativePlateauOnTheLogLogPlot) {
+    TFrameworkData data;
+    // The log-log line of radial flow is the derivative plateau q mu B / (4 pi k h).
+    for (int kind : {2, 13, 18, 29}) {
+        for (int ck : {1, 5}) {
+            auto segment = CreateFlowSegment(kind, 0);
+            TFittedLine line = Fit(*segment, "drawdown", 0.5, 50, [](double t) { return t; });
+            line.CoordinateKind = ck;
+            line.Slope = 0;
+            // The rate-normalised system plots the pressure per unit rate.
+            line.Intercept = ck == 5 ? P("plateau") / P("q") : P("plateau");
+            segment->AnalyseLogLogLine(line);
+            const TParamItems& l = *segment->LineParams;
+            EXPECT_NEAR(l[3].Value, P("k"), 0.01 * P("k")) << kind << " " << ck;
+            EXPECT_NEAR(l[2].Value, P("k") * P("h") / P("mu"), 0.01 * P("k") * P("h") / P("mu"));
+            EXPECT_TRUE(l[2].Selected && l[3].Selected);
+        }
+    }
 }
 
 // ---- The guard ----------------------------------------------------------------------------
