@@ -275,6 +275,18 @@ FLOW = {
     "E": ("pressure-sensitive", "压敏"), "F": ("two-zone composite", "两区复合"),
     "G": ("moving boundary, low-velocity non-Darcy flow", "动边界低速非达西"),
     "I": ("early-time homogeneous", "早期均质"), "K": ("early-time low-velocity non-Darcy flow", "早期低速非达西"),
+    # Cave models: how well, fractures and caves connect.
+    "J": ("cave model", "溶洞"), "L": ("vertical single cave", "垂向单洞"),
+    "M": ("radial cave, well in the cave", "径向溶洞(井在溶洞)"),
+    "O": ("radial cave, well-fracture-cave", "径向溶洞(井-缝-洞)"),
+    "P": ("radial caves, well-fracture-cave-fracture-cave", "径向溶洞(井-缝-洞-缝-洞)"),
+    "R": ("cylindrical cave, well-fracture-cave", "圆柱溶洞(井-缝-洞)"),
+    "S": ("cylindrical cave, well-cave", "圆柱溶洞(井-洞)"),
+    "T": ("spherical cave, well-cave", "球形溶洞(井-洞)"),
+    "U": ("spherical cave, well-fracture-cave", "球形溶洞(井-缝-洞)"),
+    "V": ("spherical caves, well-fracture-cave-fracture-cave", "球形溶洞(井-缝-洞-缝-洞)"),
+    "W": ("cave chain, fracture-cave to fracture-cave", "溶洞(缝洞-缝洞)"),
+    "X": ("cave chain, fracture-cave-fracture", "溶洞(缝-洞-缝)"),
 }
 STORAGE = {
     "A": ("", ""), "B": ("F-type changing storage", "F变井储"), "C": ("H-type changing storage", "H变井储"),
@@ -315,7 +327,29 @@ RESERVOIR = {
     "W": ("thermal water-heat coupling", "水热耦合"), "X": ("easy-flow reservoir", "易流储层"),
     "Y": ("coal-bed methane, pseudo-steady", "煤层气拟稳态"), "Z": ("coal-bed methane, transient", "煤层气不稳态"),
     "8": ("equal fracture half-lengths", "等裂缝半长"), "9": ("unequal fracture half-lengths", "不等裂缝半长"),
+    "1": ("Newtonian inner zone with heat loss", "内区牛顿流体考虑热损失"),
+    "2": ("Darcy inner zone, threshold-gradient outer zone", "内区达西流外区启动压力梯度"),
+    "3": ("heat-loss inner zone, threshold-gradient outer zone", "内区热损失外区启动压力梯度"),
+    "4": ("Darcy inner zone, non-Newtonian outer zones", "内区达西外区非牛顿三区"),
+    "7": ("Newtonian inner zone with heat loss, Darcy outer zone", "内区牛顿流体考虑热损失外区达西流"),
 }
+
+
+def reservoir(code):
+    """Position 7, whose letters L, N, O and B, C, D name other things next to a
+    fracture."""
+    ch = code[6]
+    if code[5] == "B" and code[1] == "B" and ch in "BCD":
+        return {"B": ("two-region linear composite", "两区线性复合"),
+                "C": ("three-region linear composite", "三区线性复合"),
+                "D": ("five-region linear composite", "五区线性复合")}[ch]
+    if code[5] == "B" and code[3] == "B" and ch in "LN":
+        return {"L": ("bilinear fracture flow", "双线性流"), "N": ("trilinear fracture flow", "三线性流")}[ch]
+    if code[5] == "B" and ch in "LNO":
+        return {"L": ("two-region linear composite", "两区线性复合"),
+                "N": ("three-region linear composite", "三区线性复合"),
+                "O": ("five-region linear composite", "五区线性复合")}[ch]
+    return letter(RESERVOIR, code, 7, "reservoir")
 OUTER = {
     "A": ("infinite", "无限大"), "B": ("one straight boundary", "直线边界"),
     "C": ("two parallel boundaries", "平行边界"), "D": ("U-shaped boundaries", "U型边界"),
@@ -372,12 +406,16 @@ def compose_model_name(code):
     if extended:
         parts.append((f"fracture-vug system {plain[6]}", f"缝洞系统{plain[6]}"))
     else:
-        parts.append(letter(RESERVOIR, plain, 7, "reservoir"))
+        parts.append(reservoir(plain))
     parts.append(letter(OUTER, plain, 8, "boundary"))
     parts.append(boundary_state(plain))
     parts.append(letter(PATTERN, plain, 10, "pattern"))
-    en = [p[0] for p in parts if p[0]]
-    zh = "".join(p[1] for p in parts if p[1])
+    unique = []
+    for part in parts:
+        if part not in unique:
+            unique.append(part)
+    en = [p[0] for p in unique if p[0]]
+    zh = "".join(p[1] for p in unique if p[1])
     english = ", ".join(en)
     chinese = zh
     if len(plain) == 11:
