@@ -82,20 +82,20 @@ void WritePhaseMobilities(TParamItems& results, int first, const TWellDataRecord
     results[first + 3].Value = std::fabs(base.Bg * SemilogFactor * qg / (slope * h));
 }
 
-} // namespace
-
-// Reads the base values of the phase split; throws without a document.
-static TPhaseBase ReadPhaseBase(const TFittedLine& line,
-                                double (*valueAt)(const TFittedLine&, int)) {
+// Reads the base values of the phase split through Read (the segment's
+// BaseValueAt, which throws without a document).
+TPhaseBase ReadPhaseBase(const TFittedLine& line, double (*read)(const TFittedLine&, int)) {
     TPhaseBase base{};
-    base.WaterCut = valueAt(line, Base::WaterCut);
-    base.ProducingGor = valueAt(line, Base::ProducingGor);
-    base.SolutionGor = valueAt(line, Base::SolutionGor);
-    base.Bo = valueAt(line, Base::OilVolumeFactor);
-    base.Bw = valueAt(line, Base::WaterVolumeFactor);
-    base.Bg = valueAt(line, Base::GasVolumeFactor);
+    base.WaterCut = read(line, Base::WaterCut);
+    base.ProducingGor = read(line, Base::ProducingGor);
+    base.SolutionGor = read(line, Base::SolutionGor);
+    base.Bo = read(line, Base::OilVolumeFactor);
+    base.Bw = read(line, Base::WaterVolumeFactor);
+    base.Bg = read(line, Base::GasVolumeFactor);
     return base;
 }
+
+} // namespace
 
 // ---- Semi-log radial flow ----------------------------------------------------------
 
@@ -142,22 +142,26 @@ void TSemilogRadialSegment::CalcResults(const TFittedLine& line) {
         const int ck = line.CoordinateKind;
         const int fluid = FluidKindOf(line);
 
-        // The time of the radius of investigation: the current flow period's
-        // duration for "2", the time at the last fitted point for the others.
+        // The time of the radius of investigation, read before anything is
+        // written: the current flow period's duration for "2", the time at the
+        // last fitted point for the others. Only the branches of the systems 1
+        // to 3 compute the radius; the others do not need the time.
+        const bool computing = IsSemilogComputingPair(pt, ck);
         double T = 0;
-        if (kind == 2) {
-            const TaryDouble& times = line.FlowPeriods.Time;
-            const int i = line.PeriodIndex;
-            if (i < 1 || static_cast<std::size_t>(i) + 1 >= times.size()) {
-                throw ETavixError("flow period " + std::to_string(i) +
-                                  " is not among the flow periods");
+        if (computing && InRange(ck, 1, 3)) {
+            if (kind == 2) {
+                const TaryDouble& times = line.FlowPeriods.Time;
+                const int i = line.PeriodIndex;
+                if (i < 1 || static_cast<std::size_t>(i) + 1 >= times.size()) {
+                    throw ETavixError("flow period " + std::to_string(i) +
+                                      " is not among the flow periods");
+                }
+                T = times[static_cast<std::size_t>(i) + 1] - times[static_cast<std::size_t>(i)];
+            } else {
+                T = InvestigationTimeAtEndDot(line);
             }
-            T = times[static_cast<std::size_t>(i) + 1] - times[static_cast<std::size_t>(i)];
-        } else {
-            T = InvestigationTimeAtEndDot(line);
         }
 
-        const bool computing = IsSemilogComputingPair(pt, ck);
         if (computing) {
             const bool plotOfTime = InRange(ck, 1, 3); // the systems 1 to 3
             SetResult(Radial::PressureA, pa);

@@ -486,6 +486,19 @@ TEST(FlowSegmentAnalyses, MissingDocumentDataEndTheAnalysisQuietly) {
                 << c.Kind << " " << r[i].Code;
         }
     }
+    // The branches of the systems 4 and 5 compute no radius and need no time.
+    for (int kind : {2, 17}) {
+        auto segment = CreateFlowSegment(kind, 0);
+        TFittedLine line = inputs.Line;
+        line.PeriodType = 3;
+        line.CoordinateKind = 5;
+        line.SemilogTime.clear();
+        line.ElapsedTime.clear();
+        line.FlowPeriods = TTestDataRecord{};
+        segment->AnalyseLine(line);
+        EXPECT_EQ(segment->AnalysisError, "") << kind;
+        EXPECT_TRUE((*segment->ResultParams)[8].Selected) << "skin of " << kind;
+    }
     // EndDotNum unset (-1) is no point either.
     auto segment = NewFlowSegment<TFlowSegment9>(0);
     segment->AnalyseLine(inputs.Line);
