@@ -1,0 +1,132 @@
+// Stored number and array forms and the keys of the base parameters.
+
+#include "tavix/core/BaseParamCodes.h"
+#include "tavix/document/TavixFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tavix {
+
+std::string FormatStoredFloat(double x) {
+    if (std::isnan(x))
+        return "NAN";
+    if (std::isinf(x))
+        return x > 0 ? "INF" : "-INF";
+    if (x == 0)
+        return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    std::string s(buf, res.ptr);
+    // to_chars writes "1e-05"; the stored form is "1E-5".
+    size_t e = s.find('e');
+    if (e == std::string::npos)
+        return s;
+    std::string mant = s.substr(0, e);
+    std::string ex = s.substr(e + 1);
+    bool neg = !ex.empty() && ex[0] == '-';
+    if (!ex.empty() && (ex[0] == '-' || ex[0] == '+'))
+        ex.erase(0, 1);
+    size_t nz = ex.find_first_not_of('0');
+    ex = nz == std::string::npos ? "0" : ex.substr(nz);
+    return mant + "E" + (neg ? "-" : "") + ex;
+}
+
+double ParseStoredFloat(std::string_view text) {
+    size_t b = text.find_first_not_of(" \t");
+    size_t e = text.find_last_not_of(" \t");
+    if (b == std::string_view::npos)
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    std::string t(text.substr(b, e - b + 1));
+    // A comma stands for the decimal point only when it cannot be anything else.
+    if (t.find('.') == std::string::npos && t.find(',') != std::string::npos &&
+        t.find(',') == t.rfind(','))
+        t[t.find(',')] = '.';
+    const char* first = t.data();
+    if (*first == '+')
+        ++first;
+    double v = 0;
+    auto res = std::from_chars(first, t.data() + t.size(), v);
+    if (res.ec != std::errc() || res.ptr != t.data() + t.size()) {
+        if (t == "NAN")
+            return std::numeric_limits<double>::quiet_NaN();
+        if (t == "INF")
+            return std::numeric_limits<double>::infinity();
+        if (t == "-INF")
+            return -std::numeric_limits<double>::infinity();
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    }
+    return v;
+}
+
+std::string JoinArrayText(const TaryDouble& values) {
+    std::string s;
+    for (double v : values)
+        s += FormatStoredFloat(v) + "|";
+    return s;
+}
+
+std::string JoinArrayText(const TaryInteger& values) {
+    std::string s;
+    for (int v : values)
+        s += std::to_string(v) + "|";
+    return s;
+}
+
+std::string JoinArrayText(const MTJsonRecord& pairs) {
+    std::string s;
+    for (const TJsonRecord& p : pairs)
+        s += p.First + ";" + p.Second + "|";
+    return s;
+}
+
+std::vector<std::string> SplitArrayText(std::string_view text) {
+    std::vector<std::string> out;
+    if (text.empty())
+        return out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t bar = text.find('|', start);
+        if (bar == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            break;
+        }
+        out.emplace_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return out;
+}
+
+std::string BaseParamStorageId(int index) {
+    if (index < 0 || index >= BaseParamCount)
+        throw EDocumentFileError("base parameter index " + std::to_string(index) + " out of range");
+    std::string code(BaseParamCodes[static_cast<size_t>(index)]);
+    if (IndexOfBaseParamCode(code) != index)
+        return code + "#2";
+    return code;
+}
+
+bool TAbstractTavixFile::ReadBaseParam(int index, TParamRecord& r) {
+    std::string key = BaseParamStorageId(index);
+    TParamRecord tmp = r;
+    ReadParam(key, tmp);
+    if (tmp.Id == "0" && key.find('#') != std::string::npos) {
+        // Written before the duplicate positions were kept apart: both positions
+        // shared the row of the plain code.
+        tmp = r;
+        ReadParam(std::string(BaseParamCodes[static_cast<size_t>(index)]), tmp);
+    }
+    if (tmp.Id == "0")
+        return false;
+    tmp.Id = std::string(BaseParamCodes[static_cast<size_t>(index)]);
+    r = tmp;
+    return true;
+}
+
+void TAbstractTavixFile::WriteBaseParam(int index, const TParamRecord& r) {
+    WriteParam(BaseParamStorageId(index), r.Name, r.Symbol, r.ParamType, r.MinValue, r.MaxValue,
+               r.Value, r.MatchValue, r.ParamUnit, r.Proportion, r.Flag);
+}
+
+} // namespace tavix
