@@ -57,7 +57,7 @@ struct TFittedLine {
     // before the logarithm (a time in h in the systems 1, 3 and 5; the Horner
     // ratio in 2 and the superposition ratio in 4); ElapsedTime the elapsed time
     // dt of each point since the period's start, h. The radial analyses read
-    // both at the segment's EndDotNum.
+    // them at the segment's EndDotNum, which the chart layer sets before the call.
     TaryDouble SemilogTime;
     TaryDouble ElapsedTime;
     // The analysis data's flow periods: boundary times (h) and rates (m3/d) from
@@ -108,9 +108,12 @@ public:
     // The same as ConvertParamUnits (the list converts its segments through that).
     void ApplyUnitFactors() override { ConvertParamUnits(); }
 
-    // A line fitted on the segment's own plot: CalcResults, then
-    // SelectValidResults with the document's fluid kind (the segment's own when
-    // no document is given). No kind overrides it.
+    // A line fitted on the segment's own plot: AnalysisError := "", CalcResults,
+    // then SelectValidResults with the document's fluid kind (the segment's own
+    // when no document is given). No kind overrides it. An error of the
+    // recorded-line step, or a perforated thickness that is not positive,
+    // propagates (the chart layer treats the fit as failed); an error of the
+    // analysis after it ends that analysis quietly (AnalysisError).
     void AnalyseLine(const TFittedLine& line);
     // Base: UnselectResults; R0 := slope (selected), R1 := intercept (not
     // selected); Calced := true. The kinds add their analyses.
