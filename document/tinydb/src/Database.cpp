@@ -167,7 +167,9 @@ void TTinySession::CloseDatabase(TTinyDatabase& database) {
     std::lock_guard g(GlobalLock());
     if (database.OpenCount_ > 0)
         --database.OpenCount_;
-    if (database.OpenCount_ > 0 || database.KeepConnection_)
+    // A component that is disconnecting or going away closes its cursors itself.
+    if (database.OpenCount_ > 0 || database.KeepConnection_ || database.Disconnecting_ ||
+        database.Destroying_)
         return;
     if (database.Temporary_) {
         for (auto it = Temporaries_.begin(); it != Temporaries_.end(); ++it)
@@ -188,6 +190,7 @@ TTinyDatabase::TTinyDatabase(TTinySession* session) {
 }
 
 TTinyDatabase::~TTinyDatabase() {
+    Destroying_ = true;
     try {
         DoDisconnect();
     } catch (...) {
@@ -301,14 +304,17 @@ void TTinyDatabase::DoConnect() {
 
 void TTinyDatabase::DoDisconnect() {
     Access_ = false;
-    if (!FileIO_)
+    if (!FileIO_ || Disconnecting_)
         return;
-    for (auto it = DataSets_.rbegin(); it != DataSets_.rend(); ++it) {
+    Disconnecting_ = true;
+    const std::vector<TTinyTable*> attached = DataSets_; // closing detaches them
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
         try {
             (*it)->CloseFromDatabase();
         } catch (...) {
         }
     }
+    Disconnecting_ = false;
     OpenCount_ = 0;
     Password_.clear();
     PasswordGiven_ = false;
@@ -397,7 +403,8 @@ void TTinyDatabase::CreateTable(const std::string& tableName,
 void TTinyDatabase::DeleteTable(const std::string& tableName) {
     Maintenance();
     // Cursors on the table close first: their table object goes with it.
-    for (auto it = DataSets_.rbegin(); it != DataSets_.rend(); ++it)
+    const std::vector<TTinyTable*> attached = DataSets_;
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it)
         if ((*it)->Active() && SameNameAscii((*it)->TableName(), tableName))
             (*it)->Close();
     FileIO_->DeleteTable(tableName);
@@ -566,6 +573,9 @@ void TTinyDatabase::RebuildInto(const std::string& tempName) {
 
 void TTinyDatabase::Compact() {
     Maintenance();
+    for (TTinyTable* t : DataSets_)
+        if (t->Active())
+            t->CheckBrowse(); // pending edits are posted first
     if (BatchDepth_ > 0)
         DatabaseError(msg::GeneralError);
     namespace fs = std::filesystem;

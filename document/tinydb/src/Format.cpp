@@ -145,6 +145,8 @@ void PutDouble(uint8_t* p, double v) {
 }
 
 std::string ReadCharField(const uint8_t* p, size_t size) {
+    if (size == 0)
+        return {}; // an empty blob may have no storage at all
     const void* z = std::memchr(p, 0, size);
     size_t n = z ? static_cast<size_t>(static_cast<const uint8_t*>(z) - p) : size;
     return std::string(reinterpret_cast<const char*>(p), n);

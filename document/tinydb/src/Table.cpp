@@ -859,7 +859,16 @@ void TTinyTable::SetFilterTextAndOptions(const std::string& text, TFilterOptions
             ActivateFilter();
         } catch (...) {
             Filter_ = previous;
-            SelectIndex();
+            try {
+                DeactivateFilter();
+                ActivateFilter();
+            } catch (...) {
+                SelectIndex(); // the previous text failed too: all rows
+            }
+            Pos_ = RowList_.empty() ? -1 : 0;
+            Eof_ = RowList_.empty();
+            Bof_ = true;
+            ReadCurrent();
             throw;
         }
         First();
@@ -1046,6 +1055,27 @@ void TTinyTable::Refresh() {
     Eof_ = RowList_.empty();
     Bof_ = Pos_ <= 0;
     ReadCurrent();
+}
+
+std::function<bool(TTinyTable&)>
+TTinyTable::FieldsEqual(std::vector<std::pair<std::string, TVariant>> conditions) {
+    return [conditions = std::move(conditions)](TTinyTable& t) {
+        for (const auto& [name, value] : conditions) {
+            TField& f = t.FieldByName(name);
+            bool same = false;
+            if (const bool* b = std::get_if<bool>(&value))
+                same = f.AsBoolean() == *b;
+            else if (const int64_t* i = std::get_if<int64_t>(&value))
+                same = f.AsVariant() == TVariant(*i) || f.AsFloat() == double(*i);
+            else if (const double* d = std::get_if<double>(&value))
+                same = f.AsFloat() == *d;
+            else if (const std::string* s = std::get_if<std::string>(&value))
+                same = f.AsString() == *s;
+            if (!same)
+                return false;
+        }
+        return true;
+    };
 }
 
 } // namespace tavix::tinydb

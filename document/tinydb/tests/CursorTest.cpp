@@ -462,3 +462,49 @@ TEST_F(CursorFixture, BatchWritesReachTheFileAtTheEnd) {
     EXPECT_EQ(T.FieldByName("v").AsFloat(), 4999.0);
     ExpectSound();
 }
+
+TEST_F(CursorFixture, BoundValuesFilterExactly) {
+    Db.CreateTable("S", {MakeFieldItem("wjm", ftString, 400), MakeFieldItem("id", ftInteger)});
+    TTinyTable s(Db);
+    s.SetTableName("S");
+    s.Open();
+    const std::string longPath = "/data/" + std::string(300, 'p') + "/it's*.txt";
+    s.AppendRecord({std::string("/data/a.txt"), int64_t(1)});
+    s.AppendRecord({longPath, int64_t(2)});
+    s.AppendRecord({longPath.substr(0, 270), int64_t(3)});
+    s.OnFilterRecord = TTinyTable::FieldsEqual({{"wjm", longPath}, {"id", int64_t(2)}});
+    s.SetFiltered(true);
+    ASSERT_EQ(s.RecordCount(), 1);
+    EXPECT_EQ(s.FieldByName("id").AsInteger(), 2);
+    s.OnFilterRecord = TTinyTable::FieldsEqual({{"wjm", std::string("/data/*")}});
+    s.SetFiltered(false);
+    s.SetFiltered(true);
+    EXPECT_EQ(s.RecordCount(), 0);
+}
+
+TEST_F(CursorFixture, ComponentsGoingAwayCloseTheirCursors) {
+    MakeParams();
+    Add(1, "a");
+    {
+        auto db = std::make_unique<TTinyDatabase>();
+        db->SetDatabaseName("second");
+        db->SetFileName((Dir / "second.tavix").string());
+        TTinyDatabase::CreateDatabase(db->FileName());
+        db->CreateTable("Q", {MakeFieldItem("a", ftInteger)});
+        TTinyTable q;
+        q.SetDatabaseName("second");
+        q.SetTableName("Q");
+        q.Open();
+        TTinyTable q2(*db);
+        q2.SetTableName("q");
+        q2.Open();
+        db.reset(); // both cursors are closed, nothing dangles
+        EXPECT_FALSE(q.Active());
+        EXPECT_FALSE(q2.Active());
+    }
+    // Disconnecting closes the cursors attached to the component.
+    Db.Close();
+    EXPECT_FALSE(T.Active());
+    T.Open();
+    EXPECT_EQ(T.RecordCount(), 1);
+}

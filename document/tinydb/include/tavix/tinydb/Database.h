@@ -130,6 +130,8 @@ private:
     bool PasswordGiven_ = false;
     int OpenCount_ = 0; // cursors opened through the session and not yet closed
     int BatchDepth_ = 0;
+    bool Disconnecting_ = false;
+    bool Destroying_ = false;
     std::unique_ptr<TTinyDBFileIO> FileIO_;
     std::map<std::string, std::unique_ptr<TTinyTableIO>> Tables_; // by upper-cased name
     std::vector<TTinyTable*> DataSets_;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -191,6 +192,11 @@ public:
     void SetFiltered(bool value);
     // Called for each row of a filter pass; the row's fields read as usual.
     std::function<bool(TTinyTable&)> OnFilterRecord;
+    // A row test with bound values, for OnFilterRecord: the named fields equal
+    // the values exactly (texts whole and with letter case, no wildcard, no
+    // length limit). Values taken from data are never parsed as filter text here.
+    static std::function<bool(TTinyTable&)>
+    FieldsEqual(std::vector<std::pair<std::string, TVariant>> conditions);
     TOnProgressEvent OnFilterProgress;
 
     // Key fields separated by ";"; one value per key field.
