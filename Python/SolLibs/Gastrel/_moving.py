@@ -21,6 +21,17 @@ force in each step, so a rate change or a shut-in acts on the same profile
 whose front is being tracked. Nodes added beyond the previous front start
 at zero pressure drop. After each step the profile is cut at its first
 non-positive node (the disturbance does not reach beyond it).
+
+Flow obeys the threshold law on every face between two nodes: fluid moves
+only where the gradient exceeds the threshold, and then with the excess;
+elsewhere the face is at rest. While the well produces every face inside
+the front moves and the rows are those of the plain equation above. After
+a rate cut or a shut-in the gradients near the well fall to the threshold
+and those faces stop, so the well's pressure drop recovers toward a residual
+value and never grows again without production (the plain equation would
+let fluid flow back out of the well). In each step faces at rest may start
+to move once, after which faces only come to rest, a bounded number of
+passes.
 """
 
 import math
@@ -38,51 +49,11 @@ NE0 = 5                   # front node of the first trial grid
 FRONT_PRESSURE = 0.05     # pressure drop that marks the front
 MAX_ATTEMPTS = 10000      # front-search attempts per output time
 NE_MAX = 35000            # exp(NE_MAX*H) stays far inside the double range
+MAX_STATE_PASSES = 30     # solves per trial grid while faces start or stop flowing
 
 
 class FrontSearchError(ArithmeticError):
     """The moving front was not found within the search's bound."""
-
-
-def MatrixPwD(xp, dxd, ne, b0, f0, cb, cf, cs, fn):
-    """One implicit step on the grid of nodes 0..ne.
-
-    Rows: b0*x0 - x1 = f0 (well); x(i-1) - (e_i^2 cb + 2) x_i + x(i+1) =
-    e_i^2 cf xp_i + e_i cs with e_i = exp(i*dxd) (interior); x_ne - x(ne-1)
-    = fn (front). Returns the solution as an array view of ne + 1 values."""
-    xp = as_vector(xp, writable=False)
-    dxd = as_float(dxd)
-    ne = as_int(ne)
-    b0, f0, cb, cf, cs, fn = (as_float(v) for v in (b0, f0, cb, cf, cs, fn))
-    if ne < 1:
-        raise ValueError("the grid needs at least two nodes (ne = %d)" % ne)
-    if xp.shape[0] < ne:
-        raise IndexError("Out of bounds on buffer access (axis 0)")
-    e = numpy.exp(numpy.arange(1, ne, dtype=numpy.float64) * dxd)
-    return ArrayView(_step(e, xp[1:ne], b0, f0, cb, cf, cs, fn))
-
-
-def _step(e, seed, b0, f0, cb, cf, cs, fn):
-    """Solves the rows of MatrixPwD; e and seed cover the interior nodes."""
-    m = e.shape[0] + 2                 # nodes 0..ne
-    d = numpy.empty(m)
-    f = numpy.empty(m)
-    d[0] = b0
-    f[0] = f0
-    e2 = e * e
-    d[1:-1] = -(e2 * cb + 2.0)
-    f[1:-1] = e2 * cf * seed + e * cs
-    d[-1] = 1.0
-    f[-1] = fn
-    dl = numpy.ones(m - 1)
-    dl[-1] = -1.0
-    du = numpy.ones(m - 1)
-    du[0] = -1.0
-    _, _, _, x, info = lapack.dgtsv(dl, d, du, f, overwrite_dl=1, overwrite_d=1,
-                                    overwrite_du=1, overwrite_b=1)
-    if info != 0:
-        raise ZeroDivisionError("float division: the moving-boundary system is singular")
-    return x
 
 
 def clean_profile(p):
@@ -92,6 +63,71 @@ def clean_profile(p):
     if stop.size:
         p[stop[0]:] = 0.0
     return p
+
+
+def _solve_faces(n, K, seed, state, hT, b0c, f0base, p0_old, fn):
+    """One implicit step on nodes 0..n with the flow state of each face.
+
+    Face j lies between nodes j and j+1; state_j is 1 where fluid flows
+    toward the well (gradient above the threshold), -1 where it flows away
+    (gradient below minus the threshold) and 0 where it is at rest. The
+    flux through a moving face is (p_j - p_(j+1))/H - state_j*T_j, hT holds
+    H*T_j. The last face, next to the front node, always follows the front
+    row. With every face moving toward the well these are the rows of the
+    plain equation."""
+    w = numpy.abs(state)
+    d = numpy.empty(n + 1)
+    f = numpy.empty(n + 1)
+    dl = numpy.empty(n)
+    du = numpy.empty(n)
+    sht = state * hT[:n]
+    if w[0] == 0.0 and b0c == 0.0:
+        # no storage and no flow into the well: its pressure stays
+        d[0] = 1.0
+        du[0] = 0.0
+        f[0] = p0_old
+    else:
+        d[0] = b0c + w[0]
+        du[0] = -w[0]
+        f[0] = f0base + sht[0]
+    wl = w[:n - 1]
+    wr = w[1:n]
+    d[1:n] = -(wl + wr + K)
+    dl[:n - 1] = wl
+    du[1:n] = wr
+    f[1:n] = -K * seed - sht[1:n] + sht[:n - 1]
+    dl[n - 1] = -1.0
+    d[n] = 1.0
+    f[n] = fn
+    _, _, _, x, info = lapack.dgtsv(dl, d, du, f, overwrite_dl=1, overwrite_d=1,
+                                    overwrite_du=1, overwrite_b=1)
+    if info != 0:
+        raise ZeroDivisionError("float division: the moving-boundary system is singular")
+    return x
+
+
+def _unstick(x, face, hT):
+    """Faces at rest whose gradient in x exceeds the threshold start to
+    flow (toward the lower pressure)."""
+    n = face.shape[0]
+    drop = x[:n] - x[1:n + 1]        # H times the gradient toward the well
+    new = face.copy()
+    rest = face == 0.0
+    new[rest & (drop > hT[:n])] = 1.0
+    new[rest & (drop < -hT[:n])] = -1.0
+    return new
+
+
+def _stick(x, face, hT):
+    """Moving faces whose flux in x has turned against their direction
+    come to rest. The last face, next to the front, keeps moving."""
+    n = face.shape[0]
+    drop = x[:n] - x[1:n + 1]
+    new = face.copy()
+    new[face * drop - hT[:n] < 0.0] = 0.0
+    new[face == 0.0] = 0.0
+    new[-1] = 1.0
+    return new
 
 
 def f1(tD, qD, num, S, CD, lmdD):
@@ -115,22 +151,21 @@ def f1(tD, qD, num, S, CD, lmdD):
     es = math.exp(-S)
     e2s = math.exp(S + S)
     lam_es = lmd * es
-    cs = (-lmd) * es * H * H
     c02 = CD * H
 
     n_out = tD.shape[0]
     yy = numpy.zeros(num, dtype=numpy.float64)
-    # exp(i*H) for i = 0..capacity-1, extended as the grid grows
-    ex = numpy.exp(numpy.arange(256, dtype=numpy.float64) * H)
+    ex = hT = None
     prev = numpy.zeros(NE0, dtype=numpy.float64)   # profile before the first step
+    state = numpy.ones(NE0 - 1, dtype=numpy.float64)
     ne = NE0 - 1                                    # so that the first trial is NE0
     for k in range(n_out):
         dt = float(dts[k])
         q = float(qD[k])
-        b0 = c02 / dt + 1.0
+        b0c = c02 / dt
         cb = H2 / e2s / dt
-        cf = -H2 / e2s / dt
-        f0 = ((q + lam_es) + (CD / dt) * float(prev[0])) * H
+        p0_old = float(prev[0])
+        f0base = (q + (CD / dt) * p0_old) * H
         first = k == 0
         accepted = None
         for n in range(ne + 1, ne + 1 + MAX_ATTEMPTS):
@@ -138,19 +173,41 @@ def f1(tD, qD, num, S, CD, lmdD):
                 raise FrontSearchError(
                     "the moving front passed %d nodes (r' = exp(%g)) at tD = %r"
                     % (NE_MAX, NE_MAX * H, float(tD[k])))
-            if n >= ex.shape[0]:
-                ex = numpy.exp(numpy.arange(max(2 * ex.shape[0], n + 1),
-                                            dtype=numpy.float64) * H)
+            if ex is None or n >= ex.shape[0]:
+                ex = numpy.exp(numpy.arange(max(256, 2 * n), dtype=numpy.float64) * H)
+                # H times the threshold on each face: the well face carries
+                # lmd*exp(-S), and each node adds its source lmd*exp(x-S)*H
+                steps = ex.copy()
+                steps[0] = 1.0 / H
+                hT = H * lam_es * H * numpy.cumsum(steps)
             seed = numpy.zeros(n - 1)
             m = min(prev.shape[0] - 1, n - 1)
             seed[:m] = prev[1:m + 1]
+            face = numpy.ones(n)
+            face[:min(state.shape[0], n) - 1] = state[:min(state.shape[0], n) - 1]
+            e = ex[1:n]
+            K = e * e * cb
             fn = (-lmd) * es * float(ex[n]) * H
-            x = _step(ex[1:n], seed, b0, f0, cb, cf, cs, fn)
+            x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
+            if lmd > 0.0:
+                # faces at rest may start to flow once per step; after that
+                # faces only come to rest, so the passes end
+                new = _unstick(x, face, hT)
+                if not numpy.array_equal(new, face):
+                    face = new
+                    x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
+                for _ in range(MAX_STATE_PASSES):
+                    new = _stick(x, face, hT)
+                    if numpy.array_equal(new, face):
+                        break
+                    face = new
+                    x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
             front = x[-1]
             # the first step accepts 0.05 itself; later steps need less
             if (not front > FRONT_PRESSURE) if first else (front < FRONT_PRESSURE):
                 accepted = x
                 ne = n
+                state = face
                 break
         if accepted is None:
             raise FrontSearchError(
