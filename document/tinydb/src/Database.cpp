@@ -627,13 +627,22 @@ void TTinyDatabase::Compact() {
             openTables.push_back(io->TableName());
     Tables_.clear();
     FileIO_->Close();
-    FileIO_->Open(fileName, ReadOnly_);
-    ReloadTables();
-    for (auto& [t, recNo] : open) {
-        t->TableIO_ = &TableIO(t->TableName());
-        t->TableIO_->Open();
-        t->Refresh();
-        t->SetRecNo(recNo);
+    try {
+        FileIO_->Open(fileName, ReadOnly_);
+        ReloadTables();
+        for (auto& [t, recNo] : open) {
+            t->TableIO_ = &TableIO(t->TableName());
+            t->TableIO_->Open();
+            t->Refresh();
+            t->SetRecNo(recNo);
+        }
+    } catch (...) {
+        // The new file is in place; without it open, nothing may point at the old one.
+        for (auto& [t, recNo] : open)
+            t->TableIO_ = nullptr;
+        FileIO_->Close();
+        DoDisconnect();
+        throw;
     }
 }
 

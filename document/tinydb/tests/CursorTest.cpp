@@ -350,8 +350,17 @@ TEST_F(CursorFixture, ComponentConnectionRules) {
     Db.SetReadOnly(true);
     EXPECT_EQ(ErrorOf([&] { Db.CreateTable("Q", {MakeFieldItem("a", ftInteger)}); }),
               "Cannot modify a read-only database");
+    T.Open(); // a read-only component still reads
+    EXPECT_FALSE(T.CanModify());
+    EXPECT_EQ(ErrorOf([&] { T.Append(); }), "Cannot modify a read-only dataset");
+    T.Close();
     Db.Close();
     Db.SetReadOnly(false);
+    // A second component may not take the name of one that has cursors open.
+    T.Open();
+    TTinyDatabase twin;
+    EXPECT_EQ(ErrorOf([&] { twin.SetDatabaseName("DOC"); }), "Duplicate database name 'DOC'");
+    T.Close();
     TTinyDatabase nameless;
     EXPECT_EQ(ErrorOf([&] { nameless.Open(); }), "Database name missing");
 
