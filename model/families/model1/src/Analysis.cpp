@@ -1,0 +1,318 @@
+// EstimateFromAnalysis of the homogeneous family: the root's characteristic-point
+// estimates and straight-line start values, and the members' analyses of the
+// segment they add (fault, channel, circle, U and wedge).
+//
+// Segments are found by their kind's id ("1" storage, "2" radial flow, the
+// member's own), so the descriptor members, which declare only their own
+// segment, run the same procedure: a segment they lack counts as not calculated.
+//
+// A result is selected only when its value is finite and not 0: an infinite
+// ratio or angle from a zero slope is no estimate.
+
+#include "tavix/core/StraightLine.h"
+#include "tavix/families/model1/MemberBehaviour.h"
+#include "tavix/model/CharacterDot.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace tavix::model1 {
+
+namespace {
+
+TFlowSegment* SegmentById(TModel& model, std::string_view id) {
+    for (auto& segment : model.FlowSegments) {
+        if (segment->SegmentId == id) {
+            return segment.get();
+        }
+    }
+    return nullptr;
+}
+
+bool Calculated(const TFlowSegment* segment) {
+    return segment != nullptr && segment->Calced;
+}
+
+TParam& Item(TParamItems& list, std::string_view code) {
+    TParam* param = list.FindByCode(code);
+    if (param == nullptr) {
+        throw std::out_of_range("no parameter " + std::string(code));
+    }
+    return *param;
+}
+
+double Result(TFlowSegment& segment, std::string_view code) {
+    return Item(*segment.ResultParams, code).Value;
+}
+
+TParam& DotResult(TzhtzCharacterDot& dot, std::string_view code) {
+    return Item(*dot.Results, code);
+}
+
+void SelectIfValue(TParam& param) {
+    param.Selected = std::isfinite(param.Value) && param.Value != 0.0;
+}
+
+bool Multiphase(int fluidKind) {
+    return fluidKind == 4 || fluidKind == 5;
+}
+
+// Widening rule of the start values: a value above the upper bound raises it to
+// 10 x value, one below the lower bound lowers it to value / 10.
+void Widen(TParam& param) {
+    if (param.Value > param.MaxValue) {
+        param.MaxValue = 10.0 * param.Value;
+    } else if (param.Value < param.MinValue) {
+        param.MinValue = param.Value / 10.0;
+    }
+}
+
+void SetFit(TModel& model, std::string_view code, double value) {
+    if (TParam* param = model.Params.FindByCode(code)) {
+        param->Value = value;
+    }
+}
+
+// Permeability and skin from the radial segment if it is calculated, else from
+// the member's own; neither: both stay.
+void KAndSkinFrom(TModel& model, TFlowSegment* radial, TFlowSegment* own) {
+    TFlowSegment* source = Calculated(radial) ? radial : (Calculated(own) ? own : nullptr);
+    if (source == nullptr) {
+        return;
+    }
+    model.Params[0].Value = Result(*source, Multiphase(model.FluidKind) ? "32.12" : "17.3");
+    model.Params[1].Value = Result(*source, "17.2");
+}
+
+void StorageFrom(TModel& model, TFlowSegment* storage) {
+    if (storage != nullptr) {
+        model.Params[2].Value = Result(*storage, "17.1");
+    }
+}
+
+// The single-fault and wedge analyses: both lines into the result list, the
+// slopes, their ratio, the intersection time, the distance and (wedges) the angle.
+void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
+    TFlowSegment* storage = SegmentById(model, "1");
+    TFlowSegment* radial = SegmentById(model, "2");
+    TFlowSegment* own = nullptr;
+    for (auto& segment : model.FlowSegments) {
+        const std::string& id = segment->SegmentId;
+        if (id == "3" || id == "4" || id == "22" || id == "23" || id == "24") {
+            own = segment.get();
+        }
+    }
+    if (Calculated(radial) && Calculated(own)) {
+        radial->UnselectResults();
+        own->UnselectResults();
+        TParamItems& results = model.ResultParams;
+        for (std::string_view code : {"17.15", "17.11", "17.3", "17.2", "17.4", "17.5", "17.13",
+                                      "17.12", "17.16", "17.17"}) {
+            Item(results, code).Value = Result(*radial, code);
+        }
+        for (std::string_view code : {"17.9", "17.7"}) {
+            Item(results, code).Value = Result(*own, code);
+        }
+        const double m1 = Result(*radial, "17.15");
+        const double m2 = Result(*own, "17.15");
+        Item(results, "11.3").Value = m1;
+        Item(results, "11.4").Value = m2;
+        Item(results, "11.5").Value = m2 / m1;
+        const double tx =
+            SemilogIntersectionTime(m1, m2, Result(*radial, "17.14"), Result(*own, "17.14"));
+        Item(results, "11.2").Value = tx;
+        Item(results, "11.1").Value = FaultDistanceFromTime(Item(results, "17.3").Value, well.mu(),
+                                                            tx, well.phi(), well.Ct());
+        if (wedge) {
+            Item(results, "12.4").Value = WedgeAngleFromSlopes(m1, m2);
+        }
+        for (std::string_view code : {"17.15", "17.9", "17.11", "17.3", "17.2", "17.5", "17.17",
+                                      "17.7", "11.3", "11.4", "11.5", "11.2", "11.1"}) {
+            SelectIfValue(Item(results, code));
+        }
+        if (wedge) {
+            SelectIfValue(Item(results, "12.4"));
+        }
+        if (Multiphase(model.FluidKind)) {
+            for (std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
+                TParam& param = Item(results, code);
+                param.Value = Result(*radial, code);
+                param.Selected = true;
+            }
+            Item(results, "17.3").Selected = false;
+            Item(results, "17.5").Selected = false;
+            if (!wedge) {
+                Item(results, "17.4").Selected = false;
+            }
+        }
+    }
+    KAndSkinFrom(model, radial, own);
+    StorageFrom(model, storage);
+    SetFit(model, wedge ? "12.1" : "11.1", Item(model.ResultParams, "11.1").Value);
+}
+
+// The channel width from the linear-flow line (channel and U members), then the
+// distances' start values, each half the width.
+void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view linearId,
+                   bool computing, std::span<const std::string_view> distanceCodes) {
+    TFlowSegment* radial = SegmentById(model, "2");
+    TFlowSegment* linear = SegmentById(model, linearId);
+    if (Calculated(radial) && Calculated(linear)) {
+        TParam& k = Item(*linear->ResultParams, "17.3");
+        k.Value = Result(*radial, "17.3");
+        TParam& width = Item(*linear->ResultParams, "13.3");
+        width.Value =
+            ChannelWidthFromLinearSlope(well.h(), k.Value, well.mu(), well.phi(), well.Ct(),
+                                        Result(*linear, "17.15"), well.q(), well.B());
+        SelectIfValue(k);
+        SelectIfValue(width);
+        if (Multiphase(model.FluidKind)) {
+            for (std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
+                Item(*linear->ResultParams, code).Value = Result(*radial, code);
+            }
+            k.Selected = false;
+            Item(*linear->ResultParams, "32.12").Selected = true;
+        }
+    }
+    if (computing) {
+        RootStartValues(model);
+    }
+    if (linear != nullptr) {
+        const double half = Result(*linear, "13.3") / 2.0;
+        for (std::string_view code : distanceCodes) {
+            SetFit(model, code, half);
+        }
+    }
+}
+
+} // namespace
+
+void RootStartValues(TModel& model) {
+    TFlowSegment* storage = SegmentById(model, "1");
+    TFlowSegment* radial = SegmentById(model, "2");
+    if (Calculated(storage)) {
+        TParam& c = model.Params[2];
+        c.Value = Item(*storage->LineParams, "17.1").Value;
+        if (c.Value != 0.0) {
+            Widen(c);
+        }
+    }
+    if (Calculated(radial)) {
+        TParam& k = model.Params[0];
+        if (Multiphase(model.FluidKind)) {
+            k.Value = Result(*radial, "32.12");
+            if (model.Params[2].Value != 0.0) {
+                Widen(k);
+            }
+        } else {
+            k.Value = Result(*radial, "17.3");
+            Widen(k);
+        }
+        TParam& skin = model.Params[1];
+        skin.Value = Result(*radial, "17.2");
+        Widen(skin);
+    }
+}
+
+void RootEstimate(TModel& model, const TWellDataRecord& well) {
+    try {
+        if (model.EstimateMode == 2 && model.ZhtzDots.Count() >= 3 &&
+            model.DotResults.Count() >= 5) {
+            TParamItems& r = model.DotResults;
+            r.UnselectAll();
+            TzhtzCharacterDot& d1 = model.ZhtzDots[0];
+            TzhtzCharacterDot& dx = model.ZhtzDots[1];
+            TzhtzCharacterDot& dr = model.ZhtzDots[2];
+            const double dtx = dx.PointX;
+            const double dpx = dx.PointDerivative;
+            const double dpr = dr.PointDerivative;
+            const int kind = CurrentTestKind();
+            const auto select = [&r](std::initializer_list<int> positions) {
+                for (int p : positions) {
+                    r[p].Selected = true;
+                }
+            };
+            if (kind == 1 || kind == 2) {
+                if (d1.Picked && dx.Picked && dr.Picked) {
+                    d1.UnselectResults();
+                    dx.UnselectResults();
+                    dr.UnselectResults();
+                    r[0].Value = DotResult(d1, "17.1").Value;
+                    r[1].Value = DotResult(dr, "17.3").Value;
+                    r[2].Value = DotResult(dr, "17.2").Value;
+                    r[3].Value = CharPointStorageTerm(well, r[0].Value, dtx, dpr, dpx);
+                    select({0, 1, 2, 3});
+                } else if (d1.Picked && dx.Picked) {
+                    d1.UnselectResults();
+                    dx.UnselectResults();
+                    r[0].Value = DotResult(d1, "17.1").Value;
+                    r[1].Value = CharPointPermeability(well, r[0].Value, dtx, dpx);
+                    r[2].Value = CharPointSkin2(well, dpx, r[0].Value, r[1].Value);
+                    r[3].Value = CharPointStorageTerm2(well, r[0].Value, dtx, dpx, r[1].Value);
+                    select({0, 1, 2, 3});
+                } else if (dx.Picked && dr.Picked) {
+                    dx.UnselectResults();
+                    dr.UnselectResults();
+                    r[1].Value = DotResult(dr, "17.3").Value;
+                    r[0].Value = kind == 1 ? CharPointRateTerm(well, dtx, dpx, r[1].Value)
+                                           : CharPointRateTerm2(well, dtx, dpx, dpr);
+                    r[2].Value = DotResult(dr, "17.2").Value;
+                    r[4].Value = CharPointSkin(well, dpx, dpr, r[0].Value);
+                    select({0, 1, 2, 4});
+                } else if (d1.Picked && dr.Picked) {
+                    d1.UnselectResults();
+                    dr.UnselectResults();
+                    r[0].Value = DotResult(d1, "17.1").Value;
+                    r[1].Value = DotResult(dr, "17.3").Value;
+                    r[2].Value = DotResult(dr, "17.2").Value;
+                    select({0, 1, 2});
+                }
+            } else if ((kind == 3 || kind == 4) && d1.Picked && dx.Picked && dr.Picked) {
+                r[0].Value = DotResult(d1, "17.1").Value;
+                r[1].Value = PermFromDerivativeLevelPerRate(well, dpr);
+                r[2].Value = SkinFromRadialPoint(well, dr.PointY, dpr, r[1].Value, dr.PointX);
+                select({0, 1, 2});
+            }
+        }
+        RootStartValues(model);
+    } catch (const std::exception&) {
+        // The estimate keeps what it assigned before the failure.
+    }
+}
+
+void MemberEstimate(TModel& model, const TMemberInfo& info, const TWellDataRecord& well,
+                    bool computing) {
+    try {
+        switch (info.Analysis) {
+        case TAnalysisKind::Fault:
+            TwoLineAnalysis(model, well, false);
+            break;
+        case TAnalysisKind::Wedge:
+            TwoLineAnalysis(model, well, true);
+            break;
+        case TAnalysisKind::Channel:
+            WidthAnalysis(model, well, "5", computing, BoundaryFitCodes(info.Geometry));
+            break;
+        case TAnalysisKind::U:
+            WidthAnalysis(model, well, "6", computing, BoundaryFitCodes(info.Geometry));
+            break;
+        case TAnalysisKind::Circle: {
+            TFlowSegment* radial = SegmentById(model, "2");
+            if (radial != nullptr) {
+                model.Params[0].Value =
+                    Result(*radial, Multiphase(model.FluidKind) ? "32.12" : "17.3");
+                model.Params[1].Value = Result(*radial, "17.2");
+            }
+            StorageFrom(model, SegmentById(model, "1"));
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception&) {
+        // A list the member lacks ends its estimate; what was assigned stays.
+    }
+}
+
+} // namespace tavix::model1

@@ -1,0 +1,117 @@
+// model-curve: prints a model's dimensionless type curve as CSV.
+//
+//   model-curve MODELCODE [PARAMCODE=VALUE ...] [--tD T1,T2,...]
+//
+// The model comes from the factory by its code; PARAMCODE is a code of its
+// dimensionless list ("9.1" CD, "17.2" S, the boundary's codes); parameters not
+// given keep the model's defaults. Without --tD the times are the model's own
+// type-curve grid. Output: "tD,pD,dpD", dpD = tD dpD/dtD (central difference in
+// ln tD), each from the model's DimensionlessPressure. Bad input: a message on
+// stderr and exit status 2.
+
+#include "tavix/model/ModelFactory.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "model-curve: " << message << "\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Fail("usage: model-curve MODELCODE [PARAMCODE=VALUE ...] [--tD T1,T2,...]");
+    }
+    const tavix::TModelFactory factory;
+    std::unique_ptr<tavix::TModel> model;
+    try {
+        model = factory.CreateModel(argv[1]);
+    } catch (const std::exception& error) {
+        return Fail(std::string("model ") + argv[1] + " could not be created: " + error.what());
+    }
+    if (!model) {
+        return Fail(std::string("unknown model code \"") + argv[1] + "\"");
+    }
+    std::vector<double> times;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--tD") {
+            if (i + 1 >= argc) {
+                return Fail("--tD needs a comma-separated list of times");
+            }
+            std::string list = argv[++i];
+            std::size_t start = 0;
+            while (start <= list.size()) {
+                const std::size_t comma = list.find(',', start);
+                const std::string item = list.substr(
+                    start, comma == std::string::npos ? std::string::npos : comma - start);
+                const auto t = ParseNumber(item);
+                if (!t || *t <= 0.0) {
+                    return Fail("time \"" + item + "\" is not a positive number");
+                }
+                times.push_back(*t);
+                if (comma == std::string::npos) {
+                    break;
+                }
+                start = comma + 1;
+            }
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        if (eq == std::string::npos) {
+            return Fail("argument \"" + arg + "\" is not PARAMCODE=VALUE");
+        }
+        const std::string code = arg.substr(0, eq);
+        tavix::TParam* param = model->DimensionlessParams.FindByCode(code);
+        if (param == nullptr) {
+            std::string known;
+            for (const auto& p : model->DimensionlessParams) {
+                known += (known.empty() ? "" : ", ") + p->Code;
+            }
+            return Fail("model " + model->ModelCode + " has no dimensionless parameter \"" + code +
+                        "\" (it has " + known + ")");
+        }
+        const auto value = ParseNumber(arg.substr(eq + 1));
+        if (!value) {
+            return Fail("value of " + code + " \"" + arg.substr(eq + 1) + "\" is not a number");
+        }
+        param->Value = *value;
+    }
+    if (times.empty()) {
+        for (int i = 1; i <= model->TimeGridCount; ++i) {
+            times.push_back(model->TimeGrid[static_cast<std::size_t>(i)]);
+        }
+    }
+    const double h = 0.05;
+    std::printf("tD,pD,dpD\n");
+    for (double t : times) {
+        const double p = model->DimensionlessPressure(t);
+        const double dp = (model->DimensionlessPressure(t * std::exp(h)) -
+                           model->DimensionlessPressure(t * std::exp(-h))) /
+                          (2.0 * h);
+        std::printf("%.10g,%.10g,%.10g\n", t, p, dp);
+    }
+    return 0;
+}
