@@ -14,6 +14,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 using namespace tavix::tinydb;
@@ -516,4 +517,73 @@ TEST_F(CursorFixture, ComponentsGoingAwayCloseTheirCursors) {
     EXPECT_FALSE(T.Active());
     T.Open();
     EXPECT_EQ(T.RecordCount(), 1);
+}
+
+// Seeded runs of appends, key edits, deletes and moves through the cursor,
+// against a sorted map: the cursor's order and current row follow the model,
+// and the file stays sound.
+TEST_F(CursorFixture, RandomEditsFollowTheModel) {
+    MakeParams();
+    std::map<int, std::string> model;
+    uint32_t seed = 12345;
+    auto rnd = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    auto current = [&] { return static_cast<int>(T.FieldByName("id").AsInteger()); };
+    for (int step = 0; step < 1500; ++step) {
+        const int op = rnd(10);
+        if (op < 4 || model.empty()) {
+            int id = rnd(400);
+            if (model.count(id))
+                continue;
+            Add(id, "v" + std::to_string(step));
+            model[id] = "v" + std::to_string(step);
+            ASSERT_EQ(current(), id);
+        } else if (op < 6) {
+            T.SetRecNo(1 + rnd(T.RecordCount()));
+            int from = current();
+            int to = rnd(400);
+            if (model.count(to))
+                continue;
+            T.Edit();
+            T.FieldByName("id").SetAsInteger(to);
+            T.Post();
+            model[to] = model[from];
+            model.erase(from);
+            ASSERT_EQ(current(), to);
+            ASSERT_EQ(T.RecNo(),
+                      1 + static_cast<int>(std::distance(model.begin(), model.find(to))));
+        } else if (op < 8) {
+            T.SetRecNo(1 + rnd(T.RecordCount()));
+            int gone = current();
+            const bool wasLast = T.RecNo() == T.RecordCount();
+            T.Delete();
+            auto next = model.erase(model.find(gone));
+            if (model.empty()) {
+                ASSERT_TRUE(T.IsEmpty());
+            } else if (wasLast) {
+                ASSERT_EQ(current(), model.rbegin()->first);
+            } else {
+                ASSERT_EQ(current(), next->first);
+            }
+        } else {
+            ASSERT_TRUE(T.Locate("id", int64_t(model.begin()->first)));
+            ASSERT_EQ(T.FieldByName("bm").AsString(), model.begin()->second);
+        }
+        ASSERT_EQ(T.RecordCount(), static_cast<int>(model.size()));
+        if (step % 300 == 299) {
+            std::string expect;
+            for (auto& [id, v] : model)
+                expect += (expect.empty() ? "" : ",") + std::to_string(id);
+            ASSERT_EQ(Ids(), expect);
+            T.Close();
+            T.Open();
+            ASSERT_EQ(Ids(), expect);
+            ExpectSound();
+        }
+    }
+    Db.Compact();
+    ExpectSound();
+    EXPECT_EQ(T.RecordCount(), static_cast<int>(model.size()));
 }
