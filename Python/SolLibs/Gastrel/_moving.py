@@ -10,16 +10,23 @@ ne and grows by whole nodes:
     CD dp0/dtD - (p_x + lmd exp(-S)) = qD                     (well)
     p_x = -lmd exp(x - S)   (dp/drD = -lmd: no flow across the front)
 
+The rows are written in flux form (each face between two nodes carries a
+flux, each node stores the difference of its two faces' fluxes), so the
+fluid produced is exactly the fluid the well and the reservoir give up.
+
 One backward (implicit) step per output time. In each step the front is
 searched outward from the previous one, one node at a time (at least one
 node per step): the first grid whose solved pressure drop at the front node
-falls below 0.05 is accepted. The search is bounded; a front that is not
+falls below 0.05, and below 0.05 times the well's drop once that is under 1
+(a recovering well's whole profile falls below 0.05), is accepted. The search is bounded; a front that is not
 found raises FrontSearchError rather than leaving a made-up value.
 
 The profile carried from step to step is solved with the rate actually in
 force in each step, so a rate change or a shut-in acts on the same profile
 whose front is being tracked. Nodes added beyond the previous front start
-at zero pressure drop. After each step the profile is cut at its first
+at zero pressure drop, and so does the previous front node: its row is the
+no-flow condition and holds no fluid, so the fluid produced stays equal to
+the fluid the well and the reservoir have given up. After each step the profile is cut at its first
 non-positive node (the disturbance does not reach beyond it).
 
 Flow obeys the threshold law on every face between two nodes: fluid moves
@@ -148,6 +155,12 @@ def f1(tD, qD, num, S, CD, lmdD):
     if lmd < 0.0:
         raise ValueError("the threshold gradient lmdD must not be negative (lmdD = %r)" % lmd)
     dts = check_times(tD, qD, num)
+    return ArrayView(_march(tD, qD, num, dts, S, CD, lmd)[0])
+
+
+def _march(tD, qD, num, dts, S, CD, lmd):
+    """The time steps of f1 on checked arguments: the results and the last
+    profile (nodes 0..ne)."""
     es = math.exp(-S)
     e2s = math.exp(S + S)
     lam_es = lmd * es
@@ -175,19 +188,22 @@ def f1(tD, qD, num, S, CD, lmdD):
                     % (NE_MAX, NE_MAX * H, float(tD[k])))
             if ex is None or n >= ex.shape[0]:
                 ex = numpy.exp(numpy.arange(max(256, 2 * n), dtype=numpy.float64) * H)
-                # H times the threshold on each face: the well face carries
-                # lmd*exp(-S), and each node adds its source lmd*exp(x-S)*H
-                steps = ex.copy()
-                steps[0] = 1.0 / H
-                hT = H * lam_es * H * numpy.cumsum(steps)
+                # H times the threshold lmd*exp(x - S) at each face's middle
+                # x = (j + 1/2) H; differences of neighbouring faces are the
+                # source terms of the rows
+                hT = H * lam_es * numpy.exp((numpy.arange(ex.shape[0]) + 0.5) * H)
+            # the seed carries the interior nodes of the last profile; the
+            # front node holds no fluid of its own (its row is the no-flow
+            # condition), so it joins the interior empty, as do new nodes
             seed = numpy.zeros(n - 1)
-            m = min(prev.shape[0] - 1, n - 1)
+            m = min(prev.shape[0] - 2, n - 1)
             seed[:m] = prev[1:m + 1]
             face = numpy.ones(n)
             face[:min(state.shape[0], n) - 1] = state[:min(state.shape[0], n) - 1]
             e = ex[1:n]
             K = e * e * cb
-            fn = (-lmd) * es * float(ex[n]) * H
+            # no flux through the last face: its drop is its threshold
+            fn = -float(hT[n - 1])
             x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
             if lmd > 0.0:
                 # faces at rest may start to flow once per step; after that
@@ -203,8 +219,11 @@ def f1(tD, qD, num, S, CD, lmdD):
                     face = new
                     x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
             front = x[-1]
-            # the first step accepts 0.05 itself; later steps need less
-            if (not front > FRONT_PRESSURE) if first else (front < FRONT_PRESSURE):
+            # the front's drop must be small against 1 and against the
+            # well's drop (a recovering well's drop falls below 0.05 itself);
+            # the first step accepts the limit itself, later steps need less
+            limit = FRONT_PRESSURE * min(1.0, abs(float(x[0])))
+            if front <= 0.0 or ((not front > limit) if first else (front < limit)):
                 accepted = x
                 ne = n
                 state = face
@@ -215,4 +234,4 @@ def f1(tD, qD, num, S, CD, lmdD):
                 % (MAX_ATTEMPTS, ne, float(tD[k])))
         yy[k] = accepted[0]
         prev = clean_profile(accepted)
-    return ArrayView(yy)
+    return yy, prev

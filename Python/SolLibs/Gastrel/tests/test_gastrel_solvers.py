@@ -85,6 +85,29 @@ def test_rate_schedule_superposes_in_the_linear_case():
     ref = np.array(case["pwD"])
     scale = ref[16]                  # the drop at shut-in
     assert np.max(np.abs(got - ref)) < 0.03 * scale
+    # late in the buildup the drop keeps falling with the reference instead
+    # of settling on a level set by the extent of the grid
+    np.testing.assert_allclose(got[-6:], ref[-6:], rtol=0.15)
+
+
+@pytest.mark.parametrize("lmd", [0.0, 0.01, 0.3])
+@pytest.mark.parametrize("shut_in", [False, True])
+def test_moving_boundary_material_balance(lmd, shut_in):
+    """The fluid produced equals what the well's storage and the reservoir
+    gave up: CD p0 + sum over interior nodes of exp(2x - 2S) H p."""
+    tp = 1.0e4
+    tD = np.logspace(0, 4, 41)
+    if shut_in:
+        tD = np.concatenate([tD, tp * (1 + np.logspace(-3, 2, 41))])
+    qD = np.where(tD <= tp, 1.0, 0.0)
+    S, CD = 0.3, 50.0
+    dts = np.diff(tD, prepend=0.0)
+    yy, p = _moving._march(tD, qD, len(tD), dts, S, CD, lmd)
+    np.testing.assert_array_equal(yy, f1(tD, qD, len(tD), S, CD, lmd).base)
+    n = p.shape[0] - 1
+    x = np.arange(1, n) * _moving.H
+    stored = CD * p[0] + np.sum(np.exp(2 * x - 2 * S) * _moving.H * p[1:n])
+    assert stored == pytest.approx(np.sum(qD * dts), rel=1e-8)
 
 
 @pytest.mark.parametrize("lmd", [0.001, 0.01, 0.1, 0.5])
