@@ -72,7 +72,7 @@ def clean_profile(p):
     return p
 
 
-def _solve_faces(n, K, seed, state, hT, b0c, f0base, p0_old, fn):
+def _solve_faces(n, K, seed, state, hT, b0c, f0base, fn):
     """One implicit step on nodes 0..n with the flow state of each face.
 
     Face j lies between nodes j and j+1; state_j is 1 where fluid flows
@@ -88,15 +88,9 @@ def _solve_faces(n, K, seed, state, hT, b0c, f0base, p0_old, fn):
     dl = numpy.empty(n)
     du = numpy.empty(n)
     sht = state * hT[:n]
-    if w[0] == 0.0 and b0c == 0.0:
-        # no storage and no flow into the well: its pressure stays
-        d[0] = 1.0
-        du[0] = 0.0
-        f[0] = p0_old
-    else:
-        d[0] = b0c + w[0]
-        du[0] = -w[0]
-        f[0] = f0base + sht[0]
+    d[0] = b0c + w[0]
+    du[0] = -w[0]
+    f[0] = f0base + sht[0]
     wl = w[:n - 1]
     wr = w[1:n]
     d[1:n] = -(wl + wr + K)
@@ -125,15 +119,20 @@ def _unstick(x, face, hT):
     return new
 
 
-def _stick(x, face, hT):
+def _stick(x, face, hT, well_moves):
     """Moving faces whose flux in x has turned against their direction
-    come to rest. The last face, next to the front, keeps moving."""
+    come to rest. The last face, next to the front, keeps moving, and so
+    does the well face of a well without storage: its row then holds the
+    well's flux at the rate, so after a shut-in the well's drop settles
+    on that of the formation plus the threshold."""
     n = face.shape[0]
     drop = x[:n] - x[1:n + 1]
     new = face.copy()
     new[face * drop - hT[:n] < 0.0] = 0.0
     new[face == 0.0] = 0.0
     new[-1] = 1.0
+    if well_moves:
+        new[0] = face[0]
     return new
 
 
@@ -204,20 +203,20 @@ def _march(tD, qD, num, dts, S, CD, lmd):
             K = e * e * cb
             # no flux through the last face: its drop is its threshold
             fn = -float(hT[n - 1])
-            x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
+            x = _solve_faces(n, K, seed, face, hT, b0c, f0base, fn)
             if lmd > 0.0:
                 # faces at rest may start to flow once per step; after that
                 # faces only come to rest, so the passes end
                 new = _unstick(x, face, hT)
                 if not numpy.array_equal(new, face):
                     face = new
-                    x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
+                    x = _solve_faces(n, K, seed, face, hT, b0c, f0base, fn)
                 for _ in range(MAX_STATE_PASSES):
-                    new = _stick(x, face, hT)
+                    new = _stick(x, face, hT, CD == 0.0)
                     if numpy.array_equal(new, face):
                         break
                     face = new
-                    x = _solve_faces(n, K, seed, face, hT, b0c, f0base, p0_old, fn)
+                    x = _solve_faces(n, K, seed, face, hT, b0c, f0base, fn)
             front = x[-1]
             # the front's drop must be small against 1 and against the
             # well's drop (a recovering well's drop falls below 0.05 itself);

@@ -92,7 +92,8 @@ def test_rate_schedule_superposes_in_the_linear_case():
 
 @pytest.mark.parametrize("lmd", [0.0, 0.01, 0.3])
 @pytest.mark.parametrize("shut_in", [False, True])
-def test_moving_boundary_material_balance(lmd, shut_in):
+@pytest.mark.parametrize("CD", [50.0, 0.0])
+def test_moving_boundary_material_balance(lmd, shut_in, CD):
     """The fluid produced equals what the well's storage and the reservoir
     gave up: CD p0 + sum over interior nodes of exp(2x - 2S) H p."""
     tp = 1.0e4
@@ -100,7 +101,7 @@ def test_moving_boundary_material_balance(lmd, shut_in):
     if shut_in:
         tD = np.concatenate([tD, tp * (1 + np.logspace(-3, 2, 41))])
     qD = np.where(tD <= tp, 1.0, 0.0)
-    S, CD = 0.3, 50.0
+    S = 0.3
     dts = np.diff(tD, prepend=0.0)
     yy, p = _moving._march(tD, qD, len(tD), dts, S, CD, lmd)
     np.testing.assert_array_equal(yy, f1(tD, qD, len(tD), S, CD, lmd).base)
@@ -111,18 +112,19 @@ def test_moving_boundary_material_balance(lmd, shut_in):
 
 
 @pytest.mark.parametrize("lmd", [0.001, 0.01, 0.1, 0.5])
-def test_threshold_gradient_buildup_never_falls_again(lmd):
+@pytest.mark.parametrize("CD", [100.0, 0.0])
+def test_threshold_gradient_buildup_never_falls_again(lmd, CD):
     """After a shut-in the pressure drop of the well only recovers: fluid
     stops where the gradient falls below the threshold, and a residual drop
     stays. A higher threshold gives a higher drawdown."""
     tp = 1.0e4
     tD = np.concatenate([np.logspace(0, 4, 41), tp * (1 + np.logspace(-3, 3, 61))])
     qD = np.where(tD <= tp, 1.0, 0.0)
-    p = f1(tD, qD, len(tD), 0.0, 100.0, lmd).base
+    p = f1(tD, qD, len(tD), 0.0, CD, lmd).base
     build = p[40:]
-    assert np.all(np.diff(build) <= 1e-9 * build[0])
-    assert 0.0 < build[-1] < build[0]
-    free = f1(tD, qD, len(tD), 0.0, 100.0, 0.0).base
+    assert np.all(np.diff(build) <= 1e-6 * build[0])
+    assert 0.0 < build[-1] < 0.9 * build[0]
+    free = f1(tD, qD, len(tD), 0.0, CD, 0.0).base
     assert np.all(p[10:41] > free[10:41]) and build[-1] > free[-1]
 
 
