@@ -19,6 +19,10 @@ Each node row is in one of three regimes of g*p (previous step): above 20 the
 node is frozen (permeability has vanished), below -20 its storage term is
 dropped, otherwise the full row applies.
 
+Each output time is one implicit step, so the accuracy follows the density
+of the output times: at 15 or more per decade the linear case (gammaD = 0)
+stays within about 2 % of the exact storage-and-skin solution.
+
 The closed circle keeps the storage of its half cell at the outer node, so
 that the pore volume of the grid is that of the annulus: without it the
 late-time pseudo-steady slope would be too steep by about ln(reD)/100.
