@@ -1,0 +1,98 @@
+#pragma once
+// Language-aware forms: captions and hints come from the active language's
+// form file, read each time a form is shown and again when the language changes.
+//
+// Form file: <program data>/Config/language/<language>.ini; one section per form,
+// named after the form's objectName; keys "<FormName>.Caption" (window caption),
+// "<component>.Caption" and "<component>.Hint" (component = objectName). A missing
+// file, section or key keeps the text as designed; a key with an empty value
+// clears it.
+//
+// Components by kind: label, check box, radio button: caption; push button:
+// caption and hint; tool button: hint only (its caption never changes); action:
+// caption; menu: caption; group box: caption; tab widget: the tab of each page
+// by the page's name. Other widgets keep their texts.
+// Components inside another window or another language-aware form are left to it.
+
+#include "tavix/core/IniFile.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace tavix {
+
+// The language and unit system chosen now: the main data module's while it
+// exists, else "chinese" and "StandUnit".
+std::string ActiveLanguage();
+std::string ActiveUnitSystem();
+// The program data folder in use (the main data module's, else the resolved one).
+std::filesystem::path ActiveProgramFolder();
+
+// Whether a language or unit-system name can name a file: not empty, no path
+// separator, not "." or "..", no NUL.
+bool IsPlainName(std::string_view name);
+
+// <programFolder>/Config/language/<language>.ini, or an empty path for a name
+// that is not plain.
+std::filesystem::path FormLanguageFileName(const std::filesystem::path& programFolder,
+                                           std::string_view language);
+
+// The names (without extension) of the .ini files of a folder, sorted; empty
+// when the folder is missing.
+std::vector<std::string> ListIniNames(const std::filesystem::path& folder);
+
+// The texts of one form in one language file.
+class TFormTexts {
+public:
+    TFormTexts(const std::filesystem::path& languageFile, std::string formName);
+    // The window caption, a component's caption or its hint; nothing when the key
+    // is missing (the text stays), the value otherwise (maybe empty).
+    std::optional<std::string> FormCaption() const;
+    std::optional<std::string> Caption(std::string_view component) const;
+    std::optional<std::string> Hint(std::string_view component) const;
+
+private:
+    std::optional<std::string> Read(std::string key) const;
+    std::optional<TIniFile> Ini_;
+    std::string FormName_;
+};
+
+// Sets the texts of a form (and the components it owns) from a language file.
+void ApplyFormTexts(QWidget* form, const TFormTexts& texts);
+void ApplyFormLanguage(QWidget* form, std::string_view language,
+                       const std::filesystem::path& programFolder);
+
+// Implemented by every language-aware window.
+class ILanguageAware {
+public:
+    virtual ~ILanguageAware() = default;
+    virtual void ApplyLanguage(const std::string& language) = 0;
+    virtual void ApplyUnitSystem(const std::string& unitSystem) = 0;
+};
+
+// Every open language-aware window takes the language / unit system.
+void BroadcastLanguage(const std::string& language);
+void BroadcastUnitSystem(const std::string& unitSystem);
+
+// The base of the language-aware dialogs: texts of the active language when
+// shown. Dialogs are created by their opener, shown modally and freed by it.
+class TLanguageFrm : public QDialog, public ILanguageAware {
+    Q_OBJECT
+public:
+    explicit TLanguageFrm(QWidget* parent = nullptr);
+    void ApplyLanguage(const std::string& language) override;
+    // The base form has no unit-dependent texts.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace tavix

@@ -1,0 +1,129 @@
+#pragma once
+// The main window: the frame of the analysis windows (an MDI area), the ribbon
+// of commands, the settings menu with the language and unit systems, the status
+// bar with the memory in use, and the busy lock (the window is disabled while a
+// background computation runs). The document commands are TDocumentCommands; the
+// window is their prompt.
+
+#include "tavix/ui/DocumentCommands.h"
+#include "tavix/ui/LanguageForm.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <map>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class QGroupBox;
+
+namespace tavix {
+
+class TdmMain;
+
+class TMainFrm : public QMainWindow, public ILanguageAware, public IPrompt {
+    Q_OBJECT
+public:
+    // dm may be null (tests); then the language is "chinese" and nothing is written.
+    TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent = nullptr);
+    ~TMainFrm() override;
+
+    // ILanguageAware
+    void ApplyLanguage(const std::string& language) override;
+    void ApplyUnitSystem(const std::string& unitSystem) override;
+
+    // IPrompt
+    TPromptAnswer AskYesNoCancel(std::string_view caption, std::string_view text) override;
+    std::optional<std::filesystem::path> AskOpenFileName() override;
+    std::optional<std::filesystem::path>
+    AskSaveFileName(const std::filesystem::path& suggestion) override;
+    void ShowMessage(std::string_view caption, std::string_view text, TMessageKind kind) override;
+
+    TDocumentCommands& Commands() { return Commands_; }
+    QMdiArea* MdiArea() const { return MdiArea_; }
+    QTabWidget* Ribbon() const { return Ribbon_; }
+    QAction* Action(const std::string& objectName) const;
+    QLabel* MemoryPanel() const { return MemoryPanel_; }
+
+    // The language and unit-system menus (names of the files found).
+    QMenu* LanguageMenu() const { return LanguageMenu_; }
+    QMenu* UnitMenu() const { return UnitMenu_; }
+    void LanguageMenu_Click(const std::string& name);
+    void UnitMenu_Click(const std::string& name);
+
+    // Recomputes the enabled state of the commands and the caption.
+    void UpdateActions();
+    // One tick of the 500 ms timer: busy lock and memory display.
+    void Timer1Timer();
+
+public Q_SLOTS:
+    // A document handed over by a second start or named on the command line.
+    void OpenDocumentByName(const QString& path);
+    // Brings the window forward (restored to maximised when minimised).
+    void RaiseWindow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* MakeAction(const char* name, const QString& caption);
+    QGroupBox* MakeGroup(QWidget* page, const char* name, const QString& title,
+                         std::initializer_list<QAction*> actions);
+    void BuildActions();
+    void BuildRibbon();
+    void BuildMenus();
+    void BuildStatusBar();
+    void FillSettingMenu(QMenu* menu, QActionGroup* group, const std::filesystem::path& folder,
+                         bool language);
+    void PlaceVersionLabels();
+    std::string Message(std::string_view key) const;
+    std::string Language() const;
+
+    IDocumentService& Document_;
+    TdmMain* Dm_;
+    TDocumentCommands Commands_;
+    QMdiArea* MdiArea_ = nullptr;
+    QTabWidget* Ribbon_ = nullptr;
+    QLabel* MemoryPanel_ = nullptr;
+    QLabel* BusyPanel_ = nullptr;
+    QWidget* VersionLabels_ = nullptr;
+    QMenu* LanguageMenu_ = nullptr;
+    QMenu* UnitMenu_ = nullptr;
+    QActionGroup* LanguageGroup_ = nullptr;
+    QActionGroup* UnitGroup_ = nullptr;
+    std::map<std::string, QAction*> Actions_;
+    QTimer Timer1_;
+    std::string UnitSystem_;
+    std::string Language_;
+};
+
+// Stands in for the in-memory document until the document layer provides it:
+// no document is open and every command that needs one says so.
+class TUnavailableDocumentService : public IDocumentService {
+public:
+    explicit TUnavailableDocumentService(std::string language = "chinese")
+        : Language_(std::move(language)) {}
+    bool IsOpen() const override { return false; }
+    bool IsModified() const override { return false; }
+    std::filesystem::path FileName() const override { return {}; }
+    bool IsDocumentFile(const std::filesystem::path& fileName) const override;
+    bool New(const std::filesystem::path&, std::string& error) override;
+    bool Open(const std::filesystem::path&, std::string& error) override;
+    bool Save(std::string& error) override;
+    bool SaveAs(const std::filesystem::path&, std::string& error) override;
+    void Close() override {}
+
+private:
+    std::string Unavailable() const;
+    std::string Language_;
+};
+
+} // namespace tavix

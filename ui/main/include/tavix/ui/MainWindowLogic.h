@@ -1,0 +1,54 @@
+#pragma once
+// The main window's rules that need no widgets: titles and captions, the memory
+// text of the status bar, the busy lock, the language and unit settings in
+// config.ini and which document commands are enabled.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+inline constexpr std::string_view EnglishTitle = "Tavix Well test analysis platform";
+inline constexpr std::string_view ChineseTitle = "Tavix试井解释软件平台";
+
+// The application title: Chinese only for the language named exactly "chinese".
+std::string ApplicationTitleFor(std::string_view language);
+
+// The title in use for the process (set at start-up and by a language change).
+void SetApplicationTitle(std::string title);
+const std::string& ApplicationTitle();
+
+// The main window's caption: the English title for "english", else the text of
+// "message404" (the Chinese title when that text is missing); with a document
+// file, "message53" + "[" + path + "]".
+std::string MainCaption(std::string_view language, std::string_view message404,
+                        std::string_view message53, const std::filesystem::path& document);
+
+// The memory panel: the resident size in MiB with thousands separators and at
+// most one decimal, "内存占用 : 1,234.5 MB" ("Memory : ..." in English).
+std::string MemoryText(std::int64_t residentBytes, std::string_view language);
+
+// The window is usable while no background computation runs.
+inline bool WindowEnabledForBusyCount(int busyCount) {
+    return busyCount <= 0;
+}
+
+// Whether name equals (exactly, case included) the trimmed value of a key of
+// config.ini, with its default when the key is missing; false on a read error.
+bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_view section,
+                         std::string_view key, std::string_view defaultValue,
+                         std::string_view name);
+// Writes one key of config.ini; false when it cannot be written.
+bool WriteSetting(const std::filesystem::path& configFile, std::string_view section,
+                  std::string_view key, std::string_view value);
+
+// The enabled state of the document commands.
+struct TDocumentActionState {
+    bool Save = false;     // a document that is modified or has no file name
+    bool Document = false; // Save As, Close, Print: a document is open
+};
+TDocumentActionState DocumentActionState(bool isOpen, bool isModified, bool hasFileName);
+
+} // namespace tavix

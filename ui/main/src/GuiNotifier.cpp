@@ -1,0 +1,49 @@
+#include "tavix/ui/GuiNotifier.h"
+
+#include "tavix/ui/LanguageForm.h"
+#include "tavix/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace tavix {
+
+bool ShowNotifierBox(const std::string& caption, const std::string& text, TMessageKind kind) {
+    const bool question = kind == TMessageKind::OkCancel;
+    int result = ShowMessageDialog(QApplication::activeWindow(), text, caption, ActiveLanguage(),
+                                   question ? "MB_OKCANCEL" : "MB_OK");
+    return !question || result == IdOk;
+}
+
+TGuiNotifier::TGuiNotifier(QObject* parent, TShowBox show)
+    : QObject(parent), Show_(show ? std::move(show) : TShowBox(ShowNotifierBox)) {}
+
+bool TGuiNotifier::ShowHere(const std::string& caption, const std::string& text,
+                            TMessageKind kind) {
+    return Show_(caption, text, kind);
+}
+
+bool TGuiNotifier::ShowMessageBox(std::string_view caption, std::string_view text,
+                                  TMessageKind kind) {
+    std::string c(caption);
+    std::string t(text);
+    if (QThread::currentThread() == thread()) {
+        return ShowHere(c, t, kind);
+    }
+    if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown()) {
+        // No GUI thread to show it: the message goes to the error stream and a
+        // question is answered Cancel.
+        std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+        return kind != TMessageKind::OkCancel;
+    }
+    bool answer = false;
+    QMetaObject::invokeMethod(
+        this, [this, &c, &t, kind] { return ShowHere(c, t, kind); }, Qt::BlockingQueuedConnection,
+        &answer);
+    return answer;
+}
+
+} // namespace tavix

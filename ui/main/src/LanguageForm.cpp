@@ -1,0 +1,231 @@
+#include "tavix/ui/LanguageForm.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+
+std::string ActiveLanguage() {
+    TdmMain* dm = TdmMain::Instance();
+    return dm && !dm->Language.empty() ? dm->Language : std::string("chinese");
+}
+
+std::string ActiveUnitSystem() {
+    TdmMain* dm = TdmMain::Instance();
+    return dm && !dm->UnitSystem.empty() ? dm->UnitSystem : std::string("StandUnit");
+}
+
+fs::path ActiveProgramFolder() {
+    return CurrentProgramFolder();
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+fs::path FormLanguageFileName(const fs::path& programFolder, std::string_view language) {
+    if (!IsPlainName(language)) {
+        return {};
+    }
+    return programFolder / "Config" / "language" / (std::string(language) + ".ini");
+}
+
+std::vector<std::string> ListIniNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_regular_file(fileError) &&
+            SameTextAscii(it->path().extension().string(), ".ini")) {
+            names.push_back(it->path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- TFormTexts
+
+TFormTexts::TFormTexts(const fs::path& languageFile, std::string formName)
+    : FormName_(std::move(formName)) {
+    if (languageFile.empty()) {
+        return;
+    }
+    try {
+        Ini_.emplace(languageFile);
+    } catch (const ETavixError&) {
+        // An unreadable file leaves every text as designed.
+        Ini_.reset();
+    }
+}
+
+std::optional<std::string> TFormTexts::Read(std::string key) const {
+    if (!Ini_ || FormName_.empty() || !Ini_->ValueExists(FormName_, key)) {
+        return std::nullopt;
+    }
+    return Ini_->ReadString(FormName_, key, "");
+}
+
+std::optional<std::string> TFormTexts::FormCaption() const {
+    return Read(FormName_ + ".Caption");
+}
+
+std::optional<std::string> TFormTexts::Caption(std::string_view component) const {
+    return component.empty() ? std::nullopt : Read(std::string(component) + ".Caption");
+}
+
+std::optional<std::string> TFormTexts::Hint(std::string_view component) const {
+    return component.empty() ? std::nullopt : Read(std::string(component) + ".Hint");
+}
+
+// ---- applying texts
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void ApplyComponent(QObject* object, const TFormTexts& texts) {
+    const std::string name = object->objectName().toStdString();
+    if (name.empty()) {
+        return;
+    }
+    auto caption = [&] { return texts.Caption(name); };
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        if (auto t = caption()) {
+            label->setText(Q(*t));
+        }
+    } else if (auto* check = qobject_cast<QCheckBox*>(object)) {
+        if (auto t = caption()) {
+            check->setText(Q(*t));
+        }
+    } else if (auto* radio = qobject_cast<QRadioButton*>(object)) {
+        if (auto t = caption()) {
+            radio->setText(Q(*t));
+        }
+    } else if (auto* button = qobject_cast<QPushButton*>(object)) {
+        if (auto t = caption()) {
+            button->setText(Q(*t));
+        }
+        if (auto t = texts.Hint(name)) {
+            button->setToolTip(Q(*t));
+        }
+    } else if (auto* tool = qobject_cast<QToolButton*>(object)) {
+        if (auto t = texts.Hint(name)) {
+            tool->setToolTip(Q(*t));
+        }
+    } else if (auto* action = qobject_cast<QAction*>(object)) {
+        if (auto t = caption()) {
+            action->setText(Q(*t));
+        }
+    } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+        if (auto t = caption()) {
+            menu->setTitle(Q(*t));
+        }
+    } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+        if (auto t = caption()) {
+            group->setTitle(Q(*t));
+        }
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(object)) {
+        // The pages of a tab widget (the ribbon) take their tab captions.
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (auto t = texts.Caption(tabs->widget(i)->objectName().toStdString())) {
+                tabs->setTabText(i, Q(*t));
+            }
+        }
+    }
+}
+
+// Components the form owns: its descendants, without those of other windows
+// (dialogs parented to the form) and other language-aware forms.
+void ApplyChildren(QObject* parent, const TFormTexts& texts) {
+    for (QObject* child : parent->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) {
+            // Menus are popup windows but belong to the form.
+            const bool ownWindow = widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr;
+            if (ownWindow || dynamic_cast<ILanguageAware*>(widget) != nullptr) {
+                continue;
+            }
+        }
+        ApplyComponent(child, texts);
+        ApplyChildren(child, texts);
+    }
+}
+
+} // namespace
+
+void ApplyFormTexts(QWidget* form, const TFormTexts& texts) {
+    if (!form) {
+        return;
+    }
+    if (auto t = texts.FormCaption()) {
+        form->setWindowTitle(Q(*t));
+    }
+    ApplyChildren(form, texts);
+}
+
+void ApplyFormLanguage(QWidget* form, std::string_view language, const fs::path& programFolder) {
+    if (!form) {
+        return;
+    }
+    ApplyFormTexts(form, TFormTexts(FormLanguageFileName(programFolder, language),
+                                    form->objectName().toStdString()));
+}
+
+void BroadcastLanguage(const std::string& language) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* aware = dynamic_cast<ILanguageAware*>(widget)) {
+            aware->ApplyLanguage(language);
+        }
+    }
+}
+
+void BroadcastUnitSystem(const std::string& unitSystem) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* aware = dynamic_cast<ILanguageAware*>(widget)) {
+            aware->ApplyUnitSystem(unitSystem);
+        }
+    }
+}
+
+// ---- TLanguageFrm
+
+TLanguageFrm::TLanguageFrm(QWidget* parent) : QDialog(parent) {
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+}
+
+void TLanguageFrm::ApplyLanguage(const std::string& language) {
+    ApplyFormLanguage(this, language, ActiveProgramFolder());
+}
+
+void TLanguageFrm::ApplyUnitSystem(const std::string&) {}
+
+void TLanguageFrm::showEvent(QShowEvent* event) {
+    ApplyLanguage(ActiveLanguage());
+    ApplyUnitSystem(ActiveUnitSystem());
+    QDialog::showEvent(event);
+}
+
+} // namespace tavix

@@ -1,0 +1,526 @@
+#include "tavix/ui/MainWindow.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/ui/Help.h"
+#include "tavix/ui/MainWindowLogic.h"
+#include "tavix/ui/MessageBox.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+
+namespace {
+
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string S(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+} // namespace
+
+// ---- TUnavailableDocumentService
+
+std::string TUnavailableDocumentService::Unavailable() const {
+    return Language_ == "english" ? "Documents cannot be created or opened in this build yet."
+                                  : "此版本尚不能新建或打开文档。";
+}
+
+bool TUnavailableDocumentService::IsDocumentFile(const fs::path& fileName) const {
+    std::error_code ec;
+    return fs::is_regular_file(fileName, ec);
+}
+
+bool TUnavailableDocumentService::New(const fs::path&, std::string& error) {
+    error = Unavailable();
+    return false;
+}
+
+bool TUnavailableDocumentService::Open(const fs::path&, std::string& error) {
+    error = Unavailable();
+    return false;
+}
+
+bool TUnavailableDocumentService::Save(std::string& error) {
+    error = Unavailable();
+    return false;
+}
+
+bool TUnavailableDocumentService::SaveAs(const fs::path&, std::string& error) {
+    error = Unavailable();
+    return false;
+}
+
+// ---- TMainFrm
+
+TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
+    : QMainWindow(parent), Document_(document), Dm_(dm),
+      Commands_(
+          document, *this, [this](std::string_view key) { return Message(key); },
+          dm ? dm->DataFolder : Folders().DataFolder) {
+    setObjectName(QStringLiteral("MainFrm"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    UnitSystem_ = dm ? dm->UnitSystem : ActiveUnitSystem();
+    Language_ = dm ? dm->Language : ActiveLanguage();
+
+    MdiArea_ = new QMdiArea(this);
+    MdiArea_->setObjectName(QStringLiteral("MdiArea"));
+    MdiArea_->setBackground(QColor(0xE8, 0xEE, 0xF4));
+    MdiArea_->viewport()->installEventFilter(this);
+
+    BuildActions();
+    BuildMenus();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildRibbon();
+    layout->addWidget(Ribbon_);
+    layout->addWidget(MdiArea_, 1);
+    setCentralWidget(central);
+    BuildStatusBar();
+
+    // The two fixed labels at the lower right of the client area.
+    VersionLabels_ = new QWidget(MdiArea_->viewport());
+    auto* labels = new QVBoxLayout(VersionLabels_);
+    labels->setContentsMargins(0, 0, 0, 0);
+    for (const char* text : {"Tavix", "Version:4.6"}) {
+        auto* label = new QLabel(QString::fromLatin1(text), VersionLabels_);
+        QFont lf(QStringLiteral("Times New Roman"));
+        lf.setPixelSize(20);
+        lf.setBold(true);
+        label->setFont(lf);
+        label->setStyleSheet(QStringLiteral("color: navy; background: transparent;"));
+        label->setAlignment(Qt::AlignRight);
+        labels->addWidget(label);
+    }
+    VersionLabels_->adjustSize();
+
+    Commands_.Language = Language();
+    Commands_.OnDocumentChanged = [this] { UpdateActions(); };
+
+    connect(&Timer1_, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
+    Timer1_.start(500);
+
+    // F1 opens the help wherever the focus is.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, Action("actHelp"), &QAction::trigger);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(screen->availableGeometry());
+    } else {
+        resize(1280, 800);
+    }
+    UpdateActions();
+    Timer1Timer();
+}
+
+TMainFrm::~TMainFrm() {
+    Timer1_.stop();
+}
+
+std::string TMainFrm::Language() const {
+    return Language_;
+}
+
+std::string TMainFrm::Message(std::string_view key) const {
+    return GetMessageText(key, Language());
+}
+
+QAction* TMainFrm::Action(const std::string& objectName) const {
+    auto it = Actions_.find(objectName);
+    return it == Actions_.end() ? nullptr : it->second;
+}
+
+QAction* TMainFrm::MakeAction(const char* name, const QString& caption) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    Actions_[name] = action;
+    return action;
+}
+
+void TMainFrm::BuildActions() {
+    QStyle* s = style();
+    MakeAction("actFileNew", QStringLiteral("新建"))->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    MakeAction("actFileOpen", QStringLiteral("打开"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    MakeAction("actFileSave", QStringLiteral("保存"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    MakeAction("actFileSaveAS", QStringLiteral("另存"))
+        ->setIcon(s->standardIcon(QStyle::SP_DriveHDIcon));
+    MakeAction("actPrint", QStringLiteral("打印"))
+        ->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+    MakeAction("actFileClose", QStringLiteral("关闭项目"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    MakeAction("actExportPicture", QStringLiteral("导出图片"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    MakeAction("Menu_RecOpen1", QStringLiteral("最近"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    MakeAction("actFileSystemExit", QStringLiteral("退出"));
+    MakeAction("actHelp", QStringLiteral("帮助"))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    MakeAction("actAbout", QStringLiteral("关于"))
+        ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+
+    // Commands of the analysis steps; their windows come with later parts of the
+    // program, until then they stay disabled.
+    const std::pair<const char*, const char*> steps[] = {
+        {"actWellInfo", "基本信息"},       {"actFluidProperty", "性质参数"},
+        {"actWellBore", "井筒设置"},       {"actDataManage", "数据管理"},
+        {"actPreprocess", "数据预处理"},   {"actLinearAnalyse", "直线分析"},
+        {"actMultiWell", "多井分析"},      {"actNormalCharacterAnalyse", "反卷积"},
+        {"actAutoMatch", "自动拟合"},      {"actProfileAnalyse", "剖面分析"},
+        {"actHistoryCompare", "对比分析"}, {"actPressureCalculate", "压力计算"},
+        {"actWellDesign", "设计"},         {"actModelDiagnose", "模型诊断"},
+        {"actModelSelect", "模型选择"},    {"actReportSetting", "基础配置"},
+        {"actBasicReport", "基本报告"},    {"actStandardReport", "标准报告"},
+    };
+    for (const auto& [name, caption] : steps) {
+        MakeAction(name, QString::fromUtf8(caption))->setEnabled(false);
+    }
+    Action("actExportPicture")->setEnabled(false);
+    Action("actPrint")->setEnabled(false);
+    Action("Menu_RecOpen1")->setEnabled(false);
+
+    connect(Action("actFileNew"), &QAction::triggered, this, [this] { Commands_.New(); });
+    connect(Action("actFileOpen"), &QAction::triggered, this, [this] { Commands_.Open(); });
+    connect(Action("actFileSave"), &QAction::triggered, this, [this] { Commands_.Save(); });
+    connect(Action("actFileSaveAS"), &QAction::triggered, this, [this] { Commands_.SaveAs(); });
+    connect(Action("actFileClose"), &QAction::triggered, this, [this] { Commands_.Close(); });
+    connect(Action("actFileSystemExit"), &QAction::triggered, this, &QWidget::close);
+    connect(Action("actHelp"), &QAction::triggered, this,
+            [this] { ShowHtmlHelp(this, "index.html"); });
+    connect(Action("actAbout"), &QAction::triggered, this, [this] {
+        TAboutFrm about(this);
+        about.exec();
+    });
+    Action("actFileNew")->setShortcut(QKeySequence::New);
+    Action("actFileOpen")->setShortcut(QKeySequence::Open);
+    Action("actFileSave")->setShortcut(QKeySequence::Save);
+}
+
+QGroupBox* TMainFrm::MakeGroup(QWidget* page, const char* name, const QString& title,
+                               std::initializer_list<QAction*> actions) {
+    auto* group = new QGroupBox(title, page);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setAlignment(Qt::AlignHCenter);
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    for (QAction* action : actions) {
+        auto* button = new QToolButton(group);
+        button->setObjectName(QStringLiteral("btn_") + action->objectName());
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(28, 28));
+        button->setMinimumWidth(56);
+        row->addWidget(button);
+    }
+    static_cast<QHBoxLayout*>(page->layout())->addWidget(group);
+    return group;
+}
+
+void TMainFrm::BuildRibbon() {
+    Ribbon_ = new QTabWidget(this);
+    Ribbon_->setObjectName(QStringLiteral("bsRibbon1"));
+    Ribbon_->setFixedHeight(115);
+    auto page = [this](const char* name, const QString& title) {
+        auto* w = new QWidget(Ribbon_);
+        w->setObjectName(QString::fromLatin1(name));
+        auto* row = new QHBoxLayout(w);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->setSpacing(6);
+        Ribbon_->addTab(w, title);
+        return w;
+    };
+    QWidget* file = page("tabFile", QStringLiteral("文件管理"));
+    MakeGroup(file, "grpFile", QStringLiteral("文件管理"),
+              {Action("actFileNew"), Action("actFileOpen"), Action("actFileSave"),
+               Action("actFileSaveAS"), Action("actPrint"), Action("actFileClose"),
+               Action("actExportPicture"), Action("Menu_RecOpen1")});
+    MakeGroup(file, "grpHelp", QStringLiteral("帮助"), {Action("actHelp"), Action("actAbout")});
+    static_cast<QHBoxLayout*>(file->layout())->addStretch(1);
+
+    QWidget* data = page("tabData", QStringLiteral("数据管理"));
+    MakeGroup(data, "DataPrePareMenu1", QStringLiteral("参数配置"),
+              {Action("actWellInfo"), Action("actFluidProperty"), Action("actWellBore")});
+    MakeGroup(data, "DataPrePareMenu2", QStringLiteral("数据准备"),
+              {Action("actDataManage"), Action("actPreprocess")});
+    static_cast<QHBoxLayout*>(data->layout())->addStretch(1);
+
+    QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
+    MakeGroup(
+        analysis, "CGFXMenu1", QStringLiteral("常规分析"),
+        {Action("actLinearAnalyse"), Action("actMultiWell"), Action("actNormalCharacterAnalyse")});
+    MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"), {Action("actAutoMatch")});
+    MakeGroup(
+        analysis, "N271", QStringLiteral("专项分析"),
+        {Action("actProfileAnalyse"), Action("actHistoryCompare"), Action("actPressureCalculate")});
+    MakeGroup(analysis, "WellDesignMenu1", QStringLiteral("试井设计"), {Action("actWellDesign")});
+    MakeGroup(analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
+              {Action("actModelDiagnose"), Action("actModelSelect")});
+    static_cast<QHBoxLayout*>(analysis->layout())->addStretch(1);
+
+    QWidget* productivity = page("tabProductivity", QStringLiteral("产能评价"));
+    static_cast<QHBoxLayout*>(productivity->layout())->addStretch(1);
+    Ribbon_->setTabVisible(3, false);
+
+    QWidget* report = page("tabReport", QStringLiteral("报告输出"));
+    MakeGroup(report, "ReportMenu", QStringLiteral("报告管理"),
+              {Action("actReportSetting"), Action("actBasicReport"), Action("actStandardReport")});
+    static_cast<QHBoxLayout*>(report->layout())->addStretch(1);
+    Ribbon_->setCurrentIndex(0);
+}
+
+void TMainFrm::FillSettingMenu(QMenu* menu, QActionGroup* group, const fs::path& folder,
+                               bool language) {
+    const fs::path config = Dm_ ? Dm_->ConfigFileName() : fs::path();
+    for (const std::string& name : ListIniNames(folder)) {
+        auto* item = menu->addAction(Q(name));
+        item->setCheckable(true);
+        item->setData(Q(name));
+        group->addAction(item);
+        const bool ticked = language
+                                ? name == Language()
+                                : (!config.empty() &&
+                                   IsConfiguredSetting(config, "Unit", "Unit", "StandUnit", name));
+        item->setChecked(ticked);
+        connect(item, &QAction::triggered, this, [this, name, language] {
+            if (language) {
+                LanguageMenu_Click(name);
+            } else {
+                UnitMenu_Click(name);
+            }
+        });
+    }
+}
+
+void TMainFrm::BuildMenus() {
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("系统设置"));
+    settings->setObjectName(QStringLiteral("bsSkinPopupMenu1"));
+    LanguageMenu_ = settings->addMenu(QStringLiteral("语言选择"));
+    LanguageMenu_->setObjectName(QStringLiteral("languageMenu"));
+    UnitMenu_ = settings->addMenu(QStringLiteral("单位选择"));
+    UnitMenu_->setObjectName(QStringLiteral("unitMenu"));
+    LanguageGroup_ = new QActionGroup(this);
+    UnitGroup_ = new QActionGroup(this);
+    const fs::path program = Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder();
+    FillSettingMenu(LanguageMenu_, LanguageGroup_, program / "Config" / "language", true);
+    FillSettingMenu(UnitMenu_, UnitGroup_, program / "Config" / "Unit", false);
+    settings->addSeparator();
+    settings->addAction(Action("actHelp"));
+    settings->addAction(Action("actAbout"));
+    settings->addSeparator();
+    settings->addAction(Action("actFileSystemExit"));
+}
+
+void TMainFrm::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("bsSkinStatusBar1"));
+    auto* left = new QLabel(QStringLiteral("Tavix 4.6"), bar);
+    left->setObjectName(QStringLiteral("StatusText"));
+    bar->addWidget(left);
+    BusyPanel_ = new QLabel(bar);
+    BusyPanel_->setObjectName(QStringLiteral("BusyText"));
+    bar->addWidget(BusyPanel_, 1);
+    MemoryPanel_ = new QLabel(bar);
+    MemoryPanel_->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
+    MemoryPanel_->setMinimumWidth(150);
+    MemoryPanel_->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(MemoryPanel_);
+}
+
+void TMainFrm::PlaceVersionLabels() {
+    if (!VersionLabels_) {
+        return;
+    }
+    QWidget* viewport = MdiArea_->viewport();
+    VersionLabels_->adjustSize();
+    VersionLabels_->move(viewport->width() - VersionLabels_->width() - 12,
+                         viewport->height() - VersionLabels_->height() - 8);
+    VersionLabels_->lower();
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MdiArea_->viewport() && event->type() == QEvent::Resize) {
+        PlaceVersionLabels();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFrm::ApplyLanguage(const std::string& language) {
+    ApplyFormLanguage(this, language, Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder());
+    Commands_.Language = language;
+    UpdateActions();
+}
+
+void TMainFrm::ApplyUnitSystem(const std::string& unitSystem) {
+    UnitSystem_ = unitSystem;
+}
+
+void TMainFrm::showEvent(QShowEvent* event) {
+    ApplyLanguage(Language());
+    ApplyUnitSystem(UnitSystem_);
+    PlaceVersionLabels();
+    QMainWindow::showEvent(event);
+}
+
+void TMainFrm::LanguageMenu_Click(const std::string& name) {
+    if (!IsPlainName(name)) {
+        return;
+    }
+    for (QAction* item : LanguageGroup_->actions()) {
+        item->setChecked(S(item->data().toString()) == name);
+    }
+    if (Dm_) {
+        WriteSetting(Dm_->ConfigFileName(), "Language", "Language", name);
+        Dm_->Language = name;
+    }
+    Language_ = name;
+    if (name == "english" || name == "chinese") {
+        SetApplicationTitle(ApplicationTitleFor(name));
+    }
+    BroadcastLanguage(name);
+    ApplyLanguage(name);
+    Timer1Timer();
+}
+
+void TMainFrm::UnitMenu_Click(const std::string& name) {
+    if (!IsPlainName(name)) {
+        return;
+    }
+    for (QAction* item : UnitGroup_->actions()) {
+        item->setChecked(S(item->data().toString()) == name);
+    }
+    if (Dm_) {
+        WriteSetting(Dm_->ConfigFileName(), "Unit", "Unit", name);
+        Dm_->UnitSystem = name;
+    }
+    UnitSystem_ = name;
+    BroadcastUnitSystem(name);
+}
+
+void TMainFrm::UpdateActions() {
+    const bool open = Document_.IsOpen();
+    const fs::path file = open ? Document_.FileName() : fs::path();
+    TDocumentActionState state =
+        DocumentActionState(open, open && Document_.IsModified(), !file.empty());
+    Action("actFileSave")->setEnabled(state.Save);
+    Action("actFileSaveAS")->setEnabled(state.Document);
+    Action("actFileClose")->setEnabled(state.Document);
+    const std::string language = Language();
+    setWindowTitle(Q(MainCaption(language, Message("message404"), Message("message53"), file)));
+}
+
+void TMainFrm::Timer1Timer() {
+    const int busy = Dm_ ? Dm_->BusyCount() : 0;
+    const bool enabled = WindowEnabledForBusyCount(busy);
+    if (isEnabled() != enabled) {
+        setEnabled(enabled);
+    }
+    BusyPanel_->setText(enabled
+                            ? QString()
+                            : (Language() == "english" ? QStringLiteral("Working, please wait ...")
+                                                       : QStringLiteral("正在计算，请稍候……")));
+    MemoryPanel_->setText(Q(MemoryText(TdmMain::GetWorkingSetSize(), Language())));
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    if (!Commands_.QueryClose()) {
+        event->ignore();
+        return;
+    }
+    MdiArea_->closeAllSubWindows();
+    Document_.Close();
+    event->accept();
+}
+
+void TMainFrm::OpenDocumentByName(const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    Commands_.OpenByName(fs::path(S(path)));
+    UpdateActions();
+}
+
+void TMainFrm::RaiseWindow() {
+    if (isMinimized()) {
+        showMaximized();
+    }
+    raise();
+    activateWindow();
+}
+
+// ---- IPrompt
+
+TPromptAnswer TMainFrm::AskYesNoCancel(std::string_view caption, std::string_view text) {
+    switch (ShowMessageDialog(this, std::string(text), std::string(caption), Language(),
+                              "MB_YESNOCANCEL")) {
+    case IdYes:
+        return TPromptAnswer::Yes;
+    case IdNo:
+        return TPromptAnswer::No;
+    default:
+        return TPromptAnswer::Cancel;
+    }
+}
+
+std::optional<fs::path> TMainFrm::AskOpenFileName() {
+    QString name = QFileDialog::getOpenFileName(
+        this, QString(), QString(), QStringLiteral("Tavix files(*.tavix *.Tavix);;All files (*)"));
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return fs::path(S(name));
+}
+
+std::optional<fs::path> TMainFrm::AskSaveFileName(const fs::path& suggestion) {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Tavix files(*.tavix)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("tavix"));
+    if (!suggestion.empty()) {
+        dialog.selectFile(Q(suggestion.string()));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return fs::path(S(dialog.selectedFiles().front()));
+}
+
+void TMainFrm::ShowMessage(std::string_view caption, std::string_view text, TMessageKind) {
+    ShowMessageDialog(this, std::string(text), std::string(caption), Language(), "MB_OK");
+}
+
+} // namespace tavix

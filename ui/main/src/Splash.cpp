@@ -1,0 +1,74 @@
+#include "tavix/ui/Splash.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+
+namespace tavix {
+
+TSplashFrm::TSplashFrm(QWidget* parent, int intervalMs) : TLanguageFrm(parent) {
+    setObjectName(QStringLiteral("SplashFrm"));
+    setWindowTitle(QStringLiteral("启动视频"));
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(477, 322);
+    auto* version = new QLabel(QStringLiteral("Version:4.6"), this);
+    version->setObjectName(QStringLiteral("Label1"));
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    version->setFont(f);
+    version->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    version->adjustSize();
+    version->move(width() - version->width() - 12, height() - version->height() - 10);
+    Timer_.setInterval(intervalMs);
+    connect(&Timer_, &QTimer::timeout, this, [this] {
+        if (Ticks_ < TickCount) {
+            ++Ticks_;
+        }
+    });
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+void TSplashFrm::showEvent(QShowEvent* event) {
+    TLanguageFrm::showEvent(event);
+    repaint();
+    Timer_.start();
+}
+
+void TSplashFrm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 128, 128));
+    p.setPen(QColor(0, 96, 96));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    p.setPen(Qt::white);
+    QFont title = font();
+    title.setPixelSize(44);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(rect().adjusted(0, 0, 0, -80), Qt::AlignCenter, QStringLiteral("Tavix"));
+    QFont sub = font();
+    sub.setPixelSize(20);
+    p.setFont(sub);
+    p.drawText(rect().adjusted(0, 60, 0, 0), Qt::AlignCenter, QStringLiteral("试井解释软件平台"));
+}
+
+void ShowSplash(int intervalMs) {
+    TSplashFrm splash(nullptr, intervalMs);
+    splash.show();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (splash.Ticks() >= TSplashFrm::TickCount) {
+            loop.quit();
+        }
+    });
+    poll.start(50);
+    loop.exec();
+    splash.hide();
+}
+
+} // namespace tavix

@@ -1,0 +1,146 @@
+#include "tavix/ui/Startup.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/PythonRequests.h"
+#include "tavix/lunder/EmbeddedPythonRunner.h"
+#include "tavix/ui/GuiNotifier.h"
+#include "tavix/ui/InstanceGuard.h"
+#include "tavix/ui/MainWindow.h"
+#include "tavix/ui/MainWindowLogic.h"
+#include "tavix/ui/Splash.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace tavix {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A second start: offers its document to the first instance and ends.
+int HandOver(const QString& socketName, const QString& document) {
+    QString path;
+    if (!document.isEmpty()) {
+        QFileInfo info(document);
+        QMessageBox box(QMessageBox::Information, Q(std::string(HandOverCaption)),
+                        Q(HandOverQuestion(info.fileName().toStdString())),
+                        QMessageBox::Yes | QMessageBox::No);
+        if (box.exec() == QMessageBox::Yes) {
+            path = info.absoluteFilePath();
+        }
+    }
+    QString error;
+    if (!SendToFirstInstance(socketName, path, 5000, &error)) {
+        QMessageBox::warning(nullptr, Q(std::string(HandOverCaption)),
+                             QStringLiteral("Tavix 已在运行，但没有应答：") + error);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunTavix(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The first argument, when not empty, names a document to open.
+    const QString document = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    const TFolders& folders = Folders();
+    std::unique_ptr<TInstanceLock> lock;
+    try {
+        lock = std::make_unique<TInstanceLock>(folders.RuntimeFolder);
+    } catch (const ETavixError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+    const QString socketName = Q(InstanceSocketName(folders.RuntimeFolder).string());
+    if (!lock->TryLock()) {
+        return HandOver(socketName, document);
+    }
+
+    // Listen before anything slow, so that a second start during the splash is
+    // answered; what arrives before the window exists waits for it.
+    QPointer<TMainFrm> window;
+    std::vector<QString> pending;
+    bool raisePending = false;
+    TInstanceServer server;
+    QString listenError;
+    if (!server.Listen(socketName, &listenError)) {
+        std::fprintf(stderr, "tavix: no hand-over socket: %s\n",
+                     listenError.toLocal8Bit().constData());
+    }
+    QObject::connect(&server, &TInstanceServer::DocumentRequested, &server,
+                     [&](const QString& path) {
+                         if (window) {
+                             window->OpenDocumentByName(path);
+                         } else {
+                             pending.push_back(path);
+                         }
+                     });
+    QObject::connect(&server, &TInstanceServer::RaiseRequested, &server, [&] {
+        if (window) {
+            window->RaiseWindow();
+        } else {
+            raisePending = true;
+        }
+    });
+
+    std::unique_ptr<TdmMain> dm;
+    try {
+        dm = std::make_unique<TdmMain>(folders);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tavix"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+    TGuiNotifier notifier;
+    TScopedNotifier scopedNotifier(&notifier);
+    auto runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig(folders));
+    auto model = std::make_unique<TdmModel>(*runner);
+
+    SetApplicationTitle(ApplicationTitleFor(dm->Language));
+    ShowSplash();
+
+    TUnavailableDocumentService documents(dm->Language);
+    auto mainWindow = std::make_unique<TMainFrm>(documents, dm.get());
+    window = mainWindow.get();
+    mainWindow->show();
+    // The document of the command line and those handed over during the splash
+    // open once the window is shown and the event loop runs.
+    if (!document.isEmpty()) {
+        pending.insert(pending.begin(), QFileInfo(document).absoluteFilePath());
+    }
+    QTimer::singleShot(0, mainWindow.get(), [&] {
+        std::vector<QString> paths;
+        paths.swap(pending);
+        for (const QString& path : paths) {
+            if (window) {
+                window->OpenDocumentByName(path);
+            }
+        }
+        if (raisePending && window) {
+            window->RaiseWindow();
+        }
+    });
+    const int rc = app.exec();
+
+    // The interpreter ends here, before any static object goes away.
+    mainWindow.reset();
+    model.reset();
+    runner.reset();
+    dm.reset();
+    return rc;
+}
+
+} // namespace tavix

@@ -1,0 +1,242 @@
+// The main window: its rules without widgets (titles, memory text, settings,
+// enabled commands), the notifier's hand-over to the GUI thread, and the window
+// itself under the offscreen platform (busy lock, language change, closing with
+// a modified document, screenshots in both languages).
+
+#include "TestSupport.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/ui/GuiNotifier.h"
+#include "tavix/ui/MainWindow.h"
+#include "tavix/ui/MainWindowLogic.h"
+#include "tavix/ui/MessageBox.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace tavix;
+
+TEST(MainWindowLogic, TitlesAndCaptions) {
+    EXPECT_EQ(ApplicationTitleFor("chinese"), "Tavix试井解释软件平台");
+    for (const char* other : {"english", "Chinese", "french", ""}) {
+        EXPECT_EQ(ApplicationTitleFor(other), "Tavix Well test analysis platform") << other;
+    }
+    EXPECT_EQ(MainCaption("chinese", "标题", "前缀", {}), "标题");
+    EXPECT_EQ(MainCaption("english", "标题", "前缀", {}), "Tavix Well test analysis platform");
+    EXPECT_EQ(MainCaption("chinese", "", "", {}), "Tavix试井解释软件平台");
+    EXPECT_EQ(MainCaption("chinese", "标题", "前缀", "/d/w.tavix"), "前缀[/d/w.tavix]");
+}
+
+TEST(MainWindowLogic, MemoryText) {
+    const std::int64_t MiB = 1048576;
+    EXPECT_EQ(MemoryText(0, "chinese"), "内存占用 : 0 MB");
+    EXPECT_EQ(MemoryText(10 * MiB, "chinese"), "内存占用 : 10 MB");
+    // The real resident size: small processes are not shown negative.
+    EXPECT_EQ(MemoryText(20 * MiB + MiB / 2, "english"), "Memory : 20.5 MB");
+    EXPECT_EQ(MemoryText(1234 * MiB + MiB / 4, "chinese"), "内存占用 : 1,234.3 MB");
+    EXPECT_EQ(MemoryText(1234567 * MiB, "chinese"), "内存占用 : 1,234,567 MB");
+    EXPECT_EQ(MemoryText(-5, "chinese"), "内存占用 : 0 MB");
+    EXPECT_TRUE(WindowEnabledForBusyCount(0));
+    EXPECT_TRUE(WindowEnabledForBusyCount(-1));
+    EXPECT_FALSE(WindowEnabledForBusyCount(1));
+}
+
+TEST(MainWindowLogic, SettingsAndActionState) {
+    test::TTempFolder folder;
+    const fs::path config = folder.Path() / "cfg" / "config.ini";
+    // Missing file: the defaults, compared exactly.
+    EXPECT_TRUE(IsConfiguredSetting(config, "Language", "Language", "chinese", "chinese"));
+    EXPECT_FALSE(IsConfiguredSetting(config, "Language", "Language", "chinese", "Chinese"));
+    ASSERT_TRUE(WriteSetting(config, "Unit", "Unit", "FieldUnit"));
+    EXPECT_TRUE(IsConfiguredSetting(config, "Unit", "Unit", "StandUnit", "FieldUnit"));
+    EXPECT_FALSE(IsConfiguredSetting(config, "Unit", "Unit", "StandUnit", "fieldunit"));
+
+    struct TCase {
+        bool Open, Modified, Named, Save, Document;
+    } cases[] = {
+        {false, false, false, false, false},
+        {true, false, true, false, true},
+        {true, true, true, true, true},
+        {true, false, false, true, true},
+    };
+    for (const TCase& c : cases) {
+        TDocumentActionState s = DocumentActionState(c.Open, c.Modified, c.Named);
+        EXPECT_EQ(s.Save, c.Save);
+        EXPECT_EQ(s.Document, c.Document);
+    }
+}
+
+TEST(GuiNotifier, WorkerThreadMessagesAreShownOnTheGuiThread) {
+    test::TApplicationUser app;
+    std::vector<std::thread::id> shownOn;
+    TGuiNotifier notifier(nullptr,
+                          [&](const std::string&, const std::string& text, TMessageKind kind) {
+                              shownOn.push_back(std::this_thread::get_id());
+                              return kind == TMessageKind::OkCancel && text == "yes";
+                          });
+    EXPECT_FALSE(notifier.ShowMessageBox("c", "no", TMessageKind::OkCancel));
+    std::atomic<int> answers{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        answers += notifier.ShowMessageBox("c", "yes", TMessageKind::OkCancel) ? 1 : 0;
+        answers += notifier.ShowMessageBox("c", "no", TMessageKind::OkCancel) ? 10 : 0;
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done) {
+            loop.quit();
+        }
+    });
+    poll.start(5);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(answers, 1);
+    ASSERT_EQ(shownOn.size(), 3u);
+    for (const auto& id : shownOn) {
+        EXPECT_EQ(id, std::this_thread::get_id());
+    }
+}
+
+namespace {
+
+class TModifiedDocument : public IDocumentService {
+public:
+    bool Opened = true;
+    bool Modified = true;
+    int Closed = 0;
+    bool IsOpen() const override { return Opened; }
+    bool IsModified() const override { return Modified; }
+    fs::path FileName() const override { return "/wells/A-1.tavix"; }
+    bool IsDocumentFile(const fs::path&) const override { return true; }
+    bool New(const fs::path&, std::string&) override { return true; }
+    bool Open(const fs::path&, std::string&) override { return true; }
+    bool Save(std::string&) override {
+        Modified = false;
+        return true;
+    }
+    bool SaveAs(const fs::path&, std::string&) override { return true; }
+    void Close() override {
+        ++Closed;
+        Opened = false;
+    }
+};
+
+// Presses the button with this caption on the next message box that opens.
+void AnswerNextBox(const QString& caption) {
+    QTimer::singleShot(0, [caption] {
+        auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            if (box->Button(i)->isVisible() && box->Button(i)->text() == caption) {
+                box->Button(i)->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        box->reject();
+    });
+}
+
+} // namespace
+
+TEST(MainWindow, ClosingAModifiedDocumentAsksFirst) {
+    test::TApplicationUser app;
+    test::UseFixtureHome();
+    TModifiedDocument document;
+    TMainFrm window(document, nullptr);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Tavix试井解释软件平台[/wells/A-1.tavix]");
+    EXPECT_TRUE(window.Action("actFileSave")->isEnabled());
+
+    AnswerNextBox("取消");
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(document.Closed, 0);
+
+    AnswerNextBox("是");
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(document.Modified) << "Yes saved the named document in place";
+    EXPECT_EQ(document.Closed, 1);
+}
+
+TEST(MainWindow, BusyCountDisablesTheWindowAndLanguageChangeIsWritten) {
+    test::TApplicationUser app;
+    const fs::path share = test::UseFixtureHome();
+    test::TTempFolder folder;
+    TdmMain dm(
+        TFolders{share, folder.Path() / "config", folder.Path() / "data", folder.Path() / "run"});
+    TUnavailableDocumentService document;
+    TMainFrm window(document, &dm);
+    window.show();
+    window.Timer1Timer();
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(window.MemoryPanel()->text().startsWith("内存占用 : "));
+    dm.IncBusyCount();
+    window.Timer1Timer();
+    EXPECT_FALSE(window.isEnabled());
+    dm.DecBusyCount();
+    window.Timer1Timer();
+    EXPECT_TRUE(window.isEnabled());
+
+    // Both languages of the program data are offered, the configured one ticked.
+    QStringList names;
+    for (QAction* a : window.LanguageMenu()->actions()) {
+        names << a->text() + (a->isChecked() ? "*" : "");
+    }
+    EXPECT_EQ(names, (QStringList{"chinese*", "english"}));
+    window.LanguageMenu_Click("english");
+    EXPECT_EQ(dm.Language, "english");
+    EXPECT_TRUE(
+        IsConfiguredSetting(dm.ConfigFileName(), "Language", "Language", "chinese", "english"));
+    EXPECT_EQ(window.Ribbon()->tabText(0), "File");
+    EXPECT_EQ(window.LanguageMenu()->title(), "Language") << "menus are the form's own";
+    EXPECT_EQ(window.Action("actFileNew")->text(), "New");
+    EXPECT_EQ(window.windowTitle(), "Tavix Well test analysis platform");
+    EXPECT_EQ(ApplicationTitle(), "Tavix Well test analysis platform");
+    window.UnitMenu_Click("FieldUnit");
+    EXPECT_EQ(dm.UnitSystem, "FieldUnit");
+    EXPECT_EQ(window.Action("actFileNew")->text(), "New") << "a unit change changes no text";
+    window.LanguageMenu_Click("chinese");
+    EXPECT_EQ(ApplicationTitle(), "Tavix试井解释软件平台");
+    // The fixture's Chinese file has no main-window section: the design texts
+    // were replaced by the English ones and stay, as a missing key keeps a text.
+    EXPECT_EQ(window.windowTitle(), "Tavix试井解释软件平台");
+}
+
+// Pictures of the main window in both languages, written to
+// <build>/screenshots/ for the documentation.
+TEST(MainWindow, Screenshots) {
+    test::TApplicationUser app;
+    test::UseFixtureHome();
+    const fs::path out = fs::path(TAVIX_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    for (const char* language : {"chinese", "english"}) {
+        TUnavailableDocumentService document(language);
+        TMainFrm window(document, nullptr);
+        window.setGeometry(0, 0, 1100, 640);
+        window.show();
+        if (std::string(language) == "english") {
+            window.LanguageMenu_Click("english");
+        }
+        window.Ribbon()->setCurrentIndex(0);
+        QApplication::processEvents();
+        const QString file = QString::fromStdString(
+            (out / (std::string("main-window-") + language + ".png")).string());
+        EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+        window.LanguageMenu_Click("chinese");
+    }
+}

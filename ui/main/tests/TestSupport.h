@@ -1,0 +1,69 @@
+#pragma once
+// Helpers of the window tests: one offscreen application for the process, a
+// temporary folder, and the fixture program data (a small language tree).
+
+#include "tavix/core/Folders.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace tavix::test {
+
+// The application object of the test process, on the offscreen platform. It is
+// never deleted: widgets of static objects may outlive main.
+inline QApplication& TestApplication() {
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tavix_ui_main_tests";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+class TTempFolder {
+public:
+    TTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavix-ui-XXXXXX").string();
+        char* made = ::mkdtemp(pattern.data());
+        Path_ = made ? std::filesystem::path(made) : std::filesystem::path();
+    }
+    ~TTempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path_, ec);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+    const std::filesystem::path& Path() const { return Path_; }
+
+private:
+    std::filesystem::path Path_;
+};
+
+// A copy of the fixture program data under a temporary TAVIX_HOME (share/ is the
+// program data); made once per process. Returns the program data folder.
+inline std::filesystem::path UseFixtureHome() {
+    static TTempFolder home;
+    static bool done = [] {
+        std::filesystem::copy(std::filesystem::path(TAVIX_TEST_DATA_DIR) / "home", home.Path(),
+                              std::filesystem::copy_options::recursive);
+        ::setenv("TAVIX_HOME", home.Path().c_str(), 1);
+        ResetFolders();
+        return true;
+    }();
+    (void)done;
+    return home.Path() / "share";
+}
+
+} // namespace tavix::test
+
+namespace tavix::test {
+// Makes sure the application object exists for the test that holds it.
+struct TApplicationUser {
+    TApplicationUser() { TestApplication(); }
+};
+} // namespace tavix::test
