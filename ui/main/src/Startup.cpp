@@ -15,9 +15,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +54,35 @@ int HandOver(const QString& socketName, const QString& document) {
         return 1;
     }
     return 0;
+}
+
+// SIGTERM and SIGINT ask the main window to close, as the window manager's
+// close button does (the save question included), so that the program ends
+// through its normal shutdown. The handler only writes to a pipe.
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char c = 'T';
+    [[maybe_unused]] ssize_t n = ::write(SignalPipe[1], &c, 1);
+}
+
+void InstallTerminateHandler(QObject* context, const std::function<void()>& onTerminate) {
+    if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [onTerminate] {
+        char buffer[16];
+        while (::read(SignalPipe[0], buffer, sizeof(buffer)) > 0) {
+        }
+        onTerminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -116,6 +151,11 @@ int RunTavix(int argc, char** argv) {
     auto mainWindow = std::make_unique<TMainFrm>(documents, dm.get());
     window = mainWindow.get();
     mainWindow->show();
+    InstallTerminateHandler(mainWindow.get(), [&] {
+        if (window) {
+            window->close();
+        }
+    });
     // The document of the command line and those handed over during the splash
     // open once the window is shown and the event loop runs.
     if (!document.isEmpty()) {
