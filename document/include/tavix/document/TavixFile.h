@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct TFileInformationRecord {
     bool Encrypt = false;
     std::string EncryptAlgoName;
     std::string Password;
+    bool operator==(const TFileInformationRecord&) const = default;
 };
 
 // One row of the test-table directory (ManagerTable).
@@ -73,6 +75,7 @@ struct TGlbRecord {
     std::string Sjsm;
     int Nr = 0;
     bool Selected = false;
+    bool operator==(const TGlbRecord&) const = default;
 };
 using TarryGlbRecord = std::vector<TGlbRecord>; // element 0 blank, rows from 1
 
@@ -89,6 +92,7 @@ struct TParamRecord {
     std::string ParamUnit;
     double Proportion = 0;
     bool Flag = false;
+    bool operator==(const TParamRecord&) const = default;
 };
 
 // The one CurrentStateTable row.
@@ -115,6 +119,7 @@ struct TCurrentState {
     int BorderID = 0;
     std::string CurrentPressureName;
     std::string CurrentTableName;
+    bool operator==(const TCurrentState&) const = default;
 };
 
 struct TFlowSegmentInformationRecord {
@@ -126,6 +131,7 @@ struct TFlowSegmentInformationRecord {
     int SegmEndDotNum = 0;
     std::string ChartName;
     bool SegmCalced = false;
+    bool operator==(const TFlowSegmentInformationRecord&) const = default;
 };
 
 struct TLineInformationRecord {
@@ -137,6 +143,7 @@ struct TLineInformationRecord {
     int LineDot = 0;
     int ChartTypeId = 0;
     double LineSlop = 0;
+    bool operator==(const TLineInformationRecord&) const = default;
 };
 
 struct TResultParamRecord {
@@ -149,6 +156,7 @@ struct TResultParamRecord {
     int CoorTypeId = 0;
     int AnalMethTypeId = 0;
     double ParamResult = 0;
+    bool operator==(const TResultParamRecord&) const = default;
 };
 using TaryResultParams = std::vector<TResultParamRecord>; // zero-based, table order
 
@@ -160,6 +168,7 @@ struct TChartPictureRecord {
     std::string ChartName;
     std::string ChartTitle;
     std::vector<uint8_t> Picture; // the exported picture file's bytes
+    bool operator==(const TChartPictureRecord&) const = default;
 };
 using TChartPictureList = std::vector<TChartPictureRecord>;
 
@@ -172,6 +181,7 @@ struct TWellBaseInfoRecord {
         SKBK_Instance, Memo;
     std::string On_WellInfo_Tbl, Xdstlqx_Tbl, LayerInfo_Tbl, GasBuildup_Tbl, ProduceInfo_Tbl,
         LJ_ProduceInfo_Tbl;
+    bool operator==(const TWellBaseInfoRecord&) const = default;
 };
 
 struct TTestInfosRecord {
@@ -187,67 +197,86 @@ struct TTestInfosRecord {
     bool IsMultiFlowRate = false;
     bool IsCalc_Ct = false;
     int ActivePressIndex = 0;
+    bool operator==(const TTestInfosRecord&) const = default;
 };
 
 // ---- Linked auxiliary tables: one text member per column, in column order -------------------
 
 struct TOn_WellInfoRecord {
     std::string WellName, X_Pos, Y_Pos, Q_Pos, Tp_Pos;
+    bool operator==(const TOn_WellInfoRecord&) const = default;
 };
 struct TOilAndWaterRecord {
     std::string Sw, Krw, Kro;
+    bool operator==(const TOilAndWaterRecord&) const = default;
 };
 struct TOilAndGasRecord {
     std::string Sg, Krg, Kro;
+    bool operator==(const TOilAndGasRecord&) const = default;
 };
 struct TGasAndWaterRecord {
     std::string Sg, Krg, Krw;
+    bool operator==(const TGasAndWaterRecord&) const = default;
 };
 struct TLayerInfo_OilRecord {
     std::string LayerName, LayerNo, Skjd, Yxhd, Skhd, Dcstl, Kxd, Zhysxs, Bpyz, Ytnd, Hybhd, Result,
         Czll, Gd;
+    bool operator==(const TLayerInfo_OilRecord&) const = default;
 };
 struct TLayerInfo_GasRecord {
     std::string LayerName, LayerNo, Skjd, Yxhd, Skhd, Dcstl, Kxd, Zhysxs, Bpyz, Ytnd, Hqbhd, Result,
         Czll, Gd;
+    bool operator==(const TLayerInfo_GasRecord&) const = default;
 };
 // Gas composition, mole fractions.
 struct TGasBuildupRecord {
     double C1 = 0, C2 = 0, C3 = 0, iC4 = 0, nC4 = 0, iC5 = 0, nC5 = 0, C6 = 0, C7 = 0, N2 = 0,
            H2S = 0, CO2 = 0;
+    bool operator==(const TGasBuildupRecord&) const = default;
 };
 struct TProduceInfo_1_Record {
     std::string No, Time, Jdyl, Cyl, Cql, Cyol, Csl, LdqType;
+    bool operator==(const TProduceInfo_1_Record&) const = default;
 };
 struct TProduceInfo_2_Record {
     std::string No, Time, Jdyl, Zsl, LdqType;
+    bool operator==(const TProduceInfo_2_Record&) const = default;
 };
 struct TProduceInfo_3_Record {
     std::string No, Time, Jdyl, Cql, Cyol, Csl, LdqType;
+    bool operator==(const TProduceInfo_3_Record&) const = default;
 };
 struct TLJ_ProduceInfoRecord {
     std::string LWellName, No, Time, Pression, Flux;
+    bool operator==(const TLJ_ProduceInfoRecord&) const = default;
 };
 struct TInstrumentInfoRecord {
     std::string Yq_Name, Yq_Type, Yq_Num, Yq_Sccj, Yq_Yllc, Yq_Yljd, Yq_Wdlc, Yq_Wdjd;
+    bool operator==(const TInstrumentInfoRecord&) const = default;
 };
 struct TCourseRecord {
     std::string Date, Time, Infomation;
+    bool operator==(const TCourseRecord&) const = default;
 };
 struct TLYLWTDRecord {
     std::string Depth, Pression, LyTd, Temperature, LwTd;
+    bool operator==(const TLYLWTDRecord&) const = default;
 };
 struct TGJQLYLWRecord {
     std::string Date, Name, Depth, LPression, LTemperature;
+    bool operator==(const TGJQLYLWRecord&) const = default;
 };
 struct TJYJWTDRecord {
     std::string Depth, Pression, LyTd, Temperature, LwTd;
+    bool operator==(const TJYJWTDRecord&) const = default;
 };
 struct TGJJYJWRecord {
     std::string Date, Name, Depth, LPression, LTemperature;
+    bool operator==(const TGJJYJWRecord&) const = default;
 };
 struct TYYMCsDataRecord {
     std::string Date, Time, LjTime, Kind, YmDepth, T_Pression;
+    bool operator==(const TYYMCsDataRecord&) const = default;
 };
 using TaryOn_WellInfo = std::vector<TOn_WellInfoRecord>;
 using TaryOilAndWater = std::vector<TOilAndWaterRecord>;
@@ -273,6 +302,7 @@ struct TOthersRecord {
     std::string ReportID, WellCode, WellSort, Block, JsDate, JsRen, JdRen, ShRen, SdRen, JsDanwei,
         SgDanwei;
     std::string Intention, Explain, FlowType, ModelType, AdviceMemo;
+    bool operator==(const TOthersRecord&) const = default;
 };
 // Data thinning settings.
 struct TSuctionParamRecord {
@@ -280,6 +310,7 @@ struct TSuctionParamRecord {
     double Press = 0; // MPa
     bool ChckBxYc = false;
     int CmbxDs = 8;
+    bool operator==(const TSuctionParamRecord&) const = default;
 };
 // Mini-injection settings.
 struct TMicroInjectionRecord {
@@ -288,18 +319,22 @@ struct TMicroInjectionRecord {
     double alpha = 0, y = 0, pstar = 0;
     std::string fmodel, Gc;
     bool fBool = false;
+    bool operator==(const TMicroInjectionRecord&) const = default;
 };
 struct TSlopeRecord {
     double LtStart = 0, LtEnd = 0, RtStart = 0, RtEnd = 0, InJStart = 0, InJEnd = 0;
+    bool operator==(const TSlopeRecord&) const = default;
 };
 struct TJsonRecord {
     std::string First, Second;
+    bool operator==(const TJsonRecord&) const = default;
 };
 using MTJsonRecord = std::vector<TJsonRecord>;
 struct MultiphaseFlowDataRecord {
     std::string TWellboreJson, TXSQXJson, TYLMGJson, TXFXXJson;
     MTJsonRecord MTLTDU, MTDPC;
     std::string Mi, ppnJson, TPTJson, TITEAJson, TITJPJson, TMultJson;
+    bool operator==(const MultiphaseFlowDataRecord&) const = default;
 };
 
 // ---- Notes, bands, series ---------------------------------------------------------------------
@@ -309,11 +344,13 @@ struct TExplainRecord {
     int ArrowPosLeft = 0, ArrowPosTop = 0;
     std::string ExplainText;
     int ExplainPosLeft = 0, ExplainPosTop = 0, ExplainWidth = 0, ExplainHeight = 0;
+    bool operator==(const TExplainRecord&) const = default;
 };
 struct TFlowBandRecord {
     double Time = 0;
     int FlowTypeID = 0;
     std::string FlowTitle;
+    bool operator==(const TFlowBandRecord&) const = default;
 };
 
 // The extended rate history; arrays of Count + 1 elements, row i in element i.
@@ -323,6 +360,7 @@ struct TFlowHistoryRecord {
     TaryInteger FlowType;
     TaryBoolean Used;
     TaryDouble Qgn, Vap;
+    bool operator==(const TFlowHistoryRecord&) const = default;
 };
 
 // One entry of the test-data cache: a series held in memory until the save.
@@ -348,6 +386,11 @@ std::string JoinArrayText(const TaryInteger& values);
 std::string JoinArrayText(const MTJsonRecord& pairs);
 // Pieces between "|" (none for the empty text; a last piece without "|" counts).
 std::vector<std::string> SplitArrayText(std::string_view text);
+
+// The LineData text of a stored chart line: one "x,y;" line per point (CR LF
+// after each), numbers in the stored form; and back (points from index 1).
+std::string FormatLineData(const TTestDataRecord& points);
+TTestDataRecord ParseLineData(std::string_view text);
 
 // The ParamTable key of base parameter `index` (0..149). The table of base codes
 // holds two codes twice; the later occurrence is stored under the code followed by

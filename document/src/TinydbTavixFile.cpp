@@ -1,0 +1,1166 @@
+// The document file on the embedded engine: lifecycle, cursor protocol, the
+// table-driven row access and the core tables.
+
+#include "tavix/document/TinydbTavixFile.h"
+
+#include "FileInternals.h"
+#include "Schema.h"
+#include "tavix/core/Encoding.h"
+#include "tavix/tinydb/Database.h"
+#include "tavix/tinydb/Errors.h"
+#include "tavix/tinydb/Fields.h"
+#include "tavix/tinydb/Table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace tavix {
+
+using tinydb::TField;
+using tinydb::TTinyTable;
+
+namespace docfile {
+
+std::string Trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string GetText(TTinyTable& t, const char* column) {
+    TField* f = t.FindField(column);
+    return f ? f->AsString() : std::string();
+}
+
+int GetInt(TTinyTable& t, const char* column, int fallback) {
+    TField* f = t.FindField(column);
+    if (!f)
+        return fallback;
+    if (f->DataType() == tinydb::ftString || tinydb::IsBlobFieldType(f->DataType())) {
+        std::string s = Trim(f->AsString());
+        if (s.empty())
+            return 0;
+        char* end = nullptr;
+        long v = std::strtol(s.c_str(), &end, 10);
+        if (*end != '\0')
+            throw EDocumentFileError("column " + std::string(column) + " of table " +
+                                     t.TableName() + " holds '" + s + "', not an integer");
+        return static_cast<int>(v);
+    }
+    return static_cast<int>(f->AsInteger());
+}
+
+double GetFloat(TTinyTable& t, const char* column, double fallback) {
+    TField* f = t.FindField(column);
+    if (!f)
+        return fallback;
+    if (f->DataType() == tinydb::ftString || tinydb::IsBlobFieldType(f->DataType())) {
+        std::string s = Trim(f->AsString());
+        return s.empty() ? 0.0 : ParseStoredFloat(s);
+    }
+    return f->AsFloat();
+}
+
+bool GetBool(TTinyTable& t, const char* column, bool fallback) {
+    TField* f = t.FindField(column);
+    return f ? f->AsBoolean() : fallback;
+}
+
+void SetText(TTinyTable& t, const char* column, std::string_view utf8) {
+    TField* f = t.FindField(column);
+    if (!f)
+        return; // an older layout without the column
+    if (f->DataType() == tinydb::ftString) {
+        size_t bytes = Utf8ToGb18030(utf8).size();
+        if (bytes > static_cast<size_t>(f->Size()))
+            throw EDocumentFileError("the text for column " + std::string(column) + " of table " +
+                                     t.TableName() + " takes " + std::to_string(bytes) +
+                                     " bytes; the column holds " + std::to_string(f->Size()));
+    }
+    f->SetAsString(utf8);
+}
+
+void SetInt(TTinyTable& t, const char* column, int64_t v) {
+    TField* f = t.FindField(column);
+    if (!f)
+        return;
+    if (f->DataType() == tinydb::ftString)
+        SetText(t, column, std::to_string(v));
+    else
+        f->SetAsInteger(v);
+}
+
+void SetFloat(TTinyTable& t, const char* column, double v) {
+    TField* f = t.FindField(column);
+    if (!f)
+        return;
+    if (f->DataType() == tinydb::ftString)
+        SetText(t, column, FormatStoredFloat(v));
+    else
+        f->SetAsFloat(v);
+}
+
+void SetBool(TTinyTable& t, const char* column, bool v) {
+    if (TField* f = t.FindField(column))
+        f->SetAsBoolean(v);
+}
+
+void PostOrCancel(TTinyTable& t, const std::function<void()>& setColumns) {
+    try {
+        setColumns();
+        t.Post();
+    } catch (...) {
+        if (t.State() == tinydb::TDataSetState::dsEdit ||
+            t.State() == tinydb::TDataSetState::dsInsert)
+            t.Cancel();
+        throw;
+    }
+}
+
+void WriteSingleRow(TTinydbTavixFile& f, const TSchema& s,
+                    const std::function<void(TTinyTable&)>& setColumns) {
+    f.EnsureTable(s);
+    if (!f.LayoutIsCurrent(s)) {
+        f.ReplaceTable(s, [&](TTinyTable& t) {
+            t.Append();
+            PostOrCancel(t, [&] { setColumns(t); });
+        });
+        return;
+    }
+    TTinyTable& t = f.Cursor();
+    t.First();
+    if (t.IsEmpty())
+        t.Append();
+    else
+        t.Edit();
+    PostOrCancel(t, [&] { setColumns(t); });
+    t.First();
+    DeleteRowsAfterCurrent(t);
+}
+
+} // namespace docfile
+
+using namespace docfile;
+
+namespace {
+
+constexpr char kMarkMagic[8] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C'};
+
+const char* kCurrentStateTable = "CurrentStateTable";
+const char* kManagerTable = "ManagerTable";
+
+// Clears whatever filter an operation set, also when it fails.
+struct TFilterGuard {
+    TTinyTable& T;
+    ~TFilterGuard() {
+        try {
+            T.OnFilterRecord = nullptr;
+            if (T.Filtered())
+                T.SetFiltered(false);
+            T.SetFilter("");
+        } catch (...) {
+        }
+    }
+};
+
+std::vector<tinydb::TFieldItem> FieldItems(const TSchema& s) {
+    std::vector<tinydb::TFieldItem> items;
+    for (const TColumnDef& c : s.Columns)
+        items.push_back(tinydb::MakeFieldItem(c.Name, c.Type, c.Type == docschema::S ? c.Size : 0));
+    return items;
+}
+
+std::string StagingName(const std::string& name) {
+    std::string s = "~" + name;
+    if (s.size() > 32)
+        s.resize(32);
+    return s;
+}
+
+} // namespace
+
+// ---- Lifecycle ---------------------------------------------------------------------------------
+
+TTinydbTavixFile::TTinydbTavixFile(IDocumentFileNotifier* notifier)
+    : Notifier_(notifier), Database_(std::make_unique<tinydb::TTinyDatabase>()),
+      Table_(std::make_unique<TTinyTable>()) {}
+
+TTinydbTavixFile::~TTinydbTavixFile() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    Table_.reset();
+    Database_.reset();
+}
+
+void TTinydbTavixFile::RequireOpen() const {
+    if (!IsOpen || !Database_->Connected())
+        throw EDocumentFileError("no document is open");
+}
+
+void TTinydbTavixFile::CloseCursor() {
+    if (Table_->Active())
+        Table_->Close();
+    Table_->OnFilterRecord = nullptr;
+    Table_->SetFiltered(false);
+    Table_->SetFilter("");
+}
+
+void TTinydbTavixFile::Close() {
+    TAbstractTavixFile::Close();
+    CloseCursor();
+    if (Database_->Connected())
+        Database_->Close();
+}
+
+void TTinydbTavixFile::Open(const TFileInformationRecord& info) {
+    Close();
+    FileInformation = info;
+    try {
+        if (!std::filesystem::exists(info.FileName))
+            throw EDocumentFileError("file not found");
+        if (!tinydb::TTinyDatabase::IsDatabaseFile(info.FileName))
+            throw EDocumentFileError("not a document file");
+        Database_->SetDatabaseName(info.FileName);
+        Database_->SetFileName(info.FileName);
+        Database_->SetKeepConnection(true);
+        Database_->Open();
+        TAbstractTavixFile::Open(info);
+        Table_ = std::make_unique<TTinyTable>(*Database_);
+    } catch (const std::exception& e) {
+        IsOpen = false;
+        if (Database_->Connected())
+            Database_->Close();
+        if (Notifier_)
+            Notifier_->ShowMessageKey("message6", "");
+        throw EDocumentFileError("cannot open the document " + info.FileName + ": " + e.what());
+    }
+}
+
+void TTinydbTavixFile::SetFileInformation(const TFileInformationRecord&) {}
+
+bool TTinydbTavixFile::TableExists(const std::string& name) {
+    if (!IsOpen || !Database_->Connected())
+        return false;
+    return Database_->TableExists(name);
+}
+
+bool TTinydbTavixFile::OpenTable(const std::string& name) {
+    if (!TableExists(name))
+        return false;
+    CloseCursor();
+    Table_->SetTableName(name);
+    Table_->Open();
+    Table_->First();
+    return true;
+}
+
+bool TTinydbTavixFile::Compact() {
+    RequireOpen();
+    CloseCursor();
+    Database_->Compact();
+    return true;
+}
+
+// ---- Version mark ------------------------------------------------------------------------------
+
+int TTinydbTavixFile::StoredLayoutVersion() {
+    RequireOpen();
+    auto ext = Database_->GetExtData();
+    if (std::memcmp(ext.data(), kMarkMagic, sizeof kMarkMagic) != 0)
+        return 0;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(ext[8 + i]) << (8 * i);
+    return static_cast<int>(v);
+}
+
+void TTinydbTavixFile::WriteVersionMark() {
+    uint8_t mark[12] = {};
+    std::memcpy(mark, kMarkMagic, sizeof kMarkMagic);
+    uint32_t v = kDocumentLayoutVersion;
+    for (int i = 0; i < 4; ++i)
+        mark[8 + i] = static_cast<uint8_t>(v >> (8 * i));
+    Database_->SetExtData(mark, sizeof mark);
+}
+
+// ---- Schema helpers ----------------------------------------------------------------------------
+
+bool TTinydbTavixFile::EnsureTable(const TSchema& schema) {
+    RequireOpen();
+    if (TableExists(schema.Name))
+        return true;
+    CloseCursor();
+    Database_->CreateTable(schema.Name, FieldItems(schema));
+    if (!schema.IndexName.empty())
+        Database_->CreateIndex(schema.Name, schema.IndexName, schema.IndexOptions,
+                               schema.IndexFields);
+    return true;
+}
+
+bool TTinydbTavixFile::LayoutIsCurrent(const TSchema& schema) {
+    if (!OpenTable(schema.Name))
+        return false;
+    if (Table_->FieldCount() != static_cast<int>(schema.Columns.size()))
+        return false;
+    for (const TColumnDef& c : schema.Columns) {
+        TField* f = Table_->FindField(c.Name);
+        if (!f || f->DataType() != c.Type)
+            return false;
+        if (c.Type == docschema::S && f->Size() < c.Size)
+            return false;
+    }
+    return true;
+}
+
+// Builds the new rows in a staging table first; the table itself is replaced only
+// once they are complete. A failure before that point leaves the table as it was;
+// any failure is raised.
+void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
+                                    const std::function<void(TTinyTable&)>& fill) {
+    RequireOpen();
+    const std::string staging = StagingName(schema.Name);
+    CloseCursor();
+    if (Database_->TableExists(staging))
+        Database_->DeleteTable(staging);
+    Database_->CreateTable(staging, FieldItems(schema));
+    try {
+        Database_->BeginBatch();
+        struct TEnd {
+            tinydb::TTinyDatabase& D;
+            ~TEnd() {
+                try {
+                    D.EndBatch();
+                } catch (...) {
+                }
+            }
+        } end{*Database_};
+        Table_->SetTableName(staging);
+        Table_->Open();
+        fill(*Table_);
+        Table_->Close();
+    } catch (...) {
+        CloseCursor();
+        try {
+            Database_->DeleteTable(staging);
+        } catch (...) {
+        }
+        throw;
+    }
+    // The new rows are complete: put them in place of the old ones.
+    const bool current = LayoutIsCurrent(schema);
+    CloseCursor();
+    if (!current) {
+        if (Database_->TableExists(schema.Name))
+            Database_->DeleteTable(schema.Name);
+        Database_->CreateTable(schema.Name, FieldItems(schema));
+        if (!schema.IndexName.empty())
+            Database_->CreateIndex(schema.Name, schema.IndexName, schema.IndexOptions,
+                                   schema.IndexFields);
+    }
+    {
+        Database_->BeginBatch();
+        struct TEnd {
+            tinydb::TTinyDatabase& D;
+            ~TEnd() {
+                try {
+                    D.EndBatch();
+                } catch (...) {
+                }
+            }
+        } end{*Database_};
+        TTinyTable source(*Database_);
+        source.SetTableName(staging);
+        source.Open();
+        Table_->SetTableName(schema.Name);
+        Table_->Open();
+        if (current && !Table_->IsEmpty())
+            Table_->EmptyTable();
+        for (source.First(); !source.Eof(); source.Next()) {
+            Table_->Append();
+            for (int i = 0; i < source.FieldCount(); ++i) {
+                TField& from = source.Fields(i);
+                TField& to = Table_->FieldByName(from.FieldName());
+                if (from.IsBlob())
+                    to.SetAsBytes(from.AsBytes());
+                else
+                    to.SetAsVariant(from.AsVariant());
+            }
+            Table_->Post();
+        }
+        source.Close();
+        Table_->Close();
+    }
+    Database_->DeleteTable(staging);
+}
+
+void TTinydbTavixFile::SetLink(const std::string& parent, const std::string& column,
+                               const std::string& table) {
+    if (!OpenTable(parent))
+        throw EDocumentFileError("the document has no table " + parent);
+    if (Table_->IsEmpty())
+        Table_->Append();
+    else
+        Table_->Edit();
+    PostOrCancel(*Table_, [&] { SetText(*Table_, column.c_str(), "[Table]=" + table); });
+}
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+void TTinydbTavixFile::CreateDocument(const TFileInformationRecord& info) {
+    Close();
+    FileInformation = info;
+    try {
+        if (info.CompressBlobs || info.Encrypt)
+            throw EDocumentFileError("compressed or encrypted documents are not supported");
+        tinydb::TCreateOptions options;
+        options.Password = info.Password;
+        tinydb::TTinyDatabase::CreateDatabase(info.FileName, options);
+    } catch (const std::exception& e) {
+        if (Notifier_)
+            Notifier_->ShowText("文件保存错误！");
+        throw EDocumentFileError("cannot create the document " + info.FileName + ": " + e.what());
+    }
+    Open(info);
+    CloseCursor();
+    Database_->BeginBatch();
+    try {
+        for (const TSchema& s : BaseSchemas())
+            EnsureTable(s);
+        struct TDir {
+            int Id;
+            const char* Bm;
+            const char* Sjsm;
+            int Nr;
+        };
+        static const TDir dir[] = {{2, "FlowRateHistoryDataTable", "32.3", 1},
+                                   {2, "Ex_FlowRateHistoryDataTable", "32.3", 1},
+                                   {2, "PressHistoryDataTable", "32.2", 2},
+                                   {2, "CurrentDataTable", "32.2", 3},
+                                   {5, "CurrentStateTable", "0", 0},
+                                   {3, "ChartInformationTable", "0", 0},
+                                   {3, "LineInformationTable", "0", 0},
+                                   {3, "FlowSegmentInformationTable", "0", 0},
+                                   {3, "ParamInformationTable", "0", 0},
+                                   {1, "ParamTable", "0", 0}};
+        for (const TDir& d : dir)
+            AddTestTableEntry(d.Id, 0, d.Bm, "system", d.Sjsm, d.Nr, false);
+        OpenTable("WellBaseInfoTable");
+        Table_->Append();
+        PostOrCancel(*Table_, [&] { SetText(*Table_, "WellName", ""); });
+        OpenTable("TestInfosTable");
+        Table_->Append();
+        Table_->Post();
+        CloseCursor();
+        WriteVersionMark();
+        Database_->EndBatch(true);
+    } catch (...) {
+        try {
+            Database_->EndBatch();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// ---- Generic access ----------------------------------------------------------------------------
+
+TDocVariant TTinydbTavixFile::GetFieldValue(const std::string& tableName,
+                                            const std::string& fieldName,
+                                            const std::string& filter) {
+    if (!TableExists(tableName))
+        return {};
+    CloseCursor();
+    TFilterGuard guard{*Table_};
+    Table_->SetTableName(tableName);
+    if (!filter.empty()) {
+        Table_->SetFilterOptions(tinydb::foNoPartialCompare);
+        Table_->SetFilter(filter);
+        Table_->SetFiltered(true);
+    }
+    Table_->Open();
+    Table_->First();
+    if (Table_->Eof())
+        return {};
+    return Table_->FieldByName(fieldName).AsVariant();
+}
+
+void TTinydbTavixFile::SetFieldValue(const std::string& tableName, const std::string& fieldName,
+                                     const TDocVariant& value, const std::string& filter) {
+    if (!TableExists(tableName))
+        return;
+    CloseCursor();
+    TFilterGuard guard{*Table_};
+    Table_->SetTableName(tableName);
+    if (!filter.empty()) {
+        Table_->SetFilterOptions(tinydb::foNoPartialCompare);
+        Table_->SetFilter(filter);
+        Table_->SetFiltered(true);
+    }
+    Table_->Open();
+    Table_->First();
+    if (Table_->Eof())
+        Table_->Append();
+    else
+        Table_->Edit();
+    PostOrCancel(*Table_, [&] {
+        if (const std::string* s = std::get_if<std::string>(&value))
+            SetText(*Table_, fieldName.c_str(), *s);
+        else
+            Table_->FieldByName(fieldName).SetAsVariant(value);
+    });
+}
+
+int TTinydbTavixFile::GetRecordCount(const std::string& name) {
+    if (!OpenTable(name))
+        return 0;
+    return Table_->RecordCount();
+}
+
+void TTinydbTavixFile::EmptyTable(const std::string& name) {
+    if (OpenTable(name))
+        Table_->EmptyTable();
+}
+
+// ---- Test-table directory ----------------------------------------------------------------------
+
+void TTinydbTavixFile::AddTestTableEntry(int id, int cw, const std::string& bm,
+                                         const std::string& wjm, const std::string& sjsm, int nr,
+                                         bool selected) {
+    if (!OpenTable(kManagerTable))
+        throw EDocumentFileError("the document has no test-table directory");
+    for (; !Table_->Eof(); Table_->Next())
+        if (GetText(*Table_, "Bm") == bm)
+            return;
+    Table_->Append();
+    PostOrCancel(*Table_, [&] {
+        SetInt(*Table_, "Id", id);
+        SetInt(*Table_, "Cw", cw);
+        SetText(*Table_, "Bm", bm);
+        SetText(*Table_, "Wjm", wjm);
+        SetText(*Table_, "Sjsm", Trim(sjsm));
+        SetInt(*Table_, "Nr", nr);
+        SetBool(*Table_, "Selected", selected);
+    });
+}
+
+namespace {
+bool SeekBm(TTinyTable& t, const std::string& bm) {
+    for (t.First(); !t.Eof(); t.Next())
+        if (GetText(t, "Bm") == bm)
+            return true;
+    return false;
+}
+} // namespace
+
+void TTinydbTavixFile::UpdateTestTableEntry(const std::string& bm, const std::string& sjsm,
+                                            int nr) {
+    if (!OpenTable(kManagerTable) || !SeekBm(*Table_, bm))
+        return;
+    Table_->Edit();
+    PostOrCancel(*Table_, [&] {
+        SetText(*Table_, "Sjsm", Trim(sjsm));
+        SetInt(*Table_, "Nr", nr);
+    });
+}
+
+void TTinydbTavixFile::SetTestTableSelected(const std::string& bm, bool selected) {
+    if (!OpenTable(kManagerTable) || !SeekBm(*Table_, bm))
+        return;
+    Table_->Edit();
+    PostOrCancel(*Table_, [&] { SetBool(*Table_, "Selected", selected); });
+}
+
+void TTinydbTavixFile::ReadTestTableList(bool includeSystem, TarryGlbRecord& list) {
+    if (!OpenTable(kManagerTable))
+        return;
+    TarryGlbRecord out(1);
+    for (; !Table_->Eof(); Table_->Next()) {
+        TGlbRecord r;
+        r.Id = GetInt(*Table_, "Id", 0);
+        r.Wjm = GetText(*Table_, "Wjm");
+        if (r.Id != 2 || (!includeSystem && r.Wjm == "system"))
+            continue;
+        r.Cw = GetInt(*Table_, "Cw", 0);
+        r.Bm = GetText(*Table_, "Bm");
+        r.Sjsm = Trim(GetText(*Table_, "Sjsm"));
+        r.Nr = GetInt(*Table_, "Nr", 0);
+        r.Selected = GetBool(*Table_, "Selected", false);
+        out.push_back(std::move(r));
+    }
+    list = std::move(out);
+}
+
+bool TTinydbTavixFile::LocateSourceFile(const std::string& fileName) {
+    if (!OpenTable(kManagerTable))
+        return false;
+    for (; !Table_->Eof(); Table_->Next())
+        if (GetText(*Table_, "Wjm") == fileName)
+            return true;
+    return false;
+}
+
+std::string TTinydbTavixFile::NextTestTableName() {
+    if (!OpenTable(kManagerTable))
+        return {};
+    long long next = 0;
+    for (; !Table_->Eof(); Table_->Next()) {
+        if (GetInt(*Table_, "Id", 0) != 2 || GetText(*Table_, "Wjm") == "system")
+            continue;
+        std::string bm = GetText(*Table_, "Bm");
+        // Only names of the form TestTable<digits> take part; others cannot clash.
+        if (bm.size() <= 9 || bm.compare(0, 9, "TestTable") != 0 || bm.size() > 9 + 9 ||
+            !std::all_of(bm.begin() + 9, bm.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        next = std::max(next, std::stoll(bm.substr(9)) + 1);
+    }
+    return "TestTable" + std::to_string(next);
+}
+
+void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
+    try {
+        RequireOpen();
+        CloseCursor();
+        if (Database_->TableExists(name))
+            Database_->DeleteTable(name);
+        DeleteRowsByBm(kManagerTable, name);
+    } catch (const std::exception& e) {
+        if (Notifier_)
+            Notifier_->ShowMessageKey("message2", name + "有错误");
+        throw EDocumentFileError("cannot delete the test table " + name + ": " + e.what());
+    }
+}
+
+void TTinydbTavixFile::DeleteRowsByBm(const std::string& tableName, const std::string& bm) {
+    if (!OpenTable(tableName))
+        return;
+    while (!Table_->Eof()) {
+        if (GetText(*Table_, "Bm") == bm) {
+            bool last = Table_->RecNo() == Table_->RecordCount();
+            Table_->Delete();
+            if (last)
+                break;
+        } else {
+            Table_->Next();
+        }
+    }
+}
+
+// ---- Parameters --------------------------------------------------------------------------------
+
+namespace {
+const std::vector<TBind<TParamRecord>>& ParamBinds() {
+    static const std::vector<TBind<TParamRecord>> b = {{"Name", &TParamRecord::Name},
+                                                       {"Symbol", &TParamRecord::Symbol},
+                                                       {"ParamType", &TParamRecord::ParamType},
+                                                       {"MinValue", &TParamRecord::MinValue},
+                                                       {"MaxValue", &TParamRecord::MaxValue},
+                                                       {"Value", &TParamRecord::Value},
+                                                       {"MatchValue", &TParamRecord::MatchValue},
+                                                       {"ParamUnit", &TParamRecord::ParamUnit},
+                                                       {"Proportion", &TParamRecord::Proportion},
+                                                       {"Flag", &TParamRecord::Flag}};
+    return b;
+}
+
+bool SeekText(TTinyTable& t, const char* column, const std::string& value) {
+    for (t.First(); !t.Eof(); t.Next())
+        if (Trim(GetText(t, column)) == value)
+            return true;
+    return false;
+}
+} // namespace
+
+void TTinydbTavixFile::ReadParam(const std::string& code, TParamRecord& r) {
+    if (!OpenTable("ParamTable"))
+        return;
+    if (!SeekText(*Table_, "id", Trim(code))) {
+        r.Id = "0";
+        return;
+    }
+    ReadBinds(*Table_, ParamBinds(), r);
+    r.Id = Trim(GetText(*Table_, "id"));
+}
+
+void TTinydbTavixFile::WriteParam(const std::string& id, const std::string& name,
+                                  const std::string& symbol, const std::string& paramType,
+                                  double minValue, double maxValue, double value, double matchValue,
+                                  const std::string& paramUnit, double proportion, bool flag) {
+    EnsureTable(SchemaOf("ParamTable"));
+    OpenTable("ParamTable");
+    TParamRecord r{Trim(id), name,       symbol,    paramType,  minValue, maxValue,
+                   value,    matchValue, paramUnit, proportion, flag};
+    if (SeekText(*Table_, "id", r.Id))
+        Table_->Edit();
+    else
+        Table_->Append();
+    PostOrCancel(*Table_, [&] {
+        SetText(*Table_, "id", r.Id);
+        WriteBinds(*Table_, ParamBinds(), r);
+    });
+}
+
+// ---- Current state -----------------------------------------------------------------------------
+
+namespace {
+const std::vector<TBind<TCurrentState>>& StateBinds() {
+    using S = TCurrentState;
+    static const std::vector<TBind<S>> b = {
+        {"CurrentPeriodId", &S::CurrentPeriodId},
+        {"CurrentPeriodType", &S::CurrentPeriodType},
+        {"CurrentSegmId", &S::CurrentSegmId},
+        {"CurrentCharacterDotId", &S::CurrentCharacterDotId},
+        {"CurrentCoorId", &S::CurrentCoorId},
+        {"CurrentLanguageName", &S::CurrentLanguageName},
+        {"CurrentUnitName", &S::CurrentUnitName},
+        {"CurrentCalcModelParamId", &S::CurrentCalcModelParamId},
+        {"FristPiontX", &S::FristPiontX},
+        {"FristPiontY", &S::FristPiontY},
+        {"CurrenModelId", &S::CurrenModelId},
+        {"CurrentFrmName", &S::CurrentFrmName},
+        {"ChartControlToolBool", &S::ChartControlToolBool},
+        {"DrawLineToolBool", &S::DrawLineToolBool},
+        {"PrepareToolBool", &S::PrepareToolBool},
+        {"ShortAnalyseToolBool", &S::ShortAnalyseToolBool},
+        {"CharacterAnalyseToolBool", &S::CharacterAnalyseToolBool},
+        {"BorderID", &S::BorderID},
+        {"CurrentPressureName", &S::CurrentPressureName},
+        {"CurrentTableName", &S::CurrentTableName}};
+    return b;
+}
+} // namespace
+
+void TTinydbTavixFile::ReadCurrentState(TCurrentState& s) {
+    if (!OpenTable(kCurrentStateTable) || Table_->IsEmpty())
+        return;
+    ReadBinds(*Table_, StateBinds(), s);
+}
+
+void TTinydbTavixFile::WriteCurrentState(const TCurrentState& s) {
+    WriteSingleRow(*this, SchemaOf(kCurrentStateTable), StateBinds(), s);
+}
+
+// ---- Flow segments -----------------------------------------------------------------------------
+
+namespace {
+const std::vector<TBind<TFlowSegmentInformationRecord>>& SegmentBinds() {
+    using R = TFlowSegmentInformationRecord;
+    static const std::vector<TBind<R>> b = {{"SegmId", &R::SegmId},
+                                            {"SegmName", &R::SegmName},
+                                            {"ChartName", &R::ChartName},
+                                            {"SegmStartDot", &R::SegmStartDot},
+                                            {"SegmStartDotNum", &R::SegmStartDotNum},
+                                            {"SegmEndDot", &R::SegmEndDot},
+                                            {"SegmEndDotNum", &R::SegmEndDotNum},
+                                            {"SegmCalced", &R::SegmCalced}};
+    return b;
+}
+} // namespace
+
+void TTinydbTavixFile::ReadFlowSegment(int number, TFlowSegmentInformationRecord& r) {
+    if (!OpenTable("FlowSegmentInformationTable"))
+        return;
+    for (; !Table_->Eof(); Table_->Next())
+        if (Trim(GetText(*Table_, "SegmId")) == std::to_string(number)) {
+            ReadBinds(*Table_, SegmentBinds(), r);
+            return;
+        }
+}
+
+void TTinydbTavixFile::WriteFlowSegment(int segmId, const std::string& segmName,
+                                        const std::string& chartName, double segmStartDot,
+                                        int segmStartDotNum, double segmEndDot, int segmEndDotNum,
+                                        bool segmCalced) {
+    EnsureTable(SchemaOf("FlowSegmentInformationTable"));
+    OpenTable("FlowSegmentInformationTable");
+    TFlowSegmentInformationRecord r{segmId,     segmName,      segmStartDot, segmStartDotNum,
+                                    segmEndDot, segmEndDotNum, chartName,    segmCalced};
+    Table_->Append();
+    PostOrCancel(*Table_, [&] { WriteBinds(*Table_, SegmentBinds(), r); });
+}
+
+// ---- Chart pictures and lines ------------------------------------------------------------------
+
+bool TTinydbTavixFile::ReadChartPicture(std::vector<uint8_t>& picture, int& chartTypeId,
+                                        int& analMethTypeId, int& coorTypeId,
+                                        std::string& chartName, std::string& chartTitle) {
+    if (!OpenTable("ChartInformationTable"))
+        return false;
+    for (; !Table_->Eof(); Table_->Next()) {
+        if (GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
+            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
+            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId) {
+            chartName = GetText(*Table_, "ChartName");
+            chartTitle = GetText(*Table_, "ChartTitle");
+            picture = Table_->FieldByName("Picture").AsBytes();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The unique index is on (title, coordinate, method); a picture is identified by
+// (chart type, method, coordinate). A row that matches the unique key is changed
+// in place; any other row of the same chart goes after the new row is stored.
+void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, int chartTypeId,
+                                         int analMethTypeId, int coorTypeId,
+                                         const std::string& chartName,
+                                         const std::string& chartTitle) {
+    EnsureTable(SchemaOf("ChartInformationTable"));
+    OpenTable("ChartInformationTable");
+    bool found = false;
+    for (; !Table_->Eof(); Table_->Next())
+        if (SameTextAscii(GetText(*Table_, "ChartTitle"), chartTitle) &&
+            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
+            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
+            found = true;
+            break;
+        }
+    if (found)
+        Table_->Edit();
+    else
+        Table_->Append();
+    PostOrCancel(*Table_, [&] {
+        SetInt(*Table_, "ChartTypeId", chartTypeId);
+        SetInt(*Table_, "CoorTypeId", coorTypeId);
+        SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
+        SetText(*Table_, "ChartName", chartName);
+        SetText(*Table_, "ChartTitle", chartTitle);
+        Table_->FieldByName("Picture").SetAsBytes(picture);
+    });
+    // Older rows of the same chart under another title.
+    OpenTable("ChartInformationTable");
+    while (!Table_->Eof()) {
+        bool sameChart = GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
+                         GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
+                         GetInt(*Table_, "CoorTypeId", 0) == coorTypeId;
+        if (sameChart && !SameTextAscii(GetText(*Table_, "ChartTitle"), chartTitle)) {
+            bool last = Table_->RecNo() == Table_->RecordCount();
+            Table_->Delete();
+            if (last)
+                break;
+        } else {
+            Table_->Next();
+        }
+    }
+}
+
+void TTinydbTavixFile::ReadChartPictures(TChartPictureList& list) {
+    if (!OpenTable("ChartInformationTable"))
+        return;
+    list.clear();
+    for (; !Table_->Eof(); Table_->Next()) {
+        TChartPictureRecord p;
+        p.ChartTypeId = GetInt(*Table_, "ChartTypeId", 0);
+        p.CoorTypeId = GetInt(*Table_, "CoorTypeId", 0);
+        p.AnalMethTypeId = GetInt(*Table_, "AnalMethTypeId", 0);
+        p.ChartName = GetText(*Table_, "ChartName");
+        p.ChartTitle = GetText(*Table_, "ChartTitle");
+        p.Picture = Table_->FieldByName("Picture").AsBytes();
+        list.push_back(std::move(p));
+    }
+}
+
+namespace {
+bool SameLine(TTinyTable& t, int lineId, int chartTypeId, int coorTypeId, int analMethTypeId) {
+    return GetInt(t, "LineId", 0) == lineId && GetInt(t, "ChartTypeId", 0) == chartTypeId &&
+           GetInt(t, "CoorTypeId", 0) == coorTypeId &&
+           GetInt(t, "AnalMethTypeId", 0) == analMethTypeId;
+}
+} // namespace
+
+bool TTinydbTavixFile::ReadLine(TLineInformationRecord& r, TTestDataRecord& points) {
+    if (!OpenTable("LineInformationTable"))
+        return false;
+    for (; !Table_->Eof(); Table_->Next()) {
+        if (!SameLine(*Table_, r.LineId, r.ChartTypeId, r.CoorTypeId, r.AnalMethTypeId))
+            continue;
+        r.LineName = GetText(*Table_, "LineName");
+        r.LineColor = GetText(*Table_, "LineColor");
+        r.LineDot = GetInt(*Table_, "LineDot", 0);
+        r.LineSlop = GetFloat(*Table_, "LineSlop", 0);
+        std::vector<uint8_t> bytes = Table_->FieldByName("LineData").AsBytes();
+        points = ParseLineData(std::string(bytes.begin(), bytes.end()));
+        return true;
+    }
+    return false;
+}
+
+void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, int analMethTypeId,
+                                 const std::string& lineName, const std::string& lineColor,
+                                 double lineDot, double lineSlop, const TTestDataRecord& points) {
+    const std::string text = FormatLineData(points);
+    EnsureTable(SchemaOf("LineInformationTable"));
+    OpenTable("LineInformationTable");
+    bool found = false;
+    for (; !Table_->Eof(); Table_->Next())
+        if (SameLine(*Table_, lineId, chartTypeId, coorTypeId, analMethTypeId)) {
+            found = true;
+            break;
+        }
+    if (found)
+        Table_->Edit();
+    else
+        Table_->Append();
+    PostOrCancel(*Table_, [&] {
+        SetInt(*Table_, "LineId", lineId);
+        SetInt(*Table_, "ChartTypeId", chartTypeId);
+        SetInt(*Table_, "CoorTypeId", coorTypeId);
+        SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
+        SetText(*Table_, "LineName", lineName);
+        SetText(*Table_, "LineColor", lineColor);
+        SetInt(*Table_, "LineDot", std::llround(lineDot));
+        SetFloat(*Table_, "LineSlop", lineSlop);
+        Table_->FieldByName("LineData").SetAsBytes(std::vector<uint8_t>(text.begin(), text.end()));
+    });
+}
+
+// ---- Result parameters -------------------------------------------------------------------------
+
+namespace {
+const std::vector<TBind<TResultParamRecord>>& ResultBinds() {
+    using R = TResultParamRecord;
+    static const std::vector<TBind<R>> b = {{"Flag", &R::Flag},
+                                            {"id", &R::Id},
+                                            {"Name", &R::Name},
+                                            {"Symbol", &R::Symbol},
+                                            {"ParamUnit", &R::ParamUnit},
+                                            {"ChartTypeId", &R::ChartTypeId},
+                                            {"CoorTypeId", &R::CoorTypeId},
+                                            {"AnalMethTypeId", &R::AnalMethTypeId},
+                                            {"ParamResult", &R::ParamResult}};
+    return b;
+}
+} // namespace
+
+bool TTinydbTavixFile::ReadResultParam(const std::string& code, int chartTypeId, int coorTypeId,
+                                       int analMethTypeId, TResultParamRecord& r) {
+    if (!OpenTable("ParamInformationTable"))
+        return false;
+    for (; !Table_->Eof(); Table_->Next())
+        if (GetText(*Table_, "id") == code && GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
+            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
+            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
+            ReadBinds(*Table_, ResultBinds(), r);
+            return true;
+        }
+    return false;
+}
+
+void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const std::string& name,
+                                        const std::string& symbol, const std::string& paramResult,
+                                        const std::string& paramUnit, int chartTypeId,
+                                        int coorTypeId, int analMethTypeId) {
+    // The value is converted before anything is touched.
+    const std::string valueText = Trim(paramResult);
+    const double value = valueText.empty() ? 0.0 : ParseStoredFloat(valueText);
+    EnsureTable(SchemaOf("ParamInformationTable"));
+    OpenTable("ParamInformationTable");
+    bool found = false;
+    for (; !Table_->Eof(); Table_->Next())
+        if (GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
+            GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
+            GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
+            GetText(*Table_, "Symbol") == Trim(symbol) && GetText(*Table_, "id") == Trim(id) &&
+            GetText(*Table_, "ParamUnit") == Trim(paramUnit)) {
+            found = true;
+            break;
+        }
+    TResultParamRecord r{flag,        Trim(id),   name,           symbol, paramUnit,
+                         chartTypeId, coorTypeId, analMethTypeId, value};
+    if (found)
+        Table_->Edit();
+    else
+        Table_->Append();
+    PostOrCancel(*Table_, [&] { WriteBinds(*Table_, ResultBinds(), r); });
+}
+
+void TTinydbTavixFile::ReadResultParams(TaryResultParams& list) {
+    if (!OpenTable("ParamInformationTable"))
+        return;
+    TaryResultParams out;
+    for (; !Table_->Eof(); Table_->Next()) {
+        TResultParamRecord r;
+        ReadBinds(*Table_, ResultBinds(), r);
+        out.push_back(std::move(r));
+    }
+    list = std::move(out);
+}
+
+void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
+    if (!OpenTable("ParamInformationTable"))
+        return;
+    while (!Table_->Eof()) {
+        if (GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
+            bool last = Table_->RecNo() == Table_->RecordCount();
+            Table_->Delete();
+            if (last)
+                break;
+        } else {
+            Table_->Next();
+        }
+    }
+}
+
+// ---- Well and test information -----------------------------------------------------------------
+
+namespace {
+const std::vector<TBind<TWellBaseInfoRecord>>& WellBinds() {
+    using R = TWellBaseInfoRecord;
+    static const std::vector<TBind<R>> b = {{"WellName", &R::WellName},
+                                            {"WellType", &R::WellType},
+                                            {"LiquidType", &R::LiquidType},
+                                            {"WellSort", &R::WellSort},
+                                            {"WellOfOilField", &R::WellOfOilField},
+                                            {"WellOfMineSort", &R::WellOfMineSort},
+                                            {"WellOfTeam", &R::WellOfTeam},
+                                            {"AreaName", &R::AreaName},
+                                            {"LayerName", &R::LayerName},
+                                            {"Orientation", &R::Orientation},
+                                            {"Position", &R::Position},
+                                            {"RGJD", &R::RGJD},
+                                            {"FinishedDate", &R::FinishedDate},
+                                            {"StartDate", &R::StartDate},
+                                            {"TurnDate", &R::TurnDate},
+                                            {"YLSH_Instance", &R::YLSH_Instance},
+                                            {"SKBK_Instance", &R::SKBK_Instance},
+                                            {"Memo", &R::Memo},
+                                            {"On_WellInfo_Tbl", &R::On_WellInfo_Tbl},
+                                            {"Xdstlqx_Tbl", &R::Xdstlqx_Tbl},
+                                            {"LayerInfo_Tbl", &R::LayerInfo_Tbl},
+                                            {"GasBuildup_Tbl", &R::GasBuildup_Tbl},
+                                            {"ProduceInfo_Tbl", &R::ProduceInfo_Tbl},
+                                            {"LJ_ProduceInfo_Tbl", &R::LJ_ProduceInfo_Tbl}};
+    return b;
+}
+
+const std::vector<TBind<TTestInfosRecord>>& TestBinds() {
+    using R = TTestInfosRecord;
+    static const std::vector<TBind<R>> b = {{"TestWellType", &R::TestWellType},
+                                            {"TestDate", &R::TestDate},
+                                            {"StartTime", &R::StartTime},
+                                            {"ActivePressIndex", &R::ActivePressIndex},
+                                            {"Cs_Company", &R::Cs_Company},
+                                            {"Jc_Code", &R::Jc_Code},
+                                            {"Zl_Opinion", &R::Zl_Opinion},
+                                            {"Instrument_Tbl", &R::Instrument_Tbl},
+                                            {"Course_Tbl", &R::Course_Tbl},
+                                            {"LYLWTD_Tbl", &R::LYLWTD_Tbl},
+                                            {"GJQLYLW_Tbl", &R::GJQLYLW_Tbl},
+                                            {"JYJWTD_Tbl", &R::JYJWTD_Tbl},
+                                            {"GJJYJW_Tbl", &R::GJJYJW_Tbl},
+                                            {"YMCsData_Tbl", &R::YMCsData_Tbl},
+                                            {"LiquidAMethod", &R::LiquidAMethod},
+                                            {"IsMultiWellModel", &R::IsMultiWellModel},
+                                            {"IsMultiLayerModel", &R::IsMultiLayerModel},
+                                            {"IsMultiOpenModel", &R::IsMultiOpenModel},
+                                            {"IsUseFinishedInfo", &R::IsUseFinishedInfo},
+                                            {"IsMultiFlowRate", &R::IsMultiFlowRate},
+                                            {"IsCalc_Ct", &R::IsCalc_Ct}};
+    return b;
+}
+} // namespace
+
+void TTinydbTavixFile::ReadWellBaseInfo(TWellBaseInfoRecord& w) {
+    if (!OpenTable("WellBaseInfoTable") || Table_->IsEmpty())
+        return;
+    ReadBinds(*Table_, WellBinds(), w);
+}
+
+void TTinydbTavixFile::WriteWellBaseInfo(const TWellBaseInfoRecord& w) {
+    WriteSingleRow(*this, SchemaOf("WellBaseInfoTable"), WellBinds(), w);
+}
+
+void TTinydbTavixFile::ReadTestInfos(TTestInfosRecord& t) {
+    if (!OpenTable("TestInfosTable") || Table_->IsEmpty())
+        return;
+    ReadBinds(*Table_, TestBinds(), t);
+    if (!Table_->FindField("StartTime")) {
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char buf[16];
+        std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+        t.StartTime = buf;
+    }
+    if (!Table_->FindField("ActivePressIndex"))
+        t.ActivePressIndex = -1;
+}
+
+void TTinydbTavixFile::WriteTestInfos(const TTestInfosRecord& t) {
+    WriteSingleRow(*this, SchemaOf("TestInfosTable"), TestBinds(), t);
+}
+
+bool TTinydbTavixFile::RecreateTestInfosTable() {
+    RequireOpen();
+    CloseCursor();
+    if (Database_->TableExists("TestInfosTable"))
+        Database_->DeleteTable("TestInfosTable");
+    return EnsureTable(SchemaOf("TestInfosTable"));
+}
+
+// ---- Line data text ----------------------------------------------------------------------------
+
+std::string FormatLineData(const TTestDataRecord& points) {
+    std::string text;
+    for (int i = 1; i <= points.Count; ++i) {
+        if (static_cast<size_t>(i) >= points.Time.size() ||
+            static_cast<size_t>(i) >= points.Value.size())
+            throw EDocumentFileError("a line's point arrays are shorter than its count");
+        text += FormatStoredFloat(points.Time[static_cast<size_t>(i)]) + "," +
+                FormatStoredFloat(points.Value[static_cast<size_t>(i)]) + ";\r\n";
+    }
+    return text;
+}
+
+TTestDataRecord ParseLineData(std::string_view text) {
+    TTestDataRecord r;
+    r.Time.push_back(0);
+    r.Value.push_back(0);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+        pos = eol == std::string_view::npos ? text.size() : eol + 1;
+        std::string l = Trim(line);
+        if (l.empty())
+            continue;
+        if (l.back() == ';')
+            l.pop_back();
+        // The x and y values are separated by the comma after the first number;
+        // a comma decimal separator (older files) gives "1,5,2,5": split in the middle.
+        size_t commas = static_cast<size_t>(std::count(l.begin(), l.end(), ','));
+        size_t split = std::string::npos;
+        if (commas == 1)
+            split = l.find(',');
+        else if (commas == 3) {
+            split = l.find(',', l.find(',') + 1);
+        }
+        if (split == std::string::npos)
+            throw EConvertError("'" + l + "' is not a line point");
+        r.Time.push_back(ParseStoredFloat(l.substr(0, split)));
+        r.Value.push_back(ParseStoredFloat(l.substr(split + 1)));
+        ++r.Count;
+    }
+    return r;
+}
+
+} // namespace tavix

@@ -1,0 +1,241 @@
+// The upgrade of documents written by older versions. A document written or
+// upgraded by this version carries a layout version mark; only documents without
+// it are upgraded, so no document is upgraded twice (the rate-history conversion
+// would otherwise shift a current history once more on every load).
+
+#include "FileInternals.h"
+#include "Schema.h"
+#include "tavix/document/TinydbTavixFile.h"
+#include "tavix/tinydb/Database.h"
+#include "tavix/tinydb/Table.h"
+
+#include <cmath>
+
+namespace tavix {
+
+using namespace docfile;
+using tinydb::TField;
+using tinydb::TTinyTable;
+
+namespace {
+
+const char* kEx = "Ex_FlowRateHistoryDataTable";
+const char* kBasic = "FlowRateHistoryDataTable";
+
+struct TCell {
+    std::string Text;
+    int64_t Int = 0;
+    double Real = 0;
+    bool Flag = false;
+    std::vector<uint8_t> Bytes;
+};
+
+// Rebuilds a table with the current layout, keeping its rows: each column's value
+// is carried over by name and converted to the column's current kind; columns the
+// old table lacks start empty.
+void RebuildKeepingRows(TTinydbTavixFile& f, const TSchema& s) {
+    if (!f.OpenTable(s.Name))
+        return;
+    TTinyTable& t = f.Cursor();
+    std::vector<std::vector<TCell>> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        std::vector<TCell> row(s.Columns.size());
+        for (size_t i = 0; i < s.Columns.size(); ++i) {
+            const TColumnDef& c = s.Columns[i];
+            TField* from = t.FindField(c.Name);
+            if (!from)
+                continue;
+            switch (c.Type) {
+            case docschema::I:
+                row[i].Int = GetInt(t, c.Name, 0);
+                break;
+            case docschema::F:
+                row[i].Real = GetFloat(t, c.Name, 0);
+                break;
+            case docschema::B:
+                row[i].Flag = from->AsBoolean();
+                break;
+            case docschema::BLOB:
+                row[i].Bytes = from->IsBlob() ? from->AsBytes() : std::vector<uint8_t>();
+                break;
+            default:
+                row[i].Text = from->AsString();
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    f.ReplaceTable(s, [&](TTinyTable& n) {
+        for (const std::vector<TCell>& row : rows) {
+            n.Append();
+            PostOrCancel(n, [&] {
+                for (size_t i = 0; i < s.Columns.size(); ++i) {
+                    const TColumnDef& c = s.Columns[i];
+                    switch (c.Type) {
+                    case docschema::I:
+                        SetInt(n, c.Name, row[i].Int);
+                        break;
+                    case docschema::F:
+                        SetFloat(n, c.Name, row[i].Real);
+                        break;
+                    case docschema::B:
+                        SetBool(n, c.Name, row[i].Flag);
+                        break;
+                    case docschema::BLOB:
+                        n.FieldByName(c.Name).SetAsBytes(row[i].Bytes);
+                        break;
+                    default:
+                        SetText(n, c.Name, row[i].Text);
+                        break;
+                    }
+                }
+            });
+        }
+    });
+}
+
+} // namespace
+
+void TTinydbTavixFile::UpgradeOldDocument() {
+    RequireOpen();
+    if (StoredLayoutVersion() >= kDocumentLayoutVersion)
+        return;
+    UpgradeCurrentState();
+    UpgradeRateHistories();
+    UpgradeChartTitles();
+    UpgradeDirectory();
+    CloseCursor();
+    WriteVersionMark();
+}
+
+// Step 1: the current-state table gains its later columns (and a model-code column
+// wide enough for every code); its row is kept.
+void TTinydbTavixFile::UpgradeCurrentState() {
+    const TSchema& s = SchemaOf("CurrentStateTable");
+    if (!TableExists(s.Name)) {
+        EnsureTable(s);
+        return;
+    }
+    if (LayoutIsCurrent(s))
+        return;
+    const bool empty = Table_->IsEmpty();
+    RebuildKeepingRows(*this, s);
+    if (empty) {
+        OpenTable(s.Name);
+        Table_->Append();
+        Table_->Post();
+    }
+}
+
+// Step 2: the rate history of the older layout held each period's rate one row
+// early; it is shifted, and the extended rate history is created or rebuilt.
+void TTinydbTavixFile::UpgradeRateHistories() {
+    TTestDataRecord basic;
+    ReadTimeDataTable(kBasic, basic);
+    const int rc = basic.Count;
+    TaryDouble q(static_cast<size_t>(rc) + 1, 0.0);
+    for (int l = 2; l <= rc; ++l)
+        q[static_cast<size_t>(l)] = basic.Value[static_cast<size_t>(l - 1)];
+    TTestDataRecord shifted{rc, basic.Time, q};
+
+    const bool older = rc >= 1 && basic.Value[1] != 0;
+    auto hasQgn = [&] { return OpenTable(kEx) && Table_->FindField("Qgn") != nullptr; };
+    if (older) {
+        if (!TableExists(kEx)) {
+            TFlowHistoryRecord ex;
+            ex.Count = rc;
+            const size_t n = static_cast<size_t>(rc) + 1;
+            for (TaryDouble* a : {&ex.P, &ex.GOR, &ex.Fw, &ex.Qgn, &ex.Vap})
+                a->assign(n, 0.0);
+            ex.Time = basic.Time;
+            ex.Q = q;
+            ex.FlowType.assign(n, 0);
+            ex.Used.assign(n, false);
+            WriteFlowHistoryTable(ex, kEx);
+        } else if (!hasQgn()) {
+            RebuildExTable();
+        }
+        WriteTimeDataTable(shifted, kBasic);
+    } else if (TableExists(kEx)) {
+        if (!hasQgn())
+            RebuildExTable();
+    } else {
+        // No extended table at all: create it, so that the steps after this one run.
+        EnsureTable(FlowHistorySchema(kEx));
+        AddTestTableEntry(2, 0, kEx, "system", "32.3", 1, false);
+    }
+
+    // Step 4: the extended history has at least as many rows as the basic one.
+    if (!OpenTable(kEx))
+        return;
+    const int ec = Table_->RecordCount();
+    const TTestDataRecord& src = older ? shifted : basic;
+    for (int l = ec + 1; l <= rc; ++l) {
+        Table_->Append();
+        PostOrCancel(*Table_, [&] {
+            SetFloat(*Table_, "Time", src.Time[static_cast<size_t>(l)]);
+            SetFloat(*Table_, "Q", src.Value[static_cast<size_t>(l)]);
+        });
+    }
+}
+
+// The extended history of seven columns gains Qgn and Vap (zero), keeping its rows.
+void TTinydbTavixFile::RebuildExTable() {
+    if (!OpenTable(kEx))
+        return;
+    TFlowHistoryRecord ex;
+    const int ec = Table_->RecordCount();
+    const size_t n = static_cast<size_t>(ec) + 1;
+    for (TaryDouble* a : {&ex.Time, &ex.Q, &ex.P, &ex.GOR, &ex.Fw, &ex.Qgn, &ex.Vap})
+        a->assign(n, 0.0);
+    ex.FlowType.assign(n, 0);
+    ex.Used.assign(n, false);
+    ex.Count = ec;
+    size_t i = 1;
+    for (Table_->First(); !Table_->Eof() && i < n; Table_->Next(), ++i) {
+        ex.Time[i] = GetFloat(*Table_, "Time", 0);
+        ex.Q[i] = GetFloat(*Table_, "Q", 0);
+        ex.P[i] = GetFloat(*Table_, "P", 0);
+        ex.GOR[i] = GetFloat(*Table_, "GOR", 0);
+        ex.Fw[i] = GetFloat(*Table_, "FW", 0);
+        ex.FlowType[i] = static_cast<int>(std::lround(GetFloat(*Table_, "Flowtype", 0)));
+        ex.Used[i] = GetBool(*Table_, "Used", false);
+    }
+    WriteFlowHistoryTable(ex, kEx);
+}
+
+// Step 3: one stored chart's old title.
+void TTinydbTavixFile::UpgradeChartTitles() {
+    if (!OpenTable("ChartInformationTable"))
+        return;
+    for (; !Table_->Eof(); Table_->Next()) {
+        if (GetInt(*Table_, "ChartTypeId", 0) != 1 || GetInt(*Table_, "CoorTypeId", 0) != 0 ||
+            GetInt(*Table_, "AnalMethTypeId", 0) != 3)
+            continue;
+        const std::string title = GetText(*Table_, "ChartTitle");
+        const char* renamed = title == "测试全图"           ? "有因次历史拟合图"
+                              : title == "test full figure" ? "History Match graph"
+                                                            : nullptr;
+        if (!renamed)
+            continue;
+        Table_->Edit();
+        PostOrCancel(*Table_, [&] { SetText(*Table_, "ChartTitle", renamed); });
+    }
+}
+
+// The other base tables: missing ones are created, older layouts (narrower text
+// columns, TestInfosTable without StartTime) rebuilt with their rows kept.
+void TTinydbTavixFile::UpgradeDirectory() {
+    for (const TSchema& s : BaseSchemas()) {
+        if (s.Name == "CurrentStateTable" || s.Name == kEx)
+            continue;
+        if (!TableExists(s.Name)) {
+            EnsureTable(s);
+            continue;
+        }
+        if (!LayoutIsCurrent(s))
+            RebuildKeepingRows(*this, s);
+    }
+}
+
+} // namespace tavix

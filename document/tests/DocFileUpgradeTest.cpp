@@ -1,0 +1,342 @@
+// Documents in older layouts, built with the engine directly, brought to the
+// current layout; a second load changes nothing.
+
+#include "DocFileTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+using namespace tinydb;
+using test::CreateOldTable;
+using test::DumpDatabase;
+using test::TOldColumn;
+using test::TTempDir;
+
+TFileInformationRecord Info(const std::filesystem::path& p) {
+    TFileInformationRecord i;
+    i.FileName = p.string();
+    return i;
+}
+
+const std::vector<TOldColumn> kOldState = {{"CurrentPeriodId", ftInteger},
+                                           {"CurrentPeriodType", ftInteger},
+                                           {"CurrentSegmId", ftString, 10},
+                                           {"CurrentCharacterDotId", ftInteger},
+                                           {"CurrentCoorId", ftInteger},
+                                           {"CurrentLanguageName", ftString, 20},
+                                           {"CurrentUnitName", ftString, 20},
+                                           {"CurrentCalcModelParamId", ftString, 20},
+                                           {"FristPiontX", ftFloat},
+                                           {"FristPiontY", ftFloat},
+                                           {"CurrenModelId", ftString, 11},
+                                           {"CurrentFrmName", ftString, 50},
+                                           {"ChartControlToolBool", ftString, 10},
+                                           {"DrawLineToolBool", ftString, 10},
+                                           {"PrepareToolBool", ftString, 10},
+                                           {"ShortAnalyseToolBool", ftString, 10},
+                                           {"CharacterAnalyseToolBool", ftString, 10},
+                                           {"CurrentDerivativeID", ftInteger},
+                                           {"CurrentMultiplyID", ftInteger}};
+
+const std::vector<TOldColumn> kDirectory = {
+    {"Id", ftInteger},      {"Cw", ftInteger}, {"Bm", ftString, 30},   {"Wjm", ftString, 200},
+    {"Sjsm", ftString, 20}, {"Nr", ftInteger}, {"Selected", ftBoolean}};
+
+const std::vector<TOldColumn> kTimeValue = {{"Time", ftFloat}, {"Data", ftFloat}};
+
+// An old document: the given rate history, an old current-state row, two charts
+// with the old title, an older directory and test table; optionally an extended
+// history in the seven-column layout.
+void BuildOldDocument(const std::string& file, const std::vector<std::pair<double, double>>& rates,
+                      int exRows) {
+    TTinyDatabase::CreateDatabase(file);
+    TTinySession session("fixture-" + file);
+    TTinyDatabase db(&session);
+    db.SetDatabaseName(file);
+    db.SetFileName(file);
+    db.Open();
+    CreateOldTable(db, "ManagerTable", kDirectory,
+                   {{int64_t(2), int64_t(0), std::string("FlowRateHistoryDataTable"),
+                     std::string("system"), std::string("32.3"), int64_t(1), false},
+                    {int64_t(2), int64_t(0), std::string("TestTable0"), std::string("/d/a.txt"),
+                     std::string("32.2"), int64_t(2), true}});
+    std::vector<std::vector<TVariant>> history;
+    for (auto [t, q] : rates)
+        history.push_back({t, q});
+    CreateOldTable(db, "FlowRateHistoryDataTable", kTimeValue, history);
+    CreateOldTable(db, "PressHistoryDataTable", kTimeValue, {});
+    CreateOldTable(db, "TestTable0", kTimeValue, {{1.0, 30.0}, {2.0, 29.0}});
+    std::vector<TVariant> state = {int64_t(1),
+                                   int64_t(2),
+                                   std::string("3"),
+                                   int64_t(4),
+                                   int64_t(5),
+                                   std::string("Chinese"),
+                                   std::string("Metric"),
+                                   std::string("17.1"),
+                                   1.5,
+                                   2.5,
+                                   std::string("AAAAAAAAAA"),
+                                   std::string("TfrmMain"),
+                                   std::string("True"),
+                                   std::string("False"),
+                                   std::string("True"),
+                                   std::string("False"),
+                                   std::string("True"),
+                                   int64_t(6),
+                                   int64_t(7)};
+    CreateOldTable(db, "CurrentStateTable", kOldState, {state});
+    CreateOldTable(
+        db, "ChartInformationTable",
+        {{"ChartTypeId", ftInteger},
+         {"CoorTypeId", ftInteger},
+         {"AnalMethTypeId", ftInteger},
+         {"ChartName", ftString, 20},
+         {"ChartTitle", ftString, 20},
+         {"Picture", ftBlob}},
+        {{int64_t(1), int64_t(0), int64_t(3), std::string("C"), std::string("测试全图")},
+         {int64_t(2), int64_t(0), int64_t(3), std::string("C"), std::string("测试全图")}});
+    CreateOldTable(
+        db, "TestInfosTable",
+        {{"TestWellType", ftInteger}, {"TestDate", ftString, 40}, {"Course_Tbl", ftString, 100}},
+        {{int64_t(2), std::string("2001-02-03"), std::string("[Table]=CourseTable")}});
+    if (exRows > 0) {
+        std::vector<std::vector<TVariant>> ex;
+        for (int i = 1; i <= exRows; ++i)
+            ex.push_back({double(i), double(10 * i), 1.0, 2.0, 3.0, 2.6, true});
+        CreateOldTable(db, "Ex_FlowRateHistoryDataTable",
+                       {{"Time", ftFloat},
+                        {"Q", ftFloat},
+                        {"P", ftFloat},
+                        {"GOR", ftFloat},
+                        {"FW", ftFloat},
+                        {"Flowtype", ftFloat},
+                        {"Used", ftBoolean}},
+                       ex);
+    }
+    CreateOldTable(db, "LayerInfo_GasTable",
+                   {{"LayerName", ftString, 20},
+                    {"LayerNo", ftString, 20},
+                    {"Skjd", ftString, 40},
+                    {"Yxhd", ftString, 40},
+                    {"Skhd", ftString, 40},
+                    {"Dcstl", ftString, 20},
+                    {"Kxd", ftString, 20},
+                    {"Zhysxs", ftString, 20},
+                    {"Bpyz", ftString, 20},
+                    {"Ytnd", ftString, 20},
+                    {"Hqbhd", ftString, 20},
+                    {"Result", ftString, 20},
+                    {"Czll", ftString, 20}},
+                   {{std::string("G1"), std::string("1"), std::string("1000")}});
+    db.Close();
+}
+
+TTestDataRecord Read(TTinydbTavixFile& f, const std::string& name) {
+    TTestDataRecord r;
+    f.ReadTimeDataTable(name, r);
+    return r;
+}
+
+TEST(DocFileUpgrade, OlderLayoutsAreBroughtUpToDateOnce) {
+    TTempDir dir;
+    const std::string file = (dir / "old.tavix").string();
+    BuildOldDocument(file, {{0, 5}, {10, 8}, {20, 0}}, 0);
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        EXPECT_EQ(f.StoredLayoutVersion(), 0);
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+
+        // Rates shifted one row later; the extended history made from them.
+        TTestDataRecord basic = Read(f, "FlowRateHistoryDataTable");
+        ASSERT_EQ(basic.Count, 3);
+        EXPECT_EQ(basic.Value, (TaryDouble{0, 0, 5, 8}));
+        EXPECT_EQ(basic.Time, (TaryDouble{0, 0, 10, 20}));
+        TFlowHistoryRecord ex;
+        f.ReadFlowHistoryTable("Ex_FlowRateHistoryDataTable", ex);
+        ASSERT_EQ(ex.Count, 3);
+        EXPECT_EQ(ex.Q, (TaryDouble{0, 0, 5, 8}));
+        EXPECT_EQ(ex.Time, (TaryDouble{0, 0, 10, 20}));
+        EXPECT_EQ(ex.P, (TaryDouble{0, 0, 0, 0}));
+        TarryGlbRecord list;
+        f.ReadTestTableList(true, list);
+        int exRows = 0;
+        for (const TGlbRecord& g : list)
+            exRows += g.Bm == "Ex_FlowRateHistoryDataTable";
+        EXPECT_EQ(exRows, 1);
+
+        // The current state: 23 columns, the text segment number now an integer.
+        EXPECT_EQ(f.Cursor().Database() != nullptr, true);
+        TCurrentState s;
+        f.ReadCurrentState(s);
+        EXPECT_EQ(s.CurrentSegmId, 3);
+        EXPECT_EQ(s.CurrenModelId, "AAAAAAAAAA");
+        EXPECT_EQ(s.FristPiontY, 2.5);
+        EXPECT_EQ(f.GetFieldValue("CurrentStateTable", "CurrentMultiplyID", ""),
+                  TDocVariant(int64_t(7)));
+        f.OpenTable("CurrentStateTable");
+        EXPECT_EQ(f.Cursor().FieldCount(), 23);
+        s.CurrenModelId = "AAAAAAADGA11";
+        f.WriteCurrentState(s);
+        TCurrentState back;
+        f.ReadCurrentState(back);
+        EXPECT_EQ(back.CurrenModelId, "AAAAAAADGA11");
+
+        // The chart title of history chart 1/0/3 only.
+        TChartPictureList pics;
+        f.ReadChartPictures(pics);
+        ASSERT_EQ(pics.size(), 2u);
+        for (const TChartPictureRecord& p : pics)
+            EXPECT_EQ(p.ChartTitle, p.ChartTypeId == 1 ? "有因次历史拟合图" : "测试全图");
+
+        // The test row is kept while the table gains its columns.
+        TTestInfosRecord t;
+        f.ReadTestInfos(t);
+        EXPECT_EQ(t.TestWellType, 2);
+        EXPECT_EQ(t.TestDate, "2001-02-03");
+        EXPECT_EQ(t.Course_Tbl, "[Table]=CourseTable");
+        f.OpenTable("TestInfosTable");
+        EXPECT_EQ(f.Cursor().FieldCount(), 21);
+
+        // A path longer than the old directory column fits now.
+        const std::string longPath = "/" + std::string(1000, 'p');
+        f.AddTestTableEntry(2, 0, "TestTable1", longPath, "32.2", 2, false);
+        EXPECT_TRUE(f.LocateSourceFile(longPath));
+        EXPECT_TRUE(f.LocateSourceFile("/d/a.txt"));
+        f.Close();
+    }
+    // A second load changes nothing at all.
+    const std::string before = DumpDatabase(file);
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        f.UpgradeOldDocument();
+        f.Close();
+    }
+    EXPECT_EQ(DumpDatabase(file), before);
+}
+
+TEST(DocFileUpgrade, SevenColumnRateHistoryIsRebuiltAndExtended) {
+    TTempDir dir;
+    const std::string file = (dir / "old7.tavix").string();
+    BuildOldDocument(file, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, 4);
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    f.UpgradeOldDocument();
+    TFlowHistoryRecord ex;
+    f.ReadFlowHistoryTable("Ex_FlowRateHistoryDataTable", ex);
+    ASSERT_EQ(ex.Count, 6);
+    // Rows 1-4 kept (FlowType 2.6 rounded to 3), Qgn and Vap zero.
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(ex.Time[i], i);
+        EXPECT_EQ(ex.Q[i], 10 * i);
+        EXPECT_EQ(ex.Fw[i], 3);
+        EXPECT_EQ(ex.FlowType[i], 3);
+        EXPECT_TRUE(ex.Used[i]);
+        EXPECT_EQ(ex.Qgn[i], 0);
+        EXPECT_EQ(ex.Vap[i], 0);
+    }
+    // Rows 5 and 6 from the shifted basic history.
+    EXPECT_EQ(ex.Time[5], 4);
+    EXPECT_EQ(ex.Q[5], 4);
+    EXPECT_EQ(ex.Time[6], 5);
+    EXPECT_EQ(ex.Q[6], 5);
+    f.OpenTable("Ex_FlowRateHistoryDataTable");
+    EXPECT_EQ(f.Cursor().FieldCount(), 9);
+}
+
+TEST(DocFileUpgrade, CurrentDocumentsAreNeverShifted) {
+    TTempDir dir;
+    // A current document whose first stored rate is not zero.
+    const std::string file = (dir / "cur.tavix").string();
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        TTestDataRecord r;
+        r.Count = 2;
+        r.Time = {0, 0, 10};
+        r.Value = {0, 7, 9};
+        f.WriteTimeDataTable(r, "FlowRateHistoryDataTable");
+        f.Close();
+    }
+    for (int load = 0; load < 3; ++load) {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        f.UpgradeOldDocument();
+        EXPECT_EQ(Read(f, "FlowRateHistoryDataTable").Value, (TaryDouble{0, 7, 9}));
+        f.Close();
+    }
+}
+
+TEST(DocFileUpgrade, EmptyHistoryWithoutExtendedTableGetsOne) {
+    TTempDir dir;
+    const std::string file = (dir / "empty.tavix").string();
+    BuildOldDocument(file, {}, 0);
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    f.UpgradeOldDocument();
+    EXPECT_TRUE(f.TableExists("Ex_FlowRateHistoryDataTable"));
+    // The steps after the rate history ran too.
+    TChartPictureList pics;
+    f.ReadChartPictures(pics);
+    ASSERT_EQ(pics.size(), 2u);
+    for (const TChartPictureRecord& p : pics)
+        EXPECT_EQ(p.ChartTitle, p.ChartTypeId == 1 ? "有因次历史拟合图" : "测试全图");
+}
+
+TEST(DocFileUpgrade, LayerTableGainsItsColumnWhenRead) {
+    TTempDir dir;
+    const std::string file = (dir / "layer.tavix").string();
+    BuildOldDocument(file, {}, 0);
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    f.UpgradeOldDocument();
+    f.WriteWellBaseInfo(TWellBaseInfoRecord{});
+    TaryLayerInfo_Gas layers;
+    f.ReadLayerInfoGasTable(layers);
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_EQ(layers[0].LayerName, "G1");
+    EXPECT_EQ(layers[0].Skjd, "1000");
+    EXPECT_EQ(layers[0].Gd, "");
+    f.OpenTable("LayerInfo_GasTable");
+    EXPECT_EQ(f.Cursor().FieldCount(), 14);
+    TWellBaseInfoRecord w;
+    f.ReadWellBaseInfo(w);
+    EXPECT_EQ(w.LayerInfo_Tbl, "[Table]=LayerInfo_GasTable");
+    TaryLayerInfo_Gas again;
+    f.ReadLayerInfoGasTable(again);
+    EXPECT_EQ(again, layers);
+}
+
+TEST(DocFileUpgrade, DuplicateBaseCodesOfAnOlderDocumentFillBothPositions) {
+    TTempDir dir;
+    TTinydbTavixFile f;
+    f.CreateDocument(Info(dir / "p.tavix"));
+    // An older document stored one row for "52.0".
+    f.WriteParam("52.0", "branch length", "L", "", 0, 1, 42, 0, "m", 1, true);
+    TParamRecord a, b;
+    ASSERT_TRUE(f.ReadBaseParam(135, a));
+    ASSERT_TRUE(f.ReadBaseParam(136, b));
+    EXPECT_EQ(a.Value, 42);
+    EXPECT_EQ(b.Value, 42);
+    EXPECT_EQ(b.Id, "52.0");
+    // Written by this version, the two positions keep their own values.
+    b.Value = 7;
+    f.WriteBaseParam(136, b);
+    ASSERT_TRUE(f.ReadBaseParam(135, a));
+    ASSERT_TRUE(f.ReadBaseParam(136, b));
+    EXPECT_EQ(a.Value, 42);
+    EXPECT_EQ(b.Value, 7);
+    TParamRecord missing;
+    missing.Name = "kept";
+    f.ReadParam("99.9", missing);
+    EXPECT_EQ(missing.Id, "0");
+    EXPECT_EQ(missing.Name, "kept");
+}
+
+} // namespace
+} // namespace tavix
