@@ -1,0 +1,133 @@
+#pragma once
+// The open document in memory.
+//
+// TDataManager is the document root: it owns the document file (the open
+// database), the base data, the test data sets, the analysis data and the
+// coordinate systems of the plots, and it is the document view the models and
+// flow segments read (base values, fluid kind, analysis method).
+//
+// TDocumentSession holds the one open document of the program with the state
+// that goes with it (current state, current model, analysis record) and runs
+// New, Open, Save, Save As and Close without any window. Every save is atomic:
+// the document is written into a new file beside the target, flushed and renamed
+// over it; a failure leaves the old file as it was and is reported by an
+// exception, with the document still modified.
+
+#include "tavix/core/StraightLineWellData.h"
+#include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/BaseDataManager.h"
+#include "tavix/document/TavixFile.h"
+#include "tavix/document/TestDataManager.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/DocumentView.h"
+#include "tavix/model/Element.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tavix {
+
+class TModel;
+class TRecentFileManager;
+
+// How document files are made and recognised: the database implementation in
+// the program, a fake in tests.
+struct TDocumentFileKind {
+    std::function<std::unique_ptr<TAbstractTavixFile>()> Create;
+    std::function<bool(const std::filesystem::path&)> IsDocumentFile;
+};
+// The document file on the embedded database engine.
+TDocumentFileKind DefaultDocumentFileKind();
+
+class TDataManager : public TAbstractElement, public IDocumentView {
+public:
+    // A document root with an unopened file; coordinate system 1 in the language
+    // and unit system given.
+    TDataManager(std::unique_ptr<TAbstractTavixFile> file, std::string_view language = {},
+                 std::string_view unitSystem = {});
+    // Closes the file; nothing is written.
+    ~TDataManager() override;
+    TDataManager(const TDataManager&) = delete;
+    TDataManager& operator=(const TDataManager&) = delete;
+
+    TAnalysisDataManager AnalysisData;
+    TBaseDataManager BaseData;
+    TCoordinateItems Coordinates;
+    std::unique_ptr<TAbstractTavixFile> DocumentFile;
+    TTestDataManager TestData;
+
+    void SetLanguage(std::string_view language) override;
+    void SetUnitSystem(std::string_view unitSystem) override;
+    void ApplyUnitFactors() override {}
+    void ResetCoordinateSystems(std::string_view language, std::string_view unitSystem);
+
+    // Makes the flow periods and the pressure history ready for an analysis.
+    // False (after a message) when the pseudo-pressure conversion has no table.
+    bool PrepareAnalysisData();
+
+    // The document view.
+    int FluidKind() const override;
+    int AnalysisMethod() const override;
+    double BaseValue(int position) const override;
+    double RateHistoryWaterCut(int row) const override;
+    double RateHistoryGasOilRatio(int row) const override;
+};
+
+class TDocumentSession {
+public:
+    explicit TDocumentSession(TDocumentFileKind kind = DefaultDocumentFileKind());
+    ~TDocumentSession();
+    TDocumentSession(const TDocumentSession&) = delete;
+    TDocumentSession& operator=(const TDocumentSession&) = delete;
+
+    // The current state; its language and unit-system names are the program's and
+    // survive every New and Open.
+    TCurrentState CurrentState;
+    std::unique_ptr<TModel> CurrentModel;
+    TWellDataRecord AnalysisParams;
+    // Set by the main window; either may stay unset (no model restored, no list).
+    // The main window passes its factory:
+    //   session.ModelFactory = [&f](const std::string& c) { return f.CreateModel(c); };
+    std::function<std::unique_ptr<TModel>(const std::string& code)> ModelFactory;
+    TRecentFileManager* RecentFiles = nullptr;
+    // The main window's option that enables storing chart pictures.
+    bool StoreChartPictures = false;
+    // After a load: the stored model code gave no model ("message54" was shown).
+    bool ModelMissing = false;
+
+    TDataManager* DataManager() { return Document_.get(); }
+    const TDataManager* DataManager() const { return Document_.get(); }
+
+    bool IsOpen() const { return Document_ != nullptr; }
+    bool IsModified() const;
+    // The editing windows mark the document changed.
+    void SetModified(bool modified);
+    // The file of the open document; empty when none is open.
+    std::filesystem::path FileName() const;
+    bool IsDocumentFile(const std::filesystem::path& fileName) const;
+
+    // A fresh document saved at once as scratchFile (an older one is replaced).
+    void New(const std::filesystem::path& scratchFile);
+    // Loads a document; on failure the document open before stays open.
+    void Open(const std::filesystem::path& fileName);
+    // Writes the document into its own file.
+    void Save();
+    // Writes the document into fileName and makes it the document's file; the
+    // file it came from is not written.
+    void SaveAs(const std::filesystem::path& fileName);
+    // Frees the open document without saving.
+    void Close();
+
+private:
+    void SaveInto(TDataManager& document, const std::filesystem::path& target);
+    void WriteDocument(TDataManager& document);
+    std::unique_ptr<TDataManager> Load(const std::filesystem::path& fileName);
+    void Install(std::unique_ptr<TDataManager> document);
+
+    TDocumentFileKind Kind_;
+    std::unique_ptr<TDataManager> Document_;
+};
+
+} // namespace tavix

@@ -1,0 +1,86 @@
+#pragma once
+// Pieces of the analysis state stored into the open document and read back (the
+// current-state row, the model's flow segments, the model's parameters as
+// results, single result parameters), and the document-side rules of the plots
+// that need no chart object: chart-type ids, plot abbreviations, the line-style
+// code, the semi-log conversion, the pseudo-pressure display conversion, the
+// positive extents of a plot's data and the equal-decade axis ranges.
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StraightLineWellData.h"
+#include "tavix/document/TavixFile.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class TParam;
+class TModel;
+class TFlowSegmentItems;
+class TBaseDataManager;
+
+// Chart-type id of a plot class name ("TBDSTChart" 8 ...), compared without
+// regard to case; 0 for any other name.
+int GetChartTypeId(std::string_view chartClassName);
+// The plot class of an abbreviation ("XXT", "BDST", "SDST" ...), compared after
+// upper-casing; the empty text for any other abbreviation.
+std::string GetChartClassByPlotName(std::string_view plotName);
+
+// The line-style code stored with a chart line: a point series joins its sizes
+// ("4", "0", "4" gives 404), a line series gives its pen width, anything else 1.
+enum class TSeriesStyleKind { Points, Line, Other };
+int SeriesDotCode(TSeriesStyleKind kind, int horizontalSize, int verticalSize, int penWidth);
+
+// The current-state row, with every field of state.
+void SaveCurrentState(TAbstractTavixFile& file, const TCurrentState& state);
+// The stored segment rows into the segments (a segment without a row keeps its values).
+void LoadFlowSegments(TFlowSegmentItems& segments, TAbstractTavixFile& file);
+// Rewrites FlowSegmentInformationTable from the segments.
+void SaveFlowSegments(const TFlowSegmentItems& segments, TAbstractTavixFile& file);
+
+// Chart, coordinate and method ids under which a model's parameters are stored
+// as results.
+inline constexpr int ModelResultChartTypeId = 91;
+inline constexpr int ModelResultCoorTypeId = 0;
+inline constexpr int ModelResultAnalMethTypeId = 3;
+
+// One parameter as a result row (value with 10 decimals).
+void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,
+                     int analMethTypeId);
+// Reads one result row into param; false (param untouched) when there is none.
+bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int chartTypeId,
+                     int coorTypeId, int analMethTypeId, TParam& param,
+                     std::string_view unitSystem);
+// Replaces every stored result by the model's parameters (nothing without a model).
+void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
+// Reads the model's parameters back from the rows SaveModelParamResults wrote.
+void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem);
+
+// A semi-log value converted with the analysis parameters: h*mu / |0.002121 x B /
+// dq| for period types 1 to 4 (h, mu, B and the rate change dq from the analysis
+// record). Any other period type, or a zero divisor, gives NaN (no value).
+double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analysisParams);
+
+// The pressure whose pseudo-pressure is x, when the code is listed in
+// [PPN_ChangeParam] Params of paramSymbol.ini and the document analyses on
+// pseudo-pressure; otherwise x unchanged.
+double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x);
+
+// Smallest and largest positive value over the series (y values: smallest only
+// above 1e-100); both -999 when there is none.
+void GetPositiveExtents(const std::vector<TaryDouble>& series, bool yValues, double& smallest,
+                        double& largest);
+
+struct TAxisRange {
+    double Minimum = 0;
+    double Maximum = 0;
+};
+// Ranges that give both logarithmic axes of a plot the same length per decade,
+// from the positive data extents and the axes' pixel lengths. False (ranges
+// untouched) when an axis has no length or the data have no positive extents.
+bool ComputeEqualDecadeAxes(double xMin, double xMax, double yMin, double yMax, double bottomPixels,
+                            double leftPixels, TAxisRange& bottom, TAxisRange& left);
+
+} // namespace tavix

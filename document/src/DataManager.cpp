@@ -1,0 +1,436 @@
+// The document root and the New / Open / Save / Save As / Close sequences.
+
+#include "tavix/document/DataManager.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/document/RecentFileManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
+#include "tavix/tinydb/Database.h"
+
+#if __has_include("tavix/document/TinydbTavixFile.h")
+#include "tavix/document/TinydbTavixFile.h"
+#define TAVIX_HAS_TINYDB_DOCUMENT_FILE 1
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace tavix {
+
+namespace fs = std::filesystem;
+
+TDocumentFileKind DefaultDocumentFileKind() {
+    TDocumentFileKind kind;
+    kind.Create = []() -> std::unique_ptr<TAbstractTavixFile> {
+#ifdef TAVIX_HAS_TINYDB_DOCUMENT_FILE
+        return std::make_unique<TTinydbTavixFile>();
+#else
+        throw EDocumentFileError("this build has no document file implementation");
+#endif
+    };
+    kind.IsDocumentFile = [](const fs::path& fileName) {
+        return tinydb::TTinyDatabase::IsDatabaseFile(fileName.string());
+    };
+    return kind;
+}
+
+// ---- TDataManager ------------------------------------------------------------------------------
+
+TDataManager::TDataManager(std::unique_ptr<TAbstractTavixFile> file, std::string_view language,
+                           std::string_view unitSystem)
+    : BaseData(language, unitSystem), DocumentFile(std::move(file)) {
+    if (!DocumentFile)
+        throw std::invalid_argument("TDataManager: no document file");
+    ResetCoordinateSystems(language, unitSystem);
+}
+
+TDataManager::~TDataManager() {
+    try {
+        if (DocumentFile)
+            DocumentFile->Close();
+    } catch (...) {
+    }
+    if (CurrentDocumentView() == this)
+        SetCurrentDocumentView(nullptr);
+}
+
+void TDataManager::SetLanguage(std::string_view language) {
+    BaseData.SetLanguage(language);
+    TestData.SetLanguage(language);
+    Coordinates.SetLanguage(language);
+}
+
+void TDataManager::SetUnitSystem(std::string_view unitSystem) {
+    BaseData.SetUnitSystem(unitSystem);
+    TestData.SetUnitSystem(unitSystem);
+    Coordinates.SetUnitSystem(unitSystem);
+}
+
+void TDataManager::ResetCoordinateSystems(std::string_view language, std::string_view unitSystem) {
+    Coordinates.Clear();
+    const std::string lang = language.empty() ? CurrentLanguageName() : std::string(language);
+    auto coordinate = std::make_unique<TCoordinate>(1, lang, this);
+    coordinate->SetDocument(this);
+    if (!unitSystem.empty())
+        coordinate->SetUnitSystem(unitSystem);
+    Coordinates.Add(std::move(coordinate));
+    Coordinates.CurrentIndex = 0;
+}
+
+bool TDataManager::PrepareAnalysisData() {
+    TAnalysisDataManager& a = AnalysisData;
+    if (a.CurrentData.Count <= 0)
+        return true;
+    const std::string caption = "提示";
+    try {
+        a.FlowPeriods = a.RateHistory;
+        if (BaseData.TestInfos.LiquidAMethod != 0) {
+            if (a.PressureHistory.Count <= 0)
+                a.PressureHistory = a.CurrentData;
+            return true;
+        }
+        const TMPDataRecord& table = BaseData.PseudoPressureTable;
+        const bool hasTable = table.Count > 0 && !table.PseudoPressure.empty();
+        if (a.PressureHistory.Count <= 0 && hasTable) {
+            // The table's pressures (the fixed PVT grid for a table the program
+            // built) against its pseudo-pressures, from index 1.
+            const size_t n = std::min(table.Pressure.size(), table.PseudoPressure.size());
+            if (n == 0)
+                throw EDocumentFileError("the pseudo-pressure table has no points");
+            TaryDouble pressures(n + 1, 0.0), pseudo(n + 1, 0.0);
+            for (size_t i = 0; i < n; ++i) {
+                pressures[i + 1] = table.Pressure[i];
+                pseudo[i + 1] = table.PseudoPressure[i];
+            }
+            a.PressureHistory.Time = a.CurrentData.Time;
+            a.PressureHistory.Count = a.CurrentData.Count;
+            InterpolateTable(pressures, pseudo, a.CurrentData.Value, a.PressureHistory.Value);
+            return true;
+        }
+        if (hasTable)
+            return true;
+        GetNotifier().ShowMessageBox(caption, "计算出错，请调整PVT参数！",
+                                     TMessageKind::Information);
+        return false;
+    } catch (const std::exception&) {
+        GetNotifier().ShowMessageBox(caption, "计算出错，请输入或调整参数后再尝试！",
+                                     TMessageKind::Information);
+        return false;
+    }
+}
+
+int TDataManager::FluidKind() const {
+    return BaseData.WellBaseInfo.LiquidType;
+}
+
+int TDataManager::AnalysisMethod() const {
+    return BaseData.TestInfos.LiquidAMethod;
+}
+
+double TDataManager::BaseValue(int position) const {
+    if (position < 0 || position >= BaseData.BaseParams.Count())
+        throw std::out_of_range("base parameter " + std::to_string(position) + " out of range");
+    return BaseData.BaseParams[position].Value;
+}
+
+namespace {
+double HistoryValue(const TFlowHistoryRecord& h, const TaryDouble& values, int row) {
+    if (row < 1 || row > h.Count || static_cast<size_t>(row) >= values.size())
+        return 0;
+    return values[static_cast<size_t>(row)];
+}
+} // namespace
+
+double TDataManager::RateHistoryWaterCut(int row) const {
+    return HistoryValue(AnalysisData.ExRateHistory, AnalysisData.ExRateHistory.Fw, row);
+}
+
+double TDataManager::RateHistoryGasOilRatio(int row) const {
+    return HistoryValue(AnalysisData.ExRateHistory, AnalysisData.ExRateHistory.GOR, row);
+}
+
+// ---- Files -------------------------------------------------------------------------------------
+
+namespace {
+
+// A fresh name beside target for the file a save is written into.
+fs::path TempBeside(const fs::path& target) {
+    fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string pattern = (parent / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw EDocumentFileError("cannot create a file beside " + target.string() + ": " +
+                                 std::strerror(errno));
+    ::close(fd);
+    return fs::path(pattern);
+}
+
+void SyncPath(const fs::path& path, bool directory) {
+    int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw EDocumentFileError("cannot open " + path.string() +
+                                 " to flush it: " + std::strerror(errno));
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (rc != 0)
+        throw EDocumentFileError("cannot flush " + path.string() + ": " + std::strerror(err));
+}
+
+TFileInformationRecord InfoFor(const fs::path& fileName) {
+    TFileInformationRecord info;
+    info.FileName = fileName.string();
+    return info;
+}
+
+void ShowKeyedMessage(const char* key) {
+    const std::string language = CurrentLanguageName();
+    GetNotifier().ShowMessageBox(GetMessageText("message1", language),
+                                 GetMessageText(key, language), TMessageKind::Information);
+}
+
+} // namespace
+
+// ---- TDocumentSession --------------------------------------------------------------------------
+
+TDocumentSession::TDocumentSession(TDocumentFileKind kind) : Kind_(std::move(kind)) {
+    if (!Kind_.Create || !Kind_.IsDocumentFile)
+        throw std::invalid_argument("TDocumentSession: incomplete document file kind");
+}
+
+TDocumentSession::~TDocumentSession() {
+    Close();
+}
+
+bool TDocumentSession::IsModified() const {
+    return Document_ && Document_->DocumentFile->Modified;
+}
+
+void TDocumentSession::SetModified(bool modified) {
+    if (Document_)
+        Document_->DocumentFile->Modified = modified;
+}
+
+fs::path TDocumentSession::FileName() const {
+    if (!Document_)
+        return {};
+    return fs::path(Document_->DocumentFile->FileInformation.FileName);
+}
+
+bool TDocumentSession::IsDocumentFile(const fs::path& fileName) const {
+    std::error_code ec;
+    return fs::is_regular_file(fileName, ec) && Kind_.IsDocumentFile(fileName);
+}
+
+void TDocumentSession::Install(std::unique_ptr<TDataManager> document) {
+    Close();
+    Document_ = std::move(document);
+    SetCurrentDocumentView(Document_.get());
+}
+
+void TDocumentSession::Close() {
+    if (!Document_)
+        return;
+    if (CurrentDocumentView() == Document_.get())
+        SetCurrentDocumentView(nullptr);
+    CurrentModel.reset();
+    Document_.reset();
+}
+
+void TDocumentSession::WriteDocument(TDataManager& document) {
+    TAbstractTavixFile& file = *document.DocumentFile;
+    document.BaseData.SaveToFile(file);
+    document.AnalysisData.SaveToFile(file, document.BaseData);
+    if (CurrentState.CurrentPeriodId >= 0 && !CurrentState.CurrenModelId.empty() && CurrentModel) {
+        SaveModelParamResults(file, CurrentModel.get());
+        SaveFlowSegments(CurrentModel->FlowSegments, file);
+    }
+    CurrentState.CurrentCoorId = document.Coordinates.CurrentIndex;
+    SaveCurrentState(file, CurrentState);
+}
+
+void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) {
+    if (target.empty())
+        throw EDocumentFileError("the document has no file name");
+    TAbstractTavixFile& file = *document.DocumentFile;
+    const fs::path own = file.FileInformation.FileName;
+    std::error_code ec;
+    const bool hasOwn = !own.empty() && fs::is_regular_file(own, ec);
+    const bool wasModified = file.Modified;
+    const fs::path temp = TempBeside(target);
+    try {
+        // Windows write some things (pictures, lines, deleted sets) straight into
+        // the open database, so the new file starts as a copy of the old one.
+        if (file.IsOpen)
+            file.Close();
+        if (hasOwn) {
+            fs::copy_file(own, temp, fs::copy_options::overwrite_existing);
+        } else {
+            fs::remove(temp);
+            file.CreateDocument(InfoFor(temp));
+            file.Close();
+        }
+        file.Open(InfoFor(temp));
+        WriteDocument(document);
+        if (!file.Compact())
+            throw EDocumentFileError("compacting " + temp.string() + " failed");
+        file.Close();
+        SyncPath(temp, false);
+        fs::rename(temp, target);
+        SyncPath(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true);
+    } catch (const std::exception& e) {
+        try {
+            file.Close();
+        } catch (...) {
+        }
+        fs::remove(temp, ec);
+        if (hasOwn) {
+            try {
+                file.Open(InfoFor(own));
+            } catch (...) {
+            }
+        }
+        file.FileInformation.FileName = own.string();
+        file.Modified = wasModified;
+        throw EDocumentFileError("the document could not be saved to " + target.string() + ": " +
+                                 e.what());
+    }
+    file.Open(InfoFor(target));
+    file.FileInformation.FileName = target.string();
+    file.Modified = false;
+    if (RecentFiles)
+        RecentFiles->AddFile(target.string());
+}
+
+void TDocumentSession::New(const fs::path& scratchFile) {
+    auto document = std::make_unique<TDataManager>(Kind_.Create(), CurrentState.CurrentLanguageName,
+                                                   CurrentState.CurrentUnitName);
+    document->BaseData.GasComposition = DefaultGasComposition;
+    document->BaseData.ComponentMolarMasses = DefaultComponentMolarMasses;
+    document->BaseData.TestInfos.LiquidAMethod = -1;
+
+    // The new document starts without model, period or selected data.
+    TCurrentState state;
+    state.CurrentLanguageName = CurrentState.CurrentLanguageName;
+    state.CurrentUnitName = CurrentState.CurrentUnitName;
+    state.CurrentPeriodId = -1;
+    state.CurrentPeriodType = -1;
+    TCurrentState previous = std::move(CurrentState);
+    auto previousModel = std::move(CurrentModel);
+    CurrentState = state;
+    try {
+        SaveInto(*document, scratchFile);
+    } catch (...) {
+        CurrentState = std::move(previous);
+        CurrentModel = std::move(previousModel);
+        throw;
+    }
+    Install(std::move(document));
+    CurrentState = state;
+    AnalysisParams = TWellDataRecord{};
+}
+
+void TDocumentSession::Open(const fs::path& fileName) {
+    if (!IsDocumentFile(fileName))
+        throw EDocumentFileError(fileName.string() + " is not a document of this program");
+    auto document = std::make_unique<TDataManager>(Kind_.Create(), CurrentState.CurrentLanguageName,
+                                                   CurrentState.CurrentUnitName);
+    TAbstractTavixFile& file = *document->DocumentFile;
+    file.Close();
+    file.Open(InfoFor(fileName));
+    file.FileInformation.FileName = fileName.string();
+    try {
+        file.UpgradeOldDocument();
+    } catch (const std::exception&) {
+        // An old layout that cannot be upgraded is read as it is.
+    }
+    TDataManager& doc = *document;
+    doc.BaseData.LoadFromFile(file);
+    doc.TestData.LoadFromFile(file, false);
+
+    TCurrentState state;
+    file.ReadCurrentState(state);
+    state.CurrentLanguageName = CurrentState.CurrentLanguageName;
+    state.CurrentUnitName = CurrentState.CurrentUnitName;
+    if (!state.CurrentUnitName.empty())
+        doc.BaseData.SetUnitSystem(state.CurrentUnitName);
+
+    doc.AnalysisData.LoadFromFile(file, state, doc.BaseData);
+    int source = doc.TestData.IndexOfTableName(state.CurrentTableName);
+    if (source >= 0)
+        state.CurrentPressureName = doc.TestData.GetItem(source).SourceFile;
+
+    TWellDataRecord params{};
+    LoadBaseParamsIntoWellData(&doc, state.CurrentPeriodId, params);
+
+    std::unique_ptr<TModel> model;
+    ModelMissing = false;
+    if (!state.CurrenModelId.empty() && ModelFactory) {
+        model = ModelFactory(state.CurrenModelId);
+        if (!model) {
+            ModelMissing = true;
+            ShowKeyedMessage("message54");
+        } else {
+            if (!state.CurrentLanguageName.empty())
+                model->SetLanguage(state.CurrentLanguageName);
+            if (!state.CurrentUnitName.empty())
+                model->SetUnitSystem(state.CurrentUnitName);
+            LoadFlowSegments(model->FlowSegments, file);
+            model->FlowSegments.CurrentIndex = state.CurrentSegmId;
+            LoadModelParamResults(file, *model, state.CurrentUnitName);
+        }
+    }
+
+    TTestInfosRecord& infos = doc.BaseData.TestInfos;
+    if (infos.LiquidAMethod == -1 ||
+        (infos.LiquidAMethod == 0 && doc.BaseData.PseudoPressureTable.Count <= 0))
+        infos.LiquidAMethod = 1;
+    {
+        TScopedDocumentView view(&doc);
+        doc.PrepareAnalysisData();
+    }
+
+    if (state.CurrentCoorId >= 0 && state.CurrentCoorId < doc.Coordinates.Count())
+        doc.Coordinates.CurrentIndex = state.CurrentCoorId;
+    if (doc.TestData.Count() > 0 && state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0) {
+        TAnalysisDataManager& a = doc.AnalysisData;
+        a.PeriodId = state.CurrentPeriodId;
+        a.ExtractCurrentPeriod();
+        a.ComputeDeltas();
+        const int coordinate = doc.Coordinates.GetItem(doc.Coordinates.CurrentIndex).Number;
+        a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType, coordinate, params);
+    } else if (state.CurrentPeriodId < 0 || state.CurrentPeriodType < 0) {
+        state.CurrentPeriodId = -1;
+        state.CurrentPeriodType = -1;
+    }
+    file.Modified = false;
+
+    Install(std::move(document));
+    CurrentState = std::move(state);
+    CurrentModel = std::move(model);
+    AnalysisParams = params;
+    if (RecentFiles)
+        RecentFiles->AddFile(fileName.string());
+}
+
+void TDocumentSession::Save() {
+    if (!Document_)
+        throw EDocumentFileError("no document is open");
+    SaveInto(*Document_, FileName());
+}
+
+void TDocumentSession::SaveAs(const fs::path& fileName) {
+    if (!Document_)
+        throw EDocumentFileError("no document is open");
+    SaveInto(*Document_, fileName);
+}
+
+} // namespace tavix

@@ -1,0 +1,235 @@
+// Analysis state stored in the open document, and the document-side rules of
+// the plots.
+
+#include "tavix/document/DocumentState.h"
+
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/BaseDataManager.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/Param.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace tavix {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+int GetChartTypeId(std::string_view chartClassName) {
+    static const std::pair<const char*, int> ids[] = {
+        {"TCSQTCHART", 1},     {"TXXTCHART", 2},     {"TXXLCHART", 3},  {"TSXXLCHART", 4},
+        {"TQMLTCHART", 5},     {"TPPDCHART", 6},     {"TSLPDCHART", 7}, {"TBDSTCHART", 8},
+        {"TWYCSDSTCHART", 91}, {"TYYCSDSTCHART", 92}};
+    const std::string name = Upper(chartClassName);
+    for (const auto& [cls, id] : ids)
+        if (name == cls)
+            return id;
+    return 0;
+}
+
+std::string GetChartClassByPlotName(std::string_view plotName) {
+    static const std::pair<const char*, const char*> plots[] = {
+        {"XXT", "TXXTChart"},   {"XXLT", "TXXLChart"},    {"SXXLT", "TSXXLChart"},
+        {"QMLT", "TQMLTChart"}, {"PPDT", "TPPDChart"},    {"SLPDT", "TSLPDChart"},
+        {"BDST", "TBDSTChart"}, {"SDST", "TYYCSDSTChart"}};
+    const std::string name = Upper(plotName);
+    for (const auto& [abbrev, cls] : plots)
+        if (name == abbrev)
+            return cls;
+    return {};
+}
+
+int SeriesDotCode(TSeriesStyleKind kind, int horizontalSize, int verticalSize, int penWidth) {
+    switch (kind) {
+    case TSeriesStyleKind::Points:
+        return std::stoi(std::to_string(horizontalSize) + "0" + std::to_string(verticalSize));
+    case TSeriesStyleKind::Line:
+        return penWidth;
+    default:
+        return 1;
+    }
+}
+
+void SaveCurrentState(TAbstractTavixFile& file, const TCurrentState& state) {
+    file.WriteCurrentState(state);
+}
+
+void LoadFlowSegments(TFlowSegmentItems& segments, TAbstractTavixFile& file) {
+    for (int i = 0; i < segments.Count(); ++i) {
+        TFlowSegmentInformationRecord r;
+        r.SegmId = -1;
+        file.ReadFlowSegment(i, r);
+        if (r.SegmId == -1)
+            continue;
+        TFlowSegment& s = segments.GetItem(i);
+        s.SegmentName = r.SegmName;
+        s.ChartName = r.ChartName;
+        s.StartDot = r.SegmStartDot;
+        s.StartDotNum = r.SegmStartDotNum;
+        s.EndDot = r.SegmEndDot;
+        s.EndDotNum = r.SegmEndDotNum;
+        s.Calced = r.SegmCalced;
+    }
+}
+
+void SaveFlowSegments(const TFlowSegmentItems& segments, TAbstractTavixFile& file) {
+    file.EmptyTable("FlowSegmentInformationTable");
+    for (int i = 0; i < segments.Count(); ++i) {
+        const TFlowSegment& s = segments.GetItem(i);
+        file.WriteFlowSegment(i, s.SegmentName, s.ChartName, s.StartDot, s.StartDotNum, s.EndDot,
+                              s.EndDotNum, s.Calced);
+    }
+}
+
+void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,
+                     int analMethTypeId) {
+    // The full stored form keeps small values (storage coefficients, compressibilities)
+    // that ten fixed decimals would turn into 0.
+    file.WriteResultParam(param.Selected, param.Code, param.Name, param.Symbol,
+                          FormatStoredFloat(param.Value), param.UnitLabel, chartTypeId, coorTypeId,
+                          analMethTypeId);
+}
+
+bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int chartTypeId,
+                     int coorTypeId, int analMethTypeId, TParam& param,
+                     std::string_view unitSystem) {
+    TResultParamRecord r;
+    r.Id = "99999";
+    if (!file.ReadResultParam(code, chartTypeId, coorTypeId, analMethTypeId, r) || r.Id == "99999")
+        return false;
+    param.Selected = r.Flag;
+    param.Code = r.Id;
+    param.Name = r.Name;
+    param.Symbol = r.Symbol;
+    param.UnitLabel = r.ParamUnit;
+    param.Value = r.ParamResult;
+    if (!unitSystem.empty())
+        param.SetUnitSystem(unitSystem);
+    return true;
+}
+
+void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
+    if (!model)
+        return;
+    file.EmptyTable("ParamInformationTable");
+    for (const auto& p : model->Params)
+        SaveResultParam(file, *p, ModelResultChartTypeId, ModelResultCoorTypeId,
+                        ModelResultAnalMethTypeId);
+}
+
+void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem) {
+    for (auto& p : model.Params) {
+        const std::string code = p->Code;
+        LoadResultParam(file, code, ModelResultChartTypeId, ModelResultCoorTypeId,
+                        ModelResultAnalMethTypeId, *p, unitSystem);
+    }
+}
+
+double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analysisParams) {
+    constexpr double noValue = std::numeric_limits<double>::quiet_NaN();
+    if (periodType < 1 || periodType > 4)
+        return noValue;
+    const double h = analysisParams[wdH];
+    const double mu = analysisParams[wdMu];
+    const double b = analysisParams[wdB];
+    const double dq = analysisParams[WellDataRateChange];
+    if (dq == 0)
+        return noValue;
+    const double divisor = std::fabs(0.002121 * x * b / dq);
+    if (divisor == 0 || !std::isfinite(divisor))
+        return noValue;
+    return h * mu / divisor;
+}
+
+double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x) {
+    if (!base || base->TestInfos.LiquidAMethod != 0 || base->PseudoPressureTable.Count <= 0)
+        return x;
+    TIniFile ini(Folders().ProgramFolder / "Config" / "paramSymbol.ini");
+    const std::string codes = ini.ReadString("PPN_ChangeParam", "Params", "");
+    bool listed = false;
+    size_t start = 0;
+    while (start <= codes.size()) {
+        size_t comma = codes.find(',', start);
+        std::string_view piece = TrimBlanks(std::string_view(codes).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!piece.empty() && piece == code) {
+            listed = true;
+            break;
+        }
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (!listed)
+        return x;
+    return PressureAtPseudoPressure(base->PseudoPressureTable, x);
+}
+
+void GetPositiveExtents(const std::vector<TaryDouble>& series, bool yValues, double& smallest,
+                        double& largest) {
+    smallest = largest = -999;
+    bool first = true;
+    for (const TaryDouble& values : series)
+        for (double v : values) {
+            if (!(v > 0))
+                continue;
+            if (first) {
+                smallest = largest = v;
+                first = false;
+                continue;
+            }
+            if (v < smallest && (!yValues || v > 1e-100))
+                smallest = v;
+            if (v > largest)
+                largest = v;
+        }
+}
+
+bool ComputeEqualDecadeAxes(double xMin, double xMax, double yMin, double yMax, double bottomPixels,
+                            double leftPixels, TAxisRange& bottom, TAxisRange& left) {
+    if (!(bottomPixels > 0) || !(leftPixels > 0))
+        return false;
+    if (!(xMin > 0) || !(xMax > 0) || !(yMin > 0) || !(yMax > 0))
+        return false;
+    const double lx0 = std::log10(xMin), lx1 = std::log10(xMax);
+    const double ly0 = std::log10(yMin), ly1 = std::log10(yMax);
+    // Step 1: half-decade margins on the bottom axis.
+    TAxisRange b{std::pow(10.0, lx0 - 0.5), std::pow(10.0, lx1 + 0.5)};
+    const double pixelsPerDecade = bottomPixels / ((lx1 + 0.5) - (lx0 - 0.5));
+    const double leftDecades = leftPixels / pixelsPerDecade;
+    if (ly1 - ly0 < leftDecades) {
+        const double centre = 0.5 * (ly0 + ly1);
+        bottom = b;
+        left = {std::pow(10.0, centre - 0.5 * leftDecades),
+                std::pow(10.0, centre + 0.5 * leftDecades)};
+        return true;
+    }
+    TAxisRange l{std::pow(10.0, ly0 - 0.5), std::pow(10.0, ly1 + 0.5)};
+    const double leftPerDecade = leftPixels / ((ly1 + 0.5) - (ly0 - 0.5));
+    const double bottomDecades = bottomPixels / leftPerDecade;
+    if (lx1 - lx0 < bottomDecades) {
+        const double centre = 0.5 * (lx0 + lx1);
+        b = {std::pow(10.0, centre - 0.5 * bottomDecades),
+             std::pow(10.0, centre + 0.5 * bottomDecades)};
+    }
+    bottom = b;
+    left = l;
+    return true;
+}
+
+} // namespace tavix

@@ -1,0 +1,414 @@
+// The in-memory document: a full save and reopen compared field by field, the
+// atomic save, the analysis preparation and the stored pseudo-pressure form.
+
+#include "DocumentTestSupport.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void ExpectSamePoints(const TTestDataRecord& a, const TTestDataRecord& b, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(a.Count, b.Count);
+    EXPECT_EQ(a.Time, b.Time);
+    EXPECT_EQ(a.Value, b.Value);
+}
+
+// Everything a user can put into a document, through the same fields the
+// windows edit.
+void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
+    TDataManager& d = *s.DataManager();
+    TBaseDataManager& b = d.BaseData;
+    b.BaseParams[0].Value = 0.1;   // "1.1"
+    b.BaseParams[149].Value = 0.2; // "1.1" again: kept apart
+    b.BaseParams[134].Value = 300; // "52.0"
+    b.BaseParams[135].Value = 400; // "52.0" again
+    b.BaseParams[18].Value = 12.5; // "2.1"
+    b.BaseParams[18].MatchValue = 11.5;
+    b.BaseParams[18].Selected = true;
+    b.WellBaseInfo.WellName = "试验井-1";
+    b.WellBaseInfo.LiquidType = 2;
+    b.TestInfos.LiquidAMethod = 1;
+    b.TestInfos.Cs_Company = "Test crew";
+    b.GasBuildup.C1 = 0.9;
+    b.GasBuildup.N2 = 0.05;
+    b.GasBuildup.CO2 = 0.05;
+    b.OnWellInfo = {{"W2", "100", "200", "50", "24"}};
+    b.LayerInfoOil = {{"L1", "1", "2000", "10", "8", "0.2", "", "", "", "", "", "oil", "", ""}};
+    b.Course = {{"2026-01-01", "08:00", "开井"}, {"2026-01-02", "08:00", "关井"}};
+    b.InstrumentInfo.Yq_Name = "gauge";
+    b.FractureSpacings = {10, 20};
+    b.FractureHalfLengths = {50};
+    b.TestDate = "2026-01-01";
+    b.OthersInfo.ReportID = "R-7";
+    b.OthersInfo.AdviceMemo = "长文本";
+    b.PseudoPressureTable = {2, {1, 2}, {10, 40}};
+    b.MultiphaseSettings.Mi = "28|44|34|16|30|44|58|58|72|72|86|100|";
+    b.MultiphaseSettings.TWellboreJson = "{\"a\":1}";
+    b.MicroInjectionParams.V = 3.5;
+    b.SlopePeriods.RtEnd = 9;
+    b.AutoSimulationFlag = true;
+    b.ManualTuningFlag = true;
+    b.PVTCalcFlags[3] = 1;
+    b.SuctionSettings.Press = 0.25;
+    b.SuctionSettings.CmbxDs = 4;
+
+    // Two imported series, held until the save as the import window leaves them.
+    TAbstractTavixFile& f = *d.DocumentFile;
+    d.TestData.AddDataSets(f, "/field/gauge.txt", {"", "32.2", "32.3"}, {0, 1, 2}, tables);
+    f.AddOriginalData(Points({0, 1, 2, 2, 3}, {30, 29, 28, 28, 27.5}), tables[1]);
+    f.AddOriginalData(Points({0, 1, 2}, {0, 50, 50}), tables[2]);
+    f.SetTestTableSelected(tables[1], true);
+
+    TAnalysisDataManager& a = d.AnalysisData;
+    a.RateHistory = Points({10, 20, 30}, {5, 0, 8});
+    a.DWRateHistory = Points({10}, {1});
+    a.PressureHistory = Points({0, 5, 10, 15, 20, 25, 30}, {30, 28, 27, 29, 29.5, 28, 27});
+    a.ExRateHistory.Count = 2;
+    a.ExRateHistory.Time = {0, 10, 20};
+    a.ExRateHistory.Q = {0, 5, 0};
+    a.ExRateHistory.P = {0, 27, 29};
+    a.ExRateHistory.GOR = {0, 100, 0};
+    a.ExRateHistory.Fw = {0, 0.1, 0};
+    a.ExRateHistory.FlowType = {0, 1, 2};
+    a.ExRateHistory.Used = {false, true, true};
+    a.ExRateHistory.Qgn = {0, 1, 0};
+    a.ExRateHistory.Vap = {0, 0, 0};
+
+    // The chosen model with matched parameters and a fitted segment.
+    s.CurrentModel = CreateTestModel(TestModelCode);
+    s.CurrentModel->Params[0].Value = 0.0123;
+    s.CurrentModel->Params[1].Value = -1.5;
+    s.CurrentModel->Params[2].Value = 3.2e-7; // survives only in the full stored form
+    s.CurrentModel->Params[2].Selected = true;
+    TFlowSegment& seg = s.CurrentModel->FlowSegments[1];
+    seg.StartDot = 1.5;
+    seg.StartDotNum = 3;
+    seg.EndDot = 9.25;
+    seg.EndDotNum = 12;
+    seg.Calced = true;
+    seg.ChartName = "BDST";
+
+    TCurrentState& c = s.CurrentState;
+    c.CurrenModelId = TestModelCode;
+    c.CurrentPeriodId = 1;
+    c.CurrentPeriodType = 1;
+    c.CurrentSegmId = 1;
+    c.CurrentCharacterDotId = 2;
+    c.FristPiontX = 10;
+    c.FristPiontY = 27;
+    c.CurrentFrmName = "TfmMatch";
+    c.ChartControlToolBool = "1|0|";
+    c.BorderID = 3;
+    c.CurrentTableName = tables[1];
+    s.SetModified(true);
+}
+
+TEST(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
+    TDocumentEnv env;
+    auto s = NewSession(env);
+    const fs::path scratch = env.Data() / "Default.tavix";
+    s->New(scratch);
+    ASSERT_TRUE(s->IsOpen());
+    EXPECT_FALSE(s->IsModified());
+    EXPECT_EQ(s->FileName(), scratch);
+    EXPECT_TRUE(s->IsDocumentFile(scratch));
+    EXPECT_EQ(s->DataManager()->BaseData.TestInfos.LiquidAMethod, -1);
+    EXPECT_EQ(CurrentDocumentView(), s->DataManager());
+
+    std::vector<std::string> tables;
+    Populate(*s, tables);
+    ASSERT_EQ(tables.size(), 3u);
+    ASSERT_EQ(s->DataManager()->TestData.Count(), 2);
+    const fs::path well = env.Temp / "well.tavix";
+    s->SaveAs(well);
+    EXPECT_FALSE(s->IsModified());
+    EXPECT_EQ(s->FileName(), well);
+
+    auto r = NewSession(env);
+    r->Open(well);
+    ASSERT_TRUE(r->IsOpen());
+    EXPECT_FALSE(r->IsModified());
+    EXPECT_FALSE(r->ModelMissing);
+    const TDataManager& d0 = *s->DataManager();
+    const TDataManager& d1 = *r->DataManager();
+    const TBaseDataManager& b0 = d0.BaseData;
+    const TBaseDataManager& b1 = d1.BaseData;
+
+    // Base parameters, position by position.
+    ASSERT_EQ(b1.BaseParams.Count(), 150);
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b1.BaseParams[i].Code, b0.BaseParams[i].Code);
+        EXPECT_EQ(b1.BaseParams[i].Value, b0.BaseParams[i].Value);
+        EXPECT_EQ(b1.BaseParams[i].MatchValue, b0.BaseParams[i].MatchValue);
+        EXPECT_EQ(b1.BaseParams[i].Selected, b0.BaseParams[i].Selected);
+    }
+    EXPECT_EQ(b1.BaseParams[149].Value, 0.2);
+    EXPECT_EQ(b1.BaseParams[135].Value, 400);
+
+    EXPECT_EQ(b1.WellBaseInfo.WellName, "试验井-1");
+    EXPECT_EQ(b1.WellBaseInfo.LiquidType, 2);
+    EXPECT_EQ(b1.TestInfos.LiquidAMethod, 1);
+    EXPECT_EQ(b1.TestInfos.Cs_Company, "Test crew");
+    EXPECT_EQ(b1.GasBuildup.C1, 0.9);
+    ASSERT_EQ(b1.OnWellInfo.size(), 1u);
+    EXPECT_EQ(b1.OnWellInfo[0].Tp_Pos, "24");
+    ASSERT_EQ(b1.LayerInfoOil.size(), 1u);
+    EXPECT_EQ(b1.LayerInfoOil[0].Result, "oil");
+    ASSERT_EQ(b1.Course.size(), 2u);
+    EXPECT_EQ(b1.Course[1].Infomation, "关井");
+    EXPECT_EQ(b1.InstrumentInfo.Yq_Name, "gauge");
+    EXPECT_EQ(b1.FractureSpacings, b0.FractureSpacings);
+    EXPECT_EQ(b1.FractureHalfLengths, b0.FractureHalfLengths);
+    EXPECT_EQ(b1.TestDate, "2026-01-01");
+    EXPECT_EQ(b1.OthersInfo.ReportID, "R-7");
+    EXPECT_EQ(b1.OthersInfo.AdviceMemo, "长文本");
+    EXPECT_EQ(b1.PseudoPressureTable.Count, 2);
+    EXPECT_EQ(b1.PseudoPressureTable.Pressure, (TaryDouble{1, 2}));
+    EXPECT_EQ(b1.PseudoPressureTable.PseudoPressure, (TaryDouble{10, 40}));
+    EXPECT_EQ(b1.MultiphaseSettings.TWellboreJson, "{\"a\":1}");
+    EXPECT_EQ(b1.ComponentMolarMasses[0], 28);
+    EXPECT_EQ(b1.ComponentMolarMasses[11], 100);
+    // N2, CO2, H2S, C1 ... from the stored composition.
+    EXPECT_EQ(b1.GasComposition[0], 0.05);
+    EXPECT_EQ(b1.GasComposition[3], 0.9);
+    EXPECT_EQ(b1.MicroInjectionParams.V, 3.5);
+    EXPECT_EQ(b1.SlopePeriods.RtEnd, 9);
+    EXPECT_TRUE(b1.AutoSimulationFlag);
+    EXPECT_TRUE(b1.AutoSimulationFlagAtLoad);
+    EXPECT_TRUE(b1.ManualTuningFlag);
+    EXPECT_EQ(b1.PVTCalcFlags, b0.PVTCalcFlags);
+    EXPECT_EQ(b1.SuctionSettings.Press, 0.25);
+    EXPECT_EQ(b1.SuctionSettings.CmbxDs, 4);
+
+    // The two series: directory rows and their points, now stored.
+    ASSERT_EQ(d1.TestData.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const TTestDataInformation& x0 = d0.TestData.GetItem(i);
+        const TTestDataInformation& x1 = d1.TestData.GetItem(i);
+        EXPECT_EQ(x1.TableName, tables[static_cast<size_t>(i) + 1]);
+        EXPECT_EQ(x1.SourceFile, "/field/gauge.txt");
+        EXPECT_EQ(x1.ParamCode, x0.ParamCode);
+        EXPECT_EQ(x1.KindId, x0.KindId);
+    }
+    EXPECT_TRUE(d1.TestData.GetItem(0).Selected);
+    EXPECT_FALSE(d1.TestData.GetItem(1).Selected);
+    TTestDataRecord stored;
+    d1.DocumentFile->ReadTimeDataTable(tables[2], stored);
+    ExpectSamePoints(stored, Points({0, 1, 2}, {0, 50, 50}), "second series");
+    // The selected pressure series is the current data, repeated times removed.
+    ExpectSamePoints(d1.AnalysisData.CurrentData, Points({0, 1, 2, 3}, {30, 29, 28, 27.5}),
+                     "current data");
+
+    // Histories.
+    const TAnalysisDataManager& a0 = d0.AnalysisData;
+    const TAnalysisDataManager& a1 = d1.AnalysisData;
+    ExpectSamePoints(a1.RateHistory, a0.RateHistory, "rate history");
+    ExpectSamePoints(a1.DWRateHistory, a0.DWRateHistory, "second rate history");
+    ExpectSamePoints(a1.PressureHistory, a0.PressureHistory, "pressure history");
+    ExpectSamePoints(a1.FlowPeriods, a0.RateHistory, "flow periods from the rate history");
+    EXPECT_EQ(a1.ExRateHistory.Count, 2);
+    EXPECT_EQ(a1.ExRateHistory.GOR, a0.ExRateHistory.GOR);
+    EXPECT_EQ(a1.ExRateHistory.Fw, a0.ExRateHistory.Fw);
+    EXPECT_EQ(a1.ExRateHistory.FlowType, a0.ExRateHistory.FlowType);
+    EXPECT_EQ(a1.ExRateHistory.Used, a0.ExRateHistory.Used);
+    // The stored period was selected again: points of period 1 (10 h to 20 h).
+    EXPECT_EQ(a1.PeriodId, 1);
+    EXPECT_EQ(a1.PeriodData.T, (TaryDouble{0, 10, 15, 20}));
+    EXPECT_EQ(a1.FirstPointX, 10);
+
+    // Current state: everything but the program's own language and units.
+    const TCurrentState& c0 = s->CurrentState;
+    const TCurrentState& c1 = r->CurrentState;
+    EXPECT_EQ(c1.CurrenModelId, c0.CurrenModelId);
+    EXPECT_EQ(c1.CurrentPeriodId, 1);
+    EXPECT_EQ(c1.CurrentPeriodType, 1);
+    EXPECT_EQ(c1.CurrentSegmId, 1);
+    EXPECT_EQ(c1.CurrentCharacterDotId, 2);
+    EXPECT_EQ(c1.FristPiontX, 10);
+    EXPECT_EQ(c1.FristPiontY, 27);
+    EXPECT_EQ(c1.CurrentFrmName, "TfmMatch");
+    EXPECT_EQ(c1.ChartControlToolBool, "1|0|");
+    EXPECT_EQ(c1.BorderID, 3);
+    EXPECT_EQ(c1.CurrentTableName, tables[1]);
+    EXPECT_EQ(c1.CurrentPressureName, "/field/gauge.txt");
+
+    // The model, its matched parameters and its segments.
+    ASSERT_NE(r->CurrentModel, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r->CurrentModel->Params[i].Code, s->CurrentModel->Params[i].Code);
+        EXPECT_DOUBLE_EQ(r->CurrentModel->Params[i].Value, s->CurrentModel->Params[i].Value);
+        EXPECT_EQ(r->CurrentModel->Params[i].Selected, s->CurrentModel->Params[i].Selected);
+    }
+    const TFlowSegment& g1 = r->CurrentModel->FlowSegments[1];
+    EXPECT_EQ(g1.StartDot, 1.5);
+    EXPECT_EQ(g1.StartDotNum, 3);
+    EXPECT_EQ(g1.EndDot, 9.25);
+    EXPECT_EQ(g1.EndDotNum, 12);
+    EXPECT_TRUE(g1.Calced);
+    EXPECT_EQ(g1.ChartName, "BDST");
+    EXPECT_EQ(r->CurrentModel->FlowSegments.CurrentIndex, 1);
+
+    // Saving a document loaded without edits writes no series again.
+    testing_fake::FailAfterWrites(-1);
+    for (const TOriginalData& o : r->DataManager()->DocumentFile->OriginalData())
+        EXPECT_EQ(o.Changed, 0) << o.Name;
+}
+
+TEST(DocumentSave, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
+    TDocumentEnv env;
+    auto s = NewSession(env);
+    s->New(env.Data() / "Default.tavix");
+    const fs::path well = env.Temp / "well.tavix";
+    s->DataManager()->BaseData.BaseParams[18].Value = 1;
+    s->SaveAs(well);
+
+    s->DataManager()->BaseData.BaseParams[18].Value = 2;
+    s->SetModified(true);
+    testing_fake::FailAfterWrites(20); // half way through the base data
+    EXPECT_THROW(s->Save(), EDocumentFileError);
+    EXPECT_TRUE(s->IsModified());
+    EXPECT_EQ(s->FileName(), well);
+    for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
+            << entry.path();
+    {
+        auto r = NewSession(env);
+        r->Open(well);
+        EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 1);
+    }
+    // The document stays usable and the next save goes through.
+    s->Save();
+    EXPECT_FALSE(s->IsModified());
+    auto r = NewSession(env);
+    r->Open(well);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 2);
+}
+
+TEST(DocumentOpen, AFileThatIsNotADocumentKeepsTheOpenOne) {
+    TDocumentEnv env;
+    auto s = NewSession(env);
+    s->New(env.Data() / "Default.tavix");
+    fs::path text = env.Temp.Write("notes.tavix", "plain text");
+    EXPECT_FALSE(s->IsDocumentFile(text));
+    EXPECT_THROW(s->Open(text), EDocumentFileError);
+    EXPECT_THROW(s->Open(env.Temp / "missing.tavix"), EDocumentFileError);
+    EXPECT_TRUE(s->IsOpen());
+    EXPECT_EQ(s->FileName(), env.Data() / "Default.tavix");
+}
+
+TEST(DocumentOpen, AnUnknownModelCodeShowsTheMessageAndLeavesNoModel) {
+    TDocumentEnv env;
+    auto s = NewSession(env);
+    s->New(env.Data() / "Default.tavix");
+    s->CurrentState.CurrenModelId = "ZZZZZZZZZZ";
+    s->CurrentState.CurrentPeriodId = -1;
+    s->SaveAs(env.Temp / "odd.tavix");
+    auto r = NewSession(env);
+    r->CurrentState.CurrentLanguageName = "english";
+    r->Open(env.Temp / "odd.tavix");
+    EXPECT_TRUE(r->ModelMissing);
+    EXPECT_EQ(r->CurrentModel, nullptr);
+    ASSERT_FALSE(env.Notifier.Messages().empty());
+    // The program's language is kept, whatever the document stored.
+    EXPECT_EQ(r->CurrentState.CurrentLanguageName, "english");
+}
+
+TEST(PrepareAnalysisData, Cases) {
+    TDocumentEnv env;
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    TAnalysisDataManager& a = d.AnalysisData;
+    a.RateHistory = Points({10, 20}, {5, 0});
+
+    // No current data: nothing changes.
+    EXPECT_TRUE(d.PrepareAnalysisData());
+    EXPECT_EQ(a.FlowPeriods.Count, 0);
+
+    // Pressure: flow periods from the rates, pressure history from the current data.
+    a.CurrentData = Points({1, 2}, {30, 29});
+    d.BaseData.TestInfos.LiquidAMethod = 1;
+    EXPECT_TRUE(d.PrepareAnalysisData());
+    ExpectSamePoints(a.FlowPeriods, a.RateHistory, "periods");
+    ExpectSamePoints(a.PressureHistory, a.CurrentData, "pressure");
+
+    // Pseudo-pressure without a table: message, false, history stays empty.
+    a.PressureHistory = {};
+    d.BaseData.TestInfos.LiquidAMethod = 0;
+    EXPECT_FALSE(d.PrepareAnalysisData());
+    EXPECT_EQ(a.PressureHistory.Count, 0);
+    ASSERT_EQ(env.Notifier.Messages().size(), 1u);
+    EXPECT_EQ(env.Notifier.Messages()[0].Text, "计算出错，请调整PVT参数！");
+
+    // With a table: the current pressures read through it (linear between points).
+    d.BaseData.PseudoPressureTable = {3, {10, 20, 30}, {100, 300, 600}};
+    EXPECT_TRUE(d.PrepareAnalysisData());
+    EXPECT_EQ(a.PressureHistory.Count, 2);
+    EXPECT_DOUBLE_EQ(a.PressureHistory.Value[1], 600);
+    EXPECT_DOUBLE_EQ(a.PressureHistory.Value[2], 570);
+}
+
+TEST(AnalysisPeriod, BoundsDeltasAndStart) {
+    TAnalysisDataManager a;
+    a.FlowPeriods = Points({10, 20}, {5, 0}); // element 0 takes part: period 1 is 10..20
+    a.PressureHistory = Points({5, 10, 12, 20, 25}, {30, 30, 28, 27, 26});
+    a.PeriodId = 1;
+    a.ExtractCurrentPeriod();
+    // Both bounds included; the point at the start is point 1.
+    EXPECT_EQ(a.PeriodData.Count, 3);
+    EXPECT_EQ(a.PeriodData.T, (TaryDouble{0, 10, 12, 20}));
+    EXPECT_EQ(a.FirstPointX, 10);
+    EXPECT_DOUBLE_EQ(a.FirstPointY, 30);
+    a.ComputeDeltas();
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 2);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 1.8);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DP[1], 1.8);
+
+    // A second point on the start: 0.001 and 0.0009.
+    a.PressureHistory = Points({10, 10, 15}, {30, 30, 29});
+    a.ExtractCurrentPeriod();
+    a.ComputeDeltas();
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[2], 0.001);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DT[1], 0.0009);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DP[2], 0.001);
+    EXPECT_DOUBLE_EQ(a.PeriodData.DP[1], 0.0009);
+
+    // Too few points: nothing is read beyond the arrays.
+    a.PressureHistory = Points({10}, {30});
+    a.ExtractCurrentPeriod();
+    EXPECT_EQ(a.PeriodData.Count, 1);
+    a.ComputeDeltas();
+
+    // Coordinate kind 0 changes only the rate fields.
+    TWellDataRecord w{};
+    w[wdTp] = 7;
+    EXPECT_TRUE(a.ComputePeriodData(0, 1, 0, w));
+    EXPECT_EQ(w[WellDataRateChange], 5);
+    EXPECT_EQ(w[wdQ], 0);
+    EXPECT_EQ(w[wdTp], 7);
+}
+
+TEST(PseudoPressureText, RoundTripAndBadText) {
+    EXPECT_EQ(MPDataFromJson("").Count, 0);
+    TMPDataRecord t{2, {1.5, 3}, {10, 40.25}};
+    const std::string text = MPDataToJson(t);
+    EXPECT_EQ(text, "{\"DATA\":[1.5,3.0],\"MPDATA\":[10.0,40.25],\"NUM\":2}");
+    TMPDataRecord back = MPDataFromJson(text);
+    EXPECT_EQ(back.Count, 2);
+    EXPECT_EQ(back.Pressure, t.Pressure);
+    EXPECT_EQ(back.PseudoPressure, t.PseudoPressure);
+    EXPECT_THROW(MPDataFromJson("[1,2]"), EDocumentFileError);
+    EXPECT_THROW(MPDataFromJson("{\"DATA\":[\"x\"]}"), EDocumentFileError);
+    EXPECT_THROW(MPDataFromJson("{bad"), EDocumentFileError);
+}
+
+} // namespace
+} // namespace tavix::test
