@@ -428,6 +428,9 @@ void TTinydbTavixFile::CreateDocument(const TFileInformationRecord& info) {
     Close();
     FileInformation = info;
     try {
+        // A document is never created over an existing file.
+        if (std::filesystem::exists(info.FileName))
+            throw EDocumentFileError("the file exists already");
         if (info.CompressBlobs || info.Encrypt)
             throw EDocumentFileError("compressed or encrypted documents are not supported");
         tinydb::TCreateOptions options;

@@ -3,6 +3,8 @@
 
 #include "DocFileTestUtil.h"
 
+#include "../src/Schema.h"
+
 #include "tavix/core/BaseParamCodes.h"
 #include "tavix/core/TextFile.h"
 
@@ -87,6 +89,16 @@ TEST(DocFileNew, LayoutMatchesTheGoldenDump) {
     if (std::getenv("TAVIX_UPDATE_GOLDEN"))
         WriteFileAtomic(golden.string(), dump);
     EXPECT_EQ(dump, ReadText(golden));
+}
+
+TEST(DocFileNew, CreateRefusesAnExistingFile) {
+    TTempDir dir;
+    auto p = dir.Write("there.tavix", "old content");
+    TFakeNotifier n;
+    TTinydbTavixFile f(&n);
+    EXPECT_THROW(f.CreateDocument(Info(p)), EDocumentFileError);
+    EXPECT_EQ(ReadText(p), "old content");
+    EXPECT_EQ(n.Shown, (std::vector<std::string>{"文件保存错误！"}));
 }
 
 TEST(DocFileNew, OpenRefusesWhatIsNotADocument) {
@@ -501,10 +513,13 @@ TEST(DocFileForms, FailedRewriteLeavesTheTableAsItWas) {
     bad.Count = 5;
     EXPECT_THROW(f.WriteTimeDataTable(bad, "TestTable0"), EDocumentFileError);
     // A failure in the middle of writing the rows.
-    TTestDataRecord big = Series({1, 2, 3}, {1, 2, 3});
-    big.Time.pop_back();
-    big.Count = 3;
-    EXPECT_THROW(f.WriteTimeDataTable(big, "TestTable0"), EDocumentFileError);
+    EXPECT_THROW(f.ReplaceTable(TimeDataSchema("TestTable0"),
+                                [](tinydb::TTinyTable& t) {
+                                    t.AppendRecord({9.0, 9.0});
+                                    t.AppendRecord({8.0, 8.0});
+                                    throw EDocumentFileError("disk full");
+                                }),
+                 EDocumentFileError);
     TTestDataRecord back;
     f.ReadTimeDataTable("TestTable0", back);
     ExpectSeries(back, Series({1, 2}, {3, 4}));
@@ -528,6 +543,17 @@ TEST(DocFileTables, DirectoryNotesResultsAndCache) {
     EXPECT_EQ(f.GetRecordCount("ManagerTable"), 14);
     f.DeleteRowsByBm("ManagerTable", "TestTable1");
     EXPECT_EQ(f.GetRecordCount("ManagerTable"), 13);
+    // Adjacent rows of one name, also at the end of the table.
+    f.Database().CreateTable("Names", {tinydb::MakeFieldItem("Bm", tinydb::ftString, 10)});
+    {
+        tinydb::TTinyTable t(f.Database());
+        t.SetTableName("Names");
+        t.Open();
+        for (const char* bm : {"a", "b", "b", "c", "b", "b"})
+            t.AppendRecord({std::string(bm)});
+    }
+    f.DeleteRowsByBm("Names", "b");
+    EXPECT_EQ(f.GetRecordCount("Names"), 2);
 
     // Results of one method: first, adjacent and last rows go, the others stay.
     int methods[] = {81, 81, 3, 81, 4, 81};
