@@ -5,6 +5,7 @@
 #include "tavix/ui/Help.h"
 #include "tavix/ui/MainWindowLogic.h"
 #include "tavix/ui/MessageBox.h"
+#include "tavix/ui/Workflow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -430,13 +431,19 @@ void TMainFrm::UnitMenu_Click(const std::string& name) {
 }
 
 void TMainFrm::UpdateActions() {
+    // What the document service tells now; the rest of the workflow state comes
+    // with the in-memory document. Commands whose windows are not built yet stay
+    // disabled.
     const bool open = Document_.IsOpen();
     const fs::path file = open ? Document_.FileName() : fs::path();
-    TDocumentActionState state =
-        DocumentActionState(open, open && Document_.IsModified(), !file.empty());
-    Action("actFileSave")->setEnabled(state.Save);
-    Action("actFileSaveAS")->setEnabled(state.Document);
-    Action("actFileClose")->setEnabled(state.Document);
+    TWorkflowState state;
+    state.Document = open;
+    state.Modified = open && Document_.IsModified();
+    state.HasFileName = !file.empty();
+    const TActionState actions = ComputeActionState(state);
+    Action("actFileSave")->setEnabled(actions.Save);
+    Action("actFileSaveAS")->setEnabled(actions.SaveAs);
+    Action("actFileClose")->setEnabled(actions.SaveAs);
     const std::string language = Language();
     setWindowTitle(Q(MainCaption(language, Message("message404"), Message("message53"), file)));
 }

@@ -88,11 +88,4 @@ bool WriteSetting(const std::filesystem::path& configFile, std::string_view sect
     }
 }
 
-TDocumentActionState DocumentActionState(bool isOpen, bool isModified, bool hasFileName) {
-    TDocumentActionState state;
-    state.Document = isOpen;
-    state.Save = isOpen && (isModified || !hasFileName);
-    return state;
-}
-
 } // namespace tavix

@@ -52,7 +52,7 @@ TEST(MainWindowLogic, MemoryText) {
     EXPECT_FALSE(WindowEnabledForBusyCount(1));
 }
 
-TEST(MainWindowLogic, SettingsAndActionState) {
+TEST(MainWindowLogic, LanguageAndUnitSettings) {
     test::TTempFolder folder;
     const fs::path config = folder.Path() / "cfg" / "config.ini";
     // Missing file: the defaults, compared exactly.
@@ -61,20 +61,6 @@ TEST(MainWindowLogic, SettingsAndActionState) {
     ASSERT_TRUE(WriteSetting(config, "Unit", "Unit", "FieldUnit"));
     EXPECT_TRUE(IsConfiguredSetting(config, "Unit", "Unit", "StandUnit", "FieldUnit"));
     EXPECT_FALSE(IsConfiguredSetting(config, "Unit", "Unit", "StandUnit", "fieldunit"));
-
-    struct TCase {
-        bool Open, Modified, Named, Save, Document;
-    } cases[] = {
-        {false, false, false, false, false},
-        {true, false, true, false, true},
-        {true, true, true, true, true},
-        {true, false, false, true, true},
-    };
-    for (const TCase& c : cases) {
-        TDocumentActionState s = DocumentActionState(c.Open, c.Modified, c.Named);
-        EXPECT_EQ(s.Save, c.Save);
-        EXPECT_EQ(s.Document, c.Document);
-    }
 }
 
 TEST(GuiNotifier, WorkerThreadMessagesAreShownOnTheGuiThread) {

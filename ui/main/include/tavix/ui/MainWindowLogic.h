@@ -1,7 +1,7 @@
 #pragma once
 // The main window's rules that need no widgets: titles and captions, the memory
 // text of the status bar, the busy lock, the language and unit settings in
-// config.ini and which document commands are enabled.
+// config.ini.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,12 +43,5 @@ bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_vi
 // Writes one key of config.ini; false when it cannot be written.
 bool WriteSetting(const std::filesystem::path& configFile, std::string_view section,
                   std::string_view key, std::string_view value);
-
-// The enabled state of the document commands.
-struct TDocumentActionState {
-    bool Save = false;     // a document that is modified or has no file name
-    bool Document = false; // Save As, Close, Print: a document is open
-};
-TDocumentActionState DocumentActionState(bool isOpen, bool isModified, bool hasFileName);
 
 } // namespace tavix

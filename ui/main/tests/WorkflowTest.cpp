@@ -1,0 +1,102 @@
+// The workflow rules: enabled commands by document state, complete well data,
+// step tool bars and replacing the current model.
+
+#include "tavix/ui/Workflow.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavix;
+
+TEST(Workflow, EnabledCommandsFollowTheDocumentState) {
+    TWorkflowState none;
+    TActionState a = ComputeActionState(none);
+    EXPECT_FALSE(a.Save || a.SaveAs || a.Parameters || a.Report || a.ModelGroup || a.Conventional);
+
+    TWorkflowState fresh; // a new document: no file name yet, nothing imported
+    fresh.Document = true;
+    a = ComputeActionState(fresh);
+    EXPECT_TRUE(a.Save && a.SaveAs && a.Parameters && a.Report);
+    EXPECT_FALSE(a.Preprocess || a.ModelGroup || a.Special || a.AnalysisExport);
+
+    TWorkflowState ready = fresh;
+    ready.HasFileName = true;
+    ready.SelectedTestData = true;
+    ready.HasRateHistory = ready.HasPressureData = ready.HasBaseParams = ready.HasPeriodData = true;
+    ready.PeriodSelected = true;
+    a = ComputeActionState(ready);
+    EXPECT_FALSE(a.Save) << "saved and unmodified";
+    EXPECT_TRUE(a.Preprocess && a.ModelGroup && a.Injection && a.Special && a.AnalysisExport);
+    EXPECT_FALSE(a.Conventional || a.Simulation || a.Design) << "no current model yet";
+
+    ready.CurrentModel = true;
+    ready.CoordinateSystems = 2;
+    a = ComputeActionState(ready);
+    EXPECT_TRUE(a.Conventional && a.Simulation && a.Design);
+    EXPECT_FALSE(a.MultiWellTp);
+    ready.CoordinateSystems = 3;
+    EXPECT_TRUE(ComputeActionState(ready).MultiWellTp);
+
+    // Slug flow: the slug model while the period's pressure rises.
+    ready.ModelCode = "BAAAAAAAAA";
+    ready.PeriodPressureRising = false;
+    EXPECT_FALSE(ComputeActionState(ready).SlugFlow);
+    ready.PeriodPressureRising = true;
+    EXPECT_TRUE(ComputeActionState(ready).SlugFlow);
+
+    ready.ActiveChart = true;
+    ready.TestWellType = 3;
+    EXPECT_FALSE(ComputeActionState(ready).ExportPicture);
+    ready.TestWellType = 1;
+    EXPECT_TRUE(ComputeActionState(ready).ExportPicture);
+}
+
+TEST(Workflow, BaseParamsByTestWellType) {
+    std::array<double, 56> record{};
+    for (int f : {8, 9, 3, 4, 13, 0, 7, 16, 1}) {
+        record[static_cast<size_t>(f)] = 1.0;
+    }
+    EXPECT_TRUE(HasBaseParams(0, record, 0.0));
+    for (int f : {8, 9, 3, 4, 13, 0, 7, 16, 1}) {
+        auto missing = record;
+        missing[static_cast<size_t>(f)] = 0.0;
+        EXPECT_FALSE(HasBaseParams(1, missing, 1.0)) << f;
+    }
+    // Types 2 and 3 need only field 13 and base parameter "1.22".
+    std::array<double, 56> few{};
+    few[13] = 0.1;
+    EXPECT_TRUE(HasBaseParams(2, few, 5.0));
+    EXPECT_TRUE(HasBaseParams(3, few, 5.0));
+    EXPECT_FALSE(HasBaseParams(2, few, 0.0));
+    EXPECT_FALSE(HasBaseParams(1, few, 5.0));
+}
+
+TEST(Workflow, StepToolBars) {
+    EXPECT_FALSE(StepToolBars(0).Visible);
+    EXPECT_FALSE(StepToolBars(14).Visible);
+    EXPECT_FALSE(StepToolBars(255).Visible);
+    TStepToolBars one = StepToolBars(1);
+    EXPECT_EQ(one.Bars, (std::vector<std::string>{"TlBrTool", "TlBrLddxz"}));
+    EXPECT_TRUE(one.PointerEnabled);
+    EXPECT_FALSE(one.RegressionEnabled);
+    EXPECT_TRUE(StepToolBars(2).RegressionEnabled);
+    EXPECT_EQ(StepToolBars(6).Bars.size(), 2u);
+    EXPECT_EQ(StepToolBars(8).Bars, StepToolBars(5).Bars);
+    EXPECT_EQ(StepToolBars(10).Bars, std::vector<std::string>{"ReportTBar"});
+    EXPECT_EQ(StepToolBars(12).Bars, std::vector<std::string>{"TlBrTool"});
+}
+
+TEST(Workflow, ReplacingTheCurrentModel) {
+    EXPECT_TRUE(ReplacesCurrentModel(std::nullopt, -1, "AAAAAAAAAA", "-1"));
+    EXPECT_FALSE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAAAAAAAAA", "-1"));
+    // Only the third character is normalised, and "G" is kept.
+    EXPECT_FALSE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAXAAAAAAA", "-1"));
+    EXPECT_TRUE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAGAAAAAAA", "-1"));
+    EXPECT_TRUE(ReplacesCurrentModel("AAAAAAAAAA", -1, "AAAAAAAAAB", "-1"));
+    // A layered model is replaced when the layer count changes.
+    EXPECT_FALSE(ReplacesCurrentModel("AAAAAACAAA", 3, "AAAAAACAAA", "3"));
+    EXPECT_TRUE(ReplacesCurrentModel("AAAAAACAAA", 3, "AAAAAACAAA", "4"));
+    EXPECT_FALSE(ReplacesCurrentModel("AAAAABAAAA", 3, "AAAAABAAAA", "4"));
+    EXPECT_EQ(LayerCountOf(" 3 "), 3);
+    EXPECT_EQ(LayerCountOf(""), -1);
+    EXPECT_EQ(LayerCountOf("3a"), -1);
+}
