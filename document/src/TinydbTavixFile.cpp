@@ -12,6 +12,7 @@
 #include "tavix/tinydb/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -197,9 +198,12 @@ std::string StagingName(const std::string& name) {
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
-TTinydbTavixFile::TTinydbTavixFile(IDocumentFileNotifier* notifier)
-    : Notifier_(notifier), Database_(std::make_unique<tinydb::TTinyDatabase>()),
-      Table_(std::make_unique<TTinyTable>()) {}
+TTinydbTavixFile::TTinydbTavixFile(IDocumentFileNotifier* notifier) : Notifier_(notifier) {
+    static std::atomic<unsigned> serial{0};
+    Session_ = std::make_unique<tinydb::TTinySession>("TavixDocument" + std::to_string(++serial));
+    Database_ = std::make_unique<tinydb::TTinyDatabase>(Session_.get());
+    Table_ = std::make_unique<TTinyTable>();
+}
 
 TTinydbTavixFile::~TTinydbTavixFile() {
     try {
@@ -208,6 +212,7 @@ TTinydbTavixFile::~TTinydbTavixFile() {
     }
     Table_.reset();
     Database_.reset();
+    Session_.reset();
 }
 
 void TTinydbTavixFile::RequireOpen() const {

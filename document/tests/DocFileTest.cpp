@@ -101,6 +101,19 @@ TEST(DocFileNew, CreateRefusesAnExistingFile) {
     EXPECT_EQ(n.Shown, (std::vector<std::string>{"文件保存错误！"}));
 }
 
+TEST(DocFileNew, AnOpenDocumentIsLockedAgainstASecondWriter) {
+    TTempDir dir;
+    TTinydbTavixFile first;
+    first.CreateDocument(Info(dir / "d.tavix"));
+    TFakeNotifier n;
+    TTinydbTavixFile second(&n);
+    EXPECT_THROW(second.Open(Info(dir / "d.tavix")), EDocumentFileError);
+    EXPECT_FALSE(second.IsOpen);
+    first.Close();
+    second.Open(Info(dir / "d.tavix"));
+    EXPECT_TRUE(second.IsOpen);
+}
+
 TEST(DocFileNew, OpenRefusesWhatIsNotADocument) {
     TTempDir dir;
     auto p = dir.Write("plain.tavix", "not a database at all");

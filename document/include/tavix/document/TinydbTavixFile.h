@@ -16,6 +16,7 @@
 #include <memory>
 
 namespace tavix::tinydb {
+class TTinySession;
 class TTinyDatabase;
 class TTinyTable;
 } // namespace tavix::tinydb
@@ -195,6 +196,8 @@ private:
     void RebuildExTable();
 
     IDocumentFileNotifier* Notifier_;
+    // A session of its own, so that documents of one process never clash by name.
+    std::unique_ptr<tinydb::TTinySession> Session_;
     std::unique_ptr<tinydb::TTinyDatabase> Database_;
     std::unique_ptr<tinydb::TTinyTable> Table_;
 };
