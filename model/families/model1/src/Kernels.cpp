@@ -324,7 +324,12 @@ double BesselIKProduct(double nu, double x1, double x2) {
 
 double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, double r0,
                             double theta) {
+    // The series is summed at one well radius from the well on either side along
+    // the ray from the apex, and the two averaged: the mean of the smooth part of
+    // the Green function at two points symmetric about the well is its value at
+    // the well to second order.
     const double z = std::sqrt(s);
+    const double x0 = z * (r0 - 1.0);
     const double x1 = z * r0;
     const double x2 = z * (r0 + 1.0);
     const bool mixed = kind1 != kind2;
@@ -335,13 +340,13 @@ double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, doub
     long n = (!mixed && !cosine) ? 1 : 0;
     for (; n < MaxWedgeTerms; ++n) {
         const double nu = (static_cast<double>(n) + shift) * step;
-        const double product = BesselIKProduct(nu, x1, x2);
+        const double product = 0.5 * (BesselIKProduct(nu, x0, x1) + BesselIKProduct(nu, x1, x2));
         const double phase = cosine ? std::cos(nu * theta) : std::sin(nu * theta);
         const double weight = (n == 0 && !mixed) ? 0.5 : 1.0;
         sum += weight * product * phase * phase;
         // Past the turning point the terms fall geometrically, by about
         // exp(-step / r0) a term; stop when the tail is below 1e-13 of the sum.
-        if (nu > x2 + 10.0 && product * 4.0 * (r0 + 1.0) < 1e-13 * std::abs(sum)) {
+        if (nu > x2 + 10.0 && product * 4.0 * r0 < 1e-13 * std::abs(sum)) {
             break;
         }
     }
@@ -358,6 +363,9 @@ double WedgeBoundaryPressure(double tD, int degrees, char kind1, char kind2, dou
     }
     const double alpha = degrees * Pi / 180.0;
     const TWedgePosition well = WedgeWellPosition(alpha, l1, l2);
+    if (!(well.R0 > 2.0)) {
+        return NAN; // the well at the apex: no wedge flow to speak of
+    }
     const double nearest = std::min(l1, l2);
     return StehfestSum(
         [&](double s) {

@@ -78,10 +78,11 @@ bool WedgeImagesClose(int degrees, char kind1, char kind2);
 double WedgeImagePressure(double tD, int degrees, char kind1, char kind2, double l1, double l2);
 
 // The exact wedge for any angle and side kinds: the Laplace-space eigenfunction
-// series of the wedge's Green function less the infinite line source, at one well
-// radius from the well,
-//   H(s) = (4 pi / alpha) sum_n eps_n I_nu(z r0) K_nu(z (r0 + 1)) Phi_n(theta)^2
-//          - K0(z),   z = sqrt(s),
+// series of the wedge's Green function less the infinite line source, at the
+// well (the mean of its values one well radius nearer to and farther from the
+// apex),
+//   H(s) = (4 pi / alpha) sum_n eps_n P_nu Phi_n(theta)^2 - K0(z),   z = sqrt(s),
+//   P_nu = (I_nu(z (r0 - 1)) K_nu(z r0) + I_nu(z r0) K_nu(z (r0 + 1))) / 2,
 // with nu = n pi/alpha for equal side kinds and (n + 1/2) pi/alpha for mixed
 // ones, Phi_n = cos (first side no-flow) or sin (constant pressure), eps_0 = 1/2
 // for the cosine series of two no-flow sides. Returns H(s)/s, the transform of
