@@ -66,7 +66,10 @@ def _model_drop(x, Dimensionless_Function, PwD_Function, ProcessedPar, DataPar, 
                                   DataPar["Flow_Period_Rate"], FitPar["Filtration"])
     LtD = Lt * C0t
     LqD = Lq * C0q
-    LpD = _plain_array(PwD_Function(LtD, LqD, WellTestModelPar))
+    # A candidate far from the data may overflow inside the solver; the
+    # result is checked for non-finite values by the callers instead.
+    with numpy.errstate(over="ignore", invalid="ignore", divide="ignore"):
+        LpD = _plain_array(PwD_Function(LtD, LqD, WellTestModelPar))
     if LpD.size != LtD.size:
         raise ValueError("the model returned %d pressures for %d times" % (LpD.size, LtD.size))
     return Lt, LtD, LpD, index, C0t, C0p

@@ -218,7 +218,9 @@ def test_stop_marker_gone_before_the_fit(record, tmp_path, monkeypatch):
         "message": MESSAGE_STOPPED, "messagecode": [1]}
 
 
-def test_stop_during_the_fit_answers_the_best_point_so_far(record, tmp_path, monkeypatch):
+@pytest.mark.parametrize("method", ["SLSQP", "PSO"])
+def test_stop_during_the_fit_answers_the_best_point_so_far(record, tmp_path, monkeypatch,
+                                                           method):
     marker = tmp_path / "stop.txt"
     marker.write_text("")
     monkeypatch.setenv("TAVIX_STOP_FILE", str(marker))
@@ -232,7 +234,8 @@ def test_stop_during_the_fit_answers_the_best_point_so_far(record, tmp_path, mon
         return real(*args, **kwargs)
 
     monkeypatch.setattr(zozi, "Objective_Function", counting)
-    DataPar, FitPar = match_request(record)
+    DataPar, FitPar = match_request(record, method=method, maxiter=50)
+    FitPar["Fit_seed"] = 3
     reply = strict_json(ZOZI().start_TypeCurveMatching(CLOSED, DataPar, FitPar, BASIC))
     assert reply["messagecode"] == [0] and reply["FitExitFlag"] == [-1]
     assert reply["FitSuccess"] is False
