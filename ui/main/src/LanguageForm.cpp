@@ -228,4 +228,25 @@ void TLanguageFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+// ---- TSingleDocumentFrm
+
+TSingleDocumentFrm::TSingleDocumentFrm(QWidget* parent) : QWidget(parent) {
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    resize(448, 357);
+}
+
+void TSingleDocumentFrm::ApplyLanguage(const std::string& language) {
+    ApplyFormLanguage(this, language, ActiveProgramFolder());
+}
+
+void TSingleDocumentFrm::ApplyUnitSystem(const std::string&) {}
+
+void TSingleDocumentFrm::showEvent(QShowEvent* event) {
+    ApplyLanguage(ActiveLanguage());
+    ApplyUnitSystem(ActiveUnitSystem());
+    QWidget::showEvent(event);
+}
+
 } // namespace tavix

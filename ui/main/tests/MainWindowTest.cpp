@@ -10,6 +10,7 @@
 #include "tavix/ui/MainWindow.h"
 #include "tavix/ui/MainWindowLogic.h"
 #include "tavix/ui/MessageBox.h"
+#include "tavix/ui/Splash.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -203,6 +204,27 @@ TEST(MainWindow, BusyCountDisablesTheWindowAndLanguageChangeIsWritten) {
     EXPECT_EQ(window.windowTitle(), "Tavix试井解释软件平台");
 }
 
+TEST(MainWindow, SecondStartRaisesAMinimisedWindowMaximised) {
+    test::TApplicationUser app;
+    TUnavailableDocumentService document;
+    TMainFrm window(document, nullptr);
+    window.showMinimized();
+    window.RaiseWindow();
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint) << "raised, not kept on top";
+}
+
+TEST(Splash, ShownForThreeTicks) {
+    test::TApplicationUser app;
+    TSplashFrm splash(nullptr, 5);
+    splash.show();
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(splash.Ticks(), TSplashFrm::TickCount) << "the counter stops at three";
+    ShowSplash(5); // returns once its own splash has ticked three times
+}
+
 // Pictures of the main window in both languages, written to
 // <build>/screenshots/ for the documentation.
 TEST(MainWindow, Screenshots) {
@@ -223,6 +245,17 @@ TEST(MainWindow, Screenshots) {
         const QString file = QString::fromStdString(
             (out / (std::string("main-window-") + language + ".png")).string());
         EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+        // The question before closing a modified document, in the same language.
+        Tzzmessagebox box;
+        box.showmessageboxs(language == std::string("english")
+                                ? "The document has changed. Save it?"
+                                : "文档已修改，是否保存？",
+                            language == std::string("english") ? "Information" : "提示信息",
+                            language, "MB_YESNOCANCEL");
+        box.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(box.grab().save(QString::fromStdString(
+            (out / (std::string("message-box-") + language + ".png")).string())));
         window.LanguageMenu_Click("chinese");
     }
 }

@@ -95,4 +95,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
+// The base of the analysis windows, which live as sub-windows of the main
+// window's MDI area: texts of the active language when shown.
+class TSingleDocumentFrm : public QWidget, public ILanguageAware {
+    Q_OBJECT
+public:
+    explicit TSingleDocumentFrm(QWidget* parent = nullptr);
+    void ApplyLanguage(const std::string& language) override;
+    void ApplyUnitSystem(const std::string& unitSystem) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
 } // namespace tavix
