@@ -45,6 +45,23 @@ void Empty(TTestDataRecord& r) {
     r.Value.clear();
 }
 
+// An empty series as the stored form expects it: element 0 present.
+TTestDataRecord Stored(const TTestDataRecord& r) {
+    if (r.Count > 0)
+        return r;
+    return TTestDataRecord{0, {0.0}, {0.0}};
+}
+
+TFlowHistoryRecord Stored(const TFlowHistoryRecord& r) {
+    if (r.Count > 0)
+        return r;
+    TFlowHistoryRecord e;
+    e.Time = e.Q = e.P = e.GOR = e.Fw = e.Qgn = e.Vap = {0.0};
+    e.FlowType = {0};
+    e.Used = {false};
+    return e;
+}
+
 } // namespace
 
 void TAnalysisDataManager::LoadFromFile(TAbstractTavixFile& file, TCurrentState& state,
@@ -103,14 +120,14 @@ void TAnalysisDataManager::SaveToFile(TAbstractTavixFile& file, const TBaseDataM
     file.SetFieldValue("CurrentStateTable", "CurrentPeriodId", static_cast<int64_t>(PeriodId), "");
     file.SetFieldValue("CurrentStateTable", "FristPiontX", FirstPointX, "");
     file.SetFieldValue("CurrentStateTable", "FristPiontY", FirstPointY, "");
-    file.WriteTimeDataTable(RateHistory, "FlowRateHistoryDataTable");
-    file.WriteTimeDataTable(DWRateHistory, "DWFlowRateHistoryDataTable");
-    file.WriteFlowHistoryTable(ExRateHistory, "Ex_FlowRateHistoryDataTable");
-    file.WriteTimeDataTable(PressureHistory, "PressHistoryDataTable");
+    file.WriteTimeDataTable(Stored(RateHistory), "FlowRateHistoryDataTable");
+    file.WriteTimeDataTable(Stored(DWRateHistory), "DWFlowRateHistoryDataTable");
+    file.WriteFlowHistoryTable(Stored(ExRateHistory), "Ex_FlowRateHistoryDataTable");
+    file.WriteTimeDataTable(Stored(PressureHistory), "PressHistoryDataTable");
     file.WriteSuctionParamDataTable(base.SuctionSettings);
     for (TOriginalData& pending : file.OriginalData()) {
         if (!file.TableExists(pending.Name) || pending.Changed == 1) {
-            file.WriteTimeDataTable(pending.Data, pending.Name);
+            file.WriteTimeDataTable(Stored(pending.Data), pending.Name);
             pending.Changed = 0;
         }
     }

@@ -110,9 +110,20 @@ void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
     s.SetModified(true);
 }
 
-TEST(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
+class DocumentRoundTrip : public ::testing::TestWithParam<bool> {
+protected:
+    // The in-memory fake, or the document file on the database engine.
+    TDocumentFileKind Kind() const {
+        return GetParam() ? DefaultDocumentFileKind() : testing_fake::FakeKind();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DocumentRoundTrip, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Database" : "Fake"; });
+
+TEST_P(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
     TDocumentEnv env;
-    auto s = NewSession(env);
+    auto s = NewSession(env, Kind());
     const fs::path scratch = env.Data() / "Default.tavix";
     s->New(scratch);
     ASSERT_TRUE(s->IsOpen());
@@ -130,8 +141,10 @@ TEST(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
     s->SaveAs(well);
     EXPECT_FALSE(s->IsModified());
     EXPECT_EQ(s->FileName(), well);
+    // A document is open in one place only; moving on to a copy frees the file.
+    s->SaveAs(env.Temp / "copy.tavix");
 
-    auto r = NewSession(env);
+    auto r = NewSession(env, Kind());
     r->Open(well);
     ASSERT_TRUE(r->IsOpen());
     EXPECT_FALSE(r->IsModified());

@@ -70,8 +70,9 @@ inline std::unique_ptr<TModel> CreateTestModel(const std::string& code) {
 }
 
 // A session on the fake document file with the program's language and units.
-inline std::unique_ptr<TDocumentSession> NewSession(const TDocumentEnv& env) {
-    auto s = std::make_unique<TDocumentSession>(testing_fake::FakeKind());
+inline std::unique_ptr<TDocumentSession>
+NewSession(const TDocumentEnv& env, TDocumentFileKind kind = testing_fake::FakeKind()) {
+    auto s = std::make_unique<TDocumentSession>(std::move(kind));
     s->CurrentState.CurrentLanguageName = env.Main->Language;
     s->CurrentState.CurrentUnitName = env.Main->UnitSystem;
     s->ModelFactory = CreateTestModel;

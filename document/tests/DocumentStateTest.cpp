@@ -1,0 +1,113 @@
+// Chart-type ids, plot names, line-style codes, the semi-log conversion, the
+// result rows of a parameter, the coordinate folder and the equal-decade axes.
+
+#include "DocumentTestSupport.h"
+
+#include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DocumentState.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace tavix::test {
+namespace {
+
+TEST(DocumentStateCharts, IdsNamesAndLineStyles) {
+    EXPECT_EQ(GetChartTypeId("TCSQTChart"), 1);
+    EXPECT_EQ(GetChartTypeId("tbdstchart"), 8);
+    EXPECT_EQ(GetChartTypeId("TWYCSDSTChart"), 91);
+    EXPECT_EQ(GetChartTypeId("TYYCSDSTChart"), 92);
+    EXPECT_EQ(GetChartTypeId("TBDSTChart_new"), 0);
+    EXPECT_EQ(GetChartClassByPlotName("sdst"), "TYYCSDSTChart");
+    EXPECT_EQ(GetChartClassByPlotName("SXXLT"), "TSXXLChart");
+    EXPECT_EQ(GetChartClassByPlotName("CSQT"), "");
+    EXPECT_EQ(SeriesDotCode(TSeriesStyleKind::Points, 4, 4, 0), 404);
+    EXPECT_EQ(SeriesDotCode(TSeriesStyleKind::Points, 12, 3, 0), 1203);
+    EXPECT_EQ(SeriesDotCode(TSeriesStyleKind::Line, 4, 4, 2), 2);
+    EXPECT_EQ(SeriesDotCode(TSeriesStyleKind::Other, 4, 4, 2), 1);
+}
+
+TEST(DocumentStateResults, MissingRowLeavesTheParameter) {
+    TDocumentEnv env;
+    testing_fake::FakeTavixFile file;
+    file.CreateDocument(TFileInformationRecord{(env.Temp / "r.tavix").string()});
+    TParam p("17.3");
+    p.Value = 0.5;
+    EXPECT_FALSE(LoadResultParam(file, "17.3", 91, 0, 3, p, ""));
+    EXPECT_EQ(p.Value, 0.5);
+    p.Value = 1.25e-9;
+    p.Selected = true;
+    SaveResultParam(file, p, 8, 1, 2);
+    TParam q("17.3");
+    EXPECT_FALSE(LoadResultParam(file, "17.3", 8, 1, 3, q, ""));
+    ASSERT_TRUE(LoadResultParam(file, "17.3", 8, 1, 2, q, ""));
+    EXPECT_EQ(q.Value, 1.25e-9);
+    EXPECT_TRUE(q.Selected);
+}
+
+TEST(DocumentStateConvert, SemilogValueByTestKind) {
+    TWellDataRecord w{};
+    w[wdH] = 10;
+    w[wdMu] = 2;
+    w[wdB] = 1.2;
+    w[WellDataRateChange] = -50;
+    // h mu / |0.002121 x B / dq| = 20 / (0.002121 * 0.5 * 1.2 / 50)
+    const double expected = 20.0 / (0.002121 * 0.5 * 1.2 / 50.0);
+    for (int kind = 1; kind <= 4; ++kind)
+        EXPECT_DOUBLE_EQ(ConvertByTestKind(kind, 0.5, w), expected) << kind;
+    EXPECT_TRUE(std::isnan(ConvertByTestKind(0, 0.5, w)));
+    EXPECT_TRUE(std::isnan(ConvertByTestKind(5, 0.5, w)));
+    EXPECT_TRUE(std::isnan(ConvertByTestKind(1, 0, w)));
+    w[WellDataRateChange] = 0;
+    EXPECT_TRUE(std::isnan(ConvertByTestKind(1, 0.5, w)));
+}
+
+TEST(DocumentStateAxes, EqualDecades) {
+    // x 1..100 and y 10..20 on a square plot: bottom 10^-0.5..10^2.5, left three
+    // decades centred on the y data.
+    TAxisRange bottom, left;
+    ASSERT_TRUE(ComputeEqualDecadeAxes(1, 100, 10, 20, 300, 300, bottom, left));
+    EXPECT_DOUBLE_EQ(bottom.Minimum, std::pow(10.0, -0.5));
+    EXPECT_DOUBLE_EQ(bottom.Maximum, std::pow(10.0, 2.5));
+    const double centre = 0.5 * (1 + std::log10(20.0));
+    EXPECT_NEAR(std::log10(left.Minimum), centre - 1.5, 1e-12);
+    EXPECT_NEAR(std::log10(left.Maximum), centre + 1.5, 1e-12);
+
+    // y spans more decades than the square allows: y gets the margins, x widens.
+    ASSERT_TRUE(ComputeEqualDecadeAxes(1, 10, 1e-2, 1e4, 300, 300, bottom, left));
+    EXPECT_NEAR(std::log10(left.Minimum), -2.5, 1e-12);
+    EXPECT_NEAR(std::log10(left.Maximum), 4.5, 1e-12);
+    EXPECT_NEAR(std::log10(bottom.Maximum) - std::log10(bottom.Minimum), 7, 1e-12);
+
+    // No positive data or no length: nothing changes.
+    TAxisRange keep{1, 2};
+    EXPECT_FALSE(ComputeEqualDecadeAxes(-999, -999, 1, 10, 300, 300, keep, keep));
+    EXPECT_FALSE(ComputeEqualDecadeAxes(1, 10, 1, 10, 0, 300, keep, keep));
+    EXPECT_EQ(keep.Minimum, 1);
+
+    double lo = 0, hi = 0;
+    GetPositiveExtents({{0, -1, 5, 2}, {1e-200, 7}}, true, lo, hi);
+    EXPECT_EQ(lo, 2);
+    EXPECT_EQ(hi, 7);
+    GetPositiveExtents({{0, -1}}, false, lo, hi);
+    EXPECT_EQ(lo, -999);
+    EXPECT_EQ(hi, -999);
+}
+
+TEST(DocumentStateFolders, CoordinateFolderFollowsTheAnalysisMethod) {
+    TDocumentEnv env;
+    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
+    d.BaseData.TestInfos.LiquidAMethod = 0;
+    EXPECT_EQ(GetCoordinateFolderName(&d), "GasCoordinate");
+    d.BaseData.TestInfos.LiquidAMethod = 1;
+    EXPECT_EQ(GetCoordinateFolderName(&d), "Coordinate");
+    EXPECT_EQ(GetCoordinateFolderName(nullptr), "Coordinate");
+    // A code not listed for the pseudo-pressure conversion comes back unchanged.
+    d.BaseData.TestInfos.LiquidAMethod = 0;
+    d.BaseData.PseudoPressureTable = {2, {10, 20}, {100, 300}};
+    EXPECT_EQ(FromPseudoPressureValue(&d.BaseData, "99.99", 200), 200);
+    EXPECT_EQ(FromPseudoPressureValue(nullptr, "7.6", 200), 200);
+}
+
+} // namespace
+} // namespace tavix::test
