@@ -1,0 +1,162 @@
+// The straight-line estimates of the family, headless: the wedge analysis of two
+// semilog lines, the fault analysis and the channel width, on segments whose
+// results the test writes as a fitted line would.
+
+#include "tavix/families/model1/Models.h"
+#include "tavix/model/DocumentView.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace tavix;
+
+namespace {
+
+class TFluidDocument : public IDocumentView {
+public:
+    explicit TFluidDocument(int kind) : Kind_(kind) {}
+    int FluidKind() const override { return Kind_; }
+    int AnalysisMethod() const override { return 0; }
+    double BaseValue(int) const override { return 0.0; }
+    double RateHistoryWaterCut(int) const override { return 0.0; }
+    double RateHistoryGasOilRatio(int) const override { return 0.0; }
+
+private:
+    int Kind_;
+};
+
+// phi mu Ct = 2e-4, so k tx / (phi mu Ct) = 1e4 for k = 0.02 and tx = 100.
+TWellDataRecord Well() {
+    TWellDataRecord well;
+    well.phi() = 0.2;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.h() = 10.0;
+    well.q() = 20.0;
+    well.B() = 1.2;
+    well.rw() = 0.1;
+    return well;
+}
+
+void SetResult(TFlowSegment& segment, std::string_view code, double value) {
+    TParam* param = segment.ResultParams->FindByCode(code);
+    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
+    param->Value = value;
+}
+
+double Result(TModel& model, std::string_view code) {
+    return model.ResultParams.FindByCode(code)->Value;
+}
+
+bool Selected(TModel& model, std::string_view code) {
+    return model.ResultParams.FindByCode(code)->Selected;
+}
+
+// Radial line p = 10 + m1 lg t and a wedge line p = 8 + m2 lg t.
+void FitLines(TModel& model, double m1, double m2, bool multiphase) {
+    TFlowSegment& radial = model.FlowSegments[1];
+    TFlowSegment& wedge = model.FlowSegments[2];
+    radial.Calced = true;
+    wedge.Calced = true;
+    SetResult(radial, "17.15", m1);
+    SetResult(radial, "17.14", 10.0);
+    SetResult(radial, "17.3", 0.02);
+    SetResult(radial, "17.2", -1.5);
+    SetResult(radial, "17.5", 3.0);
+    SetResult(wedge, "17.15", m2);
+    SetResult(wedge, "17.14", 10.0 - 2.0 * (m2 - m1));
+    SetResult(wedge, "17.3", 0.5);
+    SetResult(wedge, "17.9", 7.0);
+    if (multiphase) {
+        SetResult(radial, "32.12", 0.04);
+    }
+    SetResult(model.FlowSegments[0], "17.1", 0.25);
+}
+
+TEST(Model1Analysis, WedgeLinesGiveIntersectionDistanceAndAngle) {
+    struct TCase {
+        const char* Code;
+        double Ratio;
+        double Angle;
+    };
+    for (const TCase c : {TCase{"AAAAAAAHAA", 12.0, 30.0}, TCase{"AAAAAAAEAA", 3.0, 120.0},
+                          TCase{"AAAAAAAFCA", 4.0, 90.0}}) {
+        SCOPED_TRACE(c.Code);
+        auto model = TModelFactory().CreateModel(c.Code);
+        ASSERT_NE(model, nullptr);
+        FitLines(*model, 1.0, c.Ratio, false);
+        model->EstimateFromAnalysis(Well());
+        EXPECT_DOUBLE_EQ(Result(*model, "11.5"), c.Ratio);
+        EXPECT_NEAR(Result(*model, "11.2"), 100.0, 1e-9); // the lines meet at t = 100
+        EXPECT_NEAR(Result(*model, "11.1"), 142.2, 1e-9);
+        EXPECT_NEAR(Result(*model, "12.4"), c.Angle, 1e-9);
+        EXPECT_DOUBLE_EQ(Result(*model, "17.9"), 7.0);
+        for (const char* code : {"17.15", "17.3", "17.2", "17.5", "11.1", "12.4"}) {
+            EXPECT_TRUE(Selected(*model, code)) << code;
+        }
+        EXPECT_FALSE(Selected(*model, "17.4"));
+        // Start values: k and S from the radial line, C from the storage segment,
+        // the first distance from the intersection time.
+        EXPECT_DOUBLE_EQ(model->Params[0].Value, 0.02);
+        EXPECT_DOUBLE_EQ(model->Params[1].Value, -1.5);
+        EXPECT_DOUBLE_EQ(model->Params[2].Value, 0.25);
+        EXPECT_NEAR(model->Params.FindByCode("12.1")->Value, 142.2, 1e-9);
+    }
+}
+
+TEST(Model1Analysis, WedgeWithOneLineOrAZeroSlope) {
+    auto model = TModelFactory().CreateModel("AAAAAAAGAA");
+    FitLines(*model, 1.0, 6.0, false);
+    model->FlowSegments[1].Calced = false; // only the wedge line
+    model->EstimateFromAnalysis(Well());
+    EXPECT_EQ(Result(*model, "12.4"), 0.0);
+    EXPECT_DOUBLE_EQ(model->Params[0].Value, 0.5); // permeability from the wedge line
+
+    // A zero radial slope makes the ratio infinite: stored, but no estimate.
+    FitLines(*model, 0.0, 6.0, false);
+    model->EstimateFromAnalysis(Well());
+    EXPECT_TRUE(std::isinf(Result(*model, "11.5")));
+    EXPECT_FALSE(Selected(*model, "11.5"));
+    EXPECT_FALSE(Selected(*model, "11.3"));
+}
+
+TEST(Model1Analysis, MultiphaseWedgeTakesThePhasePermeability) {
+    TFluidDocument document(4);
+    TScopedDocumentView scope(&document);
+    auto model = TModelFactory().CreateModel("AAAAAAAFAA");
+    ASSERT_EQ(model->FluidKind, 4);
+    EXPECT_EQ(model->Params[0].Code, "40.3");
+    FitLines(*model, 1.0, 4.0, true);
+    model->EstimateFromAnalysis(Well());
+    EXPECT_DOUBLE_EQ(model->Params[0].Value, 0.04);
+    EXPECT_FALSE(Selected(*model, "17.3"));
+    EXPECT_FALSE(Selected(*model, "17.5"));
+    EXPECT_TRUE(Selected(*model, "32.12"));
+    EXPECT_DOUBLE_EQ(Result(*model, "32.12"), 0.04);
+}
+
+TEST(Model1Analysis, SealingFaultAndChannelWidth) {
+    auto fault = TModelFactory().CreateModel("AAAAAAABAA");
+    FitLines(*fault, 1.0, 2.0, false);
+    fault->EstimateFromAnalysis(Well());
+    EXPECT_NEAR(Result(*fault, "11.1"), 142.2, 1e-9);
+    EXPECT_NEAR(fault->Params.FindByCode("11.1")->Value, 142.2, 1e-9);
+
+    // Channel: W = |0.01239 q B / (h m)| sqrt(mu / (phi Ct k)), then L1 = L2 = W/2.
+    auto channel = TModelFactory().CreateModel("AAAAAAACAA");
+    TFlowSegment& radial = channel->FlowSegments[1];
+    TFlowSegment& linear = channel->FlowSegments[2];
+    radial.Calced = linear.Calced = true;
+    SetResult(radial, "17.3", 0.02);
+    SetResult(linear, "17.15", 0.5);
+    channel->EstimateFromAnalysis(Well());
+    const double width = std::abs(0.01239 * 20.0 * 1.2 / (10.0 * 0.5)) * std::sqrt(1.0 / 4e-6);
+    EXPECT_NEAR(linear.ResultParams->FindByCode("13.3")->Value, width, 1e-9 * width);
+    EXPECT_NEAR(channel->Params.FindByCode("13.1")->Value, width / 2.0, 1e-9 * width);
+    EXPECT_NEAR(channel->Params.FindByCode("13.2")->Value, width / 2.0, 1e-9 * width);
+}
+
+} // namespace
