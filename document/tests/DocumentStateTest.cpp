@@ -30,7 +30,9 @@ TEST(DocumentStateCharts, IdsNamesAndLineStyles) {
 TEST(DocumentStateResults, MissingRowLeavesTheParameter) {
     TDocumentEnv env;
     testing_fake::FakeTavixFile file;
-    file.CreateDocument(TFileInformationRecord{(env.Temp / "r.tavix").string()});
+    TFileInformationRecord info;
+    info.FileName = (env.Temp / "r.tavix").string();
+    file.CreateDocument(info);
     TParam p("17.3");
     p.Value = 0.5;
     EXPECT_FALSE(LoadResultParam(file, "17.3", 91, 0, 3, p, ""));
