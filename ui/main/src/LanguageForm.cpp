@@ -63,6 +63,21 @@ std::vector<std::string> ListIniNames(const fs::path& folder) {
     return names;
 }
 
+std::vector<std::string> ListLanguageNames(const fs::path& languageFolder) {
+    std::vector<std::string> names = ListIniNames(languageFolder);
+    std::error_code ec;
+    for (fs::directory_iterator it(languageFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_directory(fileError) &&
+            fs::is_regular_file(it->path() / "MessageName.ini", fileError)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 // ---- TFormTexts
 
 TFormTexts::TFormTexts(const fs::path& languageFile, std::string formName)

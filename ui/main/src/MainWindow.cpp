@@ -305,7 +305,7 @@ void TMainFrm::BuildRibbon() {
 void TMainFrm::FillSettingMenu(QMenu* menu, QActionGroup* group, const fs::path& folder,
                                bool language) {
     const fs::path config = Dm_ ? Dm_->ConfigFileName() : fs::path();
-    for (const std::string& name : ListIniNames(folder)) {
+    for (const std::string& name : language ? ListLanguageNames(folder) : ListIniNames(folder)) {
         auto* item = menu->addAction(Q(name));
         item->setCheckable(true);
         item->setData(Q(name));

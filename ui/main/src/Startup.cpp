@@ -116,14 +116,17 @@ int RunTavix(int argc, char** argv) {
         std::fprintf(stderr, "tavix: no hand-over socket: %s\n",
                      listenError.toLocal8Bit().constData());
     }
-    QObject::connect(&server, &TInstanceServer::DocumentRequested, &server,
-                     [&](const QString& path) {
-                         if (window) {
-                             window->OpenDocumentByName(path);
-                         } else {
-                             pending.push_back(path);
-                         }
-                     });
+    // Queued: the save question and the load run after the socket is done with.
+    QObject::connect(
+        &server, &TInstanceServer::DocumentRequested, &server,
+        [&](const QString& path) {
+            if (window) {
+                window->OpenDocumentByName(path);
+            } else {
+                pending.push_back(path);
+            }
+        },
+        Qt::QueuedConnection);
     QObject::connect(&server, &TInstanceServer::RaiseRequested, &server, [&] {
         if (window) {
             window->RaiseWindow();

@@ -95,6 +95,13 @@ TEST(LanguageForms, CaptionsAndHintsFromTheLanguageFile) {
     EXPECT_EQ(ListIniNames(share / "Config" / "language"),
               (std::vector<std::string>{"chinese", "english"}));
     EXPECT_TRUE(ListIniNames(share / "missing").empty());
+    // A language with only its message folder is offered too.
+    fs::create_directories(share / "Config" / "language" / "russian");
+    std::ofstream(share / "Config" / "language" / "russian" / "MessageName.ini") << "[Message]\n";
+    fs::create_directories(share / "Config" / "language" / "empty");
+    EXPECT_EQ(ListLanguageNames(share / "Config" / "language"),
+              (std::vector<std::string>{"chinese", "english", "russian"}));
+    fs::remove_all(share / "Config" / "language" / "russian");
 }
 
 TEST(MessageBox, ButtonsByStyleAndLanguage) {

@@ -47,6 +47,10 @@ std::filesystem::path FormLanguageFileName(const std::filesystem::path& programF
 // The names (without extension) of the .ini files of a folder, sorted; empty
 // when the folder is missing.
 std::vector<std::string> ListIniNames(const std::filesystem::path& folder);
+// The languages of a language folder (Config/language): the names of its form
+// files (<name>.ini) and of its sub-folders that hold a message file
+// (<name>/MessageName.ini), sorted, each once.
+std::vector<std::string> ListLanguageNames(const std::filesystem::path& languageFolder);
 
 // The texts of one form in one language file.
 class TFormTexts {

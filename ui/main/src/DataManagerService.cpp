@@ -1,0 +1,75 @@
+// IDocumentService over the document session.
+//
+// The document layer is built before the windows; a build of the windows
+// library without it leaves this adapter out.
+#if __has_include("tavix/document/DataManager.h")
+
+#include "tavix/ui/DataManagerService.h"
+
+#include "tavix/document/DataManager.h"
+
+#include <exception>
+
+namespace tavix {
+
+namespace {
+
+template <class F>
+bool Guarded(std::string& error, F&& f) {
+    try {
+        f();
+        error.clear();
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+} // namespace
+
+TDataManagerService::TDataManagerService(TDocumentSession& session) : Session_(session) {}
+
+bool TDataManagerService::IsOpen() const {
+    return Session_.IsOpen();
+}
+
+bool TDataManagerService::IsModified() const {
+    return Session_.IsModified();
+}
+
+std::filesystem::path TDataManagerService::FileName() const {
+    return Session_.FileName();
+}
+
+bool TDataManagerService::IsDocumentFile(const std::filesystem::path& fileName) const {
+    try {
+        return Session_.IsDocumentFile(fileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDataManagerService::New(const std::filesystem::path& scratchFile, std::string& error) {
+    return Guarded(error, [&] { Session_.New(scratchFile); });
+}
+
+bool TDataManagerService::Open(const std::filesystem::path& fileName, std::string& error) {
+    return Guarded(error, [&] { Session_.Open(fileName); });
+}
+
+bool TDataManagerService::Save(std::string& error) {
+    return Guarded(error, [&] { Session_.Save(); });
+}
+
+bool TDataManagerService::SaveAs(const std::filesystem::path& fileName, std::string& error) {
+    return Guarded(error, [&] { Session_.SaveAs(fileName); });
+}
+
+void TDataManagerService::Close() {
+    Session_.Close();
+}
+
+} // namespace tavix
+
+#endif
