@@ -129,9 +129,10 @@ TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
     }
 }
 
-TEST(ModelFactoryCreate, NoFamilyBuiltYetCreatesNothing) {
+TEST(ModelFactoryCreate, CodesOfFamiliesNotBuiltYetCreateNothing) {
     const TModelFactory factory;
-    for (const char* code : {"AAAAAAAAAA", "AAGAAAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
+    // model5 (F-type storage) and the Python-computed descriptors are not built yet.
+    for (const char* code : {"AAAABAAAAA", "AAGABAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
         EXPECT_EQ(factory.CreateModel(code), nullptr) << code;
     }
 }
