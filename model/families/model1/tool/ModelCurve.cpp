@@ -9,6 +9,7 @@
 // ln tD), each from the model's DimensionlessPressure. Bad input: a message on
 // stderr and exit status 2.
 
+#include "tavix/core/Notifier.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <cmath>
@@ -33,6 +34,15 @@ std::optional<double> ParseNumber(const std::string& text) {
     return value;
 }
 
+// The parameter tables' messages (a missing symbol file, say) concern units and
+// bounds, not the dimensionless curve; the tool keeps its output to the curve.
+class TQuietNotifier : public tavix::INotifier {
+public:
+    bool ShowMessageBox(std::string_view, std::string_view, tavix::TMessageKind) override {
+        return true;
+    }
+};
+
 int Fail(const std::string& message) {
     std::cerr << "model-curve: " << message << "\n";
     return 2;
@@ -44,6 +54,8 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         return Fail("usage: model-curve MODELCODE [PARAMCODE=VALUE ...] [--tD T1,T2,...]");
     }
+    TQuietNotifier quiet;
+    const tavix::TScopedNotifier scope(&quiet);
     const tavix::TModelFactory factory;
     std::unique_ptr<tavix::TModel> model;
     try {
