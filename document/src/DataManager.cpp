@@ -2,6 +2,7 @@
 
 #include "tavix/document/DataManager.h"
 
+#include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
@@ -310,7 +311,13 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         RecentFiles->AddFile(target.string());
 }
 
+fs::path TDocumentSession::DefaultScratchFile() {
+    return Folders().DataFolder / "Default.tavix";
+}
+
 void TDocumentSession::New(const fs::path& scratchFile) {
+    if (!scratchFile.parent_path().empty())
+        EnsureFolder(scratchFile.parent_path());
     auto document = std::make_unique<TDataManager>(Kind_.Create(), CurrentState.CurrentLanguageName,
                                                    CurrentState.CurrentUnitName);
     document->BaseData.GasComposition = DefaultGasComposition;

@@ -108,7 +108,10 @@ public:
     std::filesystem::path FileName() const;
     bool IsDocumentFile(const std::filesystem::path& fileName) const;
 
-    // A fresh document saved at once as scratchFile (an older one is replaced).
+    // The scratch document New creates: "Default.tavix" in the per-user data folder.
+    static std::filesystem::path DefaultScratchFile();
+    // A fresh document saved at once as scratchFile (an older one is replaced; the
+    // folder is created when missing).
     void New(const std::filesystem::path& scratchFile);
     // Loads a document; on failure the document open before stays open.
     void Open(const std::filesystem::path& fileName);
