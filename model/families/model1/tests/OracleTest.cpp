@@ -99,6 +99,13 @@ TEST(Model1Oracle, SlugTestAgainstMpmathInversion) {
         // less than 5e-4 absolute in the tail.
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 5e-3 * std::max(std::abs(p), 0.1));
     }
+    // The factor is 1 / (pi - p0); equal pressures give no factor, not infinity.
+    TWellDataRecord well;
+    well[18] = 20.0;
+    model->Params[model->Params.Count() - 1].Value = 25.0;
+    EXPECT_DOUBLE_EQ(model->PressureFactor(well), 0.2);
+    model->Params[model->Params.Count() - 1].Value = 20.0;
+    EXPECT_EQ(model->PressureFactor(well), 0.0);
     // The normalised slug pressure starts at 1.
     model->DimensionlessParams[0].Value = 100.0;
     model->DimensionlessParams[1].Value = 0.0;
@@ -138,6 +145,16 @@ TEST(Model1Oracle, RadialFlowAndStraightBoundaryAsymptotes) {
     auto sealed = Make("AAAAAAABAA");
     Set(*sealed, "9.3", 100.0);
     EXPECT_NEAR(LogDerivative(*sealed, 1e8), 1.0, 5e-3);
+
+    // Between two parallel no-flow boundaries, linear flow: pD' = sqrt(pi tD) / w
+    // with w the width in well radii (skin 0, so effective and true radii agree).
+    auto channel = Make("AAAAAAACAA");
+    Set(*channel, "9.4", 100.0);
+    Set(*channel, "9.5", 200.0);
+    for (double t : {1e7, 1e8}) {
+        const double expected = std::sqrt(std::numbers::pi * t) / 300.0;
+        EXPECT_NEAR(LogDerivative(*channel, t), expected, 5e-3 * expected) << t;
+    }
 
     auto constant = Make("AAAAAAABBA");
     Set(*constant, "9.3", 100.0);
