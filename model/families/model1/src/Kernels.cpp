@@ -322,16 +322,16 @@ double BesselIKProduct(double nu, double x1, double x2) {
     return std::exp(x1 - x2) / (2.0 * std::sqrt(x1 * x2)) * sumI * sumK;
 }
 
-double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, double r0,
-                            double theta) {
-    // The series is summed at one well radius from the well on either side along
-    // the ray from the apex, and the two averaged: the mean of the smooth part of
-    // the Green function at two points symmetric about the well is its value at
-    // the well to second order.
+double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, double r0, double theta,
+                            double offset) {
+    // The series is summed at Offset from the well on either side along the ray
+    // from the apex, and the two averaged: the mean of the smooth part of the
+    // Green function at two points symmetric about the well is its value at the
+    // well to second order.
     const double z = std::sqrt(s);
-    const double x0 = z * (r0 - 1.0);
+    const double x0 = z * (r0 - offset);
     const double x1 = z * r0;
-    const double x2 = z * (r0 + 1.0);
+    const double x2 = z * (r0 + offset);
     const bool mixed = kind1 != kind2;
     const bool cosine = kind1 == 'N';
     const double step = Pi / alpha;
@@ -345,13 +345,13 @@ double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, doub
         const double weight = (n == 0 && !mixed) ? 0.5 : 1.0;
         sum += weight * product * phase * phase;
         // Past the turning point the terms fall geometrically, by about
-        // exp(-step / r0) a term; stop when the tail is below 1e-13 of the sum.
-        if (nu > x2 + 10.0 && product * 4.0 * r0 < 1e-13 * std::abs(sum)) {
+        // exp(-step offset / r0) a term; stop when the tail is below 1e-13 of the sum.
+        if (nu > x2 + 10.0 && product * 4.0 * r0 / offset < 1e-13 * std::abs(sum)) {
             break;
         }
     }
     const double green = 4.0 * Pi / alpha * sum;
-    return (green - BesselK0(z)) / s;
+    return (green - BesselK0(z * offset)) / s;
 }
 
 double WedgeBoundaryPressure(double tD, int degrees, char kind1, char kind2, double l1, double l2) {
@@ -363,17 +363,22 @@ double WedgeBoundaryPressure(double tD, int degrees, char kind1, char kind2, dou
     }
     const double alpha = degrees * Pi / 180.0;
     const TWedgePosition well = WedgeWellPosition(alpha, l1, l2);
-    if (!(well.R0 > 2.0)) {
+    const double nearest = std::min(l1, l2);
+    // The smooth part varies on the scale of the distance to the nearest side, so
+    // the points may lie 2 % of it from the well (an error of order 2e-4 of the
+    // boundary's pressure) and the series needs 50 times fewer terms than at one
+    // well radius.
+    const double offset = std::max(1.0, 0.02 * nearest);
+    if (!(well.R0 > 2.0 * offset)) {
         return NAN; // the well at the apex: no wedge flow to speak of
     }
-    const double nearest = std::min(l1, l2);
     return StehfestSum(
         [&](double s) {
             // Boundaries farther than 30 / sqrt(s) add below e^-60 in Laplace space.
             if (2.0 * std::sqrt(s) * nearest > 120.0) {
                 return 0.0;
             }
-            return WedgeBoundaryLaplace(s, alpha, kind1, kind2, well.R0, well.Theta);
+            return WedgeBoundaryLaplace(s, alpha, kind1, kind2, well.R0, well.Theta, offset);
         },
         tD, 8);
 }

@@ -79,18 +79,19 @@ double WedgeImagePressure(double tD, int degrees, char kind1, char kind2, double
 
 // The exact wedge for any angle and side kinds: the Laplace-space eigenfunction
 // series of the wedge's Green function less the infinite line source, at the
-// well (the mean of its values one well radius nearer to and farther from the
-// apex),
-//   H(s) = (4 pi / alpha) sum_n eps_n P_nu Phi_n(theta)^2 - K0(z),   z = sqrt(s),
-//   P_nu = (I_nu(z (r0 - 1)) K_nu(z r0) + I_nu(z r0) K_nu(z (r0 + 1))) / 2,
+// well (the mean of its values Offset nearer to and farther from the apex),
+//   H(s) = (4 pi / alpha) sum_n eps_n P_nu Phi_n(theta)^2 - K0(z e),   z = sqrt(s),
+//   P_nu = (I_nu(z (r0 - e)) K_nu(z r0) + I_nu(z r0) K_nu(z (r0 + e))) / 2, e = Offset,
 // with nu = n pi/alpha for equal side kinds and (n + 1/2) pi/alpha for mixed
 // ones, Phi_n = cos (first side no-flow) or sin (constant pressure), eps_0 = 1/2
 // for the cosine series of two no-flow sides. Returns H(s)/s, the transform of
 // the pressure the wedge's boundaries add.
-double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, double r0,
-                            double theta);
+double WedgeBoundaryLaplace(double s, double alpha, char kind1, char kind2, double r0, double theta,
+                            double offset);
 
-// Its Stehfest inversion at tD (0 for tD <= 0).
+// Its Stehfest inversion at tD (0 for tD <= 0), with Offset 2 % of the distance
+// to the nearest side (at least one well radius); NaN for a distance that is not
+// positive or a well at the apex.
 double WedgeBoundaryPressure(double tD, int degrees, char kind1, char kind2, double l1, double l2);
 
 // I_nu(x1) K_nu(x2) for x2 >= x1 > 0 and nu >= 0, without overflow: the library's
