@@ -425,3 +425,28 @@ TEST(PseudoPressureText, RoundTripAndBadText) {
 
 } // namespace
 } // namespace tavix::test
+
+namespace tavix::test {
+namespace {
+
+TEST(DocumentNew, TwiceOnTheDatabaseFile) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    const auto scratch = TDocumentSession::DefaultScratchFile();
+    EXPECT_EQ(scratch.filename(), "Default.tavix");
+    s->New(scratch);
+    s->DataManager()->BaseData.BaseParams[18].Value = 5;
+    s->SetModified(true);
+    // The scratch document is replaced, the edit dropped.
+    s->New(scratch);
+    EXPECT_TRUE(s->IsOpen());
+    EXPECT_FALSE(s->IsModified());
+    EXPECT_EQ(s->DataManager()->BaseData.BaseParams[18].Value, 0);
+    s->Close();
+    auto r = NewSession(env, DefaultDocumentFileKind());
+    r->Open(scratch);
+    EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 0);
+}
+
+} // namespace
+} // namespace tavix::test

@@ -14,12 +14,16 @@
 #include "tavix/model/Model.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tavix::test {
 
 class TDocumentEnv {
 public:
     TDocumentEnv() {
+        Home.emplace("TAVIX_HOME", (Temp.Path() / "home").string());
+        // The process-wide folders point into the temporary folder too.
+        ResetFolders();
         TFolders folders;
         folders.ProgramFolder = std::filesystem::path(TAVIX_SOURCE_DIR) / "data";
         folders.ConfigFolder = Temp.Path() / "config";
@@ -31,11 +35,16 @@ public:
         ClearConfigFileCache();
         SetCurrentLanguageName("");
     }
-    ~TDocumentEnv() { ClearConfigFileCache(); }
+    ~TDocumentEnv() {
+        ClearConfigFileCache();
+        Home.reset();
+        ResetFolders();
+    }
 
     std::filesystem::path Data() const { return Main->DataFolder; }
 
     TTempDir Temp;
+    std::optional<TScopedEnv> Home;
     TRecordingNotifier Notifier;
     std::unique_ptr<TdmMain> Main;
 };
