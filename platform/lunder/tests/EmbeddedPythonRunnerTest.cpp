@@ -2,16 +2,14 @@
 // tests/data/outside). One interpreter serves the whole process, so the suite
 // shares one runner; the last suite ends it.
 
-#include "tavix/lunder/EmbeddedPythonRunner.h"
+#include "EmbeddedRunnerTestSupport.h"
 
 #include "tavix/core/PythonRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -21,65 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A private temporary folder for the log and the stop marker.
-struct TTestFolder {
-    TTestFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavix-lunder-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TTestFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
+using namespace lundertest;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The suite ends the interpreter in its last test.
+TSuiteRunner& Suite() {
+    static TSuiteRunner suite({.FolderPrefix = "tavix-lunder",
+                               .ModuleRoots = {fs::path(TAVIX_TEST_DATA_DIR) / "modules",
+                                               fs::path(TAVIX_TEST_DATA_DIR) / "outside"},
+                               .FailWhenTaken = true,
+                               .EndAfterLastTest = false});
+    return suite;
 }
 
-TTestFolder& Folder() {
-    static TTestFolder folder;
-    return folder;
-}
-
-TPythonRunnerConfig TestConfig() {
-    TPythonRunnerConfig config;
-    config.ModuleRoots = {fs::path(TAVIX_TEST_DATA_DIR) / "modules",
-                          fs::path(TAVIX_TEST_DATA_DIR) / "outside"};
-    config.StopFileName = Folder().Path / "run" / "stop.txt";
-    config.LogFileName = Folder().Path / "data" / "log.txt";
-    return config;
+const TPythonRunnerConfig& TestConfig() {
+    return Suite().Config();
 }
 
 // The one runner of the process, loaded on first use.
 TEmbeddedPythonRunner& Runner() {
-    static TEmbeddedPythonRunner runner(TestConfig());
-    static const bool loaded = [] {
-        std::string error;
-        const bool ok = runner.LoadPython(error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
-    (void)loaded;
-    return runner;
+    return Suite().Runner();
 }
-
-// Lends the shared runner to a TdmModel without letting it end the interpreter.
-class TBorrowedRunner : public IPythonRunner {
-public:
-    bool LoadPython(std::string& error) override {
-        error.clear();
-        return Runner().IsLoaded();
-    }
-    void UnLoadPython() override {}
-    TPythonReply RunPython(std::string_view request) override {
-        return Runner().RunPython(request);
-    }
-};
 
 TPythonReply Send(const TJson& request) {
     return Runner().RunPython(request.dump());
@@ -198,7 +157,7 @@ TEST(EmbeddedPythonRunner, TwoThreadsRunRequestsAtOnce) {
 }
 
 TEST(EmbeddedPythonRunner, SearchPathAndStopMarkerComeFromTheConfiguration) {
-    const TPythonRunnerConfig config = TestConfig();
+    const TPythonRunnerConfig& config = TestConfig();
     const TJson answer = AnswerOf(Send(WTMStartCoordinateTransformationRequest({}, {})));
     const TJson& path = answer["sys_path"];
     ASSERT_TRUE(path.is_array());
@@ -228,7 +187,7 @@ TEST(EmbeddedPythonRunner, SearchPathAndStopMarkerComeFromTheConfiguration) {
 }
 
 TEST(EmbeddedPythonRunner, TdmModelSendsThroughTheRunner) {
-    TBorrowedRunner borrowed;
+    TBorrowedRunner borrowed(Runner());
     TdmModel dm(borrowed, TestConfig().LogFileName);
     EXPECT_TRUE(dm.PythonLoaded());
 

@@ -1,106 +1,30 @@
 // The "PVT" request answered by the property module of the repository
 // (Python/SolLibs/Ilvarn) through the real embedded interpreter.
 //
-// One interpreter per process: ctest runs every suite in its own process, so
-// this suite starts its own runner on the repository's module folder. When
-// the whole program runs in one process another suite has started the
-// interpreter already, and this suite is skipped.
+// The suite has its own runner (see EmbeddedRunnerTestSupport.h); when the
+// process has another suite's interpreter its tests are skipped.
 
-#include "tavix/lunder/EmbeddedPythonRunner.h"
+#include "EmbeddedRunnerTestSupport.h"
 
 #include "tavix/core/PvtRequest.h"
 #include "tavix/core/PythonRequests.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace tavix {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TIlvarnFolder {
-    TIlvarnFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavix-ilvarn-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TIlvarnFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
+using namespace lundertest;
 
-TIlvarnFolder& IlvarnFolder() {
-    static TIlvarnFolder folder;
-    return folder;
+TSuiteRunner& Ilvarn() {
+    static TSuiteRunner suite(
+        {.FolderPrefix = "tavix-ilvarn", .ModuleRoots = RepositoryModuleRoots(false)});
+    return suite;
 }
-
-TPythonRunnerConfig IlvarnConfig() {
-    TPythonRunnerConfig config;
-    config.ModuleRoots = {fs::path(TAVIX_SOURCE_DIR) / "Python" / "SolLibs"};
-    config.StopFileName = IlvarnFolder().Path / "run" / "stop.txt";
-    config.LogFileName = IlvarnFolder().Path / "data" / "log.txt";
-    return config;
-}
-
-// The runner of this suite once it has loaded.
-TEmbeddedPythonRunner* gIlvarnLoaded = nullptr;
-
-// The runner of this suite, or nullptr when the process has an interpreter
-// of another suite already.
-TEmbeddedPythonRunner* IlvarnRunner() {
-    static TEmbeddedPythonRunner runner(IlvarnConfig());
-    static const bool loaded = [] {
-        std::string error;
-        const bool ok = runner.LoadPython(error);
-        if (!ok && error.find("已经启动过") == std::string::npos) {
-            ADD_FAILURE() << error;
-        }
-        if (ok) {
-            gIlvarnLoaded = &runner;
-        }
-        return ok;
-    }();
-    return loaded ? &runner : nullptr;
-}
-
-// Ends the interpreter after the last test, while the program is still whole,
-// rather than from a static destructor at exit.
-class TIlvarnEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (gIlvarnLoaded != nullptr) {
-            gIlvarnLoaded->UnLoadPython();
-        }
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const gIlvarnEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TIlvarnEnvironment);
-
-#define ILVARN_RUNNER_OR_SKIP(name)                                                                \
-    TEmbeddedPythonRunner* name = IlvarnRunner();                                                  \
-    if (name == nullptr) {                                                                         \
-        GTEST_SKIP() << "the interpreter of this process belongs to another suite";                \
-    }
-
-class TIlvarnBorrowedRunner : public IPythonRunner {
-public:
-    explicit TIlvarnBorrowedRunner(TEmbeddedPythonRunner& runner) : Runner_(runner) {}
-    bool LoadPython(std::string& error) override {
-        error.clear();
-        return Runner_.IsLoaded();
-    }
-    void UnLoadPython() override {}
-    TPythonReply RunPython(std::string_view request) override { return Runner_.RunPython(request); }
-
-private:
-    TEmbeddedPythonRunner& Runner_;
-};
 
 TJson SaturatedOil(double P) {
     return {{"OilType", "SaturatedOil"},
@@ -117,7 +41,7 @@ TJson SaturatedOil(double P) {
 }
 
 TEST(IlvarnPvt, RequestIsAnsweredByTheRepositoryModule) {
-    ILVARN_RUNNER_OR_SKIP(runner);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Ilvarn());
     // Oil formation volume factor below and above the bubble point (worked
     // values of the Standing / Vasquez-Beggs pair, six figures).
     for (const auto& [P, Bo] : {std::pair{10.0, 1.17620}, std::pair{25.0, 1.29027}}) {
@@ -149,9 +73,9 @@ TEST(IlvarnPvt, RequestIsAnsweredByTheRepositoryModule) {
 }
 
 TEST(IlvarnPvt, CoreGettersRoundTripThroughTheModule) {
-    ILVARN_RUNNER_OR_SKIP(runner);
-    TIlvarnBorrowedRunner borrowed(*runner);
-    TdmModel dm(borrowed, IlvarnConfig().LogFileName);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Ilvarn());
+    TBorrowedRunner borrowed(*runner);
+    TdmModel dm(borrowed, Ilvarn().Config().LogFileName);
     ASSERT_TRUE(dm.PythonLoaded());
     // "MaxIter" goes as an integer; the deviation factor of the DAK equation
     // at Pr 4.348, Tr 1.75.
@@ -161,7 +85,7 @@ TEST(IlvarnPvt, CoreGettersRoundTripThroughTheModule) {
 }
 
 TEST(IlvarnPvt, BadInputGivesAClearErrorReply) {
-    ILVARN_RUNNER_OR_SKIP(runner);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Ilvarn());
     struct TCase {
         const char* Key;
         TJson Par;

@@ -3,11 +3,10 @@
 // Brinnet module with the model module stand-in (Python/SolLibs and
 // Python/outside).
 //
-// One interpreter per process: ctest runs every suite in its own process, so
-// this suite starts its own runner. When the whole program runs in one process
-// another suite has started the interpreter already, and this suite is skipped.
+// The suite has its own runner (see EmbeddedRunnerTestSupport.h); when the
+// process has another suite's interpreter its tests are skipped.
 
-#include "tavix/lunder/EmbeddedPythonRunner.h"
+#include "EmbeddedRunnerTestSupport.h"
 
 #include "tavix/core/PythonRequests.h"
 
@@ -15,9 +14,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace tavix {
 namespace {
@@ -26,101 +22,17 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDemoModel = "V___C_R_fA_A_fLQQO____";
 
-struct TWtmFolder {
-    TWtmFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavix-wtm-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-        fs::create_directories(Path / "data");
-    }
-    ~TWtmFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
+using namespace lundertest;
 
-TWtmFolder& WtmFolder() {
-    static TWtmFolder folder;
-    return folder;
-}
-
-TPythonRunnerConfig WtmConfig() {
-    TPythonRunnerConfig config;
-    config.ModuleRoots = {fs::path(TAVIX_SOURCE_DIR) / "Python" / "SolLibs",
-                          fs::path(TAVIX_SOURCE_DIR) / "Python" / "outside"};
-    config.StopFileName = WtmFolder().Path / "run" / "stop.txt";
-    config.LogFileName = WtmFolder().Path / "data" / "log.txt";
-    return config;
-}
-
-// The runner of this suite once it has loaded.
-TEmbeddedPythonRunner* gWtmLoaded = nullptr;
-
-// The runner of this suite, or nullptr when the process has an interpreter of
-// another suite already.
-TEmbeddedPythonRunner* WtmRunner() {
-    static TEmbeddedPythonRunner runner(WtmConfig());
-    static const bool loaded = [] {
-        std::string error;
-        const bool ok = runner.LoadPython(error);
-        if (!ok && error.find("已经启动过") == std::string::npos) {
-            ADD_FAILURE() << error;
-        }
-        if (ok) {
-            gWtmLoaded = &runner;
-        }
-        return ok;
-    }();
-    return loaded ? &runner : nullptr;
-}
-
-// Ends the interpreter after the last test, while the program is still whole.
-class TWtmEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (gWtmLoaded != nullptr) {
-            gWtmLoaded->UnLoadPython();
-        }
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const gWtmEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TWtmEnvironment);
-
-#define WTM_RUNNER_OR_SKIP(name)                                                                   \
-    TEmbeddedPythonRunner* name = WtmRunner();                                                     \
-    if (name == nullptr) {                                                                         \
-        GTEST_SKIP() << "the interpreter of this process belongs to another suite";                \
-    }
-
-// Lends the suite's runner to a TdmModel without letting it end the interpreter.
-class TWtmBorrowedRunner : public IPythonRunner {
-public:
-    explicit TWtmBorrowedRunner(TEmbeddedPythonRunner& runner) : Runner_(runner) {}
-    bool LoadPython(std::string& error) override {
-        error.clear();
-        return Runner_.IsLoaded();
-    }
-    void UnLoadPython() override {}
-    TPythonReply RunPython(std::string_view request) override { return Runner_.RunPython(request); }
-
-private:
-    TEmbeddedPythonRunner& Runner_;
-};
-
-TJson Answer(TEmbeddedPythonRunner& runner, const TJson& request) {
-    const TPythonReply reply = runner.RunPython(request.dump());
-    EXPECT_TRUE(reply.Ran) << reply.Error;
-    const std::optional<TJson> answer = ParseJsonText(reply.Answer);
-    EXPECT_TRUE(answer.has_value()) << reply.Answer;
-    return answer.value_or(TJson::object());
+TSuiteRunner& Wtm() {
+    static TSuiteRunner suite({.FolderPrefix = "tavix-wtm",
+                               .ModuleRoots = RepositoryModuleRoots(true),
+                               .MakeLogFolder = true});
+    return suite;
 }
 
 std::string LogText() {
-    std::ifstream in(WtmConfig().LogFileName, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadAll(Wtm().Config().LogFileName);
 }
 
 const TJson& Basic() {
@@ -152,7 +64,7 @@ TJson FitSettings() {
 }
 
 TEST(WtmEndToEnd, ModelInformationOfTheDemonstrationModel) {
-    WTM_RUNNER_OR_SKIP(runner);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Wtm());
     const TJson info = Answer(*runner, WTMGetInformationRequest(kDemoModel, Basic()));
     EXPECT_FALSE(JsonMessageCode(info).has_value()) << info.dump();
     EXPECT_EQ(JsonNumberArray(info, "VarLb"), (std::vector<double>{0.001, -5.0, 1e-5}));
@@ -162,8 +74,8 @@ TEST(WtmEndToEnd, ModelInformationOfTheDemonstrationModel) {
     EXPECT_NE(info["ModelName"].get<std::string>().find("均质"), std::string::npos);
 
     // The same through the program's request object.
-    TWtmBorrowedRunner borrowed(*runner);
-    TdmModel dm(borrowed, WtmConfig().LogFileName);
+    TBorrowedRunner borrowed(*runner);
+    TdmModel dm(borrowed, Wtm().Config().LogFileName);
     ASSERT_TRUE(dm.PythonLoaded());
     std::string text;
     ASSERT_TRUE(dm.CallWTMGetInformation(kDemoModel, Basic(), text));
@@ -180,7 +92,7 @@ TEST(WtmEndToEnd, ModelInformationOfTheDemonstrationModel) {
 }
 
 TEST(WtmEndToEnd, DesignedBuildupIsMatchedBackToItsVariables) {
-    WTM_RUNNER_OR_SKIP(runner);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Wtm());
     const std::vector<double> truth = {5.0, 3.0, 0.05}; // k (mD), S, C (m3/MPa)
 
     // The forecast of the test for known variables.
@@ -227,7 +139,7 @@ TEST(WtmEndToEnd, DesignedBuildupIsMatchedBackToItsVariables) {
 }
 
 TEST(WtmEndToEnd, EachFailureIsAnsweredWithItsCode) {
-    WTM_RUNNER_OR_SKIP(runner);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Wtm());
     TJson data = Schedule();
     data["t"] = {0.0, 1.0, 2.0, 4.0, 8.0, 24.0, 25.0, 26.0, 30.0, 40.0};
     data["p"] = {30.0, 29.0, 28.6, 28.3, 28.0, 27.5, 28.5, 28.9, 29.2, 29.4};

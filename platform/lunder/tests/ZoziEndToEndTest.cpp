@@ -2,11 +2,10 @@
 // core, the embedded interpreter, and the repository's Hollyn module on the
 // numerical models of Gastrel.
 //
-// One interpreter per process: ctest runs every suite in its own process, so
-// this suite starts its own runner. When the whole program runs in one process
-// another suite has started the interpreter already, and this suite is skipped.
+// The suite has its own runner (see EmbeddedRunnerTestSupport.h); when the
+// process has another suite's interpreter its tests are skipped.
 
-#include "tavix/lunder/EmbeddedPythonRunner.h"
+#include "EmbeddedRunnerTestSupport.h"
 
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
@@ -14,9 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace tavix {
 namespace {
@@ -27,97 +23,17 @@ namespace fs = std::filesystem;
 // gamma (1/MPa), re (m).
 constexpr const char* kClosedCircle = "V___C_R_fE_A_fLQQOQ___";
 
-struct TZoziFolder {
-    TZoziFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavix-zozi-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-        fs::create_directories(Path / "data");
-    }
-    ~TZoziFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-    fs::path Path;
-};
+using namespace lundertest;
 
-TZoziFolder& ZoziFolder() {
-    static TZoziFolder folder;
-    return folder;
-}
-
-TPythonRunnerConfig ZoziConfig() {
-    TPythonRunnerConfig config;
-    config.ModuleRoots = {fs::path(TAVIX_SOURCE_DIR) / "Python" / "SolLibs",
-                          fs::path(TAVIX_SOURCE_DIR) / "Python" / "outside"};
-    config.StopFileName = ZoziFolder().Path / "run" / "stop.txt";
-    config.LogFileName = ZoziFolder().Path / "data" / "log.txt";
-    return config;
-}
-
-TEmbeddedPythonRunner* gZoziLoaded = nullptr;
-
-TEmbeddedPythonRunner* ZoziRunner() {
-    static TEmbeddedPythonRunner runner(ZoziConfig());
-    static const bool loaded = [] {
-        std::string error;
-        const bool ok = runner.LoadPython(error);
-        if (!ok && error.find("已经启动过") == std::string::npos) {
-            ADD_FAILURE() << error;
-        }
-        if (ok) {
-            gZoziLoaded = &runner;
-        }
-        return ok;
-    }();
-    return loaded ? &runner : nullptr;
-}
-
-class TZoziEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (gZoziLoaded != nullptr) {
-            gZoziLoaded->UnLoadPython();
-        }
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const gZoziEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TZoziEnvironment);
-
-#define ZOZI_RUNNER_OR_SKIP(name)                                                                  \
-    TEmbeddedPythonRunner* name = ZoziRunner();                                                    \
-    if (name == nullptr) {                                                                         \
-        GTEST_SKIP() << "the interpreter of this process belongs to another suite";                \
-    }
-
-// Lends the suite's runner to a TdmModel without letting it end the interpreter.
-class TZoziBorrowedRunner : public IPythonRunner {
-public:
-    explicit TZoziBorrowedRunner(TEmbeddedPythonRunner& runner) : Runner_(runner) {}
-    bool LoadPython(std::string& error) override {
-        error.clear();
-        return Runner_.IsLoaded();
-    }
-    void UnLoadPython() override {}
-    TPythonReply RunPython(std::string_view request) override { return Runner_.RunPython(request); }
-
-private:
-    TEmbeddedPythonRunner& Runner_;
-};
-
-TJson Answer(TEmbeddedPythonRunner& runner, const TJson& request) {
-    const TPythonReply reply = runner.RunPython(request.dump());
-    EXPECT_TRUE(reply.Ran) << reply.Error;
-    const std::optional<TJson> answer = ParseJsonText(reply.Answer);
-    EXPECT_TRUE(answer.has_value()) << reply.Answer;
-    return answer.value_or(TJson::object());
+TSuiteRunner& Zozi() {
+    static TSuiteRunner suite({.FolderPrefix = "tavix-zozi",
+                               .ModuleRoots = RepositoryModuleRoots(true),
+                               .MakeLogFolder = true});
+    return suite;
 }
 
 std::string LogText() {
-    std::ifstream in(ZoziConfig().LogFileName, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadAll(Zozi().Config().LogFileName);
 }
 
 const TJson& Basic() {
@@ -146,15 +62,15 @@ TJson FitSettings() {
 }
 
 TEST(ZoziEndToEnd, DesignedTestIsMatchedBackToItsVariables) {
-    ZOZI_RUNNER_OR_SKIP(runner);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Zozi());
     const std::vector<double> truth = {20.0, 3.0, 0.02, 0.05, 150.0};
 
     // The forecast of the test for known variables, through the program's
     // request object.
     const TJson designFit = {
         {"Fit_x0", truth}, {"Fit_Pinitial", {30.0}}, {"mintime", {0.001}}, {"Filtration", 15}};
-    TZoziBorrowedRunner borrowed(*runner);
-    TdmModel dm(borrowed, ZoziConfig().LogFileName);
+    TBorrowedRunner borrowed(*runner);
+    TdmModel dm(borrowed, Zozi().Config().LogFileName);
     ASSERT_TRUE(dm.PythonLoaded());
     std::string text;
     ASSERT_TRUE(
@@ -181,10 +97,10 @@ TEST(ZoziEndToEnd, DesignedTestIsMatchedBackToItsVariables) {
     data["t"] = t;
     data["p"] = p;
     data["Flow_Period_Selected"] = 0;
-    CreateStopMarker(ZoziConfig().StopFileName); // the fit runs while the marker exists
+    CreateStopMarker(Zozi().Config().StopFileName); // the fit runs while the marker exists
     const TJson match = Answer(
         *runner, ZOZIStartTypeCurveMatchingRequest(kClosedCircle, data, FitSettings(), Basic()));
-    DeleteStopMarker(ZoziConfig().StopFileName);
+    DeleteStopMarker(Zozi().Config().StopFileName);
     ASSERT_EQ(JsonMessageCode(match), 0) << match.dump();
     EXPECT_EQ(match["message"], "完成!");
     const std::vector<double> fitted = JsonNumberArray(match, "VarValue");
@@ -201,8 +117,8 @@ TEST(ZoziEndToEnd, DesignedTestIsMatchedBackToItsVariables) {
 }
 
 TEST(ZoziEndToEnd, EachFailureIsAnsweredWithItsCode) {
-    ZOZI_RUNNER_OR_SKIP(runner);
-    CreateStopMarker(ZoziConfig().StopFileName);
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Zozi());
+    CreateStopMarker(Zozi().Config().StopFileName);
     TJson data = Schedule();
     data["t"] = {0.0, 1.0, 2.0, 60.0};
     data["p"] = {30.0, 29.0, 28.5, 29.0};
@@ -230,7 +146,7 @@ TEST(ZoziEndToEnd, EachFailureIsAnsweredWithItsCode) {
                                                                   {"Filtration", 15}},
                                                             Basic()));
     EXPECT_EQ(JsonMessageCode(answer), 1) << answer.dump();
-    DeleteStopMarker(ZoziConfig().StopFileName);
+    DeleteStopMarker(Zozi().Config().StopFileName);
 
     // Without the marker a fit counts as stopped before it began.
     data["t"] = {0.0, 1.0, 2.0, 4.0, 8.0, 16.0, 48.0};
