@@ -7,7 +7,9 @@
   accept (non-finite numbers as null);
 - rng: resolve_rng() and ScriptedRandom, the injectable random generator of
   the population-based minimisers;
-- scaling: BoxScaling, variables scaled to their bounds for the minimisers.
+- scaling: BoxScaling, variables scaled to their bounds for the minimisers;
+- runtime: the stop marker (stop_requested) and ModuleLog, a module's log
+  file, as the host program configures them (imported as SolCommon.runtime).
 """
 
 from .arrays import (INT32_MAX, INT32_MIN, ArrayView, as_float, as_int,
