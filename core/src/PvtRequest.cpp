@@ -649,15 +649,23 @@ double PvtWaterMiuw(TdmModel& dm, std::string_view WaterType, std::string_view m
                       .Num("Pinitial", Pinitial));
 }
 
+namespace {
+// Rsw and dRswdP take the same arguments.
+TPar RswPar(std::string_view WaterType, std::string_view Rsw_method, double Ws, double T,
+            double P) {
+    TPar p;
+    p.Text("WaterType", WaterType)
+        .Text("Rsw_method", Rsw_method)
+        .Num("Ws", Ws)
+        .Num("T", T)
+        .Num("P", P);
+    return p;
+}
+} // namespace
+
 double PvtWaterRsw(TdmModel& dm, std::string_view WaterType, std::string_view Rsw_method, double Ws,
                    double T, double P) {
-    return Number(dm, "Water_PVT.Rsw",
-                  TPar()
-                      .Text("WaterType", WaterType)
-                      .Text("Rsw_method", Rsw_method)
-                      .Num("Ws", Ws)
-                      .Num("T", T)
-                      .Num("P", P));
+    return Number(dm, "Water_PVT.Rsw", RswPar(WaterType, Rsw_method, Ws, T, P));
 }
 
 double PvtWaterRswByType(TdmModel& dm, std::string_view WaterType) {
@@ -666,13 +674,7 @@ double PvtWaterRswByType(TdmModel& dm, std::string_view WaterType) {
 
 double PvtWaterDRswdP(TdmModel& dm, std::string_view WaterType, std::string_view Rsw_method,
                       double Ws, double T, double P) {
-    return Number(dm, "Water_PVT.dRswdP",
-                  TPar()
-                      .Text("WaterType", WaterType)
-                      .Text("Rsw_method", Rsw_method)
-                      .Num("Ws", Ws)
-                      .Num("T", T)
-                      .Num("P", P));
+    return Number(dm, "Water_PVT.dRswdP", RswPar(WaterType, Rsw_method, Ws, T, P));
 }
 
 double PvtWaterDRswdPByType(TdmModel& dm, std::string_view WaterType) {
