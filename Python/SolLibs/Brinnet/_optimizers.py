@@ -155,6 +155,22 @@ class _Population:
         c2 = 2.2 - 2.0 * math.exp(-pow(a, 2))
         return w, c2, vfac
 
+    def move(self, V, row, x, gbest, R, w, c2, Vmax):
+        """A particle's trial point from its position x: its velocity (row of V,
+        updated in place) pulled toward gbest and held within +-Vmax, added one
+        coordinate at a time, each coordinate repaired as soon as it is set."""
+        xt = numpy.zeros(self.n)
+        for j in range(self.n):
+            v = V[row, j] * w + (gbest[j] - x[j]) * (R[row, j] * c2)
+            if v > Vmax[j]:
+                v = Vmax[j]
+            elif v < -Vmax[j]:
+                v = -Vmax[j]
+            V[row, j] = v
+            xt[j] = v + x[j]
+            self.repair(xt, j)
+        return xt
+
     def header(self, fc, y0):
         if self.disp:
             _print("%5s %5s %16s" % ("NIT", "FC", "OBJFUN+HFUN"))
@@ -219,16 +235,7 @@ def minimize_GA(ObjFun, size_pop, maxiter, Constraints, disp, Lb, Ub, tol, rng=N
         R = numpy.asarray(s.rng.random((m, n)), dtype=numpy.float64)
         Vmax = s.width * vfac
         for slot in range(m):
-            xt = numpy.zeros(n)
-            for j in range(n):
-                v = V[slot, j] * w + (gbest[j] - swarm_x[slot, j]) * (R[slot, j] * c2)
-                if v > Vmax[j]:
-                    v = Vmax[j]
-                elif v < -Vmax[j]:
-                    v = -Vmax[j]
-                V[slot, j] = v
-                xt[j] = v + swarm_x[slot, j]
-                s.repair(xt, j)
+            xt = s.move(V, slot, swarm_x[slot], gbest, R, w, c2, Vmax)
             y = s.score(xt, k)
             if y is not None and swarm_y[slot] > y:
                 swarm_y[slot] = y
@@ -306,16 +313,7 @@ def minimize_PSO(ObjFun, size_pop, maxiter, Constraints, disp, Lb, Ub, tol, rng=
         R = numpy.asarray(s.rng.random((pop, n)), dtype=numpy.float64)
         Vmax = s.width * vfac
         for i in range(pop):
-            xt = numpy.zeros(n)
-            for j in range(n):
-                v = V[i, j] * w + (gbest[j] - pbest_x[i, j]) * (R[i, j] * c2)
-                if v > Vmax[j]:
-                    v = Vmax[j]
-                elif v < -Vmax[j]:
-                    v = -Vmax[j]
-                V[i, j] = v
-                xt[j] = v + pbest_x[i, j]
-                s.repair(xt, j)
+            xt = s.move(V, i, pbest_x[i], gbest, R, w, c2, Vmax)
             y = s.score(xt, k)
             if y is None:
                 y = FAILED_SCORE
