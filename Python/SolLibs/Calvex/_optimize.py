@@ -267,6 +267,24 @@ class _Search:
         e = 2 * math.exp(-math.pow(t, 2.0))
         return w, e + 0.5, 2.2 - e, 4.0 - t
 
+    def move(self, V, i, x0, best, G, R1, R2, w, c1, c2, vmax):
+        """A particle's trial point from its position x0: its velocity (row i of
+        V, updated in place) pulled toward its own best point and toward G and
+        held within +-vmax, added one coordinate at a time, each coordinate
+        repaired as soon as it is set."""
+        x = numpy.zeros(self.n)
+        for j in range(self.n):
+            v = ((best[j] - x0[j]) * (c1 * R1[i, j]) + w * V[i, j]
+                 + (G[j] - x0[j]) * (c2 * R2[i, j]))
+            if v > vmax[j]:
+                v = vmax[j]
+            elif v < -vmax[j]:
+                v = -vmax[j]
+            V[i, j] = v
+            x[j] = v + x0[j]
+            self.repair(x, j)
+        return x
+
     def header(self, fc, h0):
         if self.disp:
             print("%5s %5s %16s" % ("NIT", "FC", "OBJFUN+HFUN"))
@@ -330,17 +348,7 @@ def minimize_ga(objective, num, equality, inequality, size_pop, maxiter, disp, l
         R2 = numpy.asarray(s.rng.random((q, n)), dtype=numpy.float64)
         vmax = [(zu[j] - zl[j]) * speed for j in range(n)]
         for i in range(q):
-            x = numpy.zeros(n)
-            for j in range(n):
-                v = ((B[i, j] - S[i, j]) * (c1 * R1[i, j]) + w * V[i, j]
-                     + (G[j] - S[i, j]) * (c2 * R2[i, j]))
-                if v > vmax[j]:
-                    v = vmax[j]
-                elif v < -vmax[j]:
-                    v = -vmax[j]
-                V[i, j] = v
-                x[j] = S[i, j] + v
-                s.repair(x, j)
+            x = s.move(V, i, S[i], B[i], G, R1, R2, w, c1, c2, vmax)
             try:
                 y = s.evaluate(x, k)
                 if y < BY[i]:
@@ -434,17 +442,7 @@ def minimize_pso(objective, num, equality, inequality, size_pop, maxiter, disp, 
         R2 = numpy.asarray(s.rng.random((N, n)), dtype=numpy.float64)
         vmax = [(zu[j] - zl[j]) * speed for j in range(n)]
         for i in range(N):
-            x = numpy.zeros(n)
-            for j in range(n):
-                v = ((B[i, j] - X[i, j]) * (c1 * R1[i, j]) + w * V[i, j]
-                     + (G[j] - X[i, j]) * (c2 * R2[i, j]))
-                if v > vmax[j]:
-                    v = vmax[j]
-                elif v < -vmax[j]:
-                    v = -vmax[j]
-                V[i, j] = v
-                x[j] = v + X[i, j]
-                s.repair(x, j)
+            x = s.move(V, i, X[i], B[i], G, R1, R2, w, c1, c2, vmax)
             try:
                 y = s.evaluate(x, k)
                 if y < Y[i]:
