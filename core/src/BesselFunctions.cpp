@@ -13,6 +13,9 @@
 
 namespace tavix {
 
+using specfun_detail::GrowFactor;
+using specfun_detail::kI0Asym;
+using specfun_detail::kI1Asym;
 using specfun_detail::kInf;
 using specfun_detail::kNaN;
 using specfun_detail::kPi;
@@ -135,15 +138,6 @@ constexpr double kI0HighN[] = {2595.9992321394957, -1638.9581680504225, 2229.168
 constexpr double kI0HighM[] = {
     2296.0151841837187, -1755.861805061846, 2278.009373663489,   -716.4399569803232,
     245.98929586856588, -8.792889321414524, -1.1765246486716139, 1.0};
-// I0, x > 25: A&S 9.7.1 (mu = 0) through x^-7, series in 1/x. Measured on (25, 700): 4.7e-11.
-constexpr double kI0Asym[] = {1.0,
-                              0.125,
-                              0.0703125,
-                              0.0732421875,
-                              0.112152099609375,
-                              0.2271080017089844,
-                              0.5725014209747314,
-                              1.7277275025844574};
 
 // I1, 0 <= x < 0.32: x times the series through (x/2)^6, polynomial in x^2.
 // Measured: 1.5e-10.
@@ -160,24 +154,12 @@ constexpr double kI1HighN[] = {-98.41312725374226, 519.7236333205459,   -210.668
 constexpr double kI1HighM[] = {
     333.72925793739114, 436.31378731206553, -80.18625837390334, 331.83439972669504,
     -115.2716826100127, 50.150643473068385, -7.587908490902058, 1.0};
-// I1, x > 25: A&S 9.7.1 (mu = 4) through x^-7. Measured on (25, 700): 5.5e-11.
-constexpr double kI1Asym[] = {1.0,
-                              -0.375,
-                              -0.1171875,
-                              -0.1025390625,
-                              -0.144195556640625,
-                              -0.2775764465332031,
-                              -0.6765925884246826,
-                              -1.993531733751297};
 
 constexpr double kI0At700 = 1.5296e302;
 constexpr double kI1At700 = 1.5285e302;
 
 double ExpSqrtFactor(double x) {
     return std::exp(-x) * std::sqrt(kPi / (2.0 * x));
-}
-double GrowSqrtFactor(double x) {
-    return std::exp(x) / std::sqrt(2.0 * kPi * x);
 }
 
 // K0 from the rational fits; x = 0 gives +infinity.
@@ -235,9 +217,10 @@ double I0FitPositive(double x) {
         return Poly(x, kI0MidN) / Poly(x, kI0MidM);
     }
     if (x <= 25.0) {
-        return GrowSqrtFactor(x) * (Poly(x, kI0HighN) / Poly(x, kI0HighM));
+        return GrowFactor(x) * (Poly(x, kI0HighN) / Poly(x, kI0HighM));
     }
-    return GrowSqrtFactor(x) * Poly(1.0 / x, kI0Asym);
+    // A&S 9.7.1 (mu = 0) through x^-7. Measured on (25, 700): 4.7e-11.
+    return GrowFactor(x) * Poly(1.0 / x, kI0Asym);
 }
 
 // I1 from the rational fits for x >= 0, without a cap.
@@ -249,9 +232,10 @@ double I1FitPositive(double x) {
         return Poly(x, kI1MidN) / Poly(x, kI1MidM);
     }
     if (x <= 25.0) {
-        return GrowSqrtFactor(x) * (Poly(x, kI1HighN) / Poly(x, kI1HighM));
+        return GrowFactor(x) * (Poly(x, kI1HighN) / Poly(x, kI1HighM));
     }
-    return GrowSqrtFactor(x) * Poly(1.0 / x, kI1Asym);
+    // A&S 9.7.1 (mu = 4) through x^-7. Measured on (25, 700): 5.5e-11.
+    return GrowFactor(x) * Poly(1.0 / x, kI1Asym);
 }
 
 bool IsOrderZero(double a) {
@@ -645,7 +629,7 @@ double BesselInuSeries(double nu, double x) {
     }
     if (x > 20.0) {
         // A&S 9.7.1 through x^-7. Measured for -1 < nu < 1 on (20, 700]: 3.2e-10.
-        return std::exp(x) / std::sqrt(2.0 * kPi * x) * AsymptoticSum(nu, x, 8, true);
+        return GrowFactor(x) * AsymptoticSum(nu, x, 8, true);
     }
     // A&S 9.6.10: (x/2)^nu sum (x/2)^2k / (k! Gamma(nu+k+1)), Gamma from
     // GammaFunction (Lanczos). Measured for -1 < nu < 1 on (0, 20]: 5.3e-9 (the

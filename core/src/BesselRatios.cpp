@@ -13,6 +13,9 @@
 
 namespace tavix {
 
+using specfun_detail::GrowFactor;
+using specfun_detail::kI0Asym;
+using specfun_detail::kI1Asym;
 using specfun_detail::kInf;
 using specfun_detail::kNaN;
 using specfun_detail::kPi;
@@ -317,16 +320,6 @@ constexpr double kL0N[] = {-179908.1651717982, 1451510.6270016243, 415317.946793
 constexpr double kL0D[] = {
     1430879.0080391166, 689704.5548500634,  524945.2824486125, 56915.765626938366,
     29977.986952145948, -771.1937735417997, 363.2706180683847, 1.0};
-// L0, x > 25: exp(x)/sqrt(2 pi x) times the I0 expansion through x^-7 (L0 and I0
-// differ by 2/(pi x) there). Measured: 1.4e-10.
-constexpr double kL0Asym[] = {1.0,
-                              0.125,
-                              0.0703125,
-                              0.0732421875,
-                              0.112152099609375,
-                              0.2271080017089844,
-                              0.5725014209747314,
-                              1.7277275025844574};
 // L-1, 0 <= x < 2.4: N/D. Measured: 4.6e-10.
 constexpr double kLm1N1[] = {-8517.324834872854,  -25.870649855900663, -2484.2392340946612,
                              -14.513925437783815, -78.6411233680046,   -1.9758908639648243};
@@ -339,20 +332,6 @@ constexpr double kLm1N2[] = {-2120.777528381884, 8233.58406038198,   -3111.16323
 constexpr double kLm1D2[] = {
     -1960.1823547056322, 8774.73640332055,   -2376.788273741152, 2537.57462247071,
     -391.5765218474732,  138.78287257983368, -7.684456905177737, 1.0};
-// L-1, x > 25: exp(x)/sqrt(2 pi x) times the I1 expansion through x^-7.
-// Measured: 1.4e-10.
-constexpr double kLm1Asym[] = {1.0,
-                               -0.375,
-                               -0.1171875,
-                               -0.1025390625,
-                               -0.144195556640625,
-                               -0.2775764465332031,
-                               -0.6765925884246826,
-                               -1.993531733751297};
-
-double GrowFactor(double x) {
-    return std::exp(x) / std::sqrt(2.0 * kPi * x);
-}
 
 double I1OverI0Positive(double x) {
     if (x < 0.3) {
@@ -405,7 +384,8 @@ double StruveL0FitPositive(double x) {
         return x * (0.6366197723675813 + x * x * Poly(x * x, kL0S));
     }
     if (x > 25.0) {
-        return GrowFactor(x) * Poly(1.0 / x, kL0Asym);
+        // The I0 expansion (L0 and I0 differ by 2/(pi x) there). Measured: 1.4e-10.
+        return GrowFactor(x) * Poly(1.0 / x, kI0Asym);
     }
     return GrowFactor(x) * (Poly(x, kL0N) / Poly(x, kL0D));
 }
@@ -415,7 +395,8 @@ double StruveLm1FitPositive(double x) {
         return Poly(x, kLm1N1) / Poly(x, kLm1D1);
     }
     if (x > 25.0) {
-        return GrowFactor(x) * Poly(1.0 / x, kLm1Asym);
+        // The I1 expansion. Measured: 1.4e-10.
+        return GrowFactor(x) * Poly(1.0 / x, kI1Asym);
     }
     return GrowFactor(x) * (Poly(x, kLm1N2) / Poly(x, kLm1D2));
 }
