@@ -1,8 +1,4 @@
 // IDocumentService over the document session.
-//
-// The document layer is built before the windows; a build of the windows
-// library without it leaves this adapter out.
-#if __has_include("tavix/document/DataManager.h")
 
 #include "tavix/ui/DataManagerService.h"
 
@@ -71,5 +67,3 @@ void TDataManagerService::Close() {
 }
 
 } // namespace tavix
-
-#endif

@@ -136,6 +136,7 @@ TAboutFrm::TAboutFrm(QWidget* parent) : TLanguageFrm(parent) {
                        "将受到民事和刑事制裁，并将在法律许可的范围内受到最大程度的起诉。"),
         this);
     warning->setObjectName(QStringLiteral("Label3"));
+    warning->setWordWrap(true);
     layout->addWidget(warning);
     TAboutContact contact = ReadAboutContact(ActiveProgramFolder());
     if (!contact.Web.empty()) {

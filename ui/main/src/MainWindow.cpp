@@ -2,6 +2,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/document/RecentFileManager.h"
 #include "tavix/ui/Help.h"
 #include "tavix/ui/MainWindowLogic.h"
 #include "tavix/ui/MessageBox.h"
@@ -270,6 +271,13 @@ void TMainFrm::BuildRibbon() {
                Action("actExportPicture"), Action("Menu_RecOpen1")});
     MakeGroup(file, "grpHelp", QStringLiteral("帮助"), {Action("actHelp"), Action("actAbout")});
     static_cast<QHBoxLayout*>(file->layout())->addStretch(1);
+    // The recent documents drop down from their button.
+    RecentMenu_ = new QMenu(this);
+    RecentMenu_->setObjectName(QStringLiteral("bsSkinPopupMenu2"));
+    Action("Menu_RecOpen1")->setMenu(RecentMenu_);
+    if (auto* button = file->findChild<QToolButton*>(QStringLiteral("btn_Menu_RecOpen1"))) {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
 
     QWidget* data = page("tabData", QStringLiteral("数据管理"));
     MakeGroup(data, "DataPrePareMenu1", QStringLiteral("参数配置"),
@@ -407,6 +415,9 @@ void TMainFrm::LanguageMenu_Click(const std::string& name) {
         Dm_->Language = name;
     }
     Language_ = name;
+    if (OnLanguageChanged) {
+        OnLanguageChanged(name);
+    }
     if (name == "english" || name == "chinese") {
         SetApplicationTitle(ApplicationTitleFor(name));
     }
@@ -427,6 +438,9 @@ void TMainFrm::UnitMenu_Click(const std::string& name) {
         Dm_->UnitSystem = name;
     }
     UnitSystem_ = name;
+    if (OnUnitSystemChanged) {
+        OnUnitSystemChanged(name);
+    }
     BroadcastUnitSystem(name);
 }
 
@@ -445,10 +459,57 @@ void TMainFrm::UpdateActions() {
     Action("actFileSaveAS")->setEnabled(actions.SaveAs);
     Action("actFileClose")->setEnabled(actions.SaveAs);
     const std::string language = Language();
-    setWindowTitle(Q(MainCaption(language, Message("message404"), Message("message53"), file)));
+    ShownModified_ = state.Modified;
+    std::string caption = MainCaption(language, Message("message404"), Message("message53"), file);
+    if (state.Modified) {
+        caption += " *";
+    }
+    setWindowTitle(Q(caption));
+}
+
+void TMainFrm::SetRecentFiles(TRecentFileManager* recentFiles) {
+    RecentFiles_ = recentFiles;
+    RecentFilesChanged();
+}
+
+void TMainFrm::RecentFilesChanged() {
+    RecentMenu_->clear();
+    QAction* button = Action("Menu_RecOpen1");
+    if (!RecentFiles_) {
+        button->setEnabled(false);
+        return;
+    }
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const std::string& path : RecentFiles_->Files()) {
+        // The path is kept in the item's data: the caption may gain a shortcut
+        // marker from the style.
+        QAction* item = RecentMenu_->addAction(icon, Q(path));
+        item->setData(Q(path));
+        connect(item, &QAction::triggered, this,
+                [this, item] { RecentFileClick(S(item->data().toString())); });
+    }
+    button->setEnabled(RecentFiles_->Count() > 0);
+}
+
+void TMainFrm::RecentFileClick(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(path), ec)) {
+        if (RecentFiles_) {
+            RecentFiles_->RemoveFile(path);
+        }
+        ShowMessage(Message("message1"), Message("message43"), TMessageKind::Information);
+        return;
+    }
+    Commands_.OpenByName(fs::path(path));
+    UpdateActions();
 }
 
 void TMainFrm::Timer1Timer() {
+    // The editing windows mark the document changed without a command; the
+    // caption and the Save command follow within one tick.
+    if ((Document_.IsOpen() && Document_.IsModified()) != ShownModified_) {
+        UpdateActions();
+    }
     const int busy = Dm_ ? Dm_->BusyCount() : 0;
     const bool enabled = WindowEnabledForBusyCount(busy);
     if (isEnabled() != enabled) {

@@ -88,4 +88,26 @@ bool WriteSetting(const std::filesystem::path& configFile, std::string_view sect
     }
 }
 
+bool CopyDefaultConfig(const std::filesystem::path& programFolder,
+                       const std::filesystem::path& configFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = configFolder / "config.ini";
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        return false;
+    }
+    const fs::path source = programFolder / "config.ini";
+    if (!fs::is_regular_file(source, ec)) {
+        return false;
+    }
+    try {
+        EnsurePrivateFolder(configFolder);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // copy_options::none refuses an existing target, so a file that appeared in
+    // the meantime is kept as well.
+    return fs::copy_file(source, target, fs::copy_options::none, ec) && !ec;
+}
+
 } // namespace tavix

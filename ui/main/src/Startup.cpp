@@ -4,7 +4,12 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/RecentFileManager.h"
 #include "tavix/lunder/EmbeddedPythonRunner.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/ui/DataManagerService.h"
 #include "tavix/ui/GuiNotifier.h"
 #include "tavix/ui/InstanceGuard.h"
 #include "tavix/ui/MainWindow.h"
@@ -135,6 +140,9 @@ int RunTavix(int argc, char** argv) {
         }
     });
 
+    // The first start gives the user the program's default settings.
+    CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder);
+
     std::unique_ptr<TdmMain> dm;
     try {
         dm = std::make_unique<TdmMain>(folders);
@@ -150,9 +158,39 @@ int RunTavix(int argc, char** argv) {
     SetApplicationTitle(ApplicationTitleFor(dm->Language));
     ShowSplash();
 
-    TUnavailableDocumentService documents(dm->Language);
+    // The one document of the run, the models it restores and the recent list.
+    TModelFactory modelFactory;
+    TDocumentSession session;
+    session.CurrentState.CurrentLanguageName = dm->Language;
+    session.CurrentState.CurrentUnitName = dm->UnitSystem;
+    session.ModelFactory = [&modelFactory](const std::string& code) {
+        return modelFactory.CreateModel(code);
+    };
+    auto recentFiles = std::make_unique<TRecentFileManager>(dm->ConfigFileName(),
+                                                            dm->DataFolder / DefaultDocumentName);
+    session.RecentFiles = recentFiles.get();
+    TDataManagerService documents(session);
+
     auto mainWindow = std::make_unique<TMainFrm>(documents, dm.get());
     window = mainWindow.get();
+    mainWindow->SetRecentFiles(recentFiles.get());
+    recentFiles->OnChange = [&](TRecentFileManager&) {
+        if (window) {
+            window->RecentFilesChanged();
+        }
+    };
+    mainWindow->OnLanguageChanged = [&session](const std::string& language) {
+        session.CurrentState.CurrentLanguageName = language;
+        if (TDataManager* document = session.DataManager()) {
+            document->SetLanguage(language);
+        }
+    };
+    mainWindow->OnUnitSystemChanged = [&session](const std::string& unitSystem) {
+        session.CurrentState.CurrentUnitName = unitSystem;
+        if (TDataManager* document = session.DataManager()) {
+            document->SetUnitSystem(unitSystem);
+        }
+    };
     mainWindow->show();
     InstallTerminateHandler(mainWindow.get(), [&] {
         if (window) {
@@ -178,8 +216,15 @@ int RunTavix(int argc, char** argv) {
     });
     const int rc = app.exec();
 
-    // The interpreter ends here, before any static object goes away.
+    // The window, the document (never saved here: closing asked already) and the
+    // recent list (it writes itself into config.ini) go first; the interpreter
+    // ends before any static object goes away.
     mainWindow.reset();
+    session.RecentFiles = nullptr;
+    session.Close();
+    session.CurrentModel.reset();
+    recentFiles->OnChange = nullptr;
+    recentFiles.reset();
     model.reset();
     runner.reset();
     dm.reset();

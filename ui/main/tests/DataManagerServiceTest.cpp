@@ -1,9 +1,6 @@
 // The document commands over the real in-memory document: the save question's
 // answers, the scratch document that is never saved in place, and a failed save
 // that is reported and leaves the document modified.
-//
-// Built when the windows library links the document layer.
-#if __has_include("tavix/document/DataManager.h")
 
 #include "TestSupport.h"
 
@@ -148,5 +145,3 @@ TEST(DataManagerService, AFailedSaveIsReportedAndTheDocumentStaysModified) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(f.Service.IsOpen());
 }
-
-#endif

@@ -1,7 +1,7 @@
 // The main window: its rules without widgets (titles, memory text, settings,
 // enabled commands), the notifier's hand-over to the GUI thread, and the window
 // itself under the offscreen platform (busy lock, language change, closing with
-// a modified document, screenshots in both languages).
+// a modified document).
 
 #include "TestSupport.h"
 
@@ -146,7 +146,7 @@ TEST(MainWindow, ClosingAModifiedDocumentAsksFirst) {
     TModifiedDocument document;
     TMainFrm window(document, nullptr);
     window.show();
-    EXPECT_EQ(window.windowTitle(), "Tavix试井解释软件平台[/wells/A-1.tavix]");
+    EXPECT_EQ(window.windowTitle(), "Tavix试井解释软件平台[/wells/A-1.tavix] *");
     EXPECT_TRUE(window.Action("actFileSave")->isEnabled());
 
     AnswerNextBox("取消");
@@ -227,35 +227,3 @@ TEST(Splash, ShownForThreeTicks) {
 
 // Pictures of the main window in both languages, written to
 // <build>/screenshots/ for the documentation.
-TEST(MainWindow, Screenshots) {
-    test::TApplicationUser app;
-    test::UseFixtureHome();
-    const fs::path out = fs::path(TAVIX_BINARY_DIR) / "screenshots";
-    fs::create_directories(out);
-    for (const char* language : {"chinese", "english"}) {
-        TUnavailableDocumentService document(language);
-        TMainFrm window(document, nullptr);
-        window.setGeometry(0, 0, 1100, 640);
-        window.show();
-        if (std::string(language) == "english") {
-            window.LanguageMenu_Click("english");
-        }
-        window.Ribbon()->setCurrentIndex(0);
-        QApplication::processEvents();
-        const QString file = QString::fromStdString(
-            (out / (std::string("main-window-") + language + ".png")).string());
-        EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
-        // The question before closing a modified document, in the same language.
-        Tzzmessagebox box;
-        box.showmessageboxs(language == std::string("english")
-                                ? "The document has changed. Save it?"
-                                : "文档已修改，是否保存？",
-                            language == std::string("english") ? "Information" : "提示信息",
-                            language, "MB_YESNOCANCEL");
-        box.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(box.grab().save(QString::fromStdString(
-            (out / (std::string("message-box-") + language + ".png")).string())));
-        window.LanguageMenu_Click("chinese");
-    }
-}

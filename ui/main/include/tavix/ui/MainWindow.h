@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,7 @@ class QGroupBox;
 namespace tavix {
 
 class TdmMain;
+class TRecentFileManager;
 
 class TMainFrm : public QMainWindow, public ILanguageAware, public IPrompt {
     Q_OBJECT
@@ -57,7 +59,23 @@ public:
     void LanguageMenu_Click(const std::string& name);
     void UnitMenu_Click(const std::string& name);
 
-    // Recomputes the enabled state of the commands and the caption.
+    // The recent-document list behind the "最近" button (may stay unset). The
+    // window rebuilds the button's menu from it; the caller keeps the list alive
+    // as long as the window and points its OnChange at RecentFilesChanged.
+    void SetRecentFiles(TRecentFileManager* recentFiles);
+    void RecentFilesChanged();
+    QMenu* RecentMenu() const { return RecentMenu_; }
+    // A click on a recent entry: a path whose file is gone leaves the list with a
+    // message; any other opens through the same checks as a handed-over path.
+    void RecentFileClick(const std::string& path);
+
+    // Called after the language or the unit system was changed from the menu (the
+    // program hands them on to the document).
+    std::function<void(const std::string&)> OnLanguageChanged;
+    std::function<void(const std::string&)> OnUnitSystemChanged;
+
+    // Recomputes the enabled state of the commands and the caption (the document
+    // name, and " *" while it has unsaved changes).
     void UpdateActions();
     // One tick of the 500 ms timer: busy lock and memory display.
     void Timer1Timer();
@@ -97,6 +115,9 @@ private:
     QWidget* VersionLabels_ = nullptr;
     QMenu* LanguageMenu_ = nullptr;
     QMenu* UnitMenu_ = nullptr;
+    QMenu* RecentMenu_ = nullptr;
+    TRecentFileManager* RecentFiles_ = nullptr;
+    bool ShownModified_ = false;
     QActionGroup* LanguageGroup_ = nullptr;
     QActionGroup* UnitGroup_ = nullptr;
     std::map<std::string, QAction*> Actions_;

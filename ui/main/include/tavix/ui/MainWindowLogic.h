@@ -40,6 +40,13 @@ inline bool WindowEnabledForBusyCount(int busyCount) {
 bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_view section,
                          std::string_view key, std::string_view defaultValue,
                          std::string_view name);
+// On the first start the user has no config.ini: the program's default one
+// (programFolder/config.ini) is copied into configFolder, which is created when
+// missing. A config.ini the user already has is never replaced. True when a copy
+// was made; failures leave the user without one (the defaults then apply).
+bool CopyDefaultConfig(const std::filesystem::path& programFolder,
+                       const std::filesystem::path& configFolder);
+
 // Writes one key of config.ini; false when it cannot be written.
 bool WriteSetting(const std::filesystem::path& configFile, std::string_view section,
                   std::string_view key, std::string_view value);

@@ -1,0 +1,309 @@
+// The main window over the real in-memory document and the program's own data
+// set: the caption with the document name and the modified mark, the recent
+// documents menu, the first start's copy of the default settings, every form
+// text the windows read present in both language files, and screenshots of the
+// window with a new document in both languages.
+
+#include "TestSupport.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/core/TextFile.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/RecentFileManager.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/DataManagerService.h"
+#include "tavix/ui/Help.h"
+#include "tavix/ui/MainWindow.h"
+#include "tavix/ui/MainWindowLogic.h"
+#include "tavix/ui/MessageBox.h"
+#include "tavix/ui/Splash.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace fs = std::filesystem;
+using namespace tavix;
+
+namespace {
+
+const fs::path ProgramData = fs::path(TAVIX_SOURCE_DIR) / "data";
+
+// The program as the start-up builds it, on the shipped data set, with private
+// per-user folders.
+struct TProgram {
+    TProgram() {
+        TFolders folders;
+        folders.ProgramFolder = ProgramData;
+        folders.ConfigFolder = Folder.Path() / "config";
+        folders.DataFolder = Folder.Path() / "data";
+        folders.RuntimeFolder = Folder.Path() / "run";
+        fs::create_directories(folders.DataFolder);
+        CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder);
+        Main = std::make_unique<TdmMain>(folders);
+        ClearConfigFileCache();
+        Session.CurrentState.CurrentLanguageName = Main->Language;
+        Session.CurrentState.CurrentUnitName = Main->UnitSystem;
+        Recent = std::make_unique<TRecentFileManager>(Main->ConfigFileName(),
+                                                      Main->DataFolder / DefaultDocumentName);
+        Session.RecentFiles = Recent.get();
+        Window = std::make_unique<TMainFrm>(Service, Main.get());
+        Window->SetRecentFiles(Recent.get());
+        Recent->OnChange = [this](TRecentFileManager&) { Window->RecentFilesChanged(); };
+        Window->OnLanguageChanged = [this](const std::string& language) {
+            Session.CurrentState.CurrentLanguageName = language;
+        };
+    }
+    ~TProgram() {
+        Window.reset();
+        Session.RecentFiles = nullptr;
+        Session.Close();
+        Recent.reset();
+        ClearConfigFileCache();
+    }
+
+    test::TApplicationUser App;
+    test::TTempFolder Folder;
+    std::unique_ptr<TdmMain> Main;
+    TDocumentSession Session;
+    TDataManagerService Service{Session};
+    std::unique_ptr<TRecentFileManager> Recent;
+    std::unique_ptr<TMainFrm> Window;
+};
+
+// Closes the next modal message box and keeps its text.
+void CloseNextBox(QString* text) {
+    QTimer::singleShot(0, [text] {
+        auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("lbl1"))) {
+            *text = label->text();
+        }
+        box->reject();
+    });
+}
+
+// The Caption keys ApplyFormLanguage looks up for the components of a form (the
+// same walk: nested windows other than menus, and nested language-aware forms,
+// are left out). Labels whose text the program sets while running are skipped.
+void CollectCaptionKeys(QObject* parent, const std::set<std::string>& runtimeTexts,
+                        std::set<std::string>& keys) {
+    for (QObject* child : parent->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child)) {
+            const bool ownWindow = widget->isWindow() && qobject_cast<QMenu*>(widget) == nullptr;
+            if (ownWindow || dynamic_cast<ILanguageAware*>(widget) != nullptr) {
+                continue;
+            }
+        }
+        const std::string name = child->objectName().toStdString();
+        const bool named = !name.empty() && name.rfind("qt_", 0) != 0 && !runtimeTexts.count(name);
+        if (named && (qobject_cast<QLabel*>(child) || qobject_cast<QCheckBox*>(child) ||
+                      qobject_cast<QRadioButton*>(child) || qobject_cast<QPushButton*>(child) ||
+                      qobject_cast<QAction*>(child) || qobject_cast<QMenu*>(child) ||
+                      qobject_cast<QGroupBox*>(child))) {
+            keys.insert(name + ".Caption");
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(child)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                keys.insert(tabs->widget(i)->objectName().toStdString() + ".Caption");
+            }
+        }
+        CollectCaptionKeys(child, runtimeTexts, keys);
+    }
+}
+
+} // namespace
+
+TEST(MainWindowDocument, CaptionShowsTheDocumentAndItsUnsavedChanges) {
+    TProgram p;
+    p.Window->show();
+    EXPECT_EQ(p.Window->windowTitle(), "Tavix试井解释软件平台");
+    EXPECT_FALSE(p.Window->Action("actFileSave")->isEnabled());
+
+    ASSERT_TRUE(p.Window->Commands().New());
+    const fs::path scratch = p.Folder.Path() / "data" / "Default.tavix";
+    EXPECT_TRUE(fs::is_regular_file(scratch));
+    EXPECT_EQ(p.Window->windowTitle().toStdString(),
+              "Tavix试井解释软件平台[" + scratch.string() + "]");
+    EXPECT_TRUE(p.Window->Action("actFileSaveAS")->isEnabled());
+
+    // An editing window marks the document changed; the next timer tick shows it.
+    p.Session.SetModified(true);
+    p.Window->Timer1Timer();
+    EXPECT_EQ(p.Window->windowTitle().toStdString(),
+              "Tavix试井解释软件平台[" + scratch.string() + "] *");
+    EXPECT_TRUE(p.Window->Action("actFileSave")->isEnabled());
+
+    p.Window->LanguageMenu_Click("english");
+    EXPECT_EQ(p.Window->windowTitle().toStdString(),
+              "Tavix Well test analysis platform[" + scratch.string() + "] *");
+    EXPECT_EQ(p.Session.CurrentState.CurrentLanguageName, "english");
+    p.Session.SetModified(false);
+}
+
+TEST(MainWindowDocument, RecentDocumentsMenu) {
+    TProgram p;
+    p.Window->show();
+    QAction* recent = p.Window->Action("Menu_RecOpen1");
+    EXPECT_FALSE(recent->isEnabled()) << "an empty list leaves the button disabled";
+
+    // New saves the scratch document, then two saves under other names: the
+    // latest on top, each an entry of the menu.
+    ASSERT_TRUE(p.Window->Commands().New());
+    const fs::path a = p.Folder.Path() / "a.tavix";
+    const fs::path b = p.Folder.Path() / "b.tavix";
+    p.Session.SaveAs(a);
+    p.Session.SaveAs(b);
+    ASSERT_EQ(p.Window->RecentMenu()->actions().size(), 3);
+    EXPECT_EQ(p.Window->RecentMenu()->actions()[0]->data().toString().toStdString(), b.string());
+    EXPECT_TRUE(recent->isEnabled());
+
+    // An entry opens its document through the same checks as a handed-over path.
+    p.Window->RecentMenu()->actions()[1]->trigger();
+    EXPECT_TRUE(SameFile(p.Session.FileName(), a));
+
+    // A document that is gone leaves the list with a message.
+    fs::remove(b);
+    QString shown;
+    CloseNextBox(&shown);
+    p.Window->RecentFileClick(b.string());
+    EXPECT_EQ(shown.toStdString(), "该文件已不存在，已从最近文件列表中删除!");
+    ASSERT_EQ(p.Recent->Count(), 2);
+    EXPECT_EQ(p.Window->RecentMenu()->actions().size(), 2);
+    EXPECT_TRUE(SameFile(p.Session.FileName(), a)) << "the open document stays";
+
+    // The list is kept in the user's config.ini when the program ends.
+    const fs::path config = p.Main->ConfigFileName();
+    p.Recent.reset();
+    EXPECT_EQ(TIniFile(config).ReadString("RecentFile", "Recent0", ""), a.string());
+    p.Recent = std::make_unique<TRecentFileManager>(config, fs::path());
+}
+
+TEST(MainWindowDocument, FirstStartCopiesTheDefaultSettingsOnly) {
+    test::TTempFolder folder;
+    const fs::path program = folder.Path() / "share";
+    fs::create_directories(program);
+    WriteFileAtomic(program / "config.ini", "[Language]\nLanguage=english\n");
+
+    // No settings yet: the defaults are copied, the folder made.
+    const fs::path fresh = folder.Path() / "fresh" / "tavix";
+    EXPECT_TRUE(CopyDefaultConfig(program, fresh));
+    EXPECT_EQ(ReadFileBytes(fresh / "config.ini"), "[Language]\nLanguage=english\n");
+
+    // The user's own file is never replaced.
+    const fs::path own = folder.Path() / "own";
+    fs::create_directories(own);
+    WriteFileAtomic(own / "config.ini", "[Language]\nLanguage=chinese\n");
+    EXPECT_FALSE(CopyDefaultConfig(program, own));
+    EXPECT_EQ(ReadFileBytes(own / "config.ini"), "[Language]\nLanguage=chinese\n");
+
+    // No default file: nothing happens.
+    EXPECT_FALSE(CopyDefaultConfig(folder.Path() / "none", folder.Path() / "other"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "other" / "config.ini"));
+
+    // The shipped defaults: Chinese texts, the standard unit system.
+    const fs::path shipped = folder.Path() / "shipped";
+    ASSERT_TRUE(CopyDefaultConfig(ProgramData, shipped));
+    TIniFile ini(shipped / "config.ini");
+    EXPECT_EQ(ini.ReadString("Language", "Language", ""), "chinese");
+    EXPECT_EQ(ini.ReadString("Unit", "Unit", ""), "StandUnit");
+}
+
+TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
+    TProgram p;
+    TSplashFrm splash;
+    TAboutFrm about;
+    struct TForm {
+        QWidget* Widget;
+        std::set<std::string> RuntimeTexts;
+    };
+    // The status bar panels and the About box's contact links are filled while
+    // the program runs; the recent documents' popup shows no title.
+    const TForm forms[] = {
+        {p.Window.get(), {"StatusText", "BusyText", "bsSkinStatusPanel1", "bsSkinPopupMenu2"}},
+        {&splash, {}},
+        {&about, {"Label5", "Email"}},
+    };
+    const fs::path languages = ProgramData / "Config" / "language";
+    TIniFile chinese(languages / "chinese.ini");
+    TIniFile english(languages / "english.ini");
+    for (const TForm& form : forms) {
+        const std::string section = form.Widget->objectName().toStdString();
+        std::set<std::string> keys{section + ".Caption"};
+        CollectCaptionKeys(form.Widget, form.RuntimeTexts, keys);
+        EXPECT_GT(keys.size(), 1u) << section;
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(chinese.ValueExists(section, key))
+                << "chinese.ini [" << section << "] " << key;
+            EXPECT_TRUE(english.ValueExists(section, key))
+                << "english.ini [" << section << "] " << key;
+        }
+    }
+    // Both files name the same forms and keys.
+    ASSERT_EQ(chinese.ReadSections(), english.ReadSections());
+    for (const std::string& section : chinese.ReadSections()) {
+        EXPECT_EQ(chinese.ReadSection(section), english.ReadSection(section)) << section;
+    }
+    // The files fill the language menu.
+    std::vector<std::string> menu;
+    for (QAction* item : p.Window->LanguageMenu()->actions()) {
+        menu.push_back(item->data().toString().toStdString());
+    }
+    EXPECT_EQ(menu, (std::vector<std::string>{"chinese", "english"}));
+}
+
+TEST(MainWindowDocument, Screenshots) {
+    TProgram p;
+    const fs::path out = fs::path(TAVIX_BINARY_DIR) / "screenshots";
+    fs::create_directories(out);
+    p.Window->setGeometry(0, 0, 1100, 640);
+    p.Window->show();
+    ASSERT_TRUE(p.Window->Commands().New());
+    for (const std::string language : {"chinese", "english"}) {
+        p.Window->LanguageMenu_Click(language);
+        p.Window->Ribbon()->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_EQ(p.Window->Action("actFileNew")->text().toStdString(),
+                  language == "english" ? "New" : "新建");
+        // A grab has no window frame: the caption (document name included) is
+        // drawn above it as a title bar.
+        const QPixmap client = p.Window->grab();
+        QImage shot(client.width(), client.height() + 28, QImage::Format_RGB32);
+        shot.fill(QColor(0x3B, 0x5B, 0x85));
+        {
+            QPainter painter(&shot);
+            QFont font = p.Window->font();
+            font.setPixelSize(14);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(10, 0, client.width() - 20, 28), Qt::AlignVCenter,
+                             p.Window->windowTitle());
+            painter.drawPixmap(0, 28, client);
+        }
+        const QString file =
+            QString::fromStdString((out / ("main-window-" + language + ".png")).string());
+        EXPECT_TRUE(shot.save(file)) << file.toStdString();
+        // The question before closing a modified document, in the same language.
+        Tzzmessagebox box;
+        box.showmessageboxs(
+            language == "english" ? "The document has changed. Save it?" : "文档已修改，是否保存？",
+            language == "english" ? "Information" : "提示信息", language, "MB_YESNOCANCEL");
+        box.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(box.grab().save(
+            QString::fromStdString((out / ("message-box-" + language + ".png")).string())));
+    }
+}
