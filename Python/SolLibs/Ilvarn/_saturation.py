@@ -265,6 +265,23 @@ def _two_phase_end(par, S, s_key, first_key, second_key):
     return [S, [first(s) for s in S], [second(s) for s in S]]
 
 
+def _two_phase_walk(par, name, P, props, rhs, s_key, first_key, second_key, initial_key,
+                    max_iter, tol, downward_index=None):
+    """The saturation of a two-phase pair at every table pressure, stepped from
+    "Pinitial" and the initial saturation with dS/dP = rhs(S, first(S),
+    second(S), props[index]), first and second the relative permeabilities of
+    the pair's table."""
+    first = Table(par[s_key], par[first_key])
+    second = Table(par[s_key], par[second_key])
+
+    def odefun(S, index):
+        return rhs(S, first(S), second(S), props[index])
+
+    return _Stepper(name, P, odefun, max_iter, tol, False).walk(
+        _finite(par, "Pinitial"), _initial_saturation(par, initial_key),
+        downward_index=downward_index)
+
+
 # ---- Oil-water: water saturation, [Sw, Krwo, Krow].
 
 def oil_water_rhs(Sw, Krwo, Krow, props):
@@ -300,14 +317,8 @@ def Saturation_OilWater(par):
         props = list(zip(*[column(par, k, n) for k in (
             "miuo_Table", "miuw_Table", "Bo_Table", "dBodP_Table", "Bw_Table", "dBwdP_Table",
             "funo_Table", "funw_Table")], Cf))
-        krw = Table(par["KS_Sw_Table"], par["KS_Krwo_Table"])
-        kro = Table(par["KS_Sw_Table"], par["KS_Krow_Table"])
-
-        def odefun(Sw, index):
-            return oil_water_rhs(Sw, krw(Sw), kro(Sw), props[index])
-
-        Sw = _Stepper("Saturation.OilWater", P, odefun, max_iter, tol, False).walk(
-            _finite(par, "Pinitial"), _initial_saturation(par, "Swinitial"))
+        Sw = _two_phase_walk(par, "Saturation.OilWater", P, props, oil_water_rhs, "KS_Sw_Table",
+                             "KS_Krwo_Table", "KS_Krow_Table", "Swinitial", max_iter, tol)
     else:
         raise unbound("Sw")
     return _two_phase_end(par, Sw, "KS_Sw_Table", "KS_Krwo_Table", "KS_Krow_Table")
@@ -358,14 +369,8 @@ def Saturation_OilGas(par):
             "Rso_Table", "dRsodP_Table", "Rv_Table", "dRvdP_Table", "dVdP_Table")]
         fg, fo = column(par, "fung_Table", n), column(par, "funo_Table", n)
         props = list(zip(*tables, Cf, fg, fo, phi))
-        krg = Table(par["KS_Sg_Table"], par["KS_Krgo_Table"])
-        kro = Table(par["KS_Sg_Table"], par["KS_Krog_Table"])
-
-        def odefun(Sg, index):
-            return oil_gas_rhs(Sg, krg(Sg), kro(Sg), props[index])
-
-        Sg = _Stepper("Saturation.OilGas", P, odefun, max_iter, tol, False).walk(
-            _finite(par, "Pinitial"), _initial_saturation(par, "Sginitial"))
+        Sg = _two_phase_walk(par, "Saturation.OilGas", P, props, oil_gas_rhs, "KS_Sg_Table",
+                             "KS_Krgo_Table", "KS_Krog_Table", "Sginitial", max_iter, tol)
     else:
         raise unbound("Sg")
     return _two_phase_end(par, Sg, "KS_Sg_Table", "KS_Krgo_Table", "KS_Krog_Table")
@@ -413,16 +418,10 @@ def Saturation_GasWater(par):
             "miug_Table", "miuw_Table", "Bg_Table", "dBgdP_Table", "Bw_Table", "dBwdP_Table",
             "dRswdP_Table", "dVdP_Table", "fung_Table", "funw_Table")]
         props = list(zip(*tables, Cf, phi))
-        krw = Table(par["KS_Sw_Table"], par["KS_Krwg_Table"])
-        krg = Table(par["KS_Sw_Table"], par["KS_Krgw_Table"])
-
-        def odefun(Sw, index):
-            return gas_water_rhs(Sw, krw(Sw), krg(Sw), props[index])
-
         # The downward steps take the properties of the known neighbour i+1.
-        Sw = _Stepper("Saturation.GasWater", P, odefun, max_iter, tol, False).walk(
-            _finite(par, "Pinitial"), _initial_saturation(par, "Swinitial"),
-            downward_index=lambda i: i + 1)
+        Sw = _two_phase_walk(par, "Saturation.GasWater", P, props, gas_water_rhs, "KS_Sw_Table",
+                             "KS_Krwg_Table", "KS_Krgw_Table", "Swinitial", max_iter, tol,
+                             downward_index=lambda i: i + 1)
     else:
         raise unbound("Sw")
     return _two_phase_end(par, Sw, "KS_Sw_Table", "KS_Krwg_Table", "KS_Krgw_Table")
