@@ -455,7 +455,9 @@ void TMainFrm::UpdateActions() {
     state.Modified = open && Document_.IsModified();
     state.HasFileName = !file.empty();
     const TActionState actions = ComputeActionState(state);
-    Action("actFileSave")->setEnabled(actions.Save);
+    // The scratch document of New has not been saved by the user yet: Save stays
+    // available (it asks for a name).
+    Action("actFileSave")->setEnabled(actions.Save || (open && IsScratchDocumentName(file)));
     Action("actFileSaveAS")->setEnabled(actions.SaveAs);
     Action("actFileClose")->setEnabled(actions.SaveAs);
     const std::string language = Language();

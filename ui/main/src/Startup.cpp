@@ -4,16 +4,12 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/PythonRequests.h"
-#include "tavix/document/DataManager.h"
-#include "tavix/document/RecentFileManager.h"
 #include "tavix/lunder/EmbeddedPythonRunner.h"
-#include "tavix/model/Model.h"
-#include "tavix/model/ModelFactory.h"
-#include "tavix/ui/DataManagerService.h"
 #include "tavix/ui/GuiNotifier.h"
 #include "tavix/ui/InstanceGuard.h"
 #include "tavix/ui/MainWindow.h"
 #include "tavix/ui/MainWindowLogic.h"
+#include "tavix/ui/ProgramDocument.h"
 #include "tavix/ui/Splash.h"
 
 #include <QApplication>
@@ -159,38 +155,10 @@ int RunTavix(int argc, char** argv) {
     ShowSplash();
 
     // The one document of the run, the models it restores and the recent list.
-    TModelFactory modelFactory;
-    TDocumentSession session;
-    session.CurrentState.CurrentLanguageName = dm->Language;
-    session.CurrentState.CurrentUnitName = dm->UnitSystem;
-    session.ModelFactory = [&modelFactory](const std::string& code) {
-        return modelFactory.CreateModel(code);
-    };
-    auto recentFiles = std::make_unique<TRecentFileManager>(dm->ConfigFileName(),
-                                                            dm->DataFolder / DefaultDocumentName);
-    session.RecentFiles = recentFiles.get();
-    TDataManagerService documents(session);
-
-    auto mainWindow = std::make_unique<TMainFrm>(documents, dm.get());
+    auto programDocument = std::make_unique<TProgramDocument>(*dm);
+    auto mainWindow = std::make_unique<TMainFrm>(programDocument->Service(), dm.get());
     window = mainWindow.get();
-    mainWindow->SetRecentFiles(recentFiles.get());
-    recentFiles->OnChange = [&](TRecentFileManager&) {
-        if (window) {
-            window->RecentFilesChanged();
-        }
-    };
-    mainWindow->OnLanguageChanged = [&session](const std::string& language) {
-        session.CurrentState.CurrentLanguageName = language;
-        if (TDataManager* document = session.DataManager()) {
-            document->SetLanguage(language);
-        }
-    };
-    mainWindow->OnUnitSystemChanged = [&session](const std::string& unitSystem) {
-        session.CurrentState.CurrentUnitName = unitSystem;
-        if (TDataManager* document = session.DataManager()) {
-            document->SetUnitSystem(unitSystem);
-        }
-    };
+    programDocument->Attach(*mainWindow);
     mainWindow->show();
     InstallTerminateHandler(mainWindow.get(), [&] {
         if (window) {
@@ -220,11 +188,7 @@ int RunTavix(int argc, char** argv) {
     // recent list (it writes itself into config.ini) go first; the interpreter
     // ends before any static object goes away.
     mainWindow.reset();
-    session.RecentFiles = nullptr;
-    session.Close();
-    session.CurrentModel.reset();
-    recentFiles->OnChange = nullptr;
-    recentFiles.reset();
+    programDocument.reset();
     model.reset();
     runner.reset();
     dm.reset();

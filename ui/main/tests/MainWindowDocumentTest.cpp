@@ -9,14 +9,12 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/TextFile.h"
-#include "tavix/document/DataManager.h"
-#include "tavix/document/RecentFileManager.h"
 #include "tavix/model/ConfigFiles.h"
-#include "tavix/ui/DataManagerService.h"
 #include "tavix/ui/Help.h"
 #include "tavix/ui/MainWindow.h"
 #include "tavix/ui/MainWindowLogic.h"
 #include "tavix/ui/MessageBox.h"
+#include "tavix/ui/ProgramDocument.h"
 #include "tavix/ui/Splash.h"
 
 #include <QAction>
@@ -55,32 +53,22 @@ struct TProgram {
         CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder);
         Main = std::make_unique<TdmMain>(folders);
         ClearConfigFileCache();
-        Session.CurrentState.CurrentLanguageName = Main->Language;
-        Session.CurrentState.CurrentUnitName = Main->UnitSystem;
-        Recent = std::make_unique<TRecentFileManager>(Main->ConfigFileName(),
-                                                      Main->DataFolder / DefaultDocumentName);
-        Session.RecentFiles = Recent.get();
-        Window = std::make_unique<TMainFrm>(Service, Main.get());
-        Window->SetRecentFiles(Recent.get());
-        Recent->OnChange = [this](TRecentFileManager&) { Window->RecentFilesChanged(); };
-        Window->OnLanguageChanged = [this](const std::string& language) {
-            Session.CurrentState.CurrentLanguageName = language;
-        };
+        Document = std::make_unique<TProgramDocument>(*Main);
+        Window = std::make_unique<TMainFrm>(Document->Service(), Main.get());
+        Document->Attach(*Window);
     }
     ~TProgram() {
         Window.reset();
-        Session.RecentFiles = nullptr;
-        Session.Close();
-        Recent.reset();
+        Document.reset();
         ClearConfigFileCache();
     }
+    TDocumentSession& Session() { return Document->Session(); }
+    TRecentFileManager& Recent() { return Document->RecentFiles(); }
 
     test::TApplicationUser App;
     test::TTempFolder Folder;
     std::unique_ptr<TdmMain> Main;
-    TDocumentSession Session;
-    TDataManagerService Service{Session};
-    std::unique_ptr<TRecentFileManager> Recent;
+    std::unique_ptr<TProgramDocument> Document;
     std::unique_ptr<TMainFrm> Window;
 };
 
@@ -139,9 +127,10 @@ TEST(MainWindowDocument, CaptionShowsTheDocumentAndItsUnsavedChanges) {
     EXPECT_EQ(p.Window->windowTitle().toStdString(),
               "Tavix试井解释软件平台[" + scratch.string() + "]");
     EXPECT_TRUE(p.Window->Action("actFileSaveAS")->isEnabled());
+    EXPECT_TRUE(p.Window->Action("actFileSave")->isEnabled()) << "the scratch document asks a name";
 
     // An editing window marks the document changed; the next timer tick shows it.
-    p.Session.SetModified(true);
+    p.Session().SetModified(true);
     p.Window->Timer1Timer();
     EXPECT_EQ(p.Window->windowTitle().toStdString(),
               "Tavix试井解释软件平台[" + scratch.string() + "] *");
@@ -150,8 +139,8 @@ TEST(MainWindowDocument, CaptionShowsTheDocumentAndItsUnsavedChanges) {
     p.Window->LanguageMenu_Click("english");
     EXPECT_EQ(p.Window->windowTitle().toStdString(),
               "Tavix Well test analysis platform[" + scratch.string() + "] *");
-    EXPECT_EQ(p.Session.CurrentState.CurrentLanguageName, "english");
-    p.Session.SetModified(false);
+    EXPECT_EQ(p.Session().CurrentState.CurrentLanguageName, "english");
+    p.Session().SetModified(false);
 }
 
 TEST(MainWindowDocument, RecentDocumentsMenu) {
@@ -165,15 +154,15 @@ TEST(MainWindowDocument, RecentDocumentsMenu) {
     ASSERT_TRUE(p.Window->Commands().New());
     const fs::path a = p.Folder.Path() / "a.tavix";
     const fs::path b = p.Folder.Path() / "b.tavix";
-    p.Session.SaveAs(a);
-    p.Session.SaveAs(b);
+    p.Session().SaveAs(a);
+    p.Session().SaveAs(b);
     ASSERT_EQ(p.Window->RecentMenu()->actions().size(), 3);
     EXPECT_EQ(p.Window->RecentMenu()->actions()[0]->data().toString().toStdString(), b.string());
     EXPECT_TRUE(recent->isEnabled());
 
     // An entry opens its document through the same checks as a handed-over path.
     p.Window->RecentMenu()->actions()[1]->trigger();
-    EXPECT_TRUE(SameFile(p.Session.FileName(), a));
+    EXPECT_TRUE(SameFile(p.Session().FileName(), a));
 
     // A document that is gone leaves the list with a message.
     fs::remove(b);
@@ -181,15 +170,39 @@ TEST(MainWindowDocument, RecentDocumentsMenu) {
     CloseNextBox(&shown);
     p.Window->RecentFileClick(b.string());
     EXPECT_EQ(shown.toStdString(), "该文件已不存在，已从最近文件列表中删除!");
-    ASSERT_EQ(p.Recent->Count(), 2);
+    ASSERT_EQ(p.Recent().Count(), 2);
     EXPECT_EQ(p.Window->RecentMenu()->actions().size(), 2);
-    EXPECT_TRUE(SameFile(p.Session.FileName(), a)) << "the open document stays";
+    EXPECT_TRUE(SameFile(p.Session().FileName(), a)) << "the open document stays";
 
     // The list is kept in the user's config.ini when the program ends.
     const fs::path config = p.Main->ConfigFileName();
-    p.Recent.reset();
+    p.Window.reset();
+    p.Document.reset();
     EXPECT_EQ(TIniFile(config).ReadString("RecentFile", "Recent0", ""), a.string());
-    p.Recent = std::make_unique<TRecentFileManager>(config, fs::path());
+}
+
+// A path handed over by a second start, or named on the command line, opens
+// through OpenDocumentByName.
+TEST(MainWindowDocument, NamedDocumentOpens) {
+    TProgram p;
+    p.Window->show();
+    ASSERT_TRUE(p.Window->Commands().New());
+    const fs::path a = p.Folder.Path() / "a.tavix";
+    p.Session().SaveAs(a);
+    ASSERT_TRUE(p.Window->Commands().New());
+
+    p.Window->OpenDocumentByName(QString::fromStdString(a.string()));
+    EXPECT_TRUE(SameFile(p.Session().FileName(), a));
+    EXPECT_EQ(p.Window->windowTitle().toStdString(), "Tavix试井解释软件平台[" + a.string() + "]");
+
+    // A file that is no document is refused; the open one stays.
+    const fs::path text = p.Folder.Path() / "notes.tavix";
+    WriteFileAtomic(text, "not a document\n");
+    QString shown;
+    CloseNextBox(&shown);
+    p.Window->OpenDocumentByName(QString::fromStdString(text.string()));
+    EXPECT_EQ(shown.toStdString(), "所选文件不是有效的试井文档!");
+    EXPECT_TRUE(SameFile(p.Session().FileName(), a));
 }
 
 TEST(MainWindowDocument, FirstStartCopiesTheDefaultSettingsOnly) {

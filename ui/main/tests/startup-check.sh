@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program on the offscreen platform with private folders, makes a
 # second start during the splash (it must hand over and end at once), checks that
-# the first one stays up, then ends it with SIGTERM (a normal shutdown, exit 0).
+# the first one stays up, then ends it with SIGTERM (a normal shutdown, exit 0)
+# and checks that the first start made the user's config.ini.
 set -u
 bin=$1
 tmp=$(mktemp -d)
@@ -43,4 +44,7 @@ rc=$?
 first=
 [[ $rc -eq 0 ]] || { cat "$tmp/first.log" >&2; fail "shutdown ended with $rc"; }
 [[ -e $XDG_RUNTIME_DIR/tavix/tavix.lock ]] && fail "the instance lock was left behind"
+# The first start gave the user the program's default settings.
+grep -q '^Language=' "$XDG_CONFIG_HOME/tavix/config.ini" 2>/dev/null ||
+  fail "the default config.ini was not copied for the user"
 echo "startup-check: passed"

@@ -1,0 +1,50 @@
+#pragma once
+// The one document of a run and what goes with it: the document session (in the
+// program's language and unit system, restoring models through the model
+// factory), the recent-documents list kept in the user's config.ini, and the
+// view of both that the document commands use. The start-up makes one and
+// attaches the main window to it.
+
+#include "tavix/document/DataManager.h"
+#include "tavix/document/RecentFileManager.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/ui/DataManagerService.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace tavix {
+
+class TdmMain;
+class TMainFrm;
+
+class TProgramDocument {
+public:
+    // Language, unit system, config.ini and the scratch document's folder come
+    // from dm.
+    explicit TProgramDocument(const TdmMain& dm);
+    // Frees the open document without saving (the main window asked before it
+    // closed) and writes the recent list into config.ini.
+    ~TProgramDocument();
+    TProgramDocument(const TProgramDocument&) = delete;
+    TProgramDocument& operator=(const TProgramDocument&) = delete;
+
+    // The service to give the main window.
+    IDocumentService& Service() { return Service_; }
+    TDocumentSession& Session() { return Session_; }
+    TRecentFileManager& RecentFiles() { return *RecentFiles_; }
+
+    // Connects the window: its recent menu follows the list, its language and unit
+    // changes reach the document.
+    void Attach(TMainFrm& window);
+
+private:
+    TModelFactory Factory_;
+    TDocumentSession Session_;
+    std::unique_ptr<TRecentFileManager> RecentFiles_;
+    TDataManagerService Service_;
+    QPointer<TMainFrm> Window_;
+};
+
+} // namespace tavix

@@ -1,0 +1,49 @@
+#include "tavix/ui/ProgramDocument.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/MainWindow.h"
+
+namespace tavix {
+
+TProgramDocument::TProgramDocument(const TdmMain& dm)
+    : RecentFiles_(std::make_unique<TRecentFileManager>(dm.ConfigFileName(),
+                                                        dm.DataFolder / DefaultDocumentName)),
+      Service_(Session_) {
+    Session_.CurrentState.CurrentLanguageName = dm.Language;
+    Session_.CurrentState.CurrentUnitName = dm.UnitSystem;
+    Session_.ModelFactory = [this](const std::string& code) { return Factory_.CreateModel(code); };
+    Session_.RecentFiles = RecentFiles_.get();
+    RecentFiles_->OnChange = [this](TRecentFileManager&) {
+        if (Window_) {
+            Window_->RecentFilesChanged();
+        }
+    };
+}
+
+TProgramDocument::~TProgramDocument() {
+    Session_.RecentFiles = nullptr;
+    Session_.Close();
+    Session_.CurrentModel.reset();
+    RecentFiles_->OnChange = nullptr;
+    RecentFiles_.reset();
+}
+
+void TProgramDocument::Attach(TMainFrm& window) {
+    Window_ = &window;
+    window.SetRecentFiles(RecentFiles_.get());
+    window.OnLanguageChanged = [this](const std::string& language) {
+        Session_.CurrentState.CurrentLanguageName = language;
+        if (TDataManager* document = Session_.DataManager()) {
+            document->SetLanguage(language);
+        }
+    };
+    window.OnUnitSystemChanged = [this](const std::string& unitSystem) {
+        Session_.CurrentState.CurrentUnitName = unitSystem;
+        if (TDataManager* document = Session_.DataManager()) {
+            document->SetUnitSystem(unitSystem);
+        }
+    };
+}
+
+} // namespace tavix
