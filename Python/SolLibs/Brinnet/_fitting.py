@@ -4,7 +4,8 @@
 minimisers; any other name goes to scipy.optimize.minimize as its method
 (the default "SLSQP"). Every road searches in variables scaled to the bounds
 (logarithmic for positive bounds spanning two decades or more), so that
-SciPy's difference steps are relative to each variable too.
+SciPy's difference steps are relative to each variable too. Every road ends
+when the run marker is gone (exit flag -1), answering the best point found.
 """
 
 import numpy
@@ -13,7 +14,8 @@ from scipy.optimize import minimize
 from SolCommon import ArrayView, as_float, as_int, resolve_rng
 
 from ._common import first, floats
-from ._optimizers import _box, minimize_BFGS, minimize_GA, minimize_PSO
+from ._optimizers import EXIT_MESSAGES, _box, minimize_BFGS, minimize_GA, minimize_PSO
+from ._runtime import stop_requested
 
 OWN_ROADS = ("PSO", "GA", "BFGS")
 
@@ -103,6 +105,52 @@ def _from_own(result, method):
                      getattr(result, "message", ""), method, getattr(result, "nfev", None))
 
 
+# Largest violation of a constraint that a stopped SciPy search may keep in
+# the point it answers.
+_CONSTRAINT_TOLERANCE = 1e-6
+
+
+class _Stopped(Exception):
+    """The run marker went while SciPy's search was running."""
+
+
+class _Tracked:
+    """The objective in search variables; remembers the best admissible point
+    evaluated and raises _Stopped once the run marker is gone, since SciPy's
+    searches offer no way to be stopped from outside."""
+
+    def __init__(self, ObjFun, Constraints, scaling):
+        self.ObjFun = ObjFun
+        self.Constraints = Constraints
+        self.scaling = scaling
+        self.best_z = None
+        self.best_y = None
+
+    def admissible(self, x):
+        try:
+            for c in self.Constraints:
+                v = numpy.asarray(c["fun"](x), dtype=numpy.float64)
+                if c["type"] == "eq" and not (numpy.abs(v) <= _CONSTRAINT_TOLERANCE).all():
+                    return False
+                if c["type"] == "ineq" and not (v >= -_CONSTRAINT_TOLERANCE).all():
+                    return False
+        except Exception:
+            return False
+        return True
+
+    def __call__(self, z, *args):
+        if stop_requested():
+            raise _Stopped()
+        x = self.scaling.to_x(z)
+        y = self.ObjFun(x, *args)
+        value = float(y)
+        if value == value and (self.best_y is None or value < self.best_y) \
+                and self.admissible(x):
+            self.best_z = numpy.array(z, dtype=numpy.float64).reshape(-1)
+            self.best_y = value
+        return y
+
+
 def _scipy_road(ObjFun, Constraints, FitPar, method):
     Lb = floats(FitPar["Fit_Lb"])
     n = Lb.size
@@ -116,10 +164,21 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
         return lambda z, *args: fn(scaling.to_x(z), *args)
 
     wrapped = [{"type": c["type"], "fun": in_units(c["fun"])} for c in Constraints]
-    res = minimize(fun=in_units(ObjFun), x0=scaling.to_z(x0), args=(), method=method, jac=None,
-                   hess=None, hessp=None, bounds=tuple(scaling.z_bounds()), constraints=wrapped,
-                   tol=FitPar["Fit_tol"], callback=None,
-                   options={"maxiter": FitPar["Fit_maxiter"], "disp": FitPar["Fit_disp"]})
+    tracked = _Tracked(ObjFun, Constraints, scaling)
+    try:
+        res = minimize(fun=tracked, x0=scaling.to_z(x0), args=(), method=method, jac=None,
+                       hess=None, hessp=None, bounds=tuple(scaling.z_bounds()),
+                       constraints=wrapped, tol=FitPar["Fit_tol"], callback=None,
+                       options={"maxiter": FitPar["Fit_maxiter"], "disp": FitPar["Fit_disp"]})
+    except _Stopped:
+        if tracked.best_z is None:
+            # stopped before any usable point: no result to answer
+            best = numpy.full(n, numpy.nan)
+            return FitResult(ArrayView(best), float("nan"), -1, False, EXIT_MESSAGES[-1],
+                             method, None)
+        best = numpy.ascontiguousarray(scaling.to_x(tracked.best_z), dtype=numpy.float64)
+        return FitResult(ArrayView(best), tracked.best_y, -1, False, EXIT_MESSAGES[-1],
+                         method, None)
     best = numpy.ascontiguousarray(scaling.to_x(res.x), dtype=numpy.float64)
     return FitResult(ArrayView(best), float(res.fun), int(getattr(res, "status", 0) or 0),
                      bool(getattr(res, "success", False)), str(getattr(res, "message", "")),

@@ -345,6 +345,7 @@ BFGS_MESSAGES = {
     1: "求解成功",
     0: "迭代达到最大次数",
     2: "沿搜索方向目标函数不再下降",
+    -1: "强制退出",
 }
 
 
@@ -465,7 +466,8 @@ def minimize_BFGS(ObjFun, maxiter, Constraints, disp, x0, Lb, Ub, line_tol, grad
     direction projected on the box, and the constraints of the list as the
     penalty Hfun(x, 1) added to the objective. Stops when the L1 norm of the
     projected gradient falls below grad_tol or the curvature vanishes
-    (exitflag 1), when no decrease is found (2), or after maxiter iterations,
+    (exitflag 1), when no decrease is found (2), when the run marker is gone
+    (-1, checked before each iteration), or after maxiter iterations,
     returning the last point with exit flag 0 and a message.
 
     The caller's x0 buffer holds the latest accepted point afterwards."""
@@ -540,6 +542,9 @@ def minimize_BFGS(ObjFun, maxiter, Constraints, disp, x0, Lb, Ub, line_tol, grad
     elif float(numpy.sum(numpy.abs(project_gradient(g, z)))) < grad_tol:
         exitflag = 1
     while exitflag == 0 and k < maxiter and passes < 2 * maxiter + 2:
+        if stop_requested():
+            exitflag = -1
+            break
         passes += 1
         d = project_direction(-(H @ g), z)
         if not float(d @ g) < 0.0:

@@ -95,3 +95,25 @@ def test_constraint_list_order_and_bfgs_start_write_back():
     result = Fitting_Function(objective, eq, ineq, settings, {})
     numpy.testing.assert_allclose(result[0].base, [2.0, 1.0], atol=1e-5)
     numpy.testing.assert_array_equal(settings["Fit_x0"], result[0].base)
+
+
+@pytest.mark.parametrize("method", ["SLSQP", "BFGS"])
+def test_stop_marker_ends_the_gradient_roads(method, marker):
+    # The marker goes while the fit runs: the search ends soon after with
+    # exit flag -1 and the best point it has evaluated, scored by its value.
+    import os
+    eq, ineq, dim, lap, _ = demo_functions()
+    processed, data, fit = buildup(X_TRUE)
+    calls = []
+
+    def objective(x):
+        calls.append(1)
+        if len(calls) == 5 and marker.exists():
+            os.remove(marker)
+        return Objective_Function(dim, lap, processed, data, fit, BASIC, x)[0]
+
+    result = Fitting_Function(objective, eq, ineq, fit_settings(method), BASIC)
+    assert result.exitflag == -1 and not result.success
+    assert len(calls) < 20
+    assert numpy.isfinite(result[0].base).all()
+    assert result[1] == pytest.approx(objective(result[0].base), rel=1e-12)
