@@ -142,6 +142,17 @@ def _filtration(value):
     return F
 
 
+def _check_history(values, what):
+    """Refuses a computed history that holds a value that is not a finite
+    number: such a history is no forecast, and would reach the caller as
+    nulls under a success code."""
+    for period in values:
+        for value in period:
+            if not math.isfinite(value):
+                raise ValueError("the %s history holds a value that is not a finite number"
+                                 % what)
+
+
 def _period_mask(t, FPT, k):
     """The samples of flow period k, both ends included."""
     lower = 0.0 if k == 0 else FPT[k - 1]
@@ -283,10 +294,12 @@ class WTM(object):
                 Lts4Pressure, Lps4Pressure = HP_Function(
                     Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar, FitPar,
                     BasicPar, best_x)
+                _check_history(Lps4Pressure, "pressure")
             if "Flow_Period_Pressure" in DataPar and DataPar["Flow_Period_Pressure"].size > 0:
                 Lts4Rate, Lqs4Rate = HQ_Function(
                     Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar, FitPar,
                     BasicPar, best_x)
+                _check_history(Lqs4Rate, "rate")
         except Exception:
             raise _fail(MESSAGE_HISTORY_DESIGN, 7)
         WYCYYCPar = Dimensionless_Function(best_x, BasicPar)[0]
@@ -419,6 +432,7 @@ class WTM(object):
             Lts4Pressure, Lps4Pressure = HP_Function(Dimensionless_Function, LaplacePwD_Function,
                                                      ProcessedPar, DataPar, FitPar, BasicPar,
                                                      best_x)
+            _check_history(Lps4Pressure, "pressure")
         except Exception:
             raise _fail(MESSAGE_HISTORY_MATCHING, 7)
 

@@ -158,6 +158,8 @@ MATCHING_FAILURES = [
     ("model fails during the fit", "FAKEfailing_laplace", _set("fit", "Fit_x0", [1.0]), 6),
     ("no such optimiser", DEMO_ID, _set("fit", "Fit_method", "NoSuchMethod"), 6),
     ("history from a negative time", DEMO_ID, _set("fit", "mintime", [-1.0]), 7),
+    ("a history that overflows the inversion", DEMO_ID,
+     lambda data, fit: data["Flow_Period_Time"].__setitem__(-1, 1e300), 7),
     ("unit factors without JSON form", "FAKEbad_factors", _set("fit", "Fit_x0", []), 8),
 ]
 
@@ -254,6 +256,11 @@ DESIGN_FAILURES = [
     ("model method raises", "FAKEraising", {}, 5),
     ("no flow period", DEMO_ID, {"Flow_Period_Time": [], "Flow_Period_Rate": []}, 7),
     ("no initial pressure", DEMO_ID, {"Fit_Pinitial": []}, 7),
+    # a history holding no number is a failure, not a forecast of nulls
+    ("a rate without a value", DEMO_ID, {"Flow_Period_Rate": [None, 0.0]}, 7),
+    ("an imposed pressure without a value", DEMO_ID,
+     {"Flow_Period_Pressure": [float("nan"), 30.0]}, 7),
+    ("a period that overflows the inversion", DEMO_ID, {"Flow_Period_Time": [10.0, 1e300]}, 7),
     ("unit factors without JSON form", "FAKEbad_factors", {"Fit_x0": [1.0]}, 8),
 ]
 
