@@ -419,7 +419,17 @@ def gamma(x):
 
 
 def gammainc(x, z):
-    """Regularised lower incomplete gamma P(x, z) = gamma(x, z) / Gamma(x)."""
+    """Regularised lower incomplete gamma P(x, z) = gamma(x, z) / Gamma(x).
+
+    Inside the domain (x > 0, z >= 0, both finite) the value is SciPy's
+    regularised incomplete gamma function. An adaptive integration of
+    t^(x-1) e^-t from 0 with a first estimate of 0 returns at once when its
+    first samples all miss the integrand's peak (P(1.5, 1000) came out near
+    1e-105 instead of 1), and its absolute tolerance loses every digit of a
+    small P; the integration below is kept for the values outside the
+    domain only."""
+    if math.isfinite(x) and math.isfinite(z) and x > 0.0 and z >= 0.0:
+        return float(_sp.gammainc(x, z))
 
     def f(t):
         return t ** (x - 1) * math.exp(-t)

@@ -62,6 +62,14 @@ def test_gammainc_against_mpmath():
     assert not bad
 
 
+def test_gammainc_where_the_integrand_is_far_from_the_ends():
+    # an integration from 0 with a first estimate of 0 stopped at once when
+    # its five samples all missed the peak: P(1.5, 1000) came out 1.7e-105
+    bad = [(a, z, Special.Gammainc(a, z), ref) for a, z, ref in REF["gammainc_wide"]
+           if _rel(Special.Gammainc(a, z), ref) > 1e-9]
+    assert not bad
+
+
 def test_gamma_is_finite_up_to_its_overflow():
     # the Stirling form overflowed from x = 143.5 although Gamma(171.6) is finite
     for x in (143.0, 150.0, 171.0, 171.6):

@@ -23,6 +23,11 @@ GAMMA_X = [1e-5, 0.05, 0.0999, 0.1, 0.5, 1.0, 1.5, 1.99, 2.0, 3.0, 4.99, 5.0, 7.
 GAMMAINC = [(1.0, 5e-5), (1.0, 0.0001), (1.0, 0.5), (1.0, 3.0), (0.5, 5e-5), (0.5, 0.0001),
             (0.5, 0.00010001), (0.5, 1.0), (0.5, 10.0), (0.2, 2.0), (1.1, 0.7), (2.0, 3.0),
             (3.5, 1.0), (3.5, 6.0), (10.0, 8.0), (1.2, 0.01)]
+# Shapes and limits where the integrand's mass is far from the ends of [0, z]
+# or tiny: checked to a relative tolerance.
+GAMMAINC_WIDE = [(1.5, 1000.0), (3.0, 1000.0), (10.0, 1000.0), (50.0, 100.0), (50.0, 20.0),
+                 (50.0, 5.0), (10.0, 0.1), (3.0, 1e-6), (3.0, 0.001), (1.5, 1e-6),
+                 (0.5, 50.0), (1.05, 200.0), (2.5, 30.0), (100.0, 100.0), (0.05, 0.02)]
 
 
 def fl(v):
@@ -31,7 +36,7 @@ def fl(v):
 
 def main():
     out = {"besseli": [], "besselk": [], "i1_i0": [], "k1_k0": [], "int_i0": [], "int_k0": [],
-           "gamma": [], "gammainc": []}
+           "gamma": [], "gammainc": [], "gammainc_wide": []}
     for v in ORDERS_I:
         for x in X:
             out["besseli"].append([v, x, fl(mp.besseli(v, x))])
@@ -48,6 +53,8 @@ def main():
         out["gamma"].append([x, fl(mp.gamma(x))])
     for a, z in GAMMAINC:
         out["gammainc"].append([a, z, fl(mp.gammainc(a, 0, z, regularized=True))])
+    for a, z in GAMMAINC_WIDE:
+        out["gammainc_wide"].append([a, z, fl(mp.gammainc(a, 0, z, regularized=True))])
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "special_reference.json")
     with open(path, "w", encoding="utf-8") as fh:
         json.dump(out, fh, indent=0)
