@@ -293,6 +293,7 @@ class ZOZI(object):
             _check_history(Lps4Pressure)
         # 7. the conversion factors at x
         WYCYYCPar = Dimensionless_Function(x, BasicPar)[0]
+        _check_factors(WYCYYCPar)
         return {
             "Lts4Pressure": Lts4Pressure,
             "Lps4Pressure": Lps4Pressure,
@@ -419,6 +420,7 @@ class ZOZI(object):
         _check_history(Lps4Pressure)
         # 14. the conversion factors at the best point
         WYCYYCPar = Dimensionless_Function(best_x, BasicPar)[0]
+        _check_factors(WYCYYCPar)
         return {
             "Lts4Pressure": Lts4Pressure,
             "Lps4Pressure": Lps4Pressure,
@@ -434,6 +436,22 @@ class ZOZI(object):
             "FitExitFlag": [exitflag],
             "FitMessage": fit_message,
         }
+
+
+def _check_factors(WYCYYCPar):
+    """The unit factors that turn the model's dimensionless time and pressure
+    into hours and MPa must be positive finite numbers; basic parameters such
+    as B = 0 give an infinite pressure factor and a history that says
+    nothing."""
+    for key in ("C0t", "C0p", "C0q"):
+        value = WYCYYCPar.get(key) if isinstance(WYCYYCPar, dict) else None
+        try:
+            ok = value is not None and math.isfinite(float(value)) and float(value) > 0.0
+        except (TypeError, ValueError):
+            ok = False
+        if not ok:
+            raise RequestError("the basic parameters give the unit factor %s = %r; check "
+                               "BasicPar" % (key, value))
 
 
 def _check_history(Lps):

@@ -3,6 +3,7 @@ failure replies, the stop marker and the log file."""
 
 import copy
 import json
+import math
 
 import numpy
 import pytest
@@ -301,3 +302,13 @@ def test_design_with_an_unknown_model_method(model):
     DataPar, FitPar = design_request()
     reply = ZOZI().start_WellTestDesign(model, DataPar, FitPar, BASIC)
     assert reply["messagecode"] == [1] and model in reply["message"]
+
+
+@pytest.mark.parametrize("key, value", [("B", 0.0), ("h", math.inf), ("miu", 0.0)])
+def test_design_with_basic_parameters_giving_no_unit_factors(key, value):
+    # B = 0 made the pressure factor infinite: the history came out flat at
+    # the initial pressure with a null factor, under the success code
+    DataPar, FitPar = design_request()
+    reply = strict_json(ZOZI().start_WellTestDesign(CLOSED, DataPar, FitPar,
+                                                    dict(BASIC, **{key: value})))
+    assert list(reply) == ["message", "messagecode"] and reply["messagecode"] == [1]
