@@ -9,6 +9,7 @@
 # _multiphase and the saturation paths in _saturation.
 
 from . import _dispatch, _doc, _single
+from ._common import check_finite
 
 __doc__ = _doc.TEXT
 
@@ -21,8 +22,16 @@ def Ilvarn(IFModelID, BasicPar):
 
 def Ilvarn0(BasicPar, /):
     """One fluid property named by BasicPar["IFModelID"] ("Oil_Bo", "Gas_Z",
-    ...) over the pressure list "P"; None when it names none of the 23."""
-    return _single.single_property(BasicPar)
+    ...) over the pressure list "P"; None when it names none of the 23.
+
+    A result holding a non-finite number is refused, as the dispatcher
+    refuses it: such a value is no answer."""
+    result = _single.single_property(BasicPar)
+    if isinstance(result, dict):
+        what = "the property request \"%s\"" % BasicPar["IFModelID"]
+        for value in result.values():
+            check_finite(value, what)
+    return result
 
 
 __all__ = ["Ilvarn", "Ilvarn0"]

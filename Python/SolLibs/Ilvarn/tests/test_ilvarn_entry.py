@@ -209,3 +209,20 @@ def test_every_correlation_answers_finite_numbers_and_leaves_par_alone(key):
         if key.startswith(type_key[:-4]):
             with pytest.raises(UnboundLocalError):
                 Ilvarn.Ilvarn(key, dict(FULL, **{type_key: FULL[type_key].lower()}))
+
+
+@pytest.mark.parametrize("request_id, change", [
+    ("Oil_Bo", {"T": float("nan")}),
+    ("Oil_Pb", {"RsoSat": float("inf")}),
+    ("Oil_Rso", {"P": [float("nan"), 10.0, 20.0, 25.0]}),
+])
+def test_single_property_with_no_finite_answer_is_an_error(request_id, change):
+    # the dispatcher refused such results, the single-property road handed
+    # them on, and a strict reply carried null as the property's value
+    par = dict(OIL_REQUEST, IFModelID=request_id)
+    if request_id == "Oil_Bo":
+        rso = Ilvarn.Ilvarn0(dict(OIL_REQUEST, IFModelID="Oil_Rso"))
+        par.update(Rso=rso["Rso"], dRsodP=rso["dRsodP"])
+    par.update(change)
+    with pytest.raises(ValueError, match="non-finite"):
+        Ilvarn.Ilvarn0(par)
