@@ -93,7 +93,21 @@ void TXmlObject::LoadFromFile(const std::filesystem::path& fileName) {
 
 void TXmlObject::SaveToFile(const std::filesystem::path& fileName) const {
     std::ostringstream out;
-    Document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    // The bytes are always UTF-8; a declaration that names another encoding (a
+    // file loaded from the Chinese code page) would have the file misread on the
+    // next load, so the copy written names UTF-8.
+    pugi::xml_node declaration = Document_->first_child();
+    pugi::xml_attribute declared = declaration.type() == pugi::node_declaration
+                                       ? declaration.attribute("encoding")
+                                       : pugi::xml_attribute();
+    if (declared && !SameTextAscii(declared.value(), "UTF-8")) {
+        pugi::xml_document copy;
+        copy.reset(*Document_);
+        copy.first_child().attribute("encoding") = "UTF-8";
+        copy.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    } else {
+        Document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    }
     WriteFileAtomic(fileName, out.str());
 }
 

@@ -54,6 +54,15 @@ TEST(TXmlObject, ReadsFilesDeclaredInTheChineseCodePage) {
     xml.LoadFromFile(dir.Write("gbk.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?>"
                                           "<R><I Name=\"\xD1\xB9\xC1\xA6\"/></R>"));
     EXPECT_TRUE(xml.FindChildByAttribute("Name", "\xE5\x8E\x8B\xE5\x8A\x9B"));
+
+    // Saved again (as UTF-8), the file must not still claim the code page: the
+    // next load would decode the UTF-8 bytes as GBK and garble every text.
+    xml.SaveToFile(dir / "saved.xml");
+    TXmlObject back;
+    back.LoadFromFile(dir / "saved.xml");
+    EXPECT_TRUE(back.FindChildByAttribute("Name", "\xE5\x8E\x8B\xE5\x8A\x9B"));
+    // The document in memory keeps its declaration.
+    EXPECT_STREQ(xml.Document().first_child().attribute("encoding").value(), "GB2312");
 }
 
 TEST(TXmlObject, BadFilesRaiseTheLoadErrorAndKeepTheDocument) {
