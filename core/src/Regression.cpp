@@ -56,17 +56,27 @@ bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double&
     const int n = x.empty() ? 0 : static_cast<int>(x.size()) - 1;
     CheckPoints("FitStraightLine", n, x, y);
     const auto count = static_cast<size_t>(n);
+    if (kind != 0 && kind != 1 && kind != 2) {
+        return true;
+    }
+    // A line the points do not fix is a failed fit, not a line of 0 or NaN.
+    if (n < 1) {
+        return false;
+    }
+    auto keep = [&](double s, double c) {
+        if (!std::isfinite(s) || !std::isfinite(c)) {
+            return false;
+        }
+        slope = s;
+        intercept = c;
+        return true;
+    };
     if (kind == 1) {
         double sum = 0;
         for (size_t i = 1; i <= count; ++i) {
             sum += y[i] / n;
         }
-        intercept = sum;
-        slope = 0;
-        return true;
-    }
-    if (kind != 0 && kind != 2) {
-        return true;
+        return keep(0, sum);
     }
     // Scaled to magnitudes of about one so that large times or pressures do not
     // swamp the sums.
@@ -82,9 +92,7 @@ bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double&
         sy += y[i] / ey;
     }
     if (kind == 2) {
-        slope = (sy / sx) * (ey / ex);
-        intercept = 0;
-        return true;
+        return keep((sy / sx) * (ey / ex), 0);
     }
     // s = (sum(xs*ys) - n*gx*gy) / (sum(xs^2) - n*gx^2), summed about the means:
     // the same value, without the cancellation that loses the slope of points
@@ -97,11 +105,12 @@ bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double&
         cxy += dx * (y[i] / ey - gy);
         cxx += dx * dx;
     }
+    if (!(cxx > 0)) {
+        return false; // every X the same: no slope
+    }
     const double s = cxy / cxx;
     const double c = gy - gx * s;
-    slope = s * ey / ex;
-    intercept = c * ey;
-    return true;
+    return keep(s * ey / ex, c * ey);
 }
 
 void SolveLinearSystem(Tary2Double& a, TaryDouble& b, TaryDouble& x) {

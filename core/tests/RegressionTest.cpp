@@ -44,6 +44,19 @@ TEST(Regression, FitKinds) {
     EXPECT_TRUE(FitStraightLine(x, y, 9, slope, intercept));
     EXPECT_EQ(slope, 11);
     EXPECT_EQ(intercept, 12);
+    // Points that do not fix the line: the fit fails and leaves both values.
+    const TaryDouble same{0, 2, 2, 2}, zeroSum{0, -1, 1};
+    struct TCase {
+        TaryDouble X, Y;
+        int Kind;
+    };
+    for (const TCase& c : {TCase{{0}, {0}, 0}, TCase{{0}, {0}, 1}, TCase{same, y, 0},
+                           TCase{{0, 5}, {0, 1}, 0}, TCase{zeroSum, {0, 1, 2}, 2}}) {
+        slope = 11, intercept = 12;
+        EXPECT_FALSE(FitStraightLine(c.X, c.Y, c.Kind, slope, intercept)) << c.Kind;
+        EXPECT_EQ(slope, 11);
+        EXPECT_EQ(intercept, 12);
+    }
     // All x equal: no slope, by the floating-point model rather than an exception.
     EXPECT_TRUE(std::isnan(RegressionSlope(3, TaryDouble{0, 2, 2, 2}, y)));
     EXPECT_THROW(RegressionSlope(5, x, y), std::out_of_range);

@@ -19,7 +19,9 @@ double RegressionIntercept(int n, const TaryDouble& x, const TaryDouble& y);
 //   Kind 1  horizontal line through the mean of Y (Slope 0);
 //   Kind 2  line through the origin, Slope = sum(Y)/sum(X) (Intercept 0);
 //   any other Kind leaves Slope and Intercept as they were.
-// Always returns true.
+// Returns false, leaving Slope and Intercept as they were, when the points do not
+// fix the line: no point, fewer than two distinct X for Kind 0, sum(X) = 0 for
+// Kind 2, or a result that is not a finite number. Otherwise true.
 bool FitStraightLine(const TaryDouble& x, const TaryDouble& y, int kind, double& slope,
                      double& intercept);
 
