@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -142,6 +143,51 @@ TEST_F(DurmontErrors, HandlerMayChangeWhileThreadsCompute) {
     for (const auto& r : other.Reports) {
         EXPECT_EQ(r.Message, "参数不合适");
     }
+}
+
+// A window that goes away takes its handler off and frees the context: the
+// change must wait for a report already inside the old handler, or that report
+// would go on using freed memory.
+TEST_F(DurmontErrors, ChangingTheHandlerWaitsForRunningReports) {
+    struct TSlowContext {
+        std::atomic<bool> Entered{false};
+        std::atomic<bool> Finished{false};
+        static void Handle(void* context, ESpecfunError, const char*, const char*) {
+            auto* self = static_cast<TSlowContext*>(context);
+            self->Entered = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            self->Finished = true;
+        }
+    };
+    TSlowContext slow;
+    SetDurmontErrorHandler(&TSlowContext::Handle, &slow);
+    std::thread worker([] {
+        TIntrusivePtr<IBessel> own = NewDurmont();
+        double i = 0;
+        double k = 0;
+        own->BesselIKnu(i, k, -1.0, 0.5);
+    });
+    while (!slow.Entered) {
+        std::this_thread::yield();
+    }
+    SetDurmontErrorHandler(nullptr, nullptr);
+    EXPECT_TRUE(slow.Finished);
+    worker.join();
+
+    // A handler that takes itself off does not wait for itself.
+    struct TSelfRemoving {
+        static void Handle(void* context, ESpecfunError, const char*, const char*) {
+            SetDurmontErrorHandler(nullptr, nullptr);
+            ++*static_cast<int*>(context);
+        }
+    };
+    int calls = 0;
+    SetDurmontErrorHandler(&TSelfRemoving::Handle, &calls);
+    double i = 0;
+    double k = 0;
+    B->BesselIKnu(i, k, -1.0, 0.5);
+    B->BesselIKnu(i, k, -1.0, 0.5);
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

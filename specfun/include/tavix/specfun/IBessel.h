@@ -58,7 +58,10 @@ TAVIX_SPECFUN_EXPORT void GetDurmont(tavix::IBessel** bessel);
 
 // Sets the handler that hears of the library's domain errors and
 // non-converging iterations (nullptr: none). Safe to call while other threads
-// compute; a handler already running finishes with its old context.
+// compute: it returns once every running call of the previous handler has
+// finished, so the previous context may be freed then. Called from inside a
+// handler it does not wait. A handler must therefore not wait for the thread
+// that changes the handler.
 TAVIX_SPECFUN_EXPORT void SetDurmontErrorHandler(tavix::TSpecfunErrorHandler handler,
                                                  void* context);
 
