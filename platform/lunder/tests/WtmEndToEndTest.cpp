@@ -119,8 +119,10 @@ TEST(WtmEndToEnd, DesignedBuildupIsMatchedBackToItsVariables) {
     data["t"] = t;
     data["p"] = p;
     data["Flow_Period_Selected"] = 1;
+    CreateStopMarker(Wtm().Config().StopFileName); // the fit runs while the marker exists
     const TJson match =
         Answer(*runner, WTMStartTypeCurveMatchingRequest(kDemoModel, data, FitSettings(), Basic()));
+    DeleteStopMarker(Wtm().Config().StopFileName);
     ASSERT_EQ(JsonMessageCode(match), 0) << match.dump();
     const std::vector<double> fitted = JsonNumberArray(match, "VarValue");
     ASSERT_EQ(fitted.size(), 3u);
