@@ -348,9 +348,18 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
     Database_->CreateTable(staging, FieldItems(schema));
     try {
         Database_->BeginBatch();
+        // The batch's rows reach the disk when it ends: that failure is raised on
+        // the normal path and only swallowed while another exception is on its way.
         struct TEnd {
             tinydb::TTinyDatabase& D;
+            bool Ended = false;
+            void End() {
+                Ended = true;
+                D.EndBatch();
+            }
             ~TEnd() {
+                if (Ended)
+                    return;
                 try {
                     D.EndBatch();
                 } catch (...) {
@@ -361,6 +370,7 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
         Table_->Open();
         fill(*Table_);
         Table_->Close();
+        end.End();
     } catch (...) {
         CloseCursor();
         try {
@@ -382,9 +392,18 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
     }
     {
         Database_->BeginBatch();
+        // The batch's rows reach the disk when it ends: that failure is raised on
+        // the normal path and only swallowed while another exception is on its way.
         struct TEnd {
             tinydb::TTinyDatabase& D;
+            bool Ended = false;
+            void End() {
+                Ended = true;
+                D.EndBatch();
+            }
             ~TEnd() {
+                if (Ended)
+                    return;
                 try {
                     D.EndBatch();
                 } catch (...) {
@@ -412,6 +431,7 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
         }
         source.Close();
         Table_->Close();
+        end.End();
     }
     Database_->DeleteTable(staging);
 }

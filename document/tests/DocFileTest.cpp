@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
 
 namespace tavix {
 namespace {
@@ -540,6 +543,37 @@ TEST(DocFileForms, FailedRewriteLeavesTheTableAsItWas) {
 }
 
 // ---- Directory, notes, results, cache ----------------------------------------------------------
+
+// Rows written in a batch reach the disk when the batch ends; a write that fails
+// there (here: the file may not grow) is an error, not a quiet success.
+TEST(DocFileForms, AFailedWriteToDiskIsReported) {
+    TTempDir dir;
+    const std::filesystem::path file = dir / "full.tavix";
+    TTinydbTavixFile f;
+    f.CreateDocument(Info(file));
+    std::vector<double> t, v;
+    for (int i = 0; i < 20000; ++i) {
+        t.push_back(i);
+        v.push_back(0.5 * i);
+    }
+    const TTestDataRecord big = Series(t, v);
+
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(file) + 64 * 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        f.WriteTimeDataTable(big, "TestTable0");
+    } catch (const std::exception&) {
+        raised = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(raised);
+}
 
 TEST(DocFileTables, DirectoryNotesResultsAndCache) {
     TTempDir dir;
