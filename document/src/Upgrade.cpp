@@ -9,7 +9,14 @@
 #include "tavix/tinydb/Database.h"
 #include "tavix/tinydb/Table.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tavix {
 
@@ -96,16 +103,88 @@ void RebuildKeepingRows(TTinydbTavixFile& f, const TSchema& s) {
 
 } // namespace
 
+// The steps change several tables one after the other, so they run on a copy
+// beside the document; the copy replaces the document only once every step has
+// succeeded and it is on disk. Any failure leaves the document as it was (and
+// open), and is raised: a half-upgraded file without the mark would have its rate
+// history shifted once more on the next load.
 void TTinydbTavixFile::UpgradeOldDocument() {
+    namespace fs = std::filesystem;
     RequireOpen();
     if (StoredLayoutVersion() >= kDocumentLayoutVersion)
         return;
-    UpgradeCurrentState();
-    UpgradeRateHistories();
-    UpgradeChartTitles();
-    UpgradeDirectory();
     CloseCursor();
-    WriteVersionMark();
+    Database_->Flush();
+    const fs::path target(Database_->FileName());
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (dir / ("." + target.filename().string() + ".upgrade.XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        throw EDocumentFileError("cannot upgrade the document " + target.string() + ": " +
+                                 std::strerror(errno));
+    ::close(fd);
+    auto removeTemp = [&] {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    };
+
+    std::unique_ptr<tinydb::TTinyDatabase> other;
+    // Points the cursor and the database component back at the document.
+    auto backToDocument = [&] {
+        CloseCursor();
+        Table_.reset();
+        if (Database_->Connected())
+            Database_->Close();
+        std::swap(Database_, other);
+        other.reset();
+        Table_ = std::make_unique<TTinyTable>(*Database_);
+    };
+    try {
+        fs::copy_file(target, temp, fs::copy_options::overwrite_existing);
+        other = std::make_unique<tinydb::TTinyDatabase>(Session_.get());
+        other->SetDatabaseName(temp);
+        other->SetFileName(temp);
+        other->SetKeepConnection(true);
+        other->Open();
+        Table_.reset();
+        std::swap(Database_, other);
+        Table_ = std::make_unique<TTinyTable>(*Database_);
+    } catch (const std::exception& e) {
+        if (!Table_)
+            Table_ = std::make_unique<TTinyTable>(*Database_);
+        other.reset();
+        removeTemp();
+        throw EDocumentFileError("cannot upgrade the document " + target.string() + ": " +
+                                 e.what());
+    }
+    try {
+        UpgradeCurrentState();
+        UpgradeRateHistories();
+        UpgradeChartTitles();
+        UpgradeDirectory();
+        CloseCursor();
+        WriteVersionMark();
+        Database_->Flush();
+    } catch (...) {
+        backToDocument();
+        removeTemp();
+        throw;
+    }
+    backToDocument();
+
+    // The upgraded copy takes the document's place; the document is reopened.
+    Database_->Close();
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        removeTemp();
+        Database_->Open();
+        throw EDocumentFileError("cannot upgrade the document " + target.string() + ": " + why);
+    }
+    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    Database_->Open();
 }
 
 // Step 1: the current-state table gains its later columns (and a model-code column

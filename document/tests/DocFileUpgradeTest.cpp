@@ -220,6 +220,42 @@ TEST(DocFileUpgrade, OlderLayoutsAreBroughtUpToDateOnce) {
     EXPECT_EQ(DumpDatabase(file), before);
 }
 
+// A step that fails after the rate history was shifted (a test table whose
+// well type is no number) leaves the document exactly as it was: the next load
+// must not find a half-upgraded file and shift the rates a second time.
+TEST(DocFileUpgrade, AFailedUpgradeLeavesTheDocumentAsItWas) {
+    TTempDir dir;
+    const std::string file = (dir / "bad.tavix").string();
+    BuildOldDocument(file, {{0, 5}, {10, 8}, {20, 0}}, 0);
+    {
+        TTinySession session("fixture-bad");
+        TTinyDatabase db(&session);
+        db.SetDatabaseName(file);
+        db.SetFileName(file);
+        db.Open();
+        db.DeleteTable("TestInfosTable");
+        CreateOldTable(db, "TestInfosTable", {{"TestWellType", ftString, 10}},
+                       {{std::string("x")}});
+        db.Close();
+    }
+    const std::string before = DumpDatabase(file);
+    for (int load = 0; load < 2; ++load) {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        EXPECT_THROW(f.UpgradeOldDocument(), std::exception);
+        // The open document is still the old one, and usable.
+        EXPECT_EQ(f.StoredLayoutVersion(), 0);
+        EXPECT_EQ(Read(f, "FlowRateHistoryDataTable").Value, (TaryDouble{0, 5, 8, 0}));
+        f.Close();
+        EXPECT_EQ(DumpDatabase(file), before);
+    }
+    // Nothing is left beside the document.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
 TEST(DocFileUpgrade, SevenColumnRateHistoryIsRebuiltAndExtended) {
     TTempDir dir;
     const std::string file = (dir / "old7.tavix").string();
