@@ -187,9 +187,14 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
         base = 16;
         s.remove_prefix(1);
     }
+    // One sign only: from_chars would read a second one, and negating its most
+    // negative value overflows.
+    if (s.empty() || s.front() == '-' || s.front() == '+') {
+        return defaultValue;
+    }
     long long value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) {
+    if (ec != std::errc() || end != s.data() + s.size()) {
         return defaultValue;
     }
     value = negative ? -value : value;

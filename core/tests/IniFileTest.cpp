@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace tavix {
 namespace {
 
@@ -85,6 +87,16 @@ TEST(IniFile, TypedReadsFallBackToTheDefault) {
     EXPECT_EQ(ini.ReadInteger("Language", "Hex", -1), 31);
     EXPECT_EQ(ini.ReadInteger("Language", "Bad", -1), -1);
     EXPECT_EQ(ini.ReadInteger("Language", "Empty", 7), 7);
+    // A second sign is not a number (negating the most negative value read after
+    // it would overflow); the extremes of 32 bits still read.
+    const TIniFile signs = TIniFile::FromText("[S]\nA=--9223372036854775808\n"
+                                              "B=-0x-8000000000000000\nC=--5\nD=+-5\n"
+                                              "E=-2147483648\nF=$7FFFFFFF\n");
+    for (const char* key : {"A", "B", "C", "D"}) {
+        EXPECT_EQ(signs.ReadInteger("S", key, 7), 7) << key;
+    }
+    EXPECT_EQ(signs.ReadInteger("S", "E", 7), INT32_MIN);
+    EXPECT_EQ(signs.ReadInteger("S", "F", 7), INT32_MAX);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Language", "Float", 0), 2.5e-3);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("Language", "Bad", 1.5), 1.5);
     EXPECT_TRUE(ini.ReadBool("Language", "Number", false));
