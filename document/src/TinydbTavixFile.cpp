@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -58,13 +60,20 @@ int GetInt(TTinyTable& t, const char* column, int fallback) {
         if (s.empty())
             return 0;
         char* end = nullptr;
-        long v = std::strtol(s.c_str(), &end, 10);
-        if (*end != '\0')
+        errno = 0;
+        long long v = std::strtoll(s.c_str(), &end, 10);
+        if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
             throw EDocumentFileError("column " + std::string(column) + " of table " +
                                      t.TableName() + " holds '" + s + "', not an integer");
         return static_cast<int>(v);
     }
-    return static_cast<int>(f->AsInteger());
+    // A damaged or foreign file may hold a value beyond the range of the record's
+    // integer: refused rather than wrapped into another number.
+    const int64_t v = f->AsInteger();
+    if (v < INT_MIN || v > INT_MAX)
+        throw EDocumentFileError("column " + std::string(column) + " of table " + t.TableName() +
+                                 " holds " + std::to_string(v) + ", beyond the integer range");
+    return static_cast<int>(v);
 }
 
 double GetFloat(TTinyTable& t, const char* column, double fallback) {

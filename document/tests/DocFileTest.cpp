@@ -3,6 +3,7 @@
 
 #include "DocFileTestUtil.h"
 
+#include "../src/FileInternals.h"
 #include "../src/Schema.h"
 
 #include "tavix/core/BaseParamCodes.h"
@@ -504,6 +505,28 @@ TEST(DocFileForms, TextLongerThanItsColumnIsRefusedAndNothingChanges) {
     EXPECT_TRUE(f.LocateSourceFile(path));
     EXPECT_FALSE(f.LocateSourceFile("*")) << "a star is no wildcard";
     EXPECT_FALSE(f.LocateSourceFile("/home/u/" + std::string(300, 'd') + "/a"));
+}
+
+// Integers read back from a damaged or foreign file are refused when they do not
+// fit the record's integer, never wrapped into another number.
+TEST(DocFileForms, IntegersBeyondTheIntRangeAreRefused) {
+    TTempDir dir;
+    TTinydbTavixFile f;
+    f.CreateDocument(Info(dir / "d.tavix"));
+    f.Database().CreateTable("Numbers", {tinydb::MakeFieldItem("T", tinydb::ftString, 20),
+                                         tinydb::MakeFieldItem("L", tinydb::ftLargeint, 0)});
+    tinydb::TTinyTable t(f.Database());
+    t.SetTableName("Numbers");
+    t.Open();
+    t.AppendRecord({std::string("99999999999"), int64_t(5000000000)});
+    t.AppendRecord({std::string("-12"), int64_t(-12)});
+    t.First();
+    EXPECT_THROW(docfile::GetInt(t, "T", 0), EDocumentFileError);
+    EXPECT_THROW(docfile::GetInt(t, "L", 0), EDocumentFileError);
+    t.Next();
+    EXPECT_EQ(docfile::GetInt(t, "T", 0), -12);
+    EXPECT_EQ(docfile::GetInt(t, "L", 0), -12);
+    t.Close();
 }
 
 TEST(DocFileForms, ResultWithBadNumberKeepsTheStoredOne) {
