@@ -97,6 +97,19 @@ void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressur
             }
         }
     } else {
+        // Form 4 scales the exponents by the rate before the period, form 5 by the
+        // change of rate into it; a zero there gives no superposition time at all
+        // (every X would be infinite, zero or not a number).
+        if (c > 1) {
+            const double scale = timeFunction == 4 ? Q(c - 1) : Q(c - 1) - Q(c);
+            if (scale == 0 || !std::isfinite(scale)) {
+                Bad(std::string(timeFunction == 4 ? "the period before period "
+                                                  : "the rate does not change into period ") +
+                    std::to_string(c) +
+                    (timeFunction == 4 ? " has no rate to superpose on"
+                                       : ": nothing to superpose"));
+            }
+        }
         for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
             // On the first period there is no earlier rate to superpose: X is the
             // elapsed time, as the single-rate forms give.

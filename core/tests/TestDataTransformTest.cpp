@@ -203,6 +203,22 @@ TEST(TransformTestData, RepeatedOrFallingSuperpositionTimesCutTheSeries) {
     }
 }
 
+// Superposition over rates that give no time (a drawdown after a shut-in for
+// form 4, which divides by the rate before the period; two periods at one rate
+// for form 5, which divides by the change of rate) is refused rather than
+// answered with X values that are not numbers.
+TEST(TransformTestData, RatesWithoutASuperpositionTimeAreRefused) {
+    TRecordingNotifier notifier;
+    TPeriodPoints p = Points({1, 2, 3}, [](double t) { return t; });
+    const THistory afterShutIn{{0, 0, 10, 20, 40}, {0, 0, 100, 0, 50}};
+    const THistory sameRate{{0, 0, 10, 40}, {0, 0, 100, 100}};
+    TTransformedTestData out;
+    EXPECT_THROW(out = Transform(p, afterShutIn, 3, 4), std::invalid_argument);
+    EXPECT_THROW(out = Transform(p, sameRate, 2, 5), std::invalid_argument);
+    EXPECT_EQ(out.Count, 0);
+    EXPECT_TRUE(notifier.Messages().empty());
+}
+
 TEST(TransformTestData, InputsThatDoNotFitAreRefused) {
     const THistory h{{0, 0, 10, 40}, {0, 0, 100, 0}};
     TPeriodPoints p = Points({1, 2, 3}, [](double t) { return t; });

@@ -52,7 +52,8 @@ double EquivalentProducingTime(int periodIndex, const TaryDouble& periodTimes,
 // For 4 and 5, X must increase strictly: at the first repeated or decreasing value
 // a warning goes to the notifier and the points are cut after it. Inputs that do
 // not fit (arrays shorter than their counts, a period outside the history, a time
-// function outside 1..5) throw std::invalid_argument and leave Out empty.
+// function outside 1..5, for 4 a zero rate before the period, for 5 no change of
+// rate into it) throw std::invalid_argument and leave Out empty.
 void TransformTestData(const TaryDouble& elapsedTimes, const TaryDouble& pressureChanges,
                        const TaryDouble& historyTimes, const TaryDouble& historyRates,
                        const TaryDouble& periodTimes, const TaryDouble& periodRates,
