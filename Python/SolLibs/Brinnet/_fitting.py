@@ -8,6 +8,8 @@ SciPy's difference steps are relative to each variable too. Every road ends
 when the run marker is gone (exit flag -1), answering the best point found.
 """
 
+import math
+
 import numpy
 from scipy.optimize import minimize
 
@@ -159,6 +161,13 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
     if x0.size != n:
         raise ValueError("Fit_x0 has %d values but Fit_Lb %d" % (x0.size, n))
     scaling, _, _ = _box(Lb, Ub, n)
+    # SciPy takes its settings as they come: its SLSQP never ends with a
+    # tolerance that is not a number, and a float iteration limit may be any
+    # size.
+    tol = as_float(FitPar["Fit_tol"])
+    if not (math.isfinite(tol) and tol >= 0.0):
+        raise ValueError("Fit_tol must be a finite number of 0 or more, got %r" % tol)
+    maxiter = as_int(FitPar["Fit_maxiter"])
 
     def in_units(fn):
         return lambda z, *args: fn(scaling.to_x(z), *args)
@@ -168,8 +177,8 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
     try:
         res = minimize(fun=tracked, x0=scaling.to_z(x0), args=(), method=method, jac=None,
                        hess=None, hessp=None, bounds=tuple(scaling.z_bounds()),
-                       constraints=wrapped, tol=FitPar["Fit_tol"], callback=None,
-                       options={"maxiter": FitPar["Fit_maxiter"], "disp": FitPar["Fit_disp"]})
+                       constraints=wrapped, tol=tol, callback=None,
+                       options={"maxiter": maxiter, "disp": FitPar["Fit_disp"]})
     except _Stopped:
         if tracked.best_z is None:
             # stopped before any usable point: no result to answer

@@ -157,6 +157,9 @@ MATCHING_FAILURES = [
     ("information not numeric", "FAKEbad_info", _set("fit", "Fit_x0", []), 45),
     ("model fails during the fit", "FAKEfailing_laplace", _set("fit", "Fit_x0", [1.0]), 6),
     ("no such optimiser", DEMO_ID, _set("fit", "Fit_method", "NoSuchMethod"), 6),
+    # SciPy's SLSQP never ended with a tolerance that is not a number
+    ("tolerance without a value", DEMO_ID, _set("fit", "Fit_tol", float("nan")), 6),
+    ("iteration limit of no integer value", DEMO_ID, _set("fit", "Fit_maxiter", 1e300), 6),
     ("history from a negative time", DEMO_ID, _set("fit", "mintime", [-1.0]), 7),
     ("a history that overflows the inversion", DEMO_ID,
      lambda data, fit: data["Flow_Period_Time"].__setitem__(-1, 1e300), 7),
