@@ -151,6 +151,10 @@ def minimize_dispatch(objective, x0, lower, upper, num, equality, inequality, op
 
 
 def _minimize_scipy(objective, x0, lower, upper, num, equality, inequality, opt):
+    # SciPy's SLSQP never ends with a tolerance that is not a number.
+    tol = as_float(opt["tol"])
+    if not (math.isfinite(tol) and tol >= 0.0):
+        raise ValueError("opt['tol'] must be a finite number of 0 or more, got %r" % tol)
     n_eq = len(equality)
     n_ineq = len(inequality)
     lb, ub = _bounds(lower, upper, num)
@@ -179,7 +183,7 @@ def _minimize_scipy(objective, x0, lower, upper, num, equality, inequality, opt)
         start = sc.to_z(x0)
     res = minimize(fun=wrap(objective), x0=start, args=(), method=opt["method"], jac=None,
                    hess=None, hessp=None, bounds=bounds, constraints=constraints,
-                   tol=opt["tol"], callback=None,
+                   tol=tol, callback=None,
                    options={"maxiter": opt["maxiter"], "disp": opt["disp"]})
     best = numpy.asarray(res.x, dtype=numpy.float64).reshape(-1)
     if sc is not None:

@@ -345,3 +345,10 @@ def test_one_swarm_generation_by_hand():
         trials.append(v + x)
     expected = init + trials
     assert seen == pytest.approx(expected, rel=1e-15, abs=1e-15)
+
+
+def test_slsqp_tolerance_that_is_not_a_number_is_refused():
+    # SciPy's SLSQP never ended with a NaN tolerance
+    with pytest.raises(ValueError, match="tol"):
+        run(lambda x: float((x[0] - 1.0) ** 2), [0.0], [3.0], "SLSQP", tol=float("nan"),
+            maxiter=5)
