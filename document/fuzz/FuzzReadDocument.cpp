@@ -224,6 +224,9 @@ int FuzzReadDocument(const uint8_t* data, size_t size) {
 
 void WriteSeedDocuments(const fs::path& dir) {
     fs::create_directories(dir);
+    // Seeds of an earlier run are written anew.
+    for (const char* name : {"new.tavix", "filled.tavix", "old.tavix"})
+        fs::remove(dir / name);
     {
         TTinydbTavixFile f;
         f.CreateDocument(Info(dir / "new.tavix"));
