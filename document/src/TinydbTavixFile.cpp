@@ -356,30 +356,13 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
         Database_->DeleteTable(staging);
     Database_->CreateTable(staging, FieldItems(schema));
     try {
-        Database_->BeginBatch();
-        // The batch's rows reach the disk when it ends: that failure is raised on
-        // the normal path and only swallowed while another exception is on its way.
-        struct TEnd {
-            tinydb::TTinyDatabase& D;
-            bool Ended = false;
-            void End() {
-                Ended = true;
-                D.EndBatch();
-            }
-            ~TEnd() {
-                if (Ended)
-                    return;
-                try {
-                    D.EndBatch();
-                } catch (...) {
-                }
-            }
-        } end{*Database_};
+        // The batch's rows reach the disk when it ends; Commit raises that failure.
+        tinydb::TBatchScope batch(*Database_);
         Table_->SetTableName(staging);
         Table_->Open();
         fill(*Table_);
         Table_->Close();
-        end.End();
+        batch.Commit();
     } catch (...) {
         CloseCursor();
         try {
@@ -400,25 +383,8 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
                                    schema.IndexFields);
     }
     {
-        Database_->BeginBatch();
-        // The batch's rows reach the disk when it ends: that failure is raised on
-        // the normal path and only swallowed while another exception is on its way.
-        struct TEnd {
-            tinydb::TTinyDatabase& D;
-            bool Ended = false;
-            void End() {
-                Ended = true;
-                D.EndBatch();
-            }
-            ~TEnd() {
-                if (Ended)
-                    return;
-                try {
-                    D.EndBatch();
-                } catch (...) {
-                }
-            }
-        } end{*Database_};
+        // The batch's rows reach the disk when it ends; Commit raises that failure.
+        tinydb::TBatchScope batch(*Database_);
         TTinyTable source(*Database_);
         source.SetTableName(staging);
         source.Open();
@@ -440,7 +406,7 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
         }
         source.Close();
         Table_->Close();
-        end.End();
+        batch.Commit();
     }
     Database_->DeleteTable(staging);
 }
@@ -477,44 +443,32 @@ void TTinydbTavixFile::CreateDocument(const TFileInformationRecord& info) {
     }
     Open(info);
     CloseCursor();
-    Database_->BeginBatch();
-    try {
-        for (const TSchema& s : BaseSchemas())
-            EnsureTable(s);
-        struct TDir {
-            int Id;
-            const char* Bm;
-            const char* Sjsm;
-            int Nr;
-        };
-        static const TDir dir[] = {{2, "FlowRateHistoryDataTable", "32.3", 1},
-                                   {2, "Ex_FlowRateHistoryDataTable", "32.3", 1},
-                                   {2, "PressHistoryDataTable", "32.2", 2},
-                                   {2, "CurrentDataTable", "32.2", 3},
-                                   {5, "CurrentStateTable", "0", 0},
-                                   {3, "ChartInformationTable", "0", 0},
-                                   {3, "LineInformationTable", "0", 0},
-                                   {3, "FlowSegmentInformationTable", "0", 0},
-                                   {3, "ParamInformationTable", "0", 0},
-                                   {1, "ParamTable", "0", 0}};
-        for (const TDir& d : dir)
-            AddTestTableEntry(d.Id, 0, d.Bm, "system", d.Sjsm, d.Nr, false);
-        OpenTable("WellBaseInfoTable");
-        Table_->Append();
-        PostOrCancel(*Table_, [&] { SetText(*Table_, "WellName", ""); });
-        OpenTable("TestInfosTable");
-        Table_->Append();
-        Table_->Post();
-        CloseCursor();
-        WriteVersionMark();
-        Database_->EndBatch(true);
-    } catch (...) {
-        try {
-            Database_->EndBatch();
-        } catch (...) {
-        }
-        throw;
-    }
+    tinydb::TBatchScope batch(*Database_);
+    for (const TSchema& s : BaseSchemas())
+        EnsureTable(s);
+    struct TDir {
+        int Id;
+        const char* Bm;
+        const char* Sjsm;
+        int Nr;
+    };
+    static const TDir dir[] = {
+        {2, "FlowRateHistoryDataTable", "32.3", 1}, {2, "Ex_FlowRateHistoryDataTable", "32.3", 1},
+        {2, "PressHistoryDataTable", "32.2", 2},    {2, "CurrentDataTable", "32.2", 3},
+        {5, "CurrentStateTable", "0", 0},           {3, "ChartInformationTable", "0", 0},
+        {3, "LineInformationTable", "0", 0},        {3, "FlowSegmentInformationTable", "0", 0},
+        {3, "ParamInformationTable", "0", 0},       {1, "ParamTable", "0", 0}};
+    for (const TDir& d : dir)
+        AddTestTableEntry(d.Id, 0, d.Bm, "system", d.Sjsm, d.Nr, false);
+    OpenTable("WellBaseInfoTable");
+    Table_->Append();
+    PostOrCancel(*Table_, [&] { SetText(*Table_, "WellName", ""); });
+    OpenTable("TestInfosTable");
+    Table_->Append();
+    Table_->Post();
+    CloseCursor();
+    WriteVersionMark();
+    batch.Commit(true);
 }
 
 // ---- Generic access ----------------------------------------------------------------------------

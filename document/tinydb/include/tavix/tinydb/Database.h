@@ -137,6 +137,33 @@ private:
     std::vector<TTinyTable*> DataSets_;
 };
 
+// A batch over a scope. Commit ends it and raises when the gathered writes
+// cannot reach the file; a scope left without Commit (an exception on its way)
+// ends the batch quietly, so the first error is the one that travels.
+class TBatchScope {
+public:
+    explicit TBatchScope(TTinyDatabase& database) : Database_(database) { Database_.BeginBatch(); }
+    ~TBatchScope() {
+        if (Ended_)
+            return;
+        try {
+            Database_.EndBatch();
+        } catch (...) {
+        }
+    }
+    TBatchScope(const TBatchScope&) = delete;
+    TBatchScope& operator=(const TBatchScope&) = delete;
+
+    void Commit(bool flush = false) {
+        Ended_ = true;
+        Database_.EndBatch(flush);
+    }
+
+private:
+    TTinyDatabase& Database_;
+    bool Ended_ = false;
+};
+
 class TTinySession {
 public:
     // Registers the session in the process-wide list ("Duplicate session name '%s'").
