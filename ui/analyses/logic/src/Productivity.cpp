@@ -1,0 +1,464 @@
+#include "tavix/analyses/Productivity.h"
+
+#include "tavix/core/GasCorrelation.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/core/PythonRequests.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+
+namespace tavix {
+namespace {
+
+constexpr double kStandardPressure = 0.101325; // MPa
+constexpr double kZeroCelsius = 273.15;        // K
+
+// Keys of MessageName.ini.
+constexpr const char* kCaptionInformation = "message1"; // 提示信息
+constexpr const char* kCaptionCue = "message3202";      // 提示
+constexpr const char* kEnterSetting = "message3310";    // 请填写有效数值！
+constexpr const char* kEnterCell = "message3311";       // 请填写有效数值
+constexpr const char* kNoMethod = "message3320";
+constexpr const char* kCalculationError = "message3322";
+constexpr const char* kNotProvided = "message3323";
+constexpr const char* kTooFewPoints = "message3324";
+constexpr const char* kBadPoint = "message3325";
+constexpr const char* kNoSolution = "message3326";
+constexpr const char* kNoCapacityFile = "message3327";
+constexpr const char* kNoGasTable = "message3328";
+constexpr const char* kBadRequest = "message3329";
+
+// A key as an integer (production kind, boundary); 0 when it is none.
+int KeyNumber(const std::string& key) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), value);
+    return error == std::errc() && end == key.data() + key.size() ? value : 0;
+}
+
+// The pressure of a history (from index 1) at the last sample at or before t
+// and after from; nothing when there is none.
+std::optional<double> PressureAt(const TTestDataRecord& history, double from, double t) {
+    std::optional<double> found;
+    const std::size_t n = std::min({static_cast<std::size_t>(std::max(history.Count, 0)),
+                                    history.Time.size() ? history.Time.size() - 1 : 0,
+                                    history.Value.size() ? history.Value.size() - 1 : 0});
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (history.Time[i] > from && history.Time[i] <= t) {
+            found = history.Value[i];
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::string FluidTypeOfKind(int fluidKind) {
+    switch (fluidKind) {
+    case 0: // oil
+    case 3: // oil and gas
+    case 4: // oil and water
+    case 5: // oil, gas and water
+        return "oil";
+    case 1:
+        return "water";
+    default: // gas, coal-bed or shale gas, gas and water, condensate gas
+        return "gas";
+    }
+}
+
+TaryDouble PseudoPressureTable(const TaryDouble& P0, const TaryDouble& Z0,
+                               const TaryDouble& miug0) {
+    const std::size_t n = std::min({P0.size(), Z0.size(), miug0.size()});
+    TaryDouble pp0(n, 0.0);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        pp0[i + 1] =
+            pp0[i] + (P0[i + 1] / (miug0[i + 1] * Z0[i + 1]) + P0[i] / (miug0[i] * Z0[i])) *
+                         (P0[i + 1] - P0[i]);
+    }
+    return pp0;
+}
+
+bool FillGasTable(const TGasOfWell& gas, double top, int count, TProductivityParams& params) {
+    if (!(gas.Gravity > 0) || !(gas.Temperature > -kZeroCelsius) || !(top > kStandardPressure) ||
+        count < 2) {
+        return false;
+    }
+    double ppc = 0, tpc = 0;
+    GasPseudoCritical(gas.Condensate, ppc, tpc, gas.Gravity, gas.yN2, gas.yCO2, gas.yH2S);
+    if (gas.EnteredPpc > 0) {
+        ppc = gas.EnteredPpc;
+    }
+    if (gas.EnteredTpc != 0) {
+        tpc = gas.EnteredTpc;
+    }
+    const double tpr = (gas.Temperature + kZeroCelsius) / (tpc + kZeroCelsius);
+    TaryDouble p0, z0, mu0;
+    for (int i = 0; i < count; ++i) {
+        const double p = kStandardPressure + (top - kStandardPressure) * i / (count - 1);
+        const double ppr = p / ppc;
+        const double z = GasZFactorDPR(tpr, ppr);
+        const double mu =
+            GasViscosityCKB(gas.Gravity, gas.Temperature, tpr, ppr, gas.yN2, gas.yCO2, gas.yH2S);
+        if (!(std::isfinite(z) && z > 0 && std::isfinite(mu) && mu > 0)) {
+            return false;
+        }
+        p0.push_back(p);
+        z0.push_back(z);
+        mu0.push_back(mu);
+    }
+    params.P0 = std::move(p0);
+    params.Z0 = std::move(z0);
+    params.miug0 = std::move(mu0);
+    return true;
+}
+
+TJson ProductivityEvaluationPar(std::string_view method, int proInj,
+                                const TProductivityParams& params) {
+    TJson par = TJson::object();
+    par["method"] = std::string(method);
+    par["ProInj"] = proInj;
+    par["fluidtype"] = params.fluidtype;
+    par["n"] = params.n;
+    par["rw"] = params.rw;
+    par["h"] = params.h;
+    par["K"] = params.K;
+    par["d"] = params.d;
+    par["xf"] = params.xf;
+    par["Pavg"] = params.Pavg;
+    par["pwfpre"] = params.pwfpre;
+    par["D"] = params.D;
+    par["c0method"] = params.c0method;
+    if (params.fluidtype == "oil") {
+        par["Bo"] = params.Bo;
+        par["miuo"] = params.miuo;
+    } else if (params.fluidtype == "water") {
+        par["Bw"] = params.Bw;
+        par["miuw"] = params.miuw;
+    } else if (params.fluidtype == "gas") {
+        par["PreFun"] = params.PreFun;
+        par["T"] = params.T;
+        if (params.PreFun == 1) {
+            par["P0"] = params.P0;
+            par["Z0"] = params.Z0;
+            par["miug0"] = params.miug0;
+            par["Pp0"] = PseudoPressureTable(params.P0, params.Z0, params.miug0);
+        } else if (params.PreFun == 2) {
+            par["Z"] = params.Z;
+            par["miug"] = params.miug;
+        }
+    }
+    par["pdata"] = params.pdata;
+    par["qdata"] = params.qdata;
+    par["testtype"] = params.testtype;
+    if (!params.pwsdata.empty()) {
+        par["pwsdata"] = params.pwsdata;
+    }
+    return par;
+}
+
+bool RunProductivityEvaluation(TdmModel& dm, std::string_view method, int proInj,
+                               TProductivityParams& params, std::string* error) {
+    try {
+        std::string answer;
+        if (dm.CallProductivityEvaluation(ProductivityEvaluationPar(method, proInj, params), answer,
+                                          error)) {
+            params.Answer = std::move(answer);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        if (error) {
+            *error = e.what();
+        }
+    }
+    params.Answer.clear();
+    return false;
+}
+
+TProductivityMessage ProductivityFailureMessage(std::optional<long long> code, std::string detail) {
+    static const std::pair<TProductivityCode, const char*> texts[] = {
+        {TProductivityCode::BadRequest, kBadRequest},
+        {TProductivityCode::NotProvided, kNotProvided},
+        {TProductivityCode::TooFewPoints, kTooFewPoints},
+        {TProductivityCode::BadPoint, kBadPoint},
+        {TProductivityCode::NoSolution, kNoSolution},
+    };
+    const char* text = kCalculationError;
+    for (const auto& [c, key] : texts) {
+        if (code == static_cast<long long>(c)) {
+            text = key;
+        }
+    }
+    return {kCaptionCue, text, std::move(detail)};
+}
+
+bool ReadProductivityReply(std::string_view answer, TProductivityResult& result,
+                           TProductivityMessage& message) {
+    const std::optional<TJson> reply = ParseJsonText(answer);
+    if (!reply || !reply->is_object()) {
+        message = ProductivityFailureMessage(std::nullopt, "the reply is not a JSON object");
+        return false;
+    }
+    const std::optional<long long> code = JsonMessageCode(*reply);
+    if (code != 0) {
+        const auto text = reply->find("message");
+        message = ProductivityFailureMessage(
+            code, text != reply->end() && text->is_string() ? text->get<std::string>() : "");
+        return false;
+    }
+    TProductivityResult read;
+    const auto text = [&reply](const char* key) {
+        const auto it = reply->find(key);
+        return it != reply->end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    read.Method = text("method");
+    read.TestType = text("testtype");
+    read.Gas = reply->contains("AOF");
+    read.OpenFlow = JsonNumber(*reply, read.Gas ? "AOF" : "qmax").value_or(std::nan(""));
+    read.C = JsonNumber(*reply, "C");
+    read.n = JsonNumber(*reply, "n");
+    read.a = JsonNumber(*reply, "a");
+    read.b = JsonNumber(*reply, "b");
+    read.Qpre = JsonNumber(*reply, "qpre");
+    read.Pwf = JsonNumberArray(*reply, "pwf");
+    read.Q = JsonNumberArray(*reply, "q");
+    read.Delta = JsonNumberArray(*reply, "delta");
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+    };
+    if (read.Q.size() < 2 || read.Pwf.size() != read.Q.size() || !finite(read.Q) ||
+        !finite(read.Pwf) || !std::isfinite(read.OpenFlow)) {
+        message = ProductivityFailureMessage(
+            std::nullopt, "the reply has no inflow curve of equal-length arrays");
+        return false;
+    }
+    result = std::move(read);
+    return true;
+}
+
+// ---- TProductivityPresenter
+
+TProductivityPresenter::TProductivityPresenter(std::filesystem::path capacityFile)
+    : Capacity(std::move(capacityFile)) {}
+
+void TProductivityPresenter::Fill(TComboRow& row, const TCapacityList& list, bool hideEmpty) {
+    row.Items = FillComboItems(list);
+    row.Value = list.empty() ? std::string() : list.front().Text;
+    if (hideEmpty) {
+        row.Visible = !list.empty();
+    }
+}
+
+void TProductivityPresenter::Show(int wellTypeIndex, int fluidKind) {
+    FluidKind_ = fluidKind;
+    WellTypeText = std::to_string(wellTypeIndex);
+    FluidKindText = std::to_string(fluidKind);
+    Capacity.LoadWellTypes(WellTypeText);
+    Fill(Row(TCapacityRow::WellType), Capacity.WellTypes, false);
+    if (Capacity.WellTypes.empty()) {
+        return; // the rows keep their first state
+    }
+    ShowIPRMethods(Capacity.WellTypes.front().Key);
+    if (!Capacity.IPRMethods.empty()) {
+        ShowDependentRows(Capacity.IPRMethods.front().Key);
+    }
+}
+
+void TProductivityPresenter::ShowIPRMethods(const std::string& wellTypeKey) {
+    Capacity.LoadIPRMethods(wellTypeKey, FluidKindText);
+    Fill(Row(TCapacityRow::IPRMethod), Capacity.IPRMethods, false);
+}
+
+void TProductivityPresenter::ShowDependentRows(const std::string& iprKey) {
+    Capacity.LoadProductionModes(iprKey);
+    Fill(Row(TCapacityRow::ProductionMode), Capacity.ProductionModes, true);
+    Capacity.LoadTestTypes(iprKey);
+    Fill(Row(TCapacityRow::TestType), Capacity.TestTypes, true);
+    Capacity.LoadC0Methods(iprKey);
+    Fill(Row(TCapacityRow::Boundary), Capacity.C0Methods, true);
+}
+
+void TProductivityPresenter::WellTypeChanged(const std::string& text) {
+    Row(TCapacityRow::WellType).Value = text;
+    const std::string key = FindOptionName(text, Capacity.WellTypes);
+    if (key.empty()) {
+        return;
+    }
+    ShowIPRMethods(key);
+    const std::string ipr = IPRKey();
+    if (!ipr.empty()) {
+        ShowDependentRows(ipr);
+    }
+}
+
+void TProductivityPresenter::IPRMethodChanged(const std::string& text) {
+    Row(TCapacityRow::IPRMethod).Value = text;
+    const std::string key = IPRKey();
+    if (!key.empty()) {
+        ShowDependentRows(key);
+    }
+}
+
+std::string TProductivityPresenter::WellTypeKey() const {
+    return FindOptionName(Row(TCapacityRow::WellType).Value, Capacity.WellTypes);
+}
+
+std::string TProductivityPresenter::IPRKey() const {
+    return FindOptionName(Row(TCapacityRow::IPRMethod).Value, Capacity.IPRMethods);
+}
+
+std::string TProductivityPresenter::ProductionModeKey() const {
+    const TComboRow& row = Row(TCapacityRow::ProductionMode);
+    return row.Visible ? FindOptionName(row.Value, Capacity.ProductionModes) : std::string();
+}
+
+std::string TProductivityPresenter::TestTypeKey() const {
+    const TComboRow& row = Row(TCapacityRow::TestType);
+    return row.Visible ? FindOptionName(row.Value, Capacity.TestTypes) : std::string();
+}
+
+std::string TProductivityPresenter::BoundaryKey() const {
+    const TComboRow& row = Row(TCapacityRow::Boundary);
+    return row.Visible ? FindOptionName(row.Value, Capacity.C0Methods) : std::string();
+}
+
+std::optional<TProductivityMessage> TProductivityPresenter::CapacityNotice() const {
+    const std::vector<std::string> missing = Capacity.MissingSections();
+    if (missing.empty()) {
+        return std::nullopt;
+    }
+    std::string detail = Capacity.FileName().string();
+    for (const std::string& section : missing) {
+        detail += (section == missing.front() ? ": [" : ", [") + section + "]";
+    }
+    return TProductivityMessage{kCaptionInformation, kNoCapacityFile, detail};
+}
+
+void TProductivityPresenter::FillPoints(const TProductivityDocument& document) {
+    Points.clear();
+    const TTestDataRecord& periods = document.FlowPeriods;
+    const std::size_t n = std::min({static_cast<std::size_t>(std::max(periods.Count, 0)),
+                                    periods.Time.size() ? periods.Time.size() - 1 : 0,
+                                    periods.Value.size() ? periods.Value.size() - 1 : 0});
+    for (std::size_t i = 2; i <= n; ++i) {
+        const double start = periods.Time[i - 1];
+        const double end = periods.Time[i];
+        const double rate = periods.Value[i];
+        const std::optional<double> pwf = PressureAt(document.Pressures, start, end);
+        if (!(rate > 0) || !pwf) {
+            continue;
+        }
+        TTestPoint point{pwf, rate, std::nullopt};
+        if (i > 2 && periods.Value[i - 1] == 0) {
+            point.Pws = PressureAt(document.Pressures, periods.Time[i - 2], start);
+        }
+        Points.push_back(point);
+    }
+    if (document.InitialPressure > 0) {
+        Pavg = document.InitialPressure;
+    } else if (document.Pressures.Count >= 1 && document.Pressures.Value.size() > 1) {
+        Pavg = document.Pressures.Value[1];
+    }
+}
+
+std::optional<TProductivityPresenter::TInputProblem> TProductivityPresenter::CheckInputs() const {
+    if (IPRKey().empty()) {
+        return TInputProblem{{kCaptionInformation, kNoMethod, {}}};
+    }
+    if (!Pavg || !(*Pavg > 0)) {
+        TInputProblem problem{{kCaptionInformation, kEnterSetting, {}}};
+        problem.ReservoirPressure = true;
+        return problem;
+    }
+    for (std::size_t r = 0; r < Points.size(); ++r) {
+        const int column = !Points[r].Pwf ? 1 : (!Points[r].Q ? 2 : -1);
+        if (column > 0) {
+            return TInputProblem{
+                {kCaptionInformation, kEnterCell, {}}, static_cast<int>(r), column};
+        }
+    }
+    return std::nullopt;
+}
+
+int TProductivityPresenter::ProInj() const {
+    return KeyNumber(ProductionModeKey());
+}
+
+void TProductivityPresenter::FillParams(TProductivityParams& params) const {
+    params.fluidtype = FluidType();
+    params.Pavg = Pavg.value_or(0.0);
+    params.pwfpre = PwfPredicted.value_or(std::nan(""));
+    params.PreFun = PreFun;
+    params.c0method = KeyNumber(BoundaryKey());
+    const std::string testType = TestTypeKey();
+    params.testtype = testType.empty() ? "FAF" : testType;
+    params.pdata.clear();
+    params.qdata.clear();
+    params.pwsdata.clear();
+    for (const TTestPoint& point : Points) {
+        params.pdata.push_back(point.Pwf.value_or(std::nan("")));
+        params.qdata.push_back(point.Q.value_or(std::nan("")));
+        params.pwsdata.push_back(point.Pws.value_or(std::nan("")));
+    }
+    if (params.testtype != "MIT") {
+        params.pwsdata.clear();
+    }
+}
+
+std::optional<TProductivityMessage> TProductivityPresenter::TakeAnswer(bool answered,
+                                                                       const std::string& answer,
+                                                                       const std::string& error) {
+    TProductivityMessage message;
+    if (!answered) {
+        Result = {};
+        return ProductivityFailureMessage(std::nullopt, error);
+    }
+    if (!ReadProductivityReply(answer, Result, message)) {
+        Result = {};
+        return message;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> TProductivityPresenter::ResultLines(
+    const std::function<std::string(const std::string&, const std::string&)>& text) const {
+    const TProductivityResult& r = Result;
+    if (r.Empty()) {
+        return {};
+    }
+    std::vector<std::string> lines;
+    const auto add = [&](const char* key, const char* fallback, const std::string& value) {
+        lines.push_back(text(key, fallback) + value);
+    };
+    add("ResultMethod", "IPR类型：", Row(TCapacityRow::IPRMethod).Value);
+    if (Row(TCapacityRow::TestType).Visible && !Row(TCapacityRow::TestType).Value.empty()) {
+        add("ResultTestType", "测试类型：", Row(TCapacityRow::TestType).Value);
+    }
+    if (r.Gas) {
+        add("ResultPressureFunction", "压力函数：",
+            PreFun == 1 ? text("PseudoPressure", "拟压力") : text("SquaredPressure", "压力平方"));
+    }
+    const auto number = [](double x) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.5g", x);
+        return std::string(buffer);
+    };
+    if (r.C && r.n) {
+        lines.push_back("C = " + number(*r.C));
+        lines.push_back("n = " + FormatNumber(4, *r.n));
+    }
+    if (r.a && r.b) {
+        lines.push_back("a = " + number(*r.a));
+        lines.push_back("b = " + number(*r.b));
+    }
+    add(r.Gas ? "ResultAOF" : "ResultQmax",
+        r.Gas ? "无阻流量 AOF = " : "最大产量 qmax = ", FormatNumber(2, r.OpenFlow) + " m3/d");
+    if (r.Qpre && PwfPredicted) {
+        add("ResultPredicted", "预测产量 q = ",
+            FormatNumber(2, *r.Qpre) + " m3/d (pwf = " + FormatNumber(4, *PwfPredicted) + " MPa)");
+    }
+    return lines;
+}
+
+} // namespace tavix
