@@ -254,25 +254,32 @@ std::vector<std::string> TIniFile::ReadSections() const {
 std::vector<std::pair<std::string, std::string>>
 TIniFile::ReadSectionValues(std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> values;
-    size_t header = FindSection(section);
-    if (header == npos) {
-        return values;
-    }
-    size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
-        const TLine& line = Lines_[i];
-        if (line.Kind != TLineKind::Key) {
-            continue;
-        }
+    for (auto& kv : ReadSectionLines(section)) {
         bool seen = false;
-        for (const auto& kv : values) {
-            seen = seen || SameTextAscii(kv.first, line.Name);
+        for (const auto& v : values) {
+            seen = seen || SameTextAscii(v.first, kv.first);
         }
         if (!seen) {
-            values.emplace_back(line.Name, line.Value);
+            values.push_back(std::move(kv));
         }
     }
     return values;
+}
+
+std::vector<std::pair<std::string, std::string>>
+TIniFile::ReadSectionLines(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t header = FindSection(section);
+    if (header == npos) {
+        return lines;
+    }
+    size_t end = SectionEnd(header);
+    for (size_t i = header + 1; i < end; ++i) {
+        if (Lines_[i].Kind == TLineKind::Key) {
+            lines.emplace_back(Lines_[i].Name, Lines_[i].Value);
+        }
+    }
+    return lines;
 }
 
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {

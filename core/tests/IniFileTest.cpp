@@ -113,6 +113,11 @@ TEST(IniFile, ListsSectionsAndKeysOnce) {
     EXPECT_TRUE(ini.SectionExists("UNIT"));
     EXPECT_TRUE(ini.ValueExists("Language", "empty"));
     EXPECT_FALSE(ini.ValueExists("Language", "OnlyHere"));
+    // A list-like section: every line, a repeated key as often as it stands.
+    const TIniFile list = TIniFile::FromText("[L]\nA=1\nB=2\na=3\n[M]\nA=4\n[L]\nA=5\n");
+    using TLines = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(list.ReadSectionLines("l"), (TLines{{"A", "1"}, {"B", "2"}, {"a", "3"}}));
+    EXPECT_EQ(list.ReadSectionValues("L"), (TLines{{"A", "1"}, {"B", "2"}}));
 }
 
 TEST(IniFile, WritesKeepTheRestOfTheFileAndReadBack) {

@@ -59,6 +59,10 @@ public:
     std::vector<std::string> ReadSection(std::string_view section) const;
     std::vector<std::pair<std::string, std::string>>
     ReadSectionValues(std::string_view section) const;
+    // Every key-value line of a section in file order, a repeated key as often
+    // as it stands (for list-like sections whose lines are entries).
+    std::vector<std::pair<std::string, std::string>>
+    ReadSectionLines(std::string_view section) const;
 
     // Sets a value, adding the key or the section when missing. Line breaks in a
     // value become blanks so that a value can never break the file apart. Throws

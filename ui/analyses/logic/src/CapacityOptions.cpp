@@ -53,7 +53,7 @@ fs::path TCapacityDM::FileFor(const fs::path& programFolder, std::string_view la
 std::vector<std::pair<std::string, std::string>>
 TCapacityDM::ReadSection(std::string_view section) const {
     const std::optional<TIniFile> ini = ReadFile(FileName_);
-    return ini ? ini->ReadSectionValues(section)
+    return ini ? ini->ReadSectionLines(section)
                : std::vector<std::pair<std::string, std::string>>{};
 }
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // Each rule of the file at work: a selector that matches or not, a line with
 // too few pieces (Short, Bad, NoText), two methods with one text (Same), a
 // single production mode (Vogel) and a single boundary (Vogel), an item of one
-// part (X).
+// part (X), a method key on a line of each well type (Vogel).
 constexpr const char* kCapacity = R"([WellType]
 V=0|直井
 H=1 | 水平井
@@ -37,6 +37,7 @@ Same=V|0|沃格尔
 Gas=V|2, 8|指数式
 Short=V|0
 H1=H|0|水平井方法
+Vogel=H|0|沃格尔
 [IPRtesttype]
 FAF=Vogel,Fet|稳定试井
 MIT=Fet|修正等时试井
@@ -87,7 +88,7 @@ TEST(CapacityDM, EveryLoaderFiltersItsSectionByTheRulesOfTheFile) {
          &TCapacityDM::IPRMethods,
          {}},
         {"another well type", [](TCapacityDM& d) { d.LoadIPRMethods("H", "0"); },
-         &TCapacityDM::IPRMethods, List({{"H1", "水平井方法"}})},
+         &TCapacityDM::IPRMethods, List({{"H1", "水平井方法"}, {"Vogel", "沃格尔"}})},
         {"test types of the method", [](TCapacityDM& d) { d.LoadTestTypes("Fet"); },
          &TCapacityDM::TestTypes, List({{"FAF", "稳定试井"}, {"MIT", "修正等时试井"}})},
         {"a single production mode adds nothing",

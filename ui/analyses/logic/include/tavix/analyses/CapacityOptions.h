@@ -19,8 +19,8 @@
 // The first three add the entry key=text; the last two add B=A for each item of
 // two parts or more. A line whose value has fewer pieces is skipped; every other
 // matching line adds its entries in file order. A list is cleared before it is
-// rebuilt. A missing file or section gives empty lists. Lines follow the
-// settings-file rules of the core (a key that stands twice counts once).
+// rebuilt. A missing file or section gives empty lists. A key may stand on
+// several lines (one IPR method for several well types): each line counts.
 
 #include <filesystem>
 #include <string>
