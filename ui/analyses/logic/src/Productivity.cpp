@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kStandardPressure = 0.101325; // MPa
 constexpr double kZeroCelsius = 273.15;        // K
+constexpr int kGasTablePoints = 41;
 
 // Keys of MessageName.ini.
 constexpr const char* kCaptionInformation = "message1"; // 提示信息
@@ -21,14 +22,14 @@ constexpr const char* kCaptionCue = "message3202";      // 提示
 constexpr const char* kEnterSetting = "message3310";    // 请填写有效数值！
 constexpr const char* kEnterCell = "message3311";       // 请填写有效数值
 constexpr const char* kNoMethod = "message3320";
-constexpr const char* kCalculationError = "message3322";
-constexpr const char* kNotProvided = "message3323";
-constexpr const char* kTooFewPoints = "message3324";
-constexpr const char* kBadPoint = "message3325";
-constexpr const char* kNoSolution = "message3326";
-constexpr const char* kNoCapacityFile = "message3327";
-constexpr const char* kNoGasTable = "message3328";
-constexpr const char* kBadRequest = "message3329";
+constexpr const char* kCalculationError = "message3321";
+constexpr const char* kNotProvided = "message3322";
+constexpr const char* kTooFewPoints = "message3323";
+constexpr const char* kBadPoint = "message3324";
+constexpr const char* kNoSolution = "message3325";
+constexpr const char* kNoCapacityFile = "message3326";
+constexpr const char* kNoGasTable = "message3327";
+constexpr const char* kBadRequest = "message3328";
 
 // A key as an integer (production kind, boundary); 0 when it is none.
 int KeyNumber(const std::string& key) {
@@ -406,6 +407,25 @@ void TProductivityPresenter::FillParams(TProductivityParams& params) const {
     }
 }
 
+std::optional<TProductivityMessage>
+TProductivityPresenter::BuildParams(const TGasOfWell& gas, TProductivityParams& params) const {
+    FillParams(params);
+    if (params.fluidtype != "gas" || params.PreFun != 1) {
+        return std::nullopt;
+    }
+    double top = params.Pavg;
+    for (const TaryDouble* values : {&params.pdata, &params.pwsdata}) {
+        for (double p : *values) {
+            top = std::isfinite(p) ? std::max(top, p) : top;
+        }
+    }
+    // A little room above the highest pressure, which the table must reach.
+    if (!FillGasTable(gas, 1.02 * top, kGasTablePoints, params)) {
+        return TProductivityMessage{kCaptionInformation, kNoGasTable, {}};
+    }
+    return std::nullopt;
+}
+
 std::optional<TProductivityMessage> TProductivityPresenter::TakeAnswer(bool answered,
                                                                        const std::string& answer,
                                                                        const std::string& error) {
@@ -428,8 +448,12 @@ std::vector<std::string> TProductivityPresenter::ResultLines(
         return {};
     }
     std::vector<std::string> lines;
+    // A label that ends in ASCII ":" or "=" is followed by a blank (the
+    // language files keep no trailing blanks).
     const auto add = [&](const char* key, const char* fallback, const std::string& value) {
-        lines.push_back(text(key, fallback) + value);
+        const std::string label = text(key, fallback);
+        const bool blank = !label.empty() && (label.back() == ':' || label.back() == '=');
+        lines.push_back(label + (blank ? " " : "") + value);
     };
     add("ResultMethod", "IPR类型：", Row(TCapacityRow::IPRMethod).Value);
     if (Row(TCapacityRow::TestType).Visible && !Row(TCapacityRow::TestType).Value.empty()) {
@@ -452,10 +476,10 @@ std::vector<std::string> TProductivityPresenter::ResultLines(
         lines.push_back("a = " + number(*r.a));
         lines.push_back("b = " + number(*r.b));
     }
-    add(r.Gas ? "ResultAOF" : "ResultQmax",
-        r.Gas ? "无阻流量 AOF = " : "最大产量 qmax = ", FormatNumber(2, r.OpenFlow) + " m3/d");
+    add(r.Gas ? "ResultAOF" : "ResultQmax", r.Gas ? "无阻流量 AOF：" : "最大产量 qmax：",
+        FormatNumber(2, r.OpenFlow) + " m3/d");
     if (r.Qpre && PwfPredicted) {
-        add("ResultPredicted", "预测产量 q = ",
+        add("ResultPredicted", "预测产量：",
             FormatNumber(2, *r.Qpre) + " m3/d (pwf = " + FormatNumber(4, *PwfPredicted) + " MPa)");
     }
     return lines;

@@ -123,7 +123,7 @@ TEST(CapacityDM, AMissingFileOrSectionGivesEmptyListsAndANotice) {
     EXPECT_TRUE(missing.Capacity.WellTypes.empty());
     const auto notice = missing.CapacityNotice();
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->TextKey, "message3327");
+    EXPECT_EQ(notice->TextKey, "message3326");
     EXPECT_NE(notice->Detail.find("[IPRC0method]"), std::string::npos) << notice->Detail;
 
     TProductivityPresenter partial(dir.Write("Part.ini", "[WellType]\nV=0|直井\n"));
@@ -327,16 +327,16 @@ TEST(ProductivityPresenter, AFailedAnswerClearsTheResultAndSaysWhy) {
         const char* Key;
     };
     const TCase cases[] = {
-        {"no answer", false, "", "message3322"},
-        {"not JSON", true, "[1]", "message3322"},
-        {"a bad test point", true, R"({"message": "point 2", "messagecode": [4]})", "message3325"},
-        {"too few points", true, R"({"message": "m", "messagecode": [3]})", "message3324"},
-        {"a method not provided", true, R"({"message": "m", "messagecode": [2]})", "message3323"},
-        {"a bad request", true, R"({"message": "m", "messagecode": [1]})", "message3329"},
-        {"no solution", true, R"({"message": "m", "messagecode": [5]})", "message3326"},
-        {"an unknown code", true, R"({"message": "m", "messagecode": [9]})", "message3322"},
-        {"arrays of unequal length", true, Reply(R"(, "pwf": [1])"), "message3322"},
-        {"no open flow", true, Reply(R"(, "AOF": null)"), "message3322"},
+        {"no answer", false, "", "message3321"},
+        {"not JSON", true, "[1]", "message3321"},
+        {"a bad test point", true, R"({"message": "point 2", "messagecode": [4]})", "message3324"},
+        {"too few points", true, R"({"message": "m", "messagecode": [3]})", "message3323"},
+        {"a method not provided", true, R"({"message": "m", "messagecode": [2]})", "message3322"},
+        {"a bad request", true, R"({"message": "m", "messagecode": [1]})", "message3328"},
+        {"no solution", true, R"({"message": "m", "messagecode": [5]})", "message3325"},
+        {"an unknown code", true, R"({"message": "m", "messagecode": [9]})", "message3321"},
+        {"arrays of unequal length", true, Reply(R"(, "pwf": [1])"), "message3321"},
+        {"no open flow", true, Reply(R"(, "AOF": null)"), "message3321"},
     };
     for (const TCase& c : cases) {
         ASSERT_FALSE(w.TakeAnswer(true, Reply(""), "")) << c.Name;
@@ -377,8 +377,8 @@ TEST(ProductivityPresenter, TheParametersAndTheResultLines) {
     const auto lines = w.ResultLines([](const std::string&, const std::string& f) { return f; });
     EXPECT_EQ(lines,
               (std::vector<std::string>{"IPR类型：费特科维奇", "测试类型：修正等时试井",
-                                        "C = 0.125", "n = 0.9123", "最大产量 qmax = 812.35 m3/d",
-                                        "预测产量 q = 600.00 m3/d (pwf = 10.0000 MPa)"}));
+                                        "C = 0.125", "n = 0.9123", "最大产量 qmax：812.35 m3/d",
+                                        "预测产量：600.00 m3/d (pwf = 10.0000 MPa)"}));
 }
 
 TEST(ProductivityRequest, TheGasTableNeedsTheGasAndATopAboveTheStandardPressure) {
@@ -397,6 +397,23 @@ TEST(ProductivityRequest, TheGasTableNeedsTheGasAndATopAboveTheStandardPressure)
     EXPECT_FALSE(FillGasTable({0.0, 80.0}, 25.0, 11, p));
     EXPECT_FALSE(FillGasTable(gas, 0.05, 11, p));
     EXPECT_EQ(p.P0, kept);
+
+    // A gas well on pseudo-pressure gets a table above its highest pressure; a
+    // gas without a density gets the message instead.
+    test::TTempDir dir;
+    TProductivityPresenter w(dir.Write("Capacity.ini", kCapacity));
+    w.Show(0, 8);
+    w.Points = {{18.0, 1e4, {}}};
+    w.Pavg = 20.0;
+    TProductivityParams request;
+    EXPECT_FALSE(w.BuildParams(gas, request));
+    ASSERT_FALSE(request.P0.empty());
+    EXPECT_GT(request.P0.back(), 20.0);
+    const auto message = w.BuildParams({}, request);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->TextKey, "message3327");
+    w.PreFun = 2;
+    EXPECT_FALSE(w.BuildParams({}, request));
     EXPECT_EQ(FluidTypeOfKind(3), "oil");
     EXPECT_EQ(FluidTypeOfKind(1), "water");
     EXPECT_EQ(FluidTypeOfKind(9), "gas");

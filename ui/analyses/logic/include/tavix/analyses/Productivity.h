@@ -169,7 +169,7 @@ public:
     std::string ProductionModeKey() const;
     std::string TestTypeKey() const;
     std::string BoundaryKey() const;
-    // A missing Capacity.ini or section ("message3327" and the file and sections).
+    // A missing Capacity.ini or section ("message3326" and the file and sections).
     std::optional<TProductivityMessage> CapacityNotice() const;
 
     // The data page and the parameters.
@@ -196,6 +196,11 @@ public:
     // the record's keys the presenter holds (points, pressures, test type,
     // pressure function, boundary); the well's and fluid's values are the caller's.
     void FillParams(TProductivityParams& params) const;
+    // FillParams, then for a gas well on pseudo-pressure (PreFun 1) the PVT table
+    // of its gas up to the highest pressure the request holds; "message3327"
+    // when the gas gives none.
+    std::optional<TProductivityMessage> BuildParams(const TGasOfWell& gas,
+                                                    TProductivityParams& params) const;
     int ProInj() const;
 
     // Takes the outcome of a request: the result on success; otherwise the
