@@ -1,6 +1,7 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 
 #include "tavix/ui/analyses/DeconvolutionForm.h"
+#include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 namespace tavix {
@@ -8,6 +9,9 @@ namespace tavix {
 void RegisterAnalysisWindows(TWindowRegistry& windows) {
     windows.Register("TfmDeconvolution", [](const TWindowContext& c) {
         return std::make_unique<TfmDeconvolution>(c.Session, c.Dm, c.Parent);
+    });
+    windows.Register("TfmProductivityEvaluation", [](const TWindowContext& c) {
+        return std::make_unique<TfmProductivityEvaluation>(c.Session, c.Parent);
     });
 }
 

@@ -252,6 +252,7 @@ void TProductivityPresenter::Fill(TComboRow& row, const TCapacityList& list, boo
 }
 
 void TProductivityPresenter::Show(int wellTypeIndex, int fluidKind) {
+    WellTypeIndex_ = wellTypeIndex;
     FluidKind_ = fluidKind;
     WellTypeText = std::to_string(wellTypeIndex);
     FluidKindText = std::to_string(fluidKind);
@@ -263,6 +264,36 @@ void TProductivityPresenter::Show(int wellTypeIndex, int fluidKind) {
     ShowIPRMethods(Capacity.WellTypes.front().Key);
     if (!Capacity.IPRMethods.empty()) {
         ShowDependentRows(Capacity.IPRMethods.front().Key);
+    }
+}
+
+void TProductivityPresenter::Reload(std::filesystem::path capacityFile) {
+    const std::string keys[] = {WellTypeKey(), IPRKey(), ProductionModeKey(), TestTypeKey(),
+                                BoundaryKey()};
+    Capacity = TCapacityDM(std::move(capacityFile));
+    Show(WellTypeIndex_, FluidKind_);
+    const auto textOf = [](const std::string& key, const TCapacityList& list) {
+        for (const TCapacityEntry& entry : list) {
+            if (!key.empty() && entry.Key == key) {
+                return entry.Text;
+            }
+        }
+        return std::string();
+    };
+    if (const std::string text = textOf(keys[0], Capacity.WellTypes); !text.empty()) {
+        WellTypeChanged(text);
+    }
+    if (const std::string text = textOf(keys[1], Capacity.IPRMethods); !text.empty()) {
+        IPRMethodChanged(text);
+    }
+    const std::pair<TCapacityRow, const TCapacityList*> dependent[] = {
+        {TCapacityRow::ProductionMode, &Capacity.ProductionModes},
+        {TCapacityRow::TestType, &Capacity.TestTypes},
+        {TCapacityRow::Boundary, &Capacity.C0Methods}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (const std::string text = textOf(keys[i + 2], *dependent[i].second); !text.empty()) {
+            Row(dependent[i].first).Value = text;
+        }
     }
 }
 

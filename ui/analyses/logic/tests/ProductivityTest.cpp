@@ -165,6 +165,19 @@ TEST(ProductivityPresenter, TheRowsFollowTheWellTypeAndTheMethod) {
     w.Row(R::ProductionMode).Value = "注入";
     EXPECT_EQ(w.ProInj(), 1);
 
+    // The same choices in the texts of another file.
+    w.Row(R::TestType).Value = "修正等时试井";
+    std::string english = kCapacity;
+    for (const auto& [zh, en] : {std::pair<std::string, std::string>{"费特科维奇", "Fetkovich"},
+                                 {"修正等时试井", "MIT"}}) {
+        english.replace(english.find(zh), zh.size(), en);
+    }
+    w.Reload(dir.Write("English.ini", english));
+    EXPECT_EQ(w.Row(R::IPRMethod).Value, "Fetkovich");
+    EXPECT_EQ(w.Row(R::TestType).Value, "MIT");
+    EXPECT_EQ(w.Row(R::ProductionMode).Value, "注入");
+    EXPECT_EQ(w.ProInj(), 1);
+
     // A text no well type has changes nothing.
     w.WellTypeChanged("没有");
     EXPECT_EQ(w.IPRKey(), "Fet");

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of the conventional and special-test analyses, registered with
 // the program's window registry by class name (the main window's command table
-// names them): "TfmDeconvolution".
+// names them): "TfmDeconvolution", "TfmProductivityEvaluation".
 
 namespace tavix {
 

@@ -160,6 +160,10 @@ public:
     // FormShow: the selector texts, the well types, the IPR methods of the first
     // well type and the three dependent rows of the first IPR method.
     void Show(int wellTypeIndex, int fluidKind);
+    // Reads the choices again from another file (the texts of another language)
+    // and chooses the same well type, method, production mode, test type and
+    // boundary by their keys where the file has them.
+    void Reload(std::filesystem::path capacityFile);
     // The row "井型" took a new text; the row "IPR类型" took a new text.
     void WellTypeChanged(const std::string& text);
     void IPRMethodChanged(const std::string& text);
@@ -217,6 +221,7 @@ private:
     void ShowIPRMethods(const std::string& wellTypeKey);
     void ShowDependentRows(const std::string& iprKey);
     static void Fill(TComboRow& row, const TCapacityList& list, bool hideEmpty);
+    int WellTypeIndex_ = 0;
     int FluidKind_ = 0;
 };
 
