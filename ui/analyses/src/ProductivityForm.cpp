@@ -169,7 +169,12 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     PreFunCombo->addItems({QStringLiteral("拟压力"), QStringLiteral("压力平方")});
     PreFunItem =
         row(parameters, "cxVerticalGrid1EditorRow8", QStringLiteral("压力函数"), PreFunCombo);
-    cxPageControl1->addTab(cxVerticalGrid1, QStringLiteral("参数设置"));
+    auto* settingsPage = new QWidget;
+    settingsPage->setObjectName("cxTabSheet1");
+    auto* settingsLayout = new QVBoxLayout(settingsPage);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->addWidget(cxVerticalGrid1);
+    cxPageControl1->addTab(settingsPage, QStringLiteral("参数设置"));
 
     // 数据编辑: the test points and their buttons.
     auto* dataPage = new QWidget;
@@ -256,8 +261,6 @@ void TfmProductivityEvaluation::SetRowCaptions() {
         const std::string name = item->data(0, Qt::UserRole).toString().toStdString();
         item->setText(0, ToQString(Text(name, ToUtf8(item->text(0)))));
     }
-    cxPageControl1->setTabText(0, ToQString(Text("cxTabSheet1", "参数设置")));
-    cxPageControl1->setTabText(1, ToQString(Text("cxTabSheet2", "数据编辑")));
     cxTreeList1->setHorizontalHeaderLabels(
         {ToQString(Text("cxTreeList1Column1", "序号")),
          ToQString(Text("cxTreeList1Column2", "井底流压(MPa)")),

@@ -295,23 +295,11 @@ TEST(ProductivityWindowRunner, OilAndGasWellsThroughTheModule) {
     EXPECT_NE(open[0], open[1]);
 }
 
-// The Caption keys ApplyFormLanguage looks up for the components of a form.
-void CollectCaptionKeys(QObject* parent, std::set<std::string>& keys) {
-    for (QObject* child : parent->children()) {
-        const std::string name = child->objectName().toStdString();
-        if (!name.empty() &&
-            (qobject_cast<QPushButton*>(child) || qobject_cast<QGroupBox*>(child))) {
-            keys.insert(name + ".Caption");
-        }
-        CollectCaptionKeys(child, keys);
-    }
-}
-
 TEST(ProductivityWindow, EveryTextIsInBothLanguageFiles) {
     TWindowFixture f;
     auto w = f.Open();
     std::set<std::string> keys;
-    CollectCaptionKeys(w.get(), keys);
+    test::CollectCaptionKeys(w.get(), {}, keys);
     const std::string section = "fmProductivityEvaluation";
     for (QTreeWidgetItemIterator it(w->cxVerticalGrid1); *it; ++it) {
         keys.insert((*it)->data(0, Qt::UserRole).toString().toStdString() + ".Caption");
