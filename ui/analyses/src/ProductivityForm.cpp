@@ -3,9 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
-#include "tavix/ui/charts/AnalysisCharts.h"
-#include "tavix/ui/charts/ChartAxes.h"
-#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ChartWindows.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -71,13 +69,6 @@ QWidget* Panel(QWidget* parent, const char* name) {
     return panel;
 }
 
-// A vector from index 0 as the plots' arrays from index 1.
-TaryDouble OneBased(const std::vector<double>& v) {
-    TaryDouble a(1, 0.0);
-    a.insert(a.end(), v.begin(), v.end());
-    return a;
-}
-
 double Largest(const std::vector<double>& v) {
     double top = 0;
     for (double x : v) {
@@ -90,6 +81,11 @@ double Largest(const std::vector<double>& v) {
 double BaseValue(const TDataManager& document, std::string_view code) {
     const TParam* param = document.BaseData.BaseParams.FindByCode(code);
     return param ? param->Value : 0.0;
+}
+
+// A series of a chart of the window: 0 the test points, 1 the curve or the line.
+QCPCurve* Curve(const TfmDisplay* chart, int index) {
+    return qobject_cast<QCPCurve*>(chart->cBase->plottable(index));
 }
 
 } // namespace
@@ -231,23 +227,12 @@ TfmProductivityEvaluation::TfmProductivityEvaluation(TDocumentSession* session, 
     connect(cxButton5, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton5Click);
     connect(cxButton6, &QPushButton::clicked, this, &TfmProductivityEvaluation::cxButton6Click);
 
-    Context_.Language = ActiveLanguage();
-    Language_ = Context_.Language;
+    Language_ = ActiveLanguage();
     SetRowCaptions();
     CreateResultCharts();
 }
 
-TfmProductivityEvaluation::~TfmProductivityEvaluation() {
-    SeriesByChart_.clear();
-    Series_.clear();
-}
-
-const std::vector<TBaseSeries*>&
-TfmProductivityEvaluation::SeriesOf(const TBaseChart* chart) const {
-    static const std::vector<TBaseSeries*> none;
-    const auto it = SeriesByChart_.find(chart);
-    return it == SeriesByChart_.end() ? none : it->second;
-}
+TfmProductivityEvaluation::~TfmProductivityEvaluation() = default;
 
 std::string TfmProductivityEvaluation::Text(const std::string& key,
                                             const std::string& fallback) const {
@@ -278,7 +263,6 @@ void TfmProductivityEvaluation::ApplyLanguage(const std::string& language) {
     ReadWidgets();
     TSingleDocumentFrm::ApplyLanguage(language);
     Language_ = language;
-    Context_.Language = language;
     SetRowCaptions();
     if (Shown_) {
         Presenter_.Reload(TCapacityDM::FileFor(ActiveProgramFolder(), language));
@@ -509,79 +493,58 @@ void TfmProductivityEvaluation::ShowResult() {
     DrawResults();
 }
 
-template <typename S>
-S& TfmProductivityEvaluation::AddSeries(TBaseChart* chart, const std::string& title, int kind) {
-    auto series = std::make_unique<S>(*chart, std::string(), kind);
-    series->ApplyStyle();
-    series->SetTitle(title);
-    S& added = *series;
-    SeriesByChart_[chart].push_back(series.get());
-    Series_.push_back(std::move(series));
-    return added;
-}
-
 void TfmProductivityEvaluation::CreateResultCharts() {
-    SeriesByChart_.clear();
-    Series_.clear();
-    delete Chart1;
-    delete Chart2;
-    const std::string& method = Presenter_.Result.Method;
-    const bool logLog = method == "BackPressure" || method == "Fetkovich";
-    const auto make = [this](QWidget* panel, std::unique_ptr<TBaseChart> chart) {
-        TBaseChart* c = chart.release();
-        c->setParent(panel);
-        panel->layout()->addWidget(c);
-        c->xAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
-        c->yAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
-        c->yAxis2->setVisible(false);
-        c->ApplyCompactFontSizes();
-        return c;
-    };
-    Chart1 = make(RzPanel3, std::make_unique<TCSQTChart>(nullptr, &Context_));
-    Chart2 = make(RzPanel4, logLog ? std::unique_ptr<TBaseChart>(
-                                         std::make_unique<TYYCSDSTChart>(nullptr, &Context_))
-                                   : std::make_unique<TCSQTChart>(nullptr, &Context_));
     const TProductivityResult& r = Presenter_.Result;
-    const bool gas = r.Gas;
-    const bool pseudo = gas && Presenter_.PreFun == 1;
-    const std::string delta = pseudo ? "Δψ, MPa²/(mPa·s)" : "Δp², MPa²";
+    const std::string& method = r.Method;
+    // 图2 is a log-log window for the methods of C and n, a linear one otherwise.
+    const bool logLog = method == "BackPressure" || method == "Fetkovich";
+    if (!Chart1) {
+        Chart1 = new TfmDisplay(RzPanel3);
+        RzPanel3->layout()->addWidget(Chart1);
+    }
+    if (!Chart2 || logLog != (dynamic_cast<TfmCSDSTChart*>(Chart2) != nullptr)) {
+        delete Chart2;
+        Chart2 = logLog ? new TfmCSDSTChart(RzPanel4) : new TfmDisplay(RzPanel4);
+        RzPanel4->layout()->addWidget(Chart2);
+    }
+    for (TfmDisplay* chart : {Chart1, Chart2}) {
+        chart->ClearChart();
+    }
     if (r.Empty()) {
-        Chart1->SetTitleText(ToQString(Text("RzPanel3", "图1")));
-        Chart2->SetTitleText(ToQString(Text("RzPanel4", "图2")));
+        Chart1->SetCaption(ToQString(Text("RzPanel3", "图1")));
+        Chart2->SetCaption(ToQString(Text("RzPanel4", "图2")));
     } else {
-        Chart1->SetTitleText(ToQString(Text("Chart1Title", "IPR曲线")));
+        Chart1->SetCaption(ToQString(Text("Chart1Title", "IPR曲线")));
         const char* key = method == "Vogel" ? "Chart2Vogel"
                           : method == "LIT" ? "Chart2LIT"
                                             : "Chart2BackPressure";
         const char* fallback = method == "Vogel" ? "Vogel无因次IPR曲线"
                                : method == "LIT" ? "二项式产能方程直线"
                                                  : "指数式产能方程直线";
-        Chart2->SetTitleText(ToQString(Text(key, fallback)));
+        Chart2->SetCaption(ToQString(Text(key, fallback)));
     }
-    Chart1->xAxis->setLabel("q, m3/d");
-    Chart1->yAxis->setLabel("pwf, MPa");
-    if (method == "Vogel") {
-        Chart2->xAxis->setLabel("q/qmax");
-        Chart2->yAxis->setLabel("pwf/p");
-    } else if (method == "LIT") {
-        Chart2->xAxis->setLabel("q, m3/d");
-        Chart2->yAxis->setLabel(ToQString(delta + "/q"));
-    } else {
-        Chart2->xAxis->setLabel("q, m3/d");
-        Chart2->yAxis->setLabel(ToQString(delta));
+    const std::string delta = r.Gas && Presenter_.PreFun == 1 ? "Δψ, MPa²/(mPa·s)" : "Δp², MPa²";
+    QCustomPlot& plot1 = *Chart1->cBase;
+    QCustomPlot& plot2 = *Chart2->cBase;
+    plot1.xAxis->setLabel("q, m3/d");
+    plot1.yAxis->setLabel("pwf, MPa");
+    plot2.xAxis->setLabel(method == "Vogel" ? "q/qmax" : "q, m3/d");
+    plot2.yAxis->setLabel(method == "Vogel" ? QStringLiteral("pwf/p")
+                          : method == "LIT" ? ToQString(delta + "/q")
+                                            : ToQString(delta));
+    const QString points = ToQString(Text("TestPoints", "测试点"));
+    const QColor pointColour(Qt::blue);
+    const QColor lineColour(Qt::darkGreen);
+    for (TfmDisplay* chart : {Chart1, Chart2}) {
+        chart->AddPointSeries(nullptr, QCPScatterStyle::ssCircle, points, 6, pointColour);
     }
-    const std::string points = Text("TestPoints", "测试点");
-    AddSeries<TActualCurveSeries>(Chart1, points, 2);
-    AddSeries<TAcademicCurveSeries>(Chart1, Text("IPRCurve", "IPR曲线"), 5);
-    AddSeries<TActualCurveSeries>(Chart2, points, 2);
-    AddSeries<TAcademicCurveSeries>(Chart2, Text("FittedLine", "拟合直线"), 5);
+    Chart1->AddLineSeries(nullptr, QCPScatterStyle::ssNone, ToQString(Text("IPRCurve", "IPR曲线")),
+                          lineColour);
+    Chart2->AddLineSeries(nullptr, QCPScatterStyle::ssNone,
+                          ToQString(Text("FittedLine", "拟合直线")), lineColour);
     if (r.Empty()) {
-        for (TBaseChart* c : {Chart1, Chart2}) {
-            if (!IsLogAxis(c->xAxis)) {
-                SetChartLeftAxisRange(*c, 5, 0, 0);
-                SetChartBottomAxisRange(*c, 5, 0, 0);
-            }
-            c->replot();
+        for (QCustomPlot* plot : {&plot1, &plot2}) {
+            plot->replot();
         }
     }
 }
@@ -591,24 +554,24 @@ void TfmProductivityEvaluation::DrawResults() {
     if (r.Empty() || !Chart1) {
         return;
     }
-    const auto series = [this](TBaseChart* chart, std::size_t i) { return SeriesOf(chart)[i]; };
-    std::vector<double> pwf, q;
+    QVector<double> pwf, q;
     for (const TTestPoint& point : Presenter_.Points) {
         pwf.push_back(point.Pwf.value_or(std::nan("")));
         q.push_back(point.Q.value_or(std::nan("")));
     }
+    const std::vector<double> rates(q.begin(), q.end());
     const double p = Presenter_.Pavg.value_or(Largest(r.Pwf));
 
     // 图1: the IPR curve from p down and the test points.
-    series(Chart1, 0)->AddPoints(OneBased(q), OneBased(pwf));
-    series(Chart1, 1)->AddPoints(OneBased(r.Q), OneBased(r.Pwf));
-    SetAxisByTickLabels(*Chart1, Chart1->xAxis, 5, 10, 0, std::max(Largest(r.Q), Largest(q)));
-    SetAxisByTickLabels(*Chart1, Chart1->yAxis, 5, 10, 0, p);
+    Curve(Chart1, 0)->setData(q, pwf);
+    Curve(Chart1, 1)->setData(QVector<double>(r.Q.begin(), r.Q.end()),
+                              QVector<double>(r.Pwf.begin(), r.Pwf.end()));
+    Chart1->SetAxesRange(0, std::max(Largest(r.Q), Largest(rates)), 0, p);
 
     // 图2: the straight line of the method with the test points.
-    std::vector<double> x, y, lineX, lineY;
+    QVector<double> x, y, lineX, lineY;
     if (r.Method == "Vogel") {
-        for (std::size_t i = 0; i < q.size(); ++i) {
+        for (int i = 0; i < q.size(); ++i) {
             x.push_back(q[i] / r.OpenFlow);
             y.push_back(pwf[i] / p);
         }
@@ -616,37 +579,34 @@ void TfmProductivityEvaluation::DrawResults() {
             lineX.push_back(r.Q[i] / r.OpenFlow);
             lineY.push_back(r.Pwf[i] / p);
         }
-        SetAxisByTickLabels(*Chart2, Chart2->xAxis, 5, 10, 0, 1);
-        SetAxisByTickLabels(*Chart2, Chart2->yAxis, 5, 10, 0, 1);
-    } else if (r.Method == "LIT" && r.a && r.b && r.Delta.size() == q.size()) {
-        for (std::size_t i = 0; i < q.size(); ++i) {
+        Chart2->SetAxesRange(0, 1, 0, 1);
+    } else if (r.Method == "LIT" && r.a && r.b && r.Delta.size() == rates.size()) {
+        for (int i = 0; i < q.size(); ++i) {
             x.push_back(q[i]);
             y.push_back(r.Delta[i] / q[i]);
         }
-        const double top = std::max(Largest(q), r.OpenFlow);
+        const double top = std::max(Largest(rates), r.OpenFlow);
         lineX = {0.0, top};
         lineY = {*r.a, *r.a + *r.b * top};
-        SetAxisByTickLabels(*Chart2, Chart2->xAxis, 5, 10, 0, top);
-        SetAxisByTickLabels(*Chart2, Chart2->yAxis, 5, 10, 0, std::max(Largest(y), lineY[1]));
-    } else if (r.C && r.n && *r.C > 0 && *r.n > 0 && r.Delta.size() == q.size()) {
+        Chart2->SetAxesRange(0, top, 0,
+                             std::max(Largest(std::vector<double>(y.begin(), y.end())), lineY[1]));
+    } else if (r.C && r.n && *r.C > 0 && *r.n > 0 && r.Delta.size() == rates.size()) {
         // log dP against log q: a line of slope 1/n up to the open flow.
         x = q;
-        y = r.Delta;
-        const double low = *std::min_element(q.begin(), q.end()) / 2;
+        y = QVector<double>(r.Delta.begin(), r.Delta.end());
+        const double low = *std::min_element(rates.begin(), rates.end()) / 2;
         for (double rate : {low, r.OpenFlow}) {
             lineX.push_back(rate);
             lineY.push_back(std::pow(rate / *r.C, 1.0 / *r.n));
         }
-        TaryDouble all = OneBased(x);
-        all.insert(all.end(), lineX.begin(), lineX.end());
-        TaryDouble values = OneBased(y);
-        values.insert(values.end(), lineY.begin(), lineY.end());
-        SetLogLogChartRangeFromData(*Chart2, all, values, values);
+        const auto [yLow, yHigh] = std::minmax_element(y.begin(), y.end());
+        Chart2->SetAxesRange(low, r.OpenFlow, std::min(*yLow, lineY[0]),
+                             std::max(*yHigh, lineY[1]));
     }
-    series(Chart2, 0)->AddPoints(OneBased(x), OneBased(y));
-    series(Chart2, 1)->AddPoints(OneBased(lineX), OneBased(lineY));
-    Chart1->replot();
-    Chart2->replot();
+    Curve(Chart2, 0)->setData(x, y);
+    Curve(Chart2, 1)->setData(lineX, lineY);
+    Chart1->cBase->replot();
+    Chart2->cBase->replot();
 }
 
 } // namespace tavix

@@ -15,7 +15,7 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
-#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ChartWindows.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QComboBox>
@@ -75,10 +75,10 @@ struct TWindowFixture {
         return window;
     }
 
-    static int Points(const TBaseChart* chart, const TfmProductivityEvaluation& window) {
+    static int Points(const TfmDisplay* chart) {
         int n = 0;
-        for (const TBaseSeries* s : window.SeriesOf(chart)) {
-            n += s->Count();
+        for (int i = 0; i < chart->cBase->plottableCount(); ++i) {
+            n += chart->cBase->plottable(i)->interface1D()->dataCount();
         }
         return n;
     }
@@ -189,8 +189,8 @@ TEST(ProductivityWindow, TheRequestSentTheAnswerDrawnAndAFailureClearsIt) {
     EXPECT_EQ(par["ProInj"], 0);
     EXPECT_EQ(par["c0method"], 0);
     // The curve and the points in 图1, the dimensionless curve in 图2, the result.
-    EXPECT_EQ(f.Points(w->Chart1, *w), 2 + 4);
-    EXPECT_EQ(f.Points(w->Chart2, *w), 2 + 4);
+    EXPECT_EQ(f.Points(w->Chart1), 2 + 4);
+    EXPECT_EQ(f.Points(w->Chart2), 2 + 4);
     const QString memo = w->Memo1->toPlainText();
     EXPECT_TRUE(memo.contains("最大产量 qmax：800.00 m3/d")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("预测产量：500.00 m3/d")) << memo.toStdString();
@@ -219,8 +219,8 @@ TEST(ProductivityWindow, TheRequestSentTheAnswerDrawnAndAFailureClearsIt) {
         ASSERT_EQ(f.Messages.size(), 1u);
         EXPECT_EQ(f.Messages[0].rfind(c.Said, 0), 0u) << f.Messages[0];
         EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
-        EXPECT_EQ(f.Points(w->Chart1, *w), 0);
-        EXPECT_EQ(f.Points(w->Chart2, *w), 0);
+        EXPECT_EQ(f.Points(w->Chart1), 0);
+        EXPECT_EQ(f.Points(w->Chart2), 0);
     }
 }
 
@@ -271,7 +271,7 @@ TEST(ProductivityWindowRunner, OilAndGasWellsThroughTheModule) {
         vv += v * v;
     }
     EXPECT_NEAR(oil->Presenter().Result.OpenFlow, qv / vv, 1e-9 * qv / vv);
-    EXPECT_EQ(f.Points(oil->Chart1, *oil), 2 + 41);
+    EXPECT_EQ(f.Points(oil->Chart1), 2 + 41);
 
     // The same test as a gas well's, on pseudo-pressure (the table of its gas)
     // and on squared pressure.
@@ -289,7 +289,7 @@ TEST(ProductivityWindowRunner, OilAndGasWellsThroughTheModule) {
         ASSERT_TRUE(r.n);
         open[preFun] = r.OpenFlow;
         EXPECT_GT(r.OpenFlow, 100.0);
-        EXPECT_EQ(f.Points(gas->Chart2, *gas), 2 + 2); // the points and the line
+        EXPECT_EQ(f.Points(gas->Chart2), 2 + 2); // the points and the line
         EXPECT_TRUE(gas->Memo1->toPlainText().contains(preFun == 0 ? "拟压力" : "压力平方"));
     }
     EXPECT_NE(open[0], open[1]);

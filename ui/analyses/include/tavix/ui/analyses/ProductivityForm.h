@@ -13,12 +13,9 @@
 // so it runs on the window's thread.
 
 #include "tavix/analyses/Productivity.h"
-#include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,8 +32,8 @@ class QTreeWidgetItem;
 
 namespace tavix {
 
-class TBaseSeries;
 class TDocumentSession;
+class TfmDisplay;
 
 class TfmProductivityEvaluation : public TSingleDocumentFrm {
     Q_OBJECT
@@ -84,10 +81,8 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QWidget* RzPanel3 = nullptr;
     QWidget* RzPanel4 = nullptr;
-    TBaseChart* Chart1 = nullptr; // 图1: the IPR curve
-    TBaseChart* Chart2 = nullptr; // 图2: the method's straight-line plot
-    // The series of each plot, in the order drawn.
-    const std::vector<TBaseSeries*>& SeriesOf(const TBaseChart* chart) const;
+    TfmDisplay* Chart1 = nullptr; // 图1: the IPR curve
+    TfmDisplay* Chart2 = nullptr; // 图2: the method's straight-line plot (log-log for C and n)
 
     void ApplyLanguage(const std::string& language) override;
 
@@ -106,17 +101,12 @@ private:
     void CreateResultCharts();
     void DrawResults();
     void SetRowCaptions();
-    template <typename S>
-    S& AddSeries(TBaseChart* chart, const std::string& title, int kind);
 
     TDocumentSession* Session_;
     TProductivityPresenter Presenter_;
     bool Shown_ = false;
     std::string Language_ = "chinese";
-    TChartContext Context_;
     std::vector<QTreeWidgetItem*> GridItems_; // every row of the grid, for its caption
-    std::vector<std::unique_ptr<TBaseSeries>> Series_;
-    std::map<const TBaseChart*, std::vector<TBaseSeries*>> SeriesByChart_;
 };
 
 } // namespace tavix
