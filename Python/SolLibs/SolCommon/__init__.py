@@ -8,6 +8,8 @@
 - rng: resolve_rng() and ScriptedRandom, the injectable random generator of
   the population-based minimisers;
 - scaling: BoxScaling, variables scaled to their bounds for the minimisers;
+- replies: reply() and RequestError, the reply of a request module and the
+  error it raises for a request it cannot answer (imported as SolCommon.replies);
 - runtime: the stop marker (stop_requested) and ModuleLog, a module's log
   file, as the host program configures them (imported as SolCommon.runtime).
 """

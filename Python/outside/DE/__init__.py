@@ -48,6 +48,8 @@ import math
 import numpy as np
 
 from SolCommon import json_safe
+from SolCommon.replies import RequestError as _RequestError
+from SolCommon.replies import reply as _reply
 from SolCommon.runtime import ModuleLog, stop_requested
 
 from . import _deconvolution as _d
@@ -67,16 +69,6 @@ MESSAGE_DONE = "done"
 MAX_OUTER = 50
 
 _log = ModuleLog("DE")
-
-
-class _RequestError(ValueError):
-    def __init__(self, text, code=CODE_BAD_REQUEST):
-        super().__init__(text)
-        self.code = code
-
-
-def _reply(message, code):
-    return {"message": message, "messagecode": [int(code)]}
 
 
 def _series(par, key):

@@ -72,6 +72,8 @@ import math
 import numpy as np
 
 from SolCommon import json_safe
+from SolCommon.replies import RequestError as _RequestError
+from SolCommon.replies import reply as _reply
 from SolCommon.runtime import ModuleLog
 
 __all__ = ["Productivity_Evaluation", "METHODS", "STANDARD_PRESSURE"]
@@ -94,16 +96,6 @@ CODE_NO_SOLUTION = 5       # the points give no physical fit
 MESSAGE_DONE = "done"
 
 _log = ModuleLog("Productivity_Evaluation")
-
-
-class _RequestError(ValueError):
-    def __init__(self, text, code=CODE_BAD_REQUEST):
-        super().__init__(text)
-        self.code = code
-
-
-def _reply(message, code):
-    return {"message": message, "messagecode": [int(code)]}
 
 
 def _is_number(value):
