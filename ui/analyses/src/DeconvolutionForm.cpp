@@ -1,5 +1,7 @@
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 
+#include "CellNumbers.h"
+
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
@@ -47,17 +49,6 @@ QLineEdit* NumberEditor(QWidget* parent, const char* name, const QString& text) 
     edit->setValidator(validator);
     edit->setAlignment(Qt::AlignRight);
     return edit;
-}
-
-// The number of a text, none when it is empty or no number.
-std::optional<double> NumberOf(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
-
-QString TextOf(const std::optional<double>& v) {
-    return v ? QString::number(*v, 'g', 10) : QString();
 }
 
 QTableWidgetItem* NumberItem(const std::optional<double>& v) {

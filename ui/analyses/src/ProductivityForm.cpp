@@ -1,5 +1,7 @@
 #include "tavix/ui/analyses/ProductivityForm.h"
 
+#include "CellNumbers.h"
+
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
@@ -48,17 +50,6 @@ QLineEdit* NumberEditor(QWidget* parent, const char* name) {
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);
     return edit;
-}
-
-// The number of a text, none when it is empty or no number.
-std::optional<double> NumberOf(const QString& text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
-
-QString TextOf(const std::optional<double>& v) {
-    return v ? QString::number(*v, 'g', 10) : QString();
 }
 
 QWidget* Panel(QWidget* parent, const char* name) {
