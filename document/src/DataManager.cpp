@@ -432,4 +432,14 @@ void TDocumentSession::SaveAs(const fs::path& fileName) {
     SaveInto(*Document_, fileName);
 }
 
+void ResetAnalysisState(TDocumentSession& session) {
+    TDataManager* d = session.DataManager();
+    if (!d)
+        return;
+    d->AnalysisData.ClearPeriodData();
+    ClearPressureHistory(d->AnalysisData);
+    d->AnalysisData.PeriodId = -1;
+    session.CurrentState.CurrentPeriodId = -1;
+}
+
 } // namespace tavix

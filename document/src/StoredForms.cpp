@@ -1,4 +1,5 @@
-// Stored number and array forms and the keys of the base parameters.
+// Stored number and array forms, the keys of the base parameters and the form
+// of test table names.
 
 #include "tavix/core/BaseParamCodes.h"
 #include "tavix/document/TavixFile.h"
@@ -96,6 +97,13 @@ std::vector<std::string> SplitArrayText(std::string_view text) {
         start = bar + 1;
     }
     return out;
+}
+
+bool IsTestTableName(std::string_view name) {
+    constexpr std::string_view prefix = "TestTable";
+    return name.size() > prefix.size() && name.size() <= prefix.size() + 9 &&
+           name.starts_with(prefix) &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos;
 }
 
 std::string BaseParamStorageId(int index) {

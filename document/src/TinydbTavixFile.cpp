@@ -617,8 +617,7 @@ std::string TTinydbTavixFile::NextTestTableName() {
             continue;
         std::string bm = GetText(*Table_, "Bm");
         // Only names of the form TestTable<digits> take part; others cannot clash.
-        if (bm.size() <= 9 || bm.compare(0, 9, "TestTable") != 0 || bm.size() > 9 + 9 ||
-            !std::all_of(bm.begin() + 9, bm.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (!IsTestTableName(bm))
             continue;
         next = std::max(next, std::stoll(bm.substr(9)) + 1);
     }
@@ -626,6 +625,18 @@ std::string TTinydbTavixFile::NextTestTableName() {
 }
 
 void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
+    // The name comes from a directory row, which a damaged or crafted document
+    // may point at any table (a history, the directory itself): only a test set's
+    // own table is ever dropped.
+    bool listed = false;
+    if (IsTestTableName(name) && OpenTable(kManagerTable)) {
+        for (; !Table_->Eof() && !listed; Table_->Next())
+            listed = GetInt(*Table_, "Id", 0) == 2 && GetText(*Table_, "Wjm") != "system" &&
+                     GetText(*Table_, "Bm") == name;
+    }
+    if (!listed)
+        throw EDocumentFileError("the table " + name +
+                                 " is not a test data table of the document; nothing was deleted");
     try {
         RequireOpen();
         CloseCursor();

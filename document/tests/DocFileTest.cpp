@@ -692,5 +692,32 @@ TEST(DocFileTables, DirectoryNotesResultsAndCache) {
         std::holds_alternative<std::monostate>(f.GetFieldValue("TestDateTable", "TestDate", "")));
 }
 
+// A directory row may name any table: only a test set's own table is dropped.
+TEST(DocFileTables, DeleteTestTableDropsOnlyTheTestSetsOwnTables) {
+    TTempDir dir;
+    TTinydbTavixFile f;
+    f.CreateDocument(Info(dir / "d.tavix"));
+    TTestDataRecord points{2, {0, 1, 2}, {0, 10, 20}};
+    f.WriteTimeDataTable(points, "FlowRateHistoryDataTable");
+    f.WriteTimeDataTable(points, "TestTable3");
+    f.AddTestTableEntry(2, 0, "FlowRateHistoryDataTable", "/crafted", "32.3", 1, false);
+    f.AddTestTableEntry(2, 0, "ManagerTable", "/crafted", "32.3", 1, false);
+    f.AddTestTableEntry(2, 0, "TestTable3", "system", "32.2", 1, false);
+    f.AddTestTableEntry(2, 0, "TestTable4", "/f", "32.2", 1, false);
+    const int rows = f.GetRecordCount("ManagerTable");
+    for (const char* name : {"FlowRateHistoryDataTable", "ManagerTable", "TestTable3",
+                             "TestTable9", "TestTable", "testtable4", "TestTable4x"}) {
+        EXPECT_THROW(f.DeleteTestTable(name), EDocumentFileError) << name;
+    }
+    EXPECT_EQ(f.GetRecordCount("ManagerTable"), rows);
+    TTestDataRecord read;
+    f.ReadTimeDataTable("FlowRateHistoryDataTable", read);
+    EXPECT_EQ(read.Count, 2);
+    EXPECT_TRUE(f.TableExists("TestTable3"));
+
+    f.DeleteTestTable("TestTable4");
+    EXPECT_EQ(f.GetRecordCount("ManagerTable"), rows - 1);
+}
+
 } // namespace
 } // namespace tavix

@@ -299,17 +299,6 @@ bool HasDisplayedResults(const TModel* model, const IAnalysisCharts& charts) {
     return AnySelected(&model->ResultParams);
 }
 
-void ResetAnalysisState(TDocumentSession& session) {
-    TDataManager* d = session.DataManager();
-    if (!d) {
-        return;
-    }
-    d->AnalysisData.ClearPeriodData();
-    ClearPressureHistory(d->AnalysisData);
-    d->AnalysisData.PeriodId = -1;
-    session.CurrentState.CurrentPeriodId = -1;
-}
-
 void ApplyBaseDataChange(TDocumentSession& session, TAnalysisContext& analysis,
                          IAnalysisCharts& charts, const TBaseDataChoice& choice) {
     TDataManager* d = session.DataManager();

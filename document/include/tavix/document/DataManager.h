@@ -138,4 +138,8 @@ private:
     std::unique_ptr<TDataManager> Document_;
 };
 
+// The analysis state after the test data changed: no period, no period data, no
+// pressure history (nor current pressure data). Nothing without a document.
+void ResetAnalysisState(TDocumentSession& session);
+
 } // namespace tavix

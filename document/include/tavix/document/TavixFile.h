@@ -397,6 +397,10 @@ TTestDataRecord ParseLineData(std::string_view text);
 // "#2" so that both values survive a save.
 std::string BaseParamStorageId(int index);
 
+// Whether a name has the form the directory gives test data tables:
+// "TestTable" followed by 1 to 9 digits.
+bool IsTestTableName(std::string_view name);
+
 // The name of the version mark kept in the engine's free ext-data block, and the
 // layout version written by this program.
 inline constexpr int kDocumentLayoutVersion = 1;
@@ -432,6 +436,9 @@ public:
     virtual void EmptyTable(const std::string& name) = 0;
 
     // Test-table directory.
+    // Drops a test data set's table and its directory row. Only a name the
+    // directory gave a test set ("TestTable<n>" on a row of the test sets) is
+    // deleted; any other name raises EDocumentFileError with nothing changed.
     virtual void DeleteTestTable(const std::string& name) = 0;
     virtual bool LocateSourceFile(const std::string& fileName) = 0;
     virtual std::string NextTestTableName() = 0;

@@ -83,6 +83,10 @@ public:
     std::unique_ptr<TTestDataInput> Input;
 };
 
+inline bool SameRecord(const TTestDataRecord& a, const TTestDataRecord& b) {
+    return a.Count == b.Count && a.Time == b.Time && a.Value == b.Value;
+}
+
 // The cells of a column of the record.
 inline std::vector<std::string> ColumnCells(const TTestDataInput& in, int column) {
     std::vector<std::string> cells;
@@ -124,6 +128,34 @@ inline TDataColumns MakeRecord(const std::vector<TColumnSpec>& specs,
         column.IsTime = spec.Code == "32.1";
     }
     return columns;
+}
+
+// A source of data sets written straight through the document layer, one set
+// per code (kind from the code), each of Points points at 0.1, 0.2 ... h with the
+// value Base + k for point k. The tables are held until the next save. Returns
+// the table names.
+inline std::vector<std::string> AddSource(TDataManager& doc, const std::string& source,
+                                          const std::vector<std::string>& codes, int points,
+                                          double base = 0) {
+    TAbstractTavixFile& file = *doc.DocumentFile;
+    std::vector<std::string> allCodes = {""};
+    std::vector<int> kinds = {0};
+    for (const std::string& code : codes) {
+        allCodes.push_back(code);
+        kinds.push_back(ConvertDataTitle(code));
+    }
+    std::vector<std::string> tables;
+    doc.TestData.AddDataSets(file, source, allCodes, kinds, tables);
+    TTestDataRecord r{points, {0}, {0}};
+    for (int k = 1; k <= points; ++k) {
+        r.Time.push_back(0.1 * k);
+        r.Value.push_back(base + k);
+    }
+    for (size_t j = 1; j < tables.size(); ++j) {
+        file.AddOriginalData(r, tables[j]);
+    }
+    tables.erase(tables.begin());
+    return tables;
 }
 
 inline void SetRecord(TTestDataInput& in, const std::vector<TColumnSpec>& specs,

@@ -112,8 +112,5 @@ struct TBaseDataChoice {
 };
 void ApplyBaseDataChange(TDocumentSession& session, TAnalysisContext& analysis,
                          IAnalysisCharts& charts, const TBaseDataChoice& choice);
-// The analysis state after the test data changed: no period, no period data, no
-// pressure history.
-void ResetAnalysisState(TDocumentSession& session);
 
 } // namespace tavix

@@ -1,6 +1,6 @@
 #pragma once
-// How the data reception logic speaks to the user without showing anything
-// itself: the window turns these calls into message boxes, the tests record them.
+// How the test-data windows' logic speaks to the user without showing anything
+// itself: the windows turn these calls into message boxes, the tests record them.
 
 #include <string>
 
@@ -14,6 +14,10 @@ public:
     virtual void Inform(const std::string& text, const std::string& caption = {}) = 0;
     // A question with Yes and No under the caption; true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // A question with OK and Cancel under the caption; true for OK.
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption) {
+        return AskYesNo(text, caption);
+    }
 };
 
 } // namespace tavix

@@ -1,0 +1,59 @@
+#pragma once
+// The units in which the rate-history editor and the point-rate dialog show
+// rates and pressures, and the conversions between them. The document keeps
+// rates in m3/d and pressures in MPa.
+//
+// These windows use their own rounded factors, which the values users compare
+// with were computed with: 6.29 STB per m3 (exactly 6.28981), 1000 kPa, 145.038
+// psi (exactly 145.0377) and 10.1972 at (exactly 10.19716) per MPa. A rate in
+// t/d is the rate in m3/d times the liquid density in g/cm3 (base parameter
+// "3.1"). The unit files of the program data keep their own exact factors; the
+// two are never mixed in one conversion.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+enum class TRateUnit { CubicMetres, Tonnes, Barrels };
+enum class TPressureUnit { MPa, KPa, Psi, At };
+
+inline constexpr double kBarrelsPerCubicMetre = 6.29;
+inline constexpr double kKPaPerMPa = 1000;
+inline constexpr double kPsiPerMPa = 145.038;
+inline constexpr double kAtPerMPa = 10.1972;
+
+// The unit texts as the dialogs list them: "m^3/d", "t/d", "STB/d" and "MPa",
+// "KPa", "psi", "at"; and back (nothing for any other text).
+std::string_view RateUnitText(TRateUnit unit);
+std::string_view PressureUnitText(TPressureUnit unit);
+std::optional<TRateUnit> RateUnitNamed(std::string_view text);
+std::optional<TPressureUnit> PressureUnitNamed(std::string_view text);
+// In list order.
+std::vector<TRateUnit> RateUnits();
+std::vector<TPressureUnit> PressureUnits();
+
+// Whether a liquid density (g/cm3) can convert between t/d and m3/d: a finite
+// number above 0. Water and brine (1 g/cm3 and more) are densities too.
+bool IsValidDensity(double density);
+// Whether converting between the two units goes through the density.
+bool NeedsDensity(TRateUnit from, TRateUnit to);
+
+// A rate shown in From as shown in To, the operations done left to right as
+// the unit dialog does them:
+//   m3/d -> t/d  x d            m3/d  -> STB/d  x 6.29
+//   t/d  -> m3/d / d (5 dec.)   t/d   -> STB/d  / d x 6.29 (5 decimals)
+//   STB/d -> m3/d / 6.29        STB/d -> t/d    / 6.29 x d
+// Density is used only where the table names it; the caller checks it first.
+double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density);
+// A pressure shown in From as shown in To: divided by From's factor per MPa,
+// then multiplied by To's (MPa itself skips its step).
+double ConvertPressure(double pressure, TPressureUnit from, TPressureUnit to);
+
+// The rate given in the point-rate dialog in m3/d: t/d divided by the density,
+// STB/d by 6.29, each rounded to 5 decimals; m3/d as given. Nothing when the
+// unit is t/d and the density is not valid.
+std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double density);
+
+} // namespace tavix

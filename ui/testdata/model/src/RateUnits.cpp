@@ -1,0 +1,141 @@
+#include "tavix/testdata/RateUnits.h"
+
+#include "tavix/core/NumberFormat.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace tavix {
+
+namespace {
+
+constexpr std::array<std::pair<TRateUnit, std::string_view>, 3> kRateTexts = {{
+    {TRateUnit::CubicMetres, "m^3/d"},
+    {TRateUnit::Tonnes, "t/d"},
+    {TRateUnit::Barrels, "STB/d"},
+}};
+
+constexpr std::array<std::pair<TPressureUnit, std::string_view>, 4> kPressureTexts = {{
+    {TPressureUnit::MPa, "MPa"},
+    {TPressureUnit::KPa, "KPa"},
+    {TPressureUnit::Psi, "psi"},
+    {TPressureUnit::At, "at"},
+}};
+
+double PerMPa(TPressureUnit unit) {
+    switch (unit) {
+    case TPressureUnit::KPa:
+        return kKPaPerMPa;
+    case TPressureUnit::Psi:
+        return kPsiPerMPa;
+    case TPressureUnit::At:
+        return kAtPerMPa;
+    case TPressureUnit::MPa:
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+std::string_view RateUnitText(TRateUnit unit) {
+    for (const auto& [u, text] : kRateTexts) {
+        if (u == unit) {
+            return text;
+        }
+    }
+    return {};
+}
+
+std::string_view PressureUnitText(TPressureUnit unit) {
+    for (const auto& [u, text] : kPressureTexts) {
+        if (u == unit) {
+            return text;
+        }
+    }
+    return {};
+}
+
+std::optional<TRateUnit> RateUnitNamed(std::string_view text) {
+    for (const auto& [u, name] : kRateTexts) {
+        if (name == text) {
+            return u;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TPressureUnit> PressureUnitNamed(std::string_view text) {
+    for (const auto& [u, name] : kPressureTexts) {
+        if (name == text) {
+            return u;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<TRateUnit> RateUnits() {
+    return {TRateUnit::CubicMetres, TRateUnit::Tonnes, TRateUnit::Barrels};
+}
+
+std::vector<TPressureUnit> PressureUnits() {
+    return {TPressureUnit::MPa, TPressureUnit::KPa, TPressureUnit::Psi, TPressureUnit::At};
+}
+
+bool IsValidDensity(double density) {
+    return std::isfinite(density) && density > 0;
+}
+
+bool NeedsDensity(TRateUnit from, TRateUnit to) {
+    return from != to && (from == TRateUnit::Tonnes || to == TRateUnit::Tonnes);
+}
+
+double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density) {
+    if (from == to) {
+        return rate;
+    }
+    switch (from) {
+    case TRateUnit::CubicMetres:
+        return to == TRateUnit::Tonnes ? rate * density : rate * kBarrelsPerCubicMetre;
+    case TRateUnit::Tonnes:
+        return to == TRateUnit::CubicMetres
+                   ? RoundToDecimals(5, rate / density)
+                   : RoundToDecimals(5, rate / density * kBarrelsPerCubicMetre);
+    case TRateUnit::Barrels:
+        return to == TRateUnit::CubicMetres ? rate / kBarrelsPerCubicMetre
+                                            : rate / kBarrelsPerCubicMetre * density;
+    }
+    return rate;
+}
+
+double ConvertPressure(double pressure, TPressureUnit from, TPressureUnit to) {
+    if (from == to) {
+        return pressure;
+    }
+    double value = pressure;
+    if (from != TPressureUnit::MPa) {
+        value /= PerMPa(from);
+    }
+    if (to != TPressureUnit::MPa) {
+        value *= PerMPa(to);
+    }
+    return value;
+}
+
+std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double density) {
+    switch (unit) {
+    case TRateUnit::Tonnes:
+        if (!IsValidDensity(density)) {
+            return std::nullopt;
+        }
+        return RoundToDecimals(5, rate / density);
+    case TRateUnit::Barrels:
+        return RoundToDecimals(5, rate / kBarrelsPerCubicMetre);
+    case TRateUnit::CubicMetres:
+        break;
+    }
+    return rate;
+}
+
+} // namespace tavix
