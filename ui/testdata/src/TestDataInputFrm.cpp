@@ -1,5 +1,7 @@
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 
+#include "BoxPrompt.h"
+
 #include "tavix/core/MessageText.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/testdata/ColumnProperties.h"
@@ -36,23 +38,6 @@ namespace {
 std::string Msg(const char* key) {
     return GetMessageText(key, ActiveLanguage());
 }
-
-// The boxes of the program: the plain box under "提示" ("message3202"), the
-// program's box under a caption.
-class TBoxPrompt : public IReceptionPrompt {
-public:
-    explicit TBoxPrompt(QWidget* parent) : Parent_(parent) {}
-    void Inform(const std::string& text, const std::string& caption) override {
-        ShowMessageDialog(Parent_, text, caption.empty() ? Msg("message3202") : caption,
-                          ActiveLanguage(), "MB_OK");
-    }
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
-        return ShowMessageDialog(Parent_, text, caption, ActiveLanguage(), "MB_YESNO") == IdYes;
-    }
-
-private:
-    QWidget* Parent_;
-};
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);

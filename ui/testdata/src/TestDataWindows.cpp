@@ -1,22 +1,38 @@
 #include "tavix/ui/testdata/TestDataWindows.h"
 
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/testdata/FlowHistoryForm.h"
 #include "tavix/ui/testdata/TestDataInputFrm.h"
+#include "tavix/ui/testdata/TestDataManagerFrm.h"
 
 namespace tavix {
 
 void RegisterTestDataWindows(TWindowRegistry& windows, TPressureToolsFactory tools) {
-    auto make = [tools](const TWindowContext& context) -> std::unique_ptr<QWidget> {
-        auto window = std::make_unique<TTestDataInputFrm>(context.Session, context.Parent);
+    // A data reception window with the program's pressure tools.
+    auto reception = [tools](TDocumentSession* session, QWidget* parent) {
+        auto window = std::make_unique<TTestDataInputFrm>(session, parent);
         if (tools) {
-            window->SetPressureTools(tools(window.get(), context.Session));
+            window->SetPressureTools(tools(window.get(), session));
         }
         return window;
     };
-    windows.Register("TTestDataInputFrm", make);
-    // The data-management command opens the data reception window until the
-    // test-data manager, which opens it for new data, takes this name.
-    windows.Register("TTestDataManagerFrm", make);
+    windows.Register("TTestDataInputFrm",
+                     [reception](const TWindowContext& context) -> std::unique_ptr<QWidget> {
+                         return reception(context.Session, context.Parent);
+                     });
+    windows.Register("TTestDataManagerFrm",
+                     [reception](const TWindowContext& context) -> std::unique_ptr<QWidget> {
+                         auto window = std::make_unique<TTestDataManagerFrm>(
+                             context.Session, context.Main, context.Parent);
+                         TDocumentSession* session = context.Session;
+                         window->SetReceptionFactory([reception, session](QWidget* parent) {
+                             return reception(session, parent);
+                         });
+                         return window;
+                     });
+    windows.Register("TFlowHistoryForm", [](const TWindowContext& context) {
+        return std::make_unique<TFlowHistoryForm>(context.Session, context.Main, context.Parent);
+    });
 }
 
 } // namespace tavix

@@ -16,9 +16,10 @@ class TWindowRegistry;
 using TPressureToolsFactory =
     std::function<std::unique_ptr<IReceptionPressureTools>(QWidget* window, TDocumentSession*)>;
 
-// Registers "TTestDataInputFrm" (new data). Until the test-data manager is built,
-// its class name "TTestDataManagerFrm" (the data-management command) opens the
-// data reception window for new data too.
+// Registers the data reception window "TTestDataInputFrm" (new data), the
+// test-data manager "TTestDataManagerFrm" (the data-management command), whose
+// reception windows get the same pressure tools, and the rate-history editor
+// "TFlowHistoryForm".
 void RegisterTestDataWindows(TWindowRegistry& windows, TPressureToolsFactory tools = {});
 
 } // namespace tavix

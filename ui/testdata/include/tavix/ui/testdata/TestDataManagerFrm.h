@@ -1,0 +1,91 @@
+#pragma once
+// The test-data manager window "测试数据管理": a thin view over
+// TTestDataManagerLogic (tavix/testdata/TestDataManagerLogic.h). The source
+// tree lists the document's data sets grouped by source file, the loaded-set
+// tree the sets chosen for the analysis; the buttons follow the selection of the
+// tree that has the focus. New data and the correction of one source go through
+// the data reception window, which refreshes this window when it has stored.
+// The window is accepted only when it hands the loaded data to pre-processing.
+
+#include "tavix/testdata/TestDataManagerLogic.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+#include <functional>
+#include <memory>
+
+class QDateEdit;
+class QPushButton;
+class QTimeEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tavix {
+
+class IMainWindow;
+class TTestDataInputFrm;
+
+class TTestDataManagerFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    // Makes a data reception window over this one (the registry's factory, with
+    // its pressure tools).
+    using TReceptionFactory = std::function<std::unique_ptr<TTestDataInputFrm>(QWidget* parent)>;
+
+    // Prompt null: message boxes; tests pass their own. Main may be null.
+    TTestDataManagerFrm(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
+                        IReceptionPrompt* prompt = nullptr);
+    ~TTestDataManagerFrm() override;
+
+    void SetReceptionFactory(TReceptionFactory factory) { MakeReception_ = std::move(factory); }
+    TTestDataManagerLogic& Logic() { return *Logic_; }
+
+    QTreeWidget* LeftTree() const { return LeftTree_; }
+    QTreeWidget* RightTree() const { return RightTree_; }
+    QPushButton* Button(const char* objectName) const;
+    QDateEdit* DatePicker() const { return DatePk_; }
+    QTimeEdit* TimePicker() const { return TimePk_; }
+
+    // The trees rebuilt from the document, then the buttons.
+    void RefreshTrees();
+
+public Q_SLOTS:
+    // A tree took the focus: the buttons follow its selection.
+    void LeftTreeEnter();
+    void RightTreeEnter();
+    void LeftTreeSelectionChanged();
+    void BtnRightClick();
+    void BtnRightAllClick();
+    void BtnLeftClick();
+    void BtnLeftAllClick();
+    void BtnAddClick();
+    void BtnEditClick();
+    void btnCopyClick();
+    void BtnDelClick();
+    void BtnOutputClick();
+    void btnDrawClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildTrees();
+    void UpdateButtons();
+    TManagerSelection Selection() const;
+    std::vector<TManagerNode> SelectedSourceNodes() const;
+    // Runs a data reception window; in edit mode on one source.
+    void RunReception(const std::string* editSource);
+
+    std::unique_ptr<IReceptionPrompt> OwnPrompt_;
+    std::unique_ptr<TTestDataManagerLogic> Logic_;
+    TDocumentSession* Session_;
+    IMainWindow* Main_;
+    TReceptionFactory MakeReception_;
+    TManagerFocus Focus_ = TManagerFocus::None;
+    QTreeWidget* LeftTree_ = nullptr;
+    QTreeWidget* RightTree_ = nullptr;
+    QDateEdit* DatePk_ = nullptr;
+    QTimeEdit* TimePk_ = nullptr;
+};
+
+} // namespace tavix
