@@ -419,6 +419,8 @@ void TMainFrm::BuildControlBar() {
         StepBars_.emplace(name, bar);
     }
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
+    StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
+    StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
     ControlBar_->hide();
 }
 
@@ -722,7 +724,12 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         break;
     case TCommandAction::DataManagement:
         Analysis_.AutoMatchDoneFlag = false;
-        ShowWindow(window, command.Modal);
+        // The manager is accepted only when it hands the loaded data on.
+        if (ShowWindow(window, command.Modal)) {
+            UpdateActions();
+            RunCommand("actPreprocess");
+        }
+        UpdateActions();
         break;
     case TCommandAction::WellInformation:
         // The well data make the model operations and the test design possible,

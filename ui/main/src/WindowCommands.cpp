@@ -32,6 +32,11 @@ const auto Commands = std::to_array<TWindowCommand>({
      .Action = A::DataManagement, .Enabled = &S::Parameters},
     {.Name = "actPreprocess", .Caption = "数据预处理", .Step = 1, .CloseWindows = true,
      .WindowClass = "TDataEditChartEx", .Enabled = &S::Preprocess},
+    // The rate-history editor, on the pre-processing and the diagnosis tool bars.
+    {.Name = "EditFlowData", .Caption = "井流量变化数据", .WindowClass = "TFlowHistoryForm",
+     .Modal = true, .Enabled = &S::Preprocess},
+    {.Name = "EditDataBtn", .Caption = "井流量变化数据", .WindowClass = "TFlowHistoryForm",
+     .Modal = true, .Enabled = &S::Preprocess},
 
     // Conventional analyses.
     {.Name = "actLinearAnalyse", .Caption = "直线分析", .Step = 3, .CloseWindows = true,

@@ -160,6 +160,8 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actWellBore", "-++++"},
         {"actDataManage", "-++++"},
         {"actPreprocess", "--+++"},
+        {"EditFlowData", "--+++"},
+        {"EditDataBtn", "--+++"},
         {"actLinearAnalyse", "----+"},
         {"actMultiWell", "-----"}, // needs more than two coordinate systems
         {"actNormalMultiWellAnalyseWithouttp", "----+"},
@@ -327,6 +329,11 @@ TEST(WindowCommands, CommandsCheckFirstThenOpenTheirWindows) {
     EXPECT_EQ(watcher.Seen, Names{"TTestDataManagerFrm"});
     EXPECT_FALSE(analysis.AutoMatchDoneFlag);
     EXPECT_TRUE(OpenWindows(p).empty()) << "it closed the analysis windows";
+    // Accepted, the manager has handed the loaded data on: pre-processing opens.
+    watcher.Accept = true;
+    EXPECT_TRUE(p.Window->RunCommand("actDataManage"));
+    EXPECT_EQ(OpenWindows(p), Names{"TDataEditChartEx"});
+    watcher.Accept = false;
 
     // The model selection needs the well data.
     Open(p, Demo(p, "imported.tavix", TDemoState::Imported));

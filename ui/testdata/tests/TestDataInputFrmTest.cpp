@@ -11,6 +11,8 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/testdata/ColumnDialogs.h"
+#include "tavix/ui/testdata/FlowHistoryForm.h"
+#include "tavix/ui/testdata/TestDataManagerFrm.h"
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 
 #include <QHeaderView>
@@ -348,14 +350,20 @@ TEST(TestDataForms, EveryFormTextIsInBothLanguageFiles) {
     TPressCombineFrm combine;
     TDataColumn column;
     TTestDataColumnPropertiesFrm properties({}, column, "chinese", nullptr);
+    TTestDataManagerFrm manager(&env.Session, nullptr);
+    TFlowHistoryForm editor(&env.Session, nullptr);
+    TSelectFlowHistoryForm units(editor.Editor(), TSelectFlowHistoryForm::TMode::Rate);
+    TINPutQForm pointRate;
     const fs::path languages = fs::path(TAVIX_SOURCE_DIR) / "data" / "Config" / "language";
     TIniFile chinese(languages / "chinese.ini");
     TIniFile english(languages / "english.ini");
-    // The column-property dialog is captioned by its opener; the progress tip is
-    // written while a file is read.
+    // The column-property dialog is captioned by its opener, the unit dialog by
+    // its mode; the progress tip is written while a file is read.
     const std::vector<std::tuple<QWidget*, bool, std::set<std::string>>> forms = {
         {&window, true, {}},  {&progress, true, {"TipLab"}}, {&change, true, {}},
         {&combine, true, {}}, {&properties, false, {}},
+        {&manager, true, {}}, {&editor, true, {}},
+        {&units, false, {"labUnitName"}}, {&pointRate, true, {}},
     };
     for (const auto& [form, captioned, runtime] : forms) {
         const std::string section = form->objectName().toStdString();

@@ -40,7 +40,8 @@ enum class TCommandCheck {
 // analysis windows.
 enum class TCommandAction {
     OpenWindow,          // opens WindowClass
-    DataManagement,      // clears AutoMatchDoneFlag, then opens WindowClass
+    DataManagement,      // clears AutoMatchDoneFlag, then opens WindowClass; when it is
+                         // accepted (data handed on), runs actPreprocess
     WellInformation,     // opens WindowClass; on OK the model-operation and design groups
     ModelSelection,      // opens WindowClass; the window may replace the current model
     LinearAnalysis,      // WindowClass, or for the slug model the slug-test window

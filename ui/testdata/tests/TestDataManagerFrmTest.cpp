@@ -1,0 +1,294 @@
+// The test-data manager window, the rate-history editor and its unit dialog,
+// and the point-rate dialog on real documents: what the widgets show and what
+// their buttons hand to the logic (whose rules have their own tests).
+
+#include "GuiTestSupport.h"
+#include "ReceptionTestSupport.h"
+
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/testdata/FlowHistoryForm.h"
+#include "tavix/ui/testdata/TestDataInputFrm.h"
+#include "tavix/ui/testdata/TestDataManagerFrm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavix::test {
+namespace {
+
+// Runs Act on the modal dialog of type T as soon as it shows.
+template <class T>
+void OnNextDialog(std::function<void(T&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+// A document with the sources "A.txt" (pressure and rate) and "B.txt"
+// (pressure), saved and opened again, and the manager window over it.
+class TManagerWindowEnv : public TReceptionEnv {
+public:
+    TManagerWindowEnv() {
+        A = AddSource(Document(), "A.txt", {"32.2", "32.3"}, 20, 20);
+        B = AddSource(Document(), "B.txt", {"32.2"}, 10, 30);
+        Document().BaseData.TestInfos.TestDate = "2021-03-04*08:09:10";
+        SaveAndReopen();
+        Window = std::make_unique<TTestDataManagerFrm>(&Session, nullptr, nullptr, &Prompt);
+        Window->show();
+    }
+    ~TManagerWindowEnv() { Window.reset(); }
+    TTestDataManagerFrm& W() { return *Window; }
+
+    QTreeWidgetItem* SetItem(const std::string& table) const {
+        const QList<QTreeWidgetItem*> found = Window->LeftTree()->findItems(
+            ToQString(table), Qt::MatchExactly | Qt::MatchRecursive, 3);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    // Selects these source-tree nodes, the first focused, in the source tree.
+    void Select(const std::vector<QTreeWidgetItem*>& items) {
+        QTreeWidget* tree = Window->LeftTree();
+        tree->clearSelection();
+        tree->setCurrentItem(items.front(), 0, QItemSelectionModel::NoUpdate);
+        for (QTreeWidgetItem* item : items) {
+            item->setSelected(true);
+        }
+        Window->LeftTreeEnter();
+    }
+    bool Enabled(const char* button) const { return Window->Button(button)->isEnabled(); }
+    std::vector<std::string> LoadedNodes() const {
+        std::vector<std::string> names;
+        QTreeWidget* tree = Window->RightTree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            names.push_back(ToUtf8(tree->topLevelItem(i)->text(0)));
+        }
+        return names;
+    }
+
+    std::vector<std::string> A, B;
+    std::unique_ptr<TTestDataManagerFrm> Window;
+};
+
+TEST(TestDataManagerFrm, TreesButtonsLoadingAndGoingOn) {
+    TApplicationUser app;
+    TManagerWindowEnv env;
+    QTreeWidget* left = env.W().LeftTree();
+    ASSERT_EQ(left->topLevelItemCount(), 2);
+    EXPECT_EQ(ToUtf8(left->topLevelItem(0)->text(0)), "A.txt");
+    EXPECT_EQ(left->topLevelItem(0)->childCount(), 2);
+    EXPECT_TRUE(left->topLevelItem(0)->isExpanded());
+    // The old combined date and time are shown split.
+    EXPECT_EQ(env.W().DatePicker()->date(), QDate(2021, 3, 4));
+    EXPECT_EQ(env.W().TimePicker()->time(), QTime(8, 9, 10));
+
+    // Sets of two sources: no delete or export; of one source: both.
+    env.Select({env.SetItem(env.A[0]), env.SetItem(env.B[0])});
+    EXPECT_FALSE(env.Enabled("BtnDel"));
+    EXPECT_FALSE(env.Enabled("BtnOutput"));
+    EXPECT_TRUE(env.Enabled("BtnRight"));
+    env.Select({env.SetItem(env.A[0]), env.SetItem(env.A[1])});
+    EXPECT_TRUE(env.Enabled("BtnDel"));
+    EXPECT_TRUE(env.Enabled("BtnOutput"));
+    EXPECT_FALSE(env.Enabled("btnCopy"));
+
+    // Only the rate loaded: going on is refused and the window stays.
+    env.Select({env.SetItem(env.A[1])});
+    QTest::mouseClick(env.W().Button("BtnRight"), Qt::LeftButton);
+    ASSERT_EQ(env.LoadedNodes().size(), 1u);
+    EXPECT_NE(env.LoadedNodes()[0].find(":A.txt"), std::string::npos);
+    EXPECT_FALSE(env.W().RightTree()->topLevelItem(0)->icon(0).isNull());
+    env.W().btnDrawClick();
+    EXPECT_EQ(env.Prompt.Last(), Msg("message333"));
+    EXPECT_EQ(env.W().result(), QDialog::Rejected);
+    EXPECT_TRUE(env.W().isVisible());
+
+    // A loaded set is not deleted.
+    env.Prompt.Texts.clear();
+    env.Select({env.SetItem(env.A[1])});
+    QTest::mouseClick(env.W().Button("BtnDel"), Qt::LeftButton);
+    EXPECT_EQ(env.Prompt.Last(), Msg("message367"));
+    EXPECT_NE(env.SetItem(env.A[1]), nullptr);
+
+    // With the pressure loaded too the window is accepted.
+    QTest::mouseClick(env.W().Button("BtnRightAll"), Qt::LeftButton);
+    EXPECT_EQ(env.LoadedNodes().size(), 3u);
+    env.W().RightTreeEnter();
+    EXPECT_FALSE(env.Enabled("BtnDel"));
+    EXPECT_TRUE(env.Enabled("btnDraw"));
+    env.W().btnDrawClick();
+    EXPECT_EQ(env.W().result(), QDialog::Accepted);
+    EXPECT_EQ(env.Document().BaseData.TestInfos.TestDate, "2021/03/04");
+    EXPECT_EQ(env.Document().BaseData.TestInfos.StartTime, "08:09:10");
+}
+
+// Editing a source opens the data reception window in edit mode on its sets; the
+// window refreshes the manager when it has stored.
+TEST(TestDataManagerFrm, EditingASourceOpensTheReceptionWindowOnIt) {
+    TApplicationUser app;
+    TManagerWindowEnv env;
+    int made = 0;
+    env.W().SetReceptionFactory([&](QWidget* parent) {
+        ++made;
+        return std::make_unique<TTestDataInputFrm>(&env.Session, parent, &env.Prompt);
+    });
+    env.Select({env.W().LeftTree()->topLevelItem(0)});
+    EXPECT_TRUE(env.Enabled("BtnEdit"));
+    bool seen = false;
+    OnNextDialog<TTestDataInputFrm>([&](TTestDataInputFrm& window) {
+        seen = true;
+        EXPECT_EQ(window.Input().Mode(), TReceptionMode::Edit);
+        EXPECT_EQ(window.Input().ColumnCount(), 4) << "numbers, time and the two sets";
+        EXPECT_EQ(window.Input().RowCount(), 20);
+        window.reject();
+    });
+    QTest::mouseClick(env.W().Button("BtnEdit"), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(made, 1);
+    // Nothing was stored: the lists are as they were.
+    EXPECT_EQ(env.W().LeftTree()->topLevelItemCount(), 2);
+}
+
+// ---- The rate-history editor
+
+class TEditorWindowEnv : public TReceptionEnv {
+public:
+    TEditorWindowEnv() {
+        TFlowHistoryRecord& h = Document().AnalysisData.ExRateHistory;
+        h.Count = 2;
+        h.Time = {0, 0, 24};
+        h.Q = {0, 100, 50};
+        h.P = {0, 20, 20000.0 / 1000};
+        h.GOR = h.Fw = h.Qgn = h.Vap = {0, 0, 0};
+        h.FlowType = {0, 1, 2};
+        h.Used = {false, true, true};
+        Session.CurrentState.CurrentPeriodId = 1;
+        if (TParam* density = Document().BaseData.BaseParams.FindByCode("3.1")) {
+            density->Value = 0.85;
+        }
+        Window = std::make_unique<TFlowHistoryForm>(&Session, nullptr, nullptr, &Prompt);
+        Window->show();
+    }
+    ~TEditorWindowEnv() { Window.reset(); }
+    TFlowHistoryForm& W() { return *Window; }
+    QString Cell(int row, int column) const {
+        return Window->Model()->index(row, column).data().toString();
+    }
+    // Opens the unit dialog by a click on the caption of the column, chooses the
+    // unit (and the density), presses OK and tells whether the dialog closed.
+    bool ChooseUnit(int column, const QString& unit, double density = -1) {
+        bool closed = false;
+        OnNextDialog<TSelectFlowHistoryForm>([&](TSelectFlowHistoryForm& dialog) {
+            dialog.UnitList()->setCurrentText(unit);
+            if (density >= 0) {
+                dialog.DensityEdit()->setValue(density);
+            }
+            dialog.btnOkClick();
+            closed = !dialog.isVisible();
+            if (!closed) {
+                dialog.reject();
+            }
+        });
+        QHeaderView* header = Window->Tree()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        return closed;
+    }
+
+    std::unique_ptr<TFlowHistoryForm> Window;
+};
+
+TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
+    TApplicationUser app;
+    TEditorWindowEnv env;
+    QTableView* tree = env.W().Tree();
+    ASSERT_EQ(env.W().Model()->rowCount(), 2);
+    EXPECT_EQ(env.Cell(0, rcRate), "100.00000");
+    EXPECT_TRUE(tree->isColumnHidden(rcGor));
+    EXPECT_FALSE(tree->isColumnHidden(rcPressure));
+    // The row of the selected period is drawn red.
+    EXPECT_TRUE(env.W().Model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(env.W().Model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(env.W().Button("DelBtn")->isEnabled());
+    tree->selectRow(1);
+    EXPECT_TRUE(env.W().Button("DelBtn")->isEnabled());
+
+    // Rates shown in STB/d and pressures in at; the captions follow.
+    EXPECT_TRUE(env.ChooseUnit(rcRate, "STB/d"));
+    EXPECT_EQ(env.Cell(0, rcRate), "629.00000");
+    EXPECT_EQ(env.Cell(1, rcRate), "314.50000");
+    EXPECT_NE(env.W().Model()->headerData(rcRate, Qt::Horizontal, Qt::DisplayRole).toString().indexOf("STB/d"), -1);
+    EXPECT_TRUE(env.ChooseUnit(rcPressure, "at"));
+    EXPECT_EQ(env.Cell(1, rcPressure), "203.94400");
+    // A density of 0 cannot convert to t/d: the dialog stays and nothing changes.
+    EXPECT_FALSE(env.ChooseUnit(rcRate, "t/d", 0));
+    EXPECT_EQ(env.Prompt.Last(), Msg("message3804"));
+    EXPECT_EQ(env.Cell(0, rcRate), "629.00000");
+
+    // A typed rate in the unit shown is stored in m3/d; OK closes the editor.
+    ASSERT_TRUE(env.W().Model()->setData(env.W().Model()->index(1, rcRate), "62.9", Qt::EditRole));
+    QTest::mouseClick(env.W().Button("OkBtn"), Qt::LeftButton);
+    EXPECT_EQ(env.W().result(), QDialog::Accepted);
+    const TFlowHistoryRecord& h = env.Document().AnalysisData.ExRateHistory;
+    ASSERT_EQ(h.Count, 2);
+    EXPECT_NEAR(h.Q[1], 100, 1e-9);
+    EXPECT_NEAR(h.Q[2], 10, 1e-9);
+    EXPECT_NEAR(h.P[2], 20, 1e-6);
+    EXPECT_EQ(env.Document().AnalysisData.RateHistory.Count, 2);
+}
+
+// ---- The point-rate dialog
+
+TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
+    TApplicationUser app;
+    TRecordingPrompt prompt;
+    struct TCase {
+        int FluidKind;
+        const char* Unit; // null: no unit choice
+        const char* Rate;
+        double Density;
+        bool Closes;
+        double Expected;
+    };
+    const TCase cases[] = {
+        {1, "STB/d", "629", 0.85, true, 100},  {1, "t/d", "85", 0.85, true, 100},
+        {1, "t/d", "85", 1.05, true, 80.95238}, {1, "t/d", "85", 0, false, 85},
+        {1, "m^3/d", "12.5", 0.85, true, 12.5}, {2, nullptr, "629", 0.85, true, 629},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Unit ? c.Unit : "gas") + " " + c.Rate);
+        TINPutQForm dialog(nullptr, &prompt);
+        dialog.Prepare(3.25, 21.5, c.FluidKind, 0.85);
+        dialog.show();
+        EXPECT_EQ(dialog.UnitList()->isVisible(), c.Unit != nullptr);
+        EXPECT_FALSE(dialog.GorEdit()->isEnabled());
+        if (c.Unit) {
+            dialog.UnitList()->setCurrentText(QString::fromLatin1(c.Unit));
+        }
+        EXPECT_EQ(dialog.DensityPanel()->isVisible(), c.Unit && std::string(c.Unit) == "t/d");
+        dialog.DensityEdit()->setValue(c.Density);
+        dialog.FlowEdit()->setText(QString::fromLatin1(c.Rate));
+        dialog.Button1Click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.Closes);
+        EXPECT_NEAR(dialog.Rate(), c.Expected, 1e-9);
+        EXPECT_DOUBLE_EQ(dialog.Time(), 3.25);
+        EXPECT_DOUBLE_EQ(dialog.Pressure(), 21.5);
+    }
+}
+
+} // namespace
+} // namespace tavix::test
