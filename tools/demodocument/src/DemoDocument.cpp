@@ -101,12 +101,14 @@ void SetBase(TDataManager& document, std::string_view code, double value) {
     param->MatchValue = value;
 }
 
-// The gauge file's two columns as imported test-data sets; the pressure set is
-// the one chosen for the analysis. Returns the pressure set's table name.
+// The gauge file's two columns as imported test-data sets, of the kinds the data
+// reception gives a pressure and a rate; the pressure set is the one chosen for
+// the analysis. Returns the pressure set's table name.
 std::string ImportGauge(TDataManager& document, const TDemoRecord& r) {
     TAbstractTavixFile& file = *document.DocumentFile;
     std::vector<std::string> tables;
-    document.TestData.AddDataSets(file, "demo-gauge.txt", {"", "32.2", "32.3"}, {0, 1, 2}, tables);
+    document.TestData.AddDataSets(file, "demo-gauge.txt", {"", "32.2", "32.3"}, {0, 10, 11},
+                                  tables);
     std::vector<double> rates(r.Times.size(), 0.0);
     for (size_t i = 1; i < r.Times.size(); ++i) {
         for (size_t k = 1; k + 1 < r.RateTimes.size(); ++k) {
