@@ -705,8 +705,8 @@ TEST(DocFileTables, DeleteTestTableDropsOnlyTheTestSetsOwnTables) {
     f.AddTestTableEntry(2, 0, "TestTable3", "system", "32.2", 1, false);
     f.AddTestTableEntry(2, 0, "TestTable4", "/f", "32.2", 1, false);
     const int rows = f.GetRecordCount("ManagerTable");
-    for (const char* name : {"FlowRateHistoryDataTable", "ManagerTable", "TestTable3",
-                             "TestTable9", "TestTable", "testtable4", "TestTable4x"}) {
+    for (const char* name : {"FlowRateHistoryDataTable", "ManagerTable", "TestTable3", "TestTable9",
+                             "TestTable", "testtable4", "TestTable4x"}) {
         EXPECT_THROW(f.DeleteTestTable(name), EDocumentFileError) << name;
     }
     EXPECT_EQ(f.GetRecordCount("ManagerTable"), rows);

@@ -211,10 +211,9 @@ TFlowHistoryForm::TFlowHistoryForm(TDocumentSession* session, IMainWindow* main,
     units->addStretch(1);
     layout->addLayout(units);
     auto* buttons = new QHBoxLayout;
-    for (auto [name, text] :
-         {std::pair{"AddBtn", "添加行"}, std::pair{"InsertBtn", "插入行"},
-          std::pair{"DelBtn", "删除行"}, std::pair{"ExportBtn", "数据导出"},
-          std::pair{"btnImport", "数据导入"}}) {
+    for (auto [name, text] : {std::pair{"AddBtn", "添加行"}, std::pair{"InsertBtn", "插入行"},
+                              std::pair{"DelBtn", "删除行"}, std::pair{"ExportBtn", "数据导出"},
+                              std::pair{"btnImport", "数据导入"}}) {
         buttons->addWidget(MakeButton(this, name, text));
     }
     buttons->addStretch(1);
@@ -520,10 +519,10 @@ void TINPutQForm::cbxUnitChange() {
 }
 
 void TINPutQForm::Button1Click() {
-    const TRateUnit unit = Units_->isVisibleTo(this)
-                               ? RateUnitNamed(ToUtf8(Units_->currentText()))
-                                     .value_or(TRateUnit::CubicMetres)
-                               : TRateUnit::CubicMetres;
+    const TRateUnit unit =
+        Units_->isVisibleTo(this)
+            ? RateUnitNamed(ToUtf8(Units_->currentText())).value_or(TRateUnit::CubicMetres)
+            : TRateUnit::CubicMetres;
     const auto rate = PointRateInCubicMetres(NumberOf(FlowEdt_), unit, Density_->value());
     if (!rate) {
         Prompt_->Inform(GetMessageText("message3804", ActiveLanguage()));

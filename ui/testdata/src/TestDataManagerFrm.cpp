@@ -54,11 +54,10 @@ QTreeWidget* MakeTree(QWidget* parent, const char* name) {
     auto* tree = new QTreeWidget(parent);
     tree->setObjectName(QString::fromLatin1(name));
     tree->setColumnCount(kTreeColumns);
-    tree->setHeaderLabels({QStringLiteral("全名称"), QStringLiteral("测试数据名"),
-                           QStringLiteral("文件名"), QStringLiteral("表名"),
-                           QStringLiteral("数据符号"), QStringLiteral("数据比例"),
-                           QStringLiteral("时间符号"), QStringLiteral("时间比例"),
-                           QStringLiteral("数据类型")});
+    tree->setHeaderLabels(
+        {QStringLiteral("全名称"), QStringLiteral("测试数据名"), QStringLiteral("文件名"),
+         QStringLiteral("表名"), QStringLiteral("数据符号"), QStringLiteral("数据比例"),
+         QStringLiteral("时间符号"), QStringLiteral("时间比例"), QStringLiteral("数据类型")});
     tree->setHeaderHidden(true);
     for (int c = 1; c < kTreeColumns; ++c) {
         tree->setColumnHidden(c, true);
@@ -92,7 +91,8 @@ QIcon CodeIcon(const std::string& code) {
 }
 
 void FillSetColumns(QTreeWidgetItem& item, const TManagerDataSet& set, bool loadedTree) {
-    item.setText(tcName, ToQString(loadedTree ? set.KindName + ":" + set.SourceFile : set.KindName));
+    item.setText(tcName,
+                 ToQString(loadedTree ? set.KindName + ":" + set.SourceFile : set.KindName));
     item.setText(tcKind, ToQString(loadedTree ? set.KindName : std::to_string(set.KindId)));
     item.setText(tcSource, ToQString(set.SourceFile));
     item.setText(tcTable, ToQString(set.TableName));
@@ -129,8 +129,9 @@ TTestDataManagerFrm::TTestDataManagerFrm(TDocumentSession* session, IMainWindow*
     RightTree_ = MakeTree(lists, "RightTree");
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);
-    for (auto [name, text] : {std::pair{"BtnRight", " 加  载 "}, std::pair{"BtnRightAll", "添加全部"},
-                              std::pair{"BtnLeft", " 移 除 "}, std::pair{"BtnLeftAll", "移除全部"}}) {
+    for (auto [name, text] :
+         {std::pair{"BtnRight", " 加  载 "}, std::pair{"BtnRightAll", "添加全部"},
+          std::pair{"BtnLeft", " 移 除 "}, std::pair{"BtnLeftAll", "移除全部"}}) {
         moves->addWidget(MakeButton(lists, name, text));
     }
     moves->addStretch(1);
@@ -180,8 +181,7 @@ TTestDataManagerFrm::TTestDataManagerFrm(TDocumentSession* session, IMainWindow*
     connect(Button("BtnEdit"), &QPushButton::clicked, this, &TTestDataManagerFrm::BtnEditClick);
     connect(Button("btnCopy"), &QPushButton::clicked, this, &TTestDataManagerFrm::btnCopyClick);
     connect(Button("BtnDel"), &QPushButton::clicked, this, &TTestDataManagerFrm::BtnDelClick);
-    connect(Button("BtnOutput"), &QPushButton::clicked, this,
-            &TTestDataManagerFrm::BtnOutputClick);
+    connect(Button("BtnOutput"), &QPushButton::clicked, this, &TTestDataManagerFrm::BtnOutputClick);
     connect(draw, &QPushButton::clicked, this, &TTestDataManagerFrm::btnDrawClick);
     connect(LeftTree_, &QTreeWidget::itemSelectionChanged, this,
             &TTestDataManagerFrm::LeftTreeSelectionChanged);
@@ -279,10 +279,9 @@ TManagerSelection TTestDataManagerFrm::Selection() const {
     s.Focus = Focus_;
     s.Selected = SelectedSourceNodes();
     if (QTreeWidgetItem* item = LeftTree_->currentItem()) {
-        s.Focused = item->parent()
-                        ? TManagerNode{ToUtf8(item->parent()->text(tcName)),
-                                       ToUtf8(item->text(tcTable))}
-                        : TManagerNode{ToUtf8(item->text(tcName)), {}};
+        s.Focused = item->parent() ? TManagerNode{ToUtf8(item->parent()->text(tcName)),
+                                                  ToUtf8(item->text(tcTable))}
+                                   : TManagerNode{ToUtf8(item->text(tcName)), {}};
     }
     return s;
 }
@@ -373,8 +372,9 @@ void TTestDataManagerFrm::BtnOutputClick() {
     if (nodes.empty()) {
         return;
     }
-    if (const auto file = AskSaveFile(this, ToQString(GetMessageText("message3132", ActiveLanguage())),
-                                      kExportFilter, QStringLiteral("txt"))) {
+    if (const auto file =
+            AskSaveFile(this, ToQString(GetMessageText("message3132", ActiveLanguage())),
+                        kExportFilter, QStringLiteral("txt"))) {
         Logic_->Export(nodes, *file);
     }
 }

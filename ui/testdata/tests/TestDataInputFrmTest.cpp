@@ -12,8 +12,8 @@
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/testdata/ColumnDialogs.h"
 #include "tavix/ui/testdata/FlowHistoryForm.h"
-#include "tavix/ui/testdata/TestDataManagerFrm.h"
 #include "tavix/ui/testdata/TestDataInputFrm.h"
+#include "tavix/ui/testdata/TestDataManagerFrm.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -360,10 +360,9 @@ TEST(TestDataForms, EveryFormTextIsInBothLanguageFiles) {
     // The column-property dialog is captioned by its opener, the unit dialog by
     // its mode; the progress tip is written while a file is read.
     const std::vector<std::tuple<QWidget*, bool, std::set<std::string>>> forms = {
-        {&window, true, {}},  {&progress, true, {"TipLab"}}, {&change, true, {}},
-        {&combine, true, {}}, {&properties, false, {}},
-        {&manager, true, {}}, {&editor, true, {}},
-        {&units, false, {"labUnitName"}}, {&pointRate, true, {}},
+        {&window, true, {}},  {&progress, true, {"TipLab"}},    {&change, true, {}},
+        {&combine, true, {}}, {&properties, false, {}},         {&manager, true, {}},
+        {&editor, true, {}},  {&units, false, {"labUnitName"}}, {&pointRate, true, {}},
     };
     for (const auto& [form, captioned, runtime] : forms) {
         const std::string section = form->objectName().toStdString();

@@ -204,8 +204,9 @@ public:
             }
         });
         QHeaderView* header = Window->Tree()->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         return closed;
     }
 
@@ -231,7 +232,12 @@ TEST(FlowHistoryForm, ShowsConvertsAndStoresTheRateHistory) {
     EXPECT_TRUE(env.ChooseUnit(rcRate, "STB/d"));
     EXPECT_EQ(env.Cell(0, rcRate), "629.00000");
     EXPECT_EQ(env.Cell(1, rcRate), "314.50000");
-    EXPECT_NE(env.W().Model()->headerData(rcRate, Qt::Horizontal, Qt::DisplayRole).toString().indexOf("STB/d"), -1);
+    EXPECT_NE(env.W()
+                  .Model()
+                  ->headerData(rcRate, Qt::Horizontal, Qt::DisplayRole)
+                  .toString()
+                  .indexOf("STB/d"),
+              -1);
     EXPECT_TRUE(env.ChooseUnit(rcPressure, "at"));
     EXPECT_EQ(env.Cell(1, rcPressure), "203.94400");
     // A density of 0 cannot convert to t/d: the dialog stays and nothing changes.
@@ -265,7 +271,7 @@ TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
         double Expected;
     };
     const TCase cases[] = {
-        {1, "STB/d", "629", 0.85, true, 100},  {1, "t/d", "85", 0.85, true, 100},
+        {1, "STB/d", "629", 0.85, true, 100},   {1, "t/d", "85", 0.85, true, 100},
         {1, "t/d", "85", 1.05, true, 80.95238}, {1, "t/d", "85", 0, false, 85},
         {1, "m^3/d", "12.5", 0.85, true, 12.5}, {2, nullptr, "629", 0.85, true, 629},
     };

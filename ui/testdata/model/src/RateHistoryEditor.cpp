@@ -22,8 +22,8 @@ namespace tavix {
 
 namespace {
 
-constexpr std::array<int, 7> kNumberColumns = {rcTime,     rcRate,     rcPressure,  rcGor,
-                                              rcWaterCut, rcGasRate, rcVolumeRate};
+constexpr std::array<int, 7> kNumberColumns = {rcTime,     rcRate,    rcPressure,  rcGor,
+                                               rcWaterCut, rcGasRate, rcVolumeRate};
 
 // The base parameters the selected period's fluid data go to.
 constexpr const char* kGasRateCode = "6.10";
@@ -248,8 +248,7 @@ void TRateHistoryEditor::InsertRow(int row) {
 }
 
 bool TRateHistoryEditor::DeleteRow(int row) {
-    if (row < 0 || row >= RowCount() ||
-        !Prompt_.AskOkCancel(Msg("message182"), Msg("message16"))) {
+    if (row < 0 || row >= RowCount() || !Prompt_.AskOkCancel(Msg("message182"), Msg("message16"))) {
         return false;
     }
     Rows_.erase(Rows_.begin() + row);
@@ -422,9 +421,9 @@ bool TRateHistoryEditor::Store() {
 
     // The rate history in h, m3/d and MPa; the row of each entry for the messages.
     const bool tonnes = RateUnit_ == TRateUnit::Tonnes;
-    const double rateFactor = tonnes                                ? Density_
+    const double rateFactor = tonnes                            ? Density_
                               : RateUnit_ == TRateUnit::Barrels ? kBarrelsPerCubicMetre
-                                                                    : 1.0;
+                                                                : 1.0;
     if (tonnes && !IsValidDensity(rateFactor)) {
         Prompt_.Inform(Msg("message3804"));
         return false;
@@ -445,10 +444,10 @@ bool TRateHistoryEditor::Store() {
         last = q;
         h.Time.push_back(v.X[rcTime]);
         h.Q.push_back(q / rateFactor);
-        h.P.push_back(pressureFactor ? RoundToDecimals(6, ConvertPressure(v.X[rcPressure],
-                                                                          PressureUnit_,
-                                                                          TPressureUnit::MPa))
-                                     : v.X[rcPressure]);
+        h.P.push_back(pressureFactor
+                          ? RoundToDecimals(6, ConvertPressure(v.X[rcPressure], PressureUnit_,
+                                                               TPressureUnit::MPa))
+                          : v.X[rcPressure]);
         h.GOR.push_back(RoundToDecimals(6, v.X[rcGor]));
         h.Fw.push_back(RoundToDecimals(6, v.X[rcWaterCut]));
         h.Qgn.push_back(RoundToDecimals(6, v.X[rcGasRate]));

@@ -57,7 +57,8 @@ int DaysInMonth(int year, int month) {
 // Removes the states saved under a key (compared without regard to case),
 // keeping the order of the others.
 void RemoveStates(MTJsonRecord& states, std::string_view key) {
-    std::erase_if(states, [key](const TJsonRecord& entry) { return SameTextAscii(entry.First, key); });
+    std::erase_if(states,
+                  [key](const TJsonRecord& entry) { return SameTextAscii(entry.First, key); });
 }
 
 } // namespace
@@ -81,8 +82,8 @@ std::optional<TClockTime> ReadStartTime(std::string_view text) {
         return std::nullopt;
     }
     const TClockTime time{(*parts)[0], (*parts)[1], parts->size() == 3 ? (*parts)[2] : 0};
-    if (time.Hour < 0 || time.Hour > 23 || time.Minute < 0 || time.Minute > 59 ||
-        time.Second < 0 || time.Second > 59) {
+    if (time.Hour < 0 || time.Hour > 23 || time.Minute < 0 || time.Minute > 59 || time.Second < 0 ||
+        time.Second > 59) {
         return std::nullopt;
     }
     return time;
@@ -126,8 +127,9 @@ void TTestDataManagerLogic::RefreshTrees() {
     list.SetUnitSystem(UnitSystem_);
     for (int i = 0; i < list.Count(); ++i) {
         const TTestDataInformation& item = list.GetItem(i);
-        auto source = std::find_if(Sources_.begin(), Sources_.end(),
-                                   [&](const TManagerSource& s) { return s.Name == item.SourceFile; });
+        auto source = std::find_if(Sources_.begin(), Sources_.end(), [&](const TManagerSource& s) {
+            return s.Name == item.SourceFile;
+        });
         if (source == Sources_.end()) {
             source = Sources_.insert(Sources_.end(), TManagerSource{item.SourceFile, {}});
         }
@@ -194,8 +196,9 @@ TManagerButtons TTestDataManagerLogic::Buttons(const TManagerSelection& selectio
         b.Edit = b.Copy = false;
         return b;
     }
-    const auto source = std::find_if(Sources_.begin(), Sources_.end(),
-                                     [&](const TManagerSource& s) { return s.Name == focused.Source; });
+    const auto source =
+        std::find_if(Sources_.begin(), Sources_.end(),
+                     [&](const TManagerSource& s) { return s.Name == focused.Source; });
     const bool hasChildren = source != Sources_.end() && !source->DataSets.empty();
     b.Load = b.Export = false;
     b.Edit = true;
@@ -313,9 +316,9 @@ bool TTestDataManagerLogic::Copy(const std::vector<TManagerNode>& selected) {
     if (!doc || selected.size() != 1 || !selected.front().IsSource()) {
         return false;
     }
-    const auto source = std::find_if(Sources_.begin(), Sources_.end(), [&](const TManagerSource& s) {
-        return s.Name == selected.front().Source;
-    });
+    const auto source =
+        std::find_if(Sources_.begin(), Sources_.end(),
+                     [&](const TManagerSource& s) { return s.Name == selected.front().Source; });
     if (source == Sources_.end() || source->DataSets.empty() ||
         !Prompt_.AskOkCancel(Msg("message332"), Msg("message16"))) {
         return false;
@@ -397,8 +400,9 @@ bool TTestDataManagerLogic::Delete(const TManagerSelection& selection) {
     };
     if (selection.Focused->IsSource()) {
         const TManagerNode& first = selection.Selected.front();
-        const auto source = std::find_if(Sources_.begin(), Sources_.end(),
-                                         [&](const TManagerSource& s) { return s.Name == first.Source; });
+        const auto source =
+            std::find_if(Sources_.begin(), Sources_.end(),
+                         [&](const TManagerSource& s) { return s.Name == first.Source; });
         if (first.IsSource() && source != Sources_.end()) {
             bool all = true;
             for (const TManagerDataSet& set : source->DataSets) {
@@ -456,7 +460,8 @@ bool TTestDataManagerLogic::Export(const std::vector<TManagerNode>& selected,
             const TTestDataRecord& data = item.Data;
             const int count = std::min<int>(data.Count, static_cast<int>(data.Value.size()) - 1);
             if (j == 0) {
-                points = std::max(std::min<int>(data.Count, static_cast<int>(data.Time.size()) - 1), 0);
+                points =
+                    std::max(std::min<int>(data.Count, static_cast<int>(data.Time.size()) - 1), 0);
                 TDataColumn& time = columns.AddColumn();
                 time.ParamCode = "32.1";
                 time.ParamName = ReadParamName("32.1", Language_);

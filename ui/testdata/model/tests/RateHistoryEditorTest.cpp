@@ -101,27 +101,87 @@ TEST(RateHistoryEditor, StoringConvertsChecksAndWritesBothHistories) {
         return Msg("message183") + " " + Msg("message3101") + "3" + Msg("message3801") +
                Msg("message3106");
     };
-    const Rows repeats = {{"0", "10", "30"}, {"5", "10", "29"}, {"8", "0", "28"}, {"9", "10", "27"}};
+    const Rows repeats = {
+        {"0", "10", "30"}, {"5", "10", "29"}, {"8", "0", "28"}, {"9", "10", "27"}};
     const std::vector<TCase> cases = {
-        {"repeated rates dropped", repeats, TRateUnit::CubicMetres, TPressureUnit::MPa, 0.85,
-         true, {0, 8, 9}, {10, 0, 10}, {30, 28, 27}},
-        {"repeated rates kept", repeats, TRateUnit::CubicMetres, TPressureUnit::MPa, 0.85, false,
-         {0, 5, 8, 9}, {10, 10, 0, 10}, {30, 29, 28, 27}},
-        {"STB/d and psi", {{"0", "62.9", "145.038"}, {"2", "0", "290.076"}}, TRateUnit::Barrels,
-         TPressureUnit::Psi, 0.85, true, {0, 2}, {10, 0}, {1, 2}},
-        {"t/d and at", {{"0", "8.5", "10.1972"}}, TRateUnit::Tonnes, TPressureUnit::At, 0.85,
-         true, {0}, {10}, {1}},
-        {"injection", {{"0", "-100", "30"}, {"1", "0", "31"}}, TRateUnit::CubicMetres,
-         TPressureUnit::MPa, 0.85, true, {0, 1}, {-100, 0}, {30, 31}},
-        {"a time repeated", {{"0", "10", "0"}, {"5", "20", "0"}, {"5", "30", "0"}},
-         TRateUnit::CubicMetres, TPressureUnit::MPa, 0.85, true, {}, {}, {}, timeRefusal},
-        {"a time going back", {{"0", "10", "0"}, {"5", "20", "0"}, {"4", "30", "0"}},
-         TRateUnit::CubicMetres, TPressureUnit::MPa, 0.85, true, {}, {}, {}, timeRefusal},
-        {"a cell not a number", {{"0", "10", "0"}, {"5", "2O", "0"}}, TRateUnit::CubicMetres,
-         TPressureUnit::MPa, 0.85, true, {}, {}, {}, [] {
+        {"repeated rates dropped",
+         repeats,
+         TRateUnit::CubicMetres,
+         TPressureUnit::MPa,
+         0.85,
+         true,
+         {0, 8, 9},
+         {10, 0, 10},
+         {30, 28, 27}},
+        {"repeated rates kept",
+         repeats,
+         TRateUnit::CubicMetres,
+         TPressureUnit::MPa,
+         0.85,
+         false,
+         {0, 5, 8, 9},
+         {10, 10, 0, 10},
+         {30, 29, 28, 27}},
+        {"STB/d and psi",
+         {{"0", "62.9", "145.038"}, {"2", "0", "290.076"}},
+         TRateUnit::Barrels,
+         TPressureUnit::Psi,
+         0.85,
+         true,
+         {0, 2},
+         {10, 0},
+         {1, 2}},
+        {"t/d and at",
+         {{"0", "8.5", "10.1972"}},
+         TRateUnit::Tonnes,
+         TPressureUnit::At,
+         0.85,
+         true,
+         {0},
+         {10},
+         {1}},
+        {"injection",
+         {{"0", "-100", "30"}, {"1", "0", "31"}},
+         TRateUnit::CubicMetres,
+         TPressureUnit::MPa,
+         0.85,
+         true,
+         {0, 1},
+         {-100, 0},
+         {30, 31}},
+        {"a time repeated",
+         {{"0", "10", "0"}, {"5", "20", "0"}, {"5", "30", "0"}},
+         TRateUnit::CubicMetres,
+         TPressureUnit::MPa,
+         0.85,
+         true,
+         {},
+         {},
+         {},
+         timeRefusal},
+        {"a time going back",
+         {{"0", "10", "0"}, {"5", "20", "0"}, {"4", "30", "0"}},
+         TRateUnit::CubicMetres,
+         TPressureUnit::MPa,
+         0.85,
+         true,
+         {},
+         {},
+         {},
+         timeRefusal},
+        {"a cell not a number",
+         {{"0", "10", "0"}, {"5", "2O", "0"}},
+         TRateUnit::CubicMetres,
+         TPressureUnit::MPa,
+         0.85,
+         true,
+         {},
+         {},
+         {},
+         [] {
              return Msg("message3101") + "2" + Msg("message3102") + "2" + Msg("message3103") +
-                    Msg("message188") + "(m^3/d)" + Msg("message3104") + "2O" +
-                    Msg("message3105") + Msg("message3106");
+                    Msg("message188") + "(m^3/d)" + Msg("message3104") + "2O" + Msg("message3105") +
+                    Msg("message3106");
          }},
     };
     for (const TCase& c : cases) {
@@ -192,13 +252,16 @@ TEST(RateHistoryEditor, FluidChecksRefuseTheTableBeforeAnythingIsStored) {
     struct TCase {
         int FluidKind;
         int Column;
-        const char* Row1, *Row2;
+        const char *Row1, *Row2;
         const char* Message; // nullptr: stored
     };
     const std::vector<TCase> cases = {
-        {4, rcWaterCut, "0.5", "1.5", "message184"}, {5, rcWaterCut, "-0.1", "0", "message184"},
-        {0, rcWaterCut, "0.5", "1.5", nullptr},      {5, rcGor, "0", "-1", "message185"},
-        {8, rcGor, "0", "-1", "message185"},         {3, rcGor, "-1", "0", nullptr},
+        {4, rcWaterCut, "0.5", "1.5", "message184"},
+        {5, rcWaterCut, "-0.1", "0", "message184"},
+        {0, rcWaterCut, "0.5", "1.5", nullptr},
+        {5, rcGor, "0", "-1", "message185"},
+        {8, rcGor, "0", "-1", "message185"},
+        {3, rcGor, "-1", "0", nullptr},
         {4, rcGor, "0", "-1", nullptr},
     };
     for (const TCase& c : cases) {
@@ -307,9 +370,11 @@ TEST(RateHistoryEditor, ImportTakesTheGoodLinesAndListsEveryOtherOne) {
     ASSERT_TRUE(env.E().Import(file));
     EXPECT_EQ(env.Prompt.Last(), Msg("message3802") + "1, 7, 8, 10");
     ASSERT_EQ(env.E().RowCount(), 5);
-    const std::vector<std::array<const char*, 3>> rows = {
-        {"0", "100", "0"}, {"5", "0", "20.5"}, {"7", "50", "21"}, {"8", "60", "22.5"},
-        {"11", "70", "0"}};
+    const std::vector<std::array<const char*, 3>> rows = {{"0", "100", "0"},
+                                                          {"5", "0", "20.5"},
+                                                          {"7", "50", "21"},
+                                                          {"8", "60", "22.5"},
+                                                          {"11", "70", "0"}};
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(env.E().Row(r).Cells[static_cast<size_t>(c)], rows[r][c]) << r << "," << c;
@@ -332,11 +397,12 @@ TEST(RateHistoryEditor, ExportWritesTheShownColumns) {
     env.E().Load();
     const std::filesystem::path file = env.Temp.Path() / "out.txt";
     ASSERT_TRUE(env.E().Export(file));
-    EXPECT_EQ(ReadTextFileAutoEncoding(file),
-              "   " + Msg("message378") + "   " + Msg("message188") + "(m^3/d)   " +
-                  Msg("message379") + "(MPa)\n\n"
-                  "    0.000000    100.000000    30.000000\n"
-                  "    24.500000    -3.250000    0.000000\n");
+    EXPECT_EQ(ReadTextFileAutoEncoding(file), "   " + Msg("message378") + "   " +
+                                                  Msg("message188") + "(m^3/d)   " +
+                                                  Msg("message379") +
+                                                  "(MPa)\n\n"
+                                                  "    0.000000    100.000000    30.000000\n"
+                                                  "    24.500000    -3.250000    0.000000\n");
     EXPECT_FALSE(env.E().Export(env.Temp.Path() / "no" / "out.txt"));
     EXPECT_EQ(env.Prompt.Last().rfind(Msg("message3116"), 0), 0u);
 }

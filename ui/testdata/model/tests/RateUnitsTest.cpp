@@ -42,10 +42,10 @@ TEST(RateUnits, TheConversionMatrixWithWorkedExamples) {
         double Expected;
     };
     const std::vector<TPressure> pressures = {
-        {145.038, P::Psi, P::MPa, 1},     {20000, P::KPa, P::At, 203.944},
-        {1, P::MPa, P::KPa, 1000},        {1, P::MPa, P::Psi, 145.038},
-        {10.1972, P::At, P::MPa, 1},      {145.038, P::Psi, P::KPa, 1000},
-        {1000, P::KPa, P::Psi, 145.038},  {30, P::MPa, P::MPa, 30},
+        {145.038, P::Psi, P::MPa, 1},    {20000, P::KPa, P::At, 203.944},
+        {1, P::MPa, P::KPa, 1000},       {1, P::MPa, P::Psi, 145.038},
+        {10.1972, P::At, P::MPa, 1},     {145.038, P::Psi, P::KPa, 1000},
+        {1000, P::KPa, P::Psi, 145.038}, {30, P::MPa, P::MPa, 30},
     };
     for (const TPressure& c : pressures) {
         EXPECT_NEAR(ConvertPressure(c.Value, c.From, c.To), c.Expected, 1e-9)
@@ -63,8 +63,8 @@ TEST(RateUnits, TheConversionMatrixWithWorkedExamples) {
     for (P from : PressureUnits()) {
         for (P to : PressureUnits()) {
             const double back = ConvertPressure(ConvertPressure(25.5, from, to), to, from);
-            EXPECT_NEAR(back, 25.5, 1e-12) << PressureUnitText(from) << " <-> "
-                                           << PressureUnitText(to);
+            EXPECT_NEAR(back, 25.5, 1e-12)
+                << PressureUnitText(from) << " <-> " << PressureUnitText(to);
         }
     }
 }

@@ -223,8 +223,8 @@ TEST(TestDataManagerLogic, ADirectoryRowNamingAnotherTableIsNotDropped) {
     // table as a data set.
     TManagerEnv env;
     env.Document().BaseData.WellBaseInfo.WellName = "A-1";
-    env.Document().DocumentFile->AddTestTableEntry(2, 0, "WellBaseInfoTable", "crafted.txt",
-                                                   "32.2", 10, false);
+    env.Document().DocumentFile->AddTestTableEntry(2, 0, "WellBaseInfoTable", "crafted.txt", "32.2",
+                                                   10, false);
     env.Reopen();
     const TManagerNode crafted{"crafted.txt", "WellBaseInfoTable"};
     ASSERT_EQ(env.SourceNames(), (Names{"A.txt", "B.txt", "crafted.txt"}));

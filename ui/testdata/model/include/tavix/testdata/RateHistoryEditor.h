@@ -29,16 +29,16 @@ class TDocumentSession;
 
 // The columns of the table; the first three are shown.
 enum TRateColumn : int {
-    rcTime = 0,     // h
-    rcRate,         // in the rate unit shown
-    rcPressure,     // in the pressure unit shown
-    rcGor,          // producing gas-oil ratio, m3/m3
-    rcWaterCut,     // fraction 0..1
-    rcFlowType,     // flow period type, an integer carried unchanged
-    rcUsed,         // used flag
-    rcMarked,       // the row of the selected flow period (drawn red); not stored
-    rcGasRate,      // m3/d
-    rcVolumeRate,   // m3/d
+    rcTime = 0,   // h
+    rcRate,       // in the rate unit shown
+    rcPressure,   // in the pressure unit shown
+    rcGor,        // producing gas-oil ratio, m3/m3
+    rcWaterCut,   // fraction 0..1
+    rcFlowType,   // flow period type, an integer carried unchanged
+    rcUsed,       // used flag
+    rcMarked,     // the row of the selected flow period (drawn red); not stored
+    rcGasRate,    // m3/d
+    rcVolumeRate, // m3/d
     kRateColumnCount
 };
 inline constexpr int kShownRateColumns = 3;

@@ -71,9 +71,9 @@ struct TManagerButtons {
 
 // What going on to pre-processing did.
 enum class TGoOnResult {
-    Nothing,   // no data set is loaded
-    Refused,   // no pressure set is loaded (message333); the window stays open
-    Proceed,   // the analysis state is reset; the window closes and pre-processing opens
+    Nothing, // no data set is loaded
+    Refused, // no pressure set is loaded (message333); the window stays open
+    Proceed, // the analysis state is reset; the window closes and pre-processing opens
 };
 
 struct TCalendarDate {
