@@ -1,6 +1,6 @@
 #include "tavix/ui/testdata/FlowHistoryForm.h"
 
-#include "BoxPrompt.h"
+#include "FormParts.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -28,23 +28,6 @@
 
 namespace tavix {
 namespace {
-
-std::string Msg(const char* key) {
-    return GetMessageText(key, ActiveLanguage());
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 const QString kRateFileFilter =
     QStringLiteral("All Text Files(*.txt);;All Data Files(*.dat);;All Files(*.*)");

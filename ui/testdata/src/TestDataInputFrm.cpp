@@ -1,6 +1,6 @@
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 
-#include "BoxPrompt.h"
+#include "FormParts.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/model/ConfigFiles.h"
@@ -35,33 +35,13 @@ namespace fs = std::filesystem;
 namespace tavix {
 namespace {
 
-std::string Msg(const char* key) {
-    return GetMessageText(key, ActiveLanguage());
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-// The file dialogs' filters, in the form the Part's dialogs list them.
+// The filters of the import dialogs.
 const QString kTextFilter = QStringLiteral(
     "All surported files(*.txt  *.dat  *.rec);;All data files(*.dat);;All txt  files(*.txt);;"
     "All rec  files(*.rec)");
 const QString kWorkbookFilter = QStringLiteral("Excel files(*.xls);;Excel 2007 files(*.xlsx)");
 const QString kAnyFilter =
     QStringLiteral("All surported files(*.txt *.dat *.rec *.csv *.xls *.xlsx);;All files(*)");
-const QString kExportFilter =
-    QStringLiteral("All surported files(*.txt  *.dat);;All data files(*.dat);;"
-                   "All txt  files(*.txt);;All files(*.*)");
 
 } // namespace
 

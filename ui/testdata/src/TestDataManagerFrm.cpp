@@ -1,6 +1,6 @@
 #include "tavix/ui/testdata/TestDataManagerFrm.h"
 
-#include "BoxPrompt.h"
+#include "FormParts.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -42,13 +42,6 @@ enum TTreeColumn {
     tcCode,
     kTreeColumns
 };
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QTreeWidget* MakeTree(QWidget* parent, const char* name) {
     auto* tree = new QTreeWidget(parent);
@@ -102,10 +95,6 @@ void FillSetColumns(QTreeWidgetItem& item, const TManagerDataSet& set, bool load
     item.setText(tcTimeFactor, ToQString(FormatGeneral(set.TimeFactor)));
     item.setText(tcCode, ToQString(set.ParamCode));
 }
-
-const QString kExportFilter =
-    QStringLiteral("All surported files(*.txt  *.dat);;All data files(*.dat);;"
-                   "All txt  files(*.txt);;All files(*.*)");
 
 } // namespace
 
@@ -372,9 +361,8 @@ void TTestDataManagerFrm::BtnOutputClick() {
     if (nodes.empty()) {
         return;
     }
-    if (const auto file =
-            AskSaveFile(this, ToQString(GetMessageText("message3132", ActiveLanguage())),
-                        kExportFilter, QStringLiteral("txt"))) {
+    if (const auto file = AskSaveFile(this, ToQString(Msg("message3132")), kExportFilter,
+                                      QStringLiteral("txt"))) {
         Logic_->Export(nodes, *file);
     }
 }

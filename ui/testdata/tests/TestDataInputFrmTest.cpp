@@ -3,6 +3,7 @@
 // the grid's editing rules, the pressure menu's sub-items, the small column
 // dialogs and the form texts in both languages.
 
+#include "DialogTestSupport.h"
 #include "GuiTestSupport.h"
 #include "ReceptionTestSupport.h"
 
@@ -44,16 +45,6 @@ void ClickCaption(QTableView* view, int column) {
     QHeaderView* header = view->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-}
-
-// Runs Act on the modal dialog of type T as soon as it shows.
-template <class T>
-void OnNextDialog(std::function<void(T&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
 }
 
 // In the column-property dialog, the row of the code, then OK.

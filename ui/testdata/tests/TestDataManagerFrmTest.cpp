@@ -2,6 +2,7 @@
 // and the point-rate dialog on real documents: what the widgets show and what
 // their buttons hand to the logic (whose rules have their own tests).
 
+#include "DialogTestSupport.h"
 #include "GuiTestSupport.h"
 #include "ReceptionTestSupport.h"
 
@@ -29,16 +30,6 @@
 
 namespace tavix::test {
 namespace {
-
-// Runs Act on the modal dialog of type T as soon as it shows.
-template <class T>
-void OnNextDialog(std::function<void(T&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-    });
-}
 
 // A document with the sources "A.txt" (pressure and rate) and "B.txt"
 // (pressure), saved and opened again, and the manager window over it.
