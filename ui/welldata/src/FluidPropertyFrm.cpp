@@ -10,6 +10,7 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/welldata/NoPythonRunner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,19 +39,6 @@ namespace {
 
 using F = TFluidField;
 using B = TCalcBox;
-
-// The requests fail with this reason when the program has no Python modules.
-class TNoPythonRunner : public IPythonRunner {
-public:
-    bool LoadPython(std::string& error) override {
-        error = "the Python modules are not loaded";
-        return false;
-    }
-    void UnLoadPython() override {}
-    TPythonReply RunPython(std::string_view) override {
-        return {false, {}, "the Python modules are not loaded"};
-    }
-};
 
 constexpr int EditWidth = 110;
 constexpr int UnitWidth = 66;

@@ -450,6 +450,18 @@ std::string GeneralNumber(double v) {
     return text;
 }
 
+} // namespace
+
+bool InParamRange(const TParam& p, double value) {
+    return value >= p.MinValue && value <= p.MaxValue;
+}
+
+std::string RangeMessage(const TParam& p, const std::string& caption) {
+    return GeneralNumber(p.MinValue) + " < " + caption + " < " + GeneralNumber(p.MaxValue);
+}
+
+namespace {
+
 // The checks of one rule set, each on one field.
 class TRuleRunner {
 public:
@@ -468,14 +480,8 @@ public:
         }
         if (range && position < Base.Count()) {
             const TParam& p = Base[position];
-            // Bounds pass; anything not a number fails.
-            if (!(v >= p.MinValue && v <= p.MaxValue)) {
-                return Refuse(f,
-                              {"",
-                               GeneralNumber(p.MinValue) + " < " + Caption(f) + " < " +
-                                   GeneralNumber(p.MaxValue),
-                               Box},
-                              focusOnlyWhenEnabled);
+            if (!InParamRange(p, v)) {
+                return Refuse(f, {"", RangeMessage(p, Caption(f)), Box}, focusOnlyWhenEnabled);
             }
         }
         Write(f);

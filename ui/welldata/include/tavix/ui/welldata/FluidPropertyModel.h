@@ -31,6 +31,7 @@ namespace tavix {
 class TBaseDataManager;
 class TDefaultValues;
 class TDocumentSession;
+class TParam;
 class TParamItems;
 
 inline constexpr int FluidKindCount = 10; // 0 oil ... 9 gas condensate with water
@@ -230,6 +231,12 @@ struct TFormMessage {
 // design captions when none is given.
 using TCaptionOf = std::function<std::string(TFluidField)>;
 std::string DesignCaption(int kind, TFluidField field);
+
+// A value within a base parameter's bounds (the bounds pass; anything not a
+// number fails), and the refusal of one outside them: "lower < caption < upper"
+// with each bound in 15 significant digits.
+bool InParamRange(const TParam& p, double value);
+std::string RangeMessage(const TParam& p, const std::string& caption);
 
 // So + Sw + Sg above 1; the sum is compared with a tolerance of 1e-9, so that
 // fractions adding up to 1 in decimals pass.
