@@ -19,8 +19,8 @@ tables they are derived from, so that the two never drift apart:
                                          Coordinate and GasCoordinate), SeriesName,
                                          CoordinateTypeName, CoordinateSymbol,
                                          CharacterDotName, zhtzCharacterDotName,
-                                         ChartSubTitleName and DataEditChartTitles
-                                         of each language
+                                         ChartSubTitleName, DataEditChartTitles
+                                         and WellTypeSetting of each language
 
 Run it from anywhere: /usr/bin/python3 tools/dataset/generate_dataset.py
 With --check it writes nothing and fails when a generated file is out of date.
@@ -615,6 +615,24 @@ DATA_EDIT_TITLES = {
     "right": ("产量(m3/d)", "Rate (m3/d)"), "title": ("数据编辑图", "Data editing plot"),
 }
 DATA_SERIES_NAMES = {"Press": ("压力", "Pressure"), "Flow": ("产量", "Rate")}
+# The lists of the basic well form (WellTypeSetting.ini); a value's position is
+# the index the document stores, so the order is fixed. Well type 3 is the
+# deviated well whose Kv/Kh and angle the form asks for; the fluid kinds are the
+# ten of the property form; methods 0 pseudo-pressure, 1 pressure; test-well
+# types 2 and 3 are the two tests with an observation well.
+WELL_TYPE_SETTINGS = {
+    "WellSort": [("直井", "Vertical well"), ("水平井", "Horizontal well"),
+                 ("压裂井", "Fractured well"), ("斜井", "Deviated well")],
+    "LiqiudType": [("油单相", "Oil, single phase"), ("水单相", "Water, single phase"),
+                   ("气单相", "Gas, single phase"), ("油气两相", "Oil and gas"),
+                   ("油水两相", "Oil and water"), ("油气水三相", "Oil, gas and water"),
+                   ("煤层气、页岩气", "Coal-bed methane, shale gas"), ("气水两相", "Gas and water"),
+                   ("凝析气(不含水)", "Gas condensate without water"),
+                   ("凝析气(含水)", "Gas condensate with water")],
+    "AnalyseMethod": [("拟压力", "Pseudo-pressure"), ("压力", "Pressure")],
+    "TestWellType": [("常规试井", "Conventional test"), ("段塞流测试", "Slug test"),
+                     ("干扰试井", "Interference test"), ("脉冲试井", "Pulse test")],
+}
 
 
 def name_files():
@@ -635,6 +653,9 @@ def name_files():
         files[f"language/{lang}/DataEditChartTitles.ini"] = (
             ini_text([src], "DataEditChart", listed(DATA_EDIT_TITLES)) +
             ini_text([], "DataSeriesName", listed(DATA_SERIES_NAMES)))
+        files[f"language/{lang}/WellTypeSetting.ini"] = "".join(
+            ini_text([src] if n == 0 else [], section, [(str(k), v[i]) for k, v in enumerate(items)])
+            for n, (section, items) in enumerate(WELL_TYPE_SETTINGS.items()))
         symbols = [(str(k), v) for k, v in COORDINATE_SYMBOLS.items()]
         files[f"language/{lang}/CoordinateSymbol.ini"] = (
             ini_text([src], "CoordinateSymbol", symbols) + ini_text([], "GasCoordinateSymbol", symbols))

@@ -264,6 +264,10 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
         if (spec.State == TDemoState::PeriodSelected || spec.State == TDemoState::ModelChosen) {
             const TDemoReservoir& w = spec.Reservoir;
             SetBase(document, "1.1", w.WellRadius);
+            // "1.1" stands twice in the list: the radius the models use first,
+            // the radius as the user entered it last.
+            document.BaseData.BaseParams[149].Value = w.WellRadius;
+            document.BaseData.WellBaseInfo.WellName = "Demo-1";
             SetBase(document, "1.2", w.Area);
             SetBase(document, "2.1", w.Thickness);
             SetBase(document, "2.2", w.Porosity);

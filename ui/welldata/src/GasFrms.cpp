@@ -82,7 +82,8 @@ void TGasBuildupFrm::Fill(const TCompositionGrid& grid) {
         }
     }
     Grid_->setItem(TotalRow, 0, FixedItem(QString::number(TotalRow + 1), Qt::AlignCenter));
-    Grid_->setItem(TotalRow, 1, FixedItem(QStringLiteral("合计"), Qt::AlignLeft | Qt::AlignVCenter));
+    Grid_->setItem(TotalRow, 1,
+                   FixedItem(QStringLiteral("合计"), Qt::AlignLeft | Qt::AlignVCenter));
     Grid_->setItem(TotalRow, FractionColumn, FixedItem({}, right));
     Grid_->setItem(TotalRow, MassColumn, FixedItem({}, right));
     Filling_ = false;
@@ -105,7 +106,8 @@ TCompositionGrid TGasBuildupFrm::Cells() const {
 void TGasBuildupFrm::ShowTotals() {
     const auto [fractions, masses] = CompositionTotals(CompositionValues(Cells()));
     Filling_ = true;
-    Grid_->item(TotalRow, FractionColumn)->setText(QString::fromStdString(FormatStoredFloat(fractions)));
+    Grid_->item(TotalRow, FractionColumn)
+        ->setText(QString::fromStdString(FormatStoredFloat(fractions)));
     Grid_->item(TotalRow, MassColumn)->setText(QString::fromStdString(FormatStoredFloat(masses)));
     Filling_ = false;
 }
@@ -221,7 +223,8 @@ void TSeparatorFrm::Confirm() {
         shown[i] = Edits_[i]->value();
     }
     if (const std::optional<int> zero = FirstZeroSeparatorField(shown)) {
-        ShowMessage({{}, ToUtf8(Labels_[static_cast<size_t>(*zero)]->text()) + "!", TFormBox::Plain});
+        ShowMessage(
+            {{}, ToUtf8(Labels_[static_cast<size_t>(*zero)]->text()) + "!", TFormBox::Plain});
         Edits_[static_cast<size_t>(*zero)]->setFocus();
         return;
     }

@@ -11,8 +11,8 @@ TNumberCellDelegate::TNumberCellDelegate(bool allowMinus, QObject* parent)
 QWidget* TNumberCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                            const QModelIndex&) const {
     auto* edit = new QLineEdit(parent);
-    const QString pattern = AllowMinus_ ? QStringLiteral("-?[0-9]*\\.?[0-9]*")
-                                        : QStringLiteral("[0-9]*\\.?[0-9]*");
+    const QString pattern =
+        AllowMinus_ ? QStringLiteral("-?[0-9]*\\.?[0-9]*") : QStringLiteral("[0-9]*\\.?[0-9]*");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;

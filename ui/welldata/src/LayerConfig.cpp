@@ -1,7 +1,7 @@
 #include "tavix/ui/welldata/LayerConfig.h"
 
-#include "tavix/core/NumberFormat.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/TavixFile.h"
 
 #include <algorithm>
@@ -55,10 +55,9 @@ TRestored<std::vector<TLayer>> RestoreLayers(std::string_view text) {
     }
     const auto params = json->find("LParam");
     TaryDouble thicknesses;
-    const bool read = names->is_array() &&
-                      ReadSettingsList(*json, "HD", names->size(), thicknesses) &&
-                      params != json->end() && params->is_array() &&
-                      params->size() == names->size();
+    const bool read =
+        names->is_array() && ReadSettingsList(*json, "HD", names->size(), thicknesses) &&
+        params != json->end() && params->is_array() && params->size() == names->size();
     if (!read) {
         out.Refused = true;
         return out;

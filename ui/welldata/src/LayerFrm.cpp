@@ -33,9 +33,9 @@ QTableWidgetItem* Cell(const std::string& text, bool editable, Qt::Alignment ali
     return item;
 }
 
-const QColor LayerColours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0),
+const QColor LayerColours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),     QColor(255, 255, 0),
                                QColor(0, 0, 255),   QColor(255, 255, 255), QColor(128, 128, 128),
-                               QColor(255, 0, 255), QColor(0, 128, 128), QColor(0, 0, 128),
+                               QColor(255, 0, 255), QColor(0, 128, 128),   QColor(0, 0, 128),
                                QColor(128, 0, 0)};
 
 } // namespace
@@ -141,7 +141,8 @@ void TfmLayer::Refresh() {
         const TLayerRow row = enabled ? rows[static_cast<size_t>(r)] : TLayerRow{};
         Table_->setItem(TableRow(r), 0,
                         Cell(enabled ? std::to_string(r + 1) : "", false, Qt::AlignCenter));
-        Table_->setItem(TableRow(r), NameColumn, Cell(row.Name, true, Qt::AlignLeft | Qt::AlignVCenter));
+        Table_->setItem(TableRow(r), NameColumn,
+                        Cell(row.Name, true, Qt::AlignLeft | Qt::AlignVCenter));
         Table_->setItem(TableRow(r), ThicknessColumn, Cell(row.Thickness, true, right));
         Table_->setItem(TableRow(r), ShareColumn, Cell(row.Share, false, right));
     }

@@ -62,8 +62,7 @@ TNeighbourMap NeighbourMapPoints(const TaryOn_WellInfo& wells) {
     return map;
 }
 
-TProductionTree LoadProductionTree(const TaryOn_WellInfo& wells,
-                                   const TaryLJ_ProduceInfo& points) {
+TProductionTree LoadProductionTree(const TaryOn_WellInfo& wells, const TaryLJ_ProduceInfo& points) {
     TProductionTree tree;
     for (const TOn_WellInfoRecord& well : wells) {
         TProductionWell entry{well.WellName, {}};

@@ -92,8 +92,9 @@ TRelPermParams RequestOrder(TRelPermPair pair, const TRelPermParams& params) {
     TRelPermParams ordered{};
     for (std::size_t k = 0; k < ordered.size(); ++k) {
         const std::string_view key = info.RequestKeys[k];
-        const auto field = std::find_if(info.Fields.begin(), info.Fields.end(),
-                                        [&](const TRelPermFieldInfo& f) { return f.RequestKey == key; });
+        const auto field =
+            std::find_if(info.Fields.begin(), info.Fields.end(),
+                         [&](const TRelPermFieldInfo& f) { return f.RequestKey == key; });
         ordered[k] = params[static_cast<std::size_t>(field - info.Fields.begin())];
     }
     return ordered;

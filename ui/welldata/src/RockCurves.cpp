@@ -30,10 +30,8 @@ void CalcLangmuirCurves(TdmModel& dm, const TaryDouble& grid, TaryDouble& dVdP, 
 
 std::string AdsorptionJson(const TAdsorptionSettings& s) {
     // The pressure is stored under "VL" and the volume under "VP".
-    const TJson json = {{"VL", s.LangmuirPressure},
-                        {"VP", s.LangmuirVolume},
-                        {"V", s.V},
-                        {"DVDP", s.DVDP}};
+    const TJson json = {
+        {"VL", s.LangmuirPressure}, {"VP", s.LangmuirVolume}, {"V", s.V}, {"DVDP", s.DVDP}};
     return json.dump();
 }
 

@@ -205,9 +205,11 @@ void ReadWellInfoDefaults(TWellInfoForm& f, const TDefaultValues& d) {
 }
 
 std::vector<std::pair<std::string, double>> WellInfoDefaultsToWrite(const TWellInfoForm& f) {
-    std::vector<std::pair<std::string, double>> values = {
-        {"1.1", f.Radius}, {"1.2", f.Area}, {"2.11", f.ShapeFactor}, {"1.9", f.KvKh},
-        {"1.6", f.Angle}};
+    std::vector<std::pair<std::string, double>> values = {{"1.1", f.Radius},
+                                                          {"1.2", f.Area},
+                                                          {"2.11", f.ShapeFactor},
+                                                          {"1.9", f.KvKh},
+                                                          {"1.6", f.Angle}};
     if (ProbeTest(f.TestWellType)) {
         values.emplace_back("1.22", f.KvKh);
     }
@@ -349,8 +351,8 @@ void RunFluidPropertiesFromForm(TWellInfoForm& f, TDocumentSession& session, IWe
     }
 }
 
-TWellInfoOutcome ConfirmWellInfo(TWellInfoForm& f, TDocumentSession& session,
-                                 IWellInfoHost& host, const TWellInfoCaption& caption) {
+TWellInfoOutcome ConfirmWellInfo(TWellInfoForm& f, TDocumentSession& session, IWellInfoHost& host,
+                                 const TWellInfoCaption& caption) {
     TDataManager* document = session.DataManager();
     if (!document) {
         return TWellInfoOutcome::Stopped;
@@ -360,10 +362,11 @@ TWellInfoOutcome ConfirmWellInfo(TWellInfoForm& f, TDocumentSession& session,
         RunFluidPropertiesFromForm(f, session, host);
         return TWellInfoOutcome::Stopped;
     }
+    // A current model was made for the well type, fluid and multi-well choice
+    // stored; the form's new choice of any of them makes it invalid.
     bool dropModel = false;
-    if (session.CurrentModel &&
-        (base.WellBaseInfo.WellType != f.WellType || base.WellBaseInfo.LiquidType != f.ShownFluid ||
-         base.TestInfos.IsMultiWellModel != f.ShownMultiWell)) {
+    if (session.CurrentModel && (base.WellBaseInfo.WellType != f.WellType ||
+                                 f.FluidKind != f.ShownFluid || f.MultiWell != f.ShownMultiWell)) {
         if (!host.AskDropModel()) {
             // The fluid and the multi-well box go back to what was shown.
             f.FluidKind = f.ShownFluid;

@@ -14,7 +14,6 @@
 
 namespace tavix {
 
-
 // The grid's components in grid order (N2, CO2, H2S, C1 ... C7+): the names
 // shown and the default fractions and molar masses (g/mol).
 struct TGasComponentInfo {

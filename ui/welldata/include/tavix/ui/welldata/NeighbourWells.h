@@ -48,8 +48,7 @@ using TProductionTree = std::vector<TProductionWell>;
 // Showing: every neighbour well with the stored points whose well name equals
 // its name exactly, in stored order, numbered. Points of a well that is no
 // longer listed are left out (and so dropped by the next "确定").
-TProductionTree LoadProductionTree(const TaryOn_WellInfo& wells,
-                                   const TaryLJ_ProduceInfo& points);
+TProductionTree LoadProductionTree(const TaryOn_WellInfo& wells, const TaryLJ_ProduceInfo& points);
 // Every point's number becomes (well position + 1) "_" (point position + 1).
 void RenumberProductionTree(TProductionTree& tree);
 // "确定": the stored array, well by well.

@@ -72,9 +72,9 @@ struct TRelPermCurves {
 };
 
 struct TRelPermSettings {
-    std::array<TRelPermParams, RelPermPairCount> Params{DefaultRelPermParams(TRelPermPair::OilWater),
-                                                        DefaultRelPermParams(TRelPermPair::GasWater),
-                                                        DefaultRelPermParams(TRelPermPair::OilGas)};
+    std::array<TRelPermParams, RelPermPairCount> Params{
+        DefaultRelPermParams(TRelPermPair::OilWater), DefaultRelPermParams(TRelPermPair::GasWater),
+        DefaultRelPermParams(TRelPermPair::OilGas)};
     std::array<TRelPermCurves, RelPermPairCount> Curves;
     Tary2Double ThreePhase; // row i: Sg = S_i, column j: Sw = S_j
     TRelPermParams& operator[](TRelPermPair p) { return Params[static_cast<std::size_t>(p)]; }

@@ -19,15 +19,15 @@ namespace tavix {
 enum class TShapeOutline { Rectangle, Circle, Hexagon, Triangle };
 
 struct TDrainageShape {
-    int Number;            // the picture's number, 2 to 21 (0: no selection)
+    int Number; // the picture's number, 2 to 21 (0: no selection)
     TShapeOutline Outline;
-    double Aspect;         // long side over short side (1 for the other outlines)
+    double Aspect;                      // long side over short side (1 for the other outlines)
     std::optional<double> WellX, WellY; // the well: fractions of the long side and
                                         // of the short side from one corner; none:
                                         // no well mark
-    double Scale;          // the outline's size within its picture (1 full)
-    double CA;             // Dietz shape factor
-    double tDA;            // pseudo-steady state from this dimensionless time
+    double Scale;                       // the outline's size within its picture (1 full)
+    double CA;                          // Dietz shape factor
+    double tDA;                         // pseudo-steady state from this dimensionless time
 };
 
 inline constexpr int ShapeCount = 20;

@@ -73,8 +73,8 @@ struct TWellInfoForm {
     double Area = 0;        // m2
     double ShapeFactor = 0; // CA
     double KvKh = 0;
-    double Angle = 0;         // degrees
-    double ShapeValue = 0.1;  // tDA of the chosen shape
+    double Angle = 0;           // degrees
+    double ShapeValue = 0.1;    // tDA of the chosen shape
     bool RadiusDefault = false; // the "默认" boxes
     bool AreaDefault = false;
     // What the rules show and enable.
