@@ -1,23 +1,27 @@
 #include "tavix/ui/welldata/CurveChart.h"
 
-#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/charts/ChartWindows.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace tavix {
 
-TCurveChart::TCurveChart(QWidget* parent) : QGroupBox(parent) {
+namespace {
+
+// The labels of the axes of a curve chart.
+constexpr int AxisLabels = 8;
+
+} // namespace
+
+TCurveChart::TCurveChart(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    Plot_ = new QCustomPlot(this);
-    Plot_->setObjectName(QStringLiteral("cBase"));
-    Plot_->setMinimumSize(320, 240);
-    Plot_->legend->setVisible(true);
-    Plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
-    layout->addWidget(Plot_, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Window_ = new TfmDisplay(this);
+    Window_->setMinimumSize(320, 240);
+    Window_->cBase->legend->setVisible(true);
+    Window_->cBase->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    layout->addWidget(Window_, 1);
     Status_ = new QLabel(this);
     Status_->setObjectName(QStringLiteral("lblStatus"));
     Status_->setStyleSheet(QStringLiteral("color: red;"));
@@ -27,25 +31,31 @@ TCurveChart::TCurveChart(QWidget* parent) : QGroupBox(parent) {
 }
 
 void TCurveChart::SetCaption(const QString& caption) {
-    setTitle(caption);
+    Window_->SetCaption(caption);
+}
+
+QString TCurveChart::Caption() const {
+    return Window_->Caption();
+}
+
+QCustomPlot* TCurveChart::Plot() const {
+    return Window_->cBase;
 }
 
 void TCurveChart::Clear() {
-    Plot_->clearPlottables();
-    Plot_->xAxis->setLabel({});
-    Plot_->yAxis->setLabel({});
+    Window_->ClearChart();
     SetStatus({});
-    Plot_->replot();
 }
 
 void TCurveChart::SetAxisTitles(const QString& left, const QString& bottom) {
-    Plot_->yAxis->setLabel(left);
-    Plot_->xAxis->setLabel(bottom);
+    Plot()->yAxis->setLabel(left);
+    Plot()->xAxis->setLabel(bottom);
 }
 
 void TCurveChart::AddCurve(const std::vector<double>& x, const std::vector<double>& y,
                            const QString& title, const TCurveStyle& style) {
-    auto* curve = new QCPCurve(Plot_->xAxis, Plot_->yAxis);
+    QCPCurve* curve =
+        Window_->AddLineSeries(Plot()->yAxis, QCPScatterStyle::ssNone, title, style.Colour);
     const size_t n = std::min(x.size(), y.size());
     QVector<double> keys, values;
     for (size_t i = 0; i < n; ++i) {
@@ -53,7 +63,6 @@ void TCurveChart::AddCurve(const std::vector<double>& x, const std::vector<doubl
         values.push_back(y[i]);
     }
     curve->setData(keys, values);
-    curve->setName(title);
     QPen pen(style.Colour, style.Width);
     if (style.Dotted) {
         pen.setStyle(Qt::DotLine);
@@ -62,22 +71,13 @@ void TCurveChart::AddCurve(const std::vector<double>& x, const std::vector<doubl
     if (!style.InLegend) {
         curve->removeFromLegend();
     }
-    Plot_->replot();
+    Plot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TCurveChart::SetRanges(double xMin, double xMax, double yMin, double yMax) {
-    const auto widen = [](double& lo, double& hi) {
-        if (!(hi > lo)) {
-            const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
-            lo -= pad;
-            hi += pad;
-        }
-    };
-    widen(xMin, xMax);
-    widen(yMin, yMax);
-    Plot_->xAxis->setRange(xMin, xMax);
-    Plot_->yAxis->setRange(yMin, yMax);
-    Plot_->replot();
+    Window_->SetBottomAxisRange(AxisLabels, xMin, xMax);
+    Window_->SetLeftAxisRange(AxisLabels, yMin, yMax);
+    Plot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TCurveChart::SetStatus(const QString& text) {
@@ -90,7 +90,7 @@ QString TCurveChart::Status() const {
 }
 
 int TCurveChart::CurveCount() const {
-    return Plot_->plottableCount();
+    return Plot()->plottableCount();
 }
 
 } // namespace tavix

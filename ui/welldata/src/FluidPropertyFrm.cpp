@@ -696,14 +696,4 @@ void TWellInformationParamFrm::reject() {
     TLanguageFrm::reject();
 }
 
-// ---- Registration
-
-void RegisterWellDataWindows(TWindowRegistry& windows) {
-    windows.Register("TWellInformationParamFrm", [](const TWindowContext& c) {
-        // The requests go through the program's one bridge to Python.
-        return std::make_unique<TWellInformationParamFrm>(c.Session, TdmModel::Instance(), c.Dm,
-                                                          c.Parent);
-    });
-}
-
 } // namespace tavix

@@ -151,8 +151,12 @@ private:
 };
 
 // Registers the well data windows under the class names of the main window's
-// commands ("TWellInformationParamFrm").
+// commands ("TBaseDataInfoInputFrm", "TWellInformationParamFrm"), the property
+// form with its sub-dialogs.
 class TWindowRegistry;
 void RegisterWellDataWindows(TWindowRegistry& windows);
+// The property form's sub-dialogs: the separator, the gas composition of the
+// session's document and the layers.
+TFluidDialogs WellDataFluidDialogs(TDocumentSession& session);
 
 } // namespace tavix

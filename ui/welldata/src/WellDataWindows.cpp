@@ -1,0 +1,65 @@
+// The well data windows the program registers, and the sub-dialogs the
+// property form opens.
+
+#include "tavix/core/PythonRequests.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/welldata/FluidCalculation.h"
+#include "tavix/ui/welldata/FluidPropertyFrm.h"
+#include "tavix/ui/welldata/GasFrms.h"
+#include "tavix/ui/welldata/LayerFrm.h"
+#include "tavix/ui/welldata/WellInfoFrm.h"
+
+namespace tavix {
+
+TFluidDialogs WellDataFluidDialogs(TDocumentSession& session) {
+    TFluidDialogs d;
+    d.EditSeparator = [](QWidget* parent, TSeparatorValues& values) {
+        TSeparatorFrm dialog(values, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        values = dialog.Values();
+        return true;
+    };
+    d.EditComposition = [&session](QWidget* parent, TGasCompositionInput& composition) {
+        TGasBuildupFrm dialog(session, parent);
+        if (dialog.exec() != QDialog::Accepted || !session.DataManager()) {
+            return false;
+        }
+        composition = GasCompositionOf(session.DataManager()->BaseData);
+        return true;
+    };
+    d.EditLayers = [](QWidget* parent, double& thickness, std::string& layerJson) {
+        TfmLayer dialog(thickness, layerJson, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        thickness = dialog.TotalThickness();
+        layerJson = dialog.LayerJson();
+        return true;
+    };
+    return d;
+}
+
+void RegisterWellDataWindows(TWindowRegistry& windows) {
+    // The requests go through the program's one bridge to Python.
+    windows.Register("TWellInformationParamFrm", [](const TWindowContext& c) {
+        auto form = std::make_unique<TWellInformationParamFrm>(c.Session, TdmModel::Instance(),
+                                                               c.Dm, c.Parent);
+        if (c.Session) {
+            form->SetDialogs(WellDataFluidDialogs(*c.Session));
+        }
+        return form;
+    });
+    windows.Register(
+        "TBaseDataInfoInputFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+            if (!c.Session) {
+                throw std::logic_error("the well information form needs a document session");
+            }
+            return std::make_unique<TBaseDataInfoInputFrm>(*c.Session, TdmModel::Instance(), c.Dm,
+                                                           c.Main, c.Parent);
+        });
+}
+
+} // namespace tavix

@@ -1,0 +1,319 @@
+// The well-data dialogs as windows, on real documents (tools/demo-document) with
+// the fake runner: the basic well form keeps what its dependent dialogs return
+// until "确定" and leaves the document as it was on "取消"; the relative
+// permeability dialog computes its curves off the window's thread and its
+// three-phase table only on "确定"; the table dialog's limits; the shape picker's
+// pictures; a stored text that cannot be read gives a notice; every text of the
+// forms is in both languages.
+
+#include "FluidTestSupport.h"
+
+#include "tavix/core/IniFile.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Param.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/ChartWindows.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/welldata/CurveChart.h"
+#include "tavix/ui/welldata/FluidPropertyFrm.h"
+#include "tavix/ui/welldata/GasFrms.h"
+#include "tavix/ui/welldata/LayerFrm.h"
+#include "tavix/ui/welldata/RelPermFrms.h"
+#include "tavix/ui/welldata/RockSetupFrms.h"
+#include "tavix/ui/welldata/ShapePickerFrm.h"
+#include "tavix/ui/welldata/WellInfoFrm.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+struct TDoc {
+    explicit TDoc(TDemoFluid fluid = TDemoFluid::Oil) {
+        TestApplication();
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, Folder / "well.tavix", {.Fluid = fluid});
+        Session.SetModified(false);
+    }
+    ~TDoc() { Session.Close(); }
+    TBaseDataManager& Base() { return Session.DataManager()->BaseData; }
+    TTempDir Folder;
+    TDocumentSession Session;
+};
+
+TEST(WellInfoFrm, DependentDialogsAreKeptUntilOkAndCancelChangesNothing) {
+    TDoc doc(TDemoFluid::Condensate);
+    doc.Base().MultiphaseSettings.TXSQXJson = "stored";
+    const TBaseDataManager& base = doc.Base();
+    const MultiphaseFlowDataRecord settingsBefore = base.MultiphaseSettings;
+    const std::vector<double> before = [&] {
+        std::vector<double> v;
+        for (int i = 0; i < base.BaseParams.Count(); ++i) {
+            v.push_back(base.BaseParams[i].Value);
+        }
+        return v;
+    }();
+    std::vector<std::string> shown;
+    int relPermKind = -1;
+    std::string relPermText;
+    const auto makeForm = [&] {
+        auto form = std::make_unique<TBaseDataInfoInputFrm>(doc.Session, nullptr, nullptr);
+        form->ShowMessage = [&](const std::string& key, const std::string& text) {
+            shown.push_back(key + text);
+        };
+        form->Ask = [](const std::string&) { return false; };
+        form->RunRelPerm = [&](int kind, const std::string& text) {
+            relPermKind = kind;
+            relPermText = text;
+            return std::optional<std::string>("new relperm");
+        };
+        form->RunShapePicker = [] { return std::optional(std::pair(21.8369, 0.3)); };
+        return form;
+    };
+    {
+        auto form = makeForm();
+        // The lists of the language and the document's choices.
+        EXPECT_EQ(form->LiquidTypeCbx->count(), 10);
+        EXPECT_EQ(form->LiquidTypeCbx->currentIndex(), 8);
+        EXPECT_EQ(form->WellNameEdt->text().toStdString(), "Demo-1");
+        EXPECT_TRUE(form->BitBtn4->isEnabled());
+        form->BitBtn4->click();
+        EXPECT_EQ(relPermKind, 8);
+        EXPECT_EQ(relPermText, "stored");
+        form->findChild<QPushButton*>("ShapeBtn")->click();
+        EXPECT_DOUBLE_EQ(form->FactorEdt->value(), 21.8369);
+        // A fluid pick: kind 4 enables relative permeability, not adsorption.
+        form->PickFluid(4);
+        EXPECT_FALSE(form->BitBtn3->isEnabled());
+        EXPECT_EQ(form->MethodCbx->currentIndex(), 1);
+        form->reject();
+    }
+    EXPECT_EQ(base.MultiphaseSettings, settingsBefore);
+    EXPECT_EQ(base.WellBaseInfo.LiquidType, 8);
+    EXPECT_FALSE(doc.Session.IsModified());
+    for (int i = 0; i < base.BaseParams.Count(); ++i) {
+        ASSERT_EQ(base.BaseParams[i].Value, before[static_cast<size_t>(i)]) << i;
+    }
+
+    // "确定": a refused field names its caption; then the dialogs' results are written.
+    auto form = makeForm();
+    form->BitBtn4->click();
+    form->findChild<QPushButton*>("ShapeBtn")->click();
+    form->RadiusEdt->setValue(20);
+    form->findChild<QPushButton*>("Button1")->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "0.01 < 井半径(rw) < 10");
+    EXPECT_FALSE(doc.Session.IsModified());
+    form->RadiusChbox->click();
+    EXPECT_DOUBLE_EQ(form->RadiusEdt->value(), 0.1);
+    form->findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(base.MultiphaseSettings.TXSQXJson, "new relperm");
+    EXPECT_DOUBLE_EQ(base.BaseParams.FindByCode("2.11")->Value, 21.8369);
+    EXPECT_DOUBLE_EQ(base.BaseParams.FindByCode("2.12")->Value, 0.3);
+    EXPECT_TRUE(doc.Session.IsModified());
+}
+
+TEST(WellInfoFrm, StressNeedsTheReservoirPressure) {
+    TDoc doc;
+    doc.Base().BaseParams.FindByCode("2.8")->Value = 0;
+    TBaseDataInfoInputFrm form(doc.Session, nullptr, nullptr);
+    std::vector<std::string> shown;
+    form.ShowMessage = [&](const std::string& key, const std::string&) { shown.push_back(key); };
+    bool opened = false;
+    form.RunStress = [&](double, const std::string&) {
+        opened = true;
+        return std::optional<std::string>();
+    };
+    form.BitBtn2->click();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(shown, std::vector<std::string>{"message3700"});
+    doc.Base().BaseParams.FindByCode("2.8")->Value = 30;
+    form.BitBtn2->click();
+    EXPECT_TRUE(opened);
+}
+
+TEST(RelPermFrm, CurvesOffTheWindowThreadAndTheTableOnlyOnOk) {
+    TestApplication();
+    TFakePvt pvt;
+    pvt.Runner.SetHandler([](const TJson& request) -> std::optional<TPythonReply> {
+        const TJson& p = request["par"]["BasicPar"];
+        if (p.contains("Sw") && p.contains("Sg")) {
+            return TPythonReply{true, R"({"R": [0.3, 0, 0, 0, 0]})", {}};
+        }
+        const double s = p.value("Sw", p.value("Sg", 0.0));
+        return TPythonReply{true, TJson{{"R", {s, 1 - s}}}.dump(), {}};
+    });
+    TfmXSQXSetup dialog(&pvt.Dm, nullptr);
+    dialog.SetFluidKind(0);
+    dialog.SetSettingsJson("");
+    dialog.WaitIdle();
+    EXPECT_TRUE(dialog.Pages()->isTabVisible(0));
+    EXPECT_FALSE(dialog.Pages()->isTabVisible(1));
+    EXPECT_TRUE(dialog.Pages()->isTabVisible(2));
+    EXPECT_FALSE(dialog.Ternary()->isHidden());
+    // No three-phase request before "确定".
+    const auto threePhase = [&] {
+        const std::vector<std::string> ids = pvt.Ids();
+        return std::count(ids.begin(), ids.end(), "Rock_PVT.RP_OilGasWater");
+    };
+    EXPECT_EQ(threePhase(), 0);
+    EXPECT_EQ(dialog.Chart(TRelPermPair::OilWater)->CurveCount(), 3);
+
+    // A burst of edits makes one calculation.
+    const std::size_t before = pvt.Runner.RequestCount();
+    for (double v : {0.11, 0.12, 0.13}) {
+        dialog.Edit(TRelPermPair::OilWater, 2)->setValue(v);
+    }
+    dialog.WaitIdle();
+    EXPECT_EQ(pvt.Runner.RequestCount() - before, 46u);
+
+    dialog.Confirm();
+    dialog.WaitIdle();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(pvt.Runner.RequestCount() - before, 46u + 529u);
+    EXPECT_EQ(threePhase(), 529);
+    const TJson json = TJson::parse(dialog.SettingsJson());
+    EXPECT_EQ(json["OilWater"]["KrowMax"], 0.13);
+    EXPECT_EQ(json["OilGasWater"].size(), 23u);
+    EXPECT_EQ(json["OilGasWater"][4][7], 0.3);
+    EXPECT_NEAR(json["OilGas"]["DATA1"][22].get<double>(), 1.0, 1e-12);
+}
+
+TEST(RelPermFrm, AFailedRequestClearsTheCurveAndKeepsTheDialogOpen) {
+    TestApplication();
+    TFakePvt pvt;
+    pvt.Runner.SetHandler([](const TJson&) -> std::optional<TPythonReply> {
+        return TPythonReply{false, {}, "the module raised an error"};
+    });
+    TfmXSQXSetup dialog(&pvt.Dm, nullptr);
+    std::vector<TFormMessage> shown;
+    dialog.ShowMessage = [&](const TFormMessage& m) { shown.push_back(m); };
+    dialog.SetFluidKind(4);
+    dialog.SetSettingsJson("{broken");
+    dialog.WaitIdle();
+    EXPECT_TRUE(dialog.SettingsRefused());
+    dialog.show();
+    EXPECT_EQ(Keys(shown), std::vector<std::string>{SettingsRefusedMessage});
+    EXPECT_EQ(dialog.Chart(TRelPermPair::OilWater)->CurveCount(), 0);
+    EXPECT_FALSE(dialog.Chart(TRelPermPair::OilWater)->Status().isEmpty());
+    dialog.Confirm();
+    dialog.WaitIdle();
+    EXPECT_EQ(Keys(shown), (std::vector<std::string>{SettingsRefusedMessage, "message3708"}));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.SettingsJson(), "{broken");
+    dialog.reject();
+}
+
+TEST(RelPermTableFrm, TwentyRowsValuesFromZeroToOne) {
+    TDoc doc;
+    TXDSTLQXFrm form(doc.Session);
+    std::vector<std::string> shown;
+    form.ShowMessage = [&](const TFormMessage& m) { shown.push_back(m.Key); };
+    form.findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(shown, std::vector<std::string>{"message447"});
+    for (int i = 0; i < 21; ++i) {
+        form.AddRow();
+    }
+    EXPECT_EQ(form.Table()->rowCount(), 20);
+    EXPECT_EQ(shown.back(), "message361");
+    form.Table()->item(0, 1)->setText("1");
+    form.Table()->item(0, 2)->setText("1.0000000001");
+    EXPECT_EQ(shown.back(), "message362");
+    EXPECT_EQ(form.Table()->item(0, 2)->text().toStdString(), "0");
+    form.Table()->item(1, 0)->setText("-0.1");
+    EXPECT_EQ(form.Table()->item(1, 0)->text().toStdString(), "0");
+    form.findChild<QPushButton*>("OkBtn")->click();
+    ASSERT_EQ(doc.Base().OilAndWater.size(), 20u);
+    EXPECT_EQ(doc.Base().OilAndWater[0], (TOilAndWaterRecord{"0", "1", "0"}));
+    EXPECT_TRUE(doc.Session.IsModified());
+}
+
+TEST(RockFrms, SettingsTextsAndCurves) {
+    TestApplication();
+    TfmYLMGSetup stress(30);
+    stress.SetSettingsJson("[1]");
+    EXPECT_TRUE(stress.SettingsRefused());
+    stress.GammaEdit()->setValue(0.01);
+    stress.Confirm();
+    const TJson json = TJson::parse(stress.SettingsJson());
+    EXPECT_NEAR(json["k_kinitial"][0].get<double>(), 0.7423013, 1e-7);
+    EXPECT_EQ(json["k_kinitial"].size(), 150u);
+
+    TFakePvt pvt;
+    TfmXFXXSetup adsorption(&pvt.Dm, nullptr);
+    adsorption.SetSettingsJson("");
+    adsorption.Confirm();
+    adsorption.WaitIdle();
+    EXPECT_EQ(adsorption.result(), QDialog::Accepted);
+    const TJson ad = TJson::parse(adsorption.SettingsJson());
+    EXPECT_EQ(ad["VL"], 6.0);
+    EXPECT_EQ(ad["V"].size(), 150u);
+    EXPECT_EQ(adsorption.Chart()->CurveCount(), 1);
+}
+
+TEST(ShapePickerFrm, ClicksOnThePictures) {
+    TestApplication();
+    TSelectCaFrm picker;
+    QTest::mouseClick(picker.Panel(12), Qt::LeftButton);
+    QTest::mouseClick(picker.Panel(3), Qt::LeftButton);
+    EXPECT_EQ(picker.SelectedShape(), 3);
+    EXPECT_TRUE(picker.Panel(3)->Selected());
+    EXPECT_FALSE(picker.Panel(12)->Selected());
+    QTest::mouseClick(picker.Panel(3), Qt::LeftButton);
+    EXPECT_EQ(picker.SelectedShape(), 0);
+    EXPECT_DOUBLE_EQ(picker.Choice().CA, 31.62);
+}
+
+TEST(WellDataFrms, TheProgramOpensTheWellForm) {
+    TWindowRegistry windows;
+    RegisterWellDataWindows(windows);
+    TDoc doc;
+    const std::unique_ptr<QWidget> w =
+        windows.Create("TBaseDataInfoInputFrm", {nullptr, &doc.Session, nullptr, nullptr});
+    auto* form = dynamic_cast<TBaseDataInfoInputFrm*>(w.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Form().WellName, "Demo-1");
+}
+
+TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
+    TDoc doc;
+    TFakePvt pvt;
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.push_back(std::make_unique<TBaseDataInfoInputFrm>(doc.Session, nullptr, nullptr));
+    forms.push_back(std::make_unique<TfmXSQXSetup>(&pvt.Dm, nullptr));
+    forms.push_back(std::make_unique<TXDSTLQXFrm>(doc.Session));
+    forms.push_back(std::make_unique<TfmXFXXSetup>(&pvt.Dm, nullptr));
+    forms.push_back(std::make_unique<TfmYLMGSetup>(30));
+    forms.push_back(std::make_unique<TSelectCaFrm>());
+    forms.push_back(std::make_unique<TSeparatorFrm>(DefaultSeparator));
+    for (const char* language : {"chinese", "english"}) {
+        const TIniFile texts(ActiveProgramFolder() / "Config" / "language" /
+                             (std::string(language) + ".ini"));
+        for (const auto& form : forms) {
+            const std::string section = form->objectName().toStdString();
+            std::set<std::string> keys;
+            CollectCaptionKeys(form.get(), {"lblStatus"}, keys);
+            EXPECT_TRUE(texts.ValueExists(section, section + ".Caption")) << language << section;
+            for (const std::string& key : keys) {
+                EXPECT_TRUE(texts.ValueExists(section, key))
+                    << language << " " << section << " " << key;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tavix
