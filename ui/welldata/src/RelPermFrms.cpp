@@ -95,7 +95,8 @@ TfmXSQXSetup::TfmXSQXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     // computed on "确定" only).
     Ternary_ = new TfmTernary(this);
     Ternary_->SetCaption(QStringLiteral("油气水三相曲线"));
-    Ternary_->setMinimumSize(300, 300);
+    // Wide enough for the triangle over the chart's height.
+    Ternary_->setMinimumSize(520, 300);
     body->addWidget(Ternary_, 1);
     top->addLayout(body, 1);
     auto* buttons = new QHBoxLayout;
@@ -106,7 +107,7 @@ TfmXSQXSetup::TfmXSQXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     top->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(1100, 520);
+    resize(1300, 520);
     ShowPages();
     RequestCurves(true, false);
 }
