@@ -99,14 +99,7 @@ TfmXSQXSetup::TfmXSQXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     Ternary_->setMinimumSize(520, 300);
     body->addWidget(Ternary_, 1);
     top->addLayout(body, 1);
-    auto* buttons = new QHBoxLayout;
-    AddBusyControls(buttons);
-    buttons->addStretch(1);
-    QPushButton* ok = AddButton(buttons, "OkBtn", QStringLiteral("确定(&O)"));
-    QPushButton* cancel = AddButton(buttons, "CancelBtn", QStringLiteral("取消(&C)"));
-    top->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddConfirmRow(top, [this] { Confirm(); });
     resize(1300, 520);
     ShowPages();
     RequestCurves(true, false);

@@ -84,14 +84,7 @@ TfmXFXXSetup::TfmXFXXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     Chart_->setObjectName(QStringLiteral("ChartPnl"));
     Chart_->SetCaption(QStringLiteral("吸附效应曲线"));
     top->addWidget(Chart_, 1);
-    auto* buttons = new QHBoxLayout;
-    AddBusyControls(buttons);
-    buttons->addStretch(1);
-    QPushButton* ok = AddButton(buttons, "OkBtn", QStringLiteral("确定(&O)"));
-    QPushButton* cancel = AddButton(buttons, "CancelBtn", QStringLiteral("取消(&C)"));
-    top->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { Confirm(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddConfirmRow(top, [this] { Confirm(); });
     for (QDoubleSpinBox* edit : {Pressure_, Volume_}) {
         connect(edit, &QDoubleSpinBox::valueChanged, this, [this] {
             Current_ = false;

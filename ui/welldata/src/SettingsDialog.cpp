@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tavix {
 
@@ -51,6 +52,17 @@ void TSettingsDialog::AddBusyControls(QHBoxLayout* row) {
     StopButton_ = AddButton(row, "StopBtn", QStringLiteral("停止"));
     StopButton_->hide();
     connect(StopButton_, &QPushButton::clicked, this, [this] { Worker_->Stop(); });
+}
+
+void TSettingsDialog::AddConfirmRow(QVBoxLayout* top, const std::function<void()>& confirm) {
+    auto* buttons = new QHBoxLayout;
+    AddBusyControls(buttons);
+    buttons->addStretch(1);
+    QPushButton* ok = AddButton(buttons, "OkBtn", QStringLiteral("确定(&O)"));
+    QPushButton* cancel = AddButton(buttons, "CancelBtn", QStringLiteral("取消(&C)"));
+    top->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TSettingsDialog::SetConfirming(bool confirming) {

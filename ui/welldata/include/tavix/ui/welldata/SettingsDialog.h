@@ -8,10 +8,12 @@
 #include "tavix/ui/welldata/CurveWorker.h"
 #include "tavix/ui/welldata/WellDataDialog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QProgressBar;
 
 namespace tavix {
@@ -44,6 +46,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The busy bar and "停止" at the end of a button row.
     void AddBusyControls(QHBoxLayout* row);
+    // The last row of a curve dialog: the busy controls, "确定(&O)" running
+    // confirm and "取消(&C)".
+    void AddConfirmRow(QVBoxLayout* top, const std::function<void()>& confirm);
     // While "确定" calculates: the inputs (everything but "停止") locked.
     void SetConfirming(bool confirming);
     bool Confirming() const { return Confirming_; }
