@@ -30,6 +30,32 @@ std::string Upper(std::string_view s) {
 
 } // namespace
 
+bool IsPressureFalling(const TFlowHistoryRecord& periods, int k, const TTestDataRecord& pressures) {
+    if (k < 0 || static_cast<size_t>(k) + 1 >= periods.Time.size())
+        return false;
+    const double a = periods.Time[static_cast<size_t>(k)];
+    const double b = periods.Time[static_cast<size_t>(k) + 1];
+    std::vector<std::pair<double, double>> points;
+    const size_t n = std::min({static_cast<size_t>(std::max(pressures.Count, 0)) + 1,
+                               pressures.Time.size(), pressures.Value.size()});
+    for (size_t i = 1; i < n; ++i)
+        if (pressures.Time[i] >= a && pressures.Time[i] <= b)
+            points.emplace_back(pressures.Time[i], pressures.Value[i]);
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    const size_t count = points.size();
+    if (count == 0)
+        return false;
+    if (count <= 10)
+        return points.front().second > points.back().second;
+    const size_t c = count / 10;
+    int falling = 0;
+    for (size_t j = 0; j <= 9; ++j)
+        if (count - 1 >= c * (j + 1) + 1 && points[c * j + 1].second > points[c * (j + 1) + 1].second)
+            ++falling;
+    return falling >= 5;
+}
+
 int GetChartTypeId(std::string_view chartClassName) {
     static const std::pair<const char*, int> ids[] = {
         {"TCSQTCHART", 1},     {"TXXTCHART", 2},     {"TXXLCHART", 3},  {"TSXXLCHART", 4},

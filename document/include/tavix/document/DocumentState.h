@@ -21,6 +21,13 @@ class TModel;
 class TFlowSegmentItems;
 class TBaseDataManager;
 
+// Whether the pressure falls over flow period k: the pressures of the history
+// whose time lies in [Time[k], Time[k + 1]] of the extended flow periods, in
+// time order; up to ten of them fall when the first is above the last, more
+// vote in ten steps of a tenth of them each (falling when at least five steps
+// fall). False for a period the table does not have.
+bool IsPressureFalling(const TFlowHistoryRecord& periods, int k, const TTestDataRecord& pressures);
+
 // Chart-type id of a plot class name ("TBDSTChart" 8 ...), compared without
 // regard to case; 0 for any other name.
 int GetChartTypeId(std::string_view chartClassName);
