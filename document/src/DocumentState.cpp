@@ -51,7 +51,8 @@ bool IsPressureFalling(const TFlowHistoryRecord& periods, int k, const TTestData
     const size_t c = count / 10;
     int falling = 0;
     for (size_t j = 0; j <= 9; ++j)
-        if (count - 1 >= c * (j + 1) + 1 && points[c * j + 1].second > points[c * (j + 1) + 1].second)
+        if (count - 1 >= c * (j + 1) + 1 &&
+            points[c * j + 1].second > points[c * (j + 1) + 1].second)
             ++falling;
     return falling >= 5;
 }

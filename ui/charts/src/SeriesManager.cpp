@@ -303,9 +303,9 @@ TChartSeriesManager::~TChartSeriesManager() {
 
 std::vector<TBaseChart*> TChartSeriesManager::Charts() const {
     std::vector<TBaseChart*> out;
-    for (TBaseChart* c : std::initializer_list<TBaseChart*>{
-             Semilog_, History_, PPD_, Spherical_, SLPD_, Linear_, Cartesian_, Bilinear_,
-             Dimensionless_, LogLog_, SecondLogLog_})
+    for (TBaseChart* c : std::initializer_list<TBaseChart*>{Semilog_, History_, PPD_, Spherical_,
+                                                            SLPD_, Linear_, Cartesian_, Bilinear_,
+                                                            Dimensionless_, LogLog_, SecondLogLog_})
         if (c)
             out.push_back(c);
     return out;
@@ -386,9 +386,9 @@ void TChartSeriesManager::ApplySeriesStyles() {
 }
 
 void TChartSeriesManager::ApplyAxisIncrements() {
-    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{
-             History_, Cartesian_, Linear_, Semilog_, Bilinear_, Spherical_, SLPD_, PPD_,
-             Dimensionless_, LogLog_})
+    for (TBaseChart* chart :
+         std::initializer_list<TBaseChart*>{History_, Cartesian_, Linear_, Semilog_, Bilinear_,
+                                            Spherical_, SLPD_, PPD_, Dimensionless_, LogLog_})
         if (chart)
             chart->ApplyAxisIncrements();
 }
@@ -421,8 +421,8 @@ void TChartSeriesManager::ClearChartLines(TBaseChart& chart) {
 
 void TChartSeriesManager::ClearSelectionBands() {
     ShowResultAnnotations(false);
-    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{
-             Cartesian_, Bilinear_, Spherical_, Semilog_, SLPD_, PPD_, Linear_}) {
+    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{Cartesian_, Bilinear_, Spherical_,
+                                                                Semilog_, SLPD_, PPD_, Linear_}) {
         if (!chart)
             continue;
         if (chart->NoColorBand)
@@ -512,9 +512,9 @@ void TChartSeriesManager::ClearAllCurves() {
             History_->ColorBand->Reset();
         History_->ColorBandActive = false;
     }
-    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{
-             PPD_, Semilog_, Spherical_, Bilinear_, Dimensionless_, Linear_, Cartesian_, LogLog_,
-             SLPD_})
+    for (TBaseChart* chart :
+         std::initializer_list<TBaseChart*>{PPD_, Semilog_, Spherical_, Bilinear_, Dimensionless_,
+                                            Linear_, Cartesian_, LogLog_, SLPD_})
         if (chart)
             for (TBaseSeries* s : chart->SeriesList())
                 s->Clear();
@@ -538,9 +538,8 @@ void TChartSeriesManager::CreateSegmentBands(TModel& model) {
         logLog->OnClick = plot->OnClick = [this](TCustomBand& band, Qt::MouseButton button) {
             BandClick(band, button);
         };
-        logLog->OnBeginDrag = plot->OnBeginDrag = [this](TCustomBand& band) {
-            BandEdgeBeginDrag(band);
-        };
+        logLog->OnBeginDrag =
+            plot->OnBeginDrag = [this](TCustomBand& band) { BandEdgeBeginDrag(band); };
         LogLogBands_.push_back(std::move(logLog));
         PlotBands_.push_back(std::move(plot));
     }
@@ -979,8 +978,8 @@ void TChartSeriesManager::SaveChartPicture(TBaseChart& chart, int chartTypeId, i
         chart.ChartClassName(), ToUtf8(chart.TitleText()), PngPictureFormat);
 }
 
-void TChartSeriesManager::SaveSeriesLine(const TBaseSeries& series, int chartTypeId,
-                                         int coorTypeId, int analMethTypeId, double slope) {
+void TChartSeriesManager::SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,
+                                         int analMethTypeId, double slope) {
     TDataManager* doc = Session_.DataManager();
     if (!doc || !Session_.IsModified())
         return;
@@ -1342,9 +1341,9 @@ TActualCurveSeries& TChartSeriesManager::AddEarlyTimeCurve(TBaseChart& chart, co
 }
 
 void TChartSeriesManager::RemoveAux(TBaseSeries* series) {
-    Aux_.erase(std::remove_if(Aux_.begin(), Aux_.end(),
-                              [&](const auto& s) { return s.get() == series; }),
-               Aux_.end());
+    Aux_.erase(
+        std::remove_if(Aux_.begin(), Aux_.end(), [&](const auto& s) { return s.get() == series; }),
+        Aux_.end());
 }
 
 void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool withModel,

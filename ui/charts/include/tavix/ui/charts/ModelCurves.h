@@ -27,12 +27,12 @@ struct TData;
 // What the model routines read of the analysis state.
 struct TModelCurveContext {
     TModel* Model = nullptr;
-    const TData* Period = nullptr;               // the current flow period's record
+    const TData* Period = nullptr;                // the current flow period's record
     const TTestDataRecord* RateHistory = nullptr; // times (h) and rates (m3/d), from index 1
-    TWellDataRecord Well;                        // the well record of the analyses
-    int CoordinateNumber = 1;                    // 1..5
-    int PeriodIndex = -1;                        // the current flow period, -1 none
-    int PeriodType = -1;                         // its test kind 1..4, -1 none
+    TWellDataRecord Well;                         // the well record of the analyses
+    int CoordinateNumber = 1;                     // 1..5
+    int PeriodIndex = -1;                         // the current flow period, -1 none
+    int PeriodType = -1;                          // its test kind 1..4, -1 none
     // Unit factors of the coordinate system's time ("32.1"), pressure ("32.2")
     // and rate ("32.3").
     double Tf = 1, Pf = 1, Qf = 1;

@@ -209,8 +209,7 @@ public:
     // ---- Storing
     // The plot as a PNG picture, when storing pictures is switched on and the
     // document has changes.
-    void SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId,
-                          int coorTypeId);
+    void SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId, int coorTypeId);
     // The series as a chart line, when the document has changes.
     void SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,
                         int analMethTypeId, double slope);
