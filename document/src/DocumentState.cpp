@@ -5,9 +5,12 @@
 
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/BaseDataManager.h"
+#include "tavix/model/DocumentView.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
@@ -121,6 +124,23 @@ void SaveFlowSegments(const TFlowSegmentItems& segments, TAbstractTavixFile& fil
         file.WriteFlowSegment(i, s.SegmentName, s.ChartName, s.StartDot, s.StartDotNum, s.EndDot,
                               s.EndDotNum, s.Calced);
     }
+}
+
+TChartPictureList ReadShowableChartPictures(TAbstractTavixFile& file) {
+    TChartPictureList all, showable;
+    file.ReadChartPictures(all);
+    for (TChartPictureRecord& p : all) {
+        if (!StoredPictureFormat(p).empty()) {
+            showable.push_back(std::move(p));
+            continue;
+        }
+        const std::string language = CurrentLanguageName();
+        GetNotifier().ShowMessageBox(GetMessageText("message1", language),
+                                     GetMessageText("message3921", language) + p.ChartTitle + " (" +
+                                         p.ChartName + ")",
+                                     TMessageKind::Warning);
+    }
+    return showable;
 }
 
 void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,

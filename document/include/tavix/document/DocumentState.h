@@ -53,6 +53,11 @@ inline constexpr int ModelResultChartTypeId = 91;
 inline constexpr int ModelResultCoorTypeId = 0;
 inline constexpr int ModelResultAnalMethTypeId = 3;
 
+// The stored chart pictures that can be shown (StoredPictureFormat); each
+// picture whose bytes are neither PNG nor EMF is left out with a message
+// naming its chart ("message3921").
+TChartPictureList ReadShowableChartPictures(TAbstractTavixFile& file);
+
 // One parameter as a result row (value with 10 decimals).
 void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,
                      int analMethTypeId);
