@@ -480,7 +480,8 @@ void TChartSeriesManager::DeactivateTools() {
     for (const auto& b : LogLogBands_)
         b->SetVisible(false);
     for (const auto& b : PlotBands_)
-        b->SetVisible(false);
+        if (b)
+            b->SetVisible(false);
 }
 
 void TChartSeriesManager::SetModelCurvesShown(bool shown) {
@@ -526,20 +527,22 @@ void TChartSeriesManager::CreateSegmentBands(TModel& model) {
     FreeSegmentBands();
     for (int i = 0; i < model.FlowSegments.Count(); ++i) {
         const TFlowSegment& s = model.FlowSegments.GetItem(i);
+        if (!LogLog_)
+            return;
+        // A segment whose plot the manager does not have gets no band of its own.
         TBaseChart* own = GetChartByPlotName(s.ChartName);
-        if (!LogLog_ || !own)
-            throw std::logic_error("flow segment " + s.SegmentId + " names no plot (" +
-                                   s.ChartName + ")");
         auto logLog = std::make_unique<TLogLogSegmentBand>(*LogLog_);
-        auto plot = std::make_unique<TPlotSegmentBand>(*own);
-        for (TCustomBand* b : std::initializer_list<TCustomBand*>{logLog.get(), plot.get()}) {
-            b->OnEndDrag = [this](TCustomBand& band) { BandEdgeEndDrag(band); };
-        }
-        logLog->OnClick = plot->OnClick = [this](TCustomBand& band, Qt::MouseButton button) {
-            BandClick(band, button);
+        auto plot = own ? std::make_unique<TPlotSegmentBand>(*own) : nullptr;
+        auto bind = [this](auto& b) {
+            b.OnEndDrag = [this](TCustomBand& band) { BandEdgeEndDrag(band); };
+            b.OnClick = [this](TCustomBand& band, Qt::MouseButton button) {
+                BandClick(band, button);
+            };
+            b.OnBeginDrag = [this](TCustomBand& band) { BandEdgeBeginDrag(band); };
         };
-        logLog->OnBeginDrag =
-            plot->OnBeginDrag = [this](TCustomBand& band) { BandEdgeBeginDrag(band); };
+        bind(*logLog);
+        if (plot)
+            bind(*plot);
         LogLogBands_.push_back(std::move(logLog));
         PlotBands_.push_back(std::move(plot));
     }
@@ -667,7 +670,8 @@ void TChartSeriesManager::ValidateFlowSegments() {
         if (i < static_cast<int>(LogLogBands_.size()) &&
             !ApplySegmentBand(*LogLogBands_[i], i, s, e))
             ClearFlowSegment(i);
-        if (i < static_cast<int>(PlotBands_.size()) && !ApplySegmentBand(*PlotBands_[i], i, s, e))
+        if (i < static_cast<int>(PlotBands_.size()) && PlotBands_[i] &&
+            !ApplySegmentBand(*PlotBands_[i], i, s, e))
             ClearFlowSegment(i);
     }
 }
@@ -840,8 +844,9 @@ void TChartSeriesManager::ClearFlowSegment(int segment) {
     if (LogLog_ && Session_.CurrentState.CurrentFrmName != "TLinearAnalyseFrm")
         LogLog_->ResultAnnotation->setVisible(CountCalculatedSegments() > 0);
     if (i < PlotBands_.size()) {
-        PlotBands_[i]->Reset();
-        if (TBaseChart* own = PlotBands_[i]->Chart())
+        if (PlotBands_[i])
+            PlotBands_[i]->Reset();
+        if (TBaseChart* own = PlotBands_[i] ? PlotBands_[i]->Chart() : nullptr)
             own->ResultAnnotation->setVisible(false);
     }
 }
@@ -899,7 +904,7 @@ int TChartSeriesManager::CurrentBandSegmentIndex() const {
         return index;
     auto search = [&](const auto& list) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i]->StartValue() == CurrentBand_->StartValue() &&
+            if (list[i] && list[i]->StartValue() == CurrentBand_->StartValue() &&
                 list[i]->EndValue() == CurrentBand_->EndValue())
                 return static_cast<int>(i);
         return -1;

@@ -166,6 +166,8 @@ public:
     const std::vector<std::unique_ptr<TLogLogSegmentBand>>& LogLogBands() const {
         return LogLogBands_;
     }
+    // The segments' bands on their own plots (null for a segment whose plot the
+    // manager does not have).
     const std::vector<std::unique_ptr<TPlotSegmentBand>>& PlotBands() const { return PlotBands_; }
     // Every calculated segment drawn: bands, fitted lines (segment "1" forced to
     // unit slope, "2" and "18" level at the mean derivative) and result notes.
