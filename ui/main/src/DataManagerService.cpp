@@ -70,6 +70,8 @@ bool TDataManagerService::SaveAs(const std::filesystem::path& fileName, std::str
 
 void TDataManagerService::Close() {
     Session_.Close();
+    if (OnDocumentReplaced)
+        OnDocumentReplaced();
 }
 
 } // namespace tavix

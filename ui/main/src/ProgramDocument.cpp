@@ -41,25 +41,30 @@ TProgramDocument::~TProgramDocument() {
 }
 
 void TProgramDocument::ReplaceCharts() {
-    // The old plots go before the new ones are made: nothing may reach them.
+    // The old plots go before the new ones are made: nothing may reach them. The
+    // plots are widgets, so a document without a window has none.
     if (Window_) {
         Window_->SetAnalysisCharts(nullptr);
     }
     Charts_.reset();
+    if (!Window_ || !Session_.IsOpen()) {
+        return;
+    }
     Charts_ = std::make_unique<TChartSeriesManager>(Session_);
     Charts_->Context.Language = Session_.CurrentState.CurrentLanguageName;
-    if (Window_) {
-        Window_->SetAnalysisCharts(Charts_.get());
-    }
+    Window_->SetAnalysisCharts(Charts_.get());
 }
 
 void TProgramDocument::Attach(TMainFrm& window) {
     Window_ = &window;
-    window.SetAnalysisCharts(Charts_.get());
+    ReplaceCharts();
     window.SetDocumentSession(&Session_);
     window.SetRecentFiles(RecentFiles_.get());
     window.OnLanguageChanged = [this](const std::string& language) {
         Session_.CurrentState.CurrentLanguageName = language;
+        if (Charts_) {
+            Charts_->Context.Language = language;
+        }
         if (TDataManager* document = Session_.DataManager()) {
             document->SetLanguage(language);
         }

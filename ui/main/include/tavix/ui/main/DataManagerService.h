@@ -32,7 +32,7 @@ public:
     void Close() override;
 
     TDocumentSession& Session() { return Session_; }
-    // Called after New or Open put another document in place.
+    // Called after New or Open put another document in place, and after Close.
     std::function<void()> OnDocumentReplaced;
 
 private:
