@@ -23,12 +23,21 @@ const TTestDataRecord& History(const TModelCurveContext& c) {
     return c.RateHistory ? *c.RateHistory : none;
 }
 
+// CD of the model's present parameters and the well record: the dimensionless
+// parameters are made from them first, so that a curve never shows values left
+// from before the parameters last changed (a model read from a document, a
+// parameter typed in).
+double DimensionlessStorage(const TModelCurveContext& c) {
+    c.Model->ToDimensionless(c.Well);
+    return ModelStorage(*c.Model);
+}
+
 // The model's response along one curve: the period record, CD and the factors
 // taken once.
 class TResponder {
 public:
     explicit TResponder(const TModelCurveContext& c)
-        : C_(c), Storage_(ModelStorage(*c.Model)), TimeFactor_(c.Model->TimeFactor(c.Well)),
+        : C_(c), Storage_(DimensionlessStorage(c)), TimeFactor_(c.Model->TimeFactor(c.Well)),
           PressureFactor_(c.Model->PressureFactor(c.Well)) {
         if (c.Period) {
             Period_.Count = c.Period->Count;

@@ -373,6 +373,9 @@ std::vector<double> ModelCurve(double cd, double skin, const std::vector<double>
 TEST_F(TSeriesManagerTest, ModelCurvesEqualTheModelCurveTool) {
     OpenBuildupWithModel();
     TModel& model = Model();
+    // The model as the document gave it: the drawing makes its dimensionless
+    // values from its parameters itself.
+    Manager->DrawModelCurvesLogLog(false);
     const TWellDataRecord& well = Session.AnalysisParams;
     model.ToDimensionless(well);
     const double cd = model.DimensionlessParams.GetItem(0).Value;
@@ -381,7 +384,6 @@ TEST_F(TSeriesManagerTest, ModelCurvesEqualTheModelCurveTool) {
     const double pf = model.PressureFactor(well);
     ASSERT_GT(cd, 0);
 
-    Manager->DrawModelCurvesLogLog(false);
     const TBaseSeries& curve = *Manager->LogLogModel;
     std::vector<double> t, dp, tD;
     for (int i = 0; i < curve.Count(); ++i)
