@@ -2,6 +2,8 @@
 // current layout; a second load changes nothing.
 
 #include "DocFileTestUtil.h"
+#include "DocumentTestSupport.h"
+#include "tavix/core/MessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +252,21 @@ TEST(DocFileUpgrade, AFailedUpgradeLeavesTheDocumentAsItWas) {
         EXPECT_EQ(f.StoredLayoutVersion(), 0);
         EXPECT_EQ(Read(f, "FlowRateHistoryDataTable").Value, (TaryDouble{0, 5, 8, 0}));
         f.Close();
+        EXPECT_EQ(DumpDatabase(file), before);
+    }
+    // A session opening it says why the document is read as it is.
+    {
+        test::TDocumentEnv env;
+        auto session = test::NewSession(env, DefaultDocumentFileKind());
+        try {
+            session->Open(file);
+        } catch (const EDocumentFileError&) {
+            // what the old layout cannot give is the reader's matter
+        }
+        const auto texts = env.Notifier.Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0].rfind(GetMessageText("message3922", "chinese"), 0), 0u) << texts[0];
+        session->Close();
         EXPECT_EQ(DumpDatabase(file), before);
     }
     // Nothing is left beside the document.
