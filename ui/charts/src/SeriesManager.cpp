@@ -1102,20 +1102,21 @@ void TChartSeriesManager::DrawActualBDST(const TaryDouble& x, const TaryDouble& 
     SaveSeriesLine(*SemilogActual, Semilog_->ChartTypeId(), 0, 1, 0);
 }
 
-void TChartSeriesManager::DrawActualPPD(const TaryDouble& x, const TaryDouble& y) {
+void TChartSeriesManager::DrawActualAbsolute(TBaseChart& chart, TActualCurveSeries& series,
+                                             const TaryDouble& x, const TaryDouble& y) {
     const TaryDouble a = Abs(y);
-    PPDActual->Clear();
-    PPDActual->AddPoints(x, a);
-    SetChartRangeFromData(*PPD_, x, a);
-    SaveSeriesLine(*PPDActual, PPD_->ChartTypeId(), 0, 1, 0);
+    series.Clear();
+    series.AddPoints(x, a);
+    SetChartRangeFromData(chart, x, a);
+    SaveSeriesLine(series, chart.ChartTypeId(), 0, 1, 0);
+}
+
+void TChartSeriesManager::DrawActualPPD(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualAbsolute(*PPD_, *PPDActual, x, y);
 }
 
 void TChartSeriesManager::DrawActualSLPD(const TaryDouble& x, const TaryDouble& y) {
-    const TaryDouble a = Abs(y);
-    SLPDActual->Clear();
-    SLPDActual->AddPoints(x, a);
-    SetChartRangeFromData(*SLPD_, x, a);
-    SaveSeriesLine(*SLPDActual, SLPD_->ChartTypeId(), 0, 1, 0);
+    DrawActualAbsolute(*SLPD_, *SLPDActual, x, y);
 }
 
 void TChartSeriesManager::DrawActualLogLog(const TaryDouble& x, const TaryDouble& y,

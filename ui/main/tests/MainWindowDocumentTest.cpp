@@ -10,6 +10,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -18,7 +19,6 @@
 #include "tavix/ui/main/MainWindowLogic.h"
 #include "tavix/ui/main/ProgramDocument.h"
 #include "tavix/ui/main/Splash.h"
-#include "tavix/ui/charts/SeriesManager.h"
 
 #include <QAction>
 #include <QCheckBox>

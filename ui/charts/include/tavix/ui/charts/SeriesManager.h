@@ -286,6 +286,9 @@ private:
     std::string Message(const char* key) const;
     void DrawActualLinear(TBaseChart& chart, TActualCurveSeries& series, const TaryDouble& x,
                           const TaryDouble& y, int leftMin, int leftMax, bool caption);
+    // The absolute values of y against x, the plot's range set from them.
+    void DrawActualAbsolute(TBaseChart& chart, TActualCurveSeries& series, const TaryDouble& x,
+                            const TaryDouble& y);
     void DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeries& series, bool drop);
     bool HasCurveInput(const char* what);
     void RemoveAux(TBaseSeries* series);
