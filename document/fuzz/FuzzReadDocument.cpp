@@ -250,7 +250,7 @@ void WriteSeedDocuments(const fs::path& dir) {
         s.CurrentPeriodType = 1;
         s.CurrentCoorId = 1;
         f.WriteCurrentState(s);
-        f.WriteChartPicture(std::vector<uint8_t>(64, 7), 1, 3, 0, "Chart", "压力历史");
+        f.WriteChartPicture(std::vector<uint8_t>(64, 7), 1, 3, 0, "Chart", "压力历史", "png");
         f.WriteLine(1, 1, 0, 3, "semilog", "red", 2, 1.5, q);
         f.WriteResultParam(true, "17.1", "storage", "C", "0.5", "m3/MPa", 1, 0, 3);
         f.WriteParam("17.1", "storage", "C", "", 0, 1, 0.5, 0, "m3/MPa", 1, true);

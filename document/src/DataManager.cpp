@@ -351,8 +351,13 @@ void TDocumentSession::Open(const fs::path& fileName) {
     file.FileInformation.FileName = fileName.string();
     try {
         file.UpgradeOldDocument();
-    } catch (const std::exception&) {
-        // An old layout that cannot be upgraded is read as it is.
+    } catch (const std::exception& e) {
+        // An old layout that cannot be upgraded is read as it is; the file was not
+        // changed (the upgraded copy is discarded), and the user is told.
+        const std::string language = CurrentLanguageName();
+        GetNotifier().ShowMessageBox(GetMessageText("message1", language),
+                                     GetMessageText("message3922", language) + e.what(),
+                                     TMessageKind::Warning);
     }
     TDataManager& doc = *document;
     doc.BaseData.LoadFromFile(file);

@@ -5,9 +5,12 @@
 
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/BaseDataManager.h"
+#include "tavix/model/DocumentView.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
@@ -29,6 +32,33 @@ std::string Upper(std::string_view s) {
 }
 
 } // namespace
+
+bool IsPressureFalling(const TFlowHistoryRecord& periods, int k, const TTestDataRecord& pressures) {
+    if (k < 0 || static_cast<size_t>(k) + 1 >= periods.Time.size())
+        return false;
+    const double a = periods.Time[static_cast<size_t>(k)];
+    const double b = periods.Time[static_cast<size_t>(k) + 1];
+    std::vector<std::pair<double, double>> points;
+    const size_t n = std::min({static_cast<size_t>(std::max(pressures.Count, 0)) + 1,
+                               pressures.Time.size(), pressures.Value.size()});
+    for (size_t i = 1; i < n; ++i)
+        if (pressures.Time[i] >= a && pressures.Time[i] <= b)
+            points.emplace_back(pressures.Time[i], pressures.Value[i]);
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    const size_t count = points.size();
+    if (count == 0)
+        return false;
+    if (count <= 10)
+        return points.front().second > points.back().second;
+    const size_t c = count / 10;
+    int falling = 0;
+    for (size_t j = 0; j <= 9; ++j)
+        if (count - 1 >= c * (j + 1) + 1 &&
+            points[c * j + 1].second > points[c * (j + 1) + 1].second)
+            ++falling;
+    return falling >= 5;
+}
 
 int GetChartTypeId(std::string_view chartClassName) {
     static const std::pair<const char*, int> ids[] = {
@@ -94,6 +124,23 @@ void SaveFlowSegments(const TFlowSegmentItems& segments, TAbstractTavixFile& fil
         file.WriteFlowSegment(i, s.SegmentName, s.ChartName, s.StartDot, s.StartDotNum, s.EndDot,
                               s.EndDotNum, s.Calced);
     }
+}
+
+TChartPictureList ReadShowableChartPictures(TAbstractTavixFile& file) {
+    TChartPictureList all, showable;
+    file.ReadChartPictures(all);
+    for (TChartPictureRecord& p : all) {
+        if (!StoredPictureFormat(p).empty()) {
+            showable.push_back(std::move(p));
+            continue;
+        }
+        const std::string language = CurrentLanguageName();
+        GetNotifier().ShowMessageBox(GetMessageText("message1", language),
+                                     GetMessageText("message3921", language) + p.ChartTitle + " (" +
+                                         p.ChartName + ")",
+                                     TMessageKind::Warning);
+    }
+    return showable;
 }
 
 void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,

@@ -108,7 +108,8 @@ std::vector<TSchema> MakeBase() {
                   {"AnalMethTypeId", I},
                   {"ChartName", S, 100},
                   {"ChartTitle", S, 200},
-                  {"Picture", BLOB}},
+                  {"Picture", BLOB},
+                  {"PictureFormat", S, 10}},
                  "IndexChartInformationTable",
                  tinydb::tiPrimary | tinydb::tiUnique | tinydb::tiCaseInsensitive,
                  {"ChartTitle", "CoorTypeId", "AnalMethTypeId"}});

@@ -4,6 +4,7 @@
 #include "tavix/core/BaseParamCodes.h"
 #include "tavix/document/TavixFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -130,6 +131,28 @@ bool TAbstractTavixFile::ReadBaseParam(int index, TParamRecord& r) {
     tmp.Id = std::string(BaseParamCodes[static_cast<size_t>(index)]);
     r = tmp;
     return true;
+}
+
+std::string PictureFormatOfBytes(const std::vector<uint8_t>& bytes) {
+    static constexpr uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= sizeof png && std::equal(png, png + sizeof png, bytes.begin()))
+        return PngPictureFormat;
+    // A metafile begins with its header record: type 1 (EMR_HEADER), and the
+    // signature " EMF" at offset 40, both little-endian.
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    if (bytes.size() >= 88 && word(0) == 1 && word(40) == 0x464D4520)
+        return EmfPictureFormat;
+    return {};
+}
+
+std::string StoredPictureFormat(const TChartPictureRecord& picture) {
+    const std::string bytes = PictureFormatOfBytes(picture.Picture);
+    if (picture.PictureFormat.empty())
+        return bytes;
+    return picture.PictureFormat == bytes ? bytes : std::string();
 }
 
 void TAbstractTavixFile::WriteBaseParam(int index, const TParamRecord& r) {

@@ -824,7 +824,8 @@ bool TTinydbTavixFile::ReadChartPicture(std::vector<uint8_t>& picture, int& char
 void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, int chartTypeId,
                                          int analMethTypeId, int coorTypeId,
                                          const std::string& chartName,
-                                         const std::string& chartTitle) {
+                                         const std::string& chartTitle,
+                                         const std::string& pictureFormat) {
     EnsureTable(SchemaOf("ChartInformationTable"));
     OpenTable("ChartInformationTable");
     bool found = false;
@@ -846,6 +847,7 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
         SetText(*Table_, "ChartName", chartName);
         SetText(*Table_, "ChartTitle", chartTitle);
         Table_->FieldByName("Picture").SetAsBytes(picture);
+        SetText(*Table_, "PictureFormat", pictureFormat);
     });
     // Older rows of the same chart under another title.
     OpenTable("ChartInformationTable");
@@ -876,6 +878,7 @@ void TTinydbTavixFile::ReadChartPictures(TChartPictureList& list) {
         p.ChartName = GetText(*Table_, "ChartName");
         p.ChartTitle = GetText(*Table_, "ChartTitle");
         p.Picture = Table_->FieldByName("Picture").AsBytes();
+        p.PictureFormat = GetText(*Table_, "PictureFormat");
         list.push_back(std::move(p));
     }
 }

@@ -1,6 +1,7 @@
 // The upgrade of documents written by older versions. A document written or
-// upgraded by this version carries a layout version mark; only documents without
-// it are upgraded, so no document is upgraded twice (the rate-history conversion
+// upgraded by this version carries a layout version mark (kDocumentLayoutVersion);
+// each step runs only for documents whose mark is below the layout that step
+// brought, so no step runs twice on a document (the rate-history conversion
 // would otherwise shift a current history once more on every load).
 
 #include "FileInternals.h"
@@ -111,7 +112,8 @@ void RebuildKeepingRows(TTinydbTavixFile& f, const TSchema& s) {
 void TTinydbTavixFile::UpgradeOldDocument() {
     namespace fs = std::filesystem;
     RequireOpen();
-    if (StoredLayoutVersion() >= kDocumentLayoutVersion)
+    const int stored = StoredLayoutVersion();
+    if (stored >= kDocumentLayoutVersion)
         return;
     CloseCursor();
     Database_->Flush();
@@ -158,10 +160,14 @@ void TTinydbTavixFile::UpgradeOldDocument() {
                                  e.what());
     }
     try {
-        UpgradeCurrentState();
-        UpgradeRateHistories();
-        UpgradeChartTitles();
-        UpgradeDirectory();
+        if (stored < 1) { // documents of the earlier program, without a mark
+            UpgradeCurrentState();
+            UpgradeRateHistories();
+            UpgradeChartTitles();
+            UpgradeDirectory();
+        }
+        if (stored < 2)
+            UpgradePictureFormats();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -314,6 +320,25 @@ void TTinydbTavixFile::UpgradeDirectory() {
         }
         if (!LayoutIsCurrent(s))
             RebuildKeepingRows(*this, s);
+    }
+}
+
+// Layout 2: the chart pictures gain their format; the rows stored before are
+// the earlier program's metafiles.
+void TTinydbTavixFile::UpgradePictureFormats() {
+    const TSchema& s = SchemaOf("ChartInformationTable");
+    if (!TableExists(s.Name)) {
+        EnsureTable(s);
+        return;
+    }
+    if (!LayoutIsCurrent(s))
+        RebuildKeepingRows(*this, s);
+    OpenTable(s.Name);
+    for (; !Table_->Eof(); Table_->Next()) {
+        if (!GetText(*Table_, "PictureFormat").empty())
+            continue;
+        Table_->Edit();
+        PostOrCancel(*Table_, [&] { SetText(*Table_, "PictureFormat", EmfPictureFormat); });
     }
 }
 

@@ -137,17 +137,17 @@ TEST(DocFileNew, ChartIndexIsUniqueOverTitleCoordinateAndMethod) {
     TTempDir dir;
     TTinydbTavixFile f;
     f.CreateDocument(Info(dir / "d.tavix"));
-    f.WriteChartPicture({1, 2, 3}, 1, 3, 0, "TChart", "压力历史图");
+    f.WriteChartPicture({1, 2, 3}, 1, 3, 0, "TChart", "压力历史图", "png");
     // Same title, coordinate and method, other chart type: the stored row is
     // replaced in place rather than refused after a deletion.
-    f.WriteChartPicture({4, 5}, 2, 3, 0, "TChart", "压力历史图");
+    f.WriteChartPicture({4, 5}, 2, 3, 0, "TChart", "压力历史图", "png");
     TChartPictureList pics;
     f.ReadChartPictures(pics);
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].ChartTypeId, 2);
     EXPECT_EQ(pics[0].Picture, (std::vector<uint8_t>{4, 5}));
     // A chart stored again under a new title keeps one row.
-    f.WriteChartPicture({7}, 2, 3, 0, "TChart", "新标题");
+    f.WriteChartPicture({7}, 2, 3, 0, "TChart", "新标题", "png");
     f.ReadChartPictures(pics);
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].ChartTitle, "新标题");
@@ -304,7 +304,7 @@ void WriteAll(TTinydbTavixFile& f, const TPopulated& d) {
     f.WriteResultParam(false, "17.2", "表皮", "S", "-1.25", "", 1, 0, 3);
     f.WriteFlowSegment(1, "径向流段", "TLogLogChart", 0.5, 10, 20.25, 200, true);
     f.WriteLine(1, 2, 0, 3, "直线", "clRed", 2.6, 0.5, Series({1, 10}, {2.5, 3}));
-    f.WriteChartPicture({0x89, 'P', 'N', 'G'}, 1, 3, 0, "TChart", "双对数图");
+    f.WriteChartPicture({0x89, 'P', 'N', 'G'}, 1, 3, 0, "TChart", "双对数图", "png");
 }
 
 TEST(DocFileRoundTrip, PopulatedDocumentReadsBackFieldByField) {

@@ -2,8 +2,13 @@
 // current layout; a second load changes nothing.
 
 #include "DocFileTestUtil.h"
+#include "DocumentTestSupport.h"
+#include "tavix/core/MessageText.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace tavix {
 namespace {
@@ -249,6 +254,21 @@ TEST(DocFileUpgrade, AFailedUpgradeLeavesTheDocumentAsItWas) {
         f.Close();
         EXPECT_EQ(DumpDatabase(file), before);
     }
+    // A session opening it says why the document is read as it is.
+    {
+        test::TDocumentEnv env;
+        auto session = test::NewSession(env, DefaultDocumentFileKind());
+        try {
+            session->Open(file);
+        } catch (const EDocumentFileError&) {
+            // what the old layout cannot give is the reader's matter
+        }
+        const auto texts = env.Notifier.Texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0].rfind(GetMessageText("message3922", "chinese"), 0), 0u) << texts[0];
+        session->Close();
+        EXPECT_EQ(DumpDatabase(file), before);
+    }
     // Nothing is left beside the document.
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
@@ -372,6 +392,165 @@ TEST(DocFileUpgrade, DuplicateBaseCodesOfAnOlderDocumentFillBothPositions) {
     f.ReadParam("99.9", missing);
     EXPECT_EQ(missing.Id, "0");
     EXPECT_EQ(missing.Name, "kept");
+}
+
+// The first bytes of a Windows metafile: the header record (type 1) with the
+// signature " EMF" at offset 40; what follows does not matter here.
+std::vector<uint8_t> MetafileBytes() {
+    std::vector<uint8_t> b(120, 0);
+    b[0] = 1;
+    b[40] = ' ';
+    b[41] = 'E';
+    b[42] = 'M';
+    b[43] = 'F';
+    for (size_t i = 88; i < b.size(); ++i)
+        b[i] = static_cast<uint8_t>(i * 7);
+    return b;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A document as the first version wrote it (mark 1): chart pictures without a
+// format, and a rate history whose first rate is not 0, which the first version's
+// own rate-history step would shift if it ran again.
+void BuildLayoutOneDocument(const std::string& file) {
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        TTestDataRecord r;
+        r.Count = 2;
+        r.Time = {0, 0, 10};
+        r.Value = {0, 7, 9};
+        f.WriteTimeDataTable(r, "FlowRateHistoryDataTable");
+        f.Close();
+    }
+    TTinySession session("fixture-mark1");
+    TTinyDatabase db(&session);
+    db.SetDatabaseName(file);
+    db.SetFileName(file);
+    db.Open();
+    db.DeleteTable("ChartInformationTable");
+    CreateOldTable(db, "ChartInformationTable",
+                   {{"ChartTypeId", ftInteger},
+                    {"CoorTypeId", ftInteger},
+                    {"AnalMethTypeId", ftInteger},
+                    {"ChartName", ftString, 100},
+                    {"ChartTitle", ftString, 200},
+                    {"Picture", ftBlob}},
+                   {{int64_t(92), int64_t(0), int64_t(1), std::string("TYYCSDSTChart"),
+                     std::string("双对数图")}});
+    TTinyTable t(db);
+    t.SetTableName("ChartInformationTable");
+    t.Open();
+    t.First();
+    t.Edit();
+    t.FieldByName("Picture").SetAsBytes(MetafileBytes());
+    t.Post();
+    t.Close();
+    const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 1, 0, 0, 0};
+    db.SetExtData(mark, sizeof mark);
+    db.Close();
+}
+
+TEST(DocFileUpgrade, LayoutOneGainsPictureFormatsAndNothingElse) {
+    TTempDir dir;
+    const std::string file = (dir / "mark1.tavix").string();
+    BuildLayoutOneDocument(file);
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        ASSERT_EQ(f.StoredLayoutVersion(), 1);
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+        // The row kept whole, marked as a metafile.
+        TChartPictureList pics;
+        f.ReadChartPictures(pics);
+        ASSERT_EQ(pics.size(), 1u);
+        EXPECT_EQ(pics[0].ChartTypeId, 92);
+        EXPECT_EQ(pics[0].AnalMethTypeId, 1);
+        EXPECT_EQ(pics[0].ChartName, "TYYCSDSTChart");
+        EXPECT_EQ(pics[0].ChartTitle, "双对数图");
+        EXPECT_EQ(pics[0].Picture, MetafileBytes());
+        EXPECT_EQ(pics[0].PictureFormat, "emf");
+        EXPECT_EQ(StoredPictureFormat(pics[0]), "emf");
+        f.OpenTable("ChartInformationTable");
+        EXPECT_EQ(f.Cursor().FieldCount(), 7);
+        // The steps of unmarked documents did not run: the rates are where they were.
+        EXPECT_EQ(Read(f, "FlowRateHistoryDataTable").Value, (TaryDouble{0, 7, 9}));
+        EXPECT_FALSE(f.TableExists("Ex_FlowRateHistoryDataTable") &&
+                     f.GetRecordCount("Ex_FlowRateHistoryDataTable") > 0);
+        f.Close();
+    }
+    // A second load changes nothing, to the byte.
+    const std::string dump = DumpDatabase(file);
+    const std::vector<uint8_t> bytes = FileBytes(file);
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        f.UpgradeOldDocument();
+        f.Close();
+    }
+    EXPECT_EQ(DumpDatabase(file), dump);
+    EXPECT_EQ(FileBytes(file), bytes);
+}
+
+TEST(DocFileUpgrade, PngPictureReadsBackByteForByte) {
+    TTempDir dir;
+    const std::string file = (dir / "png.tavix").string();
+    // A real PNG signature and chunk-like bytes of every value.
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (int i = 0; i < 5000; ++i)
+        png.push_back(static_cast<uint8_t>(i * 31 + (i >> 8)));
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        f.WriteChartPicture(png, 92, 1, 0, "TYYCSDSTChart", "双对数图", "png");
+        EXPECT_TRUE(f.Compact());
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    f.UpgradeOldDocument();
+    TChartPictureList pics;
+    f.ReadChartPictures(pics);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].Picture, png);
+    EXPECT_EQ(pics[0].PictureFormat, "png");
+    EXPECT_EQ(StoredPictureFormat(pics[0]), "png");
+}
+
+// The format of a stored picture: the row's, else the signature's; bytes that
+// are no picture of that format are no picture at all.
+TEST(DocFileUpgrade, StoredPictureFormatFollowsTheRowThenTheSignature) {
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0};
+    const std::vector<uint8_t> emf = MetafileBytes();
+    std::vector<uint8_t> brokenEmf = emf;
+    brokenEmf[43] = 'X';
+    struct TCase {
+        std::vector<uint8_t> Bytes;
+        const char* Row;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {png, "", "png"},
+        {emf, "", "emf"},
+        {png, "png", "png"},
+        {emf, "emf", "emf"},
+        {png, "emf", ""},
+        {brokenEmf, "", ""},
+        {{1, 2, 3}, "", ""},
+        {{}, "png", ""},
+        {std::vector<uint8_t>(png.begin(), png.begin() + 7), "", ""},
+    };
+    for (const TCase& c : cases) {
+        TChartPictureRecord r;
+        r.Picture = c.Bytes;
+        r.PictureFormat = c.Row;
+        EXPECT_EQ(StoredPictureFormat(r), c.Expected) << c.Row << " " << c.Bytes.size();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/document/TinydbTavixFile.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -109,6 +110,70 @@ TEST(DocumentStateFolders, CoordinateFolderFollowsTheAnalysisMethod) {
     d.BaseData.PseudoPressureTable = {2, {10, 20}, {100, 300}};
     EXPECT_EQ(FromPseudoPressureValue(&d.BaseData, "99.99", 200), 200);
     EXPECT_EQ(FromPseudoPressureValue(nullptr, "7.6", 200), 200);
+}
+
+// A picture whose bytes are no picture is left out with a message naming its chart.
+TEST(DocumentStatePictures, PicturesThatAreNoPictureAreSkippedByName) {
+    TDocumentEnv env;
+    SetCurrentLanguageName("english");
+    TTinydbTavixFile file;
+    TFileInformationRecord info;
+    info.FileName = (env.Temp / "p.tavix").string();
+    file.CreateDocument(info);
+    std::vector<uint8_t> emf(100, 0);
+    emf[0] = 1;
+    emf[40] = ' ';
+    emf[41] = 'E';
+    emf[42] = 'M';
+    emf[43] = 'F';
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1};
+    file.WriteChartPicture(png, 92, 1, 0, "TYYCSDSTChart", "log-log", "png");
+    file.WriteChartPicture(emf, 8, 1, 0, "TBDSTChart", "semi-log", "");
+    file.WriteChartPicture({'G', 'I', 'F', '8'}, 2, 1, 0, "TXXTChart", "Cartesian", "png");
+    const TChartPictureList shown = ReadShowableChartPictures(file);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].ChartTitle, "log-log");
+    EXPECT_EQ(shown[1].ChartTitle, "semi-log");
+    ASSERT_EQ(env.Notifier.Texts().size(), 1u);
+    EXPECT_EQ(env.Notifier.Texts()[0],
+              "A stored chart picture is neither PNG nor EMF and was skipped: Cartesian "
+              "(TXXTChart)");
+    SetCurrentLanguageName("");
+}
+
+// The direction of a period's pressure: up to ten samples compare the first and
+// the last; more vote in ten steps.
+TEST(DocumentStatePeriods, PressureFallsByTheVoteOfTenSteps) {
+    TFlowHistoryRecord periods;
+    periods.Time = {0, 0, 10, 20};
+    auto pressures = [](std::vector<double> values) {
+        TTestDataRecord r;
+        r.Time = {0};
+        r.Value = {0};
+        for (size_t i = 0; i < values.size(); ++i) {
+            r.Time.push_back(10 + static_cast<double>(i));
+            r.Value.push_back(values[i]);
+        }
+        r.Count = static_cast<int>(values.size());
+        return r;
+    };
+    struct TCase {
+        std::vector<double> Values;
+        bool Falling;
+    };
+    const TCase cases[] = {
+        {{5, 4}, true},
+        {{4, 5}, false},
+        {{5, 6, 7, 8, 9, 10, 11, 12, 13, 4}, true}, // ten samples: first against last
+        // 11 samples: steps of one sample from the second on, nine of them; five
+        // falling steps make a fall, three do not (whatever the ends say).
+        {{10, 9, 8, 7, 6, 5, 6, 7, 8, 9, 4}, true},
+        {{10, 9, 8, 7, 8, 9, 10, 11, 12, 13, 0}, false},
+        {{}, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsPressureFalling(periods, 2, pressures(c.Values)), c.Falling) << c.Values.size();
+    EXPECT_FALSE(IsPressureFalling(periods, 3, pressures({5, 4}))) << "no such period";
 }
 
 } // namespace

@@ -280,7 +280,7 @@ public:
         return false;
     }
     void WriteChartPicture(const std::vector<uint8_t>&, int, int, int, const std::string&,
-                           const std::string&) override {
+                           const std::string&, const std::string&) override {
         Write();
     }
     void ReadChartPictures(TChartPictureList&) override {}

@@ -1,8 +1,13 @@
 // demo-document: writes a demonstration document in a given state.
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
-//                 [--test buildup|drawdown|two-rate] [--language chinese|english]
-//                 [--fluid oil|water|gas|condensate]
+//                 [--test buildup|drawdown|two-rate] [--language zh|en]
+//                 [--fluid KIND]
+//
+// KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
+// name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
+// gas-water, condensate, condensate-water); "chinese" and "english" name the
+// languages too.
 //
 // Default: the selected buildup period ("period", "buildup"), Chinese texts. The
 // file is written through the document layer as the program writes documents;
@@ -34,8 +39,11 @@ public:
 int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
-                 "[--test buildup|drawdown|two-rate] [--language chinese|english] "
-                 "[--fluid oil|water|gas|condensate]\n";
+                 "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
+                 "[--fluid KIND]\n"
+                 "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
+                 "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
+                 "condensate-water\n";
     return 2;
 }
 
@@ -69,6 +77,11 @@ int main(int argc, char** argv) {
             spec.Fluid = *fluid;
         } else if (arg == "--language" && hasValue) {
             language = argv[++i];
+            if (language == "zh") {
+                language = "chinese";
+            } else if (language == "en") {
+                language = "english";
+            }
             if (language != "chinese" && language != "english") {
                 return Usage("no language is named " + language);
             }

@@ -29,35 +29,95 @@ constexpr std::array<std::pair<std::string_view, TDemoTest>, 3> TestNames{{
     {"two-rate", TDemoTest::TwoRate},
 }};
 
-constexpr std::array<std::pair<std::string_view, TDemoFluid>, 4> FluidNames{{
+// The fluids by name, in the order of their fluid kinds 0 to 9.
+constexpr std::array<std::pair<std::string_view, TDemoFluid>, 10> FluidNames{{
     {"oil", TDemoFluid::Oil},
     {"water", TDemoFluid::Water},
     {"gas", TDemoFluid::Gas},
+    {"oil-gas", TDemoFluid::OilGas},
+    {"oil-water", TDemoFluid::OilWater},
+    {"oil-gas-water", TDemoFluid::OilGasWater},
+    {"coal-bed-gas", TDemoFluid::CoalBedGas},
+    {"gas-water", TDemoFluid::GasWater},
     {"condensate", TDemoFluid::Condensate},
+    {"condensate-water", TDemoFluid::CondensateWater},
 }};
 
 // The fluid properties entered for each fluid: base-parameter code and value
-// (MPa, degrees Celsius, 1/MPa, mPa s, m3/m3, ppm).
+// (MPa, degrees Celsius, 1/MPa, mPa s, m3/m3, ppm). The phases of a fluid have
+// their saturations ("2.5" oil, "2.6" water, "2.7" gas) summing to 1; the fluids
+// of several phases take the values of their single phases.
 using TBaseValues = std::vector<std::pair<std::string_view, double>>;
 TBaseValues FluidValues(TDemoFluid fluid) {
+    const TBaseValues oil = {{"2.4", 5e-4},   {"2.5", 1},      {"4.1", 1.2},
+                             {"4.2", 1},      {"4.3", 1.2e-3}, {"4.9", 0.85},
+                             {"5.3", 4.5e-4}, {"6.1", 0.7},    {"6.4", 0.003}};
+    const TBaseValues water = {{"2.4", 5e-4},   {"2.6", 1},    {"4.3", 1e-3},
+                               {"5.1", 1.02},   {"5.2", 0.45}, {"5.3", 4.5e-4},
+                               {"5.35", 30000}, {"6.1", 0.7},  {"6.4", 0.003}};
+    const TBaseValues gas = {{"2.4", 5e-4},  {"2.7", 1},     {"4.3", 1e-3}, {"5.3", 4.5e-4},
+                             {"6.1", 0.65},  {"6.2", 4.6},   {"6.3", -70},  {"6.4", 4.2e-3},
+                             {"6.5", 0.022}, {"6.6", 0.031}, {"6.7", 0.89}, {"5.35", 20000}};
+    const TBaseValues condensate = {
+        {"2.4", 5e-4},   {"2.5", 0.4},   {"2.7", 0.6},  {"4.1", 1.5},  {"4.2", 0.4},
+        {"4.3", 2e-3},   {"4.4", 150},   {"4.8", 35},   {"4.9", 0.78}, {"5.3", 4.5e-4},
+        {"5.35", 20000}, {"6.1", 0.75},  {"6.2", 4.5},  {"6.3", -40},  {"6.4", 4e-3},
+        {"6.5", 0.025},  {"6.6", 0.028}, {"6.7", 0.95}, {"6.9", 3e-4}, {"6.12", 35}};
+    // Later values replace earlier ones of the same code.
+    auto join = [](std::initializer_list<const TBaseValues*> parts, const TBaseValues& last) {
+        TBaseValues all;
+        auto put = [&all](const std::pair<std::string_view, double>& v) {
+            auto it = std::find_if(all.begin(), all.end(),
+                                   [&](const auto& x) { return x.first == v.first; });
+            if (it == all.end()) {
+                all.push_back(v);
+            } else {
+                it->second = v.second;
+            }
+        };
+        for (const TBaseValues* p : parts) {
+            std::for_each(p->begin(), p->end(), put);
+        }
+        std::for_each(last.begin(), last.end(), put);
+        return all;
+    };
     switch (fluid) {
     case TDemoFluid::Oil:
-        return {{"2.4", 5e-4}, {"2.5", 1},      {"4.1", 1.2}, {"4.2", 1},    {"4.3", 1.2e-3},
-                {"4.9", 0.85}, {"5.3", 4.5e-4}, {"6.1", 0.7}, {"6.4", 0.003}};
+        return oil;
     case TDemoFluid::Water:
-        return {{"2.4", 5e-4},   {"2.6", 1},      {"4.3", 1e-3}, {"5.1", 1.02}, {"5.2", 0.45},
-                {"5.3", 4.5e-4}, {"5.35", 30000}, {"6.1", 0.7},  {"6.4", 0.003}};
+        return water;
     case TDemoFluid::Gas:
-        return {{"2.4", 5e-4},  {"2.7", 1},     {"4.3", 1e-3}, {"5.3", 4.5e-4},
-                {"6.1", 0.65},  {"6.2", 4.6},   {"6.3", -70},  {"6.4", 4.2e-3},
-                {"6.5", 0.022}, {"6.6", 0.031}, {"6.7", 0.89}, {"5.35", 20000}};
+    case TDemoFluid::CoalBedGas:
+        return gas;
     case TDemoFluid::Condensate:
-        return {{"2.4", 5e-4},   {"2.5", 0.4},   {"2.7", 0.6},  {"4.1", 1.5},  {"4.2", 0.4},
-                {"4.3", 2e-3},   {"4.4", 150},   {"4.8", 35},   {"4.9", 0.78}, {"5.3", 4.5e-4},
-                {"5.35", 20000}, {"6.1", 0.75},  {"6.2", 4.5},  {"6.3", -40},  {"6.4", 4e-3},
-                {"6.5", 0.025},  {"6.6", 0.028}, {"6.7", 0.95}, {"6.9", 3e-4}, {"6.12", 35}};
+        return condensate;
+    case TDemoFluid::OilGas:
+        return join({&oil, &gas}, {{"2.5", 0.8}, {"2.6", 0}, {"2.7", 0.2}, {"4.4", 80}});
+    case TDemoFluid::OilWater:
+        return join({&water, &oil}, {{"2.5", 0.7}, {"2.6", 0.3}, {"2.7", 0}});
+    case TDemoFluid::OilGasWater:
+        return join({&water, &gas, &oil},
+                    {{"2.5", 0.6}, {"2.6", 0.25}, {"2.7", 0.15}, {"4.4", 80}, {"6.1", 0.65}});
+    case TDemoFluid::GasWater:
+        return join({&water, &gas}, {{"2.5", 0}, {"2.6", 0.3}, {"2.7", 0.7}});
+    case TDemoFluid::CondensateWater:
+        return join({&water, &condensate}, {{"2.5", 0.3}, {"2.6", 0.2}, {"2.7", 0.5}});
     }
     return {};
+}
+
+bool IsCondensate(TDemoFluid fluid) {
+    return fluid == TDemoFluid::Condensate || fluid == TDemoFluid::CondensateWater;
+}
+
+void SetModelParam(TModel& model, std::string_view code, double value) {
+    TParam* param = model.Params.FindByCode(code);
+    if (!param) {
+        throw std::logic_error("the model " + model.ModelCode + " has no parameter " +
+                               std::string(code));
+    }
+    param->Value = value;
+    param->MatchValue = value;
 }
 
 // Samples per flow period, spaced evenly in the logarithm of the elapsed time.
@@ -166,26 +226,29 @@ std::optional<TDemoTest> DemoTestNamed(std::string_view name) {
 }
 
 std::optional<TDemoFluid> DemoFluidNamed(std::string_view name) {
-    for (const auto& [n, fluid] : FluidNames) {
-        if (n == name) {
-            return fluid;
+    for (size_t kind = 0; kind < FluidNames.size(); ++kind) {
+        if (FluidNames[kind].first == name || std::to_string(kind) == name) {
+            return FluidNames[kind].second;
         }
     }
     return std::nullopt;
 }
 
 int DemoFluidKind(TDemoFluid fluid) {
-    switch (fluid) {
-    case TDemoFluid::Oil:
-        return 0;
-    case TDemoFluid::Water:
-        return 1;
-    case TDemoFluid::Gas:
-        return 2;
-    case TDemoFluid::Condensate:
-        return 8;
+    for (size_t kind = 0; kind < FluidNames.size(); ++kind) {
+        if (FluidNames[kind].second == fluid) {
+            return static_cast<int>(kind);
+        }
     }
     return 0;
+}
+
+std::vector<std::string_view> DemoFluidNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : FluidNames) {
+        names.push_back(entry.first);
+    }
+    return names;
 }
 
 std::vector<std::string_view> DemoStateNames() {
@@ -284,7 +347,7 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             }
             TaryInteger& flags = document.BaseData.PVTCalcFlags;
             std::fill(flags.begin(), flags.end(), 1);
-            flags[19] = spec.Fluid == TDemoFluid::Condensate ? 2 : 0;
+            flags[19] = IsCondensate(spec.Fluid) ? 2 : 0;
             flags[20] = flags[21] = flags[22] = 0;
             document.BaseData.TestInfos.LiquidAMethod = 1; // plain pressure
             state.CurrentPeriodId = r.SelectedPeriod;
@@ -306,6 +369,13 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                 if (!session.CurrentModel) {
                     throw std::invalid_argument("no model has the code " + spec.ModelCode);
                 }
+                // Matched to the data: the reservoir the pressures come from.
+                TModel& model = *session.CurrentModel;
+                const TDemoReservoir& w = spec.Reservoir;
+                SetModelParam(model, "17.3", w.Permeability);
+                SetModelParam(model, "17.2", w.Skin);
+                SetModelParam(model, "17.1", spec.Storage);
+                SetModelParam(model, "17.20", w.InitialPressure);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include "tavix/core/Folders.h"
+#include "tavix/core/PythonBridge.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace tavix;
@@ -97,10 +99,11 @@ TEST(DemoDocument, EachStateIsWhatTheProgramLoadsFromTheFile) {
 
 TEST(DemoDocument, EachFluidIsStoredWithItsKindAndTypedProperties) {
     TDemoEnv env;
-    for (const char* name : {"oil", "water", "gas", "condensate"}) {
+    for (std::string_view name : DemoFluidNames()) {
         SCOPED_TRACE(name);
         const std::optional<TDemoFluid> fluid = DemoFluidNamed(name);
         ASSERT_TRUE(fluid);
+        EXPECT_EQ(DemoFluidNamed(std::to_string(DemoFluidKind(*fluid))), fluid) << "by number";
         const fs::path file = env.Folder.Path() / (std::string(name) + ".tavix");
         WriteDemoDocument(env.Session, file, {.Fluid = *fluid});
         env.Session.Close();
@@ -109,14 +112,59 @@ TEST(DemoDocument, EachFluidIsStoredWithItsKindAndTypedProperties) {
         EXPECT_EQ(b.WellBaseInfo.LiquidType, DemoFluidKind(*fluid));
         ASSERT_EQ(b.PVTCalcFlags.size(), 23u);
         EXPECT_EQ(b.PVTCalcFlags[0], 1) << "Bo typed";
-        EXPECT_EQ(b.PVTCalcFlags[19], *fluid == TDemoFluid::Condensate ? 2 : 0);
+        const bool condensate =
+            *fluid == TDemoFluid::Condensate || *fluid == TDemoFluid::CondensateWater;
+        EXPECT_EQ(b.PVTCalcFlags[19], condensate ? 2 : 0);
         const double saturations = b.BaseParams.FindByCode("2.5")->Value +
                                    b.BaseParams.FindByCode("2.6")->Value +
                                    b.BaseParams.FindByCode("2.7")->Value;
         EXPECT_DOUBLE_EQ(saturations, 1);
         EXPECT_GT(b.BaseParams.FindByCode("6.1")->Value, 0);
     }
+    EXPECT_EQ(DemoFluidNames().size(), 10u);
     EXPECT_FALSE(DemoFluidNamed("Oil"));
+    EXPECT_FALSE(DemoFluidNamed("10"));
+}
+
+// The pressures against the line source evaluated by SciPy (exp1) in the
+// committed generator tests/data/make_line_source.py, with the same reservoir.
+// The core's E1 is within 2e-7 (absolute) below 1; with 0.44 MPa per unit of pD
+// and at most two rate steps of 100 m3/d that allows 1e-7 MPa.
+TEST(DemoDocument, PressuresEqualTheLineSourceOfTheGenerator) {
+    std::ifstream in(fs::path(TAVIX_TEST_DATA_DIR) / "line_source_reference.json");
+    const TJson ref = TJson::parse(in);
+    for (std::string_view name : DemoTestNames()) {
+        SCOPED_TRACE(name);
+        const TDemoRecord r = MakeDemoRecord(*DemoTestNamed(name), TDemoReservoir{});
+        const TJson& test = ref.at(std::string(name));
+        // Index 1 is the undisturbed reservoir at time 0, the samples follow.
+        ASSERT_EQ(r.Times.size(), test.at("times").size() + 2);
+        EXPECT_EQ(r.Times[1], 0);
+        EXPECT_EQ(r.Pressures[1], TDemoReservoir{}.InitialPressure);
+        for (size_t i = 2; i < r.Times.size(); ++i) {
+            EXPECT_NEAR(r.Times[i], test["times"][i - 2].get<double>(), 1e-12 * r.Times[i]);
+            EXPECT_NEAR(r.Pressures[i], test["pressures"][i - 2].get<double>(), 1e-7)
+                << "t = " << r.Times[i];
+        }
+    }
+}
+
+// The model the "model" state chooses carries the reservoir's values, and keeps
+// them through the file.
+TEST(DemoDocument, TheChosenModelIsMatchedToThePressures) {
+    TDemoEnv env;
+    const fs::path file = env.Folder.Path() / "model.tavix";
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    WriteDemoDocument(env.Session, file, spec);
+    env.Session.Close();
+    env.Session.Open(file);
+    ASSERT_TRUE(env.Session.CurrentModel);
+    const TModel& m = *env.Session.CurrentModel;
+    EXPECT_DOUBLE_EQ(m.Params.FindByCode("17.3")->Value, spec.Reservoir.Permeability);
+    EXPECT_DOUBLE_EQ(m.Params.FindByCode("17.2")->Value, spec.Reservoir.Skin);
+    EXPECT_DOUBLE_EQ(m.Params.FindByCode("17.1")->Value, spec.Storage);
+    EXPECT_DOUBLE_EQ(m.Params.FindBySymbol("pi")->Value, spec.Reservoir.InitialPressure);
 }
 
 // The pressures against the logarithmic approximation of the line source, which

@@ -49,6 +49,20 @@ void TChartLineTool::DeleteLines() {
     Items_.clear();
 }
 
+void TChartLineTool::DeleteLine(int index) {
+    QCPItemLine* item = Items_.at(static_cast<size_t>(index));
+    Chart_.removeItem(item);
+    Items_.erase(Items_.begin() + index);
+}
+
+QPen TChartLineTool::LinePen(int index) const {
+    return Items_.at(static_cast<size_t>(index))->pen();
+}
+
+void TChartLineTool::SetLinePen(int index, const QPen& pen) {
+    Items_.at(static_cast<size_t>(index))->setPen(pen);
+}
+
 TChartLineTool::TLine TChartLineTool::Line(int index) const {
     const QCPItemLine* item = Items_.at(static_cast<size_t>(index));
     return {item->start->coords().x(), item->start->coords().y(), item->end->coords().x(),

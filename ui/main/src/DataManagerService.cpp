@@ -47,11 +47,17 @@ bool TDataManagerService::IsDocumentFile(const std::filesystem::path& fileName) 
 }
 
 bool TDataManagerService::New(const std::filesystem::path& scratchFile, std::string& error) {
-    return Guarded(error, [&] { Session_.New(scratchFile); });
+    const bool done = Guarded(error, [&] { Session_.New(scratchFile); });
+    if (done && OnDocumentReplaced)
+        OnDocumentReplaced();
+    return done;
 }
 
 bool TDataManagerService::Open(const std::filesystem::path& fileName, std::string& error) {
-    return Guarded(error, [&] { Session_.Open(fileName); });
+    const bool done = Guarded(error, [&] { Session_.Open(fileName); });
+    if (done && OnDocumentReplaced)
+        OnDocumentReplaced();
+    return done;
 }
 
 bool TDataManagerService::Save(std::string& error) {
@@ -64,6 +70,8 @@ bool TDataManagerService::SaveAs(const std::filesystem::path& fileName, std::str
 
 void TDataManagerService::Close() {
     Session_.Close();
+    if (OnDocumentReplaced)
+        OnDocumentReplaced();
 }
 
 } // namespace tavix

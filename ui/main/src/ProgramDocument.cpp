@@ -2,6 +2,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/main/MainWindow.h"
 
 namespace tavix {
@@ -19,6 +20,7 @@ TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
         return Factory_.CreateModel(code, creation);
     };
     Session_.RecentFiles = RecentFiles_.get();
+    Service_.OnDocumentReplaced = [this] { ReplaceCharts(); };
     RecentFiles_->OnChange = [this](TRecentFileManager&) {
         if (Window_) {
             Window_->RecentFilesChanged();
@@ -27,6 +29,10 @@ TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
 }
 
 TProgramDocument::~TProgramDocument() {
+    if (Window_) {
+        Window_->SetAnalysisCharts(nullptr);
+    }
+    Charts_.reset();
     Session_.RecentFiles = nullptr;
     Session_.Close();
     Session_.CurrentModel.reset();
@@ -34,12 +40,31 @@ TProgramDocument::~TProgramDocument() {
     RecentFiles_.reset();
 }
 
+void TProgramDocument::ReplaceCharts() {
+    // The old plots go before the new ones are made: nothing may reach them. The
+    // plots are widgets, so a document without a window has none.
+    if (Window_) {
+        Window_->SetAnalysisCharts(nullptr);
+    }
+    Charts_.reset();
+    if (!Window_ || !Session_.IsOpen()) {
+        return;
+    }
+    Charts_ = std::make_unique<TChartSeriesManager>(Session_);
+    Charts_->Context.Language = Session_.CurrentState.CurrentLanguageName;
+    Window_->SetAnalysisCharts(Charts_.get());
+}
+
 void TProgramDocument::Attach(TMainFrm& window) {
     Window_ = &window;
+    ReplaceCharts();
     window.SetDocumentSession(&Session_);
     window.SetRecentFiles(RecentFiles_.get());
     window.OnLanguageChanged = [this](const std::string& language) {
         Session_.CurrentState.CurrentLanguageName = language;
+        if (Charts_) {
+            Charts_->Context.Language = language;
+        }
         if (TDataManager* document = Session_.DataManager()) {
             document->SetLanguage(language);
         }

@@ -10,6 +10,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -139,6 +140,36 @@ TEST(MainWindowDocument, NamedDocumentOpens) {
     p.Window->OpenDocumentByName(QString::fromStdString(text.string()));
     EXPECT_EQ(shown.toStdString(), "所选文件不是有效的试井文档!");
     EXPECT_TRUE(SameFile(p.Session().FileName(), a));
+}
+
+// The analysis plots belong to the open document: New and Open each make a new
+// chart series manager for the session, and the window's model change runs on
+// the current one (it empties the model curves drawn for the old model).
+TEST(MainWindowDocument, EachDocumentGetsItsOwnPlots) {
+    TProgram p;
+    EXPECT_EQ(p.Document->Charts(), nullptr);
+    ASSERT_TRUE(p.Window->Commands().New());
+    TChartSeriesManager* first = p.Document->Charts();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&p.Window->AnalysisCharts(), first);
+    EXPECT_EQ(&first->Session(), &p.Session());
+
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    const fs::path demo = test::WriteDemo(p.Folder.Path() / "demo" / "model.tavix", spec);
+    p.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
+    ASSERT_TRUE(SameFile(p.Session().FileName(), demo));
+    TChartSeriesManager* charts = p.Document->Charts();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(&p.Window->AnalysisCharts(), charts);
+    EXPECT_EQ(charts->CurveContext().Model, p.Session().CurrentModel.get());
+
+    charts->DrawModelCurvesLogLog(false);
+    ASSERT_GT(charts->LogLogModel->Count(), 0);
+    ASSERT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAABAA"));
+    EXPECT_EQ(charts->LogLogModel->Count(), 0);
+    EXPECT_EQ(charts->LogLogBands().size(),
+              static_cast<size_t>(p.Session().CurrentModel->FlowSegments.Count()));
 }
 
 // Windows come from the registry the program filled: a dialog runs modally and

@@ -459,10 +459,11 @@ TEST(WindowCommands, DataCommandsAskBeforeResultsAreDiscarded) {
 TEST(WindowCommands, CurrentModelIsReplacedOnlyByAModel) {
     TProgram p;
     TRecordingCharts charts;
-    p.Window->SetAnalysisCharts(&charts);
     p.Window->show();
     TModalWatcher watcher;
     Open(p, Demo(p, "period.tavix", TDemoState::PeriodSelected));
+    // In place of the plots the program made for the document.
+    p.Window->SetAnalysisCharts(&charts);
     TDocumentSession& s = p.Session();
 
     // No model yet: an unknown code gives none and says so.

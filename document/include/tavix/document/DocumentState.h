@@ -21,6 +21,13 @@ class TModel;
 class TFlowSegmentItems;
 class TBaseDataManager;
 
+// Whether the pressure falls over flow period k: the pressures of the history
+// whose time lies in [Time[k], Time[k + 1]] of the extended flow periods, in
+// time order; up to ten of them fall when the first is above the last, more
+// vote in ten steps of a tenth of them each (falling when at least five steps
+// fall). False for a period the table does not have.
+bool IsPressureFalling(const TFlowHistoryRecord& periods, int k, const TTestDataRecord& pressures);
+
 // Chart-type id of a plot class name ("TBDSTChart" 8 ...), compared without
 // regard to case; 0 for any other name.
 int GetChartTypeId(std::string_view chartClassName);
@@ -45,6 +52,11 @@ void SaveFlowSegments(const TFlowSegmentItems& segments, TAbstractTavixFile& fil
 inline constexpr int ModelResultChartTypeId = 91;
 inline constexpr int ModelResultCoorTypeId = 0;
 inline constexpr int ModelResultAnalMethTypeId = 3;
+
+// The stored chart pictures that can be shown (StoredPictureFormat); each
+// picture whose bytes are neither PNG nor EMF is left out with a message
+// naming its chart ("message3921").
+TChartPictureList ReadShowableChartPictures(TAbstractTavixFile& file);
 
 // One parameter as a result row (value with 10 decimals).
 void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,

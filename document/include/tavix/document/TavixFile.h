@@ -168,9 +168,23 @@ struct TChartPictureRecord {
     std::string ChartName;
     std::string ChartTitle;
     std::vector<uint8_t> Picture; // the exported picture file's bytes
+    // "png", "emf"; empty in a row of a document that was not upgraded.
+    std::string PictureFormat;
     bool operator==(const TChartPictureRecord&) const = default;
 };
 using TChartPictureList = std::vector<TChartPictureRecord>;
+
+// The picture formats of the chart pictures: this program writes PNG; documents
+// of the earlier program hold Windows metafiles.
+inline constexpr const char* PngPictureFormat = "png";
+inline constexpr const char* EmfPictureFormat = "emf";
+// The format the bytes carry by their signature ("png" or "emf"); empty for
+// anything else.
+std::string PictureFormatOfBytes(const std::vector<uint8_t>& bytes);
+// The format of a stored picture: the row's format, or the signature's where the
+// row has none. Empty when the bytes are not a picture of that format (a damaged
+// row): such a picture cannot be shown.
+std::string StoredPictureFormat(const TChartPictureRecord& picture);
 
 struct TWellBaseInfoRecord {
     std::string WellName;
@@ -402,8 +416,12 @@ std::string BaseParamStorageId(int index);
 bool IsTestTableName(std::string_view name);
 
 // The name of the version mark kept in the engine's free ext-data block, and the
-// layout version written by this program.
-inline constexpr int kDocumentLayoutVersion = 1;
+// layout version written by this program. Every change of a stored layout raises
+// it by one and adds one upgrade step (document/src/Upgrade.cpp) that runs only
+// for documents whose mark is below the new number:
+//   1  the layouts of the first version (documents without a mark are upgraded)
+//   2  chart pictures carry their format ("png"; older rows "emf")
+inline constexpr int kDocumentLayoutVersion = 2;
 
 // ---- The interface ----------------------------------------------------------------------------
 
@@ -478,7 +496,8 @@ public:
                                   std::string& chartTitle) = 0;
     virtual void WriteChartPicture(const std::vector<uint8_t>& picture, int chartTypeId,
                                    int analMethTypeId, int coorTypeId, const std::string& chartName,
-                                   const std::string& chartTitle) = 0;
+                                   const std::string& chartTitle,
+                                   const std::string& pictureFormat) = 0;
     virtual void ReadChartPictures(TChartPictureList& list) = 0;
     // Finds the line by R's four ids; fills R and the points (from index 1).
     virtual bool ReadLine(TLineInformationRecord& r, TTestDataRecord& points) = 0;

@@ -81,7 +81,8 @@ public:
                           std::string& chartTitle) override;
     void WriteChartPicture(const std::vector<uint8_t>& picture, int chartTypeId, int analMethTypeId,
                            int coorTypeId, const std::string& chartName,
-                           const std::string& chartTitle) override;
+                           const std::string& chartTitle,
+                           const std::string& pictureFormat) override;
     void ReadChartPictures(TChartPictureList& list) override;
     bool ReadLine(TLineInformationRecord& r, TTestDataRecord& points) override;
     void WriteLine(int lineId, int chartTypeId, int coorTypeId, int analMethTypeId,
@@ -193,6 +194,7 @@ private:
     void UpgradeRateHistories();
     void UpgradeChartTitles();
     void UpgradeDirectory();
+    void UpgradePictureFormats();
     void RebuildExTable();
 
     IDocumentFileNotifier* Notifier_;

@@ -56,9 +56,9 @@ struct TFixture {
     TFixture() {
         EXPECT_TRUE(Tree.load_string(kTree));
         const TChartPictureRecord stored[] = {
-            {1, 0, 0, "TCSQTChart", "History plot", {1, 2}},
-            {2, 0, 1, "TXXTChart", "Cartesian plot", {3}},
-            {6, 0, 2, "TPPDChart", "Derivative plot", {4}},
+            {1, 0, 0, "TCSQTChart", "History plot", {1, 2}, "png"},
+            {2, 0, 1, "TXXTChart", "Cartesian plot", {3}, "png"},
+            {6, 0, 2, "TPPDChart", "Derivative plot", {4}, "png"},
         };
         Pictures.Assign({std::begin(stored), std::end(stored)});
         struct TSet {

@@ -53,13 +53,20 @@ struct TDemoReservoir {
     double Temperature = 80;       // degrees C, "2.9"
 };
 
-// The fluid of the well; from the state with the well data on, its properties
-// are those of a typical reservoir fluid of the kind, as entered by the user.
+// The fluid of the well, one per fluid kind of the base data; from the state
+// with the well data on, its properties are those of a typical reservoir fluid
+// of the kind, as entered by the user.
 enum class TDemoFluid {
-    Oil,        // fluid kind 0, oil single phase
-    Water,      // fluid kind 1
-    Gas,        // fluid kind 2, dry gas
-    Condensate, // fluid kind 8, gas condensate without water
+    Oil,             // fluid kind 0, oil single phase
+    Water,           // fluid kind 1
+    Gas,             // fluid kind 2, dry gas
+    OilGas,          // fluid kind 3
+    OilWater,        // fluid kind 4
+    OilGasWater,     // fluid kind 5
+    CoalBedGas,      // fluid kind 6, coal-bed methane and shale gas
+    GasWater,        // fluid kind 7
+    Condensate,      // fluid kind 8, gas condensate without water
+    CondensateWater, // fluid kind 9
 };
 
 struct TDemoDocumentSpec {
@@ -67,16 +74,21 @@ struct TDemoDocumentSpec {
     TDemoTest Test = TDemoTest::Buildup;
     TDemoFluid Fluid = TDemoFluid::Oil;
     TDemoReservoir Reservoir{};
-    // The model the ModelChosen state chooses.
+    // The model the ModelChosen state chooses, with its permeability, skin and
+    // initial pressure those of the reservoir and the storage Storage.
     std::string ModelCode = "AAAAAAAAAA";
+    double Storage = 1e-5; // m3/MPa, small enough to end long before the first hour
 };
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",
 // "buildup", "drawdown", "two-rate" and the fluids; nothing for any other name.
 std::optional<TDemoState> DemoStateNamed(std::string_view name);
 std::optional<TDemoTest> DemoTestNamed(std::string_view name);
-// "oil", "water", "gas", "condensate".
+// "oil", "water", "gas", "oil-gas", "oil-water", "oil-gas-water", "coal-bed-gas",
+// "gas-water", "condensate", "condensate-water", or the fluid kind's number
+// "0" to "9".
 std::optional<TDemoFluid> DemoFluidNamed(std::string_view name);
+std::vector<std::string_view> DemoFluidNames();
 // The fluid kind of the document (its WellBaseInfo.LiquidType).
 int DemoFluidKind(TDemoFluid fluid);
 std::vector<std::string_view> DemoStateNames();

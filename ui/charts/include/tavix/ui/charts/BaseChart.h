@@ -89,8 +89,13 @@ public:
     };
     void AddLine(double x0, double y0, double x1, double y1);
     void DeleteLines();
+    // One line (an index outside the layer throws std::out_of_range).
+    void DeleteLine(int index);
     int Count() const { return static_cast<int>(Items_.size()); }
     TLine Line(int index) const;
+    // A line's own pen (the layer's pen unless one was set).
+    QPen LinePen(int index) const;
+    void SetLinePen(int index, const QPen& pen);
     const QPen& Pen() const { return Pen_; }
     void SetActive(bool active);
     bool Active() const { return Active_; }

@@ -11,6 +11,8 @@
 
 #include "tavix/ui/main/DocumentCommands.h"
 
+#include <functional>
+
 namespace tavix {
 
 class TDocumentSession;
@@ -30,6 +32,8 @@ public:
     void Close() override;
 
     TDocumentSession& Session() { return Session_; }
+    // Called after New or Open put another document in place, and after Close.
+    std::function<void()> OnDocumentReplaced;
 
 private:
     TDocumentSession& Session_;

@@ -115,6 +115,7 @@ public:
     }
     // The analysis charts the model change runs on (none until set).
     void SetAnalysisCharts(IAnalysisCharts* charts) { Charts_ = charts ? charts : &NoCharts_; }
+    IAnalysisCharts& AnalysisCharts() const { return *Charts_; }
 
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;

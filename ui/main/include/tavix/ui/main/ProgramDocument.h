@@ -1,9 +1,11 @@
 #pragma once
 // The one document of a run and what goes with it: the document session (in the
 // program's language and unit system, restoring models through the model
-// factory), the recent-documents list kept in the user's config.ini, and the
-// view of both that the document commands use. The start-up makes one and
-// attaches the main window to it.
+// factory), the analysis plots of the open document (a chart series manager,
+// made again whenever New or Open puts another document in place), the
+// recent-documents list kept in the user's config.ini, and the view of all of
+// them that the document commands use. The start-up makes one and attaches the
+// main window to it.
 
 #include "tavix/document/DataManager.h"
 #include "tavix/document/RecentFileManager.h"
@@ -16,6 +18,7 @@
 
 namespace tavix {
 
+class TChartSeriesManager;
 class TdmMain;
 class TdmModel;
 class TMainFrm;
@@ -36,16 +39,22 @@ public:
     IDocumentService& Service() { return Service_; }
     TDocumentSession& Session() { return Session_; }
     TRecentFileManager& RecentFiles() { return *RecentFiles_; }
+    // The plots of the open document; none before the first New or Open.
+    TChartSeriesManager* Charts() { return Charts_.get(); }
 
     // Connects the window: its recent menu follows the list, its language and unit
     // changes reach the document, the windows it opens get the session.
     void Attach(TMainFrm& window);
 
 private:
+    // A new chart series manager for the document now open, handed to the window.
+    void ReplaceCharts();
+
     TModelFactory Factory_;
     TDocumentSession Session_;
     std::unique_ptr<TRecentFileManager> RecentFiles_;
     TDataManagerService Service_;
+    std::unique_ptr<TChartSeriesManager> Charts_;
     QPointer<TMainFrm> Window_;
 };
 

@@ -1,0 +1,318 @@
+#pragma once
+// The one set of analysis plots of an open document. TChartSeriesManager makes
+// a plot of every kind with its series and keeps them while the document is
+// open: the main window shows them, the analysis windows borrow them by
+// re-parenting and give them back. Through it the plots load the period's
+// measured data, take a coordinate system's titles, show the current model's
+// flow segments as bands with their fitted lines and result notes, show the
+// model's curves, and store segment results, chart lines and chart pictures in
+// the document.
+//
+// The manager reads the analysis state from the document session it is made
+// for (the current model, the period record, the well record, the current state
+// and the coordinate systems), so a New or an Open of the session is followed by
+// a new manager (TProgramDocument does it).
+//
+// Point numbers: a flow segment's start and end (StartDotNum, EndDotNum) count
+// the points of the period record from 0 (point j is element j + 1 of the
+// record's arrays). A plot's first series keeps, with each point, the record
+// element it came from, so that a point the series left out (a value that is
+// not finite, or not positive on a logarithmic axis) never shifts the others.
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ModelCurves.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/MainWindowServices.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TCoordinate;
+class TDocumentSession;
+class TFlowSegment;
+class TModel;
+class TParamItems;
+struct TData;
+
+// A flow segment's band: its plot's band that also tells its owner about a click
+// inside it and about the start of an edge drag.
+template <class TBand>
+class TSegmentBand : public TBand {
+public:
+    explicit TSegmentBand(TBaseChart& chart) : TBand(chart) {}
+    std::function<void(TCustomBand&, Qt::MouseButton)> OnClick;
+    std::function<void(TCustomBand&)> OnBeginDrag;
+    bool MousePress(TBaseChart& chart, QMouseEvent* event) override;
+};
+using TLogLogSegmentBand = TSegmentBand<TTavixColorBand>;
+using TPlotSegmentBand = TSegmentBand<TTavixNoColorBand>;
+
+// The first point of ascending, descending or flat values at x (IndexOfX): the
+// first value >= x on ascending values, <= x on descending ones; on flat ones
+// (first equal to last) the first <= x, else the first >= x. -1 when there is
+// none or no value.
+int IndexOfValue(const std::vector<double>& values, double x);
+
+// A result note: "\n" + symbol + ":  " + number + "  " + unit per parameter, the
+// symbols right-aligned to the longest trimmed symbol of the list, the numbers
+// through convert with the parameter's decimals. Parameters from position
+// `first` on that are selected and shown.
+std::string ResultLines(const TParamItems& params, int first,
+                        const std::function<double(const std::string& code, double)>& convert);
+
+class TChartSeriesManager : public IAnalysisCharts {
+public:
+    // Every plot and series, in the order semi-log, history, PPD, spherical flow,
+    // SLPD, linear flow, Cartesian, bilinear flow, dimensionless log-log,
+    // log-log, second log-log; the plots have no parent. The plots read context
+    // (the manager's own Context when null).
+    explicit TChartSeriesManager(TDocumentSession& session, TChartContext* context = nullptr);
+    // Frees the series, then the plots that still exist (a window that borrowed a
+    // plot gives it back before it goes).
+    ~TChartSeriesManager() override;
+    TChartSeriesManager(const TChartSeriesManager&) = delete;
+    TChartSeriesManager& operator=(const TChartSeriesManager&) = delete;
+
+    TDocumentSession& Session() const { return Session_; }
+    // The analysis state the plots read (unless another was given).
+    TChartContext Context;
+    TChartContext& ChartContext() const { return *Context_; }
+
+    // ---- The plots and their series
+    TBDSTChart* SemilogChart() const { return Semilog_; }
+    TCSQTChart* HistoryChart() const { return History_; }
+    TPPDChart* PPDChart() const { return PPD_; }
+    TQMLTChart* SphericalChart() const { return Spherical_; }
+    TSLPDChart* SLPDChart() const { return SLPD_; }
+    TXXLChart* LinearChart() const { return Linear_; }
+    TXXTChart* CartesianChart() const { return Cartesian_; }
+    TSXXLChart* BilinearChart() const { return Bilinear_; }
+    TWYCSDSTChart* DimensionlessChart() const { return Dimensionless_; }
+    TYYCSDSTChart* LogLogChart() const { return LogLog_; }
+    TYYFZQTChart* SecondLogLogChart() const { return SecondLogLog_; }
+    // Every plot that still exists, in creation order.
+    std::vector<TBaseChart*> Charts() const;
+
+    TFlowLineSeries* HistoryFlowLine = nullptr;
+    TActualCurveSeries* HistoryActual = nullptr;
+    TAcademicCurveSeries* HistoryModel = nullptr;
+    TActualCurveSeries* CartesianActual = nullptr;
+    TActualCurveSeries* SemilogActual = nullptr;
+    TAcademicCurveSeries* SemilogModel = nullptr;
+    TActualCurveSeries* PPDActual = nullptr;
+    TActualCurveSeries* SLPDActual = nullptr;
+    TActualCurveSeries* SphericalActual = nullptr;
+    TActualCurveSeries* LinearActual = nullptr;
+    TActualCurveSeries* BilinearActual = nullptr;
+    TActualCurveSeries* DimensionlessActual = nullptr;
+    TActualDerivatCurveSeries* DimensionlessActualDerivative = nullptr;
+    TAcademicCurveSeries* DimensionlessModel = nullptr;
+    TAcademicDerivatCurveSeries* DimensionlessModelDerivative = nullptr;
+    TActualCurveSeries* DimensionlessEarlyActual = nullptr;
+    TAcademicCurveSeries* DimensionlessEarlyModel = nullptr;
+    TActualCurveSeries* LogLogActual = nullptr;
+    TActualDerivatCurveSeries* LogLogActualDerivative = nullptr;
+    TAcademicCurveSeries* LogLogModel = nullptr;
+    TAcademicDerivatCurveSeries* LogLogModelDerivative = nullptr;
+    TActualCurveSeries* SecondActual = nullptr;
+    TActualDerivatCurveSeries* SecondActualDerivative = nullptr;
+    TAcademicCurveSeries* SecondModel = nullptr;
+    TAcademicDerivatCurveSeries* SecondModelDerivative = nullptr;
+
+    // The manager's plot of an abbreviation ("XXT", "BDST", "SDST" ...); nullptr
+    // for any other text.
+    TBaseChart* GetChartByPlotName(std::string_view plotName) const;
+
+    // ---- Coordinate systems and series
+    // Titles of the coordinate system on every plot and the record's arrays in
+    // every series that has an axis spec; name and value are the well name and
+    // the test date of the subtitles.
+    void LoadSeries(const TCoordinate& coordinate, const std::string& name, const TData& record,
+                    const std::string& value);
+    void ApplyCoordinate(const TCoordinate& coordinate, const std::string& name,
+                         const std::string& value);
+    void ApplyCompactFontSizes();
+    void ApplySeriesStyles();
+    void ApplyAxisIncrements();
+
+    // ---- Notes, lines and tools (IAnalysisCharts)
+    void ClearAnnotations() override;
+    void ClearFittedLines() override;
+    // The semi-log plot's computed lines; on any other plot its fitted lines,
+    // then the SLPD plot's reference line at 1.
+    void ClearChartLines(TBaseChart& chart);
+    void ClearSelectionBands() override;
+    void ShowResultAnnotations(bool shown);
+    void DeactivateTools() override;
+    // The model curves shown or hidden as the program's switch says.
+    void SetModelCurvesShown(bool shown);
+    bool ModelCurvesShown() const override { return ModelCurvesShown_; }
+    void UpdateModelCurveVisibility() override;
+    void ClearModelCurves() override;
+    // Every series of the plots emptied, the history plot's flow-period band reset.
+    void ClearAllCurves();
+
+    // ---- Flow segments of the current model
+    void CreateSegmentBands(TModel& model) override;
+    void FreeSegmentBands() override;
+    const std::vector<std::unique_ptr<TLogLogSegmentBand>>& LogLogBands() const {
+        return LogLogBands_;
+    }
+    // The segments' bands on their own plots (null for a segment whose plot the
+    // manager does not have).
+    const std::vector<std::unique_ptr<TPlotSegmentBand>>& PlotBands() const { return PlotBands_; }
+    // Every calculated segment drawn: bands, fitted lines (segment "1" forced to
+    // unit slope, "2" and "18" level at the mean derivative) and result notes.
+    void DrawFlowSegments();
+    // Each calculated segment fitted again; a segment that no longer fits is cleared.
+    void ValidateFlowSegments();
+    // The segment placed on points start..end (numbers from 0) of the band's plot
+    // and its companion band; a range on which no line can be fitted clears it.
+    void SetSegmentRange(TCustomBand& band, int segment, int start, int end);
+    bool ApplySegmentBand(TCustomBand& band, int segment, int start, int end);
+    void SaveSegmentResults();
+    void ResetFlowSegmentResults() override;
+    void ClearFlowSegment(int segment);
+    void ClearEmptySegments();
+    bool IsCurrentSegmentEmpty() const;
+    int CountCalculatedSegments() const;
+    static int CountSelectedParams(const TParamItems& params);
+    static void ResetParams(TParamItems& params, bool selected);
+
+    // ---- Bands
+    // Raised when a segment's band is clicked or one of its edges begins to move.
+    std::function<void(TChartSeriesManager&, Qt::MouseButton)> OnBandSelected;
+    // Raised after DrawFlowSegments, for the results window.
+    std::function<void(TChartSeriesManager&)> OnResultsChanged;
+    TCustomBand* CurrentBand() const { return CurrentBand_; }
+    int CurrentBandSegmentIndex() const;
+    bool CurrentBandContains(double x, double y) const;
+    void BandClick(TCustomBand& band, Qt::MouseButton button);
+    void BandEdgeBeginDrag(TCustomBand& band);
+    // After an edge drag: the segment takes the band's new range, or the band
+    // returns to the range it had when the drag began (a range out of the data,
+    // reversed or overlapping another calculated segment).
+    void BandEdgeEndDrag(TCustomBand& band);
+
+    // The first point of the chart's first series at x (IndexOfValue), as a
+    // point number of the period record; -1 when there is none.
+    int IndexOfX(const TBaseChart& chart, double x) const;
+    // The x value of the chart's first series at a point number of the record.
+    double XAtPoint(const TBaseChart& chart, int point) const;
+
+    // ---- Storing
+    // The plot as a PNG picture, when storing pictures is switched on and the
+    // document has changes.
+    void SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId, int coorTypeId);
+    // The series as a chart line, when the document has changes.
+    void SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,
+                        int analMethTypeId, double slope);
+
+    // ---- Axes
+    // Both logarithmic axes of the plot the same length per decade.
+    void SetEqualDecadeAxes(TBaseChart& chart);
+    // A result value shown as the pressure whose pseudo-pressure it is, where the
+    // document analyses on pseudo-pressure and the code is one of those.
+    double FromPseudoPressureValue(const std::string& code, double x) const;
+
+    // ---- Drawing (measured data and model curves)
+    // The analysis state the model routines read.
+    TModelCurveContext CurveContext() const;
+    void DrawActualXXT(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualXXL(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualSXXL(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualQMLT(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualBDST(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualPPD(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualSLPD(const TaryDouble& x, const TaryDouble& y);
+    void DrawActualLogLog(const TaryDouble& x, const TaryDouble& y, const TaryDouble& d);
+    void DrawModelCurvesDimensionless(bool integral, bool setRange);
+    void DrawActualDimensionless(bool integral);
+    void DrawPressureDifferenceCurves(const TaryDouble& x, const TaryDouble& q,
+                                      const TaryDouble& r);
+    // Mode 1: the dimensionless plot's range rule over the extents of its series,
+    // mode 2 the log-log plot's; any other mode nothing.
+    void FitDimensionlessChartToSeries(TBaseChart& chart, int mode);
+    // The model's pressure change and derivative on the log-log plot, over 30
+    // points per decade of the period's time function.
+    void DrawModelCurvesLogLog(bool integral);
+    void DrawModelCurveXXT(TAcademicCurveSeries& series);
+    void DrawModelCurveXXL(TAcademicCurveSeries& series);
+    void DrawModelCurveSXXL(TAcademicCurveSeries& series);
+    void DrawModelCurveQMLT(TAcademicCurveSeries& series);
+    void DrawModelCurvePPD(TAcademicCurveSeries& series);
+    void DrawModelCurveSLPD(TAcademicCurveSeries& series);
+    void DrawModelCurveBDST(bool integral);
+    // Why the last drawing routine drew nothing ("" when it drew).
+    const std::string& DrawingProblem() const { return DrawingProblem_; }
+
+    // ---- Auxiliary curves of the log-log plots (early time, PPD, SLPD)
+    enum class TAuxKind { EarlyTime = 0, PPD = 1, SLPD = 2 };
+    // Adds (show) or removes the measured and, withModel, the theoretical curve
+    // of a kind on the chart, then rescales it to its measured curves.
+    void ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool withModel, TAuxKind kind);
+    TActualCurveSeries& AddActualAuxCurve(TBaseChart& chart, const TaryDouble& x,
+                                          const TaryDouble& y, QColor colour, int pointerStyle,
+                                          const std::string& title);
+    TAcademicCurveSeries& AddTheoreticalAuxCurve(TBaseChart& chart, const TTestDataRecord& points,
+                                                 const std::string& title, QColor colour);
+    // The early-time function of (t, p) as the chart's measured early-time curve.
+    TActualCurveSeries& AddEarlyTimeCurve(TBaseChart& chart, const TaryDouble& t,
+                                          const TaryDouble& p);
+    void RescaleToActualCurves(TBaseChart& chart);
+    // The auxiliary series the manager added, in order.
+    const std::vector<std::unique_ptr<TBaseSeries>>& AuxiliarySeries() const { return Aux_; }
+
+private:
+    template <class T>
+    T* MakeChart(QPointer<T>& slot);
+    template <class T>
+    T* MakeSeries(TBaseChart& chart, std::string axisSpec, int kind);
+    TFlowSegment* Segment(int index) const;
+    TModel* Model() const;
+    const TData* Period() const;
+    // The plot a band belongs to, and the band of the same segment on the other plot.
+    TCustomBand* CompanionBand(const TCustomBand& band, int segment) const;
+    void PlaceBand(TCustomBand& band, int start, int end);
+    std::string Language() const;
+    std::string Message(const char* key) const;
+    void DrawActualLinear(TBaseChart& chart, TActualCurveSeries& series, const TaryDouble& x,
+                          const TaryDouble& y, int leftMin, int leftMax, bool caption);
+    // The absolute values of y against x, the plot's range set from them.
+    void DrawActualAbsolute(TBaseChart& chart, TActualCurveSeries& series, const TaryDouble& x,
+                            const TaryDouble& y);
+    void DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeries& series, bool drop);
+    bool HasCurveInput(const char* what);
+    void RemoveAux(TBaseSeries* series);
+
+    TDocumentSession& Session_;
+    TChartContext* Context_;
+    bool ModelCurvesShown_ = false;
+    std::string DrawingProblem_;
+    QPointer<TBDSTChart> Semilog_;
+    QPointer<TCSQTChart> History_;
+    QPointer<TPPDChart> PPD_;
+    QPointer<TQMLTChart> Spherical_;
+    QPointer<TSLPDChart> SLPD_;
+    QPointer<TXXLChart> Linear_;
+    QPointer<TXXTChart> Cartesian_;
+    QPointer<TSXXLChart> Bilinear_;
+    QPointer<TWYCSDSTChart> Dimensionless_;
+    QPointer<TYYCSDSTChart> LogLog_;
+    QPointer<TYYFZQTChart> SecondLogLog_;
+    std::vector<std::unique_ptr<TBaseSeries>> Series_;
+    std::vector<std::unique_ptr<TBaseSeries>> Aux_;
+    std::vector<std::unique_ptr<TLogLogSegmentBand>> LogLogBands_;
+    std::vector<std::unique_ptr<TPlotSegmentBand>> PlotBands_;
+    TCustomBand* CurrentBand_ = nullptr;
+};
+
+} // namespace tavix

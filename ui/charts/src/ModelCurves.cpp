@@ -1,0 +1,234 @@
+#include "tavix/ui/charts/ModelCurves.h"
+
+#include "tavix/core/ArrayUtils.h"
+#include "tavix/core/Derivative.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/document/AnalysisDataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/Superposition.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <numbers>
+
+namespace tavix {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+const TTestDataRecord& History(const TModelCurveContext& c) {
+    static const TTestDataRecord none;
+    return c.RateHistory ? *c.RateHistory : none;
+}
+
+// CD of the model's present parameters and the well record: the dimensionless
+// parameters are made from them first, so that a curve never shows values left
+// from before the parameters last changed (a model read from a document, a
+// parameter typed in).
+double DimensionlessStorage(const TModelCurveContext& c) {
+    c.Model->ToDimensionless(c.Well);
+    return ModelStorage(*c.Model);
+}
+
+// The model's response along one curve: the period record, CD and the factors
+// taken once.
+class TResponder {
+public:
+    explicit TResponder(const TModelCurveContext& c)
+        : C_(c), Storage_(DimensionlessStorage(c)), TimeFactor_(c.Model->TimeFactor(c.Well)),
+          PressureFactor_(c.Model->PressureFactor(c.Well)) {
+        if (c.Period) {
+            Period_.Count = c.Period->Count;
+            Period_.Time = c.Period->T;
+            Period_.Value = c.Period->P;
+        }
+    }
+    double PlotTime(double t) const { return TimeFactor_ * t / Storage_; }
+    double Response(double x, bool integral) const {
+        TModel& m = *C_.Model;
+        // The plot time tD/CD in the model's own time.
+        const double t = m.UsesStorageScaledTime() ? x : x * Storage_;
+        if (integral)
+            return m.PressureResponse(1, 1, t, 1, History(C_), Period_, C_.Well);
+        return m.PressureResponse(C_.CoordinateNumber, C_.PeriodIndex, t, C_.PeriodType,
+                                  History(C_), Period_, C_.Well);
+    }
+    double PressureChange(double x, bool integral) const {
+        return Response(x, integral) / PressureFactor_;
+    }
+    double PressureFactor() const { return PressureFactor_; }
+
+private:
+    const TModelCurveContext& C_;
+    TTestDataRecord Period_;
+    double Storage_, TimeFactor_, PressureFactor_;
+};
+
+double InitialPressure(const TModelCurveContext& c) {
+    const TParam* pi = c.Model->Params.FindBySymbol("pi");
+    return pi ? pi->Value : NaN;
+}
+
+// D := the log derivative of Y over X, or in the integral form D := X Y and Y
+// its running integral; n points from index 1.
+void DerivativeOrIntegral(TCurveArrays& a, bool integral, bool absolute) {
+    const int n = static_cast<int>(a.X.size()) - 1;
+    if (n < 1)
+        return;
+    if (integral) {
+        a.D.assign(a.X.size(), 0.0);
+        for (size_t i = 1; i < a.X.size(); ++i)
+            a.D[i] = a.X[i] * a.Y[i];
+        TaryDouble integralY;
+        CumulativeIntegral(a.X, a.Y, integralY);
+        a.Y = std::move(integralY);
+        return;
+    }
+    if (absolute)
+        WindowDerivative2(n, a.X, a.Y, a.D);
+    else
+        WindowDerivative(n, a.X, a.Y, a.D);
+    for (size_t i = 1; i < a.X.size() && i < a.D.size(); ++i)
+        a.D[i] *= a.X[i];
+}
+
+} // namespace
+
+double ModelStorage(const TModel& model) {
+    return model.DimensionlessParams.Empty() ? NaN : model.DimensionlessParams.GetItem(0).Value;
+}
+
+double PlotTime(const TModelCurveContext& c, double t) {
+    return TResponder(c).PlotTime(t);
+}
+
+double ResponseAt(const TModelCurveContext& c, double x, bool integral) {
+    return TResponder(c).Response(x, integral);
+}
+
+double PressureChangeAt(const TModelCurveContext& c, double x, bool integral) {
+    return TResponder(c).PressureChange(x, integral);
+}
+
+double EarlyTimeFunction(double x, double y) {
+    return std::fabs(16.0 / (9.0 * std::numbers::pi) * x * x * x / ((y - x) * (y - x)));
+}
+
+double EarlyTimeFunctionShortPi(double x, double y) {
+    return std::fabs(0.5658842517574614 * x * x * x / ((y - x) * (y - x)));
+}
+
+TaryDouble ModelTimeGrid(const TaryDouble& times) {
+    if (times.size() < 3)
+        return {0};
+    const double first = times[1];
+    const double last = times.back();
+    if (!(first > 0) || !(last > 0) || !std::isfinite(first) || !std::isfinite(last))
+        return {0};
+    int count = 0;
+    TaryDouble grid;
+    BuildLogTimeGrid(30, count, grid, first, last, first);
+    return grid;
+}
+
+TCurveArrays ComputeModelCurves(const TModelCurveContext& c, const TaryDouble& times, bool grid,
+                                bool integral) {
+    TCurveArrays a;
+    if (!c.Model)
+        return a;
+    try {
+        const TResponder model(c);
+        const TaryDouble t = grid ? ModelTimeGrid(times) : times;
+        const size_t n = t.size();
+        a.X.assign(n, 0.0);
+        a.Y.assign(n, 0.0);
+        a.E.assign(n, 0.0);
+        for (size_t i = 1; i < n; ++i) {
+            a.X[i] = model.PlotTime(t[i]);
+            a.Y[i] = model.Response(a.X[i], integral);
+        }
+        for (size_t i = 1; i < n; ++i)
+            a.E[i] = EarlyTimeFunction(a.X[i], a.Y[i]);
+        DerivativeOrIntegral(a, integral, c.Model->ModelCode == "AAAAAAAAAB");
+    } catch (const std::exception&) {
+    }
+    return a;
+}
+
+TCurveArrays ComputeActualDimensionless(const TModelCurveContext& c, bool integral) {
+    TCurveArrays a;
+    if (!c.Model || !c.Period)
+        return a;
+    try {
+        const TResponder model(c);
+        const TData& r = *c.Period;
+        const size_t n = static_cast<size_t>(std::max(r.Count, 0)) + 1;
+        a.X.assign(n, 0.0);
+        a.Y.assign(n, 0.0);
+        a.E.assign(n, 0.0);
+        const double pi = integral ? InitialPressure(c) : 0;
+        const double factor = model.PressureFactor();
+        for (size_t i = 1; i < n; ++i) {
+            a.X[i] = model.PlotTime(c.Tf * r.COORDDT.at(i));
+            double y = 0;
+            if (integral)
+                y = pi - r.P.at(i);
+            else if (c.CoordinateNumber == 5)
+                y = c.Pf * r.COORDDP.at(i) / c.Qf;
+            else
+                y = c.Pf * r.COORDDP.at(i);
+            a.Y[i] = y * factor;
+        }
+        for (size_t i = 1; i < n; ++i)
+            a.E[i] = EarlyTimeFunction(a.X[i], a.Y[i]);
+        DerivativeOrIntegral(a, integral, false);
+    } catch (const std::exception&) {
+    }
+    return a;
+}
+
+void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, TaryDouble& p,
+                          TaryDouble& d, bool integral) {
+    p.assign(times.size(), 0.0);
+    d.assign(times.size(), 0.0);
+    if (!c.Model)
+        return;
+    try {
+        const TResponder model(c);
+        for (size_t i = 1; i < times.size(); ++i)
+            p[i] = model.PressureChange(model.PlotTime(times[i]), integral);
+        TCurveArrays a{times, p, {}, {}};
+        DerivativeOrIntegral(a, integral, false);
+        p = std::move(a.Y);
+        d = std::move(a.D);
+    } catch (const std::exception&) {
+    }
+}
+
+void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,
+                                 TaryDouble& t, TaryDouble& p, bool integral) {
+    t.clear();
+    p.clear();
+    if (!c.Model)
+        return;
+    try {
+        if (integral) {
+            t = times;
+            p.assign(times.size(), 0.0);
+            const TResponder model(c);
+            const double pi = InitialPressure(c);
+            for (size_t i = 1; i < times.size(); ++i)
+                p[i] = pi - model.PressureChange(model.PlotTime(c.Tf * times[i]), true);
+            return;
+        }
+        const TTestDataRecord h =
+            SimulatePressureHistoryMatched(*c.Model, c.Well, History(c), c.PeriodIndex);
+        t = h.Time;
+        p = h.Value;
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace tavix

@@ -1,0 +1,1456 @@
+#include "tavix/ui/charts/SeriesManager.h"
+
+#include "tavix/core/ArrayUtils.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QBuffer>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavix {
+
+namespace {
+
+// Colours as the program stores them (TColor: blue in the high byte).
+QColor FromTColor(unsigned value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+unsigned ToTColor(const QColor& c) {
+    return static_cast<unsigned>(c.red()) | static_cast<unsigned>(c.green()) << 8 |
+           static_cast<unsigned>(c.blue()) << 16;
+}
+
+const QColor Purple = FromTColor(0x800080);
+const QColor Blue = FromTColor(0xFF0000);
+const QColor Aqua = FromTColor(0xFFFF00);
+const QColor SkyBlueColour = FromTColor(0xF0CAA6);
+const QColor Red = FromTColor(0x0000FF);
+
+// A measured auxiliary curve in its own colour and pointer style.
+class TAuxActualSeries : public TActualCurveSeries {
+public:
+    TAuxActualSeries(TBaseChart& chart, QColor colour, int pointerStyle)
+        : TActualCurveSeries(chart, "", 2), Colour_(colour), PointerStyle_(pointerStyle) {
+        TAuxActualSeries::ApplyStyle();
+    }
+    void ApplyStyle() override {
+        TSeriesStyle s = LoadSeriesStyle("ActualPressure");
+        s.PointerVisible = true;
+        s.PointerStyle = PointerStyle_;
+        s.PointerPenColor = Colour_;
+        s.SeriesColor = Colour_;
+        SetLook(PointLook(s));
+    }
+
+private:
+    QColor Colour_;
+    int PointerStyle_;
+};
+
+// A theoretical auxiliary curve: a solid line of width 2 in its colour.
+class TAuxModelSeries : public TAcademicCurveSeries {
+public:
+    TAuxModelSeries(TBaseChart& chart, QColor colour)
+        : TAcademicCurveSeries(chart, "", 5), Colour_(colour) {
+        TAuxModelSeries::ApplyStyle();
+    }
+    void ApplyStyle() override {
+        TSeriesStyle s;
+        s.LinePenStyle = 0;
+        s.LinePenWidth = 2;
+        s.LinePenColor = Colour_;
+        s.SeriesColor = Colour_;
+        SetLook(LineLook(s));
+    }
+
+private:
+    QColor Colour_;
+};
+
+// The auxiliary kinds: the title word (in both languages), the colours, the
+// measured curve's pointer style and the titles.
+struct TAuxKindInfo {
+    const char* Word;
+    const char* EnglishWord;
+    QColor Measured, Theoretical;
+    int PointerStyle;
+    const char* MeasuredTitle[2]; // chinese, english
+    const char* TheoreticalTitle[2];
+};
+const TAuxKindInfo& AuxInfo(TChartSeriesManager::TAuxKind kind) {
+    static const TAuxKindInfo info[] = {
+        {"早期",
+         "early",
+         Purple,
+         Purple,
+         3,
+         {"实际早期曲线", "Measured early-time curve"},
+         {"理论早期曲线", "Model early-time curve"}},
+        {"PPD",
+         "PPD",
+         Blue,
+         SkyBlueColour,
+         6,
+         {"实际PPD曲线", "Measured PPD curve"},
+         {"理论PPD曲线", "Model PPD curve"}},
+        {"SLPD",
+         "SLPD",
+         Aqua,
+         Aqua,
+         7,
+         {"实际SLPD曲线", "Measured SLPD curve"},
+         {"理论SLPD曲线", "Model SLPD curve"}},
+    };
+    return info[static_cast<int>(kind)];
+}
+
+// The text with leading and trailing blanks and line ends removed.
+std::string Trimmed(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && static_cast<unsigned char>(s[a]) <= ' ')
+        ++a;
+    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ')
+        --b;
+    return std::string(s.substr(a, b - a));
+}
+
+// Characters (not bytes) of a UTF-8 text.
+size_t CharCount(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Arithmetic mean of a[from..to] (record elements); NaN for an empty range.
+double Mean(const TaryDouble& a, int from, int to) {
+    double sum = 0;
+    int n = 0;
+    for (int i = from; i <= to && i >= 0 && static_cast<size_t>(i) < a.size(); ++i, ++n)
+        sum += a[static_cast<size_t>(i)];
+    return n > 0 ? sum / n : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Smallest non-zero and largest of elements 1..n-1 (the system's extents).
+double MinNonZero(const TaryDouble& a) {
+    return a.size() > 1 ? MinNonZeroOfArray1(true, static_cast<int>(a.size()) - 1, a) : 0;
+}
+double Min(const TaryDouble& a) {
+    return a.size() > 1 ? MinOfArray1(false, static_cast<int>(a.size()) - 1, a) : 0;
+}
+double Max(const TaryDouble& a) {
+    return a.size() > 1 ? MaxOfArray1(static_cast<int>(a.size()) - 1, a) : 0;
+}
+
+TaryDouble Abs(TaryDouble a) {
+    AbsValues(a);
+    return a;
+}
+
+} // namespace
+
+// ---- Bands ------------------------------------------------------------------------------------
+
+template <class TBand>
+bool TSegmentBand<TBand>::MousePress(TBaseChart& chart, QMouseEvent* event) {
+    const bool edge = TBand::MousePress(chart, event);
+    if (edge) {
+        if (OnBeginDrag)
+            OnBeginDrag(*this);
+        return true;
+    }
+    // A click inside the shown band selects it; the plot handles the click too.
+    if (this->Visible() && OnClick) {
+        const double x = chart.xAxis->pixelToCoord(event->position().x());
+        const double lo = std::min(this->StartValue(), this->EndValue());
+        const double hi = std::max(this->StartValue(), this->EndValue());
+        if (x >= lo && x <= hi)
+            OnClick(*this, event->button());
+    }
+    return false;
+}
+
+template class TSegmentBand<TTavixColorBand>;
+template class TSegmentBand<TTavixNoColorBand>;
+
+int IndexOfValue(const std::vector<double>& v, double x) {
+    if (v.empty())
+        return -1;
+    const double first = v.front(), last = v.back();
+    auto firstAtLeast = [&] {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i] >= x)
+                return static_cast<int>(i);
+        return -1;
+    };
+    auto firstAtMost = [&] {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (v[i] <= x)
+                return static_cast<int>(i);
+        return -1;
+    };
+    if (last > first)
+        return firstAtLeast();
+    if (last < first)
+        return firstAtMost();
+    const int atMost = firstAtMost();
+    return atMost >= 0 ? atMost : firstAtLeast();
+}
+
+std::string ResultLines(const TParamItems& params, int first,
+                        const std::function<double(const std::string&, double)>& convert) {
+    size_t width = 0;
+    for (const auto& p : params)
+        width = std::max(width, CharCount(Trimmed(p->Symbol)));
+    std::string text;
+    for (int i = std::max(first, 0); i < params.Count(); ++i) {
+        const TParam& p = params.GetItem(i);
+        if (!p.Selected || !p.Shown)
+            continue;
+        const size_t n = CharCount(p.Symbol);
+        const std::string symbol = std::string(width > n ? width - n : 0, ' ') + p.Symbol;
+        const double value = convert(p.Code, p.Value * p.UnitFactor);
+        text += "\n" + symbol + ":  " + FormatNumber(p.Decimals, value) + "  " + p.UnitLabel;
+    }
+    return text;
+}
+
+// ---- Making and freeing ----------------------------------------------------------------------
+
+template <class T>
+T* TChartSeriesManager::MakeChart(QPointer<T>& slot) {
+    slot = new T(nullptr, Context_);
+    return slot;
+}
+
+template <class T>
+T* TChartSeriesManager::MakeSeries(TBaseChart& chart, std::string axisSpec, int kind) {
+    auto series = std::make_unique<T>(chart, std::move(axisSpec), kind);
+    T* raw = series.get();
+    Series_.push_back(std::move(series));
+    return raw;
+}
+
+TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContext* context)
+    : Session_(session), Context_(context ? context : &Context) {
+    // A plot's measured series comes first: the bands, the fits and the zoom read
+    // the first series of a plot.
+    TBDSTChart& semilog = *MakeChart(Semilog_);
+    SemilogActual = MakeSeries<TActualCurveSeries>(semilog, "BDSDT;COORDDP", 2);
+    SemilogModel = MakeSeries<TAcademicCurveSeries>(semilog, "BDSDT;COORDDP", 5);
+
+    TCSQTChart& history = *MakeChart(History_);
+    HistoryActual = MakeSeries<TActualCurveSeries>(history, "DT;P", 2);
+    HistoryFlowLine = MakeSeries<TFlowLineSeries>(history, "", 1);
+    HistoryFlowLine->SetAxes(history.xAxis, history.yAxis2);
+    HistoryModel = MakeSeries<TAcademicCurveSeries>(history, "", 5);
+
+    PPDActual = MakeSeries<TActualCurveSeries>(*MakeChart(PPD_), "", 2);
+    SphericalActual = MakeSeries<TActualCurveSeries>(*MakeChart(Spherical_), "QMLDT;COORDDP", 2);
+    SLPDActual = MakeSeries<TActualCurveSeries>(*MakeChart(SLPD_), "DT;SLPD", 2);
+    LinearActual = MakeSeries<TActualCurveSeries>(*MakeChart(Linear_), "XXLDT;COORDDP", 2);
+    CartesianActual = MakeSeries<TActualCurveSeries>(*MakeChart(Cartesian_), "DT;P", 2);
+    BilinearActual = MakeSeries<TActualCurveSeries>(*MakeChart(Bilinear_), "SXXLDT;COORDDP", 2);
+
+    TWYCSDSTChart& dimensionless = *MakeChart(Dimensionless_);
+    DimensionlessActual = MakeSeries<TActualCurveSeries>(dimensionless, "COORDDT;COORDDP", 3);
+    DimensionlessActualDerivative = MakeSeries<TActualDerivatCurveSeries>(dimensionless, "", 4);
+    DimensionlessModel = MakeSeries<TAcademicCurveSeries>(dimensionless, "COORDDT;COORDDP", 6);
+    DimensionlessModelDerivative = MakeSeries<TAcademicDerivatCurveSeries>(dimensionless, "", 7);
+    DimensionlessEarlyActual = MakeSeries<TActualCurveSeries>(dimensionless, "", 6);
+    DimensionlessEarlyModel = MakeSeries<TAcademicCurveSeries>(dimensionless, "", 7);
+
+    TYYCSDSTChart& logLog = *MakeChart(LogLog_);
+    LogLogActual = MakeSeries<TActualCurveSeries>(logLog, "COORDDT;COORDDP", 3);
+    LogLogActualDerivative = MakeSeries<TActualDerivatCurveSeries>(logLog, "", 4);
+    LogLogModel = MakeSeries<TAcademicCurveSeries>(logLog, "COORDDT;COORDDP", 6);
+    LogLogModelDerivative = MakeSeries<TAcademicDerivatCurveSeries>(logLog, "", 7);
+
+    TYYFZQTChart& second = *MakeChart(SecondLogLog_);
+    SecondActual = MakeSeries<TActualCurveSeries>(second, "COORDDT;COORDDP", 3);
+    SecondActualDerivative = MakeSeries<TActualDerivatCurveSeries>(second, "", 4);
+    SecondModel = MakeSeries<TAcademicCurveSeries>(second, "COORDDT;COORDDP", 6);
+    SecondModelDerivative = MakeSeries<TAcademicDerivatCurveSeries>(second, "", 7);
+
+    // The model curves wait for the program's switch.
+    UpdateModelCurveVisibility();
+}
+
+TChartSeriesManager::~TChartSeriesManager() {
+    CurrentBand_ = nullptr;
+    try {
+        LogLogBands_.clear();
+        PlotBands_.clear();
+        Aux_.clear();
+        Series_.clear();
+        for (TBaseChart* chart : Charts())
+            delete chart;
+    } catch (...) {
+    }
+}
+
+std::vector<TBaseChart*> TChartSeriesManager::Charts() const {
+    std::vector<TBaseChart*> out;
+    for (TBaseChart* c : std::initializer_list<TBaseChart*>{Semilog_, History_, PPD_, Spherical_,
+                                                            SLPD_, Linear_, Cartesian_, Bilinear_,
+                                                            Dimensionless_, LogLog_, SecondLogLog_})
+        if (c)
+            out.push_back(c);
+    return out;
+}
+
+TBaseChart* TChartSeriesManager::GetChartByPlotName(std::string_view plotName) const {
+    const std::string cls = GetChartClassByPlotName(plotName);
+    if (cls.empty())
+        return nullptr;
+    for (TBaseChart* c : Charts())
+        if (cls == c->ChartClassName())
+            return c;
+    return nullptr;
+}
+
+TModel* TChartSeriesManager::Model() const {
+    return Session_.CurrentModel.get();
+}
+
+const TData* TChartSeriesManager::Period() const {
+    const TDataManager* d = Session_.DataManager();
+    return d ? &d->AnalysisData.PeriodData : nullptr;
+}
+
+TFlowSegment* TChartSeriesManager::Segment(int index) const {
+    TModel* m = Model();
+    if (!m || index < 0 || index >= m->FlowSegments.Count())
+        return nullptr;
+    return &m->FlowSegments.GetItem(index);
+}
+
+std::string TChartSeriesManager::Language() const {
+    return Session_.CurrentState.CurrentLanguageName.empty()
+               ? Context_->Language
+               : Session_.CurrentState.CurrentLanguageName;
+}
+
+std::string TChartSeriesManager::Message(const char* key) const {
+    return GetMessageText(key, Language());
+}
+
+// ---- Coordinate systems and series -----------------------------------------------------------
+
+void TChartSeriesManager::LoadSeries(const TCoordinate& coordinate, const std::string& name,
+                                     const TData& record, const std::string& value) {
+    for (TBaseChart* chart : Charts()) {
+        const bool second = chart == SecondLogLog_;
+        if (!second)
+            chart->ApplyCoordinate(coordinate, name, value);
+        for (TBaseSeries* s : std::vector<TBaseSeries*>(chart->SeriesList())) {
+            if (s == DimensionlessEarlyActual || s == DimensionlessEarlyModel)
+                continue;
+            if (!s->AxisSpec().empty())
+                s->LoadFromAnalysisData(coordinate, record);
+        }
+        if (second)
+            chart->ApplyCoordinate(coordinate, name, value);
+    }
+}
+
+void TChartSeriesManager::ApplyCoordinate(const TCoordinate& coordinate, const std::string& name,
+                                          const std::string& value) {
+    for (TBaseChart* chart : Charts())
+        if (chart != SecondLogLog_)
+            chart->ApplyCoordinate(coordinate, name, value);
+}
+
+void TChartSeriesManager::ApplyCompactFontSizes() {
+    for (TBaseChart* chart : Charts())
+        if (chart != SecondLogLog_)
+            chart->ApplyCompactFontSizes();
+}
+
+void TChartSeriesManager::ApplySeriesStyles() {
+    for (const auto& s : Series_)
+        if (s.get() != DimensionlessEarlyActual && s.get() != DimensionlessEarlyModel)
+            s->ApplyStyle();
+}
+
+void TChartSeriesManager::ApplyAxisIncrements() {
+    for (TBaseChart* chart :
+         std::initializer_list<TBaseChart*>{History_, Cartesian_, Linear_, Semilog_, Bilinear_,
+                                            Spherical_, SLPD_, PPD_, Dimensionless_, LogLog_})
+        if (chart)
+            chart->ApplyAxisIncrements();
+}
+
+// ---- Notes, lines and tools ------------------------------------------------------------------
+
+void TChartSeriesManager::ClearAnnotations() {
+    for (TBaseChart* chart : Charts())
+        if (chart != SecondLogLog_)
+            chart->ResultAnnotation->setText("");
+}
+
+void TChartSeriesManager::ClearFittedLines() {
+    for (TBaseChart* chart : Charts())
+        if (chart != SecondLogLog_)
+            chart->FittedLines.DeleteLines();
+    if (Semilog_)
+        Semilog_->RemoveLineSeries();
+}
+
+void TChartSeriesManager::ClearChartLines(TBaseChart& chart) {
+    if (std::string_view(chart.ChartClassName()) == "TBDSTChart") {
+        static_cast<TBDSTChart&>(chart).RemoveLineSeries();
+        return;
+    }
+    chart.FittedLines.DeleteLines();
+    if (SLPD_)
+        SLPD_->AddFitLine(0, 1);
+}
+
+void TChartSeriesManager::ClearSelectionBands() {
+    ShowResultAnnotations(false);
+    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{Cartesian_, Bilinear_, Spherical_,
+                                                                Semilog_, SLPD_, PPD_, Linear_}) {
+        if (!chart)
+            continue;
+        if (chart->NoColorBand)
+            chart->NoColorBand->Reset();
+        chart->NoColorBandActive = false;
+    }
+    if (LogLog_) {
+        if (LogLog_->ColorBand)
+            LogLog_->ColorBand->Reset();
+        LogLog_->ColorBandActive = false;
+    }
+}
+
+void TChartSeriesManager::ShowResultAnnotations(bool shown) {
+    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{
+             Cartesian_, Bilinear_, Spherical_, Semilog_, SLPD_, PPD_, LogLog_, Linear_}) {
+        if (!chart)
+            continue;
+        const bool logLog = chart == LogLog_;
+        if (!(logLog ? chart->ColorBandActive : chart->NoColorBandActive))
+            continue;
+        TCustomBand* band = logLog ? static_cast<TCustomBand*>(chart->ColorBand)
+                                   : static_cast<TCustomBand*>(chart->NoColorBand);
+        if (band)
+            band->SetVisible(shown);
+        chart->ResultAnnotation->setVisible(shown);
+        if (chart == SLPD_)
+            chart->FittedLines.SetActive(true);
+        else if (chart != Semilog_ && !logLog)
+            chart->FittedLines.SetActive(shown);
+        double slope = 0, intercept = 0;
+        const TData* record = Period();
+        if (shown && band && record) {
+            const int i1 = IndexOfX(*chart, band->StartValue());
+            const int i2 = IndexOfX(*chart, band->EndValue());
+            intercept = chart->RangeIntercept(i1 + 1, i2 + 1, *record);
+            slope = chart->RangeSlope(i1 + 1, i2 + 1, *record);
+            chart->AddFitLine(slope, intercept);
+        }
+        chart->ResultAnnotation->setText(ToQString(Message("message13") + "\nm：" +
+                                                   FormatNumber(4, slope) + "\n" + "b：" +
+                                                   FormatNumber(4, intercept)));
+        chart->SelectorActive = shown;
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TChartSeriesManager::DeactivateTools() {
+    for (TBaseChart* chart : Charts()) {
+        if (chart == SecondLogLog_)
+            continue;
+        chart->ResultAnnotation->setVisible(false);
+        chart->SelectorActive = false;
+    }
+    for (const auto& b : LogLogBands_)
+        b->SetVisible(false);
+    for (const auto& b : PlotBands_)
+        if (b)
+            b->SetVisible(false);
+}
+
+void TChartSeriesManager::SetModelCurvesShown(bool shown) {
+    ModelCurvesShown_ = shown;
+    UpdateModelCurveVisibility();
+}
+
+void TChartSeriesManager::UpdateModelCurveVisibility() {
+    try {
+        for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
+                 LogLogModel, LogLogModelDerivative, DimensionlessModel,
+                 DimensionlessModelDerivative, DimensionlessEarlyModel, SemilogModel, HistoryModel})
+            s->SetVisible(ModelCurvesShown_);
+    } catch (...) {
+    }
+}
+
+void TChartSeriesManager::ClearModelCurves() {
+    for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
+             LogLogModel, LogLogModelDerivative, DimensionlessModel, DimensionlessModelDerivative,
+             DimensionlessEarlyModel, SemilogModel, HistoryModel})
+        s->Clear();
+}
+
+void TChartSeriesManager::ClearAllCurves() {
+    HistoryModel->Clear();
+    if (History_) {
+        if (History_->ColorBand)
+            History_->ColorBand->Reset();
+        History_->ColorBandActive = false;
+    }
+    for (TBaseChart* chart :
+         std::initializer_list<TBaseChart*>{PPD_, Semilog_, Spherical_, Bilinear_, Dimensionless_,
+                                            Linear_, Cartesian_, LogLog_, SLPD_})
+        if (chart)
+            for (TBaseSeries* s : chart->SeriesList())
+                s->Clear();
+}
+
+// ---- Flow segments ----------------------------------------------------------------------------
+
+void TChartSeriesManager::CreateSegmentBands(TModel& model) {
+    FreeSegmentBands();
+    for (int i = 0; i < model.FlowSegments.Count(); ++i) {
+        const TFlowSegment& s = model.FlowSegments.GetItem(i);
+        if (!LogLog_)
+            return;
+        // A segment whose plot the manager does not have gets no band of its own.
+        TBaseChart* own = GetChartByPlotName(s.ChartName);
+        auto logLog = std::make_unique<TLogLogSegmentBand>(*LogLog_);
+        auto plot = own ? std::make_unique<TPlotSegmentBand>(*own) : nullptr;
+        auto bind = [this](auto& b) {
+            b.OnEndDrag = [this](TCustomBand& band) { BandEdgeEndDrag(band); };
+            b.OnClick = [this](TCustomBand& band, Qt::MouseButton button) {
+                BandClick(band, button);
+            };
+            b.OnBeginDrag = [this](TCustomBand& band) { BandEdgeBeginDrag(band); };
+        };
+        bind(*logLog);
+        if (plot)
+            bind(*plot);
+        LogLogBands_.push_back(std::move(logLog));
+        PlotBands_.push_back(std::move(plot));
+    }
+}
+
+void TChartSeriesManager::FreeSegmentBands() {
+    while (!LogLogBands_.empty())
+        LogLogBands_.pop_back();
+    while (!PlotBands_.empty())
+        PlotBands_.pop_back();
+    CurrentBand_ = nullptr;
+}
+
+int TChartSeriesManager::IndexOfX(const TBaseChart& chart, double x) const {
+    if (chart.SeriesList().empty())
+        return -1;
+    const TBaseSeries& s = *chart.SeriesList().front();
+    const int point = IndexOfValue(s.XValues(), x);
+    return point < 0 ? -1 : s.SourceIndex(point) - 1;
+}
+
+double TChartSeriesManager::XAtPoint(const TBaseChart& chart, int point) const {
+    if (chart.SeriesList().empty() || point < 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const TBaseSeries& s = *chart.SeriesList().front();
+    // The series point that came from record element point + 1 (the series may
+    // have left points out).
+    for (int i = 0; i < s.Count(); ++i)
+        if (s.SourceIndex(i) == point + 1)
+            return s.XValues()[static_cast<size_t>(i)];
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+void TChartSeriesManager::DrawFlowSegments() {
+    TModel* model = Model();
+    const TData* record = Period();
+    if (!model)
+        return;
+    for (const auto& p : model->ResultParams)
+        p->Selected = false;
+    ClearAnnotations();
+    ClearFittedLines();
+    const bool chinese = Language() == "chinese";
+    auto convert = [this](const std::string& code, double v) {
+        return FromPseudoPressureValue(code, v);
+    };
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        const bool c = seg.Calced;
+        TCustomBand* bands[2] = {
+            i < static_cast<int>(LogLogBands_.size()) ? LogLogBands_[i].get() : nullptr,
+            i < static_cast<int>(PlotBands_.size()) ? PlotBands_[i].get() : nullptr};
+        for (TCustomBand* b : bands)
+            if (b) {
+                b->SetVisible(c);
+                b->SetAllowDrag(c);
+            }
+        if (!c || !record || !LogLog_)
+            continue;
+        Session_.SetModified(true);
+        const int s = seg.StartDotNum, e = seg.EndDotNum;
+        if (bands[0]) {
+            bands[0]->SetStartValue(XAtPoint(*LogLog_, s));
+            bands[0]->SetEndValue(XAtPoint(*LogLog_, e));
+        }
+        // The log-log line and its note.
+        if (CountSelectedParams(*seg.LineParams) > 2) {
+            const double a = LogLog_->RangeIntercept(s + 1, e + 1, *record);
+            const double b = LogLog_->RangeSlope(s + 1, e + 1, *record);
+            double slope = b, intercept = a;
+            if (seg.SegmentId == "1") {
+                // Wellbore storage: unit slope through the fitted line at the mean time.
+                const double m = Mean(record->COORDDT, s + 1, e + 1);
+                intercept = std::pow(10.0, b * std::log10(m) + std::log10(a) - std::log10(m));
+                slope = 1;
+            } else if (seg.SegmentId == "2" || seg.SegmentId == "18") {
+                // Radial flow: level at the mean derivative.
+                intercept = Mean(record->DPDT_DT, s + 1, e + 1);
+                slope = 0;
+            }
+            LogLog_->AddFitLine(slope, intercept);
+            std::string block = chinese ? seg.SegmentName : std::string();
+            block += ResultLines(*seg.LineParams, 2, convert) + "\n";
+            const std::string old = ToUtf8(LogLog_->ResultAnnotation->text());
+            LogLog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
+            LogLog_->ResultAnnotation->setVisible(true);
+            LogLog_->SelectorActive = true;
+        }
+        // The segment's own plot: its band, line and note.
+        TBaseChart* own = GetChartByPlotName(seg.ChartName);
+        if (!own)
+            continue;
+        if (bands[1]) {
+            bands[1]->SetStartValue(XAtPoint(*own, s));
+            bands[1]->SetEndValue(XAtPoint(*own, e));
+        }
+        const double a = own->RangeIntercept(s + 1, e + 1, *record);
+        const double b = own->RangeSlope(s + 1, e + 1, *record);
+        own->AddFitLine(b, a);
+        if (CountSelectedParams(*seg.ResultParams) >= 1) {
+            std::string block = chinese ? Message("message123") + "(" + seg.SegmentName + "):"
+                                        : Message("message123") + ":";
+            block += ResultLines(*seg.ResultParams, 0, convert);
+            const std::string old = ToUtf8(own->ResultAnnotation->text());
+            own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
+            own->ResultAnnotation->setVisible(true);
+            own->SelectorActive = true;
+        }
+    }
+    for (TBaseChart* chart : Charts())
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    if (OnResultsChanged)
+        OnResultsChanged(*this);
+}
+
+void TChartSeriesManager::ValidateFlowSegments() {
+    TModel* model = Model();
+    if (!model)
+        return;
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        if (!seg.Calced)
+            continue;
+        const int s = seg.StartDotNum, e = seg.EndDotNum;
+        if (i < static_cast<int>(LogLogBands_.size()) &&
+            !ApplySegmentBand(*LogLogBands_[i], i, s, e))
+            ClearFlowSegment(i);
+        if (i < static_cast<int>(PlotBands_.size()) && PlotBands_[i] &&
+            !ApplySegmentBand(*PlotBands_[i], i, s, e))
+            ClearFlowSegment(i);
+    }
+}
+
+TCustomBand* TChartSeriesManager::CompanionBand(const TCustomBand& band, int segment) const {
+    if (segment < 0)
+        return nullptr;
+    const size_t i = static_cast<size_t>(segment);
+    if (band.Chart() != LogLog_)
+        return i < LogLogBands_.size() ? LogLogBands_[i].get() : nullptr;
+    return i < PlotBands_.size() ? PlotBands_[i].get() : nullptr;
+}
+
+void TChartSeriesManager::PlaceBand(TCustomBand& band, int start, int end) {
+    if (!band.Chart())
+        return;
+    band.SetStartValue(XAtPoint(*band.Chart(), start));
+    band.SetEndValue(XAtPoint(*band.Chart(), end));
+}
+
+void TChartSeriesManager::SetSegmentRange(TCustomBand& band, int segment, int start, int end) {
+    TFlowSegment* seg = Segment(segment);
+    if (start == end || !seg)
+        return;
+    TCustomBand* companion = CompanionBand(band, segment);
+    PlaceBand(band, start, end);
+    if (companion)
+        PlaceBand(*companion, start, end);
+    seg->StartDotNum = start;
+    seg->EndDotNum = end;
+    if (TBaseChart* own = GetChartByPlotName(seg->ChartName)) {
+        seg->StartDot = XAtPoint(*own, start);
+        seg->EndDot = XAtPoint(*own, end);
+    }
+    bool ok = ApplySegmentBand(band, segment, start, end);
+    if (companion)
+        ok = ApplySegmentBand(*companion, segment, start, end) && ok;
+    if (!ok)
+        ClearFlowSegment(segment);
+}
+
+bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int start, int end) {
+    try {
+        TFlowSegment* seg = Segment(segment);
+        TBaseChart* chart = band.Chart();
+        const TData* record = Period();
+        TDataManager* doc = Session_.DataManager();
+        if (!seg || !chart || !record || !doc)
+            return false;
+        if (start < 0 || end <= start || end + 1 > record->Count)
+            return false;
+        const double a = chart->RangeIntercept(start + 1, end + 1, *record);
+        const double b = chart->RangeSlope(start + 1, end + 1, *record);
+        if (!std::isfinite(a) || !std::isfinite(b))
+            return false;
+        ClearFittedLines();
+        chart->AddFitLine(b, a);
+
+        // The period's smallest and largest positive pressures, paired by the
+        // direction of the pressure (water wells the other way round).
+        double lo = 0, hi = 0;
+        bool any = false;
+        for (int i = 1; i <= record->Count && static_cast<size_t>(i) < record->P.size(); ++i) {
+            const double p = record->P[static_cast<size_t>(i)];
+            if (!(p > 0))
+                continue;
+            lo = any ? std::min(lo, p) : p;
+            hi = any ? std::max(hi, p) : p;
+            any = true;
+        }
+        const TCurrentState& state = Session_.CurrentState;
+        const TAnalysisDataManager& a2 = doc->AnalysisData;
+        const bool falling =
+            IsPressureFalling(a2.ExRateHistory, state.CurrentPeriodId, a2.PressureHistory);
+        const bool water = doc->BaseData.WellBaseInfo.LiquidType == 1;
+        const bool lowFirst = water ? falling : !falling;
+
+        TFittedLine line;
+        line.PeriodIndex = state.CurrentPeriodId;
+        line.PeriodType = state.CurrentPeriodType;
+        const TModelCurveContext c = CurveContext();
+        line.CoordinateKind = c.CoordinateNumber;
+        line.RateHistory = a2.RateHistory;
+        line.Well = Session_.AnalysisParams;
+        line.Slope = b;
+        line.Intercept = a;
+        line.PressureA = lowFirst ? lo : hi;
+        line.PressureB = lowFirst ? hi : lo;
+        line.Document = doc;
+        line.SemilogTime = record->BDSDT;
+        line.ElapsedTime = record->DT;
+        line.FlowPeriods = a2.FlowPeriods;
+        seg->EndDotNum = end;
+        seg->StartDotNum = start;
+        if (chart == LogLog_)
+            seg->AnalyseLogLogLine(line);
+        else
+            seg->AnalyseLine(line);
+        seg->Calced = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TChartSeriesManager::SaveSegmentResults() {
+    TModel* model = Model();
+    TDataManager* doc = Session_.DataManager();
+    if (!model || !doc)
+        return;
+    Session_.SetModified(true);
+    TAbstractTavixFile& file = *doc->DocumentFile;
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        if (!seg.Calced)
+            continue;
+        if (CountSelectedParams(*seg.LineParams) > 2)
+            for (int k = 2; k < seg.LineParams->Count(); ++k)
+                if (seg.LineParams->GetItem(k).Selected)
+                    SaveResultParam(file, seg.LineParams->GetItem(k), 92, 0, 1);
+        if (CountSelectedParams(*seg.ResultParams) >= 1) {
+            TBaseChart* own = GetChartByPlotName(seg.ChartName);
+            const int id = own ? own->ChartTypeId() : 0;
+            for (const auto& p : *seg.ResultParams)
+                if (p->Selected)
+                    SaveResultParam(file, *p, id, 0, 1);
+            if (own)
+                SaveChartPicture(*own, id, 1, 0);
+        }
+    }
+    if (CountSelectedParams(model->ResultParams) >= 1) {
+        for (const auto& p : model->ResultParams)
+            if (p->Selected)
+                SaveResultParam(file, *p, 8, 0, 1);
+        if (Semilog_)
+            SaveChartPicture(*Semilog_, 8, 1, 0);
+    }
+    if (LogLog_)
+        SaveChartPicture(*LogLog_, 92, 1, 0);
+}
+
+void TChartSeriesManager::ResetFlowSegmentResults() {
+    TModel* model = Model();
+    if (!model)
+        return;
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        if (!seg.Calced)
+            continue;
+        for (const auto& p : *seg.ResultParams)
+            p->Selected = false;
+        seg.StartDotNum = seg.EndDotNum = -1;
+        for (const auto& p : *seg.LineParams)
+            p->Selected = false;
+        seg.Calced = false;
+    }
+    for (const auto& p : model->ResultParams)
+        p->Selected = false;
+}
+
+void TChartSeriesManager::ClearFlowSegment(int segment) {
+    TFlowSegment* seg = Segment(segment);
+    if (!seg)
+        return;
+    seg->StartDotNum = seg->EndDotNum = -1;
+    seg->Calced = false;
+    const size_t i = static_cast<size_t>(segment);
+    if (i < LogLogBands_.size())
+        LogLogBands_[i]->Reset();
+    if (LogLog_ && Session_.CurrentState.CurrentFrmName != "TLinearAnalyseFrm")
+        LogLog_->ResultAnnotation->setVisible(CountCalculatedSegments() > 0);
+    if (i < PlotBands_.size()) {
+        if (PlotBands_[i])
+            PlotBands_[i]->Reset();
+        if (TBaseChart* own = PlotBands_[i] ? PlotBands_[i]->Chart() : nullptr)
+            own->ResultAnnotation->setVisible(false);
+    }
+}
+
+void TChartSeriesManager::ClearEmptySegments() {
+    TModel* model = Model();
+    if (!model)
+        return;
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& s = model->FlowSegments.GetItem(i);
+        if (s.StartDotNum != -1 && s.EndDotNum != -1 && s.StartDotNum == s.EndDotNum)
+            ClearFlowSegment(i);
+    }
+}
+
+bool TChartSeriesManager::IsCurrentSegmentEmpty() const {
+    TModel* model = Model();
+    if (!model)
+        return false;
+    const TFlowSegment* s = Segment(model->FlowSegments.CurrentIndex);
+    return s && s->StartDotNum != -1 && s->EndDotNum != -1 && s->StartDotNum == s->EndDotNum;
+}
+
+int TChartSeriesManager::CountCalculatedSegments() const {
+    TModel* model = Model();
+    if (!model)
+        return 0;
+    int n = 0;
+    for (const auto& s : model->FlowSegments)
+        n += s->Calced;
+    return n;
+}
+
+int TChartSeriesManager::CountSelectedParams(const TParamItems& params) {
+    int n = 0;
+    for (const auto& p : params)
+        n += p->Selected;
+    return n;
+}
+
+void TChartSeriesManager::ResetParams(TParamItems& params, bool selected) {
+    for (const auto& p : params) {
+        p->Value = 0;
+        p->MatchValue = 0;
+        p->Selected = selected;
+    }
+}
+
+// ---- Bands ------------------------------------------------------------------------------------
+
+int TChartSeriesManager::CurrentBandSegmentIndex() const {
+    TModel* model = Model();
+    int index = model ? model->FlowSegments.CurrentIndex : 0;
+    if (!CurrentBand_)
+        return index;
+    auto search = [&](const auto& list) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i]->StartValue() == CurrentBand_->StartValue() &&
+                list[i]->EndValue() == CurrentBand_->EndValue())
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int found = CurrentBand_->Chart() == LogLog_ ? search(LogLogBands_) : search(PlotBands_);
+    return found >= 0 ? found : index;
+}
+
+bool TChartSeriesManager::CurrentBandContains(double x, double y) const {
+    if (!CurrentBand_ || !CurrentBand_->Chart() || !CurrentBand_->Visible())
+        return false;
+    const TBaseChart& chart = *CurrentBand_->Chart();
+    const QRect r = chart.axisRect()->rect();
+    if (y < r.top() || y > r.bottom())
+        return false;
+    const double a = chart.xAxis->coordToPixel(CurrentBand_->StartValue());
+    const double b = chart.xAxis->coordToPixel(CurrentBand_->EndValue());
+    return x >= std::min(a, b) && x <= std::max(a, b);
+}
+
+void TChartSeriesManager::BandClick(TCustomBand& band, Qt::MouseButton button) {
+    CurrentBand_ = &band;
+    if (OnBandSelected)
+        OnBandSelected(*this, button);
+}
+
+void TChartSeriesManager::BandEdgeBeginDrag(TCustomBand& band) {
+    CurrentBand_ = &band;
+    if (OnBandSelected)
+        OnBandSelected(*this, Qt::LeftButton);
+}
+
+void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
+    CurrentBand_ = &band;
+    TBaseChart* chart = band.Chart();
+    TModel* model = Model();
+    if (!chart || !model)
+        return;
+    const int i = CurrentBandSegmentIndex();
+    int s = IndexOfX(*chart, band.StartValue());
+    int e = IndexOfX(*chart, band.EndValue());
+    // The range is checked against the neighbours of the band's own segment.
+    TFlowSegmentItems& segments = model->FlowSegments;
+    const int current = segments.CurrentIndex;
+    segments.CurrentIndex = i;
+    const bool fits = s != -1 && e != -1 && s < e && segments.CanAssignRange(s, e);
+    segments.CurrentIndex = current;
+    if (!fits) {
+        // Back to the range the band had when the drag began.
+        s = IndexOfX(*chart, band.RememberedStart());
+        e = IndexOfX(*chart, band.RememberedEnd());
+    }
+    SetSegmentRange(band, i, s, e);
+    DrawFlowSegments();
+}
+
+// ---- Storing ----------------------------------------------------------------------------------
+
+void TChartSeriesManager::SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId,
+                                           int coorTypeId) {
+    TDataManager* doc = Session_.DataManager();
+    if (!doc || !Session_.StoreChartPictures || !Session_.IsModified())
+        return;
+    // A plot that was never laid out draws at the size of the chart windows' pictures.
+    const bool laidOut = chart.width() > 100 && chart.height() > 100;
+    const QPixmap picture =
+        laidOut ? chart.toPixmap(chart.width(), chart.height()) : chart.toPixmap(718, 503);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG"))
+        throw std::runtime_error(std::string("the picture of ") + chart.ChartClassName() +
+                                 " could not be made");
+    doc->DocumentFile->WriteChartPicture(
+        std::vector<uint8_t>(bytes.begin(), bytes.end()), chartTypeId, analMethTypeId, coorTypeId,
+        chart.ChartClassName(), ToUtf8(chart.TitleText()), PngPictureFormat);
+}
+
+void TChartSeriesManager::SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,
+                                         int analMethTypeId, double slope) {
+    TDataManager* doc = Session_.DataManager();
+    if (!doc || !Session_.IsModified())
+        return;
+    TTestDataRecord points;
+    points.Count = series.Count();
+    points.Time.assign(1, 0.0);
+    points.Value.assign(1, 0.0);
+    points.Time.insert(points.Time.end(), series.XValues().begin(), series.XValues().end());
+    points.Value.insert(points.Value.end(), series.YValues().begin(), series.YValues().end());
+    const TBaseSeries::TLook& look = series.Look();
+    const int size = static_cast<int>(std::lround(look.Scatter.size() / 2));
+    const int dot = look.Line ? SeriesDotCode(TSeriesStyleKind::Line, 0, 0, look.LinePen.width())
+                              : SeriesDotCode(TSeriesStyleKind::Points, size, size, 0);
+    doc->DocumentFile->WriteLine(series.Kind(), chartTypeId, coorTypeId, analMethTypeId,
+                                 series.Title(), std::to_string(ToTColor(look.Color)), dot, slope,
+                                 points);
+}
+
+// ---- Axes -------------------------------------------------------------------------------------
+
+void TChartSeriesManager::SetEqualDecadeAxes(TBaseChart& chart) {
+    const int bottom = AxisPixelLength(chart.xAxis);
+    const int left = AxisPixelLength(chart.yAxis);
+    if (bottom <= 0 || left <= 0)
+        return;
+    std::vector<TaryDouble> xs, ys;
+    for (const TBaseSeries* s : chart.SeriesList()) {
+        xs.push_back(s->XValues());
+        ys.push_back(s->YValues());
+    }
+    double x0, x1, y0, y1;
+    GetPositiveExtents(xs, false, x0, x1);
+    GetPositiveExtents(ys, true, y0, y1);
+    TAxisRange b, l;
+    if (!ComputeEqualDecadeAxes(x0, x1, y0, y1, bottom, left, b, l))
+        return;
+    chart.xAxis->setRange(b.Minimum, b.Maximum);
+    chart.yAxis->setRange(l.Minimum, l.Maximum);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+double TChartSeriesManager::FromPseudoPressureValue(const std::string& code, double x) const {
+    const TDataManager* doc = Session_.DataManager();
+    return tavix::FromPseudoPressureValue(doc ? &doc->BaseData : nullptr, code, x);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+TModelCurveContext TChartSeriesManager::CurveContext() const {
+    TModelCurveContext c;
+    c.Model = Model();
+    c.Period = Period();
+    c.Well = Session_.AnalysisParams;
+    c.PeriodIndex = Session_.CurrentState.CurrentPeriodId;
+    c.PeriodType = Session_.CurrentState.CurrentPeriodType;
+    if (const TDataManager* d = Session_.DataManager()) {
+        c.RateHistory = &d->AnalysisData.RateHistory;
+        const TCoordinateItems& list = d->Coordinates;
+        if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
+            const TCoordinate& coordinate = list.GetItem(list.CurrentIndex);
+            c.CoordinateNumber = coordinate.Number;
+            c.Tf = coordinate.TimeUnit.UnitFactor;
+            c.Pf = coordinate.PressureUnit.UnitFactor;
+            c.Qf = coordinate.RateUnit.UnitFactor;
+        }
+    }
+    return c;
+}
+
+bool TChartSeriesManager::HasCurveInput(const char* what) {
+    DrawingProblem_.clear();
+    if (!Model()) {
+        DrawingProblem_ = std::string(what) + ": no model is chosen";
+        return false;
+    }
+    const TData* r = Period();
+    if (!r || r->Count < 2) {
+        DrawingProblem_ = std::string(what) + ": the flow period has fewer than two points";
+        return false;
+    }
+    return true;
+}
+
+void TChartSeriesManager::DrawActualLinear(TBaseChart& chart, TActualCurveSeries& series,
+                                           const TaryDouble& x, const TaryDouble& y, int leftMin,
+                                           int leftMax, bool caption) {
+    series.Clear();
+    series.AddPoints(x, y);
+    SetAxisByTickLabels(chart, chart.yAxis, leftMin, leftMax, Min(y), Max(y));
+    SetAxisByTickLabels(chart, chart.xAxis, 5, 10, Min(x), Max(x));
+    if (caption)
+        UpdateBottomAxisCaption(chart);
+    SaveSeriesLine(series, chart.ChartTypeId(), 0, 1, 0);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartSeriesManager::DrawActualXXT(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualLinear(*Cartesian_, *CartesianActual, x, y, 3, 5, false);
+}
+void TChartSeriesManager::DrawActualXXL(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualLinear(*Linear_, *LinearActual, x, y, 3, 7, true);
+}
+void TChartSeriesManager::DrawActualSXXL(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualLinear(*Bilinear_, *BilinearActual, x, y, 3, 7, true);
+}
+void TChartSeriesManager::DrawActualQMLT(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualLinear(*Spherical_, *SphericalActual, x, y, 3, 7, true);
+}
+
+void TChartSeriesManager::DrawActualBDST(const TaryDouble& x, const TaryDouble& y) {
+    SemilogActual->Clear();
+    SemilogActual->AddPoints(x, y);
+    SetChartRangeFromData(*Semilog_, x, y);
+    UpdateBottomAxisCaption(*Semilog_);
+    SaveSeriesLine(*SemilogActual, Semilog_->ChartTypeId(), 0, 1, 0);
+}
+
+void TChartSeriesManager::DrawActualAbsolute(TBaseChart& chart, TActualCurveSeries& series,
+                                             const TaryDouble& x, const TaryDouble& y) {
+    const TaryDouble a = Abs(y);
+    series.Clear();
+    series.AddPoints(x, a);
+    SetChartRangeFromData(chart, x, a);
+    SaveSeriesLine(series, chart.ChartTypeId(), 0, 1, 0);
+}
+
+void TChartSeriesManager::DrawActualPPD(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualAbsolute(*PPD_, *PPDActual, x, y);
+}
+
+void TChartSeriesManager::DrawActualSLPD(const TaryDouble& x, const TaryDouble& y) {
+    DrawActualAbsolute(*SLPD_, *SLPDActual, x, y);
+}
+
+void TChartSeriesManager::DrawActualLogLog(const TaryDouble& x, const TaryDouble& y,
+                                           const TaryDouble& d) {
+    try {
+        const TaryDouble a = Abs(d);
+        LogLogActual->Clear();
+        LogLogActual->AddPoints(x, y);
+        LogLogActualDerivative->Clear();
+        LogLogActualDerivative->AddPoints(x, a);
+        SetLogLogChartRangeFromData(*LogLog_, x, y, a);
+        UpdateBottomAxisCaption(*LogLog_);
+        SaveSeriesLine(*LogLogActual, 92, 0, 1, 0);
+        SaveSeriesLine(*LogLogActualDerivative, 92, 0, 1, 0);
+    } catch (...) {
+    }
+}
+
+void TChartSeriesManager::DrawModelCurvesDimensionless(bool integral, bool setRange) {
+    if (!HasCurveInput("the dimensionless model curves"))
+        return;
+    const TModelCurveContext c = CurveContext();
+    TCurveArrays a = ComputeModelCurves(c, Period()->COORDDT, true, integral);
+    DimensionlessModel->Clear();
+    DimensionlessModel->AddPoints(a.X, a.Y);
+    DimensionlessModelDerivative->Clear();
+    // The derivative line blue, whatever its style says.
+    if (auto* graph = qobject_cast<QCPGraph*>(DimensionlessModelDerivative->Plottable()))
+        graph->setPen(QPen(Blue, graph->pen().widthF()));
+    const std::string& code = c.Model->ModelCode;
+    if (code == "AAAIAAAAAA" || code == "AAAKAAAAAA")
+        for (size_t i = 1; i < a.D.size(); ++i)
+            a.D[i] = 16 * a.X[i] * a.X[i] * a.X[i] /
+                     (9 * 3.1415926 * (a.X[i] - a.Y[i]) * (a.X[i] - a.Y[i]));
+    DimensionlessModelDerivative->AddPoints(a.X, a.D);
+    if (setRange)
+        SetLogLogChartRangeFromData(*Dimensionless_, a.X, a.Y, a.D);
+    Dimensionless_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartSeriesManager::DrawActualDimensionless(bool integral) {
+    if (!HasCurveInput("the dimensionless measured curves"))
+        return;
+    try {
+        const TCurveArrays a = ComputeActualDimensionless(CurveContext(), integral);
+        const TaryDouble d = Abs(a.D);
+        DimensionlessActual->Clear();
+        DimensionlessActual->AddPoints(a.X, a.Y);
+        DimensionlessActualDerivative->Clear();
+        DimensionlessActualDerivative->AddPoints(a.X, d);
+        double ylow = std::min(MinNonZero(a.Y), MinNonZero(a.D));
+        if (ylow < 1e-5)
+            ylow *= 0.92;
+        const double yhigh = std::max(Max(a.Y), Max(d));
+        Dimensionless_->SetAxesRange(ylow, yhigh, MinNonZero(a.X), Max(a.X));
+        Dimensionless_->replot(QCustomPlot::rpQueuedReplot);
+    } catch (...) {
+    }
+}
+
+void TChartSeriesManager::DrawPressureDifferenceCurves(const TaryDouble& x, const TaryDouble& q,
+                                                       const TaryDouble& r) {
+    try {
+        TaryDouble a(std::min(q.size(), r.size()), 0.0);
+        for (size_t i = 1; i < a.size(); ++i)
+            a[i] = std::fabs(q[i] - r[i]);
+        DimensionlessActual->Clear();
+        DimensionlessActual->AddPoints(x, a);
+        DimensionlessActualDerivative->Clear();
+        DimensionlessActualDerivative->AddPoints(x, r);
+        double ylow = std::min(MinNonZero(r), MinNonZero(a));
+        if (ylow < 1e-5)
+            ylow *= 0.92;
+        const double yhigh = 1.08 * std::max(Max(r), Max(a));
+        Dimensionless_->SetAxesRange(ylow, yhigh, MinNonZero(x), Max(x));
+        Dimensionless_->replot(QCustomPlot::rpQueuedReplot);
+    } catch (...) {
+    }
+}
+
+void TChartSeriesManager::FitDimensionlessChartToSeries(TBaseChart& chart, int mode) {
+    try {
+        const auto& list = chart.SeriesList();
+        if (list.empty() || (mode != 1 && mode != 2))
+            return;
+        auto range = [](const std::vector<double>& v) {
+            if (v.empty())
+                return std::pair<double, double>(0, 0);
+            const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+            return std::pair<double, double>(*lo, *hi);
+        };
+        auto [x0, x1] = range(list.front()->XValues());
+        auto [y0, y1] = range(list.front()->YValues());
+        for (size_t i = 1; i < list.size(); ++i) {
+            const auto [a0, a1] = range(list[i]->XValues());
+            const auto [b0, b1] = range(list[i]->YValues());
+            if ((a0 == 0 && a1 == 0) || (b0 == 0 && b1 == 0))
+                continue;
+            x0 = std::min(x0, a0);
+            x1 = std::max(x1, a1);
+            y0 = std::min(y0, b0);
+            y1 = std::max(y1, b1);
+        }
+        TBaseChart* target = mode == 1 ? static_cast<TBaseChart*>(Dimensionless_)
+                                       : static_cast<TBaseChart*>(LogLog_);
+        if (target)
+            target->SetAxesRange(y0, y1, x0, x1);
+    } catch (...) {
+    }
+}
+
+void TChartSeriesManager::DrawModelCurvesLogLog(bool integral) {
+    if (!HasCurveInput("the model curves"))
+        return;
+    const TModelCurveContext c = CurveContext();
+    TaryDouble times = Period()->COORDDT;
+    for (double& t : times)
+        t *= c.Tf;
+    const TaryDouble grid = ModelTimeGrid(times);
+    TaryDouble p, d;
+    ComputeModelResponse(c, grid, p, d, integral);
+    LogLogModel->Clear();
+    LogLogModel->AddPoints(grid, p);
+    LogLogModelDerivative->Clear();
+    LogLogModelDerivative->AddPoints(grid, Abs(d));
+    LogLog_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartSeriesManager::DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeries& series,
+                                           bool drop) {
+    if (!HasCurveInput("the model curve"))
+        return;
+    const TModelCurveContext c = CurveContext();
+    const TaryDouble x = ModelTimeGrid(Period()->COORDDT);
+    TaryDouble y(x.size(), 0.0);
+    try {
+        const TParam* pi = c.Model->Params.FindBySymbol("pi");
+        const double initial = pi ? pi->Value : std::numeric_limits<double>::quiet_NaN();
+        for (size_t i = 1; i < x.size(); ++i) {
+            const double dp = PressureChangeAt(c, PlotTime(c, x[i]), false);
+            y[i] = drop ? initial - dp : dp;
+        }
+    } catch (...) {
+    }
+    series.Clear();
+    series.AddPoints(x, y);
+    series.ApplyStyle();
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartSeriesManager::DrawModelCurveXXT(TAcademicCurveSeries& s) {
+    DrawModelCurveOn(*Cartesian_, s, true);
+}
+void TChartSeriesManager::DrawModelCurveXXL(TAcademicCurveSeries& s) {
+    DrawModelCurveOn(*Linear_, s, true);
+}
+void TChartSeriesManager::DrawModelCurveSXXL(TAcademicCurveSeries& s) {
+    DrawModelCurveOn(*Bilinear_, s, false);
+}
+void TChartSeriesManager::DrawModelCurveQMLT(TAcademicCurveSeries& s) {
+    DrawModelCurveOn(*Spherical_, s, false);
+}
+// The PPD and SLPD plots have logarithmic left axes: a minimum of 0, which a
+// linear axis would take here, does not exist on them, and their ranges stay.
+void TChartSeriesManager::DrawModelCurvePPD(TAcademicCurveSeries& s) {
+    DrawModelCurveOn(*PPD_, s, false);
+}
+void TChartSeriesManager::DrawModelCurveSLPD(TAcademicCurveSeries& s) {
+    DrawModelCurveOn(*SLPD_, s, false);
+}
+
+void TChartSeriesManager::DrawModelCurveBDST(bool integral) {
+    if (!HasCurveInput("the semi-log model curve"))
+        return;
+    const TModelCurveContext c = CurveContext();
+    const TaryDouble& t = Period()->COORDDT;
+    TaryDouble x(t.size(), 0.0), y(t.size(), 0.0);
+    try {
+        const TParam* pi = c.Model->Params.FindBySymbol("pi");
+        const double initial = pi ? pi->Value : std::numeric_limits<double>::quiet_NaN();
+        for (size_t i = 1; i < t.size(); ++i) {
+            x[i] = c.Tf * t[i];
+            y[i] = initial - PressureChangeAt(c, PlotTime(c, x[i]), integral);
+        }
+    } catch (...) {
+    }
+    SemilogModel->Clear();
+    SemilogModel->AddPoints(x, y);
+    Semilog_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+// ---- Auxiliary curves ------------------------------------------------------------------------
+
+TActualCurveSeries& TChartSeriesManager::AddActualAuxCurve(TBaseChart& chart, const TaryDouble& x,
+                                                           const TaryDouble& y, QColor colour,
+                                                           int pointerStyle,
+                                                           const std::string& title) {
+    auto s = std::make_unique<TAuxActualSeries>(chart, colour, pointerStyle);
+    s->SetTitle(title);
+    s->AddPoints(x, Abs(y));
+    TActualCurveSeries& raw = *s;
+    Aux_.push_back(std::move(s));
+    return raw;
+}
+
+TAcademicCurveSeries& TChartSeriesManager::AddTheoreticalAuxCurve(TBaseChart& chart,
+                                                                  const TTestDataRecord& points,
+                                                                  const std::string& title,
+                                                                  QColor colour) {
+    auto s = std::make_unique<TAuxModelSeries>(chart, colour);
+    s->SetTitle(title);
+    s->AddPoints(points.Time, points.Value);
+    TAcademicCurveSeries& raw = *s;
+    Aux_.push_back(std::move(s));
+    return raw;
+}
+
+TActualCurveSeries& TChartSeriesManager::AddEarlyTimeCurve(TBaseChart& chart, const TaryDouble& t,
+                                                           const TaryDouble& p) {
+    TaryDouble e(p.size(), 0.0);
+    for (size_t i = 1; i < p.size() && i < t.size(); ++i)
+        e[i] = EarlyTimeFunctionShortPi(t[i], p[i]);
+    auto s = std::make_unique<TActualCurveSeries>(chart, "", 6);
+    s->AddPoints(t, e);
+    TActualCurveSeries& raw = *s;
+    Aux_.push_back(std::move(s));
+    return raw;
+}
+
+void TChartSeriesManager::RemoveAux(TBaseSeries* series) {
+    Aux_.erase(
+        std::remove_if(Aux_.begin(), Aux_.end(), [&](const auto& s) { return s.get() == series; }),
+        Aux_.end());
+}
+
+void TChartSeriesManager::ShowAuxiliaryCurves(TBaseChart& chart, bool show, bool withModel,
+                                              TAuxKind kind) {
+    try {
+        const TAuxKindInfo& info = AuxInfo(kind);
+        const int lang = Language() == "english" ? 1 : 0;
+        if (!show) {
+            if (kind == TAuxKind::SLPD && LogLog_) {
+                TChartLineTool& lines = LogLog_->FittedLines;
+                for (int i = 0; i < lines.Count(); ++i)
+                    if (lines.LinePen(i).color() == Red) {
+                        lines.DeleteLine(i);
+                        break;
+                    }
+            }
+            // The manager's auxiliary series of the kind, by their title word.
+            for (;;) {
+                auto it = std::find_if(Aux_.begin(), Aux_.end(), [&](const auto& s) {
+                    return s->Chart() == &chart &&
+                           (s->Title().find(info.Word) != std::string::npos ||
+                            s->Title().find(info.EnglishWord) != std::string::npos);
+                });
+                if (it == Aux_.end())
+                    break;
+                Aux_.erase(it);
+            }
+            RescaleToActualCurves(chart);
+            chart.replot(QCustomPlot::rpQueuedReplot);
+            return;
+        }
+        const TData* record = Period();
+        if (!record)
+            return;
+        auto stored = [&](int i) -> const TTestDataRecord& { return record->Curves[i]; };
+        switch (kind) {
+        case TAuxKind::PPD:
+            AddActualAuxCurve(chart, record->COORDDT, record->DP_DT, info.Measured,
+                              info.PointerStyle, info.MeasuredTitle[lang]);
+            if (withModel)
+                AddTheoreticalAuxCurve(chart, stored(2), info.TheoreticalTitle[lang],
+                                       info.Theoretical);
+            break;
+        case TAuxKind::SLPD:
+            AddActualAuxCurve(chart, record->COORDDT, record->SLPD, info.Measured,
+                              info.PointerStyle, info.MeasuredTitle[lang]);
+            if (withModel)
+                AddTheoreticalAuxCurve(chart, stored(3), info.TheoreticalTitle[lang],
+                                       info.Theoretical);
+            if (LogLog_) {
+                LogLog_->AddFitLine(0, 1);
+                TChartLineTool& lines = LogLog_->FittedLines;
+                if (lines.Count() > 0)
+                    lines.SetLinePen(lines.Count() - 1, QPen(Red, lines.Pen().widthF()));
+            }
+            break;
+        case TAuxKind::EarlyTime:
+            if (withModel) {
+                AddActualAuxCurve(chart, stored(0).Time, stored(0).Value, info.Measured,
+                                  info.PointerStyle, info.MeasuredTitle[lang]);
+                AddTheoreticalAuxCurve(chart, stored(1), info.TheoreticalTitle[lang],
+                                       info.Theoretical);
+            } else {
+                AddEarlyTimeCurve(chart, record->COORDDT, record->COORDDP);
+            }
+            break;
+        }
+        RescaleToActualCurves(chart);
+        chart.replot(QCustomPlot::rpQueuedReplot);
+    } catch (...) {
+    }
+}
+
+void TChartSeriesManager::RescaleToActualCurves(TBaseChart& chart) {
+    try {
+        const auto& list = chart.SeriesList();
+        if (list.empty())
+            return;
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool first = true;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const TBaseSeries& s = *list[i];
+            if (i > 0 && !s.IsMeasured())
+                continue;
+            const TaryDouble& xs = s.XValues();
+            const TaryDouble& ys = s.YValues();
+            const int n = s.Count();
+            if (n == 0)
+                continue;
+            const double a0 = MinNonZeroOfArray0(true, n, xs), a1 = MaxOfArray0(n, xs);
+            const double b0 = MinNonZeroOfArray0(true, n, ys), b1 = MaxOfArray0(n, ys);
+            x0 = first ? a0 : std::min(x0, a0);
+            x1 = first ? a1 : std::max(x1, a1);
+            y0 = first ? b0 : std::min(y0, b0);
+            y1 = first ? b1 : std::max(y1, b1);
+            first = false;
+        }
+        if (!first)
+            chart.SetLogAxesRange(y0, y1, x0, x1);
+    } catch (...) {
+    }
+}
+
+} // namespace tavix

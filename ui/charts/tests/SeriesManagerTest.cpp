@@ -1,0 +1,418 @@
+// The chart series manager on a demonstration buildup (a line source with skin,
+// no storage): flow segments placed on it and their analyses, the lines and
+// notes drawn for them, the snap-back of a band dragged into another segment,
+// what is stored in the document, equal-decade axes, and the model curves
+// against tools/model-curve.
+
+#include "SeriesManagerTestSupport.h"
+
+#include "tavix/core/ArrayUtils.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace tavix {
+namespace {
+
+using test::TSeriesManagerTest;
+
+int SegmentIndex(const TModel& model, const std::string& id) {
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).SegmentId == id)
+            return i;
+    return -1;
+}
+
+double Mean(const TaryDouble& a, int from, int to) {
+    double s = 0;
+    for (int i = from; i <= to; ++i)
+        s += a[static_cast<size_t>(i)];
+    return s / (to - from + 1);
+}
+
+TEST(SeriesManagerIndexOfX, AscendingDescendingAndFlatSeries) {
+    struct TCase {
+        std::vector<double> Values;
+        double X;
+        int Expected;
+    };
+    const TCase cases[] = {
+        {{1, 2, 3, 4}, 2.5, 2},
+        {{1, 2, 3, 4}, 0, 0},
+        {{1, 2, 3, 4}, 4, 3},
+        {{1, 2, 3, 4}, 5, -1},
+        {{4, 3, 2, 1}, 2.5, 2},
+        {{4, 3, 2, 1}, 0.5, -1},
+        {{4, 3, 2, 1}, 9, 0},
+        {{2, 2, 2}, 3, 0},
+        {{2, 2, 2}, 1, 0},
+        {{2, 5, 2}, 3, 0},
+        {{2, 5, 2}, 1, 0},
+        {{}, 1, -1},
+        {{3}, 3, 0},
+        {{3}, 2, 0},
+    };
+    for (const TCase& c : cases) {
+        std::ostringstream name;
+        for (double v : c.Values)
+            name << v << " ";
+        EXPECT_EQ(IndexOfValue(c.Values, c.X), c.Expected) << name.str() << "at " << c.X;
+    }
+}
+
+// The radial-flow segment on the Horner plot of the buildup gives the
+// reservoir's permeability and skin; its log-log line lies at the mean
+// derivative, and the storage segment's log-log line has unit slope through the
+// fitted line's value at the mean time.
+TEST_F(TSeriesManagerTest, SegmentsOnTheBuildupGiveTheReservoirAndTheirLines) {
+    OpenBuildupWithModel();
+    UseCoordinate(2);
+    TModel& model = Model();
+    Manager->CreateSegmentBands(model);
+    ASSERT_EQ(Manager->PlotBands().size(), static_cast<size_t>(model.FlowSegments.Count()));
+    const int radial = SegmentIndex(model, "2");
+    const int storage = SegmentIndex(model, "1");
+    ASSERT_GE(radial, 0);
+    ASSERT_GE(storage, 0);
+
+    const auto [rs, re] = PointsBetween(1, 48);
+    Manager->SetSegmentRange(*Manager->PlotBands()[radial], radial, rs, re);
+    const TFlowSegment& seg = model.FlowSegments.GetItem(radial);
+    ASSERT_TRUE(seg.Calced) << seg.AnalysisError;
+    const TDemoReservoir w;
+    EXPECT_NEAR(seg.ResultParams->FindByCode("17.3")->Value, w.Permeability, 1e-3 * w.Permeability);
+    EXPECT_NEAR(seg.ResultParams->FindByCode("17.2")->Value, w.Skin, 1e-3 * w.Skin);
+    EXPECT_EQ(seg.StartDotNum, rs);
+    EXPECT_EQ(seg.EndDotNum, re);
+
+    const auto [ss, se] = PointsBetween(0.002, 0.02);
+    Manager->SetSegmentRange(*Manager->LogLogBands()[storage], storage, ss, se);
+    ASSERT_TRUE(model.FlowSegments.GetItem(storage).Calced);
+    Manager->DrawFlowSegments();
+
+    // The log-log lines, one per segment with more than the two line values.
+    TYYCSDSTChart& logLog = *Manager->LogLogChart();
+    const TData& r = Record();
+    std::vector<TChartLineTool::TLine> lines;
+    for (int i = 0; i < logLog.FittedLines.Count(); ++i)
+        lines.push_back(logLog.FittedLines.Line(i));
+    ASSERT_EQ(lines.size(), 2u) << "storage, then radial flow";
+    const TChartLineTool::TLine& unit = lines[0];
+    EXPECT_NEAR(std::log10(unit.Y1 / unit.Y0) / std::log10(unit.X1 / unit.X0), 1, 1e-12);
+    const double a = logLog.RangeIntercept(ss + 1, se + 1, r);
+    const double b = logLog.RangeSlope(ss + 1, se + 1, r);
+    const double m = Mean(r.COORDDT, ss + 1, se + 1);
+    EXPECT_NEAR(unit.Y0 / unit.X0, a * std::pow(m, b - 1), 1e-10 * a * std::pow(m, b - 1));
+    EXPECT_NEAR(unit.Y0 / unit.X0 * m, a * std::pow(m, b), 1e-10 * a * std::pow(m, b))
+        << "through the fitted line at the mean time";
+    const double level = Mean(r.DPDT_DT, rs + 1, re + 1);
+    EXPECT_NEAR(lines[1].Y0, level, 1e-12 * level);
+    EXPECT_NEAR(lines[1].Y1, level, 1e-12 * level);
+
+    // The bands show the segments' ranges on the log-log plot and the own plots.
+    const TLogLogSegmentBand& band = *Manager->LogLogBands()[radial];
+    EXPECT_TRUE(band.Visible());
+    EXPECT_DOUBLE_EQ(band.StartValue(), Manager->LogLogActual->XValues()[rs]);
+    EXPECT_DOUBLE_EQ(band.EndValue(), Manager->LogLogActual->XValues()[re]);
+    EXPECT_DOUBLE_EQ(Manager->PlotBands()[radial]->StartValue(),
+                     Manager->SemilogActual->XValues()[rs]);
+}
+
+// The notes of two calculated segments: in English each log-log block lists its
+// own segment's results; in Chinese it begins with the segment's name. Symbols
+// are right-aligned in their list.
+TEST_F(TSeriesManagerTest, ResultNotesPerSegmentAndLanguage) {
+    for (const char* language : {"english", "chinese"}) {
+        SCOPED_TRACE(language);
+        OpenBuildupWithModel(language);
+        UseCoordinate(2);
+        TModel& model = Model();
+        Manager->CreateSegmentBands(model);
+        const int radial = SegmentIndex(model, "2");
+        const int storage = SegmentIndex(model, "1");
+        const auto [rs, re] = PointsBetween(1, 48);
+        const auto [ss, se] = PointsBetween(0.002, 0.02);
+        Manager->SetSegmentRange(*Manager->LogLogBands()[radial], radial, rs, re);
+        Manager->SetSegmentRange(*Manager->LogLogBands()[storage], storage, ss, se);
+        Manager->DrawFlowSegments();
+        const std::string note = ToUtf8(Manager->LogLogChart()->ResultAnnotation->text());
+        const TFlowSegment& r = model.FlowSegments.GetItem(radial);
+        const TFlowSegment& s = model.FlowSegments.GetItem(storage);
+        const bool chinese = std::string(language) == "chinese";
+        EXPECT_EQ(note.find(s.SegmentName) != std::string::npos, chinese) << note;
+        EXPECT_EQ(note.find(r.SegmentName) != std::string::npos, chinese) << note;
+        // Each block holds its segment's selected line results, in segment order.
+        auto convert = [](const std::string&, double v) { return v; };
+        const std::string storageLines = ResultLines(*s.LineParams, 2, convert);
+        const std::string radialLines = ResultLines(*r.LineParams, 2, convert);
+        ASSERT_FALSE(storageLines.empty());
+        ASSERT_FALSE(radialLines.empty());
+        // (The note is trimmed as it grows: a first line loses its alignment
+        // blanks, a last line the blanks of an empty unit.)
+        auto body = [](const std::string& lines) {
+            const size_t a = lines.find_first_not_of("\n ");
+            return lines.substr(a, lines.find_last_not_of("\n ") + 1 - a);
+        };
+        const size_t a = note.find(body(storageLines));
+        const size_t b = note.find(body(radialLines));
+        EXPECT_NE(a, std::string::npos) << note;
+        EXPECT_NE(b, std::string::npos) << note;
+        EXPECT_LT(a, b);
+        EXPECT_TRUE(Manager->LogLogChart()->ResultAnnotation->visible());
+        // The own plot's note: the result header, then every selected result.
+        const std::string own = ToUtf8(Manager->SemilogChart()->ResultAnnotation->text());
+        const std::string header = GetMessageText("message123", language);
+        EXPECT_EQ(own.rfind(chinese ? header + "(" + r.SegmentName + "):" : header + ":", 0), 0u)
+            << own;
+        EXPECT_NE(own.find(ResultLines(*r.ResultParams, 0, convert)), std::string::npos);
+    }
+}
+
+TEST(SeriesManagerNotes, SymbolsAlignedNumbersFormattedUnitsAfter) {
+    TParamItems params;
+    struct TRow {
+        const char* Code;
+        const char* Symbol;
+        double Value;
+        int Decimals;
+        bool Selected, Shown;
+    };
+    const TRow rows[] = {
+        {"17.15", "m", 1, 4, true, true},     {"17.14", "b", 2, 4, true, true},
+        {"17.3", "K", 0.05, 4, true, true},   {"17.5", "kh/μ", 12.5, 2, true, true},
+        {"17.2", "S", -1.25, 3, false, true}, {"17.4", "kh", 0.5, 3, true, false}};
+    for (const TRow& row : rows) {
+        TParam& p = params.Add(row.Code);
+        p.Symbol = row.Symbol;
+        p.Value = row.Value;
+        p.Decimals = row.Decimals;
+        p.Selected = row.Selected;
+        p.Shown = row.Shown;
+        p.UnitFactor = 1000;
+        p.UnitLabel = "u";
+    }
+    const std::string text = ResultLines(
+        params, 2, [](const std::string& code, double v) { return code == "17.5" ? v / 2 : v; });
+    EXPECT_EQ(text,
+              "\n   K:  " + FormatNumber(4, 50) + "  u\nkh/μ:  " + FormatNumber(2, 6250) + "  u");
+}
+
+// A band edge dragged into another calculated segment goes back to where the
+// drag began; a drag inside the free range moves the segment.
+TEST_F(TSeriesManagerTest, ABandDraggedIntoAnotherSegmentSnapsBack) {
+    OpenBuildupWithModel();
+    UseCoordinate(1);
+    TModel& model = Model();
+    Manager->CreateSegmentBands(model);
+    const int radial = SegmentIndex(model, "2");
+    const int storage = SegmentIndex(model, "1");
+    const auto [ss, se] = PointsBetween(0.002, 0.02);
+    const auto [rs, re] = PointsBetween(1, 10);
+    Manager->SetSegmentRange(*Manager->LogLogBands()[storage], storage, ss, se);
+    Manager->SetSegmentRange(*Manager->LogLogBands()[radial], radial, rs, re);
+    Manager->DrawFlowSegments();
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.replot();
+    int selected = 0;
+    Manager->OnBandSelected = [&](TChartSeriesManager&, Qt::MouseButton) { ++selected; };
+
+    auto drag = [&](double fromValue, double toValue) {
+        const int y = chart.axisRect()->center().y();
+        const QPoint from(static_cast<int>(std::lround(chart.xAxis->coordToPixel(fromValue))), y);
+        const QPoint to(static_cast<int>(std::lround(chart.xAxis->coordToPixel(toValue))), y);
+        QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&chart, &move);
+        QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    const TLogLogSegmentBand& band = *Manager->LogLogBands()[radial];
+    const TFlowSegment& seg = model.FlowSegments.GetItem(radial);
+    const double start = band.StartValue();
+    // Into the storage segment: back to the start, the results computed again.
+    drag(start, Manager->LogLogActual->XValues()[(ss + se) / 2]);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(seg.StartDotNum, rs);
+    EXPECT_EQ(seg.EndDotNum, re);
+    EXPECT_DOUBLE_EQ(band.StartValue(), start);
+    EXPECT_TRUE(seg.Calced);
+    // Into the free range between the two: the segment starts there.
+    const int free = (se + rs) / 2;
+    drag(start, Manager->LogLogActual->XValues()[free]);
+    EXPECT_EQ(seg.StartDotNum, free);
+    EXPECT_EQ(seg.EndDotNum, re);
+    EXPECT_TRUE(seg.Calced);
+    chart.hide();
+}
+
+// Results and pictures go into the document; a PNG picture comes back from the
+// saved file byte for byte.
+TEST_F(TSeriesManagerTest, SegmentResultsAndPicturesAreStored) {
+    OpenBuildupWithModel();
+    UseCoordinate(2);
+    Session.StoreChartPictures = true;
+    TModel& model = Model();
+    Manager->CreateSegmentBands(model);
+    const int radial = SegmentIndex(model, "2");
+    const auto [rs, re] = PointsBetween(1, 48);
+    Manager->SetSegmentRange(*Manager->PlotBands()[radial], radial, rs, re);
+    Manager->DrawFlowSegments();
+    Manager->SaveSegmentResults();
+
+    TAbstractTavixFile& file = *Document().DocumentFile;
+    const TFlowSegment& seg = model.FlowSegments.GetItem(radial);
+    TParam k("17.3");
+    // (Results are stored with 15 significant digits.)
+    ASSERT_TRUE(LoadResultParam(file, "17.3", 8, 0, 1, k, "StandUnit"));
+    const double resultK = seg.ResultParams->FindByCode("17.3")->Value;
+    EXPECT_NEAR(k.Value, resultK, 1e-14 * resultK);
+    TParam lineK("17.3");
+    ASSERT_TRUE(LoadResultParam(file, "17.3", 92, 0, 1, lineK, "StandUnit"));
+    const double lineResultK = seg.LineParams->FindByCode("17.3")->Value;
+    EXPECT_NEAR(lineK.Value, lineResultK, 1e-14 * lineResultK);
+
+    TChartPictureList pictures;
+    file.ReadChartPictures(pictures);
+    ASSERT_EQ(pictures.size(), 2u) << "the semi-log and the log-log plot";
+    for (const TChartPictureRecord& p : pictures) {
+        EXPECT_EQ(p.PictureFormat, "png");
+        EXPECT_EQ(StoredPictureFormat(p), "png");
+        EXPECT_FALSE(
+            QImage::fromData(p.Picture.data(), static_cast<int>(p.Picture.size()), "PNG").isNull());
+        EXPECT_EQ(p.ChartName, p.ChartTypeId == 8 ? "TBDSTChart" : "TYYCSDSTChart");
+    }
+
+    Session.Save();
+    const std::filesystem::path path = Session.FileName();
+    Manager.reset();
+    Session.Close();
+    Session.Open(path);
+    TChartPictureList back;
+    Session.DataManager()->DocumentFile->ReadChartPictures(back);
+    EXPECT_EQ(back, pictures);
+
+    // Nothing is stored while the switch is off or the document has no changes.
+    Manager = std::make_unique<TChartSeriesManager>(Session, &Context);
+    Session.StoreChartPictures = false;
+    Session.SetModified(true);
+    Manager->SaveChartPicture(*Manager->CartesianChart(), 2, 1, 0);
+    Session.StoreChartPictures = true;
+    Session.SetModified(false);
+    Manager->SaveChartPicture(*Manager->CartesianChart(), 2, 1, 0);
+    Session.DataManager()->DocumentFile->ReadChartPictures(back);
+    EXPECT_EQ(back.size(), 2u);
+}
+
+TEST_F(TSeriesManagerTest, EqualDecadeAxesOnASquarePlot) {
+    OpenBuildupWithModel();
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    for (TBaseSeries* s : chart.SeriesList())
+        s->Clear();
+    Manager->LogLogActual->AddPoints({0, 1, 100}, {0, 10, 20});
+    // A plot whose axis rectangle is square (the title takes a row above it).
+    chart.axisRect()->setAutoMargins(QCP::msNone);
+    chart.axisRect()->setMargins(QMargins(50, 50, 50, 50));
+    chart.setViewport(QRect(0, 0, 400, 400));
+    chart.replot();
+    const int taller = AxisPixelLength(chart.xAxis) - AxisPixelLength(chart.yAxis);
+    chart.setViewport(QRect(0, 0, 400, 400 + taller));
+    chart.replot();
+    ASSERT_EQ(AxisPixelLength(chart.xAxis), AxisPixelLength(chart.yAxis));
+    Manager->SetEqualDecadeAxes(chart);
+    EXPECT_NEAR(std::log10(chart.xAxis->range().lower), -0.5, 1e-12);
+    EXPECT_NEAR(std::log10(chart.xAxis->range().upper), 2.5, 1e-12);
+    const double centre = 0.5 * (1 + std::log10(20.0));
+    EXPECT_NEAR(std::log10(chart.yAxis->range().lower), centre - 1.5, 1e-12);
+    EXPECT_NEAR(std::log10(chart.yAxis->range().upper), centre + 1.5, 1e-12);
+}
+
+// pD of tools/model-curve at the given dimensionless times, for the model's
+// storage and skin.
+std::vector<double> ModelCurve(double cd, double skin, const std::vector<double>& tD) {
+    std::ostringstream cmd;
+    cmd.precision(17);
+    cmd << TAVIX_MODEL_CURVE << " AAAAAAAAAA 9.1=" << cd << " 17.2=" << skin << " --exact --tD ";
+    for (size_t i = 0; i < tD.size(); ++i)
+        cmd << (i ? "," : "") << tD[i];
+    std::vector<double> pD;
+    FILE* out = ::popen(cmd.str().c_str(), "r");
+    if (!out)
+        return pD;
+    char line[256];
+    bool header = true;
+    while (std::fgets(line, sizeof line, out)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        double t = 0, p = 0, d = 0;
+        if (std::sscanf(line, "%lf,%lf,%lf", &t, &p, &d) == 3)
+            pD.push_back(p);
+    }
+    ::pclose(out);
+    return pD;
+}
+
+// The model's curves on the log-log plots equal tools/model-curve at the same
+// times, after the model's time and pressure factors (the buildup's first 24 h
+// see one rate step of the general superposition). The plots pass the time
+// through tD/CD: the last bit that costs is amplified by the cancelling terms of
+// the Stehfest sum, to some 1e-12 in pD; 1e-10 holds it.
+TEST_F(TSeriesManagerTest, ModelCurvesEqualTheModelCurveTool) {
+    OpenBuildupWithModel();
+    TModel& model = Model();
+    // The model as the document gave it: the drawing makes its dimensionless
+    // values from its parameters itself.
+    Manager->DrawModelCurvesLogLog(false);
+    const TWellDataRecord& well = Session.AnalysisParams;
+    model.ToDimensionless(well);
+    const double cd = model.DimensionlessParams.GetItem(0).Value;
+    const double skin = model.DimensionlessParams.FindByCode("17.2")->Value;
+    const double tf = model.TimeFactor(well);
+    const double pf = model.PressureFactor(well);
+    ASSERT_GT(cd, 0);
+
+    const TBaseSeries& curve = *Manager->LogLogModel;
+    std::vector<double> t, dp, tD;
+    for (int i = 0; i < curve.Count(); ++i)
+        if (curve.XValues()[static_cast<size_t>(i)] < 24) {
+            t.push_back(curve.XValues()[static_cast<size_t>(i)]);
+            dp.push_back(curve.YValues()[static_cast<size_t>(i)]);
+            tD.push_back(tf * t.back());
+        }
+    ASSERT_GT(t.size(), 100u) << "30 points per decade over the period";
+    const std::vector<double> pD = ModelCurve(cd, skin, tD);
+    ASSERT_EQ(pD.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(dp[i], pD[i] / pf, 1e-10 * pD[i] / pf) << "t = " << t[i];
+
+    // The dimensionless plot: tD/CD against pD.
+    Manager->DrawModelCurvesDimensionless(false, true);
+    const TBaseSeries& dimensionless = *Manager->DimensionlessModel;
+    std::vector<double> x, y, xD;
+    for (int i = 0; i < dimensionless.Count(); ++i)
+        if (dimensionless.XValues()[static_cast<size_t>(i)] * cd < tf * 24) {
+            x.push_back(dimensionless.XValues()[static_cast<size_t>(i)]);
+            y.push_back(dimensionless.YValues()[static_cast<size_t>(i)]);
+            xD.push_back(x.back() * cd);
+        }
+    const std::vector<double> pD2 = ModelCurve(cd, skin, xD);
+    ASSERT_EQ(pD2.size(), x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_NEAR(y[i], pD2[i], 1e-10 * pD2[i]);
+}
+
+} // namespace
+} // namespace tavix
