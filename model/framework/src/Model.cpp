@@ -240,6 +240,12 @@ void TModel::DefineParams() {
     basicPar["theta1"] = Theta1;
     basicPar["type"] = PythonModelType;
     basicPar["numxf"] = BaseValueOf("41.8");
+    if (const TContextNeeds needs = ContextNeeds(); needs.Entries != 0) {
+        const TJson entries = TJson::parse(ModelContextToJson(Context, needs));
+        for (const auto& [key, value] : entries.items()) {
+            basicPar[key] = value;
+        }
+    }
     std::string answer;
     const bool sent = dm->CallWTMGetInformation(PythonModelId, basicPar, answer);
     const std::optional<TJson> reply = sent ? ParseJsonText(answer) : std::nullopt;

@@ -482,6 +482,7 @@ TModelContext ModelContextFromJson(std::string_view text) {
             std::copy(fields.begin(), fields.end(), well.Fields.begin());
             context.CurrentWellData = well;
         } else {
+            // ModelContextKeys lists every key read above.
             Fail("the context has no entry \"" + key + "\"");
         }
     }
@@ -530,6 +531,42 @@ std::string ModelContextToJson(const TModelContext& context) {
         root["CurrentWellData"] = context.CurrentWellData->Fields;
     }
     return root.dump(2);
+}
+
+std::string ModelContextToJson(const TModelContext& context, const TContextNeeds& needs) {
+    TJsonValue all = TJsonValue::parse(ModelContextToJson(context));
+    TJsonValue chosen = TJsonValue::object();
+    const auto keep = [&](std::string_view key, bool needed) {
+        if (needed && all.contains(std::string(key))) {
+            chosen[std::string(key)] = all[std::string(key)];
+        }
+    };
+    std::vector<std::string_view> codes;
+    if (needs.Reads(ceFractureCount)) {
+        codes.push_back("41.8");
+    }
+    if (needs.Reads(ceBranchLengths)) {
+        codes.insert(codes.end(), {"51.9", "52.0"});
+    }
+    if (needs.Reads(ceGasData)) {
+        codes.insert(codes.end(), {"6.1", "6.2", "6.3", "6.4", "6.5", "6.6"});
+    }
+    if (!codes.empty()) {
+        TJsonValue base = TJsonValue::object();
+        for (std::string_view code : codes) {
+            base[std::string(code)] = context.BaseValueOf(code);
+        }
+        chosen["BaseParams"] = base;
+    }
+    keep("LayerInfo_Oil", needs.Reads(ceLayers));
+    keep("On_WellInfo", needs.Reads(ceWells));
+    keep("FractureSpacings", needs.Reads(ceFractureSpacings));
+    keep("FractureHalfLengths", needs.Reads(ceFractureHalfLengths));
+    keep("GasBuildup", needs.Reads(ceGasComposition));
+    keep("BlockShapeSetting", needs.Reads(ceBlockShape));
+    keep("ResponseSelector", needs.Reads(ceResponseSelector));
+    keep("CurrentWellData", needs.Reads(ceWellRecord));
+    return chosen.dump();
 }
 
 } // namespace tavix

@@ -235,6 +235,9 @@ public:
     virtual bool UsesStorageScaledTime() const;
 
     // ---- Helpers -------------------------------------------------------------
+    // The entries of the snapshot the model reads (none in the base); a request
+    // to the Python side carries them in BasicPar under the snapshot's names.
+    virtual TContextNeeds ContextNeeds() const { return {}; }
     // Whether Create() has run.
     bool Created() const { return Created_; }
     // The base value of that code the model was made with; 0 when it was made

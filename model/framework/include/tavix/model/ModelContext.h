@@ -186,5 +186,14 @@ void ResetContextReports();
 // is no JSON object or a malformed key.
 TModelContext ModelContextFromJson(std::string_view text);
 std::string ModelContextToJson(const TModelContext& context);
+// Only the entries Needs names (of the base values only the codes they read):
+// what BasicPar of a Python-road request carries for a member.
+std::string ModelContextToJson(const TModelContext& context, const TContextNeeds& needs);
+
+// The keys of the JSON form, in its order.
+inline constexpr std::array<std::string_view, 9> ModelContextKeys = {
+    "BaseParams",        "LayerInfo_Oil",       "On_WellInfo",
+    "FractureSpacings",  "FractureHalfLengths", "GasBuildup",
+    "BlockShapeSetting", "ResponseSelector",    "CurrentWellData"};
 
 } // namespace tavix

@@ -74,6 +74,7 @@ public:
     // The entries of the snapshot the row reads, as numbers (read when the model
     // is made; a malformed one makes no model: EModelContextError).
     const TContextValues& ContextValues() const { return ContextValues_; }
+    TContextNeeds ContextNeeds() const override { return Spec_->Context; }
     // Takes a new snapshot of the document (the owning window refreshes the
     // model): read whole first, so a malformed one (EModelContextError) leaves
     // the model as it was; missing entries are reported as when it was made.
