@@ -206,6 +206,14 @@ void TMemberModel::RefreshContext(const TModelContext& context) {
     NoteMissing();
 }
 
+void TMemberModel::SetResponseSelector(int selector) {
+    TModelContext context = Context;
+    context.ResponseSelector = selector;
+    ContextValues_.ResponseSelector =
+        ReadModelContext(context, {.Entries = ceResponseSelector}).ResponseSelector;
+    Context.ResponseSelector = selector;
+}
+
 void TMemberModel::DefineIdentity() {
     ModelCode = std::string(Entry_->DeclaredCode);
     // The first Define... operation: the lists that follow may depend on the snapshot.

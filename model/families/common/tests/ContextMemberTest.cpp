@@ -106,4 +106,24 @@ TEST(ContextMembers, ARefreshReplacesTheSnapshotAndAMalformedOneChangesNothing) 
     EXPECT_EQ(model->DimensionlessPressure(1e4), after);
 }
 
+// The selector is the model's own field: the kernel reads the value set on the
+// model, and a value that selects no response is refused.
+families::TKernelResult SelectorKernel(double s, const families::TKernelCall& call) {
+    return {(call.Context->ResponseSelector + 1.0) / (s * s)};
+}
+
+TEST(ContextMembers, TheResponseSelectorIsAFieldOfTheModel) {
+    static constexpr families::TMemberSpec row{.ClassName = "TTestMember",
+                                               .Dimensionless = {{test::ContextMemberList}},
+                                               .Context = {.Entries = ceResponseSelector},
+                                               .Kernel = {.Laplace = &SelectorKernel}};
+    auto model = test::MakeMember(row, test::ContextEntry);
+    EXPECT_NEAR(model->DimensionlessPressure(2.0), 2.0, 1e-6);
+    model->SetResponseSelector(1);
+    EXPECT_NEAR(model->DimensionlessPressure(2.0), 4.0, 1e-6);
+    EXPECT_THROW(model->SetResponseSelector(2), EModelContextError);
+    EXPECT_EQ(model->Context.ResponseSelector, 1);
+    EXPECT_NEAR(model->DimensionlessPressure(2.0), 4.0, 1e-6);
+}
+
 } // namespace

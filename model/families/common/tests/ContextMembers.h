@@ -5,7 +5,6 @@
 
 #include "MemberTestSupport.h"
 
-
 #include <array>
 #include <cmath>
 #include <span>

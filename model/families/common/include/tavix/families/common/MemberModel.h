@@ -80,6 +80,11 @@ public:
     // the model as it was; missing entries are reported as when it was made.
     // The caller stops any worker evaluating the model first.
     void RefreshContext(const TModelContext& context);
+    // Which response the vertical interference model gives (0 or 1): a field of
+    // the model that the interference window sets before it evaluates, never a
+    // window's flag read inside the kernel. Another value throws
+    // EModelContextError and changes nothing.
+    void SetResponseSelector(int selector);
 
     void DefineIdentity() override;
     void DefineParams() override;
