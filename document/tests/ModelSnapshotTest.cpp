@@ -17,7 +17,20 @@
 namespace tavix {
 namespace {
 
-void Populate(TDataManager& d) {
+// A populated in-memory document and the current well record.
+struct TPopulated {
+    TPopulated() {
+        well.rw() = 0.1;
+        well.q() = 20;
+        Populate(d);
+    }
+    static void Populate(TDataManager& d);
+    test::TDocumentEnv env;
+    TDataManager d{std::make_unique<testing_fake::FakeTavixFile>()};
+    TWellDataRecord well;
+};
+
+void TPopulated::Populate(TDataManager& d) {
     TBaseDataManager& b = d.BaseData;
     b.BaseParams[IndexOfBaseParamCode("41.8")].Value = 3;
     b.BaseParams[IndexOfBaseParamCode("51.9")].Value = 40;
@@ -32,12 +45,9 @@ void Populate(TDataManager& d) {
 }
 
 TEST(ModelSnapshot, EqualsTheDocumentsTablesFieldByField) {
-    test::TDocumentEnv env;
-    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
-    Populate(d);
-    TWellDataRecord well;
-    well.rw() = 0.1;
-    well.q() = 20;
+    TPopulated doc;
+    TDataManager& d = doc.d;
+    const TWellDataRecord& well = doc.well;
     const TModelContext c = TakeModelContext(d, "1", &well);
 
     ASSERT_EQ(c.BaseValues.size(), static_cast<std::size_t>(BaseParamCount));
@@ -72,12 +82,9 @@ TEST(ModelSnapshot, EqualsTheDocumentsTablesFieldByField) {
 }
 
 TEST(ModelSnapshot, TheDocumentsEditsReachAModelOnlyWhenItIsRefreshed) {
-    test::TDocumentEnv env;
-    TDataManager d(std::make_unique<testing_fake::FakeTavixFile>());
-    Populate(d);
-    TWellDataRecord well;
-    well.rw() = 0.1;
-    well.q() = 20;
+    TPopulated doc;
+    TDataManager& d = doc.d;
+    const TWellDataRecord& well = doc.well;
     auto model = test::MakeMember(test::WellsRow, test::ContextEntry,
                                   {.Document = &d, .Context = TakeModelContext(d, {}, &well)});
     const std::vector<double> times = {1e2, 1e3, 1e4, 1e5};
