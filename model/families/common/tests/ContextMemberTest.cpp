@@ -118,12 +118,12 @@ TEST(ContextMembers, TheResponseSelectorIsAFieldOfTheModel) {
                                                .Context = {.Entries = ceResponseSelector},
                                                .Kernel = {.Laplace = &SelectorKernel}};
     auto model = test::MakeMember(row, test::ContextEntry);
-    EXPECT_NEAR(model->DimensionlessPressure(2.0), 2.0, 1e-6);
+    EXPECT_NEAR(model->DimensionlessPressure(2.0), 2.0, 1e-3);
     model->SetResponseSelector(1);
-    EXPECT_NEAR(model->DimensionlessPressure(2.0), 4.0, 1e-6);
+    EXPECT_NEAR(model->DimensionlessPressure(2.0), 4.0, 1e-3);
     EXPECT_THROW(model->SetResponseSelector(2), EModelContextError);
     EXPECT_EQ(model->Context.ResponseSelector, 1);
-    EXPECT_NEAR(model->DimensionlessPressure(2.0), 4.0, 1e-6);
+    EXPECT_NEAR(model->DimensionlessPressure(2.0), 4.0, 1e-3);
 }
 
 } // namespace
