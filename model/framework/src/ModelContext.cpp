@@ -541,15 +541,23 @@ std::string ModelContextToJson(const TModelContext& context, const TContextNeeds
             chosen[std::string(key)] = all[std::string(key)];
         }
     };
+    // The base values each entry reads.
+    static constexpr std::array<std::pair<TContextEntry, std::string_view>, 9> baseCodes = {{
+        {ceFractureCount, "41.8"},
+        {ceBranchLengths, "51.9"},
+        {ceBranchLengths, "52.0"},
+        {ceGasData, "6.1"},
+        {ceGasData, "6.2"},
+        {ceGasData, "6.3"},
+        {ceGasData, "6.4"},
+        {ceGasData, "6.5"},
+        {ceGasData, "6.6"},
+    }};
     std::vector<std::string_view> codes;
-    if (needs.Reads(ceFractureCount)) {
-        codes.push_back("41.8");
-    }
-    if (needs.Reads(ceBranchLengths)) {
-        codes.insert(codes.end(), {"51.9", "52.0"});
-    }
-    if (needs.Reads(ceGasData)) {
-        codes.insert(codes.end(), {"6.1", "6.2", "6.3", "6.4", "6.5", "6.6"});
+    for (const auto& [entry, code] : baseCodes) {
+        if (needs.Reads(entry)) {
+            codes.push_back(code);
+        }
     }
     if (!codes.empty()) {
         TJsonValue base = TJsonValue::object();
