@@ -13,6 +13,9 @@
 // its dimensionless values and its curve, for the runner's check against the
 // member's high-precision inversion. A member that cannot be made, or a value
 // that is not one of its entries, ends the program with a message and status 2.
+// --context FILE makes every member with that document snapshot (the JSON form
+// of tavix/model/ModelContext.h: layer table, offset wells, fracture lists ...),
+// for the members that read one; a malformed one ends the program likewise.
 
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -25,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,13 +79,27 @@ void TypeCurveRectangle(benchmark::State& state) {
 }
 BENCHMARK(TypeCurveRectangle);
 
+// The snapshot of --context, checked whole when read.
+TModelContext gContext;
+
+void ReadContext(const std::string& fileName) {
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        throw std::invalid_argument("context file " + fileName + " cannot be read");
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    gContext = ModelContextFromJson(text.str());
+    ReadModelContext(gContext, EntriesHeldBy(gContext));
+}
+
 // A member from "MEMBER[,CODE=VALUE...]": std::invalid_argument when it cannot be.
 std::unique_ptr<TModel> Member(const std::string& spec) {
     const std::size_t comma = spec.find(',');
     const std::string name = spec.substr(0, comma);
     const TModelTableEntry* byClass = FindModelTableClass(name);
-    std::unique_ptr<TModel> model =
-        TModelFactory().CreateModel(byClass != nullptr ? std::string(byClass->Code) : name);
+    std::unique_ptr<TModel> model = TModelFactory().CreateModel(
+        byClass != nullptr ? std::string(byClass->Code) : name, {.Context = gContext});
     if (model == nullptr) {
         throw std::invalid_argument("unknown member \"" + name + "\"");
     }
@@ -137,6 +156,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // --context FILE: the arguments go, wherever they stand.
+        std::vector<char*> kept;
+        for (int i = 0; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--context") == 0 && i + 1 < argc) {
+                ReadContext(argv[++i]);
+                continue;
+            }
+            kept.push_back(argv[i]);
+        }
+        argc = static_cast<int>(kept.size());
+        std::copy(kept.begin(), kept.end(), argv);
         if (argc > 2 && std::strcmp(argv[1], "--print-member") == 0) {
             PrintMember(argv[2]);
             return 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The family members' performance check of bench/run-typecurve:
 
-    typecurve_members.py PROGRAM [--budget B] MEMBER[,CODE=VALUE...] ...
+    typecurve_members.py PROGRAM [--context FILE] [--budget B] MEMBER[,CODE=VALUE...] ...
 
 PROGRAM is the built bench_typecurve. MEMBER is a model code or a class name,
 CODE=VALUE an entry of its dimensionless list; a budget applies to the members
@@ -15,7 +15,11 @@ timed beside the root (TModel1, CD 100, S 2) in the same run, and
 is printed; R >= 1 meets the budget. A member whose pD differs from its
 transcription by more than 0.3 % at any point, or that has no transcription,
 prints no ratio, and the status is then 1; an unknown member or a bad value
-ends the run with status 2 before anything is timed.
+ends the run with status 2 before anything is timed. --context FILE makes
+every member with that document snapshot (the JSON form of
+model/framework/include/tavix/model/ModelContext.h), for the members that read
+a table; a malformed one ends the run with status 2 and the entry's table, row
+and field.
 """
 import json
 import os
@@ -33,11 +37,19 @@ TOLERANCE = 3e-3
 
 
 def parse(args):
-    """[(budget, member spec)] from the arguments; exits with 2 on a bad budget."""
+    """([(budget, member spec)], the program's context arguments) from the
+    arguments; exits with 2 on a bad budget."""
     members = []
     budget = 1.0
+    context = []
     it = iter(args)
     for arg in it:
+        if arg == "--context":
+            path = next(it, None)
+            if path is None:
+                sys.exit("run-typecurve: --context needs a file")
+            context = ["--context", path]
+            continue
         if arg == "--budget":
             value = next(it, None)
             try:
@@ -50,12 +62,12 @@ def parse(args):
         members.append((budget, arg))
     if not members:
         sys.exit("run-typecurve: no member after the budget")
-    return members
+    return members, context
 
 
-def printed(program, spec, env):
-    done = subprocess.run([program, "--print-member", spec], capture_output=True, text=True,
-                          env=env)
+def printed(program, spec, env, context=()):
+    done = subprocess.run([program, *context, "--print-member", spec], capture_output=True,
+                          text=True, env=env)
     if done.returncode != 0:
         print(done.stderr.strip() or f"run-typecurve: {spec}: no curve", file=sys.stderr)
         sys.exit(2)
@@ -99,19 +111,19 @@ def seconds(run):
 
 
 def main(argv):
-    program, members = argv[0], parse(argv[1:])
+    program, (members, context) = argv[0], parse(argv[1:])
     with tempfile.TemporaryDirectory() as home:
         env = dict(os.environ, TAVIX_HOME=home)
         checked = []
         for budget, spec in members:
-            code, values, times, pd = printed(program, spec, env)
+            code, values, times, pd = printed(program, spec, env, context)
             if agrees(spec, code, values, times, pd):
                 checked.append((budget, spec))
         status = 0 if len(checked) == len(members) else 1
         if not checked:
             return status
         out = os.path.join(home, "timing.json")
-        command = [program, "--benchmark_filter=^(TypeCurveRoot|Member/.*)$",
+        command = [program, *context, "--benchmark_filter=^(TypeCurveRoot|Member/.*)$",
                    "--benchmark_repetitions=7", "--benchmark_min_time=0.2",
                    "--benchmark_format=json", "--benchmark_out=" + out,
                    "--benchmark_out_format=json"]

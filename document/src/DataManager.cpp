@@ -140,6 +140,36 @@ double TDataManager::BaseValue(int position) const {
     return BaseData.BaseParams[position].Value;
 }
 
+TModelContext TakeModelContext(const TDataManager& document, std::string_view blockShapeSetting,
+                               const TWellDataRecord* well) {
+    const TBaseDataManager& base = document.BaseData;
+    TModelContext context;
+    context.BaseValues = BaseValuesOf(document);
+    for (const TLayerInfo_OilRecord& r : base.LayerInfoOil) {
+        context.LayerInfo_Oil.push_back({r.LayerName, r.Yxhd, r.Kxd, r.Zhysxs, r.Czll});
+    }
+    for (const TOn_WellInfoRecord& r : base.OnWellInfo) {
+        context.On_WellInfo.push_back({r.WellName, r.X_Pos, r.Y_Pos, r.Q_Pos, r.Tp_Pos});
+    }
+    context.FractureSpacings = base.FractureSpacings;
+    context.FractureHalfLengths = base.FractureHalfLengths;
+    const TGasBuildupRecord& g = base.GasBuildup;
+    context.GasBuildup = TContextGasComposition{g.C1,  g.C2, g.C3, g.iC4, g.nC4, g.iC5,
+                                                g.nC5, g.C6, g.C7, g.N2,  g.H2S, g.CO2};
+    context.BlockShapeSetting = std::string(blockShapeSetting);
+    if (well != nullptr) {
+        context.CurrentWellData = *well;
+    }
+    return context;
+}
+
+TModelContext TDocumentSession::ModelContext() const {
+    const TDataManager* document = DataManager();
+    return document != nullptr
+               ? TakeModelContext(*document, CurrentState.PrepareToolBool, &AnalysisParams)
+               : TModelContext{};
+}
+
 namespace {
 double HistoryValue(const TFlowHistoryRecord& h, const TaryDouble& values, int row) {
     if (row < 1 || row > h.Count || static_cast<size_t>(row) >= values.size())
@@ -383,10 +413,26 @@ void TDocumentSession::Open(const fs::path& fileName) {
     if (!state.CurrenModelId.empty() && ModelFactory) {
         // The model is made for the document being opened, in the program's
         // language and unit system.
-        model = ModelFactory(state.CurrenModelId, {.Document = &doc,
-                                                   .Language = state.CurrentLanguageName,
-                                                   .UnitSystem = state.CurrentUnitName});
-        if (!model) {
+        std::string contextError;
+        try {
+            model =
+                ModelFactory(state.CurrenModelId,
+                             {.Document = &doc,
+                              .Language = state.CurrentLanguageName,
+                              .UnitSystem = state.CurrentUnitName,
+                              .Context = TakeModelContext(doc, state.PrepareToolBool, &params)});
+        } catch (const EModelContextError& error) {
+            // The document's data do not make the model: the document opens
+            // without it, and the user is told which entry is wrong.
+            contextError = error.what();
+        }
+        if (!model && !contextError.empty()) {
+            ModelMissing = true;
+            GetNotifier().ShowMessageBox(GetMessageText("message1", state.CurrentLanguageName),
+                                         GetMessageText("message3948", state.CurrentLanguageName) +
+                                             contextError,
+                                         TMessageKind::Warning);
+        } else if (!model) {
             ModelMissing = true;
             ShowKeyedMessage("message54");
         } else {

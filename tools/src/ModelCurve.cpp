@@ -1,9 +1,13 @@
 // model-curve: prints a model's dimensionless type curve as CSV.
 //
 //   model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact]
+//               [--context FILE] [--base CODE=VALUE ...]
 //
 // MODEL is a model code or a class name; the model comes from the factory, made
-// without a document or the Python side. PARAMCODE is a code of its
+// without a document or the Python side, with the document snapshot of FILE (the
+// JSON form of ModelContext.h) and the base values given by code, or an empty
+// one. The snapshot is checked whole before the model is made: a malformed
+// entry is refused with the message that names its table, row and field. PARAMCODE is a code of its
 // dimensionless list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the
 // second entry of a code the list holds twice; parameters not given keep the
 // model's defaults. Without --tD the times are the model's own type-curve grid.
@@ -27,8 +31,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,17 +70,63 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        return Fail("usage: model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact]");
+        return Fail("usage: model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact] "
+                    "[--context FILE] [--base CODE=VALUE ...]");
     }
     TQuietNotifier quiet;
     const tavix::TScopedNotifier scope(&quiet);
+    // The snapshot first: the model is made with it. The base values given by
+    // code stand over the file's.
+    std::string contextFile;
+    std::vector<std::string> bases, rest;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg != "--context" && arg != "--base") {
+            rest.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return Fail(arg + (arg == "--context" ? " needs a file" : " needs CODE=VALUE"));
+        }
+        (arg == "--context" ? contextFile : bases.emplace_back()) = argv[++i];
+    }
+    tavix::TModelContext context;
+    try {
+        if (!contextFile.empty()) {
+            std::ifstream file(contextFile, std::ios::binary);
+            if (!file) {
+                return Fail("context file " + contextFile + " cannot be read");
+            }
+            std::ostringstream text;
+            text << file.rdbuf();
+            context = tavix::ModelContextFromJson(text.str());
+        }
+        for (const std::string& base : bases) {
+            const std::size_t eq = base.find('=');
+            const auto number =
+                eq == std::string::npos ? std::nullopt : ParseNumber(base.substr(eq + 1));
+            if (!number) {
+                return Fail("--base \"" + base + "\" is not CODE=VALUE with a number");
+            }
+            context.SetBaseValue(base.substr(0, eq), *number);
+        }
+    } catch (const tavix::EModelContextError& error) {
+        return Fail(std::string("context: ") + error.what());
+    }
+    try {
+        tavix::ReadModelContext(context, tavix::EntriesHeldBy(context));
+    } catch (const tavix::EModelContextError& error) {
+        return Fail(std::string("context: ") + error.what());
+    }
     const tavix::TModelFactory factory;
     std::unique_ptr<tavix::TModel> model;
     // A class name stands for its row's code.
     const tavix::TModelTableEntry* byClass = tavix::FindModelTableClass(argv[1]);
     const std::string code = byClass != nullptr ? std::string(byClass->Code) : argv[1];
     try {
-        model = factory.CreateModel(code);
+        model = factory.CreateModel(code, {.Context = context});
+    } catch (const tavix::EModelContextError& error) {
+        return Fail(std::string("context: ") + error.what());
     } catch (const std::exception& error) {
         return Fail(std::string("model ") + argv[1] + " could not be created: " + error.what());
     }
@@ -84,17 +136,17 @@ int main(int argc, char** argv) {
     }
     std::vector<double> times;
     bool exact = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& arg = rest[i];
         if (arg == "--exact") {
             exact = true;
             continue;
         }
         if (arg == "--tD") {
-            if (i + 1 >= argc) {
+            if (i + 1 >= rest.size()) {
                 return Fail("--tD needs a comma-separated list of times");
             }
-            std::string list = argv[++i];
+            std::string list = rest[++i];
             std::size_t start = 0;
             while (start <= list.size()) {
                 const std::size_t comma = list.find(',', start);

@@ -1,6 +1,7 @@
 """tools/model-curve's program: a curve, and no value with the model's status
 and a non-zero exit for parameters outside a member's domain and for a sum
 that reaches its term bound."""
+import json
 import math
 import os
 import pathlib
@@ -67,3 +68,44 @@ def test_a_class_name_and_an_addressed_code_name_the_same_curve(tmp_path):
     assert 'has no dimensionless parameter "9.5#2"' in second.stderr
     unknown = run(tmp_path, 'TModel9999')
     assert unknown.returncode == 2 and 'unknown model "TModel9999"' in unknown.stderr
+
+
+def test_a_context_file_and_base_values_make_the_model(tmp_path):
+    context = tmp_path / 'context.json'
+    context.write_text(json.dumps({
+        'BaseParams': {'41.8': 3},
+        'LayerInfo_Oil': [{'LayerName': '1', 'Yxhd': '5', 'Kxd': '0.2', 'Zhysxs': '1e-3',
+                           'Czll': '10'}],
+        'On_WellInfo': [{'WellName': 'W2', 'X_Pos': '100', 'Y_Pos': '0', 'Q_Pos': '20',
+                         'Tp_Pos': '10'}]}), encoding='utf-8')
+    plain = run(tmp_path, 'AAAAAAAAAA', '--tD', '10,1000')
+    made = run(tmp_path, 'AAAAAAAAAA', '--context', str(context), '--base', '51.9=40',
+               '--tD', '10,1000')
+    assert made.returncode == 0, made.stderr
+    # The root reads no table: the same curve.
+    assert made.stdout == plain.stdout
+
+
+@pytest.mark.parametrize('context, base, message', [
+    ({'LayerInfo_Oil': [{'Yxhd': '5', 'Kxd': '0.2', 'Zhysxs': '1e-3', 'Czll': '1'},
+                        {'Yxhd': 'five'}]}, [],
+     'LayerInfo_Oil, row 2, field Yxhd: "five" is not a number'),
+    ({'On_WellInfo': [{'X_Pos': '100', 'Q_Pos': '20', 'Tp_Pos': '1'}]}, [],
+     'On_WellInfo, row 1, field Y_Pos: empty, a number is needed'),
+    ({'GasBuildup': {'C1': 0}}, [], 'GasBuildup, row 1: the gas composition is empty'),
+    ({}, ['41.8=-3'], 'BaseParams, row 97, field 41.8: the fracture count -3 is negative'),
+    ({}, ['41.8=x'], '--base "41.8=x" is not CODE=VALUE with a number'),
+    ({}, ['99.9=1'], '"99.9" is not a base parameter code'),
+    ({'Layers': []}, [], 'the context has no entry "Layers"'),
+])
+def test_a_malformed_context_is_refused_with_its_entry(tmp_path, context, base, message):
+    path = tmp_path / 'context.json'
+    path.write_text(json.dumps(context), encoding='utf-8')
+    args = ['AAAAAAAAAA', '--context', str(path)]
+    for b in base:
+        args += ['--base', b]
+    result = run(tmp_path, *args)
+    assert result.returncode == 2
+    assert result.stdout == ''
+    assert result.stderr.startswith('model-curve: ')
+    assert message in result.stderr

@@ -36,8 +36,13 @@ def test_a_member_without_a_transcription_gets_no_ratio(capsys):
 
 def test_budgets_apply_to_the_members_after_them():
     assert members.parse(['TModel1', '--budget', '5', 'TModel111', 'TModel161,9.8=500',
-                          '--budget', '40', 'TModel191']) == [
-        (1.0, 'TModel1'), (5.0, 'TModel111'), (5.0, 'TModel161,9.8=500'), (40.0, 'TModel191')]
-    for bad in (['--budget', 'x', 'TModel1'], ['--budget', '0', 'TModel1'], ['--budget', '2']):
+                          '--budget', '40', 'TModel191']) == ([
+        (1.0, 'TModel1'), (5.0, 'TModel111'), (5.0, 'TModel161,9.8=500'), (40.0, 'TModel191')],
+        [])
+    # A snapshot goes to the program for every member.
+    assert members.parse(['--context', 'layers.json', 'TModel1']) == (
+        [(1.0, 'TModel1')], ['--context', 'layers.json'])
+    for bad in (['--budget', 'x', 'TModel1'], ['--budget', '0', 'TModel1'], ['--budget', '2'],
+                ['TModel1', '--context']):
         with pytest.raises(SystemExit):
             members.parse(bad)

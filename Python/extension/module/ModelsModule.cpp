@@ -4,8 +4,9 @@
 //   tavix_models.is_known(id) -> bool
 //   tavix_models.identifiers() -> [id, ...]             every identifier a created row answers
 //   tavix_models.keys() -> [(id, theta1, type, class), ...]  the rows they select
-//   tavix_models.Member(id, theta1, type)               NotFound, NotProvided
-//   tavix_models.Member.for_row(code_or_class)          a created row (tests, bench)
+//   tavix_models.Member(id, theta1, type, context)      NotFound, NotProvided, ContextError
+//   tavix_models.Member.for_row(code_or_class, context) a created row (tests, bench)
+//   tavix_models.context_keys() -> [key, ...]           the keys of the document snapshot
 //   member.information() -> dict                        codes, names, symbols, units, bounds
 //   member.dimensionless(x, phi, mu, ct, rw, b, h) -> (factors, xD)
 //   member.margins(x, phi, mu, ct, rw, b, h) -> [margin, ...]
@@ -72,6 +73,7 @@ PYBIND11_MODULE(tavix_models, m) {
 
     static py::exception<ENotFound> notFound(m, "NotFound", PyExc_LookupError);
     static py::exception<ENotProvided> notProvided(m, "NotProvided", PyExc_LookupError);
+    static py::exception<EModelContextError> contextError(m, "ContextError", PyExc_ValueError);
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) {
@@ -81,10 +83,15 @@ PYBIND11_MODULE(tavix_models, m) {
             notFound(e.what());
         } catch (const ENotProvided& e) {
             notProvided(e.what());
+        } catch (const EModelContextError& e) {
+            contextError(e.what());
         }
     });
 
     m.def("is_known", [](std::string_view id) { return IsKnownPythonModelId(id); });
+    m.def("context_keys", [] {
+        return std::vector<std::string>(ModelContextKeys.begin(), ModelContextKeys.end());
+    });
     m.def("identifiers", [] {
         std::vector<std::string> ids;
         for (const auto& key : model_table::PythonKeys()) {
@@ -106,11 +113,20 @@ PYBIND11_MODULE(tavix_models, m) {
     });
 
     py::class_<TRoadModel>(m, "Member")
-        .def(py::init([](std::string_view id, int theta1, int type) {
-                 return TRoadModel::ForIdentifier(id, theta1, type);
+        // context: the JSON form of the document snapshot (ModelContext.h); empty: none.
+        .def(py::init([](std::string_view id, int theta1, int type, std::string_view context) {
+                 return TRoadModel::ForIdentifier(id, theta1, type,
+                                                  context.empty() ? TModelContext{}
+                                                                  : ModelContextFromJson(context));
              }),
-             py::arg("id"), py::arg("theta1") = 90, py::arg("type") = 0)
-        .def_static("for_row", &TRoadModel::ForRow)
+             py::arg("id"), py::arg("theta1") = 90, py::arg("type") = 0, py::arg("context") = "")
+        .def_static(
+            "for_row",
+            [](std::string_view codeOrClass, std::string_view context) {
+                return TRoadModel::ForRow(
+                    codeOrClass, context.empty() ? TModelContext{} : ModelContextFromJson(context));
+            },
+            py::arg("code_or_class"), py::arg("context") = "")
         .def_property_readonly("model_code",
                                [](const TRoadModel& r) { return r.Model().ModelCode; })
         .def_property_readonly("class_name",

@@ -58,12 +58,14 @@ TWellDataRecord RoadWell(double phi, double mu, double ct, double rw, double b, 
 
 TRoadModel::TRoadModel(std::unique_ptr<TModel> model) : Model_(std::move(model)) {}
 
-std::unique_ptr<TRoadModel> TRoadModel::ForRow(std::string_view codeOrClass) {
+std::unique_ptr<TRoadModel> TRoadModel::ForRow(std::string_view codeOrClass,
+                                               const TModelContext& context) {
     const TModelTableEntry* entry = EntryOf(codeOrClass);
     std::unique_ptr<TModel> model =
         entry != nullptr
-            ? TModelFactory().CreateModel(std::string(entry->Code),
-                                          {.Language = "chinese", .UnitSystem = "StandUnit"})
+            ? TModelFactory().CreateModel(
+                  std::string(entry->Code),
+                  {.Language = "chinese", .UnitSystem = "StandUnit", .Context = context})
             : nullptr;
     if (model == nullptr) {
         throw ENotFound("no model of the program is created for \"" + std::string(codeOrClass) +
@@ -72,7 +74,8 @@ std::unique_ptr<TRoadModel> TRoadModel::ForRow(std::string_view codeOrClass) {
     return std::unique_ptr<TRoadModel>(new TRoadModel(std::move(model)));
 }
 
-std::unique_ptr<TRoadModel> TRoadModel::ForIdentifier(std::string_view id, int theta1, int type) {
+std::unique_ptr<TRoadModel> TRoadModel::ForIdentifier(std::string_view id, int theta1, int type,
+                                                      const TModelContext& context) {
     const TPythonModelRow row = FindPythonModelRow(id, theta1, type);
     if (row.Entry == nullptr) {
         throw ENotFound(IsKnownPythonModelId(id)
@@ -81,7 +84,7 @@ std::unique_ptr<TRoadModel> TRoadModel::ForIdentifier(std::string_view id, int t
                                   std::to_string(type)
                             : "no model of the program answers " + std::string(id));
     }
-    std::unique_ptr<TRoadModel> road = ForRow(row.Entry->Code);
+    std::unique_ptr<TRoadModel> road = ForRow(row.Entry->Code, context);
     auto* member = dynamic_cast<families::TMemberModel*>(road->Model_.get());
     const std::string who = std::string(id) + " (" + std::string(row.Entry->ClassName) + ")";
     if (member == nullptr || !member->HasKernel()) {

@@ -33,6 +33,7 @@ ModelNotProvidedError; without the extension module every identifier gives
 ModelModuleNotBuiltError.
 """
 
+import json
 import math
 
 import numpy
@@ -91,6 +92,16 @@ def basic_well(BasicPar):
             raise ValueError("BasicPar %r must be a positive number, got %r" % (key, BasicPar[key]))
         values.append(v)
     return values
+
+
+def context_json(BasicPar):
+    """The document snapshot BasicPar carries for a member that reads one (its
+    entries under the snapshot's own names: "LayerInfo_Oil", "On_WellInfo" ...),
+    as the JSON text the extension reads; empty when it carries none."""
+    if not isinstance(BasicPar, dict):
+        return ""
+    entries = {key: BasicPar[key] for key in _require_models().context_keys() if key in BasicPar}
+    return json.dumps(entries, allow_nan=False) if entries else ""
 
 
 def _selector(BasicPar, key, default):
@@ -157,12 +168,16 @@ def _program_member(WellTestModelID):
     def method(BasicPar):
         models = _require_models()
         try:
+            snapshot = context_json(BasicPar)
             member = models.Member(WellTestModelID, _selector(BasicPar, "theta1", 90),
-                                   _selector(BasicPar, "type", 0))
+                                   _selector(BasicPar, "type", 0),
+                                   **({"context": snapshot} if snapshot else {}))
         except models.NotProvided as error:
             raise ModelNotProvidedError(str(error)) from None
         except models.NotFound as error:
             raise ModelNotFoundError(WellTestModelID, str(error)) from None
+        except models.ContextError as error:
+            raise ValueError("BasicPar: %s" % error) from None
         return member_functions(member)
     return method
 

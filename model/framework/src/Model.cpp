@@ -53,19 +53,6 @@ bool IsMultiphaseSplitting(int fluidKind, int analysisMethod) {
     return analysisMethod == 0 && (fluidKind == 4 || fluidKind == 5);
 }
 
-// The document's base values by position; a position the document does not
-// hold reads as 0.
-std::vector<double> BaseValuesOf(const IDocumentView& document) {
-    std::vector<double> values(BaseParamCount, 0.0);
-    for (int i = 0; i < BaseParamCount; ++i) {
-        try {
-            values[static_cast<std::size_t>(i)] = document.BaseValue(i);
-        } catch (const std::out_of_range&) {
-        }
-    }
-    return values;
-}
-
 const TModelCreation NoCreation{};
 
 } // namespace
@@ -146,11 +133,17 @@ void TModel::Create(const TModelCreation& creation) {
     Theta1 = 90;
     IterationCount = 100;
     NumericalModel = false;
-    // 2. The document's fluid kind, analysis method and base values.
+    // 2. The document's fluid kind, analysis method and base values, and the
+    // model's own copy of the snapshot (its base values those of the snapshot
+    // when it holds them, else the document's).
     const IDocumentView* document = creation.Document;
     FluidKind = document != nullptr ? document->FluidKind() : 0;
     AnalysisMethod = document != nullptr ? document->AnalysisMethod() : 0;
-    BaseValues = document != nullptr ? BaseValuesOf(*document) : std::vector<double>{};
+    Context = creation.Context;
+    if (Context.BaseValues.empty() && document != nullptr) {
+        Context.BaseValues = BaseValuesOf(*document);
+    }
+    BaseValues = Context.BaseValues;
     // 3. An empty parameter list, so that DefineParams may append at once.
     NewParamList();
     // 4. Identity.
@@ -247,6 +240,12 @@ void TModel::DefineParams() {
     basicPar["theta1"] = Theta1;
     basicPar["type"] = PythonModelType;
     basicPar["numxf"] = BaseValueOf("41.8");
+    if (const TContextNeeds needs = ContextNeeds(); needs.Entries != 0) {
+        const TJson entries = TJson::parse(ModelContextToJson(Context, needs));
+        for (const auto& [key, value] : entries.items()) {
+            basicPar[key] = value;
+        }
+    }
     std::string answer;
     const bool sent = dm->CallWTMGetInformation(PythonModelId, basicPar, answer);
     const std::optional<TJson> reply = sent ? ParseJsonText(answer) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "tavix/ui/common/MessageBox.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QThread>
 #include <QWidget>
 
@@ -43,6 +44,35 @@ bool TGuiNotifier::ShowMessageBox(std::string_view caption, std::string_view tex
     QMetaObject::invokeMethod(
         this, [this, &c, &t, kind] { return ShowHere(c, t, kind); }, Qt::BlockingQueuedConnection,
         &answer);
+    return answer;
+}
+
+std::optional<std::string> AskInputBox(const std::string& caption, const std::string& prompt,
+                                       const std::string& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        QApplication::activeWindow(), QString::fromStdString(caption),
+        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(initial), &ok);
+    return ok ? std::optional<std::string>(text.toStdString()) : std::nullopt;
+}
+
+TGuiNumberPrompt::TGuiNumberPrompt(QObject* parent, TAskBox ask)
+    : QObject(parent), Ask_(ask ? std::move(ask) : TAskBox(AskInputBox)) {}
+
+std::optional<std::string> TGuiNumberPrompt::AskText(std::string_view caption,
+                                                     std::string_view prompt,
+                                                     std::string_view initial) {
+    const std::string c(caption), p(prompt), i(initial);
+    if (QThread::currentThread() == thread()) {
+        return Ask_(c, p, i);
+    }
+    if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown()) {
+        return std::nullopt; // no GUI thread to ask: Cancel
+    }
+    std::optional<std::string> answer;
+    QMetaObject::invokeMethod(
+        this, [this, &c, &p, &i, &answer] { answer = Ask_(c, p, i); },
+        Qt::BlockingQueuedConnection);
     return answer;
 }
 

@@ -32,9 +32,18 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
     TDataManager* document = session.DataManager();
     std::unique_ptr<TModel> model;
     if (session.ModelFactory) {
-        model = session.ModelFactory(code, {.Document = document,
-                                            .Language = state.CurrentLanguageName,
-                                            .UnitSystem = state.CurrentUnitName});
+        try {
+            model = session.ModelFactory(code, {.Document = document,
+                                                .Language = state.CurrentLanguageName,
+                                                .UnitSystem = state.CurrentUnitName,
+                                                .Context = session.ModelContext()});
+        } catch (const EModelContextError& error) {
+            // The document's tables do not make this model: say which entry.
+            change.Prompt.ShowMessage(change.Message("message1"),
+                                      change.Message("message3948") + error.what(),
+                                      TMessageKind::Warning);
+            return sameModel;
+        }
     }
     if (!model) {
         const TModelTableEntry* entry = TModelFactory::EntryForCode(code);

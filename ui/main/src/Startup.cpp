@@ -171,6 +171,8 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     }
     TGuiNotifier notifier;
     TScopedNotifier scopedNotifier(&notifier);
+    TGuiNumberPrompt numberPrompt;
+    TScopedNumberPrompt scopedNumberPrompt(&numberPrompt);
     auto runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig(folders));
     auto model = std::make_unique<TdmModel>(*runner);
 

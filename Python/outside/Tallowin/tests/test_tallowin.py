@@ -269,3 +269,30 @@ def test_a_drawdown_of_the_closed_u_is_fitted_back():
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose(sorted([side1, side2]) + [middle],
                                   sorted([true[3], true[5]]) + [true[4]], rtol=0.05)
+
+
+def test_basic_par_carries_the_document_snapshot_under_its_own_names():
+    snapshot = {"LayerInfo_Oil": [{"Yxhd": "5", "Kxd": "0.2", "Zhysxs": "1e-3", "Czll": "10"}],
+                "On_WellInfo": [{"X_Pos": "100", "Y_Pos": "0", "Q_Pos": "20", "Tp_Pos": "1"}],
+                "BaseParams": {"41.8": 3}}
+    basic = dict(BASIC, **snapshot)
+    assert json.loads(Tallowin.context_json(basic)) == snapshot
+    assert Tallowin.context_json(BASIC) == ""
+    # A member that reads none of it draws the curve it draws without it.
+    xD = [100.0, 2.0]
+    plain = Tallowin.model_functions(ID, BASIC)[3]
+    with_snapshot = Tallowin.model_functions(ID, basic)[3]
+    s = numpy.array([1e-3, 1.0, 10.0])
+    assert list(with_snapshot(s, dict(zip(("9.1", "17.2"), xD)))) == \
+        list(plain(s, dict(zip(("9.1", "17.2"), xD))))
+
+
+@pytest.mark.parametrize("entry, message", [
+    ({"LayerInfo_Oil": 5}, "LayerInfo_Oil: not a list of rows"),
+    ({"On_WellInfo": [{"X": "1"}]}, "On_WellInfo, row 1, field X: no such column"),
+    ({"BaseParams": {"41.8": "3"}}, "BaseParams, field 41.8: \"3\" is not a number"),
+])
+def test_a_malformed_snapshot_in_basic_par_is_refused_with_its_entry(entry, message):
+    member_id = "V___C_R_fA_A_fLQQ_Q"
+    with pytest.raises(ValueError, match=message.replace("(", r"\(")):
+        Tallowin.model_functions(member_id, dict(BASIC, **entry))

@@ -35,6 +35,8 @@ struct TWellDataRecord {
 
     std::array<double, FieldCount> Fields{};
 
+    bool operator==(const TWellDataRecord&) const = default;
+
     // Field by index 0..55; an index outside the record throws std::out_of_range.
     double& operator[](std::size_t index) { return Fields.at(index); }
     double operator[](std::size_t index) const { return Fields.at(index); }

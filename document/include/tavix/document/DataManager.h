@@ -21,6 +21,7 @@
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/Element.h"
+#include "tavix/model/ModelContext.h"
 
 #include <filesystem>
 #include <functional>
@@ -76,6 +77,14 @@ public:
     double RateHistoryGasOilRatio(int row) const override;
 };
 
+// The models' snapshot of a document: its base values, oil layer table,
+// offset-well table, fracture spacings and half-lengths and gas composition, with
+// the block-shape setting and the current well record the caller holds (none
+// when Well is null). The snapshot shares nothing with the document.
+TModelContext TakeModelContext(const TDataManager& document,
+                               std::string_view blockShapeSetting = {},
+                               const TWellDataRecord* well = nullptr);
+
 class TDocumentSession {
 public:
     explicit TDocumentSession(TDocumentFileKind kind = DefaultDocumentFileKind());
@@ -106,6 +115,10 @@ public:
     const TDataManager* DataManager() const { return Document_.get(); }
 
     bool IsOpen() const { return Document_ != nullptr; }
+    // The snapshot a model is made or refreshed with: the open document's, with
+    // the current state's block shape and the analysis well record; an empty one
+    // without a document.
+    TModelContext ModelContext() const;
     bool IsModified() const;
     // The editing windows mark the document changed.
     void SetModified(bool modified);

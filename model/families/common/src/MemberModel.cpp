@@ -185,8 +185,39 @@ int TMemberModel::IndexOfAddress(const TParamItems& list, std::string_view addre
 
 // ---- Construction ----------------------------------------------------------------
 
+void TMemberModel::ReadContext(std::string_view language) {
+    ContextValues_ = ReadModelContext(Context, Spec_->Context);
+    Language_ = std::string(language);
+    NoteMissing();
+}
+
+void TMemberModel::NoteMissing() {
+    MissingStatus_ = ContextValues_.Missing.empty()
+                         ? std::string()
+                         : MissingContextText(ContextValues_.Missing.front(), Language_);
+    ReportMissingContext(ModelCode, ContextValues_.Missing, Language_);
+}
+
+void TMemberModel::RefreshContext(const TModelContext& context) {
+    TContextValues values = ReadModelContext(context, Spec_->Context);
+    Context = context;
+    BaseValues = Context.BaseValues;
+    ContextValues_ = std::move(values);
+    NoteMissing();
+}
+
+void TMemberModel::SetResponseSelector(int selector) {
+    TModelContext context = Context;
+    context.ResponseSelector = selector;
+    ContextValues_.ResponseSelector =
+        ReadModelContext(context, {.Entries = ceResponseSelector}).ResponseSelector;
+    Context.ResponseSelector = selector;
+}
+
 void TMemberModel::DefineIdentity() {
     ModelCode = std::string(Entry_->DeclaredCode);
+    // The first Define... operation: the lists that follow may depend on the snapshot.
+    ReadContext(Creation().Language);
     ModelName = std::string(Entry_->Name);
     NumericalModel = Spec_->Numerical;
     if (Kind_ == TMemberKind::Descriptor) {
@@ -496,8 +527,12 @@ double TMemberModel::LaplaceValue(double s, bool boundary) {
     }
     std::array<double, MaxInputs> in{};
     Gather(KernelSlots_, in);
-    const TKernelCall call{std::span(in.data(), KernelSlots_.Count), *Spec_, IdentifierVariant,
-                           Bessel.Get(), Fennick_.Get()};
+    const TKernelCall call{std::span(in.data(), KernelSlots_.Count),
+                           *Spec_,
+                           IdentifierVariant,
+                           Bessel.Get(),
+                           Fennick_.Get(),
+                           &ContextValues_};
     const TKernelResult kernel = Spec_->Kernel.Laplace(s, call);
     if (!kernel) {
         NoteProblem(kernel, "");
@@ -561,6 +596,10 @@ double TMemberModel::DimensionlessPressure(double tD) {
     }
     if (!HasKernel()) {
         Status = std::string(PythonSideOnlyStatus);
+        return NaN;
+    }
+    if (!ContextValues_.Missing.empty()) {
+        Status = MissingStatus_;
         return NaN;
     }
     if (!InsideDomain()) {
@@ -632,6 +671,10 @@ double TMemberModel::PythonRoadLaplace(double s) {
     Status.clear();
     if (!HasKernel()) {
         Status = std::string(PythonSideOnlyStatus);
+        return NaN;
+    }
+    if (!ContextValues_.Missing.empty()) {
+        Status = MissingStatus_;
         return NaN;
     }
     if (!InsideDomain()) {

@@ -157,3 +157,31 @@ TEST(Descriptors, ADescriptorWithoutAKernelGivesNoValueAndItsStatus) {
 }
 
 } // namespace
+
+// A descriptor that reads the document snapshot sends the entries it reads in
+// BasicPar under the snapshot's names, and nothing else of it.
+TEST(Descriptors, TheBoundsRequestCarriesTheSnapshotEntriesTheRowReads) {
+    test::TRepositoryData data;
+    TBridge bridge(data.Temp / "log.txt");
+    bridge.Runner.SetAnswer(std::string(PythonMID::WTMGetInformation), R"({"VarLb": [0.002]})");
+    TModelContext context;
+    context.SetBaseValue("41.8", 3);
+    context.SetBaseValue("1.1", 25);
+    context.On_WellInfo = {{"W2", "100", "0", "20", "5"}};
+    context.LayerInfo_Oil = {{"1", "not read", "", "", ""}};
+    const TMemberSpec spec{.ClassName = "TTestMember",
+                           .Context = {.Entries = ceWells | ceFractureCount}};
+    const TModelTableEntry entry = test::TestEntry("AAAAFAKAAA", "V___C_R_fA_A_fLQQOQ___", Codes);
+    auto model = test::MakeMember(spec, entry, {.Python = &bridge.Model, .Context = context});
+    const TJson basic = bridge.Runner.LastRequest()["par"]["BasicPar"];
+    EXPECT_EQ(basic["On_WellInfo"], TJson::parse(R"([{"WellName": "W2", "X_Pos": "100",
+        "Y_Pos": "0", "Q_Pos": "20", "Tp_Pos": "5"}])"));
+    EXPECT_EQ(basic["BaseParams"], TJson::parse(R"({"41.8": 3.0})"));
+    EXPECT_FALSE(basic.contains("LayerInfo_Oil"));
+    EXPECT_EQ(basic["numxf"], 3.0);
+    // The snapshot reads back from BasicPar as the model's own entries.
+    EXPECT_EQ(
+        ModelContextFromJson(basic["On_WellInfo"].dump().insert(0, R"({"On_WellInfo": )") + "}")
+            .On_WellInfo,
+        model->Context.On_WellInfo);
+}

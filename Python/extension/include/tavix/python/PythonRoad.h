@@ -62,11 +62,15 @@ struct TRoadFactors {
 class TRoadModel {
 public:
     // The member an identifier selects (ENotFound, ENotProvided).
-    static std::unique_ptr<TRoadModel> ForIdentifier(std::string_view id, int theta1, int type);
+    // A member that reads the document snapshot is made with Context (BasicPar's
+    // entries of the snapshot); a malformed one throws EModelContextError.
+    static std::unique_ptr<TRoadModel> ForIdentifier(std::string_view id, int theta1, int type,
+                                                     const TModelContext& context = {});
     // A created row by code (folded as the factory folds it) or class name, for
     // the tests and the bench (ENotFound); Laplace-space answers need a member
     // with a kernel (ENotProvided when asked).
-    static std::unique_ptr<TRoadModel> ForRow(std::string_view codeOrClass);
+    static std::unique_ptr<TRoadModel> ForRow(std::string_view codeOrClass,
+                                              const TModelContext& context = {});
 
     const TModel& Model() const { return *Model_; }
     std::string_view ModelName() const;

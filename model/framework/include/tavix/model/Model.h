@@ -29,6 +29,7 @@
 #include "tavix/model/CharacterDot.h"
 #include "tavix/model/Element.h"
 #include "tavix/model/FlowSegment.h"
+#include "tavix/model/ModelContext.h"
 #include "tavix/model/Param.h"
 
 #include <memory>
@@ -55,6 +56,10 @@ struct TModelCreation {
     std::string UnitSystem{};
     // Answers the bounds request of the models computed on the Python side.
     TdmModel* Python = nullptr;
+    // What the model reads of the document beyond the above (tables, fracture
+    // data, settings), taken by the document layer; the model copies it. Its base
+    // values, when it holds them, stand for the document's.
+    TModelContext Context{};
 };
 
 // Holds the model's IBessel object (one reference, released with the model).
@@ -116,6 +121,9 @@ public:
     // The document's base values when the model was made, by position in
     // BaseParamCodes (internal units); empty when it was made without one.
     std::vector<double> BaseValues;
+    // The model's own copy of the snapshot it was made with (or last refreshed
+    // with); nothing of the model reads the live document.
+    TModelContext Context;
     // Why the last evaluation gave no value ("parameters out of range: ..."); empty
     // after one that gave a value. Callers show it beside a missing curve.
     std::string Status;
@@ -227,6 +235,9 @@ public:
     virtual bool UsesStorageScaledTime() const;
 
     // ---- Helpers -------------------------------------------------------------
+    // The entries of the snapshot the model reads (none in the base); a request
+    // to the Python side carries them in BasicPar under the snapshot's names.
+    virtual TContextNeeds ContextNeeds() const { return {}; }
     // Whether Create() has run.
     bool Created() const { return Created_; }
     // The base value of that code the model was made with; 0 when it was made

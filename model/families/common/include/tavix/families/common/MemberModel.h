@@ -71,6 +71,21 @@ public:
     // Position in a list of "CODE" or "CODE#n"; -1 when it holds none.
     static int IndexOfAddress(const TParamItems& list, std::string_view address);
 
+    // The entries of the snapshot the row reads, as numbers (read when the model
+    // is made; a malformed one makes no model: EModelContextError).
+    const TContextValues& ContextValues() const { return ContextValues_; }
+    TContextNeeds ContextNeeds() const override { return Spec_->Context; }
+    // Takes a new snapshot of the document (the owning window refreshes the
+    // model): read whole first, so a malformed one (EModelContextError) leaves
+    // the model as it was; missing entries are reported as when it was made.
+    // The caller stops any worker evaluating the model first.
+    void RefreshContext(const TModelContext& context);
+    // Which response the vertical interference model gives (0 or 1): a field of
+    // the model that the interference window sets before it evaluates, never a
+    // window's flag read inside the kernel. Another value throws
+    // EModelContextError and changes nothing.
+    void SetResponseSelector(int selector);
+
     void DefineIdentity() override;
     void DefineParams() override;
     void DefineDimensionlessParams() override;
@@ -123,6 +138,14 @@ private:
     TSlots KernelSlots_, StorageSlots_, BoundarySlots_, TransformSlots_;
     int LinearSlot_ = -1;
     int SkinSlot_ = -1;
+    // Reads the row's entries of Context, then tells the user of missing ones.
+    void ReadContext(std::string_view language);
+    // The status of an evaluation without the entries, and the report of them.
+    void NoteMissing();
+
+    TContextValues ContextValues_;
+    std::string MissingStatus_;                // empty: nothing missing
+    std::string Language_;                     // of the model's texts, for the reports
     TIntrusivePtr<ISpecialFunctions> Fennick_; // rows whose kernel uses it
     std::string Problem_; // the first kernel or boundary problem of the running evaluation
 };

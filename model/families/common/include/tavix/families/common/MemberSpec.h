@@ -25,6 +25,7 @@
 // text on the model ("parameters out of range: ..."); NaN is never read as 0.
 
 #include "tavix/families/common/KernelStatus.h"
+#include "tavix/model/ModelContext.h"
 
 #include <array>
 #include <span>
@@ -132,6 +133,9 @@ struct TKernelCall {
     int IdentifierVariant = 0;            // which identifier of a "|" pair the model answers for
     IBessel* Bessel = nullptr;            // the model's Durmont object
     ISpecialFunctions* Special = nullptr; // the model's Fennick object (UsesFennick rows)
+    // The entries of the document snapshot the row reads (Spec.Context), as
+    // numbers; never the live document.
+    const TContextValues* Context = nullptr;
 };
 
 // The Laplace-space pressure of the member at s (s the Laplace variable of the
@@ -289,6 +293,11 @@ struct TMemberSpec {
     std::span<const TConversionRule> Conversion{};
     std::span<const TConversionRule> SecondConversion{};
     TFactorSpec Factors{};
+
+    // What the member reads of the document snapshot (layer table, wells,
+    // fracture data ...) and how much of it it holds. A row that reads nothing
+    // ignores the snapshot, a malformed table included.
+    TContextNeeds Context{};
 
     // Physics.
     TKernelSpec Kernel{};
