@@ -22,10 +22,8 @@
 // domain, a series at its term bound, a member whose curve only the Python side
 // computes): the model's status on stderr and no curve.
 
-#include "tavix/core/Notifier.h"
 #include "tavix/families/common/MemberModel.h"
-#include "tavix/model/ModelFactory.h"
-#include "tavix/model/ModelTable.h"
+#include "tavix/tools/ToolSupport.h"
 
 #include <array>
 #include <cmath>
@@ -40,26 +38,7 @@
 
 namespace {
 
-std::optional<double> ParseNumber(const std::string& text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// The parameter tables' messages (a missing symbol file, say) concern units and
-// bounds, not the dimensionless curve; the tool keeps its output to the curve.
-class TQuietNotifier : public tavix::INotifier {
-public:
-    bool ShowMessageBox(std::string_view, std::string_view, tavix::TMessageKind) override {
-        return true;
-    }
-};
+using tavix::tools::ParseNumber;
 
 int Fail(const std::string& message) {
     std::cerr << "model-curve: " << message << "\n";
@@ -73,7 +52,7 @@ int main(int argc, char** argv) {
         return Fail("usage: model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact] "
                     "[--context FILE] [--base CODE=VALUE ...]");
     }
-    TQuietNotifier quiet;
+    tavix::tools::TQuietNotifier quiet;
     const tavix::TScopedNotifier scope(&quiet);
     // The snapshot first: the model is made with it. The base values given by
     // code stand over the file's.
@@ -118,22 +97,16 @@ int main(int argc, char** argv) {
     } catch (const tavix::EModelContextError& error) {
         return Fail(std::string("context: ") + error.what());
     }
-    const tavix::TModelFactory factory;
-    std::unique_ptr<tavix::TModel> model;
-    // A class name stands for its row's code.
-    const tavix::TModelTableEntry* byClass = tavix::FindModelTableClass(argv[1]);
-    const std::string code = byClass != nullptr ? std::string(byClass->Code) : argv[1];
+    tavix::tools::TNamedModel named;
     try {
-        model = factory.CreateModel(code, {.Context = context});
+        named = tavix::tools::CreateNamedModel(argv[1], {.Context = context});
     } catch (const tavix::EModelContextError& error) {
         return Fail(std::string("context: ") + error.what());
-    } catch (const std::exception& error) {
-        return Fail(std::string("model ") + argv[1] + " could not be created: " + error.what());
     }
-    if (!model) {
-        return Fail(std::string("unknown model \"") + argv[1] + "\" (neither a created model's " +
-                    "code nor its class)");
+    if (!named.Model) {
+        return Fail(named.Error);
     }
+    std::unique_ptr<tavix::TModel> model = std::move(named.Model);
     std::vector<double> times;
     bool exact = false;
     for (std::size_t i = 0; i < rest.size(); ++i) {

@@ -202,6 +202,33 @@ std::vector<double> TObjective::PressureChanges(std::span<const double> values) 
     return std::vector<double>(n, NaN);
 }
 
+std::vector<double> TObjective::PressureDrops(std::span<const double> values) {
+    if (Branch_ != TModelBranch::Ordinary) {
+        return {};
+    }
+    const TFitData& d = Inputs_.Data;
+    const auto n = static_cast<std::size_t>(d.Count);
+    try {
+        double tf = 0;
+        double pf = 0;
+        if (Apply(values, tf, pf)) {
+            const double t0 = FirstHistoryTime(Inputs_);
+            std::vector<double> x(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                x[i] = tf * (d.T[i + 1] - t0);
+            }
+            std::vector<double> r;
+            Respond(x, r);
+            for (double& v : r) {
+                v = std::isfinite(v) ? v / pf : NaN;
+            }
+            return r;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::vector<double>(n, NaN);
+}
+
 std::vector<double> TObjective::ModelChanges(double tf, double pf) {
     const TFitData& d = Inputs_.Data;
     const auto n = static_cast<std::size_t>(d.Count);

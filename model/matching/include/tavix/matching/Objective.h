@@ -82,6 +82,12 @@ public:
     // from index 0) for the values, as the textbook residuals define it; NaN where
     // it is not a number. Empty when the period start is not known.
     std::vector<double> PressureChanges(std::span<const double> values);
+    // The model's pressure drop from the initial pressure at each point (MPa,
+    // from index 0) for the values: R(tf (T_i - t0)) / pf over the whole rate
+    // history, so that the matched pressure is pi - drop (production positive).
+    // NaN where it is not a number; empty for a model off the ordinary branch,
+    // whose responses are not counted from the history's start.
+    std::vector<double> PressureDrops(std::span<const double> values);
     // Selected points none of whose entries counted.
     int SkippedPoints(const TResidualVector& r) const;
 

@@ -1,0 +1,93 @@
+#pragma once
+// The headless match tool: a test record and a model in a JSON request, the
+// native matching engine run on them, the fitted values with their confidence
+// intervals and the matched curve in a JSON answer.
+//
+// Units. The well's data and the record are in the internal units (h, MPa,
+// m3/d, m, mPa s, 1/MPa); "start" and "bounds" are keyed by the model's fit
+// codes and given in the units the program shows in its standard unit system,
+// as is every value of the answer and of a description.
+//
+// Every check of a request is made before the fit: a request that fails one
+// raises EMatchRequest with a message that names the field.
+
+#include "tavix/core/StraightLineWellData.h"
+#include "tavix/matching/AutoMatch.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavix::tools {
+
+// The unit system and the language of the tool's values and names.
+inline constexpr const char* MatchUnitSystem = "StandUnit";
+inline constexpr const char* MatchLanguage = "english";
+
+class EMatchRequest : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+struct TRatePeriod {
+    double End = 0;  // h from the start of the test
+    double Rate = 0; // m3/d, production positive
+};
+
+struct TMatchRequest {
+    std::string Model; // a model code or a class name
+    double Phi = 0, Mu = 0, Ct = 0, B = 0, Rw = 0, H = 0;
+    std::vector<TRatePeriod> RatePeriods;
+    int AnalysedPeriod = 0;
+    std::vector<double> T, P; // h from the start of the test, MPa
+    std::map<std::string, double> Start;
+    std::map<std::string, std::pair<double, double>> Bounds;
+    std::set<std::string> Fixed;
+    TFitEngine Engine = TFitEngine::LevenbergMarquardt;
+    TObjectiveKind Residuals = TObjectiveKind::Textbook;
+    std::optional<double> InitialPressure; // MPa; none: estimated from the match
+    long MaxEvaluations = 0;               // 0: the engine's own
+    std::uint64_t Seed = 1;
+};
+
+// Reads a request and checks its own form: JSON, known fields, the types and
+// signs of the values, increasing times. The model is not looked at yet.
+TMatchRequest ParseMatchRequest(std::string_view text);
+
+// A model's fit list for a caller that builds a request: its code, class and
+// name, and per fit code the name, the unit, the symbol-file bounds and the
+// model's start value, in the standard unit system.
+nlohmann::ordered_json DescribeModel(std::string_view model);
+
+// A request checked against its model, ready to run.
+class TMatch {
+public:
+    // Makes the model and checks the request against it (codes of the fit list,
+    // starts inside their bounds, bounds inside the symbol file's, the analysed
+    // period and its points); raises EMatchRequest.
+    explicit TMatch(const TMatchRequest& request);
+    ~TMatch();
+
+    // Runs the engine. The answer's "converged" is false, with the reason, at an
+    // iteration or evaluation limit, after a stop, and when the fit or its
+    // matched curve gives no value (then no values are given). A request the
+    // engine refuses before its first iteration raises EMatchRequest.
+    nlohmann::ordered_json Run(TFitControl& control);
+
+private:
+    TMatchRequest Request_;
+    std::unique_ptr<TModel> Model_;
+    TFitInputs Inputs_;
+    int PiIndex_ = -1;
+};
+
+} // namespace tavix::tools

@@ -1,0 +1,336 @@
+// The model of a match request: its description, the request checked against
+// its fit list, the engine's run and the answer with the matched curve.
+
+#include "tavix/matching/FitModel.h"
+#include "tavix/matching/Objective.h"
+#include "tavix/model/ModelTable.h"
+#include "tavix/tools/MatchTool.h"
+#include "tavix/tools/ToolSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace tavix::tools {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+[[noreturn]] void Refuse(const std::string& message) {
+    throw EMatchRequest(message);
+}
+
+// Replies carry no NaN or infinity: a value that is not finite is null.
+json Number(double value) {
+    return std::isfinite(value) ? json(value) : json(nullptr);
+}
+
+std::string Text(double value) {
+    return json(value).dump();
+}
+
+std::unique_ptr<TModel> MakeModel(std::string_view name) {
+    TNamedModel named =
+        CreateNamedModel(name, {.Language = MatchLanguage, .UnitSystem = MatchUnitSystem});
+    if (!named.Model) {
+        Refuse(named.Error);
+    }
+    return std::move(named.Model);
+}
+
+// The parameter's symbol-file bounds in the units shown.
+std::pair<double, double> ShownBounds(const TParam& p) {
+    const double a = p.ToDisplay(p.MinValue);
+    const double b = p.ToDisplay(p.MaxValue);
+    return {std::min(a, b), std::max(a, b)};
+}
+
+std::string FitCodes(const TParamItems& params, int pi) {
+    std::string codes;
+    for (int i = 0; i < params.Count(); ++i) {
+        if (i != pi) {
+            codes += (codes.empty() ? "" : ", ") + params[i].Code;
+        }
+    }
+    return codes;
+}
+
+const char* BranchText(TModelBranch branch) {
+    switch (branch) {
+    case TModelBranch::Slug:
+        return "slug-test";
+    case TModelBranch::Interference:
+        return "interference-test";
+    case TModelBranch::Threshold:
+        return "threshold-gradient";
+    case TModelBranch::Ordinary:
+        break;
+    }
+    return "ordinary";
+}
+
+} // namespace
+
+json DescribeModel(std::string_view name) {
+    const std::unique_ptr<TModel> model = MakeModel(name);
+    const TModelTableEntry* entry = FindModelTableEntry(model->ModelCode);
+    json fit = json::array();
+    for (const auto& p : model->Params) {
+        const auto [lower, upper] = ShownBounds(*p);
+        fit.push_back({{"code", p->Code},
+                       {"name", p->Name},
+                       {"symbol", p->Symbol},
+                       {"unit", p->UnitLabel},
+                       {"lower", Number(lower)},
+                       {"upper", Number(upper)},
+                       {"value", Number(p->ToDisplay(p->Value))}});
+    }
+    const TParam* pi = model->Params.FindBySymbol("pi");
+    return {{"model", model->ModelCode},
+            {"class", entry != nullptr ? std::string(entry->ClassName) : std::string()},
+            {"family", entry != nullptr ? std::string(entry->Family) : std::string()},
+            {"name", model->ModelName},
+            {"fit", std::move(fit)},
+            {"pi", pi != nullptr ? json(pi->Code) : json(nullptr)}};
+}
+
+TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeModel(request.Model)) {
+    const std::string& code = Model_->ModelCode;
+    if (const TModelBranch branch = BranchOfModelCode(code); branch != TModelBranch::Ordinary) {
+        Refuse("model " + code + " is a " + BranchText(branch) +
+               " model; the tool matches the models of a rate history only");
+    }
+    TParamItems& params = Model_->Params;
+    const TParam* piParam = params.FindBySymbol("pi");
+    PiIndex_ = piParam != nullptr ? params.IndexOfCode(piParam->Code) : -1;
+
+    // Every code the request names is one of the fit list's.
+    const auto checkCode = [&](const std::string& name, const char* field) {
+        const int index = params.IndexOfCode(name);
+        if (index < 0) {
+            Refuse(std::string("\"") + field + "\" names " + name +
+                   ", which is not a fit code of " + code + " (" + FitCodes(params, PiIndex_) +
+                   ")");
+        }
+        if (index == PiIndex_) {
+            Refuse(std::string("\"") + field + "\" names " + name +
+                   ", the initial pressure: give it as \"pi\"");
+        }
+    };
+    for (const auto& [name, value] : request.Start) {
+        checkCode(name, "start");
+    }
+    for (const auto& [name, bounds] : request.Bounds) {
+        checkCode(name, "bounds");
+    }
+    for (const auto& name : request.Fixed) {
+        checkCode(name, "fixed");
+    }
+
+    int fitted = 0;
+    for (int i = 0; i < params.Count(); ++i) {
+        TParam& p = params[i];
+        if (i == PiIndex_) {
+            if (request.InitialPressure) {
+                p.Value = p.MatchValue = *request.InitialPressure;
+            }
+            p.Selected = false;
+            continue;
+        }
+        const auto [symbolLower, symbolUpper] = ShownBounds(p);
+        auto [lower, upper] = std::pair{symbolLower, symbolUpper};
+        if (const auto it = request.Bounds.find(p.Code); it != request.Bounds.end()) {
+            std::tie(lower, upper) = it->second;
+            if (lower < symbolLower || upper > symbolUpper) {
+                Refuse("bounds of " + p.Code + " [" + Text(lower) + ", " + Text(upper) +
+                       "] reach outside the model's range [" + Text(symbolLower) + ", " +
+                       Text(symbolUpper) + "]");
+            }
+        }
+        const bool fixed = request.Fixed.contains(p.Code);
+        const auto given = request.Start.find(p.Code);
+        if (given == request.Start.end()) {
+            Refuse("\"start\" has no value for " + p.Code + " (every fit code of " + code +
+                   " but the initial pressure needs one: " + FitCodes(params, PiIndex_) + ")");
+        }
+        const double start = given->second;
+        const double low = fixed ? symbolLower : lower;
+        const double high = fixed ? symbolUpper : upper;
+        if (!(start >= low && start <= high)) {
+            Refuse("start of " + p.Code + " = " + Text(start) + " is outside its " +
+                   (fixed ? "range [" : "bounds [") + Text(low) + ", " + Text(high) + "]");
+        }
+        p.Value = p.MatchValue = p.FromDisplay(start);
+        p.MinValue = p.FromDisplay(lower);
+        p.MaxValue = p.FromDisplay(upper);
+        p.Selected = !fixed;
+        fitted += fixed ? 0 : 1;
+    }
+    if (fitted == 0) {
+        Refuse("every fit code of " + code + " is fixed: nothing to fit");
+    }
+
+    // The analysed period and its points.
+    const auto& periods = request.RatePeriods;
+    const auto analysed = static_cast<std::size_t>(request.AnalysedPeriod);
+    const double periodStart = analysed == 0 ? 0.0 : periods[analysed - 1].End;
+    const double periodEnd = periods[analysed].End;
+    double rate = 0; // the last rate that flowed, up to the analysed period
+    for (std::size_t k = 0; k <= analysed; ++k) {
+        rate = periods[k].Rate != 0 ? periods[k].Rate : rate;
+    }
+    if (rate == 0) {
+        Refuse("no rate flows up to the analysed period: nothing changes the pressure");
+    }
+    // The changes are measured from the last pressure at or before the period's
+    // start (the flowing pressure at a shut-in); before the test the reservoir
+    // is at pi when the request gives it.
+    std::optional<double> reference;
+    std::vector<double> t, p, x, y;
+    for (std::size_t i = 0; i < request.T.size(); ++i) {
+        if (request.T[i] <= periodStart) {
+            reference = request.P[i];
+        } else if (request.T[i] <= periodEnd) {
+            t.push_back(request.T[i]);
+            p.push_back(request.P[i]);
+        }
+    }
+    if (!reference && analysed == 0 && request.InitialPressure) {
+        reference = request.InitialPressure;
+    }
+    if (!reference) {
+        Refuse("the record has no point at or before the start of the analysed period (t = " +
+               Text(periodStart) + " h), whose pressure the changes are measured from");
+    }
+    if (static_cast<int>(t.size()) < fitted) {
+        Refuse("the analysed period holds " + std::to_string(t.size()) +
+               " points, fewer than the " + std::to_string(fitted) + " fitted values");
+    }
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        x.push_back(t[i] - periodStart);
+        y.push_back(std::abs(p[i] - *reference));
+    }
+    Inputs_.Data = MakeFitData(t, p, x, y);
+    TTestDataRecord& history = Inputs_.RateHistory;
+    history.Count = static_cast<int>(periods.size()) + 1;
+    history.Time = {0, 0};
+    history.Value = {0, 0};
+    for (const TRatePeriod& period : periods) {
+        history.Time.push_back(period.End);
+        history.Value.push_back(period.Rate);
+    }
+    Inputs_.PeriodNo = request.AnalysedPeriod + 1;
+    Inputs_.TestKind = periods[analysed].Rate == 0 ? 2 : 1;
+    Inputs_.CoordinateSystemNo = 1;
+    Inputs_.PeriodStart = periodStart;
+    TWellDataRecord& well = Inputs_.Well;
+    well.phi() = request.Phi;
+    well.mu() = request.Mu;
+    well.Ct() = request.Ct;
+    well.B() = request.B;
+    well.rw() = request.Rw;
+    well.h() = request.H;
+    well.q() = rate;
+    well.tp() = periodStart;
+}
+
+TMatch::~TMatch() = default;
+
+json TMatch::Run(TFitControl& control) {
+    TModelFitModel fitModel(*Model_);
+    TFitOptions options;
+    options.Objective = Request_.Residuals;
+    options.MaxEvaluations = Request_.MaxEvaluations;
+    std::mt19937_64 random(Request_.Seed);
+    TFitResult r;
+    try {
+        r = RunAutoMatch(Request_.Engine, fitModel, Inputs_, options, control, random);
+    } catch (const EFitInput& error) {
+        Refuse(std::string("the engine refuses the request: ") + error.what());
+    }
+
+    json answer = {
+        {"model", Model_->ModelCode},
+        {"engine", FitEngineName(Request_.Engine)},
+        {"residuals", Request_.Residuals == TObjectiveKind::Textbook ? "textbook" : "forms"},
+        {"converged", r.EndedNormally()},
+        {"end", FitEndText(r.End)},
+        {"reason", r.Message},
+        {"evaluations", r.Evaluations},
+        {"interval_evaluations", r.IntervalEvaluations},
+        {"iterations", r.Iterations},
+        {"points", {{"used", r.UsedPoints}, {"skipped", r.SkippedPoints}}},
+        {"values", nullptr},
+        {"intervals", nullptr},
+        {"pi", nullptr},
+        {"misfit", nullptr},
+        {"model_curve", nullptr}};
+    const auto unusable = [&answer](const std::string& reason) {
+        answer["converged"] = false;
+        answer["reason"] = reason;
+        return answer;
+    };
+    if (r.End == TFitEnd::Failed) {
+        return unusable(r.Message);
+    }
+
+    // The matched curve at the best point, from the engine's own response.
+    TObjective objective(fitModel, Inputs_, r.Fitted, TObjectiveForm::Textbook);
+    const std::vector<double> drops = objective.PressureDrops(r.Values);
+    const TFitData& d = Inputs_.Data;
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        if (!std::isfinite(drops[i])) {
+            return unusable("the matched curve has no value at t = " + Text(d.T[i + 1]) + " h" +
+                            (Model_->Status.empty() ? std::string() : ": " + Model_->Status));
+        }
+    }
+    TParam& piParam = Model_->Params[PiIndex_];
+    double pi = piParam.Value;
+    if (!Request_.InitialPressure) {
+        std::vector<double> measured(d.P.begin() + 1, d.P.begin() + 1 + d.Count);
+        std::vector<double> simulated(drops.size());
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            simulated[i] = pi - drops[i];
+        }
+        const TInitialPressureEstimate estimate =
+            TAutoMatch_GA::EstimateInitialPressure(pi, measured, simulated);
+        if (!estimate.Valid) {
+            return unusable("the initial pressure cannot be estimated: " + estimate.Reason);
+        }
+        pi = estimate.Value;
+        piParam.Value = piParam.MatchValue = pi;
+    }
+
+    json values = json::object();
+    json intervals = json::object();
+    for (int i = 0; i < Model_->Params.Count(); ++i) {
+        if (i == PiIndex_) {
+            continue;
+        }
+        const TParam& p = Model_->Params[i];
+        values[p.Code] = Number(p.ToDisplay(p.Value));
+        intervals[p.Code] = nullptr;
+        const auto at = std::find(r.Fitted.begin(), r.Fitted.end(), i);
+        const auto j = static_cast<std::size_t>(at - r.Fitted.begin());
+        if (at != r.Fitted.end() && j < r.Intervals.size() && r.Intervals[j].Determined) {
+            const double a = p.ToDisplay(r.Intervals[j].Lower);
+            const double b = p.ToDisplay(r.Intervals[j].Upper);
+            intervals[p.Code] = {Number(std::min(a, b)), Number(std::max(a, b))};
+        }
+    }
+    json curveT = json::array();
+    json curveP = json::array();
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        curveT.push_back(Number(d.T[i + 1]));
+        curveP.push_back(Number(pi - drops[i]));
+    }
+    answer["values"] = std::move(values);
+    answer["intervals"] = std::move(intervals);
+    answer["pi"] = Number(pi);
+    answer["misfit"] = Number(r.Misfit);
+    answer["model_curve"] = {{"t", std::move(curveT)}, {"p", std::move(curveP)}};
+    return answer;
+}
+
+} // namespace tavix::tools

@@ -1,0 +1,310 @@
+"""tools/match's program: a bounded buildup recovered through it, the bad
+requests it refuses before any fit, the answers that did not converge, and the
+descriptions of every built model's fit list."""
+import csv
+import json
+import math
+import os
+import pathlib
+import signal
+import subprocess
+import time
+
+import pytest
+
+BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
+SOURCE = pathlib.Path(os.environ['TAVIX_SOURCE_DIR'])
+DATA = pathlib.Path(__file__).parent / 'data'
+
+# What data/make_fault_buildup.py generated the record with (k um2, S, C m3/MPa,
+# distance to the fault m, pi MPa).
+TRUTH = {'17.3': 0.05, '17.2': 3.0, '17.1': 0.1, '11.1': 80.0}
+PI = 30.0
+# Every fitted value starts well away from it.
+FAR = {'17.3': 0.5, '17.2': 8.0, '17.1': 1.0, '11.1': 240.0}
+
+
+def env(tmp_path):
+    return dict(os.environ, TAVIX_HOME=str(tmp_path))
+
+
+def run(tmp_path, *args, request=None):
+    text = None if request is None else request if isinstance(request, str) else json.dumps(request)
+    return subprocess.run([str(BINARY), *args], input=text, capture_output=True, text=True,
+                          env=env(tmp_path), timeout=300)
+
+
+def no_constant(name):
+    raise AssertionError(f'{name} in a JSON answer')
+
+
+def answer_of(result):
+    return json.loads(result.stdout, parse_constant=no_constant)
+
+
+def record(column):
+    with open(DATA / 'fault_buildup.csv') as f:
+        rows = list(csv.DictReader(f))
+    return [float(r['t_h']) for r in rows], [float(r[column]) for r in rows]
+
+
+def request(column='p_clean', **changes):
+    t, p = record(column)
+    r = {
+        'model': 'AAAAAAABAA',
+        'well': {'phi': 0.1, 'miu': 1.0, 'Ct': 1e-3, 'B': 1.2, 'rw': 0.1, 'h': 10.0},
+        'rate_periods': [[24.0, 50.0], [96.0, 0.0]],
+        'analysed_period': 1,
+        't': t,
+        'p': p,
+        'start': dict(FAR),
+        'bounds': {'17.3': [1e-3, 5.0], '17.2': [-5.0, 30.0], '17.1': [1e-4, 10.0],
+                   '11.1': [5.0, 5000.0]},
+    }
+    r.update(changes)
+    return r
+
+
+def relative_errors(answer):
+    return {code: answer['values'][code] / TRUTH[code] - 1 for code in TRUTH}
+
+
+# ---- The synthetic bounded buildup --------------------------------------------
+
+def test_the_fault_buildup_is_recovered_from_far_away(tmp_path):
+    """The noise-free record (mpmath's inversion of the coupled fault kernel):
+    k, S, C within 3 %, the distance within 5 %, pi estimated, the matched curve
+    on the record. (Its intervals only measure the eight-term inversion's
+    difference from mpmath's and are left to the noisy records.)"""
+    result = run(tmp_path, '-', request=request())
+    assert result.returncode == 0, result.stderr
+    answer = answer_of(result)
+    assert answer['converged'] is True and answer['end'] == 'converged'
+    errors = relative_errors(answer)
+    print('noise-free record, relative errors:', errors)
+    for code, limit in (('17.3', 0.03), ('17.2', 0.03), ('17.1', 0.03), ('11.1', 0.05)):
+        assert abs(errors[code]) <= limit, (code, errors)
+    assert abs(answer['pi'] - PI) < 0.005
+    t, p = record('p_clean')
+    measured = dict(zip(t, p))
+    curve = answer['model_curve']
+    assert len(curve['t']) == 61 and curve['t'][0] > 24.0 and curve['t'][-1] == 96.0
+    for when, pressure in zip(curve['t'], curve['p']):
+        rise = measured[when] - measured[24.0]
+        assert abs(pressure - measured[when]) < 0.01 * rise + 1e-4, when
+
+
+def test_with_noise_the_intervals_hold_the_generating_values(tmp_path):
+    """Ten realisations of 0.1 % noise on the buildup's pressure change, each
+    from far away: every fit converges to a curve on the record, and the 95 %
+    intervals contain the generating values in at least nine of ten for each
+    parameter. The recovered values themselves scatter by far more than 3 %
+    (the printed errors): the noise of the record's derivative, which the
+    textbook residuals weigh most, and the ridge along which k and the distance
+    trade against each other."""
+    inside = {code: 0 for code in TRUTH}
+    for k in range(1, 11):
+        result = run(tmp_path, '-', request=request(f'p_noisy_{k}'))
+        assert result.returncode == 0, result.stderr
+        answer = answer_of(result)
+        errors = relative_errors(answer)
+        print(f'realisation {k}: relative errors', {c: round(e, 4) for c, e in errors.items()},
+              'intervals', answer['intervals'])
+        for code in TRUTH:
+            low, high = answer['intervals'][code]
+            inside[code] += low <= TRUTH[code] <= high
+        assert abs(answer['pi'] - PI) < 0.05
+        assert abs(errors['17.1']) < 0.03, errors
+    print('intervals holding the generating value, of ten:', inside)
+    assert all(count >= 9 for count in inside.values()), inside
+
+
+# ---- Answers that did not converge ------------------------------------------------
+
+def test_an_evaluation_limit_answers_not_converged(tmp_path):
+    result = run(tmp_path, '-', request=request(max_evaluations=5))
+    assert result.returncode == 1
+    answer = answer_of(result)
+    assert answer['converged'] is False
+    assert answer['end'].startswith('evaluation limit reached')
+    assert answer['evaluations'] <= 5
+    assert answer['reason']
+
+
+def test_a_stop_by_signal_answers_the_best_point_so_far(tmp_path):
+    path = tmp_path / 'request.json'
+    path.write_text(json.dumps(request(engine='wide', seed=3)))
+    process = subprocess.Popen([str(BINARY), str(path)], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=env(tmp_path))
+    time.sleep(1.0)
+    process.send_signal(signal.SIGINT)
+    out, err = process.communicate(timeout=120)
+    assert process.returncode == 1, err
+    answer = json.loads(out, parse_constant=no_constant)
+    assert answer['converged'] is False and answer['end'] == 'stopped on request'
+    assert all(math.isfinite(v) for v in answer['values'].values())
+
+
+# ---- Bad requests -----------------------------------------------------------------
+
+def without(name):
+    def change(r):
+        del r[name]
+    return change
+
+
+def setting(name, value):
+    def change(r):
+        r[name] = value
+    return change
+
+
+def swap_times(r):
+    r['t'][20], r['t'][21] = r['t'][21], r['t'][20]
+
+
+def well_without_phi(r):
+    del r['well']['phi']
+
+
+def only_before_shut_in(r):
+    keep = [i for i, t in enumerate(r['t']) if t <= 0.05]
+    r['t'] = [r['t'][i] for i in keep]
+    r['p'] = [r['p'][i] for i in keep]
+    r['rate_periods'] = [[0.05, 50.0], [96.0, 0.0]]
+    r['analysed_period'] = 0
+
+
+def nothing_before_the_period(r):
+    keep = [i for i, t in enumerate(r['t']) if t > 24.0]
+    r['t'] = [r['t'][i] for i in keep]
+    r['p'] = [r['p'][i] for i in keep]
+
+
+BAD = [
+    ('not JSON', '{"model": ', 'the request is not JSON'),
+    ('not an object', '[1, 2]', 'the request is not a JSON object'),
+    ('no record', without('t'), 'the request has no "t"'),
+    ('no start', without('start'), 'the request has no "start"'),
+    ('unknown field', setting('engnie', 'lm'), 'unknown field "engnie"'),
+    ('well incomplete', well_without_phi, '"well" has no "phi"'),
+    ('unknown model', setting('model', 'XYZ'), 'unknown model "XYZ"'),
+    ('slug-test model', setting('model', 'BAAAAAAAAA'), 'is a slug-test model'),
+    ('code not in the fit list', lambda r: r['start'].update({'9.9': 1.0}),
+     '"start" names 9.9, which is not a fit code of AAAAAAABAA (17.3, 17.2, 17.1, 11.1)'),
+    ('fixed code not in the fit list', setting('fixed', ['10.1']), '"fixed" names 10.1'),
+    ('pi as a fit code', lambda r: r['start'].update({'17.20': 30.0}),
+     '17.20, the initial pressure: give it as "pi"'),
+    ('a start missing', lambda r: r['start'].pop('11.1'), '"start" has no value for 11.1'),
+    ('start outside its bounds', lambda r: r['start'].update({'17.3': 10.0}),
+     'start of 17.3 = 10.0 is outside its bounds [0.001, 5.0]'),
+    ('bounds beyond the symbol file', lambda r: r['bounds'].update({'17.2': [-20.0, 30.0]}),
+     "bounds of 17.2 [-20.0, 30.0] reach outside the model's range [-10.0, 100.0]"),
+    ('bounds reversed', lambda r: r['bounds'].update({'17.1': [1.0, 0.1]}),
+     'bounds of 17.1: the lower 1.0 is not below the upper 0.1'),
+    ('everything fixed', setting('fixed', ['17.3', '17.2', '17.1', '11.1']), 'nothing to fit'),
+    ('times not increasing', swap_times, 'the times do not increase: t[21]'),
+    ('t and p of other lengths', lambda r: r['p'].pop(), '"t" holds 75 times and "p" 74'),
+    ('fewer points than fitted values', only_before_shut_in,
+     'the analysed period holds 3 points, fewer than the 4 fitted values'),
+    ('no pressure at the period start', nothing_before_the_period,
+     'the record has no point at or before the start of the analysed period'),
+    ('period out of range', setting('analysed_period', 2), '"analysed_period" 2 names no rate'),
+    ('period ends not increasing', setting('rate_periods', [[24.0, 50.0], [24.0, 0.0]]),
+     'rate_periods[1] ends at 24.0 h, not after the period before it'),
+    ('no rate flows', setting('rate_periods', [[24.0, 0.0], [96.0, 0.0]]), 'no rate flows'),
+    ('unknown engine', setting('engine', 'newton'), '"engine" must be "lm", "swarm" or "wide"'),
+    ('unknown residuals', setting('residuals', 'squares'), '"residuals" must be "textbook"'),
+    ('pi neither fit nor a number', setting('pi', 'guess'), '"pi" must be "fit" or'),
+    ('evaluation limit of 0', setting('max_evaluations', 0), '"max_evaluations" must be a whole'),
+]
+
+
+@pytest.mark.parametrize('name, change, message', BAD, ids=[case[0] for case in BAD])
+def test_a_bad_request_is_refused_before_any_fit(tmp_path, name, change, message):
+    if isinstance(change, str):
+        text = change
+    else:
+        r = request()
+        change(r)
+        text = json.dumps(r)
+    result = run(tmp_path, '-', request=text)
+    assert result.returncode == 2, (result.returncode, result.stderr)
+    assert result.stdout == ''
+    assert result.stderr.startswith('match: ')
+    assert message in result.stderr, result.stderr
+
+
+def test_a_missing_request_file_and_no_arguments_are_refused(tmp_path):
+    for args, message in (((str(tmp_path / 'none.json'),), 'cannot read the request file'),
+                          ((), 'usage: match')):
+        result = run(tmp_path, *args)
+        assert result.returncode == 2 and message in result.stderr
+
+
+# ---- Descriptions -----------------------------------------------------------------
+
+def built_rows():
+    with open(SOURCE / 'model' / 'framework' / 'data' / 'models.tsv', encoding='utf-8') as f:
+        lines = [line.rstrip('\n') for line in f if not line.startswith('#')]
+    header = lines[0].split('\t')
+    rows = [dict(zip(header, line.split('\t'))) for line in lines[1:] if line]
+    return [r for r in rows if r['built'] == 'yes' and r['status'] == 'active']
+
+
+def describe(tmp_path, *models):
+    result = run(tmp_path, '--describe', *models)
+    assert result.returncode == 0, result.stderr
+    return [json.loads(line, parse_constant=no_constant) for line in result.stdout.splitlines()]
+
+
+def test_every_built_row_describes_its_fit_list(tmp_path):
+    """Each built model of every family, in one call: its fit codes are its
+    row's, then the initial pressure, each with a name, a unit where it has one
+    and the symbol file's bounds; one member per family is printed."""
+    rows = built_rows()
+    descriptions = describe(tmp_path, *[r['code'] for r in rows])
+    assert len(descriptions) == len(rows)
+    families = {}
+    for row, d in zip(rows, descriptions):
+        assert d['model'] == row['code'] and d['class'] == row['class']
+        assert d['family'] == row['family'] and d['name']
+        codes = [item['code'] for item in d['fit']]
+        assert codes == row['param_codes'].split(',') + ['17.20'], row['code']
+        assert d['pi'] == '17.20'
+        for item in d['fit']:
+            assert item['name'], (row['code'], item)
+            assert item['lower'] < item['upper'], (row['code'], item)
+        families.setdefault(row['family'], d)
+    for family, d in families.items():
+        print(family, json.dumps(d, ensure_ascii=False))
+    assert 'model1' in families
+
+
+# Members of different geometries and boundaries, each with the code its
+# boundary brings, its name, its unit and the symbol file's bounds.
+MEMBERS = [
+    ('AAAAAAAAAA', None),
+    ('AAAAAAABAA', ('11.1', 'Distance to boundary', 'm', 0.0, 100000.0)),
+    ('TModel161', ('10.1', 'Outer boundary radius', 'm', 0.0, 100000.0)),
+]
+
+
+@pytest.mark.parametrize('model, boundary', MEMBERS, ids=[m[0] for m in MEMBERS])
+def test_members_of_three_geometries_describe_their_boundary(tmp_path, model, boundary):
+    (d,) = describe(tmp_path, model)
+    fit = {item['code']: item for item in d['fit']}
+    assert fit['17.3'] == {'code': '17.3', 'name': 'Permeability', 'symbol': 'K', 'unit': 'um2',
+                           'lower': 0.0, 'upper': 100.0, 'value': 0.0}
+    assert (fit['17.2']['name'], fit['17.2']['lower']) == ('Skin factor', -10.0)
+    assert (fit['17.1']['name'], fit['17.1']['unit']) == ('Wellbore storage coefficient',
+                                                          'm3/MPa')
+    assert fit['17.20']['symbol'] == 'pi' and fit['17.20']['unit'] == 'MPa'
+    extra = [code for code in fit if code not in ('17.3', '17.2', '17.1', '17.20')]
+    if boundary is None:
+        assert extra == []
+    else:
+        code, name, unit, lower, upper = boundary
+        assert extra == [code]
+        assert (fit[code]['name'], fit[code]['unit'], fit[code]['lower'],
+                fit[code]['upper']) == (name, unit, lower, upper)
