@@ -1,6 +1,7 @@
 #include "tavix/families/common/MemberModel.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/families/common/Media.h"
 #include "tavix/model/CharacterDot.h"
 #include "tavix/model/FlowSegmentKinds.h"
 
@@ -520,19 +521,28 @@ void TMemberModel::NoteProblem(const TKernelResult& result, std::string_view wha
     }
 }
 
-double TMemberModel::LaplaceValue(double s, bool boundary) {
+double TMemberModel::LaplaceValue(double s) {
     if (!HasKernel()) {
         NoteProblem(NoValue(TKernelStatus::NotFinite, PythonSideOnlyStatus.data()), "");
         return NaN;
     }
     std::array<double, MaxInputs> in{};
     Gather(KernelSlots_, in);
+    // The boundary's images, coupled into the kernel's well term.
+    std::array<double, MaxInputs> d{};
+    Gather(BoundarySlots_, d);
+    const TBoundaryCall boundary{std::span(d.data(), BoundarySlots_.Count), *Spec_};
+    const TImageField field = Spec_->Boundary.Field;
+    const auto images = [&boundary, field](double sigma) { return field(sigma, boundary); };
+    const TTransfer imageRef(images);
+    const bool coupled = Spec_->Boundary.Placement == TPlacement::Coupled && field != nullptr;
     const TKernelCall call{std::span(in.data(), KernelSlots_.Count),
                            *Spec_,
                            IdentifierVariant,
                            Bessel.Get(),
                            Fennick_.Get(),
-                           &ContextValues_};
+                           &ContextValues_,
+                           coupled ? &imageRef : nullptr};
     const TKernelResult kernel = Spec_->Kernel.Laplace(s, call);
     if (!kernel) {
         NoteProblem(kernel, "");
@@ -552,22 +562,11 @@ double TMemberModel::LaplaceValue(double s, bool boundary) {
         }
         p = stored.Value;
     }
-    if (boundary) {
-        Gather(BoundarySlots_, in);
-        const TBoundaryCall call{std::span(in.data(), BoundarySlots_.Count), *Spec_};
-        const TKernelResult images = Spec_->Boundary.Laplace(s, call);
-        if (!images) {
-            NoteProblem(images, "");
-            return NaN;
-        }
-        p += images.Value;
-    }
     return p;
 }
 
 double TMemberModel::LaplaceSolution(double s) {
-    const TBoundarySpec& b = Spec_->Boundary;
-    return LaplaceValue(s, b.Placement == TPlacement::Laplace && b.Laplace != nullptr);
+    return LaplaceValue(s);
 }
 
 namespace {
@@ -639,18 +638,6 @@ double TMemberModel::DimensionlessPressure(double tD) {
         }
         return p; // the inversion said why
     }
-    const TBoundarySpec& b = Spec_->Boundary;
-    if (b.Placement == TPlacement::RealTime && b.RealTime != nullptr) {
-        std::array<double, MaxInputs> d{};
-        Gather(BoundarySlots_, d);
-        const TBoundaryCall call{std::span(d.data(), BoundarySlots_.Count), *Spec_};
-        const TKernelResult images = b.RealTime(tau, call);
-        if (!images) {
-            NoteProblem(images, "");
-            return fail(images.Status == TKernelStatus::OutOfRange ? Problem_ : at() + Problem_);
-        }
-        p = p + images.Value;
-    }
     if (Spec_->Transform.Apply != nullptr) {
         std::array<double, MaxInputs> in{};
         Gather(TransformSlots_, in);
@@ -682,9 +669,8 @@ double TMemberModel::PythonRoadLaplace(double s) {
         return NaN;
     }
     const TBoundarySpec& b = Spec_->Boundary;
-    const bool placed = b.Placement == TPlacement::RealTime || b.Placement == TPlacement::Laplace;
-    if (placed && b.Laplace == nullptr) {
-        Status = "the boundary has no Laplace-space form";
+    if (b.Placement == TPlacement::Coupled && b.Field == nullptr) {
+        Status = "the boundary has no image field";
         return NaN;
     }
     // The Laplace transform in tD of a kernel written in tau = c tD is
@@ -694,7 +680,7 @@ double TMemberModel::PythonRoadLaplace(double s) {
     const double c = KernelTimeScale(Spec_->Time, cd, skin);
     double value = NaN;
     try {
-        value = c == 1.0 ? LaplaceValue(s, placed) : LaplaceValue(s / c, placed) / c;
+        value = c == 1.0 ? LaplaceValue(s) : LaplaceValue(s / c) / c;
     } catch (const std::exception& error) {
         Status = error.what();
         return NaN;

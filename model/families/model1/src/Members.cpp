@@ -4,6 +4,7 @@
 
 #include "Estimates.h"
 #include "tavix/core/ChangingStorage.h"
+#include "tavix/families/common/Images.h"
 #include "tavix/families/model1/Kernels.h"
 #include "tavix/families/model1/Models.h"
 
@@ -19,19 +20,24 @@ using G = TGeometry;
 
 // ---- Kernels, storage and boundaries in the shapes the rows name ---------------------
 
-// In: CD, S.
+// In: CD, S. With the row's boundary coupled, its images join the well's
+// reservoir response inside storage and skin.
 TKernelResult Root(double s, const TKernelCall& call) {
+    if (call.Images != nullptr) {
+        return BoundedWellTerm(s, THomogeneousMedium{}, call.In[0], call.In[1], *call.Images);
+    }
     return KernelValue(HomogeneousKernel(s, call.In[0], call.In[1]));
 }
 
-// In: CD, S, LD1, LD2 (effective well radii).
+// In: CD, S, LD1, LD2: the closed channel whose distances are in effective well
+// radii (its fit values convert with the skin); the images stand at the
+// physical distances LD e^-S.
 TKernelResult ClosedChannel(double s, const TKernelCall& call) {
-    const double p = ChannelKernel(s, call.In[0], call.In[1], call.In[2], call.In[3]);
-    if (std::isnan(p)) {
-        return NoValue(TKernelStatus::NoConvergence,
-                       "the channel kernel's image sum needs more terms than its bound");
-    }
-    return KernelValue(p);
+    const double face = std::exp(-call.In[1]);
+    TLattice lattice;
+    lattice.X = {.Count = 2, .A = call.In[2] * face, .B = call.In[3] * face};
+    const auto field = [&lattice](double sigma) { return LatticeImageField(sigma, lattice); };
+    return BoundedWellTerm(s, THomogeneousMedium{}, call.In[0], call.In[1], field);
 }
 
 // In: CD, S, reD (effective well radii); the side's kind says closed or open.
@@ -47,101 +53,51 @@ TKernelResult ChangingStorage(double s, double p, std::span<const double> in) {
     return KernelValue(p * ChangingStorageFactor(kind, "tD", s, in[0], in[1], in[2]));
 }
 
-TWallPair Pair(double a, double b, char kindA, char kindB) {
-    TWallPair pair;
-    pair.Walls = 2;
-    pair.A = a;
-    pair.B = b;
-    pair.KindA = kindA;
-    pair.KindB = kindB;
-    return pair;
+TWalls Strip(double a, double b, char kindA, char kindB, int sideA, int sideB) {
+    return {.Count = 2, .A = a, .B = b, .KindA = kindA, .KindB = kindB, .SideA = sideA,
+            .SideB = sideB};
 }
 
-// The two directions of a boundary made of lines at right angles.
-void Directions(const TBoundaryCall& call, TWallPair& x, TWallPair& y) {
+// The lattice of a boundary made of lines at right angles.
+TLattice Lattice(const TBoundaryCall& call) {
     const auto d = call.D;
     const std::string_view k = call.Spec.Boundary.Sides;
+    TLattice lattice;
     switch (call.Spec.Boundary.Geometry) {
     case G::Line:
-        x.Walls = 1;
-        x.A = d[0];
-        x.KindA = k[0];
+        lattice.X = {.Count = 1, .A = d[0], .KindA = k[0]};
         break;
     case G::Channel:
-        x = Pair(d[0], d[1], k[0], k[1]);
+        lattice.X = Strip(d[0], d[1], k[0], k[1], 0, 1);
         break;
     case G::U:
-        x = Pair(d[0], d[2], k[0], k[2]);
-        y.Walls = 1;
-        y.A = d[1];
-        y.KindA = k[1];
+        lattice.X = Strip(d[0], d[2], k[0], k[2], 0, 2);
+        lattice.Y = {.Count = 1, .A = d[1], .KindA = k[1], .SideA = 1};
         break;
     case G::Rectangle:
         // Layout 1: the sides "15.1" and "15.2" face each other; else "15.1" and "15.3".
         if (call.Spec.Boundary.Layout == 1) {
-            x = Pair(d[0], d[1], k[0], k[1]);
-            y = Pair(d[2], d[3], k[2], k[3]);
+            lattice.X = Strip(d[0], d[1], k[0], k[1], 0, 1);
+            lattice.Y = Strip(d[2], d[3], k[2], k[3], 2, 3);
         } else {
-            x = Pair(d[0], d[2], k[0], k[2]);
-            y = Pair(d[1], d[3], k[1], k[3]);
+            lattice.X = Strip(d[0], d[2], k[0], k[2], 0, 2);
+            lattice.Y = Strip(d[1], d[3], k[1], k[3], 1, 3);
         }
         break;
     default:
         break;
     }
+    return lattice;
 }
 
-TKernelResult ImagesOrNoValue(double value) {
-    if (std::isnan(value)) {
-        return NoValue(TKernelStatus::NoConvergence,
-                       "the boundary's image series reached its term bound");
-    }
-    return KernelValue(value);
+// The image fields of a line, channel, U or rectangle, and of a wedge.
+TKernelResult LatticeField(double sigma, const TBoundaryCall& call) {
+    return LatticeImageField(sigma, Lattice(call));
 }
 
-TKernelResult WedgeOrNoValue(double value) {
-    if (std::isnan(value)) {
-        return NoValue(TKernelStatus::NoConvergence,
-                       "the wedge's series reached its term bound, or the well sits at its apex");
-    }
-    return KernelValue(value);
-}
-
-// The images of a line, channel, U or rectangle, summed in real time (exact
-// through the lattice's product form) or in Laplace space.
-TKernelResult LatticeRealTime(double tD, const TBoundaryCall& call) {
-    TWallPair x;
-    TWallPair y;
-    Directions(call, x, y);
-    return ImagesOrNoValue(LatticeImagePressure(tD, x, y));
-}
-
-TKernelResult LatticeLaplace(double s, const TBoundaryCall& call) {
-    TWallPair x;
-    TWallPair y;
-    Directions(call, x, y);
-    return ImagesOrNoValue(LatticeImageLaplace(s, x, y));
-}
-
-// A wedge: its closed image system where one exists, else the exact wedge.
-TKernelResult WedgeRealTime(double tD, const TBoundaryCall& call) {
+TKernelResult WedgeFieldOf(double sigma, const TBoundaryCall& call) {
     const TBoundarySpec& b = call.Spec.Boundary;
-    if (WedgeImagesClose(b.Degrees, b.Sides[0], b.Sides[1])) {
-        return WedgeOrNoValue(
-            WedgeImagePressure(tD, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]));
-    }
-    return WedgeOrNoValue(
-        WedgeBoundaryPressure(tD, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]));
-}
-
-TKernelResult WedgeLaplace(double s, const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    if (WedgeImagesClose(b.Degrees, b.Sides[0], b.Sides[1])) {
-        return WedgeOrNoValue(
-            WedgeImageLaplace(s, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]));
-    }
-    return WedgeOrNoValue(
-        WedgeBoundaryAt(s, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]));
+    return WedgeField(sigma, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]);
 }
 
 // ---- Lists ----------------------------------------------------------------------------
@@ -284,7 +240,7 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
     return sides.find('P') != std::string_view::npos ? TLate::LevelsOff : allClosed;
 }
 
-// A boundary of straight lines at right angles, its images summed in real time.
+// A boundary of straight lines at right angles, its images coupled into the well.
 template <std::size_t N>
 constexpr TMemberSpec Lattice(TMemberSpec spec, G geometry, std::string_view sides,
                               const TListEntry (&dim)[N], const std::string_view (&codes)[N],
@@ -293,9 +249,8 @@ constexpr TMemberSpec Lattice(TMemberSpec spec, G geometry, std::string_view sid
     spec.Boundary = {.Geometry = geometry,
                      .Sides = sides,
                      .Codes = codes,
-                     .Placement = TPlacement::RealTime,
-                     .RealTime = &LatticeRealTime,
-                     .Laplace = &LatticeLaplace};
+                     .Placement = TPlacement::Coupled,
+                     .Field = &LatticeField};
     spec.Invariants.Late = LateOf(sides, allClosed);
     return spec;
 }
@@ -346,9 +301,8 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
                      .Sides = sides,
                      .Degrees = degrees,
                      .Codes = TwoCodes,
-                     .Placement = TPlacement::RealTime,
-                     .RealTime = &WedgeRealTime,
-                     .Laplace = &WedgeLaplace};
+                     .Placement = TPlacement::Coupled,
+                     .Field = &WedgeFieldOf};
     // Radial flow in the wedge's share of the plane: 0.5 x 360/degrees.
     spec.Invariants.Late = LateOf(sides, TLate::Radial);
     spec.Invariants.DerivativeLevel = 180.0 / degrees;
@@ -381,8 +335,7 @@ constexpr TMemberSpec ClosedChannelMember(std::string_view cls) {
     TMemberSpec spec = Channel(cls, "NN");
     spec.Kernel = {.Laplace = &ClosedChannel, .Inputs = ChannelInputs};
     spec.Boundary.Placement = TPlacement::InKernel;
-    spec.Boundary.RealTime = nullptr;
-    spec.Boundary.Laplace = nullptr;
+    spec.Boundary.Field = nullptr;
     spec.Conversion = StripEffective;
     return spec;
 }

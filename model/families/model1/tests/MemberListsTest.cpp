@@ -115,9 +115,16 @@ TEST(Model1Lists, OutsideItsDomainAMemberGivesNoValueAndSaysWhy) {
         {"AAAACAADGA", {{"60.9", -1.0}}, 1e4, "C0 (60.9) = -1 is not above 0"},
         {"AAAACAADGA", {{"9.1", 0.0}}, 1e4, "CD (9.1) = 0 is not above 0, which a changing"},
         // The exact 120-degree wedge with its well all but at the apex.
-        {"AAAAAAAEBA", {{"9.4", 0.3}, {"9.5", 0.3}}, 1e4, "or the well sits at its apex"},
-        // A large skin at a late time: the closed channel's image runs exceed their bound.
-        {"AAAAAAACAA", {{"17.2", 8.0}}, 1e9, "the channel kernel's image sum needs more terms"},
+        {"AAAAAAAEBA",
+         {{"9.4", 0.3}, {"9.5", 0.3}},
+         1e4,
+         "parameters out of range: the well at the wedge's apex"},
+        // A channel so narrow that its image integral would need more panels than
+        // its bound.
+        {"AAAAAAACBA",
+         {{"9.4", 1e-300}, {"9.5", 1e-300}},
+         1e9,
+         "the image integral reached its panel bound"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Status);

@@ -4,7 +4,6 @@
 // late-time asymptotes.
 
 #include "CsvRows.h"
-#include "tavix/families/model1/Kernels.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -63,27 +62,6 @@ TEST(Model1Oracle, RootAgainstMpmathInversion) {
         if (cd * std::exp(2.0 * skin) < 1e10) {
             EXPECT_NEAR(LogDerivative(model, t), dp, 3e-2 * std::abs(dp));
         }
-    }
-}
-
-// What each boundary adds in real time (the member's pD less the root's at the
-// same storage and skin), against the explicit image sums.
-TEST(Model1Oracle, BoundaryTermsAgainstExplicitImageSums) {
-    const auto rows = ReadCsvRows("image_sums.csv");
-    ASSERT_GT(rows.size(), 60u);
-    auto root = Make("AAAAAAAAAA");
-    for (const auto& row : rows) {
-        auto model = Make(std::string(FindModelTableClass(row[0])->Code).c_str());
-        const auto& member = dynamic_cast<const families::TMemberModel&>(*model);
-        const auto codes = member.Spec().Boundary.Codes;
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            Set(*model, codes[i], std::stod(row[1 + i]));
-        }
-        const double t = std::stod(row[5]);
-        const double expected = std::stod(row[6]);
-        SCOPED_TRACE(row[0] + " tD " + row[5]);
-        EXPECT_NEAR(model->DimensionlessPressure(t) - root->DimensionlessPressure(t), expected,
-                    1e-6 * std::max(1.0, std::abs(expected)));
     }
 }
 
@@ -152,25 +130,9 @@ TEST(Model1Oracle, ClosedAndConstantPressureOuterBoundaries) {
     EXPECT_NEAR(drained->DimensionlessPressure(1e8), p7, 1e-3 * p7);
 }
 
-// The exact wedge (eigenfunction series) agrees with the image system where one
-// exists, and gives the wedge's late behaviour where none does.
-TEST(Model1Oracle, ExactWedgeAgreesWithImagesAndHasTheRightLateTime) {
-    struct TCase {
-        int Degrees;
-        char K1, K2;
-    };
-    for (const TCase c :
-         {TCase{90, 'N', 'P'}, TCase{60, 'N', 'N'}, TCase{30, 'P', 'N'}, TCase{90, 'P', 'P'}}) {
-        for (double t : {1e3, 1e4, 1e5, 1e6}) {
-            const double images = model1::WedgeImagePressure(t, c.Degrees, c.K1, c.K2, 60.0, 90.0);
-            const double exact =
-                model1::WedgeBoundaryPressure(t, c.Degrees, c.K1, c.K2, 60.0, 90.0);
-            // The exact path is inverted by Stehfest's eight terms, which miss
-            // the sharp onset of the boundary by up to 1e-3.
-            EXPECT_NEAR(exact, images, 1e-3 + 3e-3 * std::abs(images))
-                << c.Degrees << c.K1 << c.K2 << " tD " << t;
-        }
-    }
+// The wedges without a closed image system by the exact wedge: their late
+// behaviour.
+TEST(Model1Oracle, ExactWedgesHaveTheirLateBehaviour) {
     // 120 degrees, two no-flow sides: radial flow in a third of the plane,
     // derivative 3 x 0.5.
     auto sealed = Make("AAAAAAAEAA");

@@ -21,12 +21,13 @@
 // A class without a member row or a model-table row, or whose kind does not
 // match the table's Python identifier, is a programming error (logic_error).
 //
-// Evaluation. LaplaceSolution(s) = the kernel, then the term M/s^2, then the
-// storage law, then (Laplace placement) the boundary. DimensionlessPressure(tD)
-// = the row's time adapter (the kernel's own time base), the base inversion
-// (StehfestInversion through the hooks), the real-time boundary where the row
-// places it, then the row's transform. A value outside a domain, a kernel
-// without a value or a member without a kernel gives NaN and says why in Status.
+// Evaluation. LaplaceSolution(s) = the kernel (its well term receiving the
+// boundary's image field where the row couples it: images inside storage and
+// skin), then the term M/s^2, then the storage law. DimensionlessPressure(tD) =
+// the row's time adapter (the kernel's own time base), the one inversion
+// (StehfestInversion through the hooks), then the row's transform. A value
+// outside a domain, a kernel without a value or a member without a kernel gives
+// NaN and says why in Status.
 
 #include "tavix/families/common/MemberSpec.h"
 #include "tavix/model/Model.h"
@@ -58,9 +59,8 @@ public:
     // road sets it from the identifier asked; kernels read it.
     int IdentifierVariant = 0;
 
-    // The member's whole Laplace-space response at s: the kernel with its
-    // storage and the boundary in Laplace space, also for a member that places
-    // its boundary in real time in the program (the Python road's one function).
+    // The member's whole Laplace-space response at s on the tD base: the
+    // function the program inverts (the Python road's one function).
     // NaN, with Status, where the program has no value.
     double PythonRoadLaplace(double s);
 
@@ -126,9 +126,9 @@ private:
     void Gather(const TSlots& slots, std::span<double> out) const;
     // Fast check of every entry's domain by position; DomainProblem says which.
     bool InsideDomain() const;
-    // The member's Laplace value at s of its kernel time, without the
-    // Laplace-placed boundary (Boundary false) or with it.
-    double LaplaceValue(double s, bool boundary);
+    // The member's Laplace value at s of its kernel time: the kernel (with the
+    // coupled images of the boundary), the linear term, the storage law.
+    double LaplaceValue(double s);
     // Keeps the first reason an evaluation has no value, for Status.
     void NoteProblem(const TKernelResult& result, std::string_view what);
 

@@ -42,6 +42,7 @@ struct TWellDataRecord;
 namespace tavix::families {
 
 struct TMemberSpec;
+class TTransfer;
 
 // ---- Lists --------------------------------------------------------------------
 
@@ -136,6 +137,10 @@ struct TKernelCall {
     // The entries of the document snapshot the row reads (Spec.Context), as
     // numbers; never the live document.
     const TContextValues* Context = nullptr;
+    // The row's boundary as an image field sigma -> sum sign K0(d sqrt(sigma))
+    // (Images.h) when the row couples it; the kernel adds it to its well's
+    // reservoir response before storage and skin act. nullptr: no images.
+    const TTransfer* Images = nullptr;
 };
 
 // The Laplace-space pressure of the member at s (s the Laplace variable of the
@@ -183,8 +188,9 @@ enum class TTimeArgument : unsigned char {
 
 // The boundary of a member: its geometry, the kind of each side ('N' no-flow,
 // 'P' constant pressure, in the order of Codes), and where its effect is
-// placed: inside the kernel, summed in real time after the inversion, or added
-// in Laplace space before it.
+// placed: inside the kernel (a circle's exact solution), or as image wells
+// coupled into the kernel's well term, inside storage and skin, before the one
+// inversion (the kernel receives the field through TKernelCall::Images).
 enum class TGeometry : unsigned char {
     Infinite,
     Line,
@@ -195,15 +201,15 @@ enum class TGeometry : unsigned char {
     Rectangle,
     Other
 };
-enum class TPlacement : unsigned char { None, InKernel, RealTime, Laplace };
+enum class TPlacement : unsigned char { None, InKernel, Coupled };
 
 struct TBoundaryCall {
     std::span<const double> D; // the dimensionless values of the boundary's codes
     const TMemberSpec& Spec;
 };
-// The pressure the boundary adds at the kernel time tD, and the same in Laplace space.
-using TRealTimeBoundary = TKernelResult (*)(double tD, const TBoundaryCall& call);
-using TLaplaceBoundary = TKernelResult (*)(double s, const TBoundaryCall& call);
+// The boundary's image field at sigma = s f(s): sum sign K0(d sqrt(sigma)) over
+// its images (or the exact wedge's equivalent), d in well radii.
+using TImageField = TKernelResult (*)(double sigma, const TBoundaryCall& call);
 
 struct TBoundarySpec {
     TGeometry Geometry = TGeometry::Infinite;
@@ -211,11 +217,8 @@ struct TBoundarySpec {
     int Degrees = 0;                           // wedges
     std::span<const std::string_view> Codes{}; // dimensionless distances or radii
     TPlacement Placement = TPlacement::None;
-    TRealTimeBoundary RealTime = nullptr;
-    // The same boundary in Laplace space: the Laplace placement, and the Python
-    // road's single Laplace-space function of a member that places it in real time.
-    TLaplaceBoundary Laplace = nullptr;
-    int Layout = 0; // the family's arrangement of the sides (which face each other)
+    TImageField Field = nullptr; // the Coupled placement's images
+    int Layout = 0;              // the family's arrangement of the sides (which face each other)
 };
 
 // Turns the inverted pressure into the member's result (a log transform ...).

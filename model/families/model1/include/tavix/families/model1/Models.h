@@ -13,9 +13,10 @@
 // descriptor members (those with a Python model identifier) derive from
 // THomogeneousDescriptor, carry the identifier and ask the Python side for their
 // bounds and start values, and compute their curve in the program with the same
-// kernels and boundary treatments as the computing members: the kernel inverted,
-// then the boundary's images summed in real time. The Python road's one
-// Laplace-space function adds the same images in Laplace form.
+// kernels and boundary treatments as the computing members: the boundary's
+// images (the shared image library) join the well's reservoir response inside
+// storage and skin, and the whole is inverted once. The Python road inverts the
+// same Laplace-space function.
 //
 // List layout: the fit list is k, S, C (descriptors: "17.25", "17.2", "17.1";
 // the changing-storage variants then "60.8", "60.9"), the boundary distances,

@@ -1,0 +1,157 @@
+#pragma once
+// The image wells of the boundaries made of straight lines (a fault, a channel,
+// a U, a rectangle, a wedge), and the exact wedge for any angle, for every
+// medium, in Laplace space.
+//
+// Frame: distances in well radii rw (the physical ones: the skin moves the well
+// face, never a boundary), s the Laplace variable of tD. A side is 'N' (no-flow)
+// or 'P' (constant pressure). Every image is the mirror of the well in the sides
+// it was reflected in; its sign is the product of -1 for each reflection in a
+// constant-pressure side and is never given per member.
+//
+// Placement. The images of a medium with transfer function f(s) are the mirrors
+// of the finite well: each adds K0(d z)/(s u K1(u)), z = sqrt(s f(s)) and
+// u = z e^-S, to the reservoir's pressure at the well, which wellbore storage
+// and skin then act on as a whole (BoundedWellTerm), inverted once. The image
+// "field" below is the dimensionless sum sum sign K0(d z) at sigma = z^2 = s f(s);
+// a member passes it to its well term (TKernelCall::Images).
+//
+// Bad input: a distance that is zero, negative or not finite, a wedge angle
+// outside (0, 360) degrees or a side kind other than 'N' and 'P' gives no value
+// with the status OutOfRange before any loop. A sum that reaches its cap gives
+// no value with the status NoConvergence.
+
+#include "tavix/families/common/KernelStatus.h"
+#include "tavix/families/common/Media.h"
+
+#include <array>
+#include <vector>
+
+namespace tavix::families {
+
+// +1 for 'N', -1 for 'P' (0 for anything else: checked before use).
+int SideSign(char kind);
+
+// ---- Boundaries of straight lines at right angles ------------------------------------
+
+// The walls of one direction: none, one wall A away, or a strip between a wall
+// A away on one side and one B away on the other. Side numbers the walls in the
+// member's order of sides (for the reflection counts of TImage).
+struct TWalls {
+    int Count = 0; // 0, 1 or 2
+    double A = 0;
+    double B = 0;
+    char KindA = 'N';
+    char KindB = 'N';
+    int SideA = 0;
+    int SideB = 1;
+};
+
+// A fault (X one wall), a channel (X a strip), a U (X a strip, Y one wall) or a
+// rectangle (both strips), the well at the origin.
+struct TLattice {
+    TWalls X;
+    TWalls Y;
+};
+
+// OutOfRange for a distance that is not a positive finite number or a side kind
+// that is neither 'N' nor 'P'; Ok otherwise.
+TKernelResult CheckLattice(const TLattice& lattice);
+
+// One image: its distance from the well, its sign, and how many times it was
+// reflected in each side (in the member's side order, up to four sides).
+struct TImage {
+    double Distance = 0;
+    int Sign = 1;
+    std::array<int, 4> Reflections{};
+};
+
+// The images of the lattice in shell k (k = 0, 1, ...): those whose orders in the
+// two directions have the larger one k. Order 0 of a direction is the well and,
+// with one or two walls, its mirror in wall A; order n >= 1 of a strip the
+// translations by +-2 n (A + B) and the mirrors 2 A - 2 n (A + B) and
+// 2 A + 2 n (A + B). The well itself is left out. Shells beyond the last of a
+// direction without a strip are empty. The lattice must have passed CheckLattice.
+std::vector<TImage> LatticeShell(const TLattice& lattice, long k);
+
+// Sum of sign K0(d sqrt(sigma)) over every image of the lattice (the well left
+// out), sigma > 0. Shell by shell while few shells are needed; where many are
+// (small sigma) the exact form through the two directions' one-dimensional heat
+// kernels, integral of e^(-sigma t) (Fx(t) Fy(t) - 1)/(2 t) dt, whose factors
+// switch to the strips' eigenfunction (tanh and coth) series late.
+TKernelResult LatticeImageField(double sigma, const TLattice& lattice);
+
+// Fx(t) of LatticeImageField: sum over the direction's images (the well
+// included) of sign exp(-y^2/(4 t)), by images early and by the strip's
+// eigenfunctions late; NaN past the term bound.
+double WallsHeatFactor(const TWalls& walls, double t);
+
+// ---- Wedges ------------------------------------------------------------------------
+
+// The well in a wedge of angle alpha (radians) from its distances d1 to the side
+// at angle 0 and d2 to the side at alpha: its distance from the apex and its angle
+// from the first side, cot theta = (d2/d1 + cos alpha)/sin alpha.
+struct TWedgePosition {
+    double R0 = 0;
+    double Theta = 0;
+};
+TWedgePosition WedgeWellPosition(double alpha, double d1, double d2);
+
+// OutOfRange for an angle outside (0, 360) degrees, a distance that is not a
+// positive finite number or a side kind that is neither 'N' nor 'P'.
+TKernelResult CheckWedge(double degrees, char kind1, char kind2, double d1, double d2);
+
+// Whether a wedge of that angle has a closed image system: 180/degrees a whole
+// number N and, for mixed sides, N even.
+bool WedgeImagesClose(double degrees, char kind1, char kind2);
+
+// The 2N - 1 images of a wedge of pi/N by reflections made alternately in side 1
+// and side 2, beginning with side 1: image n has a = (n + 1) div 2 reflections in
+// side 1 and b = n div 2 in side 2, half-angle phi = a theta + b (alpha - theta)
+// and distance 2 R0 |sin phi|. N >= 1; the inputs must have passed CheckWedge.
+std::vector<TImage> WedgeImages(int n, char kind1, char kind2, double d1, double d2);
+
+// The same images by the sorted-angle construction: the rotations of the well by
+// 2 j alpha and their mirrors in side 1, in the order of their polar angle.
+std::vector<TImage> WedgeImagesByAngle(int n, char kind1, char kind2, double d1, double d2);
+
+// sum sign K0(d sqrt(sigma)) over a closed wedge's images.
+TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kind2, double d1,
+                              double d2);
+
+// The exact wedge for any angle and side kinds, at z = sqrt(sigma): the wedge's
+// Green function at the well less the plane's line source, from its
+// eigenfunction series (orders n pi/alpha for equal side kinds, (n + 1/2)
+// pi/alpha for mixed ones), the mean of its values Offset nearer to and farther
+// from the apex along the ray through the well:
+//   (4 pi/alpha) sum eps_n P_nu Phi_n(theta)^2 - K0(z Offset),
+//   P_nu = (I_nu(z (r0 - e)) K_nu(z r0) + I_nu(z r0) K_nu(z (r0 + e)))/2.
+// NoConvergence past two million terms.
+TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
+                                 double theta, double offset);
+
+// A wedge's image field at sigma: its closed images where they exist, else the
+// exact wedge, with Offset 2 % of the distance to the nearest side (at least one
+// well radius); 0 where the sides lie beyond 30/sqrt(sigma). OutOfRange also for a
+// well at the apex.
+TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, double d1,
+                         double d2);
+
+// I_nu(x1) K_nu(x2) for x2 >= x1 > 0 and nu >= 0, without overflow: the library's
+// functions for small orders and arguments, Debye's uniform expansion for large
+// orders and Hankel's for large arguments.
+double BesselIKProduct(double nu, double x1, double x2);
+
+// ---- The well with its images ----------------------------------------------------------
+
+// A non-owning reference to an image field sigma -> sum sign K0(d sqrt(sigma)).
+using TImageFieldRef = TTransfer;
+
+// The vertical well with storage CD and skin S in the medium, with the images of
+// its boundaries inside storage and skin:
+//   p = (K0(u) + field(z^2)) / (s u K1(u)),  z = sqrt(s f(s)),  u = z e^-S,
+//   pwD = p / (1 + CD s^2 p).
+TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
+                              TImageFieldRef field);
+
+} // namespace tavix::families

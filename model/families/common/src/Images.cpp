@@ -1,0 +1,582 @@
+#include "tavix/families/common/Images.h"
+
+#include "KernelChecks.h"
+#include "tavix/core/BesselFunctions.h"
+#include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/StorageLaws.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tavix::families {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// exp(-x) below this is dropped from the heat-kernel sums (e^-46 ~ 1e-20).
+constexpr double NegligibleExponent = 46.0;
+
+// A shell adding less than this, relative to the sum of the magnitudes so far,
+// ends a direct image sum.
+constexpr double ShellTolerance = 1e-16;
+
+// Hard caps of the loops; far above what convergence needs for any physical
+// geometry, they keep a degenerate input from hanging.
+constexpr long MaxShells = 100000;
+constexpr long MaxStripTerms = 1000000;
+constexpr long MaxWedgeTerms = 2000000;
+constexpr int MaxPanels = 4000;
+
+// 8-point Gauss-Legendre nodes and weights on [-1, 1].
+constexpr double GaussNodes[] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                                 -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                                 0.7966664774136267,  0.9602898564975363};
+constexpr double GaussWeights[] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                                   0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                                   0.2223810344533745, 0.1012285362903763};
+
+bool IsSide(char kind) {
+    return kind == 'N' || kind == 'P';
+}
+
+// K0(x) for x > 0 at full accuracy, 0 once it underflows.
+double K0(double x) {
+    return x > 745.0 ? 0.0 : ScaledBesselK0(x) * std::exp(-x);
+}
+
+// One image of a direction: position, sign and reflections in walls A and B.
+struct TLineImage {
+    double Y = 0;
+    int Sign = 1;
+    int InA = 0;
+    int InB = 0;
+};
+
+// The images of order n of a direction (see LatticeShell); at most four.
+int DirectionOrder(const TWalls& w, long n, TLineImage (&out)[4]) {
+    const int sa = SideSign(w.KindA);
+    if (n == 0) {
+        out[0] = {0.0, 1, 0, 0};
+        if (w.Count >= 1) {
+            out[1] = {2.0 * w.A, sa, 1, 0};
+            return 2;
+        }
+        return 1;
+    }
+    if (w.Count < 2) {
+        return 0;
+    }
+    const int sb = SideSign(w.KindB);
+    const int k = static_cast<int>(n);
+    const int p = (n % 2 == 0) ? 1 : sa * sb; // (sa sb)^n
+    const double shift = 2.0 * static_cast<double>(n) * (w.A + w.B);
+    out[0] = {shift, p, k, k};
+    out[1] = {-shift, p, k, k};
+    // 2A - 2nW = -2B - 2(n-1)W: the mirror in B moved n - 1 times.
+    out[2] = {2.0 * w.A - shift, sb * (((n - 1) % 2 == 0) ? 1 : sa * sb), k - 1, k};
+    out[3] = {2.0 * w.A + shift, sa * p, k + 1, k};
+    return 4;
+}
+
+TImage Combine(const TWalls& x, const TLineImage& ix, const TWalls& y, const TLineImage& iy) {
+    TImage image;
+    image.Distance = std::hypot(ix.Y, iy.Y);
+    image.Sign = ix.Sign * iy.Sign;
+    const auto count = [&image](int side, int n) {
+        if (n > 0 && side >= 0 && side < 4) {
+            image.Reflections[static_cast<std::size_t>(side)] += n;
+        }
+    };
+    count(x.SideA, ix.InA);
+    count(x.SideB, ix.InB);
+    count(y.SideA, iy.InA);
+    count(y.SideB, iy.InB);
+    return image;
+}
+
+// Calls f(image) for every image of shell k; returns how many there were.
+template <class F>
+int ForEachInShell(const TLattice& lattice, long k, F&& f) {
+    int count = 0;
+    TLineImage xs[4];
+    TLineImage ys[4];
+    // X of order k with Y of order <= k, then X of order < k with Y of order k.
+    const int nx = DirectionOrder(lattice.X, k, xs);
+    for (long oy = 0; oy <= k; ++oy) {
+        const int ny = DirectionOrder(lattice.Y, oy, ys);
+        for (int i = 0; i < nx; ++i) {
+            for (int j = 0; j < ny; ++j) {
+                if (k == 0 && i == 0 && j == 0) {
+                    continue; // the well itself
+                }
+                f(Combine(lattice.X, xs[i], lattice.Y, ys[j]));
+                ++count;
+            }
+        }
+    }
+    const int nyk = k > 0 ? DirectionOrder(lattice.Y, k, ys) : 0;
+    for (long ox = 0; ox < k; ++ox) {
+        const int n = DirectionOrder(lattice.X, ox, xs);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < nyk; ++j) {
+                f(Combine(lattice.X, xs[i], lattice.Y, ys[j]));
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+bool HasStrip(const TLattice& lattice) {
+    return lattice.X.Count == 2 || lattice.Y.Count == 2;
+}
+
+double NearestWall(const TLattice& lattice) {
+    double d = INFINITY;
+    for (const TWalls* w : {&lattice.X, &lattice.Y}) {
+        if (w->Count >= 1) {
+            d = std::min(d, w->A);
+        }
+        if (w->Count >= 2) {
+            d = std::min(d, w->B);
+        }
+    }
+    return d;
+}
+
+// The narrowest strip's width, or infinity.
+double NarrowestStrip(const TLattice& lattice) {
+    double w = INFINITY;
+    for (const TWalls* walls : {&lattice.X, &lattice.Y}) {
+        if (walls->Count == 2) {
+            w = std::min(w, walls->A + walls->B);
+        }
+    }
+    return w;
+}
+
+// Direct sum, shell by shell.
+TKernelResult DirectLatticeField(double z, const TLattice& lattice) {
+    double sum = 0.0;
+    double magnitude = 0.0;
+    const long last = HasStrip(lattice) ? MaxShells : 0;
+    for (long k = 0; k <= last; ++k) {
+        double shell = 0.0;
+        double shellMagnitude = 0.0;
+        ForEachInShell(lattice, k, [&](const TImage& image) {
+            const double term = K0(image.Distance * z);
+            shell += image.Sign * term;
+            shellMagnitude += term;
+        });
+        sum += shell;
+        magnitude += shellMagnitude;
+        // Shells 0 and 1 both hold nearest images (the mirrors in A and in B).
+        if (k >= 2 && shellMagnitude <= ShellTolerance * magnitude) {
+            return KernelValue(sum);
+        }
+    }
+    if (last == 0) {
+        return KernelValue(sum);
+    }
+    return NoValue(TKernelStatus::NoConvergence, "the image sum reached its shell bound");
+}
+
+// The strip's heat factor by its images: translations by 2 n w and their
+// mirrors in the wall at a, as far as the reach.
+double StripImageFactor(double a, double b, int sa, int sb, double t) {
+    const double w = a + b;
+    const double p = static_cast<double>(sa * sb);
+    const double reach = std::sqrt(4.0 * NegligibleExponent * t);
+    const double needed = std::ceil((reach + 2.0 * a + 2.0 * b) / (2.0 * w)) + 1.0;
+    if (!(needed <= double(MaxStripTerms))) {
+        return NAN;
+    }
+    const long orders = static_cast<long>(needed);
+    const double q = 1.0 / (4.0 * t);
+    double sum = 1.0 + sa * std::exp(-4.0 * a * a * q);
+    double sign = 1.0;
+    for (long n = 1; n <= orders; ++n) {
+        sign *= p;
+        const double nw = 2.0 * static_cast<double>(n) * w;
+        const double m1 = 2.0 * a - nw;
+        const double m2 = 2.0 * a + nw;
+        sum += sign * (2.0 * std::exp(-nw * nw * q) +
+                       sa * (std::exp(-m1 * m1 * q) + std::exp(-m2 * m2 * q)));
+    }
+    return sum;
+}
+
+// The same by the strip's eigenfunctions: sqrt(4 pi t) sum phi_k(a)^2 e^(-nu_k^2 t),
+// few terms once t is of the order of w^2: cos modes (and the constant one) for
+// two no-flow walls, sin modes for two constant-pressure walls, half-integer
+// modes for mixed walls (the tanh and coth forms of the strip in Laplace space).
+double StripEigenFactor(double a, double b, char kindA, char kindB, double t) {
+    const double w = a + b;
+    const bool mixed = kindA != kindB;
+    const bool cosine = kindA == 'N';
+    const double shift = mixed ? 0.5 : 0.0;
+    double sum = (!mixed && cosine) ? 0.5 : 0.0; // the constant mode, 1/w against 2/w
+    for (long k = mixed ? 0 : 1;; ++k) {
+        if (k >= MaxStripTerms) {
+            return NAN;
+        }
+        const double nu = (static_cast<double>(k) + shift) * Pi / w;
+        const double decay = nu * nu * t;
+        if (decay > NegligibleExponent && k > 0) {
+            break;
+        }
+        const double phase = cosine ? std::cos(nu * a) : std::sin(nu * a);
+        sum += phase * phase * std::exp(-decay);
+    }
+    return std::sqrt(4.0 * Pi * t) * 2.0 / w * sum;
+}
+
+// The exact form: 1/2 integral over v = ln t of e^(-sigma t) (Fx Fy - 1), from
+// where the nearest image starts to act to where e^(-sigma t) is negligible, in
+// 8-point Gauss-Legendre panels half a unit of ln t wide.
+TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
+    const double nearest = NearestWall(lattice);
+    const double v0 = std::log(nearest * nearest / NegligibleExponent);
+    const double v1 = std::log(50.0 / sigma);
+    if (!(v1 > v0)) {
+        return KernelValue(0.0);
+    }
+    const double needed = std::ceil((v1 - v0) / 0.5);
+    if (!(needed <= MaxPanels)) {
+        return NoValue(TKernelStatus::NoConvergence, "the image integral reached its panel bound");
+    }
+    const int panels = static_cast<int>(needed);
+    const double width = (v1 - v0) / panels;
+    double integral = 0.0;
+    for (int p = 0; p < panels; ++p) {
+        const double mid = v0 + (p + 0.5) * width;
+        double panel = 0.0;
+        for (int g = 0; g < 8; ++g) {
+            const double t = std::exp(mid + 0.5 * width * GaussNodes[g]);
+            const double product = WallsHeatFactor(lattice.X, t) * WallsHeatFactor(lattice.Y, t);
+            panel += GaussWeights[g] * std::exp(-sigma * t) * (product - 1.0);
+        }
+        integral += 0.5 * width * panel;
+    }
+    if (std::isnan(integral)) {
+        return NoValue(TKernelStatus::NoConvergence, "a strip's series reached its term bound");
+    }
+    return KernelValue(0.5 * integral);
+}
+
+TKernelResult CheckWalls(const TWalls& w) {
+    if (w.Count < 0 || w.Count > 2) {
+        return OutOfRange("a direction with other than 0, 1 or 2 walls");
+    }
+    if (w.Count >= 1 && (!IsPositive(w.A) || !IsSide(w.KindA))) {
+        return IsSide(w.KindA) ? OutOfRange("a boundary distance not a positive number")
+                               : OutOfRange("a side kind other than no-flow and constant pressure");
+    }
+    if (w.Count == 2 && (!IsPositive(w.B) || !IsSide(w.KindB))) {
+        return IsSide(w.KindB) ? OutOfRange("a boundary distance not a positive number")
+                               : OutOfRange("a side kind other than no-flow and constant pressure");
+    }
+    return KernelValue(0.0);
+}
+
+} // namespace
+
+int SideSign(char kind) {
+    return kind == 'N' ? 1 : kind == 'P' ? -1 : 0;
+}
+
+// ---- Lattices -------------------------------------------------------------------------
+
+TKernelResult CheckLattice(const TLattice& lattice) {
+    if (const TKernelResult x = CheckWalls(lattice.X); !x) {
+        return x;
+    }
+    return CheckWalls(lattice.Y);
+}
+
+std::vector<TImage> LatticeShell(const TLattice& lattice, long k) {
+    std::vector<TImage> images;
+    ForEachInShell(lattice, k, [&images](const TImage& image) { images.push_back(image); });
+    return images;
+}
+
+double WallsHeatFactor(const TWalls& walls, double t) {
+    switch (walls.Count) {
+    case 1:
+        return 1.0 + SideSign(walls.KindA) * std::exp(-walls.A * walls.A / t);
+    case 2: {
+        const double w = walls.A + walls.B;
+        if (t < 0.5 * w * w) {
+            return StripImageFactor(walls.A, walls.B, SideSign(walls.KindA),
+                                    SideSign(walls.KindB), t);
+        }
+        return StripEigenFactor(walls.A, walls.B, walls.KindA, walls.KindB, t);
+    }
+    default:
+        return 1.0;
+    }
+}
+
+TKernelResult LatticeImageField(double sigma, const TLattice& lattice) {
+    if (const TKernelResult check = CheckLattice(lattice); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckLaplaceVariable(sigma); !check) {
+        return check;
+    }
+    const double z = std::sqrt(sigma);
+    // Each shell of a strip is at least 2 w farther: with 2 w z >= 1 the shells
+    // fall by e^-1 or faster and few are needed; below, the integral form.
+    if (2.0 * NarrowestStrip(lattice) * z >= 1.0) {
+        return DirectLatticeField(z, lattice);
+    }
+    return IntegralLatticeField(sigma, lattice);
+}
+
+// ---- Wedges -----------------------------------------------------------------------------
+
+TWedgePosition WedgeWellPosition(double alpha, double d1, double d2) {
+    TWedgePosition position;
+    const double across = (d2 + d1 * std::cos(alpha)) / std::sin(alpha);
+    position.Theta = std::atan2(d1, across);
+    position.R0 = std::hypot(d1, across);
+    return position;
+}
+
+TKernelResult CheckWedge(double degrees, char kind1, char kind2, double d1, double d2) {
+    if (!(degrees > 0.0 && degrees < 360.0)) {
+        return OutOfRange("wedge angle outside (0, 360) degrees");
+    }
+    if (!IsSide(kind1) || !IsSide(kind2)) {
+        return OutOfRange("a side kind other than no-flow and constant pressure");
+    }
+    if (!IsPositive(d1) || !IsPositive(d2)) {
+        return OutOfRange("a boundary distance not a positive number");
+    }
+    return KernelValue(0.0);
+}
+
+bool WedgeImagesClose(double degrees, char kind1, char kind2) {
+    if (!(degrees > 0.0 && degrees <= 180.0)) {
+        return false;
+    }
+    const double n = 180.0 / degrees;
+    if (n != std::round(n)) {
+        return false;
+    }
+    return kind1 == kind2 || static_cast<long>(n) % 2 == 0;
+}
+
+std::vector<TImage> WedgeImages(int n, char kind1, char kind2, double d1, double d2) {
+    const double alpha = Pi / n;
+    const TWedgePosition well = WedgeWellPosition(alpha, d1, d2);
+    const int s1 = SideSign(kind1);
+    const int s2 = SideSign(kind2);
+    std::vector<TImage> images;
+    for (int m = 1; m <= 2 * n - 1; ++m) {
+        const int a = (m + 1) / 2;
+        const int b = m / 2;
+        const double phi = a * well.Theta + b * (alpha - well.Theta);
+        TImage image;
+        image.Distance = 2.0 * well.R0 * std::abs(std::sin(phi));
+        image.Sign = (a % 2 == 0 ? 1 : s1) * (b % 2 == 0 ? 1 : s2);
+        image.Reflections = {a, b, 0, 0};
+        images.push_back(image);
+    }
+    return images;
+}
+
+std::vector<TImage> WedgeImagesByAngle(int n, char kind1, char kind2, double d1, double d2) {
+    const double alpha = Pi / n;
+    const TWedgePosition well = WedgeWellPosition(alpha, d1, d2);
+    const int s1 = SideSign(kind1);
+    const int s2 = SideSign(kind2);
+    struct TPlaced {
+        double Angle;
+        TImage Image;
+    };
+    std::vector<TPlaced> placed;
+    const auto add = [&](double angle, int in1, int in2) {
+        TImage image;
+        // Two points on the circle of radius R0 at angles differing by delta lie
+        // 2 R0 |sin(delta/2)| apart.
+        image.Distance = 2.0 * well.R0 * std::abs(std::sin(0.5 * (angle - well.Theta)));
+        image.Sign = (in1 % 2 == 0 ? 1 : s1) * (in2 % 2 == 0 ? 1 : s2);
+        image.Reflections = {in1, in2, 0, 0};
+        placed.push_back({std::fmod(angle + 4.0 * Pi, 2.0 * Pi), image});
+    };
+    for (int j = 0; j < n; ++j) {
+        if (j > 0) {
+            add(well.Theta + 2.0 * j * alpha, j, j); // the well turned by 2 j alpha
+        }
+        add(-well.Theta - 2.0 * j * alpha, j + 1, j); // its mirror in side 1
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const TPlaced& a, const TPlaced& b) { return a.Angle < b.Angle; });
+    std::vector<TImage> images;
+    for (const TPlaced& p : placed) {
+        images.push_back(p.Image);
+    }
+    return images;
+}
+
+TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kind2, double d1,
+                              double d2) {
+    if (const TKernelResult check = CheckWedge(degrees, kind1, kind2, d1, d2); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckLaplaceVariable(sigma); !check) {
+        return check;
+    }
+    if (!WedgeImagesClose(degrees, kind1, kind2)) {
+        return OutOfRange("a wedge without a closed image system");
+    }
+    const double z = std::sqrt(sigma);
+    double sum = 0.0;
+    for (const TImage& image :
+         WedgeImages(static_cast<int>(std::lround(180.0 / degrees)), kind1, kind2, d1, d2)) {
+        sum += image.Sign * K0(image.Distance * z);
+    }
+    return KernelValue(sum);
+}
+
+double BesselIKProduct(double nu, double x1, double x2) {
+    if (nu >= 12.0) {
+        // Debye's uniform expansion of I_nu(nu z) and K_nu(nu z), four terms.
+        const auto series = [nu](double t, double sign) {
+            const double t2 = t * t;
+            const double u1 = t * (3.0 - 5.0 * t2) / 24.0;
+            const double u2 = t2 * (81.0 - 462.0 * t2 + 385.0 * t2 * t2) / 1152.0;
+            const double u3 =
+                t * t2 * (30375.0 - 369603.0 * t2 + 765765.0 * t2 * t2 - 425425.0 * t2 * t2 * t2) /
+                414720.0;
+            const double u4 = t2 * t2 *
+                              (4465125.0 - 94121676.0 * t2 + 349922430.0 * t2 * t2 -
+                               446185740.0 * t2 * t2 * t2 + 185910725.0 * t2 * t2 * t2 * t2) /
+                              39813120.0;
+            return 1.0 + sign * u1 / nu + u2 / (nu * nu) + sign * u3 / (nu * nu * nu) +
+                   u4 / (nu * nu * nu * nu);
+        };
+        const double z1 = x1 / nu;
+        const double z2 = x2 / nu;
+        const double r1 = std::sqrt(1.0 + z1 * z1);
+        const double r2 = std::sqrt(1.0 + z2 * z2);
+        const double eta = (r1 - r2) + std::log(z1 / z2) + std::log((1.0 + r2) / (1.0 + r1));
+        return std::exp(nu * eta) / (2.0 * nu * std::sqrt(r1 * r2)) * series(1.0 / r1, 1.0) *
+               series(1.0 / r2, -1.0);
+    }
+    if (x2 < 500.0) {
+        return BesselInu(nu, x1) * BesselKnu(nu, x2);
+    }
+    // Hankel's expansions for large arguments.
+    const double mu = 4.0 * nu * nu;
+    double termI = 1.0;
+    double termK = 1.0;
+    double sumI = 1.0;
+    double sumK = 1.0;
+    for (int k = 1; k <= 30; ++k) {
+        const double odd = 2.0 * k - 1.0;
+        const double factor = (mu - odd * odd) / (8.0 * k);
+        termI *= -factor / x1;
+        termK *= factor / x2;
+        sumI += termI;
+        sumK += termK;
+        if (std::abs(termI) < 1e-17 && std::abs(termK) < 1e-17) {
+            break;
+        }
+    }
+    return std::exp(x1 - x2) / (2.0 * std::sqrt(x1 * x2)) * sumI * sumK;
+}
+
+TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
+                                 double theta, double offset) {
+    // The mean of the smooth part of the Green function at two points symmetric
+    // about the well is its value at the well to second order.
+    const double x0 = z * (r0 - offset);
+    const double x1 = z * r0;
+    const double x2 = z * (r0 + offset);
+    const bool mixed = kind1 != kind2;
+    const bool cosine = kind1 == 'N';
+    const double step = Pi / alpha;
+    const double shift = mixed ? 0.5 : 0.0;
+    double sum = 0.0;
+    for (long n = (!mixed && !cosine) ? 1 : 0;; ++n) {
+        if (n >= MaxWedgeTerms) {
+            return NoValue(TKernelStatus::NoConvergence, "the wedge's series reached its bound");
+        }
+        const double nu = (static_cast<double>(n) + shift) * step;
+        const double product = 0.5 * (BesselIKProduct(nu, x0, x1) + BesselIKProduct(nu, x1, x2));
+        const double phase = cosine ? std::cos(nu * theta) : std::sin(nu * theta);
+        const double weight = (n == 0 && !mixed) ? 0.5 : 1.0;
+        sum += weight * product * phase * phase;
+        // Past the turning point the terms fall geometrically, by about
+        // exp(-step offset / r0) a term; stop when the tail is below 1e-13 of the sum.
+        if (nu > x2 + 10.0 && product * 4.0 * r0 / offset < 1e-13 * std::abs(sum)) {
+            break;
+        }
+    }
+    return FiniteOrNoValue(4.0 * Pi / alpha * sum - K0(z * offset));
+}
+
+TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, double d1,
+                         double d2) {
+    if (const TKernelResult check = CheckWedge(degrees, kind1, kind2, d1, d2); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckLaplaceVariable(sigma); !check) {
+        return check;
+    }
+    if (WedgeImagesClose(degrees, kind1, kind2)) {
+        return WedgeImageField(sigma, degrees, kind1, kind2, d1, d2);
+    }
+    const double alpha = degrees * Pi / 180.0;
+    const TWedgePosition well = WedgeWellPosition(alpha, d1, d2);
+    const double nearest = std::min(d1, d2);
+    // The smooth part varies on the scale of the distance to the nearest side, so
+    // the two points may lie 2 % of it from the well (an error of order 2e-4 of
+    // the boundary's field) and the series needs 50 times fewer terms than at
+    // one well radius.
+    const double offset = std::max(1.0, 0.02 * nearest);
+    if (!(well.R0 > 2.0 * offset)) {
+        return OutOfRange("the well at the wedge's apex");
+    }
+    const double z = std::sqrt(sigma);
+    // Sides farther than 30/sqrt(sigma) add below e^-60.
+    if (2.0 * z * nearest > 120.0) {
+        return KernelValue(0.0);
+    }
+    return WedgeBoundaryField(z, alpha, kind1, kind2, well.R0, well.Theta, offset);
+}
+
+// ---- The well with its images ------------------------------------------------------------
+
+TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
+                              TImageFieldRef field) {
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    const TKernelResult f = medium(s);
+    if (!f) {
+        return f;
+    }
+    if (!IsPositive(f.Value)) {
+        return OutOfRange("the medium's f(s) not a positive number");
+    }
+    const double sigma = s * f.Value;
+    const TKernelResult images = field(sigma);
+    if (!images) {
+        return images;
+    }
+    const double u = std::sqrt(sigma) * std::exp(-skin);
+    // In scaled functions: (K0e(u) + field e^u) / (s u K1e(u)).
+    const double scaledField = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
+    const double p = (ScaledBesselK0(u) + scaledField) / (s * u * ScaledBesselK1(u));
+    return StorageClosure(s, p, cd);
+}
+
+} // namespace tavix::families
