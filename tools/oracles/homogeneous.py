@@ -4,14 +4,8 @@
   inverted by Talbot's method at 30 digits;
 - the circles as a 2 x 2 linear system for A K0 + B I0 in effective well radii
   (the C++ carries the outer coefficient inward instead);
-- the images of every boundary of straight lines by reflecting the well across
-  the lines one at a time (breadth first; each image's sign the product of the
-  signs of the lines it was reflected in), summed as 1/2 E1(r^2/(4 tD)) with
-  SciPy's exp1 (the C++ sums the lattice as a product of two directions);
-- the wedge of any angle and side kinds in real time: the boundary's pressure at
-  the well as the integral over x = r0^2/(2 tau) of the wedge's eigenfunction
-  sum of scaled Bessel functions I_nu (the C++ sums K_nu I_nu in Laplace space
-  and inverts).
+- the bounded members: the images of the reflection generator (images.py)
+  inside storage and skin, inverted once.
 
 curve(code, values, times) of curves.py reaches the members registered here
 (by model code); values are the member's dimensionless values by code, times
@@ -24,16 +18,13 @@ import os
 
 import mpmath as mp
 import numpy as np
-from scipy import integrate
-from scipy.special import exp1, ive
 
 from .curves import CURVES
+from .images import coupled_curve, wedge_closes
 from .inversion import invert
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model1", "tests", "data")
-
-SIGN = {"N": 1, "P": -1}
 
 # ---- Kernels in Laplace space --------------------------------------------------------
 
@@ -75,142 +66,19 @@ def invert_curve(kernel, times):
     return [float(invert(kernel, t, dps=20)) for t in times]
 
 
-# ---- Images by reflection -------------------------------------------------------------
-
-
-def reflect(point, line):
-    """Mirror image of a point in the line a x + b y = c (a^2 + b^2 = 1)."""
-    (x, y), (a, b, c) = point, line
-    d = a * x + b * y - c
-    return (x - 2 * a * d, y - 2 * b * d)
-
-
-def images(lines, signs, reach, depth=100000):
-    """Every image of the well at the origin within reach, by reflecting images
-    across the lines breadth first; each keeps the product of the signs of the
-    lines it was reflected in. Images are told apart by position."""
-    key = lambda p: (round(p[0], 6), round(p[1], 6))
-    found = {key((0.0, 0.0)): ((0.0, 0.0), 1)}
-    frontier = [((0.0, 0.0), 1)]
-    for _ in range(depth):
-        nxt = []
-        for point, sign in frontier:
-            for line, s in zip(lines, signs):
-                q = reflect(point, line)
-                if math.hypot(*q) > reach:
-                    continue
-                k = key(q)
-                if k in found:
-                    continue
-                found[k] = (q, sign * s)
-                nxt.append((q, sign * s))
-        frontier = nxt
-        if not frontier:
-            break
-    del found[key((0.0, 0.0))]
-    return list(found.values())
-
-
-def image_pressure(lines, signs, times):
-    """sum of sign x 1/2 E1(r^2/(4 tD)) at each tD, images beyond E1(60) left out."""
-    reach = math.sqrt(4 * max(times) * 60)
-    found = images(lines, signs, reach)
-    if not found:
-        return [0.0 for _ in times]
-    r2 = np.array([x * x + y * y for (x, y), _ in found])
-    sign = np.array([s for _, s in found], dtype=float)
-    out = []
-    for t in times:
-        near = r2 < 4 * t * 60
-        out.append(float(0.5 * np.sum(sign[near] * exp1(r2[near] / (4 * t)))))
-    return out
-
-
-def line_set(geometry, d, degrees=0, layout=0):
-    """Boundary lines around a well at the origin: (a, b, c) with a x + b y = c."""
-    if geometry == "line":
-        return [(0, 1, d[0])]
-    if geometry == "strip":
-        return [(0, 1, d[0]), (0, 1, -d[1])]
-    if geometry == "U":  # sides at y = a and y = -c, middle at x = -b
-        return [(0, 1, d[0]), (1, 0, -d[1]), (0, 1, -d[2])]
-    if geometry == "rectangle":
-        if layout == 1:  # 1 above, 2 below, 3 left, 4 right
-            return [(0, 1, d[0]), (0, 1, -d[1]), (1, 0, -d[2]), (1, 0, d[3])]
-        return [(0, 1, d[0]), (1, 0, -d[1]), (0, 1, -d[2]), (1, 0, d[3])]  # 1 above, 2 left ...
-    if geometry == "wedge":
-        # Apex placed so that the well at the origin lies L1 from the side at angle
-        # 0 and L2 from the side at angle alpha.
-        alpha = math.radians(degrees)
-        theta = math.atan2(d[0], (d[1] + d[0] * math.cos(alpha)) / math.sin(alpha))
-        r0 = d[0] / math.sin(theta)
-        ax, ay = -r0 * math.cos(theta), -r0 * math.sin(theta)
-        lines = []
-        for phi in (0.0, alpha):
-            a, b = -math.sin(phi), math.cos(phi)  # unit normal of the side
-            lines.append((a, b, a * ax + b * ay))
-        return lines
-    raise ValueError(geometry)
-
-
-def wedge_closes(degrees, sides):
-    n, rest = divmod(180, degrees)
-    return rest == 0 and (sides[0] == sides[1] or n % 2 == 0)
-
-
-# ---- The wedge in real time --------------------------------------------------------------
-
-
-def wedge_boundary(degrees, sides, l1, l2, times):
-    """The pressure a wedge's sides add at the well, for any angle:
-        1/2 integral over x from r0^2/(2 tD) to infinity of
-            [(4 pi/alpha) sum_n eps_n e^-x I_nu(x) Phi_n(theta)^2 - 1] dx/x,
-    the heat kernel of the wedge less the plane's at the well, x = r0^2/(2 tau);
-    nu = n pi/alpha (equal side kinds) or (n + 1/2) pi/alpha (mixed), Phi = cos
-    (first side no-flow) or sin, eps_0 = 1/2 for two no-flow sides."""
-    alpha = math.radians(degrees)
-    theta = math.atan2(l1, (l2 + l1 * math.cos(alpha)) / math.sin(alpha))
-    r0 = math.hypot(l1, (l2 + l1 * math.cos(alpha)) / math.sin(alpha))
-    mixed = sides[0] != sides[1]
-    cosine = sides[0] == "N"
-    shift = 0.5 if mixed else 0.0
-    start = 1 if (not mixed and not cosine) else 0
-    # The boundary is felt below e^-60 past x_max.
-    x_max = 30.0 * (r0 / min(l1, l2)) ** 2
-
-    def bracket(x):
-        count = int(math.sqrt(2.0 * x) * 6 + 40 + 2 * x ** 0.5 * alpha)
-        n = np.arange(start, start + count)
-        nu = (n + shift) * math.pi / alpha
-        phase = np.cos(nu * theta) if cosine else np.sin(nu * theta)
-        weight = np.where((n == 0) & (not mixed), 0.5, 1.0)
-        return 4.0 * math.pi / alpha * np.sum(weight * ive(nu, x) * phase ** 2) - 1.0
-
-    out = []
-    for t in times:
-        x_min = r0 * r0 / (2.0 * t)
-        if x_min >= x_max:
-            out.append(0.0)
-            continue
-        # Integrate on ln x, where the integrand is smooth.
-        value, _ = integrate.quad(lambda v: bracket(math.exp(v)), math.log(x_min),
-                                  math.log(x_max), limit=400, epsabs=1e-12, epsrel=1e-10)
-        out.append(0.5 * value)
-    return out
-
-
 # ---- Members ---------------------------------------------------------------------------
 
 def _member(geometry, sides, codes, degrees=0, layout=0):
+    """A bounded member: the images inside storage and skin, inverted once (the
+    exact wedge, which has no images, is the program's own Laplace form and has
+    no transcription here)."""
+    if geometry == "wedge" and not wedge_closes(degrees, sides):
+        return None
+
     def curve(values, times):
-        base = invert_curve(root_kernel(values["9.1"], values["17.2"]), times)
         d = [float(values[c]) for c in codes]
-        if geometry == "wedge" and not wedge_closes(degrees, sides):
-            extra = wedge_boundary(degrees, sides, d[0], d[1], times)
-        else:
-            lines = line_set(geometry, d, degrees, layout)
-            extra = image_pressure(lines, [SIGN[k] for k in sides], times)
-        return [p + e for p, e in zip(base, extra)]
+        return coupled_curve(geometry, sides, d, float(values["9.1"]), float(values["17.2"]),
+                             times, degrees, layout)
     return curve
 
 
@@ -249,7 +117,8 @@ for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
         _code = "AAAAAAA" + _letter + _mix + "A"
         if _code in ("AAAAAAAHDA", "AAAAAAAGCA"):
             _code += "(未提供)"
-        MEMBERS[_code] = _member("wedge", _sides, TWO, _degrees)
+        if _member("wedge", _sides, TWO, _degrees):
+            MEMBERS[_code] = _member("wedge", _sides, TWO, _degrees)
 CURVES.update(MEMBERS)
 
 # ---- The homogeneous family's test tables --------------------------------------------------
@@ -269,40 +138,6 @@ def write_root():
                     p = invert(f, t)
                     dp = (invert(f, t * mp.e ** h) - invert(f, t * mp.e ** (-h))) / (2 * h)
                 w.writerow([cd, skin, mp.nstr(t, 6), mp.nstr(p, 15), mp.nstr(dp, 15)])
-
-
-CASES = [
-    ("TModel111", "line", "N", [150.0], 0, 0),
-    ("TModel112", "line", "P", [150.0], 0, 0),
-    ("TModel122", "strip", "PP", [100.0, 250.0], 0, 0),
-    ("TModel123", "strip", "NP", [100.0, 250.0], 0, 0),
-    ("TModel124", "strip", "PN", [100.0, 250.0], 0, 0),
-    ("TModel131", "U", "NNN", [100.0, 150.0, 300.0], 0, 0),
-    ("TModel133", "U", "PNP", [100.0, 150.0, 300.0], 0, 0),
-    ("TModel135", "U", "NPP", [100.0, 150.0, 300.0], 0, 0),
-    ("TModel137", "U", "PPN", [100.0, 150.0, 300.0], 0, 0),
-    ("TModel191", "rectangle", "NNNN", [100.0, 300.0, 200.0, 150.0], 0, 1),
-    ("TModel192", "rectangle", "PPPP", [100.0, 300.0, 200.0, 150.0], 0, 0),
-    ("TModel194", "rectangle", "PNNN", [100.0, 300.0, 200.0, 150.0], 0, 0),
-    ("TModel196", "rectangle", "NNPP", [100.0, 300.0, 200.0, 150.0], 0, 0),
-    ("TModel141", "wedge", "NN", [100.0, 180.0], 30, 0),
-    ("TModel143", "wedge", "NP", [100.0, 180.0], 30, 0),
-    ("TModel152", "wedge", "PP", [100.0, 180.0], 60, 0),
-    ("TModel171", "wedge", "NN", [100.0, 180.0], 90, 0),
-    ("TModel174", "wedge", "PN", [100.0, 180.0], 90, 0),
-]
-
-
-def write_images():
-    times = [1e3, 1e4, 1e5, 1e6]
-    with open(os.path.join(TESTS, "image_sums.csv"), "w", newline="") as out:
-        w = csv.writer(out)
-        w.writerow(["class", "d1", "d2", "d3", "d4", "tD", "dp"])
-        for cls, geometry, sides, d, degrees, layout in CASES:
-            lines = line_set(geometry, d, degrees, layout)
-            values = image_pressure(lines, [SIGN[k] for k in sides], times)
-            for t, dp in zip(times, values):
-                w.writerow([cls] + d + [0.0] * (4 - len(d)) + [t, repr(dp)])
 
 
 # A drawdown of the closed U (TModel131) for the stand-in's fit test: 1000 h at
@@ -337,7 +172,6 @@ def write_closed_u_drawdown():
 
 
 def main():
-    write_images()
     write_root()
     write_closed_u_drawdown()
 

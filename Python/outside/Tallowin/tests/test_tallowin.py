@@ -209,9 +209,8 @@ def descriptor_values(codes):
 
 def test_every_homogeneous_descriptor_is_the_programs_member():
     """Each identifier's one Laplace-space function, inverted by the engine, is
-    the program's curve of the member it selects: the images that the program
-    sums in real time after the inversion, added in Laplace space, agree within
-    the eight-term sum's accuracy (5e-4) from tD 1e2 to 1e7."""
+    the program's curve of the member it selects, images inside storage and skin
+    on both roads, from tD 1e2 to 1e7."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
     for model_id, theta1, kind, cls in tavix_models.keys():
@@ -221,7 +220,7 @@ def test_every_homogeneous_descriptor_is_the_programs_member():
         ours = StehfestP(lap, xD, times)
         program = program_curve(cls, xD, times)
         assert numpy.isfinite(program).all(), cls
-        numpy.testing.assert_allclose(ours, program, rtol=5e-4, err_msg=cls)
+        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
         checked.add(cls)
     assert len(checked) == 23
 

@@ -289,6 +289,37 @@ int SideSign(char kind) {
 
 // ---- Lattices -------------------------------------------------------------------------
 
+TLattice MakeLattice(TStraightShape shape, std::string_view sides, std::span<const double> d,
+                     bool firstTwoFace) {
+    const auto strip = [&](int a, int b) {
+        return TWalls{.Count = 2,
+                      .A = d[static_cast<std::size_t>(a)],
+                      .B = d[static_cast<std::size_t>(b)],
+                      .KindA = sides[static_cast<std::size_t>(a)],
+                      .KindB = sides[static_cast<std::size_t>(b)],
+                      .SideA = a,
+                      .SideB = b};
+    };
+    TLattice lattice;
+    switch (shape) {
+    case TStraightShape::Line:
+        lattice.X = {.Count = 1, .A = d[0], .KindA = sides[0]};
+        break;
+    case TStraightShape::Channel:
+        lattice.X = strip(0, 1);
+        break;
+    case TStraightShape::U:
+        lattice.X = strip(0, 2);
+        lattice.Y = {.Count = 1, .A = d[1], .KindA = sides[1], .SideA = 1};
+        break;
+    case TStraightShape::Rectangle:
+        lattice.X = firstTwoFace ? strip(0, 1) : strip(0, 2);
+        lattice.Y = firstTwoFace ? strip(2, 3) : strip(1, 3);
+        break;
+    }
+    return lattice;
+}
+
 TKernelResult CheckLattice(const TLattice& lattice) {
     if (const TKernelResult x = CheckWalls(lattice.X); !x) {
         return x;

@@ -53,41 +53,23 @@ TKernelResult ChangingStorage(double s, double p, std::span<const double> in) {
     return KernelValue(p * ChangingStorageFactor(kind, "tD", s, in[0], in[1], in[2]));
 }
 
-TWalls Strip(double a, double b, char kindA, char kindB, int sideA, int sideB) {
-    return {.Count = 2, .A = a, .B = b, .KindA = kindA, .KindB = kindB, .SideA = sideA,
-            .SideB = sideB};
-}
-
-// The lattice of a boundary made of lines at right angles.
+// The lattice of a boundary made of lines at right angles. Layout 1: the sides
+// "15.1" and "15.2" of a rectangle face each other; else "15.1" and "15.3".
 TLattice Lattice(const TBoundaryCall& call) {
-    const auto d = call.D;
-    const std::string_view k = call.Spec.Boundary.Sides;
-    TLattice lattice;
-    switch (call.Spec.Boundary.Geometry) {
-    case G::Line:
-        lattice.X = {.Count = 1, .A = d[0], .KindA = k[0]};
-        break;
-    case G::Channel:
-        lattice.X = Strip(d[0], d[1], k[0], k[1], 0, 1);
-        break;
-    case G::U:
-        lattice.X = Strip(d[0], d[2], k[0], k[2], 0, 2);
-        lattice.Y = {.Count = 1, .A = d[1], .KindA = k[1], .SideA = 1};
-        break;
-    case G::Rectangle:
-        // Layout 1: the sides "15.1" and "15.2" face each other; else "15.1" and "15.3".
-        if (call.Spec.Boundary.Layout == 1) {
-            lattice.X = Strip(d[0], d[1], k[0], k[1], 0, 1);
-            lattice.Y = Strip(d[2], d[3], k[2], k[3], 2, 3);
-        } else {
-            lattice.X = Strip(d[0], d[2], k[0], k[2], 0, 2);
-            lattice.Y = Strip(d[1], d[3], k[1], k[3], 1, 3);
+    const TBoundarySpec& b = call.Spec.Boundary;
+    const auto shape = [&b] {
+        switch (b.Geometry) {
+        case G::Line:
+            return TStraightShape::Line;
+        case G::Channel:
+            return TStraightShape::Channel;
+        case G::U:
+            return TStraightShape::U;
+        default:
+            return TStraightShape::Rectangle;
         }
-        break;
-    default:
-        break;
-    }
-    return lattice;
+    }();
+    return MakeLattice(shape, b.Sides, call.D, b.Layout == 1);
 }
 
 // The image fields of a line, channel, U or rectangle, and of a wedge.

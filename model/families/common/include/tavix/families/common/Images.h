@@ -25,6 +25,8 @@
 #include "tavix/families/common/Media.h"
 
 #include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace tavix::families {
@@ -53,6 +55,17 @@ struct TLattice {
     TWalls X;
     TWalls Y;
 };
+
+// The lattice of a boundary of straight lines around the well, its distances d
+// and side kinds in the member's order of sides:
+//   Line       d[0] one fault;
+//   Channel    d[0], d[1] the two parallel sides;
+//   U          d[0] and d[2] the parallel sides, d[1] the closing side;
+//   Rectangle  with FirstTwoFace d[0], d[1] face each other (and d[2], d[3]),
+//              else d[0], d[2] (and d[1], d[3]).
+enum class TStraightShape : unsigned char { Line, Channel, U, Rectangle };
+TLattice MakeLattice(TStraightShape shape, std::string_view sides, std::span<const double> d,
+                     bool firstTwoFace = false);
 
 // OutOfRange for a distance that is not a positive finite number or a side kind
 // that is neither 'N' nor 'P'; Ok otherwise.
