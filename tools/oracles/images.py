@@ -144,10 +144,11 @@ def exact_wedge_field(degrees, sides, d1, d2, sigma, dps=30):
                 nu = (n + shift) * mp.pi / alpha
                 phase = mp.cos(nu * theta) if cosine else mp.sin(nu * theta)
                 w = mp.mpf(0.5) if (n == 0 and not mixed) else 1
-                term = w * phase ** 2 * (mp.besseli(nu, z * r0) * mp.besselk(nu, z * (r0 + e)) +
-                                         mp.besseli(nu, z * (r0 - e)) * mp.besselk(nu, z * r0)) / 2
-                total += term
-                if nu > z * r0 + 20 and abs(term) < mp.mpf(10) ** (-dps + 5) * abs(total):
+                size = w * (mp.besseli(nu, z * r0) * mp.besselk(nu, z * (r0 + e)) +
+                            mp.besseli(nu, z * (r0 - e)) * mp.besselk(nu, z * r0)) / 2
+                total += size * phase ** 2
+                # The size, not the term: the phase may vanish for every other order.
+                if nu > z * r0 + 20 and size < mp.mpf(10) ** (-dps + 5) * abs(total):
                     break
                 n += 1
             return 4 * mp.pi / alpha * total - mp.besselk(0, z * e)
@@ -229,7 +230,7 @@ SIGMAS = [1e-2, 1e-4, 1e-5, 1e-6, 3e-7]
 
 def write_fields():
     with open(os.path.join(TESTS, "image_fields.csv"), "w", newline="") as out:
-        w = csv.writer(out)
+        w = csv.writer(out, lineterminator="\n")
         w.writerow(["geometry", "sides", "degrees", "layout", "d1", "d2", "d3", "d4", "sigma",
                     "field"])
         for geometry, sides, d, degrees, layout in FIELD_CASES:
@@ -245,7 +246,7 @@ EXACT_WEDGE_CASES = [(60, "NP", 60.0, 90.0), (120, "NN", 80.0, 80.0), (120, "PP"
 
 def write_exact_wedges():
     with open(os.path.join(TESTS, "exact_wedges.csv"), "w", newline="") as out:
-        w = csv.writer(out)
+        w = csv.writer(out, lineterminator="\n")
         w.writerow(["degrees", "sides", "d1", "d2", "sigma", "field"])
         for degrees, sides, d1, d2 in EXACT_WEDGE_CASES:
             for sigma in [1e-3, 1e-4, 1e-5]:
@@ -272,7 +273,7 @@ COUPLED_CASES = [
 def write_coupled():
     h = 0.01
     with open(os.path.join(MODEL1_TESTS, "coupled_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out)
+        w = csv.writer(out, lineterminator="\n")
         w.writerow(["case", "geometry", "sides", "degrees", "layout", "d1", "d2", "d3", "d4",
                     "CD", "S", "tD", "pD", "dpD"])
         for name, geometry, sides, d, degrees, layout, cd, skin, times in COUPLED_CASES:
@@ -291,7 +292,7 @@ def write_dual_wedges():
     medium = pss_dual_porosity(0.1, 1e-4)
     h = 0.01
     with open(os.path.join(TESTS, "dual_porosity_wedges.csv"), "w", newline="") as out:
-        w = csv.writer(out)
+        w = csv.writer(out, lineterminator="\n")
         w.writerow(["degrees", "sides", "d1", "d2", "CD", "S", "tD", "pD", "dpD"])
         for degrees, sides in DUAL_WEDGES:
             for t in [1e3, 1e4, 1e5, 1e6, 1e7]:

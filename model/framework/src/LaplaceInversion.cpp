@@ -11,11 +11,14 @@ std::span<const double> StehfestWeights(int termCount) {
     if (termCount == 8) {
         return StehfestWeights8;
     }
+    if (termCount == 12) {
+        return StehfestWeights12;
+    }
     if (termCount == 16) {
         return StehfestWeights16;
     }
     throw std::invalid_argument("Stehfest inversion: " + std::to_string(termCount) +
-                                " terms (8 or 16 expected)");
+                                " terms (8, 12 or 16 expected)");
 }
 
 double CoalBedLogTransform(double pw, double gamma) {

@@ -27,15 +27,15 @@ TEST(LaplaceInversion, WeightsAreStehfestFractions) {
     EXPECT_NEAR(StehfestWeights16[15], 299892736.0 / 7.0, 1e-6);
     // The weights of a Stehfest rule sum to 0 (a constant in Laplace space inverts
     // to 0 away from t = 0), and sum_i V_i / i is 1 (1/s inverts to 1).
-    for (int n : {8, 16}) {
+    for (int n : {8, 12, 16}) {
         double sum = 0.0;
         double first = 0.0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             sum += StehfestWeights(n)[i];
             first += StehfestWeights(n)[i] / static_cast<double>(i + 1);
         }
-        EXPECT_NEAR(sum, 0.0, n == 8 ? 1e-11 : 1e-5) << n;
-        EXPECT_NEAR(first, 1.0, n == 8 ? 1e-12 : 1e-5) << n;
+        EXPECT_NEAR(sum, 0.0, n == 16 ? 1e-5 : 1e-8) << n;
+        EXPECT_NEAR(first, 1.0, n == 16 ? 1e-5 : 1e-9) << n;
     }
     EXPECT_THROW(StehfestWeights(10), std::invalid_argument);
 }

@@ -233,19 +233,16 @@ double StripEigenFactor(double a, double b, char kindA, char kindB, double t) {
     return std::sqrt(4.0 * Pi * t) * 2.0 / w * sum;
 }
 
-// The exact form: 1/2 integral over v = ln t of e^(-sigma t) (Fx Fy - 1), from
-// where the nearest image starts to act to where e^(-sigma t) is negligible, in
-// 8-point Gauss-Legendre panels half a unit of ln t wide.
-TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
-    const double nearest = NearestWall(lattice);
-    const double v0 = std::log(nearest * nearest / NegligibleExponent);
-    const double v1 = std::log(50.0 / sigma);
+// 1/2 integral over v = ln t from v0 to v1 of e^(-sigma t) t^alpha g(t), in 8-point
+// Gauss-Legendre panels half a unit of ln t wide; NaN past the panel bound.
+template <class G>
+double LogPanels(double sigma, double v0, double v1, double alpha, G&& g) {
     if (!(v1 > v0)) {
-        return KernelValue(0.0);
+        return 0.0;
     }
     const double needed = std::ceil((v1 - v0) / 0.5);
     if (!(needed <= MaxPanels)) {
-        return NoValue(TKernelStatus::NoConvergence, "the image integral reached its panel bound");
+        return NAN;
     }
     const int panels = static_cast<int>(needed);
     const double width = (v1 - v0) / panels;
@@ -253,17 +250,109 @@ TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
     for (int p = 0; p < panels; ++p) {
         const double mid = v0 + (p + 0.5) * width;
         double panel = 0.0;
-        for (int g = 0; g < 8; ++g) {
-            const double t = std::exp(mid + 0.5 * width * GaussNodes[g]);
-            const double product = WallsHeatFactor(lattice.X, t) * WallsHeatFactor(lattice.Y, t);
-            panel += GaussWeights[g] * std::exp(-sigma * t) * (product - 1.0);
+        for (int k = 0; k < 8; ++k) {
+            const double t = std::exp(mid + 0.5 * width * GaussNodes[k]);
+            panel += GaussWeights[k] * std::exp(-sigma * t) * std::pow(t, alpha) * g(t);
         }
         integral += 0.5 * width * panel;
     }
-    if (std::isnan(integral)) {
-        return NoValue(TKernelStatus::NoConvergence, "a strip's series reached its term bound");
+    return 0.5 * integral;
+}
+
+// A direction's heat factor after its late time, as up to two terms
+// Coefficient t^Power e^(-Decay/t): no wall 1; one wall 1 + s e^(-A^2/t); a strip
+// between no-flow walls sqrt(4 pi t)/w (its constant mode); a strip with a
+// constant-pressure wall 0.
+struct TLateTerm {
+    double Coefficient = 0;
+    double Power = 0;
+    double Decay = 0;
+};
+struct TLateFactor {
+    TLateTerm Terms[2];
+    int Count = 0;
+};
+
+TLateFactor LateFactor(const TWalls& w) {
+    TLateFactor f;
+    if (w.Count == 0) {
+        f.Terms[f.Count++] = {1.0, 0.0, 0.0};
+    } else if (w.Count == 1) {
+        f.Terms[f.Count++] = {1.0, 0.0, 0.0};
+        f.Terms[f.Count++] = {static_cast<double>(SideSign(w.KindA)), 0.0, w.A * w.A};
+    } else if (w.KindA == 'N' && w.KindB == 'N') {
+        f.Terms[f.Count++] = {2.0 * std::sqrt(Pi) / (w.A + w.B), 0.5, 0.0};
     }
-    return KernelValue(0.5 * integral);
+    return f;
+}
+
+// When a direction's factor has become its late form within e^-46: the strip's
+// first decaying mode (pi/w, or pi/(2w) for mixed walls) has died out.
+double LateTime(const TWalls& w) {
+    if (w.Count < 2) {
+        return 0.0;
+    }
+    const double width = w.A + w.B;
+    const double mode = (w.KindA != w.KindB ? 0.5 : 1.0) * Pi / width;
+    return NegligibleExponent / (mode * mode);
+}
+
+// 1/2 integral from T to infinity of t^(alpha - 1) e^(-sigma t - b/t) dt.
+double LateIntegral(double sigma, double t, double alpha, double b) {
+    if (b == 0.0) {
+        if (alpha == 0.0) {
+            return -0.5 * std::expint(-sigma * t); // E1(sigma T)/2
+        }
+        if (alpha == 0.5) {
+            return 0.5 * std::sqrt(Pi / sigma) * std::erfc(std::sqrt(sigma * t));
+        }
+        return 0.5 * std::exp(-sigma * t) / sigma;
+    }
+    // The whole integral from 0 in closed form, less its part up to T.
+    const double x = 2.0 * std::sqrt(b * sigma);
+    const double whole = alpha == 0.0 ? ScaledBesselK0(x) * std::exp(-x)
+                                      : 0.5 * std::sqrt(Pi / sigma) * std::exp(-x);
+    const double early = LogPanels(sigma, std::log(b / NegligibleExponent), std::log(t), alpha,
+                                   [b](double u) { return std::exp(-b / u); });
+    return whole - early;
+}
+
+// The exact form: 1/2 integral over v = ln t of e^(-sigma t) (Fx Fy - 1), from
+// where the nearest image starts to act to where e^(-sigma t) is negligible or,
+// sooner, to the late time after which both factors are their late forms and
+// the rest of the integral has a closed form.
+TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
+    const double nearest = NearestWall(lattice);
+    const double v0 = std::log(nearest * nearest / NegligibleExponent);
+    const double late = std::max(LateTime(lattice.X), LateTime(lattice.Y));
+    const double end = 50.0 / sigma;
+    const bool tail = late < end;
+    const double v1 = std::log(tail ? late : end);
+    if (!std::isfinite(v0) || !std::isfinite(v1)) {
+        // Distances so small or large that their squares leave the doubles.
+        return NoValue(TKernelStatus::NoConvergence, "the image integral reached its panel bound");
+    }
+    double sum = LogPanels(sigma, v0, v1, 0.0, [&lattice](double t) {
+        return WallsHeatFactor(lattice.X, t) * WallsHeatFactor(lattice.Y, t) - 1.0;
+    });
+    if (tail) {
+        const TLateFactor x = LateFactor(lattice.X);
+        const TLateFactor y = LateFactor(lattice.Y);
+        for (int i = 0; i < x.Count; ++i) {
+            for (int j = 0; j < y.Count; ++j) {
+                const TLateTerm& a = x.Terms[i];
+                const TLateTerm& b = y.Terms[j];
+                sum += a.Coefficient * b.Coefficient *
+                       LateIntegral(sigma, late, a.Power + b.Power, a.Decay + b.Decay);
+            }
+        }
+        sum -= LateIntegral(sigma, late, 0.0, 0.0);
+    }
+    if (std::isnan(sum)) {
+        return NoValue(TKernelStatus::NoConvergence,
+                       "the image integral reached its panel or term bound");
+    }
+    return KernelValue(sum);
 }
 
 TKernelResult CheckWalls(const TWalls& w) {
@@ -358,9 +447,9 @@ TKernelResult LatticeImageField(double sigma, const TLattice& lattice) {
         return check;
     }
     const double z = std::sqrt(sigma);
-    // Each shell of a strip is at least 2 w farther: with 2 w z >= 1 the shells
-    // fall by e^-1 or faster and few are needed; below, the integral form.
-    if (2.0 * NarrowestStrip(lattice) * z >= 1.0) {
+    // Each shell of a strip is at least 2 w farther: with 2 w z >= 4 the shells
+    // fall by e^-4 or faster and a few are needed; below, the integral form.
+    if (2.0 * NarrowestStrip(lattice) * z >= 4.0) {
         return DirectLatticeField(z, lattice);
     }
     return IntegralLatticeField(sigma, lattice);

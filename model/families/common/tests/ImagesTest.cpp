@@ -240,10 +240,11 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
         const TWedgePosition well = WedgeWellPosition(degrees * Pi / 180.0, d1, d2);
         const double offset = std::max(1.0, 0.02 * std::min(d1, d2));
         const double expected = row.Number("field");
-        // The averaging offset costs about 2e-4 of the boundary's field.
+        // The averaging offset costs about 2e-4 of the boundary's field (1e-5 of
+        // the well's own K0 where the field is still small).
         EXPECT_NEAR(Value(WedgeBoundaryField(z, degrees * Pi / 180.0, sides[0], sides[1], well.R0,
                                              well.Theta, offset)),
-                    expected, 1e-6 + 5e-4 * std::abs(expected));
+                    expected, 1e-5 + 5e-4 * std::abs(expected));
     }
     for (const auto& [degrees, sides] : {std::pair{90.0, "NP"}, {60.0, "NN"}, {30.0, "PN"},
                                          {90.0, "PP"}, {45.0, "NN"}, {36.0, "PP"}}) {

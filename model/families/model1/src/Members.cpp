@@ -222,6 +222,14 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
     return sides.find('P') != std::string_view::npos ? TLate::LevelsOff : allClosed;
 }
 
+// Near a constant-pressure steady state the derivative is small and the
+// eight-term sum's error on it is not; members with a constant-pressure side
+// take twelve terms (their image fields are accurate to about 1e-13, which the
+// larger weights of twelve terms leave below 1e-7).
+constexpr int StehfestTermsOf(std::string_view sides) {
+    return sides.find('P') != std::string_view::npos ? 12 : 8;
+}
+
 // A boundary of straight lines at right angles, its images coupled into the well.
 template <std::size_t N>
 constexpr TMemberSpec Lattice(TMemberSpec spec, G geometry, std::string_view sides,
@@ -234,6 +242,7 @@ constexpr TMemberSpec Lattice(TMemberSpec spec, G geometry, std::string_view sid
                      .Placement = TPlacement::Coupled,
                      .Field = &LatticeField};
     spec.Invariants.Late = LateOf(sides, allClosed);
+    spec.StehfestTerms = StehfestTermsOf(sides);
     return spec;
 }
 
@@ -287,6 +296,7 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
                      .Field = &WedgeFieldOf};
     // Radial flow in the wedge's share of the plane: 0.5 x 360/degrees.
     spec.Invariants.Late = LateOf(sides, TLate::Radial);
+    spec.StehfestTerms = StehfestTermsOf(sides);
     spec.Invariants.DerivativeLevel = 180.0 / degrees;
     spec.Conversion = WedgeConversion;
     spec.SecondConversion = WedgeSecondRules;

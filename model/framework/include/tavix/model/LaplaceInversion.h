@@ -21,13 +21,19 @@ inline constexpr std::array<double, 8> StehfestWeights8 = {-1.0 / 3.0,     145.0
                                                            16394.0 / 3.0,  -43130.0 / 3.0, 18730.0,
                                                            -35840.0 / 3.0, 8960.0 / 3.0};
 
+// Twelve terms, for kernels accurate to about 1e-12 (the weights reach 8e6).
+inline constexpr std::array<double, 12> StehfestWeights12 = {
+    -1.0 / 60.0,         961.0 / 60.0,       -1247.0,       82663.0 / 3.0,
+    -1579685.0 / 6.0,    13241387.0 / 10.0,  -58375583.0 / 15.0, 21159859.0 / 3.0,
+    -16010673.0 / 2.0,   11105661.0 / 2.0,   -10777536.0 / 5.0,  1796256.0 / 5.0};
+
 inline constexpr std::array<double, 16> StehfestWeights16 = {
     -0.000396825396825397, 2.13373015873016, -551.016666666667, 33500.1611111111,
     -812665.111111111,     10076183.7666667, -73241382.9777778, 339059632.073016,
     -1052539536.27857,     2259013328.58333, -3399701984.43333, 3582450461.7,
     -2591494081.36667,     1227049828.76667, -342734555.428571, 42841819.4285714};
 
-// The weights for N terms (8 or 16); any other N throws std::invalid_argument.
+// The weights for N terms (8, 12 or 16); any other N throws std::invalid_argument.
 std::span<const double> StehfestWeights(int termCount);
 
 // The Stehfest sum of F at t > 0 with N terms. F is called N times with
