@@ -3,8 +3,8 @@
 // the shapes the rows name.
 
 #include "Estimates.h"
-#include "tavix/core/ChangingStorage.h"
 #include "tavix/families/common/Images.h"
+#include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model1/Kernels.h"
 #include "tavix/families/model1/Models.h"
 
@@ -46,11 +46,18 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     return KernelValue(CircleKernel(s, call.In[0], call.In[1], call.In[2], closed));
 }
 
-// In: CD, alpha ("60.8"), C0 ("60.9"): the core's changing-storage factor on the tD base.
+// In: CD, alpha ("60.8"), C0 ("60.9"): the changing-storage factor on the tD base,
+// the early/late law of the shared storage laws (the core's ChangingStorageFactor
+// with an erfcx accurate to the last digits, which the twelve-term inversion of
+// the members with a constant-pressure side needs).
 template <char Kind>
 TKernelResult ChangingStorage(double s, double p, std::span<const double> in) {
-    constexpr char kind[2] = {Kind, 0};
-    return KernelValue(p * ChangingStorageFactor(kind, "tD", s, in[0], in[1], in[2]));
+    constexpr TStorageKind kind = Kind == 'F' ? TStorageKind::F : TStorageKind::H;
+    return ApplyStorageLaw({.Law = TStorageLawKind::EarlyLate,
+                            .Kind = kind,
+                            .First = in[2],
+                            .Second = in[1]},
+                           s, in[0], p);
 }
 
 // The lattice of a boundary made of lines at right angles. Layout 1: the sides

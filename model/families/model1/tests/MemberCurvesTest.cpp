@@ -1,7 +1,9 @@
 // Every member's curve exactly as recorded in tests/data/member_curves.csv and
-// member_grid_curves.csv (make_member_curves.py), both written before the
-// members became rows of the families' generic composition: how the members are
-// put together may change, their curves may not, not even in the last bit.
+// member_grid_curves.csv (make_member_curves.py): how the members are put
+// together may change, their curves may not, not even in the last bit. The
+// unbounded members' rows are those written before the members became rows of
+// the families' generic composition; the bounded members' were written again
+// when their images moved inside storage and skin.
 
 #include "CsvRows.h"
 #include "tavix/model/ModelFactory.h"
