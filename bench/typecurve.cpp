@@ -46,9 +46,12 @@ std::unique_ptr<TModel> Root() {
     return model;
 }
 
-std::unique_ptr<TModel> Rectangle() {
+// The closed rectangle; without storage (CD 0) in the default curves, whose
+// reference adds the images in real time, which equals the images inside
+// storage only where there is none.
+std::unique_ptr<TModel> Rectangle(double cd = 0.0) {
     auto model = NewModel<TModel191>();
-    model->DimensionlessParams[0].Value = 100.0;
+    model->DimensionlessParams[0].Value = cd;
     model->DimensionlessParams[1].Value = 2.0;
     const double distances[] = {100.0, 300.0, 200.0, 150.0};
     for (int i = 0; i < 4; ++i) {
@@ -94,12 +97,20 @@ void ReadContext(const std::string& fileName) {
 }
 
 // A member from "MEMBER[,CODE=VALUE...]": std::invalid_argument when it cannot be.
+// "rectangle-laplace" is the closed rectangle with storage (CD 100, S 2) through
+// its Laplace-space lattice and late-time forms, on a grid from tD 0.1 to 1e9.
 std::unique_ptr<TModel> Member(const std::string& spec) {
     const std::size_t comma = spec.find(',');
     const std::string name = spec.substr(0, comma);
     const TModelTableEntry* byClass = FindModelTableClass(name);
-    std::unique_ptr<TModel> model = TModelFactory().CreateModel(
-        byClass != nullptr ? std::string(byClass->Code) : name, {.Context = gContext});
+    std::unique_ptr<TModel> model;
+    if (name == "rectangle-laplace") {
+        model = Rectangle(100.0);
+        model->BuildTimeGrid(0.1);
+    } else {
+        model = TModelFactory().CreateModel(
+            byClass != nullptr ? std::string(byClass->Code) : name, {.Context = gContext});
+    }
     if (model == nullptr) {
         throw std::invalid_argument("unknown member \"" + name + "\"");
     }

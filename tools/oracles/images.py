@@ -7,7 +7,9 @@ inside wellbore storage and skin, written independently of the C++:
   two directions and the wedge from its half-angles);
 - their field sum sign K0(d sqrt(sigma)) with SciPy's k0 over every image
   within reach (the C++ switches to an integral of one-dimensional heat
-  kernels at small sigma);
+  kernels at small sigma), and for channels, U's and rectangles at any sigma
+  by the strip's eigenfunctions across the rows of images, summed over the
+  rows in closed form;
 - the coupled well, (K0(u) + field)/(s u K1(u)) closed by storage,
   u = sqrt(s f(s)) e^-S, inverted by the fixed Talbot method in complex double
   precision (32 nodes, about 1e-10) with SciPy's complex kv, so many images stay
@@ -156,6 +158,76 @@ def exact_wedge_field(degrees, sides, d1, d2, sigma, dps=30):
         return float((4 * at(e / 2) - at(e)) / 3)
 
 
+# ---- Lattices by modes --------------------------------------------------------------------
+
+
+def walls_of(geometry, sides, d, layout=0):
+    """The two directions of a channel, U or rectangle: ((a, b, kind a, kind b) of
+    the strip, the other direction's walls as a list of (distance, kind))."""
+    if geometry == "strip":
+        return (d[0], d[1], sides[0], sides[1]), []
+    if geometry == "U":
+        return (d[0], d[2], sides[0], sides[2]), [(d[1], sides[1])]
+    if geometry == "rectangle":
+        if layout == 1:
+            return (d[0], d[1], sides[0], sides[1]), [(d[2], sides[2]), (d[3], sides[3])]
+        return (d[0], d[2], sides[0], sides[2]), [(d[1], sides[1]), (d[3], sides[3])]
+    raise ValueError(geometry)
+
+
+def lattice_field_by_modes(geometry, sides, d, sigma, layout=0):
+    """sum sign K0(d z) over a channel's, U's or rectangle's images at complex sigma
+    = z^2 (array), written apart from any image enumeration in two directions:
+    the strip's own images on its axis summed one by one, and every other row
+    of images as the strip's eigenfunction series at the row's offset,
+        pi sum_k phi_k(a)^2 e^(-g_k |Y|)/g_k,  g_k = sqrt(z^2 + nu_k^2),
+    with the rows' sum over the other direction's images in closed form (the
+    strip's tanh and coth forms): for walls a (sign sa) and b (sign sb), width w,
+        sum over rows Y != 0 of sign e^(-g |Y|)
+          = (1 + p q + sa e^(-2 g a) + sb e^(-2 g b))/(1 - p q) - 1,  q = e^(-2 g w), p = sa sb."""
+    (a, b, ka, kb), other = walls_of(geometry, sides, d, layout)
+    sa, sb = SIGN[ka], SIGN[kb]
+    w = a + b
+    sigma = np.asarray(sigma, dtype=complex)
+    z = np.sqrt(sigma)
+    # The axis: translations by 2 n w and mirrors 2 a - 2 n w, the well left out.
+    reach = 45.0 / np.min(z.real)
+    n_max = int(reach / (2 * w)) + 2
+    axis = np.zeros_like(z)
+    for n in range(-n_max, n_max + 1):
+        p = (sa * sb) ** abs(n)
+        for x, g in ((2 * n * w, p), (2 * a - 2 * n * w, sa * p)):
+            if x != 0 and abs(x) <= reach + 2 * w:
+                axis += g * kv(0, abs(x) * z)
+    if not other:
+        return axis
+    # The rows: the other direction's images Y != 0.
+    mixed = ka != kb
+    cosine = ka == "N"
+    nearest = min(dist for dist, _ in other)
+    rows = np.zeros_like(z)
+    k = 0 if (mixed or cosine) else 1
+    while True:
+        nu = (k + (0.5 if mixed else 0.0)) * math.pi / w
+        phase = math.cos(nu * a) if cosine else math.sin(nu * a)
+        phi2 = (1.0 / w) if (k == 0 and not mixed and cosine) else (2.0 / w) * phase ** 2
+        g = np.sqrt(sigma + nu * nu)
+        if len(other) == 1:
+            (ya, kya), = other
+            ysum = SIGN[kya] * np.exp(-2 * g * ya)
+        else:
+            (ya, kya), (yb, kyb) = other
+            ysa, ysb = SIGN[kya], SIGN[kyb]
+            q = np.exp(-2 * g * (ya + yb))
+            pq = ysa * ysb * q
+            ysum = (1 + pq + ysa * np.exp(-2 * g * ya) + ysb * np.exp(-2 * g * yb)) / (1 - pq) - 1
+        rows += math.pi * phi2 * ysum / g
+        if nu * 2 * nearest > 45 and k > 2:
+            break
+        k += 1
+    return axis + rows
+
+
 # ---- The coupled well, inverted --------------------------------------------------------
 
 TALBOT_NODES = 32
@@ -174,29 +246,42 @@ def talbot(laplace, t, m=TALBOT_NODES):
     return r / m * total
 
 
-def coupled_laplace(distances, signs, cd, skin, medium=None):
+def coupled_laplace(field, cd, skin, medium=None):
     """The well's Laplace pressure with its images inside storage and skin, at a
-    complex array of s; medium maps s to f(s) (None: homogeneous)."""
+    complex array of s; field maps sigma = s f(s) to the images' sum sign K0(d z),
+    medium maps s to f(s) (None: homogeneous)."""
     def f(s):
         sf = s * (medium(s) if medium else 1.0)
         z = np.sqrt(sf)
         u = z * math.exp(-skin)
-        images = np.zeros_like(s)
-        for d, g in zip(distances, signs):
-            images += g * kv(0, d * z)
-        p = (kv(0, u) + images) / (s * u * kv(1, u))
+        p = (kv(0, u) + field(sf)) / (s * u * kv(1, u))
         return p / (1.0 + cd * s * s * p)
     return f
 
 
+def image_field(distances, signs):
+    def field(sigma):
+        z = np.sqrt(sigma)
+        total = np.zeros_like(z)
+        for d, g in zip(distances, signs):
+            total += g * kv(0, d * z)
+        return total
+    return field
+
+
 def coupled_curve(geometry, sides, d, cd, skin, times, degrees=0, layout=0, medium=None):
-    """pD at each tD of the well with the boundary's images inside storage."""
+    """pD at each tD of the well with the boundary's images inside storage: the
+    lattices by their modes, a fault and the wedges by their images."""
     out = []
     for t in times:
-        # The Talbot nodes with weight reach |s| ~ 13/t; images beyond 80 sqrt(t)
-        # add below 1e-17 there.
-        r, s = image_set(geometry, sides, d, 80.0 * math.sqrt(t), degrees, layout)
-        out.append(float(talbot(coupled_laplace(r, s, cd, skin, medium), t)))
+        if geometry in ("strip", "U", "rectangle"):
+            field = lambda sigma: lattice_field_by_modes(geometry, sides, d, sigma, layout)
+        else:
+            # The Talbot nodes with weight reach |s| ~ 13/t; images beyond
+            # 80 sqrt(t) add below 1e-17 there.
+            r, g = image_set(geometry, sides, d, 80.0 * math.sqrt(t), degrees, layout)
+            field = image_field(r, g)
+        out.append(float(talbot(coupled_laplace(field, cd, skin, medium), t)))
     return out
 
 
@@ -226,6 +311,8 @@ FIELD_CASES = [
     ("wedge", "PN", [100.0, 180.0], 90, 0),
 ]
 SIGMAS = [1e-2, 1e-4, 1e-5, 1e-6, 3e-7]
+# Late, where the images within reach run to millions: the lattices by their modes.
+LATE_SIGMAS = [1e-8, 1e-10, 1e-12]
 
 
 def write_fields():
@@ -238,6 +325,11 @@ def write_fields():
                 value = field(geometry, sides, d, sigma, degrees, layout)
                 w.writerow([geometry, sides, degrees, layout] + d + [0.0] * (4 - len(d)) +
                            [sigma, repr(value)])
+            if geometry in ("strip", "U", "rectangle"):
+                for sigma in LATE_SIGMAS:
+                    value = lattice_field_by_modes(geometry, sides, d, [sigma], layout)[0].real
+                    w.writerow([geometry, sides, degrees, layout] + d + [0.0] * (4 - len(d)) +
+                               [sigma, repr(float(value))])
 
 
 EXACT_WEDGE_CASES = [(60, "NP", 60.0, 90.0), (120, "NN", 80.0, 80.0), (120, "PP", 80.0, 50.0),

@@ -53,11 +53,9 @@ TKernelResult Circle(double s, const TKernelCall& call) {
 template <char Kind>
 TKernelResult ChangingStorage(double s, double p, std::span<const double> in) {
     constexpr TStorageKind kind = Kind == 'F' ? TStorageKind::F : TStorageKind::H;
-    return ApplyStorageLaw({.Law = TStorageLawKind::EarlyLate,
-                            .Kind = kind,
-                            .First = in[2],
-                            .Second = in[1]},
-                           s, in[0], p);
+    return ApplyStorageLaw(
+        {.Law = TStorageLawKind::EarlyLate, .Kind = kind, .First = in[2], .Second = in[1]}, s,
+        in[0], p);
 }
 
 // The lattice of a boundary made of lines at right angles. Layout 1: the sides
