@@ -120,8 +120,11 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
             ASSERT_NE(sibling, nullptr) << spec.Invariants.InfiniteSibling;
             CopyShared(*far, *sibling);
             // The kernels holding their boundaries use the polynomial Bessel
-            // functions where the root uses K1/K0: they agree to about 1e-7.
-            ExpectSame(*far, *sibling, 1e-2, 1e-6);
+            // functions where the root uses K1/K0: they agree to about 1e-7; a
+            // member inverted with more terms than its sibling, to the fewer
+            // terms' accuracy.
+            const bool sameTerms = far->StehfestTermCount() == sibling->StehfestTermCount();
+            ExpectSame(*far, *sibling, 1e-2, sameTerms ? 1e-6 : 2e-3);
         }
         // Its changing storage neutral: the constant-storage sibling.
         if (!spec.Invariants.ConstantStorageSibling.empty()) {

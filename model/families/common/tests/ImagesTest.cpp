@@ -94,6 +94,36 @@ TEST(Images, EveryImagesSignIsTheProductOfTheSidesItCrosses) {
     EXPECT_GT(checked, 1000);
 }
 
+// A channel's images are the core's parallel-boundary series on either side:
+// image n beyond side A lies 2 ImageDistanceX1(n, A, B) away after (n + 1) div 2
+// reflections in A and n div 2 in B; beyond B, 2 ImageDistanceX2(n, A, B).
+TEST(Images, AChannelsImagesAreTheCoresParallelSeries) {
+    const double d[] = {70.0, 110.0};
+    const TLattice channel = MakeLattice(TStraightShape::Channel, "PN", d);
+    std::vector<TImage> all;
+    for (long k = 0; k <= 6; ++k) {
+        for (const TImage& image : LatticeShell(channel, k)) {
+            all.push_back(image);
+        }
+    }
+    for (int n = 1; n <= 10; ++n) {
+        for (const bool beyondA : {true, false}) {
+            const double expected = 2.0 * (beyondA ? ImageDistanceX1(n, d[0], d[1])
+                                                   : ImageDistanceX2(n, d[0], d[1]));
+            const int inA = beyondA ? (n + 1) / 2 : n / 2;
+            const int inB = beyondA ? n / 2 : (n + 1) / 2;
+            const int sign = inA % 2 == 1 ? -1 : 1; // side A at constant pressure
+            const auto found =
+                std::find_if(all.begin(), all.end(), [&](const TImage& image) {
+                    return std::abs(image.Distance - expected) < 1e-9 &&
+                           image.Reflections[0] == inA && image.Reflections[1] == inB;
+                });
+            ASSERT_NE(found, all.end()) << n << (beyondA ? " beyond A" : " beyond B");
+            EXPECT_EQ(found->Sign, sign) << n;
+        }
+    }
+}
+
 // A rectangle's first shells against the images the reflection generator finds
 // (distances and signs of the generator for this rectangle, nearest first).
 TEST(Images, TheRectanglesNearestImagesAreTheGenerators) {

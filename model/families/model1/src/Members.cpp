@@ -228,9 +228,11 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
 }
 
 // Near a constant-pressure steady state the derivative is small and the
-// eight-term sum's error on it is not; members with a constant-pressure side
-// take twelve terms (their image fields are accurate to about 1e-13, which the
-// larger weights of twelve terms leave below 1e-7).
+// eight-term sum's error on it is not; the computing members with a
+// constant-pressure side take twelve terms (their image fields are accurate to
+// about 1e-13, which the larger weights of twelve terms leave below 1e-7). The
+// descriptors keep eight: the Python road inverts their one Laplace-space
+// function with its engine's eight terms, and both roads give one curve.
 constexpr int StehfestTermsOf(std::string_view sides) {
     return sides.find('P') != std::string_view::npos ? 12 : 8;
 }
@@ -247,7 +249,6 @@ constexpr TMemberSpec Lattice(TMemberSpec spec, G geometry, std::string_view sid
                      .Placement = TPlacement::Coupled,
                      .Field = &LatticeField};
     spec.Invariants.Late = LateOf(sides, allClosed);
-    spec.StehfestTerms = StehfestTermsOf(sides);
     return spec;
 }
 
@@ -301,7 +302,6 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
                      .Field = &WedgeFieldOf};
     // Radial flow in the wedge's share of the plane: 0.5 x 360/degrees.
     spec.Invariants.Late = LateOf(sides, TLate::Radial);
-    spec.StehfestTerms = StehfestTermsOf(sides);
     spec.Invariants.DerivativeLevel = 180.0 / degrees;
     spec.Conversion = WedgeConversion;
     spec.SecondConversion = WedgeSecondRules;
@@ -363,6 +363,9 @@ template <int Own>
 constexpr TMemberSpec Computes(TMemberSpec spec) {
     spec = Computing(spec);
     spec.Segments = ComputingSegments<Own>;
+    if (spec.Boundary.Placement == TPlacement::Coupled) {
+        spec.StehfestTerms = StehfestTermsOf(spec.Boundary.Sides);
+    }
     return spec;
 }
 
