@@ -3,7 +3,6 @@
 #include "KernelChecks.h"
 #include "tavix/core/BesselFunctions.h"
 #include "tavix/families/common/ScaledBessel.h"
-#include "tavix/families/common/StorageLaws.h"
 
 #include <algorithm>
 #include <cmath>
@@ -429,8 +428,8 @@ double WallsHeatFactor(const TWalls& walls, double t) {
     case 2: {
         const double w = walls.A + walls.B;
         if (t < 0.5 * w * w) {
-            return StripImageFactor(walls.A, walls.B, SideSign(walls.KindA),
-                                    SideSign(walls.KindB), t);
+            return StripImageFactor(walls.A, walls.B, SideSign(walls.KindA), SideSign(walls.KindB),
+                                    t);
         }
         return StripEigenFactor(walls.A, walls.B, walls.KindA, walls.KindB, t);
     }
@@ -668,35 +667,6 @@ TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, d
         return KernelValue(0.0);
     }
     return WedgeBoundaryField(z, alpha, kind1, kind2, well.R0, well.Theta, offset);
-}
-
-// ---- The well with its images ------------------------------------------------------------
-
-TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
-                              TImageFieldRef field) {
-    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
-        return check;
-    }
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
-    }
-    const TKernelResult f = medium(s);
-    if (!f) {
-        return f;
-    }
-    if (!IsPositive(f.Value)) {
-        return OutOfRange("the medium's f(s) not a positive number");
-    }
-    const double sigma = s * f.Value;
-    const TKernelResult images = field(sigma);
-    if (!images) {
-        return images;
-    }
-    const double u = std::sqrt(sigma) * std::exp(-skin);
-    // In scaled functions: (K0e(u) + field e^u) / (s u K1e(u)).
-    const double scaledField = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
-    const double p = (ScaledBesselK0(u) + scaledField) / (s * u * ScaledBesselK1(u));
-    return StorageClosure(s, p, cd);
 }
 
 } // namespace tavix::families

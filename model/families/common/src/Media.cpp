@@ -2,6 +2,7 @@
 
 #include "KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/StorageLaws.h"
 
 #include <cmath>
 
@@ -205,6 +206,26 @@ TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin,
         c = OuterCircleCoefficient(outer, q * reD, q * face);
     }
     return FiniteOrNoValue(1.0 / (s * (RadialAdmittance(q * face, c) + cd * s)));
+}
+
+TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
+                              TImageFieldRef field) {
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
+    if (!sf) {
+        return sf;
+    }
+    const TKernelResult images = field(sf.Value);
+    if (!images) {
+        return images;
+    }
+    const double u = std::sqrt(sf.Value) * std::exp(-skin);
+    // In scaled functions: (K0e(u) + field e^u) / (s u K1e(u)).
+    const double scaledField = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
+    const double p = (ScaledBesselK0(u) + scaledField) / (s * u * ScaledBesselK1(u));
+    return StorageClosure(s, p, cd);
 }
 
 TKernelResult LineSource(double s, TTransfer medium, double r) {

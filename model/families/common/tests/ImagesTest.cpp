@@ -3,10 +3,10 @@
 // wells of a dual-porosity medium inverted in complex double precision), the
 // geometry the families' Parts give in numbers, and its refusals.
 
+#include "tavix/families/common/Images.h"
 #include "TestSupport.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/core/ImageWell.h"
-#include "tavix/families/common/Images.h"
 #include "tavix/model/LaplaceInversion.h"
 
 #include <gtest/gtest.h>
@@ -108,16 +108,15 @@ TEST(Images, AChannelsImagesAreTheCoresParallelSeries) {
     }
     for (int n = 1; n <= 10; ++n) {
         for (const bool beyondA : {true, false}) {
-            const double expected = 2.0 * (beyondA ? ImageDistanceX1(n, d[0], d[1])
-                                                   : ImageDistanceX2(n, d[0], d[1]));
+            const double expected =
+                2.0 * (beyondA ? ImageDistanceX1(n, d[0], d[1]) : ImageDistanceX2(n, d[0], d[1]));
             const int inA = beyondA ? (n + 1) / 2 : n / 2;
             const int inB = beyondA ? n / 2 : (n + 1) / 2;
             const int sign = inA % 2 == 1 ? -1 : 1; // side A at constant pressure
-            const auto found =
-                std::find_if(all.begin(), all.end(), [&](const TImage& image) {
-                    return std::abs(image.Distance - expected) < 1e-9 &&
-                           image.Reflections[0] == inA && image.Reflections[1] == inB;
-                });
+            const auto found = std::find_if(all.begin(), all.end(), [&](const TImage& image) {
+                return std::abs(image.Distance - expected) < 1e-9 && image.Reflections[0] == inA &&
+                       image.Reflections[1] == inB;
+            });
             ASSERT_NE(found, all.end()) << n << (beyondA ? " beyond A" : " beyond B");
             EXPECT_EQ(found->Sign, sign) << n;
         }
@@ -276,14 +275,19 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
                                              well.Theta, offset)),
                     expected, 1e-5 + 5e-4 * std::abs(expected));
     }
-    for (const auto& [degrees, sides] : {std::pair{90.0, "NP"}, {60.0, "NN"}, {30.0, "PN"},
-                                         {90.0, "PP"}, {45.0, "NN"}, {36.0, "PP"}}) {
+    for (const auto& [degrees, sides] : {std::pair{90.0, "NP"},
+                                         {60.0, "NN"},
+                                         {30.0, "PN"},
+                                         {90.0, "PP"},
+                                         {45.0, "NN"},
+                                         {36.0, "PP"}}) {
         for (double sigma : {1e-3, 1e-5, 1e-7}) {
-            const double images = Value(WedgeImageField(sigma, degrees, sides[0], sides[1], 60, 90));
+            const double images =
+                Value(WedgeImageField(sigma, degrees, sides[0], sides[1], 60, 90));
             const TWedgePosition well = WedgeWellPosition(degrees * Pi / 180.0, 60.0, 90.0);
-            const double exact = Value(WedgeBoundaryField(std::sqrt(sigma), degrees * Pi / 180.0,
-                                                          sides[0], sides[1], well.R0, well.Theta,
-                                                          1.2));
+            const double exact =
+                Value(WedgeBoundaryField(std::sqrt(sigma), degrees * Pi / 180.0, sides[0], sides[1],
+                                         well.R0, well.Theta, 1.2));
             EXPECT_NEAR(exact, images, 1e-6 + 5e-4 * std::abs(images))
                 << degrees << sides << " sigma " << sigma;
         }
@@ -296,8 +300,8 @@ TEST(Images, BadInputIsRefusedBeforeAnyLoop) {
     const double bad[] = {0.0, -5.0, double(NAN), double(INFINITY)};
     for (double x : bad) {
         const double d[] = {100.0, x, 50.0, 60.0};
-        for (TStraightShape shape : {TStraightShape::Channel, TStraightShape::U,
-                                     TStraightShape::Rectangle}) {
+        for (TStraightShape shape :
+             {TStraightShape::Channel, TStraightShape::U, TStraightShape::Rectangle}) {
             const TKernelResult r = LatticeImageField(1e-6, MakeLattice(shape, "NNNN", d));
             EXPECT_EQ(r.Status, TKernelStatus::OutOfRange) << x;
             EXPECT_EQ(KernelStatusText(r),
@@ -324,13 +328,31 @@ TEST(Images, BadInputIsRefusedBeforeAnyLoop) {
               TKernelStatus::NoConvergence);
 }
 
+// Without images the bounded well is the medium's well term.
+TEST(Images, WithoutImagesTheBoundedWellIsTheWell) {
+    const auto none = [](double) { return KernelValue(0.0); };
+    const TPseudoSteadyDualPorosity dual{.Omega = 0.05, .Lambda = 1e-5};
+    for (double s : {1e-9, 1e-4, 1.0, 1e4}) {
+        for (const auto& [cd, skin] : {std::pair{0.0, 0.0}, {100.0, 5.0}, {1e4, -2.0}}) {
+            const double homogeneous = Value(WellTerm(s, THomogeneousMedium{}, cd, skin));
+            EXPECT_NEAR(Value(BoundedWellTerm(s, THomogeneousMedium{}, cd, skin, none)),
+                        homogeneous, 1e-13 * homogeneous);
+            const double fractured = Value(WellTerm(s, dual, cd, skin));
+            EXPECT_NEAR(Value(BoundedWellTerm(s, dual, cd, skin, none)), fractured,
+                        1e-13 * fractured);
+        }
+    }
+    EXPECT_EQ(BoundedWellTerm(1.0, THomogeneousMedium{}, -1.0, 0.0, none).Status,
+              TKernelStatus::OutOfRange);
+}
+
 // The pseudo-steady dual-porosity medium with the closed wedges' images inside
 // storage and skin, against the generator's images inverted in complex double
 // precision; late, radial flow in the wedge's share of the plane.
 TEST(Images, DualPorosityWedgesAgainstTheGenerator) {
     const TPseudoSteadyDualPorosity medium{.Omega = 0.1, .Lambda = 1e-4};
-    const auto pressure = [&medium](double degrees, const std::string& sides, double d1,
-                                    double d2, double cd, double skin, double t) {
+    const auto pressure = [&medium](double degrees, const std::string& sides, double d1, double d2,
+                                    double cd, double skin, double t) {
         return StehfestSum(
             [&](double s) {
                 const auto field = [&](double sigma) {
@@ -357,8 +379,8 @@ TEST(Images, DualPorosityWedgesAgainstTheGenerator) {
                     0.04 * std::abs(dp) + 0.004);
     }
     // Late derivatives of the closed wedges: 0.5 x 360/(2 x degrees).
-    for (const auto& [degrees, level] : {std::pair{30.0, 6.0}, {60.0, 3.0}, {90.0, 2.0},
-                                         {120.0, 1.5}}) {
+    for (const auto& [degrees, level] :
+         {std::pair{30.0, 6.0}, {60.0, 3.0}, {90.0, 2.0}, {120.0, 1.5}}) {
         const auto at = [&](double t) {
             return pressure(degrees, "NN", 50.0, 80.0, 100.0, 1.0, t);
         };

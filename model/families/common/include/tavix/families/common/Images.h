@@ -12,9 +12,9 @@
 // Placement. The images of a medium with transfer function f(s) are the mirrors
 // of the finite well: each adds K0(d z)/(s u K1(u)), z = sqrt(s f(s)) and
 // u = z e^-S, to the reservoir's pressure at the well, which wellbore storage
-// and skin then act on as a whole (BoundedWellTerm), inverted once. The image
-// "field" below is the dimensionless sum sum sign K0(d z) at sigma = z^2 = s f(s);
-// a member passes it to its well term (TKernelCall::Images).
+// and skin then act on as a whole (BoundedWellTerm of Media.h), inverted once.
+// The image "field" below is the dimensionless sum sum sign K0(d z) at
+// sigma = z^2 = s f(s); a member passes it to its well term (TKernelCall::Images).
 //
 // Bad input: a distance that is zero, negative or not finite, a wedge angle
 // outside (0, 360) degrees or a side kind other than 'N' and 'P' gives no value
@@ -154,17 +154,5 @@ TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, d
 // functions for small orders and arguments, Debye's uniform expansion for large
 // orders and Hankel's for large arguments.
 double BesselIKProduct(double nu, double x1, double x2);
-
-// ---- The well with its images ----------------------------------------------------------
-
-// A non-owning reference to an image field sigma -> sum sign K0(d sqrt(sigma)).
-using TImageFieldRef = TTransfer;
-
-// The vertical well with storage CD and skin S in the medium, with the images of
-// its boundaries inside storage and skin:
-//   p = (K0(u) + field(z^2)) / (s u K1(u)),  z = sqrt(s f(s)),  u = z e^-S,
-//   pwD = p / (1 + CD s^2 p).
-TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
-                              TImageFieldRef field);
 
 } // namespace tavix::families

@@ -135,6 +135,16 @@ TKernelResult WellTerm(double s, TTransfer medium, double cd, double skin);
 TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin, double reD,
                              TOuterBoundary outer);
 
+// A non-owning reference to an image field sigma -> sum sign K0(d sqrt(sigma))
+// over a boundary's image wells (Images.h).
+using TImageFieldRef = TTransfer;
+
+// The well of WellTerm with the images of its boundaries inside storage and skin:
+//   p = (K0(u) + field(z^2)) / (s u K1(u)),  z = sqrt(s f(s)),  u = z e^-S,
+//   pwD = p / (1 + CD s^2 p).
+TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
+                              TImageFieldRef field);
+
 // The pressure at distance r of a unit-rate line source in the medium:
 // K0(r sqrt(s f(s)))/s, r > 0 (0 once K0 underflows).
 TKernelResult LineSource(double s, TTransfer medium, double r);
