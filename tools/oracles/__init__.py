@@ -11,14 +11,17 @@ where the C++ scales them).
     doubleperm   the two-layer cross-flow system
     composite    radial composites of N zones
     storage      erfcx and the changing-storage laws and closures
-    homogeneous  the homogeneous family: its well, circles, the images of its
-                 boundaries by reflection and the wedge in real time
+    homogeneous  the homogeneous family: its well, circles and bounded members
+    images       the reflection generator of image wells, the lattices by their
+                 strip modes, the exact wedge's series, and wells of any medium
+                 with their images inside storage and skin (fixed Talbot)
     inversion    Laplace inversion (Talbot, de Hoog, high-precision Stehfest)
     dense        the random systems of the dense-solve test, solved by NumPy
     curves       curve(code, values, times): a member's curve for the benches
 
-`python3 -m oracles.tables` (run from tools/) writes the CSV tables that the C++
-tests read; CI reads the committed tables and never runs mpmath.
+`python3 -m oracles.tables` and `python3 -m oracles.images` (run from tools/)
+write the CSV tables that the C++ tests read; CI reads the committed tables and
+never runs mpmath.
 """
 
 from .curves import NoTranscription, curve  # noqa: F401
