@@ -127,7 +127,8 @@ TEST(Model1Oracle, AfterStorageTheCoupledImagesAreTheRealTimeSum) {
         double images = 0.0;
         for (long k = 0; k < 60; ++k) {
             for (const families::TImage& image : families::LatticeShell(lattice, k)) {
-                images += image.Sign * 0.5 * ExpIntegralE1(image.Distance * image.Distance / (4 * t));
+                images +=
+                    image.Sign * 0.5 * ExpIntegralE1(image.Distance * image.Distance / (4 * t));
             }
         }
         const double separate = root->DimensionlessPressure(t) + images;
