@@ -65,7 +65,8 @@ void ExpectLateBehaviour(TMemberModel& model) {
         // Towards a steady state: small and falling (along the open arm of a U as
         // 1/sqrt(tD) only).
         EXPECT_LT(std::abs(d8), 0.05) << "pD levels off";
-        EXPECT_LE(d8, d7) << "pD levels off";
+        // Falling, or at the steady state within the inversion's noise there.
+        EXPECT_LE(d8, std::max(d7, 0.0) + 1e-6) << "pD levels off";
         break;
     case TLate::HalfSlope:
         EXPECT_NEAR(d8 / d7, std::sqrt(10.0), 0.1) << "linear flow's half slope";
