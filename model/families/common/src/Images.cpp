@@ -446,9 +446,10 @@ TKernelResult LatticeImageField(double sigma, const TLattice& lattice) {
         return check;
     }
     const double z = std::sqrt(sigma);
-    // Each shell of a strip is at least 2 w farther: with 2 w z >= 4 the shells
-    // fall by e^-4 or faster and a few are needed; below, the integral form.
-    if (2.0 * NarrowestStrip(lattice) * z >= 4.0) {
+    // Each shell of a strip is at least 2 w farther: with 2 w z >= 30 the shells
+    // fall by e^-30 or faster and three are enough; below, the integral form
+    // (cheaper than a handful of shells, whose sizes grow with their order).
+    if (2.0 * NarrowestStrip(lattice) * z >= 30.0) {
         return DirectLatticeField(z, lattice);
     }
     return IntegralLatticeField(sigma, lattice);
