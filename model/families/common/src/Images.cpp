@@ -251,49 +251,76 @@ double LogPanels(double sigma, double v0, double v1, double alpha, G&& g) {
         double panel = 0.0;
         for (int k = 0; k < 8; ++k) {
             const double t = std::exp(mid + 0.5 * width * GaussNodes[k]);
-            panel += GaussWeights[k] * std::exp(-sigma * t) * std::pow(t, alpha) * g(t);
+            const double power = alpha == 0.0   ? 1.0
+                                 : alpha == 0.5 ? std::sqrt(t)
+                                                : std::pow(t, alpha);
+            panel += GaussWeights[k] * std::exp(-sigma * t) * power * g(t);
         }
         integral += 0.5 * width * panel;
     }
     return 0.5 * integral;
 }
 
-// A direction's heat factor after its late time, as up to two terms
-// Coefficient t^Power e^(-Decay/t): no wall 1; one wall 1 + s e^(-A^2/t); a strip
-// between no-flow walls sqrt(4 pi t)/w (its constant mode); a strip with a
-// constant-pressure wall 0.
+// A direction's heat factor after a late time T, as terms
+// Coefficient t^Power e^(-Rate t - Decay/t): no wall 1; one wall 1 + s e^(-A^2/t);
+// a strip its eigenfunction series sqrt(4 pi t) (2/w) sum phi_k(a)^2 e^(-nu_k^2 t)
+// (the constant mode counting half), its modes down to e^-46 at T.
 struct TLateTerm {
     double Coefficient = 0;
     double Power = 0;
+    double Rate = 0;
     double Decay = 0;
 };
 struct TLateFactor {
-    TLateTerm Terms[2];
+    static constexpr int Capacity = 64;
+    TLateTerm Terms[Capacity];
     int Count = 0;
 };
 
-TLateFactor LateFactor(const TWalls& w) {
-    TLateFactor f;
+bool LateFactor(const TWalls& w, double late, TLateFactor& f) {
+    f.Count = 0;
     if (w.Count == 0) {
-        f.Terms[f.Count++] = {1.0, 0.0, 0.0};
-    } else if (w.Count == 1) {
-        f.Terms[f.Count++] = {1.0, 0.0, 0.0};
-        f.Terms[f.Count++] = {static_cast<double>(SideSign(w.KindA)), 0.0, w.A * w.A};
-    } else if (w.KindA == 'N' && w.KindB == 'N') {
-        f.Terms[f.Count++] = {2.0 * std::sqrt(Pi) / (w.A + w.B), 0.5, 0.0};
+        f.Terms[f.Count++] = {1.0, 0.0, 0.0, 0.0};
+        return true;
     }
-    return f;
-}
-
-// When a direction's factor has become its late form within e^-46: the strip's
-// first decaying mode (pi/w, or pi/(2w) for mixed walls) has died out.
-double LateTime(const TWalls& w) {
-    if (w.Count < 2) {
-        return 0.0;
+    if (w.Count == 1) {
+        f.Terms[f.Count++] = {1.0, 0.0, 0.0, 0.0};
+        f.Terms[f.Count++] = {static_cast<double>(SideSign(w.KindA)), 0.0, 0.0, w.A * w.A};
+        return true;
     }
     const double width = w.A + w.B;
-    const double mode = (w.KindA != w.KindB ? 0.5 : 1.0) * Pi / width;
-    return NegligibleExponent / (mode * mode);
+    const bool mixed = w.KindA != w.KindB;
+    const bool cosine = w.KindA == 'N';
+    const double scale = 2.0 * std::sqrt(4.0 * Pi) / width;
+    for (int k = (mixed || cosine) ? 0 : 1;; ++k) {
+        const double nu = (k + (mixed ? 0.5 : 0.0)) * Pi / width;
+        if (nu * nu * late > NegligibleExponent * (1.0 - 1e-9)) {
+            return true;
+        }
+        if (f.Count == TLateFactor::Capacity) {
+            return false;
+        }
+        const double phase = cosine ? std::cos(nu * w.A) : std::sin(nu * w.A);
+        const double weight = (k == 0 && !mixed) ? 0.5 : 1.0;
+        f.Terms[f.Count++] = {scale * weight * phase * phase, 0.5, nu * nu, 0.0};
+    }
+}
+
+// When the tail may start: where a strip's eigenfunction series needs few modes
+// (0.15 w^2) when no direction has a single wall; else where every strip is down
+// to its constant mode (the single wall's e^(-A^2/t) then multiplies only that).
+double LateTime(const TLattice& lattice) {
+    const bool modal = lattice.X.Count != 1 && lattice.Y.Count != 1;
+    double late = 0.0;
+    for (const TWalls* w : {&lattice.X, &lattice.Y}) {
+        if (w->Count == 2) {
+            const double width = w->A + w->B;
+            const double mode = (w->KindA != w->KindB ? 0.5 : 1.0) * Pi / width;
+            late =
+                std::max(late, modal ? 0.15 * width * width : NegligibleExponent / (mode * mode));
+        }
+    }
+    return late;
 }
 
 // 1/2 integral from T to infinity of t^(alpha - 1) e^(-sigma t - b/t) dt.
@@ -323,7 +350,7 @@ double LateIntegral(double sigma, double t, double alpha, double b) {
 TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
     const double nearest = NearestWall(lattice);
     const double v0 = std::log(nearest * nearest / NegligibleExponent);
-    const double late = std::max(LateTime(lattice.X), LateTime(lattice.Y));
+    const double late = LateTime(lattice);
     const double end = 50.0 / sigma;
     const bool tail = late < end;
     const double v1 = std::log(tail ? late : end);
@@ -335,14 +362,18 @@ TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
         return WallsHeatFactor(lattice.X, t) * WallsHeatFactor(lattice.Y, t) - 1.0;
     });
     if (tail) {
-        const TLateFactor x = LateFactor(lattice.X);
-        const TLateFactor y = LateFactor(lattice.Y);
+        TLateFactor x;
+        TLateFactor y;
+        if (!LateFactor(lattice.X, late, x) || !LateFactor(lattice.Y, late, y)) {
+            return NoValue(TKernelStatus::NoConvergence, "a strip's modes reached their bound");
+        }
         for (int i = 0; i < x.Count; ++i) {
             for (int j = 0; j < y.Count; ++j) {
                 const TLateTerm& a = x.Terms[i];
                 const TLateTerm& b = y.Terms[j];
                 sum += a.Coefficient * b.Coefficient *
-                       LateIntegral(sigma, late, a.Power + b.Power, a.Decay + b.Decay);
+                       LateIntegral(sigma + a.Rate + b.Rate, late, a.Power + b.Power,
+                                    a.Decay + b.Decay);
             }
         }
         sum -= LateIntegral(sigma, late, 0.0, 0.0);
@@ -423,11 +454,14 @@ std::vector<TImage> LatticeShell(const TLattice& lattice, long k) {
 
 double WallsHeatFactor(const TWalls& walls, double t) {
     switch (walls.Count) {
-    case 1:
-        return 1.0 + SideSign(walls.KindA) * std::exp(-walls.A * walls.A / t);
+    case 1: {
+        const double exponent = walls.A * walls.A / t;
+        return exponent > 50.0 ? 1.0 : 1.0 + SideSign(walls.KindA) * std::exp(-exponent);
+    }
     case 2: {
         const double w = walls.A + walls.B;
-        if (t < 0.5 * w * w) {
+        // Each series takes a handful of terms on its side of 0.15 w^2.
+        if (t < 0.15 * w * w) {
             return StripImageFactor(walls.A, walls.B, SideSign(walls.KindA), SideSign(walls.KindB),
                                     t);
         }
