@@ -576,12 +576,21 @@ std::vector<TImage> WedgeImagesByAngle(int n, char kind1, char kind2, double d1,
     return images;
 }
 
-TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kind2, double d1,
-                              double d2) {
+namespace {
+
+TKernelResult CheckWedgeAt(double sigma, double degrees, char kind1, char kind2, double d1,
+                           double d2) {
     if (const TKernelResult check = CheckWedge(degrees, kind1, kind2, d1, d2); !check) {
         return check;
     }
-    if (const TKernelResult check = CheckLaplaceVariable(sigma); !check) {
+    return CheckLaplaceVariable(sigma);
+}
+
+} // namespace
+
+TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kind2, double d1,
+                              double d2) {
+    if (const TKernelResult check = CheckWedgeAt(sigma, degrees, kind1, kind2, d1, d2); !check) {
         return check;
     }
     if (!WedgeImagesClose(degrees, kind1, kind2)) {
@@ -676,10 +685,7 @@ TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2,
 
 TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, double d1,
                          double d2) {
-    if (const TKernelResult check = CheckWedge(degrees, kind1, kind2, d1, d2); !check) {
-        return check;
-    }
-    if (const TKernelResult check = CheckLaplaceVariable(sigma); !check) {
+    if (const TKernelResult check = CheckWedgeAt(sigma, degrees, kind1, kind2, d1, d2); !check) {
         return check;
     }
     if (WedgeImagesClose(degrees, kind1, kind2)) {
