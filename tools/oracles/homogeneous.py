@@ -82,6 +82,13 @@ def _member(geometry, sides, codes, degrees=0, layout=0):
     return curve
 
 
+def _closed_channel(values, times):
+    """The closed channel whose distances are in effective well radii."""
+    face = math.exp(-float(values["17.2"]))
+    d = [float(values[c]) * face for c in TWO]
+    return coupled_curve("strip", "NN", d, float(values["9.1"]), float(values["17.2"]), times)
+
+
 def _root(values, times):
     return invert_curve(root_kernel(values["9.1"], values["17.2"]), times)
 
@@ -98,6 +105,7 @@ MEMBERS = {
     "AAAAAAAAAA": _root,
     "AAAAAAABAA": _member("line", "N", ("9.3",)),
     "AAAAAAABBA": _member("line", "P", ("9.3",)),
+    "AAAAAAACAA": _closed_channel,
     "AAAAAAACBA": _member("strip", "PP", TWO),
     "AAAAAAACCA(屏蔽)": _member("strip", "NP", TWO),
     "AAAAAAACDA（屏蔽）": _member("strip", "PN", TWO),
