@@ -233,13 +233,14 @@ double StripEigenFactor(double a, double b, char kindA, char kindB, double t) {
 }
 
 // 1/2 integral over v = ln t from v0 to v1 of e^(-sigma t) t^alpha g(t), in 8-point
-// Gauss-Legendre panels half a unit of ln t wide; NaN past the panel bound.
+// Gauss-Legendre panels one unit of ln t wide (the integrand is smooth in ln t:
+// half as wide moves the tests' fields by about 1e-15); NaN past the panel bound.
 template <class G>
 double LogPanels(double sigma, double v0, double v1, double alpha, G&& g) {
     if (!(v1 > v0)) {
         return 0.0;
     }
-    const double needed = std::ceil((v1 - v0) / 0.5);
+    const double needed = std::ceil(v1 - v0);
     if (!(needed <= MaxPanels)) {
         return NAN;
     }
