@@ -30,8 +30,8 @@ def test_a_member_agrees_within_three_in_a_thousand(transcription, scale, passes
 
 
 def test_a_member_without_a_transcription_gets_no_ratio(capsys):
-    assert members.agrees('TModel121', 'AAAAAAACAA', {}, [1.0], [1.0]) is False
-    assert 'no mpmath transcription of AAAAAAACAA; no ratio' in capsys.readouterr().err
+    assert members.agrees('TModel182', 'AAAAAAAEBA', {}, [1.0], [1.0]) is False
+    assert 'no mpmath transcription of AAAAAAAEBA; no ratio' in capsys.readouterr().err
 
 
 def test_budgets_apply_to_the_members_after_them():
