@@ -108,8 +108,8 @@ std::unique_ptr<TModel> Member(const std::string& spec) {
         model = Rectangle(100.0);
         model->BuildTimeGrid(0.1);
     } else {
-        model = TModelFactory().CreateModel(
-            byClass != nullptr ? std::string(byClass->Code) : name, {.Context = gContext});
+        model = TModelFactory().CreateModel(byClass != nullptr ? std::string(byClass->Code) : name,
+                                            {.Context = gContext});
     }
     if (model == nullptr) {
         throw std::invalid_argument("unknown member \"" + name + "\"");
