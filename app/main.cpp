@@ -6,6 +6,7 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/Startup.h"
+#include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     tavix::RegisterAnalysisWindows(windows);
     tavix::RegisterWellDataWindows(windows);
     tavix::RegisterTestDataWindows(windows);
+    tavix::RegisterPreprocessWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

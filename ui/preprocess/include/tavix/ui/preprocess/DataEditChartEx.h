@@ -1,0 +1,177 @@
+#pragma once
+// The pre-processing window "数据预处理" (TDataEditChartEx): the selected test
+// data and the rate history on one data-editing plot, with the flow-rate lines,
+// the captioned flow-period bands and the pre-processing tool bar (TlBrLddxz).
+// The user marks flow periods at pressure points, deletes, inserts and moves
+// points and undoes them; the edits act on the window's working copy
+// (TPreprocessData) and reach the document on "确定" only, so closing the window
+// or a refused edit loses nothing saved.
+//
+// Everything the window decides is in ui/preprocess/logic; this class places
+// the plot and the buttons and turns mouse clicks into point indexes.
+
+#include "tavix/preprocess/PreprocessData.h"
+#include "tavix/preprocess/PreprocessRules.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/MainWindowServices.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QToolBar;
+class QToolButton;
+class QComboBox;
+class QScrollArea;
+
+namespace tavix {
+
+class TDocumentSession;
+class TBaseSeries;
+class TFlowSegmentLine;
+class TAxisBandTool;
+class TMulitiDotSelect;
+
+// What the window asks the user; tests answer it.
+class IPreprocessPrompt {
+public:
+    virtual ~IPreprocessPrompt() = default;
+    // The rate before a marked point (m3/d); nothing on Cancel.
+    virtual std::optional<double> AskRate(double hours, double pressure) = 0;
+    // A point to insert (h, MPa), starting from the place clicked; nothing on Cancel.
+    virtual std::optional<std::pair<double, double>> AskPoint(double hours, double pressure) = 0;
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+    virtual void Say(const std::string& text, const std::string& caption) = 0;
+    // The flow-period type dialog; nothing on Cancel.
+    virtual std::optional<TFlowTypeChoice> AskFlowType() = 0;
+    // The shut-in dialog (it changes the document itself on OK).
+    virtual void ShowShutInDialog(TDocumentSession& session) = 0;
+};
+
+// The main-window plots' operations the window needs after the document's
+// analysis data changed; the main window's plots implement it. Without one the
+// window only updates itself.
+class IPreprocessHost {
+public:
+    virtual ~IPreprocessHost() = default;
+    // The analysis plots redrawn from the document; the history plot's period
+    // band hidden (no period is selected after a data change).
+    virtual void RefreshCharts() = 0;
+    // "下一步模型诊断": the model-diagnosis command of the main window.
+    virtual void RunModelDiagnosis() = 0;
+};
+
+// The editing tool that is down on the tool bar.
+enum class TPreprocessTool {
+    None,
+    MarkAtPoint,    // SelectDotDrawBtn "选点划分流动段"
+    MarkNearest,    // NearDotDrawBtn "取最近点划分流动段"
+    DeletePoint,    // SpdBtnDataDel1 "删除点"
+    RunDelete,      // SpdBtndelrange1 "选段区域删除" (gap kept)
+    RunDeleteClose, // SpdBtndelrange2 (gap closed)
+    InsertPoint,    // InsertDotBtn "插入点"
+    MovePoint,      // spdbtnmove1 "移动点"
+    AreaDelete,     // Area_DelBtn "选段区域删除"
+};
+
+class TDataEditChartEx : public TSingleDocumentFrm {
+    Q_OBJECT
+public:
+    // Prompt null: the window's own dialogs. Host null: no main-window plots.
+    TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
+                     IPreprocessPrompt* prompt = nullptr, IPreprocessHost* host = nullptr);
+    ~TDataEditChartEx() override;
+
+    TPreprocessData& Data() { return Data_; }
+    TDataEditChart* Chart() const { return Chart_; }
+    QToolBar* ToolBar() const { return Bar_; }
+    QToolButton* Button(const char* objectName) const;
+    const TDisplayUnits& Units() const { return Units_; }
+    TBaseSeries* PressureSeries() const { return PressureSeries_; }
+    TBaseSeries* RateSeries() const { return RateSeries_; }
+    TFlowSegmentLine* FlowLines() const { return FlowLines_; }
+    TAxisBandTool* Bands() const { return Bands_; }
+    TPreprocessTool Tool() const { return Tool_; }
+    double ZoomFactor() const { return Zoom_; }
+
+    // ---- Operations of the tool bar
+    // Rebuilds the plot from the working copy (the reference date from the
+    // TestDateTable, else TestDate, else the default; nothing is written).
+    void BuildDataCharts();
+    void UpdateToolButtons();
+    // The tool switch: a pressed tool button arms its tool, pressing it again
+    // releases it.
+    void SetTool(TPreprocessTool tool);
+    void ShowFlowRateLines(bool show);
+    void ToggleFlowPeriodLabels();
+    void SetTimeAxisFormat(bool dates);
+    bool ApplyZoomPercent(const std::string& text);
+    int GetSelectedPointCount() const;
+    void ShowSelectedPointCount();
+    void UndoLastEdit();
+    // "确定": the working copy into the document, marked modified, the store dropped.
+    bool ConfirmEdits();
+    void OpenShutInDialog();
+    void NextStepDiagnosis();
+
+    // ---- Plot actions, by point index of the working copy (from 1)
+    void ClickPressurePoint(int index);
+    void ClickPlot(double x, double y); // plot coordinates, no point under the mouse
+    void MovePressurePoint(int index, double x, double y);
+    // Asks and deletes the points of an area (indexes from 1, in the area's order).
+    void DeleteAreaPoints(const std::vector<int>& indexes);
+    void BandClick(int band);
+
+    // The pixel-nearest pressure point within a few pixels of a widget position; 0 when none.
+    int PressurePointAt(const QPointF& pos) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildToolBar();
+    void ClearChart();
+    void AfterEdit();
+    void MarkFlowPeriodAt(int index);
+    void LoadBandCaptions();
+    void SaveBandCaptions();
+    std::string Msg(const char* key) const;
+    std::string Language() const;
+
+    TDocumentSession* Session_;
+    IMainWindow* Main_;
+    std::unique_ptr<IPreprocessPrompt> OwnPrompt_;
+    IPreprocessPrompt* Prompt_;
+    IPreprocessHost* Host_;
+    TChartContext Context_;
+    TPreprocessData Data_;
+    TDisplayUnits Units_;
+    QScrollArea* Scroll_ = nullptr;
+    TDataEditChart* Chart_ = nullptr;
+    QToolBar* Bar_ = nullptr;
+    QComboBox* ZoomList_ = nullptr;
+    std::map<std::string, QToolButton*, std::less<>> Buttons_;
+    std::vector<std::unique_ptr<TBaseSeries>> Series_;
+    TBaseSeries* PressureSeries_ = nullptr;
+    TBaseSeries* RateSeries_ = nullptr;
+    TFlowSegmentLine* FlowLines_ = nullptr;
+    TAxisBandTool* Bands_ = nullptr;
+    std::unique_ptr<TMulitiDotSelect> Area_;
+    std::unique_ptr<class TPreprocessClickTool> ClickTool_;
+    TPreprocessTool Tool_ = TPreprocessTool::None;
+    int RunFirst_ = 0; // the first click of a run delete
+    bool LabelsShown_ = true;
+    double Zoom_ = 1;
+    QSize InitialSize_;
+};
+
+// Registers "TDataEditChartEx" (the command "数据预处理").
+class TWindowRegistry;
+void RegisterPreprocessWindows(TWindowRegistry& windows);
+
+} // namespace tavix

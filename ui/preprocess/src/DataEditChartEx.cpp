@@ -1,0 +1,701 @@
+#include "tavix/ui/preprocess/DataEditChartEx.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ToolAxisBands.h"
+#include "tavix/ui/charts/ToolFlowLines.h"
+#include "tavix/ui/charts/ToolPickers.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/preprocess/PreprocessDialogs.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavix {
+
+// The plot's clicks for the editing tool that is down: the pressure point under
+// the mouse (or the place clicked) goes to the window.
+class TPreprocessClickTool : public TChartTool {
+public:
+    explicit TPreprocessClickTool(TDataEditChartEx& window) : Window_(window) {}
+    bool MousePress(TBaseChart& chart, QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || Window_.Tool() == TPreprocessTool::None ||
+            Window_.Tool() == TPreprocessTool::AreaDelete) {
+            return false;
+        }
+        const int index = Window_.PressurePointAt(event->position());
+        if (Window_.Tool() == TPreprocessTool::MovePoint) {
+            MoveFrom_ = index;
+            return index > 0;
+        }
+        if (index > 0 && Window_.Tool() != TPreprocessTool::MarkNearest &&
+            Window_.Tool() != TPreprocessTool::InsertPoint) {
+            Window_.ClickPressurePoint(index);
+        } else {
+            Window_.ClickPlot(chart.xAxis->pixelToCoord(event->position().x()),
+                              chart.yAxis->pixelToCoord(event->position().y()));
+        }
+        return true;
+    }
+    bool MouseRelease(TBaseChart& chart, QMouseEvent* event) override {
+        if (Window_.Tool() != TPreprocessTool::MovePoint || MoveFrom_ <= 0) {
+            return false;
+        }
+        const int from = MoveFrom_;
+        MoveFrom_ = 0;
+        Window_.MovePressurePoint(from, chart.xAxis->pixelToCoord(event->position().x()),
+                                  chart.yAxis->pixelToCoord(event->position().y()));
+        return true;
+    }
+
+private:
+    TDataEditChartEx& Window_;
+    int MoveFrom_ = 0;
+};
+
+namespace {
+
+// Bottom-axis labels of the date mode: the plotted value is days since 1970-01-01.
+class TDayTicker : public QCPAxisTicker {
+protected:
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override {
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(tick * 86400000.0)),
+                                              Qt::UTC)
+            .toString(QStringLiteral("yyyy/MM/dd"));
+    }
+};
+
+// The prompt of the program: the window's dialogs and message boxes.
+class TDialogPrompt : public IPreprocessPrompt {
+public:
+    explicit TDialogPrompt(QWidget* owner) : Owner_(owner) {}
+    std::optional<double> AskRate(double hours, double pressure) override {
+        TPointInputFrm form(true, hours, pressure, Owner_);
+        return form.exec() == QDialog::Accepted ? form.Rate() : std::nullopt;
+    }
+    std::optional<std::pair<double, double>> AskPoint(double hours, double pressure) override {
+        TPointInputFrm form(false, hours, pressure, Owner_);
+        if (form.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return std::make_pair(*form.Time(), *form.Pressure());
+    }
+    bool AskOkCancel(const std::string& text, const std::string& caption) override {
+        return ShowMessageDialog(Owner_, text, caption, ActiveLanguage(), "MB_OKCANCEL") == IdOk;
+    }
+    void Say(const std::string& text, const std::string& caption) override {
+        ShowMessageDialog(Owner_, text, caption, ActiveLanguage(), "MB_OK");
+    }
+    std::optional<TFlowTypeChoice> AskFlowType() override {
+        TBandTitleInputFrm form(Owner_);
+        return form.exec() == QDialog::Accepted ? std::optional(form.Choice()) : std::nullopt;
+    }
+    void ShowShutInDialog(TDocumentSession& session) override {
+        TInputWellShutInTQFrm form(session, Owner_);
+        form.exec();
+    }
+
+private:
+    QWidget* Owner_;
+};
+
+struct TButtonRow {
+    const char* Name;
+    const char* Text;
+    TPreprocessTool Tool; // None: not a tool button
+    bool Checkable;
+};
+
+// The pre-processing tool bar, left to right.
+constexpr TButtonRow ButtonRows[] = {
+    {"SelectDotDrawBtn", "选点划分流动段", TPreprocessTool::MarkAtPoint, true},
+    {"NearDotDrawBtn", "取最近点划分流动段", TPreprocessTool::MarkNearest, true},
+    {"SpdBtnDataDel1", "删除点", TPreprocessTool::DeletePoint, true},
+    {"Area_DelBtn", "选段区域删除", TPreprocessTool::AreaDelete, true},
+    {"SpdBtndelrange2", "选段删除并闭合", TPreprocessTool::RunDeleteClose, true},
+    {"InsertDotBtn", "插入点", TPreprocessTool::InsertPoint, true},
+    {"spdbtnmove1", "移动点", TPreprocessTool::MovePoint, true},
+    {"SpdBtnResumeData1", "恢复上一次删除的数据", TPreprocessTool::None, false},
+    {"SpdBtnCnf1", "确定", TPreprocessTool::None, false},
+    {"SpeedButton36", "关井前流动时间及流量编辑", TPreprocessTool::None, false},
+    {"SpeedButton6", "显示选择的测试数据点数", TPreprocessTool::None, false},
+    {"btnShowFlowSegment", "显示流量线", TPreprocessTool::None, true},
+    {"SpeedButton28", "隐藏/显示流动期标签", TPreprocessTool::None, false},
+    {"btnTimeType", "时间轴格式", TPreprocessTool::None, true},
+    {"SpeedButton5", "下一步模型诊断", TPreprocessTool::None, false},
+};
+
+} // namespace
+
+TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent,
+                                   IPreprocessPrompt* prompt, IPreprocessHost* host)
+    : TSingleDocumentFrm(parent), Session_(session), Main_(main), Host_(host) {
+    setObjectName(QStringLiteral("DataEditChartEx"));
+    setWindowTitle(QStringLiteral("数据预处理"));
+    if (!prompt) {
+        OwnPrompt_ = std::make_unique<TDialogPrompt>(this);
+        prompt = OwnPrompt_.get();
+    }
+    Prompt_ = prompt;
+    Context_.Language = Language();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Bar_ = new QToolBar(this);
+    Bar_->setObjectName(QStringLiteral("TlBrLddxz"));
+    Bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(Bar_);
+    Scroll_ = new QScrollArea(this);
+    Scroll_->setObjectName(QStringLiteral("pnlMain"));
+    Scroll_->setWidgetResizable(true);
+    layout->addWidget(Scroll_, 1);
+    Chart_ = new TDataEditChart(nullptr, &Context_);
+    Chart_->setMinimumSize(400, 300);
+    Scroll_->setWidget(Chart_);
+    Chart_->setInteractions(QCP::iRangeDrag);
+    Chart_->axisRect()->setRangeDrag(Qt::Horizontal);
+
+    FlowLines_ = new TFlowSegmentLine(*Chart_);
+    FlowLines_->Pen = QPen(Qt::black, 1, Qt::DotLine);
+    FlowLines_->TriangleColor = Qt::red;
+    FlowLines_->TriangleFillColor = Qt::red;
+    FlowLines_->SetDrawBehind(true);
+    FlowLines_->Active = false;
+    // Boundaries move through the rate-history editor; the lines only show them.
+    FlowLines_->Logic().AllowDrag = false;
+    Bands_ = new TAxisBandTool(*Chart_);
+    Bands_->SetBandHeight(25);
+    Bands_->SetBandPlacement(TAxisBandLogic::PlaceTop);
+    Bands_->SetDrawBehind(true);
+    Bands_->SetDrawBehindAxes(false);
+    Bands_->OnClick = [this](TAxisBandTool& tool, Qt::MouseButton button, Qt::KeyboardModifiers,
+                             double, double) {
+        if (button == Qt::LeftButton && tool.SelectedBand() >= 0 &&
+            tool.SelectedBand() < tool.Logic().BandCount() && Tool_ == TPreprocessTool::None) {
+            BandClick(tool.SelectedBand());
+        }
+    };
+    ClickTool_ = std::make_unique<TPreprocessClickTool>(*this);
+    ClickTool_->Active = true;
+    Chart_->AddTool(ClickTool_.get());
+    Area_ = std::make_unique<TMulitiDotSelect>(*Chart_);
+
+    BuildToolBar();
+    if (Session_ && Session_->DataManager()) {
+        Data_.Load(Session_->DataManager()->AnalysisData);
+    }
+    BuildDataCharts();
+    UpdateToolButtons();
+    InitialSize_ = Chart_->size();
+}
+
+TDataEditChartEx::~TDataEditChartEx() {
+    Area_.reset();
+    if (Chart_) {
+        Chart_->RemoveTool(ClickTool_.get());
+    }
+    Series_.clear();
+}
+
+std::string TDataEditChartEx::Language() const {
+    return Session_ && !Session_->CurrentState.CurrentLanguageName.empty()
+               ? Session_->CurrentState.CurrentLanguageName
+               : ActiveLanguage();
+}
+
+std::string TDataEditChartEx::Msg(const char* key) const {
+    return GetMessageText(key, Language());
+}
+
+QToolButton* TDataEditChartEx::Button(const char* objectName) const {
+    const auto it = Buttons_.find(objectName);
+    return it == Buttons_.end() ? nullptr : it->second;
+}
+
+void TDataEditChartEx::BuildToolBar() {
+    for (const TButtonRow& row : ButtonRows) {
+        auto* b = new QToolButton(Bar_);
+        b->setObjectName(QString::fromLatin1(row.Name));
+        b->setText(QString::fromUtf8(row.Text));
+        b->setToolTip(QString::fromUtf8(row.Text));
+        b->setCheckable(row.Checkable);
+        Bar_->addWidget(b);
+        Buttons_.emplace(row.Name, b);
+        if (row.Tool != TPreprocessTool::None) {
+            const TPreprocessTool tool = row.Tool;
+            connect(b, &QToolButton::clicked, this,
+                    [this, tool](bool down) { SetTool(down ? tool : TPreprocessTool::None); });
+        }
+    }
+    Button("btnShowFlowSegment")->setChecked(true);
+    connect(Button("btnShowFlowSegment"), &QToolButton::toggled, this,
+            &TDataEditChartEx::ShowFlowRateLines);
+    connect(Button("SpeedButton28"), &QToolButton::clicked, this,
+            &TDataEditChartEx::ToggleFlowPeriodLabels);
+    connect(Button("btnTimeType"), &QToolButton::toggled, this,
+            &TDataEditChartEx::SetTimeAxisFormat);
+    connect(Button("SpdBtnResumeData1"), &QToolButton::clicked, this,
+            &TDataEditChartEx::UndoLastEdit);
+    connect(Button("SpdBtnCnf1"), &QToolButton::clicked, this, [this] { ConfirmEdits(); });
+    connect(Button("SpeedButton36"), &QToolButton::clicked, this,
+            &TDataEditChartEx::OpenShutInDialog);
+    connect(Button("SpeedButton6"), &QToolButton::clicked, this,
+            &TDataEditChartEx::ShowSelectedPointCount);
+    connect(Button("SpeedButton5"), &QToolButton::clicked, this,
+            &TDataEditChartEx::NextStepDiagnosis);
+    ZoomList_ = new QComboBox(Bar_);
+    ZoomList_->setObjectName(QStringLiteral("cbb1"));
+    for (const std::string& item : ZoomItems()) {
+        ZoomList_->addItem(ToQString(item));
+    }
+    ZoomList_->setCurrentText(QStringLiteral("100%"));
+    Bar_->addWidget(ZoomList_);
+    connect(ZoomList_, &QComboBox::textActivated, this,
+            [this](const QString& text) { ApplyZoomPercent(ToUtf8(text)); });
+    // The area tool releases its button when the rectangle is drawn.
+    Area_->Button = Button("Area_DelBtn");
+    connect(Button("Area_DelBtn"), &QToolButton::toggled, this, [this](bool down) {
+        if (down || Tool_ != TPreprocessTool::AreaDelete) {
+            return;
+        }
+        std::vector<int> indexes;
+        if (PressureSeries_) {
+            for (int point : Area_->SelectedIndexes()) {
+                indexes.push_back(PressureSeries_->SourceIndex(point));
+            }
+        }
+        Area_->Deactivate();
+        Tool_ = TPreprocessTool::None;
+        DeleteAreaPoints(indexes);
+    });
+}
+
+void TDataEditChartEx::SetTool(TPreprocessTool tool) {
+    Tool_ = tool;
+    RunFirst_ = 0;
+    for (const TButtonRow& row : ButtonRows) {
+        if (row.Tool != TPreprocessTool::None) {
+            QSignalBlocker block(Button(row.Name));
+            Button(row.Name)->setChecked(row.Tool == tool);
+        }
+    }
+    if (tool == TPreprocessTool::AreaDelete && PressureSeries_) {
+        Area_->Series = PressureSeries_;
+        Area_->Activate();
+    } else if (Area_->IsActive()) {
+        Area_->Deactivate();
+    }
+}
+
+void TDataEditChartEx::ClearChart() {
+    Series_.clear();
+    PressureSeries_ = RateSeries_ = nullptr;
+}
+
+void TDataEditChartEx::BuildDataCharts() {
+    const std::string language = Language();
+    Context_.Language = language;
+    const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    Units_.DateMode = Button("btnTimeType")->isChecked();
+    if (doc) {
+        // The test date is only read: the TestDateTable, else TestDate, else the default.
+        const std::string table = doc->DocumentFile ? doc->DocumentFile->ReadTestDateTable() : "";
+        const auto days =
+            ParseReferenceDays(ReferenceDateText(table, doc->BaseData.TestInfos.TestDate),
+                               doc->BaseData.TestInfos.StartTime);
+        Units_.ReferenceDays = days ? *days : *ParseReferenceDays(std::string(DefaultTestDate), "");
+    }
+    ClearChart();
+    TaryDouble x, y;
+    if (Data_.HasPressure()) {
+        const TTestDataRecord& p = Data_.Pressure();
+        x.assign(1, 0.0);
+        y.assign(1, 0.0);
+        for (int i = 1; i <= p.Count; ++i) {
+            x.push_back(Units_.ToDisplayTime(p.Time[static_cast<size_t>(i)]));
+            y.push_back(Units_.ToDisplayPressure(p.Value[static_cast<size_t>(i)]));
+        }
+        auto series = std::make_unique<TActualCurveSeries>(*Chart_, "DT;P", 2);
+        series->SetTitle(
+            ToUtf8(QString::fromUtf8(language == "english" ? "Time pressure" : "时间压力")));
+        series->AddPoints(x, y);
+        series->ApplyStyle();
+        PressureSeries_ = series.get();
+        Series_.push_back(std::move(series));
+    }
+    TaryDouble rx, ry;
+    if (Data_.HasRate()) {
+        const TTestDataRecord& r = Data_.Rate();
+        rx.assign(1, 0.0);
+        ry.assign(1, 0.0);
+        for (int i = 1; i <= r.Count; ++i) {
+            // The first point is drawn with the second point's rate.
+            const int shown = i == 1 && r.Count > 1 ? 2 : i;
+            rx.push_back(Units_.ToDisplayTime(r.Time[static_cast<size_t>(i)]));
+            ry.push_back(Units_.ToDisplayRate(r.Value[static_cast<size_t>(shown)]));
+        }
+        auto series = std::make_unique<TFlowLineSeries>(*Chart_, "", 1);
+        series->SetAxes(Chart_->xAxis, Chart_->yAxis2);
+        series->SetTitle(language == "english" ? "Time flow rate" : "时间流量");
+        series->AddPoints(rx, ry); // element 0 is the arrays' unused one
+        series->ApplyStyle();
+        RateSeries_ = series.get();
+        Series_.push_back(std::move(series));
+    }
+    Chart_->yAxis2->setVisible(RateSeries_ != nullptr);
+    // Axis ranges over what is drawn.
+    auto span = [](const TaryDouble& v, double& lo, double& hi) {
+        for (size_t i = 1; i < v.size(); ++i) {
+            lo = std::min(lo, v[i]);
+            hi = std::max(hi, v[i]);
+        }
+    };
+    double xlo = std::numeric_limits<double>::max(), xhi = -xlo, ylo = xlo, yhi = -xlo, qlo = xlo,
+           qhi = -xlo;
+    span(x, xlo, xhi);
+    span(rx, xlo, xhi);
+    span(y, ylo, yhi);
+    span(ry, qlo, qhi);
+    if (xlo <= xhi) {
+        SetChartBottomAxisRange(*Chart_, 5, xlo, xhi > xlo ? xhi : xlo + 1);
+    }
+    if (ylo <= yhi) {
+        SetChartLeftAxisRange(*Chart_, 5, ylo, yhi > ylo ? yhi : ylo + 1);
+    }
+    if (qlo <= qhi) {
+        SetChartRightAxisRange(*Chart_, 5, std::min(0.0, qlo), qhi > 0 ? qhi * 1.1 : 1);
+    }
+    if (Units_.DateMode) {
+        Chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TDayTicker));
+        Chart_->xAxis->setLabel(language == "english" ? QStringLiteral("Date (d)")
+                                                      : QStringLiteral("日期(d)"));
+    } else {
+        Chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        Chart_->xAxis->setLabel(language == "english" ? QStringLiteral("Time (h)")
+                                                      : QStringLiteral("时间(h)"));
+    }
+    Chart_->yAxis->setLabel(language == "english" ? QStringLiteral("Pressure (MPa)")
+                                                  : QStringLiteral("压力(MPa)"));
+    Chart_->yAxis2->setLabel(language == "english" ? QStringLiteral("Rate (m^3/d)")
+                                                   : QStringLiteral("流量(m^3/d)"));
+    // Flow lines and bands from the rate series.
+    FlowLines_->Logic().ClearLines();
+    Bands_->Logic().ClearBands();
+    if (RateSeries_) {
+        FlowLines_->FillFlowSegmentLines(*RateSeries_);
+        FlowLines_->Active = Button("btnShowFlowSegment")->isChecked();
+        Bands_->IsDateTime = Units_.DateMode;
+        Bands_->ExtraDate = Units_.ReferenceDays;
+        Bands_->BuildBands(*RateSeries_, language);
+        Bands_->Active = LabelsShown_;
+        LoadBandCaptions();
+    } else {
+        FlowLines_->Active = false;
+        Bands_->Active = false;
+    }
+    Chart_->replot();
+}
+
+void TDataEditChartEx::UpdateToolButtons() {
+    TPreprocessState s;
+    s.HasPressure = Data_.HasPressure();
+    s.HasRate = Data_.HasRate();
+    s.Modified = Data_.Modified();
+    s.DateMode = Units_.DateMode;
+    s.SelectedSets = 1;
+    const TPreprocessButtons b = PreprocessButtonState(s);
+    for (const TButtonRow& row : ButtonRows) {
+        if (row.Tool != TPreprocessTool::None) {
+            // Marking and point editing need hours on the axis.
+            Button(row.Name)->setEnabled(b.Marking);
+        }
+    }
+    Button("SpeedButton6")->setEnabled(b.Edit);
+    Button("SpdBtnResumeData1")->setEnabled(b.Undo);
+    Button("SpdBtnCnf1")->setEnabled(b.Confirm);
+    Button("SpeedButton5")->setEnabled(b.Diagnosis);
+}
+
+void TDataEditChartEx::AfterEdit() {
+    BuildDataCharts();
+    UpdateToolButtons();
+}
+
+int TDataEditChartEx::PressurePointAt(const QPointF& pos) const {
+    if (!PressureSeries_) {
+        return 0;
+    }
+    int best = -1;
+    double bestDistance = 6 * 6;
+    const auto& xs = PressureSeries_->XValues();
+    const auto& ys = PressureSeries_->YValues();
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double dx = Chart_->xAxis->coordToPixel(xs[i]) - pos.x();
+        const double dy = Chart_->yAxis->coordToPixel(ys[i]) - pos.y();
+        if (dx * dx + dy * dy <= bestDistance) {
+            bestDistance = dx * dx + dy * dy;
+            best = static_cast<int>(i);
+        }
+    }
+    return best < 0 ? 0 : PressureSeries_->SourceIndex(best);
+}
+
+void TDataEditChartEx::MarkFlowPeriodAt(int index) {
+    const TTestDataRecord& p = Data_.Pressure();
+    if (index < 1 || index > p.Count) {
+        return;
+    }
+    const double t = p.Time[static_cast<size_t>(index)];
+    const double v = p.Value[static_cast<size_t>(index)];
+    if (const auto rate = Prompt_->AskRate(t, v)) {
+        if (Data_.MarkFlowPeriod(t, *rate, v)) {
+            AfterEdit();
+        }
+    }
+    SetTool(TPreprocessTool::None);
+}
+
+void TDataEditChartEx::ClickPressurePoint(int index) {
+    switch (Tool_) {
+    case TPreprocessTool::MarkAtPoint:
+        MarkFlowPeriodAt(index);
+        break;
+    case TPreprocessTool::DeletePoint:
+        if (!Data_.IsProtected(index) &&
+            Prompt_->AskOkCancel(Msg("message147"), Msg("message16")) && Data_.DeletePoint(index)) {
+            AfterEdit();
+        }
+        SetTool(TPreprocessTool::None);
+        break;
+    case TPreprocessTool::RunDelete:
+    case TPreprocessTool::RunDeleteClose:
+        if (RunFirst_ == 0) {
+            RunFirst_ = index;
+            return;
+        } else {
+            const int first = RunFirst_;
+            const bool close = Tool_ == TPreprocessTool::RunDeleteClose;
+            if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
+                Data_.DeleteRun(first, index, close)) {
+                AfterEdit();
+            }
+            SetTool(TPreprocessTool::None);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TDataEditChartEx::ClickPlot(double x, double y) {
+    if (Tool_ == TPreprocessTool::MarkNearest) {
+        MarkFlowPeriodAt(Data_.NearestPressureIndex(Units_.ToHours(x)));
+    } else if (Tool_ == TPreprocessTool::InsertPoint) {
+        if (const auto point = Prompt_->AskPoint(Units_.ToHours(x), Units_.ToPressure(y))) {
+            if (Data_.InsertPoint(point->first, point->second)) {
+                AfterEdit();
+            }
+        }
+        SetTool(TPreprocessTool::None);
+    }
+}
+
+void TDataEditChartEx::MovePressurePoint(int index, double x, double y) {
+    if (Data_.MovePoint(index, Units_.ToHours(x), Units_.ToPressure(y))) {
+        AfterEdit();
+    }
+    SetTool(TPreprocessTool::None);
+}
+
+void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {
+    const auto question = AreaDeleteQuestion(static_cast<int>(indexes.size()), Language());
+    if (question && Prompt_->AskOkCancel(*question, Msg("message16"))) {
+        Data_.DeleteArea(indexes);
+        AfterEdit();
+    }
+    SetTool(TPreprocessTool::None);
+}
+
+void TDataEditChartEx::UndoLastEdit() {
+    if (Data_.UndoLastEdit()) {
+        AfterEdit();
+    }
+}
+
+bool TDataEditChartEx::ConfirmEdits() {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc) {
+        return false;
+    }
+    if (!Data_.Confirm(doc->AnalysisData)) {
+        Prompt_->Say(Msg("message4001"), Msg("message1"));
+        return false;
+    }
+    // A data change leaves no flow period selected.
+    Session_->CurrentState.CurrentPeriodId = -1;
+    Session_->SetModified(true);
+    SaveBandCaptions();
+    SetTool(TPreprocessTool::None);
+    UpdateToolButtons();
+    if (Host_) {
+        Host_->RefreshCharts();
+    }
+    if (Main_) {
+        Main_->UpdateActions();
+    }
+    return true;
+}
+
+void TDataEditChartEx::ShowFlowRateLines(bool show) {
+    FlowLines_->Active = show && RateSeries_;
+    Chart_->replot();
+}
+
+void TDataEditChartEx::ToggleFlowPeriodLabels() {
+    LabelsShown_ = !LabelsShown_;
+    Bands_->Active = LabelsShown_ && RateSeries_;
+    Chart_->replot();
+}
+
+void TDataEditChartEx::SetTimeAxisFormat(bool dates) {
+    {
+        QSignalBlocker block(Button("btnTimeType"));
+        Button("btnTimeType")->setChecked(dates);
+    }
+    Button("btnTimeType")
+        ->setToolTip(dates ? QStringLiteral("日期格式") : QStringLiteral("小时格式"));
+    SetTool(TPreprocessTool::None);
+    BuildDataCharts();
+    UpdateToolButtons();
+}
+
+bool TDataEditChartEx::ApplyZoomPercent(const std::string& text) {
+    const auto f = ZoomFraction(text);
+    if (!f) {
+        return false;
+    }
+    Zoom_ = *f;
+    if (Zoom_ > 1) {
+        Scroll_->setWidgetResizable(false);
+        Chart_->resize(static_cast<int>(std::lround(Zoom_ * InitialSize_.width())),
+                       static_cast<int>(std::lround(Zoom_ * InitialSize_.height())));
+    } else {
+        Scroll_->setWidgetResizable(true);
+    }
+    return true;
+}
+
+int TDataEditChartEx::GetSelectedPointCount() const {
+    return Data_.PressureCount();
+}
+
+void TDataEditChartEx::ShowSelectedPointCount() {
+    if (const auto text = PointCountText(GetSelectedPointCount(), Language())) {
+        Prompt_->Say(*text, Msg("message1"));
+    }
+}
+
+void TDataEditChartEx::OpenShutInDialog() {
+    if (!Session_ || !Session_->DataManager()) {
+        return;
+    }
+    if (Data_.Modified()) {
+        // The dialog changes the document itself: pending edits come first.
+        Prompt_->Say(Msg("message4002"), Msg("message1"));
+        return;
+    }
+    Prompt_->ShowShutInDialog(*Session_);
+    Data_.Load(Session_->DataManager()->AnalysisData);
+    AfterEdit();
+    if (Host_) {
+        Host_->RefreshCharts();
+    }
+}
+
+void TDataEditChartEx::NextStepDiagnosis() {
+    const TPreprocessButtons b = PreprocessButtonState(
+        {Data_.HasPressure(), Data_.HasRate(), Data_.Modified(), Units_.DateMode, 1});
+    if (!b.Diagnosis) {
+        return;
+    }
+    if (Data_.RateCount() < 2 || Data_.PressureCount() < 2) {
+        Prompt_->Say(Msg("message23"), Msg("message1"));
+        return;
+    }
+    if (Host_) {
+        Host_->RunModelDiagnosis();
+    }
+}
+
+void TDataEditChartEx::BandClick(int band) {
+    if (const auto choice = Prompt_->AskFlowType()) {
+        Bands_->SetBandCaption(band, choice->Caption);
+        Bands_->SetBandFlowType(band, choice->Index);
+        SaveBandCaptions();
+        Chart_->replot();
+    }
+}
+
+void TDataEditChartEx::LoadBandCaptions() {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc || !doc->DocumentFile) {
+        return;
+    }
+    std::vector<TFlowBandRecord> stored;
+    if (!doc->DocumentFile->ReadFlowBandInfoTable(stored)) {
+        return;
+    }
+    if (const auto records = RestoredBandRecords(stored, Bands_->Logic().BandCount())) {
+        for (size_t i = 0; i < records->size(); ++i) {
+            Bands_->Logic().SetBandCaption(static_cast<int>(i), (*records)[i].FlowTitle);
+            Bands_->Logic().SetBandFlowType(static_cast<int>(i), (*records)[i].FlowTypeID);
+        }
+    }
+}
+
+void TDataEditChartEx::SaveBandCaptions() {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc || !doc->DocumentFile || Data_.Modified()) {
+        return; // bands of edits not confirmed are not the document's
+    }
+    std::vector<TFlowBandRecord> records;
+    for (int i = 0; i < Bands_->Logic().BandCount(); ++i) {
+        const TAxisBandInfo& info = Bands_->Logic().GetBandInfo(i);
+        TFlowBandRecord r;
+        r.Time = Units_.ToHours(info.StartValue);
+        r.FlowTypeID = info.FlowType;
+        r.FlowTitle = info.Caption;
+        records.push_back(r);
+    }
+    doc->DocumentFile->CreateFlowBandInfoTable();
+    doc->DocumentFile->WriteFlowBandInfoTable(records);
+    Session_->SetModified(true);
+}
+
+void TDataEditChartEx::closeEvent(QCloseEvent* event) {
+    // Edits not confirmed are dropped with the window; the document keeps what
+    // it held.
+    Data_ = TPreprocessData{};
+    TSingleDocumentFrm::closeEvent(event);
+}
+
+void RegisterPreprocessWindows(TWindowRegistry& windows) {
+    windows.Register("TDataEditChartEx", [](const TWindowContext& c) {
+        return std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+    });
+}
+
+} // namespace tavix

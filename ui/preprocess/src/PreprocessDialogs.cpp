@@ -1,0 +1,284 @@
+#include "tavix/ui/preprocess/PreprocessDialogs.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+QPushButton* AddButton(QHBoxLayout* row, QWidget* parent, const char* name, const char* text) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* name, const char* label,
+                   const QString& text) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    auto* caption = new QLabel(QString::fromUtf8(label), parent);
+    caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+    form->addRow(caption, edit);
+    return edit;
+}
+
+std::optional<double> Number(const QLineEdit* edit) {
+    bool ok = false;
+    const double v = edit->text().trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+QString Fixed(double v, int decimals) {
+    return QString::number(v, 'f', decimals);
+}
+
+} // namespace
+
+// ---- Flow-period type ---------------------------------------------------------------------------
+
+TBandTitleInputFrm::TBandTitleInputFrm(QWidget* parent) : TLanguageFrm(parent) {
+    setObjectName(QStringLiteral("BandTitleInputFrm"));
+    setWindowTitle(QStringLiteral("数据变换"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("流动段类型："), this);
+    label->setObjectName(QStringLiteral("Label6"));
+    List_ = new QComboBox(this);
+    List_->setObjectName(QStringLiteral("cbb1"));
+    List_->setEditable(true);
+    row->addWidget(label);
+    row->addWidget(List_, 1);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* ok = AddButton(buttons, this, "Button1", "确定");
+    QPushButton* cancel = AddButton(buttons, this, "Button2", "取消");
+    AddButton(buttons, this, "BtnHelp", "帮助")->setEnabled(false);
+    layout->addLayout(buttons);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TBandTitleInputFrm::showEvent(QShowEvent* event) {
+    TLanguageFrm::showEvent(event);
+    // The items by language; the list starts at the first one.
+    List_->clear();
+    for (const std::string& item : FlowTypeItems(ActiveLanguage())) {
+        List_->addItem(ToQString(item));
+    }
+    List_->setCurrentIndex(0);
+}
+
+TFlowTypeChoice TBandTitleInputFrm::Choice() const {
+    std::vector<std::string> items;
+    for (int i = 0; i < List_->count(); ++i) {
+        items.push_back(ToUtf8(List_->itemText(i)));
+    }
+    return ChooseFlowType(items, ToUtf8(List_->currentText()));
+}
+
+// ---- Shut-in ------------------------------------------------------------------------------------
+
+TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget* parent,
+                                             std::function<void()> refreshed)
+    : TLanguageFrm(parent), Session_(session), Refreshed_(std::move(refreshed)) {
+    setObjectName(QStringLiteral("InputWellShutInTQFrm"));
+    setWindowTitle(QStringLiteral("关井前流动时间及流量编辑"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    double t = 0, q = 0;
+    if (const TDataManager* doc = session.DataManager()) {
+        if (const auto shown = RecordedShutIn(doc->AnalysisData)) {
+            t = shown->Time;
+            q = shown->Rate;
+        }
+    }
+    TimeEdt_ = AddEdit(form, this, "TimeEdt", "关井前流动时间：(h)", Fixed(t, 6));
+    QEdt_ = AddEdit(form, this, "QEdt", "关井前流量：(m^3/d)", Fixed(q, 6));
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    Ok_ = AddButton(buttons, this, "OKBtn", "确定");
+    Cancel_ = AddButton(buttons, this, "CancelBtn", "取消");
+    AddButton(buttons, this, "HelpBtn", "帮助")->setEnabled(false);
+    layout->addLayout(buttons);
+    // Enter in the time goes to the rate; Enter in the rate is OK.
+    connect(TimeEdt_, &QLineEdit::returnPressed, this, [this] {
+        QEdt_->setFocus();
+        QEdt_->selectAll();
+    });
+    connect(QEdt_, &QLineEdit::returnPressed, this, &TInputWellShutInTQFrm::OkClick);
+    connect(TimeEdt_, &QLineEdit::textEdited, this, [this] { Changed_ = true; });
+    connect(QEdt_, &QLineEdit::textEdited, this, [this] { Changed_ = true; });
+    connect(Ok_, &QPushButton::clicked, this, &TInputWellShutInTQFrm::OkClick);
+    connect(Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    TimeEdt_->setFocus();
+    TimeEdt_->selectAll();
+}
+
+void TInputWellShutInTQFrm::OkClick() {
+    TDataManager* doc = Session_.DataManager();
+    if (!doc) {
+        reject();
+        return;
+    }
+    const std::string language = ActiveLanguage();
+    const auto t = Number(TimeEdt_);
+    const auto q = Number(QEdt_);
+    if (Changed_ && (!t || !q)) {
+        // A text that is no number changes nothing; the dialog stays open.
+        ShowMessageDialog(this, GetMessageText("message4005", language),
+                          GetMessageText("message1", language), language, "MB_OK");
+        return;
+    }
+    switch (ApplyShutIn(doc->AnalysisData, t.value_or(0), q.value_or(0), Changed_)) {
+    case TShutInResult::NoRateHistory:
+        ShowMessageDialog(this, GetMessageText("message206", language),
+                          GetMessageText("message1", language), language, "MB_OK");
+        break;
+    case TShutInResult::Unchanged:
+        break;
+    case TShutInResult::Inserted:
+    case TShutInResult::Edited:
+        Session_.CurrentState.CurrentPeriodId = -1;
+        Session_.SetModified(true);
+        if (Refreshed_) {
+            Refreshed_();
+        }
+        break;
+    }
+    accept();
+}
+
+// ---- Start point --------------------------------------------------------------------------------
+
+TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
+                                       TStartPointLogic::TRecompute recompute, QWidget* parent)
+    : TLanguageFrm(parent), Session_(session) {
+    setObjectName(QStringLiteral("ChangeStartDotFrm"));
+    setWindowTitle(QStringLiteral("改变初始时间压力点"));
+    TDataManager* doc = session.DataManager();
+    static TAnalysisDataManager none;
+    Logic_ =
+        std::make_unique<TStartPointLogic>(doc ? doc->AnalysisData : none, std::move(recompute));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    StartTimeEdt_ =
+        AddEdit(form, this, "StartTimeEdt", "初始时间：(h)", Fixed(Logic_->SavedStartTime(), 10));
+    StartPressEdt_ = AddEdit(form, this, "StartPressEdt", "初始压力：(MPa)",
+                             Fixed(Logic_->SavedStartPressure(), 10));
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* change = AddButton(buttons, this, "ChangeBtn", "改变图形");
+    QPushButton* resume = AddButton(buttons, this, "ResumeBtn", "恢复图形");
+    QPushButton* ok = AddButton(buttons, this, "OkBtn", "确定(&O)");
+    QPushButton* cancel = AddButton(buttons, this, "CancelBtn", "取消(&C)");
+    AddButton(buttons, this, "HelpBtn", "帮助")->setEnabled(false);
+    layout->addLayout(buttons);
+    resume->setEnabled(false);
+    using R = TStartPointLogic::TResult;
+    connect(change, &QPushButton::clicked, this, [this, resume, ok] {
+        switch (Logic_->Preview(Number(StartTimeEdt_).value_or(NAN),
+                                Number(StartPressEdt_).value_or(NAN))) {
+        case R::Later:
+            Say("message121");
+            break;
+        case R::Failed:
+            Say("message122");
+            resume->setEnabled(false);
+            break;
+        case R::Done:
+            resume->setEnabled(true);
+            ok->setEnabled(true);
+            break;
+        }
+    });
+    connect(resume, &QPushButton::clicked, this, [this, resume, ok] {
+        Logic_->Restore();
+        resume->setEnabled(false);
+        ok->setEnabled(false);
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Logic_->Accept(Number(StartTimeEdt_).value_or(NAN),
+                           Number(StartPressEdt_).value_or(NAN)) != R::Done) {
+            Say("message121");
+            return;
+        }
+        Session_.CurrentState.FristPiontX = Session_.DataManager()->AnalysisData.FirstPointX;
+        Session_.CurrentState.FristPiontY = Session_.DataManager()->AnalysisData.FirstPointY;
+        Session_.SetModified(true);
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &TChangeStartDotFrm::reject);
+}
+
+TChangeStartDotFrm::~TChangeStartDotFrm() = default;
+
+QPushButton* TChangeStartDotFrm::Button(const char* objectName) const {
+    return findChild<QPushButton*>(QString::fromLatin1(objectName));
+}
+
+void TChangeStartDotFrm::reject() {
+    Logic_->Cancel();
+    TLanguageFrm::reject();
+}
+
+void TChangeStartDotFrm::Say(const char* key) {
+    const std::string language = ActiveLanguage();
+    ShowMessageDialog(this, GetMessageText(key, language), GetMessageText("message1", language),
+                      language, "MB_OK");
+}
+
+// ---- Point input --------------------------------------------------------------------------------
+
+TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWidget* parent)
+    : TLanguageFrm(parent) {
+    setObjectName(QStringLiteral("PointInputFrm"));
+    setWindowTitle(askRate ? QStringLiteral("输入流量")
+                           : ToQString(GetMessageText("message150", ActiveLanguage())));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    TimeEdt_ = AddEdit(form, this, "TimeEdt", "时间：(h)", Fixed(hours, 6));
+    PressEdt_ = AddEdit(form, this, "PressEdt", "压力：(MPa)", Fixed(pressure, 6));
+    FlowEdt_ = AddEdit(form, this, "FlowEdt", "该点之前流量 ：(m^3/d)", QStringLiteral("0"));
+    TimeEdt_->setEnabled(!askRate);
+    PressEdt_->setEnabled(!askRate);
+    FlowEdt_->setVisible(askRate);
+    form->labelForField(FlowEdt_)->setVisible(askRate);
+    layout->addLayout(form);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(box, &QDialogButtonBox::accepted, this, [this, askRate] {
+        if ((askRate && Rate()) || (!askRate && Time() && Pressure())) {
+            accept();
+        }
+    });
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(box);
+}
+
+std::optional<double> TPointInputFrm::Time() const {
+    return Number(TimeEdt_);
+}
+std::optional<double> TPointInputFrm::Pressure() const {
+    return Number(PressEdt_);
+}
+std::optional<double> TPointInputFrm::Rate() const {
+    return Number(FlowEdt_);
+}
+
+} // namespace tavix

@@ -1,0 +1,216 @@
+// The pre-processing window on a demonstration document (100 m3/d for 24 h, then
+// 50 m3/d for 48 h): marking by clicks on the plot, deleting, undoing, an area
+// delete and the confirmation, saved and read back; a cancelled dialog; the
+// test date left alone by redraws.
+
+#include "GuiTestSupport.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ToolAxisBands.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/preprocess/DataEditChartEx.h"
+#include "tavix/ui/preprocess/PreprocessDialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path ProgramData = fs::path(TAVIX_SOURCE_DIR) / "data";
+
+class TScriptedPrompt : public IPreprocessPrompt {
+public:
+    std::deque<double> Rates;
+    bool Ok = true;
+    std::vector<std::string> Said;
+    std::optional<double> AskRate(double, double) override {
+        if (Rates.empty()) {
+            return std::nullopt;
+        }
+        const double r = Rates.front();
+        Rates.pop_front();
+        return r;
+    }
+    std::optional<std::pair<double, double>> AskPoint(double t, double p) override {
+        return std::make_pair(t, p);
+    }
+    bool AskOkCancel(const std::string&, const std::string&) override { return Ok; }
+    void Say(const std::string& text, const std::string&) override { Said.push_back(text); }
+    std::optional<TFlowTypeChoice> AskFlowType() override { return std::nullopt; }
+    void ShowShutInDialog(TDocumentSession&) override {}
+};
+
+struct TWindowFixture {
+    TWindowFixture() {
+        test::TestApplication();
+        Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, File,
+                          {.State = TDemoState::Imported, .Test = TDemoTest::TwoRate});
+    }
+    std::unique_ptr<TDataEditChartEx> Open() {
+        auto w = std::make_unique<TDataEditChartEx>(&Session, nullptr, nullptr, &Prompt);
+        w->resize(1000, 700);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->BuildDataCharts();
+        return w;
+    }
+    // The widget position of a pressure point (index from 1).
+    QPoint PointPixel(TDataEditChartEx& w, int index) {
+        const TBaseSeries& s = *w.PressureSeries();
+        for (int i = 0; i < s.Count(); ++i) {
+            if (s.SourceIndex(i) == index) {
+                return QPointF(w.Chart()->xAxis->coordToPixel(s.XValues()[static_cast<size_t>(i)]),
+                               w.Chart()->yAxis->coordToPixel(s.YValues()[static_cast<size_t>(i)]))
+                    .toPoint();
+            }
+        }
+        ADD_FAILURE() << "no point " << index;
+        return {};
+    }
+    void ClickPoint(TDataEditChartEx& w, const char* button, int index) {
+        QTest::mouseClick(w.Button(button), Qt::LeftButton);
+        QTest::mouseClick(w.Chart(), Qt::LeftButton, {}, PointPixel(w, index));
+    }
+
+    test::TTempDir Folder;
+    fs::path File = Folder.Path() / "two-rate.tavix";
+    std::unique_ptr<TdmMain> Main;
+    TDocumentSession Session;
+    TScriptedPrompt Prompt;
+};
+
+TEST(DataEditChartEx, EditsByClicksReachTheDocumentOnConfirmAndSurviveSaving) {
+    TWindowFixture f;
+    auto w = f.Open();
+    TPreprocessData& d = w->Data();
+    const int n = d.PressureCount();
+    ASSERT_GT(n, 50);
+    ASSERT_EQ(d.RateCount(), 3);
+    const TTestDataRecord pressure = d.Pressure();
+
+    // Two flow periods marked at pressure points by clicks.
+    f.Prompt.Rates = {30.0, 10.0};
+    f.ClickPoint(*w, "SelectDotDrawBtn", 10);
+    f.ClickPoint(*w, "SelectDotDrawBtn", 70);
+    ASSERT_EQ(d.RateCount(), 5);
+    EXPECT_EQ(w->Tool(), TPreprocessTool::None); // released after each marking
+    EXPECT_TRUE(w->Button("SpdBtnCnf1")->isEnabled());
+    // Nothing reached the document yet.
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Count, 3);
+
+    // Delete a point, undo it, delete an area (given right to left).
+    f.ClickPoint(*w, "SpdBtnDataDel1", 20);
+    EXPECT_EQ(d.PressureCount(), n - 1);
+    QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
+    EXPECT_EQ(d.Pressure().Time, pressure.Time);
+    w->DeleteAreaPoints({33, 32, 31});
+    EXPECT_EQ(d.PressureCount(), n - 3);
+
+    const TTestDataRecord confirmedP = d.Pressure();
+    const TTestDataRecord confirmedQ = d.Rate();
+    const TFlowHistoryRecord confirmedX = d.ExRate();
+    QTest::mouseClick(w->Button("SpdBtnCnf1"), Qt::LeftButton);
+    EXPECT_FALSE(w->Button("SpdBtnResumeData1")->isEnabled());
+    EXPECT_TRUE(f.Session.IsModified());
+    w.reset();
+
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.File);
+    const TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    EXPECT_EQ(a.PressureHistory.Count, n - 3);
+    ASSERT_EQ(a.PressureHistory.Time.size(), confirmedP.Time.size());
+    for (size_t i = 1; i < confirmedP.Time.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.PressureHistory.Time[i], confirmedP.Time[i]);
+        EXPECT_DOUBLE_EQ(a.PressureHistory.Value[i], confirmedP.Value[i]);
+    }
+    EXPECT_EQ(a.RateHistory.Count, 5);
+    for (size_t i = 1; i < confirmedQ.Time.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.RateHistory.Time[i], confirmedQ.Time[i]);
+        EXPECT_DOUBLE_EQ(a.RateHistory.Value[i], confirmedQ.Value[i]);
+        EXPECT_DOUBLE_EQ(a.ExRateHistory.P[i], confirmedX.P[i]);
+    }
+    EXPECT_EQ(a.ExRateHistory.Count, 5);
+}
+
+TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    doc.BaseData.TestInfos.TestDate = "2019/07/01 星期一";
+    const TAnalysisDataManager before = doc.AnalysisData;
+    {
+        auto w = f.Open();
+        f.ClickPoint(*w, "SpdBtnDataDel1", 5);
+        ASSERT_TRUE(w->Data().Modified());
+        for (int i = 0; i < 5; ++i) {
+            w->SetTimeAxisFormat(i % 2 == 0); // rebuilds in dates and hours
+        }
+        // The date mode plots from the test date and allows no marking.
+        w->SetTimeAxisFormat(true);
+        EXPECT_FALSE(w->Button("SelectDotDrawBtn")->isEnabled());
+        EXPECT_DOUBLE_EQ(w->Units().ReferenceDays, 18078.0); // 2019-07-01
+        w->close();
+    }
+    EXPECT_EQ(doc.BaseData.TestInfos.TestDate, "2019/07/01 星期一");
+    EXPECT_EQ(doc.AnalysisData.PressureHistory.Time, before.PressureHistory.Time);
+
+    // The shut-in dialog cancelled after typing.
+    TInputWellShutInTQFrm shutIn(f.Session);
+    QTest::keyClicks(shutIn.TimeEdit(), "5");
+    QTest::mouseClick(shutIn.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.AnalysisData.RateHistory.Time, before.RateHistory.Time);
+    EXPECT_EQ(doc.AnalysisData.ExRateHistory, before.ExRateHistory);
+    EXPECT_FALSE(f.Session.IsModified());
+
+    // The start-point dialog cancelled after a preview.
+    const double start = doc.AnalysisData.FirstPointX;
+    int recomputed = 0;
+    TChangeStartDotFrm startDot(f.Session, [&](double t, double p) {
+        ++recomputed;
+        doc.AnalysisData.FirstPointX = t;
+        doc.AnalysisData.FirstPointY = p;
+        return true;
+    });
+    startDot.StartTimeEdit()->setText(QString::number(start - 1, 'f', 6));
+    QTest::mouseClick(startDot.Button("ChangeBtn"), Qt::LeftButton);
+    EXPECT_EQ(doc.AnalysisData.FirstPointX, start - 1);
+    QTest::mouseClick(startDot.Button("CancelBtn"), Qt::LeftButton);
+    EXPECT_EQ(doc.AnalysisData.FirstPointX, start);
+    EXPECT_EQ(recomputed, 2);
+    EXPECT_FALSE(f.Session.IsModified());
+}
+
+TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAndBands) {
+    TWindowFixture f;
+    TWindowRegistry registry;
+    RegisterPreprocessWindows(registry);
+    auto made = registry.Create("TDataEditChartEx", {nullptr, &f.Session, f.Main.get(), nullptr});
+    auto* w = dynamic_cast<TDataEditChartEx*>(made.get());
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->RateSeries(), nullptr);
+    EXPECT_EQ(w->RateSeries()->Title(), "时间流量");
+    // The first rate point shows the second one's rate.
+    EXPECT_EQ(w->RateSeries()->YValues()[0], w->RateSeries()->YValues()[1]);
+    EXPECT_EQ(w->Bands()->Logic().BandCount(), 2);
+    EXPECT_TRUE(w->ApplyZoomPercent("150%"));
+    EXPECT_EQ(w->ZoomFactor(), 1.5);
+    EXPECT_FALSE(w->ApplyZoomPercent("abc"));
+}
+
+} // namespace
+} // namespace tavix
