@@ -210,6 +210,16 @@ TDataEditChartEx::~TDataEditChartEx() {
     Series_.clear();
 }
 
+void TDataEditChartEx::ApplyLanguage(const std::string& language) {
+    TSingleDocumentFrm::ApplyLanguage(language);
+    for (auto& [name, button] : Buttons_) {
+        button->setText(button->toolTip());
+    }
+    if (Chart_) {
+        BuildDataCharts();
+    }
+}
+
 std::string TDataEditChartEx::Language() const {
     return Session_ && !Session_->CurrentState.CurrentLanguageName.empty()
                ? Session_->CurrentState.CurrentLanguageName

@@ -86,6 +86,8 @@ public:
     TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
                      IPreprocessPrompt* prompt = nullptr, IPreprocessHost* host = nullptr);
     ~TDataEditChartEx() override;
+    // The texts of the language; the tool buttons show their hints.
+    void ApplyLanguage(const std::string& language) override;
 
     TPreprocessData& Data() { return Data_; }
     TDataEditChart* Chart() const { return Chart_; }
