@@ -6,6 +6,7 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/Startup.h"
+#include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     tavix::RegisterAnalysisWindows(windows);
     tavix::RegisterWellDataWindows(windows);
     tavix::RegisterTestDataWindows(windows);
+    tavix::RegisterModelSelectWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

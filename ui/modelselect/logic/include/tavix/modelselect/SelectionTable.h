@@ -4,7 +4,6 @@
 // from the model table at build time (generate_model_selection.py), so a key
 // that has a row always names a code of the table.
 
-#include <compare>
 #include <span>
 #include <string_view>
 
@@ -18,7 +17,7 @@ struct TSelectionKey {
     std::string_view Sides; // per outer boundary: 'N' closed, 'P' constant pressure, 'I' infinite
     std::string_view TopBottom; // letter 11 of a partially penetrating vertical well, or empty
     std::string_view Suffix;    // digits after letter 10 of a few codes, or empty
-    auto operator<=>(const TSelectionKey&) const = default;
+    bool operator==(const TSelectionKey&) const = default;
 };
 
 struct TSelectionRow {
