@@ -25,13 +25,15 @@ in file order: test type, well, fluid, then the six lists). Masked, class-less
 and shadowed rows are not decoded, so nothing offers them.
 
 Usage: generate_model_selection.py --table models.tsv [--cpp-out FILE]
-       [--data-out SHARE_DIR] [--check]
+       [--data-out SHARE_DIR]
 """
 
 import argparse
 import os
 import sys
 import xml.etree.ElementTree as ET
+
+from generate_model_table import write_if_changed
 
 # The boundary-combination letter of each number, by boundary count (the same
 # table as the program's BoundaryCombinationLetter).
@@ -357,23 +359,6 @@ def cpp_source(keys):
     return ''.join(out)
 
 
-def write_if_changed(path, text, check, stale):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    if check:
-        stale.append(path)
-        return
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    tmp = path + '.tmp'
-    with open(tmp, 'w', encoding='utf-8') as f:
-        f.write(text)
-    os.replace(tmp, path)
-
-
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--table', required=True)
@@ -383,17 +368,16 @@ def main(argv):
     try:
         codes = read_active_codes(args.table)
         keys = build_keys(codes)
-        stale = []
         if args.cpp_out:
-            write_if_changed(args.cpp_out, cpp_source(keys), False, stale)
+            os.makedirs(os.path.dirname(args.cpp_out), exist_ok=True)
+            write_if_changed(args.cpp_out, cpp_source(keys))
         if args.data_out:
             config = os.path.join(args.data_out, 'Config')
-            write_if_changed(os.path.join(config, 'ModelControl.xml'), rules_xml(codes), False,
-                             stale)
             for language in ('chinese', 'english'):
+                os.makedirs(os.path.join(config, 'language', language), exist_ok=True)
                 for name, text in type_name_files(codes, language).items():
-                    write_if_changed(os.path.join(config, 'language', language, name), text,
-                                     False, stale)
+                    write_if_changed(os.path.join(config, 'language', language, name), text)
+            write_if_changed(os.path.join(config, 'ModelControl.xml'), rules_xml(codes))
     except (SelectionError, OSError) as error:
         print(f'generate_model_selection.py: {error}', file=sys.stderr)
         return 1
