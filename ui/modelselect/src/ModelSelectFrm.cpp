@@ -258,7 +258,7 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
                 [this, k](int index) { Changed(k, index); });
     }
     int row = kSelectionListCount;
-    auto* angleLabel = new QLabel(QStringLiteral("角度:"), this);
+    auto* angleLabel = AngleLabel_ = new QLabel(QStringLiteral("角度:"), this);
     angleLabel->setObjectName("AngleLbl");
     Angle_ = new QComboBox(this);
     Angle_->setObjectName("ComAngle");
@@ -271,13 +271,13 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
         SelectAngle(Rules_, Lists_Data_, State_, Angle_->itemData(index).toInt());
         Fill();
     });
-    auto* topLabel = new QLabel(QStringLiteral("顶底边界"), this);
+    auto* topLabel = TopBottomLabel_ = new QLabel(QStringLiteral("顶底边界"), this);
     topLabel->setObjectName("TopBottomLbl");
     TopBottom_ = new QComboBox(this);
     TopBottom_->setObjectName("cmbTopBottom");
     grid->addWidget(topLabel, row, 0);
     grid->addWidget(TopBottom_, row++, 1);
-    auto* variantLabel = new QLabel(QStringLiteral("模型"), this);
+    auto* variantLabel = VariantLabel_ = new QLabel(QStringLiteral("模型"), this);
     variantLabel->setObjectName("VariantLbl");
     Variant_ = new QComboBox(this);
     Variant_->setObjectName("cmbVariant");
@@ -395,6 +395,7 @@ void TModelSelectFrm::Fill() {
     }
     const bool wedge = SelectedLetter(Lists_Data_, State_, kOuterList) == "E";
     Angle_->setVisible(wedge);
+    AngleLabel_->setVisible(wedge);
     if (wedge) {
         const auto flags = ComputeAngleFlags(Rules_, Lists_Data_, State_);
         auto* model = qobject_cast<QStandardItemModel*>(Angle_->model());
@@ -432,7 +433,9 @@ void TModelSelectFrm::Fill() {
         }
     }
     TopBottom_->setVisible(TopBottom_->count() > 0);
+    TopBottomLabel_->setVisible(TopBottom_->isVisibleTo(this));
     Variant_->setVisible(Variant_->count() > 1);
+    VariantLabel_->setVisible(Variant_->isVisibleTo(this));
     EditBorders_->setEnabled(sides.size() > 1 || (!sides.empty() && !sides[0].empty()));
     Legend_->SetBoundary(SelectedLetter(Lists_Data_, State_, kOuterList)[0], State_.Degrees,
                          State_.Sides);

@@ -109,6 +109,9 @@ private:
     std::array<QComboBox*, kSelectionListCount> Lists_{};
     std::array<QLabel*, kSelectionListCount> Labels_{};
     QComboBox* Angle_ = nullptr;
+    QLabel* AngleLabel_ = nullptr;
+    QLabel* TopBottomLabel_ = nullptr;
+    QLabel* VariantLabel_ = nullptr;
     QComboBox* TopBottom_ = nullptr;
     QComboBox* Variant_ = nullptr;
     QPushButton* EditBorders_ = nullptr;
