@@ -6,6 +6,7 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/Startup.h"
+#include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     tavix::RegisterWellDataWindows(windows);
     tavix::RegisterTestDataWindows(windows);
     tavix::RegisterPreprocessWindows(windows);
+    tavix::RegisterModelSelectWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

@@ -2,7 +2,7 @@
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
-//                 [--fluid KIND]
+//                 [--fluid KIND] [--model CODE]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -40,7 +40,7 @@ int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
-                 "[--fluid KIND]\n"
+                 "[--fluid KIND] [--model CODE]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n";
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
             if (language != "chinese" && language != "english") {
                 return Usage("no language is named " + language);
             }
+        } else if (arg == "--model" && hasValue) {
+            spec.ModelCode = argv[++i]; // the model state's model; refused when no model has it
         } else if (arg.rfind("--", 0) == 0 || !out.empty()) {
             return Usage("unexpected argument " + arg);
         } else {

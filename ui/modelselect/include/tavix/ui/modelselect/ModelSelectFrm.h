@@ -1,0 +1,126 @@
+#pragma once
+// "模型选择": the model selection window over its logic (tavix/modelselect), the
+// boundary editor with its legend, and their registration. The window offers in
+// each list only the items that lead to a model code, turns the choice into the
+// code through the selection look-up, and on OK has the main window make that
+// model current.
+
+#include "tavix/modelselect/ModelSelection.h"
+#include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/WindowRegistry.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace tavix {
+
+// The legend of the outer boundary: the well, and each side solid when closed,
+// dotted at constant pressure, left out when infinite.
+class TBoundaryLegend : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBoundaryLegend(QWidget* parent = nullptr);
+    void SetBoundary(char outer, int degrees, std::string sides);
+    QSize sizeHint() const override { return {220, 160}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char Outer_ = 'A';
+    int Degrees_ = 0;
+    std::string Sides_;
+};
+
+// "边界编辑": closed or constant pressure (or infinite, for the linear-flow
+// boundaries) of each outer boundary; OK only for a combination the table has.
+class TBorderEditorFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    // offered: the side combinations that have a model code.
+    TBorderEditorFrm(char outer, int degrees, std::string sides, bool linearFlow,
+                     std::vector<std::string> offered, std::string language,
+                     QWidget* parent = nullptr);
+    std::string Sides() const;
+    void SetSide(int boundary, char kind);
+    QPushButton* OkButton() const { return Ok_; }
+    TBoundaryLegend* Legend() const { return Legend_; }
+
+private:
+    void Refresh();
+    char Outer_;
+    int Degrees_;
+    std::vector<std::string> Offered_;
+    std::string Language_;
+    std::vector<std::array<QRadioButton*, 3>> Radios_;
+    TBoundaryLegend* Legend_ = nullptr;
+    QLabel* Status_ = nullptr;
+    QPushButton* Ok_ = nullptr;
+};
+
+class TModelSelectFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    explicit TModelSelectFrm(const TWindowContext& context);
+
+    // The list of a position (0..5), the angle list and the remaining choices.
+    QComboBox* List(int list) const { return Lists_[list]; }
+    QComboBox* AngleList() const { return Angle_; }
+    QComboBox* TopBottomList() const { return TopBottom_; }
+    QComboBox* VariantList() const { return Variant_; }
+    QPushButton* EditBordersButton() const { return EditBorders_; }
+    // Selects the item of a letter in a list, as a user's choice.
+    void ChooseLetter(int list, const std::string& letter);
+    // The boundary sides, as the boundary editor's OK sets them.
+    void SetSides(const std::string& sides);
+    std::string Code() const;
+    const TSelectionState& State() const { return State_; }
+    TBoundaryLegend* Legend() const { return Legend_; }
+
+    // The boundary editor is opened through this (tests replace it).
+    std::function<void(TBorderEditorFrm&)> RunBorderEditor;
+    // Messages go through this (tests record them).
+    std::function<void(const std::string&)> ShowMessage;
+
+    // OK: validations, the model made current; true when it was.
+    bool Confirm();
+
+private:
+    void Load();
+    void Fill();
+    void Changed(int list, int index);
+    void EditBorders();
+    std::string Text(std::string_view key) const;
+
+    TWindowContext Context_;
+    std::string Language_;
+    TSelectionRules Rules_;
+    TTypeLists Lists_Data_;
+    TSelectionState State_;
+    std::array<QComboBox*, kSelectionListCount> Lists_{};
+    std::array<QLabel*, kSelectionListCount> Labels_{};
+    QComboBox* Angle_ = nullptr;
+    QLabel* AngleLabel_ = nullptr;
+    QLabel* TopBottomLabel_ = nullptr;
+    QLabel* VariantLabel_ = nullptr;
+    QComboBox* TopBottom_ = nullptr;
+    QComboBox* Variant_ = nullptr;
+    QPushButton* EditBorders_ = nullptr;
+    QLabel* CodeLabel_ = nullptr;
+    QLabel* Picture_ = nullptr;
+    TBoundaryLegend* Legend_ = nullptr;
+    bool Filling_ = false;
+};
+
+void RegisterModelSelectWindows(TWindowRegistry& windows);
+
+} // namespace tavix

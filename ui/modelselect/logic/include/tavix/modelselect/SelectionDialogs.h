@@ -1,0 +1,98 @@
+#pragma once
+// The dialogs of the model selection window without widgets: the layer rate
+// split, the fracture and branch grids, the thermal-recovery parameters and the
+// numbering of repeated fit parameters. Every check runs over all the input
+// before anything is stored, so a refused dialog changes nothing.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class TParamItems;
+
+// A text that is a finite decimal number ("1.5", "-2", "3e2"); nothing otherwise.
+std::optional<double> ParseCellNumber(std::string_view text);
+
+// ---- Layers --------------------------------------------------------------------
+
+struct TLayerRate {
+    double Permeability = 0; // mD
+    double Thickness = 0;    // m
+};
+enum class TRateSplitError { None, NonPositivePermeability, ZeroSum };
+struct TRateSplit {
+    TRateSplitError Error = TRateSplitError::None;
+    int Row = -1;                   // the layer refused (NonPositivePermeability)
+    std::vector<std::string> Rates; // "0.000" texts, one per layer
+};
+// Splits the rate q = -analysisRate over the layers by k h / sum(k h).
+TRateSplit SplitLayerRates(double analysisRate, const std::vector<TLayerRate>& layers);
+
+// ---- Grids of the fracture and branch dialogs ---------------------------------------
+
+struct TBadCell {
+    int Row = 0;    // from 0
+    int Column = 0; // from 0
+};
+// Reads every cell as a number above 0; the first cell that is not one, or the
+// values of all. Nothing is stored by the caller unless all cells pass.
+struct TGridValues {
+    std::optional<TBadCell> Bad;
+    std::vector<std::vector<double>> Values;
+};
+TGridValues ReadPositiveGrid(const std::vector<std::vector<std::string>>& cells);
+
+// The rows "确认" builds for a count of fractures with unequal spacing and
+// half-lengths (letter 6 "E", "F" or "G"): count - 1 spacings of "100", count
+// half-lengths of "100" and, for letter 6 "E", conductivities of "1".
+struct TFractureRows {
+    std::vector<std::vector<std::string>> Spacings;
+    std::vector<std::vector<std::string>> HalfLengths;
+};
+TFractureRows FractureGridRows(char letter6, int count);
+// The fracture count of the count box: a whole number, else nothing.
+std::optional<int> ParseFractureCount(std::string_view text);
+
+// Branch lengths against their bounds, bounds included: the first branch outside
+// (from 0), or -1 when all pass.
+struct TBounds {
+    double Min = 0;
+    double Max = 0;
+};
+int FirstBranchOutOfRange(const std::vector<double>& lengths, const std::vector<TBounds>& bounds);
+
+// ---- Thermal-recovery parameters ------------------------------------------------------
+
+struct TThermalRow {
+    std::string_view Code;
+    std::string_view DesignText;
+};
+inline constexpr std::array<TThermalRow, 10> kThermalRows = {{{"45.0", "800"},
+                                                              {"45.1", "0.79"},
+                                                              {"45.2", "6.33"},
+                                                              {"45.3", "0.8"},
+                                                              {"45.4", "2.74"},
+                                                              {"45.5", "200"},
+                                                              {"45.6", "30"},
+                                                              {"45.7", "0.5"},
+                                                              {"45.8", "2450"},
+                                                              {"45.9", "0.5"}}};
+// The texts the dialog shows: each stored value, or the design text while the
+// parameter is 0 or missing.
+std::array<std::string, 10> ThermalTexts(const TParamItems& baseParams);
+// Stores the ten texts when every one is a number; otherwise the row of the
+// first that is not (from 0) and nothing is stored.
+int StoreThermalTexts(TParamItems& baseParams, const std::array<std::string, 10>& texts);
+
+// ---- Fit parameters ------------------------------------------------------------------
+
+// Appends to the name and symbol of parameter i the number of earlier
+// parameters with the same code (ignoring ASCII case), when there are any.
+// True when something changed.
+bool NumberDuplicateParams(TParamItems& params, int index);
+
+} // namespace tavix

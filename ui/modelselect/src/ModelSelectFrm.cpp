@@ -1,0 +1,556 @@
+#include "tavix/ui/modelselect/ModelSelectFrm.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelCode.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/modelselect/SelectionDialogs.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+std::string Message(std::string_view key, const std::string& language = ActiveLanguage()) {
+    return GetMessageText(key, language);
+}
+
+// The session's language when it has one, else the program's.
+std::string LanguageOf(const TWindowContext& context) {
+    if (context.Session && !context.Session->CurrentState.CurrentLanguageName.empty()) {
+        return context.Session->CurrentState.CurrentLanguageName;
+    }
+    return ActiveLanguage();
+}
+
+void DrawSide(QPainter& p, QPointF a, QPointF b, char kind) {
+    if (kind == 'I') {
+        return;
+    }
+    QPen pen(Qt::black, 1.5);
+    pen.setStyle(kind == 'P' ? Qt::DotLine : Qt::SolidLine);
+    p.setPen(pen);
+    p.drawLine(a, b);
+}
+
+} // namespace
+
+// ---- Legend ----------------------------------------------------------------------
+
+TBoundaryLegend::TBoundaryLegend(QWidget* parent) : QWidget(parent) {
+    setObjectName("BorderImage");
+    setMinimumSize(180, 130);
+}
+
+void TBoundaryLegend::SetBoundary(char outer, int degrees, std::string sides) {
+    Outer_ = outer;
+    Degrees_ = degrees;
+    Sides_ = std::move(sides);
+    update();
+}
+
+void TBoundaryLegend::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const double w = width(), h = height();
+    const QPointF well(w * 0.5, h * 0.5);
+    const auto side = [this](std::size_t i) { return i < Sides_.size() ? Sides_[i] : 'N'; };
+    const auto label = [&p](QPointF at, const QString& text) {
+        p.setPen(Qt::black);
+        p.drawText(at, text);
+    };
+    const double l = w * 0.15, r = w * 0.85, t = h * 0.15, b = h * 0.85;
+    switch (Outer_) {
+    case 'B': // one boundary below the well
+        DrawSide(p, {l, b}, {r, b}, side(0));
+        label({well.x() + 4, (well.y() + b) / 2}, "d");
+        break;
+    case 'C': // two parallel boundaries
+        DrawSide(p, {l, t}, {r, t}, side(0));
+        DrawSide(p, {l, b}, {r, b}, side(1));
+        label({well.x() + 4, (well.y() + t) / 2}, "d1");
+        label({well.x() + 4, (well.y() + b) / 2}, "d2");
+        break;
+    case 'D': // a U: top, bottom, left
+        DrawSide(p, {l, t}, {r, t}, side(0));
+        DrawSide(p, {l, b}, {r, b}, side(1));
+        DrawSide(p, {l, t}, {l, b}, side(2));
+        label({well.x() + 4, (well.y() + t) / 2}, "d1");
+        label({well.x() + 4, (well.y() + b) / 2}, "d2");
+        label({(l + well.x()) / 2, well.y() - 4}, "d3");
+        break;
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H': { // a wedge opening to the right from the left middle
+        const double half = (Degrees_ > 0 ? Degrees_ : 90) * M_PI / 360.0;
+        const QPointF apex(l, h * 0.5);
+        const double reach = r - l;
+        const double rise = std::min(reach * std::tan(half), h * 0.45);
+        const double run = std::min(reach, rise / std::tan(half));
+        DrawSide(p, apex, {l + run, h * 0.5 - rise}, side(0));
+        DrawSide(p, apex, {l + run, h * 0.5 + rise}, side(1));
+        label({well.x(), well.y() - 8}, "d1");
+        label({well.x(), well.y() + 16}, "d2");
+        label({l + 4, h * 0.5 + 4}, QString::number(Degrees_ > 0 ? Degrees_ : 90) + "°");
+        break;
+    }
+    case 'J': // rectangle: bottom, right, top, left
+        DrawSide(p, {l, b}, {r, b}, side(0));
+        DrawSide(p, {r, t}, {r, b}, side(1));
+        DrawSide(p, {l, t}, {r, t}, side(2));
+        DrawSide(p, {l, t}, {l, b}, side(3));
+        label({well.x() + 4, b - 4}, "d1");
+        label({r - 18, well.y()}, "d2");
+        label({well.x() + 4, t + 12}, "d3");
+        label({l + 4, well.y()}, "d4");
+        break;
+    case 'K': { // circle
+        QPen pen(Qt::black, 1.5);
+        pen.setStyle(side(0) == 'P' ? Qt::DotLine : Qt::SolidLine);
+        p.setPen(pen);
+        const double radius = std::min(w, h) * 0.38;
+        p.drawEllipse(well, radius, radius);
+        label({well.x() + 4, well.y() - radius / 2}, "re");
+        break;
+    }
+    default:
+        break;
+    }
+    p.setPen(Qt::black);
+    p.setBrush(Qt::black);
+    p.drawEllipse(well, 3, 3);
+}
+
+// ---- Boundary editor ------------------------------------------------------------------------
+
+TBorderEditorFrm::TBorderEditorFrm(char outer, int degrees, std::string sides, bool linearFlow,
+                                   std::vector<std::string> offered, std::string language,
+                                   QWidget* parent)
+    : TLanguageFrm(parent), Outer_(outer), Degrees_(degrees), Offered_(std::move(offered)),
+      Language_(std::move(language)) {
+    setObjectName("BorderEditorFrm");
+    setWindowTitle(QStringLiteral("边界编辑"));
+    auto* layout = new QHBoxLayout(this);
+    auto* groups = new QVBoxLayout;
+    layout->addLayout(groups);
+    const bool english = Language_ == "english";
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        auto* box = new QGroupBox(QString("d%1").arg(i + 1), this);
+        box->setObjectName(QString("Border%1Gbx").arg(i + 1));
+        auto* row = new QHBoxLayout(box);
+        auto* group = new QButtonGroup(box);
+        std::array<QRadioButton*, 3> radios{};
+        const char* captions[] = {english ? "closed" : "封闭",
+                                  english ? "constant pressure" : "定压",
+                                  english ? "infinite" : "无限大"};
+        for (int k = 0; k < (linearFlow ? 3 : 2); ++k) {
+            radios[k] = new QRadioButton(QString::fromUtf8(captions[k]), box);
+            radios[k]->setObjectName(QString("RadioButton%1").arg(2 * i + k + 1));
+            group->addButton(radios[k]);
+            row->addWidget(radios[k]);
+            connect(radios[k], &QRadioButton::toggled, this, [this] { Refresh(); });
+        }
+        Radios_.push_back(radios);
+        groups->addWidget(box);
+    }
+    Status_ = new QLabel(this);
+    Status_->setObjectName("lblNoModel");
+    groups->addWidget(Status_);
+    groups->addStretch();
+    auto* right = new QVBoxLayout;
+    Legend_ = new TBoundaryLegend(this);
+    right->addWidget(Legend_);
+    auto* buttons = new QDialogButtonBox(this);
+    Ok_ = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    Ok_->setObjectName("OkBtn");
+    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName("CancelBtn");
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    right->addWidget(buttons);
+    layout->addLayout(right);
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        SetSide(static_cast<int>(i), sides[i]);
+    }
+    Refresh();
+}
+
+void TBorderEditorFrm::SetSide(int boundary, char kind) {
+    if (boundary < 0 || boundary >= static_cast<int>(Radios_.size())) {
+        return;
+    }
+    const int k = kind == 'P' ? 1 : kind == 'I' ? 2 : 0;
+    if (Radios_[boundary][k] != nullptr) {
+        Radios_[boundary][k]->setChecked(true);
+    }
+}
+
+std::string TBorderEditorFrm::Sides() const {
+    std::string sides;
+    for (const auto& radios : Radios_) {
+        sides += radios[1]->isChecked() ? 'P' : (radios[2] && radios[2]->isChecked()) ? 'I' : 'N';
+    }
+    return sides;
+}
+
+void TBorderEditorFrm::Refresh() {
+    const std::string sides = Sides();
+    Legend_->SetBoundary(Outer_, Degrees_, sides);
+    const bool offered = std::find(Offered_.begin(), Offered_.end(), sides) != Offered_.end();
+    Ok_->setEnabled(offered);
+    Status_->setText(offered ? QString() : ToQString(Message("message3740", Language_)));
+}
+
+// ---- The selection window
+// ------------------------------------------------------------------------
+
+TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
+    : TLanguageFrm(context.Parent), Context_(context), Language_(LanguageOf(context)) {
+    setObjectName("ModelSelectFrm");
+    setWindowTitle(QStringLiteral("模型选择"));
+    ShowMessage = [this](const std::string& text) {
+        ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
+    };
+    RunBorderEditor = [](TBorderEditorFrm& editor) { editor.exec(); };
+
+    auto* layout = new QHBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const char* names[] = {"ComboBoxEx1", "ComboBoxEx2", "ComboBoxEx6",
+                           "ComboBoxEx3", "ComboBoxEx4", "ComboBoxEx5"};
+    const char* labels[] = {"StaticText1", "StaticText2", "StaticText6",
+                            "StaticText3", "StaticText4", "StaticText5"};
+    for (int k = 0; k < kSelectionListCount; ++k) {
+        Labels_[k] = new QLabel(this);
+        Labels_[k]->setObjectName(labels[k]);
+        Lists_[k] = new QComboBox(this);
+        Lists_[k]->setObjectName(names[k]);
+        Lists_[k]->setMinimumWidth(260);
+        grid->addWidget(Labels_[k], k, 0);
+        grid->addWidget(Lists_[k], k, 1);
+        connect(Lists_[k], &QComboBox::activated, this,
+                [this, k](int index) { Changed(k, index); });
+    }
+    int row = kSelectionListCount;
+    auto* angleLabel = AngleLabel_ = new QLabel(QStringLiteral("角度:"), this);
+    angleLabel->setObjectName("AngleLbl");
+    Angle_ = new QComboBox(this);
+    Angle_->setObjectName("ComAngle");
+    for (const int degrees : kWedgeDegrees) {
+        Angle_->addItem(QString::number(degrees), degrees);
+    }
+    grid->addWidget(angleLabel, row, 0);
+    grid->addWidget(Angle_, row++, 1);
+    connect(Angle_, &QComboBox::activated, this, [this](int index) {
+        SelectAngle(Rules_, Lists_Data_, State_, Angle_->itemData(index).toInt());
+        Fill();
+    });
+    auto* topLabel = TopBottomLabel_ = new QLabel(QStringLiteral("顶底边界"), this);
+    topLabel->setObjectName("TopBottomLbl");
+    TopBottom_ = new QComboBox(this);
+    TopBottom_->setObjectName("cmbTopBottom");
+    grid->addWidget(topLabel, row, 0);
+    grid->addWidget(TopBottom_, row++, 1);
+    auto* variantLabel = VariantLabel_ = new QLabel(QStringLiteral("模型"), this);
+    variantLabel->setObjectName("VariantLbl");
+    Variant_ = new QComboBox(this);
+    Variant_->setObjectName("cmbVariant");
+    grid->addWidget(variantLabel, row, 0);
+    grid->addWidget(Variant_, row++, 1);
+    const auto tail = [this](QComboBox* box) {
+        connect(box, &QComboBox::activated, this, [this, box](int index) {
+            const QStringList parts = box->itemData(index).toStringList();
+            if (parts.size() == 2) {
+                State_.TopBottom = ToUtf8(parts[0]);
+                State_.Suffix = ToUtf8(parts[1]);
+            }
+            Fill();
+        });
+    };
+    tail(TopBottom_);
+    tail(Variant_);
+    EditBorders_ = new QPushButton(QStringLiteral("编辑边界"), this);
+    EditBorders_->setObjectName("EditBordersBtn");
+    grid->addWidget(EditBorders_, row++, 1);
+    connect(EditBorders_, &QPushButton::clicked, this, [this] { EditBorders(); });
+    CodeLabel_ = new QLabel(this);
+    CodeLabel_->setObjectName("CodeLbl");
+    CodeLabel_->setWordWrap(true);
+    grid->addWidget(CodeLabel_, row++, 0, 1, 2);
+
+    auto* right = new QVBoxLayout;
+    auto* pictureBox = new QGroupBox(ToQString(Text("message213")), this);
+    pictureBox->setObjectName("GroupBox1");
+    auto* pictureLayout = new QVBoxLayout(pictureBox);
+    Picture_ = new QLabel(pictureBox);
+    Picture_->setObjectName("ModelPicture");
+    Picture_->setMinimumSize(200, 120);
+    pictureLayout->addWidget(Picture_);
+    right->addWidget(pictureBox);
+    auto* legendBox = new QGroupBox(QStringLiteral("外边界"), this);
+    legendBox->setObjectName("ImageGbx");
+    auto* legendLayout = new QVBoxLayout(legendBox);
+    Legend_ = new TBoundaryLegend(legendBox);
+    legendLayout->addWidget(Legend_);
+    right->addWidget(legendBox);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName("OkButton");
+    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName("cancelButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (Confirm()) {
+            accept();
+        }
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    right->addWidget(buttons);
+    layout->addLayout(right);
+    Load();
+}
+
+std::string TModelSelectFrm::Text(std::string_view key) const {
+    return Message(key, Language_);
+}
+
+void TModelSelectFrm::Load() {
+    const std::filesystem::path folder = ActiveProgramFolder();
+    try {
+        Rules_ = TSelectionRules::FromFile(folder / "Config" / "ModelControl.xml");
+    } catch (const ETavixError& error) {
+        CodeLabel_->setText(ToQString(error.what()));
+    }
+    TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
+    int testType = 0, wellType = 0, fluidType = 0;
+    if (document != nullptr) {
+        testType = document->BaseData.TestInfos.TestWellType;
+        wellType = document->BaseData.WellBaseInfo.WellType;
+        fluidType = document->BaseData.WellBaseInfo.LiquidType;
+    }
+    const auto letter = [](int index) {
+        return static_cast<char>(index >= 0 && index <= 25 ? 'A' + index : 'A');
+    };
+    State_.Head.Test = letter(testType);
+    State_.Head.Well = std::string(1, wellType == 3 ? 'A' : letter(wellType));
+    State_.Head.Fluid = letter(fluidType);
+    std::string code = "AAAAAAAAAA";
+    if (Context_.Session && Context_.Session->CurrentModel) {
+        code = Context_.Session->CurrentModel->ModelCode;
+        if (code.size() > 1) {
+            State_.Head.Well = std::string(1, code[1]);
+        }
+    }
+    const std::string file = TypeNameFileOf(State_.Head.Well, State_.Head.Fluid);
+    Lists_Data_ = LoadTypeLists(folder / "Config" / "language" / Language_ / file);
+    for (int k = 0; k < kSelectionListCount; ++k) {
+        Labels_[k]->setText(ToQString(Lists_Data_.Captions[k]));
+    }
+    SelectFromCode(Rules_, Lists_Data_, State_, code);
+    Fill();
+}
+
+void TModelSelectFrm::Fill() {
+    Filling_ = true;
+    for (int k = 0; k < kSelectionListCount; ++k) {
+        QComboBox* box = Lists_[k];
+        box->clear();
+        const auto& items = Lists_Data_.Items[k];
+        auto* model = qobject_cast<QStandardItemModel*>(box->model());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            box->addItem(ToQString(items[i].Name), ToQString(items[i].Letter));
+            const bool offered = i < State_.Flags[k].size() && State_.Flags[k][i];
+            // An item not offered is hidden from the drop-down.
+            model->item(static_cast<int>(i))->setEnabled(offered);
+            qobject_cast<QListView*>(box->view())->setRowHidden(static_cast<int>(i), !offered);
+        }
+        box->setCurrentIndex(State_.Selected[k]);
+        box->setEnabled(OfferedCount(State_.Flags[k]) > 1);
+        box->setToolTip(box->currentText());
+    }
+    const bool wedge = SelectedLetter(Lists_Data_, State_, kOuterList) == "E";
+    Angle_->setVisible(wedge);
+    AngleLabel_->setVisible(wedge);
+    if (wedge) {
+        const auto flags = ComputeAngleFlags(Rules_, Lists_Data_, State_);
+        auto* model = qobject_cast<QStandardItemModel*>(Angle_->model());
+        for (int i = 0; i < Angle_->count(); ++i) {
+            model->item(i)->setEnabled(flags[i]);
+            qobject_cast<QListView*>(Angle_->view())->setRowHidden(i, !flags[i]);
+            if (kWedgeDegrees[i] == State_.Degrees) {
+                Angle_->setCurrentIndex(i);
+            }
+        }
+    }
+    // The choices the table has beyond the lists: top and bottom, and the variants.
+    const std::vector<TTailChoice> choices = TailChoices(Lists_Data_, State_);
+    TopBottom_->clear();
+    Variant_->clear();
+    std::vector<std::string> sides;
+    for (const TTailChoice& choice : choices) {
+        if (choice.Sides == State_.Sides) {
+            const QStringList data = {ToQString(choice.TopBottom), ToQString(choice.Suffix)};
+            std::string name(choice.Code);
+            if (const TModelTableEntry* entry = FindModelTableEntry(choice.Code)) {
+                name = std::string(entry->Name) + " (" + std::string(choice.Code) + ")";
+            }
+            QComboBox* box = choice.Suffix.empty() ? TopBottom_ : Variant_;
+            if (choice.Suffix.empty() && choice.TopBottom.empty() && !Variant_->count()) {
+                box = Variant_;
+            }
+            box->addItem(ToQString(name), data);
+            if (choice.TopBottom == State_.TopBottom && choice.Suffix == State_.Suffix) {
+                box->setCurrentIndex(box->count() - 1);
+            }
+        }
+        if (std::find(sides.begin(), sides.end(), choice.Sides) == sides.end()) {
+            sides.push_back(choice.Sides);
+        }
+    }
+    TopBottom_->setVisible(TopBottom_->count() > 0);
+    TopBottomLabel_->setVisible(TopBottom_->isVisibleTo(this));
+    Variant_->setVisible(Variant_->count() > 1);
+    VariantLabel_->setVisible(Variant_->isVisibleTo(this));
+    EditBorders_->setEnabled(sides.size() > 1 || (!sides.empty() && !sides[0].empty()));
+    Legend_->SetBoundary(SelectedLetter(Lists_Data_, State_, kOuterList)[0], State_.Degrees,
+                         State_.Sides);
+    const std::string code = Code();
+    CodeLabel_->setText(ToQString(code));
+    const int period = Context_.Session ? Context_.Session->CurrentState.CurrentPeriodId : 0;
+    const std::filesystem::path picture = PictureFile(ActiveProgramFolder(), code, period);
+    if (picture.empty()) {
+        Picture_->clear();
+    } else {
+        Picture_->setPixmap(QPixmap(QString::fromStdString(picture.string()))
+                                .scaled(Picture_->size(), Qt::KeepAspectRatio));
+    }
+    Filling_ = false;
+}
+
+void TModelSelectFrm::Changed(int list, int index) {
+    if (Filling_) {
+        return;
+    }
+    SelectItem(Rules_, Lists_Data_, State_, list, index);
+    Fill();
+}
+
+void TModelSelectFrm::ChooseLetter(int list, const std::string& letter) {
+    Changed(list, IndexOfLetter(Lists_Data_.Items[list], letter));
+}
+
+void TModelSelectFrm::SetSides(const std::string& sides) {
+    State_.Sides = sides;
+    SettleTail(Lists_Data_, State_);
+    Fill();
+}
+
+std::string TModelSelectFrm::Code() const {
+    return LookUpCode(Lists_Data_, State_);
+}
+
+void TModelSelectFrm::EditBorders() {
+    std::vector<std::string> offered;
+    for (const TTailChoice& choice : TailChoices(Lists_Data_, State_)) {
+        if (std::find(offered.begin(), offered.end(), choice.Sides) == offered.end()) {
+            offered.push_back(choice.Sides);
+        }
+    }
+    const std::string code = Code();
+    const bool linear = code.size() >= 7 && IsLinearComposite(State_.Head.Well, code[5], code[6]);
+    TBorderEditorFrm editor(SelectedLetter(Lists_Data_, State_, kOuterList)[0], State_.Degrees,
+                            State_.Sides, linear, offered, Language_, this);
+    RunBorderEditor(editor);
+    if (editor.result() == QDialog::Accepted) {
+        SetSides(editor.Sides());
+    }
+}
+
+bool TModelSelectFrm::Confirm() {
+    try {
+        const std::string code = Code();
+        if (code.empty()) {
+            ShowMessage(Text("message3740"));
+            return false;
+        }
+        TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
+        if (document != nullptr) {
+            const TBaseDataManager& base = document->BaseData;
+            if (code[1] == 'A' && code[6] == 'R' && base.LayerInfoOil.empty()) {
+                ShowMessage(Text("message3741"));
+                return false;
+            }
+            if (IsFracturedHorizontalWellCode(code) || IsMultiStageFracWellCode(code)) {
+                const TParam* count = base.BaseParams.FindByCode("41.8");
+                if (count == nullptr || std::lround(count->Value) == 0) {
+                    ShowMessage(Text("message3743"));
+                    return false;
+                }
+                if (base.FractureSpacings.empty() || base.FractureSpacings[0] == 0) {
+                    ShowMessage(Text("message3744"));
+                    return false;
+                }
+            }
+        }
+        // A code whose family is not built yet: say so and keep the current model.
+        const TModelTableEntry* entry = TModelFactory::EntryForCode(code);
+        if (entry == nullptr || ModelCreator(*entry) == nullptr) {
+            ShowMessage(Text("message3745") + code);
+            return false;
+        }
+        if (Context_.Main == nullptr || !Context_.Main->SetCurrentModelByCode(code)) {
+            return false;
+        }
+        if (Context_.Session != nullptr) {
+            Context_.Session->CurrentState.BorderID = BorderIdOfSides(State_.Sides);
+            if (TModel* model = Context_.Session->CurrentModel.get()) {
+                bool changed = false;
+                for (int i = 0; i < model->Params.Count(); ++i) {
+                    if (model->Params[i].Selected) {
+                        changed = NumberDuplicateParams(model->Params, i) || changed;
+                    }
+                }
+                if (changed) {
+                    Context_.Session->SetModified(true);
+                }
+            }
+        }
+        return true;
+    } catch (const std::exception& error) {
+        // An error inside OK is reported and the later steps are skipped.
+        ShowMessage(Text("message3746") + error.what());
+        return false;
+    }
+}
+
+void RegisterModelSelectWindows(TWindowRegistry& windows) {
+    windows.Register("TModelSelectFrm",
+                     [](const TWindowContext& c) { return std::make_unique<TModelSelectFrm>(c); });
+}
+
+} // namespace tavix

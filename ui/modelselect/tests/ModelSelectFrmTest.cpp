@@ -1,0 +1,118 @@
+// The selection window on a real document: a homogeneous rectangle with one
+// constant-pressure side, chosen in the lists and the boundary editor, becomes
+// the current model; the same in English. A family not built yet is reported
+// and the current model stays.
+
+#include "tavix/ui/modelselect/ModelSelectFrm.h"
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/tools/DemoDocument.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+using namespace test;
+
+// The main window's side of the choice: the model of the code made current on
+// the session, the old one kept when the code gives none.
+class TFakeMain : public IMainWindow {
+public:
+    explicit TFakeMain(TDocumentSession& session) : Session_(session) {}
+    bool SetCurrentModelByCode(const std::string& code) override {
+        std::unique_ptr<TModel> model = TModelFactory().CreateModel(code);
+        if (!model) {
+            return false;
+        }
+        Session_.CurrentModel = std::move(model);
+        return true;
+    }
+    void UpdateActions() override {}
+    TAnalysisContext& Analysis() override { return Analysis_; }
+
+private:
+    TDocumentSession& Session_;
+    TAnalysisContext Analysis_;
+};
+
+struct TWindowFixture {
+    explicit TWindowFixture(const std::string& language) {
+        Session.CurrentState.CurrentLanguageName = language;
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, Folder.Path() / "demo.tavix", {});
+        Form =
+            std::make_unique<TModelSelectFrm>(TWindowContext{.Session = &Session, .Main = &Main});
+        Form->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+    }
+    ~TWindowFixture() {
+        Form.reset();
+        Session.Close();
+    }
+    TTempDir Folder;
+    TDocumentSession Session;
+    TFakeMain Main{Session};
+    TApplicationUser App;
+    std::unique_ptr<TModelSelectFrm> Form;
+    std::vector<std::string> Messages;
+};
+
+TEST(ModelSelectFrm, HomogeneousRectangleWithOneConstantPressureSideBecomesCurrent) {
+    for (const std::string language : {"chinese", "english"}) {
+        TWindowFixture f(language);
+        TModelSelectFrm& form = *f.Form;
+        EXPECT_EQ(form.Code(), "AAAAAAAAAA") << language;
+        form.ChooseLetter(kOuterList, "J");
+        EXPECT_EQ(form.List(kOuterList)->currentData().toString(), "J");
+        EXPECT_TRUE(form.EditBordersButton()->isEnabled());
+        form.RunBorderEditor = [](TBorderEditorFrm& editor) {
+            editor.SetSide(2, 'P'); // d3, the top side
+            ASSERT_TRUE(editor.OkButton()->isEnabled());
+            editor.accept();
+        };
+        form.EditBordersButton()->click();
+        EXPECT_EQ(form.Code(), "AAAAAAAJIA");
+        ASSERT_TRUE(form.Confirm()) << language;
+        ASSERT_NE(f.Session.CurrentModel, nullptr);
+        EXPECT_EQ(f.Session.CurrentModel->ModelCode, "AAAAAAAJIA");
+        EXPECT_EQ(f.Session.CurrentState.BorderID, 1367);
+        EXPECT_TRUE(f.Messages.empty());
+    }
+}
+
+TEST(ModelSelectFrm, ACombinationWithoutAModelIsRefusedInTheBoundaryEditor) {
+    TWindowFixture f("chinese");
+    f.Form->ChooseLetter(kOuterList, "J");
+    bool refused = false;
+    f.Form->RunBorderEditor = [&refused](TBorderEditorFrm& editor) {
+        editor.SetSide(1, 'P'); // d2 alone at constant pressure: no such rectangle
+        refused = !editor.OkButton()->isEnabled();
+        editor.reject();
+    };
+    f.Form->EditBordersButton()->click();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(f.Form->Code(), "AAAAAAAJAA");
+}
+
+TEST(ModelSelectFrm, AFamilyNotBuiltYetIsReportedAndTheCurrentModelStays) {
+    TWindowFixture f("chinese");
+    ASSERT_TRUE(f.Form->Confirm());
+    const TModel* before = f.Session.CurrentModel.get();
+    f.Form->ChooseLetter(3, "K"); // triple porosity
+    const std::string code = f.Form->Code();
+    ASSERT_FALSE(code.empty());
+    EXPECT_FALSE(f.Form->Confirm());
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_NE(f.Messages[0].find(code), std::string::npos);
+    EXPECT_EQ(f.Session.CurrentModel.get(), before);
+}
+
+} // namespace
+} // namespace tavix
