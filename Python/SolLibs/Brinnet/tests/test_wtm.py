@@ -72,6 +72,8 @@ def test_model_information_failures_are_code_45(monkeypatch):
 
 @pytest.mark.parametrize("method, extra, rtol, ended", [
     ("SLSQP", {}, 0.01, True),
+    # the program's textbook residuals, on request
+    ("SLSQP", {"Obj_form": "textbook"}, 0.01, True),
     # stopped by its generation limit: the best point, reported as such
     ("GA", {"Fit_maxiter": 40, "Fit_seed": 3, "Fit_tol": 1e-8}, 0.03, False),
 ])
