@@ -16,6 +16,11 @@ underflows to 0 included), are left out; the objective is the mean of
 parameter vector for which the model gives nothing usable never looks like a
 perfect match.
 
+With "Obj_form": "textbook" in FitPar the objective is instead the sum of
+the squared textbook residuals of the program's native engine
+(SolCommon.textbook) on the same points; the other callers keep the form
+above.
+
 The initial-pressure estimate (when "Fit_Pinitial" is empty) is the measured
 pressure of the first selected point plus the model's pressure drop at that
 point's time.
@@ -24,6 +29,8 @@ point's time.
 import math
 
 import numpy
+
+from SolCommon import textbook
 
 from ._common import check_dict, first, floats
 from ._data import Derivative
@@ -93,6 +100,9 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
     if C0p == 0.0:
         raise ZeroDivisionError("float division")
     dp = numpy.abs(P - P0) / C0p
+    if textbook.wants_textbook(FitPar):
+        objective = textbook.misfit(dt_sel, dp_sel, dp)
+        return [objective, _initial_pressure(FitPar, P, C0p, p_sel)]
     _, dp_model, g, pos = Derivative(numpy.array(dt_sel), dp, KEEP_ALL)
     dp_model, g, pos = dp_model.base, g.base, pos.base
     a = dpdt_sel[pos]
@@ -113,11 +123,13 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
         objective = float(total) / Z.size
     else:
         objective = math.inf
+    return [objective, _initial_pressure(FitPar, P, C0p, p_sel)]
+
+
+def _initial_pressure(FitPar, P, C0p, p_sel):
     pinit = FitPar["Fit_Pinitial"]
     if numpy.size(pinit) == 0:
         # the first selected point's pressure plus the model's drop at that
         # same time (the drop at the reference time would mix two times)
-        pinitial = float(P[0]) / C0p + float(p_sel[0])
-    else:
-        pinitial = float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])
-    return [objective, float(pinitial)]
+        return float(float(P[0]) / C0p + float(p_sel[0]))
+    return float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])

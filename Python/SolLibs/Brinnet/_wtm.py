@@ -27,7 +27,7 @@ import math
 
 import numpy
 
-from SolCommon import json_safe
+from SolCommon import json_safe, textbook
 
 from ._data import Data_Check, Derivative
 from ._fitting import Fitting_Function
@@ -344,6 +344,7 @@ class WTM(object):
                 DataPar[key] = _series(DataPar[key])
             for key in ("Fit_x0", "Fit_Lb", "Fit_Ub", "Fit_Pinitial", "mintime"):
                 FitPar[key] = _finite_series(FitPar[key], key)
+            textbook.wants_textbook(FitPar)  # an unknown form is refused here
         except Exception:
             raise _fail(MESSAGE_PARSE_MATCHING, 1)
 

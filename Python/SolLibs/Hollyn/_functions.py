@@ -12,7 +12,7 @@ import numpy
 from numpy import interp
 
 from Calvex import Nodes, Optimization
-from SolCommon import ArrayView
+from SolCommon import ArrayView, textbook
 
 
 def _plain_array(value):
@@ -168,6 +168,20 @@ def Objective_Function(x, Dimensionless_Function, PwD_Function, ProcessedPar, Da
     with numpy.errstate(all="ignore"):
         dLp = numpy.abs((LpD_Selected - LpD_Selected0) / C0p)
     dLt = dt_Selected
+    if textbook.wants_textbook(FitPar):
+        # the program's own residuals on the same points (SolCommon.textbook)
+        y = textbook.misfit(dLt, dp_Selected, dLp)
+    else:
+        y = _own_misfit(dLt, dLp, dp_Selected, dpdt_Selected)
+    # The first analysed point lies the model's drop at its own time below
+    # the initial pressure (the drop at the period's start would mix the
+    # pressure of one time with the drop of another).
+    Fit_Pinitial = (float(LpD_Selected[0]) / C0p
+                    + float(_plain_array(ProcessedPar["p_Selected"])[0]))
+    return [y, float(Fit_Pinitial)]
+
+
+def _own_misfit(dLt, dLp, dp_Selected, dpdt_Selected):
     dLpdLt = log_slope_derivative(dLt, dLp)
     terms = numpy.concatenate([misfit_terms(dLpdLt, dpdt_Selected),
                                misfit_terms(dLp, dp_Selected)])
@@ -178,12 +192,7 @@ def Objective_Function(x, Dimensionless_Function, PwD_Function, ProcessedPar, Da
         y = math.inf
     else:
         y = float(numpy.sum(counted))
-    # The first analysed point lies the model's drop at its own time below
-    # the initial pressure (the drop at the period's start would mix the
-    # pressure of one time with the drop of another).
-    Fit_Pinitial = (float(LpD_Selected[0]) / C0p
-                    + float(_plain_array(ProcessedPar["p_Selected"])[0]))
-    return [y, float(Fit_Pinitial)]
+    return y
 
 
 def fit_options(FitPar):

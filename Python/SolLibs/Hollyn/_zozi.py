@@ -27,7 +27,7 @@ import numpy
 
 import Gastrel
 from Calvex import Derivative
-from SolCommon import ArrayView, json_safe
+from SolCommon import ArrayView, json_safe, textbook
 
 from ._functions import Fitting_Function, HP_Function, Objective_Function
 from ._runtime import log_info, log_traceback, stop_requested
@@ -181,6 +181,10 @@ def _fit_settings(FitPar):
         raise RequestError("Fit_tol must be a finite number of 0 or more")
     FitPar["Fit_disp"] = _integer(_member(FitPar, "Fit_disp", "FitPar"), "Fit_disp",
                                   -_INT32_MAX, _INT32_MAX)
+    try:
+        textbook.wants_textbook(FitPar)
+    except ValueError as error:
+        raise RequestError(str(error))
     seed = FitPar.get("Fit_seed")
     if seed is not None:
         FitPar["Fit_seed"] = _integer(seed, "Fit_seed", 0, _INT32_MAX)

@@ -1,0 +1,148 @@
+#pragma once
+// What a fit leaves behind: the model's pressure history over the whole test,
+// its curve in the current flow period in the coordinates of the current
+// coordinate system (1 to 5), the period's data in the same coordinates, the
+// auxiliary early-time curves and the radial-flow level, as arrays that the
+// chart adapters draw (ui/charts MatchedCurvePlots.h).
+//
+// Two roads fill a set: the native one (ComputeNativeMatchedCurves) computes
+// the history by rate superposition of the model's DimensionlessPressure, and
+// the Python road takes the history of an engine's reply (PythonMatching.h).
+// Both then put the period's model curve and data through TransformTestData,
+// the one implementation of the coordinate systems.
+//
+// Flow periods are given as Ends[k] (h since the start of the first period)
+// and Rates[k] (m3/d, production positive), k = 0 .. n-1; period k runs from
+// Ends[k-1] (0 for the first) to Ends[k].
+
+#include "tavix/core/StraightLineWellData.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class TModel;
+
+// The early-time curve's constant 16 / (9 pi), and the one of the third
+// theoretical curve of the dimensionless plot, 16 / (9 x 3.1415926).
+inline constexpr double kEarlyTimeConstant = 0.5658842421045167;
+inline constexpr double kEarlyTimeConstantThird = 0.5658842517574614;
+
+// |x^3 K / (y - x)^2|: the early-time value of a point; NaN where y = x.
+double EarlyTimeValue(double x, double y, double K);
+
+// The level of the radial-flow derivative on the dimensional log-log plot (MPa):
+// 0.5 C |q| B mu / (k h) with the well record's q, B, mu and h, C = 1.842 for
+// a model computed on the Python side (k in mD there) and 0.001842 otherwise
+// (k in um2); 0.5 when k is 0.
+double RadialFlowLevel(double k, const TWellDataRecord& well, bool pythonModel);
+
+struct TFlowPeriods {
+    std::vector<double> Ends;  // h since the start of the first period
+    std::vector<double> Rates; // m3/d
+    std::size_t Count() const { return Ends.size(); }
+    double Start(std::size_t k) const { return k == 0 ? 0.0 : Ends[k - 1]; }
+};
+
+// The matched-curve grid: for each flow period, 10 points a decade of the
+// elapsed time from 1e-5 h to the period's length (its end included), in test
+// time. A period of 1e-5 h or less adds only its end.
+std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade = 10);
+
+// The dimensionless pressure at each test time tau (h) by superposition of the
+// model's DimensionlessPressure over the rate changes, after ToDimensionless:
+//   pD_i = c R_1 pD(tf tau_i) + sum_k (c R_k - c R_(k-1)) pD(tf (tau_i - E_(k-1))),
+// the sum stopping at the first change not before tau_i, with c = 1 / |q| of
+// the well record. Normaliser is c, or 0 when an evaluation failed (a model
+// error, or a value that is not a number), in which case Status says why.
+struct TSuperposedPressure {
+    std::vector<double> PD;
+    double Normaliser = 0;
+    std::string Status;
+};
+TSuperposedPressure SuperposeModelPressure(TModel& model, const TWellDataRecord& well,
+                                           std::span<const double> taus,
+                                           const TFlowPeriods& periods, double tf);
+
+struct TMatchedCurveSet {
+    int CoordinateSystem = 1;
+    int CurrentPeriod = 1; // from 1
+    double InitialPressure = 0;
+    double C0t = 0, C0p = 0, C0q = 0; // 1/h, 1/MPa and 1/(m3/d)
+    // The model's pressure over the whole test (h since the start of the first
+    // period, MPa).
+    std::vector<double> HistoryTimes, HistoryPressures;
+    // The model in the current period: coordinate time, pressure change (MPa)
+    // and the log derivative d(dp)/d ln X.
+    std::vector<double> ModelX, ModelDeltaP, ModelDerivative;
+    // The period's data in the same coordinates; empty when the coordinate
+    // system does not apply to the period (2 to 4 on a flowing period).
+    std::vector<double> DataX, DataDeltaP, DataDerivative;
+    // Early-time curves (x, |x^3 K / (y - x)^2|) of the data and of the model in
+    // the coordinates above, K = kEarlyTimeConstant.
+    std::vector<double> DataEarlyTime, ModelEarlyTime;
+    // The radial-flow levels: dimensional (MPa) and dimensionless (0.5).
+    double RadialLevel = 0.5;
+    double DimensionlessRadialLevel = 0.5;
+
+    // The dimensionless coordinates of the model and the data: C0t X and C0p y.
+    std::vector<double> Dimensionless(std::span<const double> values, double factor) const;
+};
+
+// The period's data and the model's period curve in the coordinates of the
+// coordinate system: dt, dp (elapsed times since the period start and pressure
+// changes, from index 0, first point after the start) go through
+// TransformTestData; X, dp and X d(dp)/dX come back. The coordinate systems 2
+// to 4 on a flowing period give nothing (no data curve on those plots).
+struct TCoordinateCurve {
+    std::vector<double> X, DeltaP, Derivative;
+};
+TCoordinateCurve PeriodCoordinates(std::span<const double> dt, std::span<const double> dp,
+                                   const TFlowPeriods& periods, int currentPeriod,
+                                   int coordinateSystem);
+
+struct TNativeMatchedInputs {
+    TFlowPeriods Periods;
+    int CurrentPeriod = 1;    // from 1
+    int CoordinateSystem = 1; // 1 to 5
+    // The current period's measured points: test time (h since the start of
+    // the first period) and pressure (MPa); the first is the period's start.
+    std::vector<double> T, P;
+    // The initial pressure: its fixed or hand-set value (MPa), or none to take
+    // the estimate P_1 + pD_1 / PF (the period's first pressure plus the
+    // model's drop there).
+    std::optional<double> InitialPressure;
+};
+
+// The native road: the history on MatchedCurveGrid, the period's model curve
+// and data in the coordinate system, C0t = TimeFactor, C0p = PressureFactor,
+// C0q = 1 / |q|. Throws std::invalid_argument for inputs that do not fit and
+// std::runtime_error when the model gives no value (its Status named) or the
+// first fit parameter is 0 (nothing to draw).
+TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord& well,
+                                            const TNativeMatchedInputs& inputs);
+
+// Fills the period's coordinates, early-time curves and radial level of a set
+// whose history is known (both roads end here): modelT and modelP are the
+// model's test times and pressures inside the current period (its start first),
+// dataT and dataP the measured ones.
+void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
+                           std::span<const double> modelT, std::span<const double> modelP,
+                           std::span<const double> dataT, std::span<const double> dataP,
+                           double firstParamValue, const TWellDataRecord& well, bool pythonModel);
+
+// The report's value of the matched model: [MNFX] <well name>MNFX_Value0 =
+// value in the user's Additional_Info.ini of the language, the well name made
+// a safe key (SanitisedIniKey). Nothing is written for the slug test
+// ("BAAAAAAAAA"); returns the file written (empty when none). Throws EFileError
+// when the file cannot be written.
+std::filesystem::path WriteMatchedValueForReport(std::string_view language,
+                                                 std::string_view wellName,
+                                                 std::string_view modelCode, double value);
+
+} // namespace tavix

@@ -1,0 +1,106 @@
+#pragma once
+// The road to the Python matching engines for a model that carries a Python
+// model identifier: the DataPar, FitPar and BasicPar objects of the matching
+// and forward-run requests, and the reply read and checked whole before
+// anything of it is applied.
+//
+// Parameters that are not selected for fitting are pinned only in the
+// request's copy (lower = upper = x0 = their value); the model keeps its
+// bounds. The last fit parameter, the initial pressure, is never among Fit_x0,
+// Fit_Lb and Fit_Ub.
+//
+// The engines minimise the same textbook residuals as the native engine when
+// the request says "Obj_form": "textbook" (Objective.h); without the key they
+// keep their own objective, as the other callers expect.
+
+#include "tavix/core/PythonBridge.h"
+#include "tavix/core/StraightLineWellData.h"
+#include "tavix/matching/MatchedCurves.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class TModel;
+class TParamItems;
+
+// Message keys of the texts shown for a failed Python match.
+inline constexpr std::string_view kPythonMatchFailedKey = "message4030";   // 拟合算法出错...
+inline constexpr std::string_view kPythonForwardFailedKey = "message4031"; // 模型出错...
+inline constexpr std::string_view kPythonReplyRefusedKey = "message4032";  // the reply is refused
+inline constexpr std::string_view kPythonFitStoppedKey = "message4033";    // stopped by the user
+inline constexpr std::string_view kPythonFitNotDoneKey = "message4034";    // ended without success
+
+// A reply that is not applied: MessageKey names the shown text, Detail adds the
+// reply's own "message" and "FitMessage" (or what was wrong with it).
+class EPythonMatchReply : public std::runtime_error {
+public:
+    EPythonMatchReply(std::string_view key, std::string detail)
+        : std::runtime_error(std::string(key) + ": " + detail), MessageKey(key),
+          Detail(std::move(detail)) {}
+    std::string MessageKey;
+    std::string Detail;
+};
+
+// What the requests carry besides the model: the record and the schedule.
+struct TPythonMatchData {
+    std::vector<double> T, P;      // the pressure history: h since the first period's start, MPa
+    TFlowPeriods Periods;          // end times (same clock) and fitting rates
+    int CurrentPeriod = 1;         // from 1
+    std::string Method = "SLSQP";  // "PSO", "SLSQP" or "GA"
+    std::string IterationText;     // the dialog's iteration box
+    bool TextbookResiduals = true; // "Obj_form": "textbook"
+    // Horizontal wells (second letter of the code "B"): base parameter "41.8"
+    // and the three per-fracture arrays.
+    double FractureCount = 0;
+    std::vector<double> Dyxf, Xf, Kfwf;
+};
+
+// The iteration count sent as "Fit_maxiter": the box's positive integer, else 10.
+int PythonFitIterations(std::string_view text);
+
+TJson BuildBasicPar(const TModel& model, const TWellDataRecord& well, const TPythonMatchData& data);
+TJson BuildMatchingDataPar(const TPythonMatchData& data);
+// FitPar of the matching request from the fit list (the last item excluded).
+TJson BuildMatchingFitPar(const TParamItems& params, const TPythonMatchData& data);
+// DataPar and FitPar of the forward run: the values (not the match values),
+// Fit_Pinitial the last parameter's value (or the given pseudo-pressure).
+TJson BuildForwardDataPar(const TPythonMatchData& data);
+TJson BuildForwardFitPar(const TParamItems& params,
+                         std::optional<double> initialPressure = std::nullopt);
+
+struct TPythonMatchReply {
+    std::vector<std::vector<double>> PeriodTimes, PeriodPressures; // one per flow period
+    std::vector<double> Values; // one per fit parameter but the last
+    double InitialPressure = 0;
+    std::optional<double> Objective;
+    double C0t = 0, C0p = 0, C0q = 0;
+    bool FitSuccess = true;
+    int ExitFlag = 1;
+    std::string Message, FitMessage;
+};
+
+// Reads and checks a reply; throws EPythonMatchReply, applying nothing, for an
+// empty text (the failure text of the request), a text that is no JSON object,
+// an unknown key, a "messagecode" other than 0, a missing or short array, a
+// null where a number belongs, or (matching) "FitSuccess" false: stopped when
+// "FitExitFlag" is -1, else not done.
+TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t valueCount,
+                                        std::size_t periodCount, bool matching);
+
+// Writes the fitted values into the value and the match value of the fit
+// parameters (all but the last) and the initial pressure into the last.
+void ApplyPythonMatchReply(TParamItems& params, const TPythonMatchReply& reply);
+
+// The matched curves of a reply: the history of every period, the current
+// period's curve and data in the coordinate system (PeriodCoordinates), C0t,
+// C0p and C0q from "WYCYYCPar".
+TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
+                                        const TPythonMatchData& data, int coordinateSystem,
+                                        const TWellDataRecord& well, double firstParamValue);
+
+} // namespace tavix

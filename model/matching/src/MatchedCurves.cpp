@@ -1,0 +1,286 @@
+#include "tavix/matching/MatchedCurves.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/core/ReportFiles.h"
+#include "tavix/core/TestDataTransform.h"
+#include "tavix/model/Model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+namespace tavix {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kFirstElapsed = 1e-5; // h: where each period's grid starts
+
+// The document's layout of a rate history: row 1 the start, row k+1 the end and
+// the rate of period k.
+void HistoryRows(const TFlowPeriods& periods, TaryDouble& times, TaryDouble& rates) {
+    times.assign(periods.Count() + 2, 0.0);
+    rates.assign(periods.Count() + 2, 0.0);
+    for (std::size_t k = 0; k < periods.Count(); ++k) {
+        times[k + 2] = periods.Ends[k];
+        rates[k + 2] = periods.Rates[k];
+    }
+}
+
+void CheckPeriods(const TFlowPeriods& periods, int currentPeriod) {
+    if (periods.Ends.size() != periods.Rates.size() || periods.Count() == 0) {
+        throw std::invalid_argument("the flow periods need as many rates as end times");
+    }
+    for (std::size_t k = 0; k < periods.Count(); ++k) {
+        if (!(std::isfinite(periods.Ends[k]) && periods.Ends[k] > periods.Start(k)) ||
+            !std::isfinite(periods.Rates[k])) {
+            throw std::invalid_argument("flow period " + std::to_string(k + 1) +
+                                        " does not end after it starts");
+        }
+    }
+    if (currentPeriod < 1 || static_cast<std::size_t>(currentPeriod) > periods.Count()) {
+        throw std::invalid_argument("there is no flow period " + std::to_string(currentPeriod));
+    }
+}
+
+} // namespace
+
+double EarlyTimeValue(double x, double y, double K) {
+    const double d = y - x;
+    if (d == 0) {
+        return NaN;
+    }
+    return std::abs(x * x * x * K / (d * d));
+}
+
+double RadialFlowLevel(double k, const TWellDataRecord& well, bool pythonModel) {
+    if (k == 0) {
+        return 0.5;
+    }
+    const double C = pythonModel ? 1.842 : 0.001842;
+    return 0.5 * C * std::abs(well.q()) * well.B() * well.mu() / (k * well.h());
+}
+
+std::vector<double> MatchedCurveGrid(const TFlowPeriods& periods, int perDecade) {
+    std::vector<double> grid;
+    for (std::size_t k = 0; k < periods.Count(); ++k) {
+        const double start = periods.Start(k);
+        const double length = periods.Ends[k] - start;
+        if (length > kFirstElapsed) {
+            const int steps =
+                static_cast<int>(std::ceil(perDecade * std::log10(length / kFirstElapsed) - 1e-9));
+            for (int i = 0; i < steps; ++i) {
+                grid.push_back(start + kFirstElapsed * std::pow(10.0, double(i) / perDecade));
+            }
+        }
+        grid.push_back(periods.Ends[k]);
+    }
+    return grid;
+}
+
+TSuperposedPressure SuperposeModelPressure(TModel& model, const TWellDataRecord& well,
+                                           std::span<const double> taus,
+                                           const TFlowPeriods& periods, double tf) {
+    TSuperposedPressure out;
+    out.PD.assign(taus.size(), NaN);
+    try {
+        model.ToDimensionless(well);
+        const double c = 1.0 / std::abs(well.q());
+        if (!std::isfinite(c) || !std::isfinite(tf) || !(tf > 0)) {
+            out.Status = "the rate or the time factor is not usable";
+            return out;
+        }
+        for (std::size_t i = 0; i < taus.size(); ++i) {
+            const double tD = tf * taus[i];
+            double sum = c * periods.Rates[0] * model.DimensionlessPressure(tD);
+            for (std::size_t k = 1; k < periods.Count(); ++k) {
+                const double ED = tf * periods.Ends[k - 1];
+                if (!(ED < tD)) {
+                    break;
+                }
+                const double step = c * (periods.Rates[k] - periods.Rates[k - 1]);
+                if (step != 0) {
+                    sum += step * model.DimensionlessPressure(tD - ED);
+                }
+            }
+            if (!std::isfinite(sum)) {
+                out.Status = model.Status.empty()
+                                 ? "the model gives no value at " + std::to_string(taus[i]) + " h"
+                                 : model.Status;
+                return out;
+            }
+            out.PD[i] = sum;
+        }
+        out.Normaliser = c;
+    } catch (const std::exception& e) {
+        out.Status = e.what();
+        out.Normaliser = 0;
+    }
+    return out;
+}
+
+std::vector<double> TMatchedCurveSet::Dimensionless(std::span<const double> values,
+                                                    double factor) const {
+    std::vector<double> out(values.size());
+    std::transform(values.begin(), values.end(), out.begin(), [&](double v) { return factor * v; });
+    return out;
+}
+
+TCoordinateCurve PeriodCoordinates(std::span<const double> dt, std::span<const double> dp,
+                                   const TFlowPeriods& periods, int currentPeriod,
+                                   int coordinateSystem) {
+    CheckPeriods(periods, currentPeriod);
+    if (dt.size() != dp.size()) {
+        throw std::invalid_argument("the period's times and pressure changes differ in number");
+    }
+    TCoordinateCurve curve;
+    const bool shutIn = periods.Rates[static_cast<std::size_t>(currentPeriod) - 1] == 0;
+    if (dt.empty() || (coordinateSystem >= 2 && coordinateSystem <= 4 && !shutIn)) {
+        return curve;
+    }
+    TaryDouble times, rates;
+    HistoryRows(periods, times, rates);
+    TaryDouble et(dt.size() + 1, 0.0), ep(dp.size() + 1, 0.0);
+    std::copy(dt.begin(), dt.end(), et.begin() + 1);
+    std::copy(dp.begin(), dp.end(), ep.begin() + 1);
+    TTransformedTestData out;
+    TransformTestData(et, ep, times, rates, times, rates, shutIn ? 2 : 1,
+                      static_cast<int>(periods.Count()) + 1, currentPeriod, coordinateSystem,
+                      static_cast<int>(dt.size()), currentPeriod, out);
+    for (int i = 1; i <= out.Count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        curve.X.push_back(out.TimeX[k]);
+        curve.DeltaP.push_back(out.DeltaP[k]);
+        curve.Derivative.push_back(out.PressureLogDerivative[k]);
+    }
+    return curve;
+}
+
+void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
+                           std::span<const double> modelT, std::span<const double> modelP,
+                           std::span<const double> dataT, std::span<const double> dataP,
+                           double firstParamValue, const TWellDataRecord& well, bool pythonModel) {
+    CheckPeriods(periods, set.CurrentPeriod);
+    // Elapsed times and pressure changes from each series' first point.
+    const auto changes = [](std::span<const double> t, std::span<const double> p,
+                            std::vector<double>& dt, std::vector<double>& dp) {
+        if (t.size() != p.size()) {
+            throw std::invalid_argument("a curve's times and pressures differ in number");
+        }
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            if (t[i] > t[0]) {
+                dt.push_back(t[i] - t[0]);
+                dp.push_back(std::abs(p[i] - p[0]));
+            }
+        }
+    };
+    std::vector<double> mdt, mdp, ddt, ddp;
+    changes(modelT, modelP, mdt, mdp);
+    changes(dataT, dataP, ddt, ddp);
+    TCoordinateCurve model =
+        PeriodCoordinates(mdt, mdp, periods, set.CurrentPeriod, set.CoordinateSystem);
+    TCoordinateCurve data =
+        PeriodCoordinates(ddt, ddp, periods, set.CurrentPeriod, set.CoordinateSystem);
+    set.ModelX = std::move(model.X);
+    set.ModelDeltaP = std::move(model.DeltaP);
+    set.ModelDerivative = std::move(model.Derivative);
+    set.DataX = std::move(data.X);
+    set.DataDeltaP = std::move(data.DeltaP);
+    set.DataDerivative = std::move(data.Derivative);
+    set.ModelEarlyTime.clear();
+    set.DataEarlyTime.clear();
+    for (std::size_t i = 0; i < set.ModelX.size(); ++i) {
+        set.ModelEarlyTime.push_back(
+            EarlyTimeValue(set.ModelX[i], set.ModelDeltaP[i], kEarlyTimeConstant));
+    }
+    for (std::size_t i = 0; i < set.DataX.size(); ++i) {
+        set.DataEarlyTime.push_back(
+            EarlyTimeValue(set.DataX[i], set.DataDeltaP[i], kEarlyTimeConstant));
+    }
+    set.RadialLevel = RadialFlowLevel(firstParamValue, well, pythonModel);
+    set.DimensionlessRadialLevel = 0.5;
+}
+
+TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord& well,
+                                            const TNativeMatchedInputs& inputs) {
+    const TFlowPeriods& periods = inputs.Periods;
+    CheckPeriods(periods, inputs.CurrentPeriod);
+    if (inputs.T.size() != inputs.P.size() || inputs.T.empty()) {
+        throw std::invalid_argument("the period's measured times and pressures differ in number");
+    }
+    if (model.Params.Count() == 0 || model.Params[0].Value == 0) {
+        throw std::runtime_error("the first fit parameter is 0: there is nothing to draw");
+    }
+    model.ToDimensionless(well);
+    const double tf = model.TimeFactor(well);
+    const double pf = model.PressureFactor(well);
+    if (!(std::isfinite(pf) && pf > 0)) {
+        throw std::runtime_error("the model's pressure factor is not usable");
+    }
+    const std::size_t cur = static_cast<std::size_t>(inputs.CurrentPeriod) - 1;
+    const double start = periods.Start(cur);
+
+    // One superposition for the grid and the period's first measured point.
+    std::vector<double> taus = MatchedCurveGrid(periods);
+    const std::size_t gridSize = taus.size();
+    taus.push_back(inputs.T.front());
+    const TSuperposedPressure sp = SuperposeModelPressure(model, well, taus, periods, tf);
+    if (sp.Normaliser == 0) {
+        throw std::runtime_error("the model gives no curve: " + sp.Status);
+    }
+    const double pi = inputs.InitialPressure.value_or(inputs.P.front() + sp.PD[gridSize] / pf);
+
+    TMatchedCurveSet set;
+    set.CoordinateSystem = inputs.CoordinateSystem;
+    set.CurrentPeriod = inputs.CurrentPeriod;
+    set.InitialPressure = pi;
+    set.C0t = tf;
+    set.C0p = pf;
+    set.C0q = sp.Normaliser;
+    std::vector<double> modelT, modelP;
+    for (std::size_t i = 0; i < gridSize; ++i) {
+        const double p = pi - sp.PD[i] / pf;
+        set.HistoryTimes.push_back(taus[i]);
+        set.HistoryPressures.push_back(p);
+        // The period's curve, counted from its start (the previous period's end
+        // on the grid, or the test's start).
+        if (taus[i] > start && taus[i] <= periods.Ends[cur]) {
+            if (modelT.empty()) {
+                modelT.push_back(start);
+                modelP.push_back(cur == 0 ? pi : set.HistoryPressures[i - 1]);
+            }
+            modelT.push_back(taus[i]);
+            modelP.push_back(p);
+        }
+    }
+    FinishMatchedCurveSet(set, periods, modelT, modelP, inputs.T, inputs.P, model.Params[0].Value,
+                          well, !model.PythonModelId.empty());
+    return set;
+}
+
+std::filesystem::path WriteMatchedValueForReport(std::string_view language,
+                                                 std::string_view wellName,
+                                                 std::string_view modelCode, double value) {
+    if (modelCode == "BAAAAAAAAA") {
+        return {};
+    }
+    const std::filesystem::path file = AdditionalInfoFileName(language);
+    if (file.empty()) {
+        return {};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        throw EFileError("cannot make the folder " + file.parent_path().string() + ": " +
+                         ec.message());
+    }
+    TIniFile ini(file);
+    ini.WriteFloat("MNFX", SanitisedIniKey(std::string(wellName) + "MNFX_Value0"), value);
+    ini.UpdateFile();
+    return file;
+}
+
+} // namespace tavix

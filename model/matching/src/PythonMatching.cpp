@@ -1,0 +1,290 @@
+#include "tavix/matching/PythonMatching.h"
+
+#include "tavix/model/Model.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace tavix {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& why) {
+    throw EPythonMatchReply(kPythonReplyRefusedKey, why);
+}
+
+// An array of numbers, every entry a finite number (null refused).
+std::vector<double> Numbers(const TJson& value, const std::string& what) {
+    if (!value.is_array()) {
+        Refuse("\"" + what + "\" is not an array");
+    }
+    std::vector<double> out;
+    out.reserve(value.size());
+    for (const TJson& v : value) {
+        if (!v.is_number() || !std::isfinite(v.get<double>())) {
+            Refuse("\"" + what + "\" holds a value that is not a number");
+        }
+        out.push_back(v.get<double>());
+    }
+    return out;
+}
+
+const TJson& Member(const TJson& reply, const char* key) {
+    const auto it = reply.find(key);
+    if (it == reply.end()) {
+        Refuse(std::string("the reply has no \"") + key + "\"");
+    }
+    return *it;
+}
+
+void ParamBounds(const TParamItems& params, TJson& fit, bool forward) {
+    TJson x0 = TJson::array(), lb = TJson::array(), ub = TJson::array();
+    for (int i = 0; i + 1 < params.Count(); ++i) {
+        const TParam& p = params[i];
+        if (p.Selected) {
+            x0.push_back(forward ? p.Value : p.MatchValue);
+            lb.push_back(p.MinValue);
+            ub.push_back(p.MaxValue);
+        } else {
+            // Pinned in this request only: the model keeps its bounds.
+            x0.push_back(p.Value);
+            lb.push_back(p.Value);
+            ub.push_back(p.Value);
+        }
+    }
+    fit["Fit_x0"] = std::move(x0);
+    fit["Fit_Lb"] = std::move(lb);
+    fit["Fit_Ub"] = std::move(ub);
+}
+
+} // namespace
+
+int PythonFitIterations(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n <= 0) {
+        return 10;
+    }
+    return n;
+}
+
+TJson BuildBasicPar(const TModel& model, const TWellDataRecord& well,
+                    const TPythonMatchData& data) {
+    TJson basic = {{"theta1", model.Theta1}, {"type", model.PythonModelType},
+                   {"phi", well.phi()},      {"miu", well.mu()},
+                   {"Ct", well.Ct()},        {"B", well.B()},
+                   {"rw", well.rw()},        {"h", well.h()}};
+    const char second = model.ModelCode.size() > 1 ? model.ModelCode[1] : '\0';
+    if (second == '0') {
+        basic["CL"] = well.CL();
+        basic["Ctv"] = well[wdCtv];
+        basic["phiv"] = well[wdPhiv];
+    } else if (second == 'B') {
+        basic["numxf"] = static_cast<double>(std::trunc(data.FractureCount));
+        const auto add = [&](const char* key, const std::vector<double>& values) {
+            if (!values.empty()) {
+                basic[key] = values;
+            }
+        };
+        add("dyxf", data.Dyxf);
+        add("xf", data.Xf);
+        add("kfwf", data.Kfwf);
+    }
+    return basic;
+}
+
+TJson BuildMatchingDataPar(const TPythonMatchData& data) {
+    return {{"t", data.T},
+            {"p", data.P},
+            {"Flow_Period_Time", data.Periods.Ends},
+            {"Flow_Period_Rate", data.Periods.Rates},
+            {"Flow_Period_Selected", static_cast<double>(data.CurrentPeriod - 1)}};
+}
+
+TJson BuildMatchingFitPar(const TParamItems& params, const TPythonMatchData& data) {
+    TJson fit = {{"Filtration", 15},
+                 {"Fit_method", data.Method},
+                 {"Fit_maxiter", PythonFitIterations(data.IterationText)},
+                 {"Fit_disp", 1},
+                 {"Fit_size_pop", 50},
+                 {"Fit_tol", 1e-06},
+                 {"Obj_alpha", 0.5},
+                 {"Obj_ord", 2.0}};
+    ParamBounds(params, fit, false);
+    fit["Fit_Pinitial"] = TJson::array();
+    fit["mintime"] = {0.00001};
+    if (data.TextbookResiduals) {
+        fit["Obj_form"] = "textbook";
+    }
+    return fit;
+}
+
+TJson BuildForwardDataPar(const TPythonMatchData& data) {
+    return {{"t", TJson::array()},
+            {"p", TJson::array()},
+            {"Flow_Period_Time", data.Periods.Ends},
+            {"Flow_Period_Rate", data.Periods.Rates},
+            {"Flow_Period_Selected", static_cast<double>(data.CurrentPeriod - 1)}};
+}
+
+TJson BuildForwardFitPar(const TParamItems& params, std::optional<double> initialPressure) {
+    TJson fit = {{"Filtration", 15}};
+    ParamBounds(params, fit, true);
+    fit["mintime"] = {0.00001};
+    const double pi = params.Count() > 0 ? params[params.Count() - 1].Value : 0.0;
+    fit["Fit_Pinitial"] = {initialPressure.value_or(pi)};
+    return fit;
+}
+
+TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t valueCount,
+                                        std::size_t periodCount, bool matching) {
+    const std::string_view failedKey = matching ? kPythonMatchFailedKey : kPythonForwardFailedKey;
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        throw EPythonMatchReply(failedKey, "the engine gave no reply");
+    }
+    const std::optional<TJson> parsed = ParseJsonText(text);
+    if (!parsed || !parsed->is_object()) {
+        Refuse("the reply is no JSON object");
+    }
+    const TJson& reply = *parsed;
+    static const std::set<std::string> known = {
+        "message",    "messagecode", "Lts4Pressure",     "Lps4Pressure", "Lts4Rate",
+        "Lqs4Rate",   "VarValue",    "FitPinitialValue", "ObjFunValue",  "WYCYYCPar",
+        "FitSuccess", "FitExitFlag", "FitMessage"};
+    for (const auto& item : reply.items()) {
+        if (!known.contains(item.key())) {
+            Refuse("the reply has the unknown key \"" + item.key() + "\"");
+        }
+    }
+    TPythonMatchReply out;
+    if (const auto it = reply.find("message"); it != reply.end() && it->is_string()) {
+        out.Message = it->get<std::string>();
+    }
+    if (const auto it = reply.find("FitMessage"); it != reply.end() && it->is_string()) {
+        out.FitMessage = it->get<std::string>();
+    }
+    const std::vector<double> code = Numbers(Member(reply, "messagecode"), "messagecode");
+    if (code.empty() || code[0] != 0) {
+        throw EPythonMatchReply(failedKey, out.Message);
+    }
+    if (matching) {
+        const TJson& success = Member(reply, "FitSuccess");
+        if (!success.is_boolean()) {
+            Refuse("\"FitSuccess\" is not true or false");
+        }
+        out.FitSuccess = success.get<bool>();
+        if (const auto it = reply.find("FitExitFlag"); it != reply.end()) {
+            const std::vector<double> flag = Numbers(*it, "FitExitFlag");
+            out.ExitFlag = flag.empty() ? 0 : static_cast<int>(flag[0]);
+        }
+        if (!out.FitSuccess) {
+            const std::string detail =
+                out.FitMessage.empty() ? out.Message : out.Message + " " + out.FitMessage;
+            throw EPythonMatchReply(
+                out.ExitFlag == -1 ? kPythonFitStoppedKey : kPythonFitNotDoneKey, detail);
+        }
+    }
+    const TJson& times = Member(reply, "Lts4Pressure");
+    const TJson& pressures = Member(reply, "Lps4Pressure");
+    if (!times.is_array() || !pressures.is_array() || times.size() != periodCount ||
+        pressures.size() != periodCount) {
+        Refuse("the history does not hold one series per flow period (" +
+               std::to_string(periodCount) + ")");
+    }
+    for (std::size_t k = 0; k < periodCount; ++k) {
+        out.PeriodTimes.push_back(Numbers(times[k], "Lts4Pressure"));
+        out.PeriodPressures.push_back(Numbers(pressures[k], "Lps4Pressure"));
+        if (out.PeriodTimes.back().size() != out.PeriodPressures.back().size()) {
+            Refuse("flow period " + std::to_string(k + 1) +
+                   " has times and pressures of different numbers");
+        }
+    }
+    out.Values = Numbers(Member(reply, "VarValue"), "VarValue");
+    if (out.Values.size() != valueCount) {
+        Refuse("\"VarValue\" holds " + std::to_string(out.Values.size()) + " values, not " +
+               std::to_string(valueCount));
+    }
+    const std::vector<double> pi = Numbers(Member(reply, "FitPinitialValue"), "FitPinitialValue");
+    if (pi.empty()) {
+        Refuse("\"FitPinitialValue\" is empty");
+    }
+    out.InitialPressure = pi[0];
+    if (matching) {
+        const std::vector<double> objective = Numbers(Member(reply, "ObjFunValue"), "ObjFunValue");
+        if (objective.empty()) {
+            Refuse("\"ObjFunValue\" is empty");
+        }
+        out.Objective = objective[0];
+    }
+    const TJson& factors = Member(reply, "WYCYYCPar");
+    if (!factors.is_object()) {
+        Refuse("\"WYCYYCPar\" is not an object");
+    }
+    const auto factor = [&](const char* key) {
+        const std::optional<double> v = JsonNumber(factors, key);
+        if (!v || !std::isfinite(*v)) {
+            Refuse(std::string("\"WYCYYCPar\" has no number \"") + key + "\"");
+        }
+        return *v;
+    };
+    out.C0t = factor("C0t");
+    out.C0p = factor("C0p");
+    out.C0q = factor("C0q");
+    return out;
+}
+
+void ApplyPythonMatchReply(TParamItems& params, const TPythonMatchReply& reply) {
+    if (params.Count() != static_cast<int>(reply.Values.size()) + 1) {
+        throw std::invalid_argument("the reply's values do not fit the fit list");
+    }
+    for (std::size_t i = 0; i < reply.Values.size(); ++i) {
+        params[static_cast<int>(i)].Value = reply.Values[i];
+        params[static_cast<int>(i)].MatchValue = reply.Values[i];
+    }
+    TParam& pi = params[params.Count() - 1];
+    pi.Value = reply.InitialPressure;
+    pi.MatchValue = reply.InitialPressure;
+}
+
+TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
+                                        const TPythonMatchData& data, int coordinateSystem,
+                                        const TWellDataRecord& well, double firstParamValue) {
+    TMatchedCurveSet set;
+    set.CoordinateSystem = coordinateSystem;
+    set.CurrentPeriod = data.CurrentPeriod;
+    set.InitialPressure = reply.InitialPressure;
+    set.C0t = reply.C0t;
+    set.C0p = reply.C0p;
+    set.C0q = reply.C0q;
+    for (std::size_t k = 0; k < reply.PeriodTimes.size(); ++k) {
+        set.HistoryTimes.insert(set.HistoryTimes.end(), reply.PeriodTimes[k].begin(),
+                                reply.PeriodTimes[k].end());
+        set.HistoryPressures.insert(set.HistoryPressures.end(), reply.PeriodPressures[k].begin(),
+                                    reply.PeriodPressures[k].end());
+    }
+    const auto cur = static_cast<std::size_t>(data.CurrentPeriod) - 1;
+    if (cur >= reply.PeriodTimes.size()) {
+        throw std::invalid_argument("the reply has no curve of the current flow period");
+    }
+    // The period's measured points, from its start on.
+    const double start = data.Periods.Start(cur);
+    std::vector<double> dataT, dataP;
+    for (std::size_t i = 0; i < data.T.size(); ++i) {
+        if (data.T[i] >= start && data.T[i] <= data.Periods.Ends[cur]) {
+            dataT.push_back(data.T[i]);
+            dataP.push_back(data.P[i]);
+        }
+    }
+    FinishMatchedCurveSet(set, data.Periods, reply.PeriodTimes[cur], reply.PeriodPressures[cur],
+                          dataT, dataP, firstParamValue, well, true);
+    return set;
+}
+
+} // namespace tavix

@@ -1,0 +1,238 @@
+// Matched curves: the native history against the line source's 1/2 E1
+// superposition (Boost.Math), the coordinate systems of a buildup after one
+// drawdown, the radial-flow level, and the report's value under a safe key.
+
+#include "tavix/matching/MatchedCurves.h"
+
+#include "TempDir.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <boost/math/special_functions/expint.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tavix {
+namespace {
+
+constexpr double kPi = 30.0;      // MPa
+constexpr double kK = 0.05;       // um2
+constexpr double kRate = 20.0;    // m3/d
+constexpr double kShutIn = 24.0;  // h
+constexpr double kTestEnd = 72.0; // h
+
+TWellDataRecord Well() {
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.B() = 1.0;
+    well.rw() = 0.1;
+    well.h() = 10.0;
+    well.q() = kRate;
+    return well;
+}
+
+// The homogeneous root model without storage and skin: at tD above 1e3 its
+// well pressure is the line source's 1/2 E1(1/(4 tD)) to 1e-4.
+std::unique_ptr<TModel> LineSourceLike(double storage = 1e-7, double skin = 0) {
+    auto model = TModelFactory().CreateModel("AAAAAAAAAA");
+    model->Params[0].Value = kK;
+    model->Params[1].Value = skin;
+    model->Params[2].Value = storage;
+    return model;
+}
+
+double TimeFactor() {
+    const TWellDataRecord w = Well();
+    return 3.6 * kK / (w.phi() * w.mu() * w.Ct() * w.rw() * w.rw());
+}
+
+double PressureFactor() {
+    const TWellDataRecord w = Well();
+    return kK * w.h() / (0.001842 * kRate * w.mu() * w.B());
+}
+
+// 1/2 E1(1/(4 tD)) superposed over the drawdown and the buildup, in MPa.
+double LineSourcePressure(double t) {
+    const auto half = [](double tD) { return 0.5 * boost::math::expint(1, 1.0 / (4.0 * tD)); };
+    double drop = half(TimeFactor() * t);
+    if (t > kShutIn) {
+        drop -= half(TimeFactor() * (t - kShutIn));
+    }
+    return kPi - drop / PressureFactor();
+}
+
+TFlowPeriods Schedule() {
+    return {{kShutIn, kTestEnd}, {kRate, 0.0}};
+}
+
+// The measured buildup (the line source), from the shut-in on.
+TNativeMatchedInputs BuildupInputs(int coordinateSystem) {
+    TNativeMatchedInputs in;
+    in.Periods = Schedule();
+    in.CurrentPeriod = 2;
+    in.CoordinateSystem = coordinateSystem;
+    in.T.push_back(kShutIn);
+    for (double dt = 0.01; dt < kTestEnd - kShutIn; dt *= 1.2) {
+        in.T.push_back(kShutIn + dt);
+    }
+    for (double t : in.T) {
+        in.P.push_back(LineSourcePressure(t));
+    }
+    return in;
+}
+
+TEST(MatchedCurves, GridHasTenPointsADecadePerPeriod) {
+    const std::vector<double> one = MatchedCurveGrid({{10.0}, {5.0}});
+    // 1e-5 .. 10 h: six decades, 60 points and the end.
+    ASSERT_EQ(one.size(), 61u);
+    EXPECT_DOUBLE_EQ(one.front(), 1e-5);
+    EXPECT_DOUBLE_EQ(one.back(), 10.0);
+    EXPECT_NEAR(one[10] / one[0], 10.0, 1e-9);
+    const std::vector<double> two = MatchedCurveGrid(Schedule());
+    // The second period starts again 1e-5 h after the first one's end.
+    const auto second = std::find_if(two.begin(), two.end(), [](double t) { return t > kShutIn; });
+    ASSERT_NE(second, two.end());
+    EXPECT_NEAR(*second - kShutIn, 1e-5, 1e-12);
+    EXPECT_DOUBLE_EQ(two.back(), kTestEnd);
+}
+
+TEST(MatchedCurves, HistoryOfDrawdownAndBuildupIsTheLineSourceSuperposition) {
+    auto model = LineSourceLike();
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, Well(),
+                                                            {.Periods = Schedule(),
+                                                             .CurrentPeriod = 2,
+                                                             .CoordinateSystem = 1,
+                                                             .T = {kShutIn, kShutIn + 1},
+                                                             .P = {0, 0},
+                                                             .InitialPressure = kPi});
+    EXPECT_NEAR(set.C0t, TimeFactor(), 1e-9 * TimeFactor());
+    EXPECT_NEAR(set.C0p, PressureFactor(), 1e-9 * PressureFactor());
+    EXPECT_DOUBLE_EQ(set.C0q, 1.0 / kRate);
+    int compared = 0;
+    for (std::size_t i = 0; i < set.HistoryTimes.size(); ++i) {
+        const double t = set.HistoryTimes[i];
+        const double since = t > kShutIn ? t - kShutIn : t;
+        if (since < 0.1) {
+            continue; // the finite well differs from a line at tD below 1e4
+        }
+        const double expected = LineSourcePressure(t);
+        EXPECT_NEAR(set.HistoryPressures[i], expected, 1e-4 * (kPi - expected)) << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+}
+
+TEST(MatchedCurves, InitialPressureIsEstimatedFromThePeriodsFirstPoint) {
+    auto model = LineSourceLike();
+    TNativeMatchedInputs in = BuildupInputs(1);
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, Well(), in);
+    EXPECT_NEAR(set.InitialPressure, kPi, 1e-3);
+    // The model's buildup curve lies on the measured one.
+    ASSERT_EQ(set.DataX.size(), in.T.size() - 1);
+    for (std::size_t i = 0; i < set.DataX.size(); i += 7) {
+        const double t = kShutIn + set.DataX[i];
+        const double dp = std::abs(LineSourcePressure(t) - LineSourcePressure(kShutIn));
+        EXPECT_NEAR(set.DataDeltaP[i], dp, 1e-12);
+    }
+}
+
+TEST(MatchedCurves, MultiRateSystemsEqualHornerAndEquivalentTimeAfterOneDrawdown) {
+    std::vector<double> dt, dp;
+    for (double x = 0.01; x < 48; x *= 1.3) {
+        dt.push_back(x);
+        dp.push_back(std::log(1 + x));
+    }
+    const TFlowPeriods periods = Schedule();
+    const TCoordinateCurve horner = PeriodCoordinates(dt, dp, periods, 2, 2);
+    const TCoordinateCurve agarwal = PeriodCoordinates(dt, dp, periods, 2, 3);
+    const TCoordinateCurve four = PeriodCoordinates(dt, dp, periods, 2, 4);
+    const TCoordinateCurve five = PeriodCoordinates(dt, dp, periods, 2, 5);
+    ASSERT_EQ(horner.X.size(), dt.size());
+    ASSERT_EQ(four.X.size(), dt.size());
+    ASSERT_EQ(five.X.size(), dt.size());
+    for (std::size_t i = 0; i < dt.size(); ++i) {
+        EXPECT_NEAR(horner.X[i], dt[i] / (kShutIn + dt[i]), 1e-14);
+        EXPECT_NEAR(agarwal.X[i], kShutIn * dt[i] / (kShutIn + dt[i]), 1e-12);
+        EXPECT_NEAR(four.X[i], horner.X[i], 1e-12 * horner.X[i]);
+        EXPECT_NEAR(five.X[i], agarwal.X[i], 1e-12 * agarwal.X[i]);
+        EXPECT_NEAR(five.Derivative[i], agarwal.Derivative[i],
+                    1e-9 * std::abs(agarwal.Derivative[i]));
+    }
+    // On the flowing period the shut-in systems draw no data.
+    for (int system : {2, 3, 4}) {
+        EXPECT_TRUE(PeriodCoordinates(dt, dp, periods, 1, system).X.empty()) << system;
+    }
+}
+
+TEST(MatchedCurves, RadialFlowDerivativeLevelsAndEarlyTimeConstants) {
+    // A drawdown with storage and skin: over the last decade the model's
+    // pressure change grows by 0.5 ln(t2/t1) dimensionless, the level drawn.
+    auto model = LineSourceLike(0.01, 2.0);
+    TNativeMatchedInputs in;
+    in.Periods = {{kTestEnd}, {kRate}};
+    in.T = {0.0, 1.0};
+    in.P = {kPi, kPi - 1};
+    in.InitialPressure = kPi;
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, Well(), in);
+    const std::size_t n = set.ModelX.size();
+    ASSERT_GT(n, 50u);
+    const double slope = (set.ModelDeltaP[n - 1] - set.ModelDeltaP[n - 11]) /
+                         std::log(set.ModelX[n - 1] / set.ModelX[n - 11]);
+    EXPECT_NEAR(slope * set.C0p, 0.5, 0.005);
+    EXPECT_NEAR(slope, set.RadialLevel, 0.01 * set.RadialLevel);
+    EXPECT_DOUBLE_EQ(set.DimensionlessRadialLevel, 0.5);
+    EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * kRate / (kK * 10.0));
+    EXPECT_DOUBLE_EQ(RadialFlowLevel(0, Well(), false), 0.5);
+    EXPECT_DOUBLE_EQ(RadialFlowLevel(50, Well(), true), 0.5 * 1.842 * kRate / (50 * 10.0));
+    // A first fit parameter of 0 draws nothing.
+    model->Params[0].Value = 0;
+    EXPECT_THROW(ComputeNativeMatchedCurves(*model, Well(), in), std::runtime_error);
+
+    EXPECT_DOUBLE_EQ(kEarlyTimeConstant, 16.0 / (9.0 * M_PI));
+    EXPECT_DOUBLE_EQ(kEarlyTimeConstantThird, 16.0 / (9.0 * 3.1415926));
+    EXPECT_DOUBLE_EQ(EarlyTimeValue(2.0, 4.0, 1.0), 2.0);
+    EXPECT_TRUE(std::isnan(EarlyTimeValue(1.0, 1.0, 1.0)));
+}
+
+TEST(MatchedCurves, AFailingModelIsReportedNotDrawn) {
+    auto model = LineSourceLike();
+    TWellDataRecord well = Well();
+    well.q() = 0; // no rate normaliser
+    const std::vector<double> taus = {1.0, 2.0};
+    const TSuperposedPressure sp = SuperposeModelPressure(*model, well, taus, Schedule(), 1.0);
+    EXPECT_EQ(sp.Normaliser, 0);
+    EXPECT_FALSE(sp.Status.empty());
+    EXPECT_THROW(ComputeNativeMatchedCurves(*model, well, BuildupInputs(1)), std::runtime_error);
+}
+
+TEST(MatchedCurves, ReportValueGoesUnderASanitisedKey) {
+    test::TTempDir dir;
+    test::TScopedEnv home("TAVIX_HOME", dir.Path().string());
+    ResetFolders();
+    const std::string well = "W=1[x]\n[Additional]\r;y";
+    const std::filesystem::path file =
+        WriteMatchedValueForReport("english", well, "AAAAAAAAAA", 1234.5);
+    ASSERT_FALSE(file.empty());
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    // One section and one key line: nothing of the name opens a section or a key.
+    EXPECT_EQ(text.str(), "[MNFX]\nW_1_x___Additional___yMNFX_Value0=1234.5\n") << text.str();
+    EXPECT_DOUBLE_EQ(TIniFile(file).ReadFloat("MNFX", "W_1_x___Additional___yMNFX_Value0", 0),
+                     1234.5);
+    // The slug test writes nothing.
+    EXPECT_TRUE(WriteMatchedValueForReport("english", "S", "BAAAAAAAAA", 1).empty());
+    EXPECT_FALSE(TIniFile(file).ValueExists("MNFX", "SMNFX_Value0"));
+    ResetFolders();
+}
+
+} // namespace
+} // namespace tavix

@@ -1,0 +1,199 @@
+// The Python matching road: the request objects against golden JSON for the
+// cases that go wrong easily, and replies that are refused whole.
+
+#include "tavix/matching/PythonMatching.h"
+
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+TWellDataRecord Well() {
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.B() = 1.0;
+    well.rw() = 0.1;
+    well.h() = 20.0;
+    well.q() = 20.0;
+    return well;
+}
+
+TPythonMatchData Data() {
+    TPythonMatchData d;
+    d.T = {0.0, 1.0, 24.0, 25.0};
+    d.P = {30.0, 29.0, 28.5, 29.5};
+    d.Periods = {{24.0, 72.0}, {20.0, 0.0}};
+    d.CurrentPeriod = 2;
+    return d;
+}
+
+// k, S, C and pi with their bounds; S not selected, its match value outside
+// its pinned one-point interval.
+std::unique_ptr<TModel> Model() {
+    auto model = TModelFactory().CreateModel("AAAAAAAAAA");
+    TParamItems& p = model->Params;
+    const auto set = [&](int i, double value, double match, double lo, double hi, bool sel) {
+        p[i].Value = value;
+        p[i].MatchValue = match;
+        p[i].MinValue = lo;
+        p[i].MaxValue = hi;
+        p[i].Selected = sel;
+    };
+    set(0, 5.0, 6.0, 0.001, 1000.0, true);
+    set(1, 2.0, 7.0, -5.0, 20.0, false);
+    set(2, 0.05, 0.06, 1e-5, 10.0, true);
+    set(3, 30.0, 31.0, 0.0, 100.0, true);
+    return model;
+}
+
+TEST(PythonMatchingRequest, GoldenObjects) {
+    auto model = Model();
+    TPythonMatchData data = Data();
+    data.IterationText = "0";
+    const TJson fit = BuildMatchingFitPar(model->Params, data);
+    EXPECT_EQ(fit.dump(), R"({"Filtration":15,"Fit_method":"SLSQP","Fit_maxiter":10,)"
+                          R"("Fit_disp":1,"Fit_size_pop":50,"Fit_tol":1e-06,"Obj_alpha":0.5,)"
+                          R"("Obj_ord":2.0,"Fit_x0":[6.0,2.0,0.06],"Fit_Lb":[0.001,2.0,1e-05],)"
+                          R"("Fit_Ub":[1000.0,2.0,10.0],"Fit_Pinitial":[],"mintime":[1e-05],)"
+                          R"("Obj_form":"textbook"})");
+    // The pin lives in the request only.
+    EXPECT_EQ(model->Params[1].MinValue, -5.0);
+    EXPECT_EQ(model->Params[1].MaxValue, 20.0);
+
+    EXPECT_EQ(BuildMatchingDataPar(data).dump(),
+              R"({"t":[0.0,1.0,24.0,25.0],"p":[30.0,29.0,28.5,29.5],)"
+              R"("Flow_Period_Time":[24.0,72.0],"Flow_Period_Rate":[20.0,0.0],)"
+              R"("Flow_Period_Selected":1.0})");
+    EXPECT_EQ(BuildForwardFitPar(model->Params).dump(),
+              R"({"Filtration":15,"Fit_x0":[5.0,2.0,0.05],"Fit_Lb":[0.001,2.0,1e-05],)"
+              R"("Fit_Ub":[1000.0,2.0,10.0],"mintime":[1e-05],"Fit_Pinitial":[30.0]})");
+    EXPECT_EQ(BuildForwardDataPar(data).dump(),
+              R"({"t":[],"p":[],"Flow_Period_Time":[24.0,72.0],"Flow_Period_Rate":[20.0,0.0],)"
+              R"("Flow_Period_Selected":1.0})");
+    EXPECT_EQ(BuildBasicPar(*model, Well(), data).dump(),
+              R"({"theta1":90,"type":0,"phi":0.1,"miu":1.0,"Ct":0.001,"B":1.0,"rw":0.1,"h":20.0})");
+
+    // Other callers keep the engines' own objective.
+    data.TextbookResiduals = false;
+    EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_form"));
+}
+
+TEST(PythonMatchingRequest, PiOnlyModelAndHorizontalWellKeys) {
+    TParamItems piOnly;
+    TParam& pi = piOnly.Add("17.20");
+    pi.Value = 30;
+    const TJson fit = BuildMatchingFitPar(piOnly, Data());
+    EXPECT_EQ(fit["Fit_x0"].dump(), "[]");
+    EXPECT_EQ(fit["Fit_Lb"].dump(), "[]");
+    EXPECT_EQ(fit["Fit_Ub"].dump(), "[]");
+
+    auto model = Model();
+    model->ModelCode = "ABAAAAAAAA";
+    TPythonMatchData data = Data();
+    data.FractureCount = 4.7;
+    data.Xf = {50.0, 60.0};
+    EXPECT_EQ(BuildBasicPar(*model, Well(), data).dump(),
+              R"({"theta1":90,"type":0,"phi":0.1,"miu":1.0,"Ct":0.001,"B":1.0,"rw":0.1,"h":20.0,)"
+              R"("numxf":4.0,"xf":[50.0,60.0]})");
+    model->ModelCode = "A0AAAAAAAA";
+    TWellDataRecord well = Well();
+    well.CL() = 1;
+    well.Ctv() = 2;
+    well.phiv() = 3;
+    const TJson cave = BuildBasicPar(*model, well, data);
+    EXPECT_EQ(cave["CL"], 1.0);
+    EXPECT_EQ(cave["Ctv"], 2.0);
+    EXPECT_EQ(cave["phiv"], 3.0);
+    EXPECT_FALSE(cave.contains("numxf"));
+}
+
+TEST(PythonMatchingRequest, IterationCountOfTheBox) {
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, int>>{
+             {"", 10}, {"0", 10}, {"-3", 10}, {"abc", 10}, {"12x", 10}, {" 25 ", 25}, {"7", 7}}) {
+        EXPECT_EQ(PythonFitIterations(text), expected) << text;
+    }
+}
+
+const char* kGoodReply =
+    R"({"Lts4Pressure":[[1,24],[25,72]],"Lps4Pressure":[[29,28.5],[29.5,29.8]],)"
+    R"("VarValue":[5.1,2.0,0.049],"FitPinitialValue":[30.01],"ObjFunValue":[0.002],)"
+    R"("WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},"message":"完成!","messagecode":[0],)"
+    R"("FitSuccess":true,"FitExitFlag":[0],"FitMessage":"Optimization terminated successfully"})";
+
+TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
+    const TPythonMatchReply reply = ParsePythonMatchReply(kGoodReply, 3, 2, true);
+    auto model = Model();
+    ApplyPythonMatchReply(model->Params, reply);
+    EXPECT_EQ(model->Params[0].Value, 5.1);
+    EXPECT_EQ(model->Params[0].MatchValue, 5.1);
+    EXPECT_EQ(model->Params[3].Value, 30.01);
+    EXPECT_EQ(reply.Objective, 0.002);
+    EXPECT_EQ(reply.C0t, 1800.0);
+    const TMatchedCurveSet set = MatchedCurvesFromReply(reply, Data(), 1, Well(), 5.1);
+    EXPECT_EQ(set.HistoryTimes, (std::vector<double>{1, 24, 25, 72}));
+    EXPECT_EQ(set.ModelX, (std::vector<double>{47}));
+    EXPECT_NEAR(set.ModelDeltaP[0], 0.3, 1e-12);
+    EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 1.842 * 20.0 / (5.1 * 20.0));
+}
+
+TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
+    std::string good = kGoodReply;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return s.replace(at, from.size(), to);
+    };
+    struct TCase {
+        std::string Name, Text;
+        std::string_view Key;
+    };
+    const std::vector<TCase> cases = {
+        {"empty", "  ", kPythonMatchFailedKey},
+        {"not json", "{oops", kPythonReplyRefusedKey},
+        {"failure code", with(R"("messagecode":[0])", R"("messagecode":[6])"),
+         kPythonMatchFailedKey},
+        {"null fitted value", with("5.1,", "null,"), kPythonReplyRefusedKey},
+        {"null in the history", with("[29.5,29.8]", "[29.5,null]"), kPythonReplyRefusedKey},
+        {"short VarValue", with("[5.1,2.0,0.049]", "[5.1,2.0]"), kPythonReplyRefusedKey},
+        {"short history", with("[[1,24],[25,72]]", "[[1,24]]"), kPythonReplyRefusedKey},
+        {"ragged period", with("[25,72]", "[25]"), kPythonReplyRefusedKey},
+        {"no FitPinitialValue", with(R"("FitPinitialValue":[30.01],)", ""), kPythonReplyRefusedKey},
+        {"unknown key", with(R"("message":)", R"("extra":1,"message":)"), kPythonReplyRefusedKey},
+        {"no factor", with(R"("C0q":0.05)", R"("C0x":0.05)"), kPythonReplyRefusedKey},
+        {"not done", with(R"("FitSuccess":true)", R"("FitSuccess":false)"), kPythonFitNotDoneKey},
+        {"stopped",
+         with(R"("FitSuccess":true,"FitExitFlag":[0])", R"("FitSuccess":false,"FitExitFlag":[-1])"),
+         kPythonFitStoppedKey},
+    };
+    for (const TCase& c : cases) {
+        try {
+            ParsePythonMatchReply(c.Text, 3, 2, true);
+            ADD_FAILURE() << c.Name << " was accepted";
+        } catch (const EPythonMatchReply& e) {
+            EXPECT_EQ(e.MessageKey, c.Key) << c.Name << ": " << e.Detail;
+        }
+    }
+    // A failed or stopped fit shows the reply's own words.
+    try {
+        ParsePythonMatchReply(with(R"("FitSuccess":true)", R"("FitSuccess":false)"), 3, 2, true);
+    } catch (const EPythonMatchReply& e) {
+        EXPECT_NE(e.Detail.find("完成!"), std::string::npos);
+        EXPECT_NE(e.Detail.find("Optimization terminated"), std::string::npos);
+    }
+    // The forward run's empty reply has its own text.
+    try {
+        ParsePythonMatchReply("", 3, 2, false);
+        ADD_FAILURE();
+    } catch (const EPythonMatchReply& e) {
+        EXPECT_EQ(e.MessageKey, kPythonForwardFailedKey);
+    }
+}
+
+} // namespace
+} // namespace tavix
