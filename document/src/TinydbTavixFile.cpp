@@ -245,6 +245,34 @@ void TTinydbTavixFile::Close() {
 }
 
 void TTinydbTavixFile::Open(const TFileInformationRecord& info) {
+    OpenDatabase(info, true);
+}
+
+void TTinydbTavixFile::OpenWorkingCopy(const TFileInformationRecord& info) {
+    OpenDatabase(info, false);
+}
+
+void TTinydbTavixFile::MoveInPlace(const std::string& fileName, bool claimTarget) {
+    RequireOpen();
+    CloseCursor();
+    try {
+        Database_->RenameFile(fileName, claimTarget);
+    } catch (const std::exception& e) {
+        throw EDocumentFileError("cannot put the document in place as " + fileName + ": " +
+                                 e.what());
+    }
+    FileInformation.FileName = fileName;
+    Database_->SetJournal(true);
+    // The cursor finds its database by name.
+    Table_ = std::make_unique<TTinyTable>(*Database_);
+}
+
+void TTinydbTavixFile::Flush() {
+    if (Database_->Connected())
+        Database_->Flush();
+}
+
+void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool journal) {
     Close();
     FileInformation = info;
     try {
@@ -255,6 +283,7 @@ void TTinydbTavixFile::Open(const TFileInformationRecord& info) {
         Database_->SetDatabaseName(info.FileName);
         Database_->SetFileName(info.FileName);
         Database_->SetKeepConnection(true);
+        Database_->SetJournal(journal);
         Database_->Open();
         TAbstractTavixFile::Open(info);
         Table_ = std::make_unique<TTinyTable>(*Database_);
@@ -352,6 +381,9 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
     RequireOpen();
     const std::string staging = StagingName(schema.Name);
     CloseCursor();
+    // The whole replacement is one step of an open document: a crash in the
+    // middle leaves the old rows (and no staging table).
+    tinydb::TBatchScope step(*Database_);
     if (Database_->TableExists(staging))
         Database_->DeleteTable(staging);
     Database_->CreateTable(staging, FieldItems(schema));
@@ -409,6 +441,7 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
         batch.Commit();
     }
     Database_->DeleteTable(staging);
+    step.Commit();
 }
 
 void TTinydbTavixFile::SetLink(const std::string& parent, const std::string& column,
@@ -640,9 +673,12 @@ void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
     try {
         RequireOpen();
         CloseCursor();
+        // The table and its directory rows go in one step.
+        tinydb::TBatchScope step(*Database_);
         if (Database_->TableExists(name))
             Database_->DeleteTable(name);
         DeleteRowsByBm(kManagerTable, name);
+        step.Commit();
     } catch (const std::exception& e) {
         if (Notifier_)
             Notifier_->ShowMessageKey("message2", name + "有错误");
@@ -825,6 +861,9 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
                                          int analMethTypeId, int coorTypeId,
                                          const std::string& chartName,
                                          const std::string& chartTitle) {
+    RequireOpen();
+    // The new picture and the removal of the chart's older ones are one step.
+    tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("ChartInformationTable"));
     OpenTable("ChartInformationTable");
     bool found = false;
@@ -862,6 +901,7 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
             Table_->Next();
         }
     }
+    step.Commit();
 }
 
 void TTinydbTavixFile::ReadChartPictures(TChartPictureList& list) {
@@ -909,6 +949,8 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
                                  const std::string& lineName, const std::string& lineColor,
                                  double lineDot, double lineSlop, const TTestDataRecord& points) {
     const std::string text = FormatLineData(points);
+    RequireOpen();
+    tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("LineInformationTable"));
     OpenTable("LineInformationTable");
     bool found = false;
@@ -932,6 +974,7 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
         SetFloat(*Table_, "LineSlop", lineSlop);
         Table_->FieldByName("LineData").SetAsBytes(std::vector<uint8_t>(text.begin(), text.end()));
     });
+    step.Commit();
 }
 
 // ---- Result parameters -------------------------------------------------------------------------

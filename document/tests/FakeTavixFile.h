@@ -142,6 +142,14 @@ public:
         IsOpen = true;
     }
     bool Compact() override { return Db != nullptr; }
+    void MoveInPlace(const std::string& fileName, bool) override {
+        Write();
+        std::filesystem::rename(FileInformation.FileName, fileName);
+        for (auto& [key, entry] : Store())
+            if (&entry.Db == Db)
+                entry.Path = fileName;
+        FileInformation.FileName = fileName;
+    }
     bool TableExists(const std::string& name) override {
         return Db && (Db->Tables.count(name) || Db->TimeTables.count(name));
     }
