@@ -196,6 +196,7 @@ std::vector<tinydb::TFieldItem> FieldItems(const TSchema& s) {
     return items;
 }
 
+// The name under which older versions rebuilt a table.
 std::string StagingName(const std::string& name) {
     std::string s = "~" + name;
     if (s.size() > 32)
@@ -373,37 +374,19 @@ bool TTinydbTavixFile::LayoutIsCurrent(const TSchema& schema) {
     return true;
 }
 
-// Builds the new rows in a staging table first; the table itself is replaced only
-// once they are complete. A failure before that point leaves the table as it was;
-// any failure is raised.
+// The table's rows are replaced in one step. On an open document the journal
+// makes the step all or nothing: a crash, a full disk or an error of fill in the
+// middle leaves the old rows. A save's working copy is dropped whole when the
+// save fails. A table of another layout is created anew.
 void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
                                     const std::function<void(TTinyTable&)>& fill) {
     RequireOpen();
-    const std::string staging = StagingName(schema.Name);
     CloseCursor();
-    // The whole replacement is one step of an open document: a crash in the
-    // middle leaves the old rows (and no staging table).
     tinydb::TBatchScope step(*Database_);
+    // Older versions rebuilt tables beside themselves; a table left from that goes.
+    const std::string staging = StagingName(schema.Name);
     if (Database_->TableExists(staging))
         Database_->DeleteTable(staging);
-    Database_->CreateTable(staging, FieldItems(schema));
-    try {
-        // The batch's rows reach the disk when it ends; Commit raises that failure.
-        tinydb::TBatchScope batch(*Database_);
-        Table_->SetTableName(staging);
-        Table_->Open();
-        fill(*Table_);
-        Table_->Close();
-        batch.Commit();
-    } catch (...) {
-        CloseCursor();
-        try {
-            Database_->DeleteTable(staging);
-        } catch (...) {
-        }
-        throw;
-    }
-    // The new rows are complete: put them in place of the old ones.
     const bool current = LayoutIsCurrent(schema);
     CloseCursor();
     if (!current) {
@@ -414,33 +397,18 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
             Database_->CreateIndex(schema.Name, schema.IndexName, schema.IndexOptions,
                                    schema.IndexFields);
     }
-    {
-        // The batch's rows reach the disk when it ends; Commit raises that failure.
-        tinydb::TBatchScope batch(*Database_);
-        TTinyTable source(*Database_);
-        source.SetTableName(staging);
-        source.Open();
-        Table_->SetTableName(schema.Name);
-        Table_->Open();
-        if (current && !Table_->IsEmpty())
-            Table_->EmptyTable();
-        for (source.First(); !source.Eof(); source.Next()) {
-            Table_->Append();
-            for (int i = 0; i < source.FieldCount(); ++i) {
-                TField& from = source.Fields(i);
-                TField& to = Table_->FieldByName(from.FieldName());
-                if (from.IsBlob())
-                    to.SetAsBytes(from.AsBytes());
-                else
-                    to.SetAsVariant(from.AsVariant());
-            }
-            Table_->Post();
-        }
-        source.Close();
-        Table_->Close();
-        batch.Commit();
+    Table_->SetTableName(schema.Name);
+    Table_->Open();
+    if (current && !Table_->IsEmpty())
+        Table_->EmptyTable();
+    try {
+        fill(*Table_);
+    } catch (...) {
+        CloseCursor();
+        throw;
     }
-    Database_->DeleteTable(staging);
+    Table_->Close();
+    // The rows reach the file when the step ends; Commit raises that failure.
     step.Commit();
 }
 

@@ -7,9 +7,8 @@
 // whole table rewrite and each of the windows' direct writes (a chart picture, a
 // line, a deleted data set) is one atomic step, which a crash, a kill or a full
 // disk cannot leave half done. A save's working copy writes without the journal
-// until MoveInPlace puts it in place. Writers that replace rows write the new
-// rows before the old ones go: a whole table is rebuilt in a staging table first
-// and copied over only once it is complete; a single row is changed in place. A text longer than
+// until MoveInPlace puts it in place (a failed save drops the copy whole). A
+// whole table is rewritten in one step; a single row is changed in place. A text longer than
 // its column is refused with EDocumentFileError (nothing is cut). New documents carry a layout
 // version mark in the engine's free ext-data block; UpgradeOldDocument works only on documents
 // without it and sets it afterwards.
