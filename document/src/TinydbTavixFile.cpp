@@ -657,6 +657,8 @@ void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
 void TTinydbTavixFile::DeleteRowsByBm(const std::string& tableName, const std::string& bm) {
     if (!OpenTable(tableName))
         return;
+    // Every matching row goes in one step.
+    tinydb::TBatchScope step(*Database_);
     while (!Table_->Eof()) {
         if (GetText(*Table_, "Bm") == bm) {
             bool last = Table_->RecNo() == Table_->RecordCount();
@@ -667,6 +669,7 @@ void TTinydbTavixFile::DeleteRowsByBm(const std::string& tableName, const std::s
             Table_->Next();
         }
     }
+    step.Commit();
 }
 
 // ---- Parameters --------------------------------------------------------------------------------
@@ -1020,6 +1023,8 @@ void TTinydbTavixFile::ReadResultParams(TaryResultParams& list) {
 void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
     if (!OpenTable("ParamInformationTable"))
         return;
+    // Every matching row goes in one step.
+    tinydb::TBatchScope step(*Database_);
     while (!Table_->Eof()) {
         if (GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
             bool last = Table_->RecNo() == Table_->RecordCount();
@@ -1030,6 +1035,7 @@ void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
             Table_->Next();
         }
     }
+    step.Commit();
 }
 
 // ---- Well and test information -----------------------------------------------------------------
