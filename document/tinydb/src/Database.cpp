@@ -514,6 +514,11 @@ void TTinyDatabase::AfterRollback(uint64_t rollbacksBefore) noexcept {
         } catch (...) {
         }
     }
+    // A cursor closing may have ended the connection.
+    if (!Connected()) {
+        Tables_.clear();
+        return;
+    }
     try {
         ReloadTables();
     } catch (...) {
