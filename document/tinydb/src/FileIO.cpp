@@ -268,6 +268,8 @@ void TTinyDBFileIO::Rename(const std::string& newName, bool claimTarget) {
                              std::strerror(err));
     FileName_ = newName;
     Stream_->Renamed(newName);
+    // A journal under the new name belonged to the file just replaced.
+    ::unlink(JournalName(newName).c_str());
     // The new name on the disk; a folder that cannot be flushed changes nothing
     // about the rename that took place.
     std::filesystem::path p(newName);
@@ -431,6 +433,8 @@ void TTinyDBFileIO::CreateDatabase(const std::string& fileName, const TCreateOpt
         fd = -1;
         if (::rename(tmpl.c_str(), fileName.c_str()) != 0)
             throw std::runtime_error(std::strerror(errno));
+        // A journal under the name belonged to the file just replaced.
+        ::unlink(JournalName(fileName).c_str());
     } catch (const std::exception& e) {
         if (fd >= 0)
             ::close(fd);

@@ -262,7 +262,10 @@ TEST(Journal, RenameAndCompactionKeepTheFileLocked) {
     EXPECT_EQ(ReadAll(target), targetBytes);
     EXPECT_EQ(j.Db.FileName(), path);
 
+    // A journal left by a writer of the file being replaced goes with it.
+    WriteAll(JournalName(target), std::vector<uint8_t>(100, 1));
     j.Db.RenameFile(target, true);
+    EXPECT_FALSE(fs::exists(JournalName(target)));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(j.Db.FileName(), target);
     EXPECT_TRUE(TTinyDatabase::IsInUse(target));
