@@ -25,7 +25,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/TinydbTavixFile.h"
 
-#include <sqlite3.h>
+#include "SqliteRows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr auto Check = SqliteCheck;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -157,11 +158,6 @@ void OurPasses(const fs::path& saved, const fs::path& folder, int rows) {
 
 // ---- SQLite --------------------------------------------------------------------------------
 
-void Check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
 double SqliteSave(const std::string& path, int rows) {
     fs::remove(path);
     fs::remove(path + "-journal");
@@ -175,26 +171,19 @@ double SqliteSave(const std::string& path, int rows) {
                        nullptr, nullptr, nullptr),
           db, "create");
     Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO params(id, value) VALUES (?, ?)", -1, &st, nullptr),
-          db, "prepare");
-    for (int i = 0; i < 150; ++i) {
-        const std::string id = "p" + std::to_string(i);
-        sqlite3_bind_text(st, 1, id.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(st, 2, 0.5 + i);
-        Check(sqlite3_step(st), db, "insert");
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    Check(sqlite3_prepare_v2(db, "INSERT INTO series(time, data) VALUES (?, ?)", -1, &st, nullptr),
-          db, "prepare");
-    for (int i = 0; i < rows; ++i) {
-        sqlite3_bind_double(st, 1, Time(i));
-        sqlite3_bind_double(st, 2, Pressure(i));
-        Check(sqlite3_step(st), db, "insert");
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 150; ++i)
+        ids.push_back("p" + std::to_string(i));
+    SqliteInsertRows(
+        db, "INSERT INTO params(id, value) VALUES (?, ?)", 150, [&](sqlite3_stmt* st, int i) {
+            sqlite3_bind_text(st, 1, ids[static_cast<size_t>(i)].c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_double(st, 2, 0.5 + i);
+        });
+    SqliteInsertRows(db, "INSERT INTO series(time, data) VALUES (?, ?)", rows,
+                     [](sqlite3_stmt* st, int i) {
+                         sqlite3_bind_double(st, 1, Time(i));
+                         sqlite3_bind_double(st, 2, Pressure(i));
+                     });
     Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
     return Seconds(t0, Clock::now());

@@ -27,6 +27,7 @@
 // Usage: document-torture [--runs N] [--direct-writes] [--disk-full] [--broken-save]
 //                         [--points N] [--seed S] [--folder DIR] [--keep]
 
+#include "../tests/DocumentTestModel.h"
 #include "WriteCounter.h"
 
 #include "tavix/core/DmMain.h"
@@ -34,8 +35,6 @@
 #include "tavix/core/Notifier.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/TinydbTavixFile.h"
-#include "tavix/model/FlowSegmentKinds.h"
-#include "tavix/model/Model.h"
 #include "tavix/tinydb/Check.h"
 #include "tavix/tinydb/Database.h"
 #include "tavix/tinydb/Digest.h"
@@ -183,40 +182,11 @@ private:
     std::unique_ptr<TdmMain> Main_;
 };
 
-constexpr const char* kModelCode = "AAAAAAAAAA";
-
-// A model with three fit parameters and two flow segments.
-class TTortureModel : public TModel {
-protected:
-    void DefineIdentity() override {
-        ModelCode = kModelCode;
-        ModelName = "torture model";
-    }
-    void DefineParams() override {
-        Params = TParamItems();
-        Params.Add("17.3").Value = 0.05;
-        Params.Add("17.2").Value = 2.0;
-        Params.Add("17.1").Value = 0.5;
-    }
-    void DefineCurveFamily() override {}
-    void DefineFlowSegments() override {
-        FlowSegments = TFlowSegmentItems();
-        FlowSegments.Add(CreateFlowSegment(1, 0));
-        FlowSegments.Add(CreateFlowSegment(2, 0));
-    }
-};
-
-std::unique_ptr<TModel> CreateModel(const std::string& code, const TModelCreation& creation) {
-    if (code == kModelCode)
-        return NewModelFor<TTortureModel>(creation);
-    return nullptr;
-}
-
 std::unique_ptr<TDocumentSession> NewSession(const TEnvironment& env) {
     auto s = std::make_unique<TDocumentSession>();
     s->CurrentState.CurrentLanguageName = env.Main().Language;
     s->CurrentState.CurrentUnitName = env.Main().UnitSystem;
-    s->ModelFactory = CreateModel;
+    s->ModelFactory = test::CreateTestModel;
     return s;
 }
 
@@ -295,7 +265,7 @@ void BuildDocument(TDocumentSession& s, int points) {
     a.ExRateHistory.Qgn = {0, 1, 0};
     a.ExRateHistory.Vap = {0, 0, 0};
 
-    s.CurrentModel = CreateModel(kModelCode, {.Document = &d});
+    s.CurrentModel = test::CreateTestModel(test::TestModelCode, {.Document = &d});
     s.CurrentModel->Params[0].Value = 0.0123;
     s.CurrentModel->Params[1].Value = -1.5;
     TFlowSegment& seg = s.CurrentModel->FlowSegments[1];
@@ -307,7 +277,7 @@ void BuildDocument(TDocumentSession& s, int points) {
     seg.ChartName = "BDST";
 
     TCurrentState& c = s.CurrentState;
-    c.CurrenModelId = kModelCode;
+    c.CurrenModelId = test::TestModelCode;
     c.CurrentPeriodId = 0;
     c.CurrentPeriodType = -1;
     c.CurrentSegmId = 1;

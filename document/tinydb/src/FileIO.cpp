@@ -68,14 +68,9 @@ void RecoverUnfinishedStep(const std::string& fileName) {
     if (fd < 0)
         throw EDatabaseError(FormatMessage(msg::DamagedFile, fileName) +
                              "an interrupted write must be undone, and the file cannot be written");
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = static_cast<off_t>(TTinyDBFileIO::kOpenLockByte);
-    fl.l_len = 1;
     // Another open holds the file: the journal is its own, and the open below
     // is refused.
-    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    if (!TryLockFileByte(fd, TTinyDBFileIO::kOpenLockByte, true)) {
         ::close(fd);
         return;
     }
@@ -246,12 +241,7 @@ void TTinyDBFileIO::Rename(const std::string& newName, bool claimTarget) {
     if (claimTarget) {
         claim = ::open(newName.c_str(), O_RDWR | O_CLOEXEC);
         if (claim >= 0) {
-            struct flock fl {};
-            fl.l_type = F_WRLCK;
-            fl.l_whence = SEEK_SET;
-            fl.l_start = static_cast<off_t>(kOpenLockByte);
-            fl.l_len = 1;
-            if (::fcntl(claim, F_OFD_SETLK, &fl) != 0) {
+            if (!TryLockFileByte(claim, kOpenLockByte, true)) {
                 ::close(claim);
                 DatabaseError(msg::InUse, newName);
             }
@@ -270,15 +260,7 @@ void TTinyDBFileIO::Rename(const std::string& newName, bool claimTarget) {
     Stream_->Renamed(newName);
     // A journal under the new name belonged to the file just replaced.
     ::unlink(JournalName(newName).c_str());
-    // The new name on the disk; a folder that cannot be flushed changes nothing
-    // about the rename that took place.
-    std::filesystem::path p(newName);
-    std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    FlushFolderOf(newName);
 }
 
 bool TTinyDBFileIO::IsFlushed() const {
@@ -441,11 +423,7 @@ void TTinyDBFileIO::CreateDatabase(const std::string& fileName, const TCreateOpt
         ::unlink(tmpl.c_str());
         throw EDatabaseError(FormatMessage(msg::CannotCreateFile, fileName) + ": " + e.what());
     }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    FlushFolderOf(fileName);
 }
 
 bool TTinyDBFileIO::IsTinyDBImage(const uint8_t* bytes, size_t size) {

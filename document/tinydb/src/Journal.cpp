@@ -3,12 +3,12 @@
 #include "tavix/tinydb/Digest.h"
 #include "tavix/tinydb/Errors.h"
 #include "tavix/tinydb/Format.h"
+#include "tavix/tinydb/Stream.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,18 +54,21 @@ bool PReadAll(int fd, uint8_t* p, size_t n, int64_t pos) {
     return true;
 }
 
-void SyncFolderOf(const std::string& fileName) {
-    std::filesystem::path p(fileName);
-    std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 void PutU64(uint8_t* p, uint64_t v) {
     PutInt64(p, static_cast<int64_t>(v));
+}
+
+using TKeptBytes = std::vector<std::pair<int64_t, std::vector<uint8_t>>>;
+
+// Writes the kept bytes back, cuts the file to its size before the step and
+// flushes it.
+void GiveBack(int fd, const TKeptBytes& kept, int64_t sizeBefore, const std::string& fileName) {
+    for (const auto& [pos, bytes] : kept)
+        PWriteAll(fd, bytes.data(), bytes.size(), pos, fileName);
+    if (::ftruncate(fd, static_cast<off_t>(sizeBefore)) != 0)
+        Fail("cutting the file back", fileName);
+    if (::fsync(fd) != 0)
+        Fail("flushing", fileName);
 }
 
 struct TIdentity {
@@ -162,7 +165,7 @@ void TRollbackJournal::Save(const std::vector<std::pair<int64_t, int64_t>>& rang
             Fail("flushing the journal", JournalName_);
         // The journal's name must be on the disk too before the file changes.
         if (created)
-            SyncFolderOf(JournalName_);
+            FlushFolderOf(JournalName_);
         JournalEnd_ += static_cast<int64_t>(segment.size());
     } catch (...) {
         // Bytes that are not in the journal are not kept.
@@ -189,12 +192,7 @@ void TRollbackJournal::Finish() {
 void TRollbackJournal::Rollback() {
     if (!Active_)
         return;
-    for (const auto& [pos, bytes] : Kept_)
-        PWriteAll(Fd_, bytes.data(), bytes.size(), pos, FileName_);
-    if (::ftruncate(Fd_, static_cast<off_t>(SizeBefore_)) != 0)
-        Fail("cutting the file back", FileName_);
-    if (::fsync(Fd_) != 0)
-        Fail("flushing", FileName_);
+    GiveBack(Fd_, Kept_, SizeBefore_, FileName_);
     Finish();
 }
 
@@ -220,7 +218,7 @@ bool TRollbackJournal::Recover(const std::string& fileName, int fd) {
 
     struct stat st {};
     const int64_t journalSize = ::fstat(jfd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
-    std::vector<std::pair<int64_t, std::vector<uint8_t>>> records;
+    TKeptBytes records;
     int64_t at = kHeaderSize;
     while (valid) {
         uint8_t countBytes[4];
@@ -230,7 +228,7 @@ bool TRollbackJournal::Recover(const std::string& fileName, int fd) {
         if (count <= 0)
             break;
         std::vector<uint8_t> segment(countBytes, countBytes + 4);
-        std::vector<std::pair<int64_t, std::vector<uint8_t>>> found;
+        TKeptBytes found;
         int64_t p = at + 4;
         bool complete = true;
         for (int32_t i = 0; i < count && complete; ++i) {
@@ -267,17 +265,11 @@ bool TRollbackJournal::Recover(const std::string& fileName, int fd) {
 
     // Bytes of incomplete segments were never overwritten; what the step added
     // past the old end goes in any case.
-    if (valid) {
-        for (const auto& [pos, bytes] : records)
-            PWriteAll(fd, bytes.data(), bytes.size(), pos, fileName);
-        if (::ftruncate(fd, static_cast<off_t>(sizeBefore)) != 0)
-            Fail("cutting the file back", fileName);
-        if (::fsync(fd) != 0)
-            Fail("flushing", fileName);
-    }
+    if (valid)
+        GiveBack(fd, records, sizeBefore, fileName);
     if (::unlink(name.c_str()) != 0 && errno != ENOENT)
         Fail("removing the journal", name);
-    SyncFolderOf(name);
+    FlushFolderOf(name);
     return valid;
 }
 

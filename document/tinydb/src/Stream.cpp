@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,7 +292,7 @@ void TFileDbStream::Flush() {
     Flushed_ = true;
 }
 
-bool TFileDbStream::TryLockByte(int64_t offset, bool exclusive) {
+bool TryLockFileByte(int fd, int64_t offset, bool exclusive) {
     struct flock fl {};
     fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -299,12 +300,26 @@ bool TFileDbStream::TryLockByte(int64_t offset, bool exclusive) {
     fl.l_len = 1;
     fl.l_pid = 0;
     for (;;) {
-        if (::fcntl(Fd_, F_OFD_SETLK, &fl) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
             return true;
         if (errno == EINTR)
             continue;
         return false;
     }
+}
+
+void FlushFolderOf(const std::string& fileName) {
+    std::filesystem::path p(fileName);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool TFileDbStream::TryLockByte(int64_t offset, bool exclusive) {
+    return TryLockFileByte(Fd_, offset, exclusive);
 }
 
 void TFileDbStream::UnlockByte(int64_t offset) {

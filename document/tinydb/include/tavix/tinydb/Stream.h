@@ -12,6 +12,13 @@
 
 namespace tavix::tinydb {
 
+// Flushes the folder that holds fileName, so that a new, renamed or removed name
+// in it lasts; a folder that cannot be flushed is passed over.
+void FlushFolderOf(const std::string& fileName);
+// A non-blocking open-file-description lock of one byte of the open file fd;
+// false when another open holds it.
+bool TryLockFileByte(int fd, int64_t offset, bool exclusive);
+
 class TDbStream {
 public:
     virtual ~TDbStream() = default;
