@@ -10,11 +10,14 @@
 //   - makes one of the windows' direct writes: a chart picture, a line or a
 //     deleted data set, in turn (--direct-writes),
 // and the child stops itself with SIGKILL at its k-th write call (a write is cut
-// to half its bytes first), or, with --disk-full, finds the disk full from its
-// k-th call on. k is drawn over the whole range, phase after phase of the
-// child's calls (copy, table rewrites, compaction, flush, rename, directory
-// flush; for direct writes the journal, the document and the commit), from a
-// first run that lists them. Afterwards the document is opened as the program
+// to half its bytes first) or after its last one, or, with --disk-full, finds
+// the disk full from its k-th call on: every later write that needs more room
+// fails with ENOSPC, and a failure must be reported with the document still
+// modified exactly when the old file is what is left. k is drawn over the whole
+// range, phase after phase of the child's calls (copy, table rewrites,
+// compaction, flush, rename, directory flush; for direct writes the journal, the
+// document and the commit), from a first run that lists them. Afterwards the
+// document is opened as the program
 // opens it and must open without an error, pass the engine's invariant checker
 // and hold exactly the old saved state or exactly the new one; the next save must
 // go through as well. Prints
@@ -50,7 +53,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
