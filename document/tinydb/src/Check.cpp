@@ -89,9 +89,32 @@ private:
                            [](uint8_t c) { return c == 0; });
     }
 
+    // The spans come in long ascending runs (a table's records lie in file
+    // order after a compaction): merging the runs pairwise costs far less than
+    // sorting millions of spans from scratch.
+    void SortSpans() {
+        const auto before = [](const TSpan& a, const TSpan& b) { return a.Start < b.Start; };
+        std::vector<size_t> runs{0};
+        for (size_t i = 1; i < Spans_.size(); ++i)
+            if (before(Spans_[i], Spans_[i - 1]))
+                runs.push_back(i);
+        runs.push_back(Spans_.size());
+        const auto at = [&](size_t k) { return Spans_.begin() + static_cast<std::ptrdiff_t>(k); };
+        while (runs.size() > 2) {
+            std::vector<size_t> merged{0};
+            size_t k = 0;
+            for (; k + 2 < runs.size(); k += 2) {
+                std::inplace_merge(at(runs[k]), at(runs[k + 1]), at(runs[k + 2]), before);
+                merged.push_back(runs[k + 2]);
+            }
+            if (k + 1 < runs.size())
+                merged.push_back(runs.back());
+            runs = std::move(merged);
+        }
+    }
+
     TCheckReport Finish() {
-        std::sort(Spans_.begin(), Spans_.end(),
-                  [](const TSpan& a, const TSpan& b) { return a.Start < b.Start; });
+        SortSpans();
         int64_t covered = 0, reach = 0;
         const TSpan* last = nullptr;
         for (const auto& s : Spans_) {

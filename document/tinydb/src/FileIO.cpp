@@ -585,9 +585,15 @@ void TTinyDBFileIO::WriteTableCounters(int32_t headerOffset, const TTableHeader&
 }
 
 bool TTinyDBFileIO::HasTableAt(int32_t headerOffset) const {
+    const auto& offsets = TableTab_.TableHeaderOffset;
+    if (LastTableFound_ < TableTab_.TableCount &&
+        offsets[static_cast<size_t>(LastTableFound_)] == headerOffset)
+        return true;
     for (int i = 0; i < TableTab_.TableCount; ++i)
-        if (TableTab_.TableHeaderOffset[static_cast<size_t>(i)] == headerOffset)
+        if (offsets[static_cast<size_t>(i)] == headerOffset) {
+            LastTableFound_ = i;
             return true;
+        }
     return false;
 }
 

@@ -200,6 +200,9 @@ private:
     bool ReadOnly_ = false;
     TDatabaseOptions Options_;
     TTableTab TableTab_;
+    // Where HasTableAt found its last table: appends ask about the same one row
+    // after row.
+    mutable int LastTableFound_ = 0;
     TLockSettings LockSettings_;
     int LockDepth_ = 0;
     int BatchDepth_ = 0;
