@@ -84,30 +84,12 @@ void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
     a.RateHistory = Points({10, 20, 30}, {5, 0, 8});
     a.DWRateHistory = Points({10}, {1});
     a.PressureHistory = Points({0, 5, 10, 15, 20, 25, 30}, {30, 28, 27, 29, 29.5, 28, 27});
-    a.ExRateHistory.Count = 2;
-    a.ExRateHistory.Time = {0, 10, 20};
-    a.ExRateHistory.Q = {0, 5, 0};
-    a.ExRateHistory.P = {0, 27, 29};
-    a.ExRateHistory.GOR = {0, 100, 0};
-    a.ExRateHistory.Fw = {0, 0.1, 0};
-    a.ExRateHistory.FlowType = {0, 1, 2};
-    a.ExRateHistory.Used = {false, true, true};
-    a.ExRateHistory.Qgn = {0, 1, 0};
-    a.ExRateHistory.Vap = {0, 0, 0};
+    a.ExRateHistory = TwoRateHistory();
 
     // The chosen model with matched parameters and a fitted segment.
-    s.CurrentModel = CreateTestModel(TestModelCode, {.Document = s.DataManager()});
-    s.CurrentModel->Params[0].Value = 0.0123;
-    s.CurrentModel->Params[1].Value = -1.5;
+    s.CurrentModel = CreateMatchedTestModel({.Document = s.DataManager()});
     s.CurrentModel->Params[2].Value = 3.2e-7; // survives only in the full stored form
     s.CurrentModel->Params[2].Selected = true;
-    TFlowSegment& seg = s.CurrentModel->FlowSegments[1];
-    seg.StartDot = 1.5;
-    seg.StartDotNum = 3;
-    seg.EndDot = 9.25;
-    seg.EndDotNum = 12;
-    seg.Calced = true;
-    seg.ChartName = "BDST";
 
     TCurrentState& c = s.CurrentState;
     c.CurrenModelId = TestModelCode;

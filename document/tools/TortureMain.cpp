@@ -256,27 +256,9 @@ void BuildDocument(TDocumentSession& s, int points) {
     TAnalysisDataManager& a = d.AnalysisData;
     a.RateHistory = Series(60, 0, 5, 0.1);
     a.PressureHistory = Series(600, 0, 30, 0.3);
-    a.ExRateHistory.Count = 2;
-    a.ExRateHistory.Time = {0, 10, 20};
-    a.ExRateHistory.Q = {0, 5, 0};
-    a.ExRateHistory.P = {0, 27, 29};
-    a.ExRateHistory.GOR = {0, 100, 0};
-    a.ExRateHistory.Fw = {0, 0.1, 0};
-    a.ExRateHistory.FlowType = {0, 1, 2};
-    a.ExRateHistory.Used = {false, true, true};
-    a.ExRateHistory.Qgn = {0, 1, 0};
-    a.ExRateHistory.Vap = {0, 0, 0};
+    a.ExRateHistory = test::TwoRateHistory();
 
-    s.CurrentModel = test::CreateTestModel(test::TestModelCode, {.Document = &d});
-    s.CurrentModel->Params[0].Value = 0.0123;
-    s.CurrentModel->Params[1].Value = -1.5;
-    TFlowSegment& seg = s.CurrentModel->FlowSegments[1];
-    seg.StartDot = 1.5;
-    seg.StartDotNum = 3;
-    seg.EndDot = 9.25;
-    seg.EndDotNum = 12;
-    seg.Calced = true;
-    seg.ChartName = "BDST";
+    s.CurrentModel = test::CreateMatchedTestModel({.Document = &d});
 
     TCurrentState& c = s.CurrentState;
     c.CurrenModelId = test::TestModelCode;
