@@ -13,7 +13,7 @@
 #include "tavix/tinydb/Database.h"
 #include "tavix/tinydb/Table.h"
 
-#include <sqlite3.h>
+#include "SqliteRows.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr auto Check = SqliteCheck;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
@@ -41,11 +42,6 @@ double Y(int i) {
     return 1.0 / (i + 1);
 }
 
-void Check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-}
-
 double SqliteWrite(const std::string& path, int rows) {
     fs::remove(path);
     fs::remove(path + "-journal");
@@ -55,16 +51,10 @@ double SqliteWrite(const std::string& path, int rows) {
     Check(sqlite3_exec(db, "CREATE TABLE t(x REAL, y REAL)", nullptr, nullptr, nullptr), db,
           "create");
     Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db, "INSERT INTO t(x, y) VALUES (?, ?)", -1, &st, nullptr), db,
-          "prepare");
-    for (int i = 0; i < rows; ++i) {
+    SqliteInsertRows(db, "INSERT INTO t(x, y) VALUES (?, ?)", rows, [](sqlite3_stmt* st, int i) {
         sqlite3_bind_double(st, 1, X(i));
         sqlite3_bind_double(st, 2, Y(i));
-        Check(sqlite3_step(st), db, "insert");
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
+    });
     Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     sqlite3_close(db);
     return Seconds(t0, Clock::now());

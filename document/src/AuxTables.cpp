@@ -672,8 +672,8 @@ void TTinydbTavixFile::ReadTimeDataTable(const std::string& name, TTestDataRecor
     r = std::move(out);
 }
 
-// The series is written into a staging table and put in place only when complete:
-// a failure leaves the stored series as it was and is raised.
+// The series replaces the stored one in one step: a failure leaves the stored
+// series as it was and is raised.
 void TTinydbTavixFile::WriteTimeDataTable(const TTestDataRecord& r, const std::string& name) {
     if (name.empty())
         throw EDocumentFileError("a time/value table needs a name");

@@ -40,6 +40,9 @@ TDocumentFileKind DefaultDocumentFileKind() {
     kind.IsDocumentFile = [](const fs::path& fileName) {
         return tinydb::TTinyDatabase::IsDatabaseFile(fileName.string());
     };
+    kind.IsInUse = [](const fs::path& fileName) {
+        return tinydb::TTinyDatabase::IsInUse(fileName.string());
+    };
     return kind;
 }
 
@@ -190,7 +193,7 @@ double TDataManager::RateHistoryGasOilRatio(int row) const {
 
 namespace {
 
-// A fresh name beside target for the file a save is written into.
+// A fresh name beside target for the working copy a save writes into.
 fs::path TempBeside(const fs::path& target) {
     fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string pattern = (parent / ("." + target.filename().string() + ".saving-XXXXXX")).string();
@@ -202,16 +205,24 @@ fs::path TempBeside(const fs::path& target) {
     return fs::path(pattern);
 }
 
-void SyncPath(const fs::path& path, bool directory) {
-    int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EDocumentFileError("cannot open " + path.string() +
-                                 " to flush it: " + std::strerror(errno));
-    int rc = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    if (rc != 0)
-        throw EDocumentFileError("cannot flush " + path.string() + ": " + std::strerror(err));
+// Removes what saves onto target that were cut short left beside it: working
+// copies and the files made on their way (".<name>.saving-..." with any further
+// leading dots and endings), unless an open holds one. Called only while this
+// program holds target, so no other save onto it can be under way.
+void RemoveLeftovers(const fs::path& target, const std::function<bool(const fs::path&)>& inUse) {
+    fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string stem = target.filename().string() + ".saving-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t dots = name.find_first_not_of('.');
+        if (dots == 0 || dots == std::string::npos || name.compare(dots, stem.size(), stem) != 0)
+            continue;
+        std::error_code e;
+        if (!entry.is_regular_file(e) || (inUse && inUse(entry.path())))
+            continue;
+        fs::remove(entry.path(), e);
+    }
 }
 
 TFileInformationRecord InfoFor(const fs::path& fileName) {
@@ -271,8 +282,7 @@ void TDocumentSession::Close() {
     Document_.reset();
 }
 
-void TDocumentSession::WriteDocument(TDataManager& document) {
-    TAbstractTavixFile& file = *document.DocumentFile;
+void TDocumentSession::WriteDocument(TDataManager& document, TAbstractTavixFile& file) {
     document.BaseData.SaveToFile(file);
     document.AnalysisData.SaveToFile(file, document.BaseData);
     if (CurrentState.CurrentPeriodId >= 0 && !CurrentState.CurrenModelId.empty() && CurrentModel) {
@@ -283,6 +293,28 @@ void TDocumentSession::WriteDocument(TDataManager& document) {
     SaveCurrentState(file, CurrentState);
 }
 
+bool TDocumentSession::HoldsFile(const fs::path& fileName) const {
+    if (!Document_)
+        return false;
+    std::error_code ec;
+    const fs::path own = FileName();
+    return !own.empty() && fs::equivalent(own, fileName, ec);
+}
+
+std::string TDocumentSession::InUseText(const fs::path& fileName) const {
+    if (CurrentState.CurrentLanguageName == "english")
+        return "The document " + fileName.string() +
+               " is open in another window of the program. Close it there or choose another "
+               "name; nothing was written.";
+    return "文档" + fileName.string() +
+           "已在本程序的另一个窗口中打开。请先在那里关闭它，或另选文件名；未写入任何内容。";
+}
+
+bool& TDocumentSession::RenameBeforeWritingForTests() {
+    static bool broken = false;
+    return broken;
+}
+
 void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) {
     if (target.empty())
         throw EDocumentFileError("the document has no file name");
@@ -290,48 +322,69 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
     const fs::path own = file.FileInformation.FileName;
     std::error_code ec;
     const bool hasOwn = !own.empty() && fs::is_regular_file(own, ec);
-    const bool wasModified = file.Modified;
+    // The target is this program's own when the document (or the one New
+    // replaces) is that file: its lock is ours and guards it through the save.
+    // Any other file there is claimed when it is replaced, and refused now when
+    // another open holds it.
+    const bool ours = HoldsFile(target) || (hasOwn && fs::equivalent(own, target, ec));
+    if (!ours && fs::exists(target, ec) && Kind_.IsInUse && Kind_.IsInUse(target))
+        throw EDocumentFileError(InUseText(target));
+    if (ours)
+        RemoveLeftovers(target, Kind_.IsInUse);
+
+    // The document stays open, and its file locked, until the new file is in
+    // place under the target's name, locked too.
+    std::unique_ptr<TAbstractTavixFile> fresh = Kind_.Create();
     const fs::path temp = TempBeside(target);
+    // The test-data cache goes with the file object that writes it; the marks of
+    // what still needs writing come back with it when the save fails.
+    std::vector<int> changed;
+    for (const TOriginalData& o : file.OriginalData())
+        changed.push_back(o.Changed);
+    bool cacheMoved = false;
     try {
-        // Windows write some things (pictures, lines, deleted sets) straight into
-        // the open database, so the new file starts as a copy of the old one.
-        if (file.IsOpen)
-            file.Close();
         if (hasOwn) {
+            // Windows write some things (pictures, lines, deleted sets) straight
+            // into the open file, so the working copy starts as a copy of it.
+            file.Flush();
             fs::copy_file(own, temp, fs::copy_options::overwrite_existing);
         } else {
             fs::remove(temp);
-            file.CreateDocument(InfoFor(temp));
-            file.Close();
+            fresh->CreateDocument(InfoFor(temp));
+            fresh->Close();
         }
-        file.Open(InfoFor(temp));
-        WriteDocument(document);
-        if (!file.Compact())
+        fresh->OpenWorkingCopy(InfoFor(temp));
+        fresh->OriginalData() = std::move(file.OriginalData());
+        cacheMoved = true;
+        if (RenameBeforeWritingForTests())
+            fresh->MoveInPlace(target.string(), !ours);
+        WriteDocument(document, *fresh);
+        if (!fresh->Compact())
             throw EDocumentFileError("compacting " + temp.string() + " failed");
-        file.Close();
-        SyncPath(temp, false);
-        fs::rename(temp, target);
-        SyncPath(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true);
+        fresh->Flush();
+        if (!RenameBeforeWritingForTests())
+            fresh->MoveInPlace(target.string(), !ours);
     } catch (const std::exception& e) {
+        if (cacheMoved) {
+            file.OriginalData() = std::move(fresh->OriginalData());
+            for (size_t i = 0; i < changed.size() && i < file.OriginalData().size(); ++i)
+                file.OriginalData()[i].Changed = changed[i];
+        }
         try {
-            file.Close();
+            fresh->Close();
         } catch (...) {
         }
         fs::remove(temp, ec);
-        if (hasOwn) {
-            try {
-                file.Open(InfoFor(own));
-            } catch (...) {
-            }
-        }
-        file.FileInformation.FileName = own.string();
-        file.Modified = wasModified;
         throw EDocumentFileError("the document could not be saved to " + target.string() + ": " +
                                  e.what());
     }
-    file.Open(InfoFor(target));
-    file.FileInformation.FileName = target.string();
-    file.Modified = false;
+    fresh->FileInformation.FileName = target.string();
+    fresh->Modified = false;
+    try {
+        file.Close();
+    } catch (...) {
+    }
+    document.DocumentFile = std::move(fresh);
     if (RecentFiles)
         RecentFiles->AddFile(target.string());
 }

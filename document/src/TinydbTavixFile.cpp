@@ -196,6 +196,7 @@ std::vector<tinydb::TFieldItem> FieldItems(const TSchema& s) {
     return items;
 }
 
+// The name under which older versions rebuilt a table.
 std::string StagingName(const std::string& name) {
     std::string s = "~" + name;
     if (s.size() > 32)
@@ -245,6 +246,34 @@ void TTinydbTavixFile::Close() {
 }
 
 void TTinydbTavixFile::Open(const TFileInformationRecord& info) {
+    OpenDatabase(info, true);
+}
+
+void TTinydbTavixFile::OpenWorkingCopy(const TFileInformationRecord& info) {
+    OpenDatabase(info, false);
+}
+
+void TTinydbTavixFile::MoveInPlace(const std::string& fileName, bool claimTarget) {
+    RequireOpen();
+    CloseCursor();
+    try {
+        Database_->RenameFile(fileName, claimTarget);
+    } catch (const std::exception& e) {
+        throw EDocumentFileError("cannot put the document in place as " + fileName + ": " +
+                                 e.what());
+    }
+    FileInformation.FileName = fileName;
+    Database_->SetJournal(true);
+    // The cursor finds its database by name.
+    Table_ = std::make_unique<TTinyTable>(*Database_);
+}
+
+void TTinydbTavixFile::Flush() {
+    if (Database_->Connected())
+        Database_->Flush();
+}
+
+void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool journal) {
     Close();
     FileInformation = info;
     try {
@@ -255,6 +284,7 @@ void TTinydbTavixFile::Open(const TFileInformationRecord& info) {
         Database_->SetDatabaseName(info.FileName);
         Database_->SetFileName(info.FileName);
         Database_->SetKeepConnection(true);
+        Database_->SetJournal(journal);
         Database_->Open();
         TAbstractTavixFile::Open(info);
         Table_ = std::make_unique<TTinyTable>(*Database_);
@@ -344,34 +374,19 @@ bool TTinydbTavixFile::LayoutIsCurrent(const TSchema& schema) {
     return true;
 }
 
-// Builds the new rows in a staging table first; the table itself is replaced only
-// once they are complete. A failure before that point leaves the table as it was;
-// any failure is raised.
+// The table's rows are replaced in one step. On an open document the journal
+// makes the step all or nothing: a crash, a full disk or an error of fill in the
+// middle leaves the old rows. A save's working copy is dropped whole when the
+// save fails. A table of another layout is created anew.
 void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
                                     const std::function<void(TTinyTable&)>& fill) {
     RequireOpen();
-    const std::string staging = StagingName(schema.Name);
     CloseCursor();
+    tinydb::TBatchScope step(*Database_);
+    // Older versions rebuilt tables beside themselves; a table left from that goes.
+    const std::string staging = StagingName(schema.Name);
     if (Database_->TableExists(staging))
         Database_->DeleteTable(staging);
-    Database_->CreateTable(staging, FieldItems(schema));
-    try {
-        // The batch's rows reach the disk when it ends; Commit raises that failure.
-        tinydb::TBatchScope batch(*Database_);
-        Table_->SetTableName(staging);
-        Table_->Open();
-        fill(*Table_);
-        Table_->Close();
-        batch.Commit();
-    } catch (...) {
-        CloseCursor();
-        try {
-            Database_->DeleteTable(staging);
-        } catch (...) {
-        }
-        throw;
-    }
-    // The new rows are complete: put them in place of the old ones.
     const bool current = LayoutIsCurrent(schema);
     CloseCursor();
     if (!current) {
@@ -382,33 +397,19 @@ void TTinydbTavixFile::ReplaceTable(const TSchema& schema,
             Database_->CreateIndex(schema.Name, schema.IndexName, schema.IndexOptions,
                                    schema.IndexFields);
     }
-    {
-        // The batch's rows reach the disk when it ends; Commit raises that failure.
-        tinydb::TBatchScope batch(*Database_);
-        TTinyTable source(*Database_);
-        source.SetTableName(staging);
-        source.Open();
-        Table_->SetTableName(schema.Name);
-        Table_->Open();
-        if (current && !Table_->IsEmpty())
-            Table_->EmptyTable();
-        for (source.First(); !source.Eof(); source.Next()) {
-            Table_->Append();
-            for (int i = 0; i < source.FieldCount(); ++i) {
-                TField& from = source.Fields(i);
-                TField& to = Table_->FieldByName(from.FieldName());
-                if (from.IsBlob())
-                    to.SetAsBytes(from.AsBytes());
-                else
-                    to.SetAsVariant(from.AsVariant());
-            }
-            Table_->Post();
-        }
-        source.Close();
-        Table_->Close();
-        batch.Commit();
+    Table_->SetTableName(schema.Name);
+    Table_->Open();
+    if (current && !Table_->IsEmpty())
+        Table_->EmptyTable();
+    try {
+        fill(*Table_);
+    } catch (...) {
+        CloseCursor();
+        throw;
     }
-    Database_->DeleteTable(staging);
+    Table_->Close();
+    // The rows reach the file when the step ends; Commit raises that failure.
+    step.Commit();
 }
 
 void TTinydbTavixFile::SetLink(const std::string& parent, const std::string& column,
@@ -640,9 +641,12 @@ void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
     try {
         RequireOpen();
         CloseCursor();
+        // The table and its directory rows go in one step.
+        tinydb::TBatchScope step(*Database_);
         if (Database_->TableExists(name))
             Database_->DeleteTable(name);
         DeleteRowsByBm(kManagerTable, name);
+        step.Commit();
     } catch (const std::exception& e) {
         if (Notifier_)
             Notifier_->ShowMessageKey("message2", name + "有错误");
@@ -653,6 +657,8 @@ void TTinydbTavixFile::DeleteTestTable(const std::string& name) {
 void TTinydbTavixFile::DeleteRowsByBm(const std::string& tableName, const std::string& bm) {
     if (!OpenTable(tableName))
         return;
+    // Every matching row goes in one step.
+    tinydb::TBatchScope step(*Database_);
     while (!Table_->Eof()) {
         if (GetText(*Table_, "Bm") == bm) {
             bool last = Table_->RecNo() == Table_->RecordCount();
@@ -663,6 +669,7 @@ void TTinydbTavixFile::DeleteRowsByBm(const std::string& tableName, const std::s
             Table_->Next();
         }
     }
+    step.Commit();
 }
 
 // ---- Parameters --------------------------------------------------------------------------------
@@ -826,6 +833,9 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
                                          const std::string& chartName,
                                          const std::string& chartTitle,
                                          const std::string& pictureFormat) {
+    RequireOpen();
+    // The new picture and the removal of the chart's older ones are one step.
+    tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("ChartInformationTable"));
     OpenTable("ChartInformationTable");
     bool found = false;
@@ -864,6 +874,7 @@ void TTinydbTavixFile::WriteChartPicture(const std::vector<uint8_t>& picture, in
             Table_->Next();
         }
     }
+    step.Commit();
 }
 
 void TTinydbTavixFile::ReadChartPictures(TChartPictureList& list) {
@@ -912,6 +923,8 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
                                  const std::string& lineName, const std::string& lineColor,
                                  double lineDot, double lineSlop, const TTestDataRecord& points) {
     const std::string text = FormatLineData(points);
+    RequireOpen();
+    tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("LineInformationTable"));
     OpenTable("LineInformationTable");
     bool found = false;
@@ -935,6 +948,7 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
         SetFloat(*Table_, "LineSlop", lineSlop);
         Table_->FieldByName("LineData").SetAsBytes(std::vector<uint8_t>(text.begin(), text.end()));
     });
+    step.Commit();
 }
 
 // ---- Result parameters -------------------------------------------------------------------------
@@ -1012,6 +1026,8 @@ void TTinydbTavixFile::ReadResultParams(TaryResultParams& list) {
 void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
     if (!OpenTable("ParamInformationTable"))
         return;
+    // Every matching row goes in one step.
+    tinydb::TBatchScope step(*Database_);
     while (!Table_->Eof()) {
         if (GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
             bool last = Table_->RecNo() == Table_->RecordCount();
@@ -1022,6 +1038,7 @@ void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
             Table_->Next();
         }
     }
+    step.Commit();
 }
 
 // ---- Well and test information -----------------------------------------------------------------

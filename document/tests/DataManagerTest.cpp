@@ -5,13 +5,27 @@
 
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/document/TinydbTavixFile.h"
+#include "tavix/tinydb/Database.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavix::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::vector<char> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void ExpectSamePoints(const TTestDataRecord& a, const TTestDataRecord& b, const char* what) {
     SCOPED_TRACE(what);
@@ -70,30 +84,12 @@ void Populate(TDocumentSession& s, std::vector<std::string>& tables) {
     a.RateHistory = Points({10, 20, 30}, {5, 0, 8});
     a.DWRateHistory = Points({10}, {1});
     a.PressureHistory = Points({0, 5, 10, 15, 20, 25, 30}, {30, 28, 27, 29, 29.5, 28, 27});
-    a.ExRateHistory.Count = 2;
-    a.ExRateHistory.Time = {0, 10, 20};
-    a.ExRateHistory.Q = {0, 5, 0};
-    a.ExRateHistory.P = {0, 27, 29};
-    a.ExRateHistory.GOR = {0, 100, 0};
-    a.ExRateHistory.Fw = {0, 0.1, 0};
-    a.ExRateHistory.FlowType = {0, 1, 2};
-    a.ExRateHistory.Used = {false, true, true};
-    a.ExRateHistory.Qgn = {0, 1, 0};
-    a.ExRateHistory.Vap = {0, 0, 0};
+    a.ExRateHistory = TwoRateHistory();
 
     // The chosen model with matched parameters and a fitted segment.
-    s.CurrentModel = CreateTestModel(TestModelCode, {.Document = s.DataManager()});
-    s.CurrentModel->Params[0].Value = 0.0123;
-    s.CurrentModel->Params[1].Value = -1.5;
+    s.CurrentModel = CreateMatchedTestModel({.Document = s.DataManager()});
     s.CurrentModel->Params[2].Value = 3.2e-7; // survives only in the full stored form
     s.CurrentModel->Params[2].Selected = true;
-    TFlowSegment& seg = s.CurrentModel->FlowSegments[1];
-    seg.StartDot = 1.5;
-    seg.StartDotNum = 3;
-    seg.EndDot = 9.25;
-    seg.EndDotNum = 12;
-    seg.Calced = true;
-    seg.ChartName = "BDST";
 
     TCurrentState& c = s.CurrentState;
     c.CurrenModelId = TestModelCode;
@@ -281,34 +277,99 @@ TEST_P(DocumentRoundTrip, EveryPartSurvivesSaveAndOpen) {
         EXPECT_EQ(o.Changed, 0) << o.Name;
 }
 
-TEST(DocumentSave, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
+// A save that fails half way: on the fake its 21st write from now raises, half
+// way through the base data; on the database file the disk takes little more
+// than the old file (RLIMIT_FSIZE), so the working copy cannot grow.
+class DocumentSaveFailure : public DocumentRoundTrip {
+protected:
+    void FailHalfWay(const fs::path& well) {
+        if (!GetParam()) {
+            testing_fake::FailAfterWrites(20);
+            return;
+        }
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Old_), 0);
+        OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = Old_;
+        small.rlim_cur = static_cast<rlim_t>(fs::file_size(well) + 8 * 1024);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        Limited_ = true;
+    }
+    void DiskFree() {
+        if (!Limited_)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &Old_);
+        std::signal(SIGXFSZ, OldHandler_);
+        Limited_ = false;
+    }
+    void TearDown() override { DiskFree(); }
+
+private:
+    struct rlimit Old_ {};
+    void (*OldHandler_)(int) = SIG_DFL;
+    bool Limited_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, DocumentSaveFailure, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Database" : "Fake"; });
+
+TEST_P(DocumentSaveFailure, AFailedSaveKeepsTheOldFileAndTheModifiedMark) {
     TDocumentEnv env;
-    auto s = NewSession(env);
+    auto s = NewSession(env, Kind());
     s->New(env.Data() / "Default.tavix");
+    std::vector<std::string> tables;
+    Populate(*s, tables);
     const fs::path well = env.Temp / "well.tavix";
     s->DataManager()->BaseData.BaseParams[18].Value = 1;
     s->SaveAs(well);
+    const std::vector<char> saved = ReadBytes(well);
 
     s->DataManager()->BaseData.BaseParams[18].Value = 2;
     s->SetModified(true);
-    testing_fake::FailAfterWrites(20); // half way through the base data
+    FailHalfWay(well);
     EXPECT_THROW(s->Save(), EDocumentFileError);
+    DiskFree();
     EXPECT_TRUE(s->IsModified());
     EXPECT_EQ(s->FileName(), well);
+    EXPECT_EQ(ReadBytes(well), saved);
     for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
             << entry.path();
-    {
-        auto r = NewSession(env);
-        r->Open(well);
-        EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 1);
-    }
     // The document stays usable and the next save goes through.
     s->Save();
     EXPECT_FALSE(s->IsModified());
-    auto r = NewSession(env);
+    s->Close();
+    auto r = NewSession(env, Kind());
     r->Open(well);
     EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 2);
+    EXPECT_EQ(r->DataManager()->TestData.Count(), 2);
+}
+
+// A save that fails at its very end has written the pending series into the
+// working copy it then drops: the series must still count as changed, or the
+// next save leaves the stored one and the edit is lost.
+TEST(DocumentSave, AnEditedSeriesStaysPendingAfterAFailedSave) {
+    TDocumentEnv env;
+    auto s = NewSession(env);
+    s->New(env.Data() / "Default.tavix");
+    std::vector<std::string> tables;
+    Populate(*s, tables);
+    const fs::path well = env.Temp / "well.tavix";
+    s->SaveAs(well);
+    for (TOriginalData& o : s->DataManager()->DocumentFile->OriginalData())
+        if (o.Name == tables[1]) {
+            o.Data = Points({0, 1, 2}, {31, 30.5, 30});
+            o.Changed = 1;
+        }
+    s->SetModified(true);
+    testing_fake::FailMoveInPlace() = true;
+    EXPECT_THROW(s->Save(), EDocumentFileError);
+    s->Save();
+    s->Close();
+    auto r = NewSession(env);
+    r->Open(well);
+    TTestDataRecord back;
+    r->DataManager()->DocumentFile->ReadTimeDataTable(tables[1], back);
+    EXPECT_EQ(back.Value, (TaryDouble{0, 31, 30.5, 30}));
 }
 
 TEST(DocumentOpen, AFileThatIsNotADocumentKeepsTheOpenOne) {
@@ -450,6 +511,132 @@ TEST(DocumentNew, TwiceOnTheDatabaseFile) {
     auto r = NewSession(env, DefaultDocumentFileKind());
     r->Open(scratch);
     EXPECT_EQ(r->DataManager()->BaseData.BaseParams[18].Value, 0);
+}
+
+bool InUse(const fs::path& p) {
+    return tinydb::TTinyDatabase::IsInUse(p.string());
+}
+
+TEST(DocumentSave, TheDocumentStaysLockedThroughTheSave) {
+    TDocumentEnv env;
+    const fs::path well = env.Temp / "well.tavix";
+    // The working copy's compaction reports its progress row by row: meanwhile
+    // the document being saved must stay locked.
+    int checks = 0, unlocked = 0;
+    TDocumentFileKind kind = DefaultDocumentFileKind();
+    kind.Create = [&] {
+        auto f = std::make_unique<TTinydbTavixFile>();
+        f->Database().OnOperationProgress = [&](int) {
+            ++checks;
+            unlocked += InUse(well) ? 0 : 1;
+        };
+        return f;
+    };
+    auto s = NewSession(env, kind);
+    s->New(env.Data() / "Default.tavix");
+    s->SaveAs(well);
+    s->SetModified(true);
+    checks = unlocked = 0;
+    s->Save();
+    EXPECT_GT(checks, 0);
+    EXPECT_EQ(unlocked, 0);
+    // The new file is the locked one; Save As moves the lock on.
+    EXPECT_TRUE(InUse(well));
+    s->SaveAs(env.Temp / "copy.tavix");
+    EXPECT_FALSE(InUse(well));
+    EXPECT_TRUE(InUse(env.Temp / "copy.tavix"));
+}
+
+TEST(DocumentSave, SaveAsOntoADocumentOpenInAnotherProcessIsRefused) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->CurrentState.CurrentLanguageName = "english";
+    s->New(env.Data() / "Default.tavix");
+    const fs::path other = env.Temp / "other.tavix";
+    const fs::path mine = env.Temp / "mine.tavix";
+    s->SaveAs(other);
+    s->SaveAs(mine);
+    s->DataManager()->BaseData.BaseParams[18].Value = 7;
+    s->SetModified(true);
+    const std::vector<char> before = ReadBytes(other);
+
+    // Another process of the program has the other document open.
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        try {
+            TTinydbTavixFile f;
+            TFileInformationRecord info;
+            info.FileName = other.string();
+            f.Open(info);
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1)
+                ::_exit(2);
+            while (::read(release[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(3);
+        }
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    std::string error;
+    try {
+        s->SaveAs(other);
+    } catch (const EDocumentFileError& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("is open in another window of the program"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(other), before);
+    EXPECT_EQ(s->FileName(), mine);
+    EXPECT_TRUE(s->IsModified());
+    for (const auto& entry : fs::directory_iterator(env.Temp.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".saving-"), std::string::npos)
+            << entry.path();
+
+    // Once the other process lets the document go, the same Save As goes through.
+    ::close(release[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    s->SaveAs(other);
+    EXPECT_EQ(s->FileName(), other);
+    EXPECT_FALSE(s->IsModified());
+}
+
+TEST(DocumentSave, LeftoversOfSavesCutShortGoWithTheNextSave) {
+    TDocumentEnv env;
+    auto s = NewSession(env, DefaultDocumentFileKind());
+    s->New(env.Data() / "Default.tavix");
+    const fs::path well = env.Temp / "well.tavix";
+    s->SaveAs(well);
+    const auto leftover = [&](const char* name) {
+        fs::copy_file(well, env.Temp / name);
+        return env.Temp / name;
+    };
+    const fs::path copy = leftover(".well.tavix.saving-AAAAAA");
+    const fs::path compacted = leftover("..well.tavix.saving-AAAAAA.compact.BBBBBB");
+    const fs::path busy = leftover(".well.tavix.saving-CCCCCC");
+    const fs::path foreign = leftover(".other.tavix.saving-DDDDDD");
+    tinydb::TTinyDBFileIO holder; // a save of this program under way
+    holder.Open(busy.string());
+
+    s->SetModified(true);
+    s->Save();
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(compacted));
+    EXPECT_TRUE(fs::exists(busy));
+    EXPECT_TRUE(fs::exists(foreign));
 }
 
 } // namespace

@@ -1,17 +1,16 @@
 #pragma once
 // Shared pieces of the document tests: the program's data set as program folder,
-// per-user folders in a temporary directory, a recording notifier, and a small
-// model with parameters and two flow segments that a test factory creates.
+// per-user folders in a temporary directory, a recording notifier, and sessions
+// with the small test model (DocumentTestModel.h).
 
 #include "../../core/tests/RecordingNotifier.h"
 #include "../../core/tests/TempDir.h"
+#include "DocumentTestModel.h"
 #include "FakeTavixFile.h"
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Folders.h"
 #include "tavix/model/ConfigFiles.h"
-#include "tavix/model/FlowSegmentKinds.h"
-#include "tavix/model/Model.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -48,36 +47,6 @@ public:
     TRecordingNotifier Notifier;
     std::unique_ptr<TdmMain> Main;
 };
-
-inline constexpr const char* TestModelCode = "AAAAAAAAAA";
-
-// A model with three fit parameters and two flow segments.
-class TDocumentTestModel : public TModel {
-protected:
-    void DefineIdentity() override {
-        ModelCode = TestModelCode;
-        ModelName = "test model";
-    }
-    void DefineParams() override {
-        Params = TParamItems();
-        Params.Add("17.3").Value = 0.05;
-        Params.Add("17.2").Value = 2.0;
-        Params.Add("17.1").Value = 0.5;
-    }
-    void DefineCurveFamily() override {}
-    void DefineFlowSegments() override {
-        FlowSegments = TFlowSegmentItems();
-        FlowSegments.Add(CreateFlowSegment(1, 0));
-        FlowSegments.Add(CreateFlowSegment(2, 0));
-    }
-};
-
-inline std::unique_ptr<TModel> CreateTestModel(const std::string& code,
-                                               const TModelCreation& creation) {
-    if (code == TestModelCode)
-        return NewModelFor<TDocumentTestModel>(creation);
-    return nullptr;
-}
 
 // A session on the fake document file with the program's language and units.
 inline std::unique_ptr<TDocumentSession>

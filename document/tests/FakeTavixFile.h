@@ -6,7 +6,7 @@
 // written for gets its own copy of the content.
 //
 // FailAfterWrites(n) makes the n+1-th write from now raise, to test saves that
-// fail half way.
+// fail half way; FailMoveInPlace() makes a save fail at its very end.
 
 #include "tavix/document/DataManager.h"
 #include "tavix/document/TavixFile.h"
@@ -89,6 +89,11 @@ inline int& WritesLeft() {
 inline void FailAfterWrites(int n) {
     WritesLeft() = n;
 }
+// Makes the next MoveInPlace (the last step of a save) raise.
+inline bool& FailMoveInPlace() {
+    static bool fail = false;
+    return fail;
+}
 
 inline constexpr const char* Magic = "FAKETAVIX ";
 
@@ -142,6 +147,18 @@ public:
         IsOpen = true;
     }
     bool Compact() override { return Db != nullptr; }
+    void MoveInPlace(const std::string& fileName, bool) override {
+        Write();
+        if (FailMoveInPlace()) {
+            FailMoveInPlace() = false;
+            throw EDocumentFileError("the file cannot be put in place (test)");
+        }
+        std::filesystem::rename(FileInformation.FileName, fileName);
+        for (auto& [key, entry] : Store())
+            if (&entry.Db == Db)
+                entry.Path = fileName;
+        FileInformation.FileName = fileName;
+    }
     bool TableExists(const std::string& name) override {
         return Db && (Db->Tables.count(name) || Db->TimeTables.count(name));
     }

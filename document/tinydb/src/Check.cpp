@@ -18,9 +18,14 @@ std::string TCheckReport::Text() const {
 
 namespace {
 
+// A live structure of the file. Its description is put together only when a
+// problem is reported: a large file has millions of them.
+enum class TSpanKind : uint8_t { Header, TableHeader, RecordTab, Data, Blob, IndexTab };
 struct TSpan {
     int64_t Start, End;
-    std::string What;
+    TSpanKind Kind;
+    int32_t Table;  // position in the directory
+    int64_t Number; // record number, or index number of an index-tab block
 };
 
 class TChecker {
@@ -38,7 +43,7 @@ public:
             Fail("signature is not TinyDB");
         TTableTab tab;
         tab.Decode(B_.data() + kTableTabOffset);
-        Span(0, kHeaderEnd, "header");
+        Span(0, kHeaderEnd, TSpanKind::Header);
         if (tab.TableCount < 0 || tab.TableCount > kMaxTables) {
             Fail("table count out of range");
             return Finish();
@@ -56,25 +61,67 @@ private:
     bool In(int64_t off, int64_t len) const {
         return off >= 0 && len >= 0 && off <= Size_ && len <= Size_ - off;
     }
-    void Span(int64_t off, int64_t len, std::string what) {
+    void Span(int64_t off, int64_t len, TSpanKind kind, int32_t table = -1, int64_t number = 0) {
         if (len > 0)
-            Spans_.push_back({off, off + len, std::move(what)});
+            Spans_.push_back({off, off + len, kind, table, number});
+    }
+    std::string What(const TSpan& s) const {
+        if (s.Kind == TSpanKind::Header)
+            return "header";
+        std::string t = TableText_[static_cast<size_t>(s.Table)];
+        switch (s.Kind) {
+        case TSpanKind::TableHeader:
+            return "table " + std::to_string(s.Table) + " header";
+        case TSpanKind::RecordTab:
+            return t + " record-tab block";
+        case TSpanKind::Data:
+            return t + " record " + std::to_string(s.Number) + " data";
+        case TSpanKind::Blob:
+            return t + " record " + std::to_string(s.Number) + " blob";
+        case TSpanKind::IndexTab:
+            return t + " index " + std::to_string(s.Number) + " index-tab block";
+        default:
+            return t;
+        }
     }
     bool AllZero(int64_t off, int64_t len) const {
         return std::all_of(B_.begin() + off, B_.begin() + off + len,
                            [](uint8_t c) { return c == 0; });
     }
 
+    // The spans come in long ascending runs (a table's records lie in file
+    // order after a compaction): merging the runs pairwise costs far less than
+    // sorting millions of spans from scratch.
+    void SortSpans() {
+        const auto before = [](const TSpan& a, const TSpan& b) { return a.Start < b.Start; };
+        std::vector<size_t> runs{0};
+        for (size_t i = 1; i < Spans_.size(); ++i)
+            if (before(Spans_[i], Spans_[i - 1]))
+                runs.push_back(i);
+        runs.push_back(Spans_.size());
+        const auto at = [&](size_t k) { return Spans_.begin() + static_cast<std::ptrdiff_t>(k); };
+        while (runs.size() > 2) {
+            std::vector<size_t> merged{0};
+            size_t k = 0;
+            for (; k + 2 < runs.size(); k += 2) {
+                std::inplace_merge(at(runs[k]), at(runs[k + 1]), at(runs[k + 2]), before);
+                merged.push_back(runs[k + 2]);
+            }
+            if (k + 1 < runs.size())
+                merged.push_back(runs.back());
+            runs = std::move(merged);
+        }
+    }
+
     TCheckReport Finish() {
-        std::sort(Spans_.begin(), Spans_.end(),
-                  [](const TSpan& a, const TSpan& b) { return a.Start < b.Start; });
+        SortSpans();
         int64_t covered = 0, reach = 0;
         const TSpan* last = nullptr;
         for (const auto& s : Spans_) {
             if (s.End > Size_)
-                Fail(s.What + " runs past the end of the file");
+                Fail(What(s) + " runs past the end of the file");
             if (last && s.Start < reach)
-                Fail(s.What + " overlaps " + last->What);
+                Fail(What(s) + " overlaps " + What(*last));
             int64_t from = std::max(s.Start, reach);
             if (s.End > from)
                 covered += s.End - from;
@@ -94,7 +141,7 @@ private:
             Fail(t + ": header outside the file");
             return;
         }
-        Span(off, kTableHeaderSize, t + " header");
+        Span(off, kTableHeaderSize, TSpanKind::TableHeader, i);
         TTableHeader h;
         h.Decode(B_.data() + off);
         TTableCheck tc;
@@ -102,6 +149,8 @@ private:
         tc.RecordTotal = h.RecordTotal;
         tc.IndexCount = h.IndexCount;
         t += " '" + tc.Name + "'";
+        TableText_.resize(std::max(TableText_.size(), static_cast<size_t>(i) + 1));
+        TableText_[static_cast<size_t>(i)] = t;
         if (h.FieldCount < 1 || h.FieldCount > kMaxFieldCount) {
             Fail(t + ": field count out of range");
             return;
@@ -152,7 +201,7 @@ private:
                 Fail(t + ": record-tab block outside the file");
                 return;
             }
-            Span(block, kRecordTabBlockSize, t + " record-tab block");
+            Span(block, kRecordTabBlockSize, TSpanKind::RecordTab, i);
             ++tc.RecordTabBlocks;
             int32_t n = std::min(remaining, kTabBlockEntries);
             for (int32_t j = 0; j < kTabBlockEntries; ++j) {
@@ -178,25 +227,25 @@ private:
                 continue;
             live[n] = true;
             ++tc.LiveRecords;
-            const std::string r = t + " record " + std::to_string(n);
+            const auto r = [&] { return t + " record " + std::to_string(n); };
             if (rec[n].DataOffset < kHeaderEnd || !In(rec[n].DataOffset, recordSize)) {
-                Fail(r + ": data outside the file");
+                Fail(r() + ": data outside the file");
                 live[n] = false;
                 continue;
             }
-            Span(rec[n].DataOffset, recordSize, r + " data");
+            Span(rec[n].DataOffset, recordSize, TSpanKind::Data, i, static_cast<int64_t>(n));
             for (int f = 0; f < h.FieldCount; ++f) {
                 const uint8_t* slot = B_.data() + rec[n].DataOffset + offsets[f];
                 uint8_t type = h.FieldTab[f].FieldType;
                 if (f == autoInc && GetInt32(slot) > h.AutoIncCounter)
-                    Fail(r + ": autoinc value above the counter");
+                    Fail(r() + ": autoinc value above the counter");
                 if (IsTextFieldType(type)) {
                     int32_t sz = FieldSlotSize(type, h.FieldTab[f].FieldSize);
                     std::string s = ReadCharField(slot, static_cast<size_t>(sz));
                     if (s.size() >= static_cast<size_t>(sz) ||
                         !AllZero(slot - B_.data() + static_cast<int64_t>(s.size()),
                                  sz - static_cast<int64_t>(s.size())))
-                        Fail(r + ": text slot not zero-ended");
+                        Fail(r() + ": text slot not zero-ended");
                 }
                 if (!IsBlobFieldType(type))
                     continue;
@@ -205,14 +254,14 @@ private:
                 if (d.DataOffset < kHeaderEnd || d.DataSize < 0 || d.AreaSize < d.DataSize ||
                     d.AreaSize <= 0 || d.AreaSize % kBlobAreaGrain != 0 ||
                     !In(d.DataOffset, d.AreaSize)) {
-                    Fail(r + ": bad blob descriptor");
+                    Fail(r() + ": bad blob descriptor");
                     continue;
                 }
                 if (!AllZero(slot - B_.data() + 12, 8))
-                    Fail(r + ": blob descriptor reserved bytes not zero");
-                Span(d.DataOffset, d.AreaSize, r + " blob");
+                    Fail(r() + ": blob descriptor reserved bytes not zero");
+                Span(d.DataOffset, d.AreaSize, TSpanKind::Blob, i, static_cast<int64_t>(n));
                 if (!AllZero(int64_t(d.DataOffset) + d.DataSize, d.AreaSize - d.DataSize))
-                    Fail(r + ": blob area not zero after the data");
+                    Fail(r() + ": blob area not zero after the data");
             }
         }
 
@@ -237,7 +286,7 @@ private:
                     ok = false;
                     break;
                 }
-                Span(ib, kIndexTabBlockSize, x + " index-tab block");
+                Span(ib, kIndexTabBlockSize, TSpanKind::IndexTab, i, k);
                 int32_t n = std::min(remaining, kTabBlockEntries);
                 for (int32_t j = 0; j < kTabBlockEntries; ++j) {
                     const uint8_t* e = B_.data() + ib + 4 + j * kIndexTabItemSize;
@@ -312,6 +361,7 @@ private:
     int64_t Size_;
     TCheckReport R_;
     std::vector<TSpan> Spans_;
+    std::vector<std::string> TableText_; // "table 3 'Name'" by directory position
 };
 
 } // namespace
@@ -327,8 +377,16 @@ TCheckReport CheckDatabaseFile(const std::string& fileName) {
         r.Problems.push_back("cannot read " + fileName);
         return r;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() &&
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        TCheckReport r;
+        r.Problems.push_back("cannot read " + fileName);
+        return r;
+    }
     return CheckDatabaseImage(bytes);
 }
 

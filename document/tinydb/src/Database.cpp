@@ -289,6 +289,7 @@ void TTinyDatabase::DoConnect() {
     }
     auto io = std::make_unique<TTinyDBFileIO>();
     io->LockSettings() = {Session_->LockRetryCount(), Session_->LockWaitTime()};
+    io->SetJournal(Journal_);
     io->Open(FileName_.empty() ? DatabaseName_ : FileName_, ReadOnly_);
     FileIO_ = std::move(io);
     BatchDepth_ = 0;
@@ -321,10 +322,16 @@ void TTinyDatabase::DoDisconnect() {
     std::exception_ptr failure;
     if (BatchDepth_ > 0) {
         BatchDepth_ = 0;
-        try {
-            FileIO_->EndBatch(false);
-        } catch (...) {
-            failure = std::current_exception();
+        if (FileIO_->Journaled()) {
+            // An unfinished step is undone.
+            while (FileIO_->InBatch())
+                FileIO_->AbandonBatch();
+        } else {
+            try {
+                FileIO_->EndBatch(false);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
     }
     Tables_.clear();
@@ -368,6 +375,33 @@ std::vector<std::string> TTinyDatabase::GetTableNames() const {
     if (!Connected())
         return {};
     return FileIO_->GetTableNames();
+}
+
+void TTinyDatabase::SetJournal(bool value) {
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    Journal_ = value;
+    if (FileIO_)
+        FileIO_->SetJournal(value);
+}
+
+void TTinyDatabase::RenameFile(const std::string& newName, bool claimTarget) {
+    Maintenance();
+    if (BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    const std::string old = FileIO_->FileName();
+    for (TTinyDatabase* db : Session_->Databases_)
+        if (db != this && SameNameAscii(db->DatabaseName_, newName))
+            DatabaseError(msg::DuplicateDatabaseName, newName);
+    FileIO_->Rename(newName, claimTarget);
+    if (FileName_ == old || FileName_.empty())
+        FileName_ = newName;
+    if (DatabaseName_ == old)
+        DatabaseName_ = newName;
+}
+
+bool TTinyDatabase::IsInUse(const std::string& fileName) {
+    return TTinyDBFileIO::IsLockedByOther(fileName);
 }
 
 void TTinyDatabase::CreateDatabase(const std::string& fileName, const TCreateOptions& options) {
@@ -449,7 +483,47 @@ void TTinyDatabase::EndBatch(bool flush) {
     if (BatchDepth_ == 0)
         return;
     --BatchDepth_;
-    FileIO().EndBatch(flush);
+    const uint64_t before = FileIO().Rollbacks();
+    try {
+        FileIO_->EndBatch(flush);
+    } catch (...) {
+        AfterRollback(before);
+        throw;
+    }
+}
+
+void TTinyDatabase::AbandonBatch() noexcept {
+    if (BatchDepth_ == 0 || !FileIO_)
+        return;
+    --BatchDepth_;
+    const uint64_t before = FileIO_->Rollbacks();
+    FileIO_->AbandonBatch();
+    AfterRollback(before);
+}
+
+void TTinyDatabase::AfterRollback(uint64_t rollbacksBefore) noexcept {
+    if (!FileIO_ || FileIO_->Rollbacks() == rollbacksBefore)
+        return;
+    // The file is as it was before the step: nothing may go on from what the
+    // step left in memory.
+    const std::vector<TTinyTable*> attached = DataSets_;
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
+        try {
+            if ((*it)->Active())
+                (*it)->Close();
+        } catch (...) {
+        }
+    }
+    // A cursor closing may have ended the connection.
+    if (!Connected()) {
+        Tables_.clear();
+        return;
+    }
+    try {
+        ReloadTables();
+    } catch (...) {
+        Tables_.clear();
+    }
 }
 
 void TTinyDatabase::Flush() {
@@ -483,13 +557,13 @@ void TTinyDatabase::ReloadTables() {
 
 namespace {
 
-void FsyncPath(const std::string& path, bool directory) {
-    int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+void FsyncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         DatabaseError(msg::CompactFailed, path);
     int rc = ::fsync(fd);
     ::close(fd);
-    if (rc != 0 && !directory)
+    if (rc != 0)
         DatabaseError(msg::CompactFailed, path);
 }
 
@@ -593,6 +667,7 @@ void TTinyDatabase::Compact() {
                              std::strerror(errno));
     ::close(fd);
     const std::string tempName = tmpl;
+    std::unique_ptr<TTinyDBFileIO> fresh;
     try {
         RebuildInto(tempName);
         // The new file must be sound before it replaces the old one.
@@ -603,17 +678,21 @@ void TTinyDatabase::Compact() {
         struct stat st {};
         if (::stat(fileName.c_str(), &st) == 0)
             ::chmod(tempName.c_str(), st.st_mode & 07777);
-        FsyncPath(tempName, false);
-        if (::rename(tempName.c_str(), fileName.c_str()) != 0)
-            throw EDatabaseError(FormatMessage(msg::CompactFailed, fileName) + ": " +
-                                 std::strerror(errno));
+        FsyncFile(tempName);
+        // The new file is open, and so locked, before it takes the name: no
+        // other open can come between the old file and the new one.
+        fresh = std::make_unique<TTinyDBFileIO>();
+        fresh->LockSettings() = FileIO_->LockSettings();
+        fresh->SetJournal(Journal_);
+        fresh->Open(tempName, ReadOnly_);
+        fresh->Rename(fileName);
     } catch (...) {
+        fresh.reset();
         ::unlink(tempName.c_str());
         throw;
     }
-    FsyncPath(dir.string(), true);
 
-    // Reopen on the new file; every table object and cursor reloads.
+    // Every table object and cursor reloads from the new file.
     std::vector<std::pair<TTinyTable*, int>> open;
     for (TTinyTable* t : DataSets_)
         if (t->Active())
@@ -621,14 +700,10 @@ void TTinyDatabase::Compact() {
     for (TTinyTable* t : DataSets_)
         if (t->Active())
             t->TableIO_ = nullptr; // the old table objects go
-    std::vector<std::string> openTables;
-    for (auto& [name, io] : Tables_)
-        if (io->Active())
-            openTables.push_back(io->TableName());
     Tables_.clear();
     FileIO_->Close();
+    FileIO_ = std::move(fresh);
     try {
-        FileIO_->Open(fileName, ReadOnly_);
         ReloadTables();
         for (auto& [t, recNo] : open) {
             t->TableIO_ = &TableIO(t->TableName());

@@ -3,6 +3,7 @@
 #include "tavix/core/Encoding.h"
 #include "tavix/tinydb/Digest.h"
 #include "tavix/tinydb/Errors.h"
+#include "tavix/tinydb/Journal.h"
 
 #include <cerrno>
 #include <chrono>
@@ -22,7 +23,7 @@ namespace {
 
 // Whether another open file description holds a lock on the byte.
 bool ByteLockedByOther(const std::string& fileName, int64_t offset) {
-    int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct flock fl {};
@@ -57,6 +58,31 @@ mode_t CurrentUmask() {
     return 022;
 }
 
+// Gives back a step that a writer of the file left unfinished (its journal is
+// still beside the file), unless another open holds the file.
+void RecoverUnfinishedStep(const std::string& fileName) {
+    const std::string journal = JournalName(fileName);
+    if (::access(journal.c_str(), F_OK) != 0)
+        return;
+    int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw EDatabaseError(FormatMessage(msg::DamagedFile, fileName) +
+                             "an interrupted write must be undone, and the file cannot be written");
+    // Another open holds the file: the journal is its own, and the open below
+    // is refused.
+    if (!TryLockFileByte(fd, TTinyDBFileIO::kOpenLockByte, true)) {
+        ::close(fd);
+        return;
+    }
+    try {
+        TRollbackJournal::Recover(fileName, fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
 std::string StoredText(std::string_view utf8, size_t fieldSize) {
     return CutGb18030(Utf8ToGb18030(utf8), fieldSize - 1);
 }
@@ -75,6 +101,7 @@ void TTinyDBFileIO::Open(const std::string& fileName, bool readOnly) {
         DatabaseError(msg::CannotOpenFile, fileName);
     if (!readOnly && ::access(fileName.c_str(), W_OK) != 0)
         readOnly = true; // the file carries no write permission
+    RecoverUnfinishedStep(fileName);
     auto stream = std::make_unique<TFileDbStream>(fileName, readOnly);
     OpenStream(std::move(stream), fileName, readOnly, TTinyDBMediumType::mtDisk);
 }
@@ -119,12 +146,21 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
         Close();
         throw;
     }
+    if (Journal_ && !readOnly)
+        Stream_->SetJournal(true);
 }
 
 void TTinyDBFileIO::Close() {
     if (Stream_) {
         try {
-            Stream_->SetWriteBack(false);
+            // An unfinished batch of a journaled file is undone; else what is
+            // gathered is written.
+            if (StreamJournaled() && BatchDepth_ > 0)
+                Stream_->RollbackStep();
+            else if (StreamJournaled())
+                Stream_->CommitStep();
+            else
+                Stream_->SetWriteBack(false);
         } catch (...) {
             // Closing cannot report; EndBatch and Flush report write failures.
         }
@@ -139,8 +175,92 @@ void TTinyDBFileIO::Close() {
 }
 
 void TTinyDBFileIO::Flush() {
-    if (Stream_)
+    // Inside a journaled step the step's end flushes.
+    if (Stream_ && !(StreamJournaled() && BatchDepth_ > 0))
         Stream_->Flush();
+}
+
+bool TTinyDBFileIO::StreamJournaled() const {
+    return Stream_ && Stream_->Journaled();
+}
+
+void TTinyDBFileIO::SetJournal(bool on) {
+    if (LockDepth_ > 0 || BatchDepth_ > 0)
+        DatabaseError(msg::GeneralError);
+    Journal_ = on;
+    if (Stream_ && !ReadOnly_ && Medium_ == TTinyDBMediumType::mtDisk)
+        Stream_->SetJournal(on);
+}
+
+void TTinyDBFileIO::AfterRollback() noexcept {
+    ++Rollbacks_;
+    Preloaded_.clear();
+    for (auto& [offset, generation] : Generations_)
+        ++generation;
+    try {
+        ReadDirectory();
+    } catch (...) {
+        // The file was given back; a directory that cannot be read shows at the next use.
+    }
+}
+
+void TTinyDBFileIO::BeginWrite() {
+    if (StreamJournaled())
+        BeginBatch();
+    else
+        Lock();
+}
+
+void TTinyDBFileIO::EndWrite() {
+    if (StreamJournaled())
+        EndBatch();
+    else
+        Unlock();
+}
+
+void TTinyDBFileIO::AbandonWrite() noexcept {
+    if (StreamJournaled())
+        AbandonBatch();
+    else
+        Unlock();
+}
+
+bool TTinyDBFileIO::IsLockedByOther(const std::string& fileName) {
+    return ByteLockedByOther(fileName, kOpenLockByte);
+}
+
+void TTinyDBFileIO::Rename(const std::string& newName, bool claimTarget) {
+    if (!Stream_)
+        DatabaseError(msg::ClosedDatabase);
+    if (BatchDepth_ > 0 || LockDepth_ > 0 || Medium_ != TTinyDBMediumType::mtDisk)
+        DatabaseError(msg::GeneralError);
+    Stream_->Flush();
+    // The file to be replaced is locked as an open would lock it, so that no
+    // open can take it between this check and the rename.
+    int claim = -1;
+    if (claimTarget) {
+        claim = ::open(newName.c_str(), O_RDWR | O_CLOEXEC);
+        if (claim >= 0) {
+            if (!TryLockFileByte(claim, kOpenLockByte, true)) {
+                ::close(claim);
+                DatabaseError(msg::InUse, newName);
+            }
+        } else if (IsLockedByOther(newName)) {
+            DatabaseError(msg::InUse, newName);
+        }
+    }
+    const int rc = ::rename(FileName_.c_str(), newName.c_str());
+    const int err = errno;
+    if (claim >= 0)
+        ::close(claim);
+    if (rc != 0)
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, newName) + ": " +
+                             std::strerror(err));
+    FileName_ = newName;
+    Stream_->Renamed(newName);
+    // A journal under the new name belonged to the file just replaced.
+    ::unlink(JournalName(newName).c_str());
+    FlushFolderOf(newName);
 }
 
 bool TTinyDBFileIO::IsFlushed() const {
@@ -177,8 +297,10 @@ void TTinyDBFileIO::Unlock() {
 
 void TTinyDBFileIO::BeginBatch() {
     Lock();
-    if (BatchDepth_++ == 0)
+    if (BatchDepth_++ == 0) {
+        StepFailed_ = false;
         Stream_->SetWriteBack(true);
+    }
 }
 
 void TTinyDBFileIO::EndBatch(bool flush) {
@@ -191,8 +313,51 @@ void TTinyDBFileIO::EndBatch(bool flush) {
     if (--BatchDepth_ > 0 || !Stream_)
         return;
     Stream_->SetWriteBack(false);
-    if (flush)
-        Stream_->Flush();
+    if (!StreamJournaled()) {
+        if (flush)
+            Stream_->Flush();
+        return;
+    }
+    if (StepFailed_) {
+        StepFailed_ = false;
+        try {
+            Stream_->RollbackStep();
+        } catch (...) {
+        }
+        AfterRollback();
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) +
+                             ": a write of the same step failed, and the step was undone");
+    }
+    try {
+        Stream_->CommitStep();
+    } catch (...) {
+        AfterRollback();
+        throw;
+    }
+}
+
+void TTinyDBFileIO::AbandonBatch() noexcept {
+    if (BatchDepth_ == 0)
+        return;
+    if (!StreamJournaled()) {
+        try {
+            EndBatch();
+        } catch (...) {
+        }
+        return;
+    }
+    StepFailed_ = true;
+    if (--BatchDepth_ == 0 && Stream_) {
+        StepFailed_ = false;
+        Stream_->SetWriteBack(false);
+        try {
+            Stream_->RollbackStep();
+        } catch (...) {
+            // The journal stays and gives the file back at the next open.
+        }
+        AfterRollback();
+    }
+    Unlock();
 }
 
 void TTinyDBFileIO::WriteBack() {
@@ -250,17 +415,15 @@ void TTinyDBFileIO::CreateDatabase(const std::string& fileName, const TCreateOpt
         fd = -1;
         if (::rename(tmpl.c_str(), fileName.c_str()) != 0)
             throw std::runtime_error(std::strerror(errno));
+        // A journal under the name belonged to the file just replaced.
+        ::unlink(JournalName(fileName).c_str());
     } catch (const std::exception& e) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(tmpl.c_str());
         throw EDatabaseError(FormatMessage(msg::CannotCreateFile, fileName) + ": " + e.what());
     }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    FlushFolderOf(fileName);
 }
 
 bool TTinyDBFileIO::IsTinyDBImage(const uint8_t* bytes, size_t size) {
@@ -422,9 +585,15 @@ void TTinyDBFileIO::WriteTableCounters(int32_t headerOffset, const TTableHeader&
 }
 
 bool TTinyDBFileIO::HasTableAt(int32_t headerOffset) const {
+    const auto& offsets = TableTab_.TableHeaderOffset;
+    if (LastTableFound_ < TableTab_.TableCount &&
+        offsets[static_cast<size_t>(LastTableFound_)] == headerOffset)
+        return true;
     for (int i = 0; i < TableTab_.TableCount; ++i)
-        if (TableTab_.TableHeaderOffset[static_cast<size_t>(i)] == headerOffset)
+        if (offsets[static_cast<size_t>(i)] == headerOffset) {
+            LastTableFound_ = i;
             return true;
+        }
     return false;
 }
 
@@ -642,8 +811,8 @@ void TTinyDBFileIO::CreateTable(const std::string& tableName,
     if (!IsValidName(tableName))
         DatabaseError(msg::InvalidTableName, tableName);
     CheckWritable();
+    TWriteScope scope(*this);
     {
-        TFileLockGuard lock(*this);
         CheckFieldItems(fields);
         ReadDirectory();
         if (TableTab_.TableCount >= kMaxTables)
@@ -674,17 +843,19 @@ void TTinyDBFileIO::CreateTable(const std::string& tableName,
         try {
             CreateIndex(tableName, f.FieldName, tiPrimary, {f.FieldName});
         } catch (...) {
-            DeleteTable(tableName);
+            if (!StreamJournaled())
+                DeleteTable(tableName);
             throw;
         }
     }
+    scope.Commit();
 }
 
 void TTinyDBFileIO::DeleteTable(const std::string& tableName) {
     if (!IsValidName(tableName))
         DatabaseError(msg::InvalidTableName, tableName);
     CheckWritable();
-    TFileLockGuard lock(*this);
+    TWriteScope scope(*this);
     ReadDirectory();
     int i = TableIndexOf(tableName);
     if (i < 0)
@@ -694,6 +865,7 @@ void TTinyDBFileIO::DeleteTable(const std::string& tableName) {
     --TableTab_.TableCount;
     TableTab_.TableHeaderOffset[static_cast<size_t>(TableTab_.TableCount)] = 0;
     WriteDirectory();
+    scope.Commit();
 }
 
 void TTinyDBFileIO::CreateIndex(const std::string& tableName, const std::string& indexName,
@@ -704,7 +876,7 @@ void TTinyDBFileIO::CreateIndex(const std::string& tableName, const std::string&
     if (!IsValidName(indexName))
         DatabaseError(msg::InvalidIndexName, indexName);
     CheckWritable();
-    TFileLockGuard lock(*this);
+    TWriteScope scope(*this);
     ReadDirectory();
     int t = TableIndexOf(tableName);
     if (t < 0)
@@ -750,6 +922,7 @@ void TTinyDBFileIO::CreateIndex(const std::string& tableName, const std::string&
     h.IndexHeader[static_cast<size_t>(h.IndexCount)] = ih;
     ++h.IndexCount;
     WriteTableHeader(t, h);
+    scope.Commit();
 }
 
 bool TTinyDBFileIO::SetPassword(const std::string& /*password*/) const {
@@ -766,7 +939,7 @@ std::string TTinyDBFileIO::GetComments() {
 
 void TTinyDBFileIO::SetComments(const std::string& text) {
     CheckWritable();
-    TFileLockGuard lock(*this);
+    TWriteScope scope(*this);
     uint8_t buf[kCommentsSize];
     ReadBytes(kCommentsOffset, buf, sizeof buf);
     // The text and its zero byte go at the start; older bytes after them stay.
@@ -774,6 +947,7 @@ void TTinyDBFileIO::SetComments(const std::string& text) {
     std::memcpy(buf, gb.data(), gb.size());
     buf[gb.size()] = 0;
     WriteBytes(kCommentsOffset, buf, sizeof buf);
+    scope.Commit();
 }
 
 std::array<uint8_t, kExtDataSize> TTinyDBFileIO::GetExtData() {
@@ -785,10 +959,11 @@ std::array<uint8_t, kExtDataSize> TTinyDBFileIO::GetExtData() {
 
 void TTinyDBFileIO::SetExtData(const void* data, size_t count) {
     CheckWritable();
-    TFileLockGuard lock(*this);
+    TWriteScope scope(*this);
     std::array<uint8_t, kExtDataSize> buf{};
     std::memcpy(buf.data(), data, std::min(count, buf.size()));
     WriteBytes(kExtDataOffset, buf.data(), buf.size());
+    scope.Commit();
 }
 
 } // namespace tavix::tinydb

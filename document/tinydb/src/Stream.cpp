@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,11 +27,16 @@ TFileDbStream::TFileDbStream(const std::string& fileName, bool readOnly) : FileN
 }
 
 TFileDbStream::~TFileDbStream() {
-    try {
-        WriteBack();
-    } catch (...) {
-        // Closing cannot report; a batch's end and Flush report write failures.
+    // In journal mode an unfinished step stays unwritten: its journal, if any,
+    // gives the file back at the next open.
+    if (!Journal_) {
+        try {
+            WriteBack();
+        } catch (...) {
+            // Closing cannot report; a batch's end and Flush report write failures.
+        }
     }
+    Journal_.reset();
     if (Fd_ >= 0)
         ::close(Fd_);
 }
@@ -125,9 +131,12 @@ void TFileDbStream::WritePage(int64_t pageNo, TPage& page) {
 void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
     if (pos < 0 || pos + static_cast<int64_t>(count) > kMaxFileSize)
         DatabaseError(msg::FileTooLarge, FileName_);
+    if (Broken_)
+        throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) +
+                             ": an interrupted write could not be undone; open the file again");
     Flushed_ = false;
     const auto* in = static_cast<const uint8_t*>(buffer);
-    if (!WriteBack_)
+    if (!Buffered())
         PWrite(pos, in, count);
     Size_ = std::max(Size_, pos + static_cast<int64_t>(count));
     // Keep the cached pages current (in write-back mode: the only copy).
@@ -136,7 +145,7 @@ void TFileDbStream::WriteAt(int64_t pos, const void* buffer, size_t count) {
         const auto off = static_cast<size_t>(pos - pageNo * kPageSize);
         const size_t n = std::min(count, static_cast<size_t>(kPageSize) - off);
         TPage* page = nullptr;
-        if (WriteBack_) {
+        if (Buffered()) {
             const bool whole = off == 0 && n == static_cast<size_t>(kPageSize);
             page = &GetPage(pageNo, !whole);
             page->Dirty = true;
@@ -159,6 +168,15 @@ void TFileDbStream::WriteBack() {
         if (page.Dirty)
             dirty.push_back(no);
     std::sort(dirty.begin(), dirty.end());
+    if (Journal_ && (!dirty.empty() || DiskSize_ < Size_)) {
+        if (!Journal_->Active())
+            Journal_->Begin(DiskSize_);
+        std::vector<std::pair<int64_t, int64_t>> ranges;
+        for (int64_t no : dirty)
+            if (no * kPageSize < Journal_->SizeBefore())
+                ranges.emplace_back(no * kPageSize, kPageSize);
+        Journal_->Save(ranges);
+    }
     // Runs of neighbouring pages go out in one write.
     std::vector<uint8_t> run;
     size_t i = 0;
@@ -192,9 +210,72 @@ void TFileDbStream::WriteBack() {
 }
 
 void TFileDbStream::SetWriteBack(bool on) {
-    if (!on && WriteBack_)
+    // In journal mode the step's end writes, not the end of write-back.
+    if (!on && WriteBack_ && !Journal_)
         WriteBack();
     WriteBack_ = on;
+}
+
+void TFileDbStream::SetJournal(bool on) {
+    if (on == (Journal_ != nullptr))
+        return;
+    if (Journal_ && Journal_->Active())
+        DatabaseError(msg::GeneralError);
+    if (on) {
+        WriteBack();
+        Journal_ = std::make_unique<TRollbackJournal>(FileName_, Fd_);
+    } else {
+        Journal_.reset();
+    }
+}
+
+void TFileDbStream::CommitStep() {
+    if (!Journal_) {
+        WriteBack();
+        return;
+    }
+    try {
+        WriteBack();
+        if (Journal_->Active()) {
+            if (::fsync(Fd_) != 0)
+                throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) + ": " +
+                                     std::strerror(errno));
+            Journal_->Finish();
+        }
+    } catch (...) {
+        try {
+            RollbackStep();
+        } catch (...) {
+            // The first error travels; the journal stays for the next open.
+        }
+        throw;
+    }
+    Flushed_ = true;
+}
+
+void TFileDbStream::RollbackStep() {
+    if (!Journal_) {
+        WriteBack();
+        return;
+    }
+    DropPages();
+    if (Journal_->Active()) {
+        try {
+            Journal_->Rollback();
+        } catch (...) {
+            Broken_ = true;
+            throw;
+        }
+    }
+    struct stat st {};
+    if (::fstat(Fd_, &st) == 0)
+        Size_ = DiskSize_ = static_cast<int64_t>(st.st_size);
+}
+
+void TFileDbStream::Renamed(const std::string& newName) {
+    FileName_ = newName;
+    if (Journal_)
+        Journal_->Renamed(newName);
 }
 
 int64_t TFileDbStream::Size() {
@@ -202,6 +283,8 @@ int64_t TFileDbStream::Size() {
 }
 
 void TFileDbStream::Flush() {
+    if (Journal_)
+        CommitStep();
     WriteBack();
     if (::fsync(Fd_) != 0)
         throw EDatabaseError(FormatMessage(msg::CannotWriteFile, FileName_) + ": " +
@@ -209,7 +292,7 @@ void TFileDbStream::Flush() {
     Flushed_ = true;
 }
 
-bool TFileDbStream::TryLockByte(int64_t offset, bool exclusive) {
+bool TryLockFileByte(int fd, int64_t offset, bool exclusive) {
     struct flock fl {};
     fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -217,12 +300,26 @@ bool TFileDbStream::TryLockByte(int64_t offset, bool exclusive) {
     fl.l_len = 1;
     fl.l_pid = 0;
     for (;;) {
-        if (::fcntl(Fd_, F_OFD_SETLK, &fl) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
             return true;
         if (errno == EINTR)
             continue;
         return false;
     }
+}
+
+void FlushFolderOf(const std::string& fileName) {
+    std::filesystem::path p(fileName);
+    std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool TFileDbStream::TryLockByte(int64_t offset, bool exclusive) {
+    return TryLockFileByte(Fd_, offset, exclusive);
 }
 
 void TFileDbStream::UnlockByte(int64_t offset) {

@@ -348,7 +348,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
     Db_.CheckWritable();
     if (buffers.Count() != static_cast<int>(FieldDefs_.size()))
         DatabaseError(msg::GeneralError);
-    TFileLockGuard lock(Db_);
+    TWriteScope scope(Db_);
     BeginWrite(false);
     CheckUnique(buffers, -1);
     if (Header_.RecordTotal == INT32_MAX)
@@ -476,9 +476,11 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
             list.insert(list.begin() + p, {dataOffset, n});
         }
         EndWrite();
+        scope.Commit();
         if (flush)
             Db_.Flush();
     } catch (...) {
+        scope.Abandon();
         Resync();
         throw;
     }
@@ -492,7 +494,7 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
     if (buffers.Count() != static_cast<int>(FieldDefs_.size()) || physicalPos < 0 ||
         physicalPos >= RecordCount())
         DatabaseError(msg::GeneralError);
-    TFileLockGuard lock(Db_);
+    TWriteScope scope(Db_);
     BeginWrite(true);
     const TRecordListItem self = Lists_[0][static_cast<size_t>(physicalPos)];
     // The unique checks and the index moves see the record's new key: inactive
@@ -599,9 +601,11 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
             list.insert(list.begin() + i, entry);
         }
         EndWrite();
+        scope.Commit();
         if (flush)
             Db_.Flush();
     } catch (...) {
+        scope.Abandon();
         Resync();
         throw;
     }
@@ -613,11 +617,18 @@ void TTinyTableIO::DeleteRecord(int physicalPos, bool flush) {
     Db_.CheckWritable();
     if (physicalPos < 0 || physicalPos >= RecordCount())
         DatabaseError(msg::GeneralError);
-    TFileLockGuard lock(Db_);
+    TWriteScope scope(Db_);
     BeginWrite(true);
     const int32_t n = Lists_[0][static_cast<size_t>(physicalPos)].RecIndex;
-    Db_.MarkDeleted(RecordEntryPos(n));
-    EndWrite();
+    try {
+        Db_.MarkDeleted(RecordEntryPos(n));
+        EndWrite();
+        scope.Commit();
+    } catch (...) {
+        scope.Abandon();
+        Resync();
+        throw;
+    }
     RecTab_[static_cast<size_t>(n)].DeleteFlag = 1;
     for (auto& list : Lists_)
         list.erase(std::remove_if(list.begin(), list.end(),
@@ -631,18 +642,25 @@ void TTinyTableIO::EmptyTable() {
     if (!Active())
         DatabaseError(msg::ClosedDatabase);
     Db_.CheckWritable();
-    TFileLockGuard lock(Db_);
+    TWriteScope scope(Db_);
     BeginWrite(false);
-    Header_.RecTabOffset = 0;
-    Header_.RecordTotal = 0;
-    Header_.AutoIncCounter = 0;
-    for (auto& ih : Header_.IndexHeader) {
-        ih.IndexTabOffset = 0;
-        ih.ChainHead = 0;
+    try {
+        Header_.RecTabOffset = 0;
+        Header_.RecordTotal = 0;
+        Header_.AutoIncCounter = 0;
+        for (auto& ih : Header_.IndexHeader) {
+            ih.IndexTabOffset = 0;
+            ih.ChainHead = 0;
+        }
+        WriteHeader();
+        EndWrite();
+        scope.Commit();
+        Db_.Flush();
+    } catch (...) {
+        scope.Abandon();
+        Resync();
+        throw;
     }
-    WriteHeader();
-    EndWrite();
-    Db_.Flush();
     RecTab_.clear();
     RecTabBlocks_.clear();
     for (auto& t : IndexTab_)

@@ -374,3 +374,36 @@ TEST_F(TableFixture, TwoTableObjectsAndDroppedNeighbours) {
     Db.DeleteTable("T");
     EXPECT_THROW(Append("e", 1), EDatabaseError);
 }
+
+// The checker sorts the live structures by position: rows of two tables appended
+// in turn lie interleaved in the file, and a record pointed at another table's
+// data must be reported as an overlap, with no false ones on the sound file.
+TEST_F(TableFixture, CheckerSeesInterleavedTablesAndOverlaps) {
+    MakeTable(false);
+    Db.CreateTable("U", {MakeFieldItem("v", ftInteger)});
+    TTinyTableIO other(Db);
+    other.SetTableName("U");
+    other.Open();
+    for (int i = 0; i < 40; ++i) {
+        Append("k" + std::to_string(i), i);
+        auto b = other.MakeFieldBuffers();
+        b[0].SetInt(i);
+        other.AppendRecord(b);
+    }
+    const int32_t stolen = Table.RecordTab()[3].DataOffset;
+    const int32_t tab = Db.ReadTableHeader(Db.TableIndexOf("U")).RecTabOffset;
+    other.Close();
+    Table.Close();
+    Db.Close();
+    std::vector<uint8_t> image = ReadAll(Path);
+    auto sound = CheckDatabaseImage(image);
+    EXPECT_TRUE(sound.Ok()) << sound.Text();
+    EXPECT_EQ(sound.LiveBytes + sound.DeadBytes, static_cast<int64_t>(image.size()));
+
+    // U's record 7 now claims T's record 3.
+    PutInt32(image.data() + tab + 4 + 7 * kRecordTabItemSize, stolen);
+    auto damaged = CheckDatabaseImage(image);
+    ASSERT_FALSE(damaged.Ok());
+    EXPECT_NE(damaged.Text().find("overlaps"), std::string::npos) << damaged.Text();
+    EXPECT_LT(damaged.LiveBytes, sound.LiveBytes); // the record's own area is dead now
+}

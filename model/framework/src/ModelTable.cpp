@@ -79,10 +79,12 @@ TPythonModelRow FindPythonModelRow(std::string_view id, int theta1, int type) {
     }
     // theta1 and type tell the rows of one identifier apart; where its rows
     // share one, a caller's other value selects them all the same.
+    // (The lambdas take the first row by value: clang before 16 cannot capture
+    // a structured binding.)
     const bool byTheta1 =
-        std::any_of(first, last, [&](const auto& k) { return k.Theta1 != first->Theta1; });
+        std::any_of(first, last, [row = first](const auto& k) { return k.Theta1 != row->Theta1; });
     const bool byType =
-        std::any_of(first, last, [&](const auto& k) { return k.Type != first->Type; });
+        std::any_of(first, last, [row = first](const auto& k) { return k.Type != row->Type; });
     for (auto it = first; it != last; ++it) {
         if ((!byTheta1 || it->Theta1 == theta1) && (!byType || it->Type == type)) {
             return {&model_table::Entries()[static_cast<std::size_t>(it->Row)], it->Variant};

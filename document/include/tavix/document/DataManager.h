@@ -9,9 +9,12 @@
 // TDocumentSession holds the one open document of the program with the state
 // that goes with it (current state, current model, analysis record) and runs
 // New, Open, Save, Save As and Close without any window. Every save is atomic:
-// the document is written into a new file beside the target, flushed and renamed
-// over it; a failure leaves the old file as it was and is reported by an
-// exception, with the document still modified.
+// the document is written into a working copy beside the target, compacted,
+// flushed and renamed over it; a failure leaves the old file as it was and is
+// reported by an exception, with the document still modified. The document's
+// file stays open and locked throughout, and the new file is locked before it
+// takes the target's name. A target that another open holds (the document open
+// in another window of the program) is refused before anything is written.
 
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/AnalysisDataManager.h"
@@ -35,10 +38,12 @@ struct TModelCreation;
 class TRecentFileManager;
 
 // How document files are made and recognised: the database implementation in
-// the program, a fake in tests.
+// the program, a fake in tests. IsInUse (optional) tells whether another open
+// holds a file.
 struct TDocumentFileKind {
     std::function<std::unique_ptr<TAbstractTavixFile>()> Create;
     std::function<bool(const std::filesystem::path&)> IsDocumentFile;
+    std::function<bool(const std::filesystem::path&)> IsInUse;
 };
 // The document file on the embedded database engine.
 TDocumentFileKind DefaultDocumentFileKind();
@@ -138,12 +143,18 @@ public:
     // Writes the document into fileName and makes it the document's file; the
     // file it came from is not written.
     void SaveAs(const std::filesystem::path& fileName);
+
+    // For the crash tests only: a deliberately broken save that renames the
+    // working copy into place before writing into it.
+    static bool& RenameBeforeWritingForTests();
     // Frees the open document without saving.
     void Close();
 
 private:
     void SaveInto(TDataManager& document, const std::filesystem::path& target);
-    void WriteDocument(TDataManager& document);
+    void WriteDocument(TDataManager& document, TAbstractTavixFile& file);
+    bool HoldsFile(const std::filesystem::path& fileName) const;
+    std::string InUseText(const std::filesystem::path& fileName) const;
     std::unique_ptr<TDataManager> Load(const std::filesystem::path& fileName);
     void Install(std::unique_ptr<TDataManager> document);
 

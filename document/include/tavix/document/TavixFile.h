@@ -440,6 +440,17 @@ public:
     virtual void UpgradeOldDocument() = 0;
     virtual void Close() { IsOpen = false; }
     virtual void Open(const TFileInformationRecord& /*info*/) { IsOpen = true; }
+    // Opens the working copy a save writes into: a file beside the target that
+    // nobody else knows yet, so its writes need no protection against being cut
+    // short (a save that fails drops the whole file).
+    virtual void OpenWorkingCopy(const TFileInformationRecord& info) { Open(info); }
+    // Puts the open file in place under fileName, replacing the file there, and
+    // keeps it open (and locked) under that name; from then on it is the
+    // document's file. With claimTarget a file there that another open holds is
+    // refused with EDocumentFileError and nothing changes.
+    virtual void MoveInPlace(const std::string& fileName, bool claimTarget) = 0;
+    // Forces what was written to the disk.
+    virtual void Flush() {}
     virtual void CreateDocument(const TFileInformationRecord& info) = 0;
     virtual bool Compact() = 0;
     virtual void SetFileInformation(const TFileInformationRecord& /*info*/) {}

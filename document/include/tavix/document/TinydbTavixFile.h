@@ -3,12 +3,15 @@
 // one table cursor, re-pointed at the table each operation needs.
 //
 // The database stays connected (and so locked against a second writer) from Open
-// to Close. Writers that replace rows write the new rows before the old ones go:
-// a whole table is rebuilt in a staging table first and copied over only once it
-// is complete; a single row is changed in place. A text longer than its column
-// is refused with EDocumentFileError (nothing is cut). New documents carry a
-// layout version mark in the engine's free ext-data block; UpgradeOldDocument
-// works only on documents without it and sets it afterwards.
+// to Close. An open document writes in journal mode: each engine operation, each
+// whole table rewrite and each of the windows' direct writes (a chart picture, a
+// line, a deleted data set) is one atomic step, which a crash, a kill or a full
+// disk cannot leave half done. A save's working copy writes without the journal
+// until MoveInPlace puts it in place (a failed save drops the copy whole). A
+// whole table is rewritten in one step; a single row is changed in place. A text longer than
+// its column is refused with EDocumentFileError (nothing is cut). New documents carry a layout
+// version mark in the engine's free ext-data block; UpgradeOldDocument works only on documents
+// without it and sets it afterwards.
 
 #include "tavix/document/TavixFile.h"
 
@@ -40,6 +43,9 @@ public:
     void UpgradeOldDocument() override;
     void Close() override;
     void Open(const TFileInformationRecord& info) override;
+    void OpenWorkingCopy(const TFileInformationRecord& info) override;
+    void MoveInPlace(const std::string& fileName, bool claimTarget) override;
+    void Flush() override;
     void CreateDocument(const TFileInformationRecord& info) override;
     bool Compact() override;
     void SetFileInformation(const TFileInformationRecord& info) override;
@@ -189,6 +195,7 @@ public:
 private:
     void RequireOpen() const;
     void CloseCursor();
+    void OpenDatabase(const TFileInformationRecord& info, bool journal);
     void WriteVersionMark();
     void UpgradeCurrentState();
     void UpgradeRateHistories();

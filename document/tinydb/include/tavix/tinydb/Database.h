@@ -8,7 +8,12 @@
 // whose database has no component gets a temporary one from its session.
 //
 // Compaction is atomic: the new file is written beside the old one, flushed and
-// renamed over it; on any failure the old file stays as it was.
+// renamed over it; on any failure the old file stays as it was. The database
+// stays locked throughout: the new file is opened (and so locked) before it
+// takes the old one's name.
+//
+// In journal mode (SetJournal) every write operation and every batch is one
+// atomic step of the file (FileIO.h, Journal.h).
 
 #include "tavix/tinydb/Check.h"
 #include "tavix/tinydb/FileIO.h"
@@ -58,6 +63,16 @@ public:
     void Open() { SetConnected(true); }
     void Close() { SetConnected(false); }
 
+    // Journal mode of the connection (kept across connects); switched only
+    // outside batches.
+    void SetJournal(bool on);
+    bool Journal() const { return Journal_; }
+    // Moves the connected file to newName, replacing the file there, and stays
+    // connected (and the file locked) under the new name. With claimTarget a
+    // file there that another open holds is refused ("... is in use by another
+    // program"), and nothing changes.
+    void RenameFile(const std::string& newName, bool claimTarget = false);
+
     // Only databases without encryption are opened, so every password is accepted.
     void SetPassword(const std::string& password);
     bool HasAccess() const { return Access_; }
@@ -69,6 +84,8 @@ public:
     static void CreateDatabase(const std::string& fileName, const TCreateOptions& options = {});
     // The first bytes read "TinyDB"; never raises.
     static bool IsDatabaseFile(const std::string& fileName);
+    // Another open (of this process or another) holds the file; never raises.
+    static bool IsInUse(const std::string& fileName);
 
     // Maintenance operations: connect when needed, check access and that the
     // database may be modified, then the file layer's operation. Errors raise.
@@ -90,8 +107,12 @@ public:
     // Batch writing: between BeginBatch and EndBatch (nestable) writes gather in
     // memory and reach the file at the end, in large pieces; the operation lock
     // is held throughout. EndBatch with flush also forces the file to the disk.
+    // AbandonBatch ends a batch that an error leaves (journal mode: the step is
+    // undone); it never raises. After an undone step the cursors are closed and
+    // the tables read again.
     void BeginBatch();
     void EndBatch(bool flush = false);
+    void AbandonBatch() noexcept;
     // Forces written data to the disk.
     void Flush();
 
@@ -118,11 +139,13 @@ private:
     void AddDataSet(TTinyTable* table);
     void RemoveDataSet(TTinyTable* table);
     void RebuildInto(const std::string& tempName);
+    void AfterRollback(uint64_t rollbacksBefore) noexcept;
 
     TTinySession* Session_ = nullptr;
     std::string FileName_;
     std::string DatabaseName_;
     bool ReadOnly_ = false;
+    bool Journal_ = false;
     bool KeepConnection_ = false;
     bool Temporary_ = false;
     bool Access_ = false;
@@ -139,17 +162,14 @@ private:
 
 // A batch over a scope. Commit ends it and raises when the gathered writes
 // cannot reach the file; a scope left without Commit (an exception on its way)
-// ends the batch quietly, so the first error is the one that travels.
+// abandons the batch quietly (AbandonBatch), so the first error is the one that
+// travels.
 class TBatchScope {
 public:
     explicit TBatchScope(TTinyDatabase& database) : Database_(database) { Database_.BeginBatch(); }
     ~TBatchScope() {
-        if (Ended_)
-            return;
-        try {
-            Database_.EndBatch();
-        } catch (...) {
-        }
+        if (!Ended_)
+            Database_.AbandonBatch();
     }
     TBatchScope(const TBatchScope&) = delete;
     TBatchScope& operator=(const TBatchScope&) = delete;

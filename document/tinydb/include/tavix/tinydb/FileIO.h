@@ -14,6 +14,11 @@
 // a second writer (or reader) is refused with "... is in use by another program".
 // A read-only open holds a shared lock. Structural and record operations also take
 // the one-byte operation lock at offset 1 with the session's retry settings.
+//
+// In journal mode (SetJournal) every write operation, and every batch as a whole,
+// is one atomic step (Journal.h): a crash, a kill or a failed write in the middle
+// leaves the file as it was before the step. A step that raises is undone. Every
+// open first gives back a step that an earlier writer left unfinished.
 
 #include "tavix/tinydb/Fields.h"
 #include "tavix/tinydb/Format.h"
@@ -74,11 +79,37 @@ public:
     // Batch writing (nestable): the operation lock is held and writes gather in
     // memory until the outermost EndBatch, which writes them out (and with flush
     // forces them to the disk). Outside a batch every write reaches the file at once.
+    // In journal mode the outermost EndBatch ends the step (always to the disk).
     void BeginBatch();
     void EndBatch(bool flush = false);
+    // Ends a batch that an error leaves: in journal mode the whole step is undone
+    // when this is the outermost batch, and marked failed (to be undone at its
+    // end) when it is not; otherwise as EndBatch. Never raises.
+    void AbandonBatch() noexcept;
     bool InBatch() const { return BatchDepth_ > 0; }
     // Writes out what a batch has gathered so far.
     void WriteBack();
+
+    // Journal mode of a writable disk file; switched only outside batches.
+    void SetJournal(bool on);
+    bool Journaled() const { return Journal_; }
+    // Counts the steps undone, so that the layers above know to read the
+    // directory and their tables again.
+    uint64_t Rollbacks() const { return Rollbacks_; }
+    // One write operation: in journal mode a batch of its own, else the
+    // operation lock (see TWriteScope).
+    void BeginWrite();
+    void EndWrite();
+    void AbandonWrite() noexcept;
+
+    // Moves the open file to newName, replacing any file there, and keeps it open
+    // and locked under the new name (outside batches only); the folder is
+    // flushed. With claimTarget, a file at newName that another open holds is
+    // refused ("... is in use by another program") and one that none holds is
+    // locked until it is replaced.
+    void Rename(const std::string& newName, bool claimTarget = false);
+    // Another open file description (of this process or another) holds the file.
+    static bool IsLockedByOther(const std::string& fileName);
 
     // Writes a new database file: atomically (a new file beside it, flushed, then
     // renamed over the name), refused when the name is open as a database by
@@ -160,6 +191,8 @@ private:
     void WriteDirectory();
     void ValidateTableHeader(const TTableHeader& h, int i);
     void ValidateAll();
+    bool StreamJournaled() const;
+    void AfterRollback() noexcept;
 
     std::unique_ptr<TDbStream> Stream_;
     std::string FileName_;
@@ -167,15 +200,48 @@ private:
     bool ReadOnly_ = false;
     TDatabaseOptions Options_;
     TTableTab TableTab_;
+    // Where HasTableAt found its last table: appends ask about the same one row
+    // after row.
+    mutable int LastTableFound_ = 0;
     TLockSettings LockSettings_;
     int LockDepth_ = 0;
     int BatchDepth_ = 0;
+    bool Journal_ = false;
+    bool StepFailed_ = false;
+    uint64_t Rollbacks_ = 0;
     std::map<int32_t, uint64_t> Generations_;
     struct TPreloadedTab {
         TRecordTabItems Items;
         std::vector<int32_t> Blocks;
     };
     std::map<int32_t, TPreloadedTab> Preloaded_;
+};
+
+// One write operation of the file or table layer. Commit ends it (in journal
+// mode: the step reaches the file, or is undone and the failure raised); a scope
+// left without Commit abandons it (AbandonBatch).
+class TWriteScope {
+public:
+    explicit TWriteScope(TTinyDBFileIO& io) : Io_(io) { Io_.BeginWrite(); }
+    ~TWriteScope() { Abandon(); }
+    TWriteScope(const TWriteScope&) = delete;
+    TWriteScope& operator=(const TWriteScope&) = delete;
+    void Commit() {
+        if (Ended_)
+            return;
+        Ended_ = true;
+        Io_.EndWrite();
+    }
+    void Abandon() noexcept {
+        if (Ended_)
+            return;
+        Ended_ = true;
+        Io_.AbandonWrite();
+    }
+
+private:
+    TTinyDBFileIO& Io_;
+    bool Ended_ = false;
 };
 
 // Holds the operation lock for a scope.

@@ -2,6 +2,8 @@
 // The byte store under a database: a disk file (positioned reads and writes on a
 // file descriptor, open-file-description locks) or a memory buffer.
 
+#include "tavix/tinydb/Journal.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +11,13 @@
 #include <vector>
 
 namespace tavix::tinydb {
+
+// Flushes the folder that holds fileName, so that a new, renamed or removed name
+// in it lasts; a folder that cannot be flushed is passed over.
+void FlushFolderOf(const std::string& fileName);
+// A non-blocking open-file-description lock of one byte of the open file fd;
+// false when another open holds it.
+bool TryLockFileByte(int fd, int64_t offset, bool exclusive);
 
 class TDbStream {
 public:
@@ -28,6 +37,21 @@ public:
     virtual void WriteBack() {}
     bool Flushed() const { return Flushed_; }
 
+    // Journal mode (disk files): every write gathers in memory and the file
+    // changes only in atomic steps guarded by a rollback journal (Journal.h).
+    // Switched only between steps.
+    virtual void SetJournal(bool /*on*/) {}
+    virtual bool Journaled() const { return false; }
+    // Ends the step: what it gathered reaches the file and the disk, then the
+    // journal goes. On failure the step is rolled back and the error raised.
+    // Outside journal mode: writes back what is gathered.
+    virtual void CommitStep() { WriteBack(); }
+    // Drops what the step gathered and gives the file back its bytes before the
+    // step. Outside journal mode: writes back what is gathered.
+    virtual void RollbackStep() { WriteBack(); }
+    // The file took another name (no step may be under way).
+    virtual void Renamed(const std::string& /*newName*/) {}
+
 protected:
     bool Flushed_ = true;
 };
@@ -36,6 +60,9 @@ protected:
 // to this open file only, so a second open of the same file (in this process or
 // another) is refused them, and closing some other descriptor of the file does
 // not release them.
+//
+// In journal mode every write waits in the cache until the step ends (or the
+// cache is full); the bytes a write-back overwrites go into the journal first.
 //
 // Reads go through a cache of 64 KiB pages (at most 4 MiB). It stays coherent
 // because the file is never written by anyone else while it is open: a writer
@@ -56,6 +83,11 @@ public:
     void UnlockByte(int64_t offset) override;
     void SetWriteBack(bool on) override;
     void WriteBack() override;
+    void SetJournal(bool on) override;
+    bool Journaled() const override { return Journal_ != nullptr; }
+    void CommitStep() override;
+    void RollbackStep() override;
+    void Renamed(const std::string& newName) override;
     int Fd() const { return Fd_; }
 
     static constexpr int64_t kPageSize = 65536;
@@ -70,6 +102,7 @@ private:
     void WritePage(int64_t pageNo, TPage& page);
     void PWrite(int64_t pos, const uint8_t* p, size_t count);
     void DropPages();
+    bool Buffered() const { return WriteBack_ || Journal_; }
 
     std::string FileName_;
     int Fd_ = -1;
@@ -79,6 +112,10 @@ private:
     std::unordered_map<int64_t, TPage> Pages_;
     int64_t LastPageNo_ = -1;
     TPage* LastPage_ = nullptr;
+    std::unique_ptr<TRollbackJournal> Journal_;
+    // A step could not be rolled back: the journal waits for the next open and
+    // nothing more is written through this stream.
+    bool Broken_ = false;
 };
 
 // A memory buffer; locks always succeed.
