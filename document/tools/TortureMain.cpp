@@ -269,7 +269,7 @@ void BuildDocument(TDocumentSession& s, int points) {
     c.CurrentTableName = tables[1];
 
     // What the windows write straight into the open document.
-    f.WriteChartPicture(Picture(40000, 1), 8, 3, 1, "BDST", "Buildup");
+    f.WriteChartPicture(Picture(40000, 1), 8, 3, 1, "BDST", "Buildup", "png");
     f.WriteLine(1, 8, 1, 3, "slope", "clRed", 404, 1.15, Series(50, 1, 30, 1));
     f.WriteExplainInfo({8, 1, 3, 1, 10, 20, "注释 note", 30, 40, 120, 60});
     s.SetModified(true);
@@ -319,7 +319,7 @@ void DirectWrite(TDocumentSession& s, const std::string& task) {
     TAbstractTavixFile& f = *d.DocumentFile;
     if (task == "picture") {
         // A new picture of the chart under a new title replaces the old one.
-        f.WriteChartPicture(Picture(60000, 9), 8, 3, 1, "BDST", "Buildup 2");
+        f.WriteChartPicture(Picture(60000, 9), 8, 3, 1, "BDST", "Buildup 2", "png");
     } else if (task == "line") {
         f.WriteLine(2, 8, 1, 3, "second slope", "clBlue", 1, -0.5, Series(3000, 2, 28, 1));
     } else if (task == "delete") {
