@@ -93,6 +93,8 @@ enum class TConversion : unsigned char {
     StorageNoThickness, // C / (2 pi phi Ct L^2), the second list's storage
     Length,             // x / L
     RadiusWithSkin,     // x e^S / L: a length in effective well radii (S dimensionless)
+    StorageTime,        // hours x the model's own TimeFactor, as tD = TimeFactor t
+    Conductivity,       // kf wf / (k L): a fracture's conductivity, k the first fit value
 };
 
 struct TConversionRule {
