@@ -118,8 +118,8 @@ constexpr TListEntry Lambda = {.Code = "19.3", .Default = 0.01, .Domain = NonNeg
 constexpr TListEntry Omega = {.Code = "19.2", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"};
 constexpr TListEntry AdsorptionA = {.Code = "39.4", .Default = 0.5, .Domain = NonNegative, .Label = "a"};
 constexpr TListEntry AdsorptionB = {.Code = "39.5", .Default = 0.5, .Domain = NonNegative, .Label = "b"};
-constexpr TListEntry Gamma = {.Code = "38.9", .Default = 1e-3, .Label = "gamma"};
-constexpr TListEntry Ca = {.Code = "60.8", .Default = 1.0, .Domain = Positive, .Label = "C2"};
+constexpr TListEntry Gamma = {.Code = "38.9", .Default = 1e-5, .Label = "gamma"};
+constexpr TListEntry Ca = {.Code = "60.8", .Default = 20.0, .Domain = Positive, .Label = "C2"};
 constexpr TListEntry Alpha = {.Code = "60.9", .Default = 10.0, .Domain = NonNegative, .Label = "alpha2"};
 constexpr TListEntry Amp = {.Code = "9.14", .Default = -0.2, .Label = "CphiD"};
 constexpr TListEntry AmpTime = {.Code = "9.16", .Default = 1000.0, .Domain = NonNegative, .Label = "alphaD"};
@@ -358,6 +358,8 @@ constexpr TMemberSpec Amplitude(TMemberSpec spec, int storage, std::string_view 
 // The pressure-sensitive transform of "38.9" after the inversion.
 constexpr TMemberSpec Sensitive(TMemberSpec spec) {
     spec.Transform = {.Apply = &PressureSensitive, .Inputs = GammaInputs};
+    // The transform steepens whatever late line the kernel reaches.
+    spec.Invariants.Late = TLate::Unchecked;
     return spec;
 }
 
@@ -412,8 +414,8 @@ constexpr TMemberSpec TwoZone(std::string_view cls, int storage) {
                                    : std::span<const TConversionRule>(TwoZoneEarlyLateConversion);
     spec.ZhtzDots = RootZhtzDots;
     spec.Estimate = &Estimate;
-    // The outer zone's radial flow: 1/2 x the inner zone's mobility over the outer's.
-    spec.Invariants = {.Late = TLate::Radial, .DerivativeLevel = 1.0};
+    // The outer zone's radial flow: 1/2 over the mobility ratio (2 by default).
+    spec.Invariants = {.Late = TLate::Radial, .DerivativeLevel = 0.25};
     if (storage != 0) {
         spec.Storage = storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
         spec.Invariants.ConstantStorageSibling = "TModel1201";
@@ -431,7 +433,8 @@ constexpr TMemberSpec ThreeZone(std::string_view cls, int storage) {
     spec.Skin = "25.1";
     spec.ZhtzDots = RootZhtzDots;
     spec.Estimate = &Estimate;
-    spec.Invariants = {.Late = TLate::Radial, .DerivativeLevel = 2.0};
+    // The outermost zone's radial flow: 1/2 over its mobility ratio (4 by default).
+    spec.Invariants = {.Late = TLate::Radial, .DerivativeLevel = 0.125};
     if (storage != 0) {
         spec.Dimensionless.Parts[1] = AmplitudeDim;
         spec.Storage = AmplitudeOf(storage, ThreeZoneAmplitudeInputs);

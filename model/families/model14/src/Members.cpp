@@ -55,10 +55,10 @@ constexpr TListEntry RootDim[] = {
     {.Code = "9.1", .Default = DefaultStorage, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "27.2", .Default = DefaultSkin, .Label = "S"}};
 constexpr TListEntry EarlyLateDim[] = {
-    {.Code = "60.8", .Default = 1.0, .Domain = TDomain::Positive, .Label = "C2"},
+    {.Code = "60.8", .Default = 20.0, .Domain = TDomain::Positive, .Label = "C2"},
     {.Code = "60.9", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "alpha2"}};
 constexpr TListEntry CircleDim[] = {
-    {.Code = "9.8", .Default = 100.0, .Domain = TDomain::AboveOne, .Label = "the circle's radius"}};
+    {.Code = "9.8", .Default = 3000.0, .Domain = TDomain::AboveOne, .Label = "the circle's radius"}};
 constexpr TListEntry LineDim[] = {
     {.Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"}};
 constexpr TListEntry CircleAmplitudeDim[] = {
