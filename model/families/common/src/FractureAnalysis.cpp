@@ -77,7 +77,8 @@ void EstimateFracture(TModel& model, const TWellDataRecord& well, const TFractur
     }
     if (Calculated(linear)) {
         SetResult(linear, "25.2", FractureHalfLengthFromSlope(well, ValueOf(linear, "17.15"), k));
-        SetResult(linear, "25.1", DimensionlessPressureFromRecord(well, k, ValueOf(linear, "17.14")));
+        SetResult(linear, "25.1",
+                  DimensionlessPressureFromRecord(well, k, ValueOf(linear, "17.14")));
     }
     // Start values. The permeability keeps the internal unit whatever its code.
     TParam* permeability = &model.Params[0];

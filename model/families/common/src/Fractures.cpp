@@ -62,37 +62,54 @@ double IntegralK0PairFit(double u) {
                                  103.80131502869104};
         constexpr double P2[] = {-0.303135027242447, 0.1093876397381809, -0.10184039785093345,
                                  0.15127147016836986};
-        return std::numbers::pi * (1.0 + std::pow(u, -3.5) * (std::exp(-0.268 * u) * Descending(u, P1) +
-                                                              std::exp(-1.732 * u) * Descending(u, P2)));
+        return std::numbers::pi *
+               (1.0 + std::pow(u, -3.5) * (std::exp(-0.268 * u) * Descending(u, P1) +
+                                           std::exp(-1.732 * u) * Descending(u, P2)));
     }
     if (u > 15.0) {
-        constexpr double N4[] = {3.141859205472645,   -69.84241165659076,  2651.171810608224,
+        constexpr double N4[] = {3.141859205472645,   -69.84241165659076, 2651.171810608224,
                                  -16123.254507792568, 260152.94774761924, -288774.7179181378};
-        constexpr double D4[] = {1.0,                -22.210311732172624, 841.7148118645373,
-                                 -5017.003486211498, 79669.63634546348,   -56544.26004388544};
+        constexpr double D4[] = {1.0,
+                                 -22.210311732172624,
+                                 841.7148118645373,
+                                 -5017.003486211498,
+                                 79669.63634546348,
+                                 -56544.26004388544};
         return Descending(u, N4) / Descending(u, D4);
     }
     if (u > 5.0) {
         constexpr double N3[] = {3.140765571728493, 19.758319563585196, 915.0438114312785,
                                  6244.275401247903, 13753.982946543143, -16287.066049395138};
-        constexpr double D3[] = {1.0,                6.176138694590162,  300.05322339823095,
-                                 1719.7476172952952, 7435.390858760309, -6758.868772193829};
+        constexpr double D3[] = {1.0,
+                                 6.176138694590162,
+                                 300.05322339823095,
+                                 1719.7476172952952,
+                                 7435.390858760309,
+                                 -6758.868772193829};
         return Descending(u, N3) / Descending(u, D3);
     }
     if (u > 1.0) {
         constexpr double N2[] = {0.009574639502453615, 2.633781448947856, 66.73151846672117,
                                  115.24866334863414,   538.2194341008686, 71.81265102639044,
                                  -1.8576878506557732};
-        constexpr double D2[] = {1.0,               18.156301961720487, 57.877867870708435,
-                                 177.6782822198991, 119.34655972082874, 4.5653165235433};
+        constexpr double D2[] = {1.0,
+                                 18.156301961720487,
+                                 57.877867870708435,
+                                 177.6782822198991,
+                                 119.34655972082874,
+                                 4.5653165235433};
         return Descending(u, N2) / Descending(u, D2);
     }
     if (u > 0.2) {
         constexpr double N1[] = {-0.008279033848366143, 3.555444116893125, 5.2040302760108,
                                  22.34770559803123,     9.29460080821995,  0.6432782509023421,
                                  0.001730085020476644};
-        constexpr double D1[] = {1.0,               2.616345549226122,  7.534892868645909,
-                                 6.875810669156121, 1.5086126045680845, 0.06350428779844605};
+        constexpr double D1[] = {1.0,
+                                 2.616345549226122,
+                                 7.534892868645909,
+                                 6.875810669156121,
+                                 1.5086126045680845,
+                                 0.06350428779844605};
         return Descending(u, N1) / Descending(u, D1);
     }
     if (u == 0.0) {
@@ -261,7 +278,8 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
     std::array<double, 3> p{};
     for (int level = 0; level < 3; ++level) {
-        const TKernelResult r = FiniteConductivityFractureWith(s, fcd, SegmentsPerWing << level, line);
+        const TKernelResult r =
+            FiniteConductivityFractureWith(s, fcd, SegmentsPerWing << level, line);
         if (!r) {
             return r;
         }

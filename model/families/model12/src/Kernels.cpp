@@ -92,9 +92,8 @@ TKernelResult CompositeUniformFlux(double s, const TZones& zones) {
         const double y = xn * rj;
         const TScaledBessel by = ScaledBessel(y);
         // The outer zone's W I(y) over e^y... all in e^-y units: e^(2y - 2 X R).
-        const double e = j + 1 < zones.Count - 1
-                             ? std::exp(2.0 * y - 2.0 * xn * zones.Radii[j + 1])
-                             : 0.0;
+        const double e =
+            j + 1 < zones.Count - 1 ? std::exp(2.0 * y - 2.0 * xn * zones.Radii[j + 1]) : 0.0;
         const double h = (w * e * by.I1 - by.K1) / (w * e * by.I0 + by.K0);
         const double z = xj * rj;
         const TScaledBessel bz = ScaledBessel(z);

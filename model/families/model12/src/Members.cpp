@@ -35,9 +35,8 @@ TKernelResult Root(double s, const TKernelCall& call) {
 
 // In: CD, S, FCD, LD.
 TKernelResult Line(double s, const TKernelCall& call) {
-    const TFractureLine line{.Present = true,
-                             .LD = call.In[3],
-                             .Sign = call.Spec.Boundary.Sides[0] == 'N' ? 1 : -1};
+    const TFractureLine line{
+        .Present = true, .LD = call.In[3], .Sign = call.Spec.Boundary.Sides[0] == 'N' ? 1 : -1};
     const TKernelResult sp = FiniteConductivityFracture(s, call.In[2], line);
     return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, call.In[0], call.In[1])) : sp;
 }
@@ -114,16 +113,23 @@ constexpr TListEntry S = {.Code = "25.4", .Default = Skin, .Label = "S"};
 constexpr TListEntry FCD = {.Code = "25.7", .Default = 10.0, .Domain = Positive, .Label = "FCD"};
 constexpr TListEntry CfD = {.Code = "25.3", .Default = 10.0, .Domain = Positive, .Label = "CfD"};
 constexpr TListEntry Eta = {.Code = "25.6", .Default = 0.0, .Domain = NonNegative, .Label = "eta"};
-constexpr TListEntry Lambda = {.Code = "19.3", .Default = 0.01, .Domain = NonNegative, .Label = "lambda"};
-constexpr TListEntry Omega = {.Code = "19.2", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"};
-constexpr TListEntry AdsorptionA = {.Code = "39.4", .Default = 0.5, .Domain = NonNegative, .Label = "a"};
-constexpr TListEntry AdsorptionB = {.Code = "39.5", .Default = 0.5, .Domain = NonNegative, .Label = "b"};
+constexpr TListEntry Lambda = {
+    .Code = "19.3", .Default = 0.01, .Domain = NonNegative, .Label = "lambda"};
+constexpr TListEntry Omega = {
+    .Code = "19.2", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"};
+constexpr TListEntry AdsorptionA = {
+    .Code = "39.4", .Default = 0.5, .Domain = NonNegative, .Label = "a"};
+constexpr TListEntry AdsorptionB = {
+    .Code = "39.5", .Default = 0.5, .Domain = NonNegative, .Label = "b"};
 constexpr TListEntry Gamma = {.Code = "38.9", .Default = 1e-5, .Label = "gamma"};
 constexpr TListEntry Ca = {.Code = "60.8", .Default = 20.0, .Domain = Positive, .Label = "C2"};
-constexpr TListEntry Alpha = {.Code = "60.9", .Default = 10.0, .Domain = NonNegative, .Label = "alpha2"};
+constexpr TListEntry Alpha = {
+    .Code = "60.9", .Default = 10.0, .Domain = NonNegative, .Label = "alpha2"};
 constexpr TListEntry Amp = {.Code = "9.14", .Default = -0.2, .Label = "CphiD"};
-constexpr TListEntry AmpTime = {.Code = "9.16", .Default = 1000.0, .Domain = NonNegative, .Label = "alphaD"};
-constexpr TListEntry LD = {.Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"};
+constexpr TListEntry AmpTime = {
+    .Code = "9.16", .Default = 1000.0, .Domain = NonNegative, .Label = "alphaD"};
+constexpr TListEntry LD = {
+    .Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"};
 
 constexpr TListEntry RootDim[] = {CD, S, FCD};
 constexpr TListEntry RootEarlyLateDim[] = {CD, S, Ca, Alpha, FCD};
@@ -136,12 +142,16 @@ constexpr TListEntry SensitiveEarlyLateDim[] = {CD, S, Ca, Alpha, CfD, Eta, Gamm
 constexpr TListEntry GammaDim[] = {Gamma};
 constexpr TListEntry AmplitudeDim[] = {Amp, AmpTime};
 constexpr TListEntry TwoZoneDim[] = {
-    CD, S,
+    CD,
+    S,
     {.Code = "50.9", .Default = 2.0, .Domain = Positive, .Label = "M"},
     {.Code = "25.6", .Default = 1.0, .Domain = Positive, .Label = "eta"},
     {.Code = "18.4", .Default = 5.0, .Domain = TDomain::AboveOne, .Label = "RD"}};
 constexpr TListEntry TwoZoneEarlyLateDim[] = {
-    CD, S, Ca, Alpha,
+    CD,
+    S,
+    Ca,
+    Alpha,
     {.Code = "18.5", .Default = 2.0, .Domain = Positive, .Label = "M"},
     {.Code = "25.6", .Default = 1.0, .Domain = Positive, .Label = "eta"},
     {.Code = "18.4", .Default = 5.0, .Domain = TDomain::AboveOne, .Label = "RD"}};
@@ -155,7 +165,7 @@ constexpr TListEntry ThreeZoneDim[] = {
     {.Code = "59.0", .Default = 1.0, .Domain = Positive, .Label = "eta2"},
     {.Code = "59.1", .Default = 1.0, .Domain = Positive, .Label = "eta3"}};
 
-constexpr TListEntry Second[] = {{"17.5"}, {"17.4"}, {"17.3"},  {"17.13"}, {"25.4"},
+constexpr TListEntry Second[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"25.4"},
                                  {"17.1"}, {"25.2"}, {"25.3"}, {"25.6"},  {"17.20"}};
 constexpr TListEntry LineSecond[] = {{"11.1"}};
 
@@ -166,7 +176,7 @@ constexpr std::string_view LineInputs[] = {"9.1", "25.4", "25.7", "9.3"};
 constexpr std::string_view LineCodes[] = {"9.3"};
 constexpr std::string_view SingleInputs[] = {"9.1", "25.4", "25.3", "25.6"};
 constexpr std::string_view DualInputs[] = {"9.1", "25.4", "25.3", "25.6", "19.3", "19.2"};
-constexpr std::string_view AdsorptionInputs[] = {"9.1", "25.4", "25.3", "25.6",
+constexpr std::string_view AdsorptionInputs[] = {"9.1",  "25.4", "25.3", "25.6",
                                                  "19.3", "39.4", "39.5"};
 constexpr std::string_view TwoZoneInputs[] = {"9.1", "25.4", "50.9", "25.6", "18.4"};
 constexpr std::string_view TwoZoneEarlyLateInputs[] = {"9.1", "25.4", "18.5", "25.6", "18.4"};
@@ -186,17 +196,21 @@ constexpr auto Time = TConversion::StorageTime;
 
 constexpr TConversionRule RootConversion[] = {
     {C, "17.1", "9.1"}, {Copy, "25.1", "25.4"}, {TConversion::Conductivity, "25.7", "25.7"}};
-constexpr TConversionRule RootEarlyLateConversion[] = {
-    {C, "17.1", "9.1"},    {Copy, "25.1", "25.4"}, {C, "21.5", "60.8"},
-    {Time, "21.4", "60.9"}, {TConversion::Conductivity, "25.7", "25.7"}};
+constexpr TConversionRule RootEarlyLateConversion[] = {{C, "17.1", "9.1"},
+                                                       {Copy, "25.1", "25.4"},
+                                                       {C, "21.5", "60.8"},
+                                                       {Time, "21.4", "60.9"},
+                                                       {TConversion::Conductivity, "25.7", "25.7"}};
 constexpr TConversionRule LineConversion[] = {{C, "17.1", "9.1"},
                                               {Copy, "25.1", "25.4"},
                                               {TConversion::Conductivity, "25.7", "25.7"},
                                               {Len, "11.1", "9.3"}};
-constexpr TConversionRule LineEarlyLateConversion[] = {
-    {C, "17.1", "9.1"},    {Copy, "25.1", "25.4"}, {C, "21.5", "60.8"},
-    {Time, "21.4", "60.9"}, {TConversion::Conductivity, "25.7", "25.7"},
-    {Len, "11.1", "9.3"}};
+constexpr TConversionRule LineEarlyLateConversion[] = {{C, "17.1", "9.1"},
+                                                       {Copy, "25.1", "25.4"},
+                                                       {C, "21.5", "60.8"},
+                                                       {Time, "21.4", "60.9"},
+                                                       {TConversion::Conductivity, "25.7", "25.7"},
+                                                       {Len, "11.1", "9.3"}};
 constexpr TConversionRule SingleConversion[] = {
     {C, "17.1", "9.1"}, {Copy, "25.1", "25.4"}, {Copy, "25.3", "25.3"}, {Copy, "25.6", "25.6"}};
 constexpr TConversionRule SingleAmplitudeConversion[] = {
@@ -208,9 +222,8 @@ constexpr TConversionRule SensitiveConversion[] = {{C, "17.1", "9.1"},
                                                    {Copy, "25.6", "25.6"},
                                                    {Copy, "38.9", "38.9"}};
 constexpr TConversionRule SensitiveEarlyLateConversion[] = {
-    {C, "17.1", "9.1"},     {Copy, "25.1", "25.4"}, {C, "21.5", "60.8"},
-    {Time, "21.4", "60.9"}, {Copy, "25.3", "25.3"}, {Copy, "25.6", "25.6"},
-    {Copy, "38.9", "38.9"}};
+    {C, "17.1", "9.1"},     {Copy, "25.1", "25.4"}, {C, "21.5", "60.8"},   {Time, "21.4", "60.9"},
+    {Copy, "25.3", "25.3"}, {Copy, "25.6", "25.6"}, {Copy, "38.9", "38.9"}};
 constexpr TConversionRule DualConversion[] = {
     {C, "17.1", "9.1"},     {Copy, "25.1", "25.4"}, {Copy, "25.3", "25.3"},
     {Copy, "25.6", "25.6"}, {Copy, "19.3", "19.3"}, {Copy, "19.2", "19.2"},
@@ -222,7 +235,7 @@ constexpr TConversionRule AdsorptionConversion[] = {
 // The Python-identified members, by code: "60.12" CfD, "60.17" lambda, "60.18"
 // omega; the changing storage's "60.8" and "60.9" the amplitude law's.
 constexpr TConversionRule IdentifiedConversion[] = {
-    {C, "17.1", "9.1"},      {Copy, "17.2", "25.4"},   {Copy, "60.12", "25.3"},
+    {C, "17.1", "9.1"},      {Copy, "17.2", "25.4"},  {Copy, "60.12", "25.3"},
     {Copy, "60.17", "19.3"}, {Copy, "60.18", "19.2"}, {Copy, "60.8", "9.14"},
     {Copy, "60.9", "9.16"}};
 constexpr TConversionRule TwoZoneConversion[] = {{C, "17.1", "9.1"},
@@ -231,14 +244,12 @@ constexpr TConversionRule TwoZoneConversion[] = {{C, "17.1", "9.1"},
                                                  {Copy, "25.6", "25.6"},
                                                  {Len, "18.4", "18.4"}};
 constexpr TConversionRule TwoZoneEarlyLateConversion[] = {
-    {C, "17.1", "9.1"},     {Copy, "25.1", "25.4"}, {C, "21.5", "60.8"},
-    {Time, "21.4", "60.9"}, {Copy, "50.9", "18.5"}, {Copy, "25.6", "25.6"},
-    {Len, "18.4", "18.4"}};
+    {C, "17.1", "9.1"},     {Copy, "25.1", "25.4"}, {C, "21.5", "60.8"},  {Time, "21.4", "60.9"},
+    {Copy, "50.9", "18.5"}, {Copy, "25.6", "25.6"}, {Len, "18.4", "18.4"}};
 constexpr TConversionRule ThreeZoneConversion[] = {
-    {C, "17.1", "17.1"},    {Copy, "25.1", "25.1"}, {Len, "58.4", "58.4"},
-    {Len, "58.5", "58.5"},  {Copy, "58.7", "58.7"}, {Copy, "58.8", "58.8"},
-    {Copy, "59.0", "59.0"}, {Copy, "59.1", "59.1"}, {Copy, "21.1", "9.14"},
-    {Copy, "21.2", "9.16"}};
+    {C, "17.1", "17.1"},    {Copy, "25.1", "25.1"}, {Len, "58.4", "58.4"},  {Len, "58.5", "58.5"},
+    {Copy, "58.7", "58.7"}, {Copy, "58.8", "58.8"}, {Copy, "59.0", "59.0"}, {Copy, "59.1", "59.1"},
+    {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
 constexpr TConversionRule SecondConversion[] = {{TConversion::StorageNoThickness, "17.1", "9.1"},
                                                 {Copy, "25.4", "25.4"}};
 
@@ -248,7 +259,8 @@ constexpr int Segments[] = {1, 15, 14, 17};
 constexpr int RootZhtzDots[] = {1, 4};
 
 void Estimate(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    EstimateFracture(model, well, {.RadialSegment = 17, .SkinCode = "25.1", .HalfLengthCode = "25.2"});
+    EstimateFracture(model, well,
+                     {.RadialSegment = 17, .SkinCode = "25.1", .HalfLengthCode = "25.2"});
 }
 
 // ---- Row builders ----------------------------------------------------------------------------
@@ -293,10 +305,11 @@ constexpr TMemberSpec Segmented(std::string_view cls, int storage, std::string_v
                                                : std::span<const TListEntry>(RootEarlyLateDim);
     spec.Kernel = line ? TKernelSpec{.Laplace = &Line, .Inputs = LineInputs}
                        : TKernelSpec{.Laplace = &Root, .Inputs = RootInputs};
-    spec.Conversion = storage == 0 ? (line ? std::span<const TConversionRule>(LineConversion)
-                                           : std::span<const TConversionRule>(RootConversion))
-                                   : (line ? std::span<const TConversionRule>(LineEarlyLateConversion)
-                                           : std::span<const TConversionRule>(RootEarlyLateConversion));
+    spec.Conversion = storage == 0
+                          ? (line ? std::span<const TConversionRule>(LineConversion)
+                                  : std::span<const TConversionRule>(RootConversion))
+                          : (line ? std::span<const TConversionRule>(LineEarlyLateConversion)
+                                  : std::span<const TConversionRule>(RootEarlyLateConversion));
     spec.ZhtzDots = RootZhtzDots;
     spec.Estimate = &Estimate;
     if (line) {
@@ -311,7 +324,8 @@ constexpr TMemberSpec Segmented(std::string_view cls, int storage, std::string_v
                            .InfiniteSibling = storage == 0 ? "TModel12" : ""};
     }
     if (storage != 0) {
-        spec.Storage = storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
+        spec.Storage =
+            storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
         spec.Invariants.ConstantStorageSibling =
             !line ? "TModel12" : (sides == "N" ? "TModel1211" : "TModel1212");
         spec.Invariants.EarlyStorage = "60.8";
@@ -319,12 +333,15 @@ constexpr TMemberSpec Segmented(std::string_view cls, int storage, std::string_v
     return spec;
 }
 
-constexpr TStorageSpec AmplitudeOf(int storage, std::span<const std::string_view> inputs = AmplitudeInputs) {
-    return storage == 1 ? AmplitudeLaw<TStorageKind::F>(inputs) : AmplitudeLaw<TStorageKind::H>(inputs);
+constexpr TStorageSpec AmplitudeOf(int storage,
+                                   std::span<const std::string_view> inputs = AmplitudeInputs) {
+    return storage == 1 ? AmplitudeLaw<TStorageKind::F>(inputs)
+                        : AmplitudeLaw<TStorageKind::H>(inputs);
 }
 
 // Closed forms. Flow 0 bilinear, 1 trilinear; medium 0 single, 1 dual, 2 adsorption.
-constexpr TMemberSpec ClosedForm(std::string_view cls, int flow, int medium, std::string_view lengthCode) {
+constexpr TMemberSpec ClosedForm(std::string_view cls, int flow, int medium,
+                                 std::string_view lengthCode) {
     TMemberSpec spec = Base(cls, lengthCode);
     const std::span<const std::string_view> inputs =
         medium == 0 ? std::span<const std::string_view>(SingleInputs)
@@ -333,13 +350,14 @@ constexpr TMemberSpec ClosedForm(std::string_view cls, int flow, int medium, std
     spec.Kernel = {.Laplace = flow == 0 ? &BilinearKernel : &TrilinearKernel,
                    .Inputs = inputs,
                    .Variant = medium};
-    spec.Dimensionless.Parts[0] =
-        medium == 0 ? std::span<const TListEntry>(BilinearDim)
-                    : (medium == 1 ? std::span<const TListEntry>(DualDim)
-                                   : std::span<const TListEntry>(AdsorptionDim));
-    spec.Conversion = medium == 0 ? std::span<const TConversionRule>(SingleConversion)
-                                  : (medium == 1 ? std::span<const TConversionRule>(DualConversion)
-                                                 : std::span<const TConversionRule>(AdsorptionConversion));
+    spec.Dimensionless.Parts[0] = medium == 0
+                                      ? std::span<const TListEntry>(BilinearDim)
+                                      : (medium == 1 ? std::span<const TListEntry>(DualDim)
+                                                     : std::span<const TListEntry>(AdsorptionDim));
+    spec.Conversion = medium == 0
+                          ? std::span<const TConversionRule>(SingleConversion)
+                          : (medium == 1 ? std::span<const TConversionRule>(DualConversion)
+                                         : std::span<const TConversionRule>(AdsorptionConversion));
     // Bilinear flow ends in the formation's linear flow; trilinear flow in its
     // quarter slope: neither reaches a radial line.
     spec.Invariants = {.Late = flow == 0 ? TLate::HalfSlope : TLate::Unchecked};
@@ -373,7 +391,8 @@ constexpr TMemberSpec SensitiveSingle(std::string_view cls, int flow, int storag
     spec.Conversion = storage == 0 ? std::span<const TConversionRule>(SensitiveConversion)
                                    : std::span<const TConversionRule>(SensitiveEarlyLateConversion);
     if (storage != 0) {
-        spec.Storage = storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
+        spec.Storage =
+            storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
         spec.Invariants.ConstantStorageSibling = sibling;
         spec.Invariants.EarlyStorage = "60.8";
     }
@@ -408,8 +427,9 @@ constexpr TMemberSpec TwoZone(std::string_view cls, int storage) {
     spec.Dimensionless.Parts[0] = storage == 0 ? std::span<const TListEntry>(TwoZoneDim)
                                                : std::span<const TListEntry>(TwoZoneEarlyLateDim);
     spec.Kernel = {.Laplace = &TwoZones,
-                   .Inputs = storage == 0 ? std::span<const std::string_view>(TwoZoneInputs)
-                                          : std::span<const std::string_view>(TwoZoneEarlyLateInputs)};
+                   .Inputs = storage == 0
+                                 ? std::span<const std::string_view>(TwoZoneInputs)
+                                 : std::span<const std::string_view>(TwoZoneEarlyLateInputs)};
     spec.Conversion = storage == 0 ? std::span<const TConversionRule>(TwoZoneConversion)
                                    : std::span<const TConversionRule>(TwoZoneEarlyLateConversion);
     spec.ZhtzDots = RootZhtzDots;
@@ -417,7 +437,8 @@ constexpr TMemberSpec TwoZone(std::string_view cls, int storage) {
     // The outer zone's radial flow: 1/2 over the mobility ratio (2 by default).
     spec.Invariants = {.Late = TLate::Radial, .DerivativeLevel = 0.25};
     if (storage != 0) {
-        spec.Storage = storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
+        spec.Storage =
+            storage == 1 ? EarlyLateLaw<TStorageKind::F>() : EarlyLateLaw<TStorageKind::H>();
         spec.Invariants.ConstantStorageSibling = "TModel1201";
         spec.Invariants.EarlyStorage = "60.8";
     }

@@ -80,11 +80,9 @@ constexpr int StorageSegment[] = {1};
 
 template <TFractureAnalysis::TBounds Bounds>
 void Estimate(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    EstimateFracture(model, well,
-                     {.RadialSegment = 18,
-                      .SkinCode = "26.1",
-                      .HalfLengthCode = "26.3",
-                      .Bounds = Bounds});
+    EstimateFracture(
+        model, well,
+        {.RadialSegment = 18, .SkinCode = "26.1", .HalfLengthCode = "26.3", .Bounds = Bounds});
 }
 
 constexpr TMemberSpec RootMember() {
@@ -133,7 +131,8 @@ constexpr TMemberSpec Changing(TMemberSpec spec, std::string_view cls, std::stri
                            : std::span<const TConversionRule>(StorageConversion);
     spec.Second.Parts[1] = {};
     spec.SecondConversion = SecondConversion;
-    spec.Storage = {.Key = Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+    spec.Storage = {.Key =
+                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
                     .Apply = &EarlyLateStorage<Kind>,
                     .Inputs = StorageInputs,
                     .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};

@@ -18,7 +18,8 @@ namespace {
 // The rational pair fit is Ki(0.268 u) + Ki(1.732 u) on every range, the
 // borders and the constant above 80 included.
 TEST(Model13Fit, PairFitIsTheIntegralsOfK0) {
-    for (double u : {1e-4, 0.1, 0.2, 0.5, 1.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 60.0, 80.0, 100.0}) {
+    for (double u :
+         {1e-4, 0.1, 0.2, 0.5, 1.0, 3.0, 5.0, 10.0, 15.0, 30.0, 45.0, 60.0, 80.0, 100.0}) {
         const double pair = IntegralK0(0.268 * u) + IntegralK0(1.732 * u);
         EXPECT_NEAR(families::IntegralK0PairFit(u), pair, 2e-8 * pair) << "u " << u;
     }

@@ -57,8 +57,10 @@ constexpr TListEntry RootDim[] = {
 constexpr TListEntry EarlyLateDim[] = {
     {.Code = "60.8", .Default = 20.0, .Domain = TDomain::Positive, .Label = "C2"},
     {.Code = "60.9", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "alpha2"}};
-constexpr TListEntry CircleDim[] = {
-    {.Code = "9.8", .Default = 3000.0, .Domain = TDomain::AboveOne, .Label = "the circle's radius"}};
+constexpr TListEntry CircleDim[] = {{.Code = "9.8",
+                                     .Default = 3000.0,
+                                     .Domain = TDomain::AboveOne,
+                                     .Label = "the circle's radius"}};
 constexpr TListEntry LineDim[] = {
     {.Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"}};
 constexpr TListEntry CircleAmplitudeDim[] = {
@@ -137,7 +139,8 @@ constexpr TMemberSpec EarlyLate(std::string_view cls) {
     spec.ClassName = cls;
     spec.Dimensionless.Parts[1] = EarlyLateDim;
     spec.Conversion = EarlyLateConversion;
-    spec.Storage = {.Key = Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+    spec.Storage = {.Key =
+                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
                     .Apply = &EarlyLateStorage<Kind>,
                     .Inputs = EarlyLateInputs,
                     .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
@@ -197,7 +200,8 @@ constexpr TMemberSpec Amplitude(TMemberSpec spec, std::string_view cls, std::str
     spec.Dimensionless.Parts[2] = circle ? CircleAmplitudeDim : LineAmplitudeDim;
     spec.Conversion = circle ? std::span<const TConversionRule>(CircleAmplitudeConversion)
                              : std::span<const TConversionRule>(LineAmplitudeConversion);
-    spec.Storage = {.Key = Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+    spec.Storage = {.Key =
+                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
                     .Apply = &AmplitudeStorage<Kind>,
                     .Inputs = circle ? std::span<const std::string_view>(CircleAmplitudeInputs)
                                      : std::span<const std::string_view>(LineAmplitudeInputs),

@@ -22,7 +22,7 @@ struct TFractureAnalysis {
     // Bounds: ten times and a tenth of each start value (Always) or only where the
     // value lies outside them (Widen); none when k is 0.
     enum class TBounds : unsigned char { Always, Widen } Bounds = TBounds::Always;
-    bool SkinFromLinearLine = false;   // the skin from the linear line, not the radial one
+    bool SkinFromLinearLine = false; // the skin from the linear line, not the radial one
 };
 
 void EstimateFracture(TModel& model, const TWellDataRecord& well, const TFractureAnalysis& how);
