@@ -3,13 +3,13 @@ transcribed independently of the C++. Lengths in fracture half-lengths, tD on
 the half-length.
 
 - uniform flux: the fracture's pressure at x0 as the integral of the line
-  source K0(u |x0 - x|)/s over the fracture, by mpmath's quadrature and
-  Talbot's inversion at 20 digits (the C++ uses the closed integral of K0 by
-  rational fits);
+  source K0(u |x0 - x|)/s over the fracture, in the Struve form of the integral
+  of K0, inverted by Talbot's method at 20 digits (the C++ uses rational fits
+  of the integral);
 - the straight boundary across the fracture's axis: the image fracture beyond
   it, integrated the same way; the circle about the fracture's centre: each
   element's outer term of a line source at the centre with the distance to the
-  read point in I0, integrated by quadrature;
+  read point in I0, integrated by the power series of the integral of I0;
 - finite conductivity: the flux along the fracture piecewise linear and
   continuous on a mesh graded towards the tip (the C++ takes it stepwise on
   equal segments), the reservoir's pressure collocated at the mesh's nodes with
@@ -29,7 +29,7 @@ import os
 
 import mpmath as mp
 import numpy as np
-from scipy.special import digamma, kv, kve
+from scipy.special import digamma, iv, kv, kve
 
 from .curves import CURVES
 from .inversion import invert
@@ -43,10 +43,25 @@ READ_POINT = 0.732
 
 
 def _ki_mp(z):
-    """Integral of K0 from 0 to z (complex z, Re z >= 0), by quadrature."""
+    """Integral of K0 from 0 to z (complex z, Re z >= 0) by its Struve form
+    (pi z / 2) (K0(z) L_-1(z) + K1(z) L0(z))."""
     if z == 0:
         return mp.mpf(0)
-    return z * mp.quad(lambda t: mp.besselk(0, z * t), [0, 1])
+    return mp.pi * z / 2 * (mp.besselk(0, z) * mp.struvel(-1, z) +
+                            mp.besselk(1, z) * mp.struvel(0, z))
+
+
+def _ii_mp(z):
+    """Integral of I0 from 0 to z by its power series."""
+    z2 = z * z / 4
+    term, total, k = z, mp.mpf(0), 0
+    while True:
+        piece = term / (2 * k + 1)
+        total += piece
+        if abs(piece) < mp.eps * abs(total):
+            return total
+        k += 1
+        term *= z2 / (k * k)
 
 
 def uniform_flux_mp(x0=0.0, cd=0.0, skin=0.0, line=None, circle=None):
@@ -68,7 +83,8 @@ def uniform_flux_mp(x0=0.0, cd=0.0, skin=0.0, line=None, circle=None):
             z = u * mp.mpf(red)
             ratio = mp.besselk(1, z) / mp.besseli(1, z) if closed else \
                 -mp.besselk(0, z) / mp.besseli(0, z)
-            ii = mp.quad(lambda y: mp.besseli(0, u * mp.fabs(x - y)), [-1, 1])
+            # the integral over the fracture of I0(u |x - y|), in two pieces
+            ii = (_ii_mp(u * (1 + x)) + _ii_mp(u * (1 - x))) / u
             sp += ratio * ii / 2
         p = mp.mpf(skin) + sp
         return p / (s * (1 + mp.mpf(cd) * s * p))
@@ -220,6 +236,41 @@ def talbot(kernel, t, nodes=32):
     return p, t * dp
 
 
+def _ii(z):
+    """Integral of I0 from 0 to z by its power series (complex z, |z| <= 40)."""
+    z = complex(z)
+    term, total, k = z, 0j, 0
+    while True:
+        piece = term / (2 * k + 1)
+        total += piece
+        if abs(piece) < 1e-17 * abs(total):
+            return total
+        k += 1
+        term *= z * z / (4 * k * k)
+
+
+def uniform_kernel(x0=0.0, cd=0.0, skin=0.0, line=None, circle=None):
+    """The uniform-flux fracture's pwD in complex double precision, as
+    uniform_flux_mp; the circle's term is left out where it is below 1e-20 of
+    the source (|e^(u (1 + x0) - 2 u reD)|)."""
+    def f(s):
+        u = np.sqrt(complex(s))
+        sp = (ki(np.array([u * (1 + x0), u * (1 - x0)])).sum()) / (2 * u)
+        if line is not None:
+            ld, sign = line
+            near, far = 2 * ld - 1 + x0, 2 * ld + 1 + x0
+            sp += sign * (ki(np.array([u * far]))[0] - ki(np.array([u * near]))[0]) / (2 * u)
+        if circle is not None:
+            red, closed = circle
+            z = u * red
+            if abs(np.exp(u * (1 + x0) - 2 * z)) > 1e-20:
+                ratio = kv(1, z) / iv(1, z) if closed else -kv(0, z) / iv(0, z)
+                sp += ratio * (_ii(u * (1 + x0)) + _ii(u * (1 - x0))) / (2 * u)
+        p = skin + sp
+        return p / (s * (1 + cd * s * p))
+    return f
+
+
 def finite_kernel(fcd, cd=0.0, skin=0.0, m=32):
     def f(s):
         p = skin + finite_sp(s, fcd, m)
@@ -293,20 +344,26 @@ def write_finite_table():
 
 
 def write_uniform_table():
+    """The root by mpmath (Struve form, Talbot at 20 digits); the read point
+    0.732, the lines and the circles in complex double precision on the fixed
+    Talbot contour."""
     rows = []
     cases = [("root", 0.0, None, None), ("equivalent", READ_POINT, None, None),
              ("line", READ_POINT, (5.0, 1), None), ("line", READ_POINT, (5.0, -1), None),
              ("circle", READ_POINT, None, (8.0, True)), ("circle", READ_POINT, None, (8.0, False))]
     for name, x0, line, circle in cases:
         for cd, skin in ((0.0, 0.0), (1.0, 0.5)):
-            kernel = uniform_flux_mp(x0, cd, skin, line, circle)
             for t in (1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3, 1e4):
-                p = float(invert(kernel, t, dps=20))
-                dp = _log_derivative_mp(kernel, t)
+                if name == "root":
+                    kernel = uniform_flux_mp(x0, cd, skin)
+                    p = float(invert(kernel, t, dps=20))
+                    dp = _log_derivative_mp(kernel, t)
+                else:
+                    p, dp = talbot(uniform_kernel(x0, cd, skin, line, circle), t)
                 side = "" if line is None and circle is None else \
                     (line[1] if line else int(circle[1]))
                 where = "" if line is None and circle is None else (line[0] if line else circle[0])
-                rows.append([name, x0, where, side, cd, skin, t, repr(p), repr(dp)])
+                rows.append([name, x0, where, side, cd, skin, t, repr(float(p)), repr(float(dp))])
     _write(os.path.join(FAMILIES, "model14", "tests", "data", "uniform_flux.csv"),
            ["case", "x0", "distance", "kind", "CD", "S", "tD", "pD", "dpD"], rows)
 
