@@ -151,9 +151,9 @@ double StorageSkin(double s, double sp, double cd, double skin) {
 
 namespace {
 
-constexpr int MaxPerWing = 4 * SegmentsPerWing;
-// Both wings solved apart (a line present) with the finest count.
-using TSystem = TDenseSystem<2 * MaxPerWing + 1>;
+constexpr int MaxPerWing = 2 * SegmentsPerWing;
+using TSymmetricSystem = TDenseSystem<MaxPerWing + 1>;
+using TLineSystem = TDenseSystem<2 * MaxPerWing / 2 + 1>;
 
 // The integral over x' from 0 to c (c >= 0) of the part of the segment [a, b]
 // (0 <= a < b) beyond x': the flow that the segment's flux adds inside the wing
@@ -188,7 +188,7 @@ TKernelResult SymmetricFracture(double s, double fcd, int n) {
     const double f = 1.0 / n;
     const double c = 2.0 * std::numbers::pi / fcd;
     const THalfSteps ki(f * u, 2 * n);
-    TSystem system(n + 1);
+    TSymmetricSystem system(n + 1);
     for (int i = 0; i < n; ++i) {
         const double centre = (i + 0.5) * f;
         for (int j = 0; j < n; ++j) {
@@ -224,11 +224,11 @@ TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLin
     const THalfSteps ki(f * u, m);
     // Image of segment j, [2LD - b_j, 2LD - a_j], seen from c_i = -1 + (i + 1/2) f:
     // its ends lie at 2LD + 2 - (i + j + 3/2) f and 2LD + 2 - (i + j + 1/2) f.
-    std::array<double, 2 * 2 * MaxPerWing + 1> image{};
+    std::array<double, 2 * MaxPerWing + 1> image{};
     for (int k = 0; k <= 2 * m - 1; ++k) {
         image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
     }
-    TSystem system(m + 1);
+    TLineSystem system(m + 1);
     for (int i = 0; i < m; ++i) {
         const double centre = -1.0 + (i + 0.5) * f;
         for (int j = 0; j < m; ++j) {
@@ -268,7 +268,8 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
     if (line.Present && !(line.LD > 1.0)) {
         return OutOfRange("the line is not beyond the fracture's tip (LD > 1)");
     }
-    if (!(s > 0.0) || !std::isfinite(s) || perWing < 1 || perWing > MaxPerWing) {
+    const int most = line.Present ? MaxPerWing / 2 : MaxPerWing;
+    if (!(s > 0.0) || !std::isfinite(s) || perWing < 1 || perWing > most) {
         return NoValue(TKernelStatus::NotFinite);
     }
     return line.Present ? FractureBesideLine(s, fcd, perWing, line)
@@ -276,24 +277,19 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
 }
 
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
-    std::array<double, 3> p{};
-    for (int level = 0; level < 3; ++level) {
-        const TKernelResult r =
-            FiniteConductivityFractureWith(s, fcd, SegmentsPerWing << level, line);
-        if (!r) {
-            return r;
-        }
-        p[level] = r.Value;
+    // Beside a line both wings are unknowns: half the count keeps the system small.
+    const int n = line.Present ? SegmentsPerWing / 2 : SegmentsPerWing;
+    const TKernelResult coarse = FiniteConductivityFractureWith(s, fcd, n, line);
+    if (!coarse) {
+        return coarse;
     }
-    // Aitken's rule where the three fall geometrically (a ratio of the steps
-    // between 1.5 and 8); else the finest, less the last step once (order 1).
-    const double d1 = p[1] - p[0];
-    const double d2 = p[2] - p[1];
-    const double ratio = d1 / d2;
-    if (ratio > 1.5 && ratio < 8.0) {
-        return FiniteOrNoValue(p[2] - d2 * d2 / (d2 - d1));
+    const TKernelResult fine = FiniteConductivityFractureWith(s, fcd, 2 * n, line);
+    if (!fine) {
+        return fine;
     }
-    return FiniteOrNoValue(p[2] + d2);
+    // The first-order error removed; one formula at every s, so that the kernel
+    // stays a smooth function of s for the inversion.
+    return FiniteOrNoValue(2.0 * fine.Value - coarse.Value);
 }
 
 } // namespace tavix::families

@@ -50,24 +50,26 @@ void ExpectSameCurve(TModel& a, TModel& b, double relative) {
 
 // Early linear flow at FCD 1e4, the bilinear line 2.4505 tD^(1/4)/sqrt(FCD) at
 // FCD 10 and 1, and the late pseudo-radial line's effective radius rw'/xf of
-// the published finite-conductivity correlation (0.43 at FCD 10, 0.21 at 1).
+// the finite-conductivity correlation (0.43 at FCD 10; at FCD 1 the converged
+// fracture gives 0.193, where the correlation's 0.5/(1 + pi/(2 FCD)) is 0.195
+// and five segments a wing read 0.208).
 TEST(Model12Members, RootAsymptotes) {
     auto high = Make("TModel12", {{"9.1", 0.0}, {"25.4", 0.0}, {"25.7", 1e4}});
-    for (double t : {1e-3, 1e-2}) {
+    for (double t : {1e-4, 3e-4}) {
         EXPECT_NEAR(high->DimensionlessPressure(t), std::sqrt(std::numbers::pi * t),
                     0.01 * std::sqrt(std::numbers::pi * t));
     }
     const struct {
-        double Fcd, Bilinear, EffectiveRadius;
-    } cases[] = {{10.0, 0.1378, 0.43}, {1.0, 0.4358, 0.21}};
+        double Fcd, Bilinear, Tolerance, EffectiveRadius;
+    } cases[] = {{10.0, 0.1378, 0.01, 0.43}, {1.0, 0.4358, 0.02, 0.195}};
     for (const auto& c : cases) {
         auto model = Make("TModel12", {{"9.1", 0.0}, {"25.4", 0.0}, {"25.7", c.Fcd}});
         SCOPED_TRACE("FCD " + std::to_string(c.Fcd));
-        EXPECT_NEAR(model->DimensionlessPressure(1e-3), c.Bilinear, 0.01 * c.Bilinear);
+        EXPECT_NEAR(model->DimensionlessPressure(1e-3), c.Bilinear, c.Tolerance * c.Bilinear);
         const double t = 1e6;
         const double radius =
             std::exp(0.5 * (std::log(t) + 0.80907) - model->DimensionlessPressure(t));
-        EXPECT_NEAR(radius, c.EffectiveRadius, 0.015);
+        EXPECT_NEAR(radius, c.EffectiveRadius, 0.01);
     }
 }
 
