@@ -286,24 +286,28 @@ def finite_curve(fcd, cd, skin, times, m=32):
 # ---- Members for the benches ---------------------------------------------------------------
 
 
+# The benches' curves on the complex double-precision kernels (they agree with
+# the mpmath inversion to about 1e-12) and the fixed Talbot contour.
+def _curve(kernel, times):
+    return [talbot(kernel, t)[0] for t in times]
+
+
 def _model14_root(values, times):
-    return invert_mp(uniform_flux_mp(0.0, values["9.1"], values["27.2"]), times)
+    return _curve(uniform_kernel(0.0, values["9.1"], values["27.2"]), times)
 
 
 def _model13_root(values, times):
-    return invert_mp(uniform_flux_mp(READ_POINT, values["9.1"], values["26.2"]), times)
+    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["26.2"]), times)
 
 
 def _model1401(values, times):
-    kernel = uniform_flux_mp(READ_POINT, values["9.1"], values["27.2"],
-                             circle=(values["9.8"], True))
-    return invert_mp(kernel, times)
+    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["27.2"],
+                                 circle=(values["9.8"], True)), times)
 
 
 def _model1411(values, times):
-    kernel = uniform_flux_mp(READ_POINT, values["9.1"], values["27.2"],
-                             line=(values["9.3"], 1))
-    return invert_mp(kernel, times)
+    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["27.2"],
+                                 line=(values["9.3"], 1)), times)
 
 
 def _model12_root(values, times):

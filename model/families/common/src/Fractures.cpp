@@ -27,8 +27,8 @@ double Descending(double x, const double (&c)[N]) {
     return value;
 }
 
-// Ii(z) e^-z, Ii the integral of I0 from 0 to z (z >= 0): the circle's product
-// with K1/I1 taken without overflow at large arguments.
+} // namespace
+
 double ScaledIntegralI0(double z) {
     // Below 700 the core's integral does not overflow; its e^-z is then exact
     // enough. Above, Ii(z) e^-z = I0e(z) (1 + 1/(2z) + 9/(8z^2) + 75/(16z^3) ...)
@@ -39,8 +39,6 @@ double ScaledIntegralI0(double z) {
     const double r = 1.0 / z;
     return ScaledBesselI0(z) * (1.0 + r * (0.5 + r * (1.125 + r * 4.6875)));
 }
-
-} // namespace
 
 double SignedIntegralK0(double z) {
     return z < 0.0 ? -IntegralK0(-z) : IntegralK0(z);
@@ -153,7 +151,7 @@ namespace {
 
 constexpr int MaxPerWing = 2 * SegmentsPerWing;
 using TSymmetricSystem = TDenseSystem<MaxPerWing + 1>;
-using TLineSystem = TDenseSystem<2 * MaxPerWing / 2 + 1>;
+using TLineSystem = TDenseSystem<2 * MaxPerWing + 1>;
 
 // The integral over x' from 0 to c (c >= 0) of the part of the segment [a, b]
 // (0 <= a < b) beyond x': the flow that the segment's flux adds inside the wing
@@ -224,7 +222,7 @@ TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLin
     const THalfSteps ki(f * u, m);
     // Image of segment j, [2LD - b_j, 2LD - a_j], seen from c_i = -1 + (i + 1/2) f:
     // its ends lie at 2LD + 2 - (i + j + 3/2) f and 2LD + 2 - (i + j + 1/2) f.
-    std::array<double, 2 * MaxPerWing + 1> image{};
+    std::array<double, 4 * MaxPerWing + 1> image{};
     for (int k = 0; k <= 2 * m - 1; ++k) {
         image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
     }
@@ -268,7 +266,7 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
     if (line.Present && !(line.LD > 1.0)) {
         return OutOfRange("the line is not beyond the fracture's tip (LD > 1)");
     }
-    const int most = line.Present ? MaxPerWing / 2 : MaxPerWing;
+    const int most = MaxPerWing;
     if (!(s > 0.0) || !std::isfinite(s) || perWing < 1 || perWing > most) {
         return NoValue(TKernelStatus::NotFinite);
     }
@@ -277,8 +275,9 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
 }
 
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
-    // Beside a line both wings are unknowns: half the count keeps the system small.
-    const int n = line.Present ? SegmentsPerWing / 2 : SegmentsPerWing;
+    // The same counts with and without a line, so that a line moved far away
+    // gives the root's curve.
+    const int n = SegmentsPerWing;
     const TKernelResult coarse = FiniteConductivityFractureWith(s, fcd, n, line);
     if (!coarse) {
         return coarse;

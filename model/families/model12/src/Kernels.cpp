@@ -3,6 +3,7 @@
 #include "Kernels.h"
 
 #include "tavix/core/SpecialIntegrals.h"
+#include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <cmath>
@@ -15,15 +16,6 @@ using namespace families;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-// Ii(z) e^-z, Ii the integral of I0 from 0 to z (z >= 0), without overflow.
-double ScaledIntegralI0(double z) {
-    if (z < 700.0) {
-        return IntegralI0(z) * std::exp(-z);
-    }
-    const double r = 1.0 / z;
-    return ScaledBesselI0(z) * (1.0 + r * (0.5 + r * (1.125 + r * 4.6875)));
-}
 
 } // namespace
 

@@ -358,6 +358,10 @@ constexpr TMemberSpec ClosedForm(std::string_view cls, int flow, int medium,
                           ? std::span<const TConversionRule>(SingleConversion)
                           : (medium == 1 ? std::span<const TConversionRule>(DualConversion)
                                          : std::span<const TConversionRule>(AdsorptionConversion));
+    constexpr std::string_view kinds[2][3] = {
+        {"bilinear", "bilinear, dual porosity", "bilinear, adsorption"},
+        {"trilinear", "trilinear, dual porosity", "trilinear, adsorption"}};
+    spec.Kind = kinds[flow][medium];
     // Bilinear flow ends in the formation's linear flow; trilinear flow in its
     // quarter slope: neither reaches a radial line.
     spec.Invariants = {.Late = flow == 0 ? TLate::HalfSlope : TLate::Unchecked};
@@ -376,6 +380,10 @@ constexpr TMemberSpec Amplitude(TMemberSpec spec, int storage, std::string_view 
 // The pressure-sensitive transform of "38.9" after the inversion.
 constexpr TMemberSpec Sensitive(TMemberSpec spec) {
     spec.Transform = {.Apply = &PressureSensitive, .Inputs = GammaInputs};
+    spec.Kind = spec.Kind == "bilinear"                  ? "bilinear, pressure-sensitive"
+                : spec.Kind == "trilinear"               ? "trilinear, pressure-sensitive"
+                : spec.Kind == "bilinear, dual porosity" ? "bilinear, dual porosity, pressure-sensitive"
+                                                         : "trilinear, dual porosity, pressure-sensitive";
     // The transform steepens whatever late line the kernel reaches.
     spec.Invariants.Late = TLate::Unchecked;
     return spec;
@@ -415,6 +423,7 @@ constexpr TMemberSpec SensitiveDual(std::string_view cls, int flow, int storage,
 constexpr TMemberSpec Identified(std::string_view cls, int storage) {
     TMemberSpec spec = ClosedForm(cls, 1, 1, "25.2");
     spec.FluidKindPermeability = false;
+    spec.Kind = "trilinear, dual porosity, by identifier";
     spec.Conversion = IdentifiedConversion;
     if (storage != 0) {
         spec = Amplitude(spec, storage, "TModel1219");
@@ -426,6 +435,7 @@ constexpr TMemberSpec TwoZone(std::string_view cls, int storage) {
     TMemberSpec spec = Base(cls, "25.2");
     spec.Dimensionless.Parts[0] = storage == 0 ? std::span<const TListEntry>(TwoZoneDim)
                                                : std::span<const TListEntry>(TwoZoneEarlyLateDim);
+    spec.Kind = "two zones";
     spec.Kernel = {.Laplace = &TwoZones,
                    .Inputs = storage == 0
                                  ? std::span<const std::string_view>(TwoZoneInputs)
@@ -448,6 +458,7 @@ constexpr TMemberSpec TwoZone(std::string_view cls, int storage) {
 constexpr TMemberSpec ThreeZone(std::string_view cls, int storage) {
     TMemberSpec spec = Base(cls, "25.2");
     spec.Dimensionless.Parts[0] = ThreeZoneDim;
+    spec.Kind = "three zones";
     spec.Kernel = {.Laplace = &ThreeZones, .Inputs = ThreeZoneInputs};
     spec.Conversion = ThreeZoneConversion;
     spec.SecondConversion = {};

@@ -4,6 +4,7 @@
 #include "tavix/families/model12/Models.h"
 #include "tavix/families/model13/Models.h"
 #include "tavix/families/model14/Models.h"
+#include "ContractTest.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,52 @@ TEST(Model12Members, LineMembers) {
     auto open = Make("TModel1212", values);
     EXPECT_NEAR(LogDerivative(*sealing, 1e6), 1.0, 0.01);
     EXPECT_LT(std::abs(LogDerivative(*open, 1e6)), 1e-3);
+}
+
+// One length per member: the storage, the time factor and the conversions
+// refer to the half-length where the fit list holds it (a round trip keeps C),
+// the conductivity becomes kf wf / (k xf), a changing-storage time in hours the
+// model's own tD, as tD = TimeFactor t.
+TEST(Model12Members, OneLengthPerMember) {
+    const TWellDataRecord well = test::ContractWellData();
+    const double k = 0.05, xf = 40.0, c = 0.2;
+    const struct {
+        const char* Member;
+        double Length;
+    } cases[] = {{"TModel12F", xf}, {"TModel1217", xf}, {"TModel1235", xf}, {"TModel1218", well.rw()},
+                 {"TModel1201F", xf}, {"TModel1219", xf}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.Member);
+        auto model = Make(item.Member, {});
+        model->Params[0].Value = k;
+        model->Params.FindByCode("17.1")->Value = c;
+        if (TParam* p = model->Params.FindByCode("25.2")) {
+            p->Value = xf;
+        }
+        TParam* conductivity = model->Params.FindByCode("25.7");
+        if (conductivity != nullptr) {
+            conductivity->Value = 120.0;
+        }
+        TParam* hours = model->Params.FindByCode("21.4");
+        if (hours != nullptr) {
+            hours->Value = 0.5;
+        }
+        const double tf = 3.6 * k / (well.phi() * well.mu() * well.Ct() * item.Length * item.Length);
+        EXPECT_NEAR(model->TimeFactor(well), tf, 1e-12 * tf);
+        model->ToDimensionless(well);
+        const double cd = c / (2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() *
+                               item.Length * item.Length);
+        EXPECT_NEAR(model->DimensionlessParams[0].Value, cd, 1e-12 * cd);
+        if (conductivity != nullptr) {
+            EXPECT_NEAR(model->DimensionlessParams.FindByCode("25.7")->Value, 120.0 / (k * xf), 1e-12);
+        }
+        if (hours != nullptr) {
+            EXPECT_NEAR(model->DimensionlessParams.FindByCode("60.9")->Value, 0.5 * tf, 1e-12 * tf);
+        }
+        model->Params.FindByCode("17.1")->Value = 0.0;
+        model->FromDimensionless(well);
+        EXPECT_NEAR(model->Params.FindByCode("17.1")->Value, c, 1e-12 * c);
+    }
 }
 
 // Bad input gives no value and says why.

@@ -30,6 +30,10 @@ namespace tavix::families {
 // The read point of the infinite-conductivity equivalent (half-lengths).
 inline constexpr double EquivalentReadPoint = 0.732;
 
+// Ii(z) e^-z for z >= 0, Ii the integral of I0 from 0 to z: the circles' and
+// composites' I-type terms without overflow at large arguments.
+double ScaledIntegralI0(double z);
+
 // Ki(z) for any real z (odd), by the core's IntegralK0.
 double SignedIntegralK0(double z);
 
@@ -70,8 +74,8 @@ double StorageSkin(double s, double sp, double cd, double skin);
 // flux's singularity at the tip, its steep fall near the well at low FCD and
 // early time); the system is solved with N and 2N segments a wing and the
 // first-order error removed (2 x fine - coarse), one formula at every s so that
-// the kernel stays smooth for the inversion. With N = SegmentsPerWing (half
-// that beside a line, whose system holds both wings) the result is within
+// the kernel stays smooth for the inversion. With N = SegmentsPerWing (beside
+// a line too, whose system holds both wings) the result is within
 // 0.4 % of the converged fracture from FCD 0.5 to 1e4 down to tD 1e-3 (0.1 %
 // for FCD >= 10), and within 2 % for FCD 0.5 at tD 1e-3 without storage.
 struct TFractureLine {

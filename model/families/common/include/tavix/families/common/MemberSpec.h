@@ -276,6 +276,10 @@ struct TCurveFamily {
 struct TMemberSpec {
     // Identity beyond the model table's row.
     std::string_view ClassName;
+    // What tells the member apart from the others of its family with the same
+    // boundary and storage law, for the selection look-up ("bilinear, dual
+    // porosity" ...); empty where nothing else does.
+    std::string_view Kind{};
     TDefineParamsForm DefineParams = TDefineParamsForm::CodesThenRequest;
     bool Numerical = false; // computed by the Python side's numerical models
     int PythonType = 0;     // BasicPar "type" of the identifier
