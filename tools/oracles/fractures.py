@@ -347,6 +347,15 @@ def write_finite_table():
            ["FCD", "CD", "S", "tD", "pD", "dpD"], rows)
 
 
+def write_bilinear_table():
+    """The bilinear flow of a fracture of FCD 2 at early times, for the analysis test."""
+    times = [1e-5, 1e-4]
+    rows = [[2.0, t, repr(float(p)), repr(float(dp))]
+            for t, (p, dp) in zip(times, finite_curve(2.0, 0.0, 0.0, times))]
+    _write(os.path.join(FAMILIES, "model12", "tests", "data", "bilinear.csv"),
+           ["FCD", "tD", "pD", "dpD"], rows)
+
+
 def write_uniform_table():
     """The root by mpmath (Struve form, Talbot at 20 digits); the read point
     0.732, the lines and the circles in complex double precision on the fixed
@@ -375,6 +384,7 @@ def write_uniform_table():
 def write_tables():
     write_uniform_table()
     write_finite_table()
+    write_bilinear_table()
 
 
 if __name__ == "__main__":

@@ -380,10 +380,11 @@ constexpr TMemberSpec Amplitude(TMemberSpec spec, int storage, std::string_view 
 // The pressure-sensitive transform of "38.9" after the inversion.
 constexpr TMemberSpec Sensitive(TMemberSpec spec) {
     spec.Transform = {.Apply = &PressureSensitive, .Inputs = GammaInputs};
-    spec.Kind = spec.Kind == "bilinear"                  ? "bilinear, pressure-sensitive"
-                : spec.Kind == "trilinear"               ? "trilinear, pressure-sensitive"
-                : spec.Kind == "bilinear, dual porosity" ? "bilinear, dual porosity, pressure-sensitive"
-                                                         : "trilinear, dual porosity, pressure-sensitive";
+    spec.Kind = spec.Kind == "bilinear"    ? "bilinear, pressure-sensitive"
+                : spec.Kind == "trilinear" ? "trilinear, pressure-sensitive"
+                : spec.Kind == "bilinear, dual porosity"
+                    ? "bilinear, dual porosity, pressure-sensitive"
+                    : "trilinear, dual porosity, pressure-sensitive";
     // The transform steepens whatever late line the kernel reaches.
     spec.Invariants.Late = TLate::Unchecked;
     return spec;

@@ -1,5 +1,5 @@
 // The fracture analysis on synthetic curves of the oracle package: the
-// bilinear line of a finite-conductivity fracture (FCD 2), the linear line and
+// bilinear line of a finite-conductivity fracture (FCD 2, tD 1e-5 and 1e-4), the linear line and
 // the pseudo-radial line of a uniform-flux fracture, turned into a drawdown of a
 // known well, fracture and permeability; the estimates recover them.
 
@@ -45,8 +45,8 @@ TFlowSegment& SegmentOf(TModel& model, std::string_view id) {
 }
 
 TEST(Model12Analysis, RecoversConductivityHalfLengthAndPermeability) {
-    const auto finite = test::ReadCsvRows("finite_conductivity.csv");
-    const auto uniform = test::ReadCsvRows("../../model14/tests/data/uniform_flux.csv");
+    const auto finite = test::ReadCsvRows("bilinear.csv");
+    const auto uniform = test::ReadCsvRows("../../../model14/tests/data/uniform_flux.csv");
     ASSERT_FALSE(finite.empty());
     ASSERT_FALSE(uniform.empty());
     const TWellDataRecord well = test::ContractWellData();
@@ -59,12 +59,12 @@ TEST(Model12Analysis, RecoversConductivityHalfLengthAndPermeability) {
 
     TModel12 model;
     model.Create();
-    // Bilinear flow: dp against t^(1/4), FCD 2, tD 1e-3 and 1e-2.
-    const double b1 = Table(finite, {"2.0", "0.0", "0.0", "0.001"}, 4);
-    const double b2 = Table(finite, {"2.0", "0.0", "0.0", "0.01"}, 4);
+    // Bilinear flow: dp against t^(1/4), FCD 2, tD 1e-5 and 1e-4.
+    const double b1 = Table(finite, {"2.0", "1e-05"}, 2);
+    const double b2 = Table(finite, {"2.0", "0.0001"}, 2);
     TFlowSegment& bilinear = SegmentOf(model, "15");
     bilinear.ResultParams->FindByCode("17.15")->Value =
-        (dp(b2) - dp(b1)) / (std::pow(hours(0.01), 0.25) - std::pow(hours(1e-3), 0.25));
+        (dp(b2) - dp(b1)) / (std::pow(hours(1e-4), 0.25) - std::pow(hours(1e-5), 0.25));
     bilinear.Calced = true;
     // Linear flow: dp against sqrt(t), the uniform-flux fracture at tD 1e-3 and 1e-2.
     double p1 = NAN, p2 = NAN, r1 = NAN, r2 = NAN;

@@ -1,10 +1,10 @@
 // The finite-conductivity family's members against their textbook limits and
 // against each other where their physics coincide.
 
+#include "ContractTest.h"
 #include "tavix/families/model12/Models.h"
 #include "tavix/families/model13/Models.h"
 #include "tavix/families/model14/Models.h"
-#include "ContractTest.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -161,8 +161,8 @@ TEST(Model12Members, OneLengthPerMember) {
     const struct {
         const char* Member;
         double Length;
-    } cases[] = {{"TModel12F", xf}, {"TModel1217", xf}, {"TModel1235", xf}, {"TModel1218", well.rw()},
-                 {"TModel1201F", xf}, {"TModel1219", xf}};
+    } cases[] = {{"TModel12F", xf},         {"TModel1217", xf},  {"TModel1235", xf},
+                 {"TModel1218", well.rw()}, {"TModel1201F", xf}, {"TModel1219", xf}};
     for (const auto& item : cases) {
         SCOPED_TRACE(item.Member);
         auto model = Make(item.Member, {});
@@ -179,14 +179,16 @@ TEST(Model12Members, OneLengthPerMember) {
         if (hours != nullptr) {
             hours->Value = 0.5;
         }
-        const double tf = 3.6 * k / (well.phi() * well.mu() * well.Ct() * item.Length * item.Length);
+        const double tf =
+            3.6 * k / (well.phi() * well.mu() * well.Ct() * item.Length * item.Length);
         EXPECT_NEAR(model->TimeFactor(well), tf, 1e-12 * tf);
         model->ToDimensionless(well);
         const double cd = c / (2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() *
                                item.Length * item.Length);
         EXPECT_NEAR(model->DimensionlessParams[0].Value, cd, 1e-12 * cd);
         if (conductivity != nullptr) {
-            EXPECT_NEAR(model->DimensionlessParams.FindByCode("25.7")->Value, 120.0 / (k * xf), 1e-12);
+            EXPECT_NEAR(model->DimensionlessParams.FindByCode("25.7")->Value, 120.0 / (k * xf),
+                        1e-12);
         }
         if (hours != nullptr) {
             EXPECT_NEAR(model->DimensionlessParams.FindByCode("60.9")->Value, 0.5 * tf, 1e-12 * tf);
