@@ -15,6 +15,8 @@ where the C++ scales them).
     images       the reflection generator of image wells, the lattices by their
                  strip modes, the exact wedge's series, and wells of any medium
                  with their images inside storage and skin (fixed Talbot)
+    fractures    the fractured-well families: the uniform-flux fracture and its
+                 boundaries, the finite-conductivity fracture on a graded mesh
     inversion    Laplace inversion (Talbot, de Hoog, high-precision Stehfest)
     dense        the random systems of the dense-solve test, solved by NumPy
     curves       curve(code, values, times): a member's curve for the benches

@@ -50,8 +50,12 @@ std::unique_ptr<TModel> CreateModelWith(TModelCreateFunc create, const TModelCre
 }
 
 TMemberKey MemberKeyOf(std::string_view family, const families::TMemberSpec& spec) {
-    return {family, spec.Boundary.Geometry, spec.Boundary.Sides, spec.Boundary.Degrees,
-            spec.Storage.Key};
+    return {family,
+            spec.Boundary.Geometry,
+            spec.Boundary.Sides,
+            spec.Boundary.Degrees,
+            spec.Storage.Key,
+            spec.Kind};
 }
 
 std::string_view FindMemberCode(const TMemberKey& key) {

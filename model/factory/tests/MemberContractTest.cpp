@@ -145,8 +145,12 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
             ExpectSame(*twin, *sibling, 1e-2, 1e-9);
         }
     }
-    // The homogeneous family's 43 members and the slug test.
+    // The homogeneous family's 43 members and the slug test; the fractured-well
+    // families' 42, 9 and 15.
     EXPECT_EQ(members["model1"], 43);
+    EXPECT_EQ(members["model12"], 42);
+    EXPECT_EQ(members["model13"], 9);
+    EXPECT_EQ(members["model14"], 15);
     EXPECT_EQ(handWritten, 1);
 }
 

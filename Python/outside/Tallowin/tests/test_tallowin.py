@@ -201,13 +201,18 @@ def test_the_demonstration_identifier_is_the_root_model_to_1e9():
 
 def descriptor_values(codes):
     """Dimensionless values of a member's list: CD 100, S 2, the bench's
-    rectangle distances, a fault at 150 well radii, a circle of 1000."""
+    rectangle distances, a fault at 150 well radii, a circle of 1000; the
+    fractured wells' skin 0.1, conductivity 10, a line at 150 and a circle of
+    1000 half-lengths, dual porosity omega 0.1 and lambda 0.01, the amplitude
+    law's CphiD -0.2 and alphaD 1000."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
-              "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0}
+              "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
+              "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
+              "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0}
     return {c: values[c] for c in codes}
 
 
-def test_every_homogeneous_descriptor_is_the_programs_member():
+def test_every_descriptor_is_the_programs_member():
     """Each identifier's one Laplace-space function, inverted by the engine, is
     the program's curve of the member it selects, images inside storage and skin
     on both roads, from tD 1e2 to 1e7."""
@@ -222,7 +227,8 @@ def test_every_homogeneous_descriptor_is_the_programs_member():
         assert numpy.isfinite(program).all(), cls
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
         checked.add(cls)
-    assert len(checked) == 23
+    # The homogeneous family's 23 descriptors and the fractured wells' 15.
+    assert len(checked) == 38
 
 
 def test_the_programs_factors_and_constraints_of_a_member():

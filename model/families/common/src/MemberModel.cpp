@@ -1,5 +1,7 @@
 #include "tavix/families/common/MemberModel.h"
 
+#include "tavix/families/common/StorageLaws.h"
+
 #include "tavix/core/NumberFormat.h"
 #include "tavix/families/common/Media.h"
 #include "tavix/model/CharacterDot.h"
@@ -14,6 +16,13 @@
 #include <vector>
 
 namespace tavix::families {
+
+// What the conversions of a time and of a conductivity read besides the lists:
+// the model's own TimeFactor (1/h) and its permeability (the first fit value).
+struct TConversionScales {
+    double TimeFactor = std::numeric_limits<double>::quiet_NaN();
+    double Permeability = std::numeric_limits<double>::quiet_NaN();
+};
 
 namespace {
 
@@ -109,7 +118,8 @@ double StorageUnit(const TWellDataRecord& well, double length, bool withThicknes
 // Applies a row's conversion rules between a fit (or second) list and the
 // dimensionless list, in the rules' order (forward) or their inverse.
 void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamItems& dim,
-             const TMemberSpec& spec, const TWellDataRecord& well, bool toDimensionless) {
+             const TMemberSpec& spec, const TWellDataRecord& well, bool toDimensionless,
+             const TConversionScales& scales = {}) {
     double length = well.rw();
     if (!spec.Length.Code.empty()) {
         const TParam* reference = FindAddress(fit, spec.Length.Code);
@@ -151,6 +161,22 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                 source->Value = target->Value * length;
             }
             break;
+        case TConversion::StorageTime:
+            if (toDimensionless) {
+                target->Value = DimensionlessStorageTime(source->Value, scales.TimeFactor);
+            } else {
+                source->Value = target->Value / scales.TimeFactor;
+            }
+            break;
+        case TConversion::Conductivity: {
+            const double unit = scales.Permeability * length;
+            if (toDimensionless) {
+                target->Value = source->Value / unit;
+            } else {
+                source->Value = target->Value * unit;
+            }
+            break;
+        }
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -406,12 +432,16 @@ double TMemberModel::TimeFactor(const TWellDataRecord& well) {
     return NaN;
 }
 
+TConversionScales TMemberModel::Scales(const TWellDataRecord& well) {
+    return {TimeFactor(well), Params.Empty() ? NaN : Params[0].Value};
+}
+
 void TMemberModel::ToDimensionless(const TWellDataRecord& well) {
-    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, true);
+    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, true, Scales(well));
 }
 
 void TMemberModel::FromDimensionless(const TWellDataRecord& well) {
-    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, false);
+    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, false, Scales(well));
 }
 
 void TMemberModel::SecondToDimensionless(const TWellDataRecord& well) {

@@ -44,13 +44,14 @@ std::unique_ptr<TModel> CreateModelWith(TModelCreateFunc create, const TModelCre
 // What the selection window chooses a member by, in place of the boundary
 // letters of the code (which some families spell differently): the family, the
 // geometry, the side kinds in the order of the boundary's codes, the wedge's
-// angle and the storage law.
+// angle, the storage law and the member's kind within its family.
 struct TMemberKey {
     std::string_view Family;
     families::TGeometry Geometry = families::TGeometry::Infinite;
     std::string_view Sides{};
     int Degrees = 0;
     families::TStorageKey Storage = families::TStorageKey::Constant;
+    std::string_view Kind{};
     auto operator<=>(const TMemberKey&) const = default;
 };
 TMemberKey MemberKeyOf(std::string_view family, const families::TMemberSpec& spec);

@@ -43,6 +43,8 @@ namespace tavix::families {
 
 enum class TMemberKind : unsigned char { Computing, Descriptor };
 
+struct TConversionScales;
+
 // The status of a member that leaves its curve to the Python side.
 inline constexpr std::string_view PythonSideOnlyStatus = "computed on the Python side only";
 
@@ -122,6 +124,8 @@ private:
     };
 
     TSlots Resolve(std::span<const std::string_view> codes) const;
+    // The time factor and permeability the time and conductivity conversions read.
+    TConversionScales Scales(const TWellDataRecord& well);
     // The values of the slots into Out (Out.size() >= slots.Count).
     void Gather(const TSlots& slots, std::span<double> out) const;
     // Fast check of every entry's domain by position; DomainProblem says which.

@@ -93,6 +93,8 @@ enum class TConversion : unsigned char {
     StorageNoThickness, // C / (2 pi phi Ct L^2), the second list's storage
     Length,             // x / L
     RadiusWithSkin,     // x e^S / L: a length in effective well radii (S dimensionless)
+    StorageTime,        // hours x the model's own TimeFactor, as tD = TimeFactor t
+    Conductivity,       // kf wf / (k L): a fracture's conductivity, k the first fit value
 };
 
 struct TConversionRule {
@@ -274,6 +276,10 @@ struct TCurveFamily {
 struct TMemberSpec {
     // Identity beyond the model table's row.
     std::string_view ClassName;
+    // What tells the member apart from the others of its family with the same
+    // boundary and storage law, for the selection look-up ("bilinear, dual
+    // porosity" ...); empty where nothing else does.
+    std::string_view Kind{};
     TDefineParamsForm DefineParams = TDefineParamsForm::CodesThenRequest;
     bool Numerical = false; // computed by the Python side's numerical models
     int PythonType = 0;     // BasicPar "type" of the identifier

@@ -1,0 +1,34 @@
+#pragma once
+// Pieces the member rows of the fractured-well families share: the storage laws
+// and the pressure-sensitive transform in the shapes a row names
+// (TStorageSpec::Apply, TTransformSpec::Apply).
+
+#include "tavix/families/common/MemberSpec.h"
+#include "tavix/families/common/StorageLaws.h"
+#include "tavix/families/common/Transforms.h"
+
+#include <span>
+
+namespace tavix::families {
+
+// The early/late law on the tD base. In: CD, Ca (the second storage), alpha.
+template <TStorageKind Kind>
+TKernelResult EarlyLateStorage(double s, double p, std::span<const double> in) {
+    const TKernelResult factor = EarlyLateStorageFactor(Kind, s, in[0], in[2], in[1]);
+    return factor ? KernelValue(factor.Value * p) : factor;
+}
+
+// The amplitude multiplier. In: CD, CphiD (the amplitude), alphaD.
+template <TStorageKind Kind>
+TKernelResult AmplitudeStorage(double s, double p, std::span<const double> in) {
+    const TKernelResult factor = ChangingStorageMultiplier(Kind, in[1], in[2], in[0], s);
+    return factor ? KernelValue(factor.Value * p) : factor;
+}
+
+// -ln((1 - gamma pD)^2)/(2 gamma), gamma raised to 1e-5; no value past the limit.
+// In: gamma.
+inline TKernelResult PressureSensitive(double p, std::span<const double> in) {
+    return PressureSensitiveSquaredTransform(p, in[0]);
+}
+
+} // namespace tavix::families

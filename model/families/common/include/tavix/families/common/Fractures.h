@@ -1,0 +1,92 @@
+#pragma once
+// A vertical well cut by one vertical fracture, in Laplace space: the sources
+// of the fractured-well families, written once.
+//
+// Units. Lengths are in fracture half-lengths: the fracture lies on the x axis
+// from -1 to +1, the well at its centre. s is the Laplace variable of tD on the
+// half-length and u = sqrt(s). The functions give s times the Laplace-space
+// pressure of a unit total rate ("s p"), so that the pressure with storage CD
+// and skin S is StorageSkin(s, s p, CD, S). Ki(z) is the integral of K0 from 0
+// to z (the core's IntegralK0, odd in z here: Ki(-z) = -Ki(z)).
+//
+// Sources:
+//   - uniform flux: q = 1/2 along the whole fracture, read at any point x0 of
+//     its axis: (Ki(u (1 + x0)) + Ki(u (1 - x0))) / (2u). Read at the centre it
+//     is the uniform-flux fracture; read at x0 = 0.732 it is the usual
+//     equivalent of the infinite-conductivity fracture (late pD = 1/2 ln tD +
+//     1.0977 + 0.007);
+//   - finite conductivity: the flux along each wing solved for, segment by
+//     segment, with the pressure drop of the flow inside the fracture;
+//   - the boundaries: a straight line across the fracture's axis at LD
+//     half-lengths from its centre (the image fracture beyond it), and a circle
+//     of radius reD about the centre.
+//
+// Nothing here keeps state; the small systems live on the caller's stack.
+
+#include "tavix/families/common/KernelStatus.h"
+
+namespace tavix::families {
+
+// The read point of the infinite-conductivity equivalent (half-lengths).
+inline constexpr double EquivalentReadPoint = 0.732;
+
+// Ii(z) e^-z for z >= 0, Ii the integral of I0 from 0 to z: the circles' and
+// composites' I-type terms without overflow at large arguments.
+double ScaledIntegralI0(double z);
+
+// Ki(z) for any real z (odd), by the core's IntegralK0.
+double SignedIntegralK0(double z);
+
+// s p of a uniform-flux fracture read at x0 on its axis (|x0| <= 1).
+double UniformFluxFracture(double u, double x0);
+
+// Ki(0.268 u) + Ki(1.732 u), the pair that reads the uniform-flux fracture at
+// 0.732 half-lengths, by the infinite-conductivity root's rational fit (seven
+// ranges of u; relative error below about 1e-9, the constant 3.1415926 above
+// u = 80). NaN for a u that is negative or not a number.
+double IntegralK0PairFit(double u);
+
+// The image of a uniform-flux fracture across a straight line perpendicular to
+// its axis, LD half-lengths from its centre, read at x0 on the side away from
+// the line: Ki(u (2 LD + 1 + x0)) - Ki(u (2 LD - 1 + x0)), over 2u. Added for a
+// no-flow line, subtracted for a constant-pressure one. LD > 1.
+double CollinearImage(double u, double ld, double x0);
+
+// What a circle of radius reD about the centre adds to the uniform-flux
+// fracture read at x0: each element's outer term of a line source at the centre
+// of the circle with its distance to the read point in the I0 factor,
+// (Ii(u (1 + x0)) + Ii(u (1 - x0))) / (2u) times K1(z)/I1(z) (no-flow) or
+// -K0(z)/I0(z) (constant pressure), z = u reD, Ii the integral of I0, 0 <= x0 <= 1. Computed
+// with scaled Bessel functions at every z, dropped only where it is below 1e-22
+// of the source (never cut where it still counts). reD > 1.
+double CircleCorrection(double u, double reD, double x0, bool closed);
+
+// Storage and skin on a fracture's s p: P = S + s p, P / (s (1 + CD s P)).
+double StorageSkin(double s, double sp, double cd, double skin);
+
+// The finite-conductivity fracture of dimensionless conductivity FCD =
+// kf wf / (k xf): each wing cut into equal segments of uniform flux, the
+// reservoir's pressure at each segment's centre (the integrals of K0 over every
+// segment of both wings, and of the image fracture when a line is present)
+// equal to the fracture's (the wellbore pressure less the drop of the flow
+// inside the fracture, integrated exactly for the stepwise flux), the rates
+// adding to the well's. The error of N equal segments falls about as 1/N (the
+// flux's singularity at the tip, its steep fall near the well at low FCD and
+// early time); the system is solved with N and 2N segments a wing and the
+// first-order error removed (2 x fine - coarse), one formula at every s so that
+// the kernel stays smooth for the inversion. With N = SegmentsPerWing (beside
+// a line too, whose system holds both wings) the result is within
+// 0.4 % of the converged fracture from FCD 0.5 to 1e4 down to tD 1e-3 (0.1 %
+// for FCD >= 10), and within 2 % for FCD 0.5 at tD 1e-3 without storage.
+struct TFractureLine {
+    bool Present = false;
+    double LD = 0.0; // half-lengths from the centre; > 1
+    int Sign = 1;    // +1 no-flow, -1 constant pressure
+};
+inline constexpr int SegmentsPerWing = 16;
+TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line = {});
+// The same for one segment count, without extrapolation.
+TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
+                                             const TFractureLine& line = {});
+
+} // namespace tavix::families

@@ -1,0 +1,391 @@
+"""The fractured-well families (a vertical well cut by one vertical fracture),
+transcribed independently of the C++. Lengths in fracture half-lengths, tD on
+the half-length.
+
+- uniform flux: the fracture's pressure at x0 as the integral of the line
+  source K0(u |x0 - x|)/s over the fracture, in the Struve form of the integral
+  of K0, inverted by Talbot's method at 20 digits (the C++ uses rational fits
+  of the integral);
+- the straight boundary across the fracture's axis: the image fracture beyond
+  it, integrated the same way; the circle about the fracture's centre: each
+  element's outer term of a line source at the centre with the distance to the
+  read point in I0, integrated by the power series of the integral of I0;
+- finite conductivity: the flux along the fracture piecewise linear and
+  continuous on a mesh graded towards the tip (the C++ takes it stepwise on
+  equal segments), the reservoir's pressure collocated at the mesh's nodes with
+  the exact integrals of K0 and x K0 over each element, the drop inside the
+  fracture as the integral of the flux times min(x, c), the rates adding to the
+  well's; three meshes extrapolated. It runs in complex double precision (NumPy,
+  SciPy's K0 and K1 of complex argument, the integral of K0 by its power series
+  and its asymptotic series) and is inverted by the fixed Talbot contour with 32
+  nodes; its error is below 1e-6, far under the tests' tolerances.
+
+`python3 -m oracles.fractures` (run from tools/) writes the tables of the
+fractured-well families' tests.
+"""
+import csv
+import math
+import os
+
+import mpmath as mp
+import numpy as np
+from scipy.special import digamma, iv, kv, kve
+
+from .curves import CURVES
+from .inversion import invert
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAMILIES = os.path.join(HERE, "..", "..", "model", "families")
+
+READ_POINT = 0.732
+
+# ---- High precision: uniform flux and its boundaries ----------------------------------
+
+
+def _ki_mp(z):
+    """Integral of K0 from 0 to z (complex z, Re z >= 0) by its Struve form
+    (pi z / 2) (K0(z) L_-1(z) + K1(z) L0(z))."""
+    if z == 0:
+        return mp.mpf(0)
+    return mp.pi * z / 2 * (mp.besselk(0, z) * mp.struvel(-1, z) +
+                            mp.besselk(1, z) * mp.struvel(0, z))
+
+
+def _ii_mp(z):
+    """Integral of I0 from 0 to z by its power series."""
+    z2 = z * z / 4
+    term, total, k = z, mp.mpf(0), 0
+    while True:
+        piece = term / (2 * k + 1)
+        total += piece
+        if abs(piece) < mp.eps * abs(total):
+            return total
+        k += 1
+        term *= z2 / (k * k)
+
+
+def uniform_flux_mp(x0=0.0, cd=0.0, skin=0.0, line=None, circle=None):
+    """The Laplace-space pwD of the uniform-flux fracture read at x0, with
+    storage and skin; line = (LD, sign) adds the image fracture across a line at
+    LD (the read point on the far side: -x0), circle = (reD, closed) the circle's
+    outer terms."""
+    def f(s):
+        u = mp.sqrt(s)
+        x = mp.mpf(x0)
+        sp = (_ki_mp(u * (1 + x)) + _ki_mp(u * (1 - x))) / (2 * u)
+        if line is not None:
+            ld, sign = line
+            # the image over [2LD - 1, 2LD + 1], the point at -x0
+            near, far = 2 * mp.mpf(ld) - 1 + x, 2 * mp.mpf(ld) + 1 + x
+            sp += sign * (_ki_mp(u * far) - _ki_mp(u * near)) / (2 * u)
+        if circle is not None:
+            red, closed = circle
+            z = u * mp.mpf(red)
+            ratio = mp.besselk(1, z) / mp.besseli(1, z) if closed else \
+                -mp.besselk(0, z) / mp.besseli(0, z)
+            # the integral over the fracture of I0(u |x - y|), in two pieces
+            ii = (_ii_mp(u * (1 + x)) + _ii_mp(u * (1 - x))) / u
+            sp += ratio * ii / 2
+        p = mp.mpf(skin) + sp
+        return p / (s * (1 + mp.mpf(cd) * s * p))
+    return f
+
+
+def invert_mp(kernel, times):
+    return [float(invert(kernel, t, dps=20)) for t in times]
+
+
+# ---- Complex double precision: the finite-conductivity fracture ---------------------------
+
+_K = np.arange(60)
+_KI_COEF = 1.0 / (4.0 ** _K * np.array([math.factorial(k) ** 2 for k in _K], float) * (2 * _K + 1))
+_KI_PSI = digamma(_K + 1.0) + math.log(2.0) + 1.0 / (2 * _K + 1)
+_LAGUERRE = np.polynomial.laguerre.laggauss(40)
+
+
+def ki(z):
+    """Integral of K0 from 0 to z for complex z (Re z >= 0): its power series
+    up to |z| = 8; beyond, pi/2 less the integral of K0 from z along the
+    horizontal ray to infinity, by Gauss-Laguerre on the scaled K0."""
+    z = np.asarray(z, dtype=complex)
+    out = np.zeros_like(z)
+    small = (np.abs(z) <= 8.0) & (z != 0)
+    zs = z[small]
+    if zs.size:
+        lz = np.log(zs)
+        total = np.zeros_like(zs)
+        power = zs.copy()
+        z2 = zs * zs
+        for k in range(60):
+            total += _KI_COEF[k] * power * (_KI_PSI[k] - lz)
+            power = power * z2
+        out[small] = total
+    big = np.abs(z) > 8.0
+    zb = z[big]
+    if zb.size:
+        x, w = _LAGUERRE
+        tail = np.sum(w[None, :] * kve(0, zb[:, None] + x[None, :]), axis=1)
+        out[big] = math.pi / 2 - np.exp(-zb) * tail
+    return out
+
+
+def _element_integrals(u, c, a, b):
+    """For collocation points c (column) and elements [a, b] (rows of a, b):
+    the integrals of K0(u |x - c|) and of (x - a) K0(u |x - c|) over [a, b]."""
+    def g0(d):  # antiderivative of K0(u |d|) in d
+        return np.sign(d) * ki(u * np.abs(d)) / u
+
+    def g1(d):  # antiderivative of d K0(u |d|) in d
+        ad = np.abs(d)
+        with np.errstate(invalid="ignore"):
+            val = -ad * kv(1, u * ad) / u
+        return np.where(ad == 0, -1.0 / (u * u), val)
+    lo, hi = a - c, b - c
+    i0 = g0(hi) - g0(lo)
+    i1 = (g1(hi) - g1(lo)) + (c - a) * i0
+    return i0, i1
+
+
+def _graded_nodes(m):
+    # sin spacing: fine at the tip (x = 1), even at the well
+    return np.sin(0.5 * np.pi * np.arange(m + 1) / m)
+
+
+def _hat_influence(u, c, nodes):
+    """Matrix [i, k]: the reservoir's pressure at c_i of the hat function of node
+    k on both wings (the mirror wing at -x)."""
+    a, b = nodes[:-1], nodes[1:]
+    width = b - a
+    cc = c[:, None]
+    out = np.zeros((c.size, nodes.size), dtype=complex)
+    for mirror in (False, True):
+        # the mirror element [-b, -a] seen from c is [a, b] seen from -c
+        i0, i1 = _element_integrals(u, -cc if mirror else cc, a[None, :], b[None, :])
+        rising = i1 / width          # weight (x - a)/(b - a): node k + 1
+        falling = i0 - rising        # weight (b - x)/(b - a): node k
+        out[:, 1:] += rising
+        out[:, :-1] += falling
+    return out
+
+
+def _hat_flow(c, nodes):
+    """Matrix [i, k]: the integral over [0, 1] of hat_k(x) min(x, c_i), by
+    Gauss-Legendre on each element split at c (exact: the integrand is
+    piecewise quadratic)."""
+    gx, gw = np.polynomial.legendre.leggauss(3)
+    out = np.zeros((c.size, nodes.size))
+    for i, ci in enumerate(c):
+        for e in range(nodes.size - 1):
+            a, b = nodes[e], nodes[e + 1]
+            pieces = [(a, b)] if not (a < ci < b) else [(a, ci), (ci, b)]
+            for lo, hi in pieces:
+                x = 0.5 * (hi - lo) * gx + 0.5 * (hi + lo)
+                w = 0.5 * (hi - lo) * gw
+                m = np.minimum(x, ci)
+                t = (x - a) / (b - a)
+                out[i, e + 1] += np.sum(w * t * m)
+                out[i, e] += np.sum(w * (1 - t) * m)
+    return out
+
+
+_FLOW_CACHE = {}
+
+
+def _finite_sp(s, fcd, m):
+    nodes = _graded_nodes(m)
+    if m not in _FLOW_CACHE:
+        _FLOW_CACHE[m] = _hat_flow(nodes, nodes)
+    u = np.sqrt(complex(s))
+    n = nodes.size
+    a = np.zeros((n + 1, n + 1), dtype=complex)
+    a[:n, :n] = _hat_influence(u, nodes, nodes) + (2 * math.pi / fcd) * _FLOW_CACHE[m]
+    a[:n, n] = -1.0
+    # both wings carry the rate: 2 x integral of the flux = 1
+    weights = np.zeros(n)
+    width = np.diff(nodes)
+    weights[:-1] += width / 2
+    weights[1:] += width / 2
+    a[n, :n] = 2 * weights
+    rhs = np.zeros(n + 1, dtype=complex)
+    rhs[n] = 1.0
+    return np.linalg.solve(a, rhs)[n]
+
+
+def finite_sp(s, fcd, m=32):
+    """s times the Laplace-space pressure of the finite-conductivity fracture on
+    meshes of m, 2m and 4m elements a wing, extrapolated by Aitken's rule (the
+    error falls geometrically, by about 3 to 4 a doubling)."""
+    a, b, c = (_finite_sp(s, fcd, k) for k in (m, 2 * m, 4 * m))
+    d1, d2 = b - a, c - b
+    return c - d2 * d2 / (d2 - d1)
+
+
+def talbot(kernel, t, nodes=32):
+    """Fixed Talbot contour (Abate and Valko) in complex double precision: f(t)
+    and t f'(t) from the same nodes (f(0) = 0)."""
+    r = 2.0 * nodes / (5.0 * t)
+    theta = np.arange(1, nodes) * math.pi / nodes
+    cot = 1.0 / np.tan(theta)
+    s = r * theta * (cot + 1j)
+    sigma = theta + (theta * cot - 1.0) * cot
+    f0 = kernel(complex(r))
+    values = np.array([kernel(x) for x in s])
+    e = np.exp(t * s) * (1 + 1j * sigma)
+    p = r / nodes * (0.5 * (np.exp(r * t) * f0).real + np.sum((e * values).real))
+    dp = r / nodes * (0.5 * (np.exp(r * t) * r * f0).real + np.sum((e * s * values).real))
+    return p, t * dp
+
+
+def _ii(z):
+    """Integral of I0 from 0 to z by its power series (complex z, |z| <= 40)."""
+    z = complex(z)
+    term, total, k = z, 0j, 0
+    while True:
+        piece = term / (2 * k + 1)
+        total += piece
+        if abs(piece) < 1e-17 * abs(total):
+            return total
+        k += 1
+        term *= z * z / (4 * k * k)
+
+
+def uniform_kernel(x0=0.0, cd=0.0, skin=0.0, line=None, circle=None):
+    """The uniform-flux fracture's pwD in complex double precision, as
+    uniform_flux_mp; the circle's term is left out where it is below 1e-20 of
+    the source (|e^(u (1 + x0) - 2 u reD)|)."""
+    def f(s):
+        u = np.sqrt(complex(s))
+        sp = (ki(np.array([u * (1 + x0), u * (1 - x0)])).sum()) / (2 * u)
+        if line is not None:
+            ld, sign = line
+            near, far = 2 * ld - 1 + x0, 2 * ld + 1 + x0
+            sp += sign * (ki(np.array([u * far]))[0] - ki(np.array([u * near]))[0]) / (2 * u)
+        if circle is not None:
+            red, closed = circle
+            z = u * red
+            if abs(np.exp(u * (1 + x0) - 2 * z)) > 1e-20:
+                ratio = kv(1, z) / iv(1, z) if closed else -kv(0, z) / iv(0, z)
+                sp += ratio * (_ii(u * (1 + x0)) + _ii(u * (1 - x0))) / (2 * u)
+        p = skin + sp
+        return p / (s * (1 + cd * s * p))
+    return f
+
+
+def finite_kernel(fcd, cd=0.0, skin=0.0, m=32):
+    def f(s):
+        p = skin + finite_sp(s, fcd, m)
+        return p / (s * (1 + cd * s * p))
+    return f
+
+
+def finite_curve(fcd, cd, skin, times, m=32):
+    kernel = finite_kernel(fcd, cd, skin, m)
+    return [talbot(kernel, t) for t in times]
+
+
+# ---- Members for the benches ---------------------------------------------------------------
+
+
+# The benches' curves on the complex double-precision kernels (they agree with
+# the mpmath inversion to about 1e-12) and the fixed Talbot contour.
+def _curve(kernel, times):
+    return [talbot(kernel, t)[0] for t in times]
+
+
+def _model14_root(values, times):
+    return _curve(uniform_kernel(0.0, values["9.1"], values["27.2"]), times)
+
+
+def _model13_root(values, times):
+    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["26.2"]), times)
+
+
+def _model1401(values, times):
+    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["27.2"],
+                                 circle=(values["9.8"], True)), times)
+
+
+def _model1411(values, times):
+    return _curve(uniform_kernel(READ_POINT, values["9.1"], values["27.2"],
+                                 line=(values["9.3"], 1)), times)
+
+
+def _model12_root(values, times):
+    return [p for p, _ in finite_curve(values["25.7"], values["9.1"], values["25.4"], times)]
+
+
+CURVES["AAAAADAAAA"] = _model14_root
+CURVES["AAAAACAAAA"] = _model13_root
+CURVES["AAAAADAKAA"] = _model1401
+CURVES["AAAAADABAA"] = _model1411
+CURVES["AAAAABAAAA"] = _model12_root
+
+
+# ---- Tables -------------------------------------------------------------------------------------
+
+
+def _write(path, header, rows):
+    with open(path, "w", newline="") as out:
+        writer = csv.writer(out, lineterminator="\n")
+        writer.writerow(header)
+        writer.writerows(rows)
+
+
+def _log_derivative_mp(kernel, t):
+    # t d/dt of the inverse: the inverse of s F(s) - f(0), times t
+    return float(t * invert(lambda s: s * kernel(s), t, dps=20))
+
+
+def write_finite_table():
+    times = [1e-3, 1e-2, 1e-1, 1.0, 10.0, 1e2, 1e3, 1e4, 1e5]
+    rows = []
+    for fcd in (0.5, 2.0, 10.0, 100.0, 1000.0):
+        for cd, skin in ((0.0, 0.0), (0.1, 0.2)):
+            for t, (p, dp) in zip(times, finite_curve(fcd, cd, skin, times)):
+                rows.append([fcd, cd, skin, t, repr(float(p)), repr(float(dp))])
+    _write(os.path.join(FAMILIES, "model12", "tests", "data", "finite_conductivity.csv"),
+           ["FCD", "CD", "S", "tD", "pD", "dpD"], rows)
+
+
+def write_bilinear_table():
+    """The bilinear flow of a fracture of FCD 2 at early times, for the analysis test."""
+    times = [1e-5, 1e-4]
+    rows = [[2.0, t, repr(float(p)), repr(float(dp))]
+            for t, (p, dp) in zip(times, finite_curve(2.0, 0.0, 0.0, times))]
+    _write(os.path.join(FAMILIES, "model12", "tests", "data", "bilinear.csv"),
+           ["FCD", "tD", "pD", "dpD"], rows)
+
+
+def write_uniform_table():
+    """The root by mpmath (Struve form, Talbot at 20 digits); the read point
+    0.732, the lines and the circles in complex double precision on the fixed
+    Talbot contour."""
+    rows = []
+    cases = [("root", 0.0, None, None), ("equivalent", READ_POINT, None, None),
+             ("line", READ_POINT, (5.0, 1), None), ("line", READ_POINT, (5.0, -1), None),
+             ("circle", READ_POINT, None, (8.0, True)), ("circle", READ_POINT, None, (8.0, False))]
+    for name, x0, line, circle in cases:
+        for cd, skin in ((0.0, 0.0), (1.0, 0.5)):
+            for t in (1e-3, 1e-2, 0.1, 1.0, 10.0, 100.0, 1e3, 1e4):
+                if name == "root":
+                    kernel = uniform_flux_mp(x0, cd, skin)
+                    p = float(invert(kernel, t, dps=20))
+                    dp = _log_derivative_mp(kernel, t)
+                else:
+                    p, dp = talbot(uniform_kernel(x0, cd, skin, line, circle), t)
+                side = "" if line is None and circle is None else \
+                    (line[1] if line else int(circle[1]))
+                where = "" if line is None and circle is None else (line[0] if line else circle[0])
+                rows.append([name, x0, where, side, cd, skin, t, repr(float(p)), repr(float(dp))])
+    _write(os.path.join(FAMILIES, "model14", "tests", "data", "uniform_flux.csv"),
+           ["case", "x0", "distance", "kind", "CD", "S", "tD", "pD", "dpD"], rows)
+
+
+def write_tables():
+    write_uniform_table()
+    write_finite_table()
+    write_bilinear_table()
+
+
+if __name__ == "__main__":
+    write_tables()
