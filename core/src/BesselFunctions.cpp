@@ -8,6 +8,8 @@
 
 #include "BesselSupport.h"
 #include "tavix/core/GammaFunctions.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
+#include "tavix/specfun/kernels/Temme.h"
 
 #include <cmath>
 
@@ -19,49 +21,17 @@ using specfun_detail::kI1Asym;
 using specfun_detail::kInf;
 using specfun_detail::kNaN;
 using specfun_detail::kPi;
-using specfun_detail::Poly;
+using specfun_detail::Polynomial;
 
 namespace {
 
 constexpr double kMaxDouble = 1.79769e308; // the value the real-order routines give at x = 0
 
-// ---------------------------------------------------------------------------
-// Polynomial set: Abramowitz and Stegun 9.8.1 to 9.8.8 (eight-decimal
-// coefficients as printed there).
-
-// A&S 9.8.1, I0 for |x| < 3.75, polynomial in (x/3.75)^2.
-// Measured on (0, 3.75): 3.3e-8 (A&S bound 1.6e-7 absolute on I0 >= 1).
-constexpr double kI0Small[] = {1.0,       3.5156229, 3.0899424, 1.2067492,
-                               0.2659732, 0.0360768, 0.0045813};
-// A&S 9.8.2, sqrt(x) exp(-x) I0 for 3.75 <= x, polynomial in 3.75/x.
-// Measured on [3.75, 600): 4.7e-7 (A&S bound 1.9e-7 absolute on 0.4).
-constexpr double kI0Large[] = {0.39894228,  0.01328592, 0.00225319,  -0.00157565, 0.00916281,
-                               -0.02057706, 0.02635537, -0.01647633, 0.00392377};
-// A&S 9.8.3, I1/x for |x| < 3.75, polynomial in (x/3.75)^2.
-// Measured on (0, 3.75): 1.3e-8.
-constexpr double kI1Small[] = {0.5,        0.87890594, 0.51498869, 0.15084934,
-                               0.02658733, 0.00301532, 0.00032411};
-// A&S 9.8.4, sqrt(x) exp(-x) I1 for 3.75 <= x, polynomial in 3.75/x.
-// Measured on [3.75, 600): 5.5e-7.
-constexpr double kI1Large[] = {0.39894228, -0.03988024, -0.00362018, 0.00163801, -0.01031555,
-                               0.02282967, -0.02895312, 0.01787654,  -0.00420059};
-// A&S 9.8.5, K0 + ln(x/2) I0 for 0 < x <= 2, polynomial in (x/2)^2.
-// Measured on (0, 2]: 6.4e-8 (the A&S bound is 1e-8 absolute; K0(2) = 0.114).
-constexpr double kK0Small[] = {-0.57721566, 0.42278420, 0.23069756, 0.03488590,
-                               0.00262698,  0.00010750, 0.00000740};
-// A&S 9.8.6, sqrt(x) exp(x) K0 for x > 2, polynomial in 2/x.
-// Measured on (2, 600): 1.5e-7 (A&S bound 1.9e-7).
-constexpr double kK0Large[] = {1.25331414, -0.07832358, 0.02189568, -0.01062446,
-                               0.00587872, -0.00251540, 0.00053208};
-// A&S 9.8.7, x K1 - x ln(x/2) I1 for 0 < x <= 2, polynomial in (x/2)^2.
-// Measured on (0, 2]: 2.3e-8.
-constexpr double kK1Small[] = {1.0,         0.15443144,  -0.67278579, -0.18156897,
-                               -0.01919402, -0.00110404, -0.00004686};
-// A&S 9.8.8, sqrt(x) exp(x) K1 for x > 2, polynomial in 2/x.
-// Measured on (2, 600): 1.7e-7 (A&S bound 2.2e-7).
-constexpr double kK1Large[] = {1.25331414,  0.23498619, -0.03655620, 0.01504268,
-                               -0.00780353, 0.00325614, -0.00068245};
-
+// The polynomial set, Abramowitz and Stegun 9.8.1 to 9.8.8, is the shared
+// kernel's (specfun/kernels); only the ends of the range are the core's own.
+// Measured errors inside the ranges: 3.3e-8 (I0, |x| < 3.75), 4.7e-7 (I0, to 600),
+// 1.3e-8 and 5.5e-7 (I1), 6.4e-8 on (0, 2] and 1.5e-7 to 600 (K0), 2.3e-8 and
+// 1.7e-7 (K1).
 constexpr double kI0At600 = 6.1463e258;
 constexpr double kI1At600 = 6.1412e258;
 
@@ -167,18 +137,18 @@ double K0Fit(double x) {
     if (x >= 0.0 && x < 0.32) {
         const double g = x * x;
         const double l = std::log(x);
-        return (Poly(g, kK0LogP) + l * Poly(g, kK0LogQ)) / Poly(g, kK0LogD);
+        return (Polynomial(kK0LogP, g) + l * Polynomial(kK0LogQ, g)) / Polynomial(kK0LogD, g);
     }
     if (x < 0.0) {
         return kNaN;
     }
     if (x < 2.2) {
-        return Poly(x, kK0MidN) / Poly(x, kK0MidM);
+        return Polynomial(kK0MidN, x) / Polynomial(kK0MidM, x);
     }
     if (x <= 25.0) {
-        return ExpSqrtFactor(x) * Poly(1.0 / x, kK0HighS);
+        return ExpSqrtFactor(x) * Polynomial(kK0HighS, 1.0 / x);
     }
-    return ExpSqrtFactor(x) * Poly(1.0 / x, kK0Asym);
+    return ExpSqrtFactor(x) * Polynomial(kK0Asym, 1.0 / x);
 }
 
 // K1 from the rational fits; x = 0 gives +infinity (the pole).
@@ -194,48 +164,48 @@ double K1Fit(double x) {
                                       g * ((-16488.130590781515 + 2107.203528119606 * l) +
                                            g * ((1080.7772454668357 - 463.9057438572346 * l) +
                                                 g * (-31.55336681073197 + 28.0 * l))));
-        return num / (x * Poly(g, kK1LogD));
+        return num / (x * Polynomial(kK1LogD, g));
     }
     if (x < 0.0) {
         return kNaN;
     }
     if (x < 2.2) {
-        return Poly(x, kK1MidN) / Poly(x, kK1MidM);
+        return Polynomial(kK1MidN, x) / Polynomial(kK1MidM, x);
     }
     if (x <= 25.0) {
-        return ExpSqrtFactor(x) * Poly(1.0 / x, kK1HighS);
+        return ExpSqrtFactor(x) * Polynomial(kK1HighS, 1.0 / x);
     }
-    return ExpSqrtFactor(x) * Poly(1.0 / x, kK1Asym);
+    return ExpSqrtFactor(x) * Polynomial(kK1Asym, 1.0 / x);
 }
 
 // I0 from the rational fits for x >= 0, without a cap.
 double I0FitPositive(double x) {
     if (x < 0.32) {
-        return Poly(x * x, kI0Series);
+        return Polynomial(kI0Series, x * x);
     }
     if (x < 2.2) {
-        return Poly(x, kI0MidN) / Poly(x, kI0MidM);
+        return Polynomial(kI0MidN, x) / Polynomial(kI0MidM, x);
     }
     if (x <= 25.0) {
-        return GrowFactor(x) * (Poly(x, kI0HighN) / Poly(x, kI0HighM));
+        return GrowFactor(x) * (Polynomial(kI0HighN, x) / Polynomial(kI0HighM, x));
     }
     // A&S 9.7.1 (mu = 0) through x^-7. Measured on (25, 700): 4.7e-11.
-    return GrowFactor(x) * Poly(1.0 / x, kI0Asym);
+    return GrowFactor(x) * Polynomial(kI0Asym, 1.0 / x);
 }
 
 // I1 from the rational fits for x >= 0, without a cap.
 double I1FitPositive(double x) {
     if (x < 0.32) {
-        return x * Poly(x * x, kI1Series);
+        return x * Polynomial(kI1Series, x * x);
     }
     if (x < 2.2) {
-        return Poly(x, kI1MidN) / Poly(x, kI1MidM);
+        return Polynomial(kI1MidN, x) / Polynomial(kI1MidM, x);
     }
     if (x <= 25.0) {
-        return GrowFactor(x) * (Poly(x, kI1HighN) / Poly(x, kI1HighM));
+        return GrowFactor(x) * (Polynomial(kI1HighN, x) / Polynomial(kI1HighM, x));
     }
     // A&S 9.7.1 (mu = 4) through x^-7. Measured on (25, 700): 5.5e-11.
-    return GrowFactor(x) * Poly(1.0 / x, kI1Asym);
+    return GrowFactor(x) * Polynomial(kI1Asym, 1.0 / x);
 }
 
 bool IsOrderZero(double a) {
@@ -246,67 +216,13 @@ bool IsOrderOne(double a) {
 }
 
 // ---------------------------------------------------------------------------
-// Temme's method for I_nu and K_nu, nu >= 0, x > 0 (Temme 1975; the arrangement
-// of Press et al., Numerical Recipes, bessik): the continued fraction CF1 gives
-// I_nu'/I_nu; K_mu and K_mu+1 with |mu| <= 1/2 come from Temme's series for x < 2
-// and from Steed's continued fraction CF2 otherwise; I_nu follows from the
-// Wronskian and K_nu from forward recurrence. Below x = 2 the Wronskian cancels
-// for I (as 1/x), so I comes from its power series there. Measured against mpmath
-// for -1 < nu < 1 on [1e-6, 700]: 1.2e-15 (I), 5.7e-15 (K). Every loop is bounded; a loop that does
-// not converge gives NaN.
-
-// Taylor coefficients of 1/Gamma(1 + z) about 0 (A&S 6.1.34 shifted by one; values
-// from mpmath at 40 digits). Twenty-three terms give full double precision for
-// |z| <= 1/2.
-constexpr double kRecipGamma[] = {1.0,
-                                  0.57721566490153286,
-                                  -0.65587807152025388,
-                                  -0.042002635034095236,
-                                  0.16653861138229149,
-                                  -0.042197734555544337,
-                                  -0.0096219715278769736,
-                                  0.0072189432466630995,
-                                  -0.0011651675918590651,
-                                  -0.00021524167411495097,
-                                  0.00012805028238811619,
-                                  -2.0134854780788239e-5,
-                                  -1.2504934821426707e-6,
-                                  1.1330272319816959e-6,
-                                  -2.0563384169776071e-7,
-                                  6.1160951044814158e-9,
-                                  5.0020076444692229e-9,
-                                  -1.1812745704870201e-9,
-                                  1.0434267116911005e-10,
-                                  7.7822634399050713e-12,
-                                  -3.6968056186422057e-12,
-                                  5.100370287454476e-13,
-                                  -2.0583260535665068e-14};
-
-// For |mu| <= 1/2: gam1 = (1/G(1-mu) - 1/G(1+mu))/(2 mu), gam2 = (1/G(1-mu) +
-// 1/G(1+mu))/2, gampl = 1/G(1+mu), gammi = 1/G(1-mu), without cancellation.
-void TemmeGammas(double mu, double& gam1, double& gam2, double& gampl, double& gammi) {
-    constexpr std::size_t n = sizeof(kRecipGamma) / sizeof(kRecipGamma[0]);
-    double even = 0.0;
-    double odd = 0.0;
-    const double mu2 = mu * mu;
-    for (std::size_t k = n; k-- > 0;) {
-        if (k % 2 == 0) {
-            even = even * mu2 + kRecipGamma[k];
-        } else {
-            odd = odd * mu2 + kRecipGamma[k];
-        }
-    }
-    // even = sum a_2j mu^2j, odd = sum a_2j+1 mu^2j
-    gam1 = -odd;
-    gam2 = even;
-    gampl = even + mu * odd;
-    gammi = even - mu * odd;
-}
+// Temme's method for I_nu and K_nu, nu >= 0, x > 0, at full double precision
+// (the shared kernel with kTemmeFull). Below x = 2 the Wronskian cancels for I
+// (as 1/x), so I comes from its power series there. Measured against mpmath for
+// -1 < nu < 1 on [1e-6, 700]: 1.2e-15 (I), 5.7e-15 (K). Every loop is bounded; a
+// loop that does not converge gives NaN.
 
 bool TemmeBesselIK(double nu, double x, double& ri, double& rk) {
-    constexpr int maxIter = 10000;
-    constexpr double eps = 1e-16;
-    constexpr double fpmin = 1e-300;
     if (!(x > 0.0) || !(nu >= 0.0) || !std::isfinite(nu) || nu > 1e6) {
         return false;
     }
@@ -315,131 +231,8 @@ bool TemmeBesselIK(double nu, double x, double& ri, double& rk) {
         rk = 0.0;
         return true;
     }
-    const int nl = static_cast<int>(nu + 0.5);
-    const double xmu = nu - nl;
-    const double xmu2 = xmu * xmu;
-    const double xi = 1.0 / x;
-    const double xi2 = 2.0 * xi;
-
-    // CF1: I_nu'/I_nu by the modified Lentz method.
-    double h = nu * xi;
-    if (h < fpmin) {
-        h = fpmin;
-    }
-    double b = xi2 * nu;
-    double d = 0.0;
-    double c = h;
-    int i = 1;
-    for (; i <= maxIter; ++i) {
-        b += xi2;
-        d = 1.0 / (b + d);
-        c = b + 1.0 / c;
-        const double del = c * d;
-        h = del * h;
-        if (std::fabs(del - 1.0) < eps) {
-            break;
-        }
-    }
-    if (i > maxIter) {
-        return false;
-    }
-    double ril = fpmin;
-    double ripl = h * ril;
-    const double ril1 = ril;
-    double fact = nu * xi;
-    for (int l = nl; l >= 1; --l) {
-        const double ritemp = fact * ril + ripl;
-        fact -= xi;
-        ripl = fact * ritemp + ril;
-        ril = ritemp;
-    }
-    const double f = ripl / ril;
-
-    double rkmu = 0.0;
-    double rk1 = 0.0;
-    if (x < 2.0) {
-        const double x2 = 0.5 * x;
-        const double pimu = kPi * xmu;
-        const double fact1 = std::fabs(pimu) < eps ? 1.0 : pimu / std::sin(pimu);
-        d = -std::log(x2);
-        double e = xmu * d;
-        const double fact2 = std::fabs(e) < eps ? 1.0 : std::sinh(e) / e;
-        double gam1 = 0.0;
-        double gam2 = 0.0;
-        double gampl = 0.0;
-        double gammi = 0.0;
-        TemmeGammas(xmu, gam1, gam2, gampl, gammi);
-        double ff = fact1 * (gam1 * std::cosh(e) + gam2 * fact2 * d);
-        double sum = ff;
-        e = std::exp(e);
-        double p = 0.5 * e / gampl;
-        double q = 0.5 / (e * gammi);
-        c = 1.0;
-        d = x2 * x2;
-        double sum1 = p;
-        for (i = 1; i <= maxIter; ++i) {
-            ff = (i * ff + p + q) / (i * static_cast<double>(i) - xmu2);
-            c *= d / i;
-            p /= i - xmu;
-            q /= i + xmu;
-            const double del = c * ff;
-            sum += del;
-            sum1 += c * (p - i * ff);
-            if (std::fabs(del) < std::fabs(sum) * eps) {
-                break;
-            }
-        }
-        if (i > maxIter) {
-            return false;
-        }
-        rkmu = sum;
-        rk1 = sum1 * xi2;
-    } else {
-        b = 2.0 * (1.0 + x);
-        d = 1.0 / b;
-        double delh = d;
-        h = d;
-        double q1 = 0.0;
-        double q2 = 1.0;
-        const double a1 = 0.25 - xmu2;
-        double q = a1;
-        c = a1;
-        double a = -a1;
-        double s = 1.0 + q * delh;
-        for (i = 2; i <= maxIter; ++i) {
-            a -= 2 * (i - 1);
-            c = -a * c / i;
-            const double qnew = (q1 - b * q2) / a;
-            q1 = q2;
-            q2 = qnew;
-            q += c * qnew;
-            b += 2.0;
-            d = 1.0 / (b + a * d);
-            delh = (b * d - 1.0) * delh;
-            h += delh;
-            const double dels = q * delh;
-            s += dels;
-            if (std::fabs(dels / s) < eps) {
-                break;
-            }
-        }
-        if (i > maxIter) {
-            return false;
-        }
-        h = a1 * h;
-        rkmu = std::sqrt(kPi / (2.0 * x)) * std::exp(-x) / s;
-        rk1 = rkmu * (xmu + x + 0.5 - h) * xi;
-    }
-    const double rkmup = xmu * xi * rkmu - rk1;
-    const double rimu = xi / (f * rkmu - rkmup);
-    ri = (rimu * ril1) / ril;
-    for (i = 1; i <= nl; ++i) {
-        const double rktemp = (xmu + i) * xi2 * rk1 + rkmu;
-        rkmu = rk1;
-        rk1 = rktemp;
-    }
-    rk = rkmu;
-    return true;
+    return specfun::BesselIKTemme(nu, x, specfun::kTemmeFull, ri, rk) ==
+           specfun::ETemmeStatus::Converged;
 }
 
 // K_nu for any real order by Temme's method (K is even in its order).
@@ -487,61 +280,29 @@ double TemmeI(double nu, double x) {
 } // namespace
 
 double BesselI0(double x) {
-    const double ax = std::fabs(x);
-    if (ax < 3.75) {
-        const double t = x / 3.75;
-        return Poly(t * t, kI0Small);
+    if (std::fabs(x) < 600.0) {
+        return specfun::BesselI0(x);
     }
-    if (ax < 600.0) {
-        return std::exp(ax) / std::sqrt(ax) * Poly(3.75 / ax, kI0Large);
+    return std::isnan(x) ? kNaN : kI0At600;
+}
+
+double BesselI1(double x) {
+    if (std::fabs(x) < 600.0) {
+        return specfun::BesselI1(x);
     }
     if (std::isnan(x)) {
         return kNaN;
     }
-    return kI0At600;
+    return x < 0.0 ? -kI1At600 : kI1At600;
 }
 
-double BesselI1(double x) {
-    const double ax = std::fabs(x);
-    if (ax < 3.75) {
-        const double t = x / 3.75;
-        return x * Poly(t * t, kI1Small);
-    }
-    double value = 0.0;
-    if (ax < 600.0) {
-        value = std::exp(ax) / std::sqrt(ax) * Poly(3.75 / ax, kI1Large);
-    } else if (std::isnan(x)) {
-        return kNaN;
-    } else {
-        value = kI1At600;
-    }
-    return x < 0.0 ? -value : value;
-}
-
+// x <= 2: ln(0) gives +infinity at 0, ln of a negative number NaN.
 double BesselK0(double x) {
-    if (x > 2.0 && x < 600.0) {
-        return std::exp(-x) / std::sqrt(x) * Poly(2.0 / x, kK0Large);
-    }
-    if (x >= 600.0) {
-        return 0.0;
-    }
-    // x <= 2: ln(0) gives +infinity at 0, ln of a negative number NaN.
-    const double h = 0.5 * x;
-    return -std::log(h) * BesselI0(x) + Poly(h * h, kK0Small);
+    return specfun::BesselK0(x);
 }
 
 double BesselK1(double x) {
-    if (x > 2.0 && x < 600.0) {
-        return std::exp(-x) / std::sqrt(x) * Poly(2.0 / x, kK1Large);
-    }
-    if (x >= 600.0) {
-        return 0.0;
-    }
-    if (x == 0.0) {
-        return kInf;
-    }
-    const double h = 0.5 * x;
-    return std::log(h) * BesselI1(x) + Poly(h * h, kK1Small) / x;
+    return x == 0.0 ? kInf : specfun::BesselK1(x);
 }
 
 double BesselKn(double n, double x) {

@@ -19,7 +19,7 @@ using specfun_detail::kI1Asym;
 using specfun_detail::kInf;
 using specfun_detail::kNaN;
 using specfun_detail::kPi;
-using specfun_detail::Poly;
+using specfun_detail::Polynomial;
 
 namespace {
 
@@ -335,26 +335,26 @@ constexpr double kLm1D2[] = {
 
 double I1OverI0Positive(double x) {
     if (x < 0.3) {
-        return x * Poly(x * x, kIrS);
+        return x * Polynomial(kIrS, x * x);
     }
     if (x < 2.2) {
-        return Poly(x, kIrN1) / Poly(x, kIrD1);
+        return Polynomial(kIrN1, x) / Polynomial(kIrD1, x);
     }
     if (x < 25.0) {
-        return Poly(x, kIrN2) / Poly(x, kIrD2);
+        return Polynomial(kIrN2, x) / Polynomial(kIrD2, x);
     }
-    return Poly(1.0 / x, kIrAsym);
+    return Polynomial(kIrAsym, 1.0 / x);
 }
 
 double L0OverI0Positive(double x) {
     if (x < 0.3) {
-        return x * Poly(x * x, kL0rS);
+        return x * Polynomial(kL0rS, x * x);
     }
     if (x < 2.2) {
-        return Poly(x, kL0rN1) / Poly(x, kL0rD1);
+        return Polynomial(kL0rN1, x) / Polynomial(kL0rD1, x);
     }
     if (x < 15.0) {
-        return Poly(x, kL0rN2) / Poly(x, kL0rD2);
+        return Polynomial(kL0rN2, x) / Polynomial(kL0rD2, x);
     }
     if (std::isinf(x)) {
         return 1.0;
@@ -365,47 +365,47 @@ double L0OverI0Positive(double x) {
 double L1OverI0Positive(double x) {
     const double x2 = x * x;
     if (x < 0.3) {
-        return x2 * Poly(x2, kL1rS);
+        return x2 * Polynomial(kL1rS, x2);
     }
     if (x < 2.2) {
-        return Poly(x, kL1rN1) / Poly(x, kL1rD1);
+        return Polynomial(kL1rN1, x) / Polynomial(kL1rD1, x);
     }
     if (x < 10.0) {
-        return Poly(x, kL1rN2) / Poly(x, kL1rD2);
+        return Polynomial(kL1rN2, x) / Polynomial(kL1rD2, x);
     }
     if (x < 25.0) {
-        return Poly(x, kL1rN3) / Poly(x, kL1rD3);
+        return Polynomial(kL1rN3, x) / Polynomial(kL1rD3, x);
     }
-    return Poly(1.0 / x, kL1rAsym);
+    return Polynomial(kL1rAsym, 1.0 / x);
 }
 
 double StruveL0FitPositive(double x) {
     if (x < 2.4) {
-        return x * (0.6366197723675813 + x * x * Poly(x * x, kL0S));
+        return x * (0.6366197723675813 + x * x * Polynomial(kL0S, x * x));
     }
     if (x > 25.0) {
         // The I0 expansion (L0 and I0 differ by 2/(pi x) there). Measured: 1.4e-10.
-        return GrowFactor(x) * Poly(1.0 / x, kI0Asym);
+        return GrowFactor(x) * Polynomial(kI0Asym, 1.0 / x);
     }
-    return GrowFactor(x) * (Poly(x, kL0N) / Poly(x, kL0D));
+    return GrowFactor(x) * (Polynomial(kL0N, x) / Polynomial(kL0D, x));
 }
 
 double StruveLm1FitPositive(double x) {
     if (x < 2.4) {
-        return Poly(x, kLm1N1) / Poly(x, kLm1D1);
+        return Polynomial(kLm1N1, x) / Polynomial(kLm1D1, x);
     }
     if (x > 25.0) {
         // The I1 expansion. Measured: 1.4e-10.
-        return GrowFactor(x) * Poly(1.0 / x, kI1Asym);
+        return GrowFactor(x) * Polynomial(kI1Asym, 1.0 / x);
     }
-    return GrowFactor(x) * (Poly(x, kLm1N2) / Poly(x, kLm1D2));
+    return GrowFactor(x) * (Polynomial(kLm1N2, x) / Polynomial(kLm1D2, x));
 }
 
 } // namespace
 
 double BesselK1OverK0(double x) {
     if (x > 25.0) {
-        return Poly(1.0 / x, kK1OverK0Asym);
+        return Polynomial(kK1OverK0Asym, 1.0 / x);
     }
     if (x == 0.0) {
         return kInf;
@@ -415,7 +415,7 @@ double BesselK1OverK0(double x) {
 
 double BesselK1OverK0Rounded(double x) {
     if (x >= 25.0) {
-        return Poly(1.0 / x, kK1OverK0AsymRounded);
+        return Polynomial(kK1OverK0AsymRounded, 1.0 / x);
     }
     if (x == 0.0) {
         return kInf;
@@ -425,7 +425,7 @@ double BesselK1OverK0Rounded(double x) {
 
 double BesselK0OverK1(double x) {
     if (x > 25.0) {
-        return Poly(1.0 / x, kK0OverK1Asym);
+        return Polynomial(kK0OverK1Asym, 1.0 / x);
     }
     if (x == 0.0) {
         return 0.0;
@@ -447,7 +447,7 @@ double BesselI0OverI1(double x) {
         return -BesselI0OverI1(-x);
     }
     if (x > 25.0) {
-        return Poly(1.0 / x, kI0OverI1Asym);
+        return Polynomial(kI0OverI1Asym, 1.0 / x);
     }
     return BesselInu(0.0, x) / BesselInu(1.0, x);
 }
@@ -461,16 +461,17 @@ double BesselK1OverK0Fit(double x) {
         const double l = std::log(x);
         const double x2 = x * x;
         const double n =
-            Poly(l, kKrC0) + x2 * (Poly(l, kKrC1) + x2 * (Poly(l, kKrC2) + x2 * Poly(l, kKrC3)));
-        return n / (x * Poly(l, kKrD));
+            Polynomial(kKrC0, l) +
+            x2 * (Polynomial(kKrC1, l) + x2 * (Polynomial(kKrC2, l) + x2 * Polynomial(kKrC3, l)));
+        return n / (x * Polynomial(kKrD, l));
     }
     if (x < 1.0) {
-        return Poly(x, kKrN1) / Poly(x, kKrD1);
+        return Polynomial(kKrN1, x) / Polynomial(kKrD1, x);
     }
     if (x < 25.0) {
-        return Poly(x, kKrN2) / Poly(x, kKrD2);
+        return Polynomial(kKrN2, x) / Polynomial(kKrD2, x);
     }
-    return Poly(1.0 / x, kK1OverK0Asym);
+    return Polynomial(kK1OverK0Asym, 1.0 / x);
 }
 
 double BesselI1OverI0Fit(double x) {
@@ -500,21 +501,22 @@ double StruveBesselRatioFit(double x) {
     }
     if (x < 0.02) {
         const double l = std::log(x);
-        const double n =
-            Poly(l, kSbN0) +
-            x * (Poly(l, kSbN1) + x * (Poly(l, kSbN2) + x * (Poly(l, kSbN3) + x * Poly(l, kSbN4))));
-        return n / (x * Poly(l, kSbD));
+        const double n = Polynomial(kSbN0, l) +
+                         x * (Polynomial(kSbN1, l) +
+                              x * (Polynomial(kSbN2, l) +
+                                   x * (Polynomial(kSbN3, l) + x * Polynomial(kSbN4, l))));
+        return n / (x * Polynomial(kSbD, l));
     }
     if (x < 0.3) {
-        return Poly(x, kSbN5) / Poly(x, kSbD5) / std::log(x);
+        return Polynomial(kSbN5, x) / Polynomial(kSbD5, x) / std::log(x);
     }
     if (x < 1.5) {
-        return Poly(x, kSbN6) / Poly(x, kSbD6);
+        return Polynomial(kSbN6, x) / Polynomial(kSbD6, x);
     }
     if (x < 25.0) {
-        return Poly(x, kSbN7) / Poly(x, kSbD7);
+        return Polynomial(kSbN7, x) / Polynomial(kSbD7, x);
     }
-    return Poly(1.0 / x, kSbAsym);
+    return Polynomial(kSbAsym, 1.0 / x);
 }
 
 double BesselK0OverK1Fit(double x) {
@@ -524,17 +526,18 @@ double BesselK0OverK1Fit(double x) {
     if (x < 0.1) {
         const double l = std::log(x);
         const double x2 = x * x;
-        return x * (Poly(l, kKkP0) +
-                    x2 * (Poly(l, kKkP1) +
-                          x2 * (Poly(l, kKkP2) + x2 * (Poly(l, kKkP3) + x2 * Poly(l, kKkP4)))));
+        return x * (Polynomial(kKkP0, l) +
+                    x2 * (Polynomial(kKkP1, l) +
+                          x2 * (Polynomial(kKkP2, l) +
+                                x2 * (Polynomial(kKkP3, l) + x2 * Polynomial(kKkP4, l)))));
     }
     if (x < 2.0) {
-        return Poly(x, kKkN1) / Poly(x, kKkD1);
+        return Polynomial(kKkN1, x) / Polynomial(kKkD1, x);
     }
     if (x < 20.0) {
-        return Poly(x, kKkN2) / Poly(x, kKkD2);
+        return Polynomial(kKkN2, x) / Polynomial(kKkD2, x);
     }
-    return Poly(1.0 / x, kKkAsym);
+    return Polynomial(kKkAsym, 1.0 / x);
 }
 
 double BesselK1OverI1Fit(double x) {
@@ -543,22 +546,22 @@ double BesselK1OverI1Fit(double x) {
     }
     if (x < 0.6) {
         const double x2 = x * x;
-        return 2.0 / x2 + std::log(x) - 0.8659315156584125 + x2 * Poly(x2, kKi1S);
+        return 2.0 / x2 + std::log(x) - 0.8659315156584125 + x2 * Polynomial(kKi1S, x2);
     }
     if (x < 2.0) {
-        return Poly(x, kKi1N1) / Poly(x, kKi1D1);
+        return Polynomial(kKi1N1, x) / Polynomial(kKi1D1, x);
     }
     if (std::isinf(x)) {
         return 0.0;
     }
     const double decay = std::exp(-2.0 * x);
     if (x < 6.5) {
-        return decay * (Poly(x, kKi1N2) / Poly(x, kKi1D2));
+        return decay * (Polynomial(kKi1N2, x) / Polynomial(kKi1D2, x));
     }
     if (x < 15.0) {
-        return decay * (Poly(x, kKi1N3) / Poly(x, kKi1D3));
+        return decay * (Polynomial(kKi1N3, x) / Polynomial(kKi1D3, x));
     }
-    return decay * ((Poly(x, kKiE) + kKiE0) / Poly(x, kKi1F));
+    return decay * ((Polynomial(kKiE, x) + kKiE0) / Polynomial(kKi1F, x));
 }
 
 double BesselK1OverI0Fit(double x) {
@@ -578,19 +581,19 @@ double BesselK1OverI0Fit(double x) {
         return s / x;
     }
     if (x < 2.0) {
-        return Poly(x, kKi0N1) / Poly(x, kKi0D1);
+        return Polynomial(kKi0N1, x) / Polynomial(kKi0D1, x);
     }
     if (std::isinf(x)) {
         return 0.0;
     }
     const double decay = std::exp(-2.0 * x);
     if (x < 6.5) {
-        return decay * (Poly(x, kKi0N2) / Poly(x, kKi0D2));
+        return decay * (Polynomial(kKi0N2, x) / Polynomial(kKi0D2, x));
     }
     if (x < 15.0) {
-        return decay * (Poly(x, kKi0N3) / Poly(x, kKi0D3));
+        return decay * (Polynomial(kKi0N3, x) / Polynomial(kKi0D3, x));
     }
-    return decay * ((Poly(x, kKiE) + kKiE0) / Poly(x, kKi0F));
+    return decay * ((Polynomial(kKiE, x) + kKiE0) / Polynomial(kKi0F, x));
 }
 
 double StruveLFit(double n, double x) {

@@ -1,25 +1,19 @@
 #pragma once
 // Small helpers shared by the special-function sources (not part of the public headers).
 
+#include "tavix/specfun/kernels/Polynomial.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
+
 #include <cmath>
-#include <cstddef>
 #include <limits>
 
 namespace tavix::specfun_detail {
 
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-inline constexpr double kInf = std::numeric_limits<double>::infinity();
-
+using specfun::kNaN;
+using specfun::kPi;
 // Horner evaluation of c[0] + c[1] x + ... + c[N-1] x^(N-1) (ascending powers).
-template <std::size_t N>
-constexpr double Poly(double x, const double (&c)[N]) {
-    double r = c[N - 1];
-    for (std::size_t i = N - 1; i-- > 0;) {
-        r = r * x + c[i];
-    }
-    return r;
-}
+using specfun::Polynomial;
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // exp(x)/sqrt(2 pi x): how I0, I1 and the modified Struve functions L0, L-1 grow
 // for large x.

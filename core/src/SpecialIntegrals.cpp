@@ -13,12 +13,11 @@ namespace tavix {
 
 using specfun_detail::kNaN;
 using specfun_detail::kPi;
-using specfun_detail::Poly;
+using specfun_detail::Polynomial;
 
 namespace {
 
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kEulerGamma = 0.5772156649015329;
 
 // Integral of K0 from 0 to x, our own fits (ascending powers of x).
 // [0.2, 1): N/D. Measured: 1.6e-9.
@@ -51,10 +50,10 @@ constexpr double kIK0ExtD1[] = {0.05097137267782459,
 // Shared branches x >= 1 of IntegralK0 and IntegralK0Ext.
 double IntegralK0Upper(double x) {
     if (x < 2.0) {
-        return Poly(x, kIK0N2) / Poly(x, kIK0D2);
+        return Polynomial(kIK0N2, x) / Polynomial(kIK0D2, x);
     }
     if (x < 10.0) {
-        return Poly(x, kIK0N3) / Poly(x, kIK0D3);
+        return Polynomial(kIK0N3, x) / Polynomial(kIK0D3, x);
     }
     // x >= 10: the large-argument expansion of pi/2 minus the integral, through x^-4.
     // Measured on [10, 700]: 3.1e-9 (at 10).
@@ -106,21 +105,21 @@ constexpr double kII0P5[] = {3787500.5790569545, 360693.3931292656,   37963.1055
 
 double IntegralI0Positive(double x) {
     if (x < 2.0) {
-        return x * Poly(x * x, kII0Series);
+        return x * Polynomial(kII0Series, x * x);
     }
     if (x < 10.0) {
-        return std::exp(x) * Poly(x, kII0N1) / Poly(x, kII0D1);
+        return std::exp(x) * Polynomial(kII0N1, x) / Polynomial(kII0D1, x);
     }
     if (x < 15.0) {
-        return std::exp(x) * Poly(x, kII0N2) / Poly(x, kII0D2);
+        return std::exp(x) * Polynomial(kII0N2, x) / Polynomial(kII0D2, x);
     }
     if (x < 20.0) {
-        return std::exp(x) / std::sqrt(x) * Poly(x, kII0P3);
+        return std::exp(x) / std::sqrt(x) * Polynomial(kII0P3, x);
     }
     if (x < 25.0) {
-        return std::exp(x) / std::sqrt(x) * Poly(x, kII0P4);
+        return std::exp(x) / std::sqrt(x) * Polynomial(kII0P4, x);
     }
-    return std::exp(x) * std::pow(x, -11.5) * Poly(x, kII0P5);
+    return std::exp(x) * std::pow(x, -11.5) * Polynomial(kII0P5, x);
 }
 
 // Romberg integration of f over [a, b] with the caller's work table.
@@ -164,7 +163,7 @@ double IntegralK0(double x) {
                           x2 * (0.005674785986432539 - 0.003125 * l)));
     }
     if (x < 1.0) {
-        return Poly(x, kIK0N1) / Poly(x, kIK0D1);
+        return Polynomial(kIK0N1, x) / Polynomial(kIK0D1, x);
     }
     return IntegralK0Upper(x);
 }
@@ -186,46 +185,22 @@ double IntegralK0Ext(double x) {
                                 x2 * (0.0001297198655660273 - 6.200396825396825e-05 * l))));
     }
     if (x < 1.0) {
-        return Poly(x, kIK0ExtN1) / Poly(x, kIK0ExtD1);
+        return Polynomial(kIK0ExtN1, x) / Polynomial(kIK0ExtD1, x);
     }
     return IntegralK0Upper(x);
 }
 
 double IntegralK0Series(double x) {
-    // The power series of the integral, summed term by term. Measured relative error: 3.4e-16 on
-    // (0, 2], growing by cancellation to 3.4e-11 below 10 and 2.8e-8 at 20.
+    // The power series of the integral, summed term by term (the shared kernel's).
+    // Measured relative error: 3.4e-16 on (0, 2], growing by cancellation to
+    // 3.4e-11 below 10 and 2.8e-8 at 20.
     if (x > 20.0) {
         return kHalfPi;
     }
     if (x == 0.0) {
         return 0.0;
     }
-    if (!(x > 0.0)) {
-        return kNaN;
-    }
-    constexpr int maxTerms = 500;
-    const double q = 0.25 * x * x;
-    double c = 1.0;
-    double s1 = 0.0;
-    double s2 = 0.0;
-    double s3 = 0.0;
-    double harmonic = 0.0;
-    int i = 1;
-    for (; i <= maxTerms; ++i) {
-        c *= q * (2.0 * i - 1.0) / (static_cast<double>(i) * i * (2.0 * i + 1.0));
-        harmonic += 1.0 / i;
-        const double previous = s1;
-        s1 += c;
-        s2 += c / (2.0 * i + 1.0);
-        s3 += c * harmonic;
-        if (i > 9 && std::fabs(s1 - previous) <= 1e-10) {
-            break;
-        }
-    }
-    if (i > maxTerms) {
-        return kNaN;
-    }
-    return -x * (std::log(0.5 * x) + kEulerGamma) * (1.0 + s1) + x * (1.0 + s2) + x * s3;
+    return specfun::IntegralK0PowerSeries(x);
 }
 
 double IntegralK0Series2(double x) {

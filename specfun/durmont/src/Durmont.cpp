@@ -4,10 +4,10 @@
 
 #include "tavix/specfun/IBessel.h"
 
-#include "../../kernels/RefCountedObject.h"
-#include "../../kernels/SpecfunKernels.h"
 #include "DurmontErrors.h"
 #include "RealOrderBessel.h"
+#include "tavix/specfun/kernels/RefCountedObject.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
 
 #include <atomic>
 

@@ -3,8 +3,8 @@
 
 #include "tavix/specfun/ISpecialFunctions.h"
 
-#include "../../kernels/RefCountedObject.h"
-#include "../../kernels/SpecfunKernels.h"
+#include "tavix/specfun/kernels/RefCountedObject.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
 
 #include <atomic>
 

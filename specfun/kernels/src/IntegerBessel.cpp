@@ -4,8 +4,8 @@
 // for x >= 600 (the kernels that call them multiply I by K there, where the
 // exact product would overflow in I long before it matters).
 
-#include "../SpecfunKernels.h"
-#include "Polynomial.h"
+#include "tavix/specfun/kernels/Polynomial.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // exponential integral E1, and the two Bessel-integral combinations of the
 // fault and wedge kernels.
 
-#include "../SpecfunKernels.h"
-#include "Polynomial.h"
+#include "tavix/specfun/kernels/Polynomial.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@ namespace tavix::specfun {
 namespace {
 
 // Step limit of the power series below; the series converge within about 60
-// terms on the ranges where they are used (|x| <= 15).
+// terms on the ranges where they are used (|x| <= 20).
 constexpr int kMaxSeriesTerms = 2000;
 
 // Power series of the integrals of I0 and K0 from 0 to x, with
@@ -59,6 +59,12 @@ constexpr double kK0Tail[] = {1.25331414, 0.11190289, 0.02576646, 0.00933994,
 constexpr double kI0Tail[] = {0.3989423,  0.0311734, 0.0059191, 0.0055956,
                               -0.0114858, 0.017744,  -0.0073995};
 
+// A&S 5.1.53 and 5.1.56 (see ExpIntegralE1).
+constexpr double kE1Small[] = {-0.57721566, 0.99999193,  -0.24991055,
+                               0.05519968,  -0.00976004, 0.00107857};
+constexpr double kE1LargeN[] = {0.2677737343, 8.6347608925, 18.059016973, 8.5733287401, 1.0};
+constexpr double kE1LargeD[] = {3.9584969228, 21.0996530827, 25.6329561486, 9.5733223454, 1.0};
+
 // The two parts of the combinations:
 //   A = K0(x) (integral of I0 from y to x), B = I0(x) (integral of K0 from x to
 //   infinity).
@@ -90,19 +96,24 @@ double CombinationB(double x) {
 
 } // namespace
 
-// x > 15: pi/2 minus the tail; otherwise the power series
-// -x (ln(x/2) + gamma)(1 + S1) + x (1 + S2) + x S3.
-// Measured against mpmath: max relative error 1.7e-10 on (0, 15] (series), 2.3e-15
-// on (15, 300] (tail). x <= 0 gives NaN.
-double IntegralK0(double x) {
-    if (x > 15.0) {
-        return kPi / 2.0 - std::exp(-x) * IntegralK0Tail(x) / std::sqrt(x);
-    }
+// -x (ln(x/2) + gamma)(1 + S1) + x (1 + S2) + x S3. Measured against mpmath:
+// max relative error 1.7e-10 on (0, 15]; the cancellation between the terms
+// grows to 3.4e-11 below 10 and 2.8e-8 at 20.
+double IntegralK0PowerSeries(double x) {
     const TIntegralSums s = IntegralSeries(x);
     if (!s.Converged || !(x > 0.0)) {
         return kNaN;
     }
     return -x * (std::log(x / 2.0) + kEulerGamma) * (1.0 + s.S1) + x * (1.0 + s.S2) + x * s.S3;
+}
+
+// x > 15: pi/2 minus the tail (measured against mpmath: max relative error 2.3e-15
+// on (15, 300]); otherwise the power series. x <= 0 gives NaN.
+double IntegralK0(double x) {
+    if (x > 15.0) {
+        return kPi / 2.0 - std::exp(-x) * IntegralK0Tail(x) / std::sqrt(x);
+    }
+    return IntegralK0PowerSeries(x);
 }
 
 double IntegralK0Tail(double x) {
@@ -127,24 +138,19 @@ double IntegralI0Tail(double x) {
     return Polynomial(kI0Tail, 8.0 / x);
 }
 
-// A&S 5.1.53 on (0, 1): absolute error below 2e-7.
-// A&S 5.1.56 on [1, 10000): x exp(x) E1(x) by a rational function, relative
-// error below 5e-5. Measured against mpmath and Boost: max relative error 1.9e-7
-// on (0, 1), 2e-8 on [1, 1e4). 0 for x <= 0 and for x >= 10000.
+// E1 on (0, 10000), 0 for x <= 0 and for x >= 10000.
+// A&S 5.1.53, E1(x) + ln x on (0, 1): absolute error below 2e-7; measured against
+// mpmath and Boost: max relative error 1.9e-7.
+// A&S 5.1.56, x exp(x) E1(x) = N(x)/D(x) on [1, 10000): relative error below
+// 5e-5 (source); measured against mpmath and Boost: 2e-8.
 double ExpIntegralE1(double x) {
     if (x <= 0.0 || x >= 10000.0) {
         return std::isnan(x) ? x : 0.0;
     }
     if (x < 1.0) {
-        return -std::log(x) - 0.57721566 +
-               x * (0.99999193 +
-                    x * (-0.24991055 + x * (0.05519968 + x * (-0.00976004 + x * 0.00107857))));
+        return -std::log(x) + Polynomial(kE1Small, x);
     }
-    const double num =
-        (((x + 8.5733287401) * x + 18.059016973) * x + 8.6347608925) * x + 0.2677737343;
-    const double den =
-        (((x + 9.5733223454) * x + 25.6329561486) * x + 21.0996530827) * x + 3.9584969228;
-    return num / den / (x * std::exp(x));
+    return Polynomial(kE1LargeN, x) / Polynomial(kE1LargeD, x) / (x * std::exp(x));
 }
 
 // q/(r y) (A + B)

@@ -6,7 +6,7 @@
 // few dozen terms, so the limit is far above any argument that does not
 // overflow.
 
-#include "../SpecfunKernels.h"
+#include "tavix/specfun/kernels/SpecfunKernels.h"
 
 #include <cmath>
 

@@ -1,6 +1,9 @@
-// The routines behind both special-function libraries. They are compiled into
-// each library with hidden visibility, so libdurmont.so and libfennick.so each
-// carry their own copy and depend on nothing but the C++ runtime.
+// The routines behind both special-function libraries and the core's special
+// functions. They are compiled into each library with hidden visibility, so
+// libdurmont.so and libfennick.so each carry their own copy and depend on
+// nothing but the C++ runtime. Where the core's functions end their ranges
+// differently (other values at 0, at 600 or for negative x), the core keeps its
+// own ends and computes the inside of each range here.
 //
 // All are pure functions of their arguments: no state, no allocation, no error
 // reports. A series or continued fraction that runs out of its step limit gives
@@ -36,6 +39,9 @@ double BesselK1ExpScaled(double x);
 double AsymptoticSeries(std::int32_t kind, std::int32_t n, double x);
 
 double IntegralK0(double x);
+// The power series of the integral of K0 from 0 to x; NaN for x <= 0 and where
+// it does not settle (it needs about 60 terms at x = 20).
+double IntegralK0PowerSeries(double x);
 double IntegralK0Tail(double x);
 double IntegralI0(double x);
 double IntegralI0Tail(double x);

@@ -1,0 +1,63 @@
+// Temme's method for the modified Bessel functions I_nu(x) and K_nu(x) of real
+// order nu >= 0 and x > 0 (N. M. Temme, J. Comput. Phys. 19 (1975) 324-337), in
+// the arrangement of Numerical Recipes (bessik):
+//   - the continued fraction CF1 for I'_nu/I_nu (modified Lentz method);
+//   - downward recurrence of I from nu to mu = nu - nl, |mu| <= 1/2;
+//   - K_mu and K_mu+1 from Temme's series for x < 2, from Steed's continued
+//     fraction CF2 (Temme's normalisation) from x = 2 on;
+//   - I_mu from the Wronskian, then I_nu by the recurrence ratio and K_nu by
+//     upward recurrence.
+// The core computes to full double precision; libdurmont.so keeps the accuracy
+// of the published routine (five Chebyshev terms, 1e-10 per iteration).
+
+#pragma once
+
+namespace tavix::specfun {
+
+// gam1 = (1/Gamma(1-mu) - 1/Gamma(1+mu))/(2 mu), gam2 = (1/Gamma(1-mu) +
+// 1/Gamma(1+mu))/2 and the two reciprocals, for |mu| <= 1/2.
+struct TTemmeGammas {
+    double Gam1 = 0.0;
+    double Gam2 = 0.0;
+    double GamPlus = 0.0;  // 1/Gamma(1 + mu)
+    double GamMinus = 0.0; // 1/Gamma(1 - mu)
+};
+
+// The Chebyshev sums of Numerical Recipes (beschb), five terms each: error below
+// 4e-11 (gam1) and 2.5e-10 (gam2).
+TTemmeGammas TemmeGammasChebyshev(double mu);
+// The Taylor series of 1/Gamma(1 + z) (A&S 6.1.34), 23 terms: full double
+// precision for |mu| <= 1/2.
+TTemmeGammas TemmeGammasTaylor(double mu);
+
+struct TTemmeAccuracy {
+    double Eps;   // relative accuracy of each iteration
+    double FpMin; // smallest magnitude of the Lentz steps
+    int MaxSteps; // step limit of each iteration
+    TTemmeGammas (*Gammas)(double mu);
+};
+
+// Full double precision. The core's real-order functions with it, measured
+// against mpmath for -1 < nu < 1 on [1e-6, 700]: 5.7e-15 (K) and 1.2e-15 (I,
+// which the core takes from its power series below x = 2, where the Wronskian
+// cancels).
+inline constexpr TTemmeAccuracy kTemmeFull{1e-16, 1e-300, 10000, TemmeGammasTaylor};
+// The published routine. Measured against mpmath and Boost for nu in [-3, 7.3],
+// x in [0.01, 650]: 6.4e-9 for x < 2, 2.6e-10 from x = 2 on.
+inline constexpr TTemmeAccuracy kTemmePublished{1e-10, 1e-30, 10000, TemmeGammasChebyshev};
+
+enum class ETemmeStatus {
+    Converged,
+    RatioNotConverged,    // CF1
+    SeriesNotConverged,   // Temme's series (x < 2)
+    FractionNotConverged, // CF2 (x >= 2)
+};
+
+// I_nu(x) and K_nu(x) for nu >= 0 and finite x > 0 (the callers check). Outside
+// the representable range the recurrences leave NaN or infinity in I and K with
+// the status Converged. When an iteration runs out of steps, I and K are left as
+// they were.
+ETemmeStatus BesselIKTemme(double nu, double x, const TTemmeAccuracy& accuracy, double& i,
+                           double& k);
+
+} // namespace tavix::specfun
