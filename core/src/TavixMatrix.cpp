@@ -1,5 +1,6 @@
 #include "tavix/core/TavixMatrix.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
@@ -269,6 +270,35 @@ std::unique_ptr<TTavixMatrix1> TTavixMatrix1::AppendColumns(const TTavixMatrix1&
     return result;
 }
 
+void TTavixMatrix1::EliminateGaussJordan(TTavixMatrix1& w, int n) {
+    for (int j = 1; j <= n; ++j) {
+        // Partial pivoting: the row from j down whose cell in column j is largest
+        // in magnitude. Taking the first non-zero cell instead loses every digit
+        // when it is tiny ([[1e-25, 1], [1, 1]] gave an inverse of [[0, 1], [1, 0]]).
+        int p = 0;
+        long double largest = 0.0L;
+        for (int i = j; i <= n; ++i) {
+            const long double size = std::fabs(w.GetCell(i, j));
+            if (size > largest) {
+                largest = size;
+                p = i;
+            }
+        }
+        if (p == 0) {
+            Raise(kMatrixNoInverse);
+        }
+        if (p != j) {
+            w.SwapRows(p, j);
+        }
+        w.ScaleRow(j, 1.0L / w.GetCell(j, j));
+        for (int k = 1; k <= n; ++k) {
+            if (k != j) {
+                w.AddRowMultiple(j, k, -w.GetCell(k, j) / w.GetCell(j, j));
+            }
+        }
+    }
+}
+
 std::unique_ptr<TTavixMatrix1> TTavixMatrix1::Inverse() const {
     if (Rows_ != Cols_) {
         Raise(kMatrixNoInverse);
@@ -281,30 +311,39 @@ std::unique_ptr<TTavixMatrix1> TTavixMatrix1::Inverse() const {
     // W = [self | I]; the elimination turns the left half into I and the right
     // half into the inverse.
     const auto w = AppendColumns(*result);
-    for (int j = 1; j <= n; ++j) {
-        int p = 0;
-        for (int i = j; i <= n; ++i) {
-            if (w->GetCell(i, j) != 0.0L) {
-                p = i;
-                break;
-            }
-        }
-        if (p == 0) {
-            Raise(kMatrixNoInverse);
-        }
-        if (p != j) {
-            w->SwapRows(p, j);
-        }
-        w->ScaleRow(j, 1.0L / w->GetCell(j, j));
-        for (int k = 1; k <= n; ++k) {
-            if (k != j) {
-                w->AddRowMultiple(j, k, -w->GetCell(k, j) / w->GetCell(j, j));
-            }
-        }
-    }
+    EliminateGaussJordan(*w, n);
     for (int i = 1; i <= n; ++i) {
         for (int k = 1; k <= n; ++k) {
             result->SetCell(i, k, w->GetCell(i, k + n));
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<TTavixMatrix1> TTavixMatrix1::Solve(const TTavixMatrix1& B) const {
+    if (Rows_ != Cols_) {
+        Raise(kMatrixNoInverse);
+    }
+    if (B.Rows() != Rows_) {
+        Raise(kMatrixBadFactorMatrix);
+    }
+    const int n = Rows_;
+    const int m = B.Cols();
+    // W = [self | B], reduced as in Inverse.
+    TTavixMatrix1 w(n, n + m);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            w.SetCell(i, j, GetCell(i, j));
+        }
+        for (int j = 1; j <= m; ++j) {
+            w.SetCell(i, n + j, B.GetCell(i, j));
+        }
+    }
+    EliminateGaussJordan(w, n);
+    auto result = std::make_unique<TTavixMatrix1>(n, m);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            result->SetCell(i, j, w.GetCell(i, n + j));
         }
     }
     return result;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -259,6 +264,95 @@ TEST(TavixMatrix, InverseByGaussJordan) {
             EXPECT_NEAR(static_cast<double>(product->GetCell(i, j)), i == j ? 1.0 : 0.0, 1e-17);
         }
     }
+}
+
+TEST(TavixMatrix, SolveChecksItsOperands) {
+    const auto b = MakeMatrix({{1}, {2}});
+    EXPECT_EQ(MatrixError([&] { MakeMatrix({{1, 2, 3}, {4, 5, 6}})->Solve(*b); }), kNoInverse);
+    EXPECT_EQ(MatrixError([&] { MakeMatrix({{1, 2}, {2, 4}})->Solve(*b); }), kNoInverse);
+    EXPECT_EQ(MatrixError([] {
+                  MakeMatrix({{1, 0}, {0, 1}})->Solve(*MakeMatrix({{1}, {2}, {3}}));
+              }),
+              std::string(kMatrixBadFactorMatrix));
+    // Several right-hand sides at once; a zero first pivot needs a row exchange.
+    EXPECT_EQ(CellsOf(*MakeMatrix({{0, 2}, {4, 0}})->Solve(*MakeMatrix({{2, 4}, {8, -4}}))),
+              (TRows{{2, -1}, {1, 2}}));
+}
+
+// The reference cells of data/matrix/pivoting.csv (mpmath at 60 digits) for one
+// case and kind ("inverse" or "solve"), as rows.
+TRows ReadPivotingReference(const std::string& name, const std::string& kind) {
+    std::ifstream in(std::string(TAVIX_TEST_DATA_DIR) + "/matrix/pivoting.csv");
+    TRows rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::stringstream fields(line);
+        std::string caseName, caseKind, row, col, value;
+        std::getline(fields, caseName, ',');
+        std::getline(fields, caseKind, ',');
+        std::getline(fields, row, ',');
+        std::getline(fields, col, ',');
+        std::getline(fields, value, ',');
+        if (caseName != name || caseKind != kind) {
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(std::stoi(row));
+        const auto j = static_cast<std::size_t>(std::stoi(col));
+        rows.resize(std::max(rows.size(), i));
+        rows[i - 1].resize(std::max(rows[i - 1].size(), j));
+        rows[i - 1][j - 1] = std::strtold(value.c_str(), nullptr);
+    }
+    EXPECT_FALSE(rows.empty()) << name << " " << kind;
+    return rows;
+}
+
+// The largest relative difference of the cells (the shapes must agree).
+long double LargestRelativeError(const TRows& value, const TRows& reference) {
+    EXPECT_EQ(value.size(), reference.size());
+    long double worst = 0.0L;
+    for (std::size_t i = 0; i < std::min(value.size(), reference.size()); ++i) {
+        EXPECT_EQ(value[i].size(), reference[i].size()) << "row " << i + 1;
+        for (std::size_t j = 0; j < std::min(value[i].size(), reference[i].size()); ++j) {
+            worst = std::max(worst,
+                             std::fabs(value[i][j] - reference[i][j]) / std::fabs(reference[i][j]));
+        }
+    }
+    return worst;
+}
+
+TEST(TavixMatrix, InverseAndSolvePivotOnTheLargestEntry) {
+    // With the first non-zero cell as pivot, 1 - 1e25 rounds to -1e25 and the
+    // inverse comes out as [[0, 1], [1, -1e-25]]: cell (1, 1) wholly wrong.
+    const auto a = MakeMatrix({{1e-25, 1}, {1, 1}});
+    const auto b = MakeMatrix({{1}, {2}});
+    EXPECT_LT(LargestRelativeError(CellsOf(*a->Inverse()),
+                                   ReadPivotingReference("tiny-pivot", "inverse")),
+              1e-18L);
+    EXPECT_LT(
+        LargestRelativeError(CellsOf(*a->Solve(*b)), ReadPivotingReference("tiny-pivot", "solve")),
+        1e-18L);
+}
+
+TEST(TavixMatrix, HilbertInverseAndSolveAgreeWithMpmath) {
+    // The 10 x 10 Hilbert matrix scaled to integer cells (exact in binary);
+    // condition number 1.6e13, so extended precision (eps 5.4e-20) may leave up
+    // to about 1e-6. Measured: 3.1e-8 in the inverse.
+    constexpr int n = 10;
+    constexpr long double scale = 232792560.0L; // lcm(1, ..., 19)
+    TTavixMatrix1 h(n, n);
+    auto ones = std::make_unique<TTavixMatrix1>(n, 1);
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            h.SetCell(i, j, scale / (i + j - 1));
+        }
+        ones->SetCell(i, 1, 1.0L);
+    }
+    EXPECT_LT(
+        LargestRelativeError(CellsOf(*h.Inverse()), ReadPivotingReference("hilbert10", "inverse")),
+        1e-7L);
+    EXPECT_LT(
+        LargestRelativeError(CellsOf(*h.Solve(*ones)), ReadPivotingReference("hilbert10", "solve")),
+        1e-7L);
 }
 
 TEST(TavixMatrix, FindNonZeroDiagonal) {

@@ -42,12 +42,11 @@ TEST(TavixMatrixReference, AgreesWithNumPy) {
         const auto b = FromReference(ref.at(c + "/B"));
         EXPECT_LT(RelativeError(ToDouble(*a->Multiply(*b)), ref.at(c + "/AB")), 1e-15) << c;
         EXPECT_EQ(ToDouble(*a->Transpose()), ref.at(c + "/At")) << c;
-        // Gauss-Jordan takes the first non-zero pivot, not the largest, so it is
-        // held to the accuracy a well-conditioned matrix allows.
-        EXPECT_LT(RelativeError(ToDouble(*a->Inverse()), ref.at(c + "/Ainv")), 1e-11) << c;
+        // Gauss-Jordan with partial pivoting, as the Eigen layer's LU.
+        EXPECT_LT(RelativeError(ToDouble(*a->Inverse()), ref.at(c + "/Ainv")), 1e-13) << c;
         const auto firstColumn = b->GetColumn(1);
-        const auto x = a->Inverse()->MultiplyColumnVector(*firstColumn);
-        EXPECT_LT(RelativeError(ToDouble(*x), ref.at(c + "/X").col(0)), 1e-11) << c;
+        const auto x = a->Solve(*firstColumn);
+        EXPECT_LT(RelativeError(ToDouble(*x), ref.at(c + "/X").col(0)), 1e-13) << c;
         const auto row = a->Transpose()->GetColumn(1)->Transpose();
         EXPECT_LT(RelativeError(ToDouble(*a->MultiplyRowVector(*row)),
                                 ref.at(c + "/A").row(0) * ref.at(c + "/A")),

@@ -95,10 +95,15 @@ public:
     // New Rows x (Cols + M.Cols) matrix: these columns, then those of M. Only a
     // matrix of the same shape can be joined.
     virtual std::unique_ptr<TTavixMatrix1> AppendColumns(const TTavixMatrix1& M) const;
-    // Inverse by Gauss-Jordan elimination with row exchanges; a pivot is the first
-    // cell that is not exactly zero. A non-square or singular matrix raises
-    // "矩阵不合适，无法求逆阵".
+    // Inverse by Gauss-Jordan elimination with partial pivoting: the pivot of each
+    // column is its largest cell (in magnitude) on or below the diagonal. A
+    // non-square or singular matrix (a column whose candidates are all exactly
+    // zero) raises "矩阵不合适，无法求逆阵".
     virtual std::unique_ptr<TTavixMatrix1> Inverse() const;
+    // X with self * X = B, by the same elimination on [self | B]: a new
+    // Rows x B.Cols matrix. B with another number of rows raises "所乘矩阵不合法!";
+    // a non-square or singular matrix raises as Inverse does.
+    virtual std::unique_ptr<TTavixMatrix1> Solve(const TTavixMatrix1& B) const;
     // V * self for a 1 x Rows vector V: a new 1 x Cols matrix.
     virtual std::unique_ptr<TTavixMatrix1> MultiplyRowVector(const TTavixMatrix1& V) const;
     virtual void ScaleColumn(int Col, long double x);
@@ -112,6 +117,9 @@ public:
     virtual std::unique_ptr<TTavixMatrix1> Transpose() const;
 
 private:
+    // Gauss-Jordan elimination with partial pivoting of the first n columns of
+    // the working matrix w (n rows); its other columns follow the row operations.
+    static void EliminateGaussJordan(TTavixMatrix1& w, int n);
     void CheckRow(int Row) const;
     void CheckCol(int Col) const;
     void ResizeStorage(int NRows, int NCols);
