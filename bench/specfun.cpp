@@ -2,6 +2,9 @@
 // arguments the kernels pass them: 4096 points spaced evenly in ln x from 1e-6 to
 // 700, the same array bench/run-specfun hands to scipy.special. Each benchmark
 // writes one result per argument into an output array, as a vectorised call does.
+// Beside them, the peer of the polynomial set's accuracy (about 1e-7): Boost.Math's
+// single-precision rational approximations of I0, I1, K0 and K1, on the same
+// arguments rounded to float.
 //
 // Time per value = the benchmark's time per iteration / kValues.
 
@@ -11,8 +14,11 @@
 #include "tavix/families/common/Erfcx.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/math/special_functions/bessel.hpp>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -48,6 +54,41 @@ void Over(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs.size()));
 }
 
+// Boost.Math in float without promotion to double: its 24-bit approximations.
+// Values past float's range (I0 and I1 above about 88) give infinity, as ours give
+// their caps; K0 and K1 underflow to 0.
+using TFloatPolicy = boost::math::policies::policy<
+    boost::math::policies::promote_float<false>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>>;
+
+template <float (*F)(float)>
+void OverFloat(benchmark::State& state) {
+    const auto& xs = Arguments();
+    std::vector<float> in(xs.begin(), xs.end());
+    std::vector<float> out(xs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            out[i] = F(in[i]);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs.size()));
+}
+
+float BoostK0(float x) {
+    return boost::math::cyl_bessel_k(0.0f, x, TFloatPolicy());
+}
+float BoostK1(float x) {
+    return boost::math::cyl_bessel_k(1.0f, x, TFloatPolicy());
+}
+float BoostI0(float x) {
+    return boost::math::cyl_bessel_i(0.0f, x, TFloatPolicy());
+}
+float BoostI1(float x) {
+    return boost::math::cyl_bessel_i(1.0f, x, TFloatPolicy());
+}
+
 double K0Fit(double x) {
     return tavix::BesselKn(0.0, x);
 }
@@ -70,6 +111,11 @@ BENCHMARK(Over<tavix::BesselI0>)->Name("I0");
 BENCHMARK(Over<tavix::BesselI1>)->Name("I1");
 BENCHMARK(Over<tavix::BesselK1OverK0>)->Name("K1overK0");
 BENCHMARK(Over<tavix::ExpIntegralE1>)->Name("E1");
+// Their peer of the same accuracy.
+BENCHMARK(OverFloat<BoostK0>)->Name("K0float");
+BENCHMARK(OverFloat<BoostK1>)->Name("K1float");
+BENCHMARK(OverFloat<BoostI0>)->Name("I0float");
+BENCHMARK(OverFloat<BoostI1>)->Name("I1float");
 // The rational-fit set (BesselKn, BesselIn).
 BENCHMARK(Over<K0Fit>)->Name("K0fit");
 BENCHMARK(Over<K1Fit>)->Name("K1fit");
@@ -78,4 +124,41 @@ BENCHMARK(Over<I1Fit>)->Name("I1fit");
 // The family kernels' erfcx (H-type changing storage).
 BENCHMARK(Over<tavix::families::Erfcx>)->Name("erfcx");
 
-BENCHMARK_MAIN();
+namespace {
+
+// The values behind every benchmark, "name,x,value" a line, for the runner's check
+// that each side computes what it is timed for.
+template <class T, T (*F)(T)>
+void PrintValues(const char* name) {
+    for (double x : Arguments()) {
+        std::printf("%s,%.17g,%.17g\n", name, static_cast<double>(static_cast<T>(x)),
+                    static_cast<double>(F(static_cast<T>(x))));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--print-values") == 0) {
+        PrintValues<double, tavix::BesselK0>("K0");
+        PrintValues<double, tavix::BesselK1>("K1");
+        PrintValues<double, tavix::BesselI0>("I0");
+        PrintValues<double, tavix::BesselI1>("I1");
+        PrintValues<double, tavix::BesselK1OverK0>("K1overK0");
+        PrintValues<double, tavix::ExpIntegralE1>("E1");
+        PrintValues<float, BoostK0>("K0float");
+        PrintValues<float, BoostK1>("K1float");
+        PrintValues<float, BoostI0>("I0float");
+        PrintValues<float, BoostI1>("I1float");
+        PrintValues<double, K0Fit>("K0fit");
+        PrintValues<double, K1Fit>("K1fit");
+        PrintValues<double, I0Fit>("I0fit");
+        PrintValues<double, I1Fit>("I1fit");
+        PrintValues<double, tavix::families::Erfcx>("erfcx");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
