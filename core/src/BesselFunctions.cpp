@@ -223,7 +223,7 @@ bool IsOrderOne(double a) {
 // loop that does not converge gives NaN.
 
 bool TemmeBesselIK(double nu, double x, double& ri, double& rk) {
-    if (!(x > 0.0) || !(nu >= 0.0) || !std::isfinite(nu) || nu > 1e6) {
+    if (!(x > 0.0) || !(nu >= 0.0 && nu <= specfun::kTemmeMaxOrder)) {
         return false;
     }
     if (std::isinf(x)) {

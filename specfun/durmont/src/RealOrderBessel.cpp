@@ -40,6 +40,12 @@ double SinPi(double v) {
     return std::sin(kPi * r);
 }
 
+void BadArgument(double& i, double& k) {
+    ReportDurmontError(ESpecfunError::DomainError, "BesselIKnu", kBadArgumentText);
+    i = kNaN;
+    k = kNaN;
+}
+
 void NoConvergence(double& i, double& k, const char* message) {
     ReportDurmontError(ESpecfunError::NoConvergence, "BesselIKnu", message);
     i = kNaN;
@@ -50,9 +56,7 @@ void NoConvergence(double& i, double& k, const char* message) {
 
 void BesselIKnu(double& i, double& k, double x, double nu) {
     if (!(x > 0.0) || !(std::fabs(nu) <= kMaxOrder)) {
-        ReportDurmontError(ESpecfunError::DomainError, "BesselIKnu", kBadArgumentText);
-        i = kNaN;
-        k = kNaN;
+        BadArgument(i, k);
         return;
     }
     if (nu < 0.0) {
@@ -63,6 +67,9 @@ void BesselIKnu(double& i, double& k, double x, double nu) {
         return;
     }
     switch (BesselIKTemme(nu, x, kTemmePublished, i, k)) {
+    case ETemmeStatus::OutOfDomain: // checked above
+        BadArgument(i, k);
+        return;
     case ETemmeStatus::RatioNotConverged:
         NoConvergence(i, k, "I'/I continued fraction did not converge");
         return;

@@ -168,6 +168,9 @@ TTemmeGammas TemmeGammasTaylor(double mu) {
 }
 
 ETemmeStatus BesselIKTemme(double nu, double x, const TTemmeAccuracy& a, double& i, double& k) {
+    if (!(nu >= 0.0 && nu <= kTemmeMaxOrder) || !(x > 0.0)) {
+        return ETemmeStatus::OutOfDomain;
+    }
     const int nl = static_cast<int>(nu + 0.5);
     const double mu = nu - nl;
     const double xi = 1.0 / x;

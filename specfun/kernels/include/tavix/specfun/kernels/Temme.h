@@ -46,17 +46,21 @@ inline constexpr TTemmeAccuracy kTemmeFull{1e-16, 1e-300, 10000, TemmeGammasTayl
 // x in [0.01, 650]: 6.4e-9 for x < 2, 2.6e-10 from x = 2 on.
 inline constexpr TTemmeAccuracy kTemmePublished{1e-10, 1e-30, 10000, TemmeGammasChebyshev};
 
+// The largest order the kernel takes; it bounds the two recurrences.
+inline constexpr double kTemmeMaxOrder = 1e6;
+
 enum class ETemmeStatus {
     Converged,
+    OutOfDomain,          // nu outside [0, kTemmeMaxOrder] or not x > 0
     RatioNotConverged,    // CF1
     SeriesNotConverged,   // Temme's series (x < 2)
     FractionNotConverged, // CF2 (x >= 2)
 };
 
-// I_nu(x) and K_nu(x) for nu >= 0 and finite x > 0 (the callers check). Outside
-// the representable range the recurrences leave NaN or infinity in I and K with
-// the status Converged. When an iteration runs out of steps, I and K are left as
-// they were.
+// I_nu(x) and K_nu(x) for 0 <= nu <= kTemmeMaxOrder and x > 0. Outside the
+// representable range the recurrences leave NaN or infinity in I and K with the
+// status Converged. Out of the domain, or when an iteration runs out of steps, I
+// and K are left as they were.
 ETemmeStatus BesselIKTemme(double nu, double x, const TTemmeAccuracy& accuracy, double& i,
                            double& k);
 
