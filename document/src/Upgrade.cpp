@@ -283,7 +283,13 @@ void TTinydbTavixFile::RebuildExTable() {
         ex.P[i] = GetFloat(*Table_, "P", 0);
         ex.GOR[i] = GetFloat(*Table_, "GOR", 0);
         ex.Fw[i] = GetFloat(*Table_, "FW", 0);
-        ex.FlowType[i] = static_cast<int>(std::lround(GetFloat(*Table_, "Flowtype", 0)));
+        // A damaged file may hold no number or one beyond the integer range here;
+        // no flow type is made up from it.
+        const double flowType = GetFloat(*Table_, "Flowtype", 0);
+        if (!(std::fabs(flowType) < 2147483647.0))
+            throw EDocumentFileError("column Flowtype of table " + std::string(kEx) + " holds " +
+                                     std::to_string(flowType) + ", not a flow type");
+        ex.FlowType[i] = static_cast<int>(std::lround(flowType));
         ex.Used[i] = GetBool(*Table_, "Used", false);
     }
     WriteFlowHistoryTable(ex, kEx);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -55,7 +57,7 @@ const std::vector<TOldColumn> kTimeValue = {{"Time", ftFloat}, {"Data", ftFloat}
 // with the old title, an older directory and test table; optionally an extended
 // history in the seven-column layout.
 void BuildOldDocument(const std::string& file, const std::vector<std::pair<double, double>>& rates,
-                      int exRows) {
+                      int exRows, double flowType = 2.6) {
     TTinyDatabase::CreateDatabase(file);
     TTinySession session("fixture-" + file);
     TTinyDatabase db(&session);
@@ -110,7 +112,7 @@ void BuildOldDocument(const std::string& file, const std::vector<std::pair<doubl
     if (exRows > 0) {
         std::vector<std::vector<TVariant>> ex;
         for (int i = 1; i <= exRows; ++i)
-            ex.push_back({double(i), double(10 * i), 1.0, 2.0, 3.0, 2.6, true});
+            ex.push_back({double(i), double(10 * i), 1.0, 2.0, 3.0, flowType, true});
         CreateOldTable(db, "Ex_FlowRateHistoryDataTable",
                        {{"Time", ftFloat},
                         {"Q", ftFloat},
@@ -303,6 +305,22 @@ TEST(DocFileUpgrade, SevenColumnRateHistoryIsRebuiltAndExtended) {
     EXPECT_EQ(ex.Q[6], 5);
     f.OpenTable("Ex_FlowRateHistoryDataTable");
     EXPECT_EQ(f.Cursor().FieldCount(), 9);
+}
+
+TEST(DocFileUpgrade, AFlowTypeThatIsNoIntegerStopsTheUpgrade) {
+    TTempDir dir;
+    for (double flowType : {std::nan(""), HUGE_VAL, -1e300, 3e9}) {
+        const std::string file = (dir / "badtype.tavix").string();
+        std::filesystem::remove(file);
+        BuildOldDocument(file, {{0, 5}, {10, 8}, {20, 0}}, 2, flowType);
+        const std::string before = DumpDatabase(file);
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        EXPECT_THROW(f.UpgradeOldDocument(), EDocumentFileError) << flowType;
+        EXPECT_EQ(f.StoredLayoutVersion(), 0) << flowType;
+        f.Close();
+        EXPECT_EQ(DumpDatabase(file), before) << flowType;
+    }
 }
 
 TEST(DocFileUpgrade, CurrentDocumentsAreNeverShifted) {
