@@ -40,13 +40,16 @@ const std::vector<double>& Arguments() {
     return xs;
 }
 
-template <double (*F)(double)>
+// F over the arguments in its own type (the peer's float arguments are the same
+// values rounded to float).
+template <class T, T (*F)(T)>
 void Over(benchmark::State& state) {
     const auto& xs = Arguments();
-    std::vector<double> out(xs.size());
+    const std::vector<T> in(xs.begin(), xs.end());
+    std::vector<T> out(xs.size());
     for (auto _ : state) {
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            out[i] = F(xs[i]);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            out[i] = F(in[i]);
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -60,21 +63,6 @@ void Over(benchmark::State& state) {
 using TFloatPolicy = boost::math::policies::policy<
     boost::math::policies::promote_float<false>,
     boost::math::policies::overflow_error<boost::math::policies::ignore_error>>;
-
-template <float (*F)(float)>
-void OverFloat(benchmark::State& state) {
-    const auto& xs = Arguments();
-    std::vector<float> in(xs.begin(), xs.end());
-    std::vector<float> out(xs.size());
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            out[i] = F(in[i]);
-        }
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs.size()));
-}
 
 float BoostK0(float x) {
     return boost::math::cyl_bessel_k(0.0f, x, TFloatPolicy());
@@ -105,24 +93,24 @@ double I1Fit(double x) {
 } // namespace
 
 // The polynomial set (the kernels' BesselK0 ... BesselI1).
-BENCHMARK(Over<tavix::BesselK0>)->Name("K0");
-BENCHMARK(Over<tavix::BesselK1>)->Name("K1");
-BENCHMARK(Over<tavix::BesselI0>)->Name("I0");
-BENCHMARK(Over<tavix::BesselI1>)->Name("I1");
-BENCHMARK(Over<tavix::BesselK1OverK0>)->Name("K1overK0");
-BENCHMARK(Over<tavix::ExpIntegralE1>)->Name("E1");
+BENCHMARK(Over<double, tavix::BesselK0>)->Name("K0");
+BENCHMARK(Over<double, tavix::BesselK1>)->Name("K1");
+BENCHMARK(Over<double, tavix::BesselI0>)->Name("I0");
+BENCHMARK(Over<double, tavix::BesselI1>)->Name("I1");
+BENCHMARK(Over<double, tavix::BesselK1OverK0>)->Name("K1overK0");
+BENCHMARK(Over<double, tavix::ExpIntegralE1>)->Name("E1");
 // Their peer of the same accuracy.
-BENCHMARK(OverFloat<BoostK0>)->Name("K0float");
-BENCHMARK(OverFloat<BoostK1>)->Name("K1float");
-BENCHMARK(OverFloat<BoostI0>)->Name("I0float");
-BENCHMARK(OverFloat<BoostI1>)->Name("I1float");
+BENCHMARK(Over<float, BoostK0>)->Name("K0float");
+BENCHMARK(Over<float, BoostK1>)->Name("K1float");
+BENCHMARK(Over<float, BoostI0>)->Name("I0float");
+BENCHMARK(Over<float, BoostI1>)->Name("I1float");
 // The rational-fit set (BesselKn, BesselIn).
-BENCHMARK(Over<K0Fit>)->Name("K0fit");
-BENCHMARK(Over<K1Fit>)->Name("K1fit");
-BENCHMARK(Over<I0Fit>)->Name("I0fit");
-BENCHMARK(Over<I1Fit>)->Name("I1fit");
+BENCHMARK(Over<double, K0Fit>)->Name("K0fit");
+BENCHMARK(Over<double, K1Fit>)->Name("K1fit");
+BENCHMARK(Over<double, I0Fit>)->Name("I0fit");
+BENCHMARK(Over<double, I1Fit>)->Name("I1fit");
 // The family kernels' erfcx (H-type changing storage).
-BENCHMARK(Over<tavix::families::Erfcx>)->Name("erfcx");
+BENCHMARK(Over<double, tavix::families::Erfcx>)->Name("erfcx");
 
 namespace {
 
