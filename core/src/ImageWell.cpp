@@ -93,10 +93,8 @@ double CompositeImageTerm(double tD, double a, double b, double c, double d) {
         return 0.5 * b * ExpIntegralE1(o) * std::exp(t);
     }
     if (o > 300.0 && std::fabs(o - t) <= 300.0) {
-        // x e^x E1(x) by A&S 5.1.56, so that E1(o) e^t never under- or overflows.
-        const double r =
-            ((((o + 8.5733287401) * o + 18.059016973) * o + 8.6347608925) * o + 0.2677737343) /
-            ((((o + 9.5733223454) * o + 25.6329561486) * o + 21.0996530827) * o + 3.9584969228);
+        // x e^x E1(x), so that E1(o) e^t never under- or overflows.
+        const double r = specfun::ExpIntegralE1Scaled(o);
         return 0.5 * b * r / (o * std::exp(o - t));
     }
     return 0.0;

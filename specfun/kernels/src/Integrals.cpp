@@ -150,7 +150,11 @@ double ExpIntegralE1(double x) {
     if (x < 1.0) {
         return -std::log(x) + Polynomial(kE1Small, x);
     }
-    return Polynomial(kE1LargeN, x) / Polynomial(kE1LargeD, x) / (x * std::exp(x));
+    return ExpIntegralE1Scaled(x) / (x * std::exp(x));
+}
+
+double ExpIntegralE1Scaled(double x) {
+    return Polynomial(kE1LargeN, x) / Polynomial(kE1LargeD, x);
 }
 
 // q/(r y) (A + B)

@@ -46,6 +46,9 @@ double IntegralK0Tail(double x);
 double IntegralI0(double x);
 double IntegralI0Tail(double x);
 double ExpIntegralE1(double x);
+// x exp(x) E1(x) by the rational form of A&S 5.1.56, for x >= 1 (relative error
+// 2e-8); it neither under- nor overflows where E1(x) and exp(x) would.
+double ExpIntegralE1Scaled(double x);
 
 double LnGamma(double x);
 double LnGammaHalf(std::int32_t n);
