@@ -297,6 +297,11 @@ double K0IntegralThreePanel(double c, double b, double a) {
     } else {
         return 0.0;
     }
+    // a b so small that it underflows, with c / a beyond the range: the panels
+    // would have no end, and their count no integer value.
+    if (!std::isfinite(upper)) {
+        return kNaN;
+    }
     const auto f = [a, ab](double u) {
         const double ch = std::cosh(u);
         return a * ch * BesselK0(ab * ch);

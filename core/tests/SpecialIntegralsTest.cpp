@@ -95,6 +95,9 @@ TEST(K0IntegralThreePanel, MatchesQuadrature) {
     EXPECT_EQ(K0IntegralThreePanel(0.0, 1.0, 0.5), 0.0);
     EXPECT_TRUE(std::isnan(K0IntegralThreePanel(1.0, 0.0, 0.5)));
     EXPECT_TRUE(std::isnan(K0IntegralThreePanel(kNaN, 1.0, 0.5)));
+    // a b underflows to 0 and c / a overflows: no end to the panels.
+    EXPECT_TRUE(std::isnan(K0IntegralThreePanel(HUGE_VAL, 1e-200, 1e-200)));
+    EXPECT_TRUE(std::isnan(K0IntegralThreePanel(1e300, 1e-200, 1e-200)));
 }
 
 TEST(TextHelpers, SlashDatesAndSubstringCounts) {

@@ -40,7 +40,8 @@ double RombergK0SegmentShifted(TRombergWork& work, double s, double y2, double c
                                double hi, double tol);
 
 // Integral over t in [0, c] of K0(b sqrt(a^2 + t^2)): the line source along a
-// segment of length c seen at distance a, with b = sqrt(s). 0 for c = 0.
+// segment of length c seen at distance a, with b = sqrt(s). 0 for c = 0; NaN
+// for b <= 0, and where a b underflows while c / a overflows.
 double K0IntegralThreePanel(double c, double b, double a);
 
 // The text trimmed of blanks, with every "/" turned into "-" when it holds at
