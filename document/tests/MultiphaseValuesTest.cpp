@@ -91,7 +91,7 @@ TEST(MultiphaseValues, RequestsPerFluidKindAndWhatTheAnswersBecome) {
         sent[std::to_string(c.Kind)] = requests;
         EXPECT_TRUE(env.Notifier.Messages().empty());
     }
-    // The inputs of the spec's table (saturations, defaults, phase values) as sent.
+    // The inputs of the request table (saturations, defaults, phase values) as sent.
     const TJson& og = sent["3"][0]["BasicPar"];
     EXPECT_EQ(og["Sg"], 0.2);
     EXPECT_EQ(og["Sgro"], 0.1);
