@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace tavix {
 
@@ -52,6 +53,8 @@ public:
         const double t = m.UsesStorageScaledTime() ? x : x * Storage_;
         if (integral)
             return m.PressureResponse(1, 1, t, 1, History(C_), Period_, C_.Well);
+        if (const auto start = PeriodStart(); start && C_.CoordinateNumber == 1)
+            return PeriodResponse(*start, t);
         return m.PressureResponse(C_.CoordinateNumber, C_.PeriodIndex, t, C_.PeriodType,
                                   History(C_), Period_, C_.Well);
     }
@@ -61,6 +64,37 @@ public:
     double PressureFactor() const { return PressureFactor_; }
 
 private:
+    // The start of the current period in the model's time (tD), when the curve
+    // is one of elapsed time within a later period of the history. The general
+    // superposition counts its time from the start of the whole history, while
+    // the plot's elapsed time starts with the period; the models on storage-scaled
+    // time superpose within the period themselves.
+    std::optional<double> PeriodStart() const {
+        const TTestDataRecord& h = History(C_);
+        const auto k = static_cast<std::size_t>(C_.PeriodIndex);
+        if (C_.Model->UsesStorageScaledTime() || C_.PeriodIndex < 1 ||
+            C_.PeriodIndex >= h.Count || k + 1 >= h.Time.size() || k + 1 >= h.Value.size())
+            return std::nullopt;
+        const double start = TimeFactor_ * h.Time[k];
+        if (!(start > 0))
+            return std::nullopt;
+        return start;
+    }
+    // The change of the superposed response from the period's start to the
+    // elapsed time t, signed so that it grows with t for a rate rise and for a
+    // fall alike (the measured pressure change is taken the same way).
+    double PeriodResponse(double start, double t) const {
+        TModel& m = *C_.Model;
+        const TTestDataRecord& h = History(C_);
+        const auto k = static_cast<std::size_t>(C_.PeriodIndex);
+        const double sign = h.Value[k + 1] < h.Value[k] ? -1.0 : 1.0;
+        const auto at = [&](double y) {
+            return m.PressureResponse(C_.CoordinateNumber, C_.PeriodIndex, y, C_.PeriodType, h,
+                                      Period_, C_.Well);
+        };
+        return sign * (at(start + t) - at(start));
+    }
+
     const TModelCurveContext& C_;
     TTestDataRecord Period_;
     double Storage_, TimeFactor_, PressureFactor_;

@@ -130,6 +130,42 @@ TEST(ModelCurves, EarlyTimeFunction) {
     EXPECT_TRUE(std::isinf(EarlyTimeFunctionShortPi(2, 2)));
 }
 
+// A later period's curve against elapsed time is the change of the superposed
+// response from the period's start: for a buildup after one rate the Horner
+// superposition pD(tp) + pD(dt) - pD(tp + dt), for a cut to half the rate
+// pD(tp) - pD(tp + dt) + pD(dt)/2 (rates relative to the first). The model is
+// the line source of a homogeneous reservoir with skin, written here in closed
+// form, E1(x) = -Ei(-x).
+TEST(ModelCurves, LaterPeriodAgainstElapsedTimeIsSuperposedFromItsStart) {
+    const auto lineSource = [](double tD) { return -0.5 * std::expint(-1 / (4 * tD)) + 2; };
+    auto model = CurveModel(lineSource);
+    const double tp = 24;
+    struct TCase {
+        const char* Name;
+        double SecondRate;
+    };
+    for (const TCase k : {TCase{"buildup", 0}, TCase{"two-rate", 50}}) {
+        SCOPED_TRACE(k.Name);
+        const TTestDataRecord history{3, {0, 0, tp, 72}, {0, 0, 100, k.SecondRate}};
+        TModelCurveContext c;
+        c.Model = model.get();
+        c.RateHistory = &history;
+        c.Well.q() = 100;
+        c.PeriodIndex = 2;
+        c.PeriodType = 2;
+        c.CoordinateNumber = 1;
+        const TaryDouble dt{0, 1e-3, 0.1, 1, 10, 23.9, 24, 24.1, 30, 48};
+        const TCurveArrays a = ComputeModelCurves(c, dt, false, false);
+        ASSERT_EQ(a.Y.size(), dt.size());
+        const double share = 1 - k.SecondRate / 100;
+        for (size_t i = 1; i < dt.size(); ++i) {
+            const double expected =
+                lineSource(tp) - lineSource(tp + dt[i]) + share * lineSource(dt[i]);
+            EXPECT_NEAR(a.Y[i], expected, 1e-6 * expected) << "dt = " << dt[i];
+        }
+    }
+}
+
 using test::TSeriesManagerTest;
 
 // Model values that are not numbers are left out of the plot; a period of fewer
