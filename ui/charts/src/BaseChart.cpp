@@ -458,6 +458,13 @@ void TBaseChart::DeleteAllNotes() {
     replot(rpQueuedReplot);
 }
 
+void TBaseChart::FreeNotes() {
+    for (TChartNote* note : Notes_)
+        removeItem(note);
+    Notes_.clear();
+    Selected_ = nullptr;
+}
+
 void TBaseChart::DeleteSelectedNote() {
     if (!Selected_) {
         return;

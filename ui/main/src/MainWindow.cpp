@@ -8,6 +8,7 @@
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/AboutForm.h"
@@ -653,12 +654,31 @@ bool TMainFrm::ShowWindow(std::string_view className, bool modal) {
     return window && RunModal(*window);
 }
 
+void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
+    if (Plots_) {
+        QWidget* sub = Plots_->parentWidget();
+        delete Plots_;
+        delete sub;
+    }
+    Analysis_.ResetForDocument();
+    if (!charts)
+        return;
+    Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
+    QMdiSubWindow* sub = MdiArea_->addSubWindow(Plots_);
+    sub->setObjectName(QStringLiteral("AnalysisPlotsWindow"));
+    sub->showMaximized();
+}
+
 bool TMainFrm::CloseAllDocumentForms() {
-    MdiArea_->closeAllSubWindows();
+    // Every analysis window; the plots window stays with its document.
+    for (QMdiSubWindow* sub : MdiArea_->subWindowList())
+        if (!Plots_ || sub != Plots_->parentWidget())
+            sub->close();
     // A window busy with its work may refuse to close.
     const QList<QMdiSubWindow*> left = MdiArea_->subWindowList();
-    return std::none_of(left.begin(), left.end(),
-                        [](QMdiSubWindow* sub) { return !sub->isHidden(); });
+    return std::none_of(left.begin(), left.end(), [this](QMdiSubWindow* sub) {
+        return !sub->isHidden() && (!Plots_ || sub != Plots_->parentWidget());
+    });
 }
 
 bool TMainFrm::RunCommand(std::string_view name) {

@@ -30,6 +30,7 @@ TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
 
 TProgramDocument::~TProgramDocument() {
     if (Window_) {
+        Window_->ShowAnalysisPlots(nullptr);
         Window_->SetAnalysisCharts(nullptr);
     }
     Charts_.reset();
@@ -44,6 +45,7 @@ void TProgramDocument::ReplaceCharts() {
     // The old plots go before the new ones are made: nothing may reach them. The
     // plots are widgets, so a document without a window has none.
     if (Window_) {
+        Window_->ShowAnalysisPlots(nullptr);
         Window_->SetAnalysisCharts(nullptr);
     }
     Charts_.reset();
@@ -53,6 +55,7 @@ void TProgramDocument::ReplaceCharts() {
     Charts_ = std::make_unique<TChartSeriesManager>(Session_);
     Charts_->Context.Language = Session_.CurrentState.CurrentLanguageName;
     Window_->SetAnalysisCharts(Charts_.get());
+    Window_->ShowAnalysisPlots(Charts_.get());
 }
 
 void TProgramDocument::Attach(TMainFrm& window) {

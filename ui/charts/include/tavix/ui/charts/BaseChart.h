@@ -222,6 +222,9 @@ public:
     int MaxNoteId() const;
     // Every note (each document row deleted through OnDeleteNoteRow), then every slope line.
     void DeleteAllNotes();
+    // Every note taken off the plot, the document rows kept (before the notes
+    // are read again).
+    void FreeNotes();
     // The note the selector holds, when one does; nothing otherwise.
     void DeleteSelectedNote();
     TChartNote* SelectedNote() const { return Selected_; }

@@ -36,6 +36,26 @@ struct TAnalysisContext {
     bool SlugAnalysisReady = false;
     // Set by the pressure-calculation window when it has a result.
     bool PressureResultFlag = false;
+    // The analysis method that keys the chart notes and pictures: 0 model
+    // diagnosis, 1 straight-line analysis, 2 to 5 the short-term and multi-well
+    // analyses, -1 pre-processing.
+    int CurrentAnalysisMethod = 0;
+    // One analysis plot fills the plots window.
+    bool ChartMaximized = false;
+    // The time (h) of the last click on the history plot.
+    double LastClickedTime = 0;
+    // The history plot spans the rate changes as well as the pressures.
+    bool WholeHistory = false;
+
+    // What belongs to one document goes with it (New, Open); the analysis window
+    // opened last and the report and multi-well settings stay for the run.
+    void ResetForDocument() {
+        TAnalysisContext kept;
+        kept.ActiveAnalysisWindowName = ActiveAnalysisWindowName;
+        kept.ReportKind = ReportKind;
+        kept.MultiWellMode = MultiWellMode;
+        *this = kept;
+    }
 };
 
 // The main window's operations a window calls.

@@ -34,6 +34,8 @@ class QGroupBox;
 
 namespace tavix {
 
+class TAnalysisPlotsFrm;
+class TChartSeriesManager;
 class TdmMain;
 class TDocumentSession;
 class TRecentFileManager;
@@ -116,6 +118,11 @@ public:
     // The analysis charts the model change runs on (none until set).
     void SetAnalysisCharts(IAnalysisCharts* charts) { Charts_ = charts ? charts : &NoCharts_; }
     IAnalysisCharts& AnalysisCharts() const { return *Charts_; }
+    // The plots window of the open document's plots in the MDI area (none: the
+    // window goes, giving its plots back); the analysis state of the document
+    // is reset with it.
+    void ShowAnalysisPlots(TChartSeriesManager* charts);
+    TAnalysisPlotsFrm* AnalysisPlots() const { return Plots_; }
 
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;
@@ -193,6 +200,7 @@ private:
     TAnalysisContext Analysis_;
     IAnalysisCharts NoCharts_;
     IAnalysisCharts* Charts_ = &NoCharts_;
+    QPointer<TAnalysisPlotsFrm> Plots_;
     TProcessLauncher ProcessLauncher_;
     IProgramLauncher* Launcher_ = &ProcessLauncher_;
     bool ModelSelectionOpen_ = false;

@@ -1,0 +1,134 @@
+#pragma once
+// The logic of the main window's analysis plots, without widgets: choosing the
+// flow period from a time on the history plot, its test kind and coordinate
+// systems, lining the rate changes up with the pressure samples, the arrays each
+// analysis plot shows, the slug-test integral transform, the producing-time
+// caption and the placing of a new note. The plots window (AnalysisPlotsForm.h)
+// runs these on the document session and draws through the chart series manager.
+//
+// Arrays are the system's 1-based arrays (element 0 unused).
+
+#include "tavix/core/ArrayTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TAnalysisDataManager;
+class TDocumentSession;
+struct TData;
+struct TTestDataRecord;
+
+// ---- Flow periods
+
+// The flow period whose rate-change times hold x: period k runs from times[k]
+// (included) to times[k + 1]. -1 for a time before times[1], at or after
+// times[count], or fewer than two times.
+int FindFlowPeriod(const TaryDouble& times, int count, double x);
+
+// Whether the rate history holds a negative rate (an injection), rows 1..Count.
+bool HasInjection(const TTestDataRecord& rates);
+
+// The test kind of period k: 1 or 3 while the pressure moves away from its
+// starting level (drawdown, injection), 2 or 4 while it recovers (buildup,
+// falloff); 3 and 4 from the third period on. In an injection history a falling
+// pressure is the recovery.
+int TestKindOf(bool pressureFalls, bool injection, int period);
+
+// The coordinate systems a period offers, by number: a shut-in period (rate 0)
+// all five, the first period when it flows only 1, any other flowing period 1
+// and 5.
+std::vector<int> CoordinateNumbersFor(double periodRate, int period);
+
+// The document's coordinate list made again for its current period (the rate
+// of the period is the rate history's row CurrentPeriodId + 1); the current index
+// becomes requested when the list has it, else 0, and is the current state's
+// CurrentCoorId. Nothing without a document.
+void BuildCoordinateSystems(TDocumentSession& session, int requested);
+
+// The number of the document's current coordinate system (1 without one).
+int CurrentCoordinateNumber(const TDocumentSession& session);
+
+// The rate-change times moved onto the pressure samples nearest to them, with
+// the pressure there, into the extended flow-period table (every other field
+// zero, FlowType -1, not used; the current period's row periodId + 1 takes the
+// test kind and is used). A rate change after the last sample is put on the last
+// sample and ends the table there: the rate history is cut to that row. A change
+// before the first sample stays as it is. Nothing with fewer than two rates.
+void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int periodType);
+
+// The outcome of a period selection: the period chosen, or why none was
+// (MessageKey "message28" no rate history, "message29" no pressure data, empty
+// for a time outside every period or a failure of the document layer).
+struct TPeriodSelection {
+    bool Selected = false;
+    std::string MessageKey;
+};
+
+// Selects the flow period holding time x (h) of the document's test: the period,
+// its data cut from the pressure history with their changes, its test kind, its
+// coordinate systems (the first one current) and the period record in them. A
+// time outside every period selects nothing and changes nothing.
+TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x);
+
+// ---- The plots' arrays
+
+// The arrays of every analysis plot from a period record: tf, pf and qf are the
+// coordinate system's unit factors of time, pressure and rate. The pressures of
+// the linear-flow, bilinear-flow and log-log plots are divided by qf in
+// coordinate system 5 only; those of the spherical-flow and semi-log plots always
+// are. earlyTime: the log-log derivative is the early-time function
+// 16 x^3/(9 pi (x - y)^2) of the log-log arrays (pi as 3.1415926).
+struct TPlotArrays {
+    TaryDouble CartesianX, CartesianY;
+    TaryDouble LinearX, LinearY;
+    TaryDouble BilinearX, BilinearY;
+    TaryDouble SphericalX, SphericalY;
+    TaryDouble SemilogX, SemilogY;
+    TaryDouble PPDX, PPDY;
+    TaryDouble SLPDX, SLPDY;
+    TaryDouble LogLogX, LogLogY, LogLogD;
+};
+TPlotArrays BuildPlotArrays(const TData& record, int coordinateNumber, double tf, double pf,
+                            double qf, bool earlyTime);
+
+// The models whose log-log derivative is the early-time function.
+bool IsEarlyTimeModel(const std::string& code);
+
+// The slug-test transform of a period: d = pi - P, I its running trapezoid
+// integral over the elapsed time (I[1] = t[1] d[1]) and D = d t. MessageKey
+// "message16" when the pressure falls over the period or its rate is zero,
+// "message17" when a pressure reaches pi (nothing is transformed then).
+struct TSlugTransform {
+    TaryDouble T, I, D;
+    std::string MessageKey;
+};
+TSlugTransform SlugIntegralTransform(const TData& record, double rate, double initialPressure);
+
+// ---- Small routines of the plots
+
+// |a[i] - a[1]| for i >= 1; a zero second value becomes 0.001, and the first is
+// 0.9 times the second.
+TaryDouble AbsDeltaFromFirst(const TaryDouble& a);
+// The index of the smallest of a[1..n], the first of equal ones; 0 when n < 1.
+int IndexOfMinimum(int n, const TaryDouble& a);
+// For each x[i] (i = 1..n) the period's elapsed time (DT) nearest to it.
+TaryDouble NearestPeriodTimes(const TData& record, const TaryDouble& x, int n);
+
+// The text without everything from the first "(tp" on.
+std::string StripProducingTimeSuffix(const std::string& text);
+// The history plot's bottom caption: the caption without its producing time, then
+// "(tpn = tp)" for gas or "(tp = tp)" otherwise, to 4 decimals, for a recovery
+// period (kind 2 or 4) that is the second or fifth of the history.
+std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
+                                 int liquidType, double producingTime);
+
+// Where a new note goes on a plot: its arrow at the clicked point and the note 5
+// points right of and below it, in whole percent of the plot's width and height.
+struct TNotePlace {
+    int ArrowLeft = 0, ArrowTop = 0, Left = 0, Top = 0;
+};
+TNotePlace NotePlaceAt(double x, double y, double width, double height);
+
+} // namespace tavix

@@ -1,0 +1,105 @@
+#pragma once
+// The analysis plots of the open document in a sub-window of the main window:
+// the test history on top, the log-log, semi-log and Cartesian plots of the
+// current flow period below. The plots belong to the chart series manager; the
+// window borrows them and gives them back (without a parent) when it goes.
+//
+// A double click on the history plot selects the flow period at that time
+// (SelectFlowPeriod) and redraws every plot; a click on a plot with the note
+// button down adds a note, stored in the document at once and whenever it is
+// dragged; with a slope armed a click on a log-log plot draws the slope line;
+// with a flow segment started a click on the segment's plot places its end.
+
+#include "tavix/ui/common/MainWindowServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QMouseEvent;
+class QPrinter;
+
+namespace tavix {
+
+class TBaseChart;
+class TChartNote;
+class TChartSeriesManager;
+class TDocumentSession;
+struct TExplainRecord;
+
+class TAnalysisPlotsFrm : public QWidget {
+    Q_OBJECT
+public:
+    TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisContext& analysis,
+                      QWidget* parent = nullptr);
+    ~TAnalysisPlotsFrm() override;
+
+    TChartSeriesManager& Charts() const { return Charts_; }
+    TDocumentSession& Session() const;
+
+    // The history and, with a period, every analysis plot from the period record.
+    void DrawAnalysisCharts();
+    // The flow period at time x (h) of the history: selected and drawn; a time
+    // outside every period selects nothing. A message names what is missing.
+    bool SelectFlowPeriodAt(double x);
+
+    // ---- Notes (keyed by plot, coordinate system and analysis method)
+    // A note of that text with its arrow at the pixel position, stored at once.
+    TChartNote* AddChartNote(TBaseChart& chart, QPointF at, const std::string& text);
+    void SaveChartNotes(TBaseChart& chart);
+    void LoadChartNotes(TBaseChart& chart);
+
+    // ---- Flow segments: the current segment of the model placed by two clicks
+    // on its plot (points of the period record); true when the second click
+    // fitted the segment.
+    bool SegmentClick(TBaseChart& chart, double x);
+
+    // ---- Tool bar states over every plot of the manager
+    void SetGrid(bool shown);
+    void SetMarks(bool active);
+    void SetZoom(bool allowed);
+    // The next click on a log-log plot draws a line of that slope; nothing armed
+    // after it, whatever was clicked.
+    void ArmSlopeLine(double slope) { ArmedSlope_ = slope; }
+    bool SlopeArmed() const { return ArmedSlope_.has_value(); }
+    // The note button: the next click on a plot asks for a note's text.
+    bool NoteArmed = false;
+    // Asks for a note's text (an input box in the program; tests answer).
+    std::function<std::optional<std::string>()> AskNoteText;
+
+    // ---- One plot alone in the window, and back
+    void ToggleMaximized(TBaseChart& chart);
+    TBaseChart* MaximizedChart() const { return Maximized_; }
+
+    // ---- Printing and the clipboard; false (and a message) when it failed
+    bool PrintChart(TBaseChart& chart, QPrinter& printer);
+    bool PrintPreview(TBaseChart& chart);
+    bool CopyChartPicture(TBaseChart& chart);
+
+    // The plot the last mouse event reached.
+    TBaseChart* CurrentChart() const { return Current_; }
+
+private:
+    void Place();
+    void Borrow(TBaseChart* chart);
+    void Install(TBaseChart& chart);
+    void ChartPress(TBaseChart& chart, QMouseEvent* event);
+    void HistoryDoubleClick(QMouseEvent* event);
+    void DrawHistory();
+    void DrawPeriod();
+    void ShowMessage(const std::string& key, const std::string& extra = {});
+    std::string Language() const;
+    TExplainRecord NoteRecord(const TBaseChart& chart, const TChartNote& note) const;
+
+    TChartSeriesManager& Charts_;
+    TAnalysisContext& Analysis_;
+    QPointer<TBaseChart> Current_;
+    QPointer<TBaseChart> Maximized_;
+    std::optional<double> ArmedSlope_;
+    int SegmentStart_ = -1;
+};
+
+} // namespace tavix

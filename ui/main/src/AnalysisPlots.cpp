@@ -1,0 +1,336 @@
+#include "tavix/ui/main/AnalysisPlots.h"
+
+#include "tavix/core/NumberFormat.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/Model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+
+namespace tavix {
+
+namespace {
+
+size_t Points(const TTestDataRecord& r) {
+    return static_cast<size_t>(
+        std::max(0, std::min({r.Count, static_cast<int>(r.Time.size()) - 1,
+                              static_cast<int>(r.Value.size()) - 1})));
+}
+
+double At(const TaryDouble& a, size_t i) {
+    return i < a.size() ? a[i] : 0.0;
+}
+
+} // namespace
+
+int FindFlowPeriod(const TaryDouble& times, int count, double x) {
+    const int n = std::min(count, static_cast<int>(times.size()) - 1);
+    if (n < 2 || !std::isfinite(x) || x < times[1] || x >= times[static_cast<size_t>(n)])
+        return -1;
+    int i = 1;
+    while (i < n && x >= times[static_cast<size_t>(i)])
+        ++i;
+    return i - 1;
+}
+
+bool HasInjection(const TTestDataRecord& rates) {
+    for (size_t i = 1; i <= Points(rates); ++i)
+        if (rates.Value[i] < 0)
+            return true;
+    return false;
+}
+
+int TestKindOf(bool pressureFalls, bool injection, int period) {
+    const bool awayFromStart = pressureFalls != injection;
+    const int kind = awayFromStart ? 1 : 2;
+    return period >= 3 ? kind + 2 : kind;
+}
+
+std::vector<int> CoordinateNumbersFor(double periodRate, int period) {
+    if (periodRate == 0)
+        return {1, 2, 3, 4, 5};
+    if (period == 1)
+        return {1};
+    return {1, 5};
+}
+
+void BuildCoordinateSystems(TDocumentSession& session, int requested) {
+    TDataManager* document = session.DataManager();
+    if (!document)
+        return;
+    const TTestDataRecord& rates = document->AnalysisData.RateHistory;
+    const int period = session.CurrentState.CurrentPeriodId;
+    const auto row = static_cast<size_t>(std::max(period, 0)) + 1;
+    const double rate = period >= 0 && row < rates.Value.size() ? rates.Value[row] : 0.0;
+    const std::string& language = session.CurrentState.CurrentLanguageName;
+    TCoordinateItems& list = document->Coordinates;
+    list.Clear();
+    for (const int number : CoordinateNumbersFor(rate, period)) {
+        auto coordinate = std::make_unique<TCoordinate>(number, language, document);
+        coordinate->SetDocument(document);
+        list.Add(std::move(coordinate));
+    }
+    list.CurrentIndex = requested >= 0 && requested < list.Count() ? requested : 0;
+    // Language and units are applied to the current system only; the others take
+    // theirs when they become current.
+    TCoordinate& current = list.GetItem(list.CurrentIndex);
+    current.SetLanguage(language);
+    if (!session.CurrentState.CurrentUnitName.empty())
+        current.SetUnitSystem(session.CurrentState.CurrentUnitName);
+    session.CurrentState.CurrentCoorId = list.CurrentIndex;
+}
+
+int CurrentCoordinateNumber(const TDocumentSession& session) {
+    const TDataManager* document = session.DataManager();
+    if (!document)
+        return 1;
+    const TCoordinateItems& list = document->Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count())
+        return 1;
+    return list.GetItem(list.CurrentIndex).Number;
+}
+
+void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int periodType) {
+    TFlowHistoryRecord& x = data.ExRateHistory;
+    TTestDataRecord& rates = data.RateHistory;
+    const size_t n = Points(rates);
+    if (n < 2)
+        return;
+    x.Time = rates.Time;
+    x.Q = rates.Value;
+    x.Time.resize(n + 1);
+    x.Q.resize(n + 1);
+    x.P.assign(n + 1, 0.0);
+    x.GOR.assign(n + 1, 0.0);
+    x.Fw.assign(n + 1, 0.0);
+    x.FlowType.assign(n + 1, 0);
+    x.Used.assign(n + 1, false);
+    x.Qgn.assign(n + 1, 0.0);
+    x.Vap.assign(n + 1, 0.0);
+    x.Count = static_cast<int>(n);
+    const TTestDataRecord& p = data.CurrentData;
+    const size_t m = Points(p);
+    if (m == 0)
+        return;
+    const auto onSample = [&](size_t r, size_t f) {
+        x.Time[r] = p.Time[f];
+        x.P[r] = p.Value[f];
+        x.FlowType[r] = -1;
+        x.Used[r] = false;
+        if (periodId >= 0 && periodType > 0 && r == static_cast<size_t>(periodId) + 1) {
+            x.FlowType[r] = periodType;
+            x.Used[r] = true;
+        }
+    };
+    for (size_t r = 1; r <= n; ++r) {
+        const double t = rates.Time[r];
+        if (p.Time[m] >= t) {
+            const int f = FindNearestIndex(p.Time, t);
+            if (f > 0 && t >= p.Time[1])
+                onSample(r, static_cast<size_t>(f));
+            continue;
+        }
+        // The rate changes after the last sample: the table ends on that sample.
+        onSample(r, m);
+        for (TaryDouble* a : {&x.Time, &x.Q, &x.P, &x.GOR, &x.Fw, &x.Qgn, &x.Vap})
+            a->resize(r + 1);
+        x.FlowType.resize(r + 1);
+        x.Used.resize(r + 1);
+        x.Count = static_cast<int>(r);
+        rates.Time.resize(r + 1);
+        rates.Value.resize(r + 1);
+        rates.Count = static_cast<int>(r);
+        return;
+    }
+}
+
+TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
+    TPeriodSelection result;
+    TDataManager* document = session.DataManager();
+    if (!document)
+        return result;
+    try {
+        if (!document->PrepareAnalysisData())
+            return result;
+        TAnalysisDataManager& a = document->AnalysisData;
+        if (a.RateHistory.Count <= 0) {
+            result.MessageKey = "message28";
+            return result;
+        }
+        if (a.CurrentData.Count <= 0) {
+            result.MessageKey = "message29";
+            return result;
+        }
+        const int period = FindFlowPeriod(a.FlowPeriods.Time, a.FlowPeriods.Count, x);
+        if (period < 1)
+            return result;
+        TCurrentState& state = session.CurrentState;
+        state.CurrentPeriodId = period;
+        a.PeriodId = period;
+        a.ExtractCurrentPeriod();
+        a.ComputeDeltas();
+        // The direction is read between the rate changes as the samples have them.
+        AlignFlowPeriodsToPressure(a, -1, 0);
+        const bool falls = IsPressureFalling(a.ExRateHistory, period, a.PressureHistory);
+        state.CurrentPeriodType = TestKindOf(falls, HasInjection(a.RateHistory), period);
+        TFlowHistoryRecord& periods = a.ExRateHistory;
+        if (static_cast<size_t>(period) + 1 < periods.FlowType.size()) {
+            periods.FlowType[static_cast<size_t>(period) + 1] = state.CurrentPeriodType;
+            periods.Used[static_cast<size_t>(period) + 1] = true;
+        }
+        BuildCoordinateSystems(session, 0);
+        if (!a.ComputePeriodData(period, state.CurrentPeriodType, CurrentCoordinateNumber(session),
+                                 session.AnalysisParams))
+            return result;
+        if (session.CurrentModel)
+            session.CurrentModel->TestKind = state.CurrentPeriodType;
+        session.SetModified(true);
+        result.Selected = true;
+    } catch (const std::exception&) {
+        result.Selected = false;
+    }
+    return result;
+}
+
+TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, double tf, double pf, double qf,
+                            bool earlyTime) {
+    TPlotArrays a;
+    const size_t n = static_cast<size_t>(std::max(r.Count, 0)) + 1;
+    for (TaryDouble* v : {&a.CartesianX, &a.CartesianY, &a.LinearX, &a.LinearY, &a.BilinearX,
+                          &a.BilinearY, &a.SphericalX, &a.SphericalY, &a.SemilogX, &a.SemilogY,
+                          &a.PPDX, &a.PPDY, &a.SLPDX, &a.SLPDY, &a.LogLogX, &a.LogLogY, &a.LogLogD})
+        v->assign(n, 0.0);
+    const bool normalised = coordinateNumber == 5;
+    for (size_t i = 1; i < n; ++i) {
+        const double p = pf * At(r.P, i);
+        const double change = pf * At(r.COORDDP, i);
+        const double pressure = normalised ? change / qf : p;
+        a.CartesianX[i] = tf * At(r.DT, i);
+        a.CartesianY[i] = p;
+        a.LinearX[i] = std::sqrt(tf) * At(r.XXLDT, i);
+        a.LinearY[i] = pressure;
+        a.BilinearX[i] = std::pow(tf, 0.25) * At(r.SXXLDT, i);
+        a.BilinearY[i] = pressure;
+        a.SphericalX[i] = At(r.QMLDT, i) / std::sqrt(tf);
+        a.SphericalY[i] = change / qf;
+        a.SemilogX[i] = tf * At(r.BDSDT, i);
+        a.SemilogY[i] = change / qf;
+        a.PPDX[i] = tf * At(r.DT, i);
+        a.PPDY[i] = pf * At(r.DP_DT, i);
+        a.SLPDX[i] = At(r.DT, i);
+        a.SLPDY[i] = At(r.SLPD, i);
+        a.LogLogX[i] = tf * At(r.COORDDT, i);
+        a.LogLogY[i] = normalised ? change / qf : change;
+        a.LogLogD[i] = pf * At(r.DPDT_DT, i);
+    }
+    if (earlyTime) {
+        for (size_t i = 1; i < n; ++i) {
+            const double x = a.LogLogX[i];
+            const double d = x - a.LogLogY[i];
+            a.LogLogD[i] = 16 * x * x * x / (9 * 3.1415926 * d * d);
+        }
+    }
+    return a;
+}
+
+bool IsEarlyTimeModel(const std::string& code) {
+    return code == "AAAIAAAAAA" || code == "AAAKAAAAAA";
+}
+
+TSlugTransform SlugIntegralTransform(const TData& r, double rate, double initialPressure) {
+    TSlugTransform s;
+    const size_t n = static_cast<size_t>(std::max(r.Count, 0));
+    if (n < 1 || rate == 0 || At(r.P, 1) > At(r.P, n)) {
+        s.MessageKey = "message16";
+        return s;
+    }
+    TaryDouble d(n + 1, 0.0);
+    s.T.assign(n + 1, 0.0);
+    for (size_t i = 1; i <= n; ++i) {
+        d[i] = initialPressure - At(r.P, i);
+        if (!(d[i] > 0)) {
+            s.MessageKey = "message17";
+            s.T.clear();
+            return s;
+        }
+        s.T[i] = At(r.DT, i);
+    }
+    CumulativeIntegral(s.T, d, s.I);
+    s.D.assign(n + 1, 0.0);
+    for (size_t i = 1; i <= n; ++i)
+        s.D[i] = d[i] * s.T[i];
+    return s;
+}
+
+TaryDouble AbsDeltaFromFirst(const TaryDouble& a) {
+    TaryDouble out(a.size(), 0.0);
+    if (a.size() < 2)
+        return out;
+    for (size_t i = 1; i < a.size(); ++i)
+        out[i] = std::fabs(a[i] - a[1]);
+    if (a.size() > 2) {
+        if (out[2] == 0)
+            out[2] = 0.001;
+        out[1] = 0.9 * out[2];
+    }
+    return out;
+}
+
+int IndexOfMinimum(int n, const TaryDouble& a) {
+    const int last = std::min(n, static_cast<int>(a.size()) - 1);
+    if (last < 1)
+        return 0;
+    int best = 1;
+    for (int i = 2; i <= last; ++i)
+        if (a[static_cast<size_t>(i)] < a[static_cast<size_t>(best)])
+            best = i;
+    return best;
+}
+
+TaryDouble NearestPeriodTimes(const TData& r, const TaryDouble& x, int n) {
+    const int last = std::min(n, static_cast<int>(x.size()) - 1);
+    TaryDouble out(static_cast<size_t>(std::max(last, 0)) + 1, 0.0);
+    const size_t m = std::min(static_cast<size_t>(std::max(r.Count, 0)) + 1, r.DT.size());
+    if (m < 2)
+        return out;
+    TaryDouble distance(m, 0.0);
+    for (int i = 1; i <= last; ++i) {
+        for (size_t j = 1; j < m; ++j)
+            distance[j] = std::fabs(r.DT[j] - x[static_cast<size_t>(i)]);
+        out[static_cast<size_t>(i)] =
+            r.DT[static_cast<size_t>(IndexOfMinimum(static_cast<int>(m) - 1, distance))];
+    }
+    return out;
+}
+
+std::string StripProducingTimeSuffix(const std::string& text) {
+    const size_t at = text.find("(tp");
+    return at == std::string::npos ? text : text.substr(0, at);
+}
+
+std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
+                                 int liquidType, double producingTime) {
+    std::string text = StripProducingTimeSuffix(caption);
+    if ((periodId == 2 || periodId == 5) && (periodType == 2 || periodType == 4))
+        text += (liquidType == 2 ? "(tpn = " : "(tp = ") + FormatNumber(4, producingTime) + ")";
+    return text;
+}
+
+TNotePlace NotePlaceAt(double x, double y, double width, double height) {
+    TNotePlace place;
+    if (width > 0)
+        place.ArrowLeft = static_cast<int>(std::trunc(std::fabs(x) / width * 100));
+    if (height > 0)
+        place.ArrowTop = static_cast<int>(std::trunc(std::fabs(y) / height * 100));
+    place.Left = place.ArrowLeft + 5;
+    place.Top = place.ArrowTop + 5;
+    return place;
+}
+
+} // namespace tavix

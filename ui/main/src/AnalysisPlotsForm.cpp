@@ -1,0 +1,416 @@
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/main/AnalysisPlots.h"
+#include "tavix/ui/main/Workflow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <cmath>
+#include <exception>
+
+namespace tavix {
+
+namespace {
+
+// The first rate of a stair line is drawn as the second (the rate before the
+// first change is not known).
+TaryDouble StairRates(const TTestDataRecord& rates) {
+    TaryDouble q = rates.Value;
+    if (q.size() > 2)
+        q[1] = q[2];
+    return q;
+}
+
+int Percent(double value) {
+    return static_cast<int>(std::lround(value * 100));
+}
+
+} // namespace
+
+TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisContext& analysis,
+                                     QWidget* parent)
+    : QWidget(parent), Charts_(charts), Analysis_(analysis) {
+    setObjectName(QStringLiteral("AnalysisPlotsFrm"));
+    setWindowTitle(QStringLiteral("Analysis"));
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    for (TBaseChart* chart : Charts_.Charts()) {
+        Install(*chart);
+        connect(chart, &TBaseChart::MouseDown, this,
+                [this, chart](QMouseEvent* event) { ChartPress(*chart, event); });
+    }
+    connect(Charts_.HistoryChart(), &QCustomPlot::mouseDoubleClick, this,
+            [this](QMouseEvent* event) { HistoryDoubleClick(event); });
+    Place();
+    DrawAnalysisCharts();
+}
+
+TAnalysisPlotsFrm::~TAnalysisPlotsFrm() {
+    // The plots go back to the manager without a parent.
+    for (TBaseChart* chart : Charts_.Charts())
+        if (chart->parentWidget() == this) {
+            chart->hide();
+            chart->setParent(nullptr);
+        }
+}
+
+TDocumentSession& TAnalysisPlotsFrm::Session() const {
+    return Charts_.Session();
+}
+
+std::string TAnalysisPlotsFrm::Language() const {
+    return Session().CurrentState.CurrentLanguageName;
+}
+
+void TAnalysisPlotsFrm::Install(TBaseChart& chart) {
+    chart.OnNoteChanged = [this](TBaseChart& c) { SaveChartNotes(c); };
+    chart.OnDeleteNoteRow = [this](TBaseChart& c, int id) {
+        if (TDataManager* d = Session().DataManager())
+            d->DocumentFile->DeleteExplainInfo(c.ChartTypeId(), Session().CurrentState.CurrentCoorId,
+                                               Analysis_.CurrentAnalysisMethod, id);
+    };
+}
+
+void TAnalysisPlotsFrm::Borrow(TBaseChart* chart) {
+    if (chart && chart->parentWidget() != this)
+        chart->setParent(this);
+}
+
+void TAnalysisPlotsFrm::Place() {
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    while (layout->count() > 0)
+        layout->takeAt(0);
+    for (TBaseChart* chart : Charts_.Charts())
+        if (chart->parentWidget() == this)
+            chart->hide();
+    if (Maximized_) {
+        Borrow(Maximized_);
+        layout->addWidget(Maximized_, 0, 0);
+        Maximized_->show();
+        return;
+    }
+    TBaseChart* top = Charts_.HistoryChart();
+    TBaseChart* below[] = {Charts_.LogLogChart(), Charts_.SemilogChart(),
+                           Charts_.CartesianChart()};
+    Borrow(top);
+    layout->addWidget(top, 0, 0, 1, 3);
+    top->show();
+    for (int i = 0; i < 3; ++i) {
+        Borrow(below[i]);
+        layout->addWidget(below[i], 1, i);
+        below[i]->show();
+    }
+    layout->setRowStretch(0, 2);
+    layout->setRowStretch(1, 3);
+}
+
+void TAnalysisPlotsFrm::ShowMessage(const std::string& key, const std::string& extra) {
+    GetNotifier().ShowMessageBox(GetMessageText("message1", Language()),
+                                 GetMessageText(key, Language()) + extra,
+                                 TMessageKind::Information);
+}
+
+void TAnalysisPlotsFrm::DrawAnalysisCharts() {
+    try {
+        DrawHistory();
+        if (Session().CurrentState.CurrentPeriodId >= 0)
+            DrawPeriod();
+    } catch (const std::exception& e) {
+        // A failure leaves the plots as far as they got and says so.
+        ShowMessage("message3960", e.what());
+    }
+}
+
+void TAnalysisPlotsFrm::DrawHistory() {
+    TChartSeriesManager& m = Charts_;
+    TDataManager* d = Session().DataManager();
+    if (!d || !m.HistoryChart())
+        return;
+    const TAnalysisDataManager& a = d->AnalysisData;
+    m.HistoryActual->Clear();
+    m.HistoryFlowLine->Clear();
+    const TTestDataRecord& p = a.PressureHistory.Count > 0 ? a.PressureHistory : a.CurrentData;
+    m.HistoryActual->AddPoints(p.Time, p.Value);
+    // A rate history that does not pass its check is not drawn: the pressure alone.
+    const TRateHistoryCheck check =
+        CheckRateHistory(a.RateHistory.Count, a.RateHistory.Value, p.Count);
+    if (check.Passed())
+        m.HistoryFlowLine->AddPoints(a.RateHistory.Time, StairRates(a.RateHistory));
+    TBaseChart& h = *m.HistoryChart();
+    h.rescaleAxes();
+    h.yAxis->scaleRange(1.1);
+    h.yAxis2->scaleRange(1.2);
+    h.ColorBand->Reset();
+    const int k = Session().CurrentState.CurrentPeriodId;
+    const TTestDataRecord& t = a.FlowPeriods.Count > 0 ? a.FlowPeriods : a.RateHistory;
+    if (k >= 1 && static_cast<size_t>(k) + 1 < t.Time.size()) {
+        Analysis_.LastClickedTime = t.Time[static_cast<size_t>(k)];
+        h.ColorBand->SetStartValue(t.Time[static_cast<size_t>(k)]);
+        h.ColorBand->SetEndValue(t.Time[static_cast<size_t>(k) + 1]);
+        h.ColorBand->SetAllowDrag(false);
+        h.ColorBand->SetVisible(true);
+    }
+    h.replot(QCustomPlot::rpQueuedReplot);
+    if (check.MessageKey == "message25")
+        ShowMessage(check.MessageKey,
+                    std::to_string(check.EqualRates) + GetMessageText("message26", Language()));
+    else if (!check.Passed() && p.Count > 0)
+        ShowMessage(check.MessageKey);
+}
+
+void TAnalysisPlotsFrm::DrawPeriod() {
+    TChartSeriesManager& m = Charts_;
+    TDocumentSession& s = Session();
+    TDataManager& d = *s.DataManager();
+    const TData& r = d.AnalysisData.PeriodData;
+    TCoordinateItems& list = d.Coordinates;
+    if (list.Count() == 0 || r.Count < 2) {
+        // Nothing to draw but the history; the reason is said once.
+        ShowMessage("message3961");
+        return;
+    }
+    const TCoordinate& c = list.GetItem(list.CurrentIndex);
+    m.LoadSeries(c, d.BaseData.WellBaseInfo.WellName, r, d.BaseData.TestInfos.TestDate);
+    const double tf = c.TimeUnit.UnitFactor, pf = c.PressureUnit.UnitFactor,
+                 qf = c.RateUnit.UnitFactor;
+    const bool early = s.CurrentModel && IsEarlyTimeModel(s.CurrentModel->ModelCode);
+    const TPlotArrays a = BuildPlotArrays(r, c.Number, tf, pf, qf, early);
+    m.DrawActualXXT(a.CartesianX, a.CartesianY);
+    m.DrawActualXXL(a.LinearX, a.LinearY);
+    m.DrawActualSXXL(a.BilinearX, a.BilinearY);
+    m.DrawActualQMLT(a.SphericalX, a.SphericalY);
+    if (m.SemilogModel)
+        m.SemilogModel->Clear();
+    m.DrawActualBDST(a.SemilogX, a.SemilogY);
+    m.DrawActualPPD(a.PPDX, a.PPDY);
+    m.DrawActualSLPD(a.SLPDX, a.SLPDY);
+    m.DrawPressureDifferenceCurves(a.LogLogX, a.LogLogY, a.LogLogD);
+    m.DrawActualLogLog(a.LogLogX, a.LogLogY, a.LogLogD);
+    m.ClearModelCurves();
+    if (m.SLPDChart())
+        m.SLPDChart()->AddFitLine(0, 1);
+    if (s.CurrentModel) {
+        m.DrawModelCurvesLogLog(false);
+        m.SetModelCurvesShown(true);
+        m.UpdateModelCurveVisibility();
+        m.DrawFlowSegments();
+    }
+    for (TBaseChart* chart : m.Charts()) {
+        LoadChartNotes(*chart);
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+bool TAnalysisPlotsFrm::SelectFlowPeriodAt(double x) {
+    Analysis_.LastClickedTime = x;
+    const TPeriodSelection s = SelectFlowPeriod(Session(), x);
+    if (!s.MessageKey.empty())
+        ShowMessage(s.MessageKey);
+    if (!s.Selected)
+        return false;
+    Analysis_.SlugAnalysisReady = false;
+    SegmentStart_ = -1;
+    DrawAnalysisCharts();
+    return true;
+}
+
+void TAnalysisPlotsFrm::HistoryDoubleClick(QMouseEvent* event) {
+    TBaseChart& h = *Charts_.HistoryChart();
+    Current_ = &h;
+    SelectFlowPeriodAt(h.xAxis->pixelToCoord(event->position().x()));
+}
+
+void TAnalysisPlotsFrm::ChartPress(TBaseChart& chart, QMouseEvent* event) {
+    Current_ = &chart;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const double x = chart.xAxis->pixelToCoord(event->position().x());
+    const double y = chart.yAxis->pixelToCoord(event->position().y());
+    if (ArmedSlope_) {
+        // Slope lines go on the log-log plots only; the armed slope is used up.
+        if (&chart == Charts_.LogLogChart() || &chart == Charts_.DimensionlessChart())
+            chart.AddSlopeLine(*ArmedSlope_, x, y);
+        ArmedSlope_.reset();
+        return;
+    }
+    if (NoteArmed) {
+        NoteArmed = false;
+        if (const auto text = AskNoteText ? AskNoteText() : std::nullopt)
+            AddChartNote(chart, event->position(), *text);
+        return;
+    }
+    SegmentClick(chart, x);
+}
+
+TExplainRecord TAnalysisPlotsFrm::NoteRecord(const TBaseChart& chart,
+                                             const TChartNote& note) const {
+    TExplainRecord r;
+    r.ChartTypeID = chart.ChartTypeId();
+    r.CoorTypeID = Session().CurrentState.CurrentCoorId;
+    r.AnalMethTypeID = Analysis_.CurrentAnalysisMethod;
+    r.ExplainID = note.Tag;
+    r.ExplainText = ToUtf8(note.text());
+    r.ExplainPosLeft = Percent(note.position->coords().x());
+    r.ExplainPosTop = Percent(note.position->coords().y());
+    r.ArrowPosLeft = note.property("ArrowLeft").toInt();
+    r.ArrowPosTop = note.property("ArrowTop").toInt();
+    return r;
+}
+
+TChartNote* TAnalysisPlotsFrm::AddChartNote(TBaseChart& chart, QPointF at,
+                                            const std::string& text) {
+    const TNotePlace place = NotePlaceAt(at.x(), at.y(), chart.width(), chart.height());
+    auto* note = new TChartNote(&chart);
+    note->setText(ToQString(text));
+    note->position->setCoords(place.Left / 100.0, place.Top / 100.0);
+    note->setProperty("ArrowLeft", place.ArrowLeft);
+    note->setProperty("ArrowTop", place.ArrowTop);
+    chart.AddNote(note);
+    chart.SelectorActive = true;
+    SaveChartNotes(chart);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+    return note;
+}
+
+void TAnalysisPlotsFrm::SaveChartNotes(TBaseChart& chart) {
+    TDataManager* d = Session().DataManager();
+    if (!d)
+        return;
+    for (int i = 0; i < chart.NoteCount(); ++i) {
+        TChartNote* note = chart.GetNote(i);
+        if (note->text().trimmed().isEmpty())
+            continue;
+        d->DocumentFile->WriteExplainInfo(NoteRecord(chart, *note));
+    }
+    Session().SetModified(true);
+}
+
+void TAnalysisPlotsFrm::LoadChartNotes(TBaseChart& chart) {
+    TDataManager* d = Session().DataManager();
+    if (!d)
+        return;
+    chart.FreeNotes();
+    std::vector<TExplainRecord> rows;
+    if (!d->DocumentFile->ReadExplainInfos(chart.ChartTypeId(), Session().CurrentState.CurrentCoorId,
+                                           Analysis_.CurrentAnalysisMethod, rows))
+        return;
+    for (const TExplainRecord& r : rows) {
+        auto* note = new TChartNote(&chart);
+        note->Tag = r.ExplainID;
+        note->setText(ToQString(r.ExplainText));
+        note->position->setCoords(r.ExplainPosLeft / 100.0, r.ExplainPosTop / 100.0);
+        note->setProperty("ArrowLeft", r.ArrowPosLeft);
+        note->setProperty("ArrowTop", r.ArrowPosTop);
+        chart.AddNote(note);
+    }
+    if (!rows.empty())
+        chart.SelectorActive = true;
+}
+
+bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
+    TModel* model = Session().CurrentModel.get();
+    if (!model)
+        return false;
+    const int s = model->FlowSegments.CurrentIndex;
+    const auto& bands = Charts_.PlotBands();
+    if (s < 0 || static_cast<size_t>(s) >= bands.size() || !bands[static_cast<size_t>(s)] ||
+        bands[static_cast<size_t>(s)]->Chart() != &chart)
+        return false;
+    const int i = Charts_.IndexOfX(chart, x);
+    if (i < 0) {
+        ShowMessage(SegmentStart_ < 0 ? "message21" : "message22");
+        return false;
+    }
+    if (SegmentStart_ < 0) {
+        SegmentStart_ = i;
+        return false;
+    }
+    const int first = std::min(SegmentStart_, i), last = std::max(SegmentStart_, i);
+    SegmentStart_ = -1;
+    if (first == last)
+        return false;
+    Charts_.SetSegmentRange(*bands[static_cast<size_t>(s)], s, first, last);
+    Charts_.DrawFlowSegments();
+    Session().SetModified(true);
+    return Charts_.CountCalculatedSegments() > 0;
+}
+
+void TAnalysisPlotsFrm::SetGrid(bool shown) {
+    for (TBaseChart* chart : Charts_.Charts()) {
+        for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
+            axis->grid()->setVisible(shown);
+            axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        }
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
+
+void TAnalysisPlotsFrm::SetMarks(bool active) {
+    for (TBaseChart* chart : Charts_.Charts())
+        chart->MarksTipActive = active;
+}
+
+void TAnalysisPlotsFrm::SetZoom(bool allowed) {
+    for (TBaseChart* chart : Charts_.Charts())
+        chart->SetZoomAllowed(allowed);
+    if (allowed)
+        NoteArmed = false;
+}
+
+void TAnalysisPlotsFrm::ToggleMaximized(TBaseChart& chart) {
+    Maximized_ = Maximized_ ? nullptr : &chart;
+    Analysis_.ChartMaximized = Maximized_ != nullptr;
+    if (Maximized_)
+        chart.ApplyFontSizes();
+    else
+        chart.ApplyCompactFontSizes();
+    Place();
+}
+
+bool TAnalysisPlotsFrm::PrintChart(TBaseChart& chart, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowMessage("message3962");
+        return false;
+    }
+    const QRect page = painter.viewport();
+    chart.toPainter(&painter, page.width(), page.height());
+    painter.end();
+    return true;
+}
+
+bool TAnalysisPlotsFrm::PrintPreview(TBaseChart& chart) {
+    QPrintPreviewDialog dialog(this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this, &chart](QPrinter* printer) { PrintChart(chart, *printer); });
+    dialog.exec();
+    return true;
+}
+
+bool TAnalysisPlotsFrm::CopyChartPicture(TBaseChart& chart) {
+    QClipboard* clipboard = QApplication::clipboard();
+    const QPixmap picture = chart.toPixmap(chart.width(), chart.height());
+    if (!clipboard || picture.isNull()) {
+        ShowMessage("message3963");
+        return false;
+    }
+    clipboard->setPixmap(picture);
+    return true;
+}
+
+} // namespace tavix
