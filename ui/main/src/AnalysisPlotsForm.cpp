@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -67,6 +66,14 @@ TAnalysisPlotsFrm::~TAnalysisPlotsFrm() {
             chart->hide();
             chart->setParent(nullptr);
         }
+}
+
+TBaseChart* TAnalysisPlotsFrm::MaximizedChart() const {
+    return Maximized_;
+}
+
+TBaseChart* TAnalysisPlotsFrm::CurrentChart() const {
+    return Current_;
 }
 
 TDocumentSession& TAnalysisPlotsFrm::Session() const {
@@ -383,7 +390,7 @@ void TAnalysisPlotsFrm::ToggleMaximized(TBaseChart& chart) {
 }
 
 bool TAnalysisPlotsFrm::PrintChart(TBaseChart& chart, QPrinter& printer) {
-    QPainter painter;
+    QCPPainter painter;
     if (!painter.begin(&printer)) {
         ShowMessage("message3962");
         return false;

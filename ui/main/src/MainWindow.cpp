@@ -654,6 +654,10 @@ bool TMainFrm::ShowWindow(std::string_view className, bool modal) {
     return window && RunModal(*window);
 }
 
+TAnalysisPlotsFrm* TMainFrm::AnalysisPlots() const {
+    return Plots_;
+}
+
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (Plots_) {
         QWidget* sub = Plots_->parentWidget();

@@ -72,7 +72,7 @@ public:
 
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);
-    TBaseChart* MaximizedChart() const { return Maximized_; }
+    TBaseChart* MaximizedChart() const;
 
     // ---- Printing and the clipboard; false (and a message) when it failed
     bool PrintChart(TBaseChart& chart, QPrinter& printer);
@@ -80,7 +80,7 @@ public:
     bool CopyChartPicture(TBaseChart& chart);
 
     // The plot the last mouse event reached.
-    TBaseChart* CurrentChart() const { return Current_; }
+    TBaseChart* CurrentChart() const;
 
 private:
     void Place();

@@ -122,7 +122,7 @@ public:
     // window goes, giving its plots back); the analysis state of the document
     // is reset with it.
     void ShowAnalysisPlots(TChartSeriesManager* charts);
-    TAnalysisPlotsFrm* AnalysisPlots() const { return Plots_; }
+    TAnalysisPlotsFrm* AnalysisPlots() const;
 
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;
