@@ -253,10 +253,14 @@ void TAnalysisPlotsFrm::ChartPress(TBaseChart& chart, QMouseEvent* event) {
         if (&chart == Charts_.LogLogChart() || &chart == Charts_.DimensionlessChart())
             chart.AddSlopeLine(*ArmedSlope_, x, y);
         ArmedSlope_.reset();
+        if (OnToolUsed)
+            OnToolUsed();
         return;
     }
     if (NoteArmed) {
         NoteArmed = false;
+        if (OnToolUsed)
+            OnToolUsed();
         if (const auto text = AskNoteText ? AskNoteText() : std::nullopt)
             AddChartNote(chart, event->position(), *text);
         return;

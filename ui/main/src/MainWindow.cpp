@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGroupBox>
@@ -419,10 +422,76 @@ void TMainFrm::BuildControlBar() {
         bar->hide();
         StepBars_.emplace(name, bar);
     }
+    BuildChartToolButtons();
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
     ControlBar_->hide();
+}
+
+void TMainFrm::BuildChartToolButtons() {
+    // Two-state buttons acting on the plots of the plots window.
+    const auto button = [this](const char* bar, const char* name, const char* caption) {
+        QAction* action = MakeAction(name, QString::fromUtf8(caption));
+        action->setCheckable(true);
+        StepToolBar(bar)->addAction(action);
+        return action;
+    };
+    connect(button("TlBrTool", "Btn_WideGrid", "粗网格"), &QAction::toggled, this, [this](bool on) {
+        if (Plots_)
+            Plots_->SetGrid(on);
+    });
+    connect(button("TlBrTool", "Btn_Marks", "标记坐标"), &QAction::toggled, this, [this](bool on) {
+        if (Plots_)
+            Plots_->SetMarks(on);
+    });
+    QAction* zoom = button("TlBrTool", "Btn_Zoom", "图形放大");
+    QAction* note = button("TlBrTool", "Btn_Explain", "注释");
+    connect(zoom, &QAction::toggled, this, [this, note](bool on) {
+        if (on)
+            note->setChecked(false);
+        if (Plots_)
+            Plots_->SetZoom(on);
+    });
+    connect(note, &QAction::toggled, this, [this, zoom](bool on) {
+        // The zoom button is released, but the plots keep their zoom permission.
+        if (on) {
+            const QSignalBlocker quiet(zoom);
+            zoom->setChecked(false);
+        }
+        if (Plots_)
+            Plots_->NoteArmed = on;
+    });
+    static const std::pair<const char*, std::pair<const char*, double>> slopes[] = {
+        {"Btn_ZeroLine", {"水平线", 0.0}},
+        {"Btn_OneLine", {"1斜率线", 1.0}},
+        {"Btn_OneTwoLine", {"1/2斜率线", 0.5}},
+        {"Btn_OneFourLine", {"1/4斜率线", 0.25}},
+        {"Btn_NegativeOneTwoLine", {"-1/2斜率线", -0.5}}};
+    for (const auto& [name, entry] : slopes) {
+        const double slope = entry.second;
+        QAction* action = button("TlBrZbc", name, entry.first);
+        connect(action, &QAction::toggled, this, [this, action, slope](bool on) {
+            if (!on)
+                return;
+            for (const auto& other : slopes)
+                if (QAction* a = Action(other.first); a != action) {
+                    const QSignalBlocker quiet(a);
+                    a->setChecked(false);
+                }
+            if (Plots_)
+                Plots_->ArmSlopeLine(slope);
+        });
+    }
+}
+
+void TMainFrm::ReleaseChartToolButtons() {
+    for (const char* name : {"Btn_Explain", "Btn_ZeroLine", "Btn_OneLine", "Btn_OneTwoLine",
+                             "Btn_OneFourLine", "Btn_NegativeOneTwoLine"})
+        if (QAction* a = Action(name)) {
+            const QSignalBlocker quiet(a);
+            a->setChecked(false);
+        }
 }
 
 QToolBar* TMainFrm::StepToolBar(std::string_view name) const {
@@ -668,6 +737,16 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
+    Plots_->OnToolUsed = [this] { ReleaseChartToolButtons(); };
+    Plots_->AskNoteText = [this]() -> std::optional<std::string> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(
+            this, ToQString(Message("message3964") + "  "), ToQString(Message("message3965")),
+            QLineEdit::Normal, QStringLiteral("Sample Text"), &ok);
+        if (!ok)
+            return std::nullopt;
+        return ToUtf8(text);
+    };
     QMdiSubWindow* sub = MdiArea_->addSubWindow(Plots_);
     sub->setObjectName(QStringLiteral("AnalysisPlotsWindow"));
     sub->showMaximized();

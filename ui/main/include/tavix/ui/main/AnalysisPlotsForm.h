@@ -67,6 +67,8 @@ public:
     bool SlopeArmed() const { return ArmedSlope_.has_value(); }
     // The note button: the next click on a plot asks for a note's text.
     bool NoteArmed = false;
+    // Called after a click used the armed note or slope line.
+    std::function<void()> OnToolUsed;
     // Asks for a note's text (an input box in the program; tests answer).
     std::function<std::optional<std::string>()> AskNoteText;
 

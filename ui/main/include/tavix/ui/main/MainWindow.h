@@ -159,6 +159,10 @@ private:
     void BuildActions();
     void BuildRibbon();
     void BuildControlBar();
+    // The grid, marks, zoom, note and slope-line buttons of the plots.
+    void BuildChartToolButtons();
+    // The note and slope buttons up after the click they armed.
+    void ReleaseChartToolButtons();
     void ApplyActionState();
     // Enables the action or widget of that object name, when there is one.
     void EnableByName(std::string_view name, bool enabled);
