@@ -72,8 +72,8 @@ private:
     std::optional<double> PeriodStart() const {
         const TTestDataRecord& h = History(C_);
         const auto k = static_cast<std::size_t>(C_.PeriodIndex);
-        if (C_.Model->UsesStorageScaledTime() || C_.PeriodIndex < 1 ||
-            C_.PeriodIndex >= h.Count || k + 1 >= h.Time.size() || k + 1 >= h.Value.size())
+        if (C_.Model->UsesStorageScaledTime() || C_.PeriodIndex < 1 || C_.PeriodIndex >= h.Count ||
+            k + 1 >= h.Time.size() || k + 1 >= h.Value.size())
             return std::nullopt;
         const double start = TimeFactor_ * h.Time[k];
         if (!(start > 0))

@@ -18,9 +18,8 @@ namespace tavix {
 namespace {
 
 size_t Points(const TTestDataRecord& r) {
-    return static_cast<size_t>(
-        std::max(0, std::min({r.Count, static_cast<int>(r.Time.size()) - 1,
-                              static_cast<int>(r.Value.size()) - 1})));
+    return static_cast<size_t>(std::max(0, std::min({r.Count, static_cast<int>(r.Time.size()) - 1,
+                                                     static_cast<int>(r.Value.size()) - 1})));
 }
 
 double At(const TaryDouble& a, size_t i) {

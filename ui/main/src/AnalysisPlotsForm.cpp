@@ -55,6 +55,9 @@ TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisConte
     }
     connect(Charts_.HistoryChart(), &QCustomPlot::mouseDoubleClick, this,
             [this](QMouseEvent* event) { HistoryDoubleClick(event); });
+    // The current model's flow segments get their bands on the plots.
+    if (TModel* model = Session().CurrentModel.get())
+        Charts_.CreateSegmentBands(*model);
     Place();
     DrawAnalysisCharts();
 }
@@ -88,7 +91,8 @@ void TAnalysisPlotsFrm::Install(TBaseChart& chart) {
     chart.OnNoteChanged = [this](TBaseChart& c) { SaveChartNotes(c); };
     chart.OnDeleteNoteRow = [this](TBaseChart& c, int id) {
         if (TDataManager* d = Session().DataManager())
-            d->DocumentFile->DeleteExplainInfo(c.ChartTypeId(), Session().CurrentState.CurrentCoorId,
+            d->DocumentFile->DeleteExplainInfo(c.ChartTypeId(),
+                                               Session().CurrentState.CurrentCoorId,
                                                Analysis_.CurrentAnalysisMethod, id);
     };
 }
@@ -112,8 +116,7 @@ void TAnalysisPlotsFrm::Place() {
         return;
     }
     TBaseChart* top = Charts_.HistoryChart();
-    TBaseChart* below[] = {Charts_.LogLogChart(), Charts_.SemilogChart(),
-                           Charts_.CartesianChart()};
+    TBaseChart* below[] = {Charts_.LogLogChart(), Charts_.SemilogChart(), Charts_.CartesianChart()};
     Borrow(top);
     layout->addWidget(top, 0, 0, 1, 3);
     top->show();
@@ -317,7 +320,8 @@ void TAnalysisPlotsFrm::LoadChartNotes(TBaseChart& chart) {
         return;
     chart.FreeNotes();
     std::vector<TExplainRecord> rows;
-    if (!d->DocumentFile->ReadExplainInfos(chart.ChartTypeId(), Session().CurrentState.CurrentCoorId,
+    if (!d->DocumentFile->ReadExplainInfos(chart.ChartTypeId(),
+                                           Session().CurrentState.CurrentCoorId,
                                            Analysis_.CurrentAnalysisMethod, rows))
         return;
     for (const TExplainRecord& r : rows) {

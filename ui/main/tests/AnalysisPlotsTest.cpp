@@ -27,9 +27,13 @@ TEST(AnalysisPlots, PeriodSearch) {
         int Period;
     };
     const TCase cases[] = {
-        {-1, -1},                                       // before the first change
-        {0, 1},   {10, 1}, {24, 2}, {30, 2},           // exactly on t[k]: period k
-        {72, -1}, {100, -1},                            // at or after the last change
+        {-1, -1}, // before the first change
+        {0, 1},
+        {10, 1},
+        {24, 2},
+        {30, 2}, // exactly on t[k]: period k
+        {72, -1},
+        {100, -1},                                      // at or after the last change
         {std::numeric_limits<double>::quiet_NaN(), -1}, // no time at all
     };
     for (const TCase& c : cases)
@@ -206,17 +210,21 @@ TEST_F(AnalysisPlotsDocument, TwoRatePlotArraysPerCoordinateSystem) {
     const TPlotArrays one = ArraysIn(1);
     const TData& r = Record();
     ASSERT_GT(r.Count, 50);
-    const double p0 = r.P[1] - r.DP[1];
-    for (int i = 1; i <= r.Count; ++i) {
+    // Point 1 is the sample at the rate change itself; its elapsed time and
+    // change stand in for zero, which the logarithmic plots cannot show.
+    ASSERT_DOUBLE_EQ(r.T[1], 24);
+    const double p0 = r.P[1];
+    for (int i = 2; i <= r.Count; ++i) {
         const double dt = r.T[i] - 24;
         EXPECT_NEAR(one.LogLogX[i], dt, 1e-9 * dt) << i;
         EXPECT_NEAR(one.CartesianX[i], dt, 1e-9 * dt);
         EXPECT_NEAR(one.CartesianY[i], r.P[i], 1e-12);
+        EXPECT_NEAR(one.PPDX[i], dt, 1e-9 * dt);
         EXPECT_NEAR(one.LogLogY[i], std::fabs(r.P[i] - p0), 1e-9) << i;
         EXPECT_NEAR(one.SemilogY[i], one.LogLogY[i], 1e-12);
     }
     const TPlotArrays five = ArraysIn(5);
-    for (int i = 1; i <= Record().Count; ++i) {
+    for (int i = 2; i <= Record().Count; ++i) {
         const double dt = Record().T[i] - 24;
         const double x = dt * std::pow(24 / (24 + dt), 100.0 / (100 - 50));
         EXPECT_NEAR(five.LogLogX[i], x, 1e-9 * x) << i;
@@ -243,12 +251,12 @@ TEST_F(AnalysisPlotsDocument, BuildupSuperpositionTimesReduceToHornerAndEquivale
     };
     const auto horner = [](double p, double dt) { return dt / (p + dt); };
     const auto agarwal = [](double p, double dt) { return p * dt / (p + dt); };
-    for (const TCase c : {TCase{2, horner}, TCase{3, agarwal}, TCase{4, horner},
-                          TCase{5, agarwal}}) {
+    for (const TCase c :
+         {TCase{2, horner}, TCase{3, agarwal}, TCase{4, horner}, TCase{5, agarwal}}) {
         SCOPED_TRACE(c.Number);
         const TPlotArrays a = ArraysIn(c.Number);
         ASSERT_GT(Record().Count, 50);
-        for (int i = 1; i <= Record().Count; ++i) {
+        for (int i = 2; i <= Record().Count; ++i) {
             const double x = c.X(tp, Record().T[i] - tp);
             EXPECT_NEAR(a.LogLogX[i], x, 1e-9 * x) << i;
         }

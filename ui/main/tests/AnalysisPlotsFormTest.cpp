@@ -1,0 +1,146 @@
+// The plots window of the main window on real demonstration documents: a double
+// click on the history plot selects the period under it and redraws every plot,
+// notes are stored as they are placed and dragged (one row each however often
+// they are saved) and come back with the document, and a two-click segment on
+// the semi-log plot gives its fitted result.
+
+#include "ProgramFixture.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+namespace {
+
+using test::TProgram;
+
+// Opens a demonstration document in the program; the plots window is shown.
+TAnalysisPlotsFrm& OpenDemo(TProgram& p, const TDemoDocumentSpec& spec, const std::string& name) {
+    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / name, spec);
+    p.Window->resize(1200, 800);
+    p.Window->show();
+    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    EXPECT_NE(p.Window->AnalysisPlots(), nullptr);
+    QApplication::processEvents();
+    return *p.Window->AnalysisPlots();
+}
+
+QPoint PixelAt(TBaseChart& chart, double x) {
+    const QRect r = chart.axisRect()->rect();
+    return {static_cast<int>(chart.xAxis->coordToPixel(x)), r.center().y()};
+}
+
+TEST(AnalysisPlotsForm, DoubleClickOnTheHistorySelectsThePeriodAndRedraws) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::Imported;
+    spec.Test = TDemoTest::TwoRate;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "imported.tavix");
+    TChartSeriesManager& charts = plots.Charts();
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, -1);
+    EXPECT_GT(charts.HistoryActual->Count(), 100);
+    EXPECT_EQ(charts.LogLogActual->Count(), 0) << "no period: the history alone";
+
+    TBaseChart& history = *charts.HistoryChart();
+    QTest::mouseDClick(&history, Qt::LeftButton, {}, PixelAt(history, 40));
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 2);
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodType, 2);
+    EXPECT_TRUE(history.ColorBand->Visible());
+    EXPECT_DOUBLE_EQ(history.ColorBand->StartValue(), 24);
+    EXPECT_DOUBLE_EQ(history.ColorBand->EndValue(), 72);
+    const int points = p.Session().DataManager()->AnalysisData.PeriodData.Count;
+    EXPECT_GT(points, 50);
+    for (TActualCurveSeries* s :
+         {charts.LogLogActual, charts.SemilogActual, charts.CartesianActual, charts.PPDActual})
+        EXPECT_GT(s->Count(), points / 2) << s->Title();
+
+    // The first period, then a time after the last change: nothing changes.
+    QTest::mouseDClick(&history, Qt::LeftButton, {}, PixelAt(history, 10));
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 1);
+    EXPECT_FALSE(plots.SelectFlowPeriodAt(80));
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 1);
+}
+
+TEST(AnalysisPlotsForm, NotesAreStoredOnceEachAndComeBack) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::PeriodSelected;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "period.tavix");
+    TBaseChart& loglog = *plots.Charts().LogLogChart();
+    plots.NoteArmed = true;
+    plots.AskNoteText = [] { return std::optional<std::string>("径向流"); };
+    QTest::mouseClick(&loglog, Qt::LeftButton, {}, QPoint(120, 100));
+    ASSERT_EQ(loglog.NoteCount(), 1);
+    EXPECT_FALSE(plots.NoteArmed) << "one note per press of the button";
+    plots.AddChartNote(loglog, QPointF(0, 50), "second");
+    // Saved three times: one row per note.
+    for (int i = 0; i < 3; ++i)
+        plots.SaveChartNotes(loglog);
+    TAbstractTavixFile& file = *p.Session().DataManager()->DocumentFile;
+    std::vector<TExplainRecord> rows;
+    ASSERT_TRUE(file.ReadExplainInfos(92, p.Session().CurrentState.CurrentCoorId, 0, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].ExplainText, "径向流");
+    EXPECT_NE(rows[0].ExplainID, rows[1].ExplainID);
+    EXPECT_EQ(rows[1].ArrowPosLeft, 0) << "a note at the left edge";
+    EXPECT_EQ(rows[1].ExplainPosLeft, 5);
+
+    // Dragged: the row follows the note.
+    TChartNote* first = loglog.GetNote(0);
+    first->position->setCoords(0.6, 0.3);
+    loglog.OnNoteChanged(loglog);
+    rows.clear();
+    ASSERT_TRUE(file.ReadExplainInfos(92, p.Session().CurrentState.CurrentCoorId, 0, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].ExplainPosLeft, 60);
+    EXPECT_EQ(rows[0].ExplainPosTop, 30);
+
+    // Saved and opened again: the notes are read back onto the plot.
+    ASSERT_TRUE(p.Window->Commands().Save());
+    const fs::path name = p.Session().FileName();
+    ASSERT_TRUE(p.Window->Commands().Close());
+    EXPECT_EQ(p.Window->AnalysisPlots(), nullptr);
+    p.Window->OpenDocumentByName(QString::fromStdString(name.string()));
+    ASSERT_NE(p.Window->AnalysisPlots(), nullptr);
+    TBaseChart& again = *p.Window->AnalysisPlots()->Charts().LogLogChart();
+    ASSERT_EQ(again.NoteCount(), 2);
+    EXPECT_EQ(again.GetNote(0)->text().toStdString(), "径向流");
+    EXPECT_NEAR(again.GetNote(0)->position->coords().x(), 0.6, 1e-12);
+}
+
+// The homogeneous model's radial-flow segment placed by two clicks on the
+// semi-log plot: the segment is calculated and has a permeability.
+TEST(AnalysisPlotsForm, TwoClickSegmentOnTheSemilogPlot) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    TModel& model = *p.Session().CurrentModel;
+    int segment = -1;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            segment = i;
+    ASSERT_GE(segment, 0) << "the model has a semi-log segment";
+    model.FlowSegments.CurrentIndex = segment;
+    TBaseChart& semilog = *plots.Charts().SemilogChart();
+    const TData& r = p.Session().DataManager()->AnalysisData.PeriodData;
+    // Late points of the buildup: radial flow.
+    const double from = plots.Charts().XAtPoint(semilog, r.Count - 20);
+    const double to = plots.Charts().XAtPoint(semilog, r.Count - 3);
+    EXPECT_FALSE(plots.SegmentClick(semilog, from));
+    EXPECT_TRUE(plots.SegmentClick(semilog, to));
+    const TFlowSegment& s = model.FlowSegments.GetItem(segment);
+    EXPECT_TRUE(s.Calced);
+    EXPECT_LT(s.StartDotNum, s.EndDotNum);
+}
+
+} // namespace
+} // namespace tavix
