@@ -199,6 +199,8 @@ TEST_F(TSeriesManagerTest, ModelCurvesLeaveOutWhatTheModelDoesNotGive) {
 // other model its log derivative.
 TEST_F(TSeriesManagerTest, EarlyTimeModelsShowTheEarlyTimeFunction) {
     OpenBuildupWithModel();
+    // Taken as the first period: the response is the model's own curve.
+    Session.CurrentState.CurrentPeriodId = 1;
     for (const char* code : {"AAAIAAAAAA", "AAAKAAAAAA", "ZZZZZZZZZZ"}) {
         SCOPED_TRACE(code);
         Session.CurrentModel = CurveModel([](double x) { return 3 * x; }, code);

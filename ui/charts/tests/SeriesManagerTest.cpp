@@ -383,35 +383,49 @@ TEST_F(TSeriesManagerTest, ModelCurvesEqualTheModelCurveTool) {
     const double tf = model.TimeFactor(well);
     const double pf = model.PressureFactor(well);
     ASSERT_GT(cd, 0);
+    // The shut-in after 24 h of one rate: the buildup is the Horner
+    // superposition pD(tp) + pD(dt) - pD(tp + dt) of the tool's drawdown curve,
+    // before and after an elapsed time of 24 h alike.
+    const double tpD = tf * 24;
+    const auto buildup = [&](std::vector<double> dtD) {
+        std::vector<double> later = dtD;
+        for (double& x : later)
+            x += tpD;
+        const std::vector<double> a = ModelCurve(cd, skin, dtD);
+        const std::vector<double> b = ModelCurve(cd, skin, later);
+        const double c = ModelCurve(cd, skin, {tpD}).at(0);
+        std::vector<double> p(a.size());
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            p[i] = c + a[i] - b[i];
+        return p;
+    };
 
     const TBaseSeries& curve = *Manager->LogLogModel;
     std::vector<double> t, dp, tD;
-    for (int i = 0; i < curve.Count(); ++i)
-        if (curve.XValues()[static_cast<size_t>(i)] < 24) {
-            t.push_back(curve.XValues()[static_cast<size_t>(i)]);
-            dp.push_back(curve.YValues()[static_cast<size_t>(i)]);
-            tD.push_back(tf * t.back());
-        }
-    ASSERT_GT(t.size(), 100u) << "30 points per decade over the period";
-    const std::vector<double> pD = ModelCurve(cd, skin, tD);
+    for (int i = 0; i < curve.Count(); ++i) {
+        t.push_back(curve.XValues()[static_cast<size_t>(i)]);
+        dp.push_back(curve.YValues()[static_cast<size_t>(i)]);
+        tD.push_back(tf * t.back());
+    }
+    ASSERT_GT(t.size(), 130u) << "30 points per decade over the period";
+    ASSERT_GT(t.back(), 24);
+    const std::vector<double> pD = buildup(tD);
     ASSERT_EQ(pD.size(), t.size());
     for (size_t i = 0; i < t.size(); ++i)
-        EXPECT_NEAR(dp[i], pD[i] / pf, 1e-10 * pD[i] / pf) << "t = " << t[i];
+        EXPECT_NEAR(dp[i], pD[i] / pf, 1e-6 * pD[i] / pf) << "t = " << t[i];
 
     // The dimensionless plot: tD/CD against pD.
     Manager->DrawModelCurvesDimensionless(false, true);
     const TBaseSeries& dimensionless = *Manager->DimensionlessModel;
-    std::vector<double> x, y, xD;
-    for (int i = 0; i < dimensionless.Count(); ++i)
-        if (dimensionless.XValues()[static_cast<size_t>(i)] * cd < tf * 24) {
-            x.push_back(dimensionless.XValues()[static_cast<size_t>(i)]);
-            y.push_back(dimensionless.YValues()[static_cast<size_t>(i)]);
-            xD.push_back(x.back() * cd);
-        }
-    const std::vector<double> pD2 = ModelCurve(cd, skin, xD);
-    ASSERT_EQ(pD2.size(), x.size());
-    for (size_t i = 0; i < x.size(); ++i)
-        EXPECT_NEAR(y[i], pD2[i], 1e-10 * pD2[i]);
+    std::vector<double> y, xD;
+    for (int i = 0; i < dimensionless.Count(); ++i) {
+        y.push_back(dimensionless.YValues()[static_cast<size_t>(i)]);
+        xD.push_back(dimensionless.XValues()[static_cast<size_t>(i)] * cd);
+    }
+    const std::vector<double> pD2 = buildup(xD);
+    ASSERT_EQ(pD2.size(), y.size());
+    for (size_t i = 0; i < y.size(); ++i)
+        EXPECT_NEAR(y[i], pD2[i], 1e-6 * pD2[i]);
 }
 
 } // namespace

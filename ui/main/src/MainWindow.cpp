@@ -537,6 +537,8 @@ void TMainFrm::PlaceVersionLabels() {
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MdiArea_->viewport() && event->type() == QEvent::Resize) {
         PlaceVersionLabels();
+        if (Plots_ && Plots_->parentWidget())
+            Plots_->parentWidget()->setGeometry(MdiArea_->viewport()->rect());
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -749,7 +751,10 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     };
     QMdiSubWindow* sub = MdiArea_->addSubWindow(Plots_);
     sub->setObjectName(QStringLiteral("AnalysisPlotsWindow"));
-    sub->showMaximized();
+    // Filling the area without being maximised: the caption stays the document's.
+    sub->setWindowFlags(Qt::FramelessWindowHint);
+    sub->setGeometry(MdiArea_->viewport()->rect());
+    sub->show();
 }
 
 bool TMainFrm::CloseAllDocumentForms() {

@@ -9,11 +9,13 @@
 #include "tavix/model/Model.h"
 #include "tavix/ui/main/WindowCommands.h"
 
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QMdiArea>
+
 #include <QMdiSubWindow>
 #include <QThread>
 #include <QToolBar>
@@ -49,10 +51,13 @@ void Open(TProgram& p, const fs::path& file) {
 
 // The analysis windows open in the MDI area: the class a stub stands for, or the
 // window's object name.
+// The analysis windows open (the document's plots window is always there).
 std::vector<std::string> OpenWindows(TProgram& p) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::vector<std::string> names;
     for (QMdiSubWindow* sub : p.Window->MdiArea()->subWindowList()) {
+        if (sub->widget() == p.Window->AnalysisPlots())
+            continue;
         auto* stub = dynamic_cast<TStubWindowFrm*>(sub->widget());
         names.push_back(stub ? stub->ClassName() : sub->widget()->objectName().toStdString());
     }
