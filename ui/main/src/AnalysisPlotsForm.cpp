@@ -137,9 +137,11 @@ void TAnalysisPlotsFrm::ShowMessage(const std::string& key, const std::string& e
 
 void TAnalysisPlotsFrm::DrawAnalysisCharts() {
     try {
-        DrawHistory();
+        // The period's series first: loading them fills the history plot's
+        // series with the period, and the history then puts the whole test there.
         if (Session().CurrentState.CurrentPeriodId >= 0)
             DrawPeriod();
+        DrawHistory();
     } catch (const std::exception& e) {
         // A failure leaves the plots as far as they got and says so.
         ShowMessage("message3960", e.what());

@@ -54,6 +54,9 @@ TEST(AnalysisPlotsForm, DoubleClickOnTheHistorySelectsThePeriodAndRedraws) {
     EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, 2);
     EXPECT_EQ(p.Session().CurrentState.CurrentPeriodType, 2);
     EXPECT_TRUE(history.ColorBand->Visible());
+    const TTestDataRecord& whole = p.Session().DataManager()->AnalysisData.PressureHistory;
+    ASSERT_EQ(charts.HistoryActual->Count(), whole.Count) << "the whole test, not the period";
+    EXPECT_DOUBLE_EQ(charts.HistoryActual->XValues().back(), whole.Time[whole.Count]);
     EXPECT_DOUBLE_EQ(history.ColorBand->StartValue(), 24);
     EXPECT_DOUBLE_EQ(history.ColorBand->EndValue(), 72);
     const int points = p.Session().DataManager()->AnalysisData.PeriodData.Count;
