@@ -3,6 +3,7 @@
 #include "tavix/families/common/FractureAnalysis.h"
 
 #include "tavix/core/StraightLine.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/model/Model.h"
 
 #include <cmath>
@@ -13,17 +14,7 @@ namespace tavix::families {
 namespace {
 
 TFlowSegment* Segment(TModel& model, int kind) {
-    const std::string id = std::to_string(kind);
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return segment.get();
-        }
-    }
-    return nullptr;
-}
-
-bool Calculated(const TFlowSegment* segment) {
-    return segment != nullptr && segment->Calced;
+    return FindSegment(model, std::to_string(kind));
 }
 
 TParam* ResultOf(TFlowSegment* segment, std::string_view code) {

@@ -2,7 +2,7 @@
 // families' generic composition, and the family's kernels and boundaries in
 // the shapes the rows name.
 
-#include "Estimates.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/Images.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model1/Kernels.h"
@@ -122,13 +122,6 @@ constexpr TListEntry WedgeSecond[] = {{"12.1"}, {"12.2"}};
 constexpr TListEntry CircleSecond[] = {{"10.1"}};
 constexpr TListEntry RectSecond[] = {{"15.1"}, {"15.2"}, {"15.3"}, {"15.4"}};
 
-constexpr std::string_view LineFit[] = {"11.1"};
-constexpr std::string_view StripFit[] = {"13.1", "13.2"};
-constexpr std::string_view UFit[] = {"14.1", "14.2", "14.3"};
-constexpr std::string_view WedgeFit[] = {"12.1", "12.2"};
-constexpr std::string_view CircleFit[] = {"10.1"};
-constexpr std::string_view RectFit[] = {"15.1", "15.2", "15.3", "15.4"};
-
 constexpr std::string_view LineCodes[] = {"9.3"};
 constexpr std::string_view TwoCodes[] = {"9.4", "9.5"};
 constexpr std::string_view ThreeCodes[] = {"9.4", "9.5", "9.6"};
@@ -183,17 +176,6 @@ template <int Own>
 constexpr int ComputingSegments[] = {1, 2, Own};
 template <int Own>
 constexpr int OwnSegment[] = {Own};
-
-constexpr TResultEntry FaultResults[] = {
-    {"17.15"},        {"17.9"},         {"17.11"},       {"17.3"},  {"17.2"},  {"17.4"},
-    {"17.5"},         {"17.13"},        {"17.12"},       {"17.16"}, {"17.17"}, {"17.7"},
-    {"11.3"},         {"11.4"},         {"11.5"},        {"11.2"},  {"11.1"},  {"32.12"},
-    {"32.13", false}, {"32.14", false}, {"32.15", false}};
-constexpr TResultEntry WedgeResults[] = {
-    {"17.15"}, {"17.9"},         {"17.11"},        {"17.3"},        {"17.2"},  {"17.4"},
-    {"17.5"},  {"17.13"},        {"17.12"},        {"17.16"},       {"17.17"}, {"17.7"},
-    {"11.3"},  {"11.4"},         {"11.5"},         {"11.2"},        {"11.1"},  {"12.4"},
-    {"32.12"}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
 
 constexpr int RootDots[] = {1};
 constexpr int RootZhtzDots[] = {1, 2, 3};
@@ -454,25 +436,6 @@ constexpr TMemberSpec Members[] = {
 
 std::span<const families::TMemberSpec> MemberTable() {
     return Members;
-}
-
-std::span<const std::string_view> BoundaryFitCodes(families::TGeometry geometry) {
-    switch (geometry) {
-    case G::Line:
-        return LineFit;
-    case G::Channel:
-        return StripFit;
-    case G::U:
-        return UFit;
-    case G::Wedge:
-        return WedgeFit;
-    case G::Circle:
-        return CircleFit;
-    case G::Rectangle:
-        return RectFit;
-    default:
-        return {};
-    }
 }
 
 } // namespace tavix::model1

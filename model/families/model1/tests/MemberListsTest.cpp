@@ -3,6 +3,7 @@
 
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -33,7 +34,7 @@ TEST(Model1Lists, DistanceConversionsRoundTripInEveryMember) {
         auto model =
             TModelFactory().CreateModel(std::string(FindModelTableClass(spec.ClassName)->Code));
         ASSERT_NE(model, nullptr);
-        const auto fit = model1::BoundaryFitCodes(spec.Boundary.Geometry);
+        const auto fit = families::BoundaryFitCodes(spec.Boundary.Geometry);
         const auto dim = spec.Boundary.Codes;
         ASSERT_EQ(fit.size(), dim.size());
         // The circles and the closed channel, whose kernels work in effective

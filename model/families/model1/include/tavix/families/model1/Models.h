@@ -42,10 +42,6 @@ namespace model1 {
 // Every row of the family, the root first.
 std::span<const families::TMemberSpec> MemberTable();
 
-// The fit-list codes of a geometry's distances (the channel and U analyses set
-// their start values).
-std::span<const std::string_view> BoundaryFitCodes(families::TGeometry geometry);
-
 } // namespace model1
 
 // The root and the computing members.

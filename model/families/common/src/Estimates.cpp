@@ -1,39 +1,18 @@
-// EstimateFromAnalysis of the homogeneous family: the root's characteristic-point
-// estimates and straight-line start values, and the members' analyses of the
-// segment they add (fault, channel, circle, U and wedge).
-//
-// Segments are found by their kind's id ("1" storage, "2" radial flow, the
-// member's own), so the descriptor members, which declare only their own
-// segment, run the same procedure: a segment they lack counts as not calculated.
-//
-// A result is selected only when its value is finite and not 0: an infinite
-// ratio or angle from a zero slope is no estimate.
+// EstimateFromAnalysis of the radial families (Estimates.h).
 
-#include "Estimates.h"
+#include "tavix/families/common/Estimates.h"
+
 #include "tavix/core/StraightLine.h"
-#include "tavix/families/model1/Models.h"
 #include "tavix/model/CharacterDot.h"
+#include "tavix/model/Model.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-namespace tavix::model1 {
+namespace tavix::families {
 
 namespace {
-
-TFlowSegment* SegmentById(TModel& model, std::string_view id) {
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return segment.get();
-        }
-    }
-    return nullptr;
-}
-
-bool Calculated(const TFlowSegment* segment) {
-    return segment != nullptr && segment->Calced;
-}
 
 TParam& Item(TParamItems& list, std::string_view code) {
     TParam* param = list.FindByCode(code);
@@ -55,20 +34,8 @@ void SelectIfValue(TParam& param) {
     param.Selected = std::isfinite(param.Value) && param.Value != 0.0;
 }
 
-void RootStartValues(TModel& model);
-
 bool Multiphase(int fluidKind) {
     return fluidKind == 4 || fluidKind == 5;
-}
-
-// Widening rule of the start values: a value above the upper bound raises it to
-// 10 x value, one below the lower bound lowers it to value / 10.
-void Widen(TParam& param) {
-    if (param.Value > param.MaxValue) {
-        param.MaxValue = 10.0 * param.Value;
-    } else if (param.Value < param.MinValue) {
-        param.MinValue = param.Value / 10.0;
-    }
 }
 
 void SetFit(TModel& model, std::string_view code, double value) {
@@ -94,11 +61,57 @@ void StorageFrom(TModel& model, TFlowSegment* storage) {
     }
 }
 
+bool Computing(const TModel& model) {
+    return model.PythonModelId.empty();
+}
+
+} // namespace
+
+TFlowSegment* FindSegment(TModel& model, std::string_view id) {
+    for (auto& segment : model.FlowSegments) {
+        if (segment->SegmentId == id) {
+            return segment.get();
+        }
+    }
+    return nullptr;
+}
+
+bool Calculated(const TFlowSegment* segment) {
+    return segment != nullptr && segment->Calced;
+}
+
+std::span<const std::string_view> BoundaryFitCodes(TGeometry geometry) {
+    switch (geometry) {
+    case TGeometry::Line:
+        return LineFit;
+    case TGeometry::Channel:
+        return StripFit;
+    case TGeometry::U:
+        return UFit;
+    case TGeometry::Wedge:
+        return WedgeFit;
+    case TGeometry::Circle:
+        return CircleFit;
+    case TGeometry::Rectangle:
+        return RectFit;
+    default:
+        return {};
+    }
+}
+
+void WidenBounds(TParam& param) {
+    if (param.Value > param.MaxValue) {
+        param.MaxValue = 10.0 * param.Value;
+    } else if (param.Value < param.MinValue) {
+        param.MinValue = param.Value / 10.0;
+    }
+}
+
 // The single-fault and wedge analyses: both lines into the result list, the
 // slopes, their ratio, the intersection time, the distance and (wedges) the angle.
 void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
-    TFlowSegment* storage = SegmentById(model, "1");
-    TFlowSegment* radial = SegmentById(model, "2");
+    TFlowSegment* storage = FindSegment(model, "1");
+    TFlowSegment* radial = FindSegment(model, "2");
     TFlowSegment* own = nullptr;
     for (auto& segment : model.FlowSegments) {
         const std::string& id = segment->SegmentId;
@@ -159,8 +172,8 @@ void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
 // distances' start values, each half the width.
 void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view linearId,
                    bool computing, std::span<const std::string_view> distanceCodes) {
-    TFlowSegment* radial = SegmentById(model, "2");
-    TFlowSegment* linear = SegmentById(model, linearId);
+    TFlowSegment* radial = FindSegment(model, "2");
+    TFlowSegment* linear = FindSegment(model, linearId);
     if (Calculated(radial) && Calculated(linear)) {
         TParam& k = Item(*linear->ResultParams, "17.3");
         k.Value = Result(*radial, "17.3");
@@ -190,13 +203,13 @@ void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view 
 }
 
 void RootStartValues(TModel& model) {
-    TFlowSegment* storage = SegmentById(model, "1");
-    TFlowSegment* radial = SegmentById(model, "2");
+    TFlowSegment* storage = FindSegment(model, "1");
+    TFlowSegment* radial = FindSegment(model, "2");
     if (Calculated(storage)) {
         TParam& c = model.Params[2];
         c.Value = Item(*storage->LineParams, "17.1").Value;
         if (c.Value != 0.0) {
-            Widen(c);
+            WidenBounds(c);
         }
     }
     if (Calculated(radial)) {
@@ -204,15 +217,15 @@ void RootStartValues(TModel& model) {
         if (Multiphase(model.FluidKind)) {
             k.Value = Result(*radial, "32.12");
             if (model.Params[2].Value != 0.0) {
-                Widen(k);
+                WidenBounds(k);
             }
         } else {
             k.Value = Result(*radial, "17.3");
-            Widen(k);
+            WidenBounds(k);
         }
         TParam& skin = model.Params[1];
         skin.Value = Result(*radial, "17.2");
-        Widen(skin);
+        WidenBounds(skin);
     }
 }
 
@@ -282,17 +295,8 @@ void RootEstimate(TModel& model, const TWellDataRecord& well) {
     }
 }
 
-// ---- The strategies the rows name ---------------------------------------------
-
-bool Computing(const TModel& model) {
-    return model.PythonModelId.empty();
-}
-
-// The root's estimates for a computing member, then the member's own; an
-// exception (a list the member lacks) ends the member's estimate, keeping what
-// was assigned.
-template <class F>
-void Run(TModel& model, const TWellDataRecord& well, F&& own) {
+void EstimateWithRoot(TModel& model, const TWellDataRecord& well,
+                      const std::function<void()>& own) {
     if (Computing(model)) {
         RootEstimate(model, well);
     }
@@ -302,41 +306,39 @@ void Run(TModel& model, const TWellDataRecord& well, F&& own) {
     }
 }
 
-} // namespace
-
 void EstimateRoot(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Run(model, well, [] {});
+    EstimateWithRoot(model, well, [] {});
 }
 
 void EstimateFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Run(model, well, [&] { TwoLineAnalysis(model, well, false); });
+    EstimateWithRoot(model, well, [&] { TwoLineAnalysis(model, well, false); });
 }
 
 void EstimateWedge(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Run(model, well, [&] { TwoLineAnalysis(model, well, true); });
+    EstimateWithRoot(model, well, [&] { TwoLineAnalysis(model, well, true); });
 }
 
 void EstimateChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
-    Run(model, well, [&] {
+    EstimateWithRoot(model, well, [&] {
         WidthAnalysis(model, well, "5", Computing(model), BoundaryFitCodes(spec.Boundary.Geometry));
     });
 }
 
 void EstimateU(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
-    Run(model, well, [&] {
+    EstimateWithRoot(model, well, [&] {
         WidthAnalysis(model, well, "6", Computing(model), BoundaryFitCodes(spec.Boundary.Geometry));
     });
 }
 
 void EstimateCircle(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
-    Run(model, well, [&] {
-        TFlowSegment* radial = SegmentById(model, "2");
+    EstimateWithRoot(model, well, [&] {
+        TFlowSegment* radial = FindSegment(model, "2");
         if (radial != nullptr) {
             model.Params[0].Value = Result(*radial, Multiphase(model.FluidKind) ? "32.12" : "17.3");
             model.Params[1].Value = Result(*radial, "17.2");
         }
-        StorageFrom(model, SegmentById(model, "1"));
+        StorageFrom(model, FindSegment(model, "1"));
     });
 }
 
-} // namespace tavix::model1
+} // namespace tavix::families
