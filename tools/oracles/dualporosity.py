@@ -197,7 +197,38 @@ def write_storage():
                 w.writerow([kind, cd, ca, alpha, skin, omega, lam, t, repr(p)])
 
 
-TABLES = {"root": write_root, "members": write_members, "storage": write_storage}
+# A drawdown of the closed circle (TModel361) for the stand-in's fit test: 2000 h
+# at 20 m3/d, k 0.05 um2, S 1, C 0.01 m3/MPa, lambda 3e-7, omega 0.1 and the
+# circle 500 m away: storage, the fracture line, the transition valley, the
+# total-system line and the depletion of the whole circle.
+DRAWDOWN_BASIC = {"phi": 0.1, "miu": 1.0, "Ct": 0.001, "B": 1.0, "rw": 0.1, "h": 20.0}
+DRAWDOWN_X = [0.05, 1.0, 0.01, 3e-7, 0.1, 500.0]
+DRAWDOWN_HOURS = 2000.0
+
+
+def write_closed_circle_drawdown():
+    import json
+    b = DRAWDOWN_BASIC
+    k, skin, c, lam, omega, re = DRAWDOWN_X
+    c0t = 3.6 * k / (b["phi"] * b["miu"] * b["Ct"] * b["rw"] ** 2)
+    c0p = k * b["h"] / (0.001842 * b["miu"] * b["B"])
+    cd = c / (2 * math.pi * b["phi"] * b["Ct"] * b["h"] * b["rw"] ** 2)
+    values = {"9.1": cd, "17.2": skin, "19.3": lam, "19.2": omega, "9.8": re / b["rw"]}
+    rate, p_init = 20.0, 30.0
+    t = [10 ** (-3 + i * (math.log10(DRAWDOWN_HOURS) + 3) / 90) for i in range(91)]
+    pd = MEMBERS["AAAAAABKAA"](values, [c0t * x for x in t])
+    data = {"BasicPar": b, "x": DRAWDOWN_X, "values": values, "C0t": c0t, "C0p": c0p,
+            "Flow_Period_Time": [DRAWDOWN_HOURS], "Flow_Period_Rate": [rate], "Pinitial": p_init,
+            "t": [0.0] + t, "p": [p_init] + [p_init - rate * v / c0p for v in pd]}
+    path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data",
+                        "closed_circle_drawdown.json")
+    with open(path, "w") as out:
+        json.dump(data, out, indent=1)
+        out.write("\n")
+
+
+TABLES = {"root": write_root, "members": write_members, "storage": write_storage,
+          "drawdown": write_closed_circle_drawdown}
 
 
 def main():
