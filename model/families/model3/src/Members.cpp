@@ -326,12 +326,8 @@ struct TNames {
 constexpr std::array<TMemberSpec, 32> Family(TStore store, const TNames& n) {
     const auto D = [store](TMemberSpec spec) { return Describes(spec, store); };
     const TStore s = store;
-    TMemberSpec root = Base(n.Class[0], s);
-    if (store != TStore::Constant) {
-        root.Invariants.ConstantStorageSibling = "TModel3";
-    }
     std::array<TMemberSpec, 32> rows = {
-        root,
+        Base(n.Class[0], s),
         D(Line(n.Class[1], s, "N")),
         D(Line(n.Class[2], s, "P")),
         D(Channel(n.Class[3], s, "NN")),
