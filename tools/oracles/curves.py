@@ -14,7 +14,7 @@ class NoTranscription(LookupError):
 CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
-FAMILIES = ("homogeneous", "fractures")
+FAMILIES = ("homogeneous", "fractures", "dualporosity")
 
 
 def curve(code, values, times):

@@ -146,11 +146,14 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
         }
     }
     // The homogeneous family's 43 members and the slug test; the fractured-well
-    // families' 42, 9 and 15.
+    // families' 42, 9 and 15; the dual-porosity families' 32 each.
     EXPECT_EQ(members["model1"], 43);
     EXPECT_EQ(members["model12"], 42);
     EXPECT_EQ(members["model13"], 9);
     EXPECT_EQ(members["model14"], 15);
+    EXPECT_EQ(members["model3"], 32);
+    EXPECT_EQ(members["model3F"], 32);
+    EXPECT_EQ(members["model3H"], 32);
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -2,6 +2,7 @@
 // families' generic composition, and the family's kernels and boundaries in
 // the shapes the rows name.
 
+#include "tavix/families/common/BoundaryRows.h"
 #include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/Images.h"
 #include "tavix/families/common/StorageLaws.h"
@@ -56,35 +57,6 @@ TKernelResult ChangingStorage(double s, double p, std::span<const double> in) {
     return ApplyStorageLaw(
         {.Law = TStorageLawKind::EarlyLate, .Kind = kind, .First = in[2], .Second = in[1]}, s,
         in[0], p);
-}
-
-// The lattice of a boundary made of lines at right angles. Layout 1: the sides
-// "15.1" and "15.2" of a rectangle face each other; else "15.1" and "15.3".
-TLattice Lattice(const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    const auto shape = [&b] {
-        switch (b.Geometry) {
-        case G::Line:
-            return TStraightShape::Line;
-        case G::Channel:
-            return TStraightShape::Channel;
-        case G::U:
-            return TStraightShape::U;
-        default:
-            return TStraightShape::Rectangle;
-        }
-    }();
-    return MakeLattice(shape, b.Sides, call.D, b.Layout == 1);
-}
-
-// The image fields of a line, channel, U or rectangle, and of a wedge.
-TKernelResult LatticeField(double sigma, const TBoundaryCall& call) {
-    return LatticeImageField(sigma, Lattice(call));
-}
-
-TKernelResult WedgeFieldOf(double sigma, const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    return WedgeField(sigma, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]);
 }
 
 // ---- Lists ----------------------------------------------------------------------------
@@ -229,7 +201,7 @@ constexpr TMemberSpec Lattice(TMemberSpec spec, G geometry, std::string_view sid
                      .Sides = sides,
                      .Codes = codes,
                      .Placement = TPlacement::Coupled,
-                     .Field = &LatticeField};
+                     .Field = &RowLatticeField};
     spec.Invariants.Late = LateOf(sides, allClosed);
     return spec;
 }
@@ -281,7 +253,7 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
                      .Degrees = degrees,
                      .Codes = TwoCodes,
                      .Placement = TPlacement::Coupled,
-                     .Field = &WedgeFieldOf};
+                     .Field = &RowWedgeField};
     // Radial flow in the wedge's share of the plane: 0.5 x 360/degrees.
     spec.Invariants.Late = LateOf(sides, TLate::Radial);
     spec.Invariants.DerivativeLevel = 180.0 / degrees;
