@@ -1,11 +1,9 @@
 #include "tavix/core/BoundaryKind.h"
 
 namespace tavix {
-namespace {
 
-// Number of boundaries of a geometry letter; 0 for none or an unknown letter.
-int BoundaryCount(char letter) {
-    switch (letter) {
+int BoundaryCount(char letter8) {
+    switch (letter8) {
     case 'B':
     case 'K':
         return 1;
@@ -23,6 +21,8 @@ int BoundaryCount(char letter) {
         return 0;
     }
 }
+
+namespace {
 
 // True when the combination has one digit per boundary and digit k is 2k-1 or 2k.
 bool IsCombinationOf(int borderId, int boundaries) {

@@ -15,6 +15,11 @@ namespace tavix {
 inline constexpr std::string_view BoundaryClosedText = "封闭";
 inline constexpr std::string_view BoundaryConstantPressureText = "定压";
 
+// Number of outer boundaries of the geometry letter (letter 8 of the code): 1 for
+// "B" and "K", 2 for "C" and the wedges "E" to "H", 3 for "D", 4 for "J"; 0 for
+// any other letter.
+int BoundaryCount(char letter8);
+
 // Text becomes "封闭", "定压" or empty for the boundary-distance parameter Symbol
 // ("d" or "re" for the single boundary of geometries "B" and "K"; "d1".."d4" for
 // two boundaries "C", "E", "F", "G", "H", three "D" and four "J"; exact,

@@ -1,5 +1,6 @@
 #include "tavix/modelselect/ModelSelection.h"
 
+#include "tavix/core/BoundaryKind.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/XmlObject.h"
@@ -395,25 +396,10 @@ std::string LookUpCode(const TTypeLists& lists, const TSelectionState& state) {
 // ---- Boundaries ------------------------------------------------------------------------
 
 int BoundaryCount(std::string_view wellLetter, char letter8) {
-    switch (letter8) {
-    case 'B':
-    case 'K':
-        return 1;
-    case 'C':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-        return 2;
-    case 'D':
-        return 3;
-    case 'J':
-        return 4;
-    case 'A':
+    if (letter8 == 'A') {
         return wellLetter == "B" ? 2 : 0;
-    default:
-        return 0;
     }
+    return tavix::BoundaryCount(letter8);
 }
 
 bool IsLinearComposite(std::string_view wellLetter, char letter6, char letter7) {
@@ -468,23 +454,12 @@ char BoundaryLetterOfSides(std::string_view sides, bool linearComposite) {
 }
 
 int DefaultBorderId(char letter8) {
-    switch (letter8) {
-    case 'B':
-    case 'K':
-        return 1;
-    case 'C':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-        return 13;
-    case 'D':
-        return 135;
-    case 'J':
-        return 1357;
-    default:
-        return 0;
+    // Every boundary closed: the digits 1, 3, 5, 7 of as many boundaries.
+    int borderId = 0;
+    for (int i = 0; i < tavix::BoundaryCount(letter8); ++i) {
+        borderId = 10 * borderId + 2 * i + 1;
     }
+    return borderId;
 }
 
 // ---- Code and picture ---------------------------------------------------------------------

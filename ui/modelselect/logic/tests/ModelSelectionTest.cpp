@@ -49,8 +49,15 @@ TEST(SelectionKey, BoundaryLettersAndCombinationNumbers) {
     // The linear-flow boundaries: closed, constant pressure, infinite.
     EXPECT_EQ(BoundaryLetterOfSides("PN", true), 'D');
     EXPECT_EQ(BoundaryLetterOfSides("II", true), 'I');
-    EXPECT_EQ(DefaultBorderId('J'), 1357);
-    EXPECT_EQ(DefaultBorderId('G'), 13);
+    // Every boundary closed before the user edits them; none for an infinite reservoir.
+    for (const auto& [letter, borderId] : {std::pair{'B', 1}, {'K', 1}, {'G', 13}, {'D', 135},
+                                           {'J', 1357}, {'A', 0}}) {
+        EXPECT_EQ(DefaultBorderId(letter), borderId) << letter;
+    }
+    // The top and bottom of a horizontal well with an infinite outer boundary.
+    EXPECT_EQ(BoundaryCount("B", 'A'), 2);
+    EXPECT_EQ(BoundaryCount("A", 'A'), 0);
+    EXPECT_EQ(BoundaryCount("A", 'D'), 3);
 }
 
 TEST(SelectionKey, CodesReadBackIntoTheirKeys) {
