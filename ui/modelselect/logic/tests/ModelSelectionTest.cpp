@@ -50,8 +50,8 @@ TEST(SelectionKey, BoundaryLettersAndCombinationNumbers) {
     EXPECT_EQ(BoundaryLetterOfSides("PN", true), 'D');
     EXPECT_EQ(BoundaryLetterOfSides("II", true), 'I');
     // Every boundary closed before the user edits them; none for an infinite reservoir.
-    for (const auto& [letter, borderId] : {std::pair{'B', 1}, {'K', 1}, {'G', 13}, {'D', 135},
-                                           {'J', 1357}, {'A', 0}}) {
+    for (const auto& [letter, borderId] :
+         {std::pair{'B', 1}, {'K', 1}, {'G', 13}, {'D', 135}, {'J', 1357}, {'A', 0}}) {
         EXPECT_EQ(DefaultBorderId(letter), borderId) << letter;
     }
     // The top and bottom of a horizontal well with an infinite outer boundary.
