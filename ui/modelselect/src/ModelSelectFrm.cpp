@@ -516,6 +516,12 @@ bool TModelSelectFrm::Confirm() {
                     return false;
                 }
             }
+            if (HasBranches(base.WellBaseInfo.WellType) &&
+                base.BaseParams[kBranchParamPositions[0]].Value == 0 &&
+                base.BaseParams[kBranchParamPositions[1]].Value == 0) {
+                ShowMessage(Text("message3742"));
+                return false;
+            }
         }
         // A code whose family is not built yet: say so and keep the current model.
         const TModelTableEntry* entry = TModelFactory::EntryForCode(code);

@@ -7,9 +7,12 @@
 
 #include "GuiTestSupport.h"
 #include "TempDir.h"
+#include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/tools/DemoDocument.h"
 
 #include <QComboBox>
@@ -28,6 +31,9 @@ class TFakeMain : public IMainWindow {
 public:
     explicit TFakeMain(TDocumentSession& session) : Session_(session) {}
     bool SetCurrentModelByCode(const std::string& code) override {
+        if (FailWith) {
+            throw ETavixError(FailWith);
+        }
         std::unique_ptr<TModel> model = TModelFactory().CreateModel(code);
         if (!model) {
             return false;
@@ -37,6 +43,7 @@ public:
     }
     void UpdateActions() override {}
     TAnalysisContext& Analysis() override { return Analysis_; }
+    const char* FailWith = nullptr; // set: making a model current raises this error
 
 private:
     TDocumentSession& Session_;
@@ -44,10 +51,15 @@ private:
 };
 
 struct TWindowFixture {
-    explicit TWindowFixture(const std::string& language) {
+    // prepare: changes to the document before the window opens.
+    explicit TWindowFixture(const std::string& language,
+                            const std::function<void(TDataManager&)>& prepare = {}) {
         Session.CurrentState.CurrentLanguageName = language;
         Session.CurrentState.CurrentUnitName = "StandUnit";
         WriteDemoDocument(Session, Folder.Path() / "demo.tavix", {});
+        if (prepare) {
+            prepare(*Session.DataManager());
+        }
         Form =
             std::make_unique<TModelSelectFrm>(TWindowContext{.Session = &Session, .Main = &Main});
         Form->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
@@ -112,6 +124,46 @@ TEST(ModelSelectFrm, AFamilyNotBuiltYetIsReportedAndTheCurrentModelStays) {
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_NE(f.Messages[0].find(code), std::string::npos);
     EXPECT_EQ(f.Session.CurrentModel.get(), before);
+}
+
+// An error raised while OK makes the model current is reported; the current
+// model, the boundary combination and the document stay as they were.
+TEST(ModelSelectFrm, AnErrorInsideOkChangesNothing) {
+    TWindowFixture f("english");
+    ASSERT_TRUE(f.Form->Confirm());
+    const TModel* before = f.Session.CurrentModel.get();
+    f.Session.SetModified(false);
+    f.Form->ChooseLetter(kOuterList, "J");
+    f.Form->SetSides("NNPN");
+    f.Main.FailWith = "disk on fire";
+    EXPECT_FALSE(f.Form->Confirm());
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], GetMessageText("message3746", "english") + "disk on fire");
+    EXPECT_EQ(f.Session.CurrentModel.get(), before);
+    EXPECT_EQ(f.Session.CurrentState.BorderID, 0);
+    EXPECT_FALSE(f.Session.IsModified());
+    // The same choice goes through once the error is gone.
+    f.Main.FailWith = nullptr;
+    ASSERT_TRUE(f.Form->Confirm());
+    EXPECT_EQ(f.Session.CurrentModel->ModelCode, "AAAAAAAJIA");
+    EXPECT_EQ(f.Session.CurrentState.BorderID, 1367);
+}
+
+// A well with branches needs their lengths before a model is chosen.
+TEST(ModelSelectFrm, BranchLengthsAreCheckedOnOk) {
+    TWindowFixture f("chinese",
+                     [](TDataManager& document) { document.BaseData.WellBaseInfo.WellType = 2; });
+    EXPECT_FALSE(f.Form->Confirm());
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], "请输入双分支中间长度!");
+    EXPECT_EQ(f.Session.CurrentModel, nullptr);
+    // With one branch entered the check passes (the model itself is checked next).
+    f.Session.DataManager()->BaseData.BaseParams[kBranchParamPositions[1]].Value = 300;
+    f.Messages.clear();
+    f.Form->Confirm();
+    for (const std::string& message : f.Messages) {
+        EXPECT_NE(message, "请输入双分支中间长度!");
+    }
 }
 
 } // namespace

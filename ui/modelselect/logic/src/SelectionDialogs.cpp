@@ -101,6 +101,14 @@ int FirstBranchOutOfRange(const std::vector<double>& lengths, const std::vector<
     return -1;
 }
 
+bool HasBranches(int wellTypeIndex) {
+    return wellTypeIndex == 2 || (wellTypeIndex >= 4 && wellTypeIndex <= 6);
+}
+
+int BranchCount(int wellTypeIndex) {
+    return wellTypeIndex == 3 || wellTypeIndex == 4 ? 2 : 3;
+}
+
 namespace {
 std::string ShortestText(double value) {
     std::array<char, 32> buffer{};
