@@ -9,6 +9,12 @@
 
 namespace tavix {
 
+std::string ShortestNumberText(double value) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
 std::optional<double> ParseCellNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') {
         text.remove_prefix(1);
@@ -48,6 +54,69 @@ TRateSplit SplitLayerRates(double analysisRate, const std::vector<TLayerRate>& l
             FormatFloatPattern("0.000", q * layer.Permeability * layer.Thickness / sum));
     }
     return result;
+}
+
+std::optional<TLayerRefusal> CheckLayerEntry(const TLayerEntry& entry) {
+    using F = TLayerField;
+    const auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t") == std::string::npos;
+    };
+    const struct {
+        const std::string& Text;
+        const char* Key;
+        F Field;
+    } filled[] = {{entry.Name, "message73", F::Name},
+                  {entry.Distance, "message74", F::Distance},
+                  {entry.Thickness, "message75", F::Thickness},
+                  {entry.Porosity, "message76", F::Porosity},
+                  {entry.Compressibility, "message77", F::Compressibility},
+                  {entry.Viscosity, "message78", F::Viscosity},
+                  {entry.Rate, "message79", F::Rate}};
+    for (const auto& box : filled) {
+        if (blank(box.Text)) {
+            return TLayerRefusal{box.Key, box.Field};
+        }
+    }
+    const struct {
+        const std::string& Text;
+        double Max;
+        const char* Key;
+        F Field;
+    } ranged[] = {{entry.Thickness, 1000, "message80", F::Thickness},
+                  {entry.Compressibility, 1450.4, "message81", F::Compressibility},
+                  {entry.Viscosity, 1000000, "message82", F::Viscosity},
+                  {entry.Porosity, 1, "message83", F::Porosity}};
+    for (const auto& box : ranged) {
+        const std::optional<double> value = ParseCellNumber(box.Text);
+        if (!value || !(*value > 0 && *value < box.Max)) {
+            return TLayerRefusal{box.Key, box.Field};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string NormaliseNumberText(std::string_view text, bool signedBox) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '-' && (!signedBox || i != 0)) {
+            continue;
+        }
+        result += text[i];
+    }
+    if (signedBox && result == "-") {
+        return "0";
+    }
+    const std::size_t point = result.find('.');
+    if (point != std::string::npos) {
+        std::string tail = result.substr(point + 1);
+        std::erase(tail, '.');
+        result = result.substr(0, point + 1) + tail;
+        if (point == 0 || (point == 1 && result[0] == '-')) {
+            result.insert(point, "0");
+        }
+    }
+    const std::optional<double> value = ParseCellNumber(result);
+    return value ? ShortestNumberText(*value) : result;
 }
 
 TGridValues ReadPositiveGrid(const std::vector<std::vector<std::string>>& cells) {
@@ -109,20 +178,12 @@ int BranchCount(int wellTypeIndex) {
     return wellTypeIndex == 3 || wellTypeIndex == 4 ? 2 : 3;
 }
 
-namespace {
-std::string ShortestText(double value) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-} // namespace
-
 std::array<std::string, 10> ThermalTexts(const TParamItems& baseParams) {
     std::array<std::string, 10> texts;
     for (std::size_t i = 0; i < kThermalRows.size(); ++i) {
         const TParam* param = baseParams.FindByCode(kThermalRows[i].Code);
         texts[i] = (param != nullptr && param->Value != 0 && std::isfinite(param->Value))
-                       ? ShortestText(param->Value)
+                       ? ShortestNumberText(param->Value)
                        : std::string(kThermalRows[i].DesignText);
     }
     return texts;

@@ -20,6 +20,54 @@ TEST(LayerRates, SplitByPermeabilityThicknessWithThreeDecimals) {
     EXPECT_EQ(SplitLayerRates(-80, {}).Error, TRateSplitError::ZeroSum);
 }
 
+TEST(LayerEntry, EmptyBoxesThenRangesInTheFormsOrder) {
+    const TLayerEntry good{"S1", "5", "0.2", "0.001", "1.5", "-20", "3", "50"};
+    EXPECT_FALSE(CheckLayerEntry(good));
+    const struct {
+        void (*Change)(TLayerEntry&);
+        const char* Key;
+        TLayerField Field;
+    } cases[] = {
+        {[](TLayerEntry& e) { e.Name = "  "; }, "message73", TLayerField::Name},
+        {[](TLayerEntry& e) { e.Distance.clear(); }, "message74", TLayerField::Distance},
+        {[](TLayerEntry& e) { e.Rate.clear(); }, "message79", TLayerField::Rate},
+        {[](TLayerEntry& e) { e.Thickness = "1000"; }, "message80", TLayerField::Thickness},
+        {[](TLayerEntry& e) { e.Compressibility = "1450.4"; }, "message81",
+         TLayerField::Compressibility},
+        {[](TLayerEntry& e) { e.Viscosity = "0"; }, "message82", TLayerField::Viscosity},
+        {[](TLayerEntry& e) { e.Porosity = "1"; }, "message83", TLayerField::Porosity},
+        {[](TLayerEntry& e) { e.Porosity = "0"; }, "message83", TLayerField::Porosity},
+        {[](TLayerEntry& e) { e.Porosity = "0.2x"; }, "message83", TLayerField::Porosity},
+        // An empty box is reported before a range further up the form.
+        {[](TLayerEntry& e) {
+             e.Thickness = "2000";
+             e.Viscosity.clear();
+         },
+         "message78", TLayerField::Viscosity},
+    };
+    for (const auto& c : cases) {
+        TLayerEntry entry = good;
+        c.Change(entry);
+        const auto refusal = CheckLayerEntry(entry);
+        ASSERT_TRUE(refusal) << c.Key;
+        EXPECT_EQ(refusal->MessageKey, c.Key);
+        EXPECT_EQ(refusal->Field, c.Field) << c.Key;
+    }
+}
+
+TEST(LayerEntry, NumberBoxesNormalisedWhenLeft) {
+    const struct {
+        const char* Text;
+        bool Signed;
+        const char* Expected;
+    } cases[] = {{"1.2.3", false, "1.23"}, {".5", false, "0.5"},  {"-3-", true, "-3"},
+                 {"-", true, "0"},         {"-.5", true, "-0.5"}, {"1-0", false, "10"},
+                 {"007.50", false, "7.5"}, {"abc", false, "abc"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(NormaliseNumberText(c.Text, c.Signed), c.Expected) << c.Text;
+    }
+}
+
 TEST(FractureGrids, RowsBuiltAndEveryCellCheckedFirst) {
     const TFractureRows rows = FractureGridRows('E', 4);
     EXPECT_EQ(rows.Spacings, (std::vector<std::vector<std::string>>(3, {"100"})));

@@ -32,6 +32,36 @@ struct TRateSplit {
 // Splits the rate q = -analysisRate over the layers by k h / sum(k h).
 TRateSplit SplitLayerRates(double analysisRate, const std::vector<TLayerRate>& layers);
 
+// The texts of one layer as the entry form holds them.
+struct TLayerEntry {
+    std::string Name, Thickness, Porosity, Compressibility, Viscosity, Rate, Distance, Permeability;
+};
+enum class TLayerField {
+    Name,
+    Thickness,
+    Porosity,
+    Compressibility,
+    Viscosity,
+    Rate,
+    Distance,
+    Permeability
+};
+// The first refusal of the entry form's OK, in its order: the empty boxes, then
+// the ranges (thickness, compressibility, viscosity and porosity inside their
+// open intervals); the message key and the box. Nothing when the entry passes.
+struct TLayerRefusal {
+    std::string MessageKey;
+    TLayerField Field = TLayerField::Name;
+};
+std::optional<TLayerRefusal> CheckLayerEntry(const TLayerEntry& entry);
+// A number box's text when the box is left: a rate keeps only a leading "-" (a
+// lone "-" is "0"), every "." after the first is dropped, a leading "." gets a
+// "0", and the number is written back in its shortest form. Text that is still
+// no number stays as it is.
+std::string NormaliseNumberText(std::string_view text, bool signedBox);
+// A number in its shortest decimal form ("1500", "0.65", "1e-05").
+std::string ShortestNumberText(double value);
+
 // ---- Grids of the fracture and branch dialogs ---------------------------------------
 
 struct TBadCell {
