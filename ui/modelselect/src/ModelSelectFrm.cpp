@@ -9,9 +9,11 @@
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/modelselect/ModelDialogs.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -238,6 +240,7 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
     RunBorderEditor = [](TBorderEditorFrm& editor) { editor.exec(); };
+    RunDialog = [](TModelDialogFrm& dialog) { dialog.exec(); };
 
     auto* layout = new QHBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -299,6 +302,29 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     EditBorders_->setObjectName("EditBordersBtn");
     grid->addWidget(EditBorders_, row++, 1);
     connect(EditBorders_, &QPushButton::clicked, this, [this] { EditBorders(); });
+    auto* dialogs = new QHBoxLayout;
+    const auto button = [this, dialogs](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(name);
+        dialogs->addWidget(b);
+        return b;
+    };
+    Layers_ = button("Multi_layerBtn", "多层参数输入");
+    LayerRates_ = new QCheckBox(QStringLiteral("考虑流量"), this);
+    LayerRates_->setObjectName("rb1");
+    dialogs->addWidget(LayerRates_);
+    Branches_ = button("btn1", "分支参数");
+    Fractures_ = button("btnDjilief", "多级裂缝信息");
+    dialogs->addStretch();
+    grid->addLayout(dialogs, row++, 0, 1, 2);
+    connect(Layers_, &QPushButton::clicked, this, [this] { EditLayers(); });
+    connect(LayerRates_, &QCheckBox::toggled, this, [this](bool checked) {
+        if (Context_.Main != nullptr) {
+            Context_.Main->Analysis().ConsiderLayerRates = checked;
+        }
+    });
+    connect(Branches_, &QPushButton::clicked, this, [this] { EditBranches(); });
+    connect(Fractures_, &QPushButton::clicked, this, [this] { EditFractures(); });
     CodeLabel_ = new QLabel(this);
     CodeLabel_->setObjectName("CodeLbl");
     CodeLabel_->setWordWrap(true);
@@ -441,6 +467,17 @@ void TModelSelectFrm::Fill() {
                          State_.Sides);
     const std::string code = Code();
     CodeLabel_->setText(ToQString(code));
+    const bool layers = code.size() >= 7 && code[6] == 'R';
+    Layers_->setVisible(layers);
+    LayerRates_->setVisible(layers);
+    if (layers && Context_.Main != nullptr) {
+        LayerRates_->setChecked(Context_.Main->Analysis().ConsiderLayerRates);
+    }
+    const TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
+    Branches_->setVisible(document != nullptr &&
+                          HasBranches(document->BaseData.WellBaseInfo.WellType));
+    Fractures_->setVisible(document != nullptr &&
+                           (IsFracturedHorizontalWellCode(code) || IsMultiStageFracWellCode(code)));
     const int period = Context_.Session ? Context_.Session->CurrentState.CurrentPeriodId : 0;
     const std::filesystem::path picture = PictureFile(ActiveProgramFolder(), code, period);
     if (picture.empty()) {
@@ -488,6 +525,45 @@ void TModelSelectFrm::EditBorders() {
     RunBorderEditor(editor);
     if (editor.result() == QDialog::Accepted) {
         SetSides(editor.Sides());
+    }
+}
+
+void TModelSelectFrm::Run(TModelDialogFrm& dialog) {
+    dialog.ShowMessage = ShowMessage;
+    RunDialog(dialog);
+}
+
+void TModelSelectFrm::EditLayers() {
+    if (Context_.Session == nullptr) {
+        return;
+    }
+    TFcCharactorInfoFrm dialog(*Context_.Session, Context_.Main, Language_, this);
+    Run(dialog);
+}
+
+void TModelSelectFrm::EditBranches() {
+    TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    TShuangfenzhiParamFrm dialog(document->BaseData, document->BaseData.WellBaseInfo.WellType,
+                                 Language_, this);
+    Run(dialog);
+}
+
+void TModelSelectFrm::EditFractures() {
+    TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
+    const std::string code = Code();
+    if (document == nullptr || code.size() < 6 || code[1] != 'B') {
+        return;
+    }
+    // Unequal spacing and half-lengths for letter 6 "E", "F" and "G".
+    if (code[5] == 'E' || code[5] == 'F' || code[5] == 'G') {
+        TFractureIUESLFrm dialog(document->BaseData, code[5], Language_, this);
+        Run(dialog);
+    } else {
+        TFractureIESLFrm dialog(document->BaseData, code, Language_, this);
+        Run(dialog);
     }
 }
 
@@ -557,6 +633,7 @@ bool TModelSelectFrm::Confirm() {
 void RegisterModelSelectWindows(TWindowRegistry& windows) {
     windows.Register("TModelSelectFrm",
                      [](const TWindowContext& c) { return std::make_unique<TModelSelectFrm>(c); });
+    RegisterModelDialogWindows(windows);
 }
 
 } // namespace tavix

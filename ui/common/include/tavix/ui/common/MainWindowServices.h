@@ -46,6 +46,8 @@ struct TAnalysisContext {
     double LastClickedTime = 0;
     // The history plot spans the rate changes as well as the pressures.
     bool WholeHistory = false;
+    // The multilayer models use the layer rates entered ("考虑流量").
+    bool ConsiderLayerRates = false;
 
     // What belongs to one document goes with it (New, Open); the analysis window
     // opened last and the report and multi-well settings stay for the run.
@@ -54,6 +56,7 @@ struct TAnalysisContext {
         kept.ActiveAnalysisWindowName = ActiveAnalysisWindowName;
         kept.ReportKind = ReportKind;
         kept.MultiWellMode = MultiWellMode;
+        kept.ConsiderLayerRates = ConsiderLayerRates;
         *this = kept;
     }
 };

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace tavix {
+
+class TModelDialogFrm;
 
 // The legend of the outer boundary: the well, and each side solid when closed,
 // dotted at constant pressure, left out when infinite.
@@ -78,6 +81,12 @@ public:
     QComboBox* TopBottomList() const { return TopBottom_; }
     QComboBox* VariantList() const { return Variant_; }
     QPushButton* EditBordersButton() const { return EditBorders_; }
+    // "多层参数输入" with "考虑流量", "分支参数" and "多级裂缝信息": shown for the
+    // models and wells that need them.
+    QPushButton* LayersButton() const { return Layers_; }
+    QCheckBox* LayerRatesBox() const { return LayerRates_; }
+    QPushButton* BranchesButton() const { return Branches_; }
+    QPushButton* FracturesButton() const { return Fractures_; }
     // Selects the item of a letter in a list, as a user's choice.
     void ChooseLetter(int list, const std::string& letter);
     // The boundary sides, as the boundary editor's OK sets them.
@@ -88,6 +97,8 @@ public:
 
     // The boundary editor is opened through this (tests replace it).
     std::function<void(TBorderEditorFrm&)> RunBorderEditor;
+    // The parameter dialogs are run through this (tests fill them instead).
+    std::function<void(TModelDialogFrm&)> RunDialog;
     // Messages go through this (tests record them).
     std::function<void(const std::string&)> ShowMessage;
 
@@ -99,6 +110,11 @@ private:
     void Fill();
     void Changed(int list, int index);
     void EditBorders();
+    void EditLayers();
+    void EditBranches();
+    void EditFractures();
+    // The dialog shown, its messages going where the window's go.
+    void Run(TModelDialogFrm& dialog);
     std::string Text(std::string_view key) const;
 
     TWindowContext Context_;
@@ -115,12 +131,17 @@ private:
     QComboBox* TopBottom_ = nullptr;
     QComboBox* Variant_ = nullptr;
     QPushButton* EditBorders_ = nullptr;
+    QPushButton* Layers_ = nullptr;
+    QCheckBox* LayerRates_ = nullptr;
+    QPushButton* Branches_ = nullptr;
+    QPushButton* Fractures_ = nullptr;
     QLabel* CodeLabel_ = nullptr;
     QLabel* Picture_ = nullptr;
     TBoundaryLegend* Legend_ = nullptr;
     bool Filling_ = false;
 };
 
+// The selection window and the parameter dialogs other windows open by name.
 void RegisterModelSelectWindows(TWindowRegistry& windows);
 
 } // namespace tavix

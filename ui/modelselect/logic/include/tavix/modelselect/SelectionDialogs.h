@@ -59,7 +59,7 @@ std::optional<TLayerRefusal> CheckLayerEntry(const TLayerEntry& entry);
 // "0", and the number is written back in its shortest form. Text that is still
 // no number stays as it is.
 std::string NormaliseNumberText(std::string_view text, bool signedBox);
-// A number in its shortest decimal form ("1500", "0.65", "1e-05").
+// A number in its shortest decimal form ("100000", "0.65"; "1e-05" below 1e-4).
 std::string ShortestNumberText(double value);
 
 // ---- Grids of the fracture and branch dialogs ---------------------------------------
