@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -317,6 +318,23 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     Fractures_ = button("btnDjilief", "多级裂缝信息");
     dialogs->addStretch();
     grid->addLayout(dialogs, row++, 0, 1, 2);
+    Extension_ = new QCheckBox(QStringLiteral("扩展模型"), this);
+    Extension_->setObjectName("chk1");
+    grid->addWidget(Extension_, row++, 0, 1, 2);
+    connect(Extension_, &QCheckBox::toggled, this, [this](bool on) { SetExtensionMode(on); });
+    Caves_ = new QGroupBox(this);
+    Caves_->setObjectName("CavePnl");
+    auto* caves = new QHBoxLayout(Caves_);
+    const char* caveNames[] = {"edtCL", "edtCtv", "edtPhiv"};
+    const char* caveLabels[] = {"CL", "Ctv", "φv"};
+    for (std::size_t i = 0; i < kCaveParamCodes.size(); ++i) {
+        CaveLabels_[i] = new QLabel(QString::fromUtf8(caveLabels[i]), Caves_);
+        CaveBoxes_[i] = new QLineEdit(Caves_);
+        CaveBoxes_[i]->setObjectName(caveNames[i]);
+        caves->addWidget(CaveLabels_[i]);
+        caves->addWidget(CaveBoxes_[i]);
+    }
+    grid->addWidget(Caves_, row++, 0, 1, 2);
     connect(Layers_, &QPushButton::clicked, this, [this] { EditLayers(); });
     connect(LayerRates_, &QCheckBox::toggled, this, [this](bool checked) {
         if (Context_.Main != nullptr) {
@@ -378,27 +396,62 @@ void TModelSelectFrm::Load() {
         testType = document->BaseData.TestInfos.TestWellType;
         wellType = document->BaseData.WellBaseInfo.WellType;
         fluidType = document->BaseData.WellBaseInfo.LiquidType;
+        for (std::size_t i = 0; i < kCaveParamCodes.size(); ++i) {
+            if (const TParam* param =
+                    document->BaseData.BaseParams.FindByCode(kCaveParamCodes[i])) {
+                CaveBoxes_[i]->setText(ToQString(ShortestNumberText(param->Value)));
+            }
+        }
     }
     const auto letter = [](int index) {
         return static_cast<char>(index >= 0 && index <= 25 ? 'A' + index : 'A');
     };
     State_.Head.Test = letter(testType);
-    State_.Head.Well = std::string(1, wellType == 3 ? 'A' : letter(wellType));
     State_.Head.Fluid = letter(fluidType);
+    StandardWell_ = std::string(1, wellType == 3 ? 'A' : letter(wellType));
+    // The extension models are offered for vertical wells of every fluid but the
+    // coal-bed kind.
+    Extension_->setEnabled(wellType == 0 && fluidType != 6);
     std::string code = "AAAAAAAAAA";
+    std::string well = StandardWell_;
     if (Context_.Session && Context_.Session->CurrentModel) {
         code = Context_.Session->CurrentModel->ModelCode;
         if (code.size() > 1) {
-            State_.Head.Well = std::string(1, code[1]);
+            well = std::string(1, code[1]);
         }
     }
+    const bool extension = well == "0";
+    (extension ? ExtensionCode_ : StandardCode_) = code;
+    if (!extension) {
+        StandardWell_ = well;
+    }
+    Filling_ = true;
+    Extension_->setChecked(extension);
+    Filling_ = false;
+    ShowCode(code, well);
+}
+
+void TModelSelectFrm::ShowCode(const std::string& code, const std::string& well) {
+    State_.Head.Well = well;
     const std::string file = TypeNameFileOf(State_.Head.Well, State_.Head.Fluid);
-    Lists_Data_ = LoadTypeLists(folder / "Config" / "language" / Language_ / file);
+    Lists_Data_ = LoadTypeLists(ActiveProgramFolder() / "Config" / "language" / Language_ / file);
     for (int k = 0; k < kSelectionListCount; ++k) {
         Labels_[k]->setText(ToQString(Lists_Data_.Captions[k]));
     }
     SelectFromCode(Rules_, Lists_Data_, State_, code);
     Fill();
+}
+
+void TModelSelectFrm::SetExtensionMode(bool extension) {
+    if (Filling_ || extension == (State_.Head.Well == "0")) {
+        return;
+    }
+    // Each mode keeps its own choice while the other is shown.
+    const std::string code = Code();
+    if (!code.empty()) {
+        (extension ? StandardCode_ : ExtensionCode_) = code;
+    }
+    ShowCode(extension ? ExtensionCode_ : StandardCode_, extension ? "0" : StandardWell_);
 }
 
 void TModelSelectFrm::Fill() {
@@ -473,6 +526,7 @@ void TModelSelectFrm::Fill() {
     if (layers && Context_.Main != nullptr) {
         LayerRates_->setChecked(Context_.Main->Analysis().ConsiderLayerRates);
     }
+    Caves_->setVisible(code.size() >= 7 && code[1] == '0' && code[6] == 'V');
     const TDataManager* document = Context_.Session ? Context_.Session->DataManager() : nullptr;
     Branches_->setVisible(document != nullptr &&
                           HasBranches(document->BaseData.WellBaseInfo.WellType));
@@ -568,6 +622,19 @@ void TModelSelectFrm::EditFractures() {
 }
 
 bool TModelSelectFrm::Confirm() {
+    // The cave parameters go into the base data before the model is made, which
+    // reads them; they are put back when no model comes of it.
+    std::array<double, 3> caves{};
+    bool withCaves = false;
+    TParamItems* baseParams = nullptr;
+    std::array<double, 3> oldCaves{};
+    const auto putCaves = [&baseParams](const std::array<double, 3>& values) {
+        for (std::size_t i = 0; i < kCaveParamCodes.size(); ++i) {
+            if (TParam* param = baseParams->FindByCode(kCaveParamCodes[i])) {
+                param->Value = values[i];
+            }
+        }
+    };
     try {
         const std::string code = Code();
         if (code.empty()) {
@@ -581,6 +648,25 @@ bool TModelSelectFrm::Confirm() {
                 ShowMessage(Text("message3741"));
                 return false;
             }
+            if (code[1] == '0' && code[6] == 'V') {
+                for (std::size_t i = 0; i < kCaveParamCodes.size(); ++i) {
+                    const auto value = ParseCellNumber(ToUtf8(CaveBoxes_[i]->text()));
+                    if (!value) {
+                        ShowMessage(
+                            ToUtf8(ToQString(Text("message3754")).arg(CaveLabels_[i]->text())));
+                        CaveBoxes_[i]->setFocus();
+                        return false;
+                    }
+                    caves[i] = *value;
+                }
+                withCaves = true;
+            }
+            if (HasBranches(base.WellBaseInfo.WellType) &&
+                base.BaseParams[kBranchParamPositions[0]].Value == 0 &&
+                base.BaseParams[kBranchParamPositions[1]].Value == 0) {
+                ShowMessage(Text("message3742"));
+                return false;
+            }
             if (IsFracturedHorizontalWellCode(code) || IsMultiStageFracWellCode(code)) {
                 const TParam* count = base.BaseParams.FindByCode("41.8");
                 if (count == nullptr || std::lround(count->Value) == 0) {
@@ -592,12 +678,6 @@ bool TModelSelectFrm::Confirm() {
                     return false;
                 }
             }
-            if (HasBranches(base.WellBaseInfo.WellType) &&
-                base.BaseParams[kBranchParamPositions[0]].Value == 0 &&
-                base.BaseParams[kBranchParamPositions[1]].Value == 0) {
-                ShowMessage(Text("message3742"));
-                return false;
-            }
         }
         // A code whose family is not built yet: say so and keep the current model.
         const TModelTableEntry* entry = TModelFactory::EntryForCode(code);
@@ -605,7 +685,18 @@ bool TModelSelectFrm::Confirm() {
             ShowMessage(Text("message3745") + code);
             return false;
         }
+        if (withCaves) {
+            baseParams = &Context_.Session->DataManager()->BaseData.BaseParams;
+            for (std::size_t i = 0; i < kCaveParamCodes.size(); ++i) {
+                const TParam* param = baseParams->FindByCode(kCaveParamCodes[i]);
+                oldCaves[i] = param ? param->Value : 0;
+            }
+            putCaves(caves);
+        }
         if (Context_.Main == nullptr || !Context_.Main->SetCurrentModelByCode(code)) {
+            if (baseParams != nullptr) {
+                putCaves(oldCaves);
+            }
             return false;
         }
         if (Context_.Session != nullptr) {
@@ -624,7 +715,11 @@ bool TModelSelectFrm::Confirm() {
         }
         return true;
     } catch (const std::exception& error) {
-        // An error inside OK is reported and the later steps are skipped.
+        // An error inside OK is reported, what it stored is put back and the
+        // later steps are skipped.
+        if (baseParams != nullptr) {
+            putCaves(oldCaves);
+        }
         ShowMessage(Text("message3746") + error.what());
         return false;
     }

@@ -293,5 +293,46 @@ TEST(ModelSelectDialogs, ButtonsFollowTheChoiceAndOpenTheirDialogs) {
     EXPECT_NE(messages.back(), GetMessageText("message3741", "chinese"));
 }
 
+// "扩展模型": the extension lists with their own choice, and the cave
+// parameters of the cave models checked before anything is stored.
+TEST(ModelSelectDialogs, ExtensionModeAndCaveParameters) {
+    TDocumentFixture f;
+    TModelSelectFrm form(TWindowContext{.Session = &f.Session, .Main = &f.Main});
+    std::vector<std::string> messages;
+    form.ShowMessage = [&messages](const std::string& text) { messages.push_back(text); };
+    ASSERT_TRUE(form.ExtensionBox()->isEnabled());
+    form.ChooseLetter(kOuterList, "J");
+    const std::string standard = form.Code();
+    form.ExtensionBox()->setChecked(true);
+    ASSERT_EQ(form.Code().substr(0, 3), "A0A");
+    EXPECT_FALSE(form.CavePanel()->isVisibleTo(&form));
+    form.ChooseLetter(3, "V");
+    ASSERT_EQ(form.Code().substr(6, 1), "V");
+    ASSERT_TRUE(form.CavePanel()->isVisibleTo(&form));
+    form.CaveBox(0)->setText("2");
+    form.CaveBox(1)->clear();
+    EXPECT_FALSE(form.Confirm());
+    EXPECT_EQ(messages.back(), "请输入Ctv的值!");
+    // A cave model whose family is not built: reported, the cave values not kept.
+    form.CaveBox(1)->setText("0.5");
+    form.CaveBox(2)->setText("0.1");
+    EXPECT_FALSE(form.Confirm());
+    EXPECT_EQ(messages.back().rfind(GetMessageText("message3745", "chinese"), 0), 0u);
+    EXPECT_EQ(f.Base().BaseParams.FindByCode("2.14")->Value, 0);
+    // Back to the standard lists with their choice, and again to the cave model.
+    const std::string extension = form.Code();
+    form.ExtensionBox()->setChecked(false);
+    EXPECT_EQ(form.Code(), standard);
+    form.ExtensionBox()->setChecked(true);
+    EXPECT_EQ(form.Code(), extension);
+}
+
+TEST(ModelSelectDialogs, NoExtensionModelsForCoalBedGas) {
+    TDocumentFixture f;
+    f.Base().WellBaseInfo.LiquidType = 6;
+    TModelSelectFrm form(TWindowContext{.Session = &f.Session, .Main = &f.Main});
+    EXPECT_FALSE(form.ExtensionBox()->isEnabled());
+}
+
 } // namespace
 } // namespace tavix

@@ -18,7 +18,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -70,6 +72,9 @@ private:
     QPushButton* Ok_ = nullptr;
 };
 
+// The base parameters of the cave models' CL, Ctv and phiv.
+inline constexpr std::array<std::string_view, 3> kCaveParamCodes = {"2.14", "2.15", "2.16"};
+
 class TModelSelectFrm : public TLanguageFrm {
     Q_OBJECT
 public:
@@ -87,6 +92,11 @@ public:
     QCheckBox* LayerRatesBox() const { return LayerRates_; }
     QPushButton* BranchesButton() const { return Branches_; }
     QPushButton* FracturesButton() const { return Fractures_; }
+    // "扩展模型": the extension models (well letter "0"); the cave parameters CL,
+    // Ctv and phiv of their cave models (letter 7 "V").
+    QCheckBox* ExtensionBox() const { return Extension_; }
+    QGroupBox* CavePanel() const { return Caves_; }
+    QLineEdit* CaveBox(int i) const { return CaveBoxes_[i]; }
     // Selects the item of a letter in a list, as a user's choice.
     void ChooseLetter(int list, const std::string& letter);
     // The boundary sides, as the boundary editor's OK sets them.
@@ -107,6 +117,9 @@ public:
 
 private:
     void Load();
+    // The lists of a well letter with the choice of a code.
+    void ShowCode(const std::string& code, const std::string& well);
+    void SetExtensionMode(bool extension);
     void Fill();
     void Changed(int list, int index);
     void EditBorders();
@@ -135,6 +148,15 @@ private:
     QCheckBox* LayerRates_ = nullptr;
     QPushButton* Branches_ = nullptr;
     QPushButton* Fractures_ = nullptr;
+    QCheckBox* Extension_ = nullptr;
+    QGroupBox* Caves_ = nullptr;
+    std::array<QLabel*, 3> CaveLabels_{};
+    std::array<QLineEdit*, 3> CaveBoxes_{};
+    // The well letter of the base data (or of the current standard model), and
+    // the choice last shown in each mode.
+    std::string StandardWell_ = "A";
+    std::string StandardCode_ = "AAAAAAAAAA";
+    std::string ExtensionCode_ = "A0AAAAAAAA";
     QLabel* CodeLabel_ = nullptr;
     QLabel* Picture_ = nullptr;
     TBoundaryLegend* Legend_ = nullptr;
