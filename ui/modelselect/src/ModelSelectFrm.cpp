@@ -150,6 +150,100 @@ void TBoundaryLegend::paintEvent(QPaintEvent*) {
     p.drawEllipse(well, 3, 3);
 }
 
+// ---- Model picture ----------------------------------------------------------------------
+
+TModelPicture::TModelPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("ModelPicture");
+    setMinimumSize(200, 120);
+}
+
+void TModelPicture::SetModel(std::string code, std::string file) {
+    Code_ = std::move(code);
+    File_ = std::move(file);
+    update();
+}
+
+void TModelPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!File_.empty()) {
+        const QPixmap picture(QString::fromStdString(File_));
+        p.drawPixmap(rect().adjusted(2, 2, -2, -2), picture);
+        return;
+    }
+    if (Code_.empty()) {
+        return;
+    }
+    // A section through the reservoir: the pay between top and bottom, the well
+    // in the middle.
+    const TModelSketch sketch = SketchOf(Code_);
+    const double w = width(), h = height();
+    const double l = w * 0.06, r = w * 0.94, top = h * 0.28, bottom = h * 0.86;
+    const double x0 = w * (sketch.Horizontal ? 0.3 : 0.5);
+    p.fillRect(QRectF(l, top, r - l, bottom - top), QColor(250, 236, 200));
+    // Composite zones: the inner zone around the well, the outer ones paler.
+    for (int zone = sketch.Zones - 1; zone >= 1; --zone) {
+        const double half = (r - l) * 0.5 * zone / sketch.Zones;
+        const QRectF inner(w * 0.5 - half, top, 2 * half, bottom - top);
+        p.fillRect(inner,
+                   QColor(250, 236 - 18 * (sketch.Zones - zone), 200 - 30 * (sketch.Zones - zone)));
+        p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        p.drawLine(QPointF(inner.left(), top), QPointF(inner.left(), bottom));
+        p.drawLine(QPointF(inner.right(), top), QPointF(inner.right(), bottom));
+    }
+    // Matrix blocks of the double and triple porosity reservoirs.
+    if (sketch.Blocks) {
+        p.setPen(QPen(QColor(150, 120, 80), 1, Qt::DotLine));
+        for (double y = top + (bottom - top) / 3; y < bottom - 1; y += (bottom - top) / 3) {
+            p.drawLine(QPointF(l, y), QPointF(r, y));
+        }
+        for (double x = l + (r - l) / 12; x < r - 1; x += (r - l) / 12) {
+            p.drawLine(QPointF(x, top), QPointF(x, bottom));
+        }
+    }
+    // Layers.
+    p.setPen(QPen(Qt::black, 1));
+    for (int layer = 1; layer < sketch.Layers; ++layer) {
+        const double y = top + (bottom - top) * layer / sketch.Layers;
+        p.drawLine(QPointF(l, y), QPointF(r, y));
+    }
+    // Top and bottom of the pay, and the outer boundary's sides.
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(l, top), QPointF(r, top));
+    p.drawLine(QPointF(l, bottom), QPointF(r, bottom));
+    if (sketch.Outer != 'A') {
+        p.drawLine(QPointF(l, top), QPointF(l, bottom));
+        p.drawLine(QPointF(r, top), QPointF(r, bottom));
+    }
+    // The well: through the pay, or into its middle and along it.
+    const double mid = (top + bottom) / 2;
+    QPen well(QColor(30, 60, 160), 3);
+    p.setPen(well);
+    if (sketch.Horizontal) {
+        const double reach = w * 0.5;
+        p.drawLine(QPointF(x0, h * 0.08), QPointF(x0, mid));
+        p.drawLine(QPointF(x0, mid), QPointF(x0 + reach, mid));
+        if (sketch.Branches > 1) {
+            p.drawLine(QPointF(x0, mid), QPointF(x0 + reach * 0.8, mid - (bottom - top) * 0.3));
+        }
+        p.setPen(QPen(Qt::red, 2));
+        for (int i = 1; i <= sketch.Fractures; ++i) {
+            const double x = x0 + reach * i / (sketch.Fractures + 1);
+            p.drawLine(QPointF(x, top + 4), QPointF(x, bottom - 4));
+        }
+    } else {
+        const double end = sketch.PartialPenetration ? mid : bottom;
+        p.drawLine(QPointF(x0, h * 0.08), QPointF(x0, end));
+        if (sketch.Fractures > 0) {
+            p.setPen(QPen(Qt::red, 2));
+            p.drawRect(QRectF(x0 - w * 0.18, top + 4, w * 0.36, end - top - 8));
+        }
+    }
+}
+
 // ---- Boundary editor ------------------------------------------------------------------------
 
 TBorderEditorFrm::TBorderEditorFrm(char outer, int degrees, std::string sides, bool linearFlow,
@@ -352,9 +446,7 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     auto* pictureBox = new QGroupBox(ToQString(Text("message213")), this);
     pictureBox->setObjectName("GroupBox1");
     auto* pictureLayout = new QVBoxLayout(pictureBox);
-    Picture_ = new QLabel(pictureBox);
-    Picture_->setObjectName("ModelPicture");
-    Picture_->setMinimumSize(200, 120);
+    Picture_ = new TModelPicture(pictureBox);
     pictureLayout->addWidget(Picture_);
     right->addWidget(pictureBox);
     auto* legendBox = new QGroupBox(QStringLiteral("外边界"), this);
@@ -534,12 +626,7 @@ void TModelSelectFrm::Fill() {
                            (IsFracturedHorizontalWellCode(code) || IsMultiStageFracWellCode(code)));
     const int period = Context_.Session ? Context_.Session->CurrentState.CurrentPeriodId : 0;
     const std::filesystem::path picture = PictureFile(ActiveProgramFolder(), code, period);
-    if (picture.empty()) {
-        Picture_->clear();
-    } else {
-        Picture_->setPixmap(QPixmap(QString::fromStdString(picture.string()))
-                                .scaled(Picture_->size(), Qt::KeepAspectRatio));
-    }
+    Picture_->SetModel(code, picture.string());
     Filling_ = false;
 }
 

@@ -91,6 +91,7 @@ TEST(ModelSelectFrm, HomogeneousRectangleWithOneConstantPressureSideBecomesCurre
         };
         form.EditBordersButton()->click();
         EXPECT_EQ(form.Code(), "AAAAAAAJIA");
+        EXPECT_EQ(form.Picture()->Code(), "AAAAAAAJIA"); // drawn: no picture is shipped
         ASSERT_TRUE(form.Confirm()) << language;
         ASSERT_NE(f.Session.CurrentModel, nullptr);
         EXPECT_EQ(f.Session.CurrentModel->ModelCode, "AAAAAAAJIA");

@@ -486,6 +486,33 @@ std::string ComposeModelCode(std::string_view head, std::string_view listLetters
     return code;
 }
 
+TModelSketch SketchOf(std::string_view code) {
+    TModelSketch sketch;
+    const auto letter = [code](std::size_t i) { return i < code.size() ? code[i] : 'A'; };
+    const auto oneOf = [](char c, std::string_view letters) {
+        return letters.find(c) != std::string_view::npos;
+    };
+    sketch.Horizontal = letter(1) == 'B';
+    const char near = letter(5);
+    if (oneOf(near, "BCDFGIJKLMNOR")) {
+        sketch.Fractures = sketch.Horizontal ? 4 : 1;
+    }
+    sketch.PartialPenetration = !sketch.Horizontal && oneOf(near, "EFGH56");
+    if (sketch.Horizontal && near == '9') {
+        sketch.Branches = 2;
+    }
+    const char reservoir = letter(6);
+    sketch.Blocks = oneOf(reservoir, "BCHIJKYZ");
+    static constexpr std::string_view kZoneLetters = "EFGHILMN";
+    static constexpr int kZones[] = {2, 3, 4, 2, 2, 2, 2, 3};
+    if (const std::size_t i = kZoneLetters.find(reservoir); i != std::string_view::npos) {
+        sketch.Zones = kZones[i];
+    }
+    sketch.Layers = oneOf(reservoir, "DJO") ? 2 : oneOf(reservoir, "PR") ? 3 : 1;
+    sketch.Outer = letter(7);
+    return sketch;
+}
+
 bool IsPictureSafeCode(std::string_view code) {
     static const std::regex pattern("[A-Z0-9]{10,13}");
     return std::regex_match(code.begin(), code.end(), pattern);

@@ -265,5 +265,39 @@ TEST(SelectionPicture, OnlyPatternCodesReachAPath) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(ModelPicture, SketchFollowsTheCodesGeometry) {
+    const struct {
+        const char* Code;
+        bool Horizontal;
+        int Fractures, Branches;
+        bool Partial;
+        int Zones;
+        bool Blocks;
+        int Layers;
+        char Outer;
+    } cases[] = {
+        {"AAAAAAAAAA", false, 0, 1, false, 1, false, 1, 'A'},
+        {"AAAAABAJAA", false, 1, 1, false, 1, false, 1, 'J'}, // fractured well, rectangle
+        {"AAAAAEAAAAA", false, 0, 1, true, 1, false, 1, 'A'}, // partial penetration
+        {"AAAAAAFKAA", false, 0, 1, false, 3, false, 1, 'K'}, // three-zone composite, circle
+        {"AAAAAAHAAA", false, 0, 1, false, 2, true, 1, 'A'},  // double porosity, two zones
+        {"AAAAAARAAA", false, 0, 1, false, 1, false, 3, 'A'}, // multilayer
+        {"ABAAARBAAA", true, 4, 1, false, 1, true, 1, 'A'},   // multi-stage fractured
+        {"ABAAA9AAAA", true, 0, 2, false, 1, false, 1, 'A'},  // two branches
+        {"AB", true, 0, 1, false, 1, false, 1, 'A'},          // short: the rest as "A"
+    };
+    for (const auto& c : cases) {
+        const TModelSketch s = SketchOf(c.Code);
+        EXPECT_EQ(s.Horizontal, c.Horizontal) << c.Code;
+        EXPECT_EQ(s.Fractures, c.Fractures) << c.Code;
+        EXPECT_EQ(s.Branches, c.Branches) << c.Code;
+        EXPECT_EQ(s.PartialPenetration, c.Partial) << c.Code;
+        EXPECT_EQ(s.Zones, c.Zones) << c.Code;
+        EXPECT_EQ(s.Blocks, c.Blocks) << c.Code;
+        EXPECT_EQ(s.Layers, c.Layers) << c.Code;
+        EXPECT_EQ(s.Outer, c.Outer) << c.Code;
+    }
+}
+
 } // namespace
 } // namespace tavix

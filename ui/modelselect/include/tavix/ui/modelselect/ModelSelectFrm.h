@@ -46,6 +46,25 @@ private:
     std::string Sides_;
 };
 
+// The model picture: the shipped picture of the code (SVG or PNG under Res)
+// when there is one, else a section drawn from the code's geometry.
+class TModelPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit TModelPicture(QWidget* parent = nullptr);
+    // The code and the file of its shipped picture (empty: drawn).
+    void SetModel(std::string code, std::string file);
+    const std::string& Code() const { return Code_; }
+    QSize sizeHint() const override { return {240, 150}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string Code_;
+    std::string File_;
+};
+
 // "边界编辑": closed or constant pressure (or infinite, for the linear-flow
 // boundaries) of each outer boundary; OK only for a combination the table has.
 class TBorderEditorFrm : public TLanguageFrm {
@@ -104,6 +123,7 @@ public:
     std::string Code() const;
     const TSelectionState& State() const { return State_; }
     TBoundaryLegend* Legend() const { return Legend_; }
+    TModelPicture* Picture() const { return Picture_; }
 
     // The boundary editor is opened through this (tests replace it).
     std::function<void(TBorderEditorFrm&)> RunBorderEditor;
@@ -158,7 +178,7 @@ private:
     std::string StandardCode_ = "AAAAAAAAAA";
     std::string ExtensionCode_ = "A0AAAAAAAA";
     QLabel* CodeLabel_ = nullptr;
-    QLabel* Picture_ = nullptr;
+    TModelPicture* Picture_ = nullptr;
     TBoundaryLegend* Legend_ = nullptr;
     bool Filling_ = false;
 };

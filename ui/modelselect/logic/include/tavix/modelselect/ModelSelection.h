@@ -179,6 +179,21 @@ std::string ComposeModelCode(std::string_view head, std::string_view listLetters
                              char boundaryLetter, char wedgeLetter, std::string_view topBottom,
                              int matrixIndex = -1);
 
+// What the drawn model picture shows of a code, when no picture file is shipped:
+// a section through the reservoir with the well, its fractures or branches, the
+// reservoir's zones, blocks or layers, and the outer boundary's sides.
+struct TModelSketch {
+    bool Horizontal = false; // letter 2 "B"
+    int Fractures = 0;       // letter 6: one for a vertical well, several for a horizontal one
+    int Branches = 1;        // letter 6 "9": two branches of a horizontal well
+    bool PartialPenetration = false; // letter 6 "E" to "H", "5", "6"
+    int Zones = 1;                   // composite reservoirs (letter 7)
+    bool Blocks = false;             // double and triple porosity (letter 7)
+    int Layers = 1;                  // layered reservoirs (letter 7)
+    char Outer = 'A';                // letter 8
+};
+TModelSketch SketchOf(std::string_view code);
+
 // Whether a code may name a file: [A-Z0-9]{10,13}.
 bool IsPictureSafeCode(std::string_view code);
 // The picture's name: the code with letter 3 "A"; "AAAAAAAKAA" -> "AAAAAAAKAC" in
