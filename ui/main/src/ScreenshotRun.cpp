@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -132,6 +133,10 @@ void TScreenshotRun::RunNext() {
         QTimer::singleShot(0, this, &TScreenshotRun::RunNext);
         return;
     }
+    if (const qsizetype equals = step.Text.indexOf('='); equals > 0) {
+        ChooseListItem(step.Text.left(equals), step.Text.mid(equals + 1));
+        return;
+    }
     QObject* target = FindStepTarget(step.Text);
     if (!target) {
         Finish(ScreenshotStepFailed,
@@ -153,6 +158,28 @@ void TScreenshotRun::RunNext() {
     } else {
         button->click();
     }
+}
+
+void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) {
+        if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow()) {
+            window = child->widget();
+        }
+    }
+    auto* list = window ? window->findChild<QComboBox*>(name) : nullptr;
+    int index = list ? list->findData(value) : -1;
+    if (list && index < 0) {
+        index = list->findText(value);
+    }
+    if (index < 0 || !list->isEnabled()) {
+        Finish(ScreenshotStepFailed,
+               QStringLiteral("step \"%1=%2\" names no item of an enabled list").arg(name, value));
+        return;
+    }
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 
 void TScreenshotRun::GrabWhenIdle() {

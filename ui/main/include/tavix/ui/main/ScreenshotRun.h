@@ -7,7 +7,9 @@
 // running instance) and without the splash, switches to the language, opens the
 // document and runs the steps in order from the event loop: a step names a main-window action to
 // trigger or a button of the active window to click, so that a modal window
-// opens as it opens for the user and the next step runs inside it;
+// opens as it opens for the user and the next step runs inside it; a step
+// "LIST=VALUE" chooses in the drop-down list LIST of the active window the item
+// whose data or text is VALUE, as a user's choice;
 // --answer-file answers the next file dialog (windows ask through
 // AskOpenFile/AskSaveFile). Once the event loop is idle the screen is grabbed
 // (there is no window manager under xvfb, so no frames), written to FILE as PNG,
@@ -55,6 +57,8 @@ public:
     // Starts from the event loop; the application ends with the run's exit code.
     void Start();
 
+    // Chooses the item of a value in a drop-down list of the active window.
+    void ChooseListItem(const QString& name, const QString& value);
     // The action or button a step names, looked up in the active modal window,
     // the active sub-window, the main window's actions and then every visible
     // window; nullptr when nothing has that name. Whether it is enabled is the
