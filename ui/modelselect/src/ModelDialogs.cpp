@@ -436,7 +436,39 @@ void StoreCount(TBaseDataManager& base, int count) {
     }
 }
 
+// The group "裂缝条数": the prompt, the count box (edt1) and the button btn2.
+QLineEdit* CountGroup(QWidget* form, QVBoxLayout* layout, int count, const QString& caption,
+                      QPushButton*& button) {
+    auto* group = new QGroupBox(QStringLiteral("裂缝条数"), form);
+    group->setObjectName("grp1");
+    auto* row = new QHBoxLayout(group);
+    auto* prompt = new QLabel(QStringLiteral("请输入裂缝条数："), group);
+    prompt->setObjectName("lbl1");
+    row->addWidget(prompt);
+    QLineEdit* box = NumberBox(group, "edt1");
+    box->setText(QString::number(count));
+    row->addWidget(box);
+    button = new QPushButton(caption, group);
+    button->setObjectName("btn2");
+    row->addWidget(button);
+    layout->addWidget(group);
+    return box;
+}
+
 } // namespace
+
+std::optional<int> TModelDialogFrm::FractureCount(const QLineEdit* box) {
+    const std::optional<int> count = ParseFractureCount(ToUtf8(box->text()));
+    if (!count) {
+        ShowMessage(Text("message3751"));
+        return std::nullopt;
+    }
+    if (*count <= 0) {
+        ShowMessage(Text("message3752"));
+        return std::nullopt;
+    }
+    return count;
+}
 
 TFractureIESLFrm::TFractureIESLFrm(TBaseDataManager& base, std::string code, std::string language,
                                    QWidget* parent)
@@ -444,19 +476,8 @@ TFractureIESLFrm::TFractureIESLFrm(TBaseDataManager& base, std::string code, std
     setObjectName("FractureIESLFrm");
     setWindowTitle(QStringLiteral("裂缝信息"));
     auto* layout = new QVBoxLayout(this);
-    auto* countBox = new QGroupBox(QStringLiteral("裂缝条数"), this);
-    countBox->setObjectName("grp1");
-    auto* countRow = new QHBoxLayout(countBox);
-    auto* prompt = new QLabel(QStringLiteral("请输入裂缝条数："), countBox);
-    prompt->setObjectName("lbl1");
-    countRow->addWidget(prompt);
-    Count_ = NumberBox(countBox, "edt1");
-    Count_->setText(QString::number(StoredCount(Base_)));
-    countRow->addWidget(Count_);
-    auto* interval = new QPushButton(QStringLiteral("间隔"), countBox);
-    interval->setObjectName("btn2");
-    countRow->addWidget(interval);
-    layout->addWidget(countBox);
+    QPushButton* interval = nullptr;
+    Count_ = CountGroup(this, layout, StoredCount(Base_), QStringLiteral("间隔"), interval);
     auto* gridBox = new QGroupBox(QStringLiteral("裂缝间距"), this);
     gridBox->setObjectName("grp2");
     auto* gridLayout = new QVBoxLayout(gridBox);
@@ -484,13 +505,8 @@ TFractureIESLFrm::TFractureIESLFrm(TBaseDataManager& base, std::string code, std
 }
 
 void TFractureIESLFrm::BuildGrid() {
-    const std::optional<int> count = ParseFractureCount(ToUtf8(Count_->text()));
+    const std::optional<int> count = FractureCount(Count_);
     if (!count) {
-        ShowMessage(Text("message3751"));
-        return;
-    }
-    if (*count <= 0) {
-        ShowMessage(Text("message3752"));
         return;
     }
     Grid_->setRowCount(0);
@@ -501,13 +517,8 @@ void TFractureIESLFrm::BuildGrid() {
 }
 
 bool TFractureIESLFrm::Store() {
-    const std::optional<int> count = ParseFractureCount(ToUtf8(Count_->text()));
+    const std::optional<int> count = FractureCount(Count_);
     if (!count) {
-        ShowMessage(Text("message3751"));
-        return false;
-    }
-    if (*count <= 0) {
-        ShowMessage(Text("message3752"));
         return false;
     }
     if (Grid_->rowCount() == 0) {
@@ -530,19 +541,8 @@ TFractureIUESLFrm::TFractureIUESLFrm(TBaseDataManager& base, char letter6, std::
     setObjectName("FractureIUESLFrm");
     setWindowTitle(QStringLiteral("裂缝信息"));
     auto* layout = new QVBoxLayout(this);
-    auto* countBox = new QGroupBox(QStringLiteral("裂缝条数"), this);
-    countBox->setObjectName("grp1");
-    auto* countRow = new QHBoxLayout(countBox);
-    auto* prompt = new QLabel(QStringLiteral("请输入裂缝条数："), countBox);
-    prompt->setObjectName("lbl1");
-    countRow->addWidget(prompt);
-    Count_ = NumberBox(countBox, "edt1");
-    Count_->setText(QString::number(StoredCount(Base_)));
-    countRow->addWidget(Count_);
-    auto* build = new QPushButton(QStringLiteral("确认"), countBox);
-    build->setObjectName("btn2");
-    countRow->addWidget(build);
-    layout->addWidget(countBox);
+    QPushButton* build = nullptr;
+    Count_ = CountGroup(this, layout, StoredCount(Base_), QStringLiteral("确认"), build);
     Group_ = new QGroupBox(QStringLiteral("裂缝信息"), this);
     Group_->setObjectName("grp3");
     auto* grids = new QHBoxLayout(Group_);
@@ -583,13 +583,8 @@ TFractureIUESLFrm::TFractureIUESLFrm(TBaseDataManager& base, char letter6, std::
 }
 
 void TFractureIUESLFrm::BuildGrids() {
-    const std::optional<int> count = ParseFractureCount(ToUtf8(Count_->text()));
+    const std::optional<int> count = FractureCount(Count_);
     if (!count) {
-        ShowMessage(Text("message3751"));
-        return;
-    }
-    if (*count <= 0) {
-        ShowMessage(Text("message3752"));
         return;
     }
     const TFractureRows rows = FractureGridRows(Letter6_, *count);
@@ -607,13 +602,8 @@ void TFractureIUESLFrm::BuildGrids() {
 }
 
 bool TFractureIUESLFrm::Store() {
-    const std::optional<int> count = ParseFractureCount(ToUtf8(Count_->text()));
+    const std::optional<int> count = FractureCount(Count_);
     if (!count) {
-        ShowMessage(Text("message3751"));
-        return false;
-    }
-    if (*count <= 0) {
-        ShowMessage(Text("message3752"));
         return false;
     }
     if (Spacings_->rowCount() == 0) {

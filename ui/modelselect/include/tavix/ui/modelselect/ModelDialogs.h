@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ protected:
     // The text of a message holding %1 and %2, with the row and column (from 1).
     std::string CellText(std::string_view key, int row, int column) const;
     bool English() const { return Language_ == "english"; }
+    // The fracture count of a count box: a whole number above 0, else nothing
+    // after the message that says so.
+    std::optional<int> FractureCount(const QLineEdit* box);
     std::string Language_;
 };
 
