@@ -426,6 +426,8 @@ void TMainFrm::BuildControlBar() {
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
+    StepToolBar("ModelZDTbar")->addAction(Action("SpeedButton16"));
+    Action("SpeedButton16")->setVisible(false);
     ControlBar_->hide();
 }
 

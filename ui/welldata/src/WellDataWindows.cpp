@@ -8,6 +8,7 @@
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 #include "tavix/ui/welldata/GasFrms.h"
 #include "tavix/ui/welldata/LayerFrm.h"
+#include "tavix/ui/welldata/NeighbourWellFrms.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
 
 namespace tavix {
@@ -60,6 +61,22 @@ void RegisterWellDataWindows(TWindowRegistry& windows) {
             return std::make_unique<TBaseDataInfoInputFrm>(*c.Session, TdmModel::Instance(), c.Dm,
                                                            c.Main, c.Parent);
         });
+    // The neighbour-well dialogs, opened by the main window's model tool bar and
+    // by the report window's data buttons; the map is opened from the first.
+    windows.Register("TLWellBaseInfoFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        if (!c.Session) {
+            throw std::logic_error("the neighbour-well dialog needs a document session");
+        }
+        return std::make_unique<TLWellBaseInfoFrm>(*c.Session, c.Parent);
+    });
+    windows.Register("TLWellProduceInfoFrm",
+                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         if (!c.Session) {
+                             throw std::logic_error(
+                                 "the neighbour-well production dialog needs a document session");
+                         }
+                         return std::make_unique<TLWellProduceInfoFrm>(*c.Session, c.Parent);
+                     });
 }
 
 } // namespace tavix
