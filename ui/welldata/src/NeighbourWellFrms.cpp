@@ -18,24 +18,32 @@ namespace {
 
 const QColor LabelGrey(236, 236, 236);
 
-// Replaces a base-data array on "确定"; the document is marked changed only
-// when the array differs.
+// Replaces a base-data array; the document is marked changed only when the
+// array differs.
 template <typename T>
-void Store(TDocumentSession& session, T TBaseDataManager::*array, T rows) {
+void Store(TDocumentSession& session, T TBaseDataManager::*array, const T& rows) {
     TDataManager* document = session.DataManager();
     if (!document || document->BaseData.*array == rows) {
         return;
     }
-    document->BaseData.*array = std::move(rows);
+    document->BaseData.*array = rows;
     session.SetModified(true);
 }
 
 } // namespace
 
+void StoreNeighbourWells(TDocumentSession& session, const TaryOn_WellInfo& wells) {
+    Store(session, &TBaseDataManager::OnWellInfo, wells);
+}
+
+void StoreNeighbourProduction(TDocumentSession& session, const TaryLJ_ProduceInfo& points) {
+    Store(session, &TBaseDataManager::LJProduceInfo, points);
+}
+
 // ---- TLWellBaseInfoFrm
 
-TLWellBaseInfoFrm::TLWellBaseInfoFrm(TDocumentSession& session, QWidget* parent)
-    : TWellDataDialog(parent), Session_(session) {
+TLWellBaseInfoFrm::TLWellBaseInfoFrm(TaryOn_WellInfo wells, QWidget* parent)
+    : TWellDataDialog(parent), Wells_(std::move(wells)) {
     setObjectName(QStringLiteral("LWellBaseInfoFrm"));
     setWindowTitle(QStringLiteral("邻井基本信息"));
     auto* top = new QVBoxLayout(this);
@@ -83,9 +91,6 @@ TLWellBaseInfoFrm::TLWellBaseInfoFrm(TDocumentSession& session, QWidget* parent)
         *fields[item->column()] = ToUtf8(item->text());
     });
 
-    if (const TDataManager* document = Session_.DataManager()) {
-        Wells_ = document->BaseData.OnWellInfo;
-    }
     Fill(-1);
 }
 
@@ -132,7 +137,9 @@ void TLWellBaseInfoFrm::DeleteWell() {
 }
 
 void TLWellBaseInfoFrm::Confirm() {
-    Store(Session_, &TBaseDataManager::OnWellInfo, Wells_);
+    if (OnConfirm) {
+        OnConfirm(Wells_);
+    }
     accept();
 }
 
@@ -203,8 +210,9 @@ void TYzljUnitfrm1::ApplyLanguage(const std::string& language) {
 
 // ---- TLWellProduceInfoFrm
 
-TLWellProduceInfoFrm::TLWellProduceInfoFrm(TDocumentSession& session, QWidget* parent)
-    : TWellDataDialog(parent), Session_(session) {
+TLWellProduceInfoFrm::TLWellProduceInfoFrm(const TaryOn_WellInfo& wells,
+                                           const TaryLJ_ProduceInfo& points, QWidget* parent)
+    : TWellDataDialog(parent), Tree_(LoadProductionTree(wells, points)) {
     setObjectName(QStringLiteral("LWellProduceInfoFrm"));
     setWindowTitle(QStringLiteral("邻井生产情况"));
     auto* top = new QVBoxLayout(this);
@@ -243,9 +251,6 @@ TLWellProduceInfoFrm::TLWellProduceInfoFrm(TDocumentSession& session, QWidget* p
         *cells[column] = ToUtf8(item->text(column));
     });
 
-    if (const TDataManager* document = Session_.DataManager()) {
-        Tree_ = LoadProductionTree(document->BaseData.OnWellInfo, document->BaseData.LJProduceInfo);
-    }
     Fill(std::nullopt);
 }
 
@@ -319,7 +324,9 @@ void TLWellProduceInfoFrm::DeletePoint() {
 }
 
 void TLWellProduceInfoFrm::Confirm() {
-    Store(Session_, &TBaseDataManager::LJProduceInfo, ProductionRecords(Tree_));
+    if (OnConfirm) {
+        OnConfirm(ProductionRecords(Tree_));
+    }
     accept();
 }
 

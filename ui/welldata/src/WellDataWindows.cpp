@@ -43,6 +43,18 @@ TFluidDialogs WellDataFluidDialogs(TDocumentSession& session) {
     return d;
 }
 
+namespace {
+
+// The session of the neighbour-well dialogs, which need an open document.
+TDocumentSession& NeighbourDocument(const TWindowContext& c) {
+    if (!c.Session || !c.Session->DataManager()) {
+        throw std::logic_error("the neighbour-well dialogs need an open document");
+    }
+    return *c.Session;
+}
+
+} // namespace
+
 void RegisterWellDataWindows(TWindowRegistry& windows) {
     // The requests go through the program's one bridge to Python.
     windows.Register("TWellInformationParamFrm", [](const TWindowContext& c) {
@@ -63,19 +75,26 @@ void RegisterWellDataWindows(TWindowRegistry& windows) {
         });
     // The neighbour-well dialogs, opened by the main window's model tool bar and
     // by the report window's data buttons; the map is opened from the first.
+    // Each stores its list in the document on "确定".
     windows.Register("TLWellBaseInfoFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
-        if (!c.Session) {
-            throw std::logic_error("the neighbour-well dialog needs a document session");
-        }
-        return std::make_unique<TLWellBaseInfoFrm>(*c.Session, c.Parent);
+        TDocumentSession& session = NeighbourDocument(c);
+        auto dialog = std::make_unique<TLWellBaseInfoFrm>(
+            session.DataManager()->BaseData.OnWellInfo, c.Parent);
+        dialog->OnConfirm = [&session](const TaryOn_WellInfo& wells) {
+            StoreNeighbourWells(session, wells);
+        };
+        return dialog;
     });
     windows.Register("TLWellProduceInfoFrm",
                      [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
-                         if (!c.Session) {
-                             throw std::logic_error(
-                                 "the neighbour-well production dialog needs a document session");
-                         }
-                         return std::make_unique<TLWellProduceInfoFrm>(*c.Session, c.Parent);
+                         TDocumentSession& session = NeighbourDocument(c);
+                         const TBaseDataManager& base = session.DataManager()->BaseData;
+                         auto dialog = std::make_unique<TLWellProduceInfoFrm>(
+                             base.OnWellInfo, base.LJProduceInfo, c.Parent);
+                         dialog->OnConfirm = [&session](const TaryLJ_ProduceInfo& points) {
+                             StoreNeighbourProduction(session, points);
+                         };
+                         return dialog;
                      });
 }
 

@@ -130,6 +130,46 @@ TEST(WellInfoFrm, DependentDialogsAreKeptUntilOkAndCancelChangesNothing) {
     EXPECT_TRUE(doc.Session.IsModified());
 }
 
+TEST(WellInfoFrm, NeighbourWellsOfTheMultiWellPanelAreKeptUntilOk) {
+    TDoc doc(TDemoFluid::Oil, true);
+    const TaryOn_WellInfo stored = doc.Base().OnWellInfo;
+    const TaryOn_WellInfo edited = {{"Well1", "1", "2", "3", "4"}};
+    TaryOn_WellInfo productionWells;
+    const auto makeForm = [&] {
+        auto form = std::make_unique<TBaseDataInfoInputFrm>(doc.Session, nullptr, nullptr);
+        form->RunNeighbourWells = [&](const TaryOn_WellInfo& wells) {
+            EXPECT_EQ(wells, stored);
+            return std::optional(edited);
+        };
+        form->RunNeighbourProduction = [&](const TaryOn_WellInfo& wells,
+                                           const TaryLJ_ProduceInfo&) {
+            productionWells = wells;
+            return std::optional(TaryLJ_ProduceInfo{});
+        };
+        return form;
+    };
+    auto form = makeForm();
+    // The panel is hidden as designed; its buttons still work.
+    EXPECT_TRUE(form->findChild<QWidget*>("MultiWellPnl")->isHidden());
+    form->findChild<QPushButton*>("LWellBaseInfoBtn")->click();
+    form->findChild<QPushButton*>("LWellProduceInfoBtn")->click();
+    // The production dialog lists the wells as edited, not as stored.
+    EXPECT_EQ(productionWells, edited);
+    form->reject();
+    EXPECT_EQ(doc.Base().OnWellInfo, stored);
+    EXPECT_EQ(doc.Base().LJProduceInfo.size(), 5u);
+    EXPECT_FALSE(doc.Session.IsModified());
+
+    form = makeForm();
+    form->findChild<QPushButton*>("LWellBaseInfoBtn")->click();
+    form->findChild<QPushButton*>("LWellProduceInfoBtn")->click();
+    form->findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(doc.Base().OnWellInfo, edited);
+    EXPECT_TRUE(doc.Base().LJProduceInfo.empty());
+    EXPECT_TRUE(doc.Session.IsModified());
+}
+
 TEST(WellInfoFrm, StressNeedsTheReservoirPressure) {
     TDoc doc;
     doc.Base().BaseParams.FindByCode("2.8")->Value = 0;
@@ -281,10 +321,23 @@ TEST(ShapePickerFrm, ClicksOnThePictures) {
     EXPECT_DOUBLE_EQ(picker.Choice().CA, 31.62);
 }
 
+// A dialog as the program opens it from the window registry.
+template <typename TForm>
+std::unique_ptr<TForm> Opened(const char* className, TDoc& doc) {
+    TWindowRegistry windows;
+    RegisterWellDataWindows(windows);
+    std::unique_ptr<QWidget> w =
+        windows.Create(className, {nullptr, &doc.Session, nullptr, nullptr});
+    auto* form = dynamic_cast<TForm*>(w.get());
+    EXPECT_NE(form, nullptr) << className;
+    w.release();
+    return std::unique_ptr<TForm>(form);
+}
+
 TEST(NeighbourWellFrms, AtMostFiveWellsNumberedAfterTheLastRowAndStoredOnlyOnOk) {
     TDoc doc;
     const auto makeForm = [&](std::vector<std::string>& asked, bool answer) {
-        auto form = std::make_unique<TLWellBaseInfoFrm>(doc.Session);
+        auto form = Opened<TLWellBaseInfoFrm>("TLWellBaseInfoFrm", doc);
         form->ShowMessage = [&asked](const TFormMessage& m) { asked.push_back(m.Key); };
         form->AskOkCancel = [&asked, answer](const std::string& key) {
             asked.push_back(key);
@@ -353,7 +406,7 @@ TEST(NeighbourWellFrms, AtMostFiveWellsNumberedAfterTheLastRowAndStoredOnlyOnOk)
 
 TEST(NeighbourWellFrms, TheMapDrawsTheRowsShownBySignOfTheRate) {
     TDoc doc(TDemoFluid::Oil, true);
-    TLWellBaseInfoFrm list(doc.Session);
+    TLWellBaseInfoFrm list(doc.Base().OnWellInfo);
     list.AddWell();
     list.List()->item(3, 1)->setText("-40");
     list.List()->item(3, 3)->setText("0");
@@ -400,7 +453,7 @@ TEST(NeighbourWellFrms, ProductionPointsPerWellRenumberedAndStoredOnlyOnOk) {
     doc.Base().LJProduceInfo.push_back({"Gone", "4_1", "1", "2", "3"});
     const TaryLJ_ProduceInfo stored = doc.Base().LJProduceInfo;
     const auto makeForm = [&] {
-        auto form = std::make_unique<TLWellProduceInfoFrm>(doc.Session);
+        auto form = Opened<TLWellProduceInfoFrm>("TLWellProduceInfoFrm", doc);
         form->AskOkCancel = [](const std::string& key) { return key == "message399"; };
         return form;
     };
@@ -508,13 +561,6 @@ TEST(WellDataFrms, TheProgramOpensTheWellForm) {
     auto* form = dynamic_cast<TBaseDataInfoInputFrm*>(w.get());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Form().WellName, "Demo-1");
-    // The neighbour-well dialogs of the model tool bar and the report window.
-    const TWindowContext context{nullptr, &doc.Session, nullptr, nullptr};
-    EXPECT_NE(dynamic_cast<TLWellBaseInfoFrm*>(windows.Create("TLWellBaseInfoFrm", context).get()),
-              nullptr);
-    EXPECT_NE(
-        dynamic_cast<TLWellProduceInfoFrm*>(windows.Create("TLWellProduceInfoFrm", context).get()),
-        nullptr);
 }
 
 TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
@@ -528,9 +574,10 @@ TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
     forms.push_back(std::make_unique<TfmYLMGSetup>(30));
     forms.push_back(std::make_unique<TSelectCaFrm>());
     forms.push_back(std::make_unique<TSeparatorFrm>(DefaultSeparator));
-    forms.push_back(std::make_unique<TLWellBaseInfoFrm>(doc.Session));
+    forms.push_back(std::make_unique<TLWellBaseInfoFrm>(TaryOn_WellInfo{}));
     forms.push_back(std::make_unique<TYzljUnitfrm1>(TaryOn_WellInfo{}));
-    forms.push_back(std::make_unique<TLWellProduceInfoFrm>(doc.Session));
+    forms.push_back(
+        std::make_unique<TLWellProduceInfoFrm>(TaryOn_WellInfo{}, TaryLJ_ProduceInfo{}));
     for (const char* language : {"chinese", "english"}) {
         const TIniFile texts(ActiveProgramFolder() / "Config" / "language" /
                              (std::string(language) + ".ini"));

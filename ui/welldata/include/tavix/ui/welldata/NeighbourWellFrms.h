@@ -3,9 +3,11 @@
 // (TLWellBaseInfoFrm) lists at most five wells with position, rate and producing
 // time; "已知邻井" (TYzljUnitfrm1) draws the rows of that list, not the stored
 // ones, around the tested well; "邻井生产情况" (TLWellProduceInfoFrm) holds the
-// pressure and rate points of each well. Both list dialogs edit copies and
-// replace the document's array only on "确定" (marking the document changed
-// when the array differs); "取消" leaves it as it was.
+// pressure and rate points of each well. Both list dialogs edit copies of the
+// arrays they are given; "确定" hands the new array to OnConfirm (the opener
+// stores it) and closes, "取消" closes without it. StoreNeighbourWells and
+// StoreNeighbourProduction put an array into the open document, marking it
+// changed when the array differs.
 
 #include "tavix/ui/welldata/NeighbourWells.h"
 #include "tavix/ui/welldata/WellDataDialog.h"
@@ -21,10 +23,13 @@ namespace tavix {
 
 class TDocumentSession;
 
+void StoreNeighbourWells(TDocumentSession& session, const TaryOn_WellInfo& wells);
+void StoreNeighbourProduction(TDocumentSession& session, const TaryLJ_ProduceInfo& points);
+
 class TLWellBaseInfoFrm : public TWellDataDialog {
     Q_OBJECT
 public:
-    explicit TLWellBaseInfoFrm(TDocumentSession& session, QWidget* parent = nullptr);
+    explicit TLWellBaseInfoFrm(TaryOn_WellInfo wells, QWidget* parent = nullptr);
 
     // The rows as shown, in list order.
     const TaryOn_WellInfo& Wells() const { return Wells_; }
@@ -35,13 +40,13 @@ public:
     // Deletes the focused row after "message209".
     void DeleteWell();
     void Confirm();
+    std::function<void(const TaryOn_WellInfo& wells)> OnConfirm;
     // "查看": the map of the rows shown, modal (replaceable for tests).
     std::function<void(const TaryOn_WellInfo& wells)> ShowMap;
     void ApplyLanguage(const std::string& language) override;
 
 private:
     void Fill(int current);
-    TDocumentSession& Session_;
     TaryOn_WellInfo Wells_;
     bool Filling_ = false;
     QTableWidget* List_ = nullptr;
@@ -73,7 +78,9 @@ private:
 class TLWellProduceInfoFrm : public TWellDataDialog {
     Q_OBJECT
 public:
-    explicit TLWellProduceInfoFrm(TDocumentSession& session, QWidget* parent = nullptr);
+    // The points of the wells listed; those of other well names are dropped.
+    TLWellProduceInfoFrm(const TaryOn_WellInfo& wells, const TaryLJ_ProduceInfo& points,
+                         QWidget* parent = nullptr);
 
     const TProductionTree& Tree() const { return Tree_; }
     QTreeWidget* List() const { return List_; }
@@ -90,11 +97,11 @@ public:
     // With a focused point: deletes it after "message399".
     void DeletePoint();
     void Confirm();
+    std::function<void(const TaryLJ_ProduceInfo& points)> OnConfirm;
     void ApplyLanguage(const std::string& language) override;
 
 private:
     void Fill(std::optional<TFocus> focus);
-    TDocumentSession& Session_;
     TProductionTree Tree_;
     bool Filling_ = false;
     QTreeWidget* List_ = nullptr;
