@@ -58,7 +58,7 @@ TLWellBaseInfoFrm::TLWellBaseInfoFrm(TaryOn_WellInfo wells, QWidget* parent)
     for (int c : {1, 2}) {
         List_->setItemDelegateForColumn(c, new TNumberCellDelegate(true, List_));
     }
-    List_->setMinimumSize(560, 190);
+    List_->setMinimumSize(720, 190);
     top->addWidget(List_, 1);
     auto* buttons = new QHBoxLayout;
     QPushButton* add = AddButton(buttons, "AddWellBtn", QStringLiteral("添加"));
