@@ -426,8 +426,6 @@ void TMainFrm::BuildControlBar() {
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
-    StepToolBar("ModelZDTbar")->addAction(Action("SpeedButton16"));
-    Action("SpeedButton16")->setVisible(false);
     ControlBar_->hide();
 }
 

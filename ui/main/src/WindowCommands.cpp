@@ -37,9 +37,6 @@ const auto Commands = std::to_array<TWindowCommand>({
      .Modal = true, .Enabled = &S::Preprocess},
     {.Name = "EditDataBtn", .Caption = "井流量变化数据", .WindowClass = "TFlowHistoryForm",
      .Modal = true, .Enabled = &S::Preprocess},
-    // The neighbour wells, on the diagnosis tool bar (hidden there).
-    {.Name = "SpeedButton16", .Caption = "邻井基本信息", .WindowClass = "TLWellBaseInfoFrm",
-     .Modal = true, .Enabled = &S::Parameters},
 
     // Conventional analyses.
     {.Name = "actLinearAnalyse", .Caption = "直线分析", .Step = 3, .CloseWindows = true,

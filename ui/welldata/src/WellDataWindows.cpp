@@ -73,9 +73,9 @@ void RegisterWellDataWindows(TWindowRegistry& windows) {
             return std::make_unique<TBaseDataInfoInputFrm>(*c.Session, TdmModel::Instance(), c.Dm,
                                                            c.Main, c.Parent);
         });
-    // The neighbour-well dialogs, opened by the main window's model tool bar and
-    // by the report window's data buttons; the map is opened from the first.
-    // Each stores its list in the document on "确定".
+    // The neighbour-well dialogs, which the report window's data buttons open by
+    // class name; the map is opened from the first. Each stores its list in the
+    // document on "确定".
     windows.Register("TLWellBaseInfoFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
         TDocumentSession& session = NeighbourDocument(c);
         auto dialog = std::make_unique<TLWellBaseInfoFrm>(
