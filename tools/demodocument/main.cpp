@@ -2,7 +2,7 @@
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
-//                 [--fluid KIND] [--model CODE]
+//                 [--fluid KIND] [--model CODE] [--neighbours]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -40,7 +40,7 @@ int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
-                 "[--fluid KIND] [--model CODE]\n"
+                 "[--fluid KIND] [--model CODE] [--neighbours]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n";
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
                 return Usage(std::string("no test is named ") + argv[i]);
             }
             spec.Test = *test;
+        } else if (arg == "--neighbours") {
+            spec.NeighbourWells = true;
         } else if (arg == "--fluid" && hasValue) {
             auto fluid = DemoFluidNamed(argv[++i]);
             if (!fluid) {

@@ -350,6 +350,16 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             flags[19] = IsCondensate(spec.Fluid) ? 2 : 0;
             flags[20] = flags[21] = flags[22] = 0;
             document.BaseData.TestInfos.LiquidAMethod = 1; // plain pressure
+            if (spec.NeighbourWells) {
+                document.BaseData.OnWellInfo = {{"Well1", "350", "420", "45", "2400"},
+                                                {"Well2", "-520", "260", "-80", "1800"},
+                                                {"Well3", "180", "-610", "30", "960"}};
+                document.BaseData.LJProduceInfo = {{"Well1", "1_1", "24", "27.5", "45"},
+                                                   {"Well1", "1_2", "48", "27.1", "44"},
+                                                   {"Well2", "2_1", "24", "33.2", "-80"},
+                                                   {"Well3", "3_1", "12", "26.4", "30"},
+                                                   {"Well3", "3_2", "36", "25.9", "28"}};
+            }
             state.CurrentPeriodId = r.SelectedPeriod;
             state.CurrentPeriodType = r.SelectedPeriodType;
             state.CurrentCoorId = 0;

@@ -84,7 +84,6 @@ TfmXSQXSetup::TfmXSQXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
         layout->addWidget(group);
         TCurveChart* chart = new TCurveChart(sheet);
         chart->setObjectName(QString::fromStdString(prefix + "Chart"));
-        chart->SetCaption(QString::fromUtf8(info.ChartCaption));
         layout->addWidget(chart, 1);
         Charts_[Index(pair)] = chart;
         Sheets_[Index(pair)] = sheet;
@@ -94,15 +93,35 @@ TfmXSQXSetup::TfmXSQXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     // The three phases: the ternary chart beside the pages (the table itself is
     // computed on "确定" only).
     Ternary_ = new TfmTernary(this);
-    Ternary_->SetCaption(QStringLiteral("油气水三相曲线"));
     // Wide enough for the triangle over the chart's height.
     Ternary_->setMinimumSize(520, 300);
     body->addWidget(Ternary_, 1);
     top->addLayout(body, 1);
     AddConfirmRow(top, [this] { Confirm(); });
     resize(1300, 520);
+    SetChartCaptions();
     ShowPages();
     RequestCurves(true, false);
+}
+
+void TfmXSQXSetup::SetChartCaptions() {
+    for (const P pair : AllPairs) {
+        TCurveChart* chart = Chart(pair);
+        chart->SetCaption(FormTextOr(Language(), ToUtf8(chart->objectName()),
+                                     QString::fromUtf8(RelPermPairInfo(pair).ChartCaption)));
+    }
+    Ternary_->SetCaption(FormTextOr(Language(), "TernaryChart", QStringLiteral("油气水三相曲线")));
+}
+
+void TfmXSQXSetup::ApplyLanguage(const std::string& language) {
+    TSettingsDialog::ApplyLanguage(language);
+    SetChartCaptions();
+    // Curves shown are drawn again with the texts of the language.
+    for (const P pair : AllPairs) {
+        if (Chart(pair)->CurveCount() > 0) {
+            Draw(pair);
+        }
+    }
 }
 
 void TfmXSQXSetup::ShowPages() {
@@ -226,7 +245,8 @@ void TfmXSQXSetup::Draw(TRelPermPair pair) {
     const TRelPermCurves& c = Settings_.CurvesOf(pair);
     TCurveChart& chart = *Chart(pair);
     chart.Clear();
-    chart.SetAxisTitles(QStringLiteral("相对渗透率"), QString::fromUtf8(info.BottomTitle));
+    chart.SetAxisTitles(FormTextOr(Language(), "RelPermAxis", QStringLiteral("相对渗透率")),
+                        QString::fromUtf8(info.BottomTitle));
     if (c.Data1.size() != RelPermGridSize || c.Data2.size() != RelPermGridSize) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "tavix/ui/welldata/RockSetupFrms.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/CurveChart.h"
 
 #include <QDoubleSpinBox>
@@ -18,8 +19,6 @@ namespace tavix {
 
 namespace {
 
-const QString PressureTitle = QStringLiteral("压力(Mpa)");
-
 // The range of a curve's values.
 std::pair<double, double> Extent(const TaryDouble& values) {
     if (values.empty()) {
@@ -30,10 +29,10 @@ std::pair<double, double> Extent(const TaryDouble& values) {
 }
 
 // One line in the chart's own colour, pen width 2, over the pressure grid.
-void DrawRatioCurve(TCurveChart& chart, const QString& left, const QString& title,
-                    const TaryDouble& grid, const TaryDouble& values) {
+void DrawRatioCurve(TCurveChart& chart, const QString& left, const QString& bottom,
+                    const QString& title, const TaryDouble& grid, const TaryDouble& values) {
     chart.Clear();
-    chart.SetAxisTitles(left, PressureTitle);
+    chart.SetAxisTitles(left, bottom);
     chart.AddCurve(grid, values, title, {QColor(0, 0, 255), 2, false, true});
     const auto [lo, hi] = Extent(values);
     chart.SetRanges(grid.front(), grid.back(), lo, hi);
@@ -82,7 +81,7 @@ TfmXFXXSetup::TfmXFXXSetup(TdmModel* python, TdmMain* dm, QWidget* parent)
     top->addWidget(group);
     Chart_ = new TCurveChart(this);
     Chart_->setObjectName(QStringLiteral("ChartPnl"));
-    Chart_->SetCaption(QStringLiteral("吸附效应曲线"));
+    Chart_->SetCaption(FormTextOr(Language(), "ChartPnl", QStringLiteral("吸附效应曲线")));
     top->addWidget(Chart_, 1);
     AddConfirmRow(top, [this] { Confirm(); });
     for (QDoubleSpinBox* edit : {Pressure_, Volume_}) {
@@ -158,8 +157,18 @@ void TfmXFXXSetup::RequestCurves(bool now, bool confirm) {
 }
 
 void TfmXFXXSetup::Draw() {
-    DrawRatioCurve(*Chart_, QStringLiteral("吸附量"), QStringLiteral("吸附效应曲线"),
-                   RockPressureGrid(), Curves_.V);
+    const std::string& language = Language();
+    DrawRatioCurve(*Chart_, FormTextOr(language, "AdsorptionAxis", QStringLiteral("吸附量")),
+                   FormTextOr(language, "PressureAxis", QStringLiteral("压力(Mpa)")),
+                   Chart_->Caption(), RockPressureGrid(), Curves_.V);
+}
+
+void TfmXFXXSetup::ApplyLanguage(const std::string& language) {
+    TSettingsDialog::ApplyLanguage(language);
+    Chart_->SetCaption(FormTextOr(language, "ChartPnl", QStringLiteral("吸附效应曲线")));
+    if (Current_) {
+        Draw();
+    }
 }
 
 void TfmXFXXSetup::Confirm() {
@@ -204,7 +213,7 @@ TfmYLMGSetup::TfmYLMGSetup(double reservoirPressure, QWidget* parent)
         layout->addLayout(row);
         chart = new TCurveChart(sheet);
         chart->setObjectName(QString::fromLatin1(name) + QStringLiteral("Chart"));
-        chart->SetCaption(chartCaption);
+        chart->SetCaption(FormTextOr(Language(), ToUtf8(chart->objectName()), chartCaption));
         layout->addWidget(chart, 1);
         Pages_->addTab(sheet, caption);
     };
@@ -244,10 +253,23 @@ void TfmYLMGSetup::Compute() {
     const TaryDouble grid = RockPressureGrid();
     CalcStressSensitivityCurves(grid, Curves_.Gamma, Curves_.Alpha, ReservoirPressure_,
                                 Curves_.KRatio, Curves_.CfRatio);
-    DrawRatioCurve(*KChart_, QStringLiteral("渗透率"), QStringLiteral("渗透率曲线"), grid,
-                   Curves_.KRatio);
-    DrawRatioCurve(*CfChart_, QStringLiteral("岩石压缩系数"), QStringLiteral("岩石压缩系数曲线"),
-                   grid, Curves_.CfRatio);
+    // Each series is titled as its chart.
+    const std::string& language = Language();
+    const QString pressure = FormTextOr(language, "PressureAxis", QStringLiteral("压力(Mpa)"));
+    DrawRatioCurve(*KChart_, FormTextOr(language, "PermeabilityAxis", QStringLiteral("渗透率")),
+                   pressure, KChart_->Caption(), grid, Curves_.KRatio);
+    DrawRatioCurve(*CfChart_,
+                   FormTextOr(language, "CompressibilityAxis", QStringLiteral("岩石压缩系数")),
+                   pressure, CfChart_->Caption(), grid, Curves_.CfRatio);
+}
+
+void TfmYLMGSetup::ApplyLanguage(const std::string& language) {
+    TSettingsDialog::ApplyLanguage(language);
+    KChart_->SetCaption(
+        FormTextOr(language, "PermeabilitySheetChart", QStringLiteral("渗透率曲线")));
+    CfChart_->SetCaption(
+        FormTextOr(language, "CompressibilitySheetChart", QStringLiteral("岩石压缩系数曲线")));
+    Compute();
 }
 
 void TfmYLMGSetup::Confirm() {

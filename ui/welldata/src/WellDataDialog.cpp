@@ -13,7 +13,8 @@
 
 namespace tavix {
 
-TWellDataDialog::TWellDataDialog(QWidget* parent) : TLanguageFrm(parent) {
+TWellDataDialog::TWellDataDialog(QWidget* parent)
+    : TLanguageFrm(parent), Language_(ActiveLanguage()) {
     ShowMessage = [this](const TFormMessage& m) {
         const std::string language = ActiveLanguage();
         ShowMessageDialog(this, m.Text(language), GetMessageText("message1", language), language,
@@ -25,6 +26,11 @@ TWellDataDialog::TWellDataDialog(QWidget* parent) : TLanguageFrm(parent) {
                                  GetMessageText("message16", language), language,
                                  "MB_OKCANCEL") == IdOk;
     };
+}
+
+void TWellDataDialog::ApplyLanguage(const std::string& language) {
+    Language_ = language;
+    TLanguageFrm::ApplyLanguage(language);
 }
 
 QPushButton* TWellDataDialog::AddButton(QHBoxLayout* row, const char* name, const QString& text) {
@@ -58,6 +64,12 @@ std::optional<std::string> TWellDataDialog::FormText(const std::string& language
     const TFormTexts texts(FormLanguageFileName(ActiveProgramFolder(), language),
                            ToUtf8(objectName()));
     return texts.Caption(key);
+}
+
+QString TWellDataDialog::FormTextOr(const std::string& language, const std::string& key,
+                                    const QString& designed) const {
+    const std::optional<std::string> text = FormText(language, key);
+    return text ? QString::fromStdString(*text) : designed;
 }
 
 void TWellDataDialog::ApplyColumnCaptions(QTableWidget* table, const std::string& language) {

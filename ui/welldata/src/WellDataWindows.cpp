@@ -8,6 +8,7 @@
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 #include "tavix/ui/welldata/GasFrms.h"
 #include "tavix/ui/welldata/LayerFrm.h"
+#include "tavix/ui/welldata/NeighbourWellFrms.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
 
 namespace tavix {
@@ -42,6 +43,18 @@ TFluidDialogs WellDataFluidDialogs(TDocumentSession& session) {
     return d;
 }
 
+namespace {
+
+// The session of the neighbour-well dialogs, which need an open document.
+TDocumentSession& NeighbourDocument(const TWindowContext& c) {
+    if (!c.Session || !c.Session->DataManager()) {
+        throw std::logic_error("the neighbour-well dialogs need an open document");
+    }
+    return *c.Session;
+}
+
+} // namespace
+
 void RegisterWellDataWindows(TWindowRegistry& windows) {
     // The requests go through the program's one bridge to Python.
     windows.Register("TWellInformationParamFrm", [](const TWindowContext& c) {
@@ -60,6 +73,29 @@ void RegisterWellDataWindows(TWindowRegistry& windows) {
             return std::make_unique<TBaseDataInfoInputFrm>(*c.Session, TdmModel::Instance(), c.Dm,
                                                            c.Main, c.Parent);
         });
+    // The neighbour-well dialogs, which the report window's data buttons open by
+    // class name; the map is opened from the first. Each stores its list in the
+    // document on "确定".
+    windows.Register("TLWellBaseInfoFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        TDocumentSession& session = NeighbourDocument(c);
+        auto dialog = std::make_unique<TLWellBaseInfoFrm>(
+            session.DataManager()->BaseData.OnWellInfo, c.Parent);
+        dialog->OnConfirm = [&session](const TaryOn_WellInfo& wells) {
+            StoreNeighbourWells(session, wells);
+        };
+        return dialog;
+    });
+    windows.Register("TLWellProduceInfoFrm",
+                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         TDocumentSession& session = NeighbourDocument(c);
+                         const TBaseDataManager& base = session.DataManager()->BaseData;
+                         auto dialog = std::make_unique<TLWellProduceInfoFrm>(
+                             base.OnWellInfo, base.LJProduceInfo, c.Parent);
+                         dialog->OnConfirm = [&session](const TaryLJ_ProduceInfo& points) {
+                             StoreNeighbourProduction(session, points);
+                         };
+                         return dialog;
+                     });
 }
 
 } // namespace tavix

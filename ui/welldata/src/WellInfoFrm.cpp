@@ -11,6 +11,7 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
+#include "tavix/ui/welldata/NeighbourWellFrms.h"
 #include "tavix/ui/welldata/RelPermFrms.h"
 #include "tavix/ui/welldata/RockSetupFrms.h"
 #include "tavix/ui/welldata/ShapePickerFrm.h"
@@ -150,6 +151,22 @@ TBaseDataInfoInputFrm::TBaseDataInfoInputFrm(TDocumentSession& session, TdmModel
         }
         return dialog.SettingsJson();
     };
+    RunNeighbourWells = [this](const TaryOn_WellInfo& wells) -> std::optional<TaryOn_WellInfo> {
+        std::optional<TaryOn_WellInfo> result;
+        TLWellBaseInfoFrm dialog(wells, this);
+        dialog.OnConfirm = [&result](const TaryOn_WellInfo& w) { result = w; };
+        dialog.exec();
+        return result;
+    };
+    RunNeighbourProduction =
+        [this](const TaryOn_WellInfo& wells,
+               const TaryLJ_ProduceInfo& points) -> std::optional<TaryLJ_ProduceInfo> {
+        std::optional<TaryLJ_ProduceInfo> result;
+        TLWellProduceInfoFrm dialog(wells, points, this);
+        dialog.OnConfirm = [&result](const TaryLJ_ProduceInfo& p) { result = p; };
+        dialog.exec();
+        return result;
+    };
     RunShapePicker = [this]() -> std::optional<std::pair<double, double>> {
         TSelectCaFrm picker(this);
         if (picker.exec() != QDialog::Accepted) {
@@ -256,9 +273,22 @@ void TBaseDataInfoInputFrm::Build() {
     }
     top->addLayout(dependent);
     // The multi-well panel stays hidden; its box keeps its state.
-    IsMultiWellChk = new QCheckBox(QStringLiteral("是否用到多井模型"), this);
+    auto* multiWell = new QWidget(this);
+    multiWell->setObjectName(QStringLiteral("MultiWellPnl"));
+    auto* multiWellRow = new QHBoxLayout(multiWell);
+    IsMultiWellChk = new QCheckBox(QStringLiteral("是否用到多井模型"), multiWell);
     IsMultiWellChk->setObjectName(QStringLiteral("IsMultiWellChk"));
-    IsMultiWellChk->hide();
+    QPushButton* neighbours =
+        NamedButton(multiWell, "LWellBaseInfoBtn", QStringLiteral("邻井基本信息"));
+    QPushButton* production =
+        NamedButton(multiWell, "LWellProduceInfoBtn", QStringLiteral("邻井生产情况"));
+    multiWellRow->addWidget(IsMultiWellChk);
+    multiWellRow->addWidget(neighbours);
+    multiWellRow->addWidget(production);
+    top->addWidget(multiWell);
+    multiWell->hide();
+    connect(neighbours, &QPushButton::clicked, this, [this] { OpenNeighbourWells(); });
+    connect(production, &QPushButton::clicked, this, [this] { OpenNeighbourProduction(); });
 
     auto* bar = new QHBoxLayout;
     QPushButton* ok = NamedButton(this, "Button1", QStringLiteral("确定"));
@@ -465,6 +495,18 @@ void TBaseDataInfoInputFrm::OpenShapePicker() {
         Form_.ShapeFactor = choice->first;
         Form_.ShapeValue = choice->second;
         Refresh();
+    }
+}
+
+void TBaseDataInfoInputFrm::OpenNeighbourWells() {
+    if (auto wells = RunNeighbourWells(Form_.NeighbourWells)) {
+        Form_.NeighbourWells = std::move(*wells);
+    }
+}
+
+void TBaseDataInfoInputFrm::OpenNeighbourProduction() {
+    if (auto points = RunNeighbourProduction(Form_.NeighbourWells, Form_.NeighbourProduction)) {
+        Form_.NeighbourProduction = std::move(*points);
     }
 }
 

@@ -135,6 +135,8 @@ TWellInfoForm LoadWellInfoForm(const TBaseDataManager& base, double shapeValue, 
     f.RelPermJson = m.TXSQXJson;
     f.StressJson = m.TYLMGJson;
     f.AdsorptionJson = m.TXFXXJson;
+    f.NeighbourWells = base.OnWellInfo;
+    f.NeighbourProduction = base.LJProduceInfo;
     f.ShapeValue = shapeValue < 1e-8 ? NewShapeValue : shapeValue;
     SelectWellType(f, base.WellBaseInfo.WellType, base);
     return f;
@@ -307,6 +309,8 @@ void Commit(const TWellInfoForm& f, const std::vector<std::pair<int, double>>& w
     m.TXSQXJson = f.RelPermJson;
     m.TYLMGJson = f.StressJson;
     m.TXFXXJson = f.AdsorptionJson;
+    base.OnWellInfo = f.NeighbourWells;
+    base.LJProduceInfo = f.NeighbourProduction;
     if (f.ResetGasFlags) {
         for (const int flag : {CalcFlag::GasKind, CalcFlag::GasList}) {
             if (static_cast<size_t>(flag) < base.PVTCalcFlags.size()) {

@@ -5,11 +5,11 @@
 // request), rounded as the form shows it. The correlations themselves are
 // proven in the module's own tests.
 //
-// The suite owns the interpreter of its process (ctest runs every suite in a
-// process of its own); an interpreter that does not start is a failure.
+// The interpreter is the one of IlvarnRunner.h; one that does not start is a
+// failure.
 
-#include "EmbeddedRunnerTestSupport.h"
 #include "FluidTestSupport.h"
+#include "IlvarnRunner.h"
 
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/BaseDataManager.h"
@@ -23,10 +23,7 @@ using namespace test;
 using namespace lundertest;
 
 TSuiteRunner& Ilvarn() {
-    static TSuiteRunner suite({.FolderPrefix = "tavix-fluid-form",
-                               .ModuleRoots = RepositoryModuleRoots(false),
-                               .FailWhenTaken = true});
-    return suite;
+    return IlvarnSuite();
 }
 
 constexpr double T = 80 + 273.15; // K

@@ -13,11 +13,13 @@
 #include "tavix/model/Param.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ChartWindows.h"
+#include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/welldata/CurveChart.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 #include "tavix/ui/welldata/GasFrms.h"
 #include "tavix/ui/welldata/LayerFrm.h"
+#include "tavix/ui/welldata/NeighbourWellFrms.h"
 #include "tavix/ui/welldata/RelPermFrms.h"
 #include "tavix/ui/welldata/RockSetupFrms.h"
 #include "tavix/ui/welldata/ShapePickerFrm.h"
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -40,11 +43,12 @@ using namespace test;
 namespace fs = std::filesystem;
 
 struct TDoc {
-    explicit TDoc(TDemoFluid fluid = TDemoFluid::Oil) {
+    explicit TDoc(TDemoFluid fluid = TDemoFluid::Oil, bool neighbours = false) {
         TestApplication();
         Session.CurrentState.CurrentLanguageName = "chinese";
         Session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(Session, Folder / "well.tavix", {.Fluid = fluid});
+        WriteDemoDocument(Session, Folder / "well.tavix",
+                          {.Fluid = fluid, .NeighbourWells = neighbours});
         Session.SetModified(false);
     }
     ~TDoc() { Session.Close(); }
@@ -123,6 +127,46 @@ TEST(WellInfoFrm, DependentDialogsAreKeptUntilOkAndCancelChangesNothing) {
     EXPECT_EQ(base.MultiphaseSettings.TXSQXJson, "new relperm");
     EXPECT_DOUBLE_EQ(base.BaseParams.FindByCode("2.11")->Value, 21.8369);
     EXPECT_DOUBLE_EQ(base.BaseParams.FindByCode("2.12")->Value, 0.3);
+    EXPECT_TRUE(doc.Session.IsModified());
+}
+
+TEST(WellInfoFrm, NeighbourWellsOfTheMultiWellPanelAreKeptUntilOk) {
+    TDoc doc(TDemoFluid::Oil, true);
+    const TaryOn_WellInfo stored = doc.Base().OnWellInfo;
+    const TaryOn_WellInfo edited = {{"Well1", "1", "2", "3", "4"}};
+    TaryOn_WellInfo productionWells;
+    const auto makeForm = [&] {
+        auto form = std::make_unique<TBaseDataInfoInputFrm>(doc.Session, nullptr, nullptr);
+        form->RunNeighbourWells = [&](const TaryOn_WellInfo& wells) {
+            EXPECT_EQ(wells, stored);
+            return std::optional(edited);
+        };
+        form->RunNeighbourProduction = [&](const TaryOn_WellInfo& wells,
+                                           const TaryLJ_ProduceInfo&) {
+            productionWells = wells;
+            return std::optional(TaryLJ_ProduceInfo{});
+        };
+        return form;
+    };
+    auto form = makeForm();
+    // The panel is hidden as designed; its buttons still work.
+    EXPECT_TRUE(form->findChild<QWidget*>("MultiWellPnl")->isHidden());
+    form->findChild<QPushButton*>("LWellBaseInfoBtn")->click();
+    form->findChild<QPushButton*>("LWellProduceInfoBtn")->click();
+    // The production dialog lists the wells as edited, not as stored.
+    EXPECT_EQ(productionWells, edited);
+    form->reject();
+    EXPECT_EQ(doc.Base().OnWellInfo, stored);
+    EXPECT_EQ(doc.Base().LJProduceInfo.size(), 5u);
+    EXPECT_FALSE(doc.Session.IsModified());
+
+    form = makeForm();
+    form->findChild<QPushButton*>("LWellBaseInfoBtn")->click();
+    form->findChild<QPushButton*>("LWellProduceInfoBtn")->click();
+    form->findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(doc.Base().OnWellInfo, edited);
+    EXPECT_TRUE(doc.Base().LJProduceInfo.empty());
     EXPECT_TRUE(doc.Session.IsModified());
 }
 
@@ -277,6 +321,237 @@ TEST(ShapePickerFrm, ClicksOnThePictures) {
     EXPECT_DOUBLE_EQ(picker.Choice().CA, 31.62);
 }
 
+// A dialog as the program opens it from the window registry.
+template <typename TForm>
+std::unique_ptr<TForm> Opened(const char* className, TDoc& doc) {
+    TWindowRegistry windows;
+    RegisterWellDataWindows(windows);
+    std::unique_ptr<QWidget> w =
+        windows.Create(className, {nullptr, &doc.Session, nullptr, nullptr});
+    auto* form = dynamic_cast<TForm*>(w.get());
+    EXPECT_NE(form, nullptr) << className;
+    w.release();
+    return std::unique_ptr<TForm>(form);
+}
+
+TEST(NeighbourWellFrms, AtMostFiveWellsNumberedAfterTheLastRowAndStoredOnlyOnOk) {
+    TDoc doc;
+    const auto makeForm = [&](std::vector<std::string>& asked, bool answer) {
+        auto form = Opened<TLWellBaseInfoFrm>("TLWellBaseInfoFrm", doc);
+        form->ShowMessage = [&asked](const TFormMessage& m) { asked.push_back(m.Key); };
+        form->AskOkCancel = [&asked, answer](const std::string& key) {
+            asked.push_back(key);
+            return answer;
+        };
+        return form;
+    };
+    const auto names = [](const TLWellBaseInfoFrm& form) {
+        std::vector<std::string> out;
+        for (int r = 0; r < form.List()->rowCount(); ++r) {
+            out.push_back(form.List()->item(r, 0)->text().toStdString());
+        }
+        return out;
+    };
+    std::vector<std::string> asked;
+    auto form = makeForm(asked, true);
+    EXPECT_FALSE(form->DeleteButton()->isEnabled());
+    for (int i = 0; i < 3; ++i) {
+        form->findChild<QPushButton*>("AddWellBtn")->click();
+    }
+    EXPECT_EQ(form->Wells()[0], (TOn_WellInfoRecord{"Well1", "0", "0", "", ""}));
+    // Deleting Well2 asks first; the next well follows the last row's number.
+    form->List()->setCurrentCell(1, 2);
+    EXPECT_TRUE(form->DeleteButton()->isEnabled());
+    form->DeleteButton()->click();
+    form->findChild<QPushButton*>("AddWellBtn")->click();
+    EXPECT_EQ(names(*form), (std::vector<std::string>{"Well1", "Well3", "Well4"}));
+    for (int i = 0; i < 3; ++i) {
+        form->findChild<QPushButton*>("AddWellBtn")->click();
+    }
+    EXPECT_EQ(names(*form).size(), MaxNeighbourWells);
+    EXPECT_EQ(asked, (std::vector<std::string>{"message209", "message207"}));
+    // Values are kept as typed; the label is not editable.
+    form->List()->item(0, 3)->setText("-50");
+    form->List()->item(0, 1)->setText("120.5");
+    EXPECT_FALSE(form->List()->item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(form->Wells()[0], (TOn_WellInfoRecord{"Well1", "120.5", "0", "-50", ""}));
+
+    // "取消" leaves the document as it was.
+    form->findChild<QPushButton*>("CancelBtn")->click();
+    EXPECT_TRUE(doc.Base().OnWellInfo.empty());
+    EXPECT_FALSE(doc.Session.IsModified());
+
+    // A refused question deletes nothing; "确定" stores the rows in list order.
+    std::vector<std::string> asked2;
+    form = makeForm(asked2, false);
+    form->AddWell();
+    form->AddWell();
+    form->List()->item(1, 4)->setText("72");
+    form->List()->setCurrentCell(0, 0);
+    form->DeleteWell();
+    EXPECT_EQ(form->Wells().size(), 2u);
+    form->findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(doc.Base().OnWellInfo,
+              (TaryOn_WellInfo{{"Well1", "0", "0", "", ""}, {"Well2", "0", "0", "", "72"}}));
+    EXPECT_TRUE(doc.Session.IsModified());
+    // Saved in the document file and shown again.
+    doc.Session.Save();
+    doc.Session.Close();
+    doc.Session.Open(doc.Folder / "well.tavix");
+    form = makeForm(asked2, false);
+    EXPECT_EQ(names(*form), (std::vector<std::string>{"Well1", "Well2"}));
+    EXPECT_EQ(form->List()->item(1, 4)->text().toStdString(), "72");
+}
+
+TEST(NeighbourWellFrms, TheMapDrawsTheRowsShownBySignOfTheRate) {
+    TDoc doc(TDemoFluid::Oil, true);
+    TLWellBaseInfoFrm list(doc.Base().OnWellInfo);
+    list.AddWell();
+    list.List()->item(3, 1)->setText("-40");
+    list.List()->item(3, 3)->setText("0");
+    TaryOn_WellInfo mapped;
+    list.ShowMap = [&](const TaryOn_WellInfo& wells) { mapped = wells; };
+    list.findChild<QPushButton*>("btn1")->click();
+    // The rows of the list, not the stored ones.
+    ASSERT_EQ(mapped.size(), 4u);
+    EXPECT_EQ(mapped[3].X_Pos, "-40");
+    EXPECT_EQ(doc.Base().OnWellInfo.size(), 3u);
+
+    // Producers (with the tested well at the origin) and injectors; a rate of 0
+    // is not drawn; a row that is not a number ends the drawing with a notice.
+    mapped.push_back({"Well5", "10", "10", "", ""});
+    mapped.push_back({"Well6", "20", "20", "15", ""});
+    TYzljUnitfrm1 map(mapped);
+    std::vector<TFormMessage> shown;
+    map.ShowMessage = [&](const TFormMessage& m) { shown.push_back(m); };
+    const auto points = [](QCPGraph* g) {
+        std::vector<std::pair<double, double>> out;
+        for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+            out.push_back({it->key, it->value});
+        }
+        return out;
+    };
+    using Points = std::vector<std::pair<double, double>>;
+    // (The chart keeps a series' points in the order of X.)
+    EXPECT_EQ(points(map.Producers()), (Points{{0, 0}, {180, -610}, {350, 420}}));
+    EXPECT_EQ(points(map.Injectors()), (Points{{-520, 260}}));
+    EXPECT_EQ(map.Injectors()->scatterStyle().shape(), QCPScatterStyle::ssTriangleInverted);
+    EXPECT_EQ(map.Chart()->xAxis->range(), QCPRange(-800, 800));
+    EXPECT_EQ(map.Chart()->yAxis->range(), QCPRange(-1000, 1000));
+    map.show();
+    EXPECT_EQ(shown, (std::vector<TFormMessage>{{"message3709", "Well5", TFormBox::Plain}}));
+    EXPECT_TRUE(map.isVisible());
+    map.ApplyLanguage("english");
+    EXPECT_EQ(map.Producers()->name().toStdString(), "Producer");
+    map.reject();
+}
+
+TEST(NeighbourWellFrms, ProductionPointsPerWellRenumberedAndStoredOnlyOnOk) {
+    TDoc doc(TDemoFluid::Oil, true);
+    // Points of a well that is no longer listed.
+    doc.Base().LJProduceInfo.push_back({"Gone", "4_1", "1", "2", "3"});
+    const TaryLJ_ProduceInfo stored = doc.Base().LJProduceInfo;
+    const auto makeForm = [&] {
+        auto form = Opened<TLWellProduceInfoFrm>("TLWellProduceInfoFrm", doc);
+        form->AskOkCancel = [](const std::string& key) { return key == "message399"; };
+        return form;
+    };
+    auto form = makeForm();
+    QTreeWidget* tree = form->List();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(2)->child(1)->text(0).toStdString(), "3_2");
+    EXPECT_FALSE(tree->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+
+    // "添加" under a well only; the new point is numbered after the others.
+    form->Focus(2, 0);
+    form->AddPoint();
+    EXPECT_EQ(form->Tree()[2].Points.size(), 2u);
+    form->Focus(1);
+    form->findChild<QPushButton*>("AddBtn")->click();
+    EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0).toStdString(), "2_2");
+    tree->topLevelItem(1)->child(1)->setText(2, "31.5");
+    // "删除" of a well does nothing; deleting a first point renumbers the rest.
+    form->Focus(2);
+    form->DeletePoint();
+    form->Focus(2, 0);
+    form->findChild<QPushButton*>("DeleteBtn")->click();
+    ASSERT_EQ(form->Tree()[2].Points.size(), 1u);
+    EXPECT_EQ(form->Tree()[2].Points[0], (TProductionPoint{"3_1", "36", "25.9", "28"}));
+
+    form->reject();
+    EXPECT_EQ(doc.Base().LJProduceInfo, stored);
+    EXPECT_FALSE(doc.Session.IsModified());
+
+    form = makeForm();
+    form->Focus(1);
+    form->AddPoint();
+    form->List()->topLevelItem(1)->child(1)->setText(1, "48");
+    form->Confirm();
+    const TaryLJ_ProduceInfo expected = {
+        {"Well1", "1_1", "24", "27.5", "45"},  {"Well1", "1_2", "48", "27.1", "44"},
+        {"Well2", "2_1", "24", "33.2", "-80"}, {"Well2", "2_2", "48", "", ""},
+        {"Well3", "3_1", "12", "26.4", "30"},  {"Well3", "3_2", "36", "25.9", "28"}};
+    EXPECT_EQ(doc.Base().LJProduceInfo, expected);
+    EXPECT_TRUE(doc.Session.IsModified());
+}
+
+TEST(WellDataFrms, CurveChartTextsFollowTheLanguage) {
+    TestApplication();
+    TFakePvt pvt;
+    pvt.Runner.SetHandler([](const TJson& request) -> std::optional<TPythonReply> {
+        const TJson& p = request["par"]["BasicPar"];
+        if (p.contains("Sw") || p.contains("Sg")) {
+            const double s = p.value("Sw", p.value("Sg", 0.0));
+            return TPythonReply{true, TJson{{"R", {s, 1 - s}}}.dump(), {}};
+        }
+        return TPythonReply{true, R"({"R": 0.01})", {}};
+    });
+    TfmXSQXSetup relPerm(&pvt.Dm, nullptr);
+    relPerm.SetSettingsJson("");
+    relPerm.WaitIdle();
+    TfmXFXXSetup adsorption(&pvt.Dm, nullptr);
+    adsorption.SetSettingsJson("");
+    adsorption.WaitIdle();
+    TfmYLMGSetup stress(30);
+    struct TCase {
+        TCurveChart* Chart;
+        const char* Caption[2];
+        const char* Left[2];
+        const char* Bottom[2];
+    };
+    const TCase cases[] = {
+        {relPerm.Chart(TRelPermPair::OilGas),
+         {"油气两相曲线", "Oil-gas curves"},
+         {"相对渗透率", "Relative permeability"},
+         {"Sg", "Sg"}},
+        {adsorption.Chart(),
+         {"吸附效应曲线", "Adsorption curve"},
+         {"吸附量", "Adsorbed volume"},
+         {"压力(Mpa)", "Pressure(MPa)"}},
+        {stress.CompressibilityChart(),
+         {"岩石压缩系数曲线", "Rock compressibility curve"},
+         {"岩石压缩系数", "Rock compressibility ratio"},
+         {"压力(Mpa)", "Pressure(MPa)"}},
+    };
+    for (int l = 0; l < 2; ++l) {
+        const std::string language = l == 0 ? "chinese" : "english";
+        for (TLanguageFrm* dialog :
+             std::initializer_list<TLanguageFrm*>{&relPerm, &adsorption, &stress}) {
+            dialog->ApplyLanguage(language);
+        }
+        for (const TCase& c : cases) {
+            EXPECT_EQ(c.Chart->Caption().toStdString(), c.Caption[l]) << language;
+            EXPECT_EQ(c.Chart->Plot()->yAxis->label().toStdString(), c.Left[l]) << language;
+            EXPECT_EQ(c.Chart->Plot()->xAxis->label().toStdString(), c.Bottom[l]) << language;
+            // The curves stay drawn.
+            EXPECT_GE(c.Chart->CurveCount(), 1) << c.Caption[0];
+        }
+    }
+    relPerm.ApplyLanguage("english");
+    EXPECT_EQ(relPerm.Ternary()->Caption().toStdString(), "Oil-gas-water curves");
+}
+
 TEST(WellDataFrms, TheProgramOpensTheWellForm) {
     TWindowRegistry windows;
     RegisterWellDataWindows(windows);
@@ -299,6 +574,10 @@ TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
     forms.push_back(std::make_unique<TfmYLMGSetup>(30));
     forms.push_back(std::make_unique<TSelectCaFrm>());
     forms.push_back(std::make_unique<TSeparatorFrm>(DefaultSeparator));
+    forms.push_back(std::make_unique<TLWellBaseInfoFrm>(TaryOn_WellInfo{}));
+    forms.push_back(std::make_unique<TYzljUnitfrm1>(TaryOn_WellInfo{}));
+    forms.push_back(
+        std::make_unique<TLWellProduceInfoFrm>(TaryOn_WellInfo{}, TaryLJ_ProduceInfo{}));
     for (const char* language : {"chinese", "english"}) {
         const TIniFile texts(ActiveProgramFolder() / "Config" / "language" /
                              (std::string(language) + ".ini"));

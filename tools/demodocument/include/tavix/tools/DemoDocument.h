@@ -78,6 +78,9 @@ struct TDemoDocumentSpec {
     // initial pressure those of the reservoir and the storage Storage.
     std::string ModelCode = "AAAAAAAAAA";
     double Storage = 1e-5; // m3/MPa, small enough to end long before the first hour
+    // With the well data: three neighbour wells (two producers, an injector) and
+    // their pressure and rate points, as entered in the neighbour-well dialogs.
+    bool NeighbourWells = false;
 };
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",

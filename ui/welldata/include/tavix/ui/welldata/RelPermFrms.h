@@ -45,9 +45,11 @@ public:
     // (computed first), then the text; a failed or stopped calculation keeps the
     // dialog open.
     void Confirm();
+    void ApplyLanguage(const std::string& language) override;
 
 private:
     void ShowPages();
+    void SetChartCaptions();
     TRelPermSettings Shown() const;
     void RequestCurves(bool now, bool confirm);
     void Draw(TRelPermPair pair);

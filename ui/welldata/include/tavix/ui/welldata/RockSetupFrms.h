@@ -31,6 +31,7 @@ public:
     // "确定": the curves of the values shown (computed first when they are not),
     // then the text; a failed or stopped calculation keeps the dialog open.
     void Confirm();
+    void ApplyLanguage(const std::string& language) override;
 
 private:
     TAdsorptionSettings Shown() const;
@@ -57,6 +58,7 @@ public:
     TCurveChart* CompressibilityChart() const { return CfChart_; }
     const TStressSettings& Curves() const { return Curves_; }
     void Confirm();
+    void ApplyLanguage(const std::string& language) override;
 
 private:
     void Compute();

@@ -31,7 +31,11 @@ public:
     // OK and Cancel); true for OK.
     std::function<bool(const std::string& key)> AskOkCancel;
 
+    void ApplyLanguage(const std::string& language) override;
+
 protected:
+    // The language the form's texts were last given in (the active one until then).
+    const std::string& Language() const { return Language_; }
     // A push button in a row, not taking Enter.
     QPushButton* AddButton(QHBoxLayout* row, const char* name, const QString& text);
     // A number edit with six decimals, right-aligned, without arrows.
@@ -40,9 +44,16 @@ protected:
     // A text of this form's section in the language's form file
     // ("<key>.Caption"); nothing when it is missing.
     std::optional<std::string> FormText(const std::string& language, const std::string& key) const;
+    // The same, or the designed text when the key is missing: texts the form
+    // draws itself (chart captions, axis and series titles).
+    QString FormTextOr(const std::string& language, const std::string& key,
+                       const QString& designed) const;
     // The column captions of a grid, keys "<grid objectName>Column<c>".
     void ApplyColumnCaptions(QTableWidget* table, const std::string& language);
     void ApplyColumnCaptions(QTreeWidget* tree, const std::string& language);
+
+private:
+    std::string Language_;
 };
 
 } // namespace tavix

@@ -50,6 +50,12 @@ public:
     std::function<std::optional<std::string>(const std::string& text)> RunAdsorption;
     std::function<std::optional<std::string>(int fluidKind, const std::string& text)> RunRelPerm;
     std::function<std::optional<std::pair<double, double>>()> RunShapePicker;
+    // The neighbour-well dialogs of the multi-well panel (hidden, as designed):
+    // the new list, or nothing when cancelled.
+    std::function<std::optional<TaryOn_WellInfo>(const TaryOn_WellInfo& wells)> RunNeighbourWells;
+    std::function<std::optional<TaryLJ_ProduceInfo>(const TaryOn_WellInfo& wells,
+                                                    const TaryLJ_ProduceInfo& points)>
+        RunNeighbourProduction;
     // Messages and questions (the program's box by default; tests record them).
     std::function<void(const std::string& key, const std::string& text)> ShowMessage;
     std::function<bool(const std::string& key)> Ask;
@@ -62,6 +68,8 @@ public:
     void OpenAdsorption();
     void OpenRelPerm();
     void OpenShapePicker();
+    void OpenNeighbourWells();
+    void OpenNeighbourProduction();
     void GetDefaults();
     void SetDefaults();
     void Confirm();

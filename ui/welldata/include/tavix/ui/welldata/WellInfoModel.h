@@ -86,6 +86,9 @@ struct TWellInfoForm {
     // The dependent settings texts as the form will store them, and whether a
     // fluid pick resets the gas flags (19 and 21) of the properties.
     std::string RelPermJson, StressJson, AdsorptionJson;
+    // The neighbour wells and their production points as the form will store them.
+    TaryOn_WellInfo NeighbourWells;
+    TaryLJ_ProduceInfo NeighbourProduction;
     bool ResetGasFlags = false;
     // Remembered: the fluid kind the properties were last confirmed for, and the
     // fluid and multi-well box as they were shown.
