@@ -129,7 +129,6 @@ class Buildup:
         self.t, self.x, self.dp = (np.asarray(v, float) for v in (t, x, dp))
         self.window = WindowDerivative(self.x)
         self.data_derivative = self.x * self.window(self.dp)
-        self.sigma = np.sqrt(np.mean(self.dp**2))
         self.weights = weights
 
     def changes(self, k, skin, c):
@@ -146,7 +145,7 @@ class Buildup:
         dd = self.data_derivative
         with np.errstate(all="ignore"):
             ok = (self.dp > 0) & (m > 0) & (dd > 0) & (dm > 0) & np.isfinite(m) & np.isfinite(dm)
-            rp = np.where(ok, self.weights[0] * (m - self.dp) / self.sigma, 0.0)
+            rp = np.where(ok, self.weights[0] * np.log(np.where(ok, m / self.dp, 1.0)), 0.0)
             rd = np.where(ok, self.weights[1] * np.log(np.where(ok, dm / dd, 1.0)), 0.0)
         return np.concatenate([rp, rd])
 
