@@ -27,7 +27,7 @@ import math
 import numpy
 
 _UPPER = 1.2589  # +0.1 log cycle
-_LOWER = 0.794   # -0.1 log cycle
+_LOWER = 1.0 / _UPPER   # -0.1 log cycle
 
 FORM_KEY = "Obj_form"
 WEIGHTS_KEY = "Obj_weights"

@@ -63,13 +63,14 @@ def superpose(x, hist_t, hist_q, tf, qref, pd_of):
 
 class WindowDerivative:
     """The Bourdet derivative dy/dx with a +-0.1 log-cycle window (factors 1.2589
-    and 0.794), one-sided quotients rescaled at the ends and D[0] = D[1]. The
+    and 1/1.2589), one-sided quotients rescaled at the ends and D[0] = D[1]. The
     indices depend on x only and are found once."""
 
     def __init__(self, x):
         self.x = x = np.asarray(x, float)
         n = self.n = x.size
-        up, lo = 1.2589, 0.794
+        up = 1.2589
+        lo = 1 / up
 
         def below(i):
             l = i - 1
