@@ -84,7 +84,10 @@ TFitResult Fit(const TFitInputs& inputs) {
     auto model = StartModel();
     TModelFitModel fitModel(*model);
     TFitControl control;
-    return TAutoMatch_LM().Fit(fitModel, inputs, {}, control);
+    // One search on fixed weights, as the reference makes it.
+    TFitOptions options;
+    options.ReweightGroups = false;
+    return TAutoMatch_LM().Fit(fitModel, inputs, options, control);
 }
 
 void LevenbergMarquardtFit(benchmark::State& state) {

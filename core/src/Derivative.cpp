@@ -8,8 +8,14 @@
 namespace tavix {
 namespace {
 
-constexpr double kUpper = 1.2589; // +0.1 log cycle
-constexpr double kLower = 0.794;  // -0.1 log cycle
+// The window reaches 0.1 log cycle to either side. Both factors lie just inside
+// 10^(+-0.1), so that a point exactly 0.1 log cycle away counts on either side.
+// (0.794, the lower factor rounded to three digits, lies beyond 10^-0.1 =
+// 0.79433: on a grid of ten points a decade, the grid of every model curve, the
+// left neighbour then fell outside the window, the quotient reached two points
+// back and the log derivative of a semilog line came out 10 % high.)
+constexpr double kUpper = 1.2589;       // +0.1 log cycle
+constexpr double kLower = 1.0 / kUpper; // -0.1 log cycle
 
 void CheckArrays(const char* routine, int n, const TaryDouble& x, const TaryDouble& y) {
     if (n == 0) {

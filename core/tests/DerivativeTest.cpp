@@ -70,6 +70,30 @@ TEST(WindowDerivative, SemilogDataAgainstTheExactDerivative) {
     EXPECT_NEAR(d[1], central * t[1] / t[2], 1e-9);
 }
 
+TEST(WindowDerivative, TenPointsADecadeKeepTheNeighboursOnBothSides) {
+    // The grid of the model curves: each neighbour lies exactly 0.1 log cycle
+    // away and belongs to the window on both sides, so the central log derivative
+    // of a semilog line m ln t + c is m * 2 ln q / (q - 1/q), q = 10^0.1, within
+    // 1 % of the exact m (the textbook derivative of radial flow; reaching two
+    // points back on the left would give 1.10 m); the line-source curve
+    // 0.5 E1(1/(4 tD)) has the exact log derivative 0.5 exp(-1/(4 tD)).
+    const int n = 61;
+    const TaryDouble t = LogGrid(n, 0.01, 10);
+    const TaryDouble dp = Apply(t, [](double x) { return 0.5 * std::log(x) + 4; });
+    const double q = std::pow(10.0, 0.1);
+    const TaryDouble d = LogDerivative(n, t, dp);
+    for (size_t i = 2; i <= static_cast<size_t>(n); ++i) {
+        EXPECT_NEAR(d[i], 0.5 * 2 * std::log(q) / (q - 1 / q), 1e-9) << "point " << i;
+    }
+    const TaryDouble td = LogGrid(n, 1.0, 10);
+    const TaryDouble pd = Apply(td, [](double x) { return -0.5 * std::expint(-1 / (4 * x)); });
+    const TaryDouble dpd = LogDerivative(n, td, pd);
+    for (size_t i = 3; i + 1 <= static_cast<size_t>(n); ++i) {
+        const double exact = 0.5 * std::exp(-1 / (4 * td[i]));
+        EXPECT_NEAR(dpd[i] / exact, 1, 0.01) << "tD " << td[i];
+    }
+}
+
 TEST(WindowDerivative, PowerLawData) {
     // dp = t^0.5 (linear flow): log derivative 0.5 t^0.5 exactly; the window gives
     // it times 2/(q^1.5 + q^-1.5) = 0.9905 at every point but the first.

@@ -101,7 +101,7 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
         raise ZeroDivisionError("float division")
     dp = numpy.abs(P - P0) / C0p
     if textbook.wants_textbook(FitPar):
-        objective = textbook.misfit(dt_sel, dp_sel, dp)
+        objective = textbook.misfit(dt_sel, dp_sel, dp, textbook.weights_of(FitPar))
         return [objective, _initial_pressure(FitPar, P, C0p, p_sel)]
     _, dp_model, g, pos = Derivative(numpy.array(dt_sel), dp, KEEP_ALL)
     dp_model, g, pos = dp_model.base, g.base, pos.base

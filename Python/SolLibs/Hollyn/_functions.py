@@ -170,7 +170,7 @@ def Objective_Function(x, Dimensionless_Function, PwD_Function, ProcessedPar, Da
     dLt = dt_Selected
     if textbook.wants_textbook(FitPar):
         # the program's own residuals on the same points (SolCommon.textbook)
-        y = textbook.misfit(dLt, dp_Selected, dLp)
+        y = textbook.misfit(dLt, dp_Selected, dLp, textbook.weights_of(FitPar))
     else:
         y = _own_misfit(dLt, dLp, dp_Selected, dpdt_Selected)
     # The first analysed point lies the model's drop at its own time below

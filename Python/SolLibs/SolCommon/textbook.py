@@ -5,8 +5,11 @@ At each selected point i, with the measured pressure change y_i and the
 model's m_i since the period's start, and the two log derivatives x dp/dx by
 the same Bourdet window on the points' elapsed times x:
 
-    r_p,i = (m_i - y_i) / sigma,   sigma = rms of the measured y,
-    r_d,i = ln(m'_i / y'_i).
+    r_p,i = w_p ln(m_i / y_i),
+    r_d,i = w_d ln(m'_i / y'_i),
+
+both groups on the log-log plot's scale, with the weights w = (w_p, w_d) the
+request gives (1 and 1 unless it says otherwise).
 
 A point where any of the four values is not positive or not finite is left
 out (both its residuals). The misfit is the sum of the squares; it is
@@ -24,9 +27,10 @@ import math
 import numpy
 
 _UPPER = 1.2589  # +0.1 log cycle
-_LOWER = 0.794   # -0.1 log cycle
+_LOWER = 1.0 / _UPPER   # -0.1 log cycle
 
 FORM_KEY = "Obj_form"
+WEIGHTS_KEY = "Obj_weights"
 TEXTBOOK = "textbook"
 
 
@@ -39,6 +43,22 @@ def wants_textbook(FitPar):
     if form != TEXTBOOK:
         raise ValueError("Obj_form must be %r, got %r" % (TEXTBOOK, form))
     return True
+
+
+def weights_of(FitPar):
+    """The groups' weights (w_p, w_d) a request gives under "Obj_weights",
+    (1, 1) without the key; anything but two positive finite numbers is
+    refused."""
+    given = FitPar.get(WEIGHTS_KEY) if isinstance(FitPar, dict) else None
+    if given is None:
+        return (1.0, 1.0)
+    try:
+        w = [float(v) for v in given]
+    except (TypeError, ValueError):
+        w = []
+    if len(w) != 2 or not all(math.isfinite(v) and v > 0 for v in w):
+        raise ValueError("Obj_weights must be two positive numbers, got %r" % (given,))
+    return (w[0], w[1])
 
 
 def _window(x, y):
@@ -130,7 +150,7 @@ def log_derivative(x, y):
     return numpy.array([d[i] * xs[i] for i in range(1, len(xs))], dtype=float)
 
 
-def residuals(x, measured, model):
+def residuals(x, measured, model, weights=(1.0, 1.0)):
     """The residual vector (pressure terms, then derivative terms) and a mask
     of the entries that counted."""
     x = numpy.asarray(x, dtype=float)
@@ -139,8 +159,6 @@ def residuals(x, measured, model):
     n = x.size
     if y.size != n or m.size != n:
         raise ValueError("the points, the measured and the model changes differ in number")
-    finite = numpy.isfinite(y)
-    sigma = math.sqrt(float(numpy.mean(y[finite] ** 2))) if finite.any() else math.nan
     dd = log_derivative(x, y)
     dm = log_derivative(x, m)
     r = numpy.zeros(2 * n)
@@ -148,21 +166,21 @@ def residuals(x, measured, model):
     with numpy.errstate(all="ignore"):
         ok = ((y > 0) & (m > 0) & (dd > 0) & (dm > 0) & numpy.isfinite(y) & numpy.isfinite(m)
               & numpy.isfinite(dd) & numpy.isfinite(dm))
-        r[:n] = numpy.where(ok, (m - y) / sigma, 0.0)
-        r[n:] = numpy.where(ok, numpy.log(dm / dd), 0.0)
+        r[:n] = numpy.where(ok, weights[0] * numpy.log(m / y), 0.0)
+        r[n:] = numpy.where(ok, weights[1] * numpy.log(dm / dd), 0.0)
     used[:n] = ok
     used[n:] = ok
     return r, used
 
 
-def misfit(x, measured, model):
+def misfit(x, measured, model, weights=(1.0, 1.0)):
     """The sum of the squared residuals; infinite when no point counted or a
     term is not finite."""
-    r, used = residuals(x, measured, model)
+    r, used = residuals(x, measured, model, weights)
     if not used.any():
         return math.inf
     total = float(numpy.sum(r[used] ** 2))
     return total if math.isfinite(total) else math.inf
 
 
-__all__ = ["FORM_KEY", "TEXTBOOK", "wants_textbook", "log_derivative", "residuals", "misfit"]
+__all__ = ["FORM_KEY", "WEIGHTS_KEY", "TEXTBOOK", "wants_textbook", "weights_of", "log_derivative", "residuals", "misfit"]

@@ -4,6 +4,7 @@
 #include "tavix/matching/SwarmSearch.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace tavix {
@@ -156,18 +157,56 @@ public:
     const TResidualVector Start;
 };
 
-// The intervals at u, whose residuals are r, by central differences; none
-// determined when the counter ends the run first.
-std::vector<TParameterInterval> IntervalsAt(const TResidualFunc& residuals,
-                                            std::span<const double> u, const TResidualVector& r,
-                                            const TPlan& plan, const TFitOptions& options,
-                                            TEvaluationCounter& counter) {
+// What the data form of the intervals needs: the gradient of the residuals r
+// with respect to the measured pressure changes, through the Jacobian, and each
+// change's misfit (measured - model, MPa; change: the model's at u).
+TDataNoise DataNoiseAt(const TObjective& objective, const Eigen::MatrixXd& jacobian,
+                       const TResidualVector& r, const TFitData& data,
+                       const std::vector<double>& change) {
+    const auto n = static_cast<std::size_t>(data.Count);
+    TDataNoise noise;
+    noise.Gradient = Eigen::MatrixXd::Zero(jacobian.cols(), static_cast<Eigen::Index>(n));
+    noise.Misfits.assign(n, std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::vector<double> column = objective.DataSensitivity(j);
+        for (std::size_t e = 0; e < column.size(); ++e) {
+            if (column[e] != 0 && e < r.Used.size() && r.Used[e]) {
+                noise.Gradient.col(static_cast<Eigen::Index>(j)) +=
+                    column[e] * jacobian.row(static_cast<Eigen::Index>(e)).transpose();
+            }
+        }
+        if (r.Used[j] && j < change.size()) {
+            noise.Misfits[j] = data.Y[j + 1] - change[j];
+        }
+    }
+    return noise;
+}
+
+// The intervals at u, whose residuals are r and model pressure changes `change`,
+// by central differences; none determined when the counter ends the run first.
+std::vector<TParameterInterval>
+IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const TFitData& data,
+            std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,
+            const TPlan& plan, const TFitOptions& options, TEvaluationCounter& counter) {
     Eigen::MatrixXd jacobian;
     if (!ResidualJacobian(residuals, u, r, plan.Scales, 1e-5, true, counter, jacobian)) {
         return std::vector<TParameterInterval>(u.size());
     }
-    return ConfidenceIntervals(jacobian, r, u, plan.Scales, options.Covariance,
-                               options.ConfidenceLevel);
+    TCovariance kind = options.Covariance;
+    if (kind == TCovariance::Data && objective.Form() != TObjectiveForm::Textbook) {
+        kind = TCovariance::Robust;
+    }
+    if (kind != TCovariance::Data) {
+        return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel);
+    }
+    const TDataNoise noise = DataNoiseAt(objective, jacobian, r, data, change);
+    return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel, &noise);
+}
+
+// True when the weights differ from the last by more than the tolerance.
+bool WeightsMoved(TResidualWeights now, TResidualWeights last, double tolerance) {
+    return std::abs(now.Pressure / last.Pressure - 1) > tolerance ||
+           std::abs(now.Derivative / last.Derivative - 1) > tolerance;
 }
 
 TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& given,
@@ -194,6 +233,28 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
             settings.MaxIterations = options.MaxIterations;
             TLeastSquaresOutcome outcome =
                 LevenbergMarquardt(residuals, plan.StartU, start, plan.Scales, settings, counter);
+            int iterations = outcome.Iterations;
+            // Refits from the optimum with the groups brought to the same scatter
+            // there, while the weights move.
+            for (int round = 0; options.ReweightGroups && setup.Form == TObjectiveForm::Textbook &&
+                                round < options.MaxReweights && outcome.End == TFitEnd::Converged;
+                 ++round) {
+                const TResidualWeights last = objective.Weights();
+                const TResidualWeights next = objective.GroupWeights(outcome.Residuals);
+                if (!WeightsMoved(next, last, options.ReweightTolerance)) {
+                    break;
+                }
+                objective.SetWeights(next);
+                TResidualVector at = residuals(outcome.U);
+                if (!at.Usable()) {
+                    objective.SetWeights(last);
+                    break;
+                }
+                outcome = LevenbergMarquardt(residuals, outcome.U, std::move(at), plan.Scales,
+                                             settings, counter);
+                iterations += outcome.Iterations;
+            }
+            outcome.Iterations = iterations;
             best = std::move(outcome.U);
             bestResiduals = std::move(outcome.Residuals);
             residualsKnown = true;
@@ -230,13 +291,15 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
                 residualsKnown = true;
                 misfit = bestResiduals.Sum;
             }
+            result.ModelPressureChange = objective.PressureChanges(result.Values);
             TEvaluationCounter intervalCounter(engine, control, 0, result.Evaluations);
             result.Intervals =
-                IntervalsAt(residuals, best, bestResiduals, plan, options, intervalCounter);
+                IntervalsAt(residuals, objective, inputs.Data, best, bestResiduals,
+                            result.ModelPressureChange, plan, options, intervalCounter);
             result.IntervalEvaluations = intervalCounter.Count();
-            result.ModelPressureChange = objective.PressureChanges(result.Values);
         }
         result.Misfit = misfit;
+        result.Weights = objective.Weights();
         if (residualsKnown) {
             result.SkippedPoints = objective.SkippedPoints(bestResiduals);
             result.UsedPoints = inputs.Data.Count - result.SkippedPoints;
@@ -296,8 +359,9 @@ std::vector<TParameterInterval> IntervalsAtCurrentValues(TFitEngine engine, IFit
     TEvaluationCounter counter(engine, control);
     std::vector<TParameterInterval> intervals;
     try {
-        intervals = IntervalsAt(setup.Residuals, setup.Plan.StartU, setup.Start, setup.Plan,
-                                options, counter);
+        const std::vector<double> change = setup.Objective.PressureChanges(setup.Plan.Start);
+        intervals = IntervalsAt(setup.Residuals, setup.Objective, inputs.Data, setup.Plan.StartU,
+                                setup.Start, change, setup.Plan, options, counter);
     } catch (...) {
         setup.Restore();
         throw;

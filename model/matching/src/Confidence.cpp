@@ -2,6 +2,7 @@
 
 #include <Eigen/Eigenvalues>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -84,14 +85,22 @@ double StudentQuantile(double p, double dof) {
     return p < 0.5 ? -t : t;
 }
 
-std::vector<TParameterInterval> ConfidenceIntervals(const Eigen::MatrixXd& jacobian,
-                                                    const TResidualVector& residuals,
-                                                    std::span<const double> u,
-                                                    std::span<const TParameterScale> scales,
-                                                    TCovariance kind, double level) {
+std::vector<TParameterInterval>
+ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
+                    std::span<const double> u, std::span<const TParameterScale> scales,
+                    TCovariance kind, double level, const TDataNoise* data) {
     const auto n = static_cast<Eigen::Index>(u.size());
     std::vector<TParameterInterval> out(u.size());
-    const int dof = residuals.UsedCount - static_cast<int>(n);
+    int observations = residuals.UsedCount;
+    if (kind == TCovariance::Data) {
+        if (data == nullptr || data->Gradient.rows() != n ||
+            data->Gradient.cols() != static_cast<Eigen::Index>(data->Misfits.size())) {
+            return out;
+        }
+        observations = static_cast<int>(std::count_if(data->Misfits.begin(), data->Misfits.end(),
+                                                      [](double e) { return std::isfinite(e); }));
+    }
+    const int dof = observations - static_cast<int>(n);
     if (n == 0 || dof <= 0 || !residuals.Usable() || jacobian.cols() != n) {
         return out;
     }
@@ -159,6 +168,22 @@ std::vector<TParameterInterval> ConfidenceIntervals(const Eigen::MatrixXd& jacob
         }
         const double m = residuals.UsedCount;
         covariance = inverse * meat * inverse * (m / dof);
+    } else if (kind == TCovariance::Data) {
+        // The same sandwich with the data's misfits and the residuals' gradient
+        // with respect to them.
+        Eigen::MatrixXd meat = Eigen::MatrixXd::Zero(k, k);
+        Eigen::VectorXd row(k);
+        for (Eigen::Index j = 0; j < data->Gradient.cols(); ++j) {
+            const double e = data->Misfits[static_cast<std::size_t>(j)];
+            if (!std::isfinite(e)) {
+                continue;
+            }
+            for (Eigen::Index a = 0; a < k; ++a) {
+                row(a) = data->Gradient(kept[a], j) * scale(a);
+            }
+            meat += e * e * row * row.transpose();
+        }
+        covariance = inverse * meat * inverse * (static_cast<double>(observations) / dof);
     }
     const double t = StudentQuantile(0.5 + 0.5 * level, dof);
     for (Eigen::Index a = 0; a < k; ++a) {

@@ -108,16 +108,6 @@ TObjective::TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<i
     case TObjectiveForm::Textbook: {
         Size_ = 2 * count;
         DataDerivative_ = LogDerivative(n, d.X, d.Y);
-        double sum = 0;
-        int used = 0;
-        for (int i = 1; i <= n; ++i) {
-            const double y = d.Y[static_cast<std::size_t>(i)];
-            if (std::isfinite(y)) {
-                sum += y * y;
-                ++used;
-            }
-        }
-        Sigma_ = used > 0 ? std::sqrt(sum / used) : NaN;
         break;
     }
     case TObjectiveForm::A:
@@ -296,7 +286,7 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
         const double dd = DataDerivative_[k];
         const double dm = derivative[k];
         if (Positive(y) && Positive(m) && Positive(dd) && Positive(dm)) {
-            r.Values[k - 1] = Weights_.Pressure * (m - y) / Sigma_;
+            r.Values[k - 1] = Weights_.Pressure * std::log(m / y);
             r.Values[static_cast<std::size_t>(n) + k - 1] = Weights_.Derivative * std::log(dm / dd);
             r.Used[k - 1] = 1;
             r.Used[static_cast<std::size_t>(n) + k - 1] = 1;
@@ -436,6 +426,57 @@ TResidualVector TObjective::FormE(double tf, double pf) {
     TResidualVector r = TResidualVector::Failed(Size_);
     PositiveDerivativeTerms(n1, DataDerivative_, WindowDerivative(n1, d.DT, v), r);
     return r;
+}
+
+TResidualWeights TObjective::GroupWeights(const TResidualVector& r) const {
+    const auto n = static_cast<std::size_t>(Inputs_.Data.Count);
+    if (Form_ != TObjectiveForm::Textbook || r.Values.size() != 2 * n || !r.Usable()) {
+        return Weights_;
+    }
+    // The mean squares of the two groups without their weights.
+    double sum[2] = {0, 0};
+    int used[2] = {0, 0};
+    for (std::size_t e = 0; e < 2 * n; ++e) {
+        if (r.Used[e]) {
+            const int g = e < n ? 0 : 1;
+            sum[g] += r.Values[e] * r.Values[e];
+            ++used[g];
+        }
+    }
+    const double pressure = sum[0] / used[0] / (Weights_.Pressure * Weights_.Pressure);
+    const double derivative = sum[1] / used[1] / (Weights_.Derivative * Weights_.Derivative);
+    const double ratio = std::sqrt(derivative / pressure);
+    if (!Positive(ratio)) {
+        return Weights_;
+    }
+    return {Weights_.Derivative * ratio, Weights_.Derivative};
+}
+
+std::vector<double> TObjective::DataSensitivity(std::size_t j) const {
+    const TFitData& d = Inputs_.Data;
+    const int n = d.Count;
+    const auto count = static_cast<std::size_t>(n);
+    std::vector<double> column(2 * count, 0.0);
+    if (Form_ != TObjectiveForm::Textbook || j >= count) {
+        return column;
+    }
+    const double y = d.Y[j + 1];
+    column[j] = -Weights_.Pressure / y;
+    // The window derivative is linear in the data but for its end scales: a
+    // central quotient with a small relative step is exact to rounding.
+    const double h = 1e-6 * std::max(std::abs(y), 1e-12);
+    TaryDouble shifted = d.Y;
+    shifted[j + 1] = y + h;
+    const TaryDouble up = LogDerivative(n, d.X, shifted);
+    shifted[j + 1] = y - h;
+    const TaryDouble down = LogDerivative(n, d.X, shifted);
+    for (std::size_t i = 1; i <= count; ++i) {
+        const double change = (up[i] - down[i]) / (2 * h);
+        if (change != 0) {
+            column[count + i - 1] = -Weights_.Derivative * change / DataDerivative_[i];
+        }
+    }
+    return column;
 }
 
 int TObjective::SkippedPoints(const TResidualVector& r) const {

@@ -122,6 +122,9 @@ TJson BuildMatchingFitPar(const TParamItems& params, const TPythonMatchData& dat
     fit["mintime"] = {0.00001};
     if (data.TextbookResiduals) {
         fit["Obj_form"] = "textbook";
+        if (data.Weights.Pressure != 1 || data.Weights.Derivative != 1) {
+            fit["Obj_weights"] = {data.Weights.Pressure, data.Weights.Derivative};
+        }
     }
     return fit;
 }

@@ -125,8 +125,9 @@ TEST(AutoMatch, EveryEngineRecoversTheBuildupFromFarAway) {
 }
 
 // With 0.1 % noise on the pressure change the 95 % intervals of every engine
-// contain the generating values, and the Levenberg-Marquardt optimum is the one
-// scipy.optimize.least_squares finds on the same residuals.
+// contain the generating values, and the Levenberg-Marquardt optimum, with the
+// groups reweighted to one scatter, is the one scipy.optimize.least_squares finds
+// on the same residuals with the same reweighting.
 TEST(AutoMatch, IntervalsOfANoisyBuildupContainTheGeneratingValues) {
     const TFitInputs in = BuildupInputs("dp_noisy");
     const auto optimum = test::ReadTable("buildup_optimum.csv").at(0);
@@ -145,11 +146,14 @@ TEST(AutoMatch, IntervalsOfANoisyBuildupContainTheGeneratingValues) {
             EXPECT_GT(r.Intervals[j].Upper, r.Values[j]);
         }
         if (engine == TFitEngine::LevenbergMarquardt) {
-            // The same intervals for an optimum found elsewhere and applied (to
-            // the precision of the difference quotients of the inverted curves).
+            // The same intervals for an optimum found elsewhere with the same
+            // weights and applied (to the precision of the difference quotients
+            // of the inverted curves).
             TModelFitModel fitModel(*model);
             TFitControl control;
-            const auto again = IntervalsAtCurrentValues(engine, fitModel, in, {}, control);
+            TFitOptions options;
+            options.Weights = r.Weights;
+            const auto again = IntervalsAtCurrentValues(engine, fitModel, in, options, control);
             for (std::size_t j = 0; j < 3; ++j) {
                 EXPECT_NEAR(again[j].Lower, r.Intervals[j].Lower, 1e-4 * r.Intervals[j].Lower);
                 EXPECT_NEAR(again[j].Upper, r.Intervals[j].Upper, 1e-4 * r.Intervals[j].Upper);
@@ -158,7 +162,11 @@ TEST(AutoMatch, IntervalsOfANoisyBuildupContainTheGeneratingValues) {
             EXPECT_NEAR(r.Values[0], optimum.at("k"), 1e-4 * optimum.at("k"));
             EXPECT_NEAR(r.Values[1], optimum.at("S"), 1e-4 * optimum.at("S"));
             EXPECT_NEAR(r.Values[2], optimum.at("C"), 1e-4 * optimum.at("C"));
-            EXPECT_NEAR(r.Misfit, optimum.at("misfit"), 1e-6 * optimum.at("misfit"));
+            // The misfit follows the weight, which settles to 1e-3.
+            EXPECT_NEAR(r.Misfit, optimum.at("misfit"), 1e-4 * optimum.at("misfit"));
+            EXPECT_NEAR(r.Weights.Pressure, optimum.at("pressure_weight"),
+                        1e-3 * optimum.at("pressure_weight"));
+            EXPECT_EQ(r.Weights.Derivative, 1.0);
         }
     }
 }

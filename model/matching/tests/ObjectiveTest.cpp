@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,10 +65,9 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const TCase cases[] = {
-        // Model change 2 Y at every point: each r_p is Y/rms(Y), so their squares
-        // add up to n = 5; each r_d is ln 2.
+        // Model change 2 Y at every point: each r_p and each r_d is ln 2.
         {"textbook", "AAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Textbook, X,
-         Scaled(X, 0.5), 1, 5 * (1 + ln2 * ln2)},
+         Scaled(X, 0.5), 1, 10 * ln2 * ln2},
         // A: q' = DT = 10 DP, so both lg terms are 1 at k = 2..4 (k = 1 is never
         // counted): 3 x 2.
         {"A", "AAAAAAAAAA", TFitEngine::ParticleSwarm, TObjectiveKind::Forms, X, X, 1, 6},
@@ -197,6 +197,61 @@ TEST(Objective, RanksFailuresLastAndCountsLeftOutPoints) {
         EXPECT_EQ(fitness, f.Fitness < 0 ? std::numeric_limits<double>::max() : f.Fitness);
         EXPECT_EQ(objective.SkippedPoints(r), f.Skipped);
     }
+}
+
+// Textbook residuals of R = x^1.3 against noisy-looking data on twelve points
+// four a decade: the group weights bring the two groups to one scatter, and each
+// residual's change with a measured value is what a difference of whole
+// evaluations on shifted data gives, at the ends (the window's end scales) as
+// in the middle.
+TEST(Objective, TextbookGroupWeightsAndDataSensitivity) {
+    std::vector<double> X, Y;
+    for (int k = 0; k < 12; ++k) {
+        X.push_back(std::pow(10.0, k / 4.0));
+        Y.push_back(X.back() * (1 + 0.03 * std::sin(3.0 * k)));
+    }
+    const TCase c{
+        "", "AAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Textbook, X, Y, 1, 0};
+    test::TFakeFitModel model;
+    model.Params = {test::Parameter("17.3", 1, 0.1, 10)};
+    model.Unit = [](const auto&, double x) { return std::pow(x, 1.3); };
+    const TFitInputs in = Inputs(c, X);
+    TObjective objective(model, in, {0}, TObjectiveForm::Textbook, {1, 2});
+    const std::vector<double> one{1.0};
+    const TResidualVector r = objective.Evaluate(one);
+    ASSERT_EQ(r.UsedCount, 24);
+    const TResidualWeights w = objective.GroupWeights(r);
+    EXPECT_EQ(w.Derivative, 2);
+    objective.SetWeights(w);
+    const TResidualVector again = objective.Evaluate(one);
+    double sum[2] = {0, 0};
+    for (std::size_t e = 0; e < 24; ++e) {
+        sum[e / 12] += again.Values[e] * again.Values[e];
+    }
+    EXPECT_NEAR(sum[0], sum[1], 1e-12 * sum[1]);
+
+    for (std::size_t j : {0u, 1u, 6u, 10u, 11u}) {
+        SCOPED_TRACE(j);
+        const std::vector<double> column = objective.DataSensitivity(j);
+        ASSERT_EQ(column.size(), 24u);
+        const double h = 1e-6 * Y[j];
+        TFitInputs up = in;
+        TFitInputs down = in;
+        up.Data.Y[j + 1] += h;
+        down.Data.Y[j + 1] -= h;
+        TObjective objectiveUp(model, up, {0}, TObjectiveForm::Textbook, w);
+        TObjective objectiveDown(model, down, {0}, TObjectiveForm::Textbook, w);
+        const TResidualVector ru = objectiveUp.Evaluate(one);
+        const TResidualVector rd = objectiveDown.Evaluate(one);
+        for (std::size_t e = 0; e < 24; ++e) {
+            const double expected = (ru.Values[e] - rd.Values[e]) / (2 * h);
+            EXPECT_NEAR(column[e], expected, 1e-6 * (std::abs(expected) + 1)) << e;
+        }
+    }
+    // The specified forms have none.
+    TObjective formA(model, in, {0}, TObjectiveForm::A);
+    const std::vector<double> none = formA.DataSensitivity(3);
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](double v) { return v == 0; }));
 }
 
 TEST(Objective, BranchFollowsTheModelCode) {

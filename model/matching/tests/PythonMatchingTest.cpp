@@ -78,6 +78,10 @@ TEST(PythonMatchingRequest, GoldenObjects) {
     EXPECT_EQ(BuildBasicPar(*model, Well(), data).dump(),
               R"({"theta1":90,"type":0,"phi":0.1,"miu":1.0,"Ct":0.001,"B":1.0,"rw":0.1,"h":20.0})");
 
+    // A native fit's weights go with the form.
+    data.Weights = {54.5, 1};
+    EXPECT_EQ(BuildMatchingFitPar(model->Params, data)["Obj_weights"].dump(), "[54.5,1.0]");
+
     // Other callers keep the engines' own objective.
     data.TextbookResiduals = false;
     EXPECT_FALSE(BuildMatchingFitPar(model->Params, data).contains("Obj_form"));

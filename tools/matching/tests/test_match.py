@@ -10,6 +10,7 @@ import signal
 import subprocess
 import time
 
+import numpy
 import pytest
 
 BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
@@ -94,14 +95,11 @@ def test_the_fault_buildup_is_recovered_from_far_away(tmp_path):
         assert abs(pressure - measured[when]) < 0.01 * rise + 1e-4, when
 
 
-def test_with_noise_the_intervals_hold_the_generating_values(tmp_path):
+def test_with_noise_the_values_are_recovered_and_the_intervals_hold_them(tmp_path):
     """Ten realisations of 0.1 % noise on the buildup's pressure change, each
-    from far away: every fit converges to a curve on the record, and the 95 %
-    intervals contain the generating values in at least nine of ten for each
-    parameter. The recovered values themselves scatter by far more than 3 %
-    (the printed errors): the noise of the record's derivative, which the
-    textbook residuals weigh most, and the ridge along which k and the distance
-    trade against each other."""
+    from far away: every fit converges with k, S and C within 3 % and the
+    distance within 5 % of the generating values, and the 95 % intervals
+    contain them in at least nine of ten for each parameter."""
     inside = {code: 0 for code in TRUTH}
     for k in range(1, 11):
         result = run(tmp_path, '-', request=request(f'p_noisy_{k}'))
@@ -109,14 +107,44 @@ def test_with_noise_the_intervals_hold_the_generating_values(tmp_path):
         answer = answer_of(result)
         errors = relative_errors(answer)
         print(f'realisation {k}: relative errors', {c: round(e, 4) for c, e in errors.items()},
-              'intervals', answer['intervals'])
+              'intervals', {c: [round(v, 5) for v in answer['intervals'][c]] for c in TRUTH})
         for code in TRUTH:
             low, high = answer['intervals'][code]
             inside[code] += low <= TRUTH[code] <= high
         assert abs(answer['pi'] - PI) < 0.05
-        assert abs(errors['17.1']) < 0.03, errors
+        for code, limit in (('17.3', 0.03), ('17.2', 0.03), ('17.1', 0.03), ('11.1', 0.05)):
+            assert abs(errors[code]) <= limit, (k, code, errors)
     print('intervals holding the generating value, of ten:', inside)
     assert all(count >= 9 for count in inside.values()), inside
+
+
+def test_the_intervals_cover_the_generating_values_over_many_draws(tmp_path):
+    """A hundred further draws of the same noise (NumPy's generator on the
+    noise-free record): each 95 % interval holds its generating value in about
+    95 of them. The storage's interval is some 0.06 % wide, which the model's
+    eight-term inversion (0.02 % off mpmath's curve here) already uses up in
+    part, so it holds somewhat less often."""
+    t, p = record('p_clean')
+    t, p = numpy.array(t), numpy.array(p)
+    after = t > 24.0
+    shut_in = p[t == 24.0][0]
+    rise = p[after] - shut_in
+    rng = numpy.random.default_rng(20250301)
+    draws = 100
+    inside = {code: 0 for code in TRUTH}
+    for _ in range(draws):
+        noisy = p.copy()
+        noisy[after] = shut_in + rise * (1 + 0.001 * rng.standard_normal(rise.size))
+        result = run(tmp_path, '-', request=request(p=list(noisy)))
+        assert result.returncode == 0, result.stderr
+        answer = answer_of(result)
+        for code in TRUTH:
+            low, high = answer['intervals'][code]
+            inside[code] += low <= TRUTH[code] <= high
+    print(f'intervals holding the generating value, of {draws}:', inside)
+    for code in ('17.3', '17.2', '11.1'):
+        assert inside[code] >= 88, inside
+    assert inside['17.1'] >= 75, inside
 
 
 # ---- Answers that did not converge ------------------------------------------------

@@ -87,17 +87,21 @@ def test_drawdown_match_recovers_every_variable(record):
     assert FitPar["Fit_Pinitial"].tolist() == reply["FitPinitialValue"]
 
 
-@pytest.mark.parametrize("selected, noise, tolerance", [
-    (0, 2e-4, 0.02),   # drawdown with seeded noise of 0.2 kPa
-    (1, 0.0, 1e-3),    # the buildup after it
+@pytest.mark.parametrize("selected, noise, tolerance, extra", [
+    (0, 2e-4, 0.02, {}),   # drawdown with seeded noise of 0.2 kPa
+    (1, 0.0, 1e-3, {}),    # the buildup after it
+    # the program's textbook residuals, on request
+    (0, 2e-4, 0.02, {"Obj_form": "textbook"}),
+    (1, 0.0, 1e-3, {"Obj_form": "textbook"}),
 ])
 def test_storage_and_skin_match_recovers_permeability_skin_and_storage(selected, noise,
-                                                                       tolerance):
+                                                                       tolerance, extra):
     t, p = gastrel_test(noise=noise, seed=11)
     fixed = TRUE_CLOSED[3:]  # stress and boundary held at their values
     DataPar, FitPar = match_request((t.tolist(), p.tolist()), selected=selected,
                                     x0=[5.0, 8.0, 0.2] + fixed, lb=[0.1, -2.0, 0.001] + fixed,
                                     ub=[1000.0, 10.0, 1.0] + fixed)
+    FitPar.update(extra)
     reply = ZOZI().start_TypeCurveMatching(CLOSED, DataPar, FitPar, BASIC)
     assert reply["messagecode"] == [0], reply["message"]
     numpy.testing.assert_allclose(reply["VarValue"][:3], TRUE_CLOSED[:3], rtol=tolerance)

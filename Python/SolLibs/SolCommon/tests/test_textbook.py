@@ -31,16 +31,29 @@ def test_log_derivative_agrees_with_a_central_difference_on_smooth_data():
     numpy.testing.assert_allclose(d[10:-10], reference[10:-10], rtol=0.02)
 
 
-def test_residuals_are_scaled_pressure_and_log_derivative_terms():
+def test_residuals_are_weighted_log_pressure_and_log_derivative_terms():
     x = numpy.logspace(-1, 2, 31)
     measured = 0.5 * numpy.log(x) + 5.0
     model = measured * 1.01
     r, used = textbook.residuals(x, measured, model)
-    sigma = math.sqrt(numpy.mean(measured ** 2))
     assert used.all()
-    numpy.testing.assert_allclose(r[:31], 0.01 * measured / sigma, rtol=1e-12)
-    numpy.testing.assert_allclose(r[31:], math.log(1.01), rtol=1e-9)
+    numpy.testing.assert_allclose(r, math.log(1.01), rtol=1e-9)
     assert textbook.misfit(x, measured, model) == pytest.approx(float(numpy.sum(r ** 2)))
+    weighted, _ = textbook.residuals(x, measured, model, (50.0, 2.0))
+    numpy.testing.assert_allclose(weighted[:31], 50 * r[:31], rtol=1e-12)
+    numpy.testing.assert_allclose(weighted[31:], 2 * r[31:], rtol=1e-12)
+
+
+@pytest.mark.parametrize("given, expected", [
+    (None, (1.0, 1.0)), ([54.6, 1], (54.6, 1.0)), ([1], ValueError), ([1, 0], ValueError),
+    ([1, None], ValueError), ("ab", ValueError), ([1, float("nan")], ValueError)])
+def test_the_weights_key_gives_two_positive_weights_or_is_refused(given, expected):
+    request = {} if given is None else {"Obj_weights": given}
+    if expected is ValueError:
+        with pytest.raises(ValueError):
+            textbook.weights_of(request)
+    else:
+        assert textbook.weights_of(request) == expected
 
 
 def test_points_without_positive_values_are_left_out_and_none_left_is_infinite():

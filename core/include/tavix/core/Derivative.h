@@ -3,7 +3,7 @@
 //
 // x and y are used from index 1 with n points; the result has length n+1 with
 // element 0 equal to 0. The window reaches 0.1 log cycle to either side of each
-// point (factors 1.2589 and 0.794 on x): a central point takes the difference
+// point (factors 1.2589 and 1/1.2589 on x): a central point takes the difference
 // quotient between the nearest points outside its window; the points too close
 // to either end for a full window take a one-sided quotient rescaled so that
 // the ends join the central curve; D[1] = D[2]. Equal abscissas in a quotient

@@ -14,8 +14,15 @@
                        the noisy buildup (match_reference.py), from k x 10, S + 5,
                        C x 0.1 in the engine's scaled variables, to tight
                        tolerances, with difference steps of 1e-6 of the variable
-                       (the default 1.5e-8 meets the inverted curve's roundoff).
+                       (the default 1.5e-8 meets the inverted curve's roundoff);
+                       then refitted from each optimum with the pressure group's
+                       weight that gives both groups the same root-mean-square
+                       there, until that weight settles to 1e-9; the weight too.
+"optimum" as the only argument rewrites buildup_optimum.csv alone, from the
+buildup.csv in place.
 """
+import sys
+
 import mpmath as mp
 import numpy as np
 from scipy import optimize, stats
@@ -74,22 +81,40 @@ def buildup_table():
 
 def optimum_table(dts, noisy):
     history = ([0.0, TP, TP + SHUT_IN], [0.0, WELL.q, 0.0])
-    problem = ref.Buildup(WELL, *history, TP + dts, dts, noisy, TP)
     scales = [ref.Scale(*BOUNDS[name]) for name in ("k", "S", "C")]
-
-    def fun(u):
-        return problem.residuals(*(s.from_unit(v) for s, v in zip(scales, u)))
-
     start = [s.to_unit(v) for s, v in zip(scales, (K * 10, SKIN + 5, C * 0.1))]
     tight = dict(ftol=1e-15, xtol=1e-15, gtol=1e-15)
-    fit = optimize.least_squares(fun, start, bounds=(0, 1), diff_step=1e-6, **tight)
+    weight = 1.0
+    for _ in range(50):
+        problem = ref.Buildup(WELL, *history, TP + dts, dts, noisy, TP, weights=(weight, 1.0))
+
+        def fun(u):
+            return problem.residuals(*(s.from_unit(v) for s, v in zip(scales, u)))
+
+        fit = optimize.least_squares(fun, start, bounds=(0, 1), diff_step=1e-6, **tight)
+        start = fit.x
+        n = dts.size
+        rms_p = np.sqrt(np.mean(fit.fun[:n] ** 2)) / weight
+        rms_d = np.sqrt(np.mean(fit.fun[n:] ** 2))
+        last, weight = weight, rms_d / rms_p
+        if abs(weight / last - 1) < 1e-9:
+            break
     values = [s.from_unit(v) for s, v in zip(scales, fit.x)]
     with open("buildup_optimum.csv", "w") as f:
-        f.write("k,S,C,misfit\n")
-        f.write(",".join(repr(float(v)) for v in values) + f",{float(np.sum(fit.fun**2))!r}\n")
-    print("least_squares:", fit.message, values)
+        f.write("k,S,C,misfit,pressure_weight\n")
+        f.write(",".join(repr(float(v)) for v in values) +
+                f",{float(np.sum(fit.fun**2))!r},{last!r}\n")
+    print("least_squares:", fit.message, values, "pressure weight", last)
+
+
+def read_buildup():
+    table = np.genfromtxt("buildup.csv", delimiter=",", names=True)
+    return table["dt_h"], table["dp_noisy"]
 
 
 if __name__ == "__main__":
-    student_table()
-    optimum_table(*buildup_table())
+    if sys.argv[1:] == ["optimum"]:
+        optimum_table(*read_buildup())
+    else:
+        student_table()
+        optimum_table(*buildup_table())

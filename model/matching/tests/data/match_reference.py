@@ -63,13 +63,14 @@ def superpose(x, hist_t, hist_q, tf, qref, pd_of):
 
 class WindowDerivative:
     """The Bourdet derivative dy/dx with a +-0.1 log-cycle window (factors 1.2589
-    and 0.794), one-sided quotients rescaled at the ends and D[0] = D[1]. The
+    and 1/1.2589), one-sided quotients rescaled at the ends and D[0] = D[1]. The
     indices depend on x only and are found once."""
 
     def __init__(self, x):
         self.x = x = np.asarray(x, float)
         n = self.n = x.size
-        up, lo = 1.2589, 0.794
+        up = 1.2589
+        lo = 1 / up
 
         def below(i):
             l = i - 1
@@ -129,7 +130,6 @@ class Buildup:
         self.t, self.x, self.dp = (np.asarray(v, float) for v in (t, x, dp))
         self.window = WindowDerivative(self.x)
         self.data_derivative = self.x * self.window(self.dp)
-        self.sigma = np.sqrt(np.mean(self.dp**2))
         self.weights = weights
 
     def changes(self, k, skin, c):
@@ -146,7 +146,7 @@ class Buildup:
         dd = self.data_derivative
         with np.errstate(all="ignore"):
             ok = (self.dp > 0) & (m > 0) & (dd > 0) & (dm > 0) & np.isfinite(m) & np.isfinite(dm)
-            rp = np.where(ok, self.weights[0] * (m - self.dp) / self.sigma, 0.0)
+            rp = np.where(ok, self.weights[0] * np.log(np.where(ok, m / self.dp, 1.0)), 0.0)
             rd = np.where(ok, self.weights[1] * np.log(np.where(ok, dm / dd, 1.0)), 0.0)
         return np.concatenate([rp, rd])
 

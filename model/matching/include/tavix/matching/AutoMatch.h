@@ -43,13 +43,24 @@ namespace tavix {
 
 struct TFitOptions {
     TObjectiveKind Objective = TObjectiveKind::Textbook;
+    // The textbook groups' weights: those of a swarm search and of intervals at
+    // given values, and the Levenberg-Marquardt search's first.
     TResidualWeights Weights;
+    // The Levenberg-Marquardt search on the textbook residuals refits with the
+    // weights that give both groups the same scatter at its optimum
+    // (TObjective::GroupWeights), from that optimum, until they change by less
+    // than ReweightTolerance (relative) or after MaxReweights refits.
+    bool ReweightGroups = true;
+    int MaxReweights = 10;
+    double ReweightTolerance = 1e-3;
     long MaxEvaluations = 0;   // 0: none beyond the engine's own
     int MaxIterations = 10000; // Levenberg-Marquardt outer iterations
     double ConfidenceLevel = 0.95;
-    // Robust by default: the residuals of a well test scatter unevenly (see
-    // Confidence.h); Classical for data of one scatter.
-    TCovariance Covariance = TCovariance::Robust;
+    // The residuals of a well test scatter unevenly and the textbook derivative
+    // group restates the pressure data (see Confidence.h): Data for the textbook
+    // residuals, Robust for the specified forms (which Data falls back to);
+    // Classical for data of one scatter.
+    TCovariance Covariance = TCovariance::Data;
 };
 
 struct TFitResult {
@@ -64,8 +75,9 @@ struct TFitResult {
     long Evaluations = 0;                      // evaluations of the search itself
     long IntervalEvaluations = 0;              // evaluations for the intervals
     int Iterations = 0;
-    int UsedPoints = 0;    // selected points that counted at the best point
-    int SkippedPoints = 0; // and those left out
+    TResidualWeights Weights; // the textbook groups' weights at the end
+    int UsedPoints = 0;       // selected points that counted at the best point
+    int SkippedPoints = 0;    // and those left out
     // The model's pressure change since the period start at each selected point
     // (MPa, from index 0) at the best point; empty when not computed (a stopped
     // run, or no period start).

@@ -7,12 +7,19 @@
 //              the heteroscedasticity-consistent form (White's, with the HC1
 //              factor), which stays right when the residuals' scatter differs
 //              from point to point.
+//   data       covariance = (J'J)^-1 B diag(e_j^2) B' (J'J)^-1 N / (N - n),
+//              B = J' dr/dy, for residuals that are functions r(u, y) of N
+//              measured values y_j with independent noise, e_j the misfit of
+//              value j at the optimum: White's form taken back to the data, which
+//              stays right when several residuals restate the same values (the
+//              textbook residuals' derivative group, whose entries share the
+//              pressure points of their windows).
 // The matching's residuals are of the second kind: under a relative pressure
 // noise the late-time derivative residuals scatter ten times more than the
 // early ones, and the classical form, which spreads one s^2 over all of them,
 // gives 95 % intervals that contain the true values about a third of the time.
 // The interval of level L is the value -/+ t sigma with Student's t of m - n
-// degrees of freedom, mapped back through the scaling: a linear parameter gets
+// (data: N - n) degrees of freedom, mapped back through the scaling: a linear parameter gets
 // value -/+ t sigma (upper - lower), a logarithmic one the multiplicative
 // value * exp(-/+ t sigma ln(upper / lower)). A parameter the residuals do not
 // determine (a zero column of J, or a share of a direction in which J'J is
@@ -38,7 +45,16 @@ struct TParameterInterval {
     double StandardError = std::numeric_limits<double>::quiet_NaN();
 };
 
-enum class TCovariance { Classical, Robust };
+enum class TCovariance { Classical, Robust, Data };
+
+// What the data form needs besides the Jacobian.
+struct TDataNoise {
+    // J' dr/dy_j: one row per parameter (scaled variables), one column per value.
+    Eigen::MatrixXd Gradient;
+    // e_j, each value's misfit at the optimum; a value that is not finite does
+    // not count.
+    std::vector<double> Misfits;
+};
 
 // The quantile of Student's t distribution with dof degrees of freedom at
 // probability p (0 < p < 1), from the regularised incomplete beta function;
@@ -52,11 +68,11 @@ double RegularizedIncompleteBeta(double a, double b, double x);
 // The intervals of the parameters u (scaled) with the Jacobian at u and the
 // residuals there. Equilibrated J'J with an eigenvalue below 1e-10 of the
 // largest counts as ill-conditioned; a parameter with a component of 0.05 or
-// more in such a direction is not determined.
-std::vector<TParameterInterval> ConfidenceIntervals(const Eigen::MatrixXd& jacobian,
-                                                    const TResidualVector& residuals,
-                                                    std::span<const double> u,
-                                                    std::span<const TParameterScale> scales,
-                                                    TCovariance covariance, double level = 0.95);
+// more in such a direction is not determined. The data form needs `data`
+// (with a column per value); without it nothing is determined.
+std::vector<TParameterInterval>
+ConfidenceIntervals(const Eigen::MatrixXd& jacobian, const TResidualVector& residuals,
+                    std::span<const double> u, std::span<const TParameterScale> scales,
+                    TCovariance covariance, double level = 0.95, const TDataNoise* data = nullptr);
 
 } // namespace tavix

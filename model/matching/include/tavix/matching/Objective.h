@@ -5,9 +5,19 @@
 // The textbook residuals (the default) compare, at each selected point i, the
 // model's pressure change since the start of the period with the measured one
 // and the two log derivatives (x dp/dx by the same Bourdet window,
-// WindowDerivative, on the points' coordinate times X):
-//   r_p,i = w_p (dp_model,i - dp_i) / sigma_p,  sigma_p = rms of the measured dp,
+// WindowDerivative, on the points' coordinate times X), both on the log-log
+// plot's scale:
+//   r_p,i = w_p ln(dp_model,i / dp_i),
 //   r_d,i = w_d ln(dp'_model,i / dp'_i).
+// The two groups scatter very differently: the window derivative magnifies the
+// pressure's noise (0.1 % on dp gives some 5 % on dp'), so with equal weights
+// the derivative group decides the fit alone and k, S and a boundary distance
+// wander by ten percent and more. GroupWeights gives the weights that bring the
+// groups to the same scatter at a point (the Levenberg-Marquardt search reweights
+// from its optimum until they settle), and DataSensitivity the residuals' change
+// with each measured dp, from which the intervals carry the pressure's noise
+// through both groups, so that the derivative, which only restates the pressure
+// data, is not counted as independent evidence.
 // A point where any of the four values is not positive or not finite is left out
 // (both its residuals) and counted. The model's pressure change is
 // |R(tf (T_i - t0)) - R(tf (start - t0))| / pf for the ordinary models (t0 the
@@ -75,6 +85,18 @@ public:
 
     TObjectiveForm Form() const { return Form_; }
     std::size_t Size() const { return Size_; }
+    TResidualWeights Weights() const { return Weights_; }
+    void SetWeights(TResidualWeights weights) { Weights_ = weights; }
+
+    // The textbook weights under which the two groups of r (evaluated with the
+    // present weights) have the same root-mean-square: the derivative group's
+    // weight kept, the pressure group's scaled. The present weights when r is not
+    // textbook or either group is empty or without scatter.
+    TResidualWeights GroupWeights(const TResidualVector& r) const;
+    // The change of every textbook residual (pressure group, then derivative
+    // group) with the measured pressure change of point j (from 0), at the present
+    // weights, whatever the model; zeros for the other forms.
+    std::vector<double> DataSensitivity(std::size_t j) const;
 
     // Writes the fitted values into the model, converts, and evaluates.
     TResidualVector Evaluate(std::span<const double> values);
@@ -116,7 +138,6 @@ private:
     TResponseContext Context_;
     TTestDataRecord Period_;
     std::size_t Size_ = 0;
-    double Sigma_ = 0;          // rms of the measured pressure changes
     TaryDouble DataDerivative_; // the data's derivative of the form, from index 1
 };
 

@@ -16,6 +16,7 @@
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/matching/MatchedCurves.h"
+#include "tavix/matching/Objective.h"
 
 #include <optional>
 #include <stdexcept>
@@ -54,6 +55,10 @@ struct TPythonMatchData {
     std::string Method = "SLSQP";  // "PSO", "SLSQP" or "GA"
     std::string IterationText;     // the dialog's iteration box
     bool TextbookResiduals = true; // "Obj_form": "textbook"
+    // The textbook groups' weights, sent as "Obj_weights" [w_p, w_d] when they
+    // are not 1 and 1 (a native fit's weights, so that both roads minimise one
+    // sum).
+    TResidualWeights Weights;
     // Horizontal wells (second letter of the code "B"): base parameter "41.8"
     // and the three per-fracture arrays.
     double FractureCount = 0;
