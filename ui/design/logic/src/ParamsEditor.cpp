@@ -1,0 +1,267 @@
+#include "tavix/design/ParamsEditor.h"
+
+#include "tavix/core/NumberFormat.h"
+#include "tavix/model/Param.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+// clang-format off
+constexpr std::array<TBaseRowSpec, 8> BaseRowTable{{
+    {"R_Edit", "R_Symbol", "R_Unit", "r：", "1.1", true},
+    {"Thickness_Edit", "Thickness_Symbol", "Thickness_Unit", "thick：", "2.1", true},
+    {"Porosity_Edit", "Porosity_Symbol", "Porosity_Unit", "Poro：", "2.2", true},
+    {"Pressure_Edit", "Pressure_Symbol", "Pressure_Unit", "Press：", "2.8", false},
+    {"B_Edit", "B_Symbol", "B_Unit", "B：", "3.2", true},
+    {"U_Edit", "U_Symbol", "U_Unit", "U：", "3.3", true},
+    {"edtu2_Edit", "u2_Symbol", "u2_Unit", "Zi：", "3.4", true},
+    {"Ct_Edit", "Ct_Symbol", "Ct_Unit", "Ct：", "2.3", true},
+}};
+// clang-format on
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::vector<int> ShownIndexes(const TParamItems* params) {
+    std::vector<int> shown;
+    if (params) {
+        for (int i = 0; i < params->Count(); ++i) {
+            if ((*params)[i].Shown) {
+                shown.push_back(i);
+            }
+        }
+    }
+    return shown;
+}
+
+std::string TextOr(const std::vector<std::string>& texts, std::size_t i) {
+    return i < texts.size() ? texts[i] : std::string();
+}
+
+} // namespace
+
+bool InRange(double value, double lower, double upper) {
+    if (std::isnan(value) || std::isnan(lower) || std::isnan(upper)) {
+        return false;
+    }
+    if (lower == 0) {
+        return value > 0 && value <= upper;
+    }
+    return lower <= value && value <= upper;
+}
+
+std::string GeneralNumberText(double value) {
+    return FormatPrintf("%.15g", value);
+}
+
+std::string BaseRangeText(const TParam& param) {
+    return GeneralNumberText(param.MinValue) + (param.MinValue == 0 ? "< " : "<= ") +
+           param.Symbol + " <=" + GeneralNumberText(param.MaxValue) + "! ";
+}
+
+std::string ModelRangeText(const TParam& param, double lower, double upper) {
+    return GeneralNumberText(param.ToDisplay(lower)) + "< " + param.Symbol + " <=" +
+           GeneralNumberText(param.ToDisplay(upper));
+}
+
+std::span<const TBaseRowSpec> BaseRowSpecs() {
+    return BaseRowTable;
+}
+
+bool BaseRowShown(const TBaseRowSpec& row, std::string_view modelCode) {
+    if (row.Code == "2.8") {
+        return false;
+    }
+    if (row.Code == "3.4") {
+        return modelCode == ZiModelCode;
+    }
+    return true;
+}
+
+bool NumberDuplicateParams(TParamItems& params) {
+    bool changed = false;
+    for (int i = 0; i < params.Count(); ++i) {
+        TParam& p = params[i];
+        if (!p.Shown) {
+            continue;
+        }
+        const std::string code = Upper(p.Code);
+        int n = 0;
+        for (int j = 0; j < i; ++j) {
+            const TParam& q = params[j];
+            if (Upper(q.Code) == code && q.Symbol.starts_with(p.Symbol)) {
+                ++n;
+            }
+        }
+        // A symbol numbered before ("S1") is preceded by "S" only, which does
+        // not begin with "S1": the numbering is done once.
+        if (n > 0) {
+            p.Name += std::to_string(n);
+            p.Symbol += std::to_string(n);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+int ShownParamCount(const TParamItems& params) {
+    return static_cast<int>(ShownIndexes(&params).size());
+}
+
+std::vector<TRowPlace> LayoutModelParamRows(int count) {
+    std::vector<TRowPlace> places;
+    if (count <= 0) {
+        return places;
+    }
+    const int first = (count + 1) / 2;
+    // The second column starts 28 pixels right of the first column's unit labels.
+    const int firstUnitLeft = 12 + RowLabelWidth + 8 + RowEditWidth + 8;
+    const int a = firstUnitLeft + RowUnitWidth + 28;
+    for (int i = 0; i < count; ++i) {
+        TRowPlace p;
+        p.Column = i < first ? 0 : 1;
+        p.Row = i < first ? i : i - first;
+        p.LabelLeft = 12 + p.Column * a;
+        p.LabelTop = 23 + 25 * p.Row;
+        p.EditLeft = p.LabelLeft + RowLabelWidth + 8;
+        p.EditTop = 20 + 25 * p.Row;
+        p.UnitLeft = p.EditLeft + RowEditWidth + 8;
+        p.UnitTop = p.LabelTop;
+        places.push_back(p);
+    }
+    return places;
+}
+
+int ModelRowsHeightGrowth(int count, int groupBoxHeight) {
+    if (count <= 0) {
+        return 0;
+    }
+    const int lowestTop = 20 + 25 * ((count + 1) / 2 - 1);
+    return lowestTop - groupBoxHeight + 31;
+}
+
+std::optional<double> ParseEditorNumber(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    if (text.empty()) {
+        return 0.0;
+    }
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+TParamsEditorModel::TParamsEditorModel(TParamItems& baseParams, TParamItems* modelParams,
+                                       std::string modelCode, std::string language)
+    : Base_(baseParams), Model_(modelParams), ModelCode_(std::move(modelCode)),
+      Language_(std::move(language)) {
+    for (const TBaseRowSpec& spec : BaseRowTable) {
+        if (BaseRowShown(spec, ModelCode_) && Base_.FindByCode(spec.Code)) {
+            BaseSpecs_.push_back(&spec);
+        }
+    }
+}
+
+std::vector<TEditorRow> TParamsEditorModel::BaseRows() const {
+    std::vector<TEditorRow> rows;
+    for (const TBaseRowSpec* spec : BaseSpecs_) {
+        const TParam& p = *Base_.FindByCode(spec->Code);
+        TEditorRow row;
+        row.Code = p.Code;
+        row.Symbol = p.Symbol;
+        row.Unit = p.UnitLabel;
+        if (spec->Code == "2.2" && Language_ == "english" && row.Unit == "小数") {
+            row.Unit = "decimal";
+        }
+        row.Text = GeneralNumberText(p.Value);
+        row.Index = Base_.IndexOfCode(spec->Code);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<TEditorRow> TParamsEditorModel::ModelRows() const {
+    std::vector<TEditorRow> rows;
+    for (int i : ShownIndexes(Model_)) {
+        const TParam& p = (*Model_)[i];
+        TEditorRow row;
+        row.Code = p.Code;
+        row.Symbol = p.Symbol;
+        row.Unit = p.UnitLabel;
+        row.Text = FormatNumber(p.Decimals, p.ToDisplay(p.Value));
+        row.Index = i;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::string>& baseTexts,
+                                                        const std::vector<std::string>& modelTexts,
+                                                        const std::string& notNumberText) {
+    // Every value is read and checked first; nothing is written before all pass.
+    std::vector<double> base(BaseSpecs_.size());
+    for (std::size_t r = 0; r < BaseSpecs_.size(); ++r) {
+        const TParam& p = *Base_.FindByCode(BaseSpecs_[r]->Code);
+        const std::optional<double> v = ParseEditorNumber(TextOr(baseTexts, r));
+        if (!v) {
+            return TEditorRefusal{notNumberText + p.Symbol, true, static_cast<int>(r)};
+        }
+        if (BaseSpecs_[r]->Checked && !InRange(*v, p.MinValue, p.MaxValue)) {
+            return TEditorRefusal{BaseRangeText(p), true, static_cast<int>(r)};
+        }
+        base[r] = *v;
+    }
+    const std::vector<int> shown = ShownIndexes(Model_);
+    struct TModelValue {
+        double Value, Lower, Upper;
+    };
+    std::vector<TModelValue> model;
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        const TParam& p = (*Model_)[shown[r]];
+        const std::optional<double> entered = ParseEditorNumber(TextOr(modelTexts, r));
+        if (!entered) {
+            return TEditorRefusal{notNumberText + p.Symbol, false, static_cast<int>(r)};
+        }
+        // An entry beyond a bound moves the bound to it (in the stored units).
+        const double v = p.FromDisplay(*entered);
+        const double lower = std::min(p.MinValue, v);
+        const double upper = std::max(p.MaxValue, v);
+        if (!InRange(v, lower, upper)) {
+            return TEditorRefusal{ModelRangeText(p, lower, upper), false, static_cast<int>(r)};
+        }
+        model.push_back({v, lower, upper});
+    }
+    for (std::size_t r = 0; r < BaseSpecs_.size(); ++r) {
+        Base_.FindByCode(BaseSpecs_[r]->Code)->Value = base[r];
+    }
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        TParam& p = (*Model_)[shown[r]];
+        p.MinValue = model[r].Lower;
+        p.MaxValue = model[r].Upper;
+        p.Value = model[r].Value;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavix
