@@ -1,6 +1,7 @@
 #include "tavix/design/ParamsEditor.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/model/CharacterDot.h"
 #include "tavix/model/Param.h"
 
 #include <algorithm>
@@ -50,16 +51,6 @@ std::string TextOr(const std::vector<std::string>& texts, std::size_t i) {
 }
 
 } // namespace
-
-bool InRange(double value, double lower, double upper) {
-    if (std::isnan(value) || std::isnan(lower) || std::isnan(upper)) {
-        return false;
-    }
-    if (lower == 0) {
-        return value > 0 && value <= upper;
-    }
-    return lower <= value && value <= upper;
-}
 
 std::string GeneralNumberText(double value) {
     return FormatPrintf("%.15g", value);
@@ -227,7 +218,7 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
         if (!v) {
             return TEditorRefusal{notNumberText + p.Symbol, true, static_cast<int>(r)};
         }
-        if (BaseSpecs_[r]->Checked && !InRange(*v, p.MinValue, p.MaxValue)) {
+        if (BaseSpecs_[r]->Checked && !InRange(*v, p.MaxValue, p.MinValue)) {
             return TEditorRefusal{BaseRangeText(p), true, static_cast<int>(r)};
         }
         base[r] = *v;
@@ -247,7 +238,7 @@ std::optional<TEditorRefusal> TParamsEditorModel::Apply(const std::vector<std::s
         const double v = p.FromDisplay(*entered);
         const double lower = std::min(p.MinValue, v);
         const double upper = std::max(p.MaxValue, v);
-        if (!InRange(v, lower, upper)) {
+        if (!InRange(v, upper, lower)) {
             return TEditorRefusal{ModelRangeText(p, lower, upper), false, static_cast<int>(r)};
         }
         model.push_back({v, lower, upper});

@@ -4,6 +4,7 @@
 
 #include "tavix/design/ParamsEditor.h"
 
+#include "tavix/model/CharacterDot.h"
 #include "tavix/model/Param.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(ParamsEditorRange, ZeroLowerBoundExcludesZero) {
     for (const Case& c : {Case{0, 0, 1, false}, Case{1e-12, 0, 1, true}, Case{1, 0, 1, true},
                           Case{1.0001, 0, 1, false}, Case{-2, -5, 5, true}, Case{-5, -5, 5, true},
                           Case{-5.1, -5, 5, false}, Case{nan, 0, 1, false}}) {
-        EXPECT_EQ(InRange(c.Value, c.Lower, c.Upper), c.In) << c.Value << " in " << c.Lower;
+        EXPECT_EQ(InRange(c.Value, c.Upper, c.Lower), c.In) << c.Value << " in " << c.Lower;
     }
     TParamItems base = BaseList();
     EXPECT_EQ(BaseRangeText(*base.FindByCode("1.1")), "0< r <=10! ");

@@ -26,10 +26,6 @@ namespace tavix {
 class TParam;
 class TParamItems;
 
-// Whether Value lies within [Lower, Upper]; a lower bound of 0 demands 0 < Value.
-// A NaN value or bound is never in range.
-bool InRange(double value, double lower, double upper);
-
 // A number in the shortest general form (up to 15 significant digits): 0.1, 1E-5
 // is written "1e-05", 30 as "30".
 std::string GeneralNumberText(double value);

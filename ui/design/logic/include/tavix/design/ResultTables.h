@@ -1,0 +1,84 @@
+#pragma once
+// The rows of the two results tables: the interpretation results (the shown fit
+// parameters, the total skin of the fractured and horizontal models, Kh and Kh/mu,
+// the stored straight-line results of the log-log and semi-log plots, the radius
+// of investigation) and the analysis results of the selected flow segments. Each
+// row is name, value and unit; a header row has a name only.
+
+#include "tavix/core/StraightLineWellData.h"
+#include "tavix/document/TavixFile.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix {
+
+class TModel;
+class TParam;
+
+// The effective-radius forms the total skin stands for, with L the fracture or
+// horizontal length: rw' = 0.37 L (uniform flux, rw' ~ L/e), rw' = L/2 (infinite
+// conductivity) and the 0.002 form of the "AAAAADEAAA" group.
+enum class TTotalSkinForm { UniformFlux, InfiniteConductivity, SmallFactor };
+struct TTotalSkinRule {
+    TTotalSkinForm Form;
+    int LengthParam; // position of L in the fit list (3 or 5)
+};
+// The rule of a model code; nothing for a code without a total-skin row.
+std::optional<TTotalSkinRule> TotalSkinRuleOf(std::string_view modelCode);
+// St = S + ln(rw / rw'): S + ln(rw / (0.37 L)), S + ln(2 rw / L) or S + ln(0.002 rw / L).
+double TotalSkin(TTotalSkinForm form, double skin, double rw, double length);
+
+// ri (m) = 0.10652259378 sqrt(k dt / (phi mu Ct)), k in mD, dt in h, mu in mPa s,
+// Ct in 1/MPa.
+double RadiusOfInvestigation(double permeabilityMilliDarcy, double dt, double phi, double mu,
+                             double ct);
+
+struct TResultRow {
+    std::string Name, Value, Unit;
+    bool Header = false; // a section or segment header (name only)
+    bool operator==(const TResultRow&) const = default;
+};
+
+// The texts of the tables in one language (message keys of the data set).
+struct TResultTexts {
+    std::string FitHeader = "拟合分析结果";
+    std::string InitialPressure = "原始地层压力";
+    std::string FittedPressure = "拟合地层压力";
+    std::string TotalSkin = "总表皮St";
+    std::string Kh = "地层系数Kh";
+    std::string KhMu = "流动系数Kh/u";
+    std::string LogLogHeader = "直线双对数图分析结果";
+    std::string SemiLogHeader = "直线分析半对数图分析结果:";
+    std::string CommonHeader = "常用参数解释结果:";
+    std::string Radius = "探测半径(ri)";
+    static TResultTexts Of(std::string_view language);
+};
+
+// name + "(" + symbol + boundary kind + ")".
+std::string ResultNameCell(const TModel& model, const TParam& param);
+
+struct TInterpretationInput {
+    TaryResultParams Stored; // the document's stored result rows
+    TWellDataRecord Well;    // h, mu, rw, phi and Ct of the well record
+    double PeriodDuration = 0; // the current flow period's duration, h
+    // The unit factor of a result code in the current unit system (1 when unknown).
+    std::function<double(const std::string& code)> UnitFactor;
+    TResultTexts Texts;
+};
+// The interpretation table. A shown fit parameter named as the initial
+// pressure is renamed the fitted pressure in the model itself.
+std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpretationInput& input);
+
+// The analysis tree: for each selected flow segment a header (its name + ":"),
+// its line parameters from the third on and its result parameters that are
+// selected and shown, and an empty row unless it is the model's last segment.
+// toPseudo: the display conversion of a value (code, value x unit factor).
+std::vector<TResultRow>
+BuildAnalysisTree(const TModel& model,
+                  const std::function<double(const std::string&, double)>& toPseudo);
+
+} // namespace tavix

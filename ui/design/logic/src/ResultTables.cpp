@@ -1,0 +1,201 @@
+#include "tavix/design/ResultTables.h"
+
+#include "tavix/core/BoundaryKind.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/model/Model.h"
+
+#include <array>
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+struct TSkinCodes {
+    std::string_view Code;
+    TTotalSkinForm Form;
+    int LengthParam;
+};
+
+using F = TTotalSkinForm;
+// clang-format off
+constexpr auto SkinCodes = std::to_array<TSkinCodes>({
+    {"AAAAADAAAA", F::UniformFlux, 3},
+    {"AAAABDAAAA", F::UniformFlux, 5}, {"AAAACDAAAA", F::UniformFlux, 5},
+    {"AAAAACAAAA", F::InfiniteConductivity, 3},
+    {"AAAABCAAAA", F::InfiniteConductivity, 5}, {"AAAACCAAAA", F::InfiniteConductivity, 5},
+    {"AAAAAEAAAA", F::UniformFlux, 3}, {"AAAABEAAAA", F::UniformFlux, 3},
+    {"AAAACEAAAA", F::UniformFlux, 3},
+    {"AAAAABAAAA", F::UniformFlux, 3}, {"AAAAAMAAAA", F::UniformFlux, 3},
+    {"AAAABMAAAA", F::UniformFlux, 3}, {"AAAACMAAAA", F::UniformFlux, 3},
+    {"AAABABLAAA", F::UniformFlux, 3}, {"AAABABNAAA", F::UniformFlux, 3},
+    {"AAAABBAAAA", F::UniformFlux, 5}, {"AAAACBAAAA", F::UniformFlux, 5},
+    {"AAABBBLAAA", F::UniformFlux, 5}, {"AAABCBLAAA", F::UniformFlux, 5},
+    {"AAABBBNAAA", F::UniformFlux, 5}, {"AAABCBNAAA", F::UniformFlux, 5},
+    {"AAAAADEAAA", F::SmallFactor, 3},
+    {"AAAABDEAAA", F::SmallFactor, 5}, {"AAAACDEAAA", F::SmallFactor, 5},
+    {"AAAAADAKAA", F::UniformFlux, 3}, {"AAAAADAKBA", F::UniformFlux, 3},
+    {"AAAABDAKAA", F::UniformFlux, 5}, {"AAAACDAKAA", F::UniformFlux, 5},
+    {"AAAABDAKBA", F::UniformFlux, 5}, {"AAAACDAKBA", F::UniformFlux, 5},
+});
+// clang-format on
+
+constexpr std::string_view Blanks = "   ";
+
+const TParam* At(const TParamItems& list, int i) {
+    return i >= 0 && i < list.Count() ? &list[i] : nullptr;
+}
+
+void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput& input,
+                      const std::string& header, int chartTypeId) {
+    rows.push_back({});
+    rows.push_back({header, "", "", true});
+    for (const TResultParamRecord& r : input.Stored) {
+        if (r.ChartTypeId != chartTypeId || r.AnalMethTypeId != 1) {
+            continue;
+        }
+        const double factor = input.UnitFactor ? input.UnitFactor(r.Id) : 1.0;
+        rows.push_back({r.Name + "(" + r.Symbol + ")",
+                        std::string(Blanks) + FormatNumber(6, r.ParamResult * factor),
+                        r.ParamUnit});
+    }
+}
+
+} // namespace
+
+std::optional<TTotalSkinRule> TotalSkinRuleOf(std::string_view modelCode) {
+    for (const TSkinCodes& c : SkinCodes) {
+        if (c.Code == modelCode) {
+            return TTotalSkinRule{c.Form, c.LengthParam};
+        }
+    }
+    return std::nullopt;
+}
+
+double TotalSkin(TTotalSkinForm form, double skin, double rw, double length) {
+    switch (form) {
+    case F::UniformFlux:
+        return skin + std::log(rw / (0.37 * length));
+    case F::InfiniteConductivity:
+        return skin + std::log(2 * rw / length);
+    case F::SmallFactor:
+        return skin + std::log(0.002 * rw / length);
+    }
+    return std::nan("");
+}
+
+double RadiusOfInvestigation(double permeabilityMilliDarcy, double dt, double phi, double mu,
+                             double ct) {
+    return 0.10652259378 * std::sqrt(permeabilityMilliDarcy * dt / (phi * mu * ct));
+}
+
+TResultTexts TResultTexts::Of(std::string_view language) {
+    TResultTexts t;
+    const auto text = [language](const char* key) { return GetMessageText(key, language); };
+    t.FitHeader = text("message4061");
+    t.InitialPressure = text("message339");
+    t.FittedPressure = text("message4062");
+    t.TotalSkin = text("message4063");
+    t.Kh = text("message4064");
+    t.KhMu = text("message4065");
+    t.LogLogHeader = text("message4066");
+    t.SemiLogHeader = text("message4067");
+    t.CommonHeader = text("message4068");
+    t.Radius = text("message4069");
+    return t;
+}
+
+std::string ResultNameCell(const TModel& model, const TParam& param) {
+    return param.Name + "(" + param.Symbol +
+           GetBoundaryTypeText(model.ModelCode, model.BorderId, param.Symbol) + ")";
+}
+
+std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpretationInput& input) {
+    std::vector<TResultRow> rows;
+    const TResultTexts& t = input.Texts;
+    TParamItems& params = model.Params;
+    bool anyShown = false;
+    for (const auto& p : params) {
+        anyShown = anyShown || p->Shown;
+    }
+    if (anyShown) {
+        rows.push_back({t.FitHeader, "", "", true});
+    }
+    for (auto& p : params) {
+        if (!p->Shown) {
+            continue;
+        }
+        if (p->Name == t.InitialPressure) {
+            p->Name = t.FittedPressure;
+        }
+        rows.push_back({ResultNameCell(model, *p),
+                        std::string(Blanks) + FormatNumber(p->Decimals, p->ToDisplay(p->MatchValue)),
+                        p->UnitLabel});
+    }
+    const TWellDataRecord& w = input.Well;
+    if (const std::optional<TTotalSkinRule> rule = TotalSkinRuleOf(model.ModelCode)) {
+        const TParam* s = At(params, 1);
+        const TParam* l = At(params, rule->LengthParam);
+        if (s && l) {
+            rows.push_back({t.TotalSkin,
+                            std::string(Blanks) +
+                                FormatNumber(4, TotalSkin(rule->Form, s->MatchValue, w.rw(),
+                                                          l->MatchValue)),
+                            ""});
+        }
+    }
+    const TParam* k = At(params, 0);
+    const double kh = k ? k->ToDisplay(k->MatchValue) * w.h() : std::nan("");
+    rows.push_back({t.Kh, std::string(Blanks) + FormatNumber(2, kh), ""});
+    rows.push_back({t.KhMu, std::string(Blanks) + FormatNumber(2, kh / w.mu()), ""});
+    AddStoredSection(rows, input, t.LogLogHeader, 92);
+    AddStoredSection(rows, input, t.SemiLogHeader, 8);
+    rows.push_back({});
+    rows.push_back({t.CommonHeader, "", "", true});
+    // Every model holds its permeability in um2; the formula takes mD.
+    const double kmd = k ? k->Value * 1000 : std::nan("");
+    rows.push_back({t.Radius,
+                    std::string(Blanks) +
+                        FormatNumber(4, RadiusOfInvestigation(kmd, input.PeriodDuration, w.phi(),
+                                                              w.mu(), w.Ct())),
+                    "m"});
+    return rows;
+}
+
+std::vector<TResultRow>
+BuildAnalysisTree(const TModel& model,
+                  const std::function<double(const std::string&, double)>& toPseudo) {
+    std::vector<TResultRow> rows;
+    const int count = model.FlowSegments.Count();
+    for (int i = 0; i < count; ++i) {
+        const TFlowSegment& seg = model.FlowSegments[i];
+        if (!seg.Calced) {
+            continue;
+        }
+        rows.push_back({seg.SegmentName + ":", "", "", true});
+        const auto add = [&](const TParamItems* list, int from) {
+            if (!list) {
+                return;
+            }
+            for (int j = from; j < list->Count(); ++j) {
+                const TParam& p = (*list)[j];
+                if (!p.Selected || !p.Shown) {
+                    continue;
+                }
+                const double shown = p.ToDisplay(p.Value);
+                rows.push_back({ResultNameCell(model, p),
+                                FormatNumber(p.Decimals, toPseudo ? toPseudo(p.Code, shown) : shown),
+                                p.UnitLabel});
+            }
+        };
+        add(seg.LineParams.get(), 2);
+        add(seg.ResultParams.get(), 0);
+        if (i != count - 1) {
+            rows.push_back({});
+        }
+    }
+    return rows;
+}
+
+} // namespace tavix

@@ -1,0 +1,188 @@
+// The rows of the results tables: the total skin of every code of its table
+// against the effective-radius form it stands for, Kh, Kh/mu and the radius of
+// investigation against their formulas, the stored straight-line results
+// filtered by plot and method, and the segments of the analysis tree.
+
+#include "tavix/design/ResultTables.h"
+
+#include "tavix/model/Model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace tavix {
+namespace {
+
+class TTableSegment : public TFlowSegment {};
+
+class TTableModel : public TModel {
+public:
+    explicit TTableModel(std::string code) { Code_ = std::move(code); }
+    void DefineIdentity() override { ModelCode = Code_; }
+    void DefineCurveFamily() override {}
+
+private:
+    std::string Code_;
+};
+
+TParam& Add(TModel& m, const std::string& code, const std::string& name, double value,
+            double factor = 1) {
+    auto p = std::make_unique<TParam>(code);
+    p->Name = name;
+    p->Symbol = name;
+    p->Value = value;
+    p->MatchValue = value;
+    p->UnitFactor = factor;
+    p->Decimals = 4;
+    p->Shown = true;
+    return m.Params.Add(std::move(p));
+}
+
+// k 0.05 um2 (50 mD), S 2, C, L1 = 80 m, L2, L3 = 120 m, pi.
+std::unique_ptr<TTableModel> Model(const std::string& code) {
+    auto m = NewModel<TTableModel>(code);
+    m->Params.Clear();
+    Add(*m, "17.3", "k", 0.05, 1000);
+    Add(*m, "17.2", "S", 2);
+    Add(*m, "17.1", "C", 0.1);
+    Add(*m, "30.1", "xf", 80);
+    Add(*m, "30.2", "x2", 7);
+    Add(*m, "30.3", "L", 120);
+    Add(*m, "17.20", "原始地层压力", 30).Symbol = "pi";
+    return m;
+}
+
+TInterpretationInput Input() {
+    TInterpretationInput in;
+    in.Well.h() = 10;
+    in.Well.mu() = 2;
+    in.Well.rw() = 0.1;
+    in.Well.phi() = 0.2;
+    in.Well.Ct() = 1e-3;
+    in.PeriodDuration = 48;
+    in.UnitFactor = [](const std::string& code) { return code == "17.3" ? 1000.0 : 1.0; };
+    return in;
+}
+
+const TResultRow* Row(const std::vector<TResultRow>& rows, const std::string& name) {
+    for (const TResultRow& r : rows) {
+        if (r.Name == name) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+double Number(const TResultRow* row) {
+    return row ? std::stod(row->Value) : std::nan("");
+}
+
+TEST(ResultTables, TotalSkinOfEveryCodeIsItsEffectiveRadiusForm) {
+    const double rw = 0.1, S = 2;
+    // rw' of the forms: L/2 for an infinite-conductivity fracture, L/e (0.37 L)
+    // for uniform flux, and the group whose factor is 0.002.
+    struct Case {
+        const char* Code;
+        double L;
+        double EffectiveRadius;
+    };
+    const double e = std::numbers::e;
+    for (const Case& c : {Case{"AAAAADAAAA", 80, 0.37 * 80}, Case{"AAAABDAAAA", 120, 0.37 * 120},
+                          Case{"AAAAACAAAA", 80, 80 / 2.0}, Case{"AAAACCAAAA", 120, 120 / 2.0},
+                          Case{"AAAAAEAAAA", 80, 0.37 * 80}, Case{"AAABCBNAAA", 120, 0.37 * 120},
+                          Case{"AAAAADEAAA", 80, 80 / 0.002}, Case{"AAAACDEAAA", 120, 120 / 0.002},
+                          Case{"AAAACDAKBA", 120, 0.37 * 120}}) {
+        auto m = Model(c.Code);
+        const std::vector<TResultRow> rows = BuildInterpretationTable(*m, Input());
+        const double expected = S + std::log(rw / c.EffectiveRadius);
+        EXPECT_NEAR(Number(Row(rows, "总表皮St")), expected, 1e-4) << c.Code;
+    }
+    // 0.37 stands for 1/e to within 0.6 % of the radius.
+    EXPECT_NEAR(TotalSkin(TTotalSkinForm::UniformFlux, S, rw, 80), S + std::log(rw * e / 80), 0.006);
+    EXPECT_EQ(Row(BuildInterpretationTable(*Model("AAAAAAAAAA"), Input()), "总表皮St"), nullptr);
+}
+
+TEST(ResultTables, KhRadiusAndStoredSections) {
+    auto m = Model("AAAAAAAAAA");
+    TInterpretationInput in = Input();
+    in.Stored = {
+        {true, "17.3", "渗透率", "k", "um2", 92, 1, 1, 0.04},
+        {true, "17.2", "表皮", "S", "", 92, 1, 2, 9},  // another method
+        {true, "17.2", "表皮", "S", "", 8, 1, 1, 1.5}, // semi-log
+        {true, "17.1", "储集", "C", "", 93, 1, 1, 7},  // another plot
+    };
+    const std::vector<TResultRow> rows = BuildInterpretationTable(*m, in);
+    EXPECT_EQ(rows.front(), (TResultRow{"拟合分析结果", "", "", true}));
+    // The initial pressure is shown, and kept, as the fitted pressure.
+    EXPECT_NE(Row(rows, "拟合地层压力(pi)"), nullptr);
+    EXPECT_EQ(m->Params[6].Name, "拟合地层压力");
+    const double kmd = 50, h = 10, mu = 2;
+    EXPECT_NEAR(Number(Row(rows, "地层系数Kh")), kmd * h, 0.005);
+    EXPECT_NEAR(Number(Row(rows, "流动系数Kh/u")), kmd * h / mu, 0.005);
+    // ri = 0.029 sqrt(k t / (phi mu ct)) ft with ct in 1/psi, in metres and 1/MPa.
+    const double ri = 0.029 * 0.3048 * std::sqrt(kmd * 48 / (0.2 * mu * 1e-3 / 145.0377));
+    EXPECT_NEAR(Number(Row(rows, "探测半径(ri)")), ri, 0.001 * ri);
+    // The log-log section holds the 92/1 row only (unit factor applied), the
+    // semi-log section the 8/1 row.
+    const auto at = [&](const std::string& name) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].Name == name) {
+                return i;
+            }
+        }
+        return rows.size();
+    };
+    const std::size_t log = at("直线双对数图分析结果"), semi = at("直线分析半对数图分析结果:");
+    ASSERT_LT(semi, rows.size());
+    EXPECT_EQ(semi - log, 3u); // header, one row, the empty row
+    EXPECT_EQ(rows[log + 1].Name, "渗透率(k)");
+    EXPECT_NEAR(std::stod(rows[log + 1].Value), 40, 1e-9);
+    EXPECT_EQ(rows[semi + 1].Name, "表皮(S)");
+
+    // Without shown parameters: no fit header, but Kh and the three headers.
+    for (auto& p : m->Params) {
+        p->Shown = false;
+    }
+    const std::vector<TResultRow> bare = BuildInterpretationTable(*m, in);
+    EXPECT_EQ(Row(bare, "拟合分析结果"), nullptr);
+    EXPECT_NE(Row(bare, "地层系数Kh"), nullptr);
+    EXPECT_NE(Row(bare, "常用参数解释结果:"), nullptr);
+}
+
+TEST(ResultTables, AnalysisTreeListsCalculatedSegmentsWithSeparators) {
+    auto m = Model("AAAAAAAAAA");
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<TFlowSegment> seg = NewFlowSegment<TTableSegment>(0);
+        seg->SegmentName = "seg" + std::to_string(i);
+        seg->Calced = i != 1;
+        seg->LineParams = std::make_unique<TParamItems>();
+        seg->ResultParams = std::make_unique<TParamItems>();
+        for (const char* code : {"17.3", "17.2", "17.1"}) { // slope, intercept, one more
+            TParam& p = seg->LineParams->Add(code);
+            p.Selected = true;
+            p.Shown = true;
+            p.Value = 1;
+            p.UnitFactor = 1;
+        }
+        TParam& r = seg->ResultParams->Add("17.2");
+        r.Selected = i == 0;
+        r.Shown = true;
+        r.UnitFactor = 1;
+        m->FlowSegments.Add(std::move(seg));
+    }
+    const std::vector<TResultRow> rows =
+        BuildAnalysisTree(*m, [](const std::string&, double v) { return 2 * v; });
+    // seg0: header, third line parameter, its result, empty row; seg2 (last): no empty row.
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (TResultRow{"seg0:", "", "", true}));
+    EXPECT_EQ(rows[1].Value.substr(0, 1), "2"); // through the display conversion
+    EXPECT_EQ(rows[3], TResultRow{});
+    EXPECT_EQ(rows[4].Name, "seg2:");
+    EXPECT_FALSE(rows.back().Header);
+}
+
+} // namespace
+} // namespace tavix
