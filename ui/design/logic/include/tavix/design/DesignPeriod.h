@@ -1,0 +1,49 @@
+#pragma once
+// The analysis plots of one flow period of a design: the period under a time
+// clicked on the history plot, and for a design computed here its pressure
+// change, Bourdet derivative (log-log), dp/dt (PPD) and the slope of lg|dp/dt|
+// against lg t (SLPD); for the slug-test model the integral of the pressure
+// change and dp dt instead. A design computed on the Python side gets its plot
+// values from the coordinate-transform request, one per plot (Y_method 1 to 4).
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/core/PythonBridge.h"
+
+#include <vector>
+
+namespace tavix {
+
+struct TDesignResult;
+
+// The schedule position under clickTime (times from index 1, n rows): 1 when the
+// time is at or after the last row, else the first i with clickTime < time[i].
+// Position 2 or more is the period between rows pos - 1 and pos; 1 or less none.
+int DesignPeriodPosition(const TaryDouble& times, int n, double clickTime);
+
+// SLPD: with d = WindowDerivative(x, y), D[i] = lg|d[i]| (0 where d[i] = 0) and
+// X[i] = lg x[i], the result is WindowDerivative(X, D), from index 1 over n points.
+TaryDouble CalcSlpd(int n, const TaryDouble& x, const TaryDouble& y);
+
+// The plot values of a period, 0-based, the period's start first.
+struct TPeriodPlots {
+    std::vector<double> Dt, Dp;  // log-log pressure curve (the integral for a slug test)
+    std::vector<double> Log;     // |dp/dt| dt (the derivative curve; dp dt for a slug test)
+    std::vector<double> Ppd;     // |dp/dt|; empty for a slug test
+    std::vector<double> Slpd;    // |SLPD|; empty for a slug test
+};
+
+// The period between schedule rows pos - 1 and pos of a native design (101
+// points, 100 per period): dt from the period's start, dp from the initial
+// pressure for the first period and from the period's first pressure after.
+TPeriodPlots NativePeriodPlots(const TDesignResult& design, int pos, double initialPressure,
+                               bool slug);
+
+// The Python design's period under clickTime: the first q whose end (from t1)
+// lies after clickTime when the last period ends after it, else 0.
+int PythonPeriodIndex(const std::vector<double>& periodEnds, double t1, double clickTime);
+// The coordinate-transform request sets of period q for plot yMethod (1 to 4).
+TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<double>& periodEnds,
+                              const std::vector<double>& periodRates, int q);
+TJson DesignCoordinateFitPar(int yMethod);
+
+} // namespace tavix

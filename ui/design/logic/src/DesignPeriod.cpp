@@ -1,0 +1,115 @@
+#include "tavix/design/DesignPeriod.h"
+
+#include "tavix/core/Derivative.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/design/WellDesign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix {
+
+int DesignPeriodPosition(const TaryDouble& times, int n, double clickTime) {
+    if (n < 1 || static_cast<int>(times.size()) <= n) {
+        return 0;
+    }
+    if (clickTime >= times[n]) {
+        return 1;
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (clickTime < times[i]) {
+            return i;
+        }
+    }
+    return 1;
+}
+
+TaryDouble CalcSlpd(int n, const TaryDouble& x, const TaryDouble& y) {
+    const TaryDouble d = WindowDerivative(n, x, y);
+    TaryDouble lx(n + 1, 0.0), ld(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        ld[i] = d[i] != 0 ? std::log10(std::fabs(d[i])) : 0.0;
+        lx[i] = std::log10(x[i]);
+    }
+    return WindowDerivative(n, lx, ld);
+}
+
+TPeriodPlots NativePeriodPlots(const TDesignResult& design, int pos, double initialPressure,
+                               bool slug) {
+    TPeriodPlots plots;
+    const int first = (pos - 2) * 100 + 1;
+    const int last = first + 100;
+    const TTestDataRecord& h = design.History;
+    if (pos < 2 || last > h.Count || static_cast<int>(h.Time.size()) <= last ||
+        static_cast<int>(h.Value.size()) <= last) {
+        return plots;
+    }
+    const double p0 = pos == 2 ? initialPressure : h.Value[first];
+    for (int i = first; i <= last; ++i) {
+        plots.Dt.push_back(std::fabs(h.Time[i] - h.Time[first]));
+        plots.Dp.push_back(std::fabs(h.Value[i] - p0));
+    }
+    const int n = static_cast<int>(plots.Dt.size());
+    if (slug) {
+        // The derivative curve is dp dt; the pressure curve the running integral.
+        plots.Log.assign(n, 0.0);
+        for (int i = 1; i < n; ++i) {
+            plots.Log[i] = plots.Dp[i] * plots.Dt[i];
+        }
+        // Over the points after the start: the rectangle x1 y1, then trapezoids.
+        TaryDouble x(1, 0.0), y(1, 0.0), integral;
+        x.insert(x.end(), plots.Dt.begin() + 1, plots.Dt.end());
+        y.insert(y.end(), plots.Dp.begin() + 1, plots.Dp.end());
+        CumulativeIntegral(x, y, integral);
+        std::copy(integral.begin() + 1, integral.end(), plots.Dp.begin() + 1);
+        return plots;
+    }
+    // The derivative over the 100 points after the period's start (index 1 of
+    // the 1-based arrays is the first point after it).
+    TaryDouble x(1, 0.0), y(1, 0.0);
+    x.insert(x.end(), plots.Dt.begin() + 1, plots.Dt.end());
+    y.insert(y.end(), plots.Dp.begin() + 1, plots.Dp.end());
+    const int m = n - 1;
+    const TaryDouble d = WindowDerivative(m, x, y);
+    const TaryDouble s = CalcSlpd(m, x, y);
+    plots.Log.assign(n, 0.0);
+    plots.Ppd.assign(n, 0.0);
+    plots.Slpd.assign(n, 0.0);
+    for (int i = 1; i <= m; ++i) {
+        plots.Ppd[i] = std::fabs(d[i]);
+        plots.Log[i] = std::fabs(d[i] * x[i]);
+        plots.Slpd[i] = std::fabs(s[i]);
+    }
+    return plots;
+}
+
+int PythonPeriodIndex(const std::vector<double>& periodEnds, double t1, double clickTime) {
+    if (periodEnds.empty() || periodEnds.back() + t1 <= clickTime) {
+        return 0;
+    }
+    for (std::size_t q = 0; q < periodEnds.size(); ++q) {
+        if (periodEnds[q] + t1 > clickTime) {
+            return static_cast<int>(q);
+        }
+    }
+    return 0;
+}
+
+TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<double>& periodEnds,
+                              const std::vector<double>& periodRates, int q) {
+    const bool has = q >= 0 && q < static_cast<int>(design.PeriodTimes.size());
+    return {{"C0t", design.C0t},
+            {"C0p", design.C0p},
+            {"xdata", has ? design.PeriodTimes[q] : std::vector<double>{}},
+            {"ydata", has ? design.PeriodPressures[q] : std::vector<double>{}},
+            {"Flow_Period_Time", periodEnds},
+            {"Flow_Period_Rate", periodRates},
+            {"Flow_Period_Selected", static_cast<double>(q)}};
+}
+
+TJson DesignCoordinateFitPar(int yMethod) {
+    return {{"Filtration", 15}, {"S_method", 1}, {"X_method", 1}, {"Y_method", yMethod},
+            {"nexponent", 0.51}};
+}
+
+} // namespace tavix
