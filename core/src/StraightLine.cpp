@@ -339,4 +339,8 @@ double CompositeMobilityRatio(double a, double b, double /*c*/, double d) {
     return static_cast<double>((Ext(b) / a) / (Ext(d) / a));
 }
 
+double RadiusOfInvestigation(double k, double dt, double phi, double mu, double ct) {
+    return 0.10652259378 * std::sqrt(k * dt / phi / mu / ct);
+}
+
 } // namespace tavix

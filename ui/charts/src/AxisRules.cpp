@@ -182,8 +182,4 @@ std::string BottomAxisCaption(std::string_view title, const TProducingTimeCaptio
     return caption;
 }
 
-double RadiusOfInvestigation(double k, double dt, double phi, double mu, double ct) {
-    return 0.10652259378 * std::sqrt(k * dt / phi / mu / ct);
-}
-
 } // namespace tavix

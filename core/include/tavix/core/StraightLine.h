@@ -253,4 +253,10 @@ double LayerRatio(double a, double b, double c, double d, double e);
 // (b / a) / (d / a) = b / d; c is not used.
 double CompositeMobilityRatio(double a, double b, double c, double d);
 
+// ri = 0.10652259378 * sqrt(k * dt / phi / mu / ct): radius of investigation (m)
+// from k (mD), elapsed time dt (h), porosity, viscosity (mPa s) and total
+// compressibility (1/MPa); the field form 0.029 sqrt(k t / (phi mu ct)) ft in
+// these units. The plots' marks tip and the results table show it.
+double RadiusOfInvestigation(double k, double dt, double phi, double mu, double ct);
+
 } // namespace tavix

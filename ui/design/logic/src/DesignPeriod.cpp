@@ -2,6 +2,7 @@
 
 #include "tavix/core/Derivative.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/design/WellDesign.h"
 
 #include <algorithm>
@@ -110,6 +111,40 @@ TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<dou
 TJson DesignCoordinateFitPar(int yMethod) {
     return {{"Filtration", 15}, {"S_method", 1}, {"X_method", 1}, {"Y_method", yMethod},
             {"nexponent", 0.51}};
+}
+
+std::optional<TPeriodPlots> PythonPeriodPlots(TdmModel& python, const TDesignResult& design,
+                                              const std::vector<double>& periodEnds,
+                                              const std::vector<double>& periodRates, int q,
+                                              std::string* error) {
+    const TJson data = DesignCoordinateDataPar(design, periodEnds, periodRates, q);
+    std::vector<double> xs[4], ys[4];
+    for (int m = 1; m <= 4; ++m) {
+        std::string answer;
+        const bool answered =
+            python.CallWTMStartCoordinateTransformation(data, DesignCoordinateFitPar(m), answer, error);
+        const std::optional<TJson> reply = answered ? ParseJsonText(answer) : std::nullopt;
+        if (!reply || !reply->is_object()) {
+            return std::nullopt;
+        }
+        xs[m - 1] = JsonNumberArray(*reply, "xdata");
+        ys[m - 1] = JsonNumberArray(*reply, "ydata");
+        if (m > 1) {
+            for (double& y : ys[m - 1]) {
+                y = std::fabs(y);
+            }
+        }
+    }
+    TPeriodPlots plots;
+    plots.Dt = std::move(xs[0]);
+    plots.Dp = std::move(ys[0]);
+    plots.LogX = std::move(xs[1]);
+    plots.Log = std::move(ys[1]);
+    plots.PpdX = std::move(xs[2]);
+    plots.Ppd = std::move(ys[2]);
+    plots.SlpdX = std::move(xs[3]);
+    plots.Slpd = std::move(ys[3]);
+    return plots;
 }
 
 } // namespace tavix

@@ -3,6 +3,7 @@
 #include "tavix/core/BoundaryKind.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/model/Model.h"
 
 #include <array>
@@ -83,11 +84,6 @@ double TotalSkin(TTotalSkinForm form, double skin, double rw, double length) {
         return skin + std::log(0.002 * rw / length);
     }
     return std::nan("");
-}
-
-double RadiusOfInvestigation(double permeabilityMilliDarcy, double dt, double phi, double mu,
-                             double ct) {
-    return 0.10652259378 * std::sqrt(permeabilityMilliDarcy * dt / (phi * mu * ct));
 }
 
 TResultTexts TResultTexts::Of(std::string_view language) {

@@ -369,6 +369,14 @@ TDesignOutcome RunPythonDesign(TdmModel& python, const std::string& modelId, boo
         return outcome;
     }
     outcome.Result = ReadDesignReply(answer, periodCount, t1, &outcome.Error);
+    if (outcome.Result && !stop.load()) {
+        // The first period's plots come from the coordinate transformation.
+        std::string plotsError;
+        outcome.Plots = PythonPeriodPlots(python, *outcome.Result,
+                                          JsonNumberArray(dataPar, "Flow_Period_Time"),
+                                          JsonNumberArray(dataPar, "Flow_Period_Rate"), 0,
+                                          &plotsError);
+    }
     return outcome;
 }
 

@@ -4,6 +4,8 @@
 // increment, the margin and logarithmic-base rules of the plot classes, equal
 // scaling of two axes, and the tick-label request with its own fallback.
 
+#include "tavix/core/StraightLine.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -157,9 +159,6 @@ std::string BottomAxisCaption(std::string_view title, const TProducingTimeCaptio
 
 // ---- Marks tip --------------------------------------------------------------
 
-// ri = 0.10652259378 * sqrt(k * dt / phi / mu / ct): radius of investigation (m)
-// from k (mD), elapsed time dt (h), porosity, viscosity (mPa s) and total
-// compressibility (1/MPa).
-double RadiusOfInvestigation(double k, double dt, double phi, double mu, double ct);
+// The radius of investigation: RadiusOfInvestigation of tavix/core/StraightLine.h.
 
 } // namespace tavix

@@ -9,6 +9,8 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/PythonBridge.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tavix {
@@ -30,6 +32,8 @@ struct TPeriodPlots {
     std::vector<double> Log;     // |dp/dt| dt (the derivative curve; dp dt for a slug test)
     std::vector<double> Ppd;     // |dp/dt|; empty for a slug test
     std::vector<double> Slpd;    // |SLPD|; empty for a slug test
+    // Abscissas of the last three where they are not Dt (a Python design's own).
+    std::vector<double> LogX, PpdX, SlpdX;
 };
 
 // The period between schedule rows pos - 1 and pos of a native design (101
@@ -45,5 +49,13 @@ int PythonPeriodIndex(const std::vector<double>& periodEnds, double t1, double c
 TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<double>& periodEnds,
                               const std::vector<double>& periodRates, int q);
 TJson DesignCoordinateFitPar(int yMethod);
+
+class TdmModel;
+// The plots of a Python design's period q from the four coordinate-transform
+// requests; nothing when a reply is empty or no JSON (the reason in *error).
+std::optional<TPeriodPlots> PythonPeriodPlots(TdmModel& python, const TDesignResult& design,
+                                              const std::vector<double>& periodEnds,
+                                              const std::vector<double>& periodRates, int q,
+                                              std::string* error);
 
 } // namespace tavix

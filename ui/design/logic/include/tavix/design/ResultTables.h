@@ -32,11 +32,6 @@ std::optional<TTotalSkinRule> TotalSkinRuleOf(std::string_view modelCode);
 // St = S + ln(rw / rw'): S + ln(rw / (0.37 L)), S + ln(2 rw / L) or S + ln(0.002 rw / L).
 double TotalSkin(TTotalSkinForm form, double skin, double rw, double length);
 
-// ri (m) = 0.10652259378 sqrt(k dt / (phi mu Ct)), k in mD, dt in h, mu in mPa s,
-// Ct in 1/MPa.
-double RadiusOfInvestigation(double permeabilityMilliDarcy, double dt, double phi, double mu,
-                             double ct);
-
 struct TResultRow {
     std::string Name, Value, Unit;
     bool Header = false; // a section or segment header (name only)

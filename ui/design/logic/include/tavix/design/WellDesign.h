@@ -13,6 +13,7 @@
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/StraightLineWellData.h"
+#include "tavix/design/DesignPeriod.h"
 
 #include <atomic>
 #include <functional>
@@ -112,6 +113,7 @@ std::pair<double, double> DesignPressureExtent(const TTestDataRecord& history);
 // The outcome of a run on the worker.
 struct TDesignOutcome {
     std::optional<TDesignResult> Result;
+    std::optional<TPeriodPlots> Plots; // a Python design's first period
     std::string Error; // why there is no result
     bool Stopped = false;
 };

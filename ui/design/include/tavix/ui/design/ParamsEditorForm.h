@@ -1,0 +1,77 @@
+#pragma once
+// The parameter editor (TParamsEditorFrm, "参数编辑器") over the logic of
+// tavix/design/ParamsEditor.h: the base rows of the document and one row per
+// shown parameter of the current model in two columns. OK checks every row
+// first; a refused entry shows its message and writes nothing. Modal use (Tag 0)
+// closes on an accepted OK; embedded in the design window (Tag 101) it never
+// closes, its button panel is hidden and the window applies it before each run.
+
+#include "tavix/design/ParamsEditor.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace tavix {
+
+class TDocumentSession;
+
+// The text of the last range message (what a failed check showed).
+std::string& LastMessageText();
+
+class TParamsEditorFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    // tag: 0 modal, EmbeddedTag inside the design window.
+    static constexpr int EmbeddedTag = 101;
+    TParamsEditorFrm(TDocumentSession* session, int tag = 0, QWidget* parent = nullptr);
+    ~TParamsEditorFrm() override;
+
+    int Tag() const { return Tag_; }
+    // The checks and writes of OK; true when the entry was accepted.
+    bool OkBtnClick();
+    // Shows a refusal (caption, text); a message box unless replaced.
+    std::function<void(const std::string&, const std::string&)> ShowMessage;
+    // Called after an accepted entry (the model curves shown are no longer the
+    // parameters').
+    std::function<void()> OnApplied;
+
+    QGroupBox* BaseParamsGbx = nullptr;
+    QGroupBox* LayerParamsGbx = nullptr;
+    QGroupBox* LiquidParamsGbx = nullptr;
+    QGroupBox* ModelParamsGbx = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* OkBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* btn1 = nullptr;
+    // The base edits in the order of BaseRowSpecs() (hidden ones included) and
+    // the model rows' edits in row order.
+    std::vector<QLineEdit*> BaseEdits;
+    std::vector<QLineEdit*> ValueEdits;
+    std::vector<QLabel*> SymbolLabels;
+    std::vector<QLabel*> UnitLabels;
+
+    void ApplyLanguage(const std::string& language) override;
+
+private:
+    void BuildBaseRows();
+    void BuildModelParamRows();
+    void FillBaseParams();
+    std::unique_ptr<TParamsEditorModel> MakeModel() const;
+
+    TDocumentSession* Session_;
+    int Tag_;
+    std::string Language_ = "chinese";
+    std::vector<QLabel*> BaseSymbols_, BaseUnits_;
+};
+
+} // namespace tavix

@@ -1,0 +1,66 @@
+#pragma once
+// The two results tables over tavix/design/ResultTables.h: the interpretation
+// results (TResultViewFrm, "解释结果表"), a modal dialog filled when shown, and
+// the analysis results of the calculated flow segments (TResultOtherViewFrm,
+// "分析结果表"), a tool window kept over the main window: closing only hides it,
+// and its close button releases the main window's toggle button (OnReleased).
+
+#include "tavix/design/ResultTables.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+#include <functional>
+#include <vector>
+
+class QGroupBox;
+class QPushButton;
+class QTreeWidget;
+
+namespace tavix {
+
+class TDocumentSession;
+
+// Fills a three-column tree with rows; header rows (a name only) of the analysis
+// tree (a name with ":") get the segment header look.
+void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows);
+
+class TResultViewFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TResultViewFrm(TDocumentSession* session, QWidget* parent = nullptr);
+    // Clears and fills the table (nothing without a current model).
+    void FillInterpretationTable();
+
+    QGroupBox* GroupBox = nullptr;
+    QTreeWidget* lstTree = nullptr;
+    QPushButton* btn1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TDocumentSession* Session_;
+};
+
+class TResultOtherViewFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    explicit TResultOtherViewFrm(TDocumentSession* session, QWidget* parent = nullptr);
+    // Clears and refills the tree from the current model's segments (the series
+    // manager calls it whenever it draws them).
+    void FillResultTree();
+    // The close button: releases the main window's toggle button, then hides.
+    std::function<void()> OnReleased;
+
+    QGroupBox* GroupBox = nullptr;
+    QTreeWidget* lstTree = nullptr;
+    QPushButton* btn1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TDocumentSession* Session_;
+};
+
+} // namespace tavix

@@ -1,0 +1,155 @@
+#pragma once
+// The well-test design window (TWellDesignFrm, "试井设计") over the logic of
+// tavix/design/WellDesign.h and DesignPeriod.h: the embedded parameter editor,
+// the schedule table with its tool bar, and four plots (test history, log-log,
+// PPD, SLPD). A design runs on the window's own worker, natively on a copy of the
+// current model or through the Python design request; the main window's wait box
+// shows meanwhile and its Stop ends the run. A refused editor entry, a schedule
+// with a repeated time or a failed reply stops the run with its message and
+// leaves the previous design drawn. Closing the window during a run stops the
+// worker and waits for it.
+
+#include "tavix/design/WellDesign.h"
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QToolButton;
+
+namespace tavix {
+
+class IMainWindow;
+class TBaseSeries;
+class TDocumentSession;
+class TdmMain;
+class TParamsEditorFrm;
+class TWindowRegistry;
+
+// The parameters of the last design in this run of the program.
+TDesignParamMemory& DesignParamMemory();
+
+class TWellDesignFrm : public TSingleDocumentFrm {
+    Q_OBJECT
+public:
+    TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWindow* main,
+                   QWidget* parent = nullptr);
+    ~TWellDesignFrm() override;
+
+    // Shows a message (caption, text); a message box unless replaced.
+    std::function<void(const std::string&, const std::string&)> ShowMessage;
+    // Called after a run's outcome has been drawn and told.
+    std::function<void()> OnRunFinished;
+    // Replaces the run on the worker (tests).
+    TDesignWorker::TRun RunOverride;
+    // A model was chosen and not matched yet; the model curves were shown when
+    // the document was loaded. They decide the automatic design at the first show.
+    bool ModelJustSelected = false;
+    bool CurvesShownAtLoad = false;
+
+    // The table.
+    std::vector<TScheduleRow> Rows() const;
+    void SetRows(const std::vector<TScheduleRow>& rows);
+    void LoadSchedule();
+    void CheckSchedule();
+    void AddRowBtnClick();
+    void InsertRowBtnClick();
+    void DeleteBtnClick();
+    void SortBtnClick();
+    void ExportBtnClick();
+    // The design run: false when nothing was started (refused, or nothing to run).
+    bool DesignBtnClick();
+    bool Running() const;
+    void StopDesign();
+    // The plots of the period under a time of the history plot.
+    void ShowPeriodAt(double time);
+    // Zoom of a plot into the whole window and back (while ZoomChk is ticked).
+    void ToggleZoom(TBaseChart* chart);
+
+    // The state of the last design.
+    TTestDataRecord Schedule;
+    std::optional<TDesignResult> Design;
+    std::vector<double> PeriodEndTimes, PeriodRates;
+    double InitialPressure = 0;
+    bool IsSlugModel = false;
+    double ClickTime = 0;
+    TPeriodPlots Plots; // the period shown
+    bool IsZoomed = false;
+
+    TParamsEditorFrm* ParamsEditor = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* ParamsPanel = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QToolButton* AddRowBtn = nullptr;
+    QToolButton* InsertRowBtn = nullptr;
+    QToolButton* DeleteBtn = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* ExportBtn = nullptr;
+    QTableWidget* DataTree = nullptr;
+    QCheckBox* ZoomChk = nullptr;
+    QPushButton* ParamsSetBtn = nullptr;
+    QPushButton* DesignBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+    QWidget* pnlPPD = nullptr;
+    QWidget* pnlYYCSDST = nullptr;
+    QWidget* pnlSLPD = nullptr;
+    QWidget* pnlCSQT = nullptr;
+    TBaseChart* HistoryChart = nullptr;
+    TBaseChart* LogLogChart = nullptr;
+    TBaseChart* PPDChart = nullptr;
+    TBaseChart* SLPDChart = nullptr;
+    TBaseSeries* FlowSeries = nullptr;
+    TBaseSeries* ModelPressureSeries = nullptr;
+    TBaseSeries* DeltaPSeries = nullptr;
+    TBaseSeries* DerivativeSeries = nullptr;
+    TBaseSeries* PPDSeries = nullptr;
+    TBaseSeries* SLPDSeries = nullptr;
+
+    void ApplyLanguage(const std::string& language) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string Text(const char* key) const;
+    void Tell(const std::string& captionKey, const std::string& text);
+    void CreateCharts();
+    void SetTitles();
+    void TakeOutcome(TDesignOutcome outcome);
+    void DrawPlots();
+    void StopAndWait();
+    void FirstShow();
+
+    TDocumentSession* Session_;
+    TdmMain* Dm_;
+    IMainWindow* Main_;
+    std::string Language_ = "chinese";
+    TChartContext Context_;
+    std::vector<std::unique_ptr<TBaseSeries>> Series_;
+    std::unique_ptr<TDesignWorker> Worker_;
+    int BusyStop_ = 0;
+    bool Shown_ = false;
+    bool Closed_ = false;
+    std::optional<bool> KeepModified_; // the flag an automatic run restores
+    QWidget* ZoomSavedParent_ = nullptr;
+    int ZoomSavedIndex_ = 0;
+    QWidget* ZoomedChart_ = nullptr;
+};
+
+// Registers the design window, the parameter editor and the results table under
+// their class names.
+void RegisterDesignWindows(TWindowRegistry& windows);
+
+} // namespace tavix

@@ -1,0 +1,220 @@
+#include "tavix/ui/design/ParamsEditorForm.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
+#include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+namespace {
+
+TParamItems* ModelParams(TDocumentSession* s) {
+    return s && s->CurrentModel ? &s->CurrentModel->Params : nullptr;
+}
+
+std::string ModelCode(TDocumentSession* s) {
+    return s && s->CurrentModel ? s->CurrentModel->ModelCode : std::string();
+}
+
+} // namespace
+
+std::string& LastMessageText() {
+    static std::string text;
+    return text;
+}
+
+TParamsEditorFrm::TParamsEditorFrm(TDocumentSession* session, int tag, QWidget* parent)
+    : TLanguageFrm(parent), Session_(session), Tag_(tag) {
+    setObjectName(QStringLiteral("ParamsEditorFrm"));
+    setWindowTitle(QStringLiteral("参数编辑器"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    BaseParamsGbx = new QGroupBox(QStringLiteral("基本参数"), this);
+    BaseParamsGbx->setObjectName(QStringLiteral("BaseParamsGbx"));
+    LayerParamsGbx = new QGroupBox(QStringLiteral("储层参数"), this);
+    LayerParamsGbx->setObjectName(QStringLiteral("LayerParamsGbx"));
+    LiquidParamsGbx = new QGroupBox(QStringLiteral("流体参数"), this);
+    LiquidParamsGbx->setObjectName(QStringLiteral("LiquidParamsGbx"));
+    for (QGroupBox* g : {BaseParamsGbx, LayerParamsGbx, LiquidParamsGbx}) {
+        new QGridLayout(g);
+        top->addWidget(g);
+    }
+    layout->addLayout(top);
+    ModelParamsGbx = new QGroupBox(QStringLiteral("模型参数"), this);
+    ModelParamsGbx->setObjectName(QStringLiteral("ModelParamsGbx"));
+    layout->addWidget(ModelParamsGbx, 1);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* buttons = new QHBoxLayout(Panel1);
+    const auto button = [this, buttons](const char* name, const char* text) {
+        auto* b = new QPushButton(QString::fromUtf8(text), Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    btn1 = button("btn1", "模型补录参数");
+    buttons->addStretch();
+    OkBtn = button("OkBtn", "确定");
+    CancelBtn = button("CancelBtn", "取消");
+    Button3 = button("Button3", "帮助");
+    layout->addWidget(Panel1);
+    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "7.模型选择.html"); });
+    if (Tag_ == EmbeddedTag) {
+        Panel1->hide();
+        setWindowFlags(Qt::Widget);
+    }
+    // Repeated symbols are numbered once, as the rows are built.
+    if (TParamItems* params = ModelParams(Session_)) {
+        if (NumberDuplicateParams(*params) && Session_->IsOpen()) {
+            Session_->SetModified(true);
+        }
+    }
+    BuildBaseRows();
+    BuildModelParamRows();
+    FillBaseParams();
+}
+
+TParamsEditorFrm::~TParamsEditorFrm() = default;
+
+std::unique_ptr<TParamsEditorModel> TParamsEditorFrm::MakeModel() const {
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document) {
+        return nullptr;
+    }
+    return std::make_unique<TParamsEditorModel>(document->BaseData.BaseParams,
+                                                ModelParams(Session_), ModelCode(Session_),
+                                                Language_);
+}
+
+void TParamsEditorFrm::BuildBaseRows() {
+    const std::string code = ModelCode(Session_);
+    int row[3] = {0, 0, 0};
+    for (const TBaseRowSpec& spec : BaseRowSpecs()) {
+        // r in the base box; thickness, porosity and Ct in the reservoir box; the
+        // fluid rows in the fluid box.
+        const int box = spec.Code == "1.1" ? 0 : (spec.Code.starts_with("2.") && spec.Code != "2.8") ? 1 : 2;
+        QGroupBox* g = box == 0 ? BaseParamsGbx : box == 1 ? LayerParamsGbx : LiquidParamsGbx;
+        auto* grid = static_cast<QGridLayout*>(g->layout());
+        auto* symbol = new QLabel(ToQString(spec.DefaultSymbol), g);
+        symbol->setObjectName(ToQString(spec.SymbolLabel));
+        auto* edit = new QLineEdit(g);
+        edit->setObjectName(ToQString(spec.Edit));
+        auto* unit = new QLabel(g);
+        unit->setObjectName(ToQString(spec.UnitLabel));
+        grid->addWidget(symbol, row[box], 0, Qt::AlignRight);
+        grid->addWidget(edit, row[box], 1);
+        grid->addWidget(unit, row[box], 2);
+        ++row[box];
+        const bool shown = BaseRowShown(spec, code);
+        for (QWidget* w : {static_cast<QWidget*>(symbol), static_cast<QWidget*>(edit),
+                           static_cast<QWidget*>(unit)}) {
+            w->setVisible(shown);
+        }
+        BaseEdits.push_back(edit);
+        BaseSymbols_.push_back(symbol);
+        BaseUnits_.push_back(unit);
+    }
+}
+
+void TParamsEditorFrm::BuildModelParamRows() {
+    const std::unique_ptr<TParamsEditorModel> model = MakeModel();
+    if (!model) {
+        return;
+    }
+    const std::vector<TEditorRow> rows = model->ModelRows();
+    const std::vector<TRowPlace> places = LayoutModelParamRows(static_cast<int>(rows.size()));
+    int bottom = 0, right = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TRowPlace& p = places[i];
+        auto* symbol = new QLabel(ToQString(rows[i].Symbol + ":"), ModelParamsGbx);
+        symbol->setGeometry(p.LabelLeft, p.LabelTop, RowLabelWidth, 20);
+        symbol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* edit = new QLineEdit(ToQString(rows[i].Text), ModelParamsGbx);
+        edit->setObjectName(QStringLiteral("ModelParam%1").arg(i));
+        edit->setGeometry(p.EditLeft, p.EditTop, RowEditWidth, 22);
+        auto* unit = new QLabel(ToQString(rows[i].Unit), ModelParamsGbx);
+        unit->setGeometry(p.UnitLeft, p.UnitTop, RowUnitWidth, 20);
+        SymbolLabels.push_back(symbol);
+        ValueEdits.push_back(edit);
+        UnitLabels.push_back(unit);
+        bottom = std::max(bottom, p.EditTop + 31);
+        right = std::max(right, p.UnitLeft + RowUnitWidth + 12);
+    }
+    ModelParamsGbx->setMinimumSize(right, bottom);
+}
+
+void TParamsEditorFrm::FillBaseParams() {
+    const std::unique_ptr<TParamsEditorModel> model = MakeModel();
+    if (!model) {
+        return;
+    }
+    const std::vector<TEditorRow> rows = model->BaseRows();
+    const std::vector<const TBaseRowSpec*>& specs = model->BaseSpecs();
+    const auto all = BaseRowSpecs();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t i = static_cast<std::size_t>(specs[r] - all.data());
+        BaseEdits[i]->setText(ToQString(rows[r].Text));
+        BaseUnits_[i]->setText(ToQString(rows[r].Unit));
+    }
+}
+
+void TParamsEditorFrm::ApplyLanguage(const std::string& language) {
+    Language_ = language;
+    TLanguageFrm::ApplyLanguage(language);
+    FillBaseParams();
+}
+
+bool TParamsEditorFrm::OkBtnClick() {
+    const std::unique_ptr<TParamsEditorModel> model = MakeModel();
+    if (!model) {
+        return false;
+    }
+    std::vector<std::string> base, values;
+    const auto all = BaseRowSpecs();
+    for (const TBaseRowSpec* spec : model->BaseSpecs()) {
+        base.push_back(ToUtf8(BaseEdits[static_cast<std::size_t>(spec - all.data())]->text()));
+    }
+    for (QLineEdit* e : ValueEdits) {
+        values.push_back(ToUtf8(e->text()));
+    }
+    const std::optional<TEditorRefusal> refusal =
+        model->Apply(base, values, GetMessageText("message4060", Language_));
+    if (refusal) {
+        LastMessageText() = refusal->Message;
+        const std::string caption = GetMessageText("message404", Language_);
+        if (ShowMessage) {
+            ShowMessage(caption, refusal->Message);
+        } else {
+            ShowMessageDialog(this, refusal->Message, caption, Language_, "MB_OK");
+        }
+        return false;
+    }
+    // The analysis record takes the new base values.
+    LoadBaseParamsIntoWellData(Session_->DataManager(), Session_->CurrentState.CurrentPeriodId,
+                               Session_->AnalysisParams);
+    Session_->SetModified(true);
+    if (OnApplied) {
+        OnApplied();
+    }
+    if (Tag_ == 0) {
+        accept();
+    }
+    return true;
+}
+
+} // namespace tavix

@@ -1,0 +1,140 @@
+#include "tavix/ui/design/ResultViewForms.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/Param.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+namespace {
+
+QTreeWidget* MakeTree(QGroupBox* box) {
+    auto* tree = new QTreeWidget(box);
+    tree->setObjectName(QStringLiteral("lstTree"));
+    tree->setColumnCount(3);
+    tree->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("数值"), QStringLiteral("单位")});
+    tree->setRootIsDecorated(false);
+    tree->setSortingEnabled(false);
+    tree->header()->setSectionsMovable(false);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
+    (new QVBoxLayout(box))->addWidget(tree);
+    return tree;
+}
+
+void Frame(QWidget* form, const char* boxText, QGroupBox*& box, QTreeWidget*& tree,
+           QPushButton*& button) {
+    auto* layout = new QVBoxLayout(form);
+    box = new QGroupBox(QString::fromUtf8(boxText), form);
+    box->setObjectName(QStringLiteral("GroupBox1"));
+    tree = MakeTree(box);
+    layout->addWidget(box, 1);
+    button = new QPushButton(QStringLiteral("关闭"), form);
+    button->setObjectName(QStringLiteral("btn1"));
+    layout->addWidget(button, 0, Qt::AlignRight);
+    form->resize(460, 520);
+}
+
+} // namespace
+
+void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
+    tree->clear();
+    for (const TResultRow& r : rows) {
+        auto* item = new QTreeWidgetItem(
+            tree, {ToQString(r.Name), ToQString(r.Value), ToQString(r.Unit)});
+        if (r.Header && r.Name.find(':') != std::string::npos) {
+            // Segment headers: light green with yellow text in a red frame.
+            item->setBackground(0, QColor(0x80, 0xFF, 0x80));
+            item->setForeground(0, QColor(Qt::yellow));
+            item->setData(0, Qt::UserRole, QStringLiteral("header"));
+        }
+    }
+}
+
+TResultViewFrm::TResultViewFrm(TDocumentSession* session, QWidget* parent)
+    : QDialog(parent), Session_(session) {
+    setObjectName(QStringLiteral("ResultViewFrm"));
+    setWindowTitle(QStringLiteral("解释结果表"));
+    Frame(this, "解释结果", GroupBox, lstTree, btn1);
+    connect(btn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TResultViewFrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FillInterpretationTable();
+}
+
+void TResultViewFrm::FillInterpretationTable() {
+    lstTree->clear();
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document || !Session_->CurrentModel) {
+        return;
+    }
+    const std::string& language = Session_->CurrentState.CurrentLanguageName;
+    const std::string unitSystem = Session_->CurrentState.CurrentUnitName;
+    TInterpretationInput input;
+    document->DocumentFile->ReadResultParams(input.Stored);
+    input.Well = Session_->AnalysisParams;
+    input.Texts = TResultTexts::Of(language.empty() ? "chinese" : language);
+    const TTestDataRecord& periods = document->AnalysisData.FlowPeriods;
+    const std::size_t k = static_cast<std::size_t>(std::max(document->AnalysisData.PeriodId, 0));
+    if (k + 1 < periods.Time.size()) {
+        input.PeriodDuration = periods.Time[k + 1] - periods.Time[k];
+    }
+    input.UnitFactor = [unitSystem](const std::string& code) {
+        TParam p(code);
+        p.SetUnitSystem(unitSystem);
+        return p.HasUnitFactor() ? p.UnitFactor : 1.0;
+    };
+    FillResultTree(lstTree, BuildInterpretationTable(*Session_->CurrentModel, input));
+}
+
+TResultOtherViewFrm::TResultOtherViewFrm(TDocumentSession* session, QWidget* parent)
+    : TLanguageFrm(parent), Session_(session) {
+    setObjectName(QStringLiteral("ResultOtherViewFrm"));
+    setWindowTitle(QStringLiteral("分析结果表"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setModal(false);
+    Frame(this, "分析结果", GroupBox, lstTree, btn1);
+    connect(btn1, &QPushButton::clicked, this, [this] {
+        if (OnReleased) {
+            OnReleased();
+        }
+        hide();
+    });
+}
+
+void TResultOtherViewFrm::FillResultTree() {
+    lstTree->clear();
+    if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
+        return;
+    }
+    const TBaseDataManager* base = &Session_->DataManager()->BaseData;
+    tavix::FillResultTree(lstTree,
+                          BuildAnalysisTree(*Session_->CurrentModel,
+                                            [base](const std::string& code, double value) {
+                                                return FromPseudoPressureValue(base, code, value);
+                                            }));
+}
+
+void TResultOtherViewFrm::showEvent(QShowEvent* event) {
+    TLanguageFrm::showEvent(event);
+    FillResultTree();
+}
+
+void TResultOtherViewFrm::closeEvent(QCloseEvent* event) {
+    // Kept for the next showing.
+    event->ignore();
+    hide();
+}
+
+} // namespace tavix

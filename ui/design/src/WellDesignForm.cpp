@@ -1,0 +1,758 @@
+#include "tavix/ui/design/WellDesignForm.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/PythonRequests.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WaitBox.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/design/ParamsEditorForm.h"
+#include "tavix/ui/design/ResultViewForms.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+namespace tavix {
+
+namespace {
+
+TaryDouble OneBased(const std::vector<double>& v) {
+    TaryDouble r(1, 0.0);
+    r.insert(r.end(), v.begin(), v.end());
+    return r;
+}
+
+std::pair<double, double> Extents(const std::vector<double>& v) {
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (double x : v) {
+        if (std::isfinite(x) && x > 0) {
+            lo = any ? std::min(lo, x) : x;
+            hi = any ? std::max(hi, x) : x;
+            any = true;
+        }
+    }
+    return {lo, hi};
+}
+
+QString CellText(double v) {
+    return QString::number(v, 'f', 6);
+}
+
+} // namespace
+
+TDesignParamMemory& DesignParamMemory() {
+    static TDesignParamMemory memory;
+    return memory;
+}
+
+TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWindow* main,
+                               QWidget* parent)
+    : TSingleDocumentFrm(parent), Session_(session), Dm_(dm ? dm : TdmMain::Instance()),
+      Main_(main) {
+    setObjectName(QStringLiteral("WellDesignFrm"));
+    setWindowTitle(QStringLiteral("试井设计"));
+    if (Session_ && !Session_->CurrentState.CurrentLanguageName.empty()) {
+        Language_ = Session_->CurrentState.CurrentLanguageName;
+    }
+    Context_.Language = Language_;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    outer->addWidget(Panel1);
+    auto* panel1Layout = new QHBoxLayout(Panel1);
+    panel1Layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, Panel1);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    panel1Layout->addWidget(splitter);
+
+    // Left: the parameters, the schedule and the buttons.
+    Panel2 = new QWidget(splitter);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* left = new QVBoxLayout(Panel2);
+    ParamsPanel = new QWidget(Panel2);
+    ParamsPanel->setObjectName(QStringLiteral("ParamsPanel"));
+    auto* paramsLayout = new QVBoxLayout(ParamsPanel);
+    paramsLayout->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(ParamsPanel);
+    GroupBox2 = new QGroupBox(QStringLiteral("流量数据"), Panel2);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto* scheduleLayout = new QVBoxLayout(GroupBox2);
+    auto* toolBar = new QToolBar(GroupBox2);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    const auto tool = [this, toolBar](const char* name, const char* text) {
+        auto* b = new QToolButton(toolBar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setAutoRaise(true);
+        toolBar->addWidget(b);
+        return b;
+    };
+    AddRowBtn = tool("AddRowBtn", "增加行");
+    InsertRowBtn = tool("InsertRowBtn", "插入行");
+    DeleteBtn = tool("DeleteBtn", "删除行");
+    SpeedButton1 = tool("SpeedButton1", "数据检查");
+    ExportBtn = tool("ExportBtn", "导出");
+    scheduleLayout->addWidget(toolBar);
+    DataTree = new QTableWidget(0, 4, GroupBox2);
+    DataTree->setObjectName(QStringLiteral("DataTree"));
+    DataTree->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("时间(h)"),
+                                         QStringLiteral("流量(m^3/d)"), QStringLiteral("压力(MPa)")});
+    DataTree->verticalHeader()->setVisible(false);
+    DataTree->horizontalHeader()->setStretchLastSection(true);
+    DataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    scheduleLayout->addWidget(DataTree);
+    left->addWidget(GroupBox2, 1);
+    auto* panel3 = new QWidget(Panel2);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* buttons = new QHBoxLayout(panel3);
+    ZoomChk = new QCheckBox(QStringLiteral("放大图像"), panel3);
+    ZoomChk->setObjectName(QStringLiteral("ZoomChk"));
+    buttons->addWidget(ZoomChk);
+    buttons->addStretch();
+    ParamsSetBtn = new QPushButton(QStringLiteral("设置参数"), panel3);
+    ParamsSetBtn->setObjectName(QStringLiteral("ParamsSetBtn"));
+    ParamsSetBtn->hide();
+    DesignBtn = new QPushButton(QStringLiteral("设计"), panel3);
+    DesignBtn->setObjectName(QStringLiteral("DesignBtn"));
+    HelpBtn = new QPushButton(QStringLiteral("帮助"), panel3);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    buttons->addWidget(DesignBtn);
+    buttons->addWidget(HelpBtn);
+    left->addWidget(panel3);
+
+    // Right: two columns of plots.
+    auto* plots = new QSplitter(Qt::Horizontal, splitter);
+    plots->setObjectName(QStringLiteral("dcspltpnl1"));
+    const auto column = [plots](const char* top, const char* bottom, QWidget*& a, QWidget*& b) {
+        auto* c = new QSplitter(Qt::Vertical, plots);
+        for (auto [name, panel] : {std::pair{top, &a}, std::pair{bottom, &b}}) {
+            *panel = new QWidget(c);
+            (*panel)->setObjectName(QString::fromLatin1(name));
+            (new QVBoxLayout(*panel))->setContentsMargins(0, 0, 0, 0);
+        }
+    };
+    column("pnlPPD", "pnlYYCSDST", pnlPPD, pnlYYCSDST);
+    column("pnlSLPD", "pnlCSQT", pnlSLPD, pnlCSQT);
+    splitter->setStretchFactor(1, 1);
+    CreateCharts();
+
+    connect(AddRowBtn, &QToolButton::clicked, this, [this] { AddRowBtnClick(); });
+    connect(InsertRowBtn, &QToolButton::clicked, this, [this] { InsertRowBtnClick(); });
+    connect(DeleteBtn, &QToolButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SortBtnClick(); });
+    connect(ExportBtn, &QToolButton::clicked, this, [this] { ExportBtnClick(); });
+    connect(DesignBtn, &QPushButton::clicked, this, [this] { DesignBtnClick(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "15.试井设计.html"); });
+    connect(DataTree->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c == 1) {
+            CheckSchedule();
+        }
+    });
+    connect(splitter, &QSplitter::splitterMoved, this, [this, splitter] {
+        if (Panel2->width() <= 0) {
+            splitter->setSizes({240, std::max(1, width() - 240)});
+        }
+    });
+
+    // The embedded editor, for the model current now.
+    if (Session_ && Session_->CurrentModel) {
+        if (ModelJustSelected && !DesignParamMemory().empty()) {
+            RestoreDesignParams(*Session_->CurrentModel, DesignParamMemory());
+        }
+        ParamsEditor = new TParamsEditorFrm(Session_, TParamsEditorFrm::EmbeddedTag, ParamsPanel);
+        paramsLayout->addWidget(ParamsEditor);
+        connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor, [this] { ParamsEditor->OkBtnClick(); });
+        ParamsEditor->ShowMessage = [this](const std::string& caption, const std::string& text) {
+            if (ShowMessage) {
+                ShowMessage(caption, text);
+            } else {
+                ShowMessageDialog(this, text, caption, Language_, "MB_OK");
+            }
+        };
+        ParamsEditor->show();
+    }
+    resize(1200, 760);
+}
+
+TWellDesignFrm::~TWellDesignFrm() {
+    Closed_ = true;
+    StopAndWait();
+}
+
+std::string TWellDesignFrm::Text(const char* key) const {
+    return GetMessageText(key, Language_);
+}
+
+void TWellDesignFrm::Tell(const std::string& captionKey, const std::string& text) {
+    const std::string caption = Text(captionKey.c_str());
+    if (ShowMessage) {
+        ShowMessage(caption, text);
+    } else {
+        ShowMessageDialog(this, text, caption, Language_, "MB_OK");
+    }
+}
+
+void TWellDesignFrm::CreateCharts() {
+    const auto make = [this](QWidget* panel, TBaseChart* chart) {
+        chart->setParent(panel);
+        panel->layout()->addWidget(chart);
+        chart->xAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        chart->yAxis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+        chart->ApplyCompactFontSizes();
+        chart->installEventFilter(this);
+        return chart;
+    };
+    HistoryChart = make(pnlCSQT, new TCSQTChart(nullptr, &Context_));
+    LogLogChart = make(pnlYYCSDST, new TYYCSDSTChart(nullptr, &Context_));
+    PPDChart = make(pnlPPD, new TPPDChart(nullptr, &Context_));
+    SLPDChart = make(pnlSLPD, new TSLPDChart(nullptr, &Context_));
+    const auto add = [this](auto series) {
+        series->ApplyStyle();
+        TBaseSeries* raw = series.get();
+        Series_.push_back(std::move(series));
+        return raw;
+    };
+    FlowSeries = add(std::make_unique<TFlowLineSeries>(*HistoryChart, std::string(), 1));
+    FlowSeries->SetAxes(HistoryChart->xAxis, HistoryChart->yAxis2);
+    HistoryChart->yAxis2->setVisible(true);
+    ModelPressureSeries = add(std::make_unique<TAcademicCurveSeries>(*HistoryChart, std::string(), 5));
+    DeltaPSeries = add(std::make_unique<TAcademicCurveSeries>(*LogLogChart, std::string(), 6));
+    DerivativeSeries =
+        add(std::make_unique<TAcademicDerivatCurveSeries>(*LogLogChart, std::string(), 7));
+    PPDSeries = add(std::make_unique<TAcademicCurveSeries>(*PPDChart, std::string(), 6));
+    SLPDSeries = add(std::make_unique<TAcademicCurveSeries>(*SLPDChart, std::string(), 6));
+    // The reference line SLPD = 1.
+    SLPDChart->AddFitLine(1, 0);
+    SetTitles();
+}
+
+void TWellDesignFrm::SetTitles() {
+    const bool english = Language_ == "english";
+    HistoryChart->SetTitleText(english ? QStringLiteral("Test overview") : QStringLiteral("测试全图"));
+    LogLogChart->SetTitleText(english ? QStringLiteral("dimensionless bilogarthmic graph")
+                                      : QStringLiteral("有因次双对数图"));
+    PPDChart->SetTitleText(QStringLiteral("PPD"));
+    SLPDChart->SetTitleText(QStringLiteral("SLPD"));
+    const std::string p = Text("message110"), t = Text("message107");
+    HistoryChart->yAxis->setLabel(ToQString(p + ", MPa"));
+    HistoryChart->xAxis->setLabel(ToQString(t + ", h"));
+    HistoryChart->yAxis2->setLabel(ToQString(Text("message363") + ", m^3/d"));
+    PPDChart->yAxis->setLabel(ToQString(p + ", PPD,MPa"));
+    PPDChart->xAxis->setLabel(ToQString(t + ", △t, h"));
+    SLPDChart->yAxis->setLabel(ToQString(p + ", SLPD,MPa"));
+    SLPDChart->xAxis->setLabel(ToQString(t + ", △t, h"));
+    LogLogChart->yAxis->setLabel(QStringLiteral("△p,△p’*△t, MPa"));
+    LogLogChart->xAxis->setLabel(QStringLiteral("△t, h"));
+    FlowSeries->SetTitle(ReadSeriesName("1", Language_));
+    ModelPressureSeries->SetTitle(ReadSeriesName("5", Language_));
+    DeltaPSeries->SetTitle(ReadSeriesName("6", Language_));
+    DerivativeSeries->SetTitle(ReadSeriesName("7", Language_));
+    if (english) {
+        const char* tools[] = {"Add row", "Insert row", "Delete row", "Data check", "Export"};
+        QToolButton* buttons[] = {AddRowBtn, InsertRowBtn, DeleteBtn, SpeedButton1, ExportBtn};
+        for (int i = 0; i < 5; ++i) {
+            buttons[i]->setText(QString::fromLatin1(tools[i]));
+        }
+        DataTree->setHorizontalHeaderLabels({QStringLiteral("Serial no"), QStringLiteral("time(h)"),
+                                             QStringLiteral("flowrate(m^3/d)"),
+                                             QStringLiteral("pressure(MPa)")});
+    }
+}
+
+void TWellDesignFrm::ApplyLanguage(const std::string& language) {
+    Language_ = language;
+    Context_.Language = language;
+    TSingleDocumentFrm::ApplyLanguage(language);
+    SetTitles();
+}
+
+std::vector<TScheduleRow> TWellDesignFrm::Rows() const {
+    std::vector<TScheduleRow> rows;
+    for (int r = 0; r < DataTree->rowCount(); ++r) {
+        const auto cell = [this, r](int c) {
+            const QTableWidgetItem* item = DataTree->item(r, c);
+            return item ? item->text() : QString();
+        };
+        const auto number = [&cell](int c) {
+            const std::optional<double> v = ParseEditorNumber(ToUtf8(cell(c)));
+            return v.value_or(0.0);
+        };
+        rows.push_back({ToUtf8(cell(0)), number(1), number(2), number(3)});
+    }
+    return rows;
+}
+
+void TWellDesignFrm::SetRows(const std::vector<TScheduleRow>& rows) {
+    DataTree->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const TScheduleRow& row = rows[static_cast<std::size_t>(r)];
+        const QString cells[] = {ToQString(row.Number), CellText(row.Time), CellText(row.Rate),
+                                 CellText(row.Pressure)};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 0 || c == 3) {
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            }
+            DataTree->setItem(r, c, item);
+        }
+    }
+}
+
+void TWellDesignFrm::LoadSchedule() {
+    if (Session_ && Session_->DataManager()) {
+        SetRows(tavix::LoadSchedule(Session_->DataManager()->AnalysisData));
+    }
+}
+
+void TWellDesignFrm::CheckSchedule() {
+    std::vector<TScheduleRow> rows = Rows();
+    tavix::CheckSchedule(rows);
+    SetRows(rows);
+}
+
+void TWellDesignFrm::AddRowBtnClick() {
+    std::vector<TScheduleRow> rows = Rows();
+    rows.push_back({std::to_string(rows.size() + 1), 0, 0, 0});
+    SetRows(rows);
+}
+
+void TWellDesignFrm::InsertRowBtnClick() {
+    const int at = DataTree->currentRow();
+    if (at < 0) {
+        Tell("message1", Text("message338"));
+        return;
+    }
+    std::vector<TScheduleRow> rows = Rows();
+    rows.insert(rows.begin() + at, {"!-1", 0, 0, 0});
+    SetRows(rows);
+}
+
+void TWellDesignFrm::DeleteBtnClick() {
+    const int at = DataTree->currentRow();
+    std::vector<TScheduleRow> rows = Rows();
+    if (at < 0) {
+        Tell("message1", Text("message335"));
+    } else {
+        rows.erase(rows.begin() + at);
+    }
+    tavix::CheckSchedule(rows);
+    SetRows(rows);
+}
+
+void TWellDesignFrm::SortBtnClick() {
+    CheckSchedule();
+}
+
+void TWellDesignFrm::ExportBtnClick() {
+    const std::optional<std::filesystem::path> file =
+        AskSaveFile(this, QString(), QStringLiteral("All surported files(*.txt  *.dat)|*.txt;*.dat"),
+                    QStringLiteral("txt"));
+    if (!file) {
+        return;
+    }
+    std::vector<std::string> captions;
+    for (int c = 1; c < 4; ++c) {
+        captions.push_back(ToUtf8(DataTree->horizontalHeaderItem(c)->text()));
+    }
+    double pi = 0;
+    if (Session_ && Session_->CurrentModel && !Session_->CurrentModel->Params.Empty()) {
+        const TParamItems& params = Session_->CurrentModel->Params;
+        pi = params[params.Count() - 1].Value;
+    }
+    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+    out << ExportSchedule(Rows(), captions, Text("message339"), pi);
+}
+
+bool TWellDesignFrm::Running() const {
+    return Worker_ && Worker_->Running();
+}
+
+void TWellDesignFrm::StopDesign() {
+    if (Worker_) {
+        Worker_->Stop();
+    }
+}
+
+void TWellDesignFrm::StopAndWait() {
+    if (Worker_) {
+        Worker_->Stop();
+        Worker_->Wait();
+    }
+    if (BusyStop_) {
+        RemoveBusyStop(BusyStop_);
+        BusyStop_ = 0;
+    }
+}
+
+bool TWellDesignFrm::DesignBtnClick() {
+    if (Running()) {
+        return false;
+    }
+    std::vector<TScheduleRow> rows = Rows();
+    if (!ScheduleIsValid(rows)) {
+        SetRows(rows);
+        Tell("message1", Text("message336"));
+        return false;
+    }
+    SetRows(rows);
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document) {
+        return false;
+    }
+    if (rows.empty()) {
+        Session_->SetModified(true);
+        return false;
+    }
+    TModel* model = Session_->CurrentModel.get();
+    if (!model || model->Params.Empty()) {
+        return false;
+    }
+    for (TBaseSeries* s : {FlowSeries, ModelPressureSeries, DeltaPSeries, DerivativeSeries}) {
+        s->Clear();
+    }
+    Schedule = ScheduleRecord(rows);
+    document->AnalysisData.DWRateHistory = Schedule;
+    // The rate line starts at the first period's rate.
+    TaryDouble q = Schedule.Value;
+    if (q.size() > 2) {
+        q[1] = q[2];
+    }
+    FlowSeries->AddPoints(Schedule.Time, q);
+    const auto [q0, q1] = Extents(std::vector<double>(q.begin() + 1, q.end()));
+    SetChartRightAxisRange(*HistoryChart, 5, std::min(0.0, q0), q1 > 0 ? q1 * 1.1 : 1);
+    HistoryChart->replot();
+    IsSlugModel = model->ModelCode == "BAAAAAAAAA";
+    TTestDataRecord sent = Schedule;
+    if (IsMultiStageFracturedCode(model->ModelCode)) {
+        const TParam* count = document->BaseData.BaseParams.FindByCode("41.8");
+        const int n = count ? static_cast<int>(std::trunc(count->Value)) : 0;
+        if (n == 0) {
+            Tell("message1", Text("message4070"));
+            return false;
+        }
+        for (std::size_t i = 1; i < sent.Value.size(); ++i) {
+            sent.Value[i] /= n;
+        }
+    }
+    // A refused editor entry stops the run; nothing of it was written.
+    if (ParamsEditor && !ParamsEditor->OkBtnClick()) {
+        return false;
+    }
+    for (auto& p : model->Params) {
+        p->MatchValue = p->Value;
+    }
+    DesignParamMemory() = RememberDesignParams(*model);
+    InitialPressure = model->Params[model->Params.Count() - 1].Value;
+    const TWellDataRecord well = Session_->AnalysisParams;
+    const double t1 = Schedule.Time[1];
+
+    TDesignWorker::TRun run = RunOverride;
+    if (!run && !model->PythonModelId.empty()) {
+        TdmModel* python = TdmModel::Instance();
+        const TJson data = DesignDataPar(sent);
+        PeriodEndTimes = JsonNumberArray(data, "Flow_Period_Time");
+        PeriodRates = JsonNumberArray(data, "Flow_Period_Rate");
+        const TJson fit = DesignFitPar(*model, InitialPressure);
+        const TJson basic = DesignBasicPar(*model, well, document->BaseData);
+        const std::string id = model->PythonModelId;
+        const bool numerical = model->NumericalModel;
+        const int periods = Schedule.Count - 1;
+        run = [python, id, numerical, data, fit, basic, periods, t1](const std::atomic<bool>& stop) {
+            if (!python) {
+                return TDesignOutcome{std::nullopt, std::nullopt, "Python", false};
+            }
+            return RunPythonDesign(*python, id, numerical, data, fit, basic, periods, t1, stop);
+        };
+    } else if (!run) {
+        // The copy the worker computes on: the model of the same code with these
+        // parameters; the window's model stays as it is.
+        std::shared_ptr<TModel> copy;
+        if (Session_->ModelFactory) {
+            copy = Session_->ModelFactory(model->ModelCode,
+                                          {.Document = document,
+                                           .Language = Session_->CurrentState.CurrentLanguageName,
+                                           .UnitSystem = Session_->CurrentState.CurrentUnitName,
+                                           .Context = Session_->ModelContext()});
+        }
+        if (!copy) {
+            Tell("message35", Text("message365"));
+            return false;
+        }
+        CopyFitParams(*model, *copy);
+        std::optional<TMPDataRecord> table;
+        if (document->BaseData.TestInfos.LiquidAMethod == 0 &&
+            document->BaseData.PseudoPressureTable.Count > 0) {
+            table = document->BaseData.PseudoPressureTable;
+        }
+        run = [copy, well, sent, table](const std::atomic<bool>&) {
+            TDesignOutcome outcome;
+            outcome.Result = RunNativeDesign(*copy, well, sent, table ? &*table : nullptr);
+            return outcome;
+        };
+    }
+    if (!Worker_) {
+        Worker_ = std::make_unique<TDesignWorker>();
+    }
+    QPointer<TWellDesignFrm> self(this);
+    TdmMain* dm = Dm_;
+    const bool started = Worker_->Start(std::move(run), [self, dm](TDesignOutcome outcome) {
+        if (dm) {
+            dm->DecBusyCount();
+        }
+        auto shared = std::make_shared<TDesignOutcome>(std::move(outcome));
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, shared] {
+                if (self) {
+                    self->TakeOutcome(std::move(*shared));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    if (!started) {
+        return false;
+    }
+    if (dm) {
+        dm->IncBusyCount();
+    }
+    DesignBtn->setEnabled(false);
+    BusyStop_ = AddBusyStop([self] {
+        if (self) {
+            self->StopDesign();
+        }
+    });
+    return true;
+}
+
+void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
+    if (BusyStop_) {
+        RemoveBusyStop(BusyStop_);
+        BusyStop_ = 0;
+    }
+    if (Closed_) {
+        return;
+    }
+    DesignBtn->setEnabled(true);
+    const auto finish = [this] {
+        if (KeepModified_ && Session_) {
+            Session_->SetModified(*KeepModified_);
+        }
+        KeepModified_.reset();
+        if (OnRunFinished) {
+            OnRunFinished();
+        }
+    };
+    if (outcome.Stopped) {
+        Tell("message1", Text("message4074"));
+        finish();
+        return;
+    }
+    if (!outcome.Result) {
+        // The previous design stays drawn.
+        Tell("message35", Text("message337") + (outcome.Error.empty() ? "" : "\n" + outcome.Error));
+        finish();
+        return;
+    }
+    Design = std::move(outcome.Result);
+    const std::vector<double> pressures = RowPressures(*Design, Schedule.Count);
+    std::vector<TScheduleRow> rows = Rows();
+    for (std::size_t r = 0; r < rows.size() && r < pressures.size(); ++r) {
+        rows[r].Pressure = pressures[r];
+    }
+    SetRows(rows);
+    const auto [pmin, pmax] = DesignPressureExtent(Design->History);
+    SetAxisByTickLabels(*HistoryChart, HistoryChart->yAxis, 4, 8, pmin, pmax);
+    SetAxisByTickLabels(*HistoryChart, HistoryChart->xAxis, 4, 8, Schedule.Time[1],
+                        Schedule.Time[Schedule.Count]);
+    ModelPressureSeries->AddPoints(Design->History.Time, Design->History.Value);
+    HistoryChart->replot();
+    ClickTime = Schedule.Time[1];
+    Plots = outcome.Plots.value_or(TPeriodPlots{});
+    if (Design->Python && !outcome.Plots) {
+        Tell("message4072", Text("message4073"));
+    }
+    ShowPeriodAt(ClickTime);
+    if (Session_) {
+        Session_->SetModified(true);
+    }
+    finish();
+}
+
+void TWellDesignFrm::ShowPeriodAt(double time) {
+    ClickTime = time;
+    if (!Design || Schedule.Count < 2) {
+        return;
+    }
+    const int pos = DesignPeriodPosition(Schedule.Time, Schedule.Count, time);
+    if (pos <= 1) {
+        ToggleZoom(HistoryChart);
+        return;
+    }
+    if (HistoryChart->ColorBand) {
+        HistoryChart->ColorBand->SetStartValue(Schedule.Time[pos - 1]);
+        HistoryChart->ColorBand->SetEndValue(Schedule.Time[pos]);
+        HistoryChart->ColorBand->SetAllowDrag(false);
+        HistoryChart->ColorBand->SetVisible(true);
+        HistoryChart->ColorBandActive = true;
+    }
+    if (Design->Python) {
+        const int q = PythonPeriodIndex(PeriodEndTimes, Schedule.Time[1], time);
+        TdmModel* python = TdmModel::Instance();
+        if (q != 0 || Plots.Dt.empty()) {
+            std::string error;
+            std::optional<TPeriodPlots> p =
+                python ? PythonPeriodPlots(*python, *Design, PeriodEndTimes, PeriodRates, q, &error)
+                       : std::nullopt;
+            if (!p) {
+                Tell("message4072", Text("message4073"));
+                return;
+            }
+            Plots = std::move(*p);
+        }
+    } else {
+        Plots = NativePeriodPlots(*Design, pos, InitialPressure, IsSlugModel);
+    }
+    DrawPlots();
+}
+
+void TWellDesignFrm::DrawPlots() {
+    for (TBaseSeries* s : {DeltaPSeries, DerivativeSeries, PPDSeries, SLPDSeries}) {
+        s->Clear();
+    }
+    const auto xs = [this](const std::vector<double>& own) { return own.empty() ? Plots.Dt : own; };
+    const TaryDouble dt = OneBased(Plots.Dt);
+    DeltaPSeries->AddPoints(dt, OneBased(Plots.Dp));
+    DerivativeSeries->AddPoints(OneBased(xs(Plots.LogX)), OneBased(Plots.Log));
+    SetLogLogChartRangeFromData(*LogLogChart, dt, OneBased(Plots.Dp), OneBased(Plots.Log));
+    PPDSeries->AddPoints(OneBased(xs(Plots.PpdX)), OneBased(Plots.Ppd));
+    SLPDSeries->AddPoints(OneBased(xs(Plots.SlpdX)), OneBased(Plots.Slpd));
+    for (auto [chart, series] : {std::pair{PPDChart, PPDSeries}, std::pair{SLPDChart, SLPDSeries}}) {
+        const auto [x0, x1] = Extents(series->XValues());
+        const auto [y0, y1] = Extents(series->YValues());
+        if (x1 > 0 && y1 > 0) {
+            chart->SetAxesRange(y0, y1, x0, x1);
+        }
+        chart->replot();
+    }
+    LogLogChart->replot();
+    HistoryChart->replot();
+}
+
+void TWellDesignFrm::ToggleZoom(TBaseChart* chart) {
+    if (!ZoomChk->isChecked() || !chart) {
+        return;
+    }
+    if (!IsZoomed) {
+        ZoomSavedParent_ = chart->parentWidget();
+        ZoomedChart_ = chart;
+        chart->setParent(this);
+        chart->setGeometry(rect());
+        chart->show();
+        chart->raise();
+        IsZoomed = true;
+    } else if (ZoomedChart_) {
+        ZoomedChart_->setParent(ZoomSavedParent_);
+        ZoomSavedParent_->layout()->addWidget(ZoomedChart_);
+        ZoomedChart_->show();
+        ZoomSavedParent_ = nullptr;
+        ZoomedChart_ = nullptr;
+        IsZoomed = false;
+    }
+}
+
+bool TWellDesignFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* chart = qobject_cast<TBaseChart*>(watched);
+        if (chart == HistoryChart) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            ShowPeriodAt(HistoryChart->xAxis->pixelToCoord(mouse->position().x()));
+            return true;
+        }
+        if (chart) {
+            ToggleZoom(chart);
+            return true;
+        }
+    }
+    return TSingleDocumentFrm::eventFilter(watched, event);
+}
+
+void TWellDesignFrm::showEvent(QShowEvent* event) {
+    TSingleDocumentFrm::showEvent(event);
+    if (!Shown_) {
+        Shown_ = true;
+        FirstShow();
+    }
+}
+
+void TWellDesignFrm::FirstShow() {
+    LoadSchedule();
+    CheckSchedule();
+    if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
+        return;
+    }
+    const TTestDataRecord& data = Session_->DataManager()->AnalysisData.CurrentData;
+    const bool noPressures = data.Count <= 0;
+    if ((noPressures && !ModelJustSelected) || (!noPressures && CurvesShownAtLoad)) {
+        // Opening the window never marks the document modified.
+        const bool modified = Session_->IsModified();
+        if (DesignBtnClick()) {
+            KeepModified_ = modified;
+        } else {
+            Session_->SetModified(modified);
+        }
+    }
+}
+
+void TWellDesignFrm::closeEvent(QCloseEvent* event) {
+    // A run's outcome that arrives after this is for a window that has gone.
+    Closed_ = true;
+    StopAndWait();
+    if (KeepModified_ && Session_) {
+        Session_->SetModified(*KeepModified_);
+        KeepModified_.reset();
+    }
+    event->accept();
+}
+
+void RegisterDesignWindows(TWindowRegistry& windows) {
+    windows.Register("TWellDesignFrm", [](const TWindowContext& c) {
+        return std::make_unique<TWellDesignFrm>(c.Session, c.Dm, c.Main, c.Parent);
+    });
+    windows.Register("TParamsEditorFrm", [](const TWindowContext& c) {
+        return std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
+    });
+    windows.Register("TResultViewFrm", [](const TWindowContext& c) {
+        return std::make_unique<TResultViewFrm>(c.Session, c.Parent);
+    });
+}
+
+} // namespace tavix
