@@ -96,9 +96,8 @@ std::unique_ptr<TParamsEditorModel> TParamsEditorFrm::MakeModel() const {
     if (!document) {
         return nullptr;
     }
-    return std::make_unique<TParamsEditorModel>(document->BaseData.BaseParams,
-                                                ModelParams(Session_), ModelCode(Session_),
-                                                Language_);
+    return std::make_unique<TParamsEditorModel>(
+        document->BaseData.BaseParams, ModelParams(Session_), ModelCode(Session_), Language_);
 }
 
 void TParamsEditorFrm::BuildBaseRows() {
@@ -107,7 +106,9 @@ void TParamsEditorFrm::BuildBaseRows() {
     for (const TBaseRowSpec& spec : BaseRowSpecs()) {
         // r in the base box; thickness, porosity and Ct in the reservoir box; the
         // fluid rows in the fluid box.
-        const int box = spec.Code == "1.1" ? 0 : (spec.Code.starts_with("2.") && spec.Code != "2.8") ? 1 : 2;
+        const int box = spec.Code == "1.1"                                    ? 0
+                        : (spec.Code.starts_with("2.") && spec.Code != "2.8") ? 1
+                                                                              : 2;
         QGroupBox* g = box == 0 ? BaseParamsGbx : box == 1 ? LayerParamsGbx : LiquidParamsGbx;
         auto* grid = static_cast<QGridLayout*>(g->layout());
         auto* symbol = new QLabel(ToQString(spec.DefaultSymbol), g);

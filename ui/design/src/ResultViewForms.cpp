@@ -49,8 +49,8 @@ void Frame(QWidget* form, const char* boxText, QGroupBox*& box, QTreeWidget*& tr
 void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
     tree->clear();
     for (const TResultRow& r : rows) {
-        auto* item = new QTreeWidgetItem(
-            tree, {ToQString(r.Name), ToQString(r.Value), ToQString(r.Unit)});
+        auto* item =
+            new QTreeWidgetItem(tree, {ToQString(r.Name), ToQString(r.Value), ToQString(r.Unit)});
         if (r.Header && r.Name.find(':') != std::string::npos) {
             // Segment headers: light green with yellow text in a red frame.
             item->setBackground(0, QColor(0x80, 0xFF, 0x80));
@@ -119,11 +119,11 @@ void TResultOtherViewFrm::FillResultTree() {
         return;
     }
     const TBaseDataManager* base = &Session_->DataManager()->BaseData;
-    tavix::FillResultTree(lstTree,
-                          BuildAnalysisTree(*Session_->CurrentModel,
-                                            [base](const std::string& code, double value) {
-                                                return FromPseudoPressureValue(base, code, value);
-                                            }));
+    tavix::FillResultTree(
+        lstTree,
+        BuildAnalysisTree(*Session_->CurrentModel, [base](const std::string& code, double value) {
+            return FromPseudoPressureValue(base, code, value);
+        }));
 }
 
 void TResultOtherViewFrm::showEvent(QShowEvent* event) {

@@ -125,7 +125,8 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     DataTree = new QTableWidget(0, 4, GroupBox2);
     DataTree->setObjectName(QStringLiteral("DataTree"));
     DataTree->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("时间(h)"),
-                                         QStringLiteral("流量(m^3/d)"), QStringLiteral("压力(MPa)")});
+                                         QStringLiteral("流量(m^3/d)"),
+                                         QStringLiteral("压力(MPa)")});
     DataTree->verticalHeader()->setVisible(false);
     DataTree->horizontalHeader()->setStretchLastSection(true);
     DataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -171,7 +172,8 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SortBtnClick(); });
     connect(ExportBtn, &QToolButton::clicked, this, [this] { ExportBtnClick(); });
     connect(DesignBtn, &QPushButton::clicked, this, [this] { DesignBtnClick(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHtmlHelp(this, "15.试井设计.html"); });
+    connect(HelpBtn, &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "15.试井设计.html"); });
     connect(DataTree->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (c == 1) {
             CheckSchedule();
@@ -190,7 +192,8 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
         }
         ParamsEditor = new TParamsEditorFrm(Session_, TParamsEditorFrm::EmbeddedTag, ParamsPanel);
         paramsLayout->addWidget(ParamsEditor);
-        connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor, [this] { ParamsEditor->OkBtnClick(); });
+        connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor,
+                [this] { ParamsEditor->OkBtnClick(); });
         ParamsEditor->ShowMessage = [this](const std::string& caption, const std::string& text) {
             if (ShowMessage) {
                 ShowMessage(caption, text);
@@ -244,7 +247,8 @@ void TWellDesignFrm::CreateCharts() {
     FlowSeries = add(std::make_unique<TFlowLineSeries>(*HistoryChart, std::string(), 1));
     FlowSeries->SetAxes(HistoryChart->xAxis, HistoryChart->yAxis2);
     HistoryChart->yAxis2->setVisible(true);
-    ModelPressureSeries = add(std::make_unique<TAcademicCurveSeries>(*HistoryChart, std::string(), 5));
+    ModelPressureSeries =
+        add(std::make_unique<TAcademicCurveSeries>(*HistoryChart, std::string(), 5));
     DeltaPSeries = add(std::make_unique<TAcademicCurveSeries>(*LogLogChart, std::string(), 6));
     DerivativeSeries =
         add(std::make_unique<TAcademicDerivatCurveSeries>(*LogLogChart, std::string(), 7));
@@ -257,7 +261,8 @@ void TWellDesignFrm::CreateCharts() {
 
 void TWellDesignFrm::SetTitles() {
     const bool english = Language_ == "english";
-    HistoryChart->SetTitleText(english ? QStringLiteral("Test overview") : QStringLiteral("测试全图"));
+    HistoryChart->SetTitleText(english ? QStringLiteral("Test overview")
+                                       : QStringLiteral("测试全图"));
     LogLogChart->SetTitleText(english ? QStringLiteral("dimensionless bilogarthmic graph")
                                       : QStringLiteral("有因次双对数图"));
     PPDChart->SetTitleText(QStringLiteral("PPD"));
@@ -373,9 +378,9 @@ void TWellDesignFrm::SortBtnClick() {
 }
 
 void TWellDesignFrm::ExportBtnClick() {
-    const std::optional<std::filesystem::path> file =
-        AskSaveFile(this, QString(), QStringLiteral("All surported files(*.txt  *.dat)|*.txt;*.dat"),
-                    QStringLiteral("txt"));
+    const std::optional<std::filesystem::path> file = AskSaveFile(
+        this, QString(), QStringLiteral("All surported files(*.txt  *.dat)|*.txt;*.dat"),
+        QStringLiteral("txt"));
     if (!file) {
         return;
     }
@@ -486,7 +491,8 @@ bool TWellDesignFrm::DesignBtnClick() {
         const std::string id = model->PythonModelId;
         const bool numerical = model->NumericalModel;
         const int periods = Schedule.Count - 1;
-        run = [python, id, numerical, data, fit, basic, periods, t1](const std::atomic<bool>& stop) {
+        run = [python, id, numerical, data, fit, basic, periods,
+               t1](const std::atomic<bool>& stop) {
             if (!python) {
                 return TDesignOutcome{std::nullopt, std::nullopt, "Python", false};
             }
@@ -655,7 +661,8 @@ void TWellDesignFrm::DrawPlots() {
     SetLogLogChartRangeFromData(*LogLogChart, dt, OneBased(Plots.Dp), OneBased(Plots.Log));
     PPDSeries->AddPoints(OneBased(xs(Plots.PpdX)), OneBased(Plots.Ppd));
     SLPDSeries->AddPoints(OneBased(xs(Plots.SlpdX)), OneBased(Plots.Slpd));
-    for (auto [chart, series] : {std::pair{PPDChart, PPDSeries}, std::pair{SLPDChart, SLPDSeries}}) {
+    for (auto [chart, series] :
+         {std::pair{PPDChart, PPDSeries}, std::pair{SLPDChart, SLPDSeries}}) {
         const auto [x0, x1] = Extents(series->XValues());
         const auto [y0, y1] = Extents(series->YValues());
         if (x1 > 0 && y1 > 0) {

@@ -109,7 +109,10 @@ TJson DesignCoordinateDataPar(const TDesignResult& design, const std::vector<dou
 }
 
 TJson DesignCoordinateFitPar(int yMethod) {
-    return {{"Filtration", 15}, {"S_method", 1}, {"X_method", 1}, {"Y_method", yMethod},
+    return {{"Filtration", 15},
+            {"S_method", 1},
+            {"X_method", 1},
+            {"Y_method", yMethod},
             {"nexponent", 0.51}};
 }
 
@@ -121,8 +124,8 @@ std::optional<TPeriodPlots> PythonPeriodPlots(TdmModel& python, const TDesignRes
     std::vector<double> xs[4], ys[4];
     for (int m = 1; m <= 4; ++m) {
         std::string answer;
-        const bool answered =
-            python.CallWTMStartCoordinateTransformation(data, DesignCoordinateFitPar(m), answer, error);
+        const bool answered = python.CallWTMStartCoordinateTransformation(
+            data, DesignCoordinateFitPar(m), answer, error);
         const std::optional<TJson> reply = answered ? ParseJsonText(answer) : std::nullopt;
         if (!reply || !reply->is_object()) {
             return std::nullopt;

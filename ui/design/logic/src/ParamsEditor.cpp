@@ -57,13 +57,13 @@ std::string GeneralNumberText(double value) {
 }
 
 std::string BaseRangeText(const TParam& param) {
-    return GeneralNumberText(param.MinValue) + (param.MinValue == 0 ? "< " : "<= ") +
-           param.Symbol + " <=" + GeneralNumberText(param.MaxValue) + "! ";
+    return GeneralNumberText(param.MinValue) + (param.MinValue == 0 ? "< " : "<= ") + param.Symbol +
+           " <=" + GeneralNumberText(param.MaxValue) + "! ";
 }
 
 std::string ModelRangeText(const TParam& param, double lower, double upper) {
-    return GeneralNumberText(param.ToDisplay(lower)) + "< " + param.Symbol + " <=" +
-           GeneralNumberText(param.ToDisplay(upper));
+    return GeneralNumberText(param.ToDisplay(lower)) + "< " + param.Symbol +
+           " <=" + GeneralNumberText(param.ToDisplay(upper));
 }
 
 std::span<const TBaseRowSpec> BaseRowSpecs() {

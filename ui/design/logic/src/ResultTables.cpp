@@ -125,20 +125,21 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
         if (p->Name == t.InitialPressure) {
             p->Name = t.FittedPressure;
         }
-        rows.push_back({ResultNameCell(model, *p),
-                        std::string(Blanks) + FormatNumber(p->Decimals, p->ToDisplay(p->MatchValue)),
-                        p->UnitLabel});
+        rows.push_back(
+            {ResultNameCell(model, *p),
+             std::string(Blanks) + FormatNumber(p->Decimals, p->ToDisplay(p->MatchValue)),
+             p->UnitLabel});
     }
     const TWellDataRecord& w = input.Well;
     if (const std::optional<TTotalSkinRule> rule = TotalSkinRuleOf(model.ModelCode)) {
         const TParam* s = At(params, 1);
         const TParam* l = At(params, rule->LengthParam);
         if (s && l) {
-            rows.push_back({t.TotalSkin,
-                            std::string(Blanks) +
-                                FormatNumber(4, TotalSkin(rule->Form, s->MatchValue, w.rw(),
-                                                          l->MatchValue)),
-                            ""});
+            rows.push_back(
+                {t.TotalSkin,
+                 std::string(Blanks) +
+                     FormatNumber(4, TotalSkin(rule->Form, s->MatchValue, w.rw(), l->MatchValue)),
+                 ""});
         }
     }
     const TParam* k = At(params, 0);
@@ -151,11 +152,11 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
     rows.push_back({t.CommonHeader, "", "", true});
     // Every model holds its permeability in um2; the formula takes mD.
     const double kmd = k ? k->Value * 1000 : std::nan("");
-    rows.push_back({t.Radius,
-                    std::string(Blanks) +
-                        FormatNumber(4, RadiusOfInvestigation(kmd, input.PeriodDuration, w.phi(),
-                                                              w.mu(), w.Ct())),
-                    "m"});
+    rows.push_back(
+        {t.Radius,
+         std::string(Blanks) + FormatNumber(4, RadiusOfInvestigation(kmd, input.PeriodDuration,
+                                                                     w.phi(), w.mu(), w.Ct())),
+         "m"});
     return rows;
 }
 
@@ -180,9 +181,10 @@ BuildAnalysisTree(const TModel& model,
                     continue;
                 }
                 const double shown = p.ToDisplay(p.Value);
-                rows.push_back({ResultNameCell(model, p),
-                                FormatNumber(p.Decimals, toPseudo ? toPseudo(p.Code, shown) : shown),
-                                p.UnitLabel});
+                rows.push_back(
+                    {ResultNameCell(model, p),
+                     FormatNumber(p.Decimals, toPseudo ? toPseudo(p.Code, shown) : shown),
+                     p.UnitLabel});
             }
         };
         add(seg.LineParams.get(), 2);

@@ -18,7 +18,8 @@ namespace tavix {
 namespace {
 
 int RecordCount(const TTestDataRecord& r) {
-    const int n = std::min<int>(r.Count, static_cast<int>(std::min(r.Time.size(), r.Value.size())) - 1);
+    const int n =
+        std::min<int>(r.Count, static_cast<int>(std::min(r.Time.size(), r.Value.size())) - 1);
     return std::max(n, 0);
 }
 
@@ -101,9 +102,8 @@ std::string ExportSchedule(const std::vector<TScheduleRow>& rows,
 
 TTestDataRecord ScheduleRecord(const std::vector<TScheduleRow>& rows) {
     std::vector<TScheduleRow> sorted = rows;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TScheduleRow& a, const TScheduleRow& b) {
-        return a.Time < b.Time;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TScheduleRow& a, const TScheduleRow& b) { return a.Time < b.Time; });
     TTestDataRecord r;
     r.Count = static_cast<int>(sorted.size());
     r.Time.assign(1, 0.0);
@@ -174,9 +174,8 @@ TJson DesignFitPar(const TModel& model, double initialPressure) {
         lb.push_back(p.MinValue);
         ub.push_back(p.MaxValue);
     }
-    return {{"Filtration", 15},       {"Fit_x0", x0},
-            {"Fit_Lb", lb},           {"Fit_Ub", ub},
-            {"mintime", {0.0001}},    {"Fit_Pinitial", {initialPressure}}};
+    return {{"Filtration", 15}, {"Fit_x0", x0},        {"Fit_Lb", lb},
+            {"Fit_Ub", ub},     {"mintime", {0.0001}}, {"Fit_Pinitial", {initialPressure}}};
 }
 
 std::optional<TDesignResult> ReadDesignReply(const std::string& text, int periodCount, double t1,
@@ -372,10 +371,9 @@ TDesignOutcome RunPythonDesign(TdmModel& python, const std::string& modelId, boo
     if (outcome.Result && !stop.load()) {
         // The first period's plots come from the coordinate transformation.
         std::string plotsError;
-        outcome.Plots = PythonPeriodPlots(python, *outcome.Result,
-                                          JsonNumberArray(dataPar, "Flow_Period_Time"),
-                                          JsonNumberArray(dataPar, "Flow_Period_Rate"), 0,
-                                          &plotsError);
+        outcome.Plots =
+            PythonPeriodPlots(python, *outcome.Result, JsonNumberArray(dataPar, "Flow_Period_Time"),
+                              JsonNumberArray(dataPar, "Flow_Period_Rate"), 0, &plotsError);
     }
     return outcome;
 }

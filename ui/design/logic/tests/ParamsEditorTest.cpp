@@ -186,7 +186,8 @@ TEST(ParamsEditorApply, AcceptedEntryWritesAllAndWidensBounds) {
     TParamItems widen = ModelList();
     widen[1].MinValue = 1;
     TParamsEditorModel again(base, &widen, "AAAAAAAAAA");
-    const auto zero = again.Apply({"0.1", "12", "0.25", "1.1", "2", "0.002"}, {"50", "0", "1", "3"});
+    const auto zero =
+        again.Apply({"0.1", "12", "0.25", "1.1", "2", "0.002"}, {"50", "0", "1", "3"});
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->Message, "0< S <=50");
 }

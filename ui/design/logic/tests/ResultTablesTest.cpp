@@ -101,7 +101,8 @@ TEST(ResultTables, TotalSkinOfEveryCodeIsItsEffectiveRadiusForm) {
         EXPECT_NEAR(Number(Row(rows, "总表皮St")), expected, 1e-4) << c.Code;
     }
     // 0.37 stands for 1/e to within 0.6 % of the radius.
-    EXPECT_NEAR(TotalSkin(TTotalSkinForm::UniformFlux, S, rw, 80), S + std::log(rw * e / 80), 0.006);
+    EXPECT_NEAR(TotalSkin(TTotalSkinForm::UniformFlux, S, rw, 80), S + std::log(rw * e / 80),
+                0.006);
     EXPECT_EQ(Row(BuildInterpretationTable(*Model("AAAAAAAAAA"), Input()), "总表皮St"), nullptr);
 }
 

@@ -3,8 +3,8 @@
 // own single-rate curves (tools/model-curve), and the period plots against
 // their textbook values.
 
-#include "tavix/design/DesignPeriod.h"
 #include "tavix/design/WellDesign.h"
+#include "tavix/design/DesignPeriod.h"
 
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/BaseDataManager.h"
@@ -36,8 +36,7 @@ TEST(DesignSchedule, CheckMarksRepeatedTimesAndSorts) {
         std::vector<std::string> Numbers;
         bool Valid;
     };
-    for (const Case& c : {Case{{}, {}, true},
-                          Case{{24, 0}, {"1", "2"}, true},
+    for (const Case& c : {Case{{}, {}, true}, Case{{24, 0}, {"1", "2"}, true},
                           Case{{0, 24, 24, 48}, {"1", "2", "! 3", "4"}, false},
                           Case{{0, 0}, {"1", "! 2"}, false}}) {
         std::vector<TScheduleRow> rows;
@@ -91,13 +90,16 @@ TEST(DesignReply, RefusedWholeWithItsReason) {
         const char* Reason;
     };
     for (const Case& c : {
-             Case{R"({"message": "压力\\流量历史计算异常!", "messagecode": [7]})", "压力\\流量历史计算异常!"},
+             Case{R"({"message": "压力\\流量历史计算异常!", "messagecode": [7]})",
+                  "压力\\流量历史计算异常!"},
              Case{R"({"Lts4Pressure": [[0, 1]], "Lps4Pressure": [[30, 29]], "messagecode": [0]})",
                   "fewer periods"},
              Case{R"({"Lts4Pressure": [[0, 1], [0, 1]], "Lps4Pressure": [[30, null], [1, 2]],
-                      "messagecode": [0]})", "null"},
+                      "messagecode": [0]})",
+                  "null"},
              Case{R"({"Lts4Pressure": [[0, 1], [0]], "Lps4Pressure": [[30, 29], [1, 2]],
-                      "messagecode": [0]})", "differ"},
+                      "messagecode": [0]})",
+                  "differ"},
              Case{"not json", "no JSON"},
          }) {
         std::string why;
@@ -165,7 +167,8 @@ std::vector<double> ModelCurve(double cd, double skin, const std::vector<double>
 // pD(tD(t - T_i)), pD from the model-curve tool: the design at each period's end.
 TEST(NativeDesign, TwoRateScheduleIsTheSuperpositionOfSingleRateCurves) {
     TDesignFixture f;
-    const TTestDataRecord schedule = ScheduleRecord({{"", 0, 0, 0}, {"", 24, 50, 0}, {"", 72, 20, 0}});
+    const TTestDataRecord schedule =
+        ScheduleRecord({{"", 0, 0, 0}, {"", 24, 50, 0}, {"", 72, 20, 0}});
     std::unique_ptr<TModel> copy = f.Copy();
     const TDesignResult design = RunNativeDesign(*copy, f.Well, schedule, nullptr);
     ASSERT_EQ(design.History.Count, 201);
@@ -268,10 +271,8 @@ TEST(DesignPeriod, SlpdAndPpdOfTheFlowRegimes) {
         EXPECT_NEAR(plots.Slpd[50], std::fabs(c.Slpd), 1e-9) << c.Regime;
     }
     // PPD of radial flow: dp/dt = m / t (the window's difference quotient, 2 %).
-    const TPeriodPlots radial = NativePeriodPlots(PeriodDesign([](double t) {
-                                                      return 0.5 * std::log(t) + 5;
-                                                  }),
-                                                  2, 30, false);
+    const TPeriodPlots radial = NativePeriodPlots(
+        PeriodDesign([](double t) { return 0.5 * std::log(t) + 5; }), 2, 30, false);
     for (int i = 10; i <= 90; ++i) {
         EXPECT_NEAR(radial.Ppd[i] * radial.Dt[i] / 0.5, 1, 0.02);
         EXPECT_NEAR(radial.Log[i], radial.Ppd[i] * radial.Dt[i], 1e-12);
@@ -321,7 +322,8 @@ TEST(DesignPeriod, PeriodFromTheClickedTimeAndDpFromThePeriodStart) {
     EXPECT_EQ(PythonPeriodIndex({24, 72}, 0, 80), 0);
     // The second period of a two-rate native design starts from its own pressure.
     TDesignFixture f;
-    const TTestDataRecord schedule = ScheduleRecord({{"", 0, 0, 0}, {"", 24, 50, 0}, {"", 72, 0, 0}});
+    const TTestDataRecord schedule =
+        ScheduleRecord({{"", 0, 0, 0}, {"", 24, 50, 0}, {"", 72, 0, 0}});
     std::unique_ptr<TModel> copy = f.Copy();
     const TDesignResult design = RunNativeDesign(*copy, f.Well, schedule, nullptr);
     const TPeriodPlots second = NativePeriodPlots(design, 3, 30, false);

@@ -28,10 +28,10 @@ TaryDouble CalcSlpd(int n, const TaryDouble& x, const TaryDouble& y);
 
 // The plot values of a period, 0-based, the period's start first.
 struct TPeriodPlots {
-    std::vector<double> Dt, Dp;  // log-log pressure curve (the integral for a slug test)
-    std::vector<double> Log;     // |dp/dt| dt (the derivative curve; dp dt for a slug test)
-    std::vector<double> Ppd;     // |dp/dt|; empty for a slug test
-    std::vector<double> Slpd;    // |SLPD|; empty for a slug test
+    std::vector<double> Dt, Dp; // log-log pressure curve (the integral for a slug test)
+    std::vector<double> Log;    // |dp/dt| dt (the derivative curve; dp dt for a slug test)
+    std::vector<double> Ppd;    // |dp/dt|; empty for a slug test
+    std::vector<double> Slpd;   // |SLPD|; empty for a slug test
     // Abscissas of the last three where they are not Dt (a Python design's own).
     std::vector<double> LogX, PpdX, SlpdX;
 };

@@ -57,8 +57,8 @@ struct TResultTexts {
 std::string ResultNameCell(const TModel& model, const TParam& param);
 
 struct TInterpretationInput {
-    TaryResultParams Stored; // the document's stored result rows
-    TWellDataRecord Well;    // h, mu, rw, phi and Ct of the well record
+    TaryResultParams Stored;   // the document's stored result rows
+    TWellDataRecord Well;      // h, mu, rw, phi and Ct of the well record
     double PeriodDuration = 0; // the current flow period's duration, h
     // The unit factor of a result code in the current unit system (1 when unknown).
     std::function<double(const std::string& code)> UnitFactor;

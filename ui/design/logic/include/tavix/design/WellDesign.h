@@ -33,9 +33,9 @@ class TdmModel;
 struct TMPDataRecord;
 
 struct TScheduleRow {
-    std::string Number; // "1", "! 2" for a repeated time, "!-1" for a row just inserted
-    double Time = 0;    // h
-    double Rate = 0;    // m3/d
+    std::string Number;  // "1", "! 2" for a repeated time, "!-1" for a row just inserted
+    double Time = 0;     // h
+    double Rate = 0;     // m3/d
     double Pressure = 0; // MPa, written by a design
     bool operator==(const TScheduleRow&) const = default;
 };
@@ -114,7 +114,7 @@ std::pair<double, double> DesignPressureExtent(const TTestDataRecord& history);
 struct TDesignOutcome {
     std::optional<TDesignResult> Result;
     std::optional<TPeriodPlots> Plots; // a Python design's first period
-    std::string Error; // why there is no result
+    std::string Error;                 // why there is no result
     bool Stopped = false;
 };
 

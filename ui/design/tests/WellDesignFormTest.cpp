@@ -1,0 +1,241 @@
+// The design window on a demonstration document with the homogeneous model: a
+// native design drawn into the table and the plots, the refusals that start no
+// run, a run stopped and a window closed during a run waiting for its worker,
+// the automatic design at the first show, and the parameter editor and results
+// table as windows.
+
+#include "GuiTestSupport.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/design/ParamsEditorForm.h"
+#include "tavix/ui/design/ResultViewForms.h"
+#include "tavix/ui/design/WellDesignForm.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path ProgramData = fs::path(TAVIX_SOURCE_DIR) / "data";
+
+struct TDesignFixture {
+    TDesignFixture() {
+        Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.ModelFactory = [this](const std::string& code, const TModelCreation& c) {
+            return Factory.CreateModel(code, c);
+        };
+        WriteDemoDocument(Session, Folder.Path() / "two-rate.tavix",
+                          {.State = TDemoState::ModelChosen, .Test = TDemoTest::TwoRate});
+    }
+
+    std::unique_ptr<TWellDesignFrm> Open() {
+        TWindowRegistry registry;
+        RegisterDesignWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TWellDesignFrm", {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<TWellDesignFrm> w(dynamic_cast<TWellDesignFrm*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        w->ShowMessage = [this](const std::string&, const std::string& text) {
+            Messages.push_back(text);
+        };
+        w->OnRunFinished = [this] { ++Finished; };
+        return w;
+    }
+
+    bool Run(TWellDesignFrm& w) {
+        const int before = Finished;
+        QTest::mouseClick(w.DesignBtn, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return Finished > before; }, 60000);
+    }
+
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    std::unique_ptr<TdmMain> Main;
+    TModelFactory Factory;
+    TDocumentSession Session;
+    std::vector<std::string> Messages;
+    std::atomic<int> Finished{0};
+};
+
+std::string Message(const char* key) {
+    return GetMessageText(key, "chinese");
+}
+
+TEST(WellDesignWindow, NativeDesignFillsTheTableAndThePlots) {
+    TDesignFixture f;
+    auto w = f.Open();
+    w->show();
+    ASSERT_NE(w->ParamsEditor, nullptr);
+    // Out of order on purpose: the run sorts them.
+    w->SetRows({{"1", 24, 50, 0}, {"2", 0, 0, 0}, {"3", 72, 20, 0}});
+    const double piBefore = f.Session.CurrentModel->Params.FindByCode("17.20")->Value;
+    ASSERT_TRUE(f.Run(*w));
+    ASSERT_TRUE(w->Design);
+    const std::vector<TScheduleRow> rows = w->Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].Time, 24);
+    const std::vector<double> expected = RowPressures(*w->Design, 3);
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_NEAR(rows[r].Pressure, expected[r], 1e-6);
+    }
+    EXPECT_LT(rows[1].Pressure, piBefore);
+    EXPECT_EQ(f.Session.CurrentModel->Params.FindByCode("17.20")->Value, piBefore);
+    // The sorted schedule is the document's design rate history.
+    const TTestDataRecord& saved = f.Session.DataManager()->AnalysisData.DWRateHistory;
+    ASSERT_EQ(saved.Count, 3);
+    EXPECT_EQ(saved.Time[2], 24);
+    EXPECT_EQ(w->ModelPressureSeries->Count(), w->Design->History.Count);
+    EXPECT_GT(w->DeltaPSeries->Count(), 90); // the first period, its start left out
+    EXPECT_GT(w->SLPDSeries->Count(), 90);
+    EXPECT_TRUE(f.Session.IsModified());
+    EXPECT_EQ(f.Main->BusyCount(), 0);
+    // A double click in the second period shows it.
+    w->ShowPeriodAt(30);
+    EXPECT_NEAR(w->Plots.Dp.back(),
+                std::fabs(w->Design->History.Value[201] - w->Design->History.Value[101]), 1e-9);
+}
+
+TEST(WellDesignWindow, RefusalsStartNoRun) {
+    TDesignFixture f;
+    auto w = f.Open();
+    w->show();
+    int runs = 0;
+    w->RunOverride = [&runs](const std::atomic<bool>&) {
+        ++runs;
+        return TDesignOutcome{};
+    };
+    // A repeated time is marked and refused.
+    w->SetRows({{"1", 0, 0, 0}, {"2", 24, 50, 0}, {"3", 24, 20, 0}});
+    EXPECT_FALSE(w->DesignBtnClick());
+    EXPECT_EQ(f.Messages.back(), Message("message336"));
+    EXPECT_EQ(w->Rows()[2].Number, "! 3");
+    // An editor entry out of range: its message, nothing written, no run.
+    w->SetRows({{"1", 0, 0, 0}, {"2", 24, 50, 0}});
+    TParam& storage = *f.Session.CurrentModel->Params.FindByCode("17.1");
+    const double before = storage.Value;
+    ASSERT_FALSE(w->ParamsEditor->ValueEdits.empty());
+    for (QLineEdit* e : w->ParamsEditor->ValueEdits) {
+        e->setText(QStringLiteral("abc"));
+    }
+    EXPECT_FALSE(w->DesignBtnClick());
+    EXPECT_NE(f.Messages.back().find(Message("message4060")), std::string::npos);
+    EXPECT_EQ(storage.Value, before);
+    EXPECT_EQ(runs, 0);
+}
+
+// A run that goes on until it is told to stop.
+TDesignWorker::TRun UntilStopped(std::atomic<bool>& started, std::atomic<bool>& sawStop) {
+    return [&started, &sawStop](const std::atomic<bool>& stop) {
+        started = true;
+        while (!stop.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        sawStop = true;
+        return TDesignOutcome{};
+    };
+}
+
+TEST(WellDesignWindow, StoppedRunAndCloseDuringARunWaitsForTheWorker) {
+    TDesignFixture f;
+    auto w = f.Open();
+    w->show();
+    w->SetRows({{"1", 0, 0, 0}, {"2", 24, 50, 0}});
+    std::atomic<bool> started{false}, sawStop{false};
+    w->RunOverride = UntilStopped(started, sawStop);
+    ASSERT_TRUE(w->DesignBtnClick());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    EXPECT_TRUE(w->Running());
+    EXPECT_FALSE(w->DesignBtn->isEnabled());
+    EXPECT_EQ(f.Main->BusyCount(), 1);
+    const int before = f.Finished;
+    w->StopDesign();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Finished > before; }, 5000));
+    EXPECT_TRUE(sawStop);
+    EXPECT_EQ(f.Messages.back(), Message("message4074"));
+    EXPECT_FALSE(w->Design); // nothing drawn from a stopped run
+    EXPECT_TRUE(w->DesignBtn->isEnabled());
+
+    // Closing during a run stops the worker and returns only when it has ended.
+    started = false;
+    sawStop = false;
+    ASSERT_TRUE(w->DesignBtnClick());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    w->close();
+    EXPECT_TRUE(sawStop);
+    EXPECT_FALSE(w->Running());
+    QTest::qWait(20); // the outcome queued for the closed window is not drawn
+    EXPECT_EQ(f.Main->BusyCount(), 0);
+}
+
+TEST(WellDesignWindow, AutomaticDesignAtFirstShowKeepsTheModifiedFlag) {
+    TDesignFixture f;
+    f.Session.SetModified(false);
+    auto w = f.Open();
+    w->CurvesShownAtLoad = true; // the document has pressure data
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Finished > 0; }, 60000));
+    EXPECT_TRUE(w->Design);
+    EXPECT_FALSE(f.Session.IsModified());
+    // The schedule came from the document's rate history.
+    EXPECT_EQ(static_cast<int>(w->Rows().size()),
+              f.Session.DataManager()->AnalysisData.RateHistory.Count);
+}
+
+TEST(ParamsEditorWindow, ModalOkWritesAndClosesEmbeddedNeverCloses) {
+    TDesignFixture f;
+    TParamsEditorFrm modal(&f.Session, 0);
+    modal.show();
+    ASSERT_FALSE(modal.ValueEdits.empty());
+    TParam& skin = *f.Session.CurrentModel->Params.FindByCode("17.2");
+    const int row = f.Session.CurrentModel->Params.IndexOfCode("17.2");
+    modal.ValueEdits[static_cast<std::size_t>(row)]->setText(QStringLiteral("4.5"));
+    EXPECT_TRUE(modal.OkBtnClick());
+    EXPECT_EQ(skin.Value, 4.5);
+    EXPECT_EQ(modal.result(), QDialog::Accepted);
+    EXPECT_FALSE(modal.isVisible());
+
+    TParamsEditorFrm embedded(&f.Session, TParamsEditorFrm::EmbeddedTag);
+    embedded.show();
+    EXPECT_FALSE(embedded.Panel1->isVisible());
+    EXPECT_TRUE(embedded.OkBtnClick());
+    EXPECT_TRUE(embedded.isVisible());
+}
+
+TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
+    TDesignFixture f;
+    TResultViewFrm table(&f.Session);
+    table.show();
+    ASSERT_GT(table.lstTree->topLevelItemCount(), 5);
+    EXPECT_EQ(table.lstTree->topLevelItem(0)->text(0), QStringLiteral("拟合分析结果"));
+    TResultOtherViewFrm other(&f.Session);
+    bool released = false;
+    other.OnReleased = [&released] { released = true; };
+    other.show();
+    QTest::mouseClick(other.btn1, Qt::LeftButton);
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(other.isVisible());
+}
+
+} // namespace
+} // namespace tavix
