@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
@@ -22,12 +23,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace tavix {
@@ -235,6 +238,36 @@ TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
     QTest::mouseClick(other.btn1, Qt::LeftButton);
     EXPECT_TRUE(released);
     EXPECT_FALSE(other.isVisible());
+}
+
+TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {
+    TDesignFixture f;
+    auto w = f.Open();
+    TResultOtherViewFrm other(&f.Session);
+    const fs::path languages = ProgramData / "Config" / "language";
+    const std::set<std::string> units = {"R_Unit",        "Thickness_Unit", "Porosity_Unit",
+                                         "Pressure_Unit", "B_Unit",         "U_Unit",
+                                         "u2_Unit",       "Ct_Unit"};
+    for (const char* language : {"chinese", "english"}) {
+        const TIniFile ini(languages / (std::string(language) + ".ini"));
+        for (QWidget* form :
+             {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(w->ParamsEditor),
+              static_cast<QWidget*>(&other)}) {
+            const std::string section = form->objectName().toStdString();
+            std::set<std::string> keys = {section + ".Caption"};
+            test::CollectCaptionKeys(form, units, keys);
+            for (const std::string& key : keys) {
+                EXPECT_TRUE(ini.ValueExists(section, key))
+                    << language << " [" << section << "] " << key;
+            }
+        }
+    }
+    // The English tool bar, columns and plot titles whatever the files say.
+    w->ApplyLanguage("english");
+    EXPECT_EQ(w->AddRowBtn->text(), "Add row");
+    EXPECT_EQ(w->DataTree->horizontalHeaderItem(2)->text(), "flowrate(m^3/d)");
+    EXPECT_EQ(w->HistoryChart->TitleText(), "Test overview");
+    EXPECT_EQ(w->DesignBtn->text(), "Design");
 }
 
 } // namespace
