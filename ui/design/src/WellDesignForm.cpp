@@ -25,12 +25,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -721,6 +723,25 @@ void TWellDesignFrm::showEvent(QShowEvent* event) {
 }
 
 void TWellDesignFrm::FirstShow() {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->showMaximized();
+    }
+    // Once the window has its size: the left column as wide as the editor, the
+    // two plot columns halves of the rest.
+    QTimer::singleShot(0, this, [this] {
+        auto* splitter = findChild<QSplitter*>(QStringLiteral("Splitter1"));
+        auto* plots = findChild<QSplitter*>(QStringLiteral("dcspltpnl1"));
+        if (ParamsEditor && splitter) {
+            const QSize editor = ParamsEditor->sizeHint();
+            ParamsPanel->setMinimumHeight(editor.height());
+            const int left = editor.width() + 24;
+            splitter->setSizes({left, std::max(1, splitter->width() - left)});
+        }
+        if (plots) {
+            const int half = std::max(1, plots->width() / 2);
+            plots->setSizes({half, half});
+        }
+    });
     LoadSchedule();
     CheckSchedule();
     if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
