@@ -187,25 +187,30 @@ TWellDesignFrm::TWellDesignFrm(TDocumentSession* session, TdmMain* dm, IMainWind
         }
     });
 
-    // The embedded editor, for the model current now.
-    if (Session_ && Session_->CurrentModel) {
-        if (ModelJustSelected && !DesignParamMemory().empty()) {
-            RestoreDesignParams(*Session_->CurrentModel, DesignParamMemory());
-        }
-        ParamsEditor = new TParamsEditorFrm(Session_, TParamsEditorFrm::EmbeddedTag, ParamsPanel);
-        paramsLayout->addWidget(ParamsEditor);
-        connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor,
-                [this] { ParamsEditor->OkBtnClick(); });
-        ParamsEditor->ShowMessage = [this](const std::string& caption, const std::string& text) {
-            if (ShowMessage) {
-                ShowMessage(caption, text);
-            } else {
-                ShowMessageDialog(this, text, caption, Language_, "MB_OK");
-            }
-        };
-        ParamsEditor->show();
-    }
     resize(1200, 760);
+}
+
+void TWellDesignFrm::EmbedEditor() {
+    if (!Session_ || !Session_->CurrentModel || ParamsEditor) {
+        return;
+    }
+    // A model just chosen starts from the last design's values of the codes the
+    // two models share.
+    if (ModelJustSelected && !DesignParamMemory().empty()) {
+        RestoreDesignParams(*Session_->CurrentModel, DesignParamMemory());
+    }
+    ParamsEditor = new TParamsEditorFrm(Session_, TParamsEditorFrm::EmbeddedTag, ParamsPanel);
+    ParamsPanel->layout()->addWidget(ParamsEditor);
+    connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor,
+            [this] { ParamsEditor->OkBtnClick(); });
+    ParamsEditor->ShowMessage = [this](const std::string& caption, const std::string& text) {
+        if (ShowMessage) {
+            ShowMessage(caption, text);
+        } else {
+            ShowMessageDialog(this, text, caption, Language_, "MB_OK");
+        }
+    };
+    ParamsEditor->show();
 }
 
 TWellDesignFrm::~TWellDesignFrm() {
@@ -443,22 +448,13 @@ bool TWellDesignFrm::DesignBtnClick() {
     if (!model || model->Params.Empty()) {
         return false;
     }
-    for (TBaseSeries* s : {FlowSeries, ModelPressureSeries, DeltaPSeries, DerivativeSeries}) {
-        s->Clear();
-    }
-    Schedule = ScheduleRecord(rows);
-    document->AnalysisData.DWRateHistory = Schedule;
-    // The rate line starts at the first period's rate.
-    TaryDouble q = Schedule.Value;
-    if (q.size() > 2) {
-        q[1] = q[2];
-    }
-    FlowSeries->AddPoints(Schedule.Time, q);
-    const auto [q0, q1] = Extents(std::vector<double>(q.begin() + 1, q.end()));
-    SetChartRightAxisRange(*HistoryChart, 5, std::min(0.0, q0), q1 > 0 ? q1 * 1.1 : 1);
-    HistoryChart->replot();
-    IsSlugModel = model->ModelCode == "BAAAAAAAAA";
-    TTestDataRecord sent = Schedule;
+    // The sorted schedule is the document's design rate history at once; the
+    // window's design and plots change only when the run gives a result.
+    Pending_ = {};
+    Pending_.Schedule = ScheduleRecord(rows);
+    document->AnalysisData.DWRateHistory = Pending_.Schedule;
+    Pending_.IsSlugModel = model->ModelCode == "BAAAAAAAAA";
+    TTestDataRecord sent = Pending_.Schedule;
     if (IsMultiStageFracturedCode(model->ModelCode)) {
         const TParam* count = document->BaseData.BaseParams.FindByCode("41.8");
         const int n = count ? static_cast<int>(std::trunc(count->Value)) : 0;
@@ -478,21 +474,21 @@ bool TWellDesignFrm::DesignBtnClick() {
         p->MatchValue = p->Value;
     }
     DesignParamMemory() = RememberDesignParams(*model);
-    InitialPressure = model->Params[model->Params.Count() - 1].Value;
+    Pending_.InitialPressure = model->Params[model->Params.Count() - 1].Value;
     const TWellDataRecord well = Session_->AnalysisParams;
-    const double t1 = Schedule.Time[1];
+    const double t1 = Pending_.Schedule.Time[1];
 
     TDesignWorker::TRun run = RunOverride;
     if (!run && !model->PythonModelId.empty()) {
         TdmModel* python = TdmModel::Instance();
         const TJson data = DesignDataPar(sent);
-        PeriodEndTimes = JsonNumberArray(data, "Flow_Period_Time");
-        PeriodRates = JsonNumberArray(data, "Flow_Period_Rate");
-        const TJson fit = DesignFitPar(*model, InitialPressure);
+        Pending_.PeriodEndTimes = JsonNumberArray(data, "Flow_Period_Time");
+        Pending_.PeriodRates = JsonNumberArray(data, "Flow_Period_Rate");
+        const TJson fit = DesignFitPar(*model, Pending_.InitialPressure);
         const TJson basic = DesignBasicPar(*model, well, document->BaseData);
         const std::string id = model->PythonModelId;
         const bool numerical = model->NumericalModel;
-        const int periods = Schedule.Count - 1;
+        const int periods = Pending_.Schedule.Count - 1;
         run = [python, id, numerical, data, fit, basic, periods,
                t1](const std::atomic<bool>& stop) {
             if (!python) {
@@ -590,7 +586,23 @@ void TWellDesignFrm::TakeOutcome(TDesignOutcome outcome) {
         finish();
         return;
     }
+    Schedule = Pending_.Schedule;
+    InitialPressure = Pending_.InitialPressure;
+    IsSlugModel = Pending_.IsSlugModel;
+    PeriodEndTimes = Pending_.PeriodEndTimes;
+    PeriodRates = Pending_.PeriodRates;
     Design = std::move(outcome.Result);
+    for (TBaseSeries* s : {FlowSeries, ModelPressureSeries, DeltaPSeries, DerivativeSeries}) {
+        s->Clear();
+    }
+    // The rate line starts at the first period's rate.
+    TaryDouble q = Schedule.Value;
+    if (q.size() > 2) {
+        q[1] = q[2];
+    }
+    FlowSeries->AddPoints(Schedule.Time, q);
+    const auto [q0, q1] = Extents(std::vector<double>(q.begin() + 1, q.end()));
+    SetChartRightAxisRange(*HistoryChart, 5, std::min(0.0, q0), q1 > 0 ? q1 * 1.1 : 1);
     const std::vector<double> pressures = RowPressures(*Design, Schedule.Count);
     std::vector<TScheduleRow> rows = Rows();
     for (std::size_t r = 0; r < rows.size() && r < pressures.size(); ++r) {
@@ -723,6 +735,7 @@ void TWellDesignFrm::showEvent(QShowEvent* event) {
 }
 
 void TWellDesignFrm::FirstShow() {
+    EmbedEditor();
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->showMaximized();
     }

@@ -117,6 +117,20 @@ TEST(WellDesignWindow, NativeDesignFillsTheTableAndThePlots) {
     w->ShowPeriodAt(30);
     EXPECT_NEAR(w->Plots.Dp.back(),
                 std::fabs(w->Design->History.Value[201] - w->Design->History.Value[101]), 1e-9);
+
+    // A failed run (a reply refused with its message) tells why and draws nothing
+    // new: the previous design, its table pressures and plots stay.
+    const int drawn = w->ModelPressureSeries->Count();
+    const int logLog = w->DeltaPSeries->Count();
+    w->RunOverride = [](const std::atomic<bool>&) {
+        return TDesignOutcome{std::nullopt, std::nullopt, "压力\\流量历史计算异常!", false};
+    };
+    w->SetRows({{"1", 0, 0, 0}, {"2", 10, 80, 0}});
+    ASSERT_TRUE(f.Run(*w));
+    EXPECT_EQ(f.Messages.back(), Message("message337") + "\n压力\\流量历史计算异常!");
+    EXPECT_EQ(w->ModelPressureSeries->Count(), drawn);
+    EXPECT_EQ(w->DeltaPSeries->Count(), logLog);
+    EXPECT_EQ(w->Schedule.Count, 3);
 }
 
 TEST(WellDesignWindow, RefusalsStartNoRun) {
@@ -205,6 +219,19 @@ TEST(WellDesignWindow, AutomaticDesignAtFirstShowKeepsTheModifiedFlag) {
               f.Session.DataManager()->AnalysisData.RateHistory.Count);
 }
 
+TEST(WellDesignWindow, ModelJustChosenStartsFromTheLastDesign) {
+    TDesignFixture f;
+    DesignParamMemory() = {{"17.1", 0.02, 0.001, 1, 0.02}, {"99.9", 5, 0, 10, 5}};
+    auto w = f.Open();
+    w->ModelJustSelected = true;
+    w->show();
+    const TParam& storage = *f.Session.CurrentModel->Params.FindByCode("17.1");
+    EXPECT_EQ(storage.Value, 0.02);
+    EXPECT_EQ(storage.MaxValue, 1);
+    EXPECT_EQ(f.Finished, 0); // no automatic design for a model just chosen
+    DesignParamMemory().clear();
+}
+
 TEST(ParamsEditorWindow, ModalOkWritesAndClosesEmbeddedNeverCloses) {
     TDesignFixture f;
     TParamsEditorFrm modal(&f.Session, 0);
@@ -243,6 +270,8 @@ TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
 TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {
     TDesignFixture f;
     auto w = f.Open();
+    w->show(); // the editor is embedded at the first show
+    ASSERT_NE(w->ParamsEditor, nullptr);
     TResultOtherViewFrm other(&f.Session);
     const fs::path languages = ProgramData / "Config" / "language";
     const std::set<std::string> units = {"R_Unit",        "Thickness_Unit", "Porosity_Unit",

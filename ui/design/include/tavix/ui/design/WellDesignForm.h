@@ -4,10 +4,11 @@
 // the schedule table with its tool bar, and four plots (test history, log-log,
 // PPD, SLPD). A design runs on the window's own worker, natively on a copy of the
 // current model or through the Python design request; the main window's wait box
-// shows meanwhile and its Stop ends the run. A refused editor entry, a schedule
-// with a repeated time or a failed reply stops the run with its message and
-// leaves the previous design drawn. Closing the window during a run stops the
-// worker and waits for it.
+// shows meanwhile and its Stop ends the run. A refused editor entry or a schedule
+// with a repeated time starts no run; a failed or stopped run shows its message
+// and leaves the previous design drawn. The editor is embedded at the first show
+// (after a model just chosen took the remembered values of the last design). Closing the window
+// during a run stops the worker and waits for it.
 
 #include "tavix/design/WellDesign.h"
 #include "tavix/ui/charts/BaseChart.h"
@@ -75,7 +76,7 @@ public:
     // Zoom of a plot into the whole window and back (while ZoomChk is ticked).
     void ToggleZoom(TBaseChart* chart);
 
-    // The state of the last design.
+    // The state of the last design that gave a result.
     TTestDataRecord Schedule;
     std::optional<TDesignResult> Design;
     std::vector<double> PeriodEndTimes, PeriodRates;
@@ -131,6 +132,7 @@ private:
     void DrawPlots();
     void StopAndWait();
     void FirstShow();
+    void EmbedEditor();
 
     TDocumentSession* Session_;
     TdmMain* Dm_;
@@ -143,6 +145,13 @@ private:
     bool Shown_ = false;
     bool Closed_ = false;
     std::optional<bool> KeepModified_; // the flag an automatic run restores
+    // What the run going on was started with; the window's state on a result.
+    struct TPendingRun {
+        TTestDataRecord Schedule;
+        double InitialPressure = 0;
+        bool IsSlugModel = false;
+        std::vector<double> PeriodEndTimes, PeriodRates;
+    } Pending_;
     QWidget* ZoomSavedParent_ = nullptr;
     int ZoomSavedIndex_ = 0;
     QWidget* ZoomedChart_ = nullptr;
