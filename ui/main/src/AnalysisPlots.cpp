@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace tavix {
@@ -195,6 +196,44 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
         result.Selected = false;
     }
     return result;
+}
+
+bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, double startPressure) {
+    TDataManager* document = session.DataManager();
+    const TCurrentState& state = session.CurrentState;
+    if (!document || state.CurrentPeriodId < 0)
+        return false;
+    try {
+        TAnalysisDataManager& a = document->AnalysisData;
+        a.PeriodId = state.CurrentPeriodId;
+        a.ExtractCurrentPeriod();
+        a.FirstPointX = startTime;
+        a.FirstPointY = startPressure;
+        a.ComputeDeltas();
+        return a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                                   CurrentCoordinateNumber(session), session.AnalysisParams);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::pair<double, double>>
+HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, bool wholeHistory) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    const auto cover = [&](const TTestDataRecord& r) {
+        const size_t n = std::min(static_cast<size_t>(std::max(r.Count, 0)) + 1, r.Time.size());
+        for (size_t i = 1; i < n; ++i)
+            if (std::isfinite(r.Time[i])) {
+                lo = std::min(lo, r.Time[i]);
+                hi = std::max(hi, r.Time[i]);
+            }
+    };
+    cover(pressures);
+    if (wholeHistory || pressures.Count <= 0)
+        cover(rates);
+    if (!(lo < hi))
+        return std::nullopt;
+    return std::make_pair(lo, hi);
 }
 
 TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, double tf, double pf, double qf,

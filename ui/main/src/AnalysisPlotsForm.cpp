@@ -167,6 +167,10 @@ void TAnalysisPlotsFrm::DrawHistory() {
     h.rescaleAxes();
     h.yAxis->scaleRange(1.1);
     h.yAxis2->scaleRange(1.2);
+    // The time axis spans the pressures, or with the whole-history button the
+    // rate changes as well.
+    if (const auto span = HistoryTimeSpan(p, a.RateHistory, Analysis_.WholeHistory))
+        h.xAxis->setRange(span->first, span->second);
     h.ColorBand->Reset();
     const int k = Session().CurrentState.CurrentPeriodId;
     const TTestDataRecord& t = a.FlowPeriods.Count > 0 ? a.FlowPeriods : a.RateHistory;
@@ -237,6 +241,36 @@ bool TAnalysisPlotsFrm::SelectFlowPeriodAt(double x) {
         return false;
     Analysis_.SlugAnalysisReady = false;
     SegmentStart_ = -1;
+    DrawAnalysisCharts();
+    return true;
+}
+
+void TAnalysisPlotsFrm::AlignFlowPeriodsToPressure() {
+    if (TDataManager* d = Session().DataManager())
+        tavix::AlignFlowPeriodsToPressure(d->AnalysisData, Session().CurrentState.CurrentPeriodId,
+                                          Session().CurrentState.CurrentPeriodType);
+}
+
+void TAnalysisPlotsFrm::RefreshCharts() {
+    // The data changed under the period: none is selected, and nothing drawn or
+    // fitted for the old one stays on the plots.
+    Session().CurrentState.CurrentPeriodId = -1;
+    Charts_.ResetFlowSegmentResults();
+    Charts_.ClearFittedLines();
+    Charts_.ClearSelectionBands();
+    Charts_.DeactivateTools();
+    Charts_.ClearModelCurves();
+    Charts_.SetModelCurvesShown(false);
+    Charts_.ClearAllCurves();
+    Analysis_.PressureResultFlag = false;
+    Analysis_.SlugAnalysisReady = false;
+    SegmentStart_ = -1;
+    DrawAnalysisCharts();
+}
+
+bool TAnalysisPlotsFrm::RecomputePeriod(double startTime, double startPressure) {
+    if (!RecomputePeriodFromStart(Session(), startTime, startPressure))
+        return false;
     DrawAnalysisCharts();
     return true;
 }

@@ -426,6 +426,16 @@ void TMainFrm::BuildControlBar() {
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
+    StepToolBar("ModelZDTbar")->addAction(Action("SpeedButton10"));
+    // The history plot over the whole rate history, or over the pressures alone.
+    QAction* whole = MakeAction("allFlow1", QStringLiteral("显示全流量历史"));
+    whole->setCheckable(true);
+    StepToolBar("ModelZDTbar")->addAction(whole);
+    connect(whole, &QAction::toggled, this, [this](bool on) {
+        Analysis_.WholeHistory = on;
+        if (Plots_)
+            Plots_->DrawAnalysisCharts();
+    });
     ControlBar_->hide();
 }
 
@@ -729,6 +739,10 @@ TAnalysisPlotsFrm* TMainFrm::AnalysisPlots() const {
     return Plots_;
 }
 
+IPreprocessHost* TMainFrm::PreprocessHost() {
+    return Plots_.data();
+}
+
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (Plots_) {
         QWidget* sub = Plots_->parentWidget();
@@ -736,10 +750,15 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
         delete sub;
     }
     Analysis_.ResetForDocument();
+    if (QAction* whole = Action("allFlow1")) {
+        const QSignalBlocker quiet(whole);
+        whole->setChecked(false);
+    }
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
     Plots_->OnToolUsed = [this] { ReleaseChartToolButtons(); };
+    Plots_->OnModelDiagnosis = [this] { RunCommand("actModelDiagnose"); };
     Plots_->AskNoteText = [this]() -> std::optional<std::string> {
         bool ok = false;
         const QString text = QInputDialog::getText(

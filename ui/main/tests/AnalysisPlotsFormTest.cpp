@@ -9,7 +9,9 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
+#include "tavix/ui/main/WindowCommands.h"
 
 #include <QTest>
 
@@ -143,6 +145,67 @@ TEST(AnalysisPlotsForm, TwoClickSegmentOnTheSemilogPlot) {
     const TFlowSegment& s = model.FlowSegments.GetItem(segment);
     EXPECT_TRUE(s.Calced);
     EXPECT_LT(s.StartDotNum, s.EndDotNum);
+}
+
+// The pre-processing window works on the main window's plots through them: a
+// start point moved recomputes the period; a data change leaves no period, no
+// segment result and no period plot; the whole-history button widens the
+// history's time axis to the rate changes.
+TEST(AnalysisPlotsForm, ThePlotsServeThePreprocessingWindow) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    ASSERT_EQ(p.Window->PreprocessHost(), &plots);
+    TChartSeriesManager& charts = plots.Charts();
+    TAnalysisDataManager& a = p.Session().DataManager()->AnalysisData;
+    const int period = p.Session().CurrentState.CurrentPeriodId;
+    ASSERT_GE(period, 1);
+
+    // An earlier start point: elapsed times count from it, and the plots show it.
+    const double start = a.FirstPointX - 2;
+    ASSERT_TRUE(plots.RecomputePeriod(start, a.FirstPointY + 0.5));
+    EXPECT_EQ(a.FirstPointX, start);
+    const TData& r = a.PeriodData;
+    ASSERT_GT(r.Count, 10);
+    for (int i = 3; i <= r.Count; i += r.Count / 7)
+        EXPECT_DOUBLE_EQ(r.DT[static_cast<size_t>(i)], r.T[static_cast<size_t>(i)] - start) << i;
+    EXPECT_GT(charts.CartesianActual->Count(), r.Count / 2);
+    EXPECT_DOUBLE_EQ(charts.CartesianActual->XValues().back(), r.DT[static_cast<size_t>(r.Count)]);
+
+    // A fitted segment, then the data change under it.
+    TModel& model = *p.Session().CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            model.FlowSegments.CurrentIndex = i;
+    TBaseChart& semilog = *charts.SemilogChart();
+    plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 20));
+    ASSERT_TRUE(plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 3)));
+    plots.RefreshCharts();
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, -1);
+    EXPECT_EQ(charts.CountCalculatedSegments(), 0);
+    EXPECT_FALSE(charts.HistoryChart()->ColorBand->Visible());
+    for (TActualCurveSeries* s :
+         {charts.LogLogActual, charts.SemilogActual, charts.CartesianActual})
+        EXPECT_EQ(s->Count(), 0) << s->Title();
+    EXPECT_GT(charts.HistoryActual->Count(), 100) << "the history stays";
+    // The start-point command now refuses: no period.
+    EXPECT_TRUE(
+        CommandRefusal(TCommandCheck::PeriodChosen, &p.Session(), p.Window->Analysis(), "english"));
+
+    // The whole-history button of the diagnosis bar.
+    const TTestDataRecord& pressures =
+        a.PressureHistory.Count > 0 ? a.PressureHistory : a.CurrentData;
+    QAction* whole = p.Window->Action("allFlow1");
+    ASSERT_NE(whole, nullptr);
+    for (const bool on : {true, false}) {
+        whole->setChecked(on);
+        EXPECT_EQ(p.Window->Analysis().WholeHistory, on);
+        const auto span = HistoryTimeSpan(pressures, a.RateHistory, on);
+        ASSERT_TRUE(span);
+        EXPECT_DOUBLE_EQ(charts.HistoryChart()->xAxis->range().lower, span->first) << on;
+        EXPECT_DOUBLE_EQ(charts.HistoryChart()->xAxis->range().upper, span->second) << on;
+    }
 }
 
 } // namespace

@@ -125,6 +125,27 @@ TEST(AnalysisPlots, SmallRoutines) {
     EXPECT_EQ(edge.Top, 14);
 }
 
+TEST(AnalysisPlots, HistoryTimeSpanCoversTheRatesOnlyWithTheWholeHistory) {
+    TTestDataRecord p, q, none;
+    p.Count = 3;
+    p.Time = {0, 2, 5, 9};
+    q.Count = 3;
+    q.Time = {0, 0, 4, 30};
+    struct Case {
+        const TTestDataRecord* Pressures;
+        bool Whole;
+        std::optional<std::pair<double, double>> Span;
+    };
+    const Case cases[] = {
+        {&p, false, std::pair(2.0, 9.0)},
+        {&p, true, std::pair(0.0, 30.0)},
+        {&none, false, std::pair(0.0, 30.0)}, // no pressures: the rates
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoryTimeSpan(*c.Pressures, q, c.Whole), c.Span) << c.Whole;
+    EXPECT_FALSE(HistoryTimeSpan(none, none, true));
+}
+
 TEST(AnalysisPlots, SlugTransformIntegratesTheDeficit) {
     TData r;
     r.Count = 4;

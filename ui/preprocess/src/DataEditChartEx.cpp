@@ -136,6 +136,7 @@ constexpr TButtonRow ButtonRows[] = {
     {"btnShowFlowSegment", "显示流量线", TPreprocessTool::None, true},
     {"SpeedButton28", "隐藏/显示流动期标签", TPreprocessTool::None, false},
     {"btnTimeType", "时间轴格式", TPreprocessTool::None, true},
+    {"allFlow", "显示全流量历史", TPreprocessTool::None, true},
     {"SpeedButton5", "下一步模型诊断", TPreprocessTool::None, false},
 };
 
@@ -226,6 +227,11 @@ std::string TDataEditChartEx::Language() const {
                : ActiveLanguage();
 }
 
+IPreprocessHost* TDataEditChartEx::Host() const {
+    // Asked each time: the plots window goes with its document.
+    return Host_ ? Host_ : Main_ ? Main_->PreprocessHost() : nullptr;
+}
+
 std::string TDataEditChartEx::Msg(const char* key) const {
     return GetMessageText(key, Language());
 }
@@ -257,6 +263,14 @@ void TDataEditChartEx::BuildToolBar() {
             &TDataEditChartEx::ToggleFlowPeriodLabels);
     connect(Button("btnTimeType"), &QToolButton::toggled, this,
             &TDataEditChartEx::SetTimeAxisFormat);
+    // The main window's whole-history flag, shared with the history plot.
+    Button("allFlow")->setChecked(Main_ && Main_->Analysis().WholeHistory);
+    connect(Button("allFlow"), &QToolButton::toggled, this, [this](bool on) {
+        if (Main_) {
+            Main_->Analysis().WholeHistory = on;
+        }
+        BuildDataCharts();
+    });
     connect(Button("SpdBtnResumeData1"), &QToolButton::clicked, this,
             &TDataEditChartEx::UndoLastEdit);
     connect(Button("SpdBtnCnf1"), &QToolButton::clicked, this, [this] { ConfirmEdits(); });
@@ -376,7 +390,11 @@ void TDataEditChartEx::BuildDataCharts() {
     double xlo = std::numeric_limits<double>::max(), xhi = -xlo, ylo = xlo, yhi = -xlo, qlo = xlo,
            qhi = -xlo;
     span(x, xlo, xhi);
-    span(rx, xlo, xhi);
+    // The rate changes widen the time axis only with the whole-history button
+    // (or when there are no pressures).
+    if (Button("allFlow")->isChecked() || x.size() <= 1) {
+        span(rx, xlo, xhi);
+    }
     span(y, ylo, yhi);
     span(ry, qlo, qhi);
     if (xlo <= xhi) {
@@ -559,10 +577,14 @@ bool TDataEditChartEx::ConfirmEdits() {
     Session_->SetModified(true);
     SaveBandCaptions();
     SetTool(TPreprocessTool::None);
-    UpdateToolButtons();
-    if (Host_) {
-        Host_->RefreshCharts();
+    if (IPreprocessHost* host = Host()) {
+        // The rate changes go onto the pressure samples; the window shows what
+        // the document now holds.
+        host->AlignFlowPeriodsToPressure();
+        Data_.Load(doc->AnalysisData);
+        host->RefreshCharts();
     }
+    AfterEdit();
     if (Main_) {
         Main_->UpdateActions();
     }
@@ -630,8 +652,9 @@ void TDataEditChartEx::OpenShutInDialog() {
     Prompt_->ShowShutInDialog(*Session_);
     Data_.Load(Session_->DataManager()->AnalysisData);
     AfterEdit();
-    if (Host_) {
-        Host_->RefreshCharts();
+    if (IPreprocessHost* host = Host()) {
+        host->AlignFlowPeriodsToPressure();
+        host->RefreshCharts();
     }
 }
 
@@ -645,8 +668,8 @@ void TDataEditChartEx::NextStepDiagnosis() {
         Prompt_->Say(Msg("message23"), Msg("message1"));
         return;
     }
-    if (Host_) {
-        Host_->RunModelDiagnosis();
+    if (IPreprocessHost* host = Host()) {
+        host->RunModelDiagnosis();
     }
 }
 
@@ -705,6 +728,20 @@ void TDataEditChartEx::closeEvent(QCloseEvent* event) {
 void RegisterPreprocessWindows(TWindowRegistry& windows) {
     windows.Register("TDataEditChartEx", [](const TWindowContext& c) {
         return std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+    });
+    // The start point of the selected period, previewed on the main window's plots.
+    windows.Register("TChangeStartDotFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        if (!c.Session) {
+            return nullptr;
+        }
+        IMainWindow* main = c.Main;
+        return std::make_unique<TChangeStartDotFrm>(
+            *c.Session,
+            [main](double t, double p) {
+                IPreprocessHost* host = main ? main->PreprocessHost() : nullptr;
+                return host && host->RecomputePeriod(t, p);
+            },
+            c.Parent);
     });
 }
 

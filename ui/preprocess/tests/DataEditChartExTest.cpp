@@ -212,5 +212,60 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
 }
 
+// The main window stand-in: its analysis state and the plots' operations, in
+// the order the window runs them.
+struct TRecordingMain : IMainWindow, IPreprocessHost {
+    TAnalysisContext Context;
+    std::vector<std::string> Calls;
+    std::vector<std::pair<double, double>> Starts;
+    bool SetCurrentModelByCode(const std::string&) override { return false; }
+    void UpdateActions() override {}
+    TAnalysisContext& Analysis() override { return Context; }
+    IPreprocessHost* PreprocessHost() override { return this; }
+    void AlignFlowPeriodsToPressure() override { Calls.push_back("align"); }
+    void RefreshCharts() override { Calls.push_back("refresh"); }
+    bool RecomputePeriod(double t, double p) override {
+        Starts.emplace_back(t, p);
+        return true;
+    }
+    void RunModelDiagnosis() override { Calls.push_back("diagnosis"); }
+};
+
+TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
+    TWindowFixture f;
+    TRecordingMain main;
+    TDataEditChartEx w(&f.Session, &main, nullptr, &f.Prompt);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(w.Data().DeletePoint(20));
+    EXPECT_TRUE(main.Calls.empty()) << "nothing before the confirmation";
+    ASSERT_TRUE(w.ConfirmEdits());
+    EXPECT_EQ(main.Calls, (std::vector<std::string>{"align", "refresh"}));
+    EXPECT_EQ(f.Session.CurrentState.CurrentPeriodId, -1);
+
+    // The whole-history button is the main window's flag; with it the time axis
+    // reaches the last rate change.
+    const TTestDataRecord& rates = f.Session.DataManager()->AnalysisData.RateHistory;
+    QTest::mouseClick(w.Button("allFlow"), Qt::LeftButton);
+    EXPECT_TRUE(main.Context.WholeHistory);
+    EXPECT_GE(w.Chart()->xAxis->range().upper, rates.Time[static_cast<size_t>(rates.Count)]);
+    main.Context.WholeHistory = false;
+    TDataEditChartEx again(&f.Session, &main, nullptr, &f.Prompt);
+    EXPECT_FALSE(again.Button("allFlow")->isChecked());
+
+    // The start-point dialog of the registry previews and stores through the plots.
+    TWindowRegistry registry;
+    RegisterPreprocessWindows(registry);
+    auto made = registry.Create("TChangeStartDotFrm", {nullptr, &f.Session, f.Main.get(), &main});
+    auto* dialog = dynamic_cast<TChangeStartDotFrm*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    const double start = f.Session.DataManager()->AnalysisData.FirstPointX;
+    dialog->StartTimeEdit()->setText(QString::number(start - 1, 'f', 6));
+    QTest::mouseClick(dialog->Button("OkBtn"), Qt::LeftButton);
+    ASSERT_EQ(main.Starts.size(), 1u) << "OK computes the period from the start point";
+    EXPECT_DOUBLE_EQ(main.Starts[0].first, start - 1);
+    EXPECT_DOUBLE_EQ(f.Session.CurrentState.FristPiontX, start - 1);
+}
+
 } // namespace
 } // namespace tavix

@@ -10,7 +10,9 @@
 
 #include "tavix/core/ArrayTypes.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -71,6 +73,18 @@ struct TPeriodSelection {
 // coordinate systems (the first one current) and the period record in them. A
 // time outside every period selects nothing and changes nothing.
 TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x);
+
+// The selected period computed again from another start point (h, MPa): its
+// points cut from the pressure history, the start point set, the changes and the
+// period record in the current coordinate system. False without a selected
+// period or when the period computation failed.
+bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, double startPressure);
+
+// The time span of the history plot: the pressure times, and with the
+// whole-history flag the rate-change times as well. Nothing when neither has a
+// time to show.
+std::optional<std::pair<double, double>>
+HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, bool wholeHistory);
 
 // ---- The plots' arrays
 

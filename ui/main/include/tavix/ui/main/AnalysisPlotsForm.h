@@ -30,7 +30,7 @@ class TChartSeriesManager;
 class TDocumentSession;
 struct TExplainRecord;
 
-class TAnalysisPlotsFrm : public QWidget {
+class TAnalysisPlotsFrm : public QWidget, public IPreprocessHost {
     Q_OBJECT
 public:
     TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisContext& analysis,
@@ -45,6 +45,17 @@ public:
     // The flow period at time x (h) of the history: selected and drawn; a time
     // outside every period selects nothing. A message names what is missing.
     bool SelectFlowPeriodAt(double x);
+
+    // ---- What the pre-processing window runs after a data change
+    void AlignFlowPeriodsToPressure() override;
+    void RefreshCharts() override;
+    bool RecomputePeriod(double startTime, double startPressure) override;
+    void RunModelDiagnosis() override {
+        if (OnModelDiagnosis)
+            OnModelDiagnosis();
+    }
+    // The main window's model-diagnosis command.
+    std::function<void()> OnModelDiagnosis;
 
     // ---- Notes (keyed by plot, coordinate system and analysis method)
     // A note of that text with its arrow at the pixel position, stored at once.

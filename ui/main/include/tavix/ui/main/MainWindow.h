@@ -127,6 +127,7 @@ public:
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;
     TAnalysisContext& Analysis() override { return Analysis_; }
+    IPreprocessHost* PreprocessHost() override;
 
     // Called after the language or the unit system was changed from the menu (the
     // program hands them on to the document).

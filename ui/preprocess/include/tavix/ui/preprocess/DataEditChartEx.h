@@ -53,19 +53,6 @@ public:
     virtual void ShowShutInDialog(TDocumentSession& session) = 0;
 };
 
-// The main-window plots' operations the window needs after the document's
-// analysis data changed; the main window's plots implement it. Without one the
-// window only updates itself.
-class IPreprocessHost {
-public:
-    virtual ~IPreprocessHost() = default;
-    // The analysis plots redrawn from the document; the history plot's period
-    // band hidden (no period is selected after a data change).
-    virtual void RefreshCharts() = 0;
-    // "下一步模型诊断": the model-diagnosis command of the main window.
-    virtual void RunModelDiagnosis() = 0;
-};
-
 // The editing tool that is down on the tool bar.
 enum class TPreprocessTool {
     None,
@@ -82,7 +69,8 @@ enum class TPreprocessTool {
 class TDataEditChartEx : public TSingleDocumentFrm {
     Q_OBJECT
 public:
-    // Prompt null: the window's own dialogs. Host null: no main-window plots.
+    // Prompt null: the window's own dialogs. Host null: the main window's plots
+    // (IMainWindow::PreprocessHost), when there are any.
     TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
                      IPreprocessPrompt* prompt = nullptr, IPreprocessHost* host = nullptr);
     ~TDataEditChartEx() override;
@@ -144,6 +132,7 @@ private:
     void SaveBandCaptions();
     std::string Msg(const char* key) const;
     std::string Language() const;
+    IPreprocessHost* Host() const;
 
     TDocumentSession* Session_;
     IMainWindow* Main_;
