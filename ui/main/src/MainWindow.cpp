@@ -722,8 +722,13 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
     }
     QWidget* child = window.release();
     child->setAttribute(Qt::WA_DeleteOnClose);
-    MdiArea_->addSubWindow(child)->setAttribute(Qt::WA_DeleteOnClose);
-    child->show();
+    QMdiSubWindow* sub = MdiArea_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that works on the whole test (pre-processing) asks for the area.
+    if (child->property("OpenMaximized").toBool())
+        sub->showMaximized();
+    else
+        child->show();
     return child;
 }
 

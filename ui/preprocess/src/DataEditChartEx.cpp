@@ -70,8 +70,13 @@ private:
 namespace {
 
 // Bottom-axis labels of the date mode: the plotted value is days since 1970-01-01.
+// Over more than two days the ticks fall on whole days, so no date repeats.
 class TDayTicker : public QCPAxisTicker {
 protected:
+    double getTickStep(const QCPRange& range) override {
+        const double step = QCPAxisTicker::getTickStep(range);
+        return range.size() > 2 ? std::max(1.0, std::round(step)) : step;
+    }
     QString getTickLabel(double tick, const QLocale&, QChar, int) override {
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(tick * 86400000.0)),
                                               Qt::UTC)
@@ -147,6 +152,8 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     : TSingleDocumentFrm(parent), Session_(session), Main_(main), Host_(host) {
     setObjectName(QStringLiteral("DataEditChartEx"));
     setWindowTitle(QStringLiteral("数据预处理"));
+    // The main window opens it maximised over its sub-window area.
+    setProperty("OpenMaximized", true);
     if (!prompt) {
         OwnPrompt_ = std::make_unique<TDialogPrompt>(this);
         prompt = OwnPrompt_.get();

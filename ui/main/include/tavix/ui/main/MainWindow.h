@@ -88,8 +88,9 @@ public:
     void SetDocumentSession(TDocumentSession* session) { Session_ = session; }
     // Opens a window of the registry by class name: a dialog modally (freed once
     // it is closed; the result is nullptr), any other window as a sub-window of
-    // the MDI area, freed when it is closed (the result is that window). A window
-    // that cannot be made is reported in a box; the result is then nullptr.
+    // the MDI area, freed when it is closed (the result is that window), maximised
+    // when it has the property "OpenMaximized". A window that cannot be made is
+    // reported in a box; the result is then nullptr.
     QWidget* OpenWindow(std::string_view className);
     // The same for a command: modal runs the window modally whatever it is (a
     // stub included) and frees it; true when it was accepted. Modeless: true when
