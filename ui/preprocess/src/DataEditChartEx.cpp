@@ -182,8 +182,11 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     FlowLines_->TriangleFillColor = Qt::red;
     FlowLines_->SetDrawBehind(true);
     FlowLines_->Active = false;
-    // Boundaries move through the rate-history editor; the lines only show them.
+    // A dragged line moves its rate change (in hours only; BuildDataCharts).
     FlowLines_->Logic().AllowDrag = false;
+    FlowLines_->Logic().OnEndDragLine = [this] {
+        FlowLineEndDrag(FlowLines_->Logic().CurIndex(), FlowLines_->Logic().RealTimeValue());
+    };
     Bands_ = new TAxisBandTool(*Chart_);
     Bands_->SetBandHeight(25);
     Bands_->SetBandPlacement(TAxisBandLogic::PlaceTop);
@@ -432,6 +435,7 @@ void TDataEditChartEx::BuildDataCharts() {
     if (RateSeries_) {
         FlowLines_->FillFlowSegmentLines(*RateSeries_);
         FlowLines_->Active = Button("btnShowFlowSegment")->isChecked();
+        FlowLines_->Logic().AllowDrag = !Units_.DateMode;
         Bands_->IsDateTime = Units_.DateMode;
         Bands_->ExtraDate = Units_.ReferenceDays;
         Bands_->BuildBands(*RateSeries_, language);
@@ -553,6 +557,34 @@ void TDataEditChartEx::MovePressurePoint(int index, double x, double y) {
         AfterEdit();
     }
     SetTool(TPreprocessTool::None);
+}
+
+void TDataEditChartEx::FlowLineEndDrag(int line, double x) {
+    double hours = Units_.ToHours(x);
+    std::optional<double> pressure;
+    if (PressureSeries_ && Data_.HasPressure()) {
+        // A flagged line snaps to the pressure point nearest in pixels and takes
+        // its time and pressure; another takes that pressure within 5 pixels.
+        double distance = 0;
+        const int nearest =
+            FindNearestSeriesPoint(*PressureSeries_, Chart_->xAxis->coordToPixel(x), distance);
+        if (nearest >= 0) {
+            const auto i = static_cast<size_t>(PressureSeries_->SourceIndex(nearest));
+            if (line >= 0 && line < FlowLines_->Logic().LineCount() &&
+                FlowLines_->Logic().GetLineFlag(line)) {
+                hours = Data_.Pressure().Time[i];
+                pressure = Data_.Pressure().Value[i];
+            } else if (distance <= 5) {
+                pressure = Data_.Pressure().Value[i];
+            }
+        }
+    }
+    // A refused move (onto a neighbour) puts the line back.
+    if (Data_.MoveBoundary(line + 1, hours, pressure)) {
+        AfterEdit();
+    } else {
+        BuildDataCharts();
+    }
 }
 
 void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {

@@ -212,6 +212,48 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
 }
 
+// A flow line dragged with the mouse moves its rate change onto the pressure
+// point nearest to where it is dropped; undo puts it back; in the date mode the
+// lines stay where they are.
+TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
+    TWindowFixture f;
+    auto w = f.Open();
+    TPreprocessData& d = w->Data();
+    const TTestDataRecord rates = d.Rate();
+    ASSERT_EQ(rates.Time[2], 24.0);
+    TDataEditChart& chart = *w->Chart();
+    // Lines are taken by their handles, at the bottom of the plot.
+    const auto pixel = [&](double hours) {
+        return QPoint(static_cast<int>(std::lround(chart.xAxis->coordToPixel(hours))),
+                      chart.axisRect()->bottom() - 3);
+    };
+    const auto drag = [&](double from, double to) {
+        QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(from));
+        QTest::mouseMove(&chart, pixel(to));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(to));
+    };
+    drag(24, 30);
+    ASSERT_EQ(d.UndoStore().size(), 1u);
+    const double moved = d.Rate().Time[2];
+    const int nearest = d.NearestPressureIndex(moved);
+    EXPECT_EQ(moved, d.Pressure().Time[static_cast<size_t>(nearest)]) << "on a pressure sample";
+    EXPECT_NEAR(moved, 30, 2);
+    EXPECT_EQ(d.ExRate().P[2], d.Pressure().Value[static_cast<size_t>(nearest)]);
+    EXPECT_EQ(d.ExRate().Time, d.Rate().Time);
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, rates.Time)
+        << "the document waits for the confirmation";
+    QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
+    EXPECT_EQ(d.Rate().Time, rates.Time);
+
+    QTest::mouseClick(w->Button("btnTimeType"), Qt::LeftButton);
+    const double day = w->Units().ToDisplayTime(24);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(day));
+    QTest::mouseMove(&chart, pixel(w->Units().ToDisplayTime(30)));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(w->Units().ToDisplayTime(30)));
+    EXPECT_TRUE(d.UndoStore().empty());
+    EXPECT_EQ(d.Rate().Time, rates.Time);
+}
+
 // The main window stand-in: its analysis state and the plots' operations, in
 // the order the window runs them.
 struct TRecordingMain : IMainWindow, IPreprocessHost {

@@ -420,6 +420,29 @@ bool TPreprocessData::MovePoint(int index, double hours, double pressure) {
     return true;
 }
 
+bool TPreprocessData::MoveBoundary(int index, double hours, std::optional<double> pressure) {
+    if (index < 1 || index > Rate_.Count || !std::isfinite(hours) ||
+        (pressure && !std::isfinite(*pressure))) {
+        return false;
+    }
+    const auto i = static_cast<size_t>(index);
+    const double before = Rate_.Time[i];
+    if (hours == before || (index > 1 && hours <= Rate_.Time[i - 1]) ||
+        (index < Rate_.Count && hours >= Rate_.Time[i + 1])) {
+        return false;
+    }
+    TUndoEntry entry;
+    entry.Kind = TEditKind::BoundaryMoved;
+    entry.Rate = true;
+    entry.Points.push_back({index, before, ExRate_.P[i]});
+    entry.MovedTo = {index, hours, pressure.value_or(ExRate_.P[i])};
+    Rate_.Time[i] = hours;
+    ExRate_.P[i] = entry.MovedTo.Value;
+    SyncFlowPeriods();
+    Undo_.push_back(std::move(entry));
+    return true;
+}
+
 bool TPreprocessData::UndoLastEdit() {
     if (Undo_.empty()) {
         return false;
@@ -442,6 +465,13 @@ bool TPreprocessData::UndoLastEdit() {
             }
         }
         break;
+    case TEditKind::BoundaryMoved: {
+        const auto i = static_cast<size_t>(entry.Points[0].Index);
+        Rate_.Time[i] = entry.Points[0].Time;
+        ExRate_.P[i] = entry.Points[0].Value;
+        SyncFlowPeriods();
+        break;
+    }
     case TEditKind::Moved:
         ErasePressure(entry.MovedTo.Index);
         InsertPressure(entry.Points[0].Index, entry.Points[0].Time, entry.Points[0].Value);

@@ -71,6 +71,13 @@ TEST(PreprocessUndo, EveryKindRoundTripsToTheExactArrays) {
          },
          3},
         {"marking", [](TPreprocessData& d) { EXPECT_TRUE(d.MarkFlowPeriod(1.2, 55.0, 21.1)); }, 1},
+        {"boundary dragged twice, after a marking",
+         [](TPreprocessData& d) {
+             EXPECT_TRUE(d.MarkFlowPeriod(1.2, 55.0, 21.1));
+             EXPECT_TRUE(d.MoveBoundary(2, 0.9, 20.77));
+             EXPECT_TRUE(d.MoveBoundary(2, 0.8, std::nullopt));
+         },
+         3},
         {"mixed",
          [](TPreprocessData& d) {
              EXPECT_TRUE(d.MarkFlowPeriod(0.2, 70.0, 20.2));
@@ -156,6 +163,13 @@ TEST(PreprocessEdits, RefusalsRecordNothing) {
     EXPECT_FALSE(d.InsertPoint(NAN, 1.0));
     EXPECT_FALSE(d.MovePoint(0, 1.0, 1.0));
     EXPECT_FALSE(d.DeletePoint(13));
+    // A rate change dragged onto or past a neighbour, nowhere, or not at all.
+    const double b = d.Rate().Time[2];
+    EXPECT_FALSE(d.MoveBoundary(2, d.Rate().Time[1], std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(1, b + 1, std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(2, b, std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(2, NAN, std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(3, 5.0, std::nullopt));
     EXPECT_FALSE(d.UndoLastEdit());
     EXPECT_FALSE(d.Modified());
 }
@@ -201,6 +215,23 @@ TEST(PreprocessRates, AppendRatePointKeepsEveryColumnOneLengthWithTheEditorDefau
     EXPECT_EQ(a.FlowPeriods.Time, a.RateHistory.Time);
     EXPECT_EQ(a.ExRateHistory, x);
     EXPECT_FALSE(d.Modified());
+}
+
+TEST(PreprocessRates, ADraggedBoundaryMovesTheRateChangeAndTheFlowPeriodsWithIt) {
+    TPreprocessData d;
+    d.Load(Fixture());
+    const double t = d.Pressure().Time[3];
+    ASSERT_TRUE(d.MoveBoundary(2, t, d.Pressure().Value[3]));
+    EXPECT_EQ(d.Rate().Time[2], t);
+    EXPECT_EQ(d.ExRate().Time[2], t);
+    EXPECT_EQ(d.ExRate().P[2], d.Pressure().Value[3]);
+    EXPECT_EQ(d.Rate().Value, (TaryDouble{0, 100, 0}));
+    EXPECT_TRUE(d.Modified());
+    // Nothing reached the document; confirmed, the flow periods follow.
+    TAnalysisDataManager a = Fixture();
+    ASSERT_TRUE(d.Confirm(a));
+    EXPECT_EQ(a.FlowPeriods.Time[2], t);
+    EXPECT_EQ(a.RateHistory.Time[2], t);
 }
 
 TEST(PreprocessRates, FirstMarkingWithoutRatesMakesOnePoint) {

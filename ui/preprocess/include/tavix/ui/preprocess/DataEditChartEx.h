@@ -113,6 +113,9 @@ public:
     void ClickPressurePoint(int index);
     void ClickPlot(double x, double y); // plot coordinates, no point under the mouse
     void MovePressurePoint(int index, double x, double y);
+    // Flow line `line` (from 0) dropped at plot time x: its rate change moves
+    // there, snapped to the nearest pressure point; an edit like the others.
+    void FlowLineEndDrag(int line, double x);
     // Asks and deletes the points of an area (indexes from 1, in the area's order).
     void DeleteAreaPoints(const std::vector<int>& indexes);
     void BandClick(int band);
