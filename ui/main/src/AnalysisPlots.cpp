@@ -360,6 +360,21 @@ std::string ProducingTimeCaption(const std::string& caption, int periodId, int p
     return text;
 }
 
+TPopupMenu PopupMenuFor(const TPopupInput& in) {
+    TPopupMenu m;
+    m.Open = !in.PointUnderCursor;
+    if (!m.Open)
+        return m;
+    m.DeleteSegment = in.SegmentOnPlot && in.InSegmentBand;
+    const bool rest = !m.DeleteSegment;
+    m.EditResult = rest && in.ResultShown;
+    m.EditNote = m.DeleteNote = rest && in.NoteSelected;
+    m.DeleteLine = rest && in.LineUnderCursor;
+    m.DeleteAll = rest && in.LinesOrNotes;
+    m.DeleteBand = rest && in.BandComplete;
+    return m;
+}
+
 TNotePlace NotePlaceAt(double x, double y, double width, double height) {
     TNotePlace place;
     if (width > 0)

@@ -773,6 +773,15 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
             return std::nullopt;
         return ToUtf8(text);
     };
+    Plots_->AskEditNoteText = [this](const std::string& now) -> std::optional<std::string> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getMultiLineText(this, ToQString(Message("message3964") + "  "),
+                                           ToQString(Message("message3965")), ToQString(now), &ok);
+        if (!ok)
+            return std::nullopt;
+        return ToUtf8(text);
+    };
     QMdiSubWindow* sub = MdiArea_->addSubWindow(Plots_);
     sub->setObjectName(QStringLiteral("AnalysisPlotsWindow"));
     // Filling the area without being maximised: the caption stays the document's.

@@ -13,6 +13,7 @@
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/WindowCommands.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,91 @@ TEST(AnalysisPlotsForm, NotesAreStoredOnceEachAndComeBack) {
     ASSERT_EQ(again.NoteCount(), 2);
     EXPECT_EQ(again.GetNote(0)->text().toStdString(), "径向流");
     EXPECT_NEAR(again.GetNote(0)->position->coords().x(), 0.6, 1e-12);
+    EXPECT_EQ(again.GetNote(1)->Arrow(), std::make_pair(0, rows[1].ArrowPosTop))
+        << "the arrow comes back with its note";
+}
+
+QAction* MenuItem(QMenu& menu, const char* name) {
+    QAction* a = menu.findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+}
+
+// The right-click menu of a plot: none over a point; on the current segment's
+// band only "delete the flow segment", which resets it; elsewhere the notes and
+// lines of the plot, edited and deleted with their document rows.
+TEST(AnalysisPlotsForm, PopupMenuDeletesSegmentsNotesAndLines) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    TChartSeriesManager& charts = plots.Charts();
+    TModel& model = *p.Session().CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            model.FlowSegments.CurrentIndex = i;
+    const int segment = model.FlowSegments.CurrentIndex;
+    TBaseChart& semilog = *charts.SemilogChart();
+    const TData& r = p.Session().DataManager()->AnalysisData.PeriodData;
+    const double from = charts.XAtPoint(semilog, r.Count - 20);
+    const double to = charts.XAtPoint(semilog, r.Count - 3);
+    plots.SegmentClick(semilog, from);
+    ASSERT_TRUE(plots.SegmentClick(semilog, to));
+    semilog.replot();
+
+    // Over a point of the data: no menu.
+    const auto k = static_cast<size_t>(r.Count / 2);
+    const QPointF onPoint(semilog.xAxis->coordToPixel(charts.SemilogActual->XValues()[k]),
+                          semilog.yAxis->coordToPixel(charts.SemilogActual->YValues()[k]));
+    EXPECT_EQ(plots.PopupMenu(semilog, onPoint), nullptr);
+
+    // Inside the band, above the data.
+    const QRect area = semilog.axisRect()->rect();
+    const QPointF inBand(semilog.xAxis->coordToPixel(std::sqrt(from * to)), area.top() + 5);
+    std::unique_ptr<QMenu> menu = plots.PopupMenu(semilog, inBand);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(MenuItem(*menu, "DeleteItemMenu")->isEnabled());
+    EXPECT_FALSE(MenuItem(*menu, "DeleteAllItem")->isEnabled());
+    MenuItem(*menu, "DeleteItemMenu")->trigger();
+    EXPECT_EQ(model.FlowSegments.GetItem(segment).StartDotNum, -1);
+    EXPECT_EQ(charts.CountCalculatedSegments(), 0);
+
+    // Notes and a slope line on the log-log plot.
+    TBaseChart& loglog = *charts.LogLogChart();
+    TChartNote* note = plots.AddChartNote(loglog, QPointF(100, 80), "径向流");
+    plots.AddChartNote(loglog, QPointF(200, 80), "second");
+    loglog.AddSlopeLine(1, 0.01, 0.1);
+    loglog.replot();
+    const TChartLineTool::TLine line = loglog.SlopeLines.Line(0);
+    const QPointF onLine(loglog.xAxis->coordToPixel(std::sqrt(line.X0 * line.X1)),
+                         loglog.yAxis->coordToPixel(std::sqrt(line.Y0 * line.Y1)));
+    menu = plots.PopupMenu(loglog, onLine);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(MenuItem(*menu, "DeleteItemMenu")->isEnabled()) << "no segment placed";
+    EXPECT_TRUE(MenuItem(*menu, "DeleteLineItem")->isEnabled());
+    EXPECT_TRUE(MenuItem(*menu, "DeleteAllItem")->isEnabled());
+    EXPECT_FALSE(MenuItem(*menu, "EditNoteItem")->isEnabled()) << "no note picked";
+    MenuItem(*menu, "DeleteLineItem")->trigger();
+    EXPECT_EQ(loglog.SlopeLines.Count(), 0);
+
+    loglog.SelectNote(note);
+    menu = plots.PopupMenu(loglog, QPointF(area.left() + 3, area.bottom() - 3));
+    ASSERT_NE(menu, nullptr);
+    plots.AskEditNoteText = [](const std::string& now) {
+        return std::optional<std::string>(now + "?");
+    };
+    MenuItem(*menu, "EditNoteItem")->trigger();
+    TAbstractTavixFile& file = *p.Session().DataManager()->DocumentFile;
+    std::vector<TExplainRecord> rows;
+    const int coordinate = p.Session().CurrentState.CurrentCoorId;
+    ASSERT_TRUE(file.ReadExplainInfos(92, coordinate, 0, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].ExplainText, "径向流?");
+    MenuItem(*menu, "DeleteAllItem")->trigger();
+    EXPECT_EQ(loglog.NoteCount(), 0);
+    rows.clear();
+    file.ReadExplainInfos(92, coordinate, 0, rows);
+    EXPECT_TRUE(rows.empty()) << "the rows go with the notes";
 }
 
 // The homogeneous model's radial-flow segment placed by two clicks on the

@@ -138,6 +138,31 @@ std::string StripProducingTimeSuffix(const std::string& text);
 std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
                                  int liquidType, double producingTime);
 
+// ---- The plots' popup menu ("DeleteFlowMemu")
+
+// What lies under a right click on a plot.
+struct TPopupInput {
+    bool PointUnderCursor = false; // a point of a series: no menu
+    bool SegmentOnPlot = false;    // the current flow segment is placed, not on the history
+    bool InSegmentBand = false;    // the click lies inside the current segment's band
+    bool ResultShown = false;      // the plot's result box is shown
+    bool NoteSelected = false;     // a note of the plot is picked
+    bool LineUnderCursor = false;  // a slope line passes under the click
+    bool LinesOrNotes = false;     // the plot has slope lines or notes
+    bool BandComplete = false;     // the plot's selection band is complete
+};
+// The menu and its items: "删除流动段" (DeleteItemMenu) on the current segment's
+// band, and then nothing else; otherwise "编辑结果框" for a shown result,
+// "编辑注释框" and "删除注释框" for a picked note, "删除所选线" for a line
+// under the click, "删除所有线框" when there are lines or notes, "删除色带" for a
+// complete band.
+struct TPopupMenu {
+    bool Open = false;
+    bool DeleteSegment = false, EditResult = false, EditNote = false, DeleteNote = false,
+         DeleteLine = false, DeleteAll = false, DeleteBand = false;
+};
+TPopupMenu PopupMenuFor(const TPopupInput& in);
+
 // Where a new note goes on a plot: its arrow at the clicked point and the note 5
 // points right of and below it, in whole percent of the plot's width and height.
 struct TNotePlace {

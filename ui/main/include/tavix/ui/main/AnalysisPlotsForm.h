@@ -16,9 +16,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QMenu;
 class QMouseEvent;
 class QPrinter;
 
@@ -27,6 +29,7 @@ namespace tavix {
 class TBaseChart;
 class TChartNote;
 class TChartSeriesManager;
+class TCustomBand;
 class TDocumentSession;
 struct TExplainRecord;
 
@@ -83,6 +86,13 @@ public:
     // Asks for a note's text (an input box in the program; tests answer).
     std::function<std::optional<std::string>()> AskNoteText;
 
+    // ---- The popup menu "DeleteFlowMemu" of a right click on a plot at a widget
+    // position: none over a point of a series. The caller shows it and frees it;
+    // its actions (named as the items) do their work when triggered.
+    std::unique_ptr<QMenu> PopupMenu(TBaseChart& chart, QPointF at);
+    // Edits a note's text (an input box in the program; tests answer).
+    std::function<std::optional<std::string>(const std::string&)> AskEditNoteText;
+
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);
     TBaseChart* MaximizedChart() const;
@@ -100,6 +110,10 @@ private:
     void Borrow(TBaseChart* chart);
     void Install(TBaseChart& chart);
     void ChartPress(TBaseChart& chart, QMouseEvent* event);
+    void ChartRelease(TBaseChart& chart, QMouseEvent* event);
+    TCustomBand* SegmentBandOn(const TBaseChart& chart) const;
+    void EditNote(TBaseChart& chart, TChartNote& note);
+    void DeleteBand(TBaseChart& chart);
     void HistoryDoubleClick(QMouseEvent* event);
     void DrawHistory();
     void DrawPeriod();
