@@ -366,6 +366,14 @@ void TBaseChart::ApplyCoordinate(const TCoordinate& coordinate, const std::strin
     }
 }
 
+void TBaseChart::SetDottedGrid(bool shown) {
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->grid()->setVisible(shown);
+        axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+    }
+    replot(rpQueuedReplot);
+}
+
 QString TBaseChart::TitleText() const {
     return Title_->text();
 }

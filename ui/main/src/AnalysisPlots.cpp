@@ -360,6 +360,29 @@ std::string ProducingTimeCaption(const std::string& caption, int periodId, int p
     return text;
 }
 
+TChartToolReach ChartToolReach(std::string_view windowClass) {
+    static const std::pair<std::string_view, TChartToolReach> table[] = {
+        {"TDataEditChartEx", {true, true, true}},
+        {"TPouMianAnalyseFrm", {true, true, true}},
+        {"TWellDesignFrm", {true, true, true}},
+        {"TCljs_yljlFrm", {true, true, true}},
+        {"TCljs_Ylhf_YcFrm", {true, true, true}},
+        {"TMuliti_WellFrm", {true, true, true}},
+        {"TMuliti_tp_WellFrm", {true, true, true}},
+        {"TShortAnalysisFrm", {true, true, true}},
+        {"TShortAnalysistpFrm", {true, false, false}},
+        {"TPressureCalculateFrm", {true, true, true}},
+        {"TSlugAnalysisFrm", {false, false, true}},
+        {"TInjectionSegmentFrm", {true, true, true}},
+        {"TGFunctionAnalysisFrm", {true, true, true}},
+        {"TACAAnalysisFrm", {true, true, true}},
+    };
+    for (const auto& [name, reach] : table)
+        if (name == windowClass)
+            return reach;
+    return {};
+}
+
 TPopupMenu PopupMenuFor(const TPopupInput& in) {
     TPopupMenu m;
     m.Open = !in.PointUnderCursor;

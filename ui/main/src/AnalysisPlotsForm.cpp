@@ -547,13 +547,8 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
 }
 
 void TAnalysisPlotsFrm::SetGrid(bool shown) {
-    for (TBaseChart* chart : Charts_.Charts()) {
-        for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
-            axis->grid()->setVisible(shown);
-            axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
-        }
-        chart->replot(QCustomPlot::rpQueuedReplot);
-    }
+    for (TBaseChart* chart : Charts_.Charts())
+        chart->SetDottedGrid(shown);
 }
 
 void TAnalysisPlotsFrm::SetMarks(bool active) {

@@ -5,12 +5,14 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/AboutForm.h"
+#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/CurrentModel.h"
 #include "tavix/ui/main/MainWindowLogic.h"
@@ -448,20 +450,29 @@ void TMainFrm::BuildChartToolButtons() {
         return action;
     };
     connect(button("TlBrTool", "Btn_WideGrid", "粗网格"), &QAction::toggled, this, [this](bool on) {
+        Analysis_.GridShown = on;
         if (Plots_)
             Plots_->SetGrid(on);
+        for (TBaseChart* chart : ActiveWindowCharts(&TChartToolReach::Grid))
+            chart->SetDottedGrid(on);
     });
     connect(button("TlBrTool", "Btn_Marks", "标记坐标"), &QAction::toggled, this, [this](bool on) {
+        Analysis_.MarksShown = on;
         if (Plots_)
             Plots_->SetMarks(on);
+        for (TBaseChart* chart : ActiveWindowCharts(&TChartToolReach::Marks))
+            chart->MarksTipActive = on;
     });
     QAction* zoom = button("TlBrTool", "Btn_Zoom", "图形放大");
     QAction* note = button("TlBrTool", "Btn_Explain", "注释");
     connect(zoom, &QAction::toggled, this, [this, note](bool on) {
         if (on)
             note->setChecked(false);
+        Analysis_.ZoomAllowed = on;
         if (Plots_)
             Plots_->SetZoom(on);
+        for (TBaseChart* chart : ActiveWindowCharts(&TChartToolReach::Zoom))
+            chart->SetZoomAllowed(on);
     });
     connect(note, &QAction::toggled, this, [this, zoom](bool on) {
         // The zoom button is released, but the plots keep their zoom permission.
@@ -493,6 +504,16 @@ void TMainFrm::BuildChartToolButtons() {
                 Plots_->ArmSlopeLine(slope);
         });
     }
+}
+
+std::vector<TBaseChart*> TMainFrm::ActiveWindowCharts(bool TChartToolReach::*tool) const {
+    QMdiSubWindow* sub = MdiArea_->activeSubWindow();
+    QWidget* window = sub ? sub->widget() : nullptr;
+    if (!window || window == Plots_.data() ||
+        !(ChartToolReach(ToUtf8(window->property("WindowClass").toString())).*tool))
+        return {};
+    const QList<TBaseChart*> charts = window->findChildren<TBaseChart*>();
+    return {charts.begin(), charts.end()};
 }
 
 void TMainFrm::ReleaseChartToolButtons() {
@@ -722,6 +743,8 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
     }
     QWidget* child = window.release();
     child->setAttribute(Qt::WA_DeleteOnClose);
+    // The chart tool buttons find the window's plots by its class.
+    child->setProperty("WindowClass", ToQString(std::string(className)));
     QMdiSubWindow* sub = MdiArea_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A window that works on the whole test (pre-processing) asks for the area.

@@ -8,11 +8,15 @@
 
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/WindowCommands.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 
@@ -122,6 +126,51 @@ TEST(AnalysisPlotsForm, NotesAreStoredOnceEachAndComeBack) {
     EXPECT_NEAR(again.GetNote(0)->position->coords().x(), 0.6, 1e-12);
     EXPECT_EQ(again.GetNote(1)->Arrow(), std::make_pair(0, rows[1].ArrowPosTop))
         << "the arrow comes back with its note";
+}
+
+// The grid, marks and zoom buttons reach the plots of the active analysis
+// window by its class, and the pre-processing window takes their states.
+TEST(AnalysisPlotsForm, ChartToolButtonsReachTheActiveWindowsPlotsByItsClass) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::PeriodSelected;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "period.tavix");
+    TWindowRegistry windows;
+    for (const char* name : {"TShortAnalysistpFrm", "TSlugAnalysisFrm", "TWellInfoFrm"})
+        windows.Register(name, [](const TWindowContext&) {
+            auto w = std::make_unique<TSingleDocumentFrm>();
+            new TXXTChart(w.get());
+            return w;
+        });
+    p.Window->SetWindowRegistry(windows);
+    struct Case {
+        const char* Window;
+        bool Grid, Marks, Zoom;
+    };
+    const Case cases[] = {{"TShortAnalysistpFrm", true, false, false},
+                          {"TSlugAnalysisFrm", false, false, true},
+                          {"TWellInfoFrm", false, false, false}};
+    for (const Case& c : cases) {
+        QWidget* w = p.Window->OpenWindow(c.Window);
+        ASSERT_NE(w, nullptr);
+        w->parentWidget()->setFocus();
+        p.Window->findChild<QMdiArea*>()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        TBaseChart* own = w->findChild<TBaseChart*>();
+        for (const char* button : {"Btn_WideGrid", "Btn_Marks", "Btn_Zoom"})
+            p.Window->Action(button)->setChecked(true);
+        EXPECT_EQ(own->xAxis->grid()->visible(), c.Grid) << c.Window;
+        EXPECT_EQ(own->MarksTipActive, c.Marks) << c.Window;
+        EXPECT_EQ(own->ZoomAllowed(), c.Zoom) << c.Window;
+        // The plots window's own plots, always.
+        EXPECT_TRUE(plots.Charts().LogLogChart()->MarksTipActive);
+        EXPECT_TRUE(p.Window->Analysis().GridShown && p.Window->Analysis().MarksShown &&
+                    p.Window->Analysis().ZoomAllowed);
+        for (const char* button : {"Btn_WideGrid", "Btn_Marks", "Btn_Zoom"})
+            p.Window->Action(button)->setChecked(false);
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
 }
 
 QAction* MenuItem(QMenu& menu, const char* name) {

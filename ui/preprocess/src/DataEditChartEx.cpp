@@ -416,6 +416,12 @@ void TDataEditChartEx::BuildDataCharts() {
     if (qlo <= qhi) {
         SetChartRightAxisRange(*Chart_, 5, std::min(0.0, qlo), qhi > 0 ? qhi * 1.1 : 1);
     }
+    // The main window's chart tool buttons, as they are down now.
+    if (Main_) {
+        Chart_->SetDottedGrid(Main_->Analysis().GridShown);
+        Chart_->MarksTipActive = Main_->Analysis().MarksShown;
+        Chart_->SetZoomAllowed(Main_->Analysis().ZoomAllowed);
+    }
     if (Units_.DateMode) {
         Chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TDayTicker));
         Chart_->xAxis->setLabel(language == "english" ? QStringLiteral("Date (d)")

@@ -292,8 +292,13 @@ TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
     EXPECT_TRUE(main.Context.WholeHistory);
     EXPECT_GE(w.Chart()->xAxis->range().upper, rates.Time[static_cast<size_t>(rates.Count)]);
     main.Context.WholeHistory = false;
+    // The main window's grid and marks buttons, as they are down.
+    main.Context.GridShown = main.Context.MarksShown = true;
     TDataEditChartEx again(&f.Session, &main, nullptr, &f.Prompt);
     EXPECT_FALSE(again.Button("allFlow")->isChecked());
+    EXPECT_TRUE(again.Chart()->xAxis->grid()->visible());
+    EXPECT_TRUE(again.Chart()->MarksTipActive);
+    EXPECT_FALSE(again.Chart()->ZoomAllowed());
 
     // The start-point dialog of the registry previews and stores through the plots.
     TWindowRegistry registry;

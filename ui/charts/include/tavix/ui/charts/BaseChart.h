@@ -201,6 +201,10 @@ public:
     // Diagnostic reference lines through a point (the dimensional log-log plots).
     virtual void DrawReferenceLines(double x0, double y0);
 
+    // The major grid of the left and bottom axes, dotted, shown or hidden (the
+    // coarse-grid button).
+    void SetDottedGrid(bool shown);
+
     // ---- Look and titles
     // Colours and fonts from Config/ChartConfig.ini.
     virtual void LoadChartConfig();

@@ -48,15 +48,24 @@ struct TAnalysisContext {
     bool WholeHistory = false;
     // The multilayer models use the layer rates entered ("考虑流量").
     bool ConsiderLayerRates = false;
+    // The chart tool buttons that are down (coarse grid, point values, zoom); a
+    // window with plots of its own reads them when it builds its plots.
+    bool GridShown = false;
+    bool MarksShown = false;
+    bool ZoomAllowed = false;
 
     // What belongs to one document goes with it (New, Open); the analysis window
-    // opened last and the report and multi-well settings stay for the run.
+    // opened last, the report and multi-well settings and the tool buttons stay
+    // for the run.
     void ResetForDocument() {
         TAnalysisContext kept;
         kept.ActiveAnalysisWindowName = ActiveAnalysisWindowName;
         kept.ReportKind = ReportKind;
         kept.MultiWellMode = MultiWellMode;
         kept.ConsiderLayerRates = ConsiderLayerRates;
+        kept.GridShown = GridShown;
+        kept.MarksShown = MarksShown;
+        kept.ZoomAllowed = ZoomAllowed;
         *this = kept;
     }
 };

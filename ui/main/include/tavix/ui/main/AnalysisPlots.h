@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,18 @@ std::string StripProducingTimeSuffix(const std::string& text);
 // period (kind 2 or 4) that is the second or fifth of the history.
 std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
                                  int liquidType, double producingTime);
+
+// ---- Which analysis window's own plots the chart tool buttons reach
+
+// The coarse-grid, marks and zoom buttons act on the plots of the plots window
+// and on those of the active analysis window when its class is listed: the grid
+// reaches every listed window but the slug-test window, the marks every one but
+// that and the short-term analysis with producing time, the zoom every one but
+// the latter. Other windows keep their plots as they are.
+struct TChartToolReach {
+    bool Grid = false, Marks = false, Zoom = false;
+};
+TChartToolReach ChartToolReach(std::string_view windowClass);
 
 // ---- The plots' popup menu ("DeleteFlowMemu")
 

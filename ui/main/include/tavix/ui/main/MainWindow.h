@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -35,10 +36,12 @@ class QGroupBox;
 namespace tavix {
 
 class TAnalysisPlotsFrm;
+class TBaseChart;
 class TChartSeriesManager;
 class TdmMain;
 class TDocumentSession;
 class TRecentFileManager;
+struct TChartToolReach;
 struct TWindowCommand;
 
 class TMainFrm : public QMainWindow, public ILanguageAware, public IPrompt, public IMainWindow {
@@ -165,6 +168,9 @@ private:
     void BuildChartToolButtons();
     // The note and slope buttons up after the click they armed.
     void ReleaseChartToolButtons();
+    // The plots of the active analysis window that a chart tool button reaches
+    // (ChartToolReach of its class); none for the plots window or another class.
+    std::vector<TBaseChart*> ActiveWindowCharts(bool TChartToolReach::*tool) const;
     void ApplyActionState();
     // Enables the action or widget of that object name, when there is one.
     void EnableByName(std::string_view name, bool enabled);
