@@ -429,6 +429,37 @@ TEST_F(TSeriesManagerTest, ModelCurvesEqualTheModelCurveTool) {
         EXPECT_NEAR(y[i], pD2[i], 1e-6 * pD2[i]);
 }
 
+// pD of tools/model-curve for the model as the well record makes it
+// dimensionless, at the elapsed times dt[1..count] (h) of a period that starts
+// 24 h after the first rate: pD(dt), pD(24 + dt) and pD(24), with the model's
+// time and pressure factors and the record's rate.
+struct TAfter24 {
+    double Pf = 0, Q = 0;
+    std::vector<double> Now, Later;
+    double At24 = 0;
+};
+TAfter24 CurvesAfter24(TModel& model, const TWellDataRecord& well, const TaryDouble& dt,
+                       size_t count) {
+    model.ToDimensionless(well);
+    const double cd = model.DimensionlessParams.GetItem(0).Value;
+    const double skin = model.DimensionlessParams.FindByCode("17.2")->Value;
+    const double tf = model.TimeFactor(well);
+    std::vector<double> a, b;
+    for (size_t i = 1; i <= count; ++i) {
+        a.push_back(tf * dt[i]);
+        b.push_back(tf * (24 + dt[i]));
+    }
+    TAfter24 c;
+    c.Pf = model.PressureFactor(well);
+    c.Q = std::abs(well.q());
+    c.Now = ModelCurve(cd, skin, a);
+    c.Later = ModelCurve(cd, skin, b);
+    c.At24 = ModelCurve(cd, skin, {tf * 24}).at(0);
+    EXPECT_EQ(c.Now.size(), count);
+    EXPECT_EQ(c.Later.size(), count);
+    return c;
+}
+
 // The second period of the two-rate test (100 m3/d for 24 h, then 50 m3/d) in
 // coordinate system 5: the model curve is the superposed change from the
 // period's start, Δp = [50 pD(Δt) - 100 (pD(24 + Δt) - pD(24))] / (q pf) with pD
@@ -444,14 +475,6 @@ TEST_F(TSeriesManagerTest, MultiRateModelCurveFollowsThePointsSuperpositionTime)
     const TData& r = Record();
     ASSERT_GT(r.Count, 20);
     Manager->DrawModelCurvesLogLog(false);
-    TModel& model = Model();
-    const TWellDataRecord& well = Session.AnalysisParams;
-    model.ToDimensionless(well);
-    const double cd = model.DimensionlessParams.GetItem(0).Value;
-    const double skin = model.DimensionlessParams.FindByCode("17.2")->Value;
-    const double tf = model.TimeFactor(well);
-    const double scale = std::abs(well.q()) * model.PressureFactor(well);
-
     const TaryDouble dt = ModelTimeGrid(r.DT);
     const TBaseSeries& curve = *Manager->LogLogModel;
     // The multi-rate time turns back after 24 h: the curve stops at the first
@@ -460,21 +483,13 @@ TEST_F(TSeriesManagerTest, MultiRateModelCurveFollowsThePointsSuperpositionTime)
     ASSERT_GT(count, 100u);
     ASSERT_LT(count, dt.size() - 1);
     EXPECT_NEAR(dt[count], 24, 3);
-    std::vector<double> a, b;
-    for (size_t i = 1; i <= count; ++i) {
-        a.push_back(tf * dt[i]);
-        b.push_back(tf * (24 + dt[i]));
-    }
-    const std::vector<double> pa = ModelCurve(cd, skin, a);
-    const std::vector<double> pb = ModelCurve(cd, skin, b);
-    const double p24 = ModelCurve(cd, skin, {tf * 24}).at(0);
-    ASSERT_EQ(pa.size(), a.size());
-    ASSERT_EQ(pb.size(), b.size());
-    std::vector<double> x(pa.size()), y(pa.size());
-    for (size_t i = 0; i < pa.size(); ++i) {
+    const TAfter24 p = CurvesAfter24(Model(), Session.AnalysisParams, dt, count);
+    ASSERT_EQ(p.Now.size(), count);
+    std::vector<double> x(count), y(count);
+    for (size_t i = 0; i < count; ++i) {
         const double t = dt[i + 1];
         x[i] = t * (24 / (24 + t)) * (24 / (24 + t));
-        y[i] = (50 * pa[i] - 100 * (pb[i] - p24)) / scale;
+        y[i] = (50 * p.Now[i] - 100 * (p.Later[i] - p.At24)) / (p.Q * p.Pf);
         EXPECT_NEAR(curve.XValues()[i], x[i], 1e-12 * x[i]) << "dt = " << t;
         EXPECT_NEAR(curve.YValues()[i], y[i], 1e-6 * std::abs(y[i])) << "dt = " << t;
     }
@@ -496,29 +511,15 @@ TEST_F(TSeriesManagerTest, BuildupModelCurveInHornerAndEquivalentTime) {
         SCOPED_TRACE(number);
         UseCoordinate(number);
         Manager->DrawModelCurvesLogLog(false);
-        TModel& model = Model();
-        const TWellDataRecord& well = Session.AnalysisParams;
-        model.ToDimensionless(well);
-        const double cd = model.DimensionlessParams.GetItem(0).Value;
-        const double skin = model.DimensionlessParams.FindByCode("17.2")->Value;
-        const double tf = model.TimeFactor(well);
-        const double pf = model.PressureFactor(well);
         const TaryDouble dt = ModelTimeGrid(Record().DT);
         const TBaseSeries& curve = *Manager->LogLogModel;
         ASSERT_EQ(static_cast<size_t>(curve.Count()), dt.size() - 1);
-        std::vector<double> a, b;
-        for (size_t i = 1; i < dt.size(); ++i) {
-            a.push_back(tf * dt[i]);
-            b.push_back(tf * (24 + dt[i]));
-        }
-        const std::vector<double> pa = ModelCurve(cd, skin, a);
-        const std::vector<double> pb = ModelCurve(cd, skin, b);
-        const double p24 = ModelCurve(cd, skin, {tf * 24}).at(0);
-        ASSERT_EQ(pb.size(), a.size());
-        for (size_t i = 0; i < a.size(); i += 7) {
+        const TAfter24 p = CurvesAfter24(Model(), Session.AnalysisParams, dt, dt.size() - 1);
+        ASSERT_EQ(p.Later.size(), dt.size() - 1);
+        for (size_t i = 0; i + 1 < dt.size(); i += 7) {
             const double t = dt[i + 1];
             const double x = (number == 2 ? 1 : 24) * t / (24 + t);
-            const double y = (pa[i] + p24 - pb[i]) / pf;
+            const double y = (p.Now[i] + p.At24 - p.Later[i]) / p.Pf;
             EXPECT_NEAR(curve.XValues()[i], x, 1e-12 * x) << "dt = " << t;
             EXPECT_NEAR(curve.YValues()[i], y, 1e-6 * y) << "dt = " << t;
         }
