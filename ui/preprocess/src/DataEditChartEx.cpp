@@ -209,6 +209,7 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
         Data_.Load(Session_->DataManager()->AnalysisData);
     }
     BuildDataCharts();
+    FillPressureList();
     UpdateToolButtons();
     InitialSize_ = Chart_->size();
 }
@@ -297,6 +298,11 @@ void TDataEditChartEx::BuildToolBar() {
     }
     ZoomList_->setCurrentText(QStringLiteral("100%"));
     Bar_->addWidget(ZoomList_);
+    PressureList_ = new QComboBox(Bar_);
+    PressureList_->setObjectName(QStringLiteral("cbbPressure"));
+    Bar_->addWidget(PressureList_);
+    connect(PressureList_, &QComboBox::activated, this,
+            [this](int item) { ApplyPressureSeries(PressureList_->itemData(item).toInt()); });
     connect(ZoomList_, &QComboBox::textActivated, this,
             [this](const QString& text) { ApplyZoomPercent(ToUtf8(text)); });
     // The area tool releases its button when the rectangle is drawn.
@@ -454,6 +460,53 @@ void TDataEditChartEx::BuildDataCharts() {
     Chart_->replot();
 }
 
+void TDataEditChartEx::FillPressureList() {
+    const QSignalBlocker quiet(PressureList_);
+    PressureList_->clear();
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc) {
+        return;
+    }
+    const std::string pending = Data_.PressureTable();
+    const std::string& current =
+        pending.empty() ? Session_->CurrentState.CurrentTableName : pending;
+    for (int i = 0; i < doc->TestData.Count(); ++i) {
+        const TTestDataInformation& set = doc->TestData.GetItem(i);
+        if (!set.Selected || !IsDrawnValueKind(DataSeriesKind(set.ParamCode))) {
+            continue;
+        }
+        PressureList_->addItem(ToQString(set.DisplayName.empty() ? set.TableName : set.DisplayName),
+                               i);
+        if (set.TableName == current) {
+            PressureList_->setCurrentIndex(PressureList_->count() - 1);
+        }
+    }
+}
+
+bool TDataEditChartEx::ApplyPressureSeries(int setIndex) {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc || !doc->DocumentFile || setIndex < 0 || setIndex >= doc->TestData.Count()) {
+        return false;
+    }
+    bool taken = false;
+    try {
+        doc->TestData.LoadData(*doc->DocumentFile, setIndex);
+        const TTestDataInformation& set = doc->TestData.GetItem(setIndex);
+        taken = Data_.ReplacePressure(set.Data, set.TableName);
+        doc->TestData.UnloadData(setIndex);
+    } catch (const std::exception&) {
+        taken = false;
+    }
+    if (!taken) {
+        Prompt_->Say(Msg("message4006"), Msg("message1"));
+        FillPressureList();
+        return false;
+    }
+    SetTool(TPreprocessTool::None);
+    AfterEdit();
+    return true;
+}
+
 void TDataEditChartEx::UpdateToolButtons() {
     TPreprocessState s;
     s.HasPressure = Data_.HasPressure();
@@ -605,6 +658,7 @@ void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {
 void TDataEditChartEx::UndoLastEdit() {
     if (Data_.UndoLastEdit()) {
         AfterEdit();
+        FillPressureList();
     }
 }
 
@@ -613,12 +667,17 @@ bool TDataEditChartEx::ConfirmEdits() {
     if (!doc) {
         return false;
     }
+    const std::string pendingTable = Data_.PressureTable();
     if (!Data_.Confirm(doc->AnalysisData)) {
         Prompt_->Say(Msg("message4001"), Msg("message1"));
         return false;
     }
-    // A data change leaves no flow period selected.
+    // A data change leaves no flow period selected; a data set taken as the
+    // pressure is the analysis's from now on.
     Session_->CurrentState.CurrentPeriodId = -1;
+    if (const std::string table = pendingTable; !table.empty()) {
+        Session_->CurrentState.CurrentTableName = table;
+    }
     Session_->SetModified(true);
     SaveBandCaptions();
     SetTool(TPreprocessTool::None);

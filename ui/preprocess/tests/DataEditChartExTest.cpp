@@ -14,6 +14,7 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -252,6 +253,48 @@ TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(w->Units().ToDisplayTime(30)));
     EXPECT_TRUE(d.UndoStore().empty());
     EXPECT_EQ(d.Rate().Time, rates.Time);
+}
+
+// A second pressure data set chosen in "cbbPressure" becomes the analysis
+// pressure on confirm, with its table; undone before, it leaves the document's.
+TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    TAbstractTavixFile& file = *doc.DocumentFile;
+    const std::string first = f.Session.CurrentState.CurrentTableName;
+    ASSERT_FALSE(first.empty());
+    ASSERT_GE(doc.TestData.IndexOfTableName(first), 0);
+    const std::string second =
+        CopyTestDataSet(doc.TestData, file, "demo-gauge.txt", "32.2", first,
+                        doc.TestData.GetItem(doc.TestData.IndexOfTableName(first)).KindId);
+    ASSERT_FALSE(second.empty());
+    file.SetTestTableSelected(second, true);
+    doc.TestData.LoadFromFile(file, false);
+    const int copy = doc.TestData.IndexOfTableName(second);
+    ASSERT_GE(copy, 0);
+    for (TOriginalData& pending : file.OriginalData())
+        if (pending.Name == second)
+            for (double& p : pending.Data.Value)
+                p += 1;
+    const TTestDataRecord before = doc.AnalysisData.CurrentData;
+    const int original = doc.TestData.IndexOfTableName(first);
+
+    auto w = f.Open();
+    QComboBox& list = *w->PressureList();
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original) << "the analysis's set";
+    w->FillPressureList();
+    ASSERT_TRUE(w->ApplyPressureSeries(copy));
+    EXPECT_EQ(w->Data().Pressure().Value[5], before.Value[5] + 1);
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value, before.Value) << "not before the confirmation";
+    QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
+    EXPECT_EQ(w->Data().Pressure().Value, before.Value);
+    EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original);
+
+    ASSERT_TRUE(w->ApplyPressureSeries(copy));
+    ASSERT_TRUE(w->ConfirmEdits());
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
+    EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
 }
 
 // The main window stand-in: its analysis state and the plots' operations, in

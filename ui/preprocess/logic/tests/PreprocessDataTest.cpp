@@ -71,6 +71,12 @@ TEST(PreprocessUndo, EveryKindRoundTripsToTheExactArrays) {
          },
          3},
         {"marking", [](TPreprocessData& d) { EXPECT_TRUE(d.MarkFlowPeriod(1.2, 55.0, 21.1)); }, 1},
+        {"another data set taken, then edited",
+         [](TPreprocessData& d) {
+             EXPECT_TRUE(d.ReplacePressure(Record({3.0, 1.0, 2.0}, {9.0, 7.0, 8.0}), "T2"));
+             EXPECT_TRUE(d.DeletePoint(2));
+         },
+         2},
         {"boundary dragged twice, after a marking",
          [](TPreprocessData& d) {
              EXPECT_TRUE(d.MarkFlowPeriod(1.2, 55.0, 21.1));
@@ -232,6 +238,27 @@ TEST(PreprocessRates, ADraggedBoundaryMovesTheRateChangeAndTheFlowPeriodsWithIt)
     ASSERT_TRUE(d.Confirm(a));
     EXPECT_EQ(a.FlowPeriods.Time[2], t);
     EXPECT_EQ(a.RateHistory.Time[2], t);
+}
+
+TEST(PreprocessEdits, AnotherDataSetTakenAsThePressureIsSortedAndNamed) {
+    TPreprocessData d;
+    d.Load(Fixture());
+    EXPECT_EQ(d.PressureTable(), "");
+    EXPECT_FALSE(d.ReplacePressure(Record({NAN}, {1.0}), "T2")) << "no finite point";
+    ASSERT_TRUE(d.ReplacePressure(Record({3.0, 1.0, 2.0, 1.0}, {9.0, 7.0, 8.0, 6.0}), "T2"));
+    EXPECT_EQ(d.Pressure().Count, 3);
+    EXPECT_EQ(d.Pressure().Time, (TaryDouble{0, 1, 2, 3}));
+    EXPECT_EQ(d.Pressure().Value[3], 9.0);
+    EXPECT_EQ(d.PressureTable(), "T2");
+    ASSERT_TRUE(d.ReplacePressure(Record({5.0}, {1.0}), "T3"));
+    EXPECT_EQ(d.PressureTable(), "T3");
+    d.UndoLastEdit();
+    EXPECT_EQ(d.PressureTable(), "T2");
+    // Confirmed, the document holds the set's points.
+    TAnalysisDataManager a = Fixture();
+    ASSERT_TRUE(d.Confirm(a));
+    EXPECT_EQ(a.CurrentData.Time, (TaryDouble{0, 1, 2, 3}));
+    EXPECT_EQ(a.PressureHistory.Value, a.CurrentData.Value);
 }
 
 TEST(PreprocessRates, FirstMarkingWithoutRatesMakesOnePoint) {

@@ -100,6 +100,13 @@ public:
     void ShowFlowRateLines(bool show);
     void ToggleFlowPeriodLabels();
     void SetTimeAxisFormat(bool dates);
+    // "cbbPressure": the selected value data sets of the document (display name,
+    // set index as item data), the one the analysis uses current.
+    QComboBox* PressureList() const { return PressureList_; }
+    void FillPressureList();
+    // The data set at that position of the document's list taken as the pressure
+    // (an edit of the working copy; the document takes it on confirm).
+    bool ApplyPressureSeries(int setIndex);
     bool ApplyZoomPercent(const std::string& text);
     int GetSelectedPointCount() const;
     void ShowSelectedPointCount();
@@ -149,6 +156,7 @@ private:
     TDataEditChart* Chart_ = nullptr;
     QToolBar* Bar_ = nullptr;
     QComboBox* ZoomList_ = nullptr;
+    QComboBox* PressureList_ = nullptr;
     std::map<std::string, QToolButton*, std::less<>> Buttons_;
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
     TBaseSeries* PressureSeries_ = nullptr;

@@ -68,12 +68,13 @@ inline bool IsDrawnValueKind(int kind) {
 // ---- Undo entries ----------------------------------------------------------------------------
 
 enum class TEditKind : int {
-    Inserted = 0,      // an inserted pressure point, or a rate point added by marking
-    Deleted = 1,       // a single point or an area
-    Moved = 2,         // a dragged pressure point
-    RunDeleted = 3,    // a run of points, the gap left
-    GapClosed = 4,     // a run of points, the later points moved back by the run's width
-    BoundaryMoved = 5, // a rate change dragged to another time (a rate entry)
+    Inserted = 0,         // an inserted pressure point, or a rate point added by marking
+    Deleted = 1,          // a single point or an area
+    Moved = 2,            // a dragged pressure point
+    RunDeleted = 3,       // a run of points, the gap left
+    GapClosed = 4,        // a run of points, the later points moved back by the run's width
+    BoundaryMoved = 5,    // a rate change dragged to another time (a rate entry)
+    PressureReplaced = 6, // another data set taken as the pressure
 };
 
 // One point of an undo entry: its index (from 1) in the arrays at the moment of
@@ -100,6 +101,9 @@ struct TUndoEntry {
     std::vector<double> ShiftedTimes;
     // Rate entries: the extended columns of the row that was added.
     TFlowHistoryRecord RateRow;
+    // PressureReplaced: the pressure points before and the table of the set taken.
+    TTestDataRecord Before;
+    std::string Table;
 };
 
 // ---- The window's data ------------------------------------------------------------------------
@@ -169,6 +173,12 @@ public:
     // Refused when the time is not finite, does not lie strictly between the
     // neighbouring changes or equals the change's own time.
     bool MoveBoundary(int index, double hours, std::optional<double> pressure);
+    // Takes the points of another data set (table `table`) as the pressure:
+    // sorted by time, repeated times dropped. Refused without a finite point.
+    bool ReplacePressure(const TTestDataRecord& points, const std::string& table);
+    // The table of the data set taken last as the pressure and not undone;
+    // empty when the pressure is still the document's.
+    std::string PressureTable() const;
 
     // ---- Undo ----
     const std::vector<TUndoEntry>& UndoStore() const { return Undo_; }
