@@ -81,6 +81,8 @@ void TDataManager::ResetCoordinateSystems(std::string_view language, std::string
     const std::string lang = language.empty() ? CurrentLanguageName() : std::string(language);
     auto coordinate = std::make_unique<TCoordinate>(1, lang, this);
     coordinate->SetDocument(this);
+    // The axis titles of the language first; the units append their labels.
+    coordinate->SetLanguage(lang);
     if (!unitSystem.empty())
         coordinate->SetUnitSystem(unitSystem);
     Coordinates.Add(std::move(coordinate));

@@ -86,6 +86,24 @@ TChartNote::TChartNote(QCustomPlot* chart) : QCPItemText(chart) {
     setSelectable(false);
 }
 
+void TChartNote::SetArrow(int leftPercent, int topPercent) {
+    Arrow_ = std::make_pair(leftPercent, topPercent);
+}
+
+void TChartNote::draw(QCPPainter* painter) {
+    if (Arrow_ && parentPlot()) {
+        const QRect view = parentPlot()->viewport();
+        const QPointF head(view.left() + view.width() * Arrow_->first / 100.0,
+                           view.top() + view.height() * Arrow_->second / 100.0);
+        const QPointF tail = left->pixelPosition();
+        painter->setPen(QPen(QColor(128, 255, 0), 2, Qt::SolidLine, Qt::SquareCap));
+        painter->drawLine(tail, head);
+        const QCPLineEnding ending(QCPLineEnding::esSpikeArrow, 10, 10);
+        ending.draw(painter, QCPVector2D(head), QCPVector2D(head - tail));
+    }
+    QCPItemText::draw(painter);
+}
+
 // ---- The chart --------------------------------------------------------------
 
 TBaseChart::TBaseChart(QWidget* parent, TChartContext* context)
@@ -346,6 +364,14 @@ void TBaseChart::ApplyCoordinate(const TCoordinate& coordinate, const std::strin
         }
         SetTitleText(QString::fromStdString(titles->Title));
     }
+}
+
+void TBaseChart::SetDottedGrid(bool shown) {
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->grid()->setVisible(shown);
+        axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
+    }
+    replot(rpQueuedReplot);
 }
 
 QString TBaseChart::TitleText() const {

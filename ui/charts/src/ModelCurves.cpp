@@ -2,7 +2,9 @@
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/Derivative.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/TestDataTransform.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Superposition.h"
@@ -239,6 +241,46 @@ void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, 
         d = std::move(a.D);
     } catch (const std::exception&) {
     }
+}
+
+TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
+                                         const TaryDouble& elapsedTimes) {
+    TCurveArrays a;
+    if (!c.Model || !c.RateHistory || elapsedTimes.size() < 3)
+        return a;
+    try {
+        // The change from the period's start against elapsed time, as in system 1.
+        TModelCurveContext elapsed = c;
+        elapsed.CoordinateNumber = 1;
+        const TResponder model(elapsed);
+        const int n = static_cast<int>(elapsedTimes.size()) - 1;
+        TaryDouble dp(elapsedTimes.size(), 0.0);
+        for (size_t i = 1; i < elapsedTimes.size(); ++i)
+            dp[i] = model.PressureChange(model.PlotTime(elapsedTimes[i]), false);
+        const TTestDataRecord& h = *c.RateHistory;
+        // A time that turns back cuts the curve where it cuts the points; the
+        // points' own transform has said so already.
+        struct TQuiet : INotifier {
+            bool ShowMessageBox(std::string_view, std::string_view, TMessageKind) override {
+                return true;
+            }
+        } quiet;
+        const TScopedNotifier silence(&quiet);
+        TTransformedTestData out;
+        TransformTestData(elapsedTimes, dp, h.Time, h.Value, h.Time, h.Value, c.PeriodType, h.Count,
+                          c.PeriodIndex, c.CoordinateNumber, n, c.PeriodIndex, out);
+        const double yFactor = c.CoordinateNumber == 5 ? c.Pf / c.Qf : c.Pf;
+        a.X.assign(static_cast<size_t>(out.Count) + 1, 0.0);
+        a.Y = a.D = a.X;
+        for (size_t i = 1; i < a.X.size(); ++i) {
+            a.X[i] = c.Tf * out.TimeX[i];
+            a.Y[i] = yFactor * out.DeltaP[i];
+            a.D[i] = std::fabs(yFactor * out.PressureLogDerivative[i]);
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+    return a;
 }
 
 void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& times,

@@ -1232,15 +1232,23 @@ void TChartSeriesManager::DrawModelCurvesLogLog(bool integral) {
     if (!HasCurveInput("the model curves"))
         return;
     const TModelCurveContext c = CurveContext();
+    LogLogModel->Clear();
+    LogLogModelDerivative->Clear();
+    if (c.CoordinateNumber >= 2 && !integral && !c.Model->UsesStorageScaledTime()) {
+        // A superposition time: the model goes through the points' own transform.
+        const TCurveArrays a = ComputeSuperposedModelCurve(c, ModelTimeGrid(Period()->DT));
+        LogLogModel->AddPoints(a.X, a.Y);
+        LogLogModelDerivative->AddPoints(a.X, a.D);
+        LogLog_->replot(QCustomPlot::rpQueuedReplot);
+        return;
+    }
     TaryDouble times = Period()->COORDDT;
     for (double& t : times)
         t *= c.Tf;
     const TaryDouble grid = ModelTimeGrid(times);
     TaryDouble p, d;
     ComputeModelResponse(c, grid, p, d, integral);
-    LogLogModel->Clear();
     LogLogModel->AddPoints(grid, p);
-    LogLogModelDerivative->Clear();
     LogLogModelDerivative->AddPoints(grid, Abs(d));
     LogLog_->replot(QCustomPlot::rpQueuedReplot);
 }

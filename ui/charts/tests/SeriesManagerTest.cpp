@@ -12,6 +12,7 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/charts/ModelCurves.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QImage>
@@ -426,6 +427,103 @@ TEST_F(TSeriesManagerTest, ModelCurvesEqualTheModelCurveTool) {
     ASSERT_EQ(pD2.size(), y.size());
     for (size_t i = 0; i < y.size(); ++i)
         EXPECT_NEAR(y[i], pD2[i], 1e-6 * pD2[i]);
+}
+
+// pD of tools/model-curve for the model as the well record makes it
+// dimensionless, at the elapsed times dt[1..count] (h) of a period that starts
+// 24 h after the first rate: pD(dt), pD(24 + dt) and pD(24), with the model's
+// time and pressure factors and the record's rate.
+struct TAfter24 {
+    double Pf = 0, Q = 0;
+    std::vector<double> Now, Later;
+    double At24 = 0;
+};
+TAfter24 CurvesAfter24(TModel& model, const TWellDataRecord& well, const TaryDouble& dt,
+                       size_t count) {
+    model.ToDimensionless(well);
+    const double cd = model.DimensionlessParams.GetItem(0).Value;
+    const double skin = model.DimensionlessParams.FindByCode("17.2")->Value;
+    const double tf = model.TimeFactor(well);
+    std::vector<double> a, b;
+    for (size_t i = 1; i <= count; ++i) {
+        a.push_back(tf * dt[i]);
+        b.push_back(tf * (24 + dt[i]));
+    }
+    TAfter24 c;
+    c.Pf = model.PressureFactor(well);
+    c.Q = std::abs(well.q());
+    c.Now = ModelCurve(cd, skin, a);
+    c.Later = ModelCurve(cd, skin, b);
+    c.At24 = ModelCurve(cd, skin, {tf * 24}).at(0);
+    EXPECT_EQ(c.Now.size(), count);
+    EXPECT_EQ(c.Later.size(), count);
+    return c;
+}
+
+// The second period of the two-rate test (100 m3/d for 24 h, then 50 m3/d) in
+// coordinate system 5: the model curve is the superposed change from the
+// period's start, Δp = [50 pD(Δt) - 100 (pD(24 + Δt) - pD(24))] / (q pf) with pD
+// of tools/model-curve, plotted at the multi-rate time Δt (24/(24 + Δt))^2 as the
+// points are; its derivative is the log derivative along that time.
+TEST_F(TSeriesManagerTest, MultiRateModelCurveFollowsThePointsSuperpositionTime) {
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.Test = TDemoTest::TwoRate;
+    Open(spec);
+    ASSERT_EQ(Session.CurrentState.CurrentPeriodId, 2);
+    UseCoordinate(5);
+    const TData& r = Record();
+    ASSERT_GT(r.Count, 20);
+    Manager->DrawModelCurvesLogLog(false);
+    const TaryDouble dt = ModelTimeGrid(r.DT);
+    const TBaseSeries& curve = *Manager->LogLogModel;
+    // The multi-rate time turns back after 24 h: the curve stops at the first
+    // point where it does, as the points do.
+    const auto count = static_cast<size_t>(curve.Count());
+    ASSERT_GT(count, 100u);
+    ASSERT_LT(count, dt.size() - 1);
+    EXPECT_NEAR(dt[count], 24, 3);
+    const TAfter24 p = CurvesAfter24(Model(), Session.AnalysisParams, dt, count);
+    ASSERT_EQ(p.Now.size(), count);
+    std::vector<double> x(count), y(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = dt[i + 1];
+        x[i] = t * (24 / (24 + t)) * (24 / (24 + t));
+        y[i] = (50 * p.Now[i] - 100 * (p.Later[i] - p.At24)) / (p.Q * p.Pf);
+        EXPECT_NEAR(curve.XValues()[i], x[i], 1e-12 * x[i]) << "dt = " << t;
+        EXPECT_NEAR(curve.YValues()[i], y[i], 1e-6 * std::abs(y[i])) << "dt = " << t;
+    }
+    EXPECT_LT(x[count - 1], x[count - 2]);
+    // The derivative: d y / d ln x between neighbours, in the middle of the curve.
+    const TBaseSeries& derivative = *Manager->LogLogModelDerivative;
+    for (size_t i = 20; i + 20 < x.size(); i += 15) {
+        const double slope = (y[i + 1] - y[i - 1]) / std::log(x[i + 1] / x[i - 1]);
+        EXPECT_NEAR(derivative.YValues()[i], std::abs(slope), 0.03 * std::abs(slope)) << i;
+    }
+}
+
+// The buildup after 24 h of one rate in coordinate systems 2 and 3: the model
+// curve is the Horner superposition pD(Δt) + pD(24) - pD(24 + Δt) of
+// tools/model-curve at the times Δt/(24 + Δt) and 24 Δt/(24 + Δt) of the points.
+TEST_F(TSeriesManagerTest, BuildupModelCurveInHornerAndEquivalentTime) {
+    OpenBuildupWithModel();
+    for (const int number : {2, 3}) {
+        SCOPED_TRACE(number);
+        UseCoordinate(number);
+        Manager->DrawModelCurvesLogLog(false);
+        const TaryDouble dt = ModelTimeGrid(Record().DT);
+        const TBaseSeries& curve = *Manager->LogLogModel;
+        ASSERT_EQ(static_cast<size_t>(curve.Count()), dt.size() - 1);
+        const TAfter24 p = CurvesAfter24(Model(), Session.AnalysisParams, dt, dt.size() - 1);
+        ASSERT_EQ(p.Later.size(), dt.size() - 1);
+        for (size_t i = 0; i + 1 < dt.size(); i += 7) {
+            const double t = dt[i + 1];
+            const double x = (number == 2 ? 1 : 24) * t / (24 + t);
+            const double y = (p.Now[i] + p.At24 - p.Later[i]) / p.Pf;
+            EXPECT_NEAR(curve.XValues()[i], x, 1e-12 * x) << "dt = " << t;
+            EXPECT_NEAR(curve.YValues()[i], y, 1e-6 * y) << "dt = " << t;
+        }
+    }
 }
 
 } // namespace

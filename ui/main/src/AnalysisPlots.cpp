@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace tavix {
@@ -197,6 +198,44 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
     return result;
 }
 
+bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, double startPressure) {
+    TDataManager* document = session.DataManager();
+    const TCurrentState& state = session.CurrentState;
+    if (!document || state.CurrentPeriodId < 0)
+        return false;
+    try {
+        TAnalysisDataManager& a = document->AnalysisData;
+        a.PeriodId = state.CurrentPeriodId;
+        a.ExtractCurrentPeriod();
+        a.FirstPointX = startTime;
+        a.FirstPointY = startPressure;
+        a.ComputeDeltas();
+        return a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                                   CurrentCoordinateNumber(session), session.AnalysisParams);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::pair<double, double>>
+HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, bool wholeHistory) {
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    const auto cover = [&](const TTestDataRecord& r) {
+        const size_t n = std::min(static_cast<size_t>(std::max(r.Count, 0)) + 1, r.Time.size());
+        for (size_t i = 1; i < n; ++i)
+            if (std::isfinite(r.Time[i])) {
+                lo = std::min(lo, r.Time[i]);
+                hi = std::max(hi, r.Time[i]);
+            }
+    };
+    cover(pressures);
+    if (wholeHistory || pressures.Count <= 0)
+        cover(rates);
+    if (!(lo < hi))
+        return std::nullopt;
+    return std::make_pair(lo, hi);
+}
+
 TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, double tf, double pf, double qf,
                             bool earlyTime) {
     TPlotArrays a;
@@ -319,6 +358,44 @@ std::string ProducingTimeCaption(const std::string& caption, int periodId, int p
     if ((periodId == 2 || periodId == 5) && (periodType == 2 || periodType == 4))
         text += (liquidType == 2 ? "(tpn = " : "(tp = ") + FormatNumber(4, producingTime) + ")";
     return text;
+}
+
+TChartToolReach ChartToolReach(std::string_view windowClass) {
+    static const std::pair<std::string_view, TChartToolReach> table[] = {
+        {"TDataEditChartEx", {true, true, true}},
+        {"TPouMianAnalyseFrm", {true, true, true}},
+        {"TWellDesignFrm", {true, true, true}},
+        {"TCljs_yljlFrm", {true, true, true}},
+        {"TCljs_Ylhf_YcFrm", {true, true, true}},
+        {"TMuliti_WellFrm", {true, true, true}},
+        {"TMuliti_tp_WellFrm", {true, true, true}},
+        {"TShortAnalysisFrm", {true, true, true}},
+        {"TShortAnalysistpFrm", {true, false, false}},
+        {"TPressureCalculateFrm", {true, true, true}},
+        {"TSlugAnalysisFrm", {false, false, true}},
+        {"TInjectionSegmentFrm", {true, true, true}},
+        {"TGFunctionAnalysisFrm", {true, true, true}},
+        {"TACAAnalysisFrm", {true, true, true}},
+    };
+    for (const auto& [name, reach] : table)
+        if (name == windowClass)
+            return reach;
+    return {};
+}
+
+TPopupMenu PopupMenuFor(const TPopupInput& in) {
+    TPopupMenu m;
+    m.Open = !in.PointUnderCursor;
+    if (!m.Open)
+        return m;
+    m.DeleteSegment = in.SegmentOnPlot && in.InSegmentBand;
+    const bool rest = !m.DeleteSegment;
+    m.EditResult = rest && in.ResultShown;
+    m.EditNote = m.DeleteNote = rest && in.NoteSelected;
+    m.DeleteLine = rest && in.LineUnderCursor;
+    m.DeleteAll = rest && in.LinesOrNotes;
+    m.DeleteBand = rest && in.BandComplete;
+    return m;
 }
 
 TNotePlace NotePlaceAt(double x, double y, double width, double height) {

@@ -7,6 +7,8 @@
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/Workflow.h"
@@ -14,10 +16,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -38,6 +42,23 @@ int Percent(double value) {
     return static_cast<int>(std::lround(value * 100));
 }
 
+// The slope line passing within 4 pixels of a widget position; -1 when none.
+int SlopeLineAt(const TBaseChart& chart, QPointF at) {
+    for (int i = 0; i < chart.SlopeLines.Count(); ++i) {
+        const TChartLineTool::TLine l = chart.SlopeLines.Line(i);
+        const QPointF a(chart.xAxis->coordToPixel(l.X0), chart.yAxis->coordToPixel(l.Y0));
+        const QPointF b(chart.xAxis->coordToPixel(l.X1), chart.yAxis->coordToPixel(l.Y1));
+        const QPointF d = b - a;
+        const double length2 = QPointF::dotProduct(d, d);
+        const double t =
+            length2 > 0 ? std::clamp(QPointF::dotProduct(at - a, d) / length2, 0.0, 1.0) : 0.0;
+        const QPointF off = at - (a + t * d);
+        if (std::hypot(off.x(), off.y()) <= 4)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisContext& analysis,
@@ -53,6 +74,9 @@ TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisConte
         connect(chart, &TBaseChart::MouseDown, this,
                 [this, chart](QMouseEvent* event) { ChartPress(*chart, event); });
     }
+    for (TBaseChart* chart : Charts_.Charts())
+        connect(chart, &QCustomPlot::mouseRelease, this,
+                [this, chart](QMouseEvent* event) { ChartRelease(*chart, event); });
     connect(Charts_.HistoryChart(), &QCustomPlot::mouseDoubleClick, this,
             [this](QMouseEvent* event) { HistoryDoubleClick(event); });
     // The current model's flow segments get their bands on the plots.
@@ -167,6 +191,10 @@ void TAnalysisPlotsFrm::DrawHistory() {
     h.rescaleAxes();
     h.yAxis->scaleRange(1.1);
     h.yAxis2->scaleRange(1.2);
+    // The time axis spans the pressures, or with the whole-history button the
+    // rate changes as well.
+    if (const auto span = HistoryTimeSpan(p, a.RateHistory, Analysis_.WholeHistory))
+        h.xAxis->setRange(span->first, span->second);
     h.ColorBand->Reset();
     const int k = Session().CurrentState.CurrentPeriodId;
     const TTestDataRecord& t = a.FlowPeriods.Count > 0 ? a.FlowPeriods : a.RateHistory;
@@ -241,6 +269,36 @@ bool TAnalysisPlotsFrm::SelectFlowPeriodAt(double x) {
     return true;
 }
 
+void TAnalysisPlotsFrm::AlignFlowPeriodsToPressure() {
+    if (TDataManager* d = Session().DataManager())
+        tavix::AlignFlowPeriodsToPressure(d->AnalysisData, Session().CurrentState.CurrentPeriodId,
+                                          Session().CurrentState.CurrentPeriodType);
+}
+
+void TAnalysisPlotsFrm::RefreshCharts() {
+    // The data changed under the period: none is selected, and nothing drawn or
+    // fitted for the old one stays on the plots.
+    Session().CurrentState.CurrentPeriodId = -1;
+    Charts_.ResetFlowSegmentResults();
+    Charts_.ClearFittedLines();
+    Charts_.ClearSelectionBands();
+    Charts_.DeactivateTools();
+    Charts_.ClearModelCurves();
+    Charts_.SetModelCurvesShown(false);
+    Charts_.ClearAllCurves();
+    Analysis_.PressureResultFlag = false;
+    Analysis_.SlugAnalysisReady = false;
+    SegmentStart_ = -1;
+    DrawAnalysisCharts();
+}
+
+bool TAnalysisPlotsFrm::RecomputePeriod(double startTime, double startPressure) {
+    if (!RecomputePeriodFromStart(Session(), startTime, startPressure))
+        return false;
+    DrawAnalysisCharts();
+    return true;
+}
+
 void TAnalysisPlotsFrm::HistoryDoubleClick(QMouseEvent* event) {
     TBaseChart& h = *Charts_.HistoryChart();
     Current_ = &h;
@@ -273,6 +331,127 @@ void TAnalysisPlotsFrm::ChartPress(TBaseChart& chart, QMouseEvent* event) {
     SegmentClick(chart, x);
 }
 
+void TAnalysisPlotsFrm::ChartRelease(TBaseChart& chart, QMouseEvent* event) {
+    Current_ = &chart;
+    if (event->button() != Qt::RightButton)
+        return;
+    if (const std::unique_ptr<QMenu> menu = PopupMenu(chart, event->position()))
+        menu->exec(event->globalPosition().toPoint());
+}
+
+TCustomBand* TAnalysisPlotsFrm::SegmentBandOn(const TBaseChart& chart) const {
+    const TModel* model = Session().CurrentModel.get();
+    if (!model || &chart == Charts_.HistoryChart())
+        return nullptr;
+    const int s = model->FlowSegments.CurrentIndex;
+    if (s < 0 || s >= model->FlowSegments.Count() || model->FlowSegments.GetItem(s).StartDotNum < 0)
+        return nullptr;
+    const auto i = static_cast<size_t>(s);
+    if (i < Charts_.LogLogBands().size() && Charts_.LogLogBands()[i] &&
+        Charts_.LogLogBands()[i]->Chart() == &chart)
+        return Charts_.LogLogBands()[i].get();
+    if (i < Charts_.PlotBands().size() && Charts_.PlotBands()[i] &&
+        Charts_.PlotBands()[i]->Chart() == &chart)
+        return Charts_.PlotBands()[i].get();
+    return nullptr;
+}
+
+std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF at) {
+    Current_ = &chart;
+    TPopupInput in;
+    in.PointUnderCursor = chart.plottableAt(at, false) != nullptr;
+    TCustomBand* band = SegmentBandOn(chart);
+    in.SegmentOnPlot = band != nullptr;
+    if (band && band->Visible()) {
+        const double a = chart.xAxis->coordToPixel(band->StartValue());
+        const double b = chart.xAxis->coordToPixel(band->EndValue());
+        in.InSegmentBand = std::min(a, b) <= at.x() && at.x() <= std::max(a, b);
+    }
+    in.ResultShown = chart.ResultAnnotation && chart.ResultAnnotation->visible();
+    in.NoteSelected = chart.SelectedNote() != nullptr;
+    const int line = SlopeLineAt(chart, at);
+    in.LineUnderCursor = line >= 0;
+    in.LinesOrNotes = chart.SlopeLines.Count() > 0 || chart.NoteCount() > 0;
+    in.BandComplete =
+        &chart == Charts_.LogLogChart() ? chart.ColorBandActive : chart.NoColorBandActive;
+    const TPopupMenu state = PopupMenuFor(in);
+    if (!state.Open)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("DeleteFlowMemu"));
+    const TFormTexts texts(FormLanguageFileName(ActiveProgramFolder(), Language()), "MainFrm");
+    QPointer<TBaseChart> plot(&chart);
+    const auto item = [&](const char* name, const char* caption, bool enabled,
+                          std::function<void(TBaseChart&)> run) {
+        QAction* action =
+            menu->addAction(ToQString(texts.Caption(name).value_or(std::string(caption))));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [plot, run = std::move(run)] {
+            if (plot)
+                run(*plot);
+        });
+    };
+    item("DeleteItemMenu", "删除流动段", state.DeleteSegment, [this](TBaseChart&) {
+        Charts_.ClearFlowSegment(Session().CurrentModel->FlowSegments.CurrentIndex);
+        Charts_.DrawFlowSegments();
+        SegmentStart_ = -1;
+        Session().SetModified(true);
+    });
+    item("MD_DeleteBandItem", "删除色带", state.DeleteBand,
+         [this](TBaseChart& c) { DeleteBand(c); });
+    menu->addSeparator();
+    item("EditResultNote", "编辑结果框", state.EditResult,
+         [this](TBaseChart& c) { EditNote(c, *c.ResultAnnotation); });
+    item("EditNoteItem", "编辑注释框", state.EditNote, [this](TBaseChart& c) {
+        if (TChartNote* note = c.SelectedNote())
+            EditNote(c, *note);
+    });
+    item("DeleteLineItem", "删除所选线", state.DeleteLine, [line](TBaseChart& c) {
+        if (line < c.SlopeLines.Count())
+            c.SlopeLines.DeleteLine(line);
+        c.replot(QCustomPlot::rpQueuedReplot);
+    });
+    item("DeleteNoteItem", "删除注释框", state.DeleteNote, [](TBaseChart& c) {
+        c.DeleteSelectedNote();
+        c.replot(QCustomPlot::rpQueuedReplot);
+    });
+    item("DeleteAllItem", "删除所有线框", state.DeleteAll, [](TBaseChart& c) {
+        c.DeleteAllNotes();
+        c.replot(QCustomPlot::rpQueuedReplot);
+    });
+    return menu;
+}
+
+void TAnalysisPlotsFrm::EditNote(TBaseChart& chart, TChartNote& note) {
+    const auto text = AskEditNoteText ? AskEditNoteText(ToUtf8(note.text())) : std::nullopt;
+    if (!text)
+        return;
+    note.setText(ToQString(*text));
+    // The result box is the plot's own; the user's notes are stored.
+    if (&note != chart.ResultAnnotation)
+        SaveChartNotes(chart);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TAnalysisPlotsFrm::DeleteBand(TBaseChart& chart) {
+    if (&chart == Charts_.LogLogChart()) {
+        chart.ColorBand->Reset();
+        chart.ColorBandActive = false;
+    } else {
+        chart.NoColorBand->Reset();
+        chart.NoColorBandActive = false;
+    }
+    chart.FittedLines.DeleteLines();
+    if (chart.ResultAnnotation) {
+        chart.ResultAnnotation->setText(QString());
+        chart.ResultAnnotation->setVisible(false);
+    }
+    if (&chart == Charts_.SLPDChart())
+        chart.AddFitLine(0, 1);
+    chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
 TExplainRecord TAnalysisPlotsFrm::NoteRecord(const TBaseChart& chart,
                                              const TChartNote& note) const {
     TExplainRecord r;
@@ -283,8 +462,10 @@ TExplainRecord TAnalysisPlotsFrm::NoteRecord(const TBaseChart& chart,
     r.ExplainText = ToUtf8(note.text());
     r.ExplainPosLeft = Percent(note.position->coords().x());
     r.ExplainPosTop = Percent(note.position->coords().y());
-    r.ArrowPosLeft = note.property("ArrowLeft").toInt();
-    r.ArrowPosTop = note.property("ArrowTop").toInt();
+    if (const auto arrow = note.Arrow()) {
+        r.ArrowPosLeft = arrow->first;
+        r.ArrowPosTop = arrow->second;
+    }
     return r;
 }
 
@@ -294,8 +475,7 @@ TChartNote* TAnalysisPlotsFrm::AddChartNote(TBaseChart& chart, QPointF at,
     auto* note = new TChartNote(&chart);
     note->setText(ToQString(text));
     note->position->setCoords(place.Left / 100.0, place.Top / 100.0);
-    note->setProperty("ArrowLeft", place.ArrowLeft);
-    note->setProperty("ArrowTop", place.ArrowTop);
+    note->SetArrow(place.ArrowLeft, place.ArrowTop);
     chart.AddNote(note);
     chart.SelectorActive = true;
     SaveChartNotes(chart);
@@ -331,8 +511,7 @@ void TAnalysisPlotsFrm::LoadChartNotes(TBaseChart& chart) {
         note->Tag = r.ExplainID;
         note->setText(ToQString(r.ExplainText));
         note->position->setCoords(r.ExplainPosLeft / 100.0, r.ExplainPosTop / 100.0);
-        note->setProperty("ArrowLeft", r.ArrowPosLeft);
-        note->setProperty("ArrowTop", r.ArrowPosTop);
+        note->SetArrow(r.ArrowPosLeft, r.ArrowPosTop);
         chart.AddNote(note);
     }
     if (!rows.empty())
@@ -368,13 +547,8 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
 }
 
 void TAnalysisPlotsFrm::SetGrid(bool shown) {
-    for (TBaseChart* chart : Charts_.Charts()) {
-        for (QCPAxis* axis : {chart->xAxis, chart->yAxis}) {
-            axis->grid()->setVisible(shown);
-            axis->grid()->setPen(QPen(Qt::gray, 0, Qt::DotLine));
-        }
-        chart->replot(QCustomPlot::rpQueuedReplot);
-    }
+    for (TBaseChart* chart : Charts_.Charts())
+        chart->SetDottedGrid(shown);
 }
 
 void TAnalysisPlotsFrm::SetMarks(bool active) {

@@ -5,12 +5,14 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/AboutForm.h"
+#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/CurrentModel.h"
 #include "tavix/ui/main/MainWindowLogic.h"
@@ -426,6 +428,16 @@ void TMainFrm::BuildControlBar() {
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
+    StepToolBar("ModelZDTbar")->addAction(Action("SpeedButton10"));
+    // The history plot over the whole rate history, or over the pressures alone.
+    QAction* whole = MakeAction("allFlow1", QStringLiteral("显示全流量历史"));
+    whole->setCheckable(true);
+    StepToolBar("ModelZDTbar")->addAction(whole);
+    connect(whole, &QAction::toggled, this, [this](bool on) {
+        Analysis_.WholeHistory = on;
+        if (Plots_)
+            Plots_->DrawAnalysisCharts();
+    });
     ControlBar_->hide();
 }
 
@@ -438,20 +450,29 @@ void TMainFrm::BuildChartToolButtons() {
         return action;
     };
     connect(button("TlBrTool", "Btn_WideGrid", "粗网格"), &QAction::toggled, this, [this](bool on) {
+        Analysis_.GridShown = on;
         if (Plots_)
             Plots_->SetGrid(on);
+        for (TBaseChart* chart : ActiveWindowCharts(&TChartToolReach::Grid))
+            chart->SetDottedGrid(on);
     });
     connect(button("TlBrTool", "Btn_Marks", "标记坐标"), &QAction::toggled, this, [this](bool on) {
+        Analysis_.MarksShown = on;
         if (Plots_)
             Plots_->SetMarks(on);
+        for (TBaseChart* chart : ActiveWindowCharts(&TChartToolReach::Marks))
+            chart->MarksTipActive = on;
     });
     QAction* zoom = button("TlBrTool", "Btn_Zoom", "图形放大");
     QAction* note = button("TlBrTool", "Btn_Explain", "注释");
     connect(zoom, &QAction::toggled, this, [this, note](bool on) {
         if (on)
             note->setChecked(false);
+        Analysis_.ZoomAllowed = on;
         if (Plots_)
             Plots_->SetZoom(on);
+        for (TBaseChart* chart : ActiveWindowCharts(&TChartToolReach::Zoom))
+            chart->SetZoomAllowed(on);
     });
     connect(note, &QAction::toggled, this, [this, zoom](bool on) {
         // The zoom button is released, but the plots keep their zoom permission.
@@ -483,6 +504,16 @@ void TMainFrm::BuildChartToolButtons() {
                 Plots_->ArmSlopeLine(slope);
         });
     }
+}
+
+std::vector<TBaseChart*> TMainFrm::ActiveWindowCharts(bool TChartToolReach::*tool) const {
+    QMdiSubWindow* sub = MdiArea_->activeSubWindow();
+    QWidget* window = sub ? sub->widget() : nullptr;
+    if (!window || window == Plots_.data() ||
+        !(ChartToolReach(ToUtf8(window->property("WindowClass").toString())).*tool))
+        return {};
+    const QList<TBaseChart*> charts = window->findChildren<TBaseChart*>();
+    return {charts.begin(), charts.end()};
 }
 
 void TMainFrm::ReleaseChartToolButtons() {
@@ -712,8 +743,15 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
     }
     QWidget* child = window.release();
     child->setAttribute(Qt::WA_DeleteOnClose);
-    MdiArea_->addSubWindow(child)->setAttribute(Qt::WA_DeleteOnClose);
-    child->show();
+    // The chart tool buttons find the window's plots by its class.
+    child->setProperty("WindowClass", ToQString(std::string(className)));
+    QMdiSubWindow* sub = MdiArea_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that works on the whole test (pre-processing) asks for the area.
+    if (child->property("OpenMaximized").toBool())
+        sub->showMaximized();
+    else
+        child->show();
     return child;
 }
 
@@ -729,6 +767,10 @@ TAnalysisPlotsFrm* TMainFrm::AnalysisPlots() const {
     return Plots_;
 }
 
+IPreprocessHost* TMainFrm::PreprocessHost() {
+    return Plots_.data();
+}
+
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (Plots_) {
         QWidget* sub = Plots_->parentWidget();
@@ -736,15 +778,29 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
         delete sub;
     }
     Analysis_.ResetForDocument();
+    if (QAction* whole = Action("allFlow1")) {
+        const QSignalBlocker quiet(whole);
+        whole->setChecked(false);
+    }
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
     Plots_->OnToolUsed = [this] { ReleaseChartToolButtons(); };
+    Plots_->OnModelDiagnosis = [this] { RunCommand("actModelDiagnose"); };
     Plots_->AskNoteText = [this]() -> std::optional<std::string> {
         bool ok = false;
         const QString text = QInputDialog::getText(
             this, ToQString(Message("message3964") + "  "), ToQString(Message("message3965")),
             QLineEdit::Normal, QStringLiteral("Sample Text"), &ok);
+        if (!ok)
+            return std::nullopt;
+        return ToUtf8(text);
+    };
+    Plots_->AskEditNoteText = [this](const std::string& now) -> std::optional<std::string> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getMultiLineText(this, ToQString(Message("message3964") + "  "),
+                                           ToQString(Message("message3965")), ToQString(now), &ok);
         if (!ok)
             return std::nullopt;
         return ToUtf8(text);

@@ -37,6 +37,9 @@ const auto Commands = std::to_array<TWindowCommand>({
      .Modal = true, .Enabled = &S::Preprocess},
     {.Name = "EditDataBtn", .Caption = "井流量变化数据", .WindowClass = "TFlowHistoryForm",
      .Modal = true, .Enabled = &S::Preprocess},
+    // The start point of the selected period, on the diagnosis tool bar.
+    {.Name = "SpeedButton10", .Caption = "改变初始时间压力点", .Check = C::PeriodChosen,
+     .WindowClass = "TChangeStartDotFrm", .Modal = true, .Enabled = &S::Preprocess},
 
     // Conventional analyses.
     {.Name = "actLinearAnalyse", .Caption = "直线分析", .Step = 3, .CloseWindows = true,
@@ -284,6 +287,11 @@ std::optional<TCommandRefusal> CommandRefusal(TCommandCheck check, const TDocume
             return std::nullopt;
         }
         return TCommandRefusal{Text("message1", language), Text("message52", language)};
+    case C::PeriodChosen:
+        if (session && session->CurrentState.CurrentPeriodId >= 0) {
+            return std::nullopt;
+        }
+        return TCommandRefusal{Text("message47", language), Text("message60", language)};
     }
     return std::nullopt;
 }

@@ -8,9 +8,16 @@
 
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
+#include "tavix/ui/main/WindowCommands.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +124,136 @@ TEST(AnalysisPlotsForm, NotesAreStoredOnceEachAndComeBack) {
     ASSERT_EQ(again.NoteCount(), 2);
     EXPECT_EQ(again.GetNote(0)->text().toStdString(), "径向流");
     EXPECT_NEAR(again.GetNote(0)->position->coords().x(), 0.6, 1e-12);
+    EXPECT_EQ(again.GetNote(1)->Arrow(), std::make_pair(0, rows[1].ArrowPosTop))
+        << "the arrow comes back with its note";
+}
+
+// The grid, marks and zoom buttons reach the plots of the active analysis
+// window by its class, and the pre-processing window takes their states.
+TEST(AnalysisPlotsForm, ChartToolButtonsReachTheActiveWindowsPlotsByItsClass) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::PeriodSelected;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "period.tavix");
+    TWindowRegistry windows;
+    for (const char* name : {"TShortAnalysistpFrm", "TSlugAnalysisFrm", "TWellInfoFrm"})
+        windows.Register(name, [](const TWindowContext&) {
+            auto w = std::make_unique<TSingleDocumentFrm>();
+            new TXXTChart(w.get());
+            return w;
+        });
+    p.Window->SetWindowRegistry(windows);
+    struct Case {
+        const char* Window;
+        bool Grid, Marks, Zoom;
+    };
+    const Case cases[] = {{"TShortAnalysistpFrm", true, false, false},
+                          {"TSlugAnalysisFrm", false, false, true},
+                          {"TWellInfoFrm", false, false, false}};
+    for (const Case& c : cases) {
+        QWidget* w = p.Window->OpenWindow(c.Window);
+        ASSERT_NE(w, nullptr);
+        w->parentWidget()->setFocus();
+        p.Window->findChild<QMdiArea*>()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        TBaseChart* own = w->findChild<TBaseChart*>();
+        for (const char* button : {"Btn_WideGrid", "Btn_Marks", "Btn_Zoom"})
+            p.Window->Action(button)->setChecked(true);
+        EXPECT_EQ(own->xAxis->grid()->visible(), c.Grid) << c.Window;
+        EXPECT_EQ(own->MarksTipActive, c.Marks) << c.Window;
+        EXPECT_EQ(own->ZoomAllowed(), c.Zoom) << c.Window;
+        // The plots window's own plots, always.
+        EXPECT_TRUE(plots.Charts().LogLogChart()->MarksTipActive);
+        EXPECT_TRUE(p.Window->Analysis().GridShown && p.Window->Analysis().MarksShown &&
+                    p.Window->Analysis().ZoomAllowed);
+        for (const char* button : {"Btn_WideGrid", "Btn_Marks", "Btn_Zoom"})
+            p.Window->Action(button)->setChecked(false);
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+QAction* MenuItem(QMenu& menu, const char* name) {
+    QAction* a = menu.findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+}
+
+// The right-click menu of a plot: none over a point; on the current segment's
+// band only "delete the flow segment", which resets it; elsewhere the notes and
+// lines of the plot, edited and deleted with their document rows.
+TEST(AnalysisPlotsForm, PopupMenuDeletesSegmentsNotesAndLines) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    TChartSeriesManager& charts = plots.Charts();
+    TModel& model = *p.Session().CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            model.FlowSegments.CurrentIndex = i;
+    const int segment = model.FlowSegments.CurrentIndex;
+    TBaseChart& semilog = *charts.SemilogChart();
+    const TData& r = p.Session().DataManager()->AnalysisData.PeriodData;
+    const double from = charts.XAtPoint(semilog, r.Count - 20);
+    const double to = charts.XAtPoint(semilog, r.Count - 3);
+    plots.SegmentClick(semilog, from);
+    ASSERT_TRUE(plots.SegmentClick(semilog, to));
+    semilog.replot();
+
+    // Over a point of the data: no menu.
+    const auto k = static_cast<size_t>(r.Count / 2);
+    const QPointF onPoint(semilog.xAxis->coordToPixel(charts.SemilogActual->XValues()[k]),
+                          semilog.yAxis->coordToPixel(charts.SemilogActual->YValues()[k]));
+    EXPECT_EQ(plots.PopupMenu(semilog, onPoint), nullptr);
+
+    // Inside the band, above the data.
+    const QRect area = semilog.axisRect()->rect();
+    const QPointF inBand(semilog.xAxis->coordToPixel(std::sqrt(from * to)), area.top() + 5);
+    std::unique_ptr<QMenu> menu = plots.PopupMenu(semilog, inBand);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(MenuItem(*menu, "DeleteItemMenu")->isEnabled());
+    EXPECT_FALSE(MenuItem(*menu, "DeleteAllItem")->isEnabled());
+    MenuItem(*menu, "DeleteItemMenu")->trigger();
+    EXPECT_EQ(model.FlowSegments.GetItem(segment).StartDotNum, -1);
+    EXPECT_EQ(charts.CountCalculatedSegments(), 0);
+
+    // Notes and a slope line on the log-log plot.
+    TBaseChart& loglog = *charts.LogLogChart();
+    TChartNote* note = plots.AddChartNote(loglog, QPointF(100, 80), "径向流");
+    plots.AddChartNote(loglog, QPointF(200, 80), "second");
+    loglog.AddSlopeLine(1, 0.01, 0.1);
+    loglog.replot();
+    const TChartLineTool::TLine line = loglog.SlopeLines.Line(0);
+    const QPointF onLine(loglog.xAxis->coordToPixel(std::sqrt(line.X0 * line.X1)),
+                         loglog.yAxis->coordToPixel(std::sqrt(line.Y0 * line.Y1)));
+    menu = plots.PopupMenu(loglog, onLine);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(MenuItem(*menu, "DeleteItemMenu")->isEnabled()) << "no segment placed";
+    EXPECT_TRUE(MenuItem(*menu, "DeleteLineItem")->isEnabled());
+    EXPECT_TRUE(MenuItem(*menu, "DeleteAllItem")->isEnabled());
+    EXPECT_FALSE(MenuItem(*menu, "EditNoteItem")->isEnabled()) << "no note picked";
+    MenuItem(*menu, "DeleteLineItem")->trigger();
+    EXPECT_EQ(loglog.SlopeLines.Count(), 0);
+
+    loglog.SelectNote(note);
+    menu = plots.PopupMenu(loglog, QPointF(area.left() + 3, area.bottom() - 3));
+    ASSERT_NE(menu, nullptr);
+    plots.AskEditNoteText = [](const std::string& now) {
+        return std::optional<std::string>(now + "?");
+    };
+    MenuItem(*menu, "EditNoteItem")->trigger();
+    TAbstractTavixFile& file = *p.Session().DataManager()->DocumentFile;
+    std::vector<TExplainRecord> rows;
+    const int coordinate = p.Session().CurrentState.CurrentCoorId;
+    ASSERT_TRUE(file.ReadExplainInfos(92, coordinate, 0, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].ExplainText, "径向流?");
+    MenuItem(*menu, "DeleteAllItem")->trigger();
+    EXPECT_EQ(loglog.NoteCount(), 0);
+    rows.clear();
+    file.ReadExplainInfos(92, coordinate, 0, rows);
+    EXPECT_TRUE(rows.empty()) << "the rows go with the notes";
 }
 
 // The homogeneous model's radial-flow segment placed by two clicks on the
@@ -143,6 +280,67 @@ TEST(AnalysisPlotsForm, TwoClickSegmentOnTheSemilogPlot) {
     const TFlowSegment& s = model.FlowSegments.GetItem(segment);
     EXPECT_TRUE(s.Calced);
     EXPECT_LT(s.StartDotNum, s.EndDotNum);
+}
+
+// The pre-processing window works on the main window's plots through them: a
+// start point moved recomputes the period; a data change leaves no period, no
+// segment result and no period plot; the whole-history button widens the
+// history's time axis to the rate changes.
+TEST(AnalysisPlotsForm, ThePlotsServeThePreprocessingWindow) {
+    TProgram p;
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    ASSERT_EQ(p.Window->PreprocessHost(), &plots);
+    TChartSeriesManager& charts = plots.Charts();
+    TAnalysisDataManager& a = p.Session().DataManager()->AnalysisData;
+    const int period = p.Session().CurrentState.CurrentPeriodId;
+    ASSERT_GE(period, 1);
+
+    // An earlier start point: elapsed times count from it, and the plots show it.
+    const double start = a.FirstPointX - 2;
+    ASSERT_TRUE(plots.RecomputePeriod(start, a.FirstPointY + 0.5));
+    EXPECT_EQ(a.FirstPointX, start);
+    const TData& r = a.PeriodData;
+    ASSERT_GT(r.Count, 10);
+    for (int i = 3; i <= r.Count; i += r.Count / 7)
+        EXPECT_DOUBLE_EQ(r.DT[static_cast<size_t>(i)], r.T[static_cast<size_t>(i)] - start) << i;
+    EXPECT_GT(charts.CartesianActual->Count(), r.Count / 2);
+    EXPECT_DOUBLE_EQ(charts.CartesianActual->XValues().back(), r.DT[static_cast<size_t>(r.Count)]);
+
+    // A fitted segment, then the data change under it.
+    TModel& model = *p.Session().CurrentModel;
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            model.FlowSegments.CurrentIndex = i;
+    TBaseChart& semilog = *charts.SemilogChart();
+    plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 20));
+    ASSERT_TRUE(plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 3)));
+    plots.RefreshCharts();
+    EXPECT_EQ(p.Session().CurrentState.CurrentPeriodId, -1);
+    EXPECT_EQ(charts.CountCalculatedSegments(), 0);
+    EXPECT_FALSE(charts.HistoryChart()->ColorBand->Visible());
+    for (TActualCurveSeries* s :
+         {charts.LogLogActual, charts.SemilogActual, charts.CartesianActual})
+        EXPECT_EQ(s->Count(), 0) << s->Title();
+    EXPECT_GT(charts.HistoryActual->Count(), 100) << "the history stays";
+    // The start-point command now refuses: no period.
+    EXPECT_TRUE(
+        CommandRefusal(TCommandCheck::PeriodChosen, &p.Session(), p.Window->Analysis(), "english"));
+
+    // The whole-history button of the diagnosis bar.
+    const TTestDataRecord& pressures =
+        a.PressureHistory.Count > 0 ? a.PressureHistory : a.CurrentData;
+    QAction* whole = p.Window->Action("allFlow1");
+    ASSERT_NE(whole, nullptr);
+    for (const bool on : {true, false}) {
+        whole->setChecked(on);
+        EXPECT_EQ(p.Window->Analysis().WholeHistory, on);
+        const auto span = HistoryTimeSpan(pressures, a.RateHistory, on);
+        ASSERT_TRUE(span);
+        EXPECT_DOUBLE_EQ(charts.HistoryChart()->xAxis->range().lower, span->first) << on;
+        EXPECT_DOUBLE_EQ(charts.HistoryChart()->xAxis->range().upper, span->second) << on;
+    }
 }
 
 } // namespace

@@ -125,6 +125,69 @@ TEST(AnalysisPlots, SmallRoutines) {
     EXPECT_EQ(edge.Top, 14);
 }
 
+TEST(AnalysisPlots, PopupMenuItemsByWhatLiesUnderTheClick) {
+    // Items: segment, result, note (edit and delete), line, all, band.
+    struct Case {
+        const char* Name;
+        TPopupInput In;
+        bool Open;
+        const char* Items;
+    };
+    const auto with = [](auto set) {
+        TPopupInput in;
+        set(in);
+        return in;
+    };
+    const Case cases[] = {
+        {"on a point", with([](TPopupInput& i) { i.PointUnderCursor = i.LinesOrNotes = true; }),
+         false, "------"},
+        {"empty plot", {}, true, "------"},
+        {"in the segment's band: that alone", with([](TPopupInput& i) {
+             i.SegmentOnPlot = i.InSegmentBand = i.ResultShown = i.NoteSelected = true;
+             i.LinesOrNotes = i.LineUnderCursor = i.BandComplete = true;
+         }),
+         true, "+-----"},
+        {"beside the segment's band",
+         with([](TPopupInput& i) { i.SegmentOnPlot = i.ResultShown = true; }), true, "-+----"},
+        {"a picked note", with([](TPopupInput& i) { i.NoteSelected = i.LinesOrNotes = true; }),
+         true, "--+-+-"},
+        {"on a slope line", with([](TPopupInput& i) { i.LineUnderCursor = i.LinesOrNotes = true; }),
+         true, "---++-"},
+        {"a complete band", with([](TPopupInput& i) { i.BandComplete = true; }), true, "-----+"},
+    };
+    for (const Case& c : cases) {
+        const TPopupMenu m = PopupMenuFor(c.In);
+        EXPECT_EQ(m.Open, c.Open) << c.Name;
+        std::string items;
+        for (const bool on :
+             {m.DeleteSegment, m.EditResult, m.EditNote, m.DeleteLine, m.DeleteAll, m.DeleteBand})
+            items += on ? '+' : '-';
+        EXPECT_EQ(items, c.Items) << c.Name;
+        EXPECT_EQ(m.DeleteNote, m.EditNote) << c.Name;
+    }
+}
+
+TEST(AnalysisPlots, HistoryTimeSpanCoversTheRatesOnlyWithTheWholeHistory) {
+    TTestDataRecord p, q, none;
+    p.Count = 3;
+    p.Time = {0, 2, 5, 9};
+    q.Count = 3;
+    q.Time = {0, 0, 4, 30};
+    struct Case {
+        const TTestDataRecord* Pressures;
+        bool Whole;
+        std::optional<std::pair<double, double>> Span;
+    };
+    const Case cases[] = {
+        {&p, false, std::pair(2.0, 9.0)},
+        {&p, true, std::pair(0.0, 30.0)},
+        {&none, false, std::pair(0.0, 30.0)}, // no pressures: the rates
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HistoryTimeSpan(*c.Pressures, q, c.Whole), c.Span) << c.Whole;
+    EXPECT_FALSE(HistoryTimeSpan(none, none, true));
+}
+
 TEST(AnalysisPlots, SlugTransformIntegratesTheDeficit) {
     TData r;
     r.Count = 4;

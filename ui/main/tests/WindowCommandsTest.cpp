@@ -167,6 +167,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actPreprocess", "--+++"},
         {"EditFlowData", "--+++"},
         {"EditDataBtn", "--+++"},
+        {"SpeedButton10", "--+++"},
         {"actLinearAnalyse", "----+"},
         {"actMultiWell", "-----"}, // needs more than two coordinate systems
         {"actNormalMultiWellAnalyseWithouttp", "----+"},

@@ -70,8 +70,13 @@ private:
 namespace {
 
 // Bottom-axis labels of the date mode: the plotted value is days since 1970-01-01.
+// Over more than two days the ticks fall on whole days, so no date repeats.
 class TDayTicker : public QCPAxisTicker {
 protected:
+    double getTickStep(const QCPRange& range) override {
+        const double step = QCPAxisTicker::getTickStep(range);
+        return range.size() > 2 ? std::max(1.0, std::round(step)) : step;
+    }
     QString getTickLabel(double tick, const QLocale&, QChar, int) override {
         return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(tick * 86400000.0)),
                                               Qt::UTC)
@@ -136,6 +141,7 @@ constexpr TButtonRow ButtonRows[] = {
     {"btnShowFlowSegment", "显示流量线", TPreprocessTool::None, true},
     {"SpeedButton28", "隐藏/显示流动期标签", TPreprocessTool::None, false},
     {"btnTimeType", "时间轴格式", TPreprocessTool::None, true},
+    {"allFlow", "显示全流量历史", TPreprocessTool::None, true},
     {"SpeedButton5", "下一步模型诊断", TPreprocessTool::None, false},
 };
 
@@ -146,6 +152,8 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     : TSingleDocumentFrm(parent), Session_(session), Main_(main), Host_(host) {
     setObjectName(QStringLiteral("DataEditChartEx"));
     setWindowTitle(QStringLiteral("数据预处理"));
+    // The main window opens it maximised over its sub-window area.
+    setProperty("OpenMaximized", true);
     if (!prompt) {
         OwnPrompt_ = std::make_unique<TDialogPrompt>(this);
         prompt = OwnPrompt_.get();
@@ -174,8 +182,11 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     FlowLines_->TriangleFillColor = Qt::red;
     FlowLines_->SetDrawBehind(true);
     FlowLines_->Active = false;
-    // Boundaries move through the rate-history editor; the lines only show them.
+    // A dragged line moves its rate change (in hours only; BuildDataCharts).
     FlowLines_->Logic().AllowDrag = false;
+    FlowLines_->Logic().OnEndDragLine = [this] {
+        FlowLineEndDrag(FlowLines_->Logic().CurIndex(), FlowLines_->Logic().RealTimeValue());
+    };
     Bands_ = new TAxisBandTool(*Chart_);
     Bands_->SetBandHeight(25);
     Bands_->SetBandPlacement(TAxisBandLogic::PlaceTop);
@@ -198,6 +209,7 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
         Data_.Load(Session_->DataManager()->AnalysisData);
     }
     BuildDataCharts();
+    FillPressureList();
     UpdateToolButtons();
     InitialSize_ = Chart_->size();
 }
@@ -224,6 +236,11 @@ std::string TDataEditChartEx::Language() const {
     return Session_ && !Session_->CurrentState.CurrentLanguageName.empty()
                ? Session_->CurrentState.CurrentLanguageName
                : ActiveLanguage();
+}
+
+IPreprocessHost* TDataEditChartEx::Host() const {
+    // Asked each time: the plots window goes with its document.
+    return Host_ ? Host_ : Main_ ? Main_->PreprocessHost() : nullptr;
 }
 
 std::string TDataEditChartEx::Msg(const char* key) const {
@@ -257,6 +274,14 @@ void TDataEditChartEx::BuildToolBar() {
             &TDataEditChartEx::ToggleFlowPeriodLabels);
     connect(Button("btnTimeType"), &QToolButton::toggled, this,
             &TDataEditChartEx::SetTimeAxisFormat);
+    // The main window's whole-history flag, shared with the history plot.
+    Button("allFlow")->setChecked(Main_ && Main_->Analysis().WholeHistory);
+    connect(Button("allFlow"), &QToolButton::toggled, this, [this](bool on) {
+        if (Main_) {
+            Main_->Analysis().WholeHistory = on;
+        }
+        BuildDataCharts();
+    });
     connect(Button("SpdBtnResumeData1"), &QToolButton::clicked, this,
             &TDataEditChartEx::UndoLastEdit);
     connect(Button("SpdBtnCnf1"), &QToolButton::clicked, this, [this] { ConfirmEdits(); });
@@ -273,6 +298,11 @@ void TDataEditChartEx::BuildToolBar() {
     }
     ZoomList_->setCurrentText(QStringLiteral("100%"));
     Bar_->addWidget(ZoomList_);
+    PressureList_ = new QComboBox(Bar_);
+    PressureList_->setObjectName(QStringLiteral("cbbPressure"));
+    Bar_->addWidget(PressureList_);
+    connect(PressureList_, &QComboBox::activated, this,
+            [this](int item) { ApplyPressureSeries(PressureList_->itemData(item).toInt()); });
     connect(ZoomList_, &QComboBox::textActivated, this,
             [this](const QString& text) { ApplyZoomPercent(ToUtf8(text)); });
     // The area tool releases its button when the rectangle is drawn.
@@ -376,7 +406,11 @@ void TDataEditChartEx::BuildDataCharts() {
     double xlo = std::numeric_limits<double>::max(), xhi = -xlo, ylo = xlo, yhi = -xlo, qlo = xlo,
            qhi = -xlo;
     span(x, xlo, xhi);
-    span(rx, xlo, xhi);
+    // The rate changes widen the time axis only with the whole-history button
+    // (or when there are no pressures).
+    if (Button("allFlow")->isChecked() || x.size() <= 1) {
+        span(rx, xlo, xhi);
+    }
     span(y, ylo, yhi);
     span(ry, qlo, qhi);
     if (xlo <= xhi) {
@@ -387,6 +421,12 @@ void TDataEditChartEx::BuildDataCharts() {
     }
     if (qlo <= qhi) {
         SetChartRightAxisRange(*Chart_, 5, std::min(0.0, qlo), qhi > 0 ? qhi * 1.1 : 1);
+    }
+    // The main window's chart tool buttons, as they are down now.
+    if (Main_) {
+        Chart_->SetDottedGrid(Main_->Analysis().GridShown);
+        Chart_->MarksTipActive = Main_->Analysis().MarksShown;
+        Chart_->SetZoomAllowed(Main_->Analysis().ZoomAllowed);
     }
     if (Units_.DateMode) {
         Chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TDayTicker));
@@ -407,6 +447,7 @@ void TDataEditChartEx::BuildDataCharts() {
     if (RateSeries_) {
         FlowLines_->FillFlowSegmentLines(*RateSeries_);
         FlowLines_->Active = Button("btnShowFlowSegment")->isChecked();
+        FlowLines_->Logic().AllowDrag = !Units_.DateMode;
         Bands_->IsDateTime = Units_.DateMode;
         Bands_->ExtraDate = Units_.ReferenceDays;
         Bands_->BuildBands(*RateSeries_, language);
@@ -417,6 +458,53 @@ void TDataEditChartEx::BuildDataCharts() {
         Bands_->Active = false;
     }
     Chart_->replot();
+}
+
+void TDataEditChartEx::FillPressureList() {
+    const QSignalBlocker quiet(PressureList_);
+    PressureList_->clear();
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc) {
+        return;
+    }
+    const std::string pending = Data_.PressureTable();
+    const std::string& current =
+        pending.empty() ? Session_->CurrentState.CurrentTableName : pending;
+    for (int i = 0; i < doc->TestData.Count(); ++i) {
+        const TTestDataInformation& set = doc->TestData.GetItem(i);
+        if (!set.Selected || !IsDrawnValueKind(DataSeriesKind(set.ParamCode))) {
+            continue;
+        }
+        PressureList_->addItem(ToQString(set.DisplayName.empty() ? set.TableName : set.DisplayName),
+                               i);
+        if (set.TableName == current) {
+            PressureList_->setCurrentIndex(PressureList_->count() - 1);
+        }
+    }
+}
+
+bool TDataEditChartEx::ApplyPressureSeries(int setIndex) {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc || !doc->DocumentFile || setIndex < 0 || setIndex >= doc->TestData.Count()) {
+        return false;
+    }
+    bool taken = false;
+    try {
+        doc->TestData.LoadData(*doc->DocumentFile, setIndex);
+        const TTestDataInformation& set = doc->TestData.GetItem(setIndex);
+        taken = Data_.ReplacePressure(set.Data, set.TableName);
+        doc->TestData.UnloadData(setIndex);
+    } catch (const std::exception&) {
+        taken = false;
+    }
+    if (!taken) {
+        Prompt_->Say(Msg("message4006"), Msg("message1"));
+        FillPressureList();
+        return false;
+    }
+    SetTool(TPreprocessTool::None);
+    AfterEdit();
+    return true;
 }
 
 void TDataEditChartEx::UpdateToolButtons() {
@@ -530,6 +618,34 @@ void TDataEditChartEx::MovePressurePoint(int index, double x, double y) {
     SetTool(TPreprocessTool::None);
 }
 
+void TDataEditChartEx::FlowLineEndDrag(int line, double x) {
+    double hours = Units_.ToHours(x);
+    std::optional<double> pressure;
+    if (PressureSeries_ && Data_.HasPressure()) {
+        // A flagged line snaps to the pressure point nearest in pixels and takes
+        // its time and pressure; another takes that pressure within 5 pixels.
+        double distance = 0;
+        const int nearest =
+            FindNearestSeriesPoint(*PressureSeries_, Chart_->xAxis->coordToPixel(x), distance);
+        if (nearest >= 0) {
+            const auto i = static_cast<size_t>(PressureSeries_->SourceIndex(nearest));
+            if (line >= 0 && line < FlowLines_->Logic().LineCount() &&
+                FlowLines_->Logic().GetLineFlag(line)) {
+                hours = Data_.Pressure().Time[i];
+                pressure = Data_.Pressure().Value[i];
+            } else if (distance <= 5) {
+                pressure = Data_.Pressure().Value[i];
+            }
+        }
+    }
+    // A refused move (onto a neighbour) puts the line back.
+    if (Data_.MoveBoundary(line + 1, hours, pressure)) {
+        AfterEdit();
+    } else {
+        BuildDataCharts();
+    }
+}
+
 void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {
     const auto question = AreaDeleteQuestion(static_cast<int>(indexes.size()), Language());
     if (question && Prompt_->AskOkCancel(*question, Msg("message16"))) {
@@ -542,6 +658,7 @@ void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {
 void TDataEditChartEx::UndoLastEdit() {
     if (Data_.UndoLastEdit()) {
         AfterEdit();
+        FillPressureList();
     }
 }
 
@@ -550,19 +667,28 @@ bool TDataEditChartEx::ConfirmEdits() {
     if (!doc) {
         return false;
     }
+    const std::string pendingTable = Data_.PressureTable();
     if (!Data_.Confirm(doc->AnalysisData)) {
         Prompt_->Say(Msg("message4001"), Msg("message1"));
         return false;
     }
-    // A data change leaves no flow period selected.
+    // A data change leaves no flow period selected; a data set taken as the
+    // pressure is the analysis's from now on.
     Session_->CurrentState.CurrentPeriodId = -1;
+    if (const std::string table = pendingTable; !table.empty()) {
+        Session_->CurrentState.CurrentTableName = table;
+    }
     Session_->SetModified(true);
     SaveBandCaptions();
     SetTool(TPreprocessTool::None);
-    UpdateToolButtons();
-    if (Host_) {
-        Host_->RefreshCharts();
+    if (IPreprocessHost* host = Host()) {
+        // The rate changes go onto the pressure samples; the window shows what
+        // the document now holds.
+        host->AlignFlowPeriodsToPressure();
+        Data_.Load(doc->AnalysisData);
+        host->RefreshCharts();
     }
+    AfterEdit();
     if (Main_) {
         Main_->UpdateActions();
     }
@@ -630,8 +756,9 @@ void TDataEditChartEx::OpenShutInDialog() {
     Prompt_->ShowShutInDialog(*Session_);
     Data_.Load(Session_->DataManager()->AnalysisData);
     AfterEdit();
-    if (Host_) {
-        Host_->RefreshCharts();
+    if (IPreprocessHost* host = Host()) {
+        host->AlignFlowPeriodsToPressure();
+        host->RefreshCharts();
     }
 }
 
@@ -645,8 +772,8 @@ void TDataEditChartEx::NextStepDiagnosis() {
         Prompt_->Say(Msg("message23"), Msg("message1"));
         return;
     }
-    if (Host_) {
-        Host_->RunModelDiagnosis();
+    if (IPreprocessHost* host = Host()) {
+        host->RunModelDiagnosis();
     }
 }
 
@@ -705,6 +832,20 @@ void TDataEditChartEx::closeEvent(QCloseEvent* event) {
 void RegisterPreprocessWindows(TWindowRegistry& windows) {
     windows.Register("TDataEditChartEx", [](const TWindowContext& c) {
         return std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+    });
+    // The start point of the selected period, previewed on the main window's plots.
+    windows.Register("TChangeStartDotFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        if (!c.Session) {
+            return nullptr;
+        }
+        IMainWindow* main = c.Main;
+        return std::make_unique<TChangeStartDotFrm>(
+            *c.Session,
+            [main](double t, double p) {
+                IPreprocessHost* host = main ? main->PreprocessHost() : nullptr;
+                return host && host->RecomputePeriod(t, p);
+            },
+            c.Parent);
     });
 }
 

@@ -214,10 +214,16 @@ TChangeStartDotFrm::TChangeStartDotFrm(TDocumentSession& session,
         ok->setEnabled(false);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (Logic_->Accept(Number(StartTimeEdt_).value_or(NAN),
-                           Number(StartPressEdt_).value_or(NAN)) != R::Done) {
+        switch (Logic_->Accept(Number(StartTimeEdt_).value_or(NAN),
+                               Number(StartPressEdt_).value_or(NAN))) {
+        case R::Later:
             Say("message121");
             return;
+        case R::Failed:
+            Say("message122");
+            return;
+        case R::Done:
+            break;
         }
         Session_.CurrentState.FristPiontX = Session_.DataManager()->AnalysisData.FirstPointX;
         Session_.CurrentState.FristPiontY = Session_.DataManager()->AnalysisData.FirstPointY;

@@ -14,6 +14,7 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -210,6 +211,150 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     EXPECT_TRUE(w->ApplyZoomPercent("150%"));
     EXPECT_EQ(w->ZoomFactor(), 1.5);
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
+}
+
+// A flow line dragged with the mouse moves its rate change onto the pressure
+// point nearest to where it is dropped; undo puts it back; in the date mode the
+// lines stay where they are.
+TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
+    TWindowFixture f;
+    auto w = f.Open();
+    TPreprocessData& d = w->Data();
+    const TTestDataRecord rates = d.Rate();
+    ASSERT_EQ(rates.Time[2], 24.0);
+    TDataEditChart& chart = *w->Chart();
+    // Lines are taken by their handles, at the bottom of the plot.
+    const auto pixel = [&](double hours) {
+        return QPoint(static_cast<int>(std::lround(chart.xAxis->coordToPixel(hours))),
+                      chart.axisRect()->bottom() - 3);
+    };
+    const auto drag = [&](double from, double to) {
+        QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(from));
+        QTest::mouseMove(&chart, pixel(to));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(to));
+    };
+    drag(24, 30);
+    ASSERT_EQ(d.UndoStore().size(), 1u);
+    const double moved = d.Rate().Time[2];
+    const int nearest = d.NearestPressureIndex(moved);
+    EXPECT_EQ(moved, d.Pressure().Time[static_cast<size_t>(nearest)]) << "on a pressure sample";
+    EXPECT_NEAR(moved, 30, 2);
+    EXPECT_EQ(d.ExRate().P[2], d.Pressure().Value[static_cast<size_t>(nearest)]);
+    EXPECT_EQ(d.ExRate().Time, d.Rate().Time);
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, rates.Time)
+        << "the document waits for the confirmation";
+    QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
+    EXPECT_EQ(d.Rate().Time, rates.Time);
+
+    QTest::mouseClick(w->Button("btnTimeType"), Qt::LeftButton);
+    const double day = w->Units().ToDisplayTime(24);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, pixel(day));
+    QTest::mouseMove(&chart, pixel(w->Units().ToDisplayTime(30)));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, pixel(w->Units().ToDisplayTime(30)));
+    EXPECT_TRUE(d.UndoStore().empty());
+    EXPECT_EQ(d.Rate().Time, rates.Time);
+}
+
+// A second pressure data set chosen in "cbbPressure" becomes the analysis
+// pressure on confirm, with its table; undone before, it leaves the document's.
+TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    TAbstractTavixFile& file = *doc.DocumentFile;
+    const std::string first = f.Session.CurrentState.CurrentTableName;
+    ASSERT_FALSE(first.empty());
+    ASSERT_GE(doc.TestData.IndexOfTableName(first), 0);
+    const std::string second =
+        CopyTestDataSet(doc.TestData, file, "demo-gauge.txt", "32.2", first,
+                        doc.TestData.GetItem(doc.TestData.IndexOfTableName(first)).KindId);
+    ASSERT_FALSE(second.empty());
+    file.SetTestTableSelected(second, true);
+    doc.TestData.LoadFromFile(file, false);
+    const int copy = doc.TestData.IndexOfTableName(second);
+    ASSERT_GE(copy, 0);
+    for (TOriginalData& pending : file.OriginalData())
+        if (pending.Name == second)
+            for (double& p : pending.Data.Value)
+                p += 1;
+    const TTestDataRecord before = doc.AnalysisData.CurrentData;
+    const int original = doc.TestData.IndexOfTableName(first);
+
+    auto w = f.Open();
+    QComboBox& list = *w->PressureList();
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original) << "the analysis's set";
+    w->FillPressureList();
+    ASSERT_TRUE(w->ApplyPressureSeries(copy));
+    EXPECT_EQ(w->Data().Pressure().Value[5], before.Value[5] + 1);
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value, before.Value) << "not before the confirmation";
+    QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
+    EXPECT_EQ(w->Data().Pressure().Value, before.Value);
+    EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original);
+
+    ASSERT_TRUE(w->ApplyPressureSeries(copy));
+    ASSERT_TRUE(w->ConfirmEdits());
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
+    EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
+}
+
+// The main window stand-in: its analysis state and the plots' operations, in
+// the order the window runs them.
+struct TRecordingMain : IMainWindow, IPreprocessHost {
+    TAnalysisContext Context;
+    std::vector<std::string> Calls;
+    std::vector<std::pair<double, double>> Starts;
+    bool SetCurrentModelByCode(const std::string&) override { return false; }
+    void UpdateActions() override {}
+    TAnalysisContext& Analysis() override { return Context; }
+    IPreprocessHost* PreprocessHost() override { return this; }
+    void AlignFlowPeriodsToPressure() override { Calls.push_back("align"); }
+    void RefreshCharts() override { Calls.push_back("refresh"); }
+    bool RecomputePeriod(double t, double p) override {
+        Starts.emplace_back(t, p);
+        return true;
+    }
+    void RunModelDiagnosis() override { Calls.push_back("diagnosis"); }
+};
+
+TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
+    TWindowFixture f;
+    TRecordingMain main;
+    TDataEditChartEx w(&f.Session, &main, nullptr, &f.Prompt);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(w.Data().DeletePoint(20));
+    EXPECT_TRUE(main.Calls.empty()) << "nothing before the confirmation";
+    ASSERT_TRUE(w.ConfirmEdits());
+    EXPECT_EQ(main.Calls, (std::vector<std::string>{"align", "refresh"}));
+    EXPECT_EQ(f.Session.CurrentState.CurrentPeriodId, -1);
+
+    // The whole-history button is the main window's flag; with it the time axis
+    // reaches the last rate change.
+    const TTestDataRecord& rates = f.Session.DataManager()->AnalysisData.RateHistory;
+    QTest::mouseClick(w.Button("allFlow"), Qt::LeftButton);
+    EXPECT_TRUE(main.Context.WholeHistory);
+    EXPECT_GE(w.Chart()->xAxis->range().upper, rates.Time[static_cast<size_t>(rates.Count)]);
+    main.Context.WholeHistory = false;
+    // The main window's grid and marks buttons, as they are down.
+    main.Context.GridShown = main.Context.MarksShown = true;
+    TDataEditChartEx again(&f.Session, &main, nullptr, &f.Prompt);
+    EXPECT_FALSE(again.Button("allFlow")->isChecked());
+    EXPECT_TRUE(again.Chart()->xAxis->grid()->visible());
+    EXPECT_TRUE(again.Chart()->MarksTipActive);
+    EXPECT_FALSE(again.Chart()->ZoomAllowed());
+
+    // The start-point dialog of the registry previews and stores through the plots.
+    TWindowRegistry registry;
+    RegisterPreprocessWindows(registry);
+    auto made = registry.Create("TChangeStartDotFrm", {nullptr, &f.Session, f.Main.get(), &main});
+    auto* dialog = dynamic_cast<TChangeStartDotFrm*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    const double start = f.Session.DataManager()->AnalysisData.FirstPointX;
+    dialog->StartTimeEdit()->setText(QString::number(start - 1, 'f', 6));
+    QTest::mouseClick(dialog->Button("OkBtn"), Qt::LeftButton);
+    ASSERT_EQ(main.Starts.size(), 1u) << "OK computes the period from the start point";
+    EXPECT_DOUBLE_EQ(main.Starts[0].first, start - 1);
+    EXPECT_DOUBLE_EQ(f.Session.CurrentState.FristPiontX, start - 1);
 }
 
 } // namespace

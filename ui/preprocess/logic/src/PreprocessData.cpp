@@ -420,6 +420,67 @@ bool TPreprocessData::MovePoint(int index, double hours, double pressure) {
     return true;
 }
 
+bool TPreprocessData::MoveBoundary(int index, double hours, std::optional<double> pressure) {
+    if (index < 1 || index > Rate_.Count || !std::isfinite(hours) ||
+        (pressure && !std::isfinite(*pressure))) {
+        return false;
+    }
+    const auto i = static_cast<size_t>(index);
+    const double before = Rate_.Time[i];
+    if (hours == before || (index > 1 && hours <= Rate_.Time[i - 1]) ||
+        (index < Rate_.Count && hours >= Rate_.Time[i + 1])) {
+        return false;
+    }
+    TUndoEntry entry;
+    entry.Kind = TEditKind::BoundaryMoved;
+    entry.Rate = true;
+    entry.Points.push_back({index, before, ExRate_.P[i]});
+    entry.MovedTo = {index, hours, pressure.value_or(ExRate_.P[i])};
+    Rate_.Time[i] = hours;
+    ExRate_.P[i] = entry.MovedTo.Value;
+    SyncFlowPeriods();
+    Undo_.push_back(std::move(entry));
+    return true;
+}
+
+bool TPreprocessData::ReplacePressure(const TTestDataRecord& points, const std::string& table) {
+    TTestDataRecord p;
+    p.Time.assign(1, 0.0);
+    p.Value.assign(1, 0.0);
+    const size_t n = std::min({static_cast<size_t>(std::max(points.Count, 0)) + 1,
+                               points.Time.size(), points.Value.size()});
+    for (size_t i = 1; i < n; ++i) {
+        if (std::isfinite(points.Time[i]) && std::isfinite(points.Value[i])) {
+            p.Time.push_back(points.Time[i]);
+            p.Value.push_back(points.Value[i]);
+        }
+    }
+    p.Count = static_cast<int>(p.Time.size()) - 1;
+    if (p.Count < 1) {
+        return false;
+    }
+    SortXYPairs(p.Time, p.Value, false);
+    RemoveDuplicateTimes(p);
+    p.Time.resize(static_cast<size_t>(p.Count) + 1);
+    p.Value.resize(static_cast<size_t>(p.Count) + 1);
+    TUndoEntry entry;
+    entry.Kind = TEditKind::PressureReplaced;
+    entry.Before = Pressure_;
+    entry.Table = table;
+    Pressure_ = std::move(p);
+    Undo_.push_back(std::move(entry));
+    return true;
+}
+
+std::string TPreprocessData::PressureTable() const {
+    for (auto it = Undo_.rbegin(); it != Undo_.rend(); ++it) {
+        if (it->Kind == TEditKind::PressureReplaced) {
+            return it->Table;
+        }
+    }
+    return {};
+}
+
 bool TPreprocessData::UndoLastEdit() {
     if (Undo_.empty()) {
         return false;
@@ -442,6 +503,16 @@ bool TPreprocessData::UndoLastEdit() {
             }
         }
         break;
+    case TEditKind::PressureReplaced:
+        Pressure_ = std::move(entry.Before);
+        break;
+    case TEditKind::BoundaryMoved: {
+        const auto i = static_cast<size_t>(entry.Points[0].Index);
+        Rate_.Time[i] = entry.Points[0].Time;
+        ExRate_.P[i] = entry.Points[0].Value;
+        SyncFlowPeriods();
+        break;
+    }
     case TEditKind::Moved:
         ErasePressure(entry.MovedTo.Index);
         InsertPressure(entry.Points[0].Index, entry.Points[0].Time, entry.Points[0].Value);

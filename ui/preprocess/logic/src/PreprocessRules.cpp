@@ -145,6 +145,11 @@ TStartPointLogic::TResult TStartPointLogic::Accept(double startTime, double star
     if (!std::isfinite(startTime) || !std::isfinite(startPressure) || startTime > SavedTime_) {
         return TResult::Later;
     }
+    // The period is computed from the start point stored, so the plots show it.
+    if (!Recompute_(startTime, startPressure)) {
+        Restore();
+        return TResult::Failed;
+    }
     Data_.FirstPointX = startTime;
     Data_.FirstPointY = startPressure;
     return TResult::Done;

@@ -71,6 +71,19 @@ TEST(PreprocessUndo, EveryKindRoundTripsToTheExactArrays) {
          },
          3},
         {"marking", [](TPreprocessData& d) { EXPECT_TRUE(d.MarkFlowPeriod(1.2, 55.0, 21.1)); }, 1},
+        {"another data set taken, then edited",
+         [](TPreprocessData& d) {
+             EXPECT_TRUE(d.ReplacePressure(Record({3.0, 1.0, 2.0}, {9.0, 7.0, 8.0}), "T2"));
+             EXPECT_TRUE(d.DeletePoint(2));
+         },
+         2},
+        {"boundary dragged twice, after a marking",
+         [](TPreprocessData& d) {
+             EXPECT_TRUE(d.MarkFlowPeriod(1.2, 55.0, 21.1));
+             EXPECT_TRUE(d.MoveBoundary(2, 0.9, 20.77));
+             EXPECT_TRUE(d.MoveBoundary(2, 0.8, std::nullopt));
+         },
+         3},
         {"mixed",
          [](TPreprocessData& d) {
              EXPECT_TRUE(d.MarkFlowPeriod(0.2, 70.0, 20.2));
@@ -156,6 +169,13 @@ TEST(PreprocessEdits, RefusalsRecordNothing) {
     EXPECT_FALSE(d.InsertPoint(NAN, 1.0));
     EXPECT_FALSE(d.MovePoint(0, 1.0, 1.0));
     EXPECT_FALSE(d.DeletePoint(13));
+    // A rate change dragged onto or past a neighbour, nowhere, or not at all.
+    const double b = d.Rate().Time[2];
+    EXPECT_FALSE(d.MoveBoundary(2, d.Rate().Time[1], std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(1, b + 1, std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(2, b, std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(2, NAN, std::nullopt));
+    EXPECT_FALSE(d.MoveBoundary(3, 5.0, std::nullopt));
     EXPECT_FALSE(d.UndoLastEdit());
     EXPECT_FALSE(d.Modified());
 }
@@ -201,6 +221,44 @@ TEST(PreprocessRates, AppendRatePointKeepsEveryColumnOneLengthWithTheEditorDefau
     EXPECT_EQ(a.FlowPeriods.Time, a.RateHistory.Time);
     EXPECT_EQ(a.ExRateHistory, x);
     EXPECT_FALSE(d.Modified());
+}
+
+TEST(PreprocessRates, ADraggedBoundaryMovesTheRateChangeAndTheFlowPeriodsWithIt) {
+    TPreprocessData d;
+    d.Load(Fixture());
+    const double t = d.Pressure().Time[3];
+    ASSERT_TRUE(d.MoveBoundary(2, t, d.Pressure().Value[3]));
+    EXPECT_EQ(d.Rate().Time[2], t);
+    EXPECT_EQ(d.ExRate().Time[2], t);
+    EXPECT_EQ(d.ExRate().P[2], d.Pressure().Value[3]);
+    EXPECT_EQ(d.Rate().Value, (TaryDouble{0, 100, 0}));
+    EXPECT_TRUE(d.Modified());
+    // Nothing reached the document; confirmed, the flow periods follow.
+    TAnalysisDataManager a = Fixture();
+    ASSERT_TRUE(d.Confirm(a));
+    EXPECT_EQ(a.FlowPeriods.Time[2], t);
+    EXPECT_EQ(a.RateHistory.Time[2], t);
+}
+
+TEST(PreprocessEdits, AnotherDataSetTakenAsThePressureIsSortedAndNamed) {
+    TPreprocessData d;
+    d.Load(Fixture());
+    EXPECT_EQ(d.PressureTable(), "");
+    EXPECT_FALSE(d.ReplacePressure(Record({NAN}, {1.0}), "T2")) << "no finite point";
+    ASSERT_TRUE(d.ReplacePressure(Record({3.0, 1.0, 2.0, 1.0}, {9.0, 7.0, 8.0, 6.0}), "T2"));
+    EXPECT_EQ(d.Pressure().Count, 3);
+    EXPECT_EQ(d.Pressure().Time, (TaryDouble{0, 1, 2, 3}));
+    EXPECT_EQ(d.Pressure().Value[3], 9.0);
+    EXPECT_EQ(d.PressureTable(), "T2");
+    ASSERT_TRUE(d.ReplacePressure(Record({5.0}, {1.0}), "T3"));
+    EXPECT_EQ(d.PressureTable(), "T3");
+    d.UndoLastEdit();
+    EXPECT_EQ(d.PressureTable(), "T2");
+    // Confirmed, the document holds the set's points.
+    TAnalysisDataManager a = Fixture();
+    ASSERT_TRUE(d.Confirm(a));
+    EXPECT_EQ(a.CurrentData.Time, (TaryDouble{0, 1, 2, 3}));
+    EXPECT_EQ(a.PressureHistory.Value, a.CurrentData.Value);
 }
 
 TEST(PreprocessRates, FirstMarkingWithoutRatesMakesOnePoint) {

@@ -165,6 +165,20 @@ TEST(PreprocessStartPoint, LaterStartsAreRefusedOnPreviewAndOnOk) {
     EXPECT_EQ(logic.Preview(7, 24), R::Failed);
     EXPECT_FALSE(logic.Previewed());
     EXPECT_EQ(a.FirstPointX, 10);
+
+    // OK computes the period from the start point it stores; a failed
+    // computation stores nothing.
+    fail = false;
+    computed.clear();
+    EXPECT_EQ(logic.Accept(9, 24), R::Done);
+    EXPECT_EQ(computed, std::vector<double>{9});
+    EXPECT_EQ(a.FirstPointX, 9);
+    a.FirstPointX = 10;
+    a.FirstPointY = 25;
+    fail = true;
+    EXPECT_EQ(logic.Accept(9, 24), R::Failed);
+    EXPECT_EQ(a.FirstPointX, 10);
+    EXPECT_EQ(a.FirstPointY, 25);
 }
 
 TEST(PreprocessDialogs, FlowTypeItemsByLanguageAndTheChoice) {

@@ -115,6 +115,18 @@ class TChartNote : public QCPItemText {
 public:
     explicit TChartNote(QCustomPlot* chart);
     int Tag = -1;
+    // The arrow from the note's left edge to a point of the plot, in whole
+    // percent of its width and height (green $00FF80, width 2, a head of 10
+    // pixels); a result box has none.
+    void SetArrow(int leftPercent, int topPercent);
+    void HideArrow() { Arrow_.reset(); }
+    std::optional<std::pair<int, int>> Arrow() const { return Arrow_; }
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    std::optional<std::pair<int, int>> Arrow_;
 };
 
 class TBaseChart : public QCustomPlot {
@@ -188,6 +200,10 @@ public:
     virtual void AddSlopeLine(double slope, double x0, double y0) = 0;
     // Diagnostic reference lines through a point (the dimensional log-log plots).
     virtual void DrawReferenceLines(double x0, double y0);
+
+    // The major grid of the left and bottom axes, dotted, shown or hidden (the
+    // coarse-grid button).
+    void SetDottedGrid(bool shown);
 
     // ---- Look and titles
     // Colours and fonts from Config/ChartConfig.ini.

@@ -71,6 +71,16 @@ TCurveArrays ComputeModelCurves(const TModelCurveContext& c, const TaryDouble& t
 // pi - P in the integral form) times PressureFactor(Well); E and D as for the
 // model, the derivative always by WindowDerivative.
 TCurveArrays ComputeActualDimensionless(const TModelCurveContext& c, bool integral);
+// The model's curve on the log-log plot of coordinate system 2 to 5 (a later
+// period of a multi-rate history): the pressure change superposed from the
+// period's start at the elapsed times (h, from index 1), put through the time
+// function of the system exactly as the measured points are (TransformTestData),
+// so that the curve lies on them. X the system's time times tf, Y the change times
+// pf (over qf in system 5, as the points), D the log derivative X dY/dX (its
+// absolute value). Empty arrays when the period or the history does not take
+// the transform.
+TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
+                                         const TaryDouble& elapsedTimes);
 // The model's pressure change (MPa) at the times (h) and its log derivative (the
 // integral form: the running integral and P t).
 void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, TaryDouble& p,

@@ -48,17 +48,47 @@ struct TAnalysisContext {
     bool WholeHistory = false;
     // The multilayer models use the layer rates entered ("考虑流量").
     bool ConsiderLayerRates = false;
+    // The chart tool buttons that are down (coarse grid, point values, zoom); a
+    // window with plots of its own reads them when it builds its plots.
+    bool GridShown = false;
+    bool MarksShown = false;
+    bool ZoomAllowed = false;
 
     // What belongs to one document goes with it (New, Open); the analysis window
-    // opened last and the report and multi-well settings stay for the run.
+    // opened last, the report and multi-well settings and the tool buttons stay
+    // for the run.
     void ResetForDocument() {
         TAnalysisContext kept;
         kept.ActiveAnalysisWindowName = ActiveAnalysisWindowName;
         kept.ReportKind = ReportKind;
         kept.MultiWellMode = MultiWellMode;
         kept.ConsiderLayerRates = ConsiderLayerRates;
+        kept.GridShown = GridShown;
+        kept.MarksShown = MarksShown;
+        kept.ZoomAllowed = ZoomAllowed;
         *this = kept;
     }
+};
+
+// The operations of the main window's analysis plots that the pre-processing
+// window runs after it changed the document's analysis data; the plots window
+// implements them.
+class IPreprocessHost {
+public:
+    virtual ~IPreprocessHost() = default;
+    // The rate changes lined up with the pressure samples of the document's
+    // analysis data (the extended flow-period table; a change after the last
+    // sample ends the rate history there).
+    virtual void AlignFlowPeriodsToPressure() = 0;
+    // The analysis plots redrawn from the document after a data change: no period
+    // is selected, so the history plot shows the test without a period band and
+    // the period plots, segment results and model curves are cleared.
+    virtual void RefreshCharts() = 0;
+    // The current period computed again from a start point (h, MPa) and every
+    // plot redrawn; false when the period computation failed.
+    virtual bool RecomputePeriod(double startTime, double startPressure) = 0;
+    // "下一步模型诊断": the model-diagnosis command of the main window.
+    virtual void RunModelDiagnosis() = 0;
 };
 
 // The main window's operations a window calls.
@@ -72,6 +102,8 @@ public:
     // Recomputes the enabled state of the commands from the document.
     virtual void UpdateActions() = 0;
     virtual TAnalysisContext& Analysis() = 0;
+    // The analysis plots of the open document, when they are shown.
+    virtual IPreprocessHost* PreprocessHost() { return nullptr; }
 };
 
 // The operations of the analysis charts that a change of the current model runs.

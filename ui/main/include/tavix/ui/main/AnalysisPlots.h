@@ -10,7 +10,10 @@
 
 #include "tavix/core/ArrayTypes.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -72,6 +75,18 @@ struct TPeriodSelection {
 // time outside every period selects nothing and changes nothing.
 TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x);
 
+// The selected period computed again from another start point (h, MPa): its
+// points cut from the pressure history, the start point set, the changes and the
+// period record in the current coordinate system. False without a selected
+// period or when the period computation failed.
+bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, double startPressure);
+
+// The time span of the history plot: the pressure times, and with the
+// whole-history flag the rate-change times as well. Nothing when neither has a
+// time to show.
+std::optional<std::pair<double, double>>
+HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, bool wholeHistory);
+
 // ---- The plots' arrays
 
 // The arrays of every analysis plot from a period record: tf, pf and qf are the
@@ -123,6 +138,43 @@ std::string StripProducingTimeSuffix(const std::string& text);
 // period (kind 2 or 4) that is the second or fifth of the history.
 std::string ProducingTimeCaption(const std::string& caption, int periodId, int periodType,
                                  int liquidType, double producingTime);
+
+// ---- Which analysis window's own plots the chart tool buttons reach
+
+// The coarse-grid, marks and zoom buttons act on the plots of the plots window
+// and on those of the active analysis window when its class is listed: the grid
+// reaches every listed window but the slug-test window, the marks every one but
+// that and the short-term analysis with producing time, the zoom every one but
+// the latter. Other windows keep their plots as they are.
+struct TChartToolReach {
+    bool Grid = false, Marks = false, Zoom = false;
+};
+TChartToolReach ChartToolReach(std::string_view windowClass);
+
+// ---- The plots' popup menu ("DeleteFlowMemu")
+
+// What lies under a right click on a plot.
+struct TPopupInput {
+    bool PointUnderCursor = false; // a point of a series: no menu
+    bool SegmentOnPlot = false;    // the current flow segment is placed, not on the history
+    bool InSegmentBand = false;    // the click lies inside the current segment's band
+    bool ResultShown = false;      // the plot's result box is shown
+    bool NoteSelected = false;     // a note of the plot is picked
+    bool LineUnderCursor = false;  // a slope line passes under the click
+    bool LinesOrNotes = false;     // the plot has slope lines or notes
+    bool BandComplete = false;     // the plot's selection band is complete
+};
+// The menu and its items: "删除流动段" (DeleteItemMenu) on the current segment's
+// band, and then nothing else; otherwise "编辑结果框" for a shown result,
+// "编辑注释框" and "删除注释框" for a picked note, "删除所选线" for a line
+// under the click, "删除所有线框" when there are lines or notes, "删除色带" for a
+// complete band.
+struct TPopupMenu {
+    bool Open = false;
+    bool DeleteSegment = false, EditResult = false, EditNote = false, DeleteNote = false,
+         DeleteLine = false, DeleteAll = false, DeleteBand = false;
+};
+TPopupMenu PopupMenuFor(const TPopupInput& in);
 
 // Where a new note goes on a plot: its arrow at the clicked point and the note 5
 // points right of and below it, in whole percent of the plot's width and height.

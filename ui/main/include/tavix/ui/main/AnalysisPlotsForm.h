@@ -16,9 +16,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QMenu;
 class QMouseEvent;
 class QPrinter;
 
@@ -27,10 +29,11 @@ namespace tavix {
 class TBaseChart;
 class TChartNote;
 class TChartSeriesManager;
+class TCustomBand;
 class TDocumentSession;
 struct TExplainRecord;
 
-class TAnalysisPlotsFrm : public QWidget {
+class TAnalysisPlotsFrm : public QWidget, public IPreprocessHost {
     Q_OBJECT
 public:
     TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisContext& analysis,
@@ -45,6 +48,17 @@ public:
     // The flow period at time x (h) of the history: selected and drawn; a time
     // outside every period selects nothing. A message names what is missing.
     bool SelectFlowPeriodAt(double x);
+
+    // ---- What the pre-processing window runs after a data change
+    void AlignFlowPeriodsToPressure() override;
+    void RefreshCharts() override;
+    bool RecomputePeriod(double startTime, double startPressure) override;
+    void RunModelDiagnosis() override {
+        if (OnModelDiagnosis)
+            OnModelDiagnosis();
+    }
+    // The main window's model-diagnosis command.
+    std::function<void()> OnModelDiagnosis;
 
     // ---- Notes (keyed by plot, coordinate system and analysis method)
     // A note of that text with its arrow at the pixel position, stored at once.
@@ -72,6 +86,13 @@ public:
     // Asks for a note's text (an input box in the program; tests answer).
     std::function<std::optional<std::string>()> AskNoteText;
 
+    // ---- The popup menu "DeleteFlowMemu" of a right click on a plot at a widget
+    // position: none over a point of a series. The caller shows it and frees it;
+    // its actions (named as the items) do their work when triggered.
+    std::unique_ptr<QMenu> PopupMenu(TBaseChart& chart, QPointF at);
+    // Edits a note's text (an input box in the program; tests answer).
+    std::function<std::optional<std::string>(const std::string&)> AskEditNoteText;
+
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);
     TBaseChart* MaximizedChart() const;
@@ -89,6 +110,10 @@ private:
     void Borrow(TBaseChart* chart);
     void Install(TBaseChart& chart);
     void ChartPress(TBaseChart& chart, QMouseEvent* event);
+    void ChartRelease(TBaseChart& chart, QMouseEvent* event);
+    TCustomBand* SegmentBandOn(const TBaseChart& chart) const;
+    void EditNote(TBaseChart& chart, TChartNote& note);
+    void DeleteBand(TBaseChart& chart);
     void HistoryDoubleClick(QMouseEvent* event);
     void DrawHistory();
     void DrawPeriod();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -35,10 +36,12 @@ class QGroupBox;
 namespace tavix {
 
 class TAnalysisPlotsFrm;
+class TBaseChart;
 class TChartSeriesManager;
 class TdmMain;
 class TDocumentSession;
 class TRecentFileManager;
+struct TChartToolReach;
 struct TWindowCommand;
 
 class TMainFrm : public QMainWindow, public ILanguageAware, public IPrompt, public IMainWindow {
@@ -88,8 +91,9 @@ public:
     void SetDocumentSession(TDocumentSession* session) { Session_ = session; }
     // Opens a window of the registry by class name: a dialog modally (freed once
     // it is closed; the result is nullptr), any other window as a sub-window of
-    // the MDI area, freed when it is closed (the result is that window). A window
-    // that cannot be made is reported in a box; the result is then nullptr.
+    // the MDI area, freed when it is closed (the result is that window), maximised
+    // when it has the property "OpenMaximized". A window that cannot be made is
+    // reported in a box; the result is then nullptr.
     QWidget* OpenWindow(std::string_view className);
     // The same for a command: modal runs the window modally whatever it is (a
     // stub included) and frees it; true when it was accepted. Modeless: true when
@@ -127,6 +131,7 @@ public:
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;
     TAnalysisContext& Analysis() override { return Analysis_; }
+    IPreprocessHost* PreprocessHost() override;
 
     // Called after the language or the unit system was changed from the menu (the
     // program hands them on to the document).
@@ -163,6 +168,9 @@ private:
     void BuildChartToolButtons();
     // The note and slope buttons up after the click they armed.
     void ReleaseChartToolButtons();
+    // The plots of the active analysis window that a chart tool button reaches
+    // (ChartToolReach of its class); none for the plots window or another class.
+    std::vector<TBaseChart*> ActiveWindowCharts(bool TChartToolReach::*tool) const;
     void ApplyActionState();
     // Enables the action or widget of that object name, when there is one.
     void EnableByName(std::string_view name, bool enabled);

@@ -34,6 +34,7 @@ enum class TCommandCheck {
     CurrentModel,   // a current model exists
     TwoRateMatched, // a period with a rate (a two-rate test) is matched automatically first
     NotScratch,     // the document is not the scratch document "Default.tavix"
+    PeriodChosen,   // a flow period is selected
 };
 
 // What a command does after its check, the step tool bars and the closing of the

@@ -53,19 +53,6 @@ public:
     virtual void ShowShutInDialog(TDocumentSession& session) = 0;
 };
 
-// The main-window plots' operations the window needs after the document's
-// analysis data changed; the main window's plots implement it. Without one the
-// window only updates itself.
-class IPreprocessHost {
-public:
-    virtual ~IPreprocessHost() = default;
-    // The analysis plots redrawn from the document; the history plot's period
-    // band hidden (no period is selected after a data change).
-    virtual void RefreshCharts() = 0;
-    // "下一步模型诊断": the model-diagnosis command of the main window.
-    virtual void RunModelDiagnosis() = 0;
-};
-
 // The editing tool that is down on the tool bar.
 enum class TPreprocessTool {
     None,
@@ -82,7 +69,8 @@ enum class TPreprocessTool {
 class TDataEditChartEx : public TSingleDocumentFrm {
     Q_OBJECT
 public:
-    // Prompt null: the window's own dialogs. Host null: no main-window plots.
+    // Prompt null: the window's own dialogs. Host null: the main window's plots
+    // (IMainWindow::PreprocessHost), when there are any.
     TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
                      IPreprocessPrompt* prompt = nullptr, IPreprocessHost* host = nullptr);
     ~TDataEditChartEx() override;
@@ -112,6 +100,13 @@ public:
     void ShowFlowRateLines(bool show);
     void ToggleFlowPeriodLabels();
     void SetTimeAxisFormat(bool dates);
+    // "cbbPressure": the selected value data sets of the document (display name,
+    // set index as item data), the one the analysis uses current.
+    QComboBox* PressureList() const { return PressureList_; }
+    void FillPressureList();
+    // The data set at that position of the document's list taken as the pressure
+    // (an edit of the working copy; the document takes it on confirm).
+    bool ApplyPressureSeries(int setIndex);
     bool ApplyZoomPercent(const std::string& text);
     int GetSelectedPointCount() const;
     void ShowSelectedPointCount();
@@ -125,6 +120,9 @@ public:
     void ClickPressurePoint(int index);
     void ClickPlot(double x, double y); // plot coordinates, no point under the mouse
     void MovePressurePoint(int index, double x, double y);
+    // Flow line `line` (from 0) dropped at plot time x: its rate change moves
+    // there, snapped to the nearest pressure point; an edit like the others.
+    void FlowLineEndDrag(int line, double x);
     // Asks and deletes the points of an area (indexes from 1, in the area's order).
     void DeleteAreaPoints(const std::vector<int>& indexes);
     void BandClick(int band);
@@ -144,6 +142,7 @@ private:
     void SaveBandCaptions();
     std::string Msg(const char* key) const;
     std::string Language() const;
+    IPreprocessHost* Host() const;
 
     TDocumentSession* Session_;
     IMainWindow* Main_;
@@ -157,6 +156,7 @@ private:
     TDataEditChart* Chart_ = nullptr;
     QToolBar* Bar_ = nullptr;
     QComboBox* ZoomList_ = nullptr;
+    QComboBox* PressureList_ = nullptr;
     std::map<std::string, QToolButton*, std::less<>> Buttons_;
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
     TBaseSeries* PressureSeries_ = nullptr;

@@ -68,11 +68,13 @@ inline bool IsDrawnValueKind(int kind) {
 // ---- Undo entries ----------------------------------------------------------------------------
 
 enum class TEditKind : int {
-    Inserted = 0,   // an inserted pressure point, or a rate point added by marking
-    Deleted = 1,    // a single point or an area
-    Moved = 2,      // a dragged pressure point
-    RunDeleted = 3, // a run of points, the gap left
-    GapClosed = 4,  // a run of points, the later points moved back by the run's width
+    Inserted = 0,         // an inserted pressure point, or a rate point added by marking
+    Deleted = 1,          // a single point or an area
+    Moved = 2,            // a dragged pressure point
+    RunDeleted = 3,       // a run of points, the gap left
+    GapClosed = 4,        // a run of points, the later points moved back by the run's width
+    BoundaryMoved = 5,    // a rate change dragged to another time (a rate entry)
+    PressureReplaced = 6, // another data set taken as the pressure
 };
 
 // One point of an undo entry: its index (from 1) in the arrays at the moment of
@@ -87,7 +89,9 @@ struct TUndoEntry {
     TEditKind Kind = TEditKind::Inserted;
     bool Rate = false; // the entry acts on the rate history (marking)
     std::vector<TEditPoint> Points;
-    // Moved: the point after the move (Points[0] is before).
+    // Moved: the point after the move (Points[0] is before). BoundaryMoved: the
+    // rate change's time and the pressure of its extended row, before in
+    // Points[0] and after in MovedTo.
     TEditPoint MovedTo;
     // GapClosed: the shift this entry applied (h, positive), the first index it
     // moved and the times of the moved points before the move, so that undoing
@@ -97,6 +101,9 @@ struct TUndoEntry {
     std::vector<double> ShiftedTimes;
     // Rate entries: the extended columns of the row that was added.
     TFlowHistoryRecord RateRow;
+    // PressureReplaced: the pressure points before and the table of the set taken.
+    TTestDataRecord Before;
+    std::string Table;
 };
 
 // ---- The window's data ------------------------------------------------------------------------
@@ -161,6 +168,17 @@ public:
     bool InsertPoint(double hours, double pressure);
     // Moves a pressure point to (hours, pressure); it goes to its place in time.
     bool MovePoint(int index, double hours, double pressure);
+    // Moves rate change `index` (from 1) to another time, with the pressure
+    // there when one is given (else its extended row keeps its pressure).
+    // Refused when the time is not finite, does not lie strictly between the
+    // neighbouring changes or equals the change's own time.
+    bool MoveBoundary(int index, double hours, std::optional<double> pressure);
+    // Takes the points of another data set (table `table`) as the pressure:
+    // sorted by time, repeated times dropped. Refused without a finite point.
+    bool ReplacePressure(const TTestDataRecord& points, const std::string& table);
+    // The table of the data set taken last as the pressure and not undone;
+    // empty when the pressure is still the document's.
+    std::string PressureTable() const;
 
     // ---- Undo ----
     const std::vector<TUndoEntry>& UndoStore() const { return Undo_; }

@@ -82,8 +82,9 @@ public:
     TResult Preview(double startTime, double startPressure);
     // "恢复图形": the opening state again.
     void Restore();
-    // "确定": the same check as the preview; on Done the start point is the
-    // document's.
+    // "确定": the same check as the preview, then the period computed from the
+    // start point; on Done the start point is the document's and the plots show
+    // it, on Failed ("message122") the opening state is back.
     TResult Accept(double startTime, double startPressure);
     // "取消": the opening state again when a preview was shown.
     void Cancel();
