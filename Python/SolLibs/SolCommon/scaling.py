@@ -130,13 +130,14 @@ class BoxScaling:
 
 
 class ObjectiveScale:
-    """The objective divided by its size at the start point z0 (by 1 when that
-    value is 0 or not a number); value() turns a divided value back."""
+    """The objective divided by its size at the start point z0 when that is
+    above 1 (an objective of order 1 or less is left as it is, and one that
+    is not a number at z0 too); value() turns a divided value back."""
 
     def __init__(self, objective, z0, *args):
         start = float(objective(z0, *args))
         finite = math.isfinite(start)
-        self.factor = abs(start) if finite and start != 0.0 else 1.0
+        self.factor = max(1.0, abs(start)) if finite else 1.0
         # the divided value at z0 (1 for a value that is not a number)
         self.start = start / self.factor if finite else 1.0
         self.objective = objective
@@ -150,7 +151,8 @@ class ObjectiveScale:
 
 def minimize_relative(minimize, fun, z0, tol, maxiter, passes=20, **kwargs):
     """SciPy's minimize (passed in) on the objective divided by its value at
-    the start (ObjectiveScale), with its tolerance made relative: SciPy's is
+    the start when that is above 1 (ObjectiveScale; otherwise one plain
+    pass), with its tolerance made relative: SciPy's is
     absolute, so that one pass on the divided objective would end once the
     objective had fallen by the factor 1/tol from the start, whatever
     remained to be found. While a pass lowers the objective by more than tol
@@ -179,7 +181,8 @@ def minimize_relative(minimize, fun, z0, tol, maxiter, passes=20, **kwargs):
             break
         best = res
         z = numpy.asarray(res.x, dtype=numpy.float64).reshape(-1)
-        if not res.success or used >= maxiter or not current - value > tol * current:
+        if (scaled.factor == 1.0 or not res.success or used >= maxiter
+                or not current - value > tol * current):
             break
         current = value
     best.fun = scaled.value(best.fun)
