@@ -3,8 +3,11 @@
 "Fit_method" "PSO", "GA" and "BFGS" (exact text) select the engine's own
 minimisers; any other name goes to scipy.optimize.minimize as its method
 (the default "SLSQP"). Every road searches in variables scaled to the bounds
-(logarithmic for positive bounds spanning two decades or more), so that
-SciPy's difference steps are relative to each variable too. Every road ends
+(logarithmic for positive bounds spanning more than a decade), so that
+SciPy's difference steps are relative to each variable too, and SciPy sees
+the objective divided by its value at the start of each of its passes
+(minimize_relative), so that its steps and its end do not depend on the
+objective's size. Every road ends
 when the run marker is gone (exit flag -1), answering the best point found.
 """
 
@@ -13,7 +16,7 @@ import math
 import numpy
 from scipy.optimize import minimize
 
-from SolCommon import ArrayView, as_float, as_int, resolve_rng
+from SolCommon import ArrayView, as_float, as_int, minimize_relative, resolve_rng
 
 from ._common import first, floats
 from ._optimizers import EXIT_MESSAGES, _box, minimize_BFGS, minimize_GA, minimize_PSO
@@ -175,10 +178,9 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
     wrapped = [{"type": c["type"], "fun": in_units(c["fun"])} for c in Constraints]
     tracked = _Tracked(ObjFun, Constraints, scaling)
     try:
-        res = minimize(fun=tracked, x0=scaling.to_z(x0), args=(), method=method, jac=None,
-                       hess=None, hessp=None, bounds=tuple(scaling.z_bounds()),
-                       constraints=wrapped, tol=tol, callback=None,
-                       options={"maxiter": maxiter, "disp": FitPar["Fit_disp"]})
+        res = minimize_relative(minimize, tracked, scaling.to_z(x0), tol, maxiter,
+                                method=method, bounds=tuple(scaling.z_bounds()),
+                                constraints=wrapped, options={"disp": FitPar["Fit_disp"]})
     except _Stopped:
         if tracked.best_z is None:
             # stopped before any usable point: no result to answer

@@ -2,9 +2,11 @@
 particle-swarm minimisers with a graduated penalty for the constraints.
 
 All three roads search in variables scaled to their bounds (SolCommon's
-BoxScaling: [0, 1] per variable, logarithmic for positive bounds spanning two
-decades or more), so that finite-difference steps, velocities and local steps
-are relative to each variable's range rather than absolute. The objective and
+BoxScaling: [0, 1] per variable, logarithmic for positive bounds spanning more
+than a decade), so that finite-difference steps, velocities and local steps
+are relative to each variable's range rather than absolute; SLSQP sees the
+objective divided by its value at the start of each of its passes
+(minimize_relative). The objective and
 the constraints always see the variables in their own units.
 
 The population minimisers draw their random numbers from an injectable
@@ -17,8 +19,8 @@ import math
 import numpy
 from scipy.optimize import minimize
 
-from SolCommon import (ArrayView, BoxScaling, as_float, as_int, out_of_bounds,
-                       resolve_rng)
+from SolCommon import (ArrayView, BoxScaling, as_float, as_int, minimize_relative,
+                       out_of_bounds, resolve_rng)
 
 FAILED_VALUE = 1e307  # the value of a start point whose objective raised
 
@@ -181,10 +183,9 @@ def _minimize_scipy(objective, x0, lower, upper, num, equality, inequality, opt)
     else:
         bounds = tuple(sc.z_bounds())
         start = sc.to_z(x0)
-    res = minimize(fun=wrap(objective), x0=start, args=(), method=opt["method"], jac=None,
-                   hess=None, hessp=None, bounds=bounds, constraints=constraints,
-                   tol=tol, callback=None,
-                   options={"maxiter": opt["maxiter"], "disp": opt["disp"]})
+    res = minimize_relative(minimize, wrap(objective), start, tol, as_int(opt["maxiter"]),
+                            method=opt["method"], bounds=bounds, constraints=constraints,
+                            options={"disp": opt["disp"]})
     best = numpy.asarray(res.x, dtype=numpy.float64).reshape(-1)
     if sc is not None:
         best = sc.to_x(best)

@@ -1,7 +1,9 @@
 #include "tavix/matching/PythonMatching.h"
 
+#include "tavix/core/DmMain.h"
 #include "tavix/model/Model.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -288,6 +290,44 @@ TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
     FinishMatchedCurveSet(set, data.Periods, reply.PeriodTimes[cur], reply.PeriodPressures[cur],
                           dataT, dataP, firstParamValue, well, true);
     return set;
+}
+
+TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
+                                    const std::filesystem::path& stopFile, const TModel& model,
+                                    const TWellDataRecord& well, const TPythonMatchData& data) {
+    const TJson dataPar = BuildMatchingDataPar(data);
+    const TJson fitPar = BuildMatchingFitPar(model.Params, data);
+    const TJson basicPar = BuildBasicPar(model, well, data);
+    // Put back on every way out, an exception included.
+    struct TBusy {
+        TdmMain& Main;
+        const std::filesystem::path& Marker;
+        TBusy(TdmMain& m, const std::filesystem::path& marker) : Main(m), Marker(marker) {
+            CreateStopMarker(Marker);
+            Main.IncBusyCount();
+        }
+        ~TBusy() {
+            Main.DecBusyCount();
+            DeleteStopMarker(Marker);
+        }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+    };
+    std::string answer, error;
+    bool sent = false;
+    {
+        TBusy busy(main, stopFile);
+        sent = model.NumericalModel
+                   ? requests.CallZOZIStartTypeCurveMatching(model.PythonModelId, dataPar, fitPar,
+                                                             basicPar, answer, &error)
+                   : requests.CallWTMStartTypeCurveMatching(model.PythonModelId, dataPar, fitPar,
+                                                            basicPar, answer, &error);
+    }
+    if (!sent) {
+        throw EPythonMatchReply(kPythonMatchFailedKey, error.empty() ? "no reply" : error);
+    }
+    const auto count = static_cast<std::size_t>(std::max(0, model.Params.Count() - 1));
+    return ParsePythonMatchReply(answer, count, data.Periods.Count(), true);
 }
 
 } // namespace tavix

@@ -2,7 +2,7 @@
 // model (mpmath's inversion of the kernel, tests/data/make_references.py), on
 // bad input, and under stop, pause, limits and failure with a cheap model.
 
-#include "FitTestSupport.h"
+#include "BuildupFixture.h"
 
 #include "tavix/families/model1/Models.h"
 #include "tavix/matching/AutoMatch.h"
@@ -15,73 +15,9 @@
 #include <thread>
 
 using namespace tavix;
+using namespace tavix::test;
 
 namespace {
-
-// ---- The synthetic buildup ---------------------------------------------------
-
-// What make_references.py generated the buildup with.
-constexpr double TrueK = 0.05; // um2
-constexpr double TrueS = 3.0;
-constexpr double TrueC = 0.5;   // m3/MPa
-constexpr double ShutIn = 24.0; // h, after 24 h at 50 m3/d; 48 h of buildup
-
-TWellDataRecord BuildupWell() {
-    TWellDataRecord well;
-    well.phi() = 0.1;
-    well.mu() = 1.0;
-    well.Ct() = 1e-3;
-    well.B() = 1.2;
-    well.rw() = 0.1;
-    well.h() = 10.0;
-    well.q() = 50.0;
-    well.tp() = ShutIn;
-    return well;
-}
-
-TFitInputs BuildupInputs(const char* column) {
-    std::vector<double> t, dt, dp, p;
-    for (const auto& row : test::ReadTable("buildup.csv")) {
-        t.push_back(row.at("t_h"));
-        dt.push_back(row.at("dt_h"));
-        dp.push_back(row.at(column));
-        p.push_back(25.0 + row.at(column));
-    }
-    TFitInputs in;
-    in.Data = MakeFitData(t, p, dt, dp);
-    in.RateHistory.Count = 3;
-    in.RateHistory.Time = {0, 0, ShutIn, ShutIn + 48};
-    in.RateHistory.Value = {0, 0, 50, 0};
-    in.PeriodNo = 2;
-    in.TestKind = 2;
-    in.Well = BuildupWell();
-    in.PeriodStart = ShutIn;
-    return in;
-}
-
-// The single-fault member with its fault 100 km away and not fitted, so that the
-// generating model is the infinite one; k, S and C start well away from it.
-std::unique_ptr<TModel> BuildupModel() {
-    auto model = TModelFactory().CreateModel("AAAAAAABAA");
-    EXPECT_NE(model, nullptr);
-    TParamItems& p = model->Params;
-    const auto set = [&p](const char* code, double value, double lower, double upper,
-                          bool selected) {
-        TParam* item = p.FindByCode(code);
-        EXPECT_NE(item, nullptr) << code;
-        item->Value = item->MatchValue = value;
-        item->MinValue = lower;
-        item->MaxValue = upper;
-        item->Selected = selected;
-    };
-    set("17.3", TrueK * 10, 1e-3, 5.0, true);
-    set("17.2", TrueS + 5, -4.0, 20.0, true);
-    set("17.1", TrueC * 0.1, 1e-3, 10.0, true);
-    set("11.1", 1e5, 1.0, 1e6, false);
-    set("17.20", 30.0, 0.0, 200.0, false);
-    EXPECT_EQ(p.FindBySymbol("pi"), p.FindByCode("17.20"));
-    return model;
-}
 
 TFitResult FitBuildup(TFitEngine engine, TModel& model, const TFitInputs& in) {
     TModelFitModel fitModel(model);

@@ -3,6 +3,10 @@
 
 #include "tavix/matching/PythonMatching.h"
 
+#include "TempDir.h"
+
+#include "tavix/core/DmMain.h"
+
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -196,6 +200,69 @@ TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
         ADD_FAILURE();
     } catch (const EPythonMatchReply& e) {
         EXPECT_EQ(e.MessageKey, kPythonForwardFailedKey);
+    }
+}
+
+// A runner that records what the program's state was while it ran.
+class TWatchingRunner : public IPythonRunner {
+public:
+    TWatchingRunner(TdmMain& main, std::filesystem::path marker, TPythonReply reply)
+        : Main(main), Marker(std::move(marker)), Reply(std::move(reply)) {}
+    bool LoadPython(std::string&) override { return true; }
+    void UnLoadPython() override {}
+    TPythonReply RunPython(std::string_view request) override {
+        BusyWhileRunning = Main.BusyCount();
+        MarkerWhileRunning = std::filesystem::exists(Marker);
+        Request = ParseJsonText(request).value_or(TJson());
+        return Reply;
+    }
+    TdmMain& Main;
+    std::filesystem::path Marker;
+    TPythonReply Reply;
+    int BusyWhileRunning = -1;
+    bool MarkerWhileRunning = false;
+    TJson Request;
+};
+
+// The busy count (the main window's wait box) and the stop marker hold for the
+// request's length and are put back after a good reply, a refused one and a
+// request that got no answer alike; a numerical model goes to Hollyn's engine.
+TEST(PythonMatchingRun, BusyAndMarkerLastAsLongAsTheRequest) {
+    test::TTempDir dir;
+    TdmMain main(TFolders{dir / "share", dir / "config", dir / "data", dir / "run"});
+    const std::filesystem::path marker = dir / "run" / "stop.txt";
+    auto model = Model();
+    model->PythonModelId = "V___C_R_fA_A_fLQQO____";
+    const struct {
+        TPythonReply Reply;
+        bool Numerical;
+        std::string_view Key; // empty: the reply is good
+    } cases[] = {
+        {{true, kGoodReply, ""}, false, ""},
+        {{true, R"({"message":"x","messagecode":[45]})", ""}, false, kPythonMatchFailedKey},
+        {{false, "", "the interpreter is not loaded"}, true, kPythonMatchFailedKey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reply.Answer + c.Reply.Error);
+        TWatchingRunner runner(main, marker, c.Reply);
+        TdmModel requests(runner);
+        model->NumericalModel = c.Numerical;
+        try {
+            const TPythonMatchReply reply =
+                RunPythonMatching(requests, main, marker, *model, Well(), Data());
+            EXPECT_TRUE(c.Key.empty());
+            EXPECT_EQ(reply.Values, (std::vector<double>{5.1, 2.0, 0.049}));
+        } catch (const EPythonMatchReply& e) {
+            EXPECT_EQ(e.MessageKey, c.Key) << e.what();
+        }
+        EXPECT_EQ(runner.BusyWhileRunning, 1);
+        EXPECT_TRUE(runner.MarkerWhileRunning);
+        EXPECT_EQ(main.BusyCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(marker));
+        EXPECT_EQ(runner.Request["par"]["WellTestModelID"], model->PythonModelId);
+        EXPECT_NE(runner.Request.dump().find(c.Numerical ? "ZOZI" : "WTM"), std::string::npos)
+            << runner.Request.dump();
+        EXPECT_EQ(model->Params[0].Value, 5.0); // nothing applied
     }
 }
 

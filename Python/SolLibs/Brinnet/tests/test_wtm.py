@@ -74,6 +74,8 @@ def test_model_information_failures_are_code_45(monkeypatch):
     ("SLSQP", {}, 0.01, True),
     # the program's textbook residuals, on request
     ("SLSQP", {"Obj_form": "textbook"}, 0.01, True),
+    # with the native engine's group weights and the program's tolerance
+    ("SLSQP", {"Obj_form": "textbook", "Obj_weights": [50.0, 1.0], "Fit_tol": 1e-6}, 0.01, True),
     # stopped by its generation limit: the best point, reported as such
     ("GA", {"Fit_maxiter": 40, "Fit_seed": 3, "Fit_tol": 1e-8}, 0.03, False),
 ])
@@ -86,8 +88,10 @@ def test_match_recovers_permeability_skin_and_storage(method, extra, rtol, ended
                                "ObjFunValue", "WYCYYCPar", "message", "messagecode"]
     numpy.testing.assert_allclose(reply["VarValue"], d["x"], rtol=rtol)
     assert reply["FitPinitialValue"] == [pytest.approx(d["Fit_Pinitial"], abs=0.01)]
-    # the textbook misfit is a sum over the points, the own form a mean
-    assert reply["ObjFunValue"][0] < (1e-2 if "Obj_form" in fit else 1e-3)
+    # the textbook misfit is a sum over the points (the pressure group's
+    # squares times its weight squared), the own form a mean
+    w_p = extra.get("Obj_weights", [1.0])[0]
+    assert reply["ObjFunValue"][0] < (1e-2 * w_p ** 2 if "Obj_form" in fit else 1e-3)
     assert reply["WYCYYCPar"]["C0t"] == pytest.approx(d["C0t"], rel=rtol)
     assert reply["FitSuccess"] is ended
     if not ended:

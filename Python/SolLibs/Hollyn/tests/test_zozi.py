@@ -93,6 +93,8 @@ def test_drawdown_match_recovers_every_variable(record):
     # the program's textbook residuals, on request
     (0, 2e-4, 0.02, {"Obj_form": "textbook"}),
     (1, 0.0, 1e-3, {"Obj_form": "textbook"}),
+    # with the native engine's group weights (an objective 2500 times larger)
+    (1, 0.0, 1e-3, {"Obj_form": "textbook", "Obj_weights": [50.0, 1.0]}),
 ])
 def test_storage_and_skin_match_recovers_permeability_skin_and_storage(selected, noise,
                                                                        tolerance, extra):

@@ -4,8 +4,10 @@ import math
 import numpy as np
 import pytest
 
+from scipy.optimize import minimize
+
 from SolCommon import (ArrayView, BoxScaling, ScriptedRandom, as_float, as_int, as_matrix,
-                       as_vector, dumps, json_safe, resolve_rng)
+                       as_vector, dumps, json_safe, minimize_relative, resolve_rng)
 
 
 @pytest.mark.parametrize("value, expected", [
@@ -148,6 +150,27 @@ def test_box_scaling_kinds_and_round_trip():
     # outside the box: clipped into it
     assert sc.to_z([9.0, 1e9, 1.0, 0.0, -3.0])[[0, 1, 4]].tolist() == [1.0, 1.0, 0.0]
     assert sc.z_bounds() == [(0.0, 1.0), (0.0, 1.0), (0.0, 0.0), (None, 3.0), (0.0, 1.0)]
+
+
+def test_box_scaling_takes_logarithms_beyond_a_decade_as_the_native_engine():
+    sc = BoxScaling([1.0, 1.0, 1e-3, -1.0, 0.0], [10.0, 10.5, 1e-2 * 1.01, 100.0, 100.0])
+    assert sc.kinds == ["linear", "log", "log", "linear", "linear"]
+
+
+@pytest.mark.parametrize("size", [1.0, 1e3, 1e6])
+def test_minimize_relative_finds_the_minimum_whatever_the_objectives_size(size):
+    """A curved valley: SciPy's SLSQP alone, with its absolute tolerance of
+    1e-6, ends short of the minimum on the large objective; divided by its
+    size it reaches the minimum at every size."""
+    def valley(z):
+        return size * (1e-6 + (z[0] - 0.7) ** 2 + 100.0 * (z[1] - z[0] ** 2) ** 2)
+
+    res = minimize_relative(minimize, valley, [0.0, 0.0], 1e-6, 200, method="SLSQP",
+                            bounds=((0.0, 1.0), (0.0, 1.0)))
+    assert res.success
+    assert res.x == pytest.approx([0.7, 0.49], abs=2e-3)
+    assert res.fun == pytest.approx(valley(res.x))
+    assert res.fun < 1.1e-6 * size
 
 
 @pytest.mark.parametrize("lower, upper", [([1.0], [0.0]), ([np.nan], [1.0]), ([0.0, 1.0], [1.0])])

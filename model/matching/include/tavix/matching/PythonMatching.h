@@ -14,10 +14,12 @@
 // keep their own objective, as the other callers expect.
 
 #include "tavix/core/PythonBridge.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/matching/Objective.h"
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,7 @@ namespace tavix {
 
 class TModel;
 class TParamItems;
+class TdmMain;
 
 // Message keys of the texts shown for a failed Python match.
 inline constexpr std::string_view kPythonMatchFailedKey = "message4030";   // 拟合算法出错...
@@ -96,6 +99,19 @@ struct TPythonMatchReply {
 // "FitExitFlag" is -1, else not done.
 TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t valueCount,
                                         std::size_t periodCount, bool matching);
+
+// The Python fit of the model (its PythonModelId; Hollyn's engine for a
+// numerical model, Brinnet's otherwise): the matching request sent with the
+// stop marker in place and the program's busy count raised for its length, so
+// that the main window shows its wait box with the elapsed time meanwhile (the
+// request answers only at its end) and a Stop there, which deletes the marker,
+// ends the engine at its next evaluation. The reply is read whole
+// (ParsePythonMatchReply) and nothing is applied. The count and the marker are
+// put back however the run ends; a request that got no answer throws
+// EPythonMatchReply with the failure text and the bridge's reason.
+TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
+                                    const std::filesystem::path& stopFile, const TModel& model,
+                                    const TWellDataRecord& well, const TPythonMatchData& data);
 
 // Writes the fitted values into the value and the match value of the fit
 // parameters (all but the last) and the initial pressure into the last.

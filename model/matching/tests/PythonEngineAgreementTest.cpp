@@ -1,0 +1,159 @@
+// The Python matching road through the embedded interpreter against the native
+// engine: Brinnet's matching with the program's textbook residuals and the
+// native search's group weights, asked through the program's own request
+// objects, on the noisy synthetic buildup that the native Levenberg-Marquardt
+// search fits. Both roads minimise one sum, so they reach one optimum, and the
+// intervals computed at the Python optimum are the native ones.
+
+#include "BuildupFixture.h"
+#include "EmbeddedRunnerTestSupport.h"
+
+#include "tavix/core/PythonRequests.h"
+#include "tavix/matching/AutoMatch.h"
+#include "tavix/matching/PythonMatching.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tavix {
+namespace {
+
+using namespace tavix::test;
+using namespace tavix::lundertest;
+
+// The demonstration identifier: the program's homogeneous root model with its
+// documented variables, k in mD (the program holds um2), S and C in m3/MPa.
+constexpr const char* kDemoModel = "V___C_R_fA_A_fLQQO____";
+constexpr double kMilliDarcyPerUm2 = 1000.0;
+
+TSuiteRunner& Suite() {
+    static TSuiteRunner suite({.FolderPrefix = "tavix-match-agreement",
+                               .ModuleRoots = RepositoryModuleRoots(true),
+                               .MakeLogFolder = true});
+    return suite;
+}
+
+// The request's record: the flowing pressure at the shut-in, then the buildup.
+TPythonMatchData RequestData(const TFitInputs& in, const TResidualWeights& weights) {
+    TPythonMatchData data;
+    data.T = {ShutIn};
+    data.P = {FlowingPressure};
+    for (int i = 1; i <= in.Data.Count; ++i) {
+        data.T.push_back(in.Data.T[static_cast<std::size_t>(i)]);
+        data.P.push_back(in.Data.P[static_cast<std::size_t>(i)]);
+    }
+    data.Periods = {{ShutIn, ShutIn + 48}, {50.0, 0.0}};
+    data.CurrentPeriod = 2;
+    data.Method = "SLSQP";
+    data.IterationText = "200";
+    data.Weights = weights;
+    return data;
+}
+
+TJson MatchingRequest(const TModel& start, const TPythonMatchData& data) {
+    TJson fit = BuildMatchingFitPar(start.Params, data);
+    for (const char* key : {"Fit_x0", "Fit_Lb", "Fit_Ub"}) {
+        fit[key][0] = fit[key][0].get<double>() * kMilliDarcyPerUm2;
+    }
+    fit["Fit_disp"] = 0;
+    return WTMStartTypeCurveMatchingRequest(kDemoModel, BuildMatchingDataPar(data), fit,
+                                            BuildBasicPar(start, BuildupWell(), data));
+}
+
+TEST(PythonEngineAgreement, BrinnetReachesTheNativeOptimumWithTheNativeIntervals) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Suite());
+    const TFitInputs in = BuildupInputs("dp_noisy");
+
+    auto native = BuildupModel("AAAAAAAAAA");
+    TFitResult lm;
+    {
+        TModelFitModel fitModel(*native);
+        TFitControl control;
+        lm = TAutoMatch_LM().Fit(fitModel, in, {}, control);
+    }
+    ASSERT_TRUE(lm.EndedNormally()) << lm.Message;
+    ASSERT_EQ(lm.Values.size(), 3u);
+    EXPECT_GT(lm.Weights.Pressure, 10.0); // the groups' weights are far from 1 and 1
+
+    // The same start, bounds and data through the program's request objects;
+    // the fit runs while the stop marker exists.
+    auto start = BuildupModel("AAAAAAAAAA");
+    const TPythonMatchData data = RequestData(in, lm.Weights);
+    const auto& stopFile = Suite().Config().StopFileName;
+    CreateStopMarker(stopFile);
+    const TJson answer = Answer(*runner, MatchingRequest(*start, data));
+    DeleteStopMarker(stopFile);
+    const TPythonMatchReply reply = ParsePythonMatchReply(answer.dump(), 3, 2, true);
+    std::vector<double> values = reply.Values;
+    values[0] /= kMilliDarcyPerUm2;
+    for (std::size_t j = 0; j < 3; ++j) {
+        EXPECT_NEAR(values[j], lm.Values[j], 0.01 * std::abs(lm.Values[j])) << "variable " << j;
+    }
+    ASSERT_TRUE(reply.Objective.has_value());
+    EXPECT_NEAR(*reply.Objective, lm.Misfit, 0.01 * lm.Misfit);
+
+    // The intervals at the Python optimum, from the same residuals and weights.
+    TParamItems& p = start->Params;
+    for (std::size_t j = 0; j < 3; ++j) {
+        p[static_cast<int>(j)].Value = p[static_cast<int>(j)].MatchValue = values[j];
+    }
+    TModelFitModel fitModel(*start);
+    TFitControl control;
+    TFitOptions options;
+    options.Weights = lm.Weights;
+    const std::vector<TParameterInterval> at =
+        IntervalsAtCurrentValues(TFitEngine::LevenbergMarquardt, fitModel, in, options, control);
+    ASSERT_EQ(at.size(), 3u);
+    for (std::size_t j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        ASSERT_TRUE(lm.Intervals[j].Determined && at[j].Determined);
+        const double width = lm.Intervals[j].Upper - lm.Intervals[j].Lower;
+        EXPECT_NEAR(at[j].Upper - at[j].Lower, width, 0.05 * width);
+        EXPECT_NEAR(at[j].Lower, lm.Intervals[j].Lower, 0.05 * width);
+        EXPECT_NEAR(at[j].Upper, lm.Intervals[j].Upper, 0.05 * width);
+    }
+
+    // The matched curves of the reply lie on the buildup (the noise is 0.1 %).
+    const TMatchedCurveSet set = MatchedCurvesFromReply(reply, data, 1, BuildupWell(), values[0]);
+    ASSERT_EQ(set.DataX.size(), static_cast<std::size_t>(in.Data.Count));
+    ASSERT_GT(set.ModelX.size(), 50u);
+    int compared = 0;
+    for (std::size_t i = 0; i < set.DataX.size(); i += 5) {
+        const double x = set.DataX[i];
+        const auto after = std::lower_bound(set.ModelX.begin(), set.ModelX.end(), x);
+        if (after == set.ModelX.begin() || after == set.ModelX.end())
+            continue;
+        const std::size_t k = static_cast<std::size_t>(after - set.ModelX.begin());
+        // Log-log interpolation between the model's grid points.
+        const double w =
+            std::log(x / set.ModelX[k - 1]) / std::log(set.ModelX[k] / set.ModelX[k - 1]);
+        const double model =
+            set.ModelDeltaP[k - 1] * std::pow(set.ModelDeltaP[k] / set.ModelDeltaP[k - 1], w);
+        EXPECT_NEAR(model, set.DataDeltaP[i], 0.01 * set.DataDeltaP[i]) << "dt = " << x;
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+// Without the marker the engine stops before its first evaluation: no point to
+// answer, so the reply is a failure, refused with the failure text, and the
+// model keeps its values.
+TEST(PythonEngineAgreement, AFitStoppedBeforeItsFirstPointIsRefused) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Suite());
+    const TFitInputs in = BuildupInputs("dp_noisy");
+    auto start = BuildupModel("AAAAAAAAAA");
+    DeleteStopMarker(Suite().Config().StopFileName);
+    const TJson answer = Answer(*runner, MatchingRequest(*start, RequestData(in, {})));
+    try {
+        const TPythonMatchReply reply = ParsePythonMatchReply(answer.dump(), 3, 2, true);
+        ApplyPythonMatchReply(start->Params, reply);
+        ADD_FAILURE() << "a fit stopped at its start was accepted: " << answer.dump();
+    } catch (const EPythonMatchReply& e) {
+        EXPECT_EQ(e.MessageKey, kPythonMatchFailedKey) << e.what();
+    }
+    EXPECT_EQ(start->Params[0].Value, TrueK * 10);
+}
+
+} // namespace
+} // namespace tavix

@@ -1,0 +1,78 @@
+#include "tavix/ui/charts/MatchedCurvePlots.h"
+
+#include "tavix/matching/MatchedCurves.h"
+#include "tavix/ui/charts/SeriesManager.h"
+
+#include <cmath>
+#include <span>
+
+namespace tavix {
+
+namespace {
+
+// A 0-based array as one of the system's 1-based ones, each value times factor
+// (absolute values when asked: derivatives are drawn as magnitudes).
+TaryDouble OneBased(std::span<const double> values, double factor, bool absolute = false) {
+    TaryDouble out(values.size() + 1, 0.0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double v = factor * values[i];
+        out[i + 1] = absolute ? std::fabs(v) : v;
+    }
+    return out;
+}
+
+void Replace(TBaseSeries* series, const TaryDouble& x, const TaryDouble& y) {
+    if (!series)
+        return;
+    series->Clear();
+    series->AddPoints(x, y);
+}
+
+} // namespace
+
+void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
+                       double historyStart) {
+    const TModelCurveContext c = charts.CurveContext();
+    // Shown value = internal value / unit factor.
+    const double toTime = c.Tf != 0 ? 1.0 / c.Tf : 1.0;
+    const double toPressure = c.Pf != 0 ? 1.0 / c.Pf : 1.0;
+
+    TaryDouble historyT = OneBased(set.HistoryTimes, 1.0);
+    for (std::size_t i = 1; i < historyT.size(); ++i)
+        historyT[i] = (historyT[i] + historyStart) * toTime;
+    Replace(charts.HistoryModel, historyT, OneBased(set.HistoryPressures, toPressure));
+
+    const TaryDouble x = OneBased(set.ModelX, toTime);
+    const TaryDouble dp = OneBased(set.ModelDeltaP, toPressure);
+    const TaryDouble d = OneBased(set.ModelDerivative, toPressure, true);
+    Replace(charts.LogLogModel, x, dp);
+    Replace(charts.LogLogModelDerivative, x, d);
+    Replace(charts.SemilogModel, x, dp);
+
+    // The dimensionless plot: the model and the period's data scaled alike.
+    const TaryDouble xD = OneBased(set.ModelX, set.C0t);
+    Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
+    Replace(charts.DimensionlessModelDerivative, xD, OneBased(set.ModelDerivative, set.C0p, true));
+    if (set.DataX.size() >= 2) {
+        const TaryDouble dataXD = OneBased(set.DataX, set.C0t);
+        Replace(charts.DimensionlessActual, dataXD, OneBased(set.DataDeltaP, set.C0p));
+        Replace(charts.DimensionlessActualDerivative, dataXD,
+                OneBased(set.DataDerivative, set.C0p, true));
+    }
+
+    // The radial-flow level replaces the fitted and slope lines of the log-log plots.
+    if (TBaseChart* logLog = charts.LogLogChart()) {
+        logLog->FittedLines.DeleteLines();
+        logLog->SlopeLines.DeleteLines();
+        logLog->AddFitLine(0, set.RadialLevel * toPressure);
+    }
+    if (TBaseChart* dimensionless = charts.DimensionlessChart()) {
+        dimensionless->FittedLines.DeleteLines();
+        dimensionless->AddFitLine(0, set.DimensionlessRadialLevel);
+    }
+    charts.SetModelCurvesShown(true);
+    for (TBaseChart* chart : charts.Charts())
+        chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+} // namespace tavix

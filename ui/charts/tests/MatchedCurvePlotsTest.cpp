@@ -1,0 +1,87 @@
+// A matched-curve set drawn on the series manager's plots of a real document:
+// every curve reaches its series in the plots' units, the history on the test's
+// clock, derivatives as magnitudes, the dimensionless plot scaled by C0t and
+// C0p, the radial-flow level as the log-log plots' only fitted line.
+
+#include "SeriesManagerTestSupport.h"
+
+#include "tavix/matching/MatchedCurves.h"
+#include "tavix/ui/charts/MatchedCurvePlots.h"
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+using test::TSeriesManagerTest;
+
+void ExpectPoints(const TBaseSeries& s, const std::vector<double>& x, const std::vector<double>& y,
+                  const char* what) {
+    ASSERT_EQ(s.Count(), static_cast<int>(x.size())) << what;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_NEAR(s.XValues()[i], x[i], 1e-12 * std::abs(x[i])) << what << " point " << i;
+        EXPECT_NEAR(s.YValues()[i], y[i], 1e-12 * std::abs(y[i])) << what << " point " << i;
+    }
+}
+
+TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
+    OpenBuildupWithModel();
+    UseCoordinate(1);
+    Manager->SetModelCurvesShown(false);
+    Manager->LogLogChart()->AddFitLine(1, 0.3); // a line of an earlier analysis
+
+    TMatchedCurveSet set;
+    set.C0t = 40.0;
+    set.C0p = 2.5;
+    set.HistoryTimes = {0.0, 10.0, 24.0, 30.0};
+    set.HistoryPressures = {30.0, 28.0, 27.5, 29.0};
+    set.ModelX = {0.01, 0.1, 1.0};
+    set.ModelDeltaP = {0.2, 0.9, 1.4};
+    set.ModelDerivative = {0.19, -0.3, 0.25}; // a dip below zero drawn as its size
+    set.DataX = {0.02, 0.2, 2.0};
+    set.DataDeltaP = {0.3, 1.0, 1.5};
+    set.DataDerivative = {0.28, 0.35, 0.26};
+    set.RadialLevel = 0.24;
+    const double start = 100.0; // the rate history's first time
+    DrawMatchedCurves(*Manager, set, start);
+
+    const TModelCurveContext c = Manager->CurveContext();
+    const auto times = [&](std::vector<double> v, double offset) {
+        for (double& t : v)
+            t = (t + offset) / c.Tf;
+        return v;
+    };
+    const auto pressures = [&](std::vector<double> v, double factor, bool absolute) {
+        for (double& p : v)
+            p = absolute ? std::abs(p) * factor : p * factor;
+        return v;
+    };
+    ExpectPoints(*Manager->HistoryModel, times(set.HistoryTimes, start),
+                 pressures(set.HistoryPressures, 1 / c.Pf, false), "history");
+    ExpectPoints(*Manager->LogLogModel, times(set.ModelX, 0),
+                 pressures(set.ModelDeltaP, 1 / c.Pf, false), "log-log");
+    ExpectPoints(*Manager->LogLogModelDerivative, times(set.ModelX, 0),
+                 pressures(set.ModelDerivative, 1 / c.Pf, true), "log-log derivative");
+    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0),
+                 pressures(set.ModelDeltaP, 1 / c.Pf, false), "semi-log");
+    ExpectPoints(*Manager->DimensionlessModel, pressures(set.ModelX, 40.0, false),
+                 pressures(set.ModelDeltaP, 2.5, false), "dimensionless");
+    ExpectPoints(*Manager->DimensionlessModelDerivative, pressures(set.ModelX, 40.0, false),
+                 pressures(set.ModelDerivative, 2.5, true), "dimensionless derivative");
+    ExpectPoints(*Manager->DimensionlessActual, pressures(set.DataX, 40.0, false),
+                 pressures(set.DataDeltaP, 2.5, false), "dimensionless data");
+
+    // The curves are shown; the log-log plots carry the radial level alone.
+    EXPECT_TRUE(Manager->ModelCurvesShown());
+    EXPECT_TRUE(Manager->LogLogModel->Plottable()->visible());
+    const TChartLineTool& lines = Manager->LogLogChart()->FittedLines;
+    ASSERT_EQ(lines.Count(), 1);
+    EXPECT_NEAR(lines.Line(0).Y0, 0.24 / c.Pf, 1e-12);
+    EXPECT_NEAR(lines.Line(0).Y1, 0.24 / c.Pf, 1e-12);
+    const TChartLineTool& dimensionless = Manager->DimensionlessChart()->FittedLines;
+    ASSERT_EQ(dimensionless.Count(), 1);
+    EXPECT_DOUBLE_EQ(dimensionless.Line(0).Y0, 0.5);
+}
+
+} // namespace
+} // namespace tavix
