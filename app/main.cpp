@@ -5,6 +5,7 @@
 
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/diagnosis/DiagnosisWindows.h"
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     tavix::RegisterTestDataWindows(windows);
     tavix::RegisterPreprocessWindows(windows);
     tavix::RegisterModelSelectWindows(windows);
+    tavix::RegisterDiagnosisWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }
