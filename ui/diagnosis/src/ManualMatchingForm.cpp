@@ -96,8 +96,7 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
     return family;
 }
 
-TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* dm,
-                                         QWidget* parent)
+TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* dm, QWidget* parent)
     : TSingleDocumentFrm(parent), Borrowed_(charts), Dm_(dm) {
     setObjectName(QStringLiteral("SimulateAnalyseFrm"));
     setWindowTitle(QStringLiteral("图版拟合"));
@@ -261,8 +260,7 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
         bool ok = false;
         const double v = item->text().toDouble(&ok);
         const int row = item->row();
-        const std::string refused =
-            ok ? Matching_->SetValue(row, v) : std::string("message374");
+        const std::string refused = ok ? Matching_->SetValue(row, v) : std::string("message374");
         if (!refused.empty()) {
             ShowMessage(Text(refused.c_str()));
             const QSignalBlocker block(ParamsTree);
@@ -364,8 +362,8 @@ void TSimulateAnalyseFrm::FillValueList() {
     const auto& values = Matching_->Values();
     ParamsTree->setRowCount(static_cast<int>(values.size()));
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
-        auto* label = new QTableWidgetItem(ToQString(Matching_->ChosenSymbol()) +
-                                           QString::number(i + 1));
+        auto* label =
+            new QTableWidgetItem(ToQString(Matching_->ChosenSymbol()) + QString::number(i + 1));
         label->setFlags(label->flags() & ~Qt::ItemIsEditable);
         ParamsTree->setItem(i, 0, label);
         ParamsTree->setItem(i, 1, new QTableWidgetItem(QString::number(values[i], 'f', 6)));
@@ -376,7 +374,8 @@ void TSimulateAnalyseFrm::RangeEdited(QLineEdit* edit, bool minimum) {
     if (!Matching_)
         return;
     const double v = NumberOf(edit);
-    const std::string refused = !std::isfinite(v)       ? std::string(minimum ? "message372" : "message373")
+    const std::string refused = !std::isfinite(v)
+                                    ? std::string(minimum ? "message372" : "message373")
                                 : minimum ? Matching_->SetMin(v)
                                           : Matching_->SetMax(v);
     if (!refused.empty()) {

@@ -57,10 +57,9 @@ void TModelDiagnoseFrm::Place(const std::vector<TBaseChart*>& column1,
 void TModelDiagnoseFrm::XianshiDial4() {
     TChartSeriesManager& c = Borrowed_.Charts();
     Place({c.HistoryChart(), c.PPDChart()}, {c.LogLogChart(), c.SLPDChart()}, {});
-    for (TBaseChart* chart : {static_cast<TBaseChart*>(c.HistoryChart()),
-                              static_cast<TBaseChart*>(c.PPDChart()),
-                              static_cast<TBaseChart*>(c.LogLogChart()),
-                              static_cast<TBaseChart*>(c.SLPDChart())})
+    for (TBaseChart* chart :
+         {static_cast<TBaseChart*>(c.HistoryChart()), static_cast<TBaseChart*>(c.PPDChart()),
+          static_cast<TBaseChart*>(c.LogLogChart()), static_cast<TBaseChart*>(c.SLPDChart())})
         if (chart)
             chart->LoadChartConfig();
     CommonSteps(false);
@@ -93,10 +92,10 @@ void TModelDiagnoseFrm::XianshiDial9() {
 
 void TModelDiagnoseFrm::CommonSteps(bool nine) {
     TChartSeriesManager& c = Borrowed_.Charts();
-    for (TBaseSeries* s : {static_cast<TBaseSeries*>(c.HistoryModel),
-                           static_cast<TBaseSeries*>(c.SemilogModel),
-                           static_cast<TBaseSeries*>(c.LogLogModel),
-                           static_cast<TBaseSeries*>(c.LogLogModelDerivative)})
+    for (TBaseSeries* s :
+         {static_cast<TBaseSeries*>(c.HistoryModel), static_cast<TBaseSeries*>(c.SemilogModel),
+          static_cast<TBaseSeries*>(c.LogLogModel),
+          static_cast<TBaseSeries*>(c.LogLogModelDerivative)})
         if (s)
             s->SetVisible(false);
     c.ClearFittedLines();

@@ -41,8 +41,7 @@ struct TCurveFamily {
     bool Stopped = false;
 };
 TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesManager& charts,
-                                const TaryDouble& grid, bool best,
-                                const std::atomic<bool>& stop);
+                                const TaryDouble& grid, bool best, const std::atomic<bool>& stop);
 
 class TSimulateAnalyseFrm : public TSingleDocumentFrm {
     Q_OBJECT
