@@ -7,6 +7,9 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -17,9 +20,20 @@ TModelDiagnoseFrm::TModelDiagnoseFrm(TChartSeriesManager& charts, IMainWindow* m
     : TSingleDocumentFrm(parent), Borrowed_(charts), Main_(main) {
     setObjectName(QStringLiteral("ModelDiagnoseFrm"));
     setWindowTitle(QStringLiteral("模型诊断"));
-    Grid_ = new QGridLayout(this);
-    Grid_->setContentsMargins(2, 2, 2, 2);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+    // The layout switch (the main window's "4张图和9张图切换显示").
+    auto* bar = new QHBoxLayout;
+    auto* toggle = new QPushButton(QStringLiteral("4张图和9张图切换显示"), this);
+    toggle->setObjectName(QStringLiteral("SpeedButton17"));
+    connect(toggle, &QPushButton::clicked, this, [this] { ToggleLayout(); });
+    bar->addStretch(1);
+    bar->addWidget(toggle);
+    outer->addLayout(bar);
+    Grid_ = new QGridLayout;
     Grid_->setSpacing(2);
+    outer->addLayout(Grid_, 1);
     XianshiDial4();
 }
 
