@@ -7,6 +7,8 @@
 #include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QTimer>
 
 namespace tavix {
 
@@ -37,6 +39,13 @@ void TBorrowedCharts::GiveBack() {
         Charts_.OnChartsReturned();
 }
 
+void ShowMaximizedInArea(QWidget& window) {
+    QTimer::singleShot(0, &window, [w = &window] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->showMaximized();
+    });
+}
+
 namespace {
 
 // Without an open document there are no plots to borrow: a stub says so.
@@ -51,14 +60,18 @@ void RegisterDiagnosisWindows(TWindowRegistry& windows) {
         TChartSeriesManager* charts = ChartsOf(c);
         if (!charts)
             return NoPlots("TModelDiagnoseFrm", c);
-        return std::make_unique<TModelDiagnoseFrm>(*charts, c.Main);
+        auto w = std::make_unique<TModelDiagnoseFrm>(*charts, c.Main);
+        ShowMaximizedInArea(*w);
+        return w;
     });
     windows.Register("TSimulateAnalyseFrm",
                      [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
                          TChartSeriesManager* charts = ChartsOf(c);
                          if (!charts)
                              return NoPlots("TSimulateAnalyseFrm", c);
-                         return std::make_unique<TSimulateAnalyseFrm>(*charts, c.Dm);
+                         auto w = std::make_unique<TSimulateAnalyseFrm>(*charts, c.Dm);
+                         ShowMaximizedInArea(*w);
+                         return w;
                      });
 }
 

@@ -20,6 +20,10 @@ struct TWindowContext;
 
 void RegisterDiagnosisWindows(TWindowRegistry& windows);
 
+// Shows the window's sub-window of the main window maximised, once it is shown
+// (the analysis windows fill the main window's area).
+void ShowMaximizedInArea(QWidget& window);
+
 // The chart series manager of the context's main window; nullptr without one.
 TChartSeriesManager* ChartsOf(const TWindowContext& context);
 
