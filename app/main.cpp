@@ -6,6 +6,7 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
+#include "tavix/ui/diagnosis/DiagnosisWindows.h"
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     tavix::RegisterPreprocessWindows(windows);
     tavix::RegisterModelSelectWindows(windows);
     tavix::RegisterDesignWindows(windows);
+    tavix::RegisterDiagnosisWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

@@ -253,6 +253,10 @@ void TTinydbTavixFile::OpenWorkingCopy(const TFileInformationRecord& info) {
     OpenDatabase(info, false);
 }
 
+void TTinydbTavixFile::OpenReadOnly(const TFileInformationRecord& info) {
+    OpenDatabase(info, false, true);
+}
+
 void TTinydbTavixFile::MoveInPlace(const std::string& fileName, bool claimTarget) {
     RequireOpen();
     CloseCursor();
@@ -273,7 +277,8 @@ void TTinydbTavixFile::Flush() {
         Database_->Flush();
 }
 
-void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool journal) {
+void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool journal,
+                                    bool readOnly) {
     Close();
     FileInformation = info;
     try {
@@ -285,6 +290,7 @@ void TTinydbTavixFile::OpenDatabase(const TFileInformationRecord& info, bool jou
         Database_->SetFileName(info.FileName);
         Database_->SetKeepConnection(true);
         Database_->SetJournal(journal);
+        Database_->SetReadOnly(readOnly);
         Database_->Open();
         TAbstractTavixFile::Open(info);
         Table_ = std::make_unique<TTinyTable>(*Database_);

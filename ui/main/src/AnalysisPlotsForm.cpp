@@ -82,11 +82,14 @@ TAnalysisPlotsFrm::TAnalysisPlotsFrm(TChartSeriesManager& charts, TAnalysisConte
     // The current model's flow segments get their bands on the plots.
     if (TModel* model = Session().CurrentModel.get())
         Charts_.CreateSegmentBands(*model);
+    // A window that borrowed plots gives them back to this one.
+    Charts_.OnChartsReturned = [this] { Place(); };
     Place();
     DrawAnalysisCharts();
 }
 
 TAnalysisPlotsFrm::~TAnalysisPlotsFrm() {
+    Charts_.OnChartsReturned = nullptr;
     // The plots go back to the manager without a parent.
     for (TBaseChart* chart : Charts_.Charts())
         if (chart->parentWidget() == this) {

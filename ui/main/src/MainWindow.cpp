@@ -763,6 +763,10 @@ bool TMainFrm::ShowWindow(std::string_view className, bool modal) {
     return window && RunModal(*window);
 }
 
+bool TMainFrm::SelectFlowPeriodAt(double time) {
+    return Plots_ && Plots_->SelectFlowPeriodAt(time);
+}
+
 TAnalysisPlotsFrm* TMainFrm::AnalysisPlots() const {
     return Plots_;
 }

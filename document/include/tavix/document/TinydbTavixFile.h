@@ -44,6 +44,10 @@ public:
     void Close() override;
     void Open(const TFileInformationRecord& info) override;
     void OpenWorkingCopy(const TFileInformationRecord& info) override;
+    // Another document to read from: a shared lock (refused while a program holds
+    // the file for writing), no journal and no upgrade; every write raises. An
+    // older layout is read as it is.
+    void OpenReadOnly(const TFileInformationRecord& info);
     void MoveInPlace(const std::string& fileName, bool claimTarget) override;
     void Flush() override;
     void CreateDocument(const TFileInformationRecord& info) override;
@@ -195,7 +199,7 @@ public:
 private:
     void RequireOpen() const;
     void CloseCursor();
-    void OpenDatabase(const TFileInformationRecord& info, bool journal);
+    void OpenDatabase(const TFileInformationRecord& info, bool journal, bool readOnly = false);
     void WriteVersionMark();
     void UpgradeCurrentState();
     void UpgradeRateHistories();

@@ -190,6 +190,9 @@ public:
     // ---- Bands
     // Raised when a segment's band is clicked or one of its edges begins to move.
     std::function<void(TChartSeriesManager&, Qt::MouseButton)> OnBandSelected;
+    // Raised by a window that borrowed plots when it has given them back (without
+    // a parent), so that the plots window places them again.
+    std::function<void()> OnChartsReturned;
     // Raised after DrawFlowSegments, for the results window.
     std::function<void(TChartSeriesManager&)> OnResultsChanged;
     TCustomBand* CurrentBand() const { return CurrentBand_; }

@@ -91,21 +91,6 @@ public:
     virtual void RunModelDiagnosis() = 0;
 };
 
-// The main window's operations a window calls.
-class IMainWindow {
-public:
-    virtual ~IMainWindow() = default;
-    // Makes the model of that code the current one (the model-selection and report
-    // windows call it). True when the current model is the one asked for; a code
-    // that gives no model is reported and the current model stays.
-    virtual bool SetCurrentModelByCode(const std::string& code) = 0;
-    // Recomputes the enabled state of the commands from the document.
-    virtual void UpdateActions() = 0;
-    virtual TAnalysisContext& Analysis() = 0;
-    // The analysis plots of the open document, when they are shown.
-    virtual IPreprocessHost* PreprocessHost() { return nullptr; }
-};
-
 // The operations of the analysis charts that a change of the current model runs.
 // The chart series manager overrides them; each does nothing here, so the main
 // window runs without charts.
@@ -123,6 +108,31 @@ public:
     virtual void UpdateModelCurveVisibility() {}
     // Whether model curves are drawn on the plots.
     virtual bool ModelCurvesShown() const { return false; }
+};
+
+// The main window's operations a window calls.
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+    // Makes the model of that code the current one (the model-selection and report
+    // windows call it). True when the current model is the one asked for; a code
+    // that gives no model is reported and the current model stays.
+    virtual bool SetCurrentModelByCode(const std::string& code) = 0;
+    // Recomputes the enabled state of the commands from the document.
+    virtual void UpdateActions() = 0;
+    virtual TAnalysisContext& Analysis() = 0;
+    // The analysis plots of the open document (the chart series manager, which
+    // the analysis windows borrow plots from); charts that do nothing when no
+    // document is open.
+    virtual IAnalysisCharts& AnalysisCharts() const {
+        static IAnalysisCharts none;
+        return none;
+    }
+    // Selects the flow period at a time (h) of the history and draws its data
+    // on the plots; false when none was selected.
+    virtual bool SelectFlowPeriodAt(double /*time*/) { return false; }
+    // The analysis plots of the open document, when they are shown.
+    virtual IPreprocessHost* PreprocessHost() { return nullptr; }
 };
 
 // The new-data dialog ("新数据处理"): after OK the main window reads whether the

@@ -121,7 +121,7 @@ public:
     }
     // The analysis charts the model change runs on (none until set).
     void SetAnalysisCharts(IAnalysisCharts* charts) { Charts_ = charts ? charts : &NoCharts_; }
-    IAnalysisCharts& AnalysisCharts() const { return *Charts_; }
+    IAnalysisCharts& AnalysisCharts() const override { return *Charts_; }
     // The plots window of the open document's plots in the MDI area (none: the
     // window goes, giving its plots back); the analysis state of the document
     // is reset with it.
@@ -132,6 +132,7 @@ public:
     bool SetCurrentModelByCode(const std::string& code) override;
     TAnalysisContext& Analysis() override { return Analysis_; }
     IPreprocessHost* PreprocessHost() override;
+    bool SelectFlowPeriodAt(double time) override;
 
     // Called after the language or the unit system was changed from the menu (the
     // program hands them on to the document).

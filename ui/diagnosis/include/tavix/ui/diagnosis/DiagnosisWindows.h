@@ -1,0 +1,49 @@
+#pragma once
+// The windows of this library, registered by class name: the model diagnosis
+// window (TModelDiagnoseFrm), the characteristic-point window
+// (TCharacterAnalyseFrm) and the manual type-curve matching window
+// (TSimulateAnalyseFrm). They borrow the plots of the open document's chart
+// series manager (IMainWindow::AnalysisCharts) and give them back when they go.
+
+#include <QPointer>
+
+#include <vector>
+
+class QWidget;
+
+namespace tavix {
+
+class TBaseChart;
+class TChartSeriesManager;
+class TWindowRegistry;
+struct TWindowContext;
+
+void RegisterDiagnosisWindows(TWindowRegistry& windows);
+
+// Shows the window's sub-window of the main window maximised, once it is shown
+// (the analysis windows fill the main window's area).
+void ShowMaximizedInArea(QWidget& window);
+
+// The chart series manager of the context's main window; nullptr without one.
+TChartSeriesManager* ChartsOf(const TWindowContext& context);
+
+// Plots borrowed by a window: each taken into a host widget, and all given back
+// (hidden, without a parent) at once, after which the manager's
+// OnChartsReturned lets the plots window place them again.
+class TBorrowedCharts {
+public:
+    explicit TBorrowedCharts(TChartSeriesManager& charts) : Charts_(charts) {}
+    ~TBorrowedCharts() { GiveBack(); }
+    TBorrowedCharts(const TBorrowedCharts&) = delete;
+    TBorrowedCharts& operator=(const TBorrowedCharts&) = delete;
+
+    void Take(TBaseChart* chart, QWidget* host);
+    void GiveBack();
+    TChartSeriesManager& Charts() const { return Charts_; }
+
+private:
+    TChartSeriesManager& Charts_;
+    std::vector<QPointer<TBaseChart>> Taken_;
+};
+
+} // namespace tavix

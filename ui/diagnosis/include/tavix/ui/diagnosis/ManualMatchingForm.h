@@ -1,0 +1,106 @@
+#pragma once
+// The manual type-curve matching window ("图版拟合"): the current model's listed
+// parameters, the range and count of a family of curves over one of them, the
+// family drawn on the borrowed log-log plot (pressure change and derivative per
+// value), the best-curve search, fine tuning of the picked value and, on
+// closing, the question whether the edited values are kept. The curves are
+// computed off the UI thread; the wait box's Stop ends the computation.
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/diagnosis/TypeCurveMatching.h"
+#include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/diagnosis/DiagnosisWindows.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QCPGraph;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace tavix {
+
+class TdmMain;
+struct TAnalysisContext;
+
+// The pressure change and derivative of every curve of a family on a time
+// grid, and the best curve over the measured points when asked. Runs on any
+// thread; stop ends it between curves (Stopped then true, the curves so far kept).
+struct TCurveFamily {
+    std::vector<TaryDouble> Pressure, Derivative;
+    TBestCurve Best;
+    bool Stopped = false;
+};
+TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesManager& charts,
+                                const TaryDouble& grid, bool best, const std::atomic<bool>& stop);
+
+class TSimulateAnalyseFrm : public TSingleDocumentFrm {
+    Q_OBJECT
+public:
+    // Without a current model the window shows its controls empty.
+    TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* dm = nullptr,
+                        QWidget* parent = nullptr);
+    ~TSimulateAnalyseFrm() override;
+
+    TManualMatching* Matching() const { return Matching_.get(); }
+    std::vector<QRadioButton*> Radios;
+    std::vector<QLineEdit*> Boxes;
+    QLabel* SymbolLbl = nullptr;
+    QLineEdit* MinEdt = nullptr;
+    QLineEdit* MaxEdt = nullptr;
+    QSpinBox* SeriesCountEdt = nullptr;
+    QTableWidget* ParamsTree = nullptr;
+    QPushButton* btnDraw = nullptr;
+    QPushButton* btnBest = nullptr;
+    QPushButton* btnReset = nullptr;
+    QDoubleSpinBox* SpinBtn = nullptr;
+    QLineEdit* ThinBtn = nullptr;
+
+    // Chooses a listed parameter: range, step and value list from it.
+    void ChooseParam(int item);
+    // Draws the family (best: then picks the best curve). False when nothing was
+    // drawn (a box outside its bounds, fewer than two curves, no model).
+    bool DrawFamily(bool best);
+    // The drawn curve pairs (pressure, derivative).
+    int CurveCount() const { return static_cast<int>(Pressure_.size()); }
+    QCPGraph* PressureCurve(int k) const { return Pressure_[k - 1]; }
+    // The time grid of the family (h), from the log-log plot's range at showing.
+    const TaryDouble& Grid() const { return Grid_; }
+
+    // Messages and the closing question; the program shows boxes, tests answer.
+    std::function<void(const std::string& text)> ShowMessage;
+    std::function<bool(const std::string& text)> AskKeep;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildParamList();
+    void FillValueList();
+    void ClearCurves();
+    void DrawCurve(int k, const TaryDouble& p, const TaryDouble& d);
+    void FineTune(double value);
+    void RangeEdited(QLineEdit* edit, bool minimum);
+    std::string Text(const char* key) const;
+
+    TBorrowedCharts Borrowed_;
+    TdmMain* Dm_;
+    std::unique_ptr<TManualMatching> Matching_;
+    std::vector<QCPGraph*> Pressure_, Derivative_;
+    QButtonGroup* Group_ = nullptr;
+    TaryDouble Grid_;
+    double PMin_ = 0, PMax_ = 0, TMin_ = 0, TMax_ = 0;
+    std::atomic<bool> Stop_{false};
+    bool Busy_ = false;
+};
+
+} // namespace tavix

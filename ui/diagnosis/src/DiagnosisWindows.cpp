@@ -1,0 +1,78 @@
+#include "tavix/ui/diagnosis/DiagnosisWindows.h"
+
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/diagnosis/ManualMatchingForm.h"
+#include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace tavix {
+
+TChartSeriesManager* ChartsOf(const TWindowContext& context) {
+    return context.Main ? dynamic_cast<TChartSeriesManager*>(&context.Main->AnalysisCharts())
+                        : nullptr;
+}
+
+void TBorrowedCharts::Take(TBaseChart* chart, QWidget* host) {
+    if (!chart)
+        return;
+    if (chart->parentWidget() != host)
+        chart->setParent(host);
+    if (std::find(Taken_.begin(), Taken_.end(), chart) == Taken_.end())
+        Taken_.emplace_back(chart);
+}
+
+void TBorrowedCharts::GiveBack() {
+    if (Taken_.empty())
+        return;
+    for (const QPointer<TBaseChart>& chart : Taken_)
+        if (chart) {
+            chart->hide();
+            chart->setParent(nullptr);
+        }
+    Taken_.clear();
+    if (Charts_.OnChartsReturned)
+        Charts_.OnChartsReturned();
+}
+
+void ShowMaximizedInArea(QWidget& window) {
+    QTimer::singleShot(0, &window, [w = &window] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->showMaximized();
+    });
+}
+
+namespace {
+
+// Without an open document there are no plots to borrow: a stub says so.
+std::unique_ptr<QWidget> NoPlots(const char* className, const TWindowContext& c) {
+    return std::make_unique<TStubWindowFrm>(className, c.Parent);
+}
+
+} // namespace
+
+void RegisterDiagnosisWindows(TWindowRegistry& windows) {
+    windows.Register("TModelDiagnoseFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        TChartSeriesManager* charts = ChartsOf(c);
+        if (!charts)
+            return NoPlots("TModelDiagnoseFrm", c);
+        auto w = std::make_unique<TModelDiagnoseFrm>(*charts, c.Main);
+        ShowMaximizedInArea(*w);
+        return w;
+    });
+    windows.Register("TSimulateAnalyseFrm",
+                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         TChartSeriesManager* charts = ChartsOf(c);
+                         if (!charts)
+                             return NoPlots("TSimulateAnalyseFrm", c);
+                         auto w = std::make_unique<TSimulateAnalyseFrm>(*charts, c.Dm);
+                         ShowMaximizedInArea(*w);
+                         return w;
+                     });
+}
+
+} // namespace tavix

@@ -1,0 +1,143 @@
+// The manual matching and diagnosis windows on the series manager of a real
+// demonstration document: the buildup's pressures come from the line source
+// with skin 2 (tools/demo-document), independent of the model code.
+
+#include "SeriesManagerTestSupport.h"
+
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/diagnosis/ManualMatchingForm.h"
+#include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace tavix {
+namespace {
+
+class DiagnosisWindows : public test::TSeriesManagerTest {
+protected:
+    void OpenBuildup() {
+        OpenBuildupWithModel();
+        UseCoordinate(1);
+        Manager->LogLogChart()->xAxis->setRange(0.01, 100);
+    }
+    int Item(TSimulateAnalyseFrm& w, const std::string& symbol) {
+        for (std::size_t i = 0; i < w.Matching()->Params().size(); ++i)
+            if (w.Matching()->Params()[i].Symbol == symbol)
+                return static_cast<int>(i);
+        return -1;
+    }
+    // A skin family of five curves over [0, 4]: values 1e-6, 1, 2, 3, 4 - 1e-6.
+    void SkinFamily(TSimulateAnalyseFrm& w) {
+        const int s = Item(w, "S");
+        ASSERT_GE(s, 0);
+        w.ChooseParam(s);
+        w.MinEdt->setText("0");
+        Q_EMIT w.MinEdt->editingFinished();
+        w.MaxEdt->setText("4");
+        Q_EMIT w.MaxEdt->editingFinished();
+        w.SeriesCountEdt->setValue(5);
+    }
+};
+
+TEST_F(DiagnosisWindows, SkinFamilyOverTheBuildupPicksTheGeneratingSkin) {
+    OpenBuildup();
+    TSimulateAnalyseFrm w(*Manager);
+    std::vector<std::string> messages;
+    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    ASSERT_NE(w.Matching(), nullptr);
+    SkinFamily(w);
+    ASSERT_EQ(w.Matching()->Values().size(), 5u);
+    EXPECT_DOUBLE_EQ(w.Grid()[1], 0.01);
+    EXPECT_NEAR(w.Grid()[100], 0.01 * std::pow(10.0, 3.96), 1e-9);
+
+    w.btnBest->click();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(w.CurveCount(), 5);
+    EXPECT_EQ(w.Matching()->Selected, 3);
+    EXPECT_DOUBLE_EQ(w.Matching()->Params()[Item(w, "S")].Shown, 2);
+    EXPECT_TRUE(w.PressureCurve(3)->visible());
+    EXPECT_FALSE(w.PressureCurve(2)->visible());
+    EXPECT_GT(w.PressureCurve(3)->dataCount(), 90);
+    // The model's own curves stay hidden while the window shows.
+    EXPECT_FALSE(Manager->LogLogModel->Plottable() && Manager->LogLogModel->Plottable()->visible());
+}
+
+TEST_F(DiagnosisWindows, ClosingWithNoPutsTheModelBackAndYesKeepsThePick) {
+    OpenBuildup();
+    const TParam* skin = Model().Params.FindBySymbol("S");
+    ASSERT_NE(skin, nullptr);
+    for (const bool keep : {false, true}) {
+        const double before = skin->Value, min = skin->MinValue, max = skin->MaxValue;
+        TSimulateAnalyseFrm w(*Manager);
+        w.ShowMessage = [](const std::string&) {};
+        int asked = 0;
+        w.AskKeep = [&](const std::string&) {
+            ++asked;
+            return keep;
+        };
+        SkinFamily(w);
+        w.btnBest->click();
+        ASSERT_EQ(w.Matching()->Selected, 3);
+        w.close();
+        EXPECT_EQ(asked, 1);
+        if (keep) {
+            EXPECT_DOUBLE_EQ(skin->Value, 2);
+            EXPECT_DOUBLE_EQ(skin->MatchValue, 2);
+        } else {
+            EXPECT_EQ(skin->Value, before);
+            EXPECT_EQ(skin->MinValue, min);
+            EXPECT_EQ(skin->MaxValue, max);
+        }
+    }
+}
+
+TEST_F(DiagnosisWindows, DiagnosisSwitchesFourAndNinePlotsAndGivesEveryPlotBack) {
+    OpenBuildup();
+    // The plots window stands in as a host that takes back what is returned.
+    QWidget host;
+    for (TBaseChart* chart : Manager->Charts())
+        chart->setParent(&host);
+    int returned = 0;
+    Manager->OnChartsReturned = [&] {
+        ++returned;
+        for (TBaseChart* chart : Manager->Charts())
+            chart->setParent(&host);
+    };
+    const auto onWindow = [&](QWidget& w) {
+        int n = 0;
+        for (TBaseChart* chart : Manager->Charts())
+            n += chart->parentWidget() == &w;
+        return n;
+    };
+    {
+        TModelDiagnoseFrm w(*Manager);
+        w.resize(1200, 800);
+        w.show();
+        EXPECT_EQ(w.IsFourChartLayout(), 1);
+        EXPECT_EQ(onWindow(w), 4);
+        EXPECT_EQ(Manager->LogLogChart()->parentWidget(), &w);
+        w.ToggleLayout();
+        EXPECT_EQ(w.IsFourChartLayout(), 0);
+        EXPECT_EQ(onWindow(w), 9);
+        // The PPD and SLPD plots share one bottom range in the nine-plot layout.
+        EXPECT_EQ(Manager->PPDChart()->xAxis->range(), Manager->SLPDChart()->xAxis->range());
+        EXPECT_GT(w.GetHistoryPointCount(), 0);
+        w.ToggleLayout();
+        EXPECT_EQ(w.IsFourChartLayout(), 1);
+        w.close();
+        EXPECT_EQ(onWindow(w), 0);
+    }
+    EXPECT_EQ(returned, 1);
+    for (TBaseChart* chart : Manager->Charts())
+        EXPECT_EQ(chart->parentWidget(), &host);
+    Manager->OnChartsReturned = nullptr;
+    for (TBaseChart* chart : Manager->Charts())
+        chart->setParent(nullptr);
+}
+
+} // namespace
+} // namespace tavix
