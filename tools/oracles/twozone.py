@@ -28,7 +28,7 @@ import mpmath as mp
 import numpy as np
 
 from .curves import CURVES
-from .images import SIGN, image_field, image_set, lattice_field_by_modes, talbot
+from .images import image_field, image_set, lattice_field_by_modes, talbot
 from .inversion import invert
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,10 +45,19 @@ def solve_scaled(m, rhs, scale):
     """Solves m x = rhs with column j of m multiplied by scale[j] (so that the
     growing I and the decaying K columns stay comparable); returns x."""
     n = m.rows
-    for j in range(n):
-        for i in range(n):
-            m[i, j] *= scale[j]
-    y = mp.lu_solve(m, rhs)
+    a = [[m[i, j] * scale[j] for j in range(n)] + [rhs[i]] for i in range(n)]
+    # Gaussian elimination with partial pivoting and no singularity threshold
+    # (mpmath's takes the legitimately tiny couplings of far zones for zero).
+    for k in range(n):
+        pivot = max(range(k, n), key=lambda i: abs(a[i][k]))
+        a[k], a[pivot] = a[pivot], a[k]
+        for i in range(k + 1, n):
+            f = a[i][k] / a[k][k]
+            for j in range(k, n + 1):
+                a[i][j] -= f * a[k][j]
+    y = [0] * n
+    for k in reversed(range(n)):
+        y[k] = (a[k][n] - sum(a[k][j] * y[j] for j in range(k + 1, n))) / a[k][k]
     return [y[j] * scale[j] for j in range(n)]
 
 
@@ -58,6 +67,12 @@ def zone_coefficients(s, cd, skin, M, eta, R, outer="infinite", reD=None):
     s = mp.mpmathify(s)
     q1, q2 = mp.sqrt(s), mp.sqrt(s / eta)
     face = mp.e ** (-skin)
+    if mp.re(q1) * (R - face) > 3 * mp.mp.dps:
+        # The interface lies beyond reach (its effect below e^-(6 dps)): the well
+        # alone, which the system's pivots could not tell from singular.
+        u = q1 * face
+        k0, k1 = mp.besselk(0, u), mp.besselk(1, u)
+        return k0 / (s * (u * k1 + cd * s * k0)), 0, 0
     m = mp.zeros(5, 5)
     rhs = mp.zeros(5, 1)
     (i0, k0), (di, dk) = _pressure(q1, face)
@@ -71,7 +86,7 @@ def zone_coefficients(s, cd, skin, M, eta, R, outer="infinite", reD=None):
     m[3, 0], m[3, 1], m[3, 2], m[3, 3] = di1, dk1, -M * di2, -M * dk2
     if outer == "infinite":
         m[4, 2] = 1
-        far = 1
+        far = 1 / i2
     else:
         (ie, ke), (die, dke) = _pressure(q2, reD)
         m[4, 2], m[4, 3] = (die, dke) if outer == "closed" else (ie, ke)
@@ -140,6 +155,7 @@ def bounded_laplace(field, cd, skin, M, eta, RD):
 
 
 def bounded_curve(geometry, sides, d, values, times, degrees=0):
+    head = [float(values[c]) for c in HEAD]
     out = []
     for t in times:
         if geometry in ("strip", "U", "rectangle"):
@@ -147,8 +163,7 @@ def bounded_curve(geometry, sides, d, values, times, degrees=0):
         else:
             r, g = image_set(geometry, sides, d, 80.0 * math.sqrt(t), degrees)
             field = image_field(r, g)
-        f = bounded_laplace(field, float(values["17.1"]), float(values["17.2"]),
-                            float(values["50.9"]), float(values["25.6"]), float(values["18.4"]))
+        f = bounded_laplace(field, *head)
         out.append(float(talbot(f, t)))
     return out
 
@@ -206,7 +221,7 @@ for _code, _sides in [("AAAAAAEDAA", "NNN"), ("AAAAAAEDBA", "PPP"), ("AAAAAAEDHA
 for _code, _sides in [("AAAAAAEJAA", "NNNN"), ("AAAAAAEJBA", "PPPP"), ("AAAAAAEJEA", "NPNP"),
                       ("AAAAAAEJCA", "NPPP"), ("AAAAAAEJDA", "PNNN"), ("AAAAAAEJFA", "NNPP")]:
     MEMBERS[_code] = _member("rectangle", _sides, FOUR)
-# The 120-degree wedge and the mixed 60-degree wedge have no closed image
+# The 120-degree wedges and the mixed 60-degree wedge have no closed image
 # system: the program's exact wedge is their own Laplace form, with no
 # transcription here.
 CURVES.update(MEMBERS)
@@ -227,8 +242,14 @@ def write_root():
             f = root_kernel(cd, skin, M, eta, RD)
             for t in times:
                 t = mp.mpf(t)
-                p = invert(f, t, dps=25)
-                dp = (invert(f, t * mp.e ** h, dps=25) - invert(f, t * mp.e ** (-h), dps=25)) / (2 * h)
+                try:
+                    p = invert(f, t, dps=25)
+                    dp = (invert(f, t * mp.e ** h, dps=25) -
+                          invert(f, t * mp.e ** (-h), dps=25)) / (2 * h)
+                except ZeroDivisionError:
+                    # Early Talbot nodes where mpmath's pivots take the zones'
+                    # system for singular: that point is left out.
+                    continue
                 w.writerow([cd, skin, M, eta, RD, mp.nstr(t, 6), mp.nstr(p, 15), mp.nstr(dp, 15)])
 
 
@@ -282,9 +303,9 @@ def write_drawdown():
 
 
 def main():
-    write_root()
-    write_members()
-    write_drawdown()
+    import sys
+    for name in sys.argv[1:] or ["root", "members", "drawdown"]:
+        globals()["write_" + name]()
 
 
 if __name__ == "__main__":
