@@ -229,28 +229,33 @@ CURVES.update(MEMBERS)
 # ---- The family's test tables ---------------------------------------------------------
 
 
-def write_root():
-    """pD and its log derivative of the root, several (M, eta, RD, CD, S)."""
-    times = [1e-1, 1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
-    cases = [(100, 0, 2, 1, 20), (100, 0, 0.5, 0.2, 50), (1000, 3, 10, 5, 200),
-             (10, -2, 0.2, 2, 30), (0, 1, 4, 0.5, 8), (1e4, 5, 1, 1, 1000)]
+ROOT_TIMES = [1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
+ROOT_CASES = [(100, 0, 2, 1, 20), (100, 0, 0.5, 0.2, 50), (1000, 3, 10, 5, 200),
+              (10, -2, 0.2, 2, 30), (0, 1, 4, 0.5, 8), (1e4, 5, 1, 1, 1000)]
+
+
+def root_rows(case):
     h = mp.mpf("0.01")
+    f = root_kernel(*case)
+    rows = []
+    for t in ROOT_TIMES:
+        t = mp.mpf(t)
+        p = invert(f, t, dps=20)
+        dp = (invert(f, t * mp.e ** h, dps=20) - invert(f, t * mp.e ** (-h), dps=20)) / (2 * h)
+        rows.append([*case, mp.nstr(t, 6), mp.nstr(p, 15), mp.nstr(dp, 15)])
+    return rows
+
+
+def write_root():
+    """pD and its log derivative of the root, several (CD, S, M, eta, RD)."""
+    from multiprocessing import Pool
+    with Pool(3) as pool:
+        cases = pool.map(root_rows, ROOT_CASES)
     with open(os.path.join(TESTS, "root_inversion.csv"), "w", newline="") as out:
         w = csv.writer(out)
         w.writerow(["CD", "S", "M", "eta", "RD", "tD", "pD", "dpD"])
-        for cd, skin, M, eta, RD in cases:
-            f = root_kernel(cd, skin, M, eta, RD)
-            for t in times:
-                t = mp.mpf(t)
-                try:
-                    p = invert(f, t, dps=25)
-                    dp = (invert(f, t * mp.e ** h, dps=25) -
-                          invert(f, t * mp.e ** (-h), dps=25)) / (2 * h)
-                except ZeroDivisionError:
-                    # Early Talbot nodes where mpmath's pivots take the zones'
-                    # system for singular: that point is left out.
-                    continue
-                w.writerow([cd, skin, M, eta, RD, mp.nstr(t, 6), mp.nstr(p, 15), mp.nstr(dp, 15)])
+        for rows in cases:
+            w.writerows(rows)
 
 
 # Members against their transcriptions: code, dimensionless values by code.
