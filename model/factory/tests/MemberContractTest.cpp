@@ -145,9 +145,11 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
             ExpectSame(*twin, *sibling, 1e-2, 1e-9);
         }
     }
-    // The homogeneous family's 43 members and the slug test; the fractured-well
-    // families' 42, 9 and 15; the dual-porosity families' 32 each.
+    // The homogeneous family's 43 members and the slug test; the two-zone
+    // composite family's 32; the fractured-well families' 42, 9 and 15; the
+    // dual-porosity families' 32 each.
     EXPECT_EQ(members["model1"], 43);
+    EXPECT_EQ(members["model2"], 32);
     EXPECT_EQ(members["model12"], 42);
     EXPECT_EQ(members["model13"], 9);
     EXPECT_EQ(members["model14"], 15);

@@ -1,0 +1,111 @@
+#include "tavix/families/model2/Kernels.h"
+
+#include "tavix/families/common/RadialComposite.h"
+#include "tavix/families/common/ScaledBessel.h"
+
+#include <array>
+#include <cmath>
+
+namespace tavix::model2 {
+
+using namespace families;
+
+namespace {
+
+std::array<TRadialZone, 2> Zones(const TTwoZones& zones, const TTransfer& medium,
+                                 double outerRadius) {
+    return {TRadialZone{.Medium = medium, .OuterRadius = zones.Radius},
+            TRadialZone{.Medium = medium,
+                        .MobilityRatio = zones.Mobility,
+                        .DiffusivityRatio = zones.Diffusivity,
+                        .OuterRadius = outerRadius}};
+}
+
+// How the images' field F = sum sign K0(d q2) acts at the well. The well's
+// pressure is a (K0(q1 r) + c I0(q1 r)) inside and A K0(q2 r) outside. A uniform
+// outer field E I0(q2 r) reaches the well (whose rate it leaves unchanged) as
+// E T/(u K1(u)), T = M/(R (M q2 K1(z) P + K0(z) Q)), P and Q the pressure and flux
+// at R of the inner solution without flux at the well face; the interface sends
+// part of it out again as rho E K0(q2 r). Each image zone being the mirror of
+// the well's, their outgoing fields are the well's mirrored, so the incoming
+// field is E = (A + rho E) F, and the images add A T F/(1 - rho F) to the well's
+// pressure. The 1/(u K1(u)) and the well face's own share of rho are left out,
+// as the homogeneous well's images leave them out (Media.h): T = 1 and rho = 0
+// at M = eta = 1. Late in time 1 - rho F holds the inner zone's pore volume.
+// In scaled Bessel functions: A T = Amplitude e^(u + 2 (z - m)), rho = Rho e^(2 z).
+struct TImageCoupling {
+    double Amplitude = 0;
+    double Rho = 0;
+};
+
+TImageCoupling ImageCoupling(double s, const TTwoZones& zones) {
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    const double u = q1 * std::exp(-zones.Skin);
+    const double m = q1 * zones.Radius;
+    const double z = q2 * zones.Radius;
+    const TScaledBessel bu = ScaledBessel(u);
+    const TScaledBessel bm = ScaledBessel(m);
+    const TScaledBessel bz = ScaledBessel(z);
+    const double M = zones.Mobility;
+    // The inner coefficient c, scaled at R (c = c' e^-2m), from the outer zone's
+    // admittance at the interface.
+    const double v = M * q2 * bz.K1 / (q1 * bz.K0);
+    const double c = (bm.K1 - v * bm.K0) / (bm.I1 + v * bm.I0);
+    const double fade = std::exp(-2.0 * (m - u));
+    const double well = bu.K1 - c * fade * bu.I1;
+    // The inner solution without flux at the well face: I0 + g K0, g = I1(u)/K1(u).
+    const double g = bu.I1 / bu.K1;
+    const double p = bm.I0 + g * fade * bm.K0;
+    const double q = q1 * (bm.I1 - g * fade * bm.K1);
+    const double amplitude = (bm.K0 + c * bm.I0) / (s * u * well * bz.K0);
+    const double transmission = M / (zones.Radius * (M * q2 * bz.K1 * p + bz.K0 * q));
+    // rho of the interface alone (the well a line source).
+    const double rho = (M * q2 * bm.I0 * bz.I1 - q1 * bm.I1 * bz.I0) /
+                       (q1 * bm.I1 * bz.K0 + M * q2 * bm.I0 * bz.K1);
+    return {.Amplitude = amplitude * transmission, .Rho = rho};
+}
+
+// value e^exponent, joined in logarithms (value may be tiny where e^exponent
+// is huge).
+double Scaled(double value, double exponent) {
+    if (value == 0.0) {
+        return 0.0;
+    }
+    return std::copysign(std::exp(exponent + std::log(std::abs(value))), value);
+}
+
+} // namespace
+
+TKernelResult TwoZoneWellTerm(double s, const TTwoZones& zones, TOuterBoundary outer, double reD) {
+    const THomogeneousMedium medium;
+    const auto list = Zones(zones, medium, outer == TOuterBoundary::Infinite ? INFINITY : reD);
+    return RadialCompositeWellTerm(s, list, outer, zones.Storage, zones.Skin);
+}
+
+TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones, TImageFieldRef field) {
+    const THomogeneousMedium medium;
+    const auto list = Zones(zones, medium, INFINITY);
+    // The reservoir's own pressure without storage, and its checks.
+    const TKernelResult reservoir =
+        RadialCompositeWellTerm(s, list, TOuterBoundary::Infinite, 0.0, zones.Skin);
+    if (!reservoir) {
+        return reservoir;
+    }
+    const TKernelResult images = field(s / zones.Diffusivity);
+    if (!images) {
+        return images;
+    }
+    double p = reservoir.Value;
+    if (images.Value != 0.0) {
+        const double q1 = std::sqrt(s);
+        const double q2 = std::sqrt(s / zones.Diffusivity);
+        const TImageCoupling coupling = ImageCoupling(s, zones);
+        const double rhoField = Scaled(images.Value * coupling.Rho, 2.0 * q2 * zones.Radius);
+        const double exponent = q1 * std::exp(-zones.Skin) + 2.0 * zones.Radius * (q2 - q1);
+        p += Scaled(images.Value * coupling.Amplitude, exponent) / (1.0 - rhoField);
+    }
+    return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
+}
+
+} // namespace tavix::model2

@@ -1,0 +1,76 @@
+// The family's curves against the oracle package's independent two-zone
+// transcription (tools/oracles/twozone.py): the root inverted by mpmath's Talbot
+// method at 25 digits, the bounded members with the reflection generator's
+// images, the circles exactly.
+
+#include "CsvRows.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+using namespace tavix;
+
+namespace {
+
+using test::ReadCsvRows;
+
+double LogDerivative(TModel& model, double t) {
+    const double h = 0.05;
+    return (model.DimensionlessPressure(t * std::exp(h)) -
+            model.DimensionlessPressure(t * std::exp(-h))) /
+           (2.0 * h);
+}
+
+// pD within 0.3 % and its log derivative within 3 % (+ 0.005: eight Stehfest
+// terms round off the steep fall after the storage hump to a level 0.05 at M =
+// 10), several (CD, S, M,
+// eta, RD) with a negative skin and M on both sides of 1; the late derivative
+// is 0.5/M (0.25 at M = 2).
+TEST(TwoZoneOracle, RootAgainstMpmathInversion) {
+    const auto rows = ReadCsvRows("root_inversion.csv");
+    ASSERT_GT(rows.size(), 40u);
+    auto model = TModelFactory().CreateModel("AAAAAAEAAA");
+    ASSERT_NE(model, nullptr);
+    for (const auto& row : rows) {
+        for (int i = 0; i < 5; ++i) {
+            model->DimensionlessParams[i].Value = std::stod(row[i]);
+        }
+        const double t = std::stod(row[5]);
+        const double p = std::stod(row[6]);
+        const double dp = std::stod(row[7]);
+        SCOPED_TRACE("CD " + row[0] + " S " + row[1] + " M " + row[2] + " eta " + row[3] + " RD " +
+                     row[4] + " tD " + row[5]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
+        EXPECT_NEAR(LogDerivative(*model, t), dp, 3e-2 * std::abs(dp) + 5e-3);
+        if (t == 1e8) {
+            EXPECT_NEAR(dp, 0.5 / std::stod(row[2]), 0.01 * 0.5 / std::stod(row[2]));
+        }
+    }
+}
+
+// The bounded members and circles: pD within 0.2 % of their transcription.
+TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
+    const auto rows = ReadCsvRows("member_curves.csv");
+    ASSERT_GT(rows.size(), 40u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
+        auto model = TModelFactory().CreateModel(row[0]);
+        ASSERT_NE(model, nullptr);
+        std::stringstream items(row[1]);
+        std::string item;
+        while (items >> item) {
+            const auto eq = item.find('=');
+            TParam* param = model->DimensionlessParams.FindByCode(item.substr(0, eq));
+            ASSERT_NE(param, nullptr) << item;
+            param->Value = std::stod(item.substr(eq + 1));
+        }
+        const double p = std::stod(row[3]);
+        EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[2])), p, 2e-3 * std::abs(p));
+    }
+}
+
+} // namespace
