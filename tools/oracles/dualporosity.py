@@ -227,8 +227,30 @@ def write_closed_circle_drawdown():
         out.write("\n")
 
 
+# A drawdown of the Warren-Root well for the straight-line analysis: 50 m3/d,
+# k 0.05 um2, h 10 m, B 1, mu 1 mPa s, phi 0.1, Ct 1e-3 1/MPa, rw 0.1 m, S 2, no
+# storage, omega 0.01 and lambda 1e-8, ten points a decade from tD 100 to 1e11:
+# the fracture-system line, the transition's level and the total-system line.
+ANALYSIS_DRAWDOWN = {"q": 50.0, "k": 0.05, "h": 10.0, "B": 1.0, "mu": 1.0, "phi": 0.1,
+                     "Ct": 1e-3, "rw": 0.1, "S": 2.0, "omega": 0.01, "lambda": 1e-8}
+
+
+def write_analysis_drawdown():
+    d = ANALYSIS_DRAWDOWN
+    time_factor = 3.6 * d["k"] / (d["phi"] * d["mu"] * d["Ct"] * d["rw"] ** 2)
+    pressure_factor = d["q"] * 0.001842 * d["mu"] * d["B"] / (d["k"] * d["h"])
+    f = root_kernel(0, d["S"], d["omega"], d["lambda"])
+    with open(os.path.join(TESTS, "analysis_drawdown.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["t_hours", "dp_MPa"])
+        for i in range(91):
+            td = 10 ** (2 + i / 10)
+            w.writerow([repr(td / time_factor),
+                        mp.nstr(pressure_factor * invert(f, td, dps=25), 15)])
+
+
 TABLES = {"root": write_root, "members": write_members, "storage": write_storage,
-          "drawdown": write_closed_circle_drawdown}
+          "drawdown": write_closed_circle_drawdown, "analysis": write_analysis_drawdown}
 
 
 def main():
