@@ -66,6 +66,25 @@ bool Computing(const TModel& model) {
     return model.PythonModelId.empty();
 }
 
+// The boundary line against the main radial line: both slopes, their ratio, the
+// time the lines meet and the distance it gives (k of the main line), a wedge's
+// angle; values only.
+void BoundaryLineResults(TParamItems& results, TFlowSegment& main, TFlowSegment& own,
+                         const TWellDataRecord& well, bool wedge) {
+    const double m1 = Result(main, "17.15");
+    const double m2 = Result(own, "17.15");
+    Item(results, "11.3").Value = m1;
+    Item(results, "11.4").Value = m2;
+    Item(results, "11.5").Value = m2 / m1;
+    const double tx = SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14"));
+    Item(results, "11.2").Value = tx;
+    Item(results, "11.1").Value =
+        FaultDistanceFromTime(Result(main, "17.3"), well.mu(), tx, well.phi(), well.Ct());
+    if (wedge) {
+        Item(results, "12.4").Value = WedgeAngleFromSlopes(m1, m2);
+    }
+}
+
 } // namespace
 
 TFlowSegment* FindSegment(TModel& model, std::string_view id) {
@@ -131,19 +150,7 @@ void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         for (std::string_view code : {"17.9", "17.7"}) {
             Item(results, code).Value = Result(*own, code);
         }
-        const double m1 = Result(*radial, "17.15");
-        const double m2 = Result(*own, "17.15");
-        Item(results, "11.3").Value = m1;
-        Item(results, "11.4").Value = m2;
-        Item(results, "11.5").Value = m2 / m1;
-        const double tx =
-            SemilogIntersectionTime(m1, m2, Result(*radial, "17.14"), Result(*own, "17.14"));
-        Item(results, "11.2").Value = tx;
-        Item(results, "11.1").Value = FaultDistanceFromTime(Item(results, "17.3").Value, well.mu(),
-                                                            tx, well.phi(), well.Ct());
-        if (wedge) {
-            Item(results, "12.4").Value = WedgeAngleFromSlopes(m1, m2);
-        }
+        BoundaryLineResults(results, *radial, *own, well, wedge);
         for (std::string_view code : {"17.15", "17.9", "17.11", "17.3", "17.2", "17.5", "17.17",
                                       "17.7", "11.3", "11.4", "11.5", "11.2", "11.1"}) {
             SelectIfValue(Item(results, code));
@@ -499,23 +506,12 @@ void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bo
             OmegaAndLambda(results, *f, *t, *r, well);
         }
         if (boundary) {
-            const double m1 = Result(*main, "17.15");
-            const double m2 = Result(*w, "17.15");
-            Item(results, "11.3").Value = m1;
-            Item(results, "11.4").Value = m2;
-            Item(results, "11.5").Value = m2 / m1;
-            const double tx =
-                SemilogIntersectionTime(m1, m2, Result(*main, "17.14"), Result(*w, "17.14"));
-            Item(results, "11.2").Value = tx;
-            Item(results, "11.1").Value =
-                FaultDistanceFromTime(Result(*main, "17.3"), well.mu(), tx, well.phi(), well.Ct());
+            BoundaryLineResults(results, *main, *w, well, wedge);
             for (std::string_view code : {"11.3", "11.4", "11.5", "11.2", "11.1"}) {
                 SelectIfValue(Item(results, code));
             }
             if (wedge) {
-                TParam& angle = Item(results, "12.4");
-                angle.Value = WedgeAngleFromSlopes(m1, m2);
-                SelectIfValue(angle);
+                SelectIfValue(Item(results, "12.4"));
             }
         }
         PhaseResults(model, *main);
