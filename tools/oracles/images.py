@@ -182,7 +182,8 @@ def _ik(nu, x, y):
     low = nu <= 40
     out = np.empty(np.broadcast(nu, x).shape, dtype=complex)
     nl = nu[low]
-    out[low] = ive(nl, x) * kve(nl, y) * np.exp(x - y)
+    # ive scales by exp(-|Re x|), kve by exp(y).
+    out[low] = ive(nl, x) * kve(nl, y) * np.exp(np.real(x) - y)
     out[~low] = _debye_ik(nu[~low], x, y)
     return out
 
