@@ -6,10 +6,11 @@ model3F, model3H), transcribed independently of the C++:
   f(s) = (lambda + omega (1 - omega) s)/(lambda + (1 - omega) s),
   inverted by Talbot's method at 30 digits;
 - the changing storage as the early/late factor of storage.py on that kernel
-  (the H law on the real axis, by Stehfest at high precision);
+  (the H law on the real axis, by mpmath's Stehfest);
 - the circles by media.py's circle in the same medium;
 - the bounded members by the reflection generator (images.py) in the same
-  medium, inside storage and skin, inverted once.
+  medium, inside storage and skin, inverted once; the wedges without a closed
+  image system by the exact wedge's series (images.py, double precision).
 
 `python3 -m oracles.dualporosity` (run from tools/) writes the tables of the
 model3 family's tests.
@@ -21,7 +22,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .images import coupled_curve, pss_dual_porosity, wedge_closes
+from .images import coupled_curve, exact_wedge_curve, pss_dual_porosity, wedge_closes
 from .inversion import invert
 from .media import circle_well_term, transfer, well_term
 from .storage import early_late
@@ -58,10 +59,24 @@ def circle_kernel(cd, skin, omega, lam, reD, closed, storage=None):
     return p
 
 
+_KERNEL = None
+
+
+def _stehfest_at(t):
+    return float(invert(_KERNEL, t, method="stehfest", dps=15))
+
+
 def invert_curve(kernel, times, h_type=False):
-    if h_type:
-        return [float(invert(kernel, t, method="stehfest", dps=40)) for t in times]
-    return [float(invert(kernel, t, dps=20)) for t in times]
+    """pD at each tD: Talbot at 20 digits, or for the H law on the real axis
+    mpmath's Stehfest at 15 digits (its term count follows the precision; within
+    1e-8 of 40 digits on the H root's table), three times at once."""
+    if not h_type:
+        return [float(invert(kernel, t, dps=20)) for t in times]
+    global _KERNEL
+    _KERNEL = kernel
+    import multiprocessing
+    with multiprocessing.get_context("fork").Pool(3) as pool:
+        return pool.map(_stehfest_at, times)
 
 
 def _storage(kind, values):
@@ -91,10 +106,16 @@ def _circle(kind, closed):
 
 def _member(geometry, sides, codes, degrees=0):
     """A bounded member of constant storage: the images of the reflection
-    generator in the Warren-Root medium inside storage and skin (the wedges
-    without a closed image system have no transcription here)."""
+    generator in the Warren-Root medium inside storage and skin; the wedges
+    without a closed image system by the exact wedge's series."""
     if geometry == "wedge" and not wedge_closes(degrees, sides):
-        return None
+        def exact(values, times):
+            omega, lam = _medium(values)
+            d = [float(values[c]) for c in codes]
+            return exact_wedge_curve(degrees, sides, d[0], d[1], float(values["9.1"]),
+                                     float(values["17.2"]), times,
+                                     medium=pss_dual_porosity(omega, lam))
+        return exact
 
     def curve(values, times):
         omega, lam = _medium(values)
@@ -129,8 +150,7 @@ for _code, _sides in [("AAAAAABJAA", "NNNN"), ("AAAAAABJBA", "PPPP"), ("AAAAAABJ
     MEMBERS[_code] = _member("rectangle", _sides, FOUR)
 for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
     for _mix, _sides in [("A", "NN"), ("B", "PP"), ("C", "NP")]:
-        if _member("wedge", _sides, TWO, _degrees):
-            MEMBERS["AAAAAAB" + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees)
+        MEMBERS["AAAAAAB" + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees)
 CURVES.update(MEMBERS)
 
 # ---- The model3 family's test tables ----------------------------------------------------
@@ -227,8 +247,30 @@ def write_closed_circle_drawdown():
         out.write("\n")
 
 
+# A drawdown of the Warren-Root well for the straight-line analysis: 50 m3/d,
+# k 0.05 um2, h 10 m, B 1, mu 1 mPa s, phi 0.1, Ct 1e-3 1/MPa, rw 0.1 m, S 2, no
+# storage, omega 0.01 and lambda 1e-8, ten points a decade from tD 100 to 1e11:
+# the fracture-system line, the transition's level and the total-system line.
+ANALYSIS_DRAWDOWN = {"q": 50.0, "k": 0.05, "h": 10.0, "B": 1.0, "mu": 1.0, "phi": 0.1,
+                     "Ct": 1e-3, "rw": 0.1, "S": 2.0, "omega": 0.01, "lambda": 1e-8}
+
+
+def write_analysis_drawdown():
+    d = ANALYSIS_DRAWDOWN
+    time_factor = 3.6 * d["k"] / (d["phi"] * d["mu"] * d["Ct"] * d["rw"] ** 2)
+    pressure_factor = d["q"] * 0.001842 * d["mu"] * d["B"] / (d["k"] * d["h"])
+    f = root_kernel(0, d["S"], d["omega"], d["lambda"])
+    with open(os.path.join(TESTS, "analysis_drawdown.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["t_hours", "dp_MPa"])
+        for i in range(91):
+            td = 10 ** (2 + i / 10)
+            w.writerow([repr(td / time_factor),
+                        mp.nstr(pressure_factor * invert(f, td, dps=25), 15)])
+
+
 TABLES = {"root": write_root, "members": write_members, "storage": write_storage,
-          "drawdown": write_closed_circle_drawdown}
+          "drawdown": write_closed_circle_drawdown, "analysis": write_analysis_drawdown}
 
 
 def main():

@@ -15,7 +15,9 @@ inside wellbore storage and skin, written independently of the C++:
   precision (32 nodes, about 1e-10) with SciPy's complex kv, so many images stay
   cheap (the C++ inverts by Stehfest's eight terms);
 - the exact wedge of any angle in Laplace space: its eigenfunction series at
-  the well, regularised by subtracting the line source, summed with mpmath.
+  the well, regularised by subtracting the line source, summed with mpmath,
+  and the same series in complex double precision for the coupled curves (its
+  high orders by Debye's expansions, so no order overflows).
 
 `python3 -m oracles.images` (run from tools/) writes the tables of the image
 library's tests.
@@ -26,7 +28,7 @@ import os
 
 import mpmath as mp
 import numpy as np
-from scipy.special import k0, kv
+from scipy.special import ive, k0, kve, kv
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "common", "tests", "data")
@@ -156,6 +158,74 @@ def exact_wedge_field(degrees, sides, d1, d2, sigma, dps=30):
             return 4 * mp.pi / alpha * total - mp.besselk(0, z * e)
         e = min(d1, d2) / 40
         return float((4 * at(e / 2) - at(e)) / 3)
+
+
+def _debye_ik(nu, x, y):
+    """I_nu(x) K_nu(y) for large orders by Debye's expansions (two terms past the
+    leading one), in log space: no overflow or underflow at any order."""
+    def parts(t):
+        root = np.sqrt(1 + t * t)
+        eta = root + np.log(t / (1 + root))
+        p = 1 / root
+        u1 = (3 * p - 5 * p ** 3) / 24
+        u2 = (81 * p ** 2 - 462 * p ** 4 + 385 * p ** 6) / 1152
+        return eta, root, u1, u2
+    e1, r1, a1, b1 = parts(x / nu)
+    e2, r2, a2, b2 = parts(y / nu)
+    return (np.exp(nu * (e1 - e2)) / (2 * nu * np.sqrt(r1 * r2)) *
+            (1 + a1 / nu + b1 / nu ** 2) * (1 - a2 / nu + b2 / nu ** 2))
+
+
+def _ik(nu, x, y):
+    """I_nu(x) K_nu(y), Re x < Re y, over an array of orders: SciPy's scaled
+    functions for the low orders, Debye's expansions above 40."""
+    low = nu <= 40
+    out = np.empty(np.broadcast(nu, x).shape, dtype=complex)
+    nl = nu[low]
+    # ive scales by exp(-|Re x|), kve by exp(y).
+    out[low] = ive(nl, x) * kve(nl, y) * np.exp(np.real(x) - y)
+    out[~low] = _debye_ik(nu[~low], x, y)
+    return out
+
+
+def exact_wedge_field_double(degrees, sides, d1, d2):
+    """The exact wedge's field of exact_wedge_field in complex double precision, as
+    a function of an array of sigma: the same eigenfunction series and the same
+    extrapolation from e and e/2, its orders past 40 by Debye's expansions, summed
+    to the order where the terms have fallen below 1e-14 of the first."""
+    alpha = math.radians(degrees)
+    across = (d2 + d1 * math.cos(alpha)) / math.sin(alpha)
+    theta = math.atan2(d1, across)
+    r0 = math.hypot(d1, across)
+    mixed = sides[0] != sides[1]
+    cosine = sides[0] == "N"
+    shift = 0.5 if mixed else 0.0
+    start = 1 if (not mixed and not cosine) else 0
+    e = min(d1, d2) / 40
+    count = int(34.0 * r0 / e * alpha / math.pi) + 2
+    n = np.arange(start, start + count, dtype=float)
+    nu = (n + shift) * math.pi / alpha
+    phase = np.cos(nu * theta) if cosine else np.sin(nu * theta)
+    w = np.where((n == 0) & (not mixed), 0.5, 1.0) * phase ** 2
+
+    def at(z, h):
+        size = (_ik(nu, z * r0, z * (r0 + h)) + _ik(nu, z * (r0 - h), z * r0)) / 2
+        return 4 * math.pi / alpha * np.sum(w * size) - kv(0, z * h)
+
+    def field(sigma):
+        z = np.sqrt(np.asarray(sigma, dtype=complex))
+        out = np.empty(z.shape, dtype=complex)
+        for i, zi in enumerate(z.flat):
+            out.flat[i] = (4 * at(zi, e / 2) - at(zi, e)) / 3
+        return out
+    return field
+
+
+def exact_wedge_curve(degrees, sides, d1, d2, cd, skin, times, medium=None):
+    """pD at each tD of the well in a wedge without a closed image system, the
+    exact wedge inside storage and skin, by the fixed Talbot method."""
+    f = coupled_laplace(exact_wedge_field_double(degrees, sides, d1, d2), cd, skin, medium)
+    return [float(talbot(f, t)) for t in times]
 
 
 # ---- Lattices by modes --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "tavix/model/Model.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -63,6 +64,25 @@ void StorageFrom(TModel& model, TFlowSegment* storage) {
 
 bool Computing(const TModel& model) {
     return model.PythonModelId.empty();
+}
+
+// The boundary line against the main radial line: both slopes, their ratio, the
+// time the lines meet and the distance it gives (k of the main line), a wedge's
+// angle; values only.
+void BoundaryLineResults(TParamItems& results, TFlowSegment& main, TFlowSegment& own,
+                         const TWellDataRecord& well, bool wedge) {
+    const double m1 = Result(main, "17.15");
+    const double m2 = Result(own, "17.15");
+    Item(results, "11.3").Value = m1;
+    Item(results, "11.4").Value = m2;
+    Item(results, "11.5").Value = m2 / m1;
+    const double tx = SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14"));
+    Item(results, "11.2").Value = tx;
+    Item(results, "11.1").Value =
+        FaultDistanceFromTime(Result(main, "17.3"), well.mu(), tx, well.phi(), well.Ct());
+    if (wedge) {
+        Item(results, "12.4").Value = WedgeAngleFromSlopes(m1, m2);
+    }
 }
 
 } // namespace
@@ -130,19 +150,7 @@ void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         for (std::string_view code : {"17.9", "17.7"}) {
             Item(results, code).Value = Result(*own, code);
         }
-        const double m1 = Result(*radial, "17.15");
-        const double m2 = Result(*own, "17.15");
-        Item(results, "11.3").Value = m1;
-        Item(results, "11.4").Value = m2;
-        Item(results, "11.5").Value = m2 / m1;
-        const double tx =
-            SemilogIntersectionTime(m1, m2, Result(*radial, "17.14"), Result(*own, "17.14"));
-        Item(results, "11.2").Value = tx;
-        Item(results, "11.1").Value = FaultDistanceFromTime(Item(results, "17.3").Value, well.mu(),
-                                                            tx, well.phi(), well.Ct());
-        if (wedge) {
-            Item(results, "12.4").Value = WedgeAngleFromSlopes(m1, m2);
-        }
+        BoundaryLineResults(results, *radial, *own, well, wedge);
         for (std::string_view code : {"17.15", "17.9", "17.11", "17.3", "17.2", "17.5", "17.17",
                                       "17.7", "11.3", "11.4", "11.5", "11.2", "11.1"}) {
             SelectIfValue(Item(results, code));
@@ -170,13 +178,12 @@ void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
 
 // The channel width from the linear-flow line (channel and U members), then the
 // distances' start values, each half the width.
-void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view linearId,
-                   bool computing, std::span<const std::string_view> distanceCodes) {
-    TFlowSegment* radial = FindSegment(model, "2");
+void ChannelWidth(TModel& model, const TWellDataRecord& well, TFlowSegment* reference,
+                  std::string_view linearId, std::span<const std::string_view> distanceCodes) {
     TFlowSegment* linear = FindSegment(model, linearId);
-    if (Calculated(radial) && Calculated(linear)) {
+    if (Calculated(reference) && Calculated(linear)) {
         TParam& k = Item(*linear->ResultParams, "17.3");
-        k.Value = Result(*radial, "17.3");
+        k.Value = Result(*reference, "17.3");
         TParam& width = Item(*linear->ResultParams, "13.3");
         width.Value =
             ChannelWidthFromLinearSlope(well.h(), k.Value, well.mu(), well.phi(), well.Ct(),
@@ -185,14 +192,11 @@ void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view 
         SelectIfValue(width);
         if (Multiphase(model.FluidKind)) {
             for (std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
-                Item(*linear->ResultParams, code).Value = Result(*radial, code);
+                Item(*linear->ResultParams, code).Value = Result(*reference, code);
             }
             k.Selected = false;
             Item(*linear->ResultParams, "32.12").Selected = true;
         }
-    }
-    if (computing) {
-        RootStartValues(model);
     }
     if (linear != nullptr) {
         const double half = Result(*linear, "13.3") / 2.0;
@@ -200,6 +204,14 @@ void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view 
             SetFit(model, code, half);
         }
     }
+}
+
+void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view linearId,
+                   bool computing, std::span<const std::string_view> distanceCodes) {
+    if (computing) {
+        RootStartValues(model);
+    }
+    ChannelWidth(model, well, FindSegment(model, "2"), linearId, distanceCodes);
 }
 
 void RootStartValues(TModel& model) {
@@ -295,6 +307,222 @@ void RootEstimate(TModel& model, const TWellDataRecord& well) {
     }
 }
 
+// ---- Dual porosity ----------------------------------------------------------------------
+
+namespace {
+
+// The twelve radial results: "17.15" and the ten others from the main line,
+// "17.11", "17.9" and "17.7" from the segments the case names.
+void CopyRadialResults(TParamItems& results, TFlowSegment& main, TFlowSegment& s11,
+                       TFlowSegment& s9, TFlowSegment& s7) {
+    for (std::string_view code :
+         {"17.15", "17.5", "17.3", "17.2", "17.12", "17.16", "17.17", "17.4", "17.13"}) {
+        Item(results, code).Value = Result(main, code);
+    }
+    Item(results, "17.11").Value = Result(s11, "17.11");
+    Item(results, "17.9").Value = Result(s9, "17.9");
+    Item(results, "17.7").Value = Result(s7, "17.7");
+    for (std::string_view code :
+         {"17.15", "17.11", "17.9", "17.5", "17.3", "17.2", "17.17", "17.7"}) {
+        SelectIfValue(Item(results, code));
+    }
+}
+
+// Omega and lambda of a case with both semilog lines and the transition.
+void OmegaAndLambda(TParamItems& results, TFlowSegment& fracture, TFlowSegment& transition,
+                    TFlowSegment& total, const TWellDataRecord& well) {
+    TParam& omega = Item(results, "19.2");
+    TParam& lambda = Item(results, "19.3");
+    omega.Value = DualPorosityOmega(fracture, total);
+    lambda.Value = DualPorosityLambda(total, transition, omega.Value, well);
+    SelectIfValue(omega);
+    SelectIfValue(lambda);
+}
+
+// The multiphase kinds: the phase results from the main line, selected, and the
+// single-phase permeability and flow coefficient not.
+void PhaseResults(TModel& model, TFlowSegment& main) {
+    if (!Multiphase(model.FluidKind)) {
+        return;
+    }
+    for (std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
+        TParam& param = Item(model.ResultParams, code);
+        param.Value = Result(main, code);
+        param.Selected = true;
+    }
+    Item(model.ResultParams, "17.5").Selected = false;
+    Item(model.ResultParams, "17.3").Selected = false;
+}
+
+// The first calculated of the segments.
+TFlowSegment* FirstCalculated(std::initializer_list<TFlowSegment*> segments) {
+    for (TFlowSegment* segment : segments) {
+        if (Calculated(segment)) {
+            return segment;
+        }
+    }
+    return nullptr;
+}
+
+// k and S from the first calculated of the lines (k by fluid kind), C from the
+// storage segment, lambda and omega from the results under either family's codes.
+void DualPorosityStartValues(TModel& model, TFlowSegment* source) {
+    if (source != nullptr) {
+        model.Params[0].Value = Result(*source, Multiphase(model.FluidKind) ? "32.12" : "17.3");
+        model.Params[1].Value = Result(*source, "17.2");
+    }
+    if (TFlowSegment* storage = FindSegment(model, "1")) {
+        SetFit(model, "17.1", Result(*storage, "17.1"));
+    }
+    const double lambda = Item(model.ResultParams, "19.3").Value;
+    const double omega = Item(model.ResultParams, "19.2").Value;
+    for (std::string_view code : {"19.3", "60.17"}) {
+        SetFit(model, code, lambda);
+    }
+    for (std::string_view code : {"19.2", "60.18"}) {
+        SetFit(model, code, omega);
+    }
+}
+
+// A decade either side of the start value; omega's upper bound (and its start
+// value) never above 1.
+void DecadeBounds(TParam& param, bool fraction) {
+    if (fraction && param.Value > 1.0) {
+        param.Value = 1.0;
+    }
+    param.MaxValue = 10.0 * param.Value;
+    param.MinValue = param.Value / 10.0;
+    if (fraction && param.MaxValue > 1.0) {
+        param.MaxValue = 1.0;
+    }
+}
+
+} // namespace
+
+double DualPorosityOmega(TFlowSegment& fracture, TFlowSegment& total) {
+    return OmegaFromSeparation(Result(fracture, "17.14"), Result(total, "17.14"),
+                               Result(total, "17.15"));
+}
+
+double DualPorosityLambda(TFlowSegment& total, TFlowSegment& transition, double omega,
+                          const TWellDataRecord& well) {
+    const double m = Result(total, "17.15");
+    const double timeFactor =
+        3.6 * Result(total, "17.3") / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw());
+    // The total line at tD = exp(-0.80907), t = tD / TimeFactor hours.
+    const double p0 =
+        Result(total, "17.14") + m * (-0.80907 / std::log(10.0) - std::log10(timeFactor));
+    return LambdaFromTransition(m, omega, p0, Result(transition, "19.1"));
+}
+
+void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, double transitionFactor) {
+    TParamItems& results = model.ResultParams;
+    results.UnselectAll();
+    TFlowSegment* fracture = FindSegment(model, "11");
+    TFlowSegment* transition = FindSegment(model, "12");
+    TFlowSegment* total = FindSegment(model, "13");
+    if (Calculated(fracture) && Calculated(total)) {
+        const bool medium = Calculated(transition);
+        fracture->UnselectResults();
+        if (medium) {
+            transition->UnselectResults();
+        }
+        total->UnselectResults();
+        CopyRadialResults(results, *total, *fracture, *fracture, *total);
+        if (medium) {
+            OmegaAndLambda(results, *fracture, *transition, *total, well);
+        }
+        PhaseResults(model, *total);
+    }
+    TFlowSegment* line = FirstCalculated({total, fracture});
+    DualPorosityStartValues(model, line);
+    TParam& k = model.Params[0];
+    if (std::isfinite(k.Value) && k.Value != 0.0) {
+        DecadeBounds(k, false);
+        for (std::string_view code : {"17.1", "19.3", "60.17"}) {
+            if (TParam* param = model.Params.FindByCode(code)) {
+                DecadeBounds(*param, false);
+            }
+        }
+        for (std::string_view code : {"19.2", "60.18"}) {
+            if (TParam* param = model.Params.FindByCode(code)) {
+                DecadeBounds(*param, true);
+            }
+        }
+    }
+    // The transition's log-log line: omega 0.8 and lambda from the line's permeability.
+    if (line != nullptr && transition != nullptr) {
+        TParam& omega = Item(*transition->LineParams, "19.2");
+        TParam& lambda = Item(*transition->LineParams, "19.3");
+        omega.Value = DivideValues(20.0, 25.0);
+        lambda.Value = LambdaFromTime(well, transitionFactor / 4.0, Result(*line, "17.3"), 1.0);
+        omega.Selected = lambda.Selected = true;
+    }
+}
+
+void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
+    TParamItems& results = model.ResultParams;
+    results.UnselectAll();
+    TFlowSegment* f = FindSegment(model, "11");
+    TFlowSegment* t = FindSegment(model, "12");
+    TFlowSegment* r = FindSegment(model, "13");
+    TFlowSegment* w = nullptr;
+    for (auto& segment : model.FlowSegments) {
+        const std::string& id = segment->SegmentId;
+        if (id == "3" || id == "4" || id == "22" || id == "23" || id == "24") {
+            w = segment.get();
+        }
+    }
+    const bool F = Calculated(f), T = Calculated(t), R = Calculated(r), W = Calculated(w);
+    // The main line and the boundary line's partner: the total line, the
+    // fracture line when only it and the boundary are fitted.
+    TFlowSegment* main = nullptr;
+    bool medium = false;
+    bool boundary = false;
+    if (F && R) {
+        main = r;
+        medium = T;
+        boundary = W;
+    } else if (F && W) {
+        main = f;
+        boundary = true;
+    } else if (R && W) {
+        main = r;
+        boundary = true;
+    }
+    if (main != nullptr) {
+        // The segments the case tests lose their selections.
+        for (TFlowSegment* segment : {f, t, r, w}) {
+            const bool tested = segment == main || (segment == f && F && R) ||
+                                (segment == t && medium) || (segment == w && boundary);
+            if (tested) {
+                segment->UnselectResults();
+            }
+        }
+        TFlowSegment& s11 = F ? *f : *r;
+        TFlowSegment& s97 = (F && R) ? *f : *w;
+        CopyRadialResults(results, *main, s11, s97, (F && R) ? *r : *w);
+        if (medium) {
+            OmegaAndLambda(results, *f, *t, *r, well);
+        }
+        if (boundary) {
+            BoundaryLineResults(results, *main, *w, well, wedge);
+            for (std::string_view code : {"11.3", "11.4", "11.5", "11.2", "11.1"}) {
+                SelectIfValue(Item(results, code));
+            }
+            if (wedge) {
+                SelectIfValue(Item(results, "12.4"));
+            }
+        }
+        PhaseResults(model, *main);
+    }
+    DualPorosityStartValues(model, FirstCalculated({r, f, w}));
+    const double distance = Item(results, "11.1").Value;
+    for (std::string_view code : {"11.1", "12.1", "12.2"}) {
+        SetFit(model, code, distance);
+    }
+}
+
 void EstimateWithRoot(TModel& model, const TWellDataRecord& well,
                       const std::function<void()>& own) {
     if (Computing(model)) {
@@ -338,6 +566,48 @@ void EstimateCircle(TModel& model, const TMemberSpec&, const TWellDataRecord& we
             model.Params[1].Value = Result(*radial, "17.2");
         }
         StorageFrom(model, FindSegment(model, "1"));
+    });
+}
+
+namespace {
+
+// The transition line's lambda factor of the row's family (EstimateDualPorosityRoot).
+double TransitionFactor(const TMemberSpec& spec) {
+    return spec.Storage.Apply != nullptr ? 2.0 : 8.0;
+}
+
+void Guarded(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception&) {
+        // The analysis keeps what it assigned before a list the member lacks.
+    }
+}
+
+} // namespace
+
+void EstimateDualPorosityRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
+    Guarded([&] { DualPorosityRootAnalysis(model, well, TransitionFactor(spec)); });
+}
+
+void EstimateDualPorosityFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
+    Guarded([&] { DualPorosityBoundaryAnalysis(model, well, false); });
+}
+
+void EstimateDualPorosityWedge(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
+    Guarded([&] { DualPorosityBoundaryAnalysis(model, well, true); });
+}
+
+void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
+                                 const TWellDataRecord& well) {
+    Guarded([&] {
+        if (Computing(model)) {
+            DualPorosityRootAnalysis(model, well, TransitionFactor(spec));
+        }
+        TFlowSegment* total = FindSegment(model, "13");
+        TFlowSegment* reference = Calculated(total) ? total : FindSegment(model, "11");
+        ChannelWidth(model, well, reference, spec.Boundary.Geometry == TGeometry::U ? "6" : "5",
+                     BoundaryFitCodes(spec.Boundary.Geometry));
     });
 }
 

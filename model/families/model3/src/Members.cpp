@@ -8,6 +8,7 @@
 // every boundary member alike.
 
 #include "tavix/families/common/BoundaryRows.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/Media.h"
 #include "tavix/families/model3/Models.h"
@@ -132,13 +133,6 @@ constexpr std::array<TConversionRule, H + N> Join(const TConversionRule (&head)[
     return rules;
 }
 
-constexpr std::string_view LineFit[] = {"11.1"};
-constexpr std::string_view StripFit[] = {"13.1", "13.2"};
-constexpr std::string_view UFit[] = {"14.1", "14.2", "14.3"};
-constexpr std::string_view WedgeFit[] = {"12.1", "12.2"};
-constexpr std::string_view CircleFit[] = {"10.1"};
-constexpr std::string_view RectFit[] = {"15.1", "15.2", "15.3", "15.4"};
-
 constexpr auto LineRules = Join(HeadRules, LineFit, LineCodes);
 constexpr auto StripRules = Join(HeadRules, StripFit, TwoCodes);
 constexpr auto URules = Join(HeadRules, UFit, ThreeCodes);
@@ -160,11 +154,6 @@ template <int Own>
 constexpr int BoundedSegments[] = {1, 11, 12, 13, Own};
 template <int Own>
 constexpr int OwnSegment[] = {Own};
-
-constexpr TResultEntry RootResults[] = {
-    {"17.15"}, {"17.11"}, {"17.9"},  {"17.5"},         {"17.3"},         {"17.2"},
-    {"17.12"}, {"17.16"}, {"17.17"}, {"17.4"},         {"17.13"},        {"17.7"},
-    {"19.3"},  {"19.2"},  {"32.12"}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
 
 // ---- Rows ----------------------------------------------------------------------------------
 
@@ -188,7 +177,8 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
     spec.Conversion = HeadRules;
     spec.SecondConversion = SecondHeadRules;
     spec.Segments = RootSegments;
-    spec.Results = RootResults;
+    spec.Results = DualPorosityResults;
+    spec.Estimate = &EstimateDualPorosityRoot;
     spec.Kernel = {.Laplace = &Root, .Inputs = RootInputs};
     spec.Invariants = {.Late = TLate::Radial};
     if (store != TStore::Constant) {
@@ -245,6 +235,8 @@ constexpr TMemberSpec Line(std::string_view cls, TStore store, std::string_view 
                                LineSecond, LineRules, LineSecondRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 1.0;
     spec.Segments = BoundedSegments<3>;
+    spec.Results = DualPorosityFaultResults;
+    spec.Estimate = &EstimateDualPorosityFault;
     return spec;
 }
 
@@ -252,6 +244,7 @@ constexpr TMemberSpec Channel(std::string_view cls, TStore store, std::string_vi
     TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Channel, sides, TwoCodes),
                                TwoDim, StripSecond, StripRules, StripSecondRules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<5>;
+    spec.Estimate = &EstimateDualPorosityChannel;
     return spec;
 }
 
@@ -260,6 +253,7 @@ constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_vie
     TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::U, sides, ThreeCodes), ThreeDim,
                                USecond, URules, USecondRules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<6>;
+    spec.Estimate = &EstimateDualPorosityChannel;
     return spec;
 }
 
@@ -272,6 +266,8 @@ constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view
     spec.Invariants.DerivativeLevel = 180.0 / Degrees;
     constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
     spec.Segments = BoundedSegments<own>;
+    spec.Results = DualPorosityWedgeResults;
+    spec.Estimate = &EstimateDualPorosityWedge;
     return spec;
 }
 
@@ -295,6 +291,7 @@ constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::stri
                 CircleDim, CircleSecond, CircleRules, CircleSecondRules, TLate::UnitSlope);
     spec.Kernel = {.Laplace = &Circle, .Inputs = CircleInputs};
     spec.Segments = sides == "N" ? BoundedSegments<7> : BoundedSegments<8>;
+    spec.Estimate = nullptr;
     return spec;
 }
 
@@ -306,7 +303,9 @@ constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::stri
 constexpr TMemberSpec Describes(TMemberSpec spec, TStore store) {
     spec.FluidKindPermeability = false;
     spec.Second.Parts[0] = {};
-    spec.Results = {};
+    if (spec.Boundary.Geometry != G::Line) {
+        spec.Results = {};
+    }
     if (spec.Boundary.Geometry == G::Circle && spec.Boundary.Sides == "N" &&
         store == TStore::Constant) {
         spec.Second.Parts[1] = ClosedCircleSecond;

@@ -53,6 +53,26 @@ inline constexpr TResultEntry WedgeResults[] = {
     {"11.3"},  {"11.4"},         {"11.5"},         {"11.2"},        {"11.1"},  {"12.4"},
     {"32.12"}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
 
+// The dual-porosity media's (segments "11" fracture-system and "13" total-system
+// radial flow, "12" the transition): the root's results, lambda "19.3" and omega
+// "19.2" among them.
+inline constexpr TResultEntry DualPorosityResults[] = {
+    {"17.15"}, {"17.11"}, {"17.9"},  {"17.5"},         {"17.3"},         {"17.2"},
+    {"17.12"}, {"17.16"}, {"17.17"}, {"17.4"},         {"17.13"},        {"17.7"},
+    {"19.3"},  {"19.2"},  {"32.12"}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
+// Their single fault's: the root's with the boundary line's slopes, ratio,
+// intersection time and distance; the wedge's then the angle "12.4".
+inline constexpr TResultEntry DualPorosityFaultResults[] = {
+    {"17.15"}, {"17.11"}, {"17.9"},         {"17.5"},         {"17.3"},        {"17.2"},
+    {"17.12"}, {"17.16"}, {"17.17"},        {"17.4"},         {"17.13"},       {"17.7"},
+    {"19.3"},  {"19.2"},  {"11.3"},         {"11.4"},         {"11.5"},        {"11.2"},
+    {"11.1"},  {"32.12"}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
+inline constexpr TResultEntry DualPorosityWedgeResults[] = {
+    {"17.15"}, {"17.11"}, {"17.9"},  {"17.5"},         {"17.3"},         {"17.2"},
+    {"17.12"}, {"17.16"}, {"17.17"}, {"17.4"},         {"17.13"},        {"17.7"},
+    {"19.3"},  {"19.2"},  {"11.3"},  {"11.4"},         {"11.5"},         {"11.2"},
+    {"11.1"},  {"12.4"},  {"32.12"}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
+
 // ---- Pieces ---------------------------------------------------------------------------
 
 // The segment of a kind ("1", "2" ...), or nullptr.
@@ -90,6 +110,43 @@ void WidthAnalysis(TModel& model, const TWellDataRecord& well, std::string_view 
 // what was assigned.
 void EstimateWithRoot(TModel& model, const TWellDataRecord& well, const std::function<void()>& own);
 
+// The dual-porosity media's straight lines: omega from the separation of the
+// fracture-system and total-system semilog lines, 10^(-(b_f - b_t)/m); lambda from
+// the transition, (1 - omega) exp(2.303 (P0 - p_tr)/m + 0.23188), with p_tr the
+// transition segment's "19.1" and P0 the total-system line's pressure at
+// tD = exp(-0.80907) (TimeFactor from the line's permeability). Between the two
+// lines the pressure stays at pD = (0.23188 + ln((1 - omega)/lambda))/2 + S, and
+// the total line reaches pD = S at that time, so the form holds whatever the
+// skin, the plot's direction or where the user ends the total line; a pressure
+// read off the data (the largest on the total line) or a fixed number would make
+// lambda depend on where the line ends.
+double DualPorosityOmega(TFlowSegment& fracture, TFlowSegment& total);
+double DualPorosityLambda(TFlowSegment& total, TFlowSegment& transition, double omega,
+                          const TWellDataRecord& well);
+
+// The root's analysis of the dual-porosity families: both semilog lines (with
+// the transition, omega and lambda) into the result list, start values of k, S,
+// C, lambda and omega (by code: "19.3"/"60.17", "19.2"/"60.18") with bounds
+// widened to a decade either side (omega's never above 1), the transition's
+// log-log line primed with omega 0.8 and lambda transitionFactor x phi mu Ct
+// rw^2 / (3.6 k).
+void DualPorosityRootAnalysis(TModel& model, const TWellDataRecord& well, double transitionFactor);
+
+// The dual-porosity fault and wedge analysis: the first of the cases (fracture,
+// transition, total, boundary), (fracture, transition, total), (fracture, total,
+// boundary), (fracture, total), (fracture, boundary), (total, boundary) whose
+// segments are calculated; omega and lambda when the transition is among them,
+// the boundary line against the total line (the fracture line without it) when
+// the boundary is; start values (values only) of k, S, C, lambda, omega and the
+// distances ("11.1", the wedge's "12.1" and "12.2").
+void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge);
+
+// The channel width from the linear line (segment linearId) against a reference
+// radial segment, then each of distanceCodes starting at half the width (also
+// when no width was computed this run).
+void ChannelWidth(TModel& model, const TWellDataRecord& well, TFlowSegment* reference,
+                  std::string_view linearId, std::span<const std::string_view> distanceCodes);
+
 // ---- Strategies the rows name ------------------------------------------------------------
 
 void EstimateRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
@@ -102,5 +159,17 @@ void EstimateU(TModel& model, const TMemberSpec& spec, const TWellDataRecord& we
 // The circle's: k and S from the radial line whether or not it is calculated, C
 // from the storage line.
 void EstimateCircle(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+
+// The dual-porosity families': the root's analysis (the rectangles too), the
+// fault's and the wedge's, and the channel's and U's (the root's analysis for a
+// computing member, then the width against the total-system line, the
+// fracture-system line without it). The constant-storage family primes the
+// transition line with 8 phi mu Ct rw^2 / (3.6 k), the changing-storage families
+// with 2 phi mu Ct rw^2 / (3.6 k).
+void EstimateDualPorosityRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+void EstimateDualPorosityFault(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+void EstimateDualPorosityWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
+                                 const TWellDataRecord& well);
 
 } // namespace tavix::families
