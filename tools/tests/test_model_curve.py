@@ -37,7 +37,7 @@ def test_the_root_without_storage_follows_the_line_source(tmp_path):
     (['AAAAAAAKBA', '9.8=1'],
      "parameters out of range: the circle's radius (9.8) = 1 is not larger than the well"),
     (['AAAAAAABAA', '9.3=-100'], 'parameters out of range: the distance (9.3) = -100'),
-    (['AAAABAADGA', '60.9=0'], 'parameters out of range: C0 (60.9) = 0 is not above 0'),
+    (['AAAABAADGA', '60.9=0'], 'parameters out of range: alphaD (60.9) = 0 is not above 0'),
     # A channel so narrow that its image integral would need more panels than its bound.
     (['AAAAAAACBA', '9.4=1e-300', '9.5=1e-300', '--tD', '1e3,1e9'],
      "no value at tD = 1000: the image integral reached its panel bound"),

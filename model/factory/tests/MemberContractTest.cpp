@@ -105,6 +105,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
             ASSERT_GE(i, 0);
             settings.EarlyStorage = model->DimensionlessParams[i].Value;
         }
+        if (spec.Invariants.Humps) {
+            settings.MonotoneSlack = INFINITY;
+        }
         model->Params[0].Value = 0.05; // a permeability for the time factor
         test::ExpectModelContract(*model, settings);
         ExpectLateBehaviour(*member);

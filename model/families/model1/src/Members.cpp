@@ -47,15 +47,15 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     return KernelValue(CircleKernel(s, call.In[0], call.In[1], call.In[2], closed));
 }
 
-// In: CD, alpha ("60.8"), C0 ("60.9"): the changing-storage factor on the tD base,
-// the early/late law of the shared storage laws (the core's ChangingStorageFactor
-// with an erfcx accurate to the last digits, which the twelve-term inversion of
-// the members with a constant-pressure side needs).
+// In: CD, CaD ("60.8", the early storage), alphaD ("60.9", the time of the change
+// on the tD base): the early/late law of the shared storage laws (the core's
+// ChangingStorageFactor with an erfcx accurate to the last digits, which the
+// twelve-term inversion of the members with a constant-pressure side needs).
 template <char Kind>
 TKernelResult ChangingStorage(double s, double p, std::span<const double> in) {
     constexpr TStorageKind kind = Kind == 'F' ? TStorageKind::F : TStorageKind::H;
     return ApplyStorageLaw(
-        {.Law = TStorageLawKind::EarlyLate, .Kind = kind, .First = in[2], .Second = in[1]}, s,
+        {.Law = TStorageLawKind::EarlyLate, .Kind = kind, .First = in[1], .Second = in[2]}, s,
         in[0], p);
 }
 
@@ -67,9 +67,11 @@ constexpr TListEntry Head[] = {
     {.Code = "9.1", .Default = DefaultStorage, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "17.2", .Default = 0.0, .Label = "S"},
 };
+// The data set's meanings: "60.8" the early storage CaD, "60.9" the time of the
+// change alphaD.
 constexpr TListEntry ChangingHead[] = {
-    {.Code = "60.8", .Default = 10.0, .Domain = TDomain::Positive, .Label = "alpha"},
-    {.Code = "60.9", .Default = DefaultStorage, .Domain = TDomain::Positive, .Label = "C0"},
+    {.Code = "60.8", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CaD"},
+    {.Code = "60.9", .Default = 100.0, .Domain = TDomain::Positive, .Label = "alphaD"},
 };
 constexpr TListEntry Distance(std::string_view code, double value) {
     return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "the distance"};
@@ -134,6 +136,21 @@ constexpr auto UConversion = Rules(C, L, UFit, ThreeCodes);
 constexpr auto WedgeConversion = Rules(C, L, WedgeFit, TwoCodes);
 constexpr auto CircleEffective = Rules(C, E, CircleFit, CircleCodes);
 constexpr auto RectConversion = Rules(C, L, RectFit, FourCodes);
+// A changing-storage twin's conversions: its constant-storage sibling's, then the
+// fitted "60.8" and "60.9", which are dimensionless already.
+template <std::size_t N>
+constexpr std::array<TConversionRule, N + 2>
+WithChangingStorage(const std::array<TConversionRule, N>& rules) {
+    std::array<TConversionRule, N + 2> all{};
+    for (std::size_t i = 0; i < N; ++i) {
+        all[i] = rules[i];
+    }
+    all[N] = {TConversion::Copy, "60.8", "60.8"};
+    all[N + 1] = {TConversion::Copy, "60.9", "60.9"};
+    return all;
+}
+constexpr auto StripChanging = WithChangingStorage(StripConversion);
+constexpr auto UChanging = WithChangingStorage(UConversion);
 constexpr auto LineSecondRules = Rules(C2, L, LineFit, LineCodes);
 constexpr auto StripSecondRules = Rules(C2, L, StripFit, TwoCodes);
 constexpr auto USecondRules = Rules(C2, L, UFit, ThreeCodes);
@@ -295,14 +312,16 @@ constexpr TMemberSpec ClosedChannelMember(std::string_view cls) {
 // codes after the head, no analysis, only the storage segment, and no distances
 // in the second list.
 template <char Kind>
-constexpr TMemberSpec ChangingStorageOf(TMemberSpec spec, std::string_view constantSibling) {
+constexpr TMemberSpec ChangingStorageOf(TMemberSpec spec, std::string_view constantSibling,
+                                        std::span<const TConversionRule> conversion) {
+    spec.Conversion = conversion;
     spec.Dimensionless.Parts[2] = spec.Dimensionless.Parts[1];
     spec.Dimensionless.Parts[1] = ChangingHead;
     spec.Storage = {.Key = Kind == 'F' ? TStorageKey::ChangingF : TStorageKey::ChangingH,
                     .Apply = &ChangingStorage<Kind>,
                     .Inputs = StorageInputs,
                     .NeedsPositive = "9.1",
-                    .Neutral = {.Code = "60.9", .CopyFrom = "9.1"}};
+                    .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
     spec.Second.Parts[1] = {};
     spec.SecondConversion = RootSecond;
     spec.Segments = OwnSegment<1>;
@@ -310,6 +329,8 @@ constexpr TMemberSpec ChangingStorageOf(TMemberSpec spec, std::string_view const
     spec.Estimate = nullptr;
     spec.Invariants.InfiniteSibling = {};
     spec.Invariants.ConstantStorageSibling = constantSibling;
+    spec.Invariants.EarlyStorage = "60.8";
+    spec.Invariants.Humps = true; // the default CaD is below CD
     return spec;
 }
 
@@ -362,13 +383,13 @@ constexpr TMemberSpec Members[] = {
     Describes<5>(Channel("TModel122", "PP")),
     Describes<5>(Channel("TModel123", "NP")),
     Describes<5>(Channel("TModel124", "PN")),
-    ChangingStorageOf<'F'>(Channel("TModel124F", "PN"), "TModel124"),
-    ChangingStorageOf<'H'>(Channel("TModel124H", "PN"), "TModel124"),
+    ChangingStorageOf<'F'>(Channel("TModel124F", "PN"), "TModel124", StripChanging),
+    ChangingStorageOf<'H'>(Channel("TModel124H", "PN"), "TModel124", StripChanging),
     Describes<6>(UShape("TModel131", "NNN")),
     Describes<6>(UShape("TModel132", "PPP")),
     Describes<6>(UShape("TModel133", "PNP")),
-    ChangingStorageOf<'F'>(UShape("TModel133F", "PNP"), "TModel133"),
-    ChangingStorageOf<'H'>(UShape("TModel133H", "PNP"), "TModel133"),
+    ChangingStorageOf<'F'>(UShape("TModel133F", "PNP"), "TModel133", UChanging),
+    ChangingStorageOf<'H'>(UShape("TModel133H", "PNP"), "TModel133", UChanging),
     Describes<6>(UShape("TModel134", "NPN")),
     Describes<6>(UShape("TModel135", "NPP")),
     Computes<6>(UShape("TModel136", "PNN")),
