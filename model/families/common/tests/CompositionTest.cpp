@@ -128,9 +128,8 @@ TEST(Composition, TwoRateSuperpositionIsTheDirectSum) {
 // recipe says.
 TEST(Composition, ConversionRecipesRoundTripAndFactorsFollowTheirKind) {
     test::TRepositoryData data;
-    static constexpr TListEntry Dim[] = {
-        {.Code = "9.1"}, {.Code = "17.2"}, {.Code = "9.4"},
-        {.Code = "9.8"}, {.Code = "9.5"},  {.Code = "60.9"}};
+    static constexpr TListEntry Dim[] = {{.Code = "9.1"}, {.Code = "17.2"}, {.Code = "9.4"},
+                                         {.Code = "9.8"}, {.Code = "9.5"},  {.Code = "60.9"}};
     static constexpr TConversionRule Rules[] = {
         {TConversion::Storage, "17.1", "9.1"},  {TConversion::Copy, "17.2", "17.2"},
         {TConversion::Length, "13.1", "9.4"},   {TConversion::RadiusWithSkin, "10.1", "9.8"},
