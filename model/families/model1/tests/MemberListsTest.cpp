@@ -21,14 +21,20 @@ using namespace tavix;
 
 namespace {
 
-// Every member converts its distances between metres and well radii (effective
-// radii rw e^-S where its kernel works in them) and back to the same values.
-TEST(Model1Lists, DistanceConversionsRoundTripInEveryMember) {
+// phi 0.2, Ct 1e-3, h 10 m, rw 0.1 m.
+TWellDataRecord ListsWell() {
     TWellDataRecord well;
     well.phi() = 0.2;
     well.Ct() = 1e-3;
     well.h() = 10.0;
     well.rw() = 0.1;
+    return well;
+}
+
+// Every member converts its distances between metres and well radii (effective
+// radii rw e^-S where its kernel works in them) and back to the same values.
+TEST(Model1Lists, DistanceConversionsRoundTripInEveryMember) {
+    const TWellDataRecord well = ListsWell();
     for (const auto& spec : model1::MemberTable()) {
         SCOPED_TRACE(std::string(spec.ClassName));
         auto model =
@@ -91,11 +97,7 @@ TEST(Model1Lists, ChangingStorageVariantsReduceToConstantStorage) {
 // With CD = 100, CaD = 10 and alphaD = 100 the early line is tD/CaD, and a change
 // of either fitted value changes the curve.
 TEST(Model1Lists, ChangingStorageTwinsReadTheFittedEarlyStorageAndTime) {
-    TWellDataRecord well;
-    well.phi() = 0.2;
-    well.Ct() = 1e-3;
-    well.h() = 10.0;
-    well.rw() = 0.1;
+    const TWellDataRecord well = ListsWell();
     for (const char* code : {"AAAABAADGA", "AAAACAADGA"}) {
         SCOPED_TRACE(code);
         auto model = TModelFactory().CreateModel(code);
