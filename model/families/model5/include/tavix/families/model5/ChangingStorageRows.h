@@ -116,18 +116,13 @@ constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool com
     return spec;
 }
 
-// A bounded row: computing (k by fluid kind, storage and radial segments before
-// its own) or a descriptor (its own segment only).
+// The family as TFamilyRows reads it.
 template <TStorageKind Kind>
-struct TRows {
-    std::string_view RootName;
-
-    template <class Build>
-    constexpr TMemberSpec Make(std::string_view cls, bool computing, int own, Build build) const {
-        TMemberSpec spec = computing ? build(ComputingRows{}, Root<Kind>(cls, RootName, true))
-                                     : build(DescriptorRows{}, Root<Kind>(cls, RootName, false));
-        spec.Segments = computing ? std::span<const int>(ComputingSegmentsOf(own))
-                                  : std::span<const int>(OwnSegmentOf(own));
+struct TFamily {
+    using Computing = ComputingRows;
+    using Descriptor = DescriptorRows;
+    static constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool computing) {
+        TMemberSpec spec = detail::Root<Kind>(cls, root, computing);
         // The Python road inverts a descriptor's one Laplace-space function with
         // its engine's eight terms; both roads give one curve. Eight terms miss the
         // error-function law's change by up to 0.4 %, more than the contract allows
@@ -141,95 +136,10 @@ struct TRows {
         }
         return spec;
     }
-
-    static constexpr std::span<const int> ComputingSegmentsOf(int own) {
-        switch (own) {
-        case 3:
-            return ComputingSegments<3>;
-        case 4:
-            return ComputingSegments<4>;
-        case 5:
-            return ComputingSegments<5>;
-        case 6:
-            return ComputingSegments<6>;
-        case 7:
-            return ComputingSegments<7>;
-        case 8:
-            return ComputingSegments<8>;
-        case 22:
-            return ComputingSegments<22>;
-        case 23:
-            return ComputingSegments<23>;
-        default:
-            return ComputingSegments<24>;
-        }
-    }
-    static constexpr std::span<const int> OwnSegmentOf(int own) {
-        switch (own) {
-        case 3:
-            return OwnSegment<3>;
-        case 4:
-            return OwnSegment<4>;
-        case 5:
-            return OwnSegment<5>;
-        case 6:
-            return OwnSegment<6>;
-        case 7:
-            return OwnSegment<7>;
-        case 8:
-            return OwnSegment<8>;
-        case 22:
-            return OwnSegment<22>;
-        case 23:
-            return OwnSegment<23>;
-        default:
-            return OwnSegment<24>;
-        }
-    }
-
-    constexpr TMemberSpec Line(std::string_view cls, std::string_view sides) const {
-        TMemberSpec spec =
-            Make(cls, true, 3, [&](auto rows, TMemberSpec root) { return rows.Line(root, sides); });
-        spec.Estimate = &EstimateFault<Kind>;
-        return spec;
-    }
-    constexpr TMemberSpec Channel(std::string_view cls, std::string_view sides,
-                                  bool computing) const {
-        TMemberSpec spec = Make(cls, computing, 5, [&](auto rows, TMemberSpec root) {
-            return rows.Channel(root, sides);
-        });
-        spec.Estimate = &EstimateChannel<Kind>;
-        return spec;
-    }
-    constexpr TMemberSpec UShape(std::string_view cls, std::string_view sides,
-                                 bool computing) const {
-        TMemberSpec spec = Make(cls, computing, 6, [&](auto rows, TMemberSpec root) {
-            return rows.UShape(root, sides);
-        });
-        spec.Estimate = &EstimateU<Kind>;
-        return spec;
-    }
-    constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view sides,
-                                bool computing) const {
-        const int own = degrees == 30 ? 4 : degrees == 60 ? 22 : degrees == 90 ? 23 : 24;
-        TMemberSpec spec = Make(cls, computing, own, [&](auto rows, TMemberSpec root) {
-            return rows.Wedge(root, degrees, sides);
-        });
-        spec.Estimate = &EstimateWedge<Kind>;
-        return spec;
-    }
-    constexpr TMemberSpec Circle(std::string_view cls, std::string_view sides) const {
-        return Make(cls, true, sides == "N" ? 7 : 8,
-                    [&](auto rows, TMemberSpec root) { return rows.Circle(root, sides); });
-    }
-    // The rectangles with a constant-pressure side offer the steady-flow segment.
-    constexpr TMemberSpec Rectangle(std::string_view cls, std::string_view sides, bool computing,
-                                    int layout = 0) const {
-        const int own = sides.find('P') != std::string_view::npos ? 8 : 7;
-        return Make(cls, computing, own, [&](auto rows, TMemberSpec root) {
-            return rows.Rectangle(root, sides, layout);
-        });
-    }
+    static constexpr TEstimateStrategy FaultEstimate = &EstimateFault<Kind>;
+    static constexpr TEstimateStrategy WedgeEstimate = &EstimateWedge<Kind>;
+    static constexpr TEstimateStrategy ChannelEstimate = &EstimateChannel<Kind>;
+    static constexpr TEstimateStrategy UEstimate = &EstimateU<Kind>;
 };
 
 } // namespace detail
@@ -239,7 +149,7 @@ struct TRows {
 // pressure).
 template <TStorageKind Kind>
 constexpr std::array<TMemberSpec, MemberCount> ChangingStorageMembers(const TMemberNames& n) {
-    const detail::TRows<Kind> r{.RootName = n[0]};
+    const families::TFamilyRows<detail::TFamily<Kind>> r{.RootName = n[0]};
     std::array<TMemberSpec, MemberCount> rows = {
         detail::Root<Kind>(n[0], {}, true),
         r.Line(n[1], "N"),
