@@ -150,10 +150,12 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     }
     // The homogeneous family's 43 members and the slug test; the fractured-well
     // families' 42, 9 and 15; the dual-porosity families' 32 each; the
-    // changing-storage families' 32 each.
+    // changing, leaky and fracture storage families' 32 each.
     EXPECT_EQ(members["model1"], 43);
     EXPECT_EQ(members["model5"], 32);
     EXPECT_EQ(members["model6"], 32);
+    EXPECT_EQ(members["model7"], 32);
+    EXPECT_EQ(members["model8"], 32);
     EXPECT_EQ(members["model12"], 42);
     EXPECT_EQ(members["model13"], 9);
     EXPECT_EQ(members["model14"], 15);

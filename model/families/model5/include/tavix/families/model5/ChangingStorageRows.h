@@ -42,22 +42,6 @@ inline constexpr TMemberNames ConstantStorageSiblings = {
     "TModel172", "TModel173", "TModel181", "TModel182", "TModel183", "TModel191", "TModel192",
     "TModel195", "TModel193", "TModel194", "TModel196"};
 
-// The analyses (EstimateFromAnalysis) of the two families. The computing
-// members first take k, S and C from the radial and storage lines (F: each
-// start value that is not 0 also sets its bounds to 10 x and a tenth of it; H:
-// no bound changes); then the member's own line: the two-line fault and wedge
-// analyses, the channel and U width (the distances at half of it).
-template <TStorageKind Kind>
-void EstimateRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
-template <TStorageKind Kind>
-void EstimateFault(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
-template <TStorageKind Kind>
-void EstimateWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
-template <TStorageKind Kind>
-void EstimateChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
-template <TStorageKind Kind>
-void EstimateU(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
-
 namespace detail {
 
 using namespace families;
@@ -87,6 +71,12 @@ inline constexpr std::array<TConversionRule, 2> SecondConversion = {
 using ComputingRows = TBoundaryRows<ComputingHead, SecondConversion>;
 using DescriptorRows = TBoundaryRows<DescriptorHead, SecondConversion>;
 
+// The analyses: the F family's start values set their bounds, the H family's
+// do not.
+constexpr TStartBounds BoundsOf(TStorageKind kind) {
+    return kind == TStorageKind::F ? TStartBounds::AroundValue : TStartBounds::Unchanged;
+}
+
 template <TStorageKind Kind>
 constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool computing) {
     TMemberSpec spec{.ClassName = cls};
@@ -105,7 +95,7 @@ constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool com
                     .NeedsPositive = "9.1",
                     .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
     spec.Segments = RootSegments;
-    spec.Estimate = &EstimateRoot<Kind>;
+    spec.Estimate = &StartThenRoot<BoundsOf(Kind)>;
     // The error-function law's early change is more than eight Stehfest terms
     // follow to 0.3 %; twelve do, on kernels accurate to about 1e-12.
     spec.StehfestTerms = Kind == TStorageKind::H ? 12 : 8;
@@ -136,10 +126,10 @@ struct TFamily {
         }
         return spec;
     }
-    static constexpr TEstimateStrategy FaultEstimate = &EstimateFault<Kind>;
-    static constexpr TEstimateStrategy WedgeEstimate = &EstimateWedge<Kind>;
-    static constexpr TEstimateStrategy ChannelEstimate = &EstimateChannel<Kind>;
-    static constexpr TEstimateStrategy UEstimate = &EstimateU<Kind>;
+    static constexpr TEstimateStrategy FaultEstimate = &StartThenFault<BoundsOf(Kind)>;
+    static constexpr TEstimateStrategy WedgeEstimate = &StartThenWedge<BoundsOf(Kind)>;
+    static constexpr TEstimateStrategy ChannelEstimate = &StartThenChannel<BoundsOf(Kind)>;
+    static constexpr TEstimateStrategy UEstimate = &StartThenU<BoundsOf(Kind)>;
 };
 
 } // namespace detail
