@@ -14,7 +14,7 @@ class NoTranscription(LookupError):
 CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
-FAMILIES = ("homogeneous", "fractures", "dualporosity")
+FAMILIES = ("homogeneous", "fractures", "dualporosity", "storage_roots")
 
 
 def curve(code, values, times):

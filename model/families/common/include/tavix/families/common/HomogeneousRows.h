@@ -72,7 +72,7 @@ inline constexpr std::string_view CircleCodes[] = {"9.8"};
 // (on the tD base); the early/late law reads CD, CaD, alphaD.
 inline constexpr TListEntry ChangingStorageDim[] = {
     {.Code = "60.8", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CaD"},
-    {.Code = "60.9", .Default = 100.0, .Domain = TDomain::Positive, .Label = "alphaD"},
+    {.Code = "60.9", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
 };
 inline constexpr std::string_view ChangingStorageInputs[] = {"9.1", "60.8", "60.9"};
 

@@ -96,9 +96,10 @@ constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool com
                     .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
     spec.Segments = RootSegments;
     spec.Estimate = &StartThenRoot<BoundsOf(Kind)>;
-    // The error-function law's early change is more than eight Stehfest terms
-    // follow to 0.3 %; twelve do, on kernels accurate to about 1e-12.
-    spec.StehfestTerms = Kind == TStorageKind::H ? 12 : 8;
+    // The storage change is more than eight Stehfest terms follow to 0.3 % (a
+    // hump of the F law, the error-function law's early change); twelve do, on
+    // kernels accurate to about 1e-12.
+    spec.StehfestTerms = 12;
     spec.Invariants = {.Late = TLate::Radial,
                        .InfiniteSibling = root,
                        .EarlyStorage = "60.8",
@@ -115,14 +116,12 @@ struct TFamily {
         TMemberSpec spec = detail::Root<Kind>(cls, root, computing);
         // The Python road inverts a descriptor's one Laplace-space function with
         // its engine's eight terms; both roads give one curve. Eight terms miss the
-        // error-function law's change by up to 0.4 %, more than the contract allows
-        // between the member and its twelve-term root: the H descriptors are held
-        // to their root in the family's own tests instead.
+        // storage change by up to 0.4 %, more than the contract allows between the
+        // member and its twelve-term root: the descriptors are held to their root
+        // in the families' own tests instead.
         if (!computing) {
             spec.StehfestTerms = 8;
-            if (Kind == TStorageKind::H) {
-                spec.Invariants.InfiniteSibling = {};
-            }
+            spec.Invariants.InfiniteSibling = {};
         }
         return spec;
     }
@@ -175,15 +174,15 @@ constexpr std::array<TMemberSpec, MemberCount> ChangingStorageMembers(const TMem
         r.Rectangle(n[31], "NNPP", false),
     };
     rows[0].Invariants.InfiniteSibling = {};
-    // The neutral storage makes the homogeneous family's member; the F rows
-    // compare with it where both invert with as many terms (its computing members
-    // with a constant-pressure side take twelve).
+    // The neutral storage makes the homogeneous family's member; the rows compare
+    // with it where both invert with as many terms: the descriptors (eight) and
+    // the computing members with a constant-pressure side (twelve).
     for (std::size_t i = 0; i < MemberCount; ++i) {
         const TMemberSpec& row = rows[i];
-        const bool twelveInSibling = !row.Segments.empty() && row.Segments.size() == 3 &&
-                                     row.Boundary.Placement == families::TPlacement::Coupled &&
+        const bool computing = row.Segments.size() > 1;
+        const bool twelveInSibling = row.Boundary.Placement == families::TPlacement::Coupled &&
                                      row.Boundary.Sides.find('P') != std::string_view::npos;
-        if (Kind == TStorageKind::F && !twelveInSibling) {
+        if (!computing || twelveInSibling) {
             rows[i].Invariants.ConstantStorageSibling = ConstantStorageSiblings[i];
         }
     }

@@ -1,0 +1,123 @@
+"""The roots of the changing, leaky and fracture storage families, transcribed
+from the physics independently of the C++:
+
+- model5/model6: the homogeneous well (storage CD, skin S on the effective
+  radius) times the early/late storage factor (storage.py), F and H;
+- model7: the well's storage CD and an added storage L taken up on the time
+  scale L tau: 1/(s^2 (1/(s^2 A) + L/(s L tau + 1))), A the constant-storage well;
+- model8: the sand face behind a fracture face (skin Sf as an effective radius,
+  storage CfD), then the skin S and the storage CD in series:
+  N/(s (s CD N + 1)), N = s D + S.
+
+The F, leaky and fracture kernels are inverted by Talbot's method; the H kernel
+(erfcx) on the real axis with mpmath's Stehfest at the working precision
+(inversion.py). `python3 -m oracles.storage_roots` (run from tools/) writes the
+tables of the families' tests.
+"""
+import csv
+import os
+
+import mpmath as mp
+
+from .curves import CURVES
+from .homogeneous import root_kernel
+from .inversion import invert
+from .storage import early_late
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAMILIES = os.path.join(HERE, "..", "..", "model", "families")
+
+
+def changing_kernel(kind, cd, skin, ca, alpha):
+    well = root_kernel(cd, skin)
+    cd, ca, alpha = mp.mpf(cd), mp.mpf(ca), mp.mpf(alpha)
+
+    def f(s):
+        return well(s) * early_late(kind, s, cd, alpha, ca)
+    return f
+
+
+def leaky_kernel(cd, skin, added, tau):
+    well = root_kernel(cd, skin)
+    added, tau = mp.mpf(added), mp.mpf(tau)
+
+    def f(s):
+        a = well(s)
+        g = added / (s * added * tau + 1)
+        return 1 / (s * s * (1 / (s * s * a) + g))
+    return f
+
+
+def fracture_kernel(cd, skin, cfd, sf):
+    face = root_kernel(cfd, sf)
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+
+    def f(s):
+        n = s * face(s) + skin
+        return n / (s * (s * cd * n + 1))
+    return f
+
+
+# code -> (kernel maker of the values by code, the codes it reads, method)
+ROOTS = {
+    "AAAABAAAAA": (lambda v: changing_kernel("F", v["9.1"], v["17.2"], v["60.8"], v["60.9"]),
+                   ("60.8", "60.9"), "talbot"),
+    "AAAACAAAAA": (lambda v: changing_kernel("H", v["9.1"], v["17.2"], v["60.8"], v["60.9"]),
+                   ("60.8", "60.9"), "stehfest"),
+    "AAAADAAAAA": (lambda v: leaky_kernel(v["9.1"], v["17.2"], v["9.17"], v["24.2"]),
+                   ("9.17", "24.2"), "talbot"),
+    "AAAAEAAAAA": (lambda v: fracture_kernel(v["9.1"], v["17.2"], v["9.17"], v["23.2"]),
+                   ("9.17", "23.2"), "talbot"),
+}
+
+
+def _curve(code):
+    make, _, method = ROOTS[code]
+
+    def curve(values, times):
+        f = make(values)
+        return [float(invert(f, t, method=method, dps=30)) for t in times]
+    return curve
+
+
+for _code in ROOTS:
+    CURVES[_code] = _curve(_code)
+
+# ---- The families' test tables -----------------------------------------------------------
+
+TIMES = [0.01, 0.1, 1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7]
+CASES = {
+    # family folder, code: (CD, S, third, fourth) sets
+    ("model5", "AAAABAAAAA"): [(100, 0, 10, 100), (1000, 3, 300, 1e3), (10, -1, 100, 10)],
+    ("model6", "AAAACAAAAA"): [(100, 0, 10, 100), (1000, 3, 300, 1e3), (10, -1, 100, 10)],
+    ("model7", "AAAADAAAAA"): [(100, 0, 100, 1), (10, 2, 1000, 0.1), (1000, 5, 1e4, 10)],
+    ("model8", "AAAAEAAAAA"): [(100, 5, 100, 0), (10, 1, 1000, 2), (1000, 0, 10, -1)],
+}
+
+
+def write_roots(families=None):
+    h = mp.mpf("0.01")
+    for (family, code), cases in CASES.items():
+        if families and family not in families:
+            continue
+        make, codes, method = ROOTS[code]
+        path = os.path.join(FAMILIES, family, "tests", "data", "root_inversion.csv")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="") as out:
+            w = csv.writer(out)
+            w.writerow(["CD", "S", codes[0], codes[1], "tD", "pD", "dpD"])
+            for cd, skin, third, fourth in cases:
+                f = make({"9.1": cd, "17.2": skin, codes[0]: third, codes[1]: fourth})
+                for t in TIMES:
+                    t = mp.mpf(t)
+                    with mp.workdps(30):
+                        p = invert(f, t, method=method)
+                        dp = (invert(f, t * mp.e ** h, method=method) -
+                              invert(f, t * mp.e ** (-h), method=method)) / (2 * h)
+                    w.writerow([cd, skin, third, fourth, mp.nstr(t, 6), mp.nstr(p, 15),
+                                mp.nstr(dp, 15)])
+
+
+if __name__ == "__main__":
+    import sys
+    write_roots(sys.argv[1:])
