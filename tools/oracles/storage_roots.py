@@ -15,6 +15,7 @@ The F, leaky and fracture kernels are inverted by Talbot's method; the H kernel
 tables of the families' tests.
 """
 import csv
+import math
 import os
 
 import mpmath as mp
@@ -118,6 +119,103 @@ def write_roots(families=None):
                                 mp.nstr(dp, 15)])
 
 
+
+
+# ---- Bounded members: the reflection generator's images inside the storage ---------------
+#
+# The well with its images inside storage and skin (images.py), then the
+# family's storage law on the complex Talbot nodes: an independent composition
+# of the physics a member's identity names. (The H law's erfcx grows without
+# bound on the contour's left half: its members have the real-axis root only.)
+
+def _f_law_np(s, cd, ca, alpha):
+    import numpy as np
+    if cd == ca:
+        return np.ones_like(s)
+    return 1 + s * cd * ((cd - ca) * alpha / (cd * ca)) / (alpha * s + 1)
+
+
+def stored_member_curve(family, geometry, sides, d, values, times, degrees=0, layout=0):
+    """pD at each tD of a bounded member of model5 to model8 by its family's law."""
+    from .images import coupled_laplace, image_set, image_field, lattice_field_by_modes, talbot
+    cd, skin = float(values["9.1"]), float(values["17.2"])
+    out = []
+    for t in times:
+        if geometry in ("strip", "U", "rectangle"):
+            def field(sigma):
+                return lattice_field_by_modes(geometry, sides, d, sigma, layout)
+        else:
+            r, g = image_set(geometry, sides, d, 80.0 * math.sqrt(t), degrees, layout)
+            field = image_field(r, g)
+        if family == "model5":
+            well = coupled_laplace(field, cd, skin)
+
+            def lap(s, well=well):
+                return well(s) * _f_law_np(s, cd, float(values["60.8"]), float(values["60.9"]))
+        elif family == "model7":
+            well = coupled_laplace(field, cd, skin)
+            added, tau = float(values["9.17"]), float(values["24.2"])
+
+            def lap(s, well=well):
+                p = well(s)
+                return p / (1 + s * s * p * added / (s * added * tau + 1))
+        else:
+            face = coupled_laplace(field, float(values["9.17"]), float(values["23.2"]))
+
+            def lap(s, face=face):
+                n = face(s) + skin / s
+                return n / (1 + cd * s * s * n)
+        out.append(float(talbot(lap, t)))
+    return out
+
+
+def _bounded(family, geometry, sides, codes, degrees=0, layout=0):
+    def curve(values, times):
+        d = [float(values[c]) for c in codes]
+        return stored_member_curve(family, geometry, sides, d, values, times, degrees, layout)
+    return curve
+
+
+U3 = ("9.4", "9.5", "9.6")
+RECT = ("9.4", "9.5", "9.6", "9.7")
+BOUNDED = {
+    # code: (family, geometry, sides, codes, layout)
+    "AAAABAABAA": ("model5", "line", "N", ("9.3",), 0),    # TModel511
+    "AAAABAADAA": ("model5", "U", "NNN", U3, 0),           # TModel531
+    "AAAABAADEA": ("model5", "U", "NNP", U3, 0),           # TModel533
+    "AAAABAAJAA": ("model5", "rectangle", "NNNN", RECT, 1),  # TModel591
+    "AAAADAADDA": ("model7", "U", "PNN", U3, 0),           # TModel736
+    "AAAAEAACAA": ("model8", "strip", "NN", ("9.4", "9.5"), 0),  # TModel821
+}
+for _code, (_family, _geometry, _sides, _codes, _layout) in BOUNDED.items():
+    CURVES[_code] = _bounded(_family, _geometry, _sides, _codes, layout=_layout)
+
+
+def write_bounded():
+    """The bounded members' table for the model5 tests: each at its defaults'
+    storage (CD 100, S 0, the family's third and fourth values) and distances
+    that its storage change and boundaries overlap in time."""
+    defaults = {"model5": {"60.8": 10.0, "60.9": 100.0},
+                "model7": {"9.17": 100.0, "24.2": 1.0}, "model8": {"9.17": 100.0, "23.2": 0.0}}
+    times = [1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6]
+    path = os.path.join(FAMILIES, "model5", "tests", "data", "bounded_members.csv")
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out)
+        w.writerow(["code", "values", "tD", "pD"])
+        for code, (family, geometry, sides, codes, layout) in BOUNDED.items():
+            values = {"9.1": 100.0, "17.2": 2.0 if family == "model8" else 0.0}
+            values.update(defaults[family])
+            for c, v in zip(codes, (150.0, 300.0, 200.0, 250.0)):
+                values[c] = v
+            pd = CURVES[code](values, times)
+            cells = ";".join(f"{c}={v!r}" for c, v in values.items())
+            for t, p in zip(times, pd):
+                w.writerow([code, cells, t, repr(p)])
+
+
 if __name__ == "__main__":
     import sys
-    write_roots(sys.argv[1:])
+    if sys.argv[1:] == ["bounded"]:
+        write_bounded()
+    else:
+        write_roots(sys.argv[1:])
