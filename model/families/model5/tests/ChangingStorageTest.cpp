@@ -1,7 +1,9 @@
-// The F-type changing-storage family against independent references: mpmath's
-// inversion of the root (tools/oracles/storage_roots.py), the homogeneous
-// family's curves where the storage is constant, the textbook circles; its
-// conversions of the early storage and of the time of the change.
+// The changing-storage families (and, where one table serves all four storage
+// families, the leaky and fracture ones) against independent references:
+// mpmath's inversion of the root (tools/oracles/storage_roots.py), the
+// homogeneous family's curves where the storage is constant, the textbook
+// circles, the images composed with the storage law; the conversions of the
+// early storage and of the time of the change.
 
 #include "ContractTest.h"
 #include "RootTableChecks.h"
@@ -14,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace tavix;
 using test::LogDerivative;
@@ -28,37 +32,41 @@ TEST(Model5Oracle, RootAgainstMpmathInversion) {
     test::ExpectRootMatchesTable("AAAABAAAAA", 3e-3, 4e-2, 4e-3);
 }
 
-// CD = 100, CaD = 10, alphaD = 100, S = 0: the early line tD/CaD, the late
-// constant-storage curve with CD; CaD = CD the homogeneous root (the root's
-// twelve Stehfest terms against its eight). The descriptors, which invert with
-// eight terms for the Python road, stay within the eight-term sum's 0.5 % of
-// the root.
-TEST(Model5Root, EarlyOnTheEarlyStorageLateOnTheConstantOne) {
-    auto model = MakeByCode("AAAABAAAAA");
+// Both laws (F: TModel5, H: TModel6), CD = 100, CaD = 10, alphaD = 100, S = 0:
+// the early line tD/CaD, the late constant-storage curve with CD; CaD = CD the
+// homogeneous root (the root's twelve Stehfest terms against its eight). The
+// descriptors (the closed U), which invert with eight terms for the Python
+// road, stay within the eight-term sum's 0.5 % of the root.
+TEST(ChangingStorageRoots, EarlyOnTheEarlyStorageLateOnTheConstantOne) {
     TModel1 constant;
     constant.Create();
     SetDimensionless(constant, "9.1", 100.0);
-    SetDimensionless(*model, "9.1", 100.0);
-    SetDimensionless(*model, "60.8", 10.0);
-    SetDimensionless(*model, "60.9", 100.0);
-    EXPECT_NEAR(model->DimensionlessPressure(0.01), 0.000999, 2e-6);
-    // Late the change fades as 1/tD: 4.5e-4 above the constant-storage 7.3116 at
-    // 1e6, 4.5e-5 at 1e7 (where the eight-term constant-storage curve is 1.4e-4
-    // low).
-    EXPECT_NEAR(model->DimensionlessPressure(1e6), 7.3116, 1e-3);
-    EXPECT_NEAR(model->DimensionlessPressure(1e7), constant.DimensionlessPressure(1e7), 2e-4);
-    auto descriptor = MakeByCode("AAAABAADAA"); // TModel531, the closed U
-    for (const char* code : {"9.4", "9.5", "9.6"}) {
-        SetDimensionless(*descriptor, code, 1e7);
-    }
-    for (double t : {0.01, 1.0, 30.0, 100.0, 1e3, 1e4, 1e6}) {
-        const double p = model->DimensionlessPressure(t);
-        EXPECT_NEAR(descriptor->DimensionlessPressure(t), p, 5e-3 * p) << t;
-    }
-    SetDimensionless(*model, "60.8", 100.0);
-    for (double t : {0.01, 1.0, 100.0, 1e4, 1e7}) {
-        const double p = constant.DimensionlessPressure(t);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 5e-4 * p) << t;
+    for (const auto& [root, u] :
+         {std::pair{"AAAABAAAAA", "AAAABAADAA"}, std::pair{"AAAACAAAAA", "AAAACAADAA"}}) {
+        SCOPED_TRACE(root);
+        auto model = MakeByCode(root);
+        SetDimensionless(*model, "9.1", 100.0);
+        SetDimensionless(*model, "60.8", 10.0);
+        SetDimensionless(*model, "60.9", 100.0);
+        EXPECT_NEAR(model->DimensionlessPressure(0.01), 0.000999, 2e-6);
+        // Late the change fades as 1/tD: 4.5e-4 above the constant-storage 7.3116
+        // at 1e6, 4.5e-5 at 1e7 (where the eight-term constant-storage curve is
+        // 1.4e-4 low).
+        EXPECT_NEAR(model->DimensionlessPressure(1e6), 7.3116, 1e-3);
+        EXPECT_NEAR(model->DimensionlessPressure(1e7), constant.DimensionlessPressure(1e7), 2e-4);
+        auto descriptor = MakeByCode(u);
+        for (const char* code : {"9.4", "9.5", "9.6"}) {
+            SetDimensionless(*descriptor, code, 1e7);
+        }
+        for (double t : {0.01, 1.0, 30.0, 100.0, 1e3, 1e4, 1e6}) {
+            const double p = model->DimensionlessPressure(t);
+            EXPECT_NEAR(descriptor->DimensionlessPressure(t), p, 5e-3 * p) << t;
+        }
+        SetDimensionless(*model, "60.8", 100.0);
+        for (double t : {0.01, 1.0, 100.0, 1e4, 1e7}) {
+            const double p = constant.DimensionlessPressure(t);
+            EXPECT_NEAR(model->DimensionlessPressure(t), p, 5e-4 * p) << t;
+        }
     }
 }
 
@@ -90,27 +98,44 @@ TEST(Model5Root, EarlyStorageAndTimeOfTheChangeConvertWithTheirFactors) {
     }
 }
 
-// The circles at the physical radius whatever the skin: closed, late pD =
-// 2 tD/reD^2 + ln reD - 3/4 + S; at constant pressure ln reD + S (reD the
-// physical radius in well radii, entered through the fit value in metres).
-TEST(Model5Circles, LateCirclesStandAtThePhysicalRadius) {
+// The circles of the four storage families stand at the physical radius
+// whatever the skins (reD the physical radius in well radii, entered through
+// the fit value in metres): closed, late pD = 2 tD/reD^2 + ln reD - 3/4 + the
+// skins; at constant pressure ln reD + the skins (S, and the fracture face's Sf).
+// Each storage beyond C is small beside the circle.
+TEST(StorageFamiliesCircles, LateCirclesStandAtThePhysicalRadius) {
     const TWellDataRecord well = test::ContractWellData();
-    for (const char* code : {"AAAABAAKAA", "AAAABAAKBA"}) {
-        auto model = MakeByCode(code);
-        const double skin = 2.0;
-        const double re = 50.0 * well.rw();
-        model->Params[0].Value = 0.05;
-        model->Params.FindByCode("17.2")->Value = skin;
-        model->Params.FindByCode("17.1")->Value = 1e-4;
-        model->Params.FindByCode("21.5")->Value = 1e-4;
-        model->Params.FindByCode("10.1")->Value = re;
-        model->ToDimensionless(well);
-        const double reD = re / well.rw();
-        const double t = 1e5;
-        const double expected = std::string_view(code) == "AAAABAAKAA"
-                                    ? 2.0 * t / (reD * reD) + std::log(reD) - 0.75 + skin
-                                    : std::log(reD) + skin;
-        EXPECT_NEAR(model->DimensionlessPressure(t), expected, 2e-3 * expected) << code;
+    struct TCase {
+        const char* Closed;
+        const char* Open;
+        std::vector<std::pair<const char*, double>> Values;
+        double Skins;
+    };
+    const TCase cases[] = {
+        {"AAAABAAKAA", "AAAABAAKBA", {{"21.5", 1e-4}}, 2.0},
+        {"AAAACAAKAA", "AAAACAAKBA", {{"21.5", 1e-4}}, 2.0},
+        {"AAAADAAKAA", "AAAADAAKBA", {{"9.17", 0.1}, {"24.2", 0.1}}, 2.0},
+        {"AAAAEAAKAA", "AAAAEAAKBA", {{"9.17", 1e-4}, {"23.2", 1.5}}, 3.5},
+    };
+    const double re = 50.0 * well.rw();
+    const double reD = re / well.rw();
+    const double t = 1e5;
+    for (const TCase& c : cases) {
+        for (const char* code : {c.Closed, c.Open}) {
+            auto model = MakeByCode(code);
+            model->Params[0].Value = 0.05;
+            model->Params.FindByCode("17.2")->Value = 2.0;
+            model->Params.FindByCode("17.1")->Value = 1e-4;
+            model->Params.FindByCode("10.1")->Value = re;
+            for (const auto& [fit, value] : c.Values) {
+                model->Params.FindByCode(fit)->Value = value;
+            }
+            model->ToDimensionless(well);
+            const double expected = code == c.Closed
+                                        ? 2.0 * t / (reD * reD) + std::log(reD) - 0.75 + c.Skins
+                                        : std::log(reD) + c.Skins;
+            EXPECT_NEAR(model->DimensionlessPressure(t), expected, 2e-3 * expected) << code;
+        }
     }
 }
 

@@ -46,7 +46,7 @@ constexpr TMemberNames ConstantStorageSiblings = {
     {},          {},          "TModel161", "TModel162", "TModel171", {}, "TModel173", "TModel181",
     "TModel182", "TModel183", {},          {},          {},          {}, "TModel194", {}};
 
-struct TLeakyFamily {
+struct TLeakyFamily : TStorageTwinAnalyses {
     using Computing = Rows;
     using Descriptor = Rows;
     static constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool) {
@@ -67,10 +67,6 @@ struct TLeakyFamily {
         return spec;
     }
     static constexpr TMemberSpec Circle(TMemberSpec spec) { return spec; }
-    static constexpr TEstimateStrategy FaultEstimate = &StartThenFault<TStartBounds::Unchanged>;
-    static constexpr TEstimateStrategy WedgeEstimate = &StartThenWedge<TStartBounds::Unchanged>;
-    static constexpr TEstimateStrategy ChannelEstimate = &StartThenChannel<TStartBounds::Unchanged>;
-    static constexpr TEstimateStrategy UEstimate = &StartThenU<TStartBounds::Unchanged>;
 };
 
 constexpr TMemberNames Names = {

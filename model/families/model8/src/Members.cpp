@@ -59,7 +59,7 @@ TKernelResult FractureStorageCircle(double s, const TKernelCall& call) {
     return StorageSkinClosure(s, face, call.In[0], call.In[1]);
 }
 
-struct TFractureFamily {
+struct TFractureFamily : model7::TStorageTwinAnalyses {
     using Computing = Rows;
     using Descriptor = Rows;
     static constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool) {
@@ -83,10 +83,6 @@ struct TFractureFamily {
         spec.Skin = "23.2";
         return spec;
     }
-    static constexpr TEstimateStrategy FaultEstimate = &StartThenFault<TStartBounds::Unchanged>;
-    static constexpr TEstimateStrategy WedgeEstimate = &StartThenWedge<TStartBounds::Unchanged>;
-    static constexpr TEstimateStrategy ChannelEstimate = &StartThenChannel<TStartBounds::Unchanged>;
-    static constexpr TEstimateStrategy UEstimate = &StartThenU<TStartBounds::Unchanged>;
 };
 
 constexpr TMemberNames Names = {

@@ -24,6 +24,20 @@ inline constexpr std::size_t MemberCount = 32;
 // 771 772 773, 781 782 783, 791 to 796.
 using TMemberNames = std::array<std::string_view, MemberCount>;
 
+// The analyses both families name: k, S and C from the lines with no bound
+// changes, then the member's own line.
+struct TStorageTwinAnalyses {
+    using TStartBounds = families::TStartBounds;
+    static constexpr families::TEstimateStrategy FaultEstimate =
+        &families::StartThenFault<TStartBounds::Unchanged>;
+    static constexpr families::TEstimateStrategy WedgeEstimate =
+        &families::StartThenWedge<TStartBounds::Unchanged>;
+    static constexpr families::TEstimateStrategy ChannelEstimate =
+        &families::StartThenChannel<TStartBounds::Unchanged>;
+    static constexpr families::TEstimateStrategy UEstimate =
+        &families::StartThenU<TStartBounds::Unchanged>;
+};
+
 // The 32 rows of the family. Side kinds follow the display names ('N' no-flow,
 // 'P' constant pressure).
 template <class Family>
