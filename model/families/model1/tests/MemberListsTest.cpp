@@ -153,7 +153,7 @@ TEST(Model1Lists, OutsideItsDomainAMemberGivesNoValueAndSaysWhy) {
         {"AAAAAAAKAA", {{"9.8", 0.5}}, 1e4, "the circle's radius (9.8) = 0.5 is not larger than"},
         {"AAAAAAAKBA", {{"9.8", 1.0}}, 1e4, "the circle's radius (9.8) = 1 is not larger than"},
         {"AAAABAADGA", {{"60.8", 0.0}}, 1e4, "CaD (60.8) = 0 is not above 0"},
-        {"AAAACAADGA", {{"60.9", -1.0}}, 1e4, "alphaD (60.9) = -1 is not above 0"},
+        {"AAAACAADGA", {{"60.9", -1.0}}, 1e4, "alphaD (60.9) = -1 is negative"},
         {"AAAACAADGA", {{"9.1", 0.0}}, 1e4, "CD (9.1) = 0 is not above 0, which a changing"},
         // The exact 120-degree wedge with its well all but at the apex.
         {"AAAAAAAEBA",
