@@ -30,6 +30,23 @@ def test_the_root_without_storage_follows_the_line_source(tmp_path):
         assert abs(dp - 0.5) < 1e-3
 
 
+def test_every_storage_family_member_prints_a_curve(tmp_path):
+    """Every code of the changing, leaky and fracture storage families prints
+    finite, positive pD with its defaults."""
+    table = pathlib.Path(__file__).resolve().parents[2] / 'model' / 'framework' / 'data' / \
+        'models.tsv'
+    codes = [row.split('\t')[0] for row in table.read_text(encoding='utf-8').splitlines()
+             if not row.startswith('#') and row.count('\t') > 3 and
+             row.split('\t')[2] in ('model5', 'model6', 'model7', 'model8')]
+    assert len(codes) == 128
+    for code in codes:
+        result = run(tmp_path, code, '--tD', '0.01,1,1e6')
+        assert result.returncode == 0, (code, result.stderr)
+        rows = [list(map(float, line.split(','))) for line in result.stdout.splitlines()[1:]]
+        assert len(rows) == 3, code
+        assert all(math.isfinite(p) and p > 0 for _, p, _ in rows), code
+
+
 @pytest.mark.parametrize('args, status', [
     (['AAAAAAAAAA', '9.1=-1'], 'parameters out of range: CD (9.1) = -1 is negative'),
     (['AAAAAAAKAA', '9.8=0.5'],
@@ -37,7 +54,9 @@ def test_the_root_without_storage_follows_the_line_source(tmp_path):
     (['AAAAAAAKBA', '9.8=1'],
      "parameters out of range: the circle's radius (9.8) = 1 is not larger than the well"),
     (['AAAAAAABAA', '9.3=-100'], 'parameters out of range: the distance (9.3) = -100'),
-    (['AAAABAADGA', '60.9=0'], 'parameters out of range: C0 (60.9) = 0 is not above 0'),
+    (['AAAABAADGA', '60.9=-1'], 'parameters out of range: alphaD (60.9) = -1 is negative'),
+    (['AAAABAAAAA', '60.8=0'], 'parameters out of range: CaD (60.8) = 0 is not above 0'),
+    (['AAAADAAAAA', '24.2=-1'], 'parameters out of range: tau (24.2) = -1 is negative'),
     # A channel so narrow that its image integral would need more panels than its bound.
     (['AAAAAAACBA', '9.4=1e-300', '9.5=1e-300', '--tD', '1e3,1e9'],
      "no value at tD = 1000: the image integral reached its panel bound"),

@@ -105,6 +105,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
             ASSERT_GE(i, 0);
             settings.EarlyStorage = model->DimensionlessParams[i].Value;
         }
+        if (spec.Invariants.Humps) {
+            settings.MonotoneSlack = INFINITY;
+        }
         model->Params[0].Value = 0.05; // a permeability for the time factor
         test::ExpectModelContract(*model, settings);
         ExpectLateBehaviour(*member);
@@ -147,9 +150,14 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     }
     // The homogeneous family's 43 members and the slug test; the two-zone
     // composite family's 32; the fractured-well families' 42, 9 and 15; the
-    // dual-porosity families' 32 each.
+    // dual-porosity families' 32 each; the changing, leaky and fracture storage
+    // families' 32 each.
     EXPECT_EQ(members["model1"], 43);
     EXPECT_EQ(members["model2"], 32);
+    EXPECT_EQ(members["model5"], 32);
+    EXPECT_EQ(members["model6"], 32);
+    EXPECT_EQ(members["model7"], 32);
+    EXPECT_EQ(members["model8"], 32);
     EXPECT_EQ(members["model12"], 42);
     EXPECT_EQ(members["model13"], 9);
     EXPECT_EQ(members["model14"], 15);

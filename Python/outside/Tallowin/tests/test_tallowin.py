@@ -228,8 +228,9 @@ def test_every_descriptor_is_the_programs_member():
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
         checked.add(cls)
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
-    # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins).
-    assert len(checked) == 56
+    # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins)
+    # and the changing-storage families' 34.
+    assert len(checked) == 56 + 34
 
 
 def test_the_programs_factors_and_constraints_of_a_member():

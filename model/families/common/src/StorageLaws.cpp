@@ -97,6 +97,16 @@ TKernelResult StorageSkinClosure(double s, double p, double cd, double skin) {
     return StorageClosure(s, p + skin / s, cd);
 }
 
+TKernelResult LeakyStorage(double s, double p, double added, double tau) {
+    if (!(added >= 0.0) || !(tau >= 0.0)) {
+        return OutOfRange("the leaky storage L or its time tau below 0");
+    }
+    if (added == 0.0) {
+        return KernelValue(p);
+    }
+    return StorageClosure(s, p, added / (s * added * tau + 1.0));
+}
+
 TKernelResult ScaledTimeStorageClosure(double sigma, double p, double cd) {
     if (const TKernelResult check = CheckLaplaceVariable(sigma); !check) {
         return check;

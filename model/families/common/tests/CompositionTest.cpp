@@ -128,16 +128,16 @@ TEST(Composition, TwoRateSuperpositionIsTheDirectSum) {
 // recipe says.
 TEST(Composition, ConversionRecipesRoundTripAndFactorsFollowTheirKind) {
     test::TRepositoryData data;
-    static constexpr TListEntry Dim[] = {
-        {.Code = "9.1"}, {.Code = "17.2"}, {.Code = "9.4"}, {.Code = "9.8"}, {.Code = "9.5"}};
+    static constexpr TListEntry Dim[] = {{.Code = "9.1"}, {.Code = "17.2"}, {.Code = "9.4"},
+                                         {.Code = "9.8"}, {.Code = "9.5"},  {.Code = "60.9"}};
     static constexpr TConversionRule Rules[] = {
         {TConversion::Storage, "17.1", "9.1"},  {TConversion::Copy, "17.2", "17.2"},
         {TConversion::Length, "13.1", "9.4"},   {TConversion::RadiusWithSkin, "10.1", "9.8"},
-        {TConversion::Length, "13.1#2", "9.5"},
+        {TConversion::Length, "13.1#2", "9.5"}, {TConversion::StorageTime, "21.4", "60.9"},
     };
     const TWellDataRecord well = test::ContractWellData();
     const TModelTableEntry entry =
-        test::TestEntry("AAAAFAKAAA", "", "17.3,17.2,17.1,13.1,10.1,25.2,13.1");
+        test::TestEntry("AAAAFAKAAA", "", "17.3,17.2,17.1,13.1,10.1,25.2,13.1,21.4");
     const struct {
         std::string_view Length; // the reference length's code; empty: rw
         double L;
@@ -149,8 +149,8 @@ TEST(Composition, ConversionRecipesRoundTripAndFactorsFollowTheirKind) {
         spec.Conversion = Rules;
         spec.Length = {.Code = length.Length};
         auto m = test::MakeMember(spec, entry);
-        const double fit[] = {0.05, 1.5, 0.2, 40.0, 500.0, 30.0, 70.0};
-        for (int i = 0; i < 7; ++i) {
+        const double fit[] = {0.05, 1.5, 0.2, 40.0, 500.0, 30.0, 70.0, 2.0};
+        for (int i = 0; i < 8; ++i) {
             m->Params[i].Value = fit[i];
         }
         m->ToDimensionless(well);
@@ -162,13 +162,16 @@ TEST(Composition, ConversionRecipesRoundTripAndFactorsFollowTheirKind) {
         EXPECT_NEAR(m->DimensionlessParams[3].Value, 500.0 * std::exp(1.5) / L,
                     1e-12 * 500.0 * std::exp(1.5) / L);
         EXPECT_NEAR(m->DimensionlessParams[4].Value, 70.0 / L, 1e-12 * 70.0 / L);
-        for (int i = 1; i < 7; ++i) {
+        // A time in hours on the tD base: the time factor, permeability included.
+        const double tD = 2.0 * 3.6 * 0.05 / (well.phi() * well.mu() * well.Ct() * 0.01);
+        EXPECT_NEAR(m->DimensionlessParams[5].Value, tD, 1e-12 * tD);
+        for (int i = 1; i < 8; ++i) {
             if (i != 5) {
                 m->Params[i].Value = 0.0;
             }
         }
         m->FromDimensionless(well);
-        for (int i = 1; i < 7; ++i) {
+        for (int i = 1; i < 8; ++i) {
             EXPECT_NEAR(m->Params[i].Value, fit[i], 1e-12 * std::abs(fit[i])) << i;
         }
     }

@@ -21,14 +21,20 @@ using namespace tavix;
 
 namespace {
 
-// Every member converts its distances between metres and well radii (effective
-// radii rw e^-S where its kernel works in them) and back to the same values.
-TEST(Model1Lists, DistanceConversionsRoundTripInEveryMember) {
+// phi 0.2, Ct 1e-3, h 10 m, rw 0.1 m.
+TWellDataRecord ListsWell() {
     TWellDataRecord well;
     well.phi() = 0.2;
     well.Ct() = 1e-3;
     well.h() = 10.0;
     well.rw() = 0.1;
+    return well;
+}
+
+// Every member converts its distances between metres and well radii (effective
+// radii rw e^-S where its kernel works in them) and back to the same values.
+TEST(Model1Lists, DistanceConversionsRoundTripInEveryMember) {
+    const TWellDataRecord well = ListsWell();
     for (const auto& spec : model1::MemberTable()) {
         SCOPED_TRACE(std::string(spec.ClassName));
         auto model =
@@ -71,18 +77,52 @@ TEST(Model1Lists, ChangingStorageVariantsReduceToConstantStorage) {
         auto constant = TModelFactory().CreateModel(peer);
         ASSERT_NE(changing, nullptr);
         ASSERT_NE(constant, nullptr);
-        changing->DimensionlessParams.FindByCode("60.9")->Value =
+        changing->DimensionlessParams.FindByCode("60.8")->Value =
             changing->DimensionlessParams[0].Value;
         for (double t : {1.0, 1e3, 1e6}) {
             EXPECT_NEAR(changing->DimensionlessPressure(t), constant->DimensionlessPressure(t),
                         1e-9 * constant->DimensionlessPressure(t))
                 << variant << " " << t;
         }
-        changing->DimensionlessParams.FindByCode("60.9")->Value = 10.0;
+        changing->DimensionlessParams.FindByCode("60.8")->Value = 10.0;
         EXPECT_GT(
             std::abs(changing->DimensionlessPressure(10.0) - constant->DimensionlessPressure(10.0)),
             1e-3)
             << variant;
+    }
+}
+
+// "60.8" is the early storage CaD and "60.9" the time of the change alphaD, as the
+// data set names them; the fitted values reach the curve through the conversion.
+// With CD = 100, CaD = 10 and alphaD = 100 the early line is tD/CaD, and a change
+// of either fitted value changes the curve.
+TEST(Model1Lists, ChangingStorageTwinsReadTheFittedEarlyStorageAndTime) {
+    const TWellDataRecord well = ListsWell();
+    for (const char* code : {"AAAABAADGA", "AAAACAADGA"}) {
+        SCOPED_TRACE(code);
+        auto model = TModelFactory().CreateModel(code);
+        ASSERT_NE(model, nullptr);
+        const double unit = 2.0 * M_PI * 0.2 * 1e-3 * 10.0 * 0.01;
+        model->Params.FindByCode("17.1")->Value = 100.0 * unit;
+        model->Params.FindByCode("60.8")->Value = 10.0;
+        model->Params.FindByCode("60.9")->Value = 100.0;
+        for (const char* distance : {"14.1", "14.2", "14.3"}) {
+            model->Params.FindByCode(distance)->Value = 100.0;
+        }
+        model->ToDimensionless(well);
+        EXPECT_NEAR(model->DimensionlessParams.FindByCode("9.1")->Value, 100.0, 1e-9);
+        EXPECT_EQ(model->DimensionlessParams.FindByCode("60.8")->Value, 10.0);
+        EXPECT_EQ(model->DimensionlessParams.FindByCode("60.9")->Value, 100.0);
+        const double early = model->DimensionlessPressure(0.01);
+        EXPECT_NEAR(early, 0.001, 0.002 * 0.001) << model->Status;
+        const double middle = model->DimensionlessPressure(100.0);
+        for (const char* changed : {"60.8", "60.9"}) {
+            model->Params.FindByCode(changed)->Value *= 2.0;
+            model->ToDimensionless(well);
+            EXPECT_GT(std::abs(model->DimensionlessPressure(100.0) - middle), 1e-3 * middle)
+                << changed;
+            model->Params.FindByCode(changed)->Value /= 2.0;
+        }
     }
 }
 
@@ -112,8 +152,8 @@ TEST(Model1Lists, OutsideItsDomainAMemberGivesNoValueAndSaysWhy) {
         {"AAAAAAAHAA", {{"9.4", 0.0}}, 1e4, "the distance (9.4) = 0 is not above 0"},
         {"AAAAAAAKAA", {{"9.8", 0.5}}, 1e4, "the circle's radius (9.8) = 0.5 is not larger than"},
         {"AAAAAAAKBA", {{"9.8", 1.0}}, 1e4, "the circle's radius (9.8) = 1 is not larger than"},
-        {"AAAABAADGA", {{"60.8", 0.0}}, 1e4, "alpha (60.8) = 0 is not above 0"},
-        {"AAAACAADGA", {{"60.9", -1.0}}, 1e4, "C0 (60.9) = -1 is not above 0"},
+        {"AAAABAADGA", {{"60.8", 0.0}}, 1e4, "CaD (60.8) = 0 is not above 0"},
+        {"AAAACAADGA", {{"60.9", -1.0}}, 1e4, "alphaD (60.9) = -1 is negative"},
         {"AAAACAADGA", {{"9.1", 0.0}}, 1e4, "CD (9.1) = 0 is not above 0, which a changing"},
         // The exact 120-degree wedge with its well all but at the apex.
         {"AAAAAAAEBA",

@@ -172,4 +172,27 @@ void EstimateDualPorosityWedge(TModel& model, const TMemberSpec& spec, const TWe
 void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
                                  const TWellDataRecord& well);
 
+// ---- Start values copied from the lines, then the member's analysis ----------------------
+//
+// The computing members of the storage families (changing, leaky and fracture
+// storage) first copy k (by fluid kind), S and C from the radial and storage
+// lines whether or not they are calculated (a member without the segments keeps
+// its values); with AroundValue each start value that is not 0 sets its bounds
+// to ten times and a tenth of it, with Unchanged no bound changes. Then the
+// member's own analysis: the two-line fault or wedge analysis, the channel or U
+// width with the distances at half of it. A descriptor skips the start values.
+
+enum class TStartBounds : unsigned char { AroundValue, Unchanged };
+
+template <TStartBounds Bounds>
+void StartThenRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+template <TStartBounds Bounds>
+void StartThenFault(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+template <TStartBounds Bounds>
+void StartThenWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+template <TStartBounds Bounds>
+void StartThenChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+template <TStartBounds Bounds>
+void StartThenU(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+
 } // namespace tavix::families

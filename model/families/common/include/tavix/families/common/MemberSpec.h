@@ -262,6 +262,9 @@ struct TInvariants {
     std::string_view ConstantStorageSibling{};
     // The code of the storage the early unit slope follows (pD = tD/value); empty: CD.
     std::string_view EarlyStorage{};
+    // pD may fall for a while: a wellbore storage that grows from a smaller early
+    // value makes the pressure hump as the wellbore takes up the larger volume.
+    bool Humps = false;
 };
 
 struct TCurveFamily {

@@ -78,6 +78,12 @@ enum class TLinearTermPlacement : unsigned char { InsideStorage, OutsideStorage 
 TKernelResult StorageClosureWithLinearTerm(double s, double p, double cd, double m,
                                            TLinearTermPlacement placement);
 
+// The leaky storage: an added storage L that the well takes up on the time scale
+// L tau, p/(1 + s^2 p G) with G = L/(s L tau + 1); p the response with the
+// constant storage CD, so the well sees CD early and CD + L late. L >= 0,
+// tau >= 0; L = 0 gives p.
+TKernelResult LeakyStorage(double s, double p, double added, double tau);
+
 // A changing-storage time given in hours (the fit value "21.4"), made
 // dimensionless like tD: timeFactor x hours, timeFactor the model's own
 // TimeFactor (1/h, permeability included).

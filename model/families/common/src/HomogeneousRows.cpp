@@ -1,11 +1,14 @@
-#include "tavix/families/model1/Kernels.h"
+// The kernels of the homogeneous-reservoir families' rows (HomogeneousRows.h).
+
+#include "tavix/families/common/HomogeneousRows.h"
 
 #include "tavix/core/BesselFunctions.h"
 #include "tavix/core/BesselRatios.h"
+#include "tavix/families/common/Media.h"
 
 #include <cmath>
 
-namespace tavix::model1 {
+namespace tavix::families {
 
 namespace {
 
@@ -23,8 +26,6 @@ double I1(double x) {
 }
 
 } // namespace
-
-// ---- Laplace kernels -------------------------------------------------------
 
 double HomogeneousKernel(double s, double cd, double skin) {
     const double u = std::sqrt(s / std::exp(2.0 * skin));
@@ -51,4 +52,16 @@ double CircleKernel(double s, double cd, double skin, double reD, bool closed) {
     return top / (s * (cd * s * top + u * (k1 + a * i1)));
 }
 
-} // namespace tavix::model1
+TKernelResult HomogeneousWell(double s, const TKernelCall& call) {
+    if (call.Images != nullptr) {
+        return BoundedWellTerm(s, THomogeneousMedium{}, call.In[0], call.In[1], *call.Images);
+    }
+    return KernelValue(HomogeneousKernel(s, call.In[0], call.In[1]));
+}
+
+TKernelResult HomogeneousCircle(double s, const TKernelCall& call) {
+    const bool closed = call.Spec.Boundary.Sides[0] == 'N';
+    return KernelValue(CircleKernel(s, call.In[0], call.In[1], call.In[2], closed));
+}
+
+} // namespace tavix::families
