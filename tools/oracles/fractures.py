@@ -21,7 +21,8 @@ the half-length.
   nodes; its error is below 1e-6, far under the tests' tolerances.
 
 `python3 -m oracles.fractures` (run from tools/) writes the tables of the
-fractured-well families' tests.
+fractured-well families' tests; `python3 -m oracles.fractures drawdown` the
+stand-in's synthetic drawdown of the fracture in a closed circle.
 """
 import csv
 import math
@@ -387,5 +388,40 @@ def write_tables():
     write_bilinear_table()
 
 
+# A drawdown of the uniform-flux fracture in a closed circle (TModel1401) for the
+# stand-in's fit test: 2000 h at 20 m3/d, k 0.05 um2, S 0.5, C 0.5 m3/MPa, the
+# half-length 50 m and the circle 400 m away, every dimensionless value on the
+# half-length: storage, the fracture's linear flow, the pseudo-radial line and
+# the depletion of the whole circle.
+DRAWDOWN_BASIC = {"phi": 0.1, "miu": 1.0, "Ct": 0.001, "B": 1.0, "rw": 0.1, "h": 20.0}
+DRAWDOWN_X = [0.05, 0.5, 0.5, 50.0, 400.0]
+DRAWDOWN_HOURS = 2000.0
+
+
+def write_circle_drawdown():
+    import json
+    b = DRAWDOWN_BASIC
+    k, skin, c, xf, re = DRAWDOWN_X
+    c0t = 3.6 * k / (b["phi"] * b["miu"] * b["Ct"] * xf ** 2)
+    c0p = k * b["h"] / (0.001842 * b["miu"] * b["B"])
+    cd = c / (2 * math.pi * b["phi"] * b["Ct"] * b["h"] * xf ** 2)
+    values = {"9.1": cd, "27.2": skin, "9.8": re / xf}
+    rate, p_init = 20.0, 30.0
+    t = [10 ** (-3 + i * (math.log10(DRAWDOWN_HOURS) + 3) / 90) for i in range(91)]
+    pd = _model1401(values, [c0t * x for x in t])
+    data = {"BasicPar": b, "x": DRAWDOWN_X, "values": values, "C0t": c0t, "C0p": c0p,
+            "Flow_Period_Time": [DRAWDOWN_HOURS], "Flow_Period_Rate": [rate], "Pinitial": p_init,
+            "t": [0.0] + t, "p": [p_init] + [p_init - rate * float(v) / c0p for v in pd]}
+    path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data",
+                        "fractured_circle_drawdown.json")
+    with open(path, "w") as out:
+        json.dump(data, out, indent=1)
+        out.write("\n")
+
+
 if __name__ == "__main__":
-    write_tables()
+    import sys
+    if sys.argv[1:] == ["drawdown"]:
+        write_circle_drawdown()
+    else:
+        write_tables()

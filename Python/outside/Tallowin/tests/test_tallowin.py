@@ -330,3 +330,29 @@ def test_a_malformed_snapshot_in_basic_par_is_refused_with_its_entry(entry, mess
     member_id = "V___C_R_fA_A_fLQQ_Q"
     with pytest.raises(ValueError, match=message.replace("(", r"\(")):
         Tallowin.model_functions(member_id, dict(BASIC, **entry))
+
+
+def test_a_drawdown_of_the_fracture_in_a_closed_circle_is_fitted_back():
+    """A 2000 h drawdown of the uniform-flux fracture in a closed circle
+    (TModel1401, every dimensionless value on the half-length) computed by the
+    independent transcription (tools/oracles: the fracture's integral of K0 with
+    the circle's term, inverted by Talbot's method), fitted through the matching
+    entry with the member's identifier from a start well away (k 4 times too
+    small, C 10 times too large, the half-length and the radius 2 times),
+    recovers k, S and C within 3 % and the half-length and the radius within 5 %."""
+    d = load("fractured_circle_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.0125, 2.0, 5.0, 100.0, 800.0],
+           "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 150.0],
+           "Fit_Ub": [10.0, 20.0, 50.0, 300.0, 5000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("VF_UC_R_fA_A_fLQQOQ___", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    k, skin, c, xf, radius = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
+    numpy.testing.assert_allclose([xf, radius], true[3:], rtol=0.05)

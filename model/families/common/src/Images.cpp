@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tavix::families {
 
@@ -165,7 +166,9 @@ TKernelResult DirectLatticeField(double z, const TLattice& lattice) {
         double shell = 0.0;
         double shellMagnitude = 0.0;
         ForEachInShell(lattice, k, [&](const TImage& image) {
-            const double term = K0(image.Distance * z);
+            // K0(x) below e^-46 of the well's own K0(z) is nothing against it.
+            const double x = image.Distance * z;
+            const double term = x > NegligibleExponent + z ? 0.0 : K0(x);
             shell += image.Sign * term;
             shellMagnitude += term;
         });
@@ -344,37 +347,131 @@ double LateIntegral(double sigma, double t, double alpha, double b) {
     return whole - early;
 }
 
+// The parts of the exact form that do not depend on sigma, made once per
+// lattice: the Gauss nodes of the panels from where the nearest image starts to
+// act (t0) to the late time T, one unit of ln t wide at most, with their weighted
+// 1/2 (Fx Fy - 1); and the products of the late factors' terms.
+struct TLatePair {
+    double Coefficient = 0; // the product's; with e^(-Rate T) for a pure exponential
+    double Rate = 0;
+    double Power = 0;
+    double Decay = 0;
+};
+struct TLatticeTable {
+    TLattice Lattice;
+    bool Ready = false;
+    const char* Error = nullptr; // why no table
+    double Late = 0;
+    std::vector<double> PanelStarts;  // t at each panel's start, and the last end
+    std::vector<double> NodeTimes;    // 8 a panel
+    std::vector<double> NodeWeighted; // 1/2 x Gauss weight x width/2 x (Fx Fy - 1)
+    std::vector<TLatePair> Pairs;
+};
+
+bool SameWalls(const TWalls& a, const TWalls& b) {
+    return a.Count == b.Count && a.A == b.A && a.B == b.B && a.KindA == b.KindA &&
+           a.KindB == b.KindB;
+}
+
+void MakeLatticeTable(const TLattice& lattice, TLatticeTable& table) {
+    table.Lattice = lattice;
+    table.Ready = true;
+    table.Error = nullptr;
+    table.PanelStarts.clear();
+    table.NodeTimes.clear();
+    table.NodeWeighted.clear();
+    table.Pairs.clear();
+    const double nearest = NearestWall(lattice);
+    const double v0 = std::log(nearest * nearest / NegligibleExponent);
+    table.Late = LateTime(lattice);
+    const double v1 = std::log(table.Late);
+    if (!std::isfinite(v0) || !(table.Late == 0.0 || std::isfinite(v1))) {
+        // Distances so small or large that their squares leave the doubles.
+        table.Error = "the image integral reached its panel bound";
+        return;
+    }
+    if (v1 > v0) {
+        const double needed = std::ceil(v1 - v0);
+        if (!(needed <= MaxPanels)) {
+            table.Error = "the image integral reached its panel bound";
+            return;
+        }
+        const int panels = static_cast<int>(needed);
+        const double width = (v1 - v0) / panels;
+        for (int p = 0; p < panels; ++p) {
+            const double mid = v0 + (p + 0.5) * width;
+            table.PanelStarts.push_back(std::exp(v0 + p * width));
+            for (int k = 0; k < 8; ++k) {
+                const double t = std::exp(mid + 0.5 * width * GaussNodes[k]);
+                const double g = WallsHeatFactor(lattice.X, t) * WallsHeatFactor(lattice.Y, t);
+                if (std::isnan(g)) {
+                    table.Error = "the image integral reached its term bound";
+                    return;
+                }
+                table.NodeTimes.push_back(t);
+                table.NodeWeighted.push_back(0.25 * width * GaussWeights[k] * (g - 1.0));
+            }
+        }
+    }
+    TLateFactor x;
+    TLateFactor y;
+    if (!LateFactor(lattice.X, table.Late, x) || !LateFactor(lattice.Y, table.Late, y)) {
+        table.Error = "a strip's modes reached their bound";
+        return;
+    }
+    for (int i = 0; i < x.Count; ++i) {
+        for (int j = 0; j < y.Count; ++j) {
+            const TLateTerm& a = x.Terms[i];
+            const TLateTerm& b = y.Terms[j];
+            TLatePair pair{a.Coefficient * b.Coefficient, a.Rate + b.Rate, a.Power + b.Power,
+                           a.Decay + b.Decay};
+            if (pair.Power == 1.0 && pair.Decay == 0.0) {
+                pair.Coefficient *= std::exp(-pair.Rate * table.Late);
+            }
+            table.Pairs.push_back(pair);
+        }
+    }
+}
+
+// The table of the lattice, made again only when the lattice changes (a curve
+// asks for the same lattice at every Laplace point); one a thread.
+const TLatticeTable& LatticeTableFor(const TLattice& lattice) {
+    thread_local TLatticeTable table;
+    if (!table.Ready || !SameWalls(table.Lattice.X, lattice.X) ||
+        !SameWalls(table.Lattice.Y, lattice.Y)) {
+        MakeLatticeTable(lattice, table);
+    }
+    return table;
+}
+
 // The exact form: 1/2 integral over v = ln t of e^(-sigma t) (Fx Fy - 1), from
 // where the nearest image starts to act to where e^(-sigma t) is negligible or,
 // sooner, to the late time after which both factors are their late forms and
 // the rest of the integral has a closed form.
 TKernelResult IntegralLatticeField(double sigma, const TLattice& lattice) {
-    const double nearest = NearestWall(lattice);
-    const double v0 = std::log(nearest * nearest / NegligibleExponent);
-    const double late = LateTime(lattice);
-    const double end = 50.0 / sigma;
-    const bool tail = late < end;
-    const double v1 = std::log(tail ? late : end);
-    if (!std::isfinite(v0) || !std::isfinite(v1)) {
-        // Distances so small or large that their squares leave the doubles.
-        return NoValue(TKernelStatus::NoConvergence, "the image integral reached its panel bound");
+    const TLatticeTable& table = LatticeTableFor(lattice);
+    if (table.Error != nullptr) {
+        return NoValue(TKernelStatus::NoConvergence, table.Error);
     }
-    double sum = LogPanels(sigma, v0, v1, 0.0, [&lattice](double t) {
-        return WallsHeatFactor(lattice.X, t) * WallsHeatFactor(lattice.Y, t) - 1.0;
-    });
-    if (tail) {
-        TLateFactor x;
-        TLateFactor y;
-        if (!LateFactor(lattice.X, late, x) || !LateFactor(lattice.Y, late, y)) {
-            return NoValue(TKernelStatus::NoConvergence, "a strip's modes reached their bound");
+    const double end = 50.0 / sigma;
+    double sum = 0.0;
+    const std::size_t panels = table.PanelStarts.size();
+    for (std::size_t p = 0; p < panels && table.PanelStarts[p] < end; ++p) {
+        for (std::size_t k = 8 * p; k < 8 * p + 8; ++k) {
+            sum += table.NodeWeighted[k] * std::exp(-sigma * table.NodeTimes[k]);
         }
-        for (int i = 0; i < x.Count; ++i) {
-            for (int j = 0; j < y.Count; ++j) {
-                const TLateTerm& a = x.Terms[i];
-                const TLateTerm& b = y.Terms[j];
-                sum += a.Coefficient * b.Coefficient *
-                       LateIntegral(sigma + a.Rate + b.Rate, late, a.Power + b.Power,
-                                    a.Decay + b.Decay);
+    }
+    // Past T the factors are their late forms; when e^(-sigma T) is below e^-50
+    // the tail is nothing.
+    if (table.Late < end) {
+        const double late = table.Late;
+        const double damping = 0.5 * std::exp(-sigma * late);
+        for (const TLatePair& pair : table.Pairs) {
+            if (pair.Power == 1.0 && pair.Decay == 0.0) {
+                sum += pair.Coefficient * damping / (sigma + pair.Rate);
+            } else {
+                sum += pair.Coefficient *
+                       LateIntegral(sigma + pair.Rate, late, pair.Power, pair.Decay);
             }
         }
         sum -= LateIntegral(sigma, late, 0.0, 0.0);

@@ -158,6 +158,37 @@ TEST(Images, TheRectanglesNearestImagesAreTheGenerators) {
 
 // The wedge geometry the Parts give in numbers, the two constructions of a
 // closed wedge, and the core's image routines.
+// The image integral keeps what does not depend on sigma from one call to the
+// next for the same lattice: lattices that differ only in one distance or one
+// side kind, asked for in turn, each give the value they give asked alone.
+TEST(Images, LatticesAskedInTurnGiveTheirOwnFields) {
+    const double d[] = {100.0, 300.0, 200.0, 150.0};
+    const double moved[] = {100.0, 300.0, 200.0, 151.0};
+    const TLattice lattices[] = {MakeLattice(TStraightShape::Rectangle, "NNNN", d),
+                                 MakeLattice(TStraightShape::Rectangle, "NNNN", moved),
+                                 MakeLattice(TStraightShape::Rectangle, "NNNP", d),
+                                 MakeLattice(TStraightShape::U, "NNN", d)};
+    const double sigmas[] = {1e-8, 1e-5, 1e-3};
+    double alone[4][3];
+    for (int l = 0; l < 4; ++l) {
+        for (int k = 0; k < 3; ++k) {
+            alone[l][k] = LatticeImageField(sigmas[k], lattices[l]).Value;
+        }
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            for (int l = 0; l < 4; ++l) {
+                EXPECT_EQ(LatticeImageField(sigmas[k], lattices[l]).Value, alone[l][k])
+                    << l << " " << k;
+            }
+        }
+    }
+    // Each differs from the others, so that a value kept for the wrong lattice shows.
+    for (int l = 1; l < 4; ++l) {
+        EXPECT_NE(alone[0][0], alone[l][0]) << l;
+    }
+}
+
 TEST(Images, WedgeGeometryOfTheParts) {
     const auto distances = [](const std::vector<TImage>& images) {
         std::vector<double> d;

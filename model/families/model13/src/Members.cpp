@@ -39,9 +39,16 @@ TKernelResult Line(double s, const TKernelCall& call) {
 constexpr TListEntry RootDim[] = {
     {.Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "26.2", .Default = 0.1, .Label = "S"}};
-constexpr TListEntry StorageDim[] = {
-    {.Code = "60.8", .Default = 20.0, .Domain = TDomain::Positive, .Label = "C2"},
-    {.Code = "60.9", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "alpha2"}};
+constexpr TListEntry StorageDim[] = {{.Code = "60.8",
+                                      .Default = 20.0,
+                                      .Domain = TDomain::Positive,
+                                      .Label = "C2",
+                                      .Key = "60.8@CphiD"},
+                                     {.Code = "60.9",
+                                      .Default = 10.0,
+                                      .Domain = TDomain::NonNegative,
+                                      .Label = "alpha2",
+                                      .Key = "60.9@alphaD"}};
 constexpr TListEntry LineDim[] = {
     {.Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"}};
 
