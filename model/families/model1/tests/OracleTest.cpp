@@ -105,6 +105,25 @@ TEST(Model1Oracle, BoundedMembersWithLargeStorageAgainstTheCoupledSolution) {
     }
 }
 
+// The images' line sources in real time, sum sign 1/2 E1(d^2/(4 tD)), shell by
+// shell until a shell lies wholly where E1 is below 1e-27 (or is empty).
+double RealTimeImages(const families::TLattice& lattice, double t) {
+    double sum = 0.0;
+    for (long k = 0;; ++k) {
+        bool reached = false;
+        for (const families::TImage& image : families::LatticeShell(lattice, k)) {
+            const double x = image.Distance * image.Distance / (4.0 * t);
+            if (x < 60.0) {
+                sum += image.Sign * 0.5 * ExpIntegralE1(x);
+                reached = true;
+            }
+        }
+        if (!reached && k > 0) {
+            return sum;
+        }
+    }
+}
+
 // Where storage has ended, the coupled images equal the line sources' real-time
 // sum added after the inversion: the bench's closed rectangle at CD 1, S 2. (In
 // a closed reservoir storage never ends quite: at pseudo-steady state the
@@ -124,16 +143,109 @@ TEST(Model1Oracle, AfterStorageTheCoupledImagesAreTheRealTimeSum) {
     const families::TLattice lattice =
         families::MakeLattice(families::TStraightShape::Rectangle, "NNNN", d, true);
     for (double t : {3e4, 1e5, 3e5}) {
-        double images = 0.0;
-        for (long k = 0; k < 60; ++k) {
-            for (const families::TImage& image : families::LatticeShell(lattice, k)) {
-                images +=
-                    image.Sign * 0.5 * ExpIntegralE1(image.Distance * image.Distance / (4 * t));
-            }
-        }
-        const double separate = root->DimensionlessPressure(t) + images;
+        const double separate = root->DimensionlessPressure(t) + RealTimeImages(lattice, t);
         EXPECT_NEAR(box->DimensionlessPressure(t), separate, 1.5e-4 * separate) << t;
     }
+}
+
+// Once storage has ended, the images inside storage and skin give the former
+// real-time form: the well's own curve with storage, plus the images' line
+// sources added after the inversion, within the eight-term sum's accuracy
+// (1.5e-4 in pD). Storage has ended for a boundary when the rate the wellbore
+// still takes, about CD/tD, times what the images still add, no more than
+// 1/(2 tD) per line, is small: tD >= 1e5 CD keeps the difference below 6e-5
+// for the lines here. Earlier, while the two overlap, the real-time form is
+// wrong by percents (checked here once, so that the comparison cannot pass by
+// computing the same thing twice).
+// A closed reservoir never quite ends storage: at pseudo-steady state, pD = a tD
+// + b with a = 2 pi/A, the wellbore keeps the share CD a/(1 + CD a) of the rate,
+// so the coupled curve is a tD/D + b/D^2 with D = 1 + CD a, where the real-time
+// form is a tD + b (at the bench's CD 100 they differ by 0.45 %). The eight-term
+// sum turns the line a tD into a tD (1 + 1.5406e-4) (sum V_i/i^2 = ln 2 (1 +
+// 1.5406e-4)): that is all that remains between them, to 2e-5 at tD 1e6 and
+// 1e-7 from 1e8 on, for CD from 1 to 1e3.
+TEST(Model1Oracle, WhereStorageHasEndedTheCoupledImagesAreTheRealTimeSums) {
+    using families::TStraightShape;
+    const struct {
+        const char* Code;
+        TStraightShape Shape;
+        const char* Sides;
+        std::vector<double> Distances;
+        double Cd;
+        std::vector<double> Times;
+    } cases[] = {
+        // The sealing fault at 300 and 100 well radii, the constant-pressure line at
+        // 50 and 3, from tD = 1e5 CD on.
+        {"AAAAAAABAA", TStraightShape::Line, "N", {300.0}, 100.0, {1e7, 1e8}},
+        {"AAAAAAABAA", TStraightShape::Line, "N", {300.0}, 1e4, {1e9}},
+        {"AAAAAAABAA", TStraightShape::Line, "N", {100.0}, 1e3, {1e8, 1e9}},
+        {"AAAAAAABBA", TStraightShape::Line, "P", {50.0}, 100.0, {1e7, 1e8}},
+        {"AAAAAAABBA", TStraightShape::Line, "P", {3.0}, 100.0, {1e7, 1e8}},
+        {"AAAAAAABBA", TStraightShape::Line, "P", {3.0}, 1e3, {1e8, 1e9}},
+        // The bench's closed rectangle, 400 x 350 well radii, at pseudo-steady state.
+        {"AAAAAAAJAA",
+         TStraightShape::Rectangle,
+         "NNNN",
+         {100.0, 300.0, 200.0, 150.0},
+         100.0,
+         {1e6, 1e7, 1e8, 1e9}},
+        {"AAAAAAAJAA",
+         TStraightShape::Rectangle,
+         "NNNN",
+         {100.0, 300.0, 200.0, 150.0},
+         1.0,
+         {1e6, 1e8}},
+        {"AAAAAAAJAA",
+         TStraightShape::Rectangle,
+         "NNNN",
+         {100.0, 300.0, 200.0, 150.0},
+         1e3,
+         {1e7, 1e9}},
+    };
+    const char* distanceCodes[] = {"9.4", "9.5", "9.6", "9.7"};
+    for (const auto& c : cases) {
+        auto root = Make("AAAAAAAAAA");
+        auto bounded = Make(c.Code);
+        for (TModel* model : {root.get(), bounded.get()}) {
+            Set(*model, "9.1", c.Cd);
+            Set(*model, "17.2", 2.0);
+        }
+        for (std::size_t i = 0; i < c.Distances.size(); ++i) {
+            Set(*bounded, c.Distances.size() == 1 ? "9.3" : distanceCodes[i], c.Distances[i]);
+        }
+        const families::TLattice lattice =
+            families::MakeLattice(c.Shape, c.Sides, c.Distances, true);
+        const bool closed = c.Shape == TStraightShape::Rectangle;
+        const double a = 2.0 * std::numbers::pi / (400.0 * 350.0);
+        for (const double t : c.Times) {
+            SCOPED_TRACE(std::string(c.Code) + " d " + std::to_string(c.Distances[0]) + " CD " +
+                         std::to_string(c.Cd) + " tD " + std::to_string(t));
+            const double realTime = root->DimensionlessPressure(t) + RealTimeImages(lattice, t);
+            const double ours = bounded->DimensionlessPressure(t);
+            if (!closed) {
+                EXPECT_NEAR(ours, realTime, 1.5e-4 * realTime);
+                continue;
+            }
+            const double d = 1.0 + c.Cd * a;
+            const double line = a * t;
+            const double expected = line * (1.0 + 1.5406e-4) / d + (realTime - line) / (d * d);
+            EXPECT_NEAR(ours, expected, 3e-5 * expected);
+        }
+    }
+    // While storage and the fault overlap (CD 1e4, the fault 300 away, tD 1e5),
+    // the real-time form is 2 % too high.
+    auto root = Make("AAAAAAAAAA");
+    auto fault = Make("AAAAAAABAA");
+    for (TModel* model : {root.get(), fault.get()}) {
+        Set(*model, "9.1", 1e4);
+        Set(*model, "17.2", 2.0);
+    }
+    Set(*fault, "9.3", 300.0);
+    const double d[] = {300.0};
+    const double realTime =
+        root->DimensionlessPressure(1e5) +
+        RealTimeImages(families::MakeLattice(TStraightShape::Line, "N", d), 1e5);
+    EXPECT_GT(realTime - fault->DimensionlessPressure(1e5), 0.015 * realTime);
 }
 
 // Infinite-acting radial flow: derivative 0.5 and pD = 1/2 (ln tD + 0.80907) + S.
