@@ -1,0 +1,157 @@
+#pragma once
+// The automatic matching dialog without widgets: its explicit state, the checks
+// before a fit starts, and the native engines run on a worker thread that the
+// presenter owns.
+//
+//   Idle --Fit--> Running --Fit--> Paused --Fit--> Running
+//   Running/Paused --Stop--> Stopping --worker ends--> Idle
+//   Running --worker ends--> Idle
+//
+// The state is the presenter's own, never read from captions. Pause, resume and
+// Stop go through the engine's flags (TFitControl); nothing suspends the worker.
+// While a worker lives the parameters belong to it: the table cannot be edited,
+// accepted or tuned, and closing stops the worker and waits for it.
+//
+// The worker reports back only through the Post function given at construction,
+// which must run its closure on the window's thread (the window library posts a
+// queued call); every callback below runs on that thread. A closure that arrives
+// after the presenter is gone does nothing.
+//
+// A fit that ends normally leaves its values in the model and the table. A
+// stopped fit puts the model's values back as they were before the fit and shows
+// its best point in the matched column, which OK accepts; a failed fit puts the
+// values back and shows why.
+
+#include "tavix/automatch/ParamTable.h"
+#include "tavix/matching/AutoMatch.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tavix {
+
+class TParamItems;
+
+enum class TAutoMatchState { Idle, Running, Paused, Stopping };
+
+// The Python matching method the ticks choose: "GA" over "SLSQP" over "PSO";
+// empty when none is ticked.
+std::string PythonMethodName(bool slsqp, bool pso, bool ga);
+
+// The iteration count typed by the user: a positive whole number, else nothing.
+std::optional<int> ParseIterationCount(std::string_view text);
+
+// The rates a fit superposes: for a multi-stage fractured well the rate history's
+// rates over the fracture count (base parameter "41.8", truncated), else a copy.
+// Nothing for a fractured well whose count truncates to 0 or less.
+std::optional<TaryDouble> FittingRates(std::string_view modelCode, double fractureCount,
+                                       const TaryDouble& rates);
+
+// The selected-point record: for each match point index k (0-based, in order) the
+// point k of the period's arrays (time, pressure, coordinate time, coordinate
+// pressure change) when its coordinate pressure change is above 0; the others are
+// left out.
+TFitData SelectedPointRecord(std::span<const int> matchPoints, std::span<const double> t,
+                             std::span<const double> p, std::span<const double> x,
+                             std::span<const double> y);
+
+// What a fit start needs besides the table.
+struct TFitRequest {
+    std::vector<int> MatchPoints; // the window's match points (empty: refused)
+    bool LevenbergMarquardt = false, ParticleSwarm = false, WideSearch = true;
+    std::string IterationText; // as typed
+    TFitInputs Inputs;         // Data: SelectedPointRecord of the match points
+    double FractureCount = 0;  // base parameter "41.8", for multi-stage fractured wells
+};
+
+// A message for the user: a message key, and for some a text to append or to
+// show as it is.
+struct TAutoMatchMessage {
+    std::string Key;  // "message90" ...; empty: Text alone
+    std::string Text; // the composed text of a table row, an engine's reason
+};
+
+class TAutoMatchPresenter {
+public:
+    using TPost = std::function<void(std::function<void()>)>;
+
+    // The model as the engines see it and its fit list as the table shows it:
+    // two views of the same parameters.
+    TAutoMatchPresenter(IFitModel& model, TParamItems& params, int borderId, TPost post);
+    ~TAutoMatchPresenter();
+    TAutoMatchPresenter(const TAutoMatchPresenter&) = delete;
+    TAutoMatchPresenter& operator=(const TAutoMatchPresenter&) = delete;
+
+    // Callbacks, all on the window's thread.
+    std::function<void()> StateChanged;
+    std::function<void(const TFitProgress&)> ProgressChanged;
+    std::function<void(const TAutoMatchMessage&)> Message;
+    // After a fit ended (normally, stopped or failed): redraw the table, the
+    // residual and, when the model changed, the matched curves.
+    std::function<void(const TFitResult&)> FitEnded;
+    // The text of "not determined" in the interval column.
+    std::string NotDeterminedText = "not determined";
+
+    TAutoMatchState State() const { return State_; }
+    bool WorkerAlive() const { return Worker_.joinable(); }
+    TParamTable& Table() { return Table_; }
+    const TParamTable& Table() const { return Table_; }
+    // Whether the table, OK, manual tuning and closing are open to the user.
+    bool Editable() const { return State_ == TAutoMatchState::Idle; }
+    // The residual of the last fit ("38.7"); empty before one or after a bound changed.
+    std::optional<double> Residual() const { return Residual_; }
+    const TFitProgress& Progress() const { return Progress_; }
+    const std::vector<std::string>& FittedDecimalTexts() const { return FittedDecimals_; }
+    // Whether the last fit ended stopped, its best point shown but not applied.
+    bool StoppedBestShown() const { return StoppedBest_; }
+
+    // The fit button: starts a fit when idle (after the checks; a refused start
+    // changes no state), pauses a running one, resumes a paused one.
+    void Fit(const TFitRequest& request);
+    // Ends a running or paused fit at its next evaluation.
+    void Stop();
+    // A cell edit of the table; a changed bound empties the residual.
+    TCellEdit EditCell(int row, int column, std::string_view text);
+    // OK: the matched column becomes the start column and the model's values, with
+    // the fitted decimals put back where the cells still show them.
+    bool Accept();
+    // Closing: a live worker is stopped and waited for, and the fit's end is
+    // handled before this returns. True when the user should be asked first (a
+    // change that OK has not accepted).
+    bool Close();
+
+private:
+    struct TOutcome {
+        TFitResult Result; // of the last engine that ran
+        std::string Error; // an exception's text
+    };
+    void Run(std::vector<TFitEngine> engines, TFitInputs inputs, TParamTable snapshot);
+    void Finish();
+    void SetState(TAutoMatchState state);
+    void Say(std::string key, std::string text = {});
+    std::optional<TAutoMatchMessage> CheckStart(const TFitRequest& request, int& iterations);
+
+    IFitModel& Model_;
+    TParamItems& Params_;
+    TPost Post_;
+    TParamTable Table_;
+    TAutoMatchState State_ = TAutoMatchState::Idle;
+    std::optional<double> Residual_;
+    TFitProgress Progress_;
+    std::vector<std::string> FittedDecimals_;
+    bool StoppedBest_ = false;
+    bool ClosingAllowed_ = true;
+
+    std::unique_ptr<TFitControl> Control_;
+    std::thread Worker_;
+    TOutcome Outcome_;                            // written by the worker, read after join
+    std::vector<TFitParam> Before_;               // the parameters before the fit
+    std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
+};
+
+} // namespace tavix

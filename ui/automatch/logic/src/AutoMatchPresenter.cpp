@@ -1,0 +1,296 @@
+#include "tavix/automatch/AutoMatchPresenter.h"
+
+#include "tavix/model/ModelCode.h"
+#include "tavix/model/Param.h"
+
+#include <cmath>
+#include <exception>
+#include <random>
+
+namespace tavix {
+
+std::string PythonMethodName(bool slsqp, bool pso, bool ga) {
+    return ga ? "GA" : slsqp ? "SLSQP" : pso ? "PSO" : "";
+}
+
+std::optional<int> ParseIterationCount(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        n = n * 10 + (c - '0');
+    }
+    return n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<TaryDouble> FittingRates(std::string_view modelCode, double fractureCount,
+                                       const TaryDouble& rates) {
+    if (!IsMultiStageFracWellCode(modelCode)) {
+        return rates;
+    }
+    const double count = std::trunc(fractureCount);
+    if (!(count >= 1)) {
+        return std::nullopt;
+    }
+    TaryDouble shared = rates;
+    for (double& q : shared) {
+        q /= count;
+    }
+    return shared;
+}
+
+TFitData SelectedPointRecord(std::span<const int> matchPoints, std::span<const double> t,
+                             std::span<const double> p, std::span<const double> x,
+                             std::span<const double> y) {
+    std::vector<double> ts, ps, xs, ys;
+    const std::size_t n = std::min({t.size(), p.size(), x.size(), y.size()});
+    for (int k : matchPoints) {
+        const auto i = static_cast<std::size_t>(k);
+        if (k < 0 || i >= n || !(y[i] > 0)) {
+            continue;
+        }
+        ts.push_back(t[i]);
+        ps.push_back(p[i]);
+        xs.push_back(x[i]);
+        ys.push_back(y[i]);
+    }
+    return MakeFitData(ts, ps, xs, ys);
+}
+
+TAutoMatchPresenter::TAutoMatchPresenter(IFitModel& model, TParamItems& params, int borderId,
+                                         TPost post)
+    : Model_(model), Params_(params), Post_(std::move(post)),
+      Alive_(std::make_shared<TAutoMatchPresenter*>(this)) {
+    Table_.Fill(Params_, Model_.Code(), borderId, false);
+}
+
+TAutoMatchPresenter::~TAutoMatchPresenter() {
+    *Alive_ = nullptr;
+    if (Worker_.joinable()) {
+        Control_->Stop();
+        Worker_.join();
+    }
+}
+
+void TAutoMatchPresenter::SetState(TAutoMatchState state) {
+    State_ = state;
+    if (StateChanged) {
+        StateChanged();
+    }
+}
+
+void TAutoMatchPresenter::Say(std::string key, std::string text) {
+    if (Message) {
+        Message({std::move(key), std::move(text)});
+    }
+}
+
+std::optional<TAutoMatchMessage> TAutoMatchPresenter::CheckStart(const TFitRequest& request,
+                                                                 int& iterations) {
+    if (request.MatchPoints.empty()) {
+        return TAutoMatchMessage{"message90", {}};
+    }
+    if (!request.LevenbergMarquardt && !request.ParticleSwarm && !request.WideSearch) {
+        return TAutoMatchMessage{"message91", {}};
+    }
+    if (request.IterationText.find_first_not_of(' ') == std::string::npos) {
+        return TAutoMatchMessage{"message92", {}};
+    }
+    const std::optional<int> count = ParseIterationCount(request.IterationText);
+    if (!count) {
+        return TAutoMatchMessage{"message4171", request.IterationText};
+    }
+    iterations = *count;
+    if (auto error = Table_.CheckInitialValues(Params_)) {
+        return TAutoMatchMessage{{}, error->Message};
+    }
+    if (!FittingRates(Model_.Code(), request.FractureCount, request.Inputs.RateHistory.Value)) {
+        return TAutoMatchMessage{{}, "请先输入裂缝条数!"};
+    }
+    // The initial pressure is never fitted by the native engines.
+    int fitted = 0;
+    for (const TParamTableRow& row : Table_.Rows) {
+        fitted += row.Enabled && Params_[row.ParamIndex].Symbol != "pi" ? 1 : 0;
+    }
+    if (fitted == 0) {
+        return TAutoMatchMessage{"message4172", {}};
+    }
+    if (request.Inputs.Data.Count < fitted) {
+        return TAutoMatchMessage{"message4173", std::to_string(request.Inputs.Data.Count) + " < " +
+                                                    std::to_string(fitted)};
+    }
+    return std::nullopt;
+}
+
+void TAutoMatchPresenter::Fit(const TFitRequest& request) {
+    switch (State_) {
+    case TAutoMatchState::Running:
+        Control_->Pause();
+        SetState(TAutoMatchState::Paused);
+        return;
+    case TAutoMatchState::Paused:
+        Control_->Resume();
+        SetState(TAutoMatchState::Running);
+        return;
+    case TAutoMatchState::Stopping:
+        return;
+    case TAutoMatchState::Idle:
+        break;
+    }
+    int iterations = 0;
+    if (auto refused = CheckStart(request, iterations)) {
+        Say(refused->Key, refused->Text);
+        return;
+    }
+    TFitInputs inputs = request.Inputs;
+    inputs.Iterations = iterations;
+    inputs.RateHistory.Value =
+        *FittingRates(Model_.Code(), request.FractureCount, inputs.RateHistory.Value);
+    std::vector<TFitEngine> engines;
+    if (request.LevenbergMarquardt) {
+        engines.push_back(TFitEngine::LevenbergMarquardt);
+    }
+    if (request.ParticleSwarm) {
+        engines.push_back(TFitEngine::ParticleSwarm);
+    }
+    if (request.WideSearch) {
+        engines.push_back(TFitEngine::WideSearch);
+    }
+
+    Before_.clear();
+    for (int i = 0; i < Model_.ParamCount(); ++i) {
+        Before_.push_back(Model_.Param(i));
+    }
+    StoppedBest_ = false;
+    ClosingAllowed_ = false;
+    Progress_ = {};
+    Outcome_ = {};
+    std::weak_ptr<TAutoMatchPresenter*> alive = Alive_;
+    Control_ = std::make_unique<TFitControl>([alive, post = Post_](const TFitProgress& p) {
+        post([alive, p] {
+            if (auto self = alive.lock(); self && *self) {
+                (*self)->Progress_ = p;
+                if ((*self)->ProgressChanged) {
+                    (*self)->ProgressChanged(p);
+                }
+            }
+        });
+    });
+    SetState(TAutoMatchState::Running);
+    Worker_ =
+        std::thread(&TAutoMatchPresenter::Run, this, std::move(engines), std::move(inputs), Table_);
+}
+
+// The worker: each engine starts from the table as the user left it (the
+// Levenberg-Marquardt search from the start column, the swarms from the matched
+// column); a stop or a failure ends the sequence.
+void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs,
+                              TParamTable snapshot) {
+    try {
+        std::mt19937_64 random(20240611);
+        for (TFitEngine engine : engines) {
+            snapshot.Read(Params_);
+            if (engine == TFitEngine::LevenbergMarquardt) {
+                for (int i = 0; i < Model_.ParamCount(); ++i) {
+                    Model_.SetValue(i, Model_.Param(i).MatchValue);
+                }
+            }
+            Outcome_.Result = RunAutoMatch(engine, Model_, inputs, {}, *Control_, random);
+            if (Outcome_.Result.End == TFitEnd::Stopped || Outcome_.Result.End == TFitEnd::Failed) {
+                break;
+            }
+        }
+    } catch (const std::exception& error) {
+        Outcome_.Result.End = TFitEnd::Failed;
+        Outcome_.Error = error.what();
+    }
+    std::weak_ptr<TAutoMatchPresenter*> alive = Alive_;
+    Post_([alive] {
+        if (auto self = alive.lock(); self && *self) {
+            (*self)->Finish();
+        }
+    });
+}
+
+void TAutoMatchPresenter::Finish() {
+    if (!Worker_.joinable()) {
+        return; // already handled (Close waited for the worker)
+    }
+    Worker_.join();
+    const TFitResult& result = Outcome_.Result;
+    const auto restore = [&] {
+        for (std::size_t i = 0; i < Before_.size(); ++i) {
+            Model_.SetValue(static_cast<int>(i), Before_[i].Value);
+            Model_.SetMatchValue(static_cast<int>(i), Before_[i].MatchValue);
+        }
+    };
+    if (result.End == TFitEnd::Failed) {
+        restore();
+        Say({}, Outcome_.Error.empty() ? result.Message : Outcome_.Error);
+    } else {
+        FittedDecimals_ = GetParamDecimalTexts(Params_);
+        Table_.ShowMatchedValues(Params_);
+        Table_.ShowIntervals(Params_, result.Fitted, result.Intervals, NotDeterminedText);
+        if (result.End == TFitEnd::Stopped) {
+            StoppedBest_ = true;
+            restore();
+        } else {
+            Residual_ = result.Misfit;
+        }
+    }
+    SetState(TAutoMatchState::Idle);
+    if (FitEnded) {
+        FitEnded(result);
+    }
+}
+
+void TAutoMatchPresenter::Stop() {
+    if (State_ == TAutoMatchState::Running || State_ == TAutoMatchState::Paused) {
+        Control_->Stop();
+        SetState(TAutoMatchState::Stopping);
+    }
+}
+
+TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view text) {
+    if (!Editable()) {
+        return {false, {}};
+    }
+    const TCellEdit edit = Table_.Validate(row, column, text);
+    if (Table_.BoundsChanged(Params_)) {
+        Residual_.reset();
+    }
+    return edit;
+}
+
+bool TAutoMatchPresenter::Accept() {
+    if (!Editable()) {
+        return false;
+    }
+    Table_.CopyMatchToInitial(Params_);
+    Table_.Read(Params_);
+    RestoreFittedDecimals(Params_, FittedDecimals_);
+    StoppedBest_ = false;
+    ClosingAllowed_ = true;
+    return true;
+}
+
+bool TAutoMatchPresenter::Close() {
+    if (Worker_.joinable()) {
+        Control_->Stop();
+        SetState(TAutoMatchState::Stopping);
+        Finish();
+    }
+    return !ClosingAllowed_;
+}
+
+} // namespace tavix

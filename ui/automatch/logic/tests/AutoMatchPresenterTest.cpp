@@ -1,0 +1,335 @@
+// The dialog's presenter on a cheap model: R(x) = a ln(1 + b x), the data made
+// with a = 2.123456789, b = 3; the initial pressure last and never fitted natively.
+
+#include "tavix/automatch/AutoMatchPresenter.h"
+
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Param.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <mutex>
+
+namespace tavix {
+namespace {
+
+class TItemsFitModel : public IFitModel {
+public:
+    explicit TItemsFitModel(TParamItems& items) : Items(items) {}
+    TParamItems& Items;
+    std::string ModelCode = "AAAAAAAAAA";
+    std::atomic<int> Calls{0};
+    std::atomic<int> DelayMs{0};
+    bool Throw = false;
+
+    std::string Code() const override { return ModelCode; }
+    int ParamCount() const override { return Items.Count(); }
+    TFitParam Param(int i) const override {
+        const TParam& p = Items[i];
+        return {p.Code, p.Symbol, p.Value, p.MatchValue, p.MinValue, p.MaxValue, p.Selected};
+    }
+    void SetValue(int i, double v) override { Items[i].Value = v; }
+    void SetMatchValue(int i, double v) override { Items[i].MatchValue = v; }
+    void ToDimensionless(const TWellDataRecord&) override {}
+    double TimeFactor(const TWellDataRecord&) override { return 1; }
+    double PressureFactor(const TWellDataRecord&) override { return 1; }
+    double FirstDimensionlessValue() const override { return 1; }
+    void Responses(const TResponseContext&, std::span<const double> x,
+                   std::span<double> out) override {
+        ++Calls;
+        if (Throw) {
+            throw std::runtime_error("the model gave no curve");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs.load()));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            out[i] = Items[0].Value * std::log1p(Items[1].Value * x[i]);
+        }
+    }
+};
+
+void Add(TParamItems& items, const char* code, const char* symbol, double value, double lower,
+         double upper) {
+    TParamSymbolRecord record;
+    record.Symbol = symbol;
+    record.Decimals = 4;
+    TParam& p = items.Add(std::make_unique<TParam>(code, record));
+    p.Name = symbol;
+    p.UnitFactor = 1;
+    p.MinValue = lower;
+    p.MaxValue = upper;
+    p.Value = p.MatchValue = value;
+    p.Selected = true;
+}
+
+// The window's thread: the posted closures wait here until the test runs them.
+struct TUiQueue {
+    std::mutex Mutex;
+    std::deque<std::function<void()>> Closures;
+
+    TAutoMatchPresenter::TPost Post() {
+        return [this](std::function<void()> f) {
+            std::lock_guard lock(Mutex);
+            Closures.push_back(std::move(f));
+        };
+    }
+    void RunPending() {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::lock_guard lock(Mutex);
+                if (Closures.empty()) {
+                    return;
+                }
+                f = std::move(Closures.front());
+                Closures.pop_front();
+            }
+            f();
+        }
+    }
+    bool RunUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 20000 && !condition(); ++i) {
+            RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        RunPending();
+        return condition();
+    }
+};
+
+struct TFixture {
+    TParamItems Items;
+    TItemsFitModel Model{Items};
+    TUiQueue Ui;
+    std::unique_ptr<TAutoMatchPresenter> Presenter;
+    std::vector<TAutoMatchMessage> Messages;
+    std::vector<TFitResult> Ends;
+
+    TFixture() {
+        Add(Items, "17.3", "a", 0.5, 0.1, 10);
+        Add(Items, "17.2", "b", 30, 0.1, 100);
+        Add(Items, "17.20", "pi", 30, 1, 100);
+        Presenter = std::make_unique<TAutoMatchPresenter>(Model, Items, 0, Ui.Post());
+        Presenter->Message = [this](const TAutoMatchMessage& m) { Messages.push_back(m); };
+        Presenter->FitEnded = [this](const TFitResult& r) { Ends.push_back(r); };
+    }
+
+    static TFitRequest Request(int points = 20) {
+        TFitRequest r;
+        std::vector<double> t, y;
+        for (int k = 0; k < points; ++k) {
+            t.push_back(std::pow(10.0, k / 4.0));
+            y.push_back(2.123456789 * std::log1p(3 * t.back()));
+            r.MatchPoints.push_back(k);
+        }
+        r.LevenbergMarquardt = true;
+        r.WideSearch = false;
+        r.IterationText = "10";
+        r.Inputs.Data = SelectedPointRecord(r.MatchPoints, t, t, t, y);
+        r.Inputs.RateHistory.Count = 1;
+        r.Inputs.RateHistory.Time = {0, 0};
+        r.Inputs.RateHistory.Value = {0, 1};
+        r.Inputs.Well.q() = 1;
+        r.Inputs.PeriodStart = 0;
+        return r;
+    }
+    TAutoMatchState State() const { return Presenter->State(); }
+};
+
+TEST(AutoMatchPresenter, StartChecksRefuseBeforeAnythingStarts) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TFitRequest&, TFixture&)> Spoil;
+        const char* Key;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"no points", [](auto& r, auto&) { r.MatchPoints.clear(); }, "message90", ""},
+        {"no engine", [](auto& r, auto&) { r.LevenbergMarquardt = false; }, "message91", ""},
+        {"no count", [](auto& r, auto&) { r.IterationText = "  "; }, "message92", ""},
+        {"lone minus", [](auto& r, auto&) { r.IterationText = "-"; }, "message4171", "-"},
+        {"negative", [](auto& r, auto&) { r.IterationText = "-3"; }, "message4171", "-3"},
+        {"zero", [](auto& r, auto&) { r.IterationText = "0"; }, "message4171", "0"},
+        {"fraction", [](auto& r, auto&) { r.IterationText = "2.5"; }, "message4171", "2.5"},
+        {"start outside bounds",
+         [](auto&, auto& f) { f.Presenter->Table().Rows[1].Initial = "200"; }, "",
+         "0.1000<=bb<=100.0000! "},
+        {"crossed bounds", [](auto&, auto& f) { f.Presenter->Table().Rows[0].Min = "20"; }, "",
+         "20<=aa<=10.0000! "},
+        {"no fracture count",
+         [](auto& r, auto& f) {
+             f.Model.ModelCode = "ABAAABBAAA";
+             r.FractureCount = 0.5;
+         },
+         "", "请先输入裂缝条数!"},
+        {"nothing to fit",
+         [](auto&, auto& f) {
+             for (auto& row : f.Presenter->Table().Rows) {
+                 row.Enabled = false;
+             }
+         },
+         "message4172", ""},
+        {"one point for two parameters", [](auto& r, auto&) { r = TFixture::Request(1); },
+         "message4173", "1 < 2"},
+        // Points without a positive pressure change do not count.
+        {"points at zero",
+         [](auto& r, auto&) {
+             r.Inputs.Data = SelectedPointRecord(
+                 r.MatchPoints, std::vector<double>(20, 1.0), std::vector<double>(20, 1.0),
+                 std::vector<double>(20, 1.0), std::vector<double>(20, 0.0));
+         },
+         "message4173", "0 < 2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFixture f;
+        TFitRequest request = TFixture::Request();
+        c.Spoil(request, f);
+        f.Presenter->Fit(request);
+        EXPECT_EQ(f.State(), TAutoMatchState::Idle);
+        EXPECT_FALSE(f.Presenter->WorkerAlive());
+        ASSERT_EQ(f.Messages.size(), 1u);
+        EXPECT_EQ(f.Messages[0].Key, c.Key);
+        EXPECT_EQ(f.Messages[0].Text, c.Text);
+        EXPECT_EQ(f.Model.Calls, 0);
+        EXPECT_FALSE(f.Presenter->Close()); // nothing changed: no question
+    }
+}
+
+TEST(AutoMatchPresenter, FitReachesTheTableWithIntervals) {
+    TFixture f;
+    std::vector<TAutoMatchState> states;
+    f.Presenter->StateChanged = [&] { states.push_back(f.State()); };
+    long lastEvaluations = 0;
+    f.Presenter->ProgressChanged = [&](const TFitProgress& p) { lastEvaluations = p.Evaluations; };
+    f.Presenter->Fit(TFixture::Request());
+    EXPECT_FALSE(f.Presenter->Editable());
+    EXPECT_FALSE(f.Presenter->EditCell(0, ColMin, "0.2").Accepted);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+    EXPECT_EQ(states, (std::vector{TAutoMatchState::Running, TAutoMatchState::Idle}));
+    EXPECT_GT(lastEvaluations, 0);
+
+    const TFitResult& r = f.Ends[0];
+    ASSERT_TRUE(r.EndedNormally()) << r.Message;
+    EXPECT_NEAR(f.Items[0].Value, 2.123456789, 1e-6);
+    EXPECT_NEAR(f.Items[1].Value, 3, 1e-5);
+    EXPECT_EQ(f.Items[2].Value, 30);
+    const auto& rows = f.Presenter->Table().Rows;
+    EXPECT_EQ(rows[0].Match, "2.1235");
+    EXPECT_EQ(rows[1].Match, "3.0000");
+    EXPECT_FALSE(rows[0].Interval.empty());
+    EXPECT_EQ(rows[2].Interval, ""); // pi is not fitted
+    ASSERT_TRUE(f.Presenter->Residual());
+    EXPECT_LT(*f.Presenter->Residual(), 1e-8);
+    EXPECT_EQ(f.Presenter->FittedDecimalTexts().size(), 2u);
+
+    // OK keeps the full fitted digits, not the four shown.
+    const double fitted = f.Items[0].Value;
+    EXPECT_TRUE(f.Presenter->Close()); // not accepted yet: ask first
+    EXPECT_TRUE(f.Presenter->Accept());
+    EXPECT_NEAR(f.Items[0].Value, fitted, 1e-14 * fitted); // 15 significant digits
+    EXPECT_EQ(f.Presenter->Table().Rows[0].Initial, "2.1235");
+    EXPECT_FALSE(f.Presenter->Close());
+
+    // A changed bound empties the residual.
+    EXPECT_TRUE(f.Presenter->EditCell(1, ColMax, "50").Accepted);
+    EXPECT_FALSE(f.Presenter->Residual());
+}
+
+TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
+    TFixture f;
+    f.Model.DelayMs = 3;
+    f.Presenter->Fit(TFixture::Request());
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Presenter->Progress().Evaluations >= 3; }));
+
+    f.Presenter->Fit({}); // the fit button while running pauses
+    EXPECT_EQ(f.State(), TAutoMatchState::Paused);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // an evaluation may finish
+    const int held = f.Model.Calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(f.Model.Calls, held);
+
+    f.Presenter->Fit({}); // and resumes
+    EXPECT_EQ(f.State(), TAutoMatchState::Running);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Model.Calls > held + 2; }));
+
+    f.Presenter->Stop();
+    const int atStop = f.Model.Calls; // an evaluation already begun may finish
+    EXPECT_EQ(f.State(), TAutoMatchState::Stopping);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.State() == TAutoMatchState::Idle; }));
+    EXPECT_LE(f.Model.Calls - atStop, 1);
+    ASSERT_EQ(f.Ends.size(), 1u);
+    EXPECT_EQ(f.Ends[0].End, TFitEnd::Stopped);
+
+    // Nothing applied: the model is as before, the best point only shown.
+    EXPECT_EQ(f.Items[0].Value, 0.5);
+    EXPECT_EQ(f.Items[1].Value, 30);
+    EXPECT_TRUE(f.Presenter->StoppedBestShown());
+    const std::string shown = f.Presenter->Table().Rows[0].Match;
+    EXPECT_NE(shown, "0.5000");
+    EXPECT_FALSE(f.Presenter->Residual());
+    // Accepting takes the best point shown.
+    EXPECT_TRUE(f.Presenter->Accept());
+    EXPECT_NEAR(f.Items[0].Value, std::stod(shown), 1e-4);
+}
+
+TEST(AutoMatchPresenter, ClosingDuringAFitStopsAndWaits) {
+    TFixture f;
+    f.Model.DelayMs = 3;
+    f.Presenter->Fit(TFixture::Request());
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Presenter->Progress().Evaluations >= 2; }));
+    f.Presenter->Fit({}); // paused: closing ends it too
+    EXPECT_TRUE(f.Presenter->Close());
+    const int atClose = f.Model.Calls;
+    EXPECT_FALSE(f.Presenter->WorkerAlive());
+    EXPECT_EQ(f.State(), TAutoMatchState::Idle);
+    EXPECT_EQ(f.Model.Calls, atClose); // the worker has ended
+    EXPECT_EQ(f.Items[0].Value, 0.5);
+    // The worker's closures still queued find the presenter gone.
+    f.Presenter.reset();
+    f.Ui.RunPending();
+    EXPECT_EQ(f.Ends.size(), 1u);
+}
+
+TEST(AutoMatchPresenter, AFailedFitAppliesNothing) {
+    TFixture f;
+    f.Model.Throw = true;
+    f.Presenter->Fit(TFixture::Request());
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+    EXPECT_EQ(f.Ends[0].End, TFitEnd::Failed);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_FALSE(f.Messages[0].Text.empty());
+    EXPECT_EQ(f.Items[0].Value, 0.5);
+    EXPECT_EQ(f.Presenter->Table().Rows[0].Match, "0.5000");
+    EXPECT_EQ(f.State(), TAutoMatchState::Idle);
+}
+
+TEST(AutoMatchPresenter, SmallRules) {
+    // The Python method: GA over SLSQP over PSO.
+    EXPECT_EQ(PythonMethodName(true, true, true), "GA");
+    EXPECT_EQ(PythonMethodName(true, true, false), "SLSQP");
+    EXPECT_EQ(PythonMethodName(false, true, false), "PSO");
+    EXPECT_EQ(PythonMethodName(false, false, false), "");
+
+    const TaryDouble rates{0, 30, 60};
+    EXPECT_EQ(FittingRates("AAAAAAAAAA", 0, rates), rates);
+    EXPECT_EQ(FittingRates("ABAAABBAAA", 3.9, rates), (TaryDouble{0, 10, 20}));
+    EXPECT_FALSE(FittingRates("ABAAABBAAA", 0.9, rates));
+
+    // Points with no positive pressure change are left out; DT and DP count from
+    // the first point kept, shifted down one place.
+    const std::vector<double> t{1, 2, 3, 4}, p{10, 11, 13, 16}, y{0.5, -1, 2, 3};
+    const TFitData d = SelectedPointRecord(std::vector<int>{3, 1, 0, 2, 9}, t, p, t, y);
+    ASSERT_EQ(d.Count, 3);
+    EXPECT_EQ(d.T, (TaryDouble{0, 4, 1, 3}));
+    EXPECT_EQ(d.DT.size(), 3u);
+    EXPECT_EQ(d.DT[1], -3);
+    EXPECT_EQ(d.DP[1], 6);
+    EXPECT_EQ(d.DT[2], -1);
+}
+
+} // namespace
+} // namespace tavix
