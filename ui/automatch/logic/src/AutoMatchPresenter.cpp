@@ -1,5 +1,6 @@
 #include "tavix/automatch/AutoMatchPresenter.h"
 
+#include "tavix/core/NumberFormat.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/Param.h"
 
@@ -281,6 +282,49 @@ bool TAutoMatchPresenter::Accept() {
     RestoreFittedDecimals(Params_, FittedDecimals_);
     StoppedBest_ = false;
     ClosingAllowed_ = true;
+    return true;
+}
+
+bool TAutoMatchPresenter::ManualTuning() {
+    if (!Editable()) {
+        return false;
+    }
+    ClosingAllowed_ = false;
+    LastParamHandSet_ = false;
+    for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
+        const TParamTableRow& row = Table_.Rows[r];
+        const TParam& p = Params_[row.ParamIndex];
+        if (FormatNumber(p.Decimals, CellNumber(row.Match)) !=
+            FormatNumber(p.Decimals, p.ToDisplay(p.Value))) {
+            LastParamHandSet_ = r + 1 == Table_.Rows.size();
+            break;
+        }
+    }
+    Table_.Read(Params_);
+    MergeFittedDecimals(Params_, FittedDecimals_);
+    if (LastParamHandSet_ && Params_.Count() > 0) {
+        HandSetLastValue_ = Params_[Params_.Count() - 1].Value;
+    }
+    if (RedrawCurves) {
+        RedrawCurves();
+    }
+    MatchedCurvesDrawn_ = true;
+    const auto boundText = [](const TParam& p, double bound) {
+        return bound == 0 ? std::string("0") : FormatNumber(p.Decimals, p.ToDisplay(bound));
+    };
+    for (TParamTableRow& row : Table_.Rows) {
+        TParam& p = Params_[row.ParamIndex];
+        if (&row == &Table_.Rows.back()) {
+            row.Match = FormatNumber(p.Decimals, p.ToDisplay(p.Value));
+        }
+        if (p.Value > p.MaxValue) {
+            p.MaxValue = p.Value;
+            row.Max = boundText(p, p.MaxValue);
+        } else if (p.Value < p.MinValue) {
+            p.MinValue = p.Value;
+            row.Min = boundText(p, p.MinValue);
+        }
+    }
     return true;
 }
 

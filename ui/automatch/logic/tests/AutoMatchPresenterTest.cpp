@@ -2,6 +2,7 @@
 // with a = 2.123456789, b = 3; the initial pressure last and never fitted natively.
 
 #include "tavix/automatch/AutoMatchPresenter.h"
+#include "tavix/automatch/FittedNote.h"
 
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
@@ -329,6 +330,63 @@ TEST(AutoMatchPresenter, SmallRules) {
     EXPECT_EQ(d.DT[1], -3);
     EXPECT_EQ(d.DP[1], 6);
     EXPECT_EQ(d.DT[2], -1);
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+TEST(AutoMatchPresenter, ManualTuningAppliesTheTableAndWidensBounds) {
+    TFixture f;
+    int redraws = 0;
+    f.Presenter->RedrawCurves = [&] { ++redraws; };
+    auto& rows = f.Presenter->Table().Rows;
+
+    // Only the last row changed: the last value counts as set by hand.
+    ASSERT_TRUE(f.Presenter->EditCell(2, ColMatch, "35").Accepted);
+    EXPECT_TRUE(f.Presenter->ManualTuning());
+    EXPECT_TRUE(f.Presenter->LastParamHandSet());
+    EXPECT_EQ(f.Presenter->HandSetLastValue(), 35.0);
+    EXPECT_EQ(f.Items[2].Value, 35);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_TRUE(f.Presenter->MatchedCurvesDrawn());
+    EXPECT_TRUE(f.Presenter->Close()); // not accepted: ask first
+
+    // An earlier row changed first: not by hand. The matched cell may lie outside
+    // the bounds once typed (the bound cell followed it); the model's value does too
+    // after a change of the bounds cell back, and tuning widens the bound again.
+    ASSERT_TRUE(f.Presenter->EditCell(0, ColMatch, "12").Accepted);
+    EXPECT_EQ(rows[0].Max, "12");
+    rows[0].Max = "10.0000";
+    EXPECT_TRUE(f.Presenter->ManualTuning());
+    EXPECT_FALSE(f.Presenter->LastParamHandSet());
+    EXPECT_EQ(f.Items[0].Value, 12);
+    EXPECT_EQ(f.Items[0].MaxValue, 12);
+    EXPECT_EQ(rows[0].Max, "12.0000");
+}
+
+TEST(FittedNote, ShownParametersAlignedAndRepeatsNumbered) {
+    TParamItems items;
+    Add(items, "1.1", "k", 0.5, 0.1, 10);
+    Add(items, "1.2", "S", 1.5, -5, 20);
+    Add(items, "1.2", "S", 2.5, -5, 20);
+    Add(items, "7.1", "omega", 0.1, 0, 1); // the longest symbol, not shown
+    items[3].Shown = false;
+    items[0].UnitLabel = "mD";
+    items[0].UnitFactor = 1000;
+    bool numbered = false;
+    const TFittedNote note = FittedParametersNote(items, "拟合参数", "均质", true, false, numbered);
+    EXPECT_EQ(note.Text, "拟合参数\n均质\n    k: 500.0000 mD\n    S: 1.5000 \n   S1: 2.5000");
+    EXPECT_TRUE(note.ParamsChanged);
+    EXPECT_TRUE(numbered);
+    EXPECT_EQ(items[2].Name, "S1");
+
+    // Again: nothing more is numbered; a Python model shows the stored values.
+    const TFittedNote again = FittedParametersNote(items, "Fitted", "", false, true, numbered);
+    EXPECT_EQ(again.Text, "Fitted\n    k: 0.5000 mD\n    S: 1.5000 \n   S1: 2.5000");
+    EXPECT_FALSE(again.ParamsChanged);
 }
 
 } // namespace

@@ -120,6 +120,17 @@ public:
     // OK: the matched column becomes the start column and the model's values, with
     // the fitted decimals put back where the cells still show them.
     bool Accept();
+    // Manual tuning of a native model: the table becomes the model's values (the
+    // fitted decimals kept where the cells still show them), the curves are
+    // redrawn (RedrawCurves), and a value outside its bounds widens them. When the
+    // first row whose matched cell differs from its value is the last one, the
+    // last value counts as set by hand.
+    bool ManualTuning();
+    std::function<void()> RedrawCurves;
+    bool LastParamHandSet() const { return LastParamHandSet_; }
+    std::optional<double> HandSetLastValue() const { return HandSetLastValue_; }
+    bool MatchedCurvesDrawn() const { return MatchedCurvesDrawn_; }
+
     // Closing: a live worker is stopped and waited for, and the fit's end is
     // handled before this returns. True when the user should be asked first (a
     // change that OK has not accepted).
@@ -146,6 +157,9 @@ private:
     std::vector<std::string> FittedDecimals_;
     bool StoppedBest_ = false;
     bool ClosingAllowed_ = true;
+    bool LastParamHandSet_ = false;
+    std::optional<double> HandSetLastValue_;
+    bool MatchedCurvesDrawn_ = false;
 
     std::unique_ptr<TFitControl> Control_;
     std::thread Worker_;
