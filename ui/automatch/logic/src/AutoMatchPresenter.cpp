@@ -173,6 +173,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
         Before_.push_back(Model_.Param(i));
     }
     StoppedBest_ = false;
+    ClosingAllowedBefore_ = ClosingAllowed_;
     ClosingAllowed_ = false;
     Progress_ = {};
     Outcome_ = {};
@@ -230,6 +231,7 @@ void TAutoMatchPresenter::Finish() {
     Worker_.join();
     const TFitResult& result = Outcome_.Result;
     const auto restore = [&] {
+        ClosingAllowed_ = ClosingAllowedBefore_;
         for (std::size_t i = 0; i < Before_.size(); ++i) {
             Model_.SetValue(static_cast<int>(i), Before_[i].Value);
             Model_.SetMatchValue(static_cast<int>(i), Before_[i].MatchValue);

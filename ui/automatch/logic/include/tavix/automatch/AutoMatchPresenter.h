@@ -157,6 +157,7 @@ private:
     std::vector<std::string> FittedDecimals_;
     bool StoppedBest_ = false;
     bool ClosingAllowed_ = true;
+    bool ClosingAllowedBefore_ = true; // a stopped or failed fit changed nothing
     bool LastParamHandSet_ = false;
     std::optional<double> HandSetLastValue_;
     bool MatchedCurvesDrawn_ = false;

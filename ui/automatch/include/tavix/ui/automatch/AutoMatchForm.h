@@ -1,0 +1,63 @@
+#pragma once
+// The automatic matching dialog: a thin widget over TAutoMatchPresenter. The
+// worker's reports reach it as queued calls; its buttons and captions follow
+// the presenter's state, never the other way round.
+
+#include "tavix/automatch/AutoMatchPresenter.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tavix {
+
+class TAutoMatchFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    // `request` gives the match points and the fit inputs of the current period
+    // when the fit button starts a fit.
+    TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId,
+                  std::function<TFitRequest()> request, QWidget* parent = nullptr);
+    ~TAutoMatchFrm() override;
+
+    TAutoMatchPresenter& Presenter() { return *Presenter_; }
+    void ApplyLanguage(const std::string& language) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    std::string Text(const char* key) const;
+    void ShowState();
+    void ShowTable();
+    void ShowResidual();
+    void CellChanged(QTreeWidgetItem* item, int column);
+
+    std::unique_ptr<TAutoMatchPresenter> Presenter_;
+    std::function<TFitRequest()> Request_;
+    std::string Language_ = "chinese";
+    bool Filling_ = false;
+
+    QTreeWidget* Table_ = nullptr;
+    QPushButton* BtnFitting_ = nullptr;
+    QPushButton* BtnStop_ = nullptr;
+    QPushButton* BtnOk_ = nullptr;
+    QPushButton* BtnCancel_ = nullptr;
+    QPushButton* BtnChagPara_ = nullptr;
+    QLineEdit* EdtJscs_ = nullptr;
+    QLineEdit* EdtCcz_ = nullptr;
+    QProgressBar* ProgressBar_ = nullptr;
+    QCheckBox* CheckBox1_ = nullptr; // Levenberg-Marquardt
+    QCheckBox* Chk1_ = nullptr;      // particle swarm
+    QCheckBox* Chk2_ = nullptr;      // wide search
+};
+
+} // namespace tavix

@@ -1,0 +1,249 @@
+#include "tavix/ui/automatch/AutoMatchForm.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/model/Param.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tavix {
+namespace {
+
+constexpr int IntervalColumn = 6;
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text) {
+    auto* b = new QPushButton(ToQString(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool on) {
+    auto* c = new QCheckBox(ToQString(text), parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setChecked(on);
+    return c;
+}
+
+} // namespace
+
+TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId,
+                             std::function<TFitRequest()> request, QWidget* parent)
+    : TLanguageFrm(parent), Request_(std::move(request)) {
+    setObjectName(QStringLiteral("AutoMatchFrm"));
+    setWindowTitle(ToQString("自动拟合"));
+    // Worker reports arrive as queued calls on this window; Qt drops them once it is gone.
+    Presenter_ = std::make_unique<TAutoMatchPresenter>(
+        model, params, borderId, [this](std::function<void()> f) {
+            QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+        });
+
+    Table_ = new QTreeWidget(this);
+    Table_->setObjectName(QStringLiteral("ParamListTree"));
+    Table_->setRootIsDecorated(false);
+    Table_->setColumnCount(7);
+    Table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    BtnFitting_ = Button(this, "btnFitting", "拟合");
+    BtnStop_ = Button(this, "btnStop", "停止");
+    BtnOk_ = Button(this, "btnOk", "确定");
+    BtnCancel_ = Button(this, "btnCancel", "关闭");
+    BtnChagPara_ = Button(this, "btnChagPara", "手工调参");
+    auto* label9 = new QLabel(ToQString("计算次数："), this);
+    label9->setObjectName(QStringLiteral("Label9"));
+    auto* label8 = new QLabel(ToQString("残差值："), this);
+    label8->setObjectName(QStringLiteral("Label8"));
+    EdtJscs_ = new QLineEdit(QStringLiteral("10"), this);
+    EdtJscs_->setObjectName(QStringLiteral("EdtJscs"));
+    EdtJscs_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), EdtJscs_));
+    EdtCcz_ = new QLineEdit(this);
+    EdtCcz_->setObjectName(QStringLiteral("EdtCcz"));
+    EdtCcz_->setEnabled(false);
+    ProgressBar_ = new QProgressBar(this);
+    ProgressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar_->setRange(0, 1);
+    ProgressBar_->setValue(0);
+    auto* progress = new QLabel(this);
+    progress->setObjectName(QStringLiteral("lblProgress"));
+    CheckBox1_ = Check(this, "CheckBox1", "迭代", false);
+    Chk1_ = Check(this, "chk1", "粒子群", false);
+    Chk2_ = Check(this, "chk2", "广泛搜索", true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(CheckBox1_, 0, 0);
+    grid->addWidget(Chk1_, 0, 1);
+    grid->addWidget(Chk2_, 0, 2);
+    grid->addWidget(label9, 1, 0);
+    grid->addWidget(EdtJscs_, 1, 1);
+    grid->addWidget(label8, 2, 0);
+    grid->addWidget(EdtCcz_, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_}) {
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Table_);
+    layout->addLayout(grid);
+    layout->addWidget(ProgressBar_);
+    layout->addWidget(progress);
+    layout->addLayout(buttons);
+
+    TAutoMatchPresenter& p = *Presenter_;
+    p.StateChanged = [this] { ShowState(); };
+    p.ProgressChanged = [progress](const TFitProgress& f) {
+        progress->setText(QStringLiteral("%1: %2, %3")
+                              .arg(QString::fromLatin1(FitEngineName(f.Engine)))
+                              .arg(f.Evaluations)
+                              .arg(f.BestMisfit, 0, 'g', 6));
+    };
+    p.Message = [this](const TAutoMatchMessage& m) {
+        const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
+        ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
+    };
+    p.FitEnded = [this](const TFitResult&) {
+        ShowTable();
+        ShowResidual();
+    };
+
+    connect(BtnFitting_, &QPushButton::clicked, this, [this] {
+        if (Presenter_->State() != TAutoMatchState::Idle) {
+            Presenter_->Fit({});
+            return;
+        }
+        TFitRequest r = Request_ ? Request_() : TFitRequest{};
+        r.LevenbergMarquardt = CheckBox1_->isChecked();
+        r.ParticleSwarm = Chk1_->isChecked();
+        r.WideSearch = Chk2_->isChecked();
+        r.IterationText = ToUtf8(EdtJscs_->text());
+        Presenter_->Fit(r);
+    });
+    connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
+    connect(BtnOk_, &QPushButton::clicked, this, [this] {
+        if (Presenter_->Accept()) {
+            ShowTable();
+        }
+    });
+    connect(BtnChagPara_, &QPushButton::clicked, this, [this] {
+        if (Presenter_->ManualTuning()) {
+            ShowTable();
+        }
+    });
+    connect(BtnCancel_, &QPushButton::clicked, this, &QDialog::close);
+    connect(Table_, &QTreeWidget::itemChanged, this, &TAutoMatchFrm::CellChanged);
+
+    ShowTable();
+    ShowState();
+    ApplyLanguage(Language_);
+}
+
+TAutoMatchFrm::~TAutoMatchFrm() = default;
+
+std::string TAutoMatchFrm::Text(const char* key) const {
+    return GetMessageText(key, Language_);
+}
+
+void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    Language_ = language;
+    const bool english = language == "english";
+    static const char* const English[] = {"Param set",   "Min",     "Max",         "Initial",
+                                          "Match value", "Enabled", "95% interval"};
+    static const char* const Chinese[] = {"参数名称", "最小值", "最大值",     "初始值",
+                                          "匹配值",   "启用",   "95%置信区间"};
+    QStringList headers;
+    for (const char* h : english ? English : Chinese) {
+        headers << ToQString(h);
+    }
+    Table_->setHeaderLabels(headers);
+    Presenter_->NotDeterminedText = Text("message4170");
+    ShowState();
+}
+
+void TAutoMatchFrm::ShowState() {
+    const TAutoMatchState state = Presenter_->State();
+    const bool idle = state == TAutoMatchState::Idle;
+    BtnFitting_->setText(
+        ToQString(Text(state == TAutoMatchState::Running ? "message89" : "message84")));
+    BtnFitting_->setEnabled(state != TAutoMatchState::Stopping);
+    BtnStop_->setEnabled(state == TAutoMatchState::Running || state == TAutoMatchState::Paused);
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_,
+                                                      CheckBox1_, Chk1_, Chk2_, EdtJscs_}) {
+        w->setEnabled(idle);
+    }
+    ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
+}
+
+void TAutoMatchFrm::ShowTable() {
+    Filling_ = true;
+    Table_->clear();
+    for (const TParamTableRow& row : Presenter_->Table().Rows) {
+        auto* item = new QTreeWidgetItem(Table_);
+        for (int c = ColName; c <= ColMatch; ++c) {
+            item->setText(c, ToQString(row.Cell(c)));
+        }
+        item->setCheckState(5, row.Enabled ? Qt::Checked : Qt::Unchecked);
+        item->setText(IntervalColumn, ToQString(row.Interval));
+        item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    }
+    Filling_ = false;
+}
+
+void TAutoMatchFrm::ShowResidual() {
+    const auto residual = Presenter_->Residual();
+    EdtCcz_->setText(residual ? QString::number(*residual, 'g', 15) : QString());
+}
+
+void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
+    if (Filling_) {
+        return;
+    }
+    const int row = Table_->indexOfTopLevelItem(item);
+    auto& rows = Presenter_->Table().Rows;
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+        return;
+    }
+    if (column == 5) {
+        rows[static_cast<std::size_t>(row)].Enabled = item->checkState(5) == Qt::Checked;
+        return;
+    }
+    if (column < ColMin || column > ColMatch) {
+        ShowTable(); // the name and interval columns are not edited
+        return;
+    }
+    const TCellEdit edit = Presenter_->EditCell(row, column, ToUtf8(item->text(column)).c_str());
+    ShowTable();
+    ShowResidual();
+    if (!edit.Accepted && !edit.MessageKey.empty()) {
+        ShowMessageDialog(this, Text(edit.MessageKey.c_str()), Text("message1"), Language_,
+                          "MB_OK");
+    }
+}
+
+void TAutoMatchFrm::closeEvent(QCloseEvent* event) {
+    // A live worker is stopped and waited for first; a change not accepted asks.
+    if (Presenter_->Close() && ShowMessageDialog(this, Text("message85"), Text("message1"),
+                                                 Language_, "MB_YESNO") != IdYes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TAutoMatchFrm::reject() {
+    close();
+}
+
+} // namespace tavix

@@ -1,0 +1,133 @@
+// The matching dialog's widgets over the cheap model: a fit started, paused,
+// resumed and stopped with the buttons, its values and intervals in the table,
+// and a dialog closed during a fit stopping and waiting for its worker.
+
+#include "AutoMatchTestSupport.h"
+#include "GuiTestSupport.h"
+
+#include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/ui/automatch/AutoMatchForm.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+struct TFormFixture : test::TApplicationUser {
+    TFormFixture() {
+        test::Add(Items, "17.3", "a", 0.5, 0.1, 10);
+        test::Add(Items, "17.2", "b", 30, 0.1, 100);
+        test::Add(Items, "17.20", "pi", 30, 1, 100);
+        Form =
+            std::make_unique<TAutoMatchFrm>(Model, Items, 0, [] { return test::CheapRequest(); });
+        Form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+        Form->findChild<QCheckBox*>("chk2")->setChecked(false);
+        Form->show();
+    }
+    QPushButton* Button(const char* name) { return Form->findChild<QPushButton*>(name); }
+    bool WaitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, 20000);
+    }
+    std::string Caption() { return ToUtf8(Button("btnFitting")->text()); }
+
+    // A home without program data of its own: the build's texts.
+    test::TTempDir Home;
+    test::TScopedTavixHome ScopedHome{Home.Path()};
+    TParamItems Items;
+    test::TItemsFitModel Model{Items};
+    std::unique_ptr<TAutoMatchFrm> Form;
+};
+
+TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
+    TFormFixture f;
+    f.Model.DelayMs = 3;
+    const std::string idle = GetMessageText("message84", "chinese");
+    const std::string running = GetMessageText("message89", "chinese");
+    EXPECT_EQ(f.Caption(), idle);
+    EXPECT_FALSE(f.Button("btnStop")->isEnabled());
+
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    EXPECT_EQ(f.Caption(), running);
+    EXPECT_TRUE(f.Button("btnStop")->isEnabled());
+    EXPECT_FALSE(f.Button("btnOk")->isEnabled());
+    EXPECT_FALSE(f.Form->findChild<QTreeWidget*>("ParamListTree")->isEnabled());
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 3; }));
+
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    EXPECT_EQ(f.Form->Presenter().State(), TAutoMatchState::Paused);
+    EXPECT_EQ(f.Caption(), idle);
+    QTest::qWait(20);
+    const int held = f.Model.Calls;
+    QTest::qWait(60);
+    EXPECT_EQ(f.Model.Calls, held);
+
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    EXPECT_EQ(f.Caption(), running);
+    ASSERT_TRUE(f.WaitFor([&] { return f.Model.Calls > held + 2; }));
+    QTest::mouseClick(f.Button("btnStop"), Qt::LeftButton);
+    const int atStop = f.Model.Calls;
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
+    EXPECT_LE(f.Model.Calls - atStop, 1);
+    EXPECT_EQ(f.Caption(), idle);
+    EXPECT_TRUE(f.Button("btnOk")->isEnabled());
+    EXPECT_EQ(f.Items[0].Value, 0.5); // a stopped fit applies nothing
+}
+
+TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
+    TFormFixture f;
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
+    auto* table = f.Form->findChild<QTreeWidget*>("ParamListTree");
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    EXPECT_EQ(ToUtf8(table->topLevelItem(0)->text(ColMatch)), "2.1235");
+    EXPECT_EQ(ToUtf8(table->topLevelItem(1)->text(ColMatch)), "3.0000");
+    EXPECT_NE(ToUtf8(table->topLevelItem(0)->text(6)).find(" ~ "), std::string::npos);
+    EXPECT_FALSE(f.Form->findChild<QLineEdit*>("EdtCcz")->text().isEmpty());
+    QTest::mouseClick(f.Button("btnOk"), Qt::LeftButton);
+    EXPECT_NEAR(f.Items[0].Value, 2.123456789, 1e-6);
+    EXPECT_EQ(ToUtf8(table->topLevelItem(0)->text(ColInitial)), "2.1235");
+}
+
+TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
+    TFormFixture f;
+    f.Model.DelayMs = 3;
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 2; }));
+    EXPECT_TRUE(f.Form->close());
+    EXPECT_FALSE(f.Form->Presenter().WorkerAlive());
+    const int atClose = f.Model.Calls;
+    f.Form.reset();
+    QTest::qWait(20); // queued reports of the ended worker find no window
+    EXPECT_EQ(f.Model.Calls, atClose);
+    EXPECT_EQ(f.Items[0].Value, 0.5);
+}
+
+TEST(AutoMatchForm, EveryTextIsInBothLanguageFiles) {
+    TFormFixture f;
+    const auto languages = std::filesystem::path(TAVIX_SOURCE_DIR) / "data" / "Config" / "language";
+    for (const char* language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        const TIniFile ini(languages / (std::string(language) + ".ini"));
+        std::set<std::string> keys = {"AutoMatchFrm.Caption"};
+        test::CollectCaptionKeys(f.Form.get(), {"btnFitting", "lblProgress"}, keys);
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(ini.ValueExists("AutoMatchFrm", key)) << key;
+        }
+        f.Form->ApplyLanguage(language);
+        const bool english = std::string(language) == "english";
+        auto* table = f.Form->findChild<QTreeWidget*>("ParamListTree");
+        EXPECT_EQ(ToUtf8(table->headerItem()->text(0)), english ? "Param set" : "参数名称");
+        EXPECT_EQ(ToUtf8(f.Button("btnFitting")->text()), GetMessageText("message84", language));
+    }
+}
+
+} // namespace
+} // namespace tavix
