@@ -141,11 +141,14 @@ def _f_law_np(s, cd, ca, alpha):
 
 def stored_member_curve(family, geometry, sides, d, values, times, degrees=0, layout=0):
     """pD at each tD of a bounded member of model5 to model8 by its family's law."""
-    from .images import coupled_laplace, image_set, image_field, lattice_field_by_modes, talbot
+    from .images import (coupled_laplace, exact_wedge_field_double, image_set, image_field,
+                         lattice_field_by_modes, talbot, wedge_closes)
     cd, skin = float(values["9.1"]), float(values["17.2"])
     out = []
     for t in times:
-        if geometry in ("strip", "U", "rectangle"):
+        if geometry == "wedge" and not wedge_closes(degrees, sides):
+            field = exact_wedge_field_double(degrees, sides, d[0], d[1])
+        elif geometry in ("strip", "U", "rectangle"):
             def field(sigma):
                 return lattice_field_by_modes(geometry, sides, d, sigma, layout)
         else:
@@ -193,6 +196,9 @@ BOUNDED = {
 }
 for _code, (_family, _geometry, _sides, _codes, _layout) in BOUNDED.items():
     CURVES[_code] = _bounded(_family, _geometry, _sides, _codes, layout=_layout)
+# The 120-degree wedge at constant pressure (TModel582) has no image system: its
+# exact eigenfunction series in complex double precision.
+CURVES["AAAABAAEBA"] = _bounded("model5", "wedge", "PP", ("9.4", "9.5"), degrees=120)
 
 
 def write_bounded():
