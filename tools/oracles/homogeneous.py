@@ -157,26 +157,42 @@ DRAWDOWN_X = [0.05, 2.0, 0.01, 60.0, 120.0, 180.0]
 DRAWDOWN_HOURS = 1000.0
 
 
-def write_closed_u_drawdown():
-    import json
+def drawdown(curve, x, values, hours=DRAWDOWN_HOURS, first=1e-3, points=91):
+    """A drawdown at 20 m3/d from 30 MPa for the stand-in's fit tests: the
+    member's curve (values by code, distances in well radii) at the times of a
+    log grid from first to hours, in the units of DRAWDOWN_BASIC; x is the
+    member's variable list (k, S, C, ...) that the fit is to recover."""
     b = DRAWDOWN_BASIC
-    k, skin, c, d1, d2, d3 = DRAWDOWN_X
+    k = x[0]
     c0t = 3.6 * k / (b["phi"] * b["miu"] * b["Ct"] * b["rw"] ** 2)
     c0p = k * b["h"] / (0.001842 * b["miu"] * b["B"])
-    cd = c / (2 * math.pi * b["phi"] * b["Ct"] * b["h"] * b["rw"] ** 2)
-    values = {"9.1": cd, "17.2": skin, "9.4": d1 / b["rw"], "9.5": d2 / b["rw"],
-              "9.6": d3 / b["rw"]}
     rate, p_init = 20.0, 30.0
-    t = [float(x) for x in np.logspace(-3, math.log10(DRAWDOWN_HOURS), 91)]
-    pd = MEMBERS["AAAAAAADAA"](values, [c0t * x for x in t])
-    data = {"BasicPar": b, "x": DRAWDOWN_X, "values": values, "C0t": c0t, "C0p": c0p,
-            "Flow_Period_Time": [DRAWDOWN_HOURS], "Flow_Period_Rate": [rate], "Pinitial": p_init,
+    t = [float(v) for v in np.logspace(math.log10(first), math.log10(hours), points)]
+    pd = curve(values, [c0t * v for v in t])
+    return {"BasicPar": b, "x": x, "values": values, "C0t": c0t, "C0p": c0p,
+            "Flow_Period_Time": [hours], "Flow_Period_Rate": [rate], "Pinitial": p_init,
             "t": [0.0] + t, "p": [p_init] + [p_init - rate * v / c0p for v in pd]}
-    path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data",
-                        "closed_u_drawdown.json")
+
+
+def storage_cd(c):
+    """The dimensionless storage of C m3/MPa in DRAWDOWN_BASIC."""
+    b = DRAWDOWN_BASIC
+    return c / (2 * math.pi * b["phi"] * b["Ct"] * b["h"] * b["rw"] ** 2)
+
+
+def write_drawdown(name, data):
+    import json
+    path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data", name)
     with open(path, "w") as out:
         json.dump(data, out, indent=1)
         out.write("\n")
+
+
+def write_closed_u_drawdown():
+    k, skin, c, d1, d2, d3 = DRAWDOWN_X
+    rw = DRAWDOWN_BASIC["rw"]
+    values = {"9.1": storage_cd(c), "17.2": skin, "9.4": d1 / rw, "9.5": d2 / rw, "9.6": d3 / rw}
+    write_drawdown("closed_u_drawdown.json", drawdown(MEMBERS["AAAAAAADAA"], DRAWDOWN_X, values))
 
 
 def main():

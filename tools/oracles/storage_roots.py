@@ -12,7 +12,8 @@ from the physics independently of the C++:
 The F, leaky and fracture kernels are inverted by Talbot's method; the H kernel
 (erfcx) on the real axis with mpmath's Stehfest at the working precision
 (inversion.py). `python3 -m oracles.storage_roots` (run from tools/) writes the
-tables of the families' tests.
+tables of the families' tests (`... bounded` the bounded members' table,
+`... drawdown` the stand-in's TModel531 drawdown).
 """
 import csv
 import math
@@ -21,7 +22,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .homogeneous import root_kernel
+from .homogeneous import DRAWDOWN_BASIC, drawdown, root_kernel, storage_cd, write_drawdown
 from .inversion import invert
 from .storage import early_late
 
@@ -140,11 +141,14 @@ def _f_law_np(s, cd, ca, alpha):
 
 def stored_member_curve(family, geometry, sides, d, values, times, degrees=0, layout=0):
     """pD at each tD of a bounded member of model5 to model8 by its family's law."""
-    from .images import coupled_laplace, image_set, image_field, lattice_field_by_modes, talbot
+    from .images import (coupled_laplace, exact_wedge_field_double, image_set, image_field,
+                         lattice_field_by_modes, talbot, wedge_closes)
     cd, skin = float(values["9.1"]), float(values["17.2"])
     out = []
     for t in times:
-        if geometry in ("strip", "U", "rectangle"):
+        if geometry == "wedge" and not wedge_closes(degrees, sides):
+            field = exact_wedge_field_double(degrees, sides, d[0], d[1])
+        elif geometry in ("strip", "U", "rectangle"):
             def field(sigma):
                 return lattice_field_by_modes(geometry, sides, d, sigma, layout)
         else:
@@ -192,6 +196,9 @@ BOUNDED = {
 }
 for _code, (_family, _geometry, _sides, _codes, _layout) in BOUNDED.items():
     CURVES[_code] = _bounded(_family, _geometry, _sides, _codes, layout=_layout)
+# The 120-degree wedge at constant pressure (TModel582) has no image system: its
+# exact eigenfunction series in complex double precision.
+CURVES["AAAABAAEBA"] = _bounded("model5", "wedge", "PP", ("9.4", "9.5"), degrees=120)
 
 
 def write_bounded():
@@ -216,9 +223,28 @@ def write_bounded():
                 w.writerow([code, cells, t, repr(p)])
 
 
+# A drawdown of TModel531 (F-type changing storage, closed U) for the stand-in's
+# fit test: k 0.05 um2, S 2, C 0.01 m3/MPa (CD about 80), an early storage CaD
+# of 300 giving way to CD about tD 2000 (0.01 h), the three sides 60, 120 and
+# 180 m away. From 1e-4 h the early storage line, the change of storage,
+# radial flow and the sides one after another all show.
+F_U_X = [0.05, 2.0, 0.01, 300.0, 2000.0, 60.0, 120.0, 180.0]
+
+
+def write_changing_storage_u_drawdown():
+    k, skin, c, ca, alpha, d1, d2, d3 = F_U_X
+    rw = DRAWDOWN_BASIC["rw"]
+    values = {"9.1": storage_cd(c), "17.2": skin, "60.8": ca, "60.9": alpha,
+              "9.4": d1 / rw, "9.5": d2 / rw, "9.6": d3 / rw}
+    write_drawdown("changing_storage_u_drawdown.json",
+                   drawdown(CURVES["AAAABAADAA"], F_U_X, values, first=1e-4))
+
+
 if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["bounded"]:
         write_bounded()
+    elif sys.argv[1:] == ["drawdown"]:
+        write_changing_storage_u_drawdown()
     else:
         write_roots(sys.argv[1:])

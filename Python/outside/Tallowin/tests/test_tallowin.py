@@ -278,6 +278,34 @@ def test_a_drawdown_of_the_closed_u_is_fitted_back():
                                   sorted([true[3], true[5]]) + [true[4]], rtol=0.05)
 
 
+def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
+    """A 1000 h drawdown of TModel531 (F-type changing storage, closed U)
+    computed by the independent transcription (tools/oracles: the well with its
+    images inside storage and skin times the early/late storage law, inverted
+    by Talbot's method), fitted through the matching entry with the member's
+    identifier from a start well away (k 4 times, C 10 times too large, CaD 3
+    times too small, alphaD 3 times too large, each distance a factor of 3
+    off), recovers k, S and C within 3 %, CaD, alphaD and the three distances
+    within 10 %. CaD and alphaD are dimensionless and fitted as they are."""
+    d = load("changing_storage_u_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.2, 6.0, 0.1, 100.0, 6000.0, 200.0, 40.0, 500.0],
+           "Fit_Lb": [1e-3, -5.0, 1e-3, 0.1, 1.0, 5.0, 5.0, 5.0],
+           "Fit_Ub": [10.0, 20.0, 10.0, 1e4, 1e5, 1000.0, 1000.0, 1000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("V___F_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    k, skin, c, ca, alpha, side1, middle, side2 = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
+    numpy.testing.assert_allclose([ca, alpha], true[3:5], rtol=0.1)
+    numpy.testing.assert_allclose(sorted([side1, side2]) + [middle],
+                                  sorted([true[5], true[7]]) + [true[6]], rtol=0.1)
+
+
 def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back():
     """A 2000 h drawdown of the closed circle in a dual-porosity reservoir
     (TModel361) computed by the independent transcription (tools/oracles: the
