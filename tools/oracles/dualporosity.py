@@ -200,21 +200,23 @@ def write_members():
                 w.writerow([code, text, t, repr(p)])
 
 
-# The changing-storage roots: (kind, CD, CaD, alphaD, S, omega, lambda).
-STORAGE_CASES = [("F", 1000.0, 10.0, 100.0, 1.0, 0.1, 1e-5), ("H", 1000.0, 10.0, 100.0, 1.0,
-                                                                0.1, 1e-5)]
+# The changing-storage roots: (CD, CaD, alphaD, S, omega, lambda) for each law; the
+# second case is the rows' defaults, whose storage hump (tD 3 to 30) is where the
+# inversion's term count shows.
+STORAGE_CASES = [(1000.0, 10.0, 100.0, 1.0, 0.1, 1e-5), (100.0, 20.0, 10.0, 0.0, 0.1, 1e-5)]
+STORAGE_TIMES = [0.01, 0.1, 1, 3, 6, 10, 15, 30, 100, 1e3, 1e4, 1e5, 1e6]
 
 
 def write_storage():
-    times = [0.01, 0.1, 1, 10, 100, 1e3, 1e4, 1e5, 1e6]
-    for kind, cd, ca, alpha, skin, omega, lam in STORAGE_CASES:
+    for kind in ("F", "H"):
         folder = os.path.join(TESTS, "..", "..", "..", "model3" + kind, "tests", "data")
         with open(os.path.join(folder, "storage_root.csv"), "w", newline="") as out:
             w = csv.writer(out, lineterminator="\n")
             w.writerow(["kind", "CD", "CaD", "alphaD", "S", "omega", "lambda", "tD", "pD"])
-            f = root_kernel(cd, skin, omega, lam, (kind, ca, alpha))
-            for t, p in zip(times, invert_curve(f, times, kind == "H")):
-                w.writerow([kind, cd, ca, alpha, skin, omega, lam, t, repr(p)])
+            for cd, ca, alpha, skin, omega, lam in STORAGE_CASES:
+                f = root_kernel(cd, skin, omega, lam, (kind, ca, alpha))
+                for t, p in zip(STORAGE_TIMES, invert_curve(f, STORAGE_TIMES, kind == "H")):
+                    w.writerow([kind, cd, ca, alpha, skin, omega, lam, t, repr(p)])
 
 
 # A drawdown of the closed circle (TModel361) for the stand-in's fit test: 2000 h

@@ -190,6 +190,12 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
                         .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
         spec.Invariants.EarlyStorage = "60.8";
     }
+    // The H law's storage hump (near tD 12 at the default values) is more than
+    // eight Stehfest terms follow to 0.3 %: its computing members take twelve,
+    // on kernels accurate to about 1e-12. The F law's stays within 0.2 %.
+    if (store == TStore::H) {
+        spec.StehfestTerms = 12;
+    }
     return spec;
 }
 
@@ -200,8 +206,9 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
 // A bounded member: its distances after the medium, its boundary, its segment.
 // Near a constant-pressure steady state the eight-term inversion's error on the
 // small derivative is not small: the computing members with a constant-pressure
-// side take twelve terms. The descriptors keep eight, as the Python road's
-// engine inverts their one Laplace-space function.
+// side take twelve terms (as do the H family's, from their root). The
+// descriptors keep eight, as the Python road's engine inverts their one
+// Laplace-space function.
 template <std::size_t N, std::size_t R, std::size_t R2>
 constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, TBoundarySpec boundary,
                               const TListEntry (&dim)[N], std::span<const TListEntry> second,
@@ -214,8 +221,9 @@ constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, TBoundarySpec boun
     spec.Boundary = boundary;
     spec.Invariants.Late = LateOf(boundary.Sides, late);
     spec.Invariants.InfiniteSibling = RootOf(store);
-    if (boundary.Placement == TPlacement::Coupled) {
-        spec.StehfestTerms = boundary.Sides.find('P') != std::string_view::npos ? 12 : 8;
+    if (boundary.Placement == TPlacement::Coupled &&
+        boundary.Sides.find('P') != std::string_view::npos) {
+        spec.StehfestTerms = 12;
     }
     return spec;
 }
@@ -386,15 +394,20 @@ constexpr TNames HNames = {{
     "TModel395H", "TModel396H",
 }};
 
-// The changing-storage rows name their constant-storage twins.
+constexpr auto ConstantRows = Family(TStore::Constant, ConstantNames);
+
+// The changing-storage rows name their constant-storage twins where both invert
+// with as many terms (the H family's computing members take twelve where their
+// twins take eight: the families' tests hold those to their twins instead).
 constexpr std::array<TMemberSpec, 32> WithTwins(std::array<TMemberSpec, 32> rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].Invariants.ConstantStorageSibling = ConstantNames.Class[i];
+        if (rows[i].StehfestTerms == ConstantRows[i].StehfestTerms) {
+            rows[i].Invariants.ConstantStorageSibling = ConstantNames.Class[i];
+        }
     }
     return rows;
 }
 
-constexpr auto ConstantRows = Family(TStore::Constant, ConstantNames);
 constexpr auto FRows = WithTwins(Family(TStore::F, FNames));
 constexpr auto HRows = WithTwins(Family(TStore::H, HNames));
 

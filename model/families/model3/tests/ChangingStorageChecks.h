@@ -6,6 +6,7 @@
 // in boundary members alike (every member applies its family's storage law).
 
 #include "CsvRows.h"
+#include "tavix/families/model3/Models.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -30,10 +31,12 @@ inline void SetValue(TModel& model, std::string_view code, double value) {
     param->Value = value;
 }
 
-// The root against the family's table (storage_root.csv): pD within 0.5 %.
+// The root against the family's table (storage_root.csv): pD within 0.3 %, the
+// storage hump of the rows' defaults (tD 3 to 30) included, where the H law
+// needs twelve Stehfest terms (eight miss it by 0.6 %).
 inline void ExpectRootAgainstMpmath(std::string_view root) {
     const auto rows = ReadCsvRows("storage_root.csv");
-    ASSERT_EQ(rows.size(), 9u);
+    ASSERT_EQ(rows.size(), 26u);
     auto model = MakeClass(root);
     for (const auto& row : rows) {
         SetValue(*model, "9.1", std::stod(row[1]));
@@ -44,7 +47,8 @@ inline void ExpectRootAgainstMpmath(std::string_view root) {
         SetValue(*model, "19.3", std::stod(row[6]));
         const double t = std::stod(row[7]);
         const double p = std::stod(row[8]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 5e-3 * std::abs(p)) << "tD " << t;
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p))
+            << "CD " << row[1] << " tD " << t;
     }
 }
 
@@ -70,6 +74,31 @@ inline void ExpectTheStorageChange(std::string_view member, std::string_view twi
     for (double late : {1e5, 1e6, 1e7}) {
         const double p = constant->DimensionlessPressure(late);
         EXPECT_NEAR(changing->DimensionlessPressure(late), p, 5e-3 * p) << "tD " << late;
+    }
+}
+
+// With CaD = CD the law is neutral: every member of the family gives its
+// constant-storage twin's curve, to 1e-9 where both invert with as many
+// Stehfest terms, else to the fewer terms' accuracy (the H family's computing
+// members take twelve where their twins take eight, which the contract's
+// sibling comparison leaves to this check; the F family's all compare there).
+inline void ExpectNeutralStorageGivesTheTwins(families::TStorageKind kind) {
+    const auto rows = model3::ChangingStorageTable(kind);
+    const auto twins = model3::MemberTable();
+    ASSERT_EQ(rows.size(), twins.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(std::string(rows[i].ClassName) + " against " +
+                     std::string(twins[i].ClassName));
+        auto changing = MakeClass(rows[i].ClassName);
+        auto constant = MakeClass(twins[i].ClassName);
+        ASSERT_TRUE(changing && constant);
+        SetValue(*changing, "60.8", changing->DimensionlessParams.FindByCode("9.1")->Value);
+        const bool sameTerms = changing->StehfestTermCount() == constant->StehfestTermCount();
+        for (double t = 1e-2; t <= 1e8; t *= 10.0) {
+            const double p = constant->DimensionlessPressure(t);
+            EXPECT_NEAR(changing->DimensionlessPressure(t), p, (sameTerms ? 1e-9 : 2e-3) * p)
+                << "tD " << t;
+        }
     }
 }
 

@@ -9,6 +9,10 @@ TEST(Model3H, RootAgainstMpmathInversion) {
     tavix::test::ExpectRootAgainstMpmath("TModel3H");
 }
 
+TEST(Model3H, WithTheStorageUnchangedEveryMemberIsItsConstantStorageTwin) {
+    tavix::test::ExpectNeutralStorageGivesTheTwins(tavix::families::TStorageKind::H);
+}
+
 TEST(Model3H, TheRootAndEveryKindOfBoundaryMemberShowTheirStorageChange) {
     for (const auto& [member, twin] :
          {std::pair{"TModel3H", "TModel3"}, std::pair{"TModel311H", "TModel311"},
