@@ -2,8 +2,8 @@
 // on the families' generic composition, and the kernels and boundaries in the
 // shapes the rows name.
 
+#include "tavix/families/common/BoundaryRows.h"
 #include "tavix/families/common/Estimates.h"
-#include "tavix/families/common/Images.h"
 #include "tavix/families/model2/Kernels.h"
 #include "tavix/families/model2/Models.h"
 
@@ -53,33 +53,6 @@ TKernelResult Circle(double s, const TKernelCall& call) {
                                      ? TOuterBoundary::Closed
                                      : TOuterBoundary::ConstantPressure;
     return TwoZoneWellTerm(s, ZonesOf(call.In), outer, call.In[5] * std::exp(-call.In[1]));
-}
-
-TLattice Lattice(const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    const auto shape = [&b] {
-        switch (b.Geometry) {
-        case G::Line:
-            return TStraightShape::Line;
-        case G::Channel:
-            return TStraightShape::Channel;
-        case G::U:
-            return TStraightShape::U;
-        default:
-            return TStraightShape::Rectangle;
-        }
-    }();
-    return MakeLattice(shape, b.Sides, call.D);
-}
-
-TKernelResult LatticeField(double sigma, const TBoundaryCall& call) {
-    return LatticeImageField(sigma, Lattice(call));
-}
-
-// A wedge with the well at d1 from its first side and d2 from its second.
-TKernelResult WedgeFieldOf(double sigma, const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    return WedgeField(sigma, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]);
 }
 
 // The 120-degree members place the well on the bisector, d1 from each side;
@@ -275,7 +248,7 @@ constexpr TMemberSpec Bounded(std::string_view cls, G geometry, std::string_view
                      .Sides = sides,
                      .Codes = codes,
                      .Placement = TPlacement::Coupled,
-                     .Field = &LatticeField};
+                     .Field = &RowLatticeField};
     spec.Invariants.Late = LateOf(sides, allClosed);
     spec.StehfestTerms = sides.find('P') != std::string_view::npos ? 12 : 8;
     spec.Segments = segment == 3    ? MemberSegments<3>
@@ -331,7 +304,7 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
     if (degrees == 120) {
         spec.Kernel.Inputs = BisectorInputs;
     }
-    spec.Boundary.Field = degrees == 120 ? &BisectorWedgeField : &WedgeFieldOf;
+    spec.Boundary.Field = degrees == 120 ? &BisectorWedgeField : &RowWedgeField;
     spec.Invariants.DerivativeLevel = 180.0 / degrees / DefaultMobility;
     spec.Conversion = TwoConversion;
     spec.SecondConversion = WedgeSecondRules;
