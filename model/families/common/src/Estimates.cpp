@@ -679,8 +679,8 @@ void TwoZoneAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
             segment->UnselectResults();
         }
     }
-    for (std::string_view code : {"17.15", "17.11", "17.5", "17.3", "17.2", "17.12", "17.16",
-                                  "17.4", "17.13"}) {
+    for (std::string_view code :
+         {"17.15", "17.11", "17.5", "17.3", "17.2", "17.12", "17.16", "17.4", "17.13"}) {
         Item(results, code).Value = Result(*main, main == z.Outer ? OuterCode(code) : code);
     }
     TFlowSegment& late = boundary ? *z.Boundary : *z.Outer;
@@ -713,8 +713,7 @@ void TwoZoneAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         // Without a boundary line the diffusivity result is the zones' ratio,
         // inner to outer.
         if (z.Boundary == nullptr) {
-            Item(results, "17.13").Value =
-                Result(*z.Inner, "17.13") / Result(*z.Outer, "17.13");
+            Item(results, "17.13").Value = Result(*z.Inner, "17.13") / Result(*z.Outer, "17.13");
         }
     }
     if (boundary) {
@@ -781,11 +780,11 @@ void TwoZoneStartValues(TModel& model) {
     // The family's convention: M and eta are outer zone to inner zone (the outer
     // level of the semilog derivative is 0.5/M), so both are the outer line's
     // value over the inner line's.
-    const double values[] = {
-        Calculated(z.Storage) ? Result(*z.Storage, "17.1") : model.Params[2].Value,
-        Result(*z.Outer, "18.1") / Result(*z.Inner, "17.3"),
-        Result(*z.Outer, "17.13") / Result(*z.Inner, "17.13"),
-        Item(model.ResultParams, "18.4").Value};
+    const double values[] = {Calculated(z.Storage) ? Result(*z.Storage, "17.1")
+                                                   : model.Params[2].Value,
+                             Result(*z.Outer, "18.1") / Result(*z.Inner, "17.3"),
+                             Result(*z.Outer, "17.13") / Result(*z.Inner, "17.13"),
+                             Item(model.ResultParams, "18.4").Value};
     const std::string_view codes[] = {"17.1", "50.9", "25.6", "18.4"};
     for (std::size_t i = 0; i < 4; ++i) {
         TParam* param = model.Params.FindByCode(codes[i]);
@@ -834,7 +833,8 @@ void EstimateTwoZoneChannel(TModel& model, const TMemberSpec& spec, const TWellD
         const bool u = spec.Boundary.Geometry == TGeometry::U;
         ChannelWidth(model, well, Calculated(inner) ? inner : FindSegment(model, "10"),
                      u ? "6" : "5",
-                     u ? std::span<const std::string_view>(UFit) : std::span<const std::string_view>(WedgeFit));
+                     u ? std::span<const std::string_view>(UFit)
+                       : std::span<const std::string_view>(WedgeFit));
     });
 }
 
