@@ -5,6 +5,7 @@
 // the rule that the first line to give the skin keeps it.
 
 #include "CsvRows.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -46,12 +47,11 @@ std::unique_ptr<TModel> Create(const char* code) {
 }
 
 TFlowSegment& Segment(TModel& model, std::string_view id) {
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return *segment;
-        }
+    TFlowSegment* segment = families::FindSegment(model, id);
+    if (segment == nullptr) {
+        throw std::runtime_error("no segment " + std::string(id));
     }
-    throw std::runtime_error("no segment " + std::string(id));
+    return *segment;
 }
 
 TParam& Fit(TModel& model, std::string_view code) {
