@@ -28,7 +28,8 @@ import mpmath as mp
 import numpy as np
 
 from .curves import CURVES
-from .images import image_field, image_set, lattice_field_by_modes, talbot
+from .images import (exact_wedge_field_double, image_field, image_set, lattice_field_by_modes,
+                     talbot)
 from .inversion import invert
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -221,9 +222,28 @@ for _code, _sides in [("AAAAAAEDAA", "NNN"), ("AAAAAAEDBA", "PPP"), ("AAAAAAEDHA
 for _code, _sides in [("AAAAAAEJAA", "NNNN"), ("AAAAAAEJBA", "PPPP"), ("AAAAAAEJEA", "NPNP"),
                       ("AAAAAAEJCA", "NPPP"), ("AAAAAAEJDA", "PNNN"), ("AAAAAAEJFA", "NNPP")]:
     MEMBERS[_code] = _member("rectangle", _sides, FOUR)
-# The 120-degree wedges and the mixed 60-degree wedge have no closed image
-# system: the program's exact wedge is their own Laplace form, with no
-# transcription here.
+
+
+def _exact_wedge(sides, degrees, bisector=False):
+    """The wedges without a closed image system (the 120-degree ones, the well on
+    the bisector, and the mixed 60-degree one): the exact wedge's eigenfunction
+    series (images.py, complex double precision) as the outer zone's field."""
+    def curve(values, times):
+        d = [float(values[c]) for c in TWO]
+        if bisector:
+            d = [d[0], d[0]]
+        f = bounded_laplace(exact_wedge_field_double(degrees, sides, *d),
+                            *(float(values[c]) for c in HEAD))
+        return [float(talbot(f, t)) for t in times]
+    return curve
+
+
+MEMBERS.update({
+    "AAAAAAEGCA": _exact_wedge("NP", 60),
+    "AAAAAAEEAA": _exact_wedge("NN", 120, bisector=True),
+    "AAAAAAEEBA": _exact_wedge("PP", 120, bisector=True),
+    "AAAAAAEECA": _exact_wedge("NP", 120, bisector=True),
+})
 CURVES.update(MEMBERS)
 
 # ---- The family's test tables ---------------------------------------------------------
@@ -286,10 +306,10 @@ def write_members():
 
 
 # A drawdown of the infinite two-zone reservoir for the analysis test: k1 0.05 um2,
-# S 1, C 0.005 m3/MPa, M 0.5 (the outer zone half as mobile), eta 0.5, R 30 m;
+# S 1, C 0.005 m3/MPa, M 0.5 (the outer zone half as mobile), eta 0.5, R 100 m;
 # 20 m3/d for 2000 h.
 DRAWDOWN_BASIC = {"phi": 0.1, "mu": 1.0, "Ct": 0.001, "B": 1.0, "rw": 0.1, "h": 10.0}
-DRAWDOWN = {"k": 0.05, "S": 1.0, "C": 0.005, "M": 0.5, "eta": 0.5, "R": 30.0, "q": 20.0}
+DRAWDOWN = {"k": 0.05, "S": 1.0, "C": 0.005, "M": 0.5, "eta": 0.5, "R": 100.0, "q": 20.0}
 
 
 def write_drawdown():

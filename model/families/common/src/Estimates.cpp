@@ -62,6 +62,11 @@ void StorageFrom(TModel& model, TFlowSegment* storage) {
     }
 }
 
+// A radial line's permeability: "17.3", the outer zone's line "18.1".
+double LinePermeability(TFlowSegment& line) {
+    return Result(line, line.ResultParams->FindByCode("17.3") != nullptr ? "17.3" : "18.1");
+}
+
 bool Computing(const TModel& model) {
     return model.PythonModelId.empty();
 }
@@ -79,7 +84,7 @@ void BoundaryLineResults(TParamItems& results, TFlowSegment& main, TFlowSegment&
     const double tx = SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14"));
     Item(results, "11.2").Value = tx;
     Item(results, "11.1").Value =
-        FaultDistanceFromTime(Result(main, "17.3"), well.mu(), tx, well.phi(), well.Ct());
+        FaultDistanceFromTime(LinePermeability(main), well.mu(), tx, well.phi(), well.Ct());
     if (wedge) {
         Item(results, "12.4").Value = WedgeAngleFromSlopes(m1, m2);
     }
@@ -98,6 +103,17 @@ TFlowSegment* FindSegment(TModel& model, std::string_view id) {
 
 bool Calculated(const TFlowSegment* segment) {
     return segment != nullptr && segment->Calced;
+}
+
+TFlowSegment* BoundaryLine(TModel& model) {
+    TFlowSegment* line = nullptr;
+    for (auto& segment : model.FlowSegments) {
+        const std::string& id = segment->SegmentId;
+        if (id == "3" || id == "4" || id == "22" || id == "23" || id == "24") {
+            line = segment.get();
+        }
+    }
+    return line;
 }
 
 std::span<const std::string_view> BoundaryFitCodes(TGeometry geometry) {
@@ -132,13 +148,7 @@ void WidenBounds(TParam& param) {
 void TwoLineAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
     TFlowSegment* storage = FindSegment(model, "1");
     TFlowSegment* radial = FindSegment(model, "2");
-    TFlowSegment* own = nullptr;
-    for (auto& segment : model.FlowSegments) {
-        const std::string& id = segment->SegmentId;
-        if (id == "3" || id == "4" || id == "22" || id == "23" || id == "24") {
-            own = segment.get();
-        }
-    }
+    TFlowSegment* own = BoundaryLine(model);
     if (Calculated(radial) && Calculated(own)) {
         radial->UnselectResults();
         own->UnselectResults();
@@ -183,7 +193,7 @@ void ChannelWidth(TModel& model, const TWellDataRecord& well, TFlowSegment* refe
     TFlowSegment* linear = FindSegment(model, linearId);
     if (Calculated(reference) && Calculated(linear)) {
         TParam& k = Item(*linear->ResultParams, "17.3");
-        k.Value = Result(*reference, "17.3");
+        k.Value = LinePermeability(*reference);
         TParam& width = Item(*linear->ResultParams, "13.3");
         width.Value =
             ChannelWidthFromLinearSlope(well.h(), k.Value, well.mu(), well.phi(), well.Ct(),
@@ -466,13 +476,7 @@ void DualPorosityBoundaryAnalysis(TModel& model, const TWellDataRecord& well, bo
     TFlowSegment* f = FindSegment(model, "11");
     TFlowSegment* t = FindSegment(model, "12");
     TFlowSegment* r = FindSegment(model, "13");
-    TFlowSegment* w = nullptr;
-    for (auto& segment : model.FlowSegments) {
-        const std::string& id = segment->SegmentId;
-        if (id == "3" || id == "4" || id == "22" || id == "23" || id == "24") {
-            w = segment.get();
-        }
-    }
+    TFlowSegment* w = BoundaryLine(model);
     const bool F = Calculated(f), T = Calculated(t), R = Calculated(r), W = Calculated(w);
     // The main line and the boundary line's partner: the total line, the
     // fracture line when only it and the boundary are fitted.
@@ -608,6 +612,229 @@ void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
         TFlowSegment* reference = Calculated(total) ? total : FindSegment(model, "11");
         ChannelWidth(model, well, reference, spec.Boundary.Geometry == TGeometry::U ? "6" : "5",
                      BoundaryFitCodes(spec.Boundary.Geometry));
+    });
+}
+
+// ---- Two-zone radial composite -----------------------------------------------------------
+
+namespace {
+
+// The two zone lines and the member's boundary semilog line.
+struct TZoneLines {
+    TFlowSegment* Storage;
+    TFlowSegment* Inner;
+    TFlowSegment* Outer;
+    TFlowSegment* Boundary;
+};
+
+TZoneLines ZoneLines(TModel& model) {
+    return {FindSegment(model, "1"), FindSegment(model, "9"), FindSegment(model, "10"),
+            BoundaryLine(model)};
+}
+
+// The elapsed time at which the inner line ends, h: the segment's radius of
+// investigation was computed at its last fitted point from that time (the Horner
+// and superposition ratios already turned into elapsed time), so the time is read
+// back from it. 0 when the line's coordinate system gave no radius.
+double InnerLineEndTime(TFlowSegment& inner, const TWellDataRecord& well) {
+    const double k = Result(inner, "17.3");
+    const double radius = Result(inner, "17.17");
+    const double unit = InvestigationRadius1(k, well.mu(), well.phi(), well.Ct(), 1.0);
+    const double ratio = radius / unit;
+    return std::isfinite(ratio) ? ratio * ratio : 0.0;
+}
+
+// The outer line carries the outer zone's k h / mu, k and k h under its own codes.
+std::string_view OuterCode(std::string_view code) {
+    if (code == "17.5") {
+        return "18.3";
+    }
+    if (code == "17.3") {
+        return "18.1";
+    }
+    if (code == "17.4") {
+        return "18.2";
+    }
+    return code;
+}
+
+} // namespace
+
+void TwoZoneAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
+    TParamItems& results = model.ResultParams;
+    results.UnselectAll();
+    const TZoneLines z = ZoneLines(model);
+    const bool I = Calculated(z.Inner), O = Calculated(z.Outer), W = Calculated(z.Boundary);
+    const bool pair = I && O;
+    // The radial line the results describe, and the line the boundary line is
+    // compared with (the outer zone's when it is fitted: the boundary lies there).
+    TFlowSegment* main = I ? z.Inner : z.Outer;
+    TFlowSegment* reference = O ? z.Outer : z.Inner;
+    const bool boundary = W && (I || O);
+    if (!pair && !boundary) {
+        return;
+    }
+    for (TFlowSegment* segment : {z.Inner, z.Outer, z.Boundary}) {
+        if (Calculated(segment) && (segment != z.Boundary || boundary)) {
+            segment->UnselectResults();
+        }
+    }
+    for (std::string_view code :
+         {"17.15", "17.11", "17.5", "17.3", "17.2", "17.12", "17.16", "17.4", "17.13"}) {
+        Item(results, code).Value = Result(*main, main == z.Outer ? OuterCode(code) : code);
+    }
+    TFlowSegment& late = boundary ? *z.Boundary : *z.Outer;
+    for (std::string_view code : {"17.9", "17.17", "17.7"}) {
+        Item(results, code).Value = Result(late, code);
+    }
+    std::initializer_list<std::string_view> selected = {"17.15", "17.9", "17.11", "17.5",
+                                                        "17.3",  "17.2", "17.17", "17.7"};
+    for (std::string_view code : selected) {
+        SelectIfValue(Item(results, code));
+    }
+    if (pair) {
+        const double k1 = Result(*z.Inner, "17.3");
+        const double k2 = Result(*z.Outer, "18.1");
+        for (std::string_view code : {"18.3", "18.1"}) {
+            TParam& param = Item(results, code);
+            param.Value = Result(*z.Outer, code);
+            SelectIfValue(param);
+        }
+        TParam& ratio = Item(results, "18.5");
+        ratio.Value = CompositeMobilityRatio(well.mu(), k1, 0.0, k2);
+        TParam& radius = Item(results, "18.4");
+        radius.Value = CompositeRadiusFromTime(InnerLineEndTime(*z.Inner, well), k1, well.mu(),
+                                               well.phi(), well.Ct());
+        SelectIfValue(radius);
+        // The mobility ratio is offered when no boundary line took the late results.
+        if (!boundary) {
+            SelectIfValue(ratio);
+        }
+        // Without a boundary line the diffusivity result is the zones' ratio,
+        // inner to outer.
+        if (z.Boundary == nullptr) {
+            Item(results, "17.13").Value = Result(*z.Inner, "17.13") / Result(*z.Outer, "17.13");
+        }
+    }
+    if (boundary) {
+        BoundaryLineResults(results, *reference, *z.Boundary, well, wedge);
+        for (std::string_view code : {"11.3", "11.4", "11.5", "11.2", "11.1"}) {
+            SelectIfValue(Item(results, code));
+        }
+        // Without the inner line the angle is written and not offered.
+        if (wedge && I) {
+            SelectIfValue(Item(results, "12.4"));
+        }
+    }
+    if (Multiphase(model.FluidKind)) {
+        for (std::string_view code : {"17.5", "17.3", "18.3", "18.1"}) {
+            Item(results, code).Selected = false;
+        }
+        constexpr std::string_view own[] = {"32.12", "32.13", "32.14", "32.15"};
+        constexpr std::string_view outer[] = {"32.25", "32.26", "32.27", "32.28"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            TParam& param = Item(results, own[i]);
+            param.Value = Result(*main, own[i]);
+            param.Selected = true;
+            if (pair) {
+                TParam& second = Item(results, outer[i]);
+                second.Value = Result(*z.Outer, own[i]);
+                second.Selected = true;
+            }
+        }
+    }
+}
+
+void TwoZoneStartValues(TModel& model) {
+    const TZoneLines z = ZoneLines(model);
+    const bool I = Calculated(z.Inner), O = Calculated(z.Outer);
+    TParam& k = model.Params[0];
+    TParam& skin = model.Params[1];
+    if (I && O) {
+        k.Value = Result(*z.Inner, Multiphase(model.FluidKind) ? "32.12" : "17.3");
+        if (k.Value != 0.0) {
+            k.MaxValue = 10.0 * k.Value;
+            k.MinValue = k.Value / 10.0;
+        }
+    }
+    if (I) {
+        model.SkinSource = 3;
+        skin.Value = Result(*z.Inner, "17.2");
+    }
+    if (O && model.SkinSource < 3) {
+        model.SkinSource = 2;
+        skin.Value = Result(*z.Outer, "17.2");
+    }
+    if (Calculated(z.Boundary) && model.SkinSource < 2) {
+        model.SkinSource = 2;
+        skin.Value = Result(*z.Boundary, "17.2");
+    }
+    TParam* mobility = model.Params.FindByCode("50.9");
+    if (mobility != nullptr && Calculated(z.Storage) && O && mobility->Value != 0.0) {
+        mobility->MaxValue = 10.0 * mobility->Value;
+        mobility->MinValue = mobility->Value / 10.0;
+    }
+    if (!(I && O)) {
+        return;
+    }
+    // The family's convention: M and eta are outer zone to inner zone (the outer
+    // level of the semilog derivative is 0.5/M), so both are the outer line's
+    // value over the inner line's.
+    const double values[] = {Calculated(z.Storage) ? Result(*z.Storage, "17.1")
+                                                   : model.Params[2].Value,
+                             Result(*z.Outer, "18.1") / Result(*z.Inner, "17.3"),
+                             Result(*z.Outer, "17.13") / Result(*z.Inner, "17.13"),
+                             Item(model.ResultParams, "18.4").Value};
+    const std::string_view codes[] = {"17.1", "50.9", "25.6", "18.4"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        TParam* param = model.Params.FindByCode(codes[i]);
+        if (param == nullptr || !std::isfinite(values[i])) {
+            continue;
+        }
+        param->Value = values[i];
+        if (param->Value != 0.0) {
+            WidenBounds(*param);
+        }
+    }
+}
+
+void EstimateTwoZones(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
+    Guarded([&] {
+        TwoZoneAnalysis(model, well, false);
+        TwoZoneStartValues(model);
+    });
+}
+
+void EstimateTwoZoneFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
+    Guarded([&] {
+        TwoZoneAnalysis(model, well, false);
+        TwoZoneStartValues(model);
+        SetFit(model, "11.1", Item(model.ResultParams, "11.1").Value);
+    });
+}
+
+void EstimateTwoZoneWedge(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
+    Guarded([&] {
+        TwoZoneAnalysis(model, well, true);
+        TwoZoneStartValues(model);
+        const double distance = Item(model.ResultParams, "11.1").Value;
+        for (std::string_view code : WedgeFit) {
+            SetFit(model, code, distance);
+        }
+    });
+}
+
+void EstimateTwoZoneChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
+    Guarded([&] {
+        TwoZoneAnalysis(model, well, false);
+        TwoZoneStartValues(model);
+        TFlowSegment* inner = FindSegment(model, "9");
+        // The composite channel carries its side distances under the wedge's codes.
+        const bool u = spec.Boundary.Geometry == TGeometry::U;
+        ChannelWidth(model, well, Calculated(inner) ? inner : FindSegment(model, "10"),
+                     u ? "6" : "5",
+                     u ? std::span<const std::string_view>(UFit)
+                       : std::span<const std::string_view>(WedgeFit));
     });
 }
 

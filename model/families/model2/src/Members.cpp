@@ -2,7 +2,8 @@
 // on the families' generic composition, and the kernels and boundaries in the
 // shapes the rows name.
 
-#include "tavix/families/common/Images.h"
+#include "tavix/families/common/BoundaryRows.h"
+#include "tavix/families/common/Estimates.h"
 #include "tavix/families/model2/Kernels.h"
 #include "tavix/families/model2/Models.h"
 
@@ -54,33 +55,6 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     return TwoZoneWellTerm(s, ZonesOf(call.In), outer, call.In[5] * std::exp(-call.In[1]));
 }
 
-TLattice Lattice(const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    const auto shape = [&b] {
-        switch (b.Geometry) {
-        case G::Line:
-            return TStraightShape::Line;
-        case G::Channel:
-            return TStraightShape::Channel;
-        case G::U:
-            return TStraightShape::U;
-        default:
-            return TStraightShape::Rectangle;
-        }
-    }();
-    return MakeLattice(shape, b.Sides, call.D);
-}
-
-TKernelResult LatticeField(double sigma, const TBoundaryCall& call) {
-    return LatticeImageField(sigma, Lattice(call));
-}
-
-// A wedge with the well at d1 from its first side and d2 from its second.
-TKernelResult WedgeFieldOf(double sigma, const TBoundaryCall& call) {
-    const TBoundarySpec& b = call.Spec.Boundary;
-    return WedgeField(sigma, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]);
-}
-
 // The 120-degree members place the well on the bisector, d1 from each side;
 // their second distance is carried and converted, and not used.
 TKernelResult BisectorWedgeField(double sigma, const TBoundaryCall& call) {
@@ -130,11 +104,9 @@ constexpr std::string_view ThreeCodes[] = {"9.4", "9.5", "9.6"};
 constexpr std::string_view FourCodes[] = {"9.4", "9.5", "9.6", "9.7"};
 constexpr std::string_view CircleCodes[] = {"10.1"};
 
-constexpr std::string_view LineFit[] = {"11.1"};
-constexpr std::string_view TwoFit[] = {"12.1", "12.2"};
-constexpr std::string_view UFit[] = {"14.1", "14.2", "14.3"};
-constexpr std::string_view CircleFit[] = {"10.1"};
-constexpr std::string_view RectFit[] = {"15.1", "15.2", "15.3", "15.4"};
+// The distances' fit codes are the shared ones (Estimates.h); the channels carry
+// theirs under the wedge's codes.
+constexpr const auto& TwoFit = WedgeFit;
 
 constexpr std::string_view RootInputs[] = {"17.1", "17.2", "50.9", "25.6", "18.4"};
 constexpr std::string_view LineInputs[] = {"17.1", "17.2", "50.9", "25.6", "18.4", "9.3"};
@@ -246,6 +218,7 @@ constexpr TMemberSpec Base(std::string_view cls) {
     spec.Conversion = RootConversion;
     spec.SecondConversion = RootSecond;
     spec.Kernel = {.Laplace = &Composite, .Inputs = RootInputs};
+    spec.Estimate = &EstimateTwoZones;
     spec.Invariants = {.Late = TLate::Radial,
                        .DerivativeLevel = 0.5 / DefaultMobility,
                        .InfiniteSibling = "TModel2"};
@@ -275,7 +248,7 @@ constexpr TMemberSpec Bounded(std::string_view cls, G geometry, std::string_view
                      .Sides = sides,
                      .Codes = codes,
                      .Placement = TPlacement::Coupled,
-                     .Field = &LatticeField};
+                     .Field = &RowLatticeField};
     spec.Invariants.Late = LateOf(sides, allClosed);
     spec.StehfestTerms = sides.find('P') != std::string_view::npos ? 12 : 8;
     spec.Segments = segment == 3    ? MemberSegments<3>
@@ -299,6 +272,7 @@ constexpr TMemberSpec Line(std::string_view cls, std::string_view sides) {
     spec.SecondConversion = LineSecondRules;
     spec.Second.Parts[1] = LineSecond;
     spec.Results = FaultResults;
+    spec.Estimate = &EstimateTwoZoneFault;
     return spec;
 }
 
@@ -307,6 +281,7 @@ constexpr TMemberSpec Channel(std::string_view cls, std::string_view sides) {
         Bounded(cls, G::Channel, sides, TwoDim, TwoCodes, TwoInputs, TLate::HalfSlope, 5);
     spec.Conversion = TwoConversion;
     spec.Second.Parts[1] = ChannelSecond;
+    spec.Estimate = &EstimateTwoZoneChannel;
     return spec;
 }
 
@@ -316,6 +291,7 @@ constexpr TMemberSpec UShape(std::string_view cls, std::string_view sides) {
         Bounded(cls, G::U, sides, ThreeDim, ThreeCodes, ThreeInputs, TLate::HalfSlope, 6);
     spec.Conversion = UConversion;
     spec.Second.Parts[1] = USecond;
+    spec.Estimate = &EstimateTwoZoneChannel;
     return spec;
 }
 
@@ -328,12 +304,13 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
     if (degrees == 120) {
         spec.Kernel.Inputs = BisectorInputs;
     }
-    spec.Boundary.Field = degrees == 120 ? &BisectorWedgeField : &WedgeFieldOf;
+    spec.Boundary.Field = degrees == 120 ? &BisectorWedgeField : &RowWedgeField;
     spec.Invariants.DerivativeLevel = 180.0 / degrees / DefaultMobility;
     spec.Conversion = TwoConversion;
     spec.SecondConversion = WedgeSecondRules;
     spec.Second.Parts[1] = WedgeSecond;
     spec.Results = WedgeResults;
+    spec.Estimate = &EstimateTwoZoneWedge;
     if (degrees == 120) {
         spec.Note = "the well on the bisector, the first distance from each side";
     }
@@ -378,6 +355,7 @@ constexpr TMemberSpec OpenCircleMember() {
     spec.CharacterDots = {};
     spec.ZhtzDots = {};
     spec.Segments = SteadyOnly;
+    spec.Estimate = nullptr;
     return spec;
 }
 

@@ -92,7 +92,10 @@ public:
     // ---- Fields -------------------------------------------------------------
     int EstimateMode = 0; // 2 while the characteristic-analysis window is shown
     int TestKind = 1;     // the current flow period's test kind (1 to 4), set with the period
-    TParamItems Params;   // fit parameters: permeability, skin, storage, ..., "17.20"
+    // Which straight line last gave the skin's start value: 0 none, 2 a later
+    // radial line (outer zone, boundary), 3 the first radial line; never lowered.
+    int SkinSource = 0;
+    TParamItems Params;               // fit parameters: permeability, skin, storage, ..., "17.20"
     TParamItems DimensionlessParams;  // "9.1" CD, "17.2" S, then the family's codes
     TCharacterDotItems CharacterDots; // characteristic points
     TParamItems ResultParams;         // results of the straight-line analyses

@@ -79,6 +79,9 @@ inline constexpr TResultEntry DualPorosityWedgeResults[] = {
 TFlowSegment* FindSegment(TModel& model, std::string_view id);
 // The segment is there and its line calculated.
 bool Calculated(const TFlowSegment* segment);
+// The semilog line a fault or a wedge adds (segments "3", "4", "22", "23", "24"), or
+// nullptr.
+TFlowSegment* BoundaryLine(TModel& model);
 
 // The widening rule of the start values: a value above the upper bound raises it
 // to 10 x value, one below the lower bound lowers it to value / 10.
@@ -171,6 +174,39 @@ void EstimateDualPorosityFault(TModel& model, const TMemberSpec& spec, const TWe
 void EstimateDualPorosityWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
                                  const TWellDataRecord& well);
+
+// ---- Two-zone radial composite ----------------------------------------------------------
+//
+// Segments "9" (inner zone) and "10" (outer zone, its k h / mu, k and k h under
+// "18.3", "18.1", "18.2"), the storage line "1" and a fault's or wedge's semilog
+// line. The first of the cases (inner, outer, boundary), (inner, outer), (inner,
+// boundary), (outer, boundary) whose lines are calculated is analysed: the radial
+// results of the inner line (the outer's without it), the late ones ("17.9",
+// "17.17", "17.7") of the boundary line (the outer's without it); with both zone
+// lines the outer zone's results, the mobility ratio "18.5" = k1/k2 and the
+// composite radius "18.4" = sqrt(k1 t / (0.05 phi mu Ct)), t the elapsed time at
+// the inner line's end; with the boundary line its slopes, ratio, intersection
+// time and distance against the outer line (the inner without it), a wedge's
+// angle. "17.13" is the inner-to-outer ratio of the diffusivities where the
+// member has no fault or wedge line, else the line's own.
+void TwoZoneAnalysis(TModel& model, const TWellDataRecord& well, bool wedge);
+
+// Start values in the family's convention, once: k with its bounds a decade
+// either side and C, M = k2/k1, eta = D2/D1 and R with widened bounds when both
+// zone lines are calculated (M's bounds first set a decade around its old value
+// when the storage and outer lines are); the skin from the inner line, else the
+// outer, else the boundary line, each only while no earlier line gave it
+// (TModel::SkinSource).
+void TwoZoneStartValues(TModel& model);
+
+// The strategies of the rows: the root's (also the circle and the rectangles),
+// the fault's ("11.1" from the distance), the wedge's ("12.1" and "12.2" from
+// it), the channel's and U's (the width against the inner line, the outer
+// without it, the distances at half of it).
+void EstimateTwoZones(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+void EstimateTwoZoneFault(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+void EstimateTwoZoneWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+void EstimateTwoZoneChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 
 // ---- Start values copied from the lines, then the member's analysis ----------------------
 //
