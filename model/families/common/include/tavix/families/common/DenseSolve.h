@@ -8,6 +8,9 @@
 //   system.A(i, j) = ...; system.B(i) = ...;
 //   TKernelResult r = system.Solve(); // system.B holds x when r has a value
 //
+// SolveSymmetric() does the same for a symmetric A (filled whole) by Eigen's
+// LDL^T with pivoting, at about half the LU's cost.
+//
 // A system with a non-finite entry, or whose LU meets a pivot negligible against
 // the matrix's norm (singular to working precision), gives no value with the
 // status Singular and leaves B undefined.
@@ -47,14 +50,35 @@ struct TDenseSystem {
             return NoValue(TKernelStatus::Singular);
         }
         const TVector x = lu.solve(B);
+        return Accept(x);
+    }
+
+    TKernelResult SolveSymmetric() {
+        if (Size_ < 1 || Size_ > MaxN) {
+            return OutOfRange("system size outside 1 to the solver's capacity");
+        }
+        if (!A.allFinite() || !B.allFinite()) {
+            return NoValue(TKernelStatus::Singular);
+        }
+        const double norm = A.cwiseAbs().rowwise().sum().maxCoeff();
+        Eigen::LDLT<Eigen::Ref<TMatrix>, Eigen::Lower> ldlt(A);
+        const double smallest = ldlt.vectorD().cwiseAbs().minCoeff();
+        if (ldlt.info() != Eigen::Success ||
+            !(smallest > Size_ * std::numeric_limits<double>::epsilon() * norm)) {
+            return NoValue(TKernelStatus::Singular);
+        }
+        const TVector x = ldlt.solve(B);
+        return Accept(x);
+    }
+
+private:
+    TKernelResult Accept(const TVector& x) {
         B = x;
         if (!B.allFinite()) {
             return NoValue(TKernelStatus::Singular);
         }
         return KernelValue(0.0);
     }
-
-private:
     static int Clamp(int n) { return n < 1 ? 1 : (n > MaxN ? MaxN : n); }
     int Size_;
 };
