@@ -215,17 +215,42 @@ def ki(z):
     return out
 
 
+_ZK1_K = np.arange(30)
+_ZK1_COEF = 1.0 / np.array([math.factorial(k) * math.factorial(k + 1) for k in _ZK1_K], float)
+_ZK1_PSI = digamma(_ZK1_K + 1.0) + digamma(_ZK1_K + 2.0)
+
+
+def _one_less_zk1(z):
+    """1 - z K1(z) for complex z (Re z >= 0): below |z| = 2 by its series
+    -sum q^(k+1) / (k! (k+1)!) (2 ln(z/2) - psi(k+1) - psi(k+2)), q = z^2/4, which
+    keeps its digits where z K1(z) is near 1 (the form 1 - z K1(z) itself would
+    lose them all at small s); 0 at z = 0."""
+    z = np.asarray(z, dtype=complex)
+    out = np.zeros_like(z)
+    small = (np.abs(z) < 2.0) & (z != 0)
+    zs = z[small]
+    if zs.size:
+        q = zs * zs / 4
+        log = 2 * np.log(zs / 2)
+        power = q.copy()
+        total = np.zeros_like(zs)
+        for k in range(30):
+            total -= _ZK1_COEF[k] * power * (log - _ZK1_PSI[k])
+            power = power * q
+        out[small] = total
+    big = np.abs(z) >= 2.0
+    out[big] = 1 - z[big] * kv(1, z[big])
+    return out
+
+
 def _element_integrals(u, c, a, b):
     """For collocation points c (column) and elements [a, b] (rows of a, b):
     the integrals of K0(u |x - c|) and of (x - a) K0(u |x - c|) over [a, b]."""
     def g0(d):  # antiderivative of K0(u |d|) in d
         return np.sign(d) * ki(u * np.abs(d)) / u
 
-    def g1(d):  # antiderivative of d K0(u |d|) in d
-        ad = np.abs(d)
-        with np.errstate(invalid="ignore"):
-            val = -ad * kv(1, u * ad) / u
-        return np.where(ad == 0, -1.0 / (u * u), val)
+    def g1(d):  # antiderivative of d K0(u |d|) in d: (1 - z K1(z)) / u^2, z = u |d|
+        return _one_less_zk1(u * np.abs(d)) / (u * u)
     lo, hi = a - c, b - c
     i0 = g0(hi) - g0(lo)
     i1 = (g1(hi) - g1(lo)) + (c - a) * i0
