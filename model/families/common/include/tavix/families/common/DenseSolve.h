@@ -36,48 +36,41 @@ struct TDenseSystem {
     // n in 1..MaxN (a larger n is cut to MaxN; Solve then refuses the system).
     explicit TDenseSystem(int n) : A(Clamp(n), Clamp(n)), B(Clamp(n)), Size_(n) {}
 
-    TKernelResult Solve() {
-        if (Size_ < 1 || Size_ > MaxN) {
-            return OutOfRange("system size outside 1 to the solver's capacity");
-        }
-        if (!A.allFinite() || !B.allFinite()) {
-            return NoValue(TKernelStatus::Singular);
-        }
-        const double norm = A.cwiseAbs().rowwise().sum().maxCoeff();
-        Eigen::PartialPivLU<Eigen::Ref<TMatrix>> lu(A);
-        const double smallest = lu.matrixLU().diagonal().cwiseAbs().minCoeff();
-        if (!(smallest > Size_ * std::numeric_limits<double>::epsilon() * norm)) {
-            return NoValue(TKernelStatus::Singular);
-        }
-        const TVector x = lu.solve(B);
-        return Accept(x);
-    }
+    TKernelResult Solve() { return SolveBy<Eigen::PartialPivLU<Eigen::Ref<TMatrix>>>(); }
 
     TKernelResult SolveSymmetric() {
-        if (Size_ < 1 || Size_ > MaxN) {
-            return OutOfRange("system size outside 1 to the solver's capacity");
-        }
-        if (!A.allFinite() || !B.allFinite()) {
-            return NoValue(TKernelStatus::Singular);
-        }
-        const double norm = A.cwiseAbs().rowwise().sum().maxCoeff();
-        Eigen::LDLT<Eigen::Ref<TMatrix>, Eigen::Lower> ldlt(A);
-        const double smallest = ldlt.vectorD().cwiseAbs().minCoeff();
-        if (ldlt.info() != Eigen::Success ||
-            !(smallest > Size_ * std::numeric_limits<double>::epsilon() * norm)) {
-            return NoValue(TKernelStatus::Singular);
-        }
-        const TVector x = ldlt.solve(B);
-        return Accept(x);
+        return SolveBy<Eigen::LDLT<Eigen::Ref<TMatrix>, Eigen::Lower>>();
     }
 
 private:
-    TKernelResult Accept(const TVector& x) {
+    template <class TDecomposition>
+    TKernelResult SolveBy() {
+        if (Size_ < 1 || Size_ > MaxN) {
+            return OutOfRange("system size outside 1 to the solver's capacity");
+        }
+        if (!A.allFinite() || !B.allFinite()) {
+            return NoValue(TKernelStatus::Singular);
+        }
+        const double norm = A.cwiseAbs().rowwise().sum().maxCoeff();
+        TDecomposition decomposition(A); // in place: A holds the factors afterwards
+        const double smallest = Pivots(decomposition).cwiseAbs().minCoeff();
+        if (!(smallest > Size_ * std::numeric_limits<double>::epsilon() * norm)) {
+            return NoValue(TKernelStatus::Singular);
+        }
+        const TVector x = decomposition.solve(B);
         B = x;
         if (!B.allFinite()) {
             return NoValue(TKernelStatus::Singular);
         }
         return KernelValue(0.0);
+    }
+    template <class TLu>
+    static auto Pivots(const TLu& lu) -> decltype(lu.matrixLU().diagonal()) {
+        return lu.matrixLU().diagonal();
+    }
+    template <class TLdlt>
+    static auto Pivots(const TLdlt& ldlt) -> decltype(ldlt.vectorD()) {
+        return ldlt.vectorD();
     }
     static int Clamp(int n) { return n < 1 ? 1 : (n > MaxN ? MaxN : n); }
     int Size_;
