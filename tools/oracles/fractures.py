@@ -10,6 +10,13 @@ the half-length.
   it, integrated the same way; the circle about the fracture's centre: each
   element's outer term of a line source at the centre with the distance to the
   read point in I0, integrated by the power series of the integral of I0;
+- the uniform-flux fracture at the centre of a three-zone radial composite:
+  each element's source in zone 1 holds K0(X1 r) + a1 I0(X1 r), zone 2
+  b2 K0 + a2 I0, zone 3 b3 K0; pressure and mobility times its gradient are
+  continuous at r1 and r2, solved as one linear system at 30 digits (the C++
+  carries a recursion inward), the terms integrated over the fracture by the
+  Struve form of the integral of K0 and the hypergeometric form of the integral
+  of I0, inverted by Talbot's method;
 - finite conductivity: the flux along the fracture piecewise linear and
   continuous on a mesh graded towards the tip (the C++ takes it stepwise on
   equal segments), the reservoir's pressure collocated at the mesh's nodes with
@@ -92,6 +99,84 @@ def uniform_flux_mp(x0=0.0, cd=0.0, skin=0.0, line=None, circle=None):
     return f
 
 
+def _k01(z):
+    """K0(z) and K1(z) for complex z, Re z > 0: below |z| = 60 by the power
+    series of K0 and the Wronskian I0 K1 + I1 K0 = 1/z, with as many extra
+    digits as the terms cancel (mpmath's own besselk takes tens of milliseconds
+    there); beyond, mpmath's besselk."""
+    if abs(z) >= 60:
+        return mp.besselk(0, z), mp.besselk(1, z)
+    with mp.extradps(int(abs(z)) + 10):
+        z = mp.mpmathify(z)
+        q = z * z / 4
+        log = mp.log(z / 2) + mp.euler
+        size = abs(z)
+        term, harmonic, i0_sum, k_sum, k = mp.mpf(1), mp.mpf(0), mp.mpf(0), mp.mpf(0), 0
+        while True:
+            i0_sum += term
+            k_sum += harmonic * term
+            k += 1
+            term *= q / (k * k)
+            harmonic += mp.mpf(1) / k
+            if k > size and k % 8 == 0 and \
+                    abs(term) * (harmonic + abs(log)) < mp.eps * abs(i0_sum):
+                break
+        k0 = k_sum - log * i0_sum
+        k1 = (1 / z - mp.besseli(1, z) * k0) / i0_sum
+        return +k0, +k1
+
+
+def _ii_hyp(z):
+    """Integral of I0 from 0 to z as z 1F2(1/2; 1, 3/2; z^2/4) (mpmath's sum
+    raises its precision where the terms cancel on the complex contour)."""
+    return z * mp.hyp1f2(0.5, 1, 1.5, z * z / 4)
+
+
+def three_zone_mp(cd, skin, r1, r2, m2, m3, eta2, eta3):
+    """The Laplace-space pwD of the uniform-flux fracture at the centre of three
+    radial zones (radii r1 < r2 in half-lengths, mobility and diffusivity of
+    zones 2 and 3 relative to zone 1), read at the centre, with storage and skin."""
+    r1, r2 = mp.mpf(r1), mp.mpf(r2)
+    mob = [mp.mpf(1), mp.mpf(m2), mp.mpf(m3)]
+    eta = [mp.mpf(1), mp.mpf(eta2), mp.mpf(eta3)]
+
+    def f(s):
+        x = [mp.sqrt(s / e) for e in eta]
+        bessel_k = {z: _k01(z) for z in (x[0] * r1, x[1] * r1, x[1] * r2, x[2] * r2, x[0])}
+
+        def p_terms(j, r):
+            """zone j's I0 and K0 terms at r."""
+            return mp.besseli(0, x[j] * r), bessel_k[x[j] * r][0]
+
+        def flux_terms(j, r):
+            """mobility times d/dr of zone j's I0 and K0 terms at r."""
+            return mob[j] * x[j] * mp.besseli(1, x[j] * r), -mob[j] * x[j] * bessel_k[x[j] * r][1]
+
+        # unknowns a1, a2, b2, b3; each I column scaled by its value at the zone's
+        # outer radius, each K column by its value at the inner one
+        scale = [mp.besseli(0, x[0] * r1), mp.besseli(0, x[1] * r2), bessel_k[x[1] * r1][0],
+                 bessel_k[x[2] * r2][0]]
+        m = mp.matrix(4, 4)
+        rhs = mp.matrix(4, 1)
+        for row, terms in enumerate((p_terms, flux_terms)):
+            # r1: K0(X1 r) + a1 I0(X1 r) = a2 I0(X2 r) + b2 K0(X2 r)
+            (i_1, k_1), (i_2, k_2) = terms(0, r1), terms(1, r1)
+            m[row, 0], m[row, 1], m[row, 2] = i_1 / scale[0], -i_2 / scale[1], -k_2 / scale[2]
+            rhs[row] = -k_1
+            # r2: a2 I0(X2 r) + b2 K0(X2 r) = b3 K0(X3 r)
+            (i_2, k_2), (_, k_3) = terms(1, r2), terms(2, r2)
+            m[row + 2, 1], m[row + 2, 2], m[row + 2, 3] = \
+                i_2 / scale[1], k_2 / scale[2], -k_3 / scale[3]
+        a1 = mp.lu_solve(m, rhs)[0] / scale[0]
+        # s p: the source averaged over the fracture [-1, 1], read at the centre
+        k0, k1 = bessel_k[x[0]]
+        ki = mp.pi * x[0] / 2 * (k0 * mp.struvel(-1, x[0]) + k1 * mp.struvel(0, x[0]))
+        sp = (ki + a1 * _ii_hyp(x[0])) / x[0]
+        p = mp.mpf(skin) + sp
+        return p / (s * (1 + mp.mpf(cd) * s * p))
+    return f
+
+
 def invert_mp(kernel, times):
     return [float(invert(kernel, t, dps=20)) for t in times]
 
@@ -130,17 +215,42 @@ def ki(z):
     return out
 
 
+_ZK1_K = np.arange(30)
+_ZK1_COEF = 1.0 / np.array([math.factorial(k) * math.factorial(k + 1) for k in _ZK1_K], float)
+_ZK1_PSI = digamma(_ZK1_K + 1.0) + digamma(_ZK1_K + 2.0)
+
+
+def _one_less_zk1(z):
+    """1 - z K1(z) for complex z (Re z >= 0): below |z| = 2 by its series
+    -sum q^(k+1) / (k! (k+1)!) (2 ln(z/2) - psi(k+1) - psi(k+2)), q = z^2/4, which
+    keeps its digits where z K1(z) is near 1 (the form 1 - z K1(z) itself would
+    lose them all at small s); 0 at z = 0."""
+    z = np.asarray(z, dtype=complex)
+    out = np.zeros_like(z)
+    small = (np.abs(z) < 2.0) & (z != 0)
+    zs = z[small]
+    if zs.size:
+        q = zs * zs / 4
+        log = 2 * np.log(zs / 2)
+        power = q.copy()
+        total = np.zeros_like(zs)
+        for k in range(30):
+            total -= _ZK1_COEF[k] * power * (log - _ZK1_PSI[k])
+            power = power * q
+        out[small] = total
+    big = np.abs(z) >= 2.0
+    out[big] = 1 - z[big] * kv(1, z[big])
+    return out
+
+
 def _element_integrals(u, c, a, b):
     """For collocation points c (column) and elements [a, b] (rows of a, b):
     the integrals of K0(u |x - c|) and of (x - a) K0(u |x - c|) over [a, b]."""
     def g0(d):  # antiderivative of K0(u |d|) in d
         return np.sign(d) * ki(u * np.abs(d)) / u
 
-    def g1(d):  # antiderivative of d K0(u |d|) in d
-        ad = np.abs(d)
-        with np.errstate(invalid="ignore"):
-            val = -ad * kv(1, u * ad) / u
-        return np.where(ad == 0, -1.0 / (u * u), val)
+    def g1(d):  # antiderivative of d K0(u |d|) in d: (1 - z K1(z)) / u^2, z = u |d|
+        return _one_less_zk1(u * np.abs(d)) / (u * u)
     lo, hi = a - c, b - c
     i0 = g0(hi) - g0(lo)
     i1 = (g1(hi) - g1(lo)) + (c - a) * i0
@@ -311,6 +421,12 @@ def _model1411(values, times):
                                  line=(values["9.3"], 1)), times)
 
 
+def _model1202(values, times):
+    kernel = three_zone_mp(*(values[c] for c in ("17.1", "25.1", "58.4", "58.5", "58.7", "58.8",
+                                                 "59.0", "59.1")))
+    return invert_mp(kernel, times)
+
+
 def _model12_root(values, times):
     return [p for p, _ in finite_curve(values["25.7"], values["9.1"], values["25.4"], times)]
 
@@ -320,6 +436,7 @@ CURVES["AAAAACAAAA"] = _model13_root
 CURVES["AAAAADAKAA"] = _model1401
 CURVES["AAAAADABAA"] = _model1411
 CURVES["AAAAABAAAA"] = _model12_root
+CURVES["AAAAADFAAA"] = _model1202
 
 
 # ---- Tables -------------------------------------------------------------------------------------

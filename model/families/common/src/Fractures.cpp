@@ -149,9 +149,9 @@ double StorageSkin(double s, double sp, double cd, double skin) {
 
 namespace {
 
-constexpr int MaxPerWing = 2 * SegmentsPerWing;
-using TSymmetricSystem = TDenseSystem<MaxPerWing + 1>;
-using TLineSystem = TDenseSystem<2 * MaxPerWing + 1>;
+constexpr int MaxPerWing = SegmentsPerWing;
+using TSymmetricSystem = TDenseSystem<MaxPerWing>;
+using TLineSystem = TDenseSystem<2 * MaxPerWing>;
 
 // The integral over x' from 0 to c (c >= 0) of the part of the segment [a, b]
 // (0 <= a < b) beyond x': the flow that the segment's flux adds inside the wing
@@ -178,40 +178,39 @@ struct THalfSteps {
     double operator()(int k) const { return k >= 0 ? Ki[k] : -Ki[-k - 1]; }
 };
 
-// One wing standing for both (no line): n unknown fluxes from the well out, the
-// wellbore's s p last. Every distance is a half-integer times the segment
-// width, so the n x n influences take 2n values of Ki.
+// One wing standing for both (no line): n unknown fluxes from the well out.
+// Every distance is a half-integer times the segment width, so the n x n
+// influences take 2n values of Ki. The matrix is symmetric (the reservoir's
+// influences depend on |i - j| and i + j, the flow inside the wing on
+// min(centre_i, centre_j)); with the wellbore's pressure equal to 1 the fluxes
+// solve A q = 1, and the unit rate, 2 f sum(q) = 1, scales them: s p = 1 / (2 f
+// sum(q)).
 TKernelResult SymmetricFracture(double s, double fcd, int n) {
     const double u = std::sqrt(s);
     const double f = 1.0 / n;
     const double c = 2.0 * std::numbers::pi / fcd;
     const THalfSteps ki(f * u, 2 * n);
-    TSymmetricSystem system(n + 1);
+    TSymmetricSystem system(n);
     for (int i = 0; i < n; ++i) {
         const double centre = (i + 0.5) * f;
-        for (int j = 0; j < n; ++j) {
+        for (int j = 0; j <= i; ++j) {
             // Same wing: from a = j f to b = (j + 1) f; mirror wing: from -b to -a.
             const double same = ki(j - i) - ki(j - i - 1);
             const double mirror = ki(i + j + 1) - ki(i + j);
             system.A(i, j) = (same + mirror) / u + c * FlowIntegral(centre, j * f, (j + 1) * f);
+            system.A(j, i) = system.A(i, j);
         }
-        system.A(i, n) = -1.0;
-        system.B(i) = 0.0;
+        system.B(i) = 1.0;
     }
-    for (int j = 0; j < n; ++j) {
-        system.A(n, j) = 2.0 * f;
-    }
-    system.A(n, n) = 0.0;
-    system.B(n) = 1.0;
-    const TKernelResult solved = system.Solve();
+    const TKernelResult solved = system.SolveSymmetric();
     if (!solved) {
         return solved;
     }
-    return KernelValue(system.B(n));
+    return FiniteOrNoValue(1.0 / (2.0 * f * system.B.head(n).sum()));
 }
 
 // Both wings apart, with the image fracture beyond the line at LD: 2n fluxes
-// over [-1, 1] from the left, the wellbore's s p last. The distances to the
+// over [-1, 1] from the left. The distances to the
 // fracture's segments are half-integers times the width; those to the image's
 // segments 2 LD + 1 - (i + j + 1/2) f - c_i ... depend on i + j only.
 TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLine& line) {
@@ -226,7 +225,7 @@ TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLin
     for (int k = 0; k <= 2 * m - 1; ++k) {
         image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
     }
-    TLineSystem system(m + 1);
+    TLineSystem system(m);
     for (int i = 0; i < m; ++i) {
         const double centre = -1.0 + (i + 0.5) * f;
         for (int j = 0; j < m; ++j) {
@@ -241,19 +240,14 @@ TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLin
             }
             system.A(i, j) = (own + line.Sign * mirrored) / u + c * flow;
         }
-        system.A(i, m) = -1.0;
-        system.B(i) = 0.0;
+        system.B(i) = 1.0;
     }
-    for (int j = 0; j < m; ++j) {
-        system.A(m, j) = f;
-    }
-    system.A(m, m) = 0.0;
-    system.B(m) = 1.0;
-    const TKernelResult solved = system.Solve();
+    // Symmetric as the root's; the wellbore's pressure 1, then the unit rate.
+    const TKernelResult solved = system.SolveSymmetric();
     if (!solved) {
         return solved;
     }
-    return KernelValue(system.B(m));
+    return FiniteOrNoValue(1.0 / (f * system.B.head(m).sum()));
 }
 
 } // namespace
@@ -276,19 +270,20 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
 
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
     // The same counts with and without a line, so that a line moved far away
-    // gives the root's curve.
+    // gives the root's curve: N/4, N/2 and N segments a wing, the errors in 1/N
+    // (the tip) and 1/N^2 (the fall near the well) removed by Richardson's rule.
+    // One formula at every s, so that the kernel stays a smooth function of s
+    // for the inversion.
     const int n = SegmentsPerWing;
-    const TKernelResult coarse = FiniteConductivityFractureWith(s, fcd, n, line);
-    if (!coarse) {
-        return coarse;
+    double v[3] = {};
+    for (int level = 0; level < 3; ++level) {
+        const TKernelResult r = FiniteConductivityFractureWith(s, fcd, n >> (2 - level), line);
+        if (!r) {
+            return r;
+        }
+        v[level] = r.Value;
     }
-    const TKernelResult fine = FiniteConductivityFractureWith(s, fcd, 2 * n, line);
-    if (!fine) {
-        return fine;
-    }
-    // The first-order error removed; one formula at every s, so that the kernel
-    // stays a smooth function of s for the inversion.
-    return FiniteOrNoValue(2.0 * fine.Value - coarse.Value);
+    return FiniteOrNoValue((8.0 * v[2] - 6.0 * v[1] + v[0]) / 3.0);
 }
 
 } // namespace tavix::families

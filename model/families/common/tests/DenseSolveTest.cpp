@@ -114,4 +114,35 @@ TEST(DenseSolve, NoHeapAllocation) {
     }
 }
 
+// The symmetric solve on symmetric indefinite systems (diagonal of alternating
+// sign) against the LU above, on the stack; a singular symmetric system is
+// refused.
+TEST(DenseSolve, SymmetricSolveAgreesWithLu) {
+    for (int n : {1, 2, 7, 30, 100}) {
+        TDenseSystem<100> lu(n);
+        Fill(lu, n, 11);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < i; ++j) {
+                lu.A(j, i) = lu.A(i, j);
+            }
+            if (i % 2 == 1) {
+                lu.A(i, i) = -lu.A(i, i);
+            }
+        }
+        TDenseSystem<100> ldlt = lu;
+        ASSERT_TRUE(lu.Solve().HasValue()) << n;
+        const long before = Allocations.load();
+        const TKernelResult r = ldlt.SolveSymmetric();
+        EXPECT_EQ(Allocations.load(), before) << n;
+        ASSERT_TRUE(r.HasValue()) << n;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(ldlt.B(i), lu.B(i), 1e-13) << n << " " << i;
+        }
+    }
+    TDenseSystem<4> singular(2);
+    singular.A << 1, 2, 2, 4;
+    singular.B << 1, 2;
+    EXPECT_EQ(singular.SolveSymmetric().Status, TKernelStatus::Singular);
+}
+
 } // namespace

@@ -8,6 +8,9 @@
 //   system.A(i, j) = ...; system.B(i) = ...;
 //   TKernelResult r = system.Solve(); // system.B holds x when r has a value
 //
+// SolveSymmetric() does the same for a symmetric A (filled whole) by Eigen's
+// LDL^T with pivoting, at about half the LU's cost.
+//
 // A system with a non-finite entry, or whose LU meets a pivot negligible against
 // the matrix's norm (singular to working precision), gives no value with the
 // status Singular and leaves B undefined.
@@ -33,7 +36,15 @@ struct TDenseSystem {
     // n in 1..MaxN (a larger n is cut to MaxN; Solve then refuses the system).
     explicit TDenseSystem(int n) : A(Clamp(n), Clamp(n)), B(Clamp(n)), Size_(n) {}
 
-    TKernelResult Solve() {
+    TKernelResult Solve() { return SolveBy<Eigen::PartialPivLU<Eigen::Ref<TMatrix>>>(); }
+
+    TKernelResult SolveSymmetric() {
+        return SolveBy<Eigen::LDLT<Eigen::Ref<TMatrix>, Eigen::Lower>>();
+    }
+
+private:
+    template <class TDecomposition>
+    TKernelResult SolveBy() {
         if (Size_ < 1 || Size_ > MaxN) {
             return OutOfRange("system size outside 1 to the solver's capacity");
         }
@@ -41,20 +52,26 @@ struct TDenseSystem {
             return NoValue(TKernelStatus::Singular);
         }
         const double norm = A.cwiseAbs().rowwise().sum().maxCoeff();
-        Eigen::PartialPivLU<Eigen::Ref<TMatrix>> lu(A);
-        const double smallest = lu.matrixLU().diagonal().cwiseAbs().minCoeff();
+        TDecomposition decomposition(A); // in place: A holds the factors afterwards
+        const double smallest = Pivots(decomposition).cwiseAbs().minCoeff();
         if (!(smallest > Size_ * std::numeric_limits<double>::epsilon() * norm)) {
             return NoValue(TKernelStatus::Singular);
         }
-        const TVector x = lu.solve(B);
+        const TVector x = decomposition.solve(B);
         B = x;
         if (!B.allFinite()) {
             return NoValue(TKernelStatus::Singular);
         }
         return KernelValue(0.0);
     }
-
-private:
+    template <class TLu>
+    static auto Pivots(const TLu& lu) -> decltype(lu.matrixLU().diagonal()) {
+        return lu.matrixLU().diagonal();
+    }
+    template <class TLdlt>
+    static auto Pivots(const TLdlt& ldlt) -> decltype(ldlt.vectorD()) {
+        return ldlt.vectorD();
+    }
     static int Clamp(int n) { return n < 1 ? 1 : (n > MaxN ? MaxN : n); }
     int Size_;
 };

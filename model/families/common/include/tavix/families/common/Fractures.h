@@ -70,22 +70,23 @@ double StorageSkin(double s, double sp, double cd, double skin);
 // segment of both wings, and of the image fracture when a line is present)
 // equal to the fracture's (the wellbore pressure less the drop of the flow
 // inside the fracture, integrated exactly for the stepwise flux), the rates
-// adding to the well's. The error of N equal segments falls about as 1/N (the
-// flux's singularity at the tip, its steep fall near the well at low FCD and
-// early time); the system is solved with N and 2N segments a wing and the
-// first-order error removed (2 x fine - coarse), one formula at every s so that
-// the kernel stays smooth for the inversion. With N = SegmentsPerWing (beside
-// a line too, whose system holds both wings) the result is within
-// 0.4 % of the converged fracture from FCD 0.5 to 1e4 down to tD 1e-3 (0.1 %
-// for FCD >= 10), and within 2 % for FCD 0.5 at tD 1e-3 without storage.
+// adding to the well's. The system is symmetric and solved by LDL^T. The error
+// of N equal segments has a part in 1/N (the flux's singularity at the tip) and
+// one near 1/N^2 (its steep fall near the well at low FCD and early time); the
+// system is solved with N/4, N/2 and N segments a wing and both parts removed
+// by Richardson's rule, one formula at every s so that the kernel stays smooth
+// for the inversion. With N = SegmentsPerWing (beside a line too, whose system
+// holds both wings) the result is within 0.3 % of the converged fracture from
+// FCD 0.5 to 1e4 down to tD 1e-3, but for FCD 0.5 without storage before tD 1
+// (1.5 %).
 struct TFractureLine {
     bool Present = false;
     double LD = 0.0; // half-lengths from the centre; > 1
     int Sign = 1;    // +1 no-flow, -1 constant pressure
 };
-inline constexpr int SegmentsPerWing = 16;
+inline constexpr int SegmentsPerWing = 20;
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line = {});
-// The same for one segment count, without extrapolation.
+// The same for one segment count (1 to SegmentsPerWing), without extrapolation.
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
                                              const TFractureLine& line = {});
 
