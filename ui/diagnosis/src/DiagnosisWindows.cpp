@@ -3,6 +3,7 @@
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/diagnosis/ComparisonForms.h"
 #include "tavix/ui/diagnosis/ManualMatchingForm.h"
 #include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
 
@@ -73,6 +74,18 @@ void RegisterDiagnosisWindows(TWindowRegistry& windows) {
                          ShowMaximizedInArea(*w);
                          return w;
                      });
+    windows.Register("TSimulateAnalyseFrm5",
+                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         TChartSeriesManager* charts = ChartsOf(c);
+                         if (!charts)
+                             return NoPlots("TSimulateAnalyseFrm5", c);
+                         auto w = std::make_unique<TSimulateAnalyseFrm5>(*charts);
+                         ShowMaximizedInArea(*w);
+                         return w;
+                     });
+    windows.Register("TfrmPressureErrorChart", [](const TWindowContext& c) {
+        return std::make_unique<TfrmPressureErrorChart>(c.Session);
+    });
 }
 
 } // namespace tavix

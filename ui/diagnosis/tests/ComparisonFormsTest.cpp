@@ -1,0 +1,152 @@
+// The comparison windows on a real demonstration document: earlier documents
+// opened over its log-log plot, and gauge sets of its test data compared with a
+// reference gauge.
+
+#include "SeriesManagerTestSupport.h"
+
+#include "tavix/document/TinydbTavixFile.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/diagnosis/ComparisonForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <fstream>
+#include <iterator>
+
+namespace tavix {
+namespace {
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TTestDataRecord Points(TaryDouble x, TaryDouble y) {
+    return {static_cast<int>(x.size()) - 1, std::move(x), std::move(y)};
+}
+
+class ComparisonForms : public test::TSeriesManagerTest {
+protected:
+    // An earlier test of the well with its measured log-log lines.
+    std::filesystem::path EarlierDocument() {
+        const auto p = Folder.Path() / "well_2019.tavix";
+        TFileInformationRecord info;
+        info.FileName = p.string();
+        TTinydbTavixFile f;
+        f.CreateDocument(info);
+        f.WriteLine(3, 92, 0, 3, "", "", 4, 0, Points({0, 0.1, 1, 10}, {0, 2e-4, 0.3, 1.2}));
+        f.WriteLine(4, 92, 0, 3, "", "", 4, 0, Points({0, 0.1, 1, 10}, {0, -0.1, 0.2, -0.5}));
+        f.Close();
+        return p;
+    }
+    // A selected test data set of the open document, points from index 1.
+    void AddSet(const std::string& source, const std::string& code, TaryDouble t, TaryDouble v) {
+        auto set = std::make_unique<TTestDataInformation>(source, code, 1);
+        set->Selected = true;
+        set->Loaded = true;
+        set->TableName = "TestTable" + source;
+        set->Data = Points(std::move(t), std::move(v));
+        Document().TestData.AddInformation(std::move(set));
+    }
+};
+
+TEST_F(ComparisonForms, EarlierDocumentsAddTitledLinesAndADamagedOneIsRefusedByName) {
+    OpenBuildupWithModel();
+    const auto earlier = EarlierDocument();
+    const auto damaged = Folder.Path() / "damaged_2018.tavix";
+    {
+        const std::string whole = Bytes(earlier);
+        std::ofstream(damaged, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    }
+    const auto own = Session.FileName();
+    const std::string ownBefore = Bytes(own), damagedBefore = Bytes(damaged),
+                      earlierBefore = Bytes(earlier);
+    TBaseChart& chart = *Manager->LogLogChart();
+    const int graphsBefore = chart.graphCount();
+    {
+        TSimulateAnalyseFrm5 w(*Manager);
+        std::vector<std::string> messages;
+        w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+        EXPECT_EQ(chart.parentWidget()->window(), &w);
+
+        EXPECT_FALSE(w.OpenComparisonFile(damaged));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("damaged_2018.tavix"), std::string::npos) << messages[0];
+        EXPECT_TRUE(w.Lines().empty());
+        EXPECT_EQ(chart.graphCount(), graphsBefore);
+        EXPECT_EQ(Bytes(damaged), damagedBefore);
+
+        // Through the open button as the user does it, then once more directly:
+        // every opening adds its own pair.
+        QueueFileDialogAnswer(earlier);
+        w.btnBest->click();
+        EXPECT_FALSE(w.btnBest->isChecked());
+        EXPECT_TRUE(w.OpenComparisonFile(earlier));
+        ASSERT_EQ(w.Lines().size(), 4u);
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(w.Lines()[0]->name(), QStringLiteral("实际压差_well_2019"));
+        EXPECT_EQ(w.Lines()[1]->name(), QStringLiteral("实际压力导数_well_2019"));
+        EXPECT_EQ(w.Lines()[2]->name(), w.Lines()[0]->name());
+        // Small values keep their precision; the derivative is drawn as absolute values.
+        EXPECT_DOUBLE_EQ(w.Lines()[0]->data()->at(0)->value, 2e-4);
+        EXPECT_DOUBLE_EQ(w.Lines()[1]->data()->at(0)->value, 0.1);
+        EXPECT_DOUBLE_EQ(w.Lines()[1]->data()->at(2)->value, 0.5);
+        EXPECT_EQ(w.lst1->count(), chart.graphCount());
+        EXPECT_EQ(Bytes(earlier), earlierBefore);
+        w.close();
+        EXPECT_EQ(chart.graphCount(), graphsBefore);
+        EXPECT_EQ(chart.parentWidget(), nullptr);
+    }
+    EXPECT_EQ(Bytes(own), ownBefore);
+}
+
+TEST_F(ComparisonForms, GaugeDifferencesAtTheReferenceTimesAndGaugesApartSaySo) {
+    OpenBuildupWithModel();
+    Document().TestData.Clear();
+    // A: p = t at whole hours; B: p = 2t + 1 at half hours; a rate set; C apart in time.
+    AddSet("A.txt", "32.2", {0, 0, 1, 2, 3, 4}, {0, 0, 1, 2, 3, 4});
+    AddSet("B.txt", "32.7", {0, 0.5, 1.5, 2.5, 3.5}, {0, 2, 4, 6, 8});
+    AddSet("rate.txt", "32.3", {0, 0, 4}, {0, 10, 10});
+    AddSet("C.txt", "32.2", {0, 10, 11}, {0, 5, 5});
+    TfrmPressureErrorChart w(&Session);
+    w.show();
+    ASSERT_EQ(w.Gauges().size(), 3u);
+    ASSERT_EQ(w.cbbChart->count(), 3);
+    EXPECT_EQ(w.cbbChart->itemText(2), QStringLiteral("C.txt"));
+    ASSERT_EQ(w.DifferenceCurves().size(), 2u);
+    // B - A at A's times 1, 2, 3 (inside B's range), by interpolation: t + 1.
+    const QCPGraph* ba = w.DifferenceCurves()[0];
+    EXPECT_EQ(ba->name(), QStringLiteral("B.txt-A.txt"));
+    ASSERT_EQ(ba->dataCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(ba->data()->at(i)->key, i + 1);
+        EXPECT_DOUBLE_EQ(ba->data()->at(i)->value, i + 2);
+    }
+    EXPECT_EQ(w.DifferenceCurves()[1]->dataCount(), 0);
+    EXPECT_FALSE(w.NoticeLbl->isHidden());
+    EXPECT_TRUE(w.NoticeLbl->text().contains(QStringLiteral("C.txt-A.txt")));
+    EXPECT_TRUE(ba->visible());
+    EXPECT_FALSE(w.GaugeCurves()[0]->visible());
+
+    // B as the reference: A - B at B's times 0.5 .. 3.5 is -(t + 1); C still apart.
+    w.cbbChart->setCurrentIndex(1);
+    const QCPGraph* ab = w.DifferenceCurves()[0];
+    EXPECT_EQ(ab->name(), QStringLiteral("A.txt-B.txt"));
+    ASSERT_EQ(ab->dataCount(), 4);
+    EXPECT_DOUBLE_EQ(ab->data()->at(0)->value, -1.5);
+    EXPECT_TRUE(w.NoticeLbl->text().contains(QStringLiteral("C.txt-B.txt")));
+
+    // The raw pressures instead of the differences.
+    w.chkLine->setChecked(true);
+    EXPECT_TRUE(w.GaugeCurves()[0]->visible());
+    EXPECT_FALSE(ab->visible());
+}
+
+} // namespace
+} // namespace tavix
