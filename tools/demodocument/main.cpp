@@ -2,7 +2,7 @@
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
-//                 [--fluid KIND] [--model CODE] [--neighbours]
+//                 [--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--skin S]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -20,6 +20,8 @@
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -40,7 +42,7 @@ int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
-                 "[--fluid KIND] [--model CODE] [--neighbours]\n"
+                 "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--skin S]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n";
@@ -69,6 +71,14 @@ int main(int argc, char** argv) {
                 return Usage(std::string("no test is named ") + argv[i]);
             }
             spec.Test = *test;
+        } else if (arg == "--matched-lines") {
+            spec.MatchedLines = true;
+        } else if (arg == "--skin" && hasValue) {
+            char* end = nullptr;
+            spec.Reservoir.Skin = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !std::isfinite(spec.Reservoir.Skin)) {
+                return Usage(std::string("no skin is ") + argv[i]);
+            }
         } else if (arg == "--neighbours") {
             spec.NeighbourWells = true;
         } else if (arg == "--fluid" && hasValue) {

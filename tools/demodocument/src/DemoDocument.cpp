@@ -267,6 +267,37 @@ std::vector<std::string_view> DemoTestNames() {
     return names;
 }
 
+namespace {
+
+// The pressure change from the start of the selected period and its derivative
+// over the logarithm of the elapsed time (central differences, one-sided at the
+// ends), stored as lines 3 and 4 of the log-log plot.
+void WriteMatchedLines(TDataManager& document, const TDemoRecord& r) {
+    const auto k = static_cast<size_t>(r.SelectedPeriod);
+    const double start = r.RateTimes[k], end = r.RateTimes[k + 1];
+    TaryDouble dt{0}, dp{0};
+    for (size_t i = 1; i < r.Times.size(); ++i) {
+        if (r.Times[i] > start && r.Times[i] <= end) {
+            dt.push_back(r.Times[i] - start);
+            dp.push_back(std::fabs(r.Pressures[i] - r.RatePressures[k]));
+        }
+    }
+    const size_t n = dt.size() - 1;
+    if (n < 2) {
+        return;
+    }
+    TaryDouble d(dt.size(), 0.0);
+    for (size_t i = 1; i <= n; ++i) {
+        const size_t a = i > 1 ? i - 1 : i, b = i < n ? i + 1 : i;
+        d[i] = (dp[b] - dp[a]) / std::log(dt[b] / dt[a]);
+    }
+    const int count = static_cast<int>(n);
+    document.DocumentFile->WriteLine(3, 92, 0, 3, "实际压差", "255", 0, 0, {count, dt, dp});
+    document.DocumentFile->WriteLine(4, 92, 0, 3, "实际压力导数", "16711680", 0, 0, {count, dt, d});
+}
+
+} // namespace
+
 TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir) {
     TDemoRecord r;
     // Index 0 of every array is unused, as in the document's records.
@@ -386,6 +417,9 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                 SetModelParam(model, "17.2", w.Skin);
                 SetModelParam(model, "17.1", spec.Storage);
                 SetModelParam(model, "17.20", w.InitialPressure);
+            }
+            if (spec.MatchedLines) {
+                WriteMatchedLines(document, MakeDemoRecord(spec.Test, spec.Reservoir));
             }
         }
     }

@@ -78,7 +78,7 @@ TSimulateAnalyseFrm5::TSimulateAnalyseFrm5(TChartSeriesManager& charts, QWidget*
     btnBest->setCheckable(true);
     side->addWidget(btnBest);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({800, 220});
+    splitter->setSizes({760, 300});
 
     // The log-log plot with the measured curves only.
     if (TYYCSDSTChart* chart = charts.LogLogChart()) {
@@ -108,9 +108,10 @@ TSimulateAnalyseFrm5::TSimulateAnalyseFrm5(TChartSeriesManager& charts, QWidget*
     connect(lst1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         TBaseChart* chart = Borrowed_.Charts().LogLogChart();
         const int row = lst1->row(item);
-        if (!chart || row < 0 || row >= chart->graphCount())
+        if (!chart || row < 0 || row >= static_cast<int>(Listed_.size()) ||
+            !chart->hasPlottable(Listed_[row]))
             return;
-        chart->graph(row)->setVisible(item->checkState() == Qt::Checked);
+        Listed_[row]->setVisible(item->checkState() == Qt::Checked);
         chart->replot();
     });
 }
@@ -157,13 +158,17 @@ void TSimulateAnalyseFrm5::AddLine(const std::string& title, const TTestDataReco
 void TSimulateAnalyseFrm5::FillLineList() {
     const QSignalBlocker block(lst1);
     lst1->clear();
+    Listed_.clear();
     TBaseChart* chart = Borrowed_.Charts().LogLogChart();
     if (!chart)
         return;
+    // The named curves of the plot (the measured, model and comparison curves).
     for (int i = 0; i < chart->graphCount(); ++i) {
         QCPGraph* g = chart->graph(i);
-        auto* item =
-            new QListWidgetItem(g->name().isEmpty() ? QStringLiteral("-") : g->name(), lst1);
+        if (g->name().isEmpty())
+            continue;
+        Listed_.push_back(g);
+        auto* item = new QListWidgetItem(g->name(), lst1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(g->visible() ? Qt::Checked : Qt::Unchecked);
     }

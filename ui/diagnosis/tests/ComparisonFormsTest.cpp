@@ -97,7 +97,11 @@ TEST_F(ComparisonForms, EarlierDocumentsAddTitledLinesAndADamagedOneIsRefusedByN
         EXPECT_DOUBLE_EQ(w.Lines()[0]->data()->at(0)->value, 2e-4);
         EXPECT_DOUBLE_EQ(w.Lines()[1]->data()->at(0)->value, 0.1);
         EXPECT_DOUBLE_EQ(w.Lines()[1]->data()->at(2)->value, 0.5);
-        EXPECT_EQ(w.lst1->count(), chart.graphCount());
+        // The list shows the new lines, and unticking one hides it.
+        QListWidgetItem* last = w.lst1->item(w.lst1->count() - 1);
+        EXPECT_EQ(last->text(), w.Lines()[3]->name());
+        last->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(w.Lines()[3]->visible());
         EXPECT_EQ(Bytes(earlier), earlierBefore);
         w.close();
         EXPECT_EQ(chart.graphCount(), graphsBefore);

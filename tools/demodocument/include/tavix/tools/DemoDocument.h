@@ -81,6 +81,11 @@ struct TDemoDocumentSpec {
     // With the well data: three neighbour wells (two producers, an injector) and
     // their pressure and rate points, as entered in the neighbour-well dialogs.
     bool NeighbourWells = false;
+    // With the model state: the selected period's measured pressure change and
+    // derivative stored as the log-log plot's lines, as an automatic match
+    // leaves them (chart 92, coordinate system 0, method 3), for the comparison
+    // with earlier tests.
+    bool MatchedLines = false;
 };
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",

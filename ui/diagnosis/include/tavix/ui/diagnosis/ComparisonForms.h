@@ -53,6 +53,7 @@ private:
 
     TBorrowedCharts Borrowed_;
     std::vector<QCPGraph*> Lines_;
+    std::vector<QCPGraph*> Listed_; // the plot's curves in the order of lst1
     std::string BaseName_;
 };
 
