@@ -2,7 +2,8 @@
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
-//                 [--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--skin S]
+//                 [--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge]
+//                 [--skin S]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -42,7 +43,8 @@ int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
-                 "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--skin S]\n"
+                 "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge] "
+                 "[--skin S]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n";
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
                 return Usage(std::string("no test is named ") + argv[i]);
             }
             spec.Test = *test;
+        } else if (arg == "--second-gauge") {
+            spec.SecondGauge = true;
         } else if (arg == "--matched-lines") {
             spec.MatchedLines = true;
         } else if (arg == "--skin" && hasValue) {

@@ -164,6 +164,24 @@ void SetBase(TDataManager& document, std::string_view code, double value) {
 // The gauge file's two columns as imported test-data sets, of the kinds the data
 // reception gives a pressure and a rate; the pressure set is the one chosen for
 // the analysis. Returns the pressure set's table name.
+// A second pressure gauge on the same well: sampled half-way between the first
+// gauge's samples, reading 0.02 MPa high with a drift of 0.001 MPa per hour.
+void ImportSecondGauge(TDataManager& document, const TDemoRecord& r) {
+    TAbstractTavixFile& file = *document.DocumentFile;
+    std::vector<std::string> tables;
+    document.TestData.AddDataSets(file, "demo-gauge-2.txt", {"", "32.2"}, {0, 10}, tables);
+    std::vector<double> t{0}, p{0};
+    for (size_t i = 1; i + 1 < r.Times.size(); ++i) {
+        if (r.Times[i + 1] > r.Times[i]) {
+            t.push_back(0.5 * (r.Times[i] + r.Times[i + 1]));
+            p.push_back(0.5 * (r.Pressures[i] + r.Pressures[i + 1]) + 0.02 + 0.001 * t.back());
+        }
+    }
+    file.AddOriginalData(Record(t, p), tables[1]);
+    file.SetTestTableSelected(tables[1], true);
+    document.TestData.LoadFromFile(file, false);
+}
+
 std::string ImportGauge(TDataManager& document, const TDemoRecord& r) {
     TAbstractTavixFile& file = *document.DocumentFile;
     std::vector<std::string> tables;
@@ -355,6 +373,9 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     if (spec.State != TDemoState::New) {
         const TDemoRecord r = MakeDemoRecord(spec.Test, spec.Reservoir);
         state.CurrentTableName = ImportGauge(document, r);
+        if (spec.SecondGauge) {
+            ImportSecondGauge(document, r);
+        }
         if (spec.State == TDemoState::PeriodSelected || spec.State == TDemoState::ModelChosen) {
             const TDemoReservoir& w = spec.Reservoir;
             SetBase(document, "1.1", w.WellRadius);

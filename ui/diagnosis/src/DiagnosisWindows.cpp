@@ -84,7 +84,9 @@ void RegisterDiagnosisWindows(TWindowRegistry& windows) {
                          return w;
                      });
     windows.Register("TfrmPressureErrorChart", [](const TWindowContext& c) {
-        return std::make_unique<TfrmPressureErrorChart>(c.Session);
+        auto w = std::make_unique<TfrmPressureErrorChart>(c.Session);
+        ShowMaximizedInArea(*w);
+        return w;
     });
 }
 

@@ -86,6 +86,9 @@ struct TDemoDocumentSpec {
     // leaves them (chart 92, coordinate system 0, method 3), for the comparison
     // with earlier tests.
     bool MatchedLines = false;
+    // From the imported state on: a second selected pressure gauge, sampled at
+    // other times and reading a little high with a drift.
+    bool SecondGauge = false;
 };
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",
