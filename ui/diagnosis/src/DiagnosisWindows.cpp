@@ -3,6 +3,7 @@
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/diagnosis/CharacterAnalyseForm.h"
 #include "tavix/ui/diagnosis/ComparisonForms.h"
 #include "tavix/ui/diagnosis/ManualMatchingForm.h"
 #include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
@@ -71,6 +72,15 @@ void RegisterDiagnosisWindows(TWindowRegistry& windows) {
                          if (!charts)
                              return NoPlots("TSimulateAnalyseFrm", c);
                          auto w = std::make_unique<TSimulateAnalyseFrm>(*charts, c.Dm);
+                         ShowMaximizedInArea(*w);
+                         return w;
+                     });
+    windows.Register("TCharacterAnalyseFrm",
+                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         TChartSeriesManager* charts = ChartsOf(c);
+                         if (!charts)
+                             return NoPlots("TCharacterAnalyseFrm", c);
+                         auto w = std::make_unique<TCharacterAnalyseFrm>(*charts);
                          ShowMaximizedInArea(*w);
                          return w;
                      });

@@ -5,12 +5,14 @@
 #include "SeriesManagerTestSupport.h"
 
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/diagnosis/CharacterAnalyseForm.h"
 #include "tavix/ui/diagnosis/ManualMatchingForm.h"
 #include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <cmath>
 
@@ -137,6 +139,48 @@ TEST_F(DiagnosisWindows, DiagnosisSwitchesFourAndNinePlotsAndGivesEveryPlotBack)
     Manager->OnChartsReturned = nullptr;
     for (TBaseChart* chart : Manager->Charts())
         chart->setParent(nullptr);
+}
+
+TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoOnClose) {
+    OpenBuildup();
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    const TData& r = Record();
+    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    Manager->LogLogModel->SetVisible(true);
+    const int graphs = chart.graphCount();
+    const auto decade = [&](QCPAxis* axis) {
+        const double lo = axis->range().lower;
+        return std::abs(axis->coordToPixel(10 * lo) - axis->coordToPixel(lo));
+    };
+    TCharacterAnalyseFrm w(*Manager);
+    w.resize(1000, 600);
+    EXPECT_FALSE(Manager->LogLogModel->Plottable()->visible());
+    EXPECT_FALSE(w.DecadesEqualised());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.DecadesEqualised(); }, 3000));
+    QTest::qWait(10);
+    EXPECT_NEAR(decade(chart.xAxis), decade(chart.yAxis), 1.0);
+    EXPECT_GT(decade(chart.xAxis), 20);
+
+    // Marks by clicking the measured derivative, each point once.
+    QCPAbstractPlottable* derivative = Manager->LogLogActualDerivative->Plottable();
+    Q_EMIT chart.plottableClick(derivative, 2, nullptr);
+    EXPECT_TRUE(w.MarkPoint(5));
+    EXPECT_FALSE(w.MarkPoint(5));
+    EXPECT_FALSE(w.MarkPoint(Manager->LogLogActualDerivative->Count()));
+    Q_EMIT chart.plottableClick(Manager->LogLogActual->Plottable(), 3, nullptr);
+    EXPECT_EQ(w.MarkedPoints(), (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(w.MarkedCount(), 2);
+    EXPECT_EQ(chart.graphCount(), graphs + 1);
+
+    w.close();
+    EXPECT_EQ(w.MarkedPoints(), (std::vector<int>{0, -1, -1}));
+    EXPECT_EQ(w.MarkedCount(), 0);
+    EXPECT_EQ(chart.graphCount(), graphs);
+    EXPECT_NE(chart.parentWidget(), static_cast<QWidget*>(&w));
+    // The plot's clicks no longer reach the window.
+    Q_EMIT chart.plottableClick(derivative, 1, nullptr);
+    EXPECT_EQ(w.MarkedCount(), 0);
 }
 
 } // namespace
