@@ -7,6 +7,9 @@
 #include "tavix/ui/diagnosis/ComparisonForms.h"
 #include "tavix/ui/diagnosis/ManualMatchingForm.h"
 #include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
+#include "tavix/ui/diagnosis/SmallDialogs.h"
+
+#include "tavix/document/DataManager.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -97,6 +100,13 @@ void RegisterDiagnosisWindows(TWindowRegistry& windows) {
         auto w = std::make_unique<TfrmPressureErrorChart>(c.Session);
         ShowMaximizedInArea(*w);
         return w;
+    });
+    windows.Register("TfrmBaseDataChange", [](const TWindowContext& c) {
+        return std::make_unique<TfrmBaseDataChange>(c.Parent);
+    });
+    windows.Register("TSo_Param_Frm", [](const TWindowContext& c) {
+        return std::make_unique<TSo_Param_Frm>(c.Session ? c.Session->DataManager() : nullptr,
+                                               c.Parent);
     });
 }
 
