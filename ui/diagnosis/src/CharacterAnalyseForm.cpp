@@ -26,17 +26,10 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
     Timer_->setSingleShot(true);
     Timer_->setInterval(100);
 
-    TYYCSDSTChart* chart = charts.LogLogChart();
+    TYYCSDSTChart* chart = Borrowed_.TakeLogLog(panel, layout);
     if (!chart)
         return;
-    for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.LogLogModel),
-                           static_cast<TBaseSeries*>(charts.LogLogModelDerivative)})
-        if (s)
-            s->SetVisible(false);
-    Borrowed_.Take(chart, panel);
-    layout->addWidget(chart);
     chart->LoadChartConfig();
-    chart->show();
     // The decades are made equal once the plot has its size on screen, that is
     // after it was drawn the first time.
     Routes_.push_back(connect(chart, &QCustomPlot::afterReplot, this, [this] {

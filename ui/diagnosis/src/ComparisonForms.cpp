@@ -80,17 +80,8 @@ TSimulateAnalyseFrm5::TSimulateAnalyseFrm5(TChartSeriesManager& charts, QWidget*
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({760, 300});
 
-    // The log-log plot with the measured curves only.
-    if (TYYCSDSTChart* chart = charts.LogLogChart()) {
-        Borrowed_.Take(chart, panel1);
-        plotLayout->addWidget(chart);
-        chart->show();
-        for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.LogLogModel),
-                               static_cast<TBaseSeries*>(charts.LogLogModelDerivative)})
-            if (s)
-                s->SetVisible(false);
+    if (TBaseChart* chart = Borrowed_.TakeLogLog(panel1, plotLayout))
         chart->replot();
-    }
     FillLineList();
 
     connect(btnBest, &QPushButton::clicked, this, [this] {

@@ -31,6 +31,20 @@ void TBorrowedCharts::Take(TBaseChart* chart, QWidget* host) {
         Taken_.emplace_back(chart);
 }
 
+TYYCSDSTChart* TBorrowedCharts::TakeLogLog(QWidget* host, QLayout* layout) {
+    TYYCSDSTChart* chart = Charts_.LogLogChart();
+    if (!chart)
+        return nullptr;
+    Take(chart, host);
+    layout->addWidget(chart);
+    for (TBaseSeries* s : {static_cast<TBaseSeries*>(Charts_.LogLogModel),
+                           static_cast<TBaseSeries*>(Charts_.LogLogModelDerivative)})
+        if (s)
+            s->SetVisible(false);
+    chart->show();
+    return chart;
+}
+
 void TBorrowedCharts::GiveBack() {
     if (Taken_.empty())
         return;
@@ -58,44 +72,39 @@ std::unique_ptr<QWidget> NoPlots(const char* className, const TWindowContext& c)
     return std::make_unique<TStubWindowFrm>(className, c.Parent);
 }
 
+// A window over the plots of the open document, filling the main window's area.
+template <class Make>
+void RegisterPlotWindow(TWindowRegistry& windows, const char* className, Make make) {
+    windows.Register(className,
+                     [className, make](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         TChartSeriesManager* charts = ChartsOf(c);
+                         if (!charts)
+                             return NoPlots(className, c);
+                         std::unique_ptr<QWidget> w = make(*charts, c);
+                         ShowMaximizedInArea(*w);
+                         return w;
+                     });
+}
+
 } // namespace
 
 void RegisterDiagnosisWindows(TWindowRegistry& windows) {
-    windows.Register("TModelDiagnoseFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
-        TChartSeriesManager* charts = ChartsOf(c);
-        if (!charts)
-            return NoPlots("TModelDiagnoseFrm", c);
-        auto w = std::make_unique<TModelDiagnoseFrm>(*charts, c.Main);
-        ShowMaximizedInArea(*w);
-        return w;
-    });
-    windows.Register("TSimulateAnalyseFrm",
-                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
-                         TChartSeriesManager* charts = ChartsOf(c);
-                         if (!charts)
-                             return NoPlots("TSimulateAnalyseFrm", c);
-                         auto w = std::make_unique<TSimulateAnalyseFrm>(*charts, c.Dm);
-                         ShowMaximizedInArea(*w);
-                         return w;
-                     });
-    windows.Register("TCharacterAnalyseFrm",
-                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
-                         TChartSeriesManager* charts = ChartsOf(c);
-                         if (!charts)
-                             return NoPlots("TCharacterAnalyseFrm", c);
-                         auto w = std::make_unique<TCharacterAnalyseFrm>(*charts);
-                         ShowMaximizedInArea(*w);
-                         return w;
-                     });
-    windows.Register("TSimulateAnalyseFrm5",
-                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
-                         TChartSeriesManager* charts = ChartsOf(c);
-                         if (!charts)
-                             return NoPlots("TSimulateAnalyseFrm5", c);
-                         auto w = std::make_unique<TSimulateAnalyseFrm5>(*charts);
-                         ShowMaximizedInArea(*w);
-                         return w;
-                     });
+    RegisterPlotWindow(windows, "TModelDiagnoseFrm",
+                       [](TChartSeriesManager& m, const TWindowContext& c) {
+                           return std::make_unique<TModelDiagnoseFrm>(m, c.Main);
+                       });
+    RegisterPlotWindow(windows, "TSimulateAnalyseFrm",
+                       [](TChartSeriesManager& m, const TWindowContext& c) {
+                           return std::make_unique<TSimulateAnalyseFrm>(m, c.Dm);
+                       });
+    RegisterPlotWindow(windows, "TCharacterAnalyseFrm",
+                       [](TChartSeriesManager& m, const TWindowContext&) {
+                           return std::make_unique<TCharacterAnalyseFrm>(m);
+                       });
+    RegisterPlotWindow(windows, "TSimulateAnalyseFrm5",
+                       [](TChartSeriesManager& m, const TWindowContext&) {
+                           return std::make_unique<TSimulateAnalyseFrm5>(m);
+                       });
     windows.Register("TfrmPressureErrorChart", [](const TWindowContext& c) {
         auto w = std::make_unique<TfrmPressureErrorChart>(c.Session);
         ShowMaximizedInArea(*w);

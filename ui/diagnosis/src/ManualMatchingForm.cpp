@@ -201,13 +201,7 @@ TSimulateAnalyseFrm::TSimulateAnalyseFrm(TChartSeriesManager& charts, TdmMain* d
     splitter->setSizes({260, 800});
 
     // The log-log plot with the measured curves only.
-    if (TYYCSDSTChart* chart = charts.LogLogChart()) {
-        Borrowed_.Take(chart, panel1);
-        right->addWidget(chart);
-        for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.LogLogModel),
-                               static_cast<TBaseSeries*>(charts.LogLogModelDerivative)})
-            if (s)
-                s->SetVisible(false);
+    if (TYYCSDSTChart* chart = Borrowed_.TakeLogLog(panel1, right)) {
         TMin_ = chart->xAxis->range().lower;
         TMax_ = chart->xAxis->range().upper;
         PMin_ = chart->yAxis->range().lower;

@@ -9,12 +9,14 @@
 
 #include <vector>
 
+class QLayout;
 class QWidget;
 
 namespace tavix {
 
 class TBaseChart;
 class TChartSeriesManager;
+class TYYCSDSTChart;
 class TWindowRegistry;
 struct TWindowContext;
 
@@ -38,6 +40,9 @@ public:
     TBorrowedCharts& operator=(const TBorrowedCharts&) = delete;
 
     void Take(TBaseChart* chart, QWidget* host);
+    // The log-log plot taken into a host's layout, shown with its measured
+    // curves only (the model curves hidden); nullptr without the plot.
+    TYYCSDSTChart* TakeLogLog(QWidget* host, QLayout* layout);
     void GiveBack();
     TChartSeriesManager& Charts() const { return Charts_; }
 
