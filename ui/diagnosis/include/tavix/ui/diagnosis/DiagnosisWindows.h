@@ -1,9 +1,12 @@
 #pragma once
 // The windows of this library, registered by class name: the model diagnosis
 // window (TModelDiagnoseFrm), the characteristic-point window
-// (TCharacterAnalyseFrm) and the manual type-curve matching window
-// (TSimulateAnalyseFrm). They borrow the plots of the open document's chart
-// series manager (IMainWindow::AnalysisCharts) and give them back when they go.
+// (TCharacterAnalyseFrm), the manual type-curve matching window
+// (TSimulateAnalyseFrm) and the earlier-tests comparison (TSimulateAnalyseFrm5)
+// borrow the plots of the open document's chart series manager
+// (IMainWindow::AnalysisCharts) and give them back when they go; the gauge
+// comparison (TfrmPressureErrorChart) has a plot of its own; the new-data
+// question (TfrmBaseDataChange) and the oil saturation (TSo_Param_Frm) are dialogs.
 
 #include <QPointer>
 
