@@ -122,13 +122,8 @@ constexpr TListEntry AdsorptionA = {
 constexpr TListEntry AdsorptionB = {
     .Code = "39.5", .Default = 0.5, .Domain = NonNegative, .Label = "b"};
 constexpr TListEntry Gamma = {.Code = "38.9", .Default = 1e-5, .Label = "gamma"};
-constexpr TListEntry Ca = {
-    .Code = "60.8", .Default = 20.0, .Domain = Positive, .Label = "C2", .Key = "60.8@CphiD"};
-constexpr TListEntry Alpha = {.Code = "60.9",
-                              .Default = 10.0,
-                              .Domain = NonNegative,
-                              .Label = "alpha2",
-                              .Key = "60.9@alphaD"};
+constexpr TListEntry Ca = SecondStorageEntry;
+constexpr TListEntry Alpha = StorageChangeTimeEntry;
 constexpr TListEntry Amp = {.Code = "9.14", .Default = -0.2, .Label = "CphiD"};
 constexpr TListEntry AmpTime = {
     .Code = "9.16", .Default = 1000.0, .Domain = NonNegative, .Label = "alphaD"};

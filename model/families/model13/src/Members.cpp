@@ -39,16 +39,6 @@ TKernelResult Line(double s, const TKernelCall& call) {
 constexpr TListEntry RootDim[] = {
     {.Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "26.2", .Default = 0.1, .Label = "S"}};
-constexpr TListEntry StorageDim[] = {{.Code = "60.8",
-                                      .Default = 20.0,
-                                      .Domain = TDomain::Positive,
-                                      .Label = "C2",
-                                      .Key = "60.8@CphiD"},
-                                     {.Code = "60.9",
-                                      .Default = 10.0,
-                                      .Domain = TDomain::NonNegative,
-                                      .Label = "alpha2",
-                                      .Key = "60.9@alphaD"}};
 constexpr TListEntry LineDim[] = {
     {.Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"}};
 
@@ -133,7 +123,7 @@ constexpr TMemberSpec Changing(TMemberSpec spec, std::string_view cls, std::stri
     const bool line = spec.Boundary.Geometry == TGeometry::Line;
     spec.ClassName = cls;
     spec.Dimensionless.Parts[2] = spec.Dimensionless.Parts[1];
-    spec.Dimensionless.Parts[1] = StorageDim;
+    spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
     spec.Conversion = line ? std::span<const TConversionRule>(LineStorageConversion)
                            : std::span<const TConversionRule>(StorageConversion);
     spec.Second.Parts[1] = {};

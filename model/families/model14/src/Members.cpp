@@ -54,16 +54,6 @@ constexpr double DefaultSkin = 0.1;
 constexpr TListEntry RootDim[] = {
     {.Code = "9.1", .Default = DefaultStorage, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "27.2", .Default = DefaultSkin, .Label = "S"}};
-constexpr TListEntry EarlyLateDim[] = {{.Code = "60.8",
-                                        .Default = 20.0,
-                                        .Domain = TDomain::Positive,
-                                        .Label = "C2",
-                                        .Key = "60.8@CphiD"},
-                                       {.Code = "60.9",
-                                        .Default = 10.0,
-                                        .Domain = TDomain::NonNegative,
-                                        .Label = "alpha2",
-                                        .Key = "60.9@alphaD"}};
 constexpr TListEntry CircleDim[] = {{.Code = "9.8",
                                      .Default = 3000.0,
                                      .Domain = TDomain::AboveOne,
@@ -144,7 +134,7 @@ template <TStorageKind Kind>
 constexpr TMemberSpec EarlyLate(std::string_view cls) {
     TMemberSpec spec = RootMember();
     spec.ClassName = cls;
-    spec.Dimensionless.Parts[1] = EarlyLateDim;
+    spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
     spec.Conversion = EarlyLateConversion;
     spec.Storage = {.Key =
                         Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,

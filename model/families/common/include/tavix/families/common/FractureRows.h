@@ -11,6 +11,20 @@
 
 namespace tavix::families {
 
+// The fractured wells' changing-storage entries: the second storage and the time
+// of the change, under their own names (the codes mean other things elsewhere).
+inline constexpr TListEntry SecondStorageEntry = {.Code = "60.8",
+                                                  .Default = 20.0,
+                                                  .Domain = TDomain::Positive,
+                                                  .Label = "C2",
+                                                  .Key = "60.8@CphiD"};
+inline constexpr TListEntry StorageChangeTimeEntry = {.Code = "60.9",
+                                                      .Default = 10.0,
+                                                      .Domain = TDomain::NonNegative,
+                                                      .Label = "alpha2",
+                                                      .Key = "60.9@alphaD"};
+inline constexpr TListEntry EarlyLateStorageDim[] = {SecondStorageEntry, StorageChangeTimeEntry};
+
 // The early/late law on the tD base. In: CD, Ca (the second storage), alpha.
 template <TStorageKind Kind>
 TKernelResult EarlyLateStorage(double s, double p, std::span<const double> in) {
