@@ -75,15 +75,12 @@ constexpr TListEntry Head[] = {
     {.Code = "25.6", .Default = 0.5, .Domain = TDomain::Positive, .Label = "eta"},
     {.Code = "18.4", .Default = 20.0, .Domain = TDomain::AboveOne, .Label = "RD"},
 };
-constexpr TListEntry Distance(std::string_view code, double value) {
-    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "the distance"};
-}
-constexpr TListEntry LineDim[] = {Distance("9.3", 200.0)};
-constexpr TListEntry TwoDim[] = {Distance("9.4", 200.0), Distance("9.5", 300.0)};
-constexpr TListEntry ThreeDim[] = {Distance("9.4", 200.0), Distance("9.5", 300.0),
-                                   Distance("9.6", 400.0)};
-constexpr TListEntry FourDim[] = {Distance("9.4", 200.0), Distance("9.5", 300.0),
-                                  Distance("9.6", 400.0), Distance("9.7", 500.0)};
+constexpr TListEntry LineDim[] = {DistanceEntry("9.3", 200.0)};
+constexpr TListEntry TwoDim[] = {DistanceEntry("9.4", 200.0), DistanceEntry("9.5", 300.0)};
+constexpr TListEntry ThreeDim[] = {DistanceEntry("9.4", 200.0), DistanceEntry("9.5", 300.0),
+                                   DistanceEntry("9.6", 400.0)};
+constexpr TListEntry FourDim[] = {DistanceEntry("9.4", 200.0), DistanceEntry("9.5", 300.0),
+                                  DistanceEntry("9.6", 400.0), DistanceEntry("9.7", 500.0)};
 constexpr TListEntry CircleDim[] = {{.Code = "10.1",
                                      .Default = 1000.0,
                                      .Domain = TDomain::AboveOne,

@@ -61,15 +61,12 @@ constexpr TListEntry Medium[] = {
     {.Code = "19.2", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"},
 };
 
-constexpr TListEntry Distance(std::string_view code, double value) {
-    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "the distance"};
-}
-constexpr TListEntry LineDim[] = {Distance("9.3", 100.0)};
-constexpr TListEntry TwoDim[] = {Distance("9.4", 100.0), Distance("9.5", 200.0)};
-constexpr TListEntry ThreeDim[] = {Distance("9.4", 100.0), Distance("9.5", 200.0),
-                                   Distance("9.6", 300.0)};
-constexpr TListEntry FourDim[] = {Distance("9.4", 100.0), Distance("9.5", 200.0),
-                                  Distance("9.6", 300.0), Distance("9.7", 400.0)};
+constexpr TListEntry LineDim[] = {DistanceEntry("9.3", 100.0)};
+constexpr TListEntry TwoDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0)};
+constexpr TListEntry ThreeDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0),
+                                   DistanceEntry("9.6", 300.0)};
+constexpr TListEntry FourDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0),
+                                  DistanceEntry("9.6", 300.0), DistanceEntry("9.7", 400.0)};
 constexpr TListEntry CircleDim[] = {{.Code = "9.8",
                                      .Default = 1000.0,
                                      .Domain = TDomain::AboveOne,

@@ -40,9 +40,6 @@ TKernelResult HomogeneousCircle(double s, const TKernelCall& call);
 
 // ---- Lists ------------------------------------------------------------------------
 
-constexpr TListEntry DistanceEntry(std::string_view code, double value) {
-    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "the distance"};
-}
 inline constexpr TListEntry LineDim[] = {DistanceEntry("9.3", 100.0)};
 inline constexpr TListEntry TwoDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0)};
 inline constexpr TListEntry ThreeDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0),

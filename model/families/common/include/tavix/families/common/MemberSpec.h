@@ -66,6 +66,11 @@ struct TListEntry {
     std::string_view Key{};        // name, unit and bounds entry when it is not the code's own
 };
 
+// A boundary distance of a member's list (well radii, positive).
+constexpr TListEntry DistanceEntry(std::string_view code, double value) {
+    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "the distance"};
+}
+
 // A list as up to four parts, joined in order.
 struct TListParts {
     std::array<std::span<const TListEntry>, 4> Parts{};
