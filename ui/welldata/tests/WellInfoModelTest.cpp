@@ -17,6 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace tavix {
+
+// Found by argument-dependent look-up, so it sits in the refusal's own namespace.
+void PrintTo(const TWellInfoRefusal& r, std::ostream* os) {
+    *os << "{" << r.Key << ", " << r.Text << ", " << static_cast<int>(r.Focus) << "}";
+}
+
 namespace {
 
 using namespace test;
@@ -84,10 +90,6 @@ struct TWellDoc {
     TTempDir Folder;
     TDocumentSession Session;
 };
-
-void PrintTo(const TWellInfoRefusal& r, std::ostream* os) {
-    *os << "{" << r.Key << ", " << r.Text << ", " << static_cast<int>(r.Focus) << "}";
-}
 
 // The host of "确定": scripted answers, and what it was asked.
 struct TRecordingHost : IWellInfoHost {
