@@ -8,6 +8,9 @@
 #include "BuildupFixture.h"
 #include "EmbeddedRunnerTestSupport.h"
 
+#include "TempDir.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/PythonMatching.h"
@@ -153,6 +156,77 @@ TEST(PythonEngineAgreement, AFitStoppedBeforeItsFirstPointIsRefused) {
         EXPECT_EQ(e.MessageKey, kPythonMatchFailedKey) << e.what();
     }
     EXPECT_EQ(start->Params[0].Value, TrueK * 10);
+}
+
+// The Stop button pressed as the request starts: the marker the program put in
+// place is deleted, then the request goes to the suite's interpreter.
+class TStopPressedRunner : public IPythonRunner {
+public:
+    TStopPressedRunner(TEmbeddedPythonRunner& runner, std::filesystem::path marker)
+        : Runner_(runner), Marker_(std::move(marker)) {}
+    bool LoadPython(std::string& error) override {
+        error.clear();
+        return Runner_.IsLoaded();
+    }
+    void UnLoadPython() override {}
+    TPythonReply RunPython(std::string_view request) override {
+        MarkerAtStart = std::filesystem::exists(Marker_);
+        DeleteStopMarker(Marker_);
+        Reply = Runner_.RunPython(request);
+        return Reply;
+    }
+    bool MarkerAtStart = false;
+    TPythonReply Reply;
+
+private:
+    TEmbeddedPythonRunner& Runner_;
+    std::filesystem::path Marker_;
+};
+
+// The program's Python fit run with Stop pressed: the swarm scores its first
+// generation, sees the marker gone and answers with its best point flagged as
+// stopped; the run refuses that reply with the stopped text, applies nothing and
+// leaves neither the busy count nor the marker behind.
+TEST(PythonEngineAgreement, AFitStoppedByTheUserComesBackStopped) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Suite());
+    const TFitInputs in = BuildupInputs("dp_noisy");
+    auto model = BuildupModel("AAAAAAAAAA");
+    model->PythonModelId = kDemoModel;
+    TParam& k = model->Params[0];
+    for (double* v : {&k.Value, &k.MatchValue, &k.MinValue, &k.MaxValue}) {
+        *v *= kMilliDarcyPerUm2;
+    }
+    TPythonMatchData data = RequestData(in, {});
+    data.Method = "PSO";
+
+    const auto& marker = Suite().Config().StopFileName;
+    TStopPressedRunner stopping(*runner, marker);
+    std::string shownKey;
+    {
+        // The program's folders for the run; the message texts are read from
+        // the built program's folder once they are put back.
+        test::TTempDir dir;
+        TdmMain main(TFolders{dir / "share", dir / "config", dir / "data", dir / "run"});
+        TdmModel requests(stopping);
+        try {
+            RunPythonMatching(requests, main, marker, *model, BuildupWell(), data);
+            ADD_FAILURE() << "a stopped fit was accepted: " << stopping.Reply.Answer;
+        } catch (const EPythonMatchReply& e) {
+            shownKey = e.MessageKey;
+            EXPECT_NE(e.Detail.find("强制退出"), std::string::npos) << e.Detail;
+        }
+        EXPECT_EQ(main.BusyCount(), 0);
+    }
+    EXPECT_EQ(shownKey, kPythonFitStoppedKey);
+    EXPECT_EQ(GetMessageText(shownKey, "english"), "The fit was stopped; no result was applied: ");
+    EXPECT_TRUE(stopping.MarkerAtStart);
+    const std::optional<TJson> answer = ParseJsonText(stopping.Reply.Answer);
+    ASSERT_TRUE(answer.has_value()) << stopping.Reply.Answer;
+    EXPECT_EQ((*answer)["FitSuccess"], false);
+    EXPECT_EQ((*answer)["FitExitFlag"][0], -1);
+    EXPECT_EQ((*answer)["VarValue"].size(), 3u); // the swarm had a best point to give
+    EXPECT_EQ(model->Params[1].Value, TrueS + 5);
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 } // namespace
