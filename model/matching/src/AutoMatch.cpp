@@ -183,13 +183,15 @@ TDataNoise DataNoiseAt(const TObjective& objective, const Eigen::MatrixXd& jacob
 }
 
 // The intervals at u, whose residuals are r and model pressure changes `change`,
-// by central differences; none determined when the counter ends the run first.
+// by central differences (forward ones when the options say so); none determined when the counter
+// ends the run first.
 std::vector<TParameterInterval>
 IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const TFitData& data,
             std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,
             const TPlan& plan, const TFitOptions& options, TEvaluationCounter& counter) {
     Eigen::MatrixXd jacobian;
-    if (!ResidualJacobian(residuals, u, r, plan.Scales, 1e-5, true, counter, jacobian)) {
+    if (!ResidualJacobian(residuals, u, r, plan.Scales, 1e-5, options.CentralIntervalSteps, counter,
+                          jacobian)) {
         return std::vector<TParameterInterval>(u.size());
     }
     TCovariance kind = options.Covariance;

@@ -139,6 +139,62 @@ TEST(PythonEngineAgreement, BrinnetReachesTheNativeOptimumWithTheNativeIntervals
     EXPECT_GT(compared, 10);
 }
 
+// For a model only the Python side computes, the intervals at an optimum come
+// from n + 1 of the engine's forward runs; at the native optimum they are the
+// native ones within 5 %.
+TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Suite());
+    const TFitInputs in = BuildupInputs("dp_noisy");
+    auto model = BuildupModel("AAAAAAAAAA");
+    TFitResult lm;
+    {
+        TModelFitModel fitModel(*model);
+        TFitControl control;
+        lm = TAutoMatch_LM().Fit(fitModel, in, {}, control);
+    }
+    ASSERT_TRUE(lm.EndedNormally()) << lm.Message;
+    ASSERT_EQ(lm.Intervals.size(), 3u);
+
+    model->PythonModelId = kDemoModel;
+    const TPythonMatchData data = RequestData(in, lm.Weights);
+    TBorrowedRunner borrowed(*runner);
+    TdmModel requests(borrowed);
+    const TPythonForwardRun engine = PythonForwardRun(requests, *model, BuildupWell(), data);
+    // The demonstration identifier takes k in mD.
+    const TPythonForwardRun run = [&engine](const TParamItems& params) {
+        TParamItems sent = params;
+        sent[0].Value *= kMilliDarcyPerUm2;
+        return engine(sent);
+    };
+    TFitOptions options;
+    options.Weights = lm.Weights;
+    TFitControl control;
+    int runs = 0;
+    const std::vector<TParameterInterval> fromRuns = PythonModelIntervals(
+        model->ModelCode, model->Params, in, data, options, run, control, &runs);
+    EXPECT_EQ(runs, 4);
+    ASSERT_EQ(fromRuns.size(), 3u);
+    for (std::size_t j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        ASSERT_TRUE(lm.Intervals[j].Determined && fromRuns[j].Determined);
+        const double width = lm.Intervals[j].Upper - lm.Intervals[j].Lower;
+        EXPECT_NEAR(fromRuns[j].Upper - fromRuns[j].Lower, width, 0.05 * width);
+        EXPECT_NEAR(fromRuns[j].Lower, lm.Intervals[j].Lower, 0.05 * width);
+        EXPECT_NEAR(fromRuns[j].Upper, lm.Intervals[j].Upper, 0.05 * width);
+    }
+    EXPECT_EQ(model->Params[0].Value, lm.Values[0]); // the values stay
+
+    // A model the engine cannot run gives the forward run's failure.
+    model->PythonModelId = "no_such_model";
+    const TPythonForwardRun broken = PythonForwardRun(requests, *model, BuildupWell(), data);
+    try {
+        PythonModelIntervals(model->ModelCode, model->Params, in, data, options, broken, control);
+        ADD_FAILURE() << "intervals without a model";
+    } catch (const EPythonMatchReply& e) {
+        EXPECT_EQ(e.MessageKey, kPythonForwardFailedKey) << e.what();
+    }
+}
+
 // Without the marker the engine stops before its first evaluation: no point to
 // answer, so the reply is a failure, refused with the failure text, and the
 // model keeps its values.

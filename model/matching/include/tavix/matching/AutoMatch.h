@@ -56,6 +56,10 @@ struct TFitOptions {
     long MaxEvaluations = 0;   // 0: none beyond the engine's own
     int MaxIterations = 10000; // Levenberg-Marquardt outer iterations
     double ConfidenceLevel = 0.95;
+    // The intervals' Jacobian by central differences (two evaluations per
+    // fitted parameter), or by forward ones (one per parameter) for a model
+    // whose evaluations are dear, such as a Python engine's forward runs.
+    bool CentralIntervalSteps = true;
     // The residuals of a well test scatter unevenly and the textbook derivative
     // group restates the pressure data (see Confidence.h): Data for the textbook
     // residuals, Robust for the specified forms (which Data falls back to);

@@ -16,10 +16,12 @@
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/StraightLineWellData.h"
+#include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/matching/Objective.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -112,6 +114,32 @@ TPythonMatchReply ParsePythonMatchReply(std::string_view text, std::size_t value
 TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
                                     const std::filesystem::path& stopFile, const TModel& model,
                                     const TWellDataRecord& well, const TPythonMatchData& data);
+
+// One forward run of a Python engine at the fit list's present values: the
+// checked reply of its design request (ParsePythonMatchReply, not matching).
+using TPythonForwardRun = std::function<TPythonMatchReply(const TParamItems& params)>;
+
+// The forward run of the model's engine (Brinnet's; Hollyn's for a numerical
+// model) through `requests`, with the record's schedule; a request that got no
+// answer throws EPythonMatchReply with the forward-run failure text.
+TPythonForwardRun PythonForwardRun(TdmModel& requests, const TModel& model,
+                                   const TWellDataRecord& well, const TPythonMatchData& data);
+
+// The intervals of the selected parameters at their present values (a Python
+// optimum applied) for a model that only the Python side computes: the same
+// textbook residuals, group weights and covariance as the native intervals,
+// with the residuals' Jacobian by forward differences from n + 1 forward runs
+// (one at the values, one per fitted parameter at its scaled variable moved a
+// step). The model's pressure at a selected point is read from the run's
+// history, by cubic interpolation in the logarithm of the time since its
+// period's start. Only the ordinary branch (pressure changes counted from the
+// history's start) is computed so. `params` keeps its values; `runs` counts the
+// forward runs made. Bad input raises EFitInput; a forward run that fails at
+// the values raises its EPythonMatchReply.
+std::vector<TParameterInterval>
+PythonModelIntervals(const std::string& modelCode, const TParamItems& params,
+                     const TFitInputs& inputs, const TPythonMatchData& data, TFitOptions options,
+                     const TPythonForwardRun& run, TFitControl& control, int* runs = nullptr);
 
 // Writes the fitted values into the value and the match value of the fit
 // parameters (all but the last) and the initial pressure into the last.
