@@ -159,10 +159,12 @@ TPythonForwardRun PythonForwardRun(TdmModel& requests, const TModel& model,
     };
 }
 
-std::vector<TParameterInterval>
-PythonModelIntervals(const std::string& modelCode, const TParamItems& params,
-                     const TFitInputs& inputs, const TPythonMatchData& data, TFitOptions options,
-                     const TPythonForwardRun& run, TFitControl& control, int* runs) {
+std::vector<TParameterInterval> PythonModelIntervals(const TModel& given, const TFitInputs& inputs,
+                                                     const TPythonMatchData& data,
+                                                     TFitOptions options,
+                                                     const TPythonForwardRun& run,
+                                                     TFitControl& control, int* runs) {
+    const std::string& modelCode = given.ModelCode;
     if (BranchOfModelCode(modelCode) != TModelBranch::Ordinary) {
         throw EFitInput("the intervals from forward runs need a model whose pressure is counted "
                         "from the start of the rate history; " +
@@ -170,7 +172,7 @@ PythonModelIntervals(const std::string& modelCode, const TParamItems& params,
     }
     options.Objective = TObjectiveKind::Textbook;
     options.CentralIntervalSteps = false;
-    TForwardRunFitModel model(modelCode, params, data.Periods, run);
+    TForwardRunFitModel model(modelCode, given.Params, data.Periods, run);
     const auto count = [&] {
         if (runs != nullptr) {
             *runs = model.Runs();

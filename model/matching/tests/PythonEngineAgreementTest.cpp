@@ -54,6 +54,28 @@ TPythonMatchData RequestData(const TFitInputs& in, const TResidualWeights& weigh
     return data;
 }
 
+// The native Levenberg-Marquardt fit of the model, written into it.
+TFitResult NativeFit(TModel& model, const TFitInputs& in) {
+    TModelFitModel fitModel(model);
+    TFitControl control;
+    return TAutoMatch_LM().Fit(fitModel, in, {}, control);
+}
+
+// Intervals that are the native ones within 5 % of each native width.
+void ExpectNativeIntervals(const std::vector<TParameterInterval>& native,
+                           const std::vector<TParameterInterval>& other) {
+    ASSERT_EQ(native.size(), 3u);
+    ASSERT_EQ(other.size(), 3u);
+    for (std::size_t j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        ASSERT_TRUE(native[j].Determined && other[j].Determined);
+        const double width = native[j].Upper - native[j].Lower;
+        EXPECT_NEAR(other[j].Upper - other[j].Lower, width, 0.05 * width);
+        EXPECT_NEAR(other[j].Lower, native[j].Lower, 0.05 * width);
+        EXPECT_NEAR(other[j].Upper, native[j].Upper, 0.05 * width);
+    }
+}
+
 TJson MatchingRequest(const TModel& start, const TPythonMatchData& data) {
     TJson fit = BuildMatchingFitPar(start.Params, data);
     for (const char* key : {"Fit_x0", "Fit_Lb", "Fit_Ub"}) {
@@ -69,12 +91,7 @@ TEST(PythonEngineAgreement, BrinnetReachesTheNativeOptimumWithTheNativeIntervals
     const TFitInputs in = BuildupInputs("dp_noisy");
 
     auto native = BuildupModel("AAAAAAAAAA");
-    TFitResult lm;
-    {
-        TModelFitModel fitModel(*native);
-        TFitControl control;
-        lm = TAutoMatch_LM().Fit(fitModel, in, {}, control);
-    }
+    const TFitResult lm = NativeFit(*native, in);
     ASSERT_TRUE(lm.EndedNormally()) << lm.Message;
     ASSERT_EQ(lm.Values.size(), 3u);
     EXPECT_GT(lm.Weights.Pressure, 10.0); // the groups' weights are far from 1 and 1
@@ -107,15 +124,7 @@ TEST(PythonEngineAgreement, BrinnetReachesTheNativeOptimumWithTheNativeIntervals
     options.Weights = lm.Weights;
     const std::vector<TParameterInterval> at =
         IntervalsAtCurrentValues(TFitEngine::LevenbergMarquardt, fitModel, in, options, control);
-    ASSERT_EQ(at.size(), 3u);
-    for (std::size_t j = 0; j < 3; ++j) {
-        SCOPED_TRACE(j);
-        ASSERT_TRUE(lm.Intervals[j].Determined && at[j].Determined);
-        const double width = lm.Intervals[j].Upper - lm.Intervals[j].Lower;
-        EXPECT_NEAR(at[j].Upper - at[j].Lower, width, 0.05 * width);
-        EXPECT_NEAR(at[j].Lower, lm.Intervals[j].Lower, 0.05 * width);
-        EXPECT_NEAR(at[j].Upper, lm.Intervals[j].Upper, 0.05 * width);
-    }
+    ExpectNativeIntervals(lm.Intervals, at);
 
     // The matched curves of the reply lie on the buildup (the noise is 0.1 %).
     const TMatchedCurveSet set = MatchedCurvesFromReply(reply, data, 1, BuildupWell(), values[0]);
@@ -146,12 +155,7 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
     TAVIX_SUITE_RUNNER_OR_SKIP(runner, Suite());
     const TFitInputs in = BuildupInputs("dp_noisy");
     auto model = BuildupModel("AAAAAAAAAA");
-    TFitResult lm;
-    {
-        TModelFitModel fitModel(*model);
-        TFitControl control;
-        lm = TAutoMatch_LM().Fit(fitModel, in, {}, control);
-    }
+    const TFitResult lm = NativeFit(*model, in);
     ASSERT_TRUE(lm.EndedNormally()) << lm.Message;
     ASSERT_EQ(lm.Intervals.size(), 3u);
 
@@ -170,25 +174,17 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
     options.Weights = lm.Weights;
     TFitControl control;
     int runs = 0;
-    const std::vector<TParameterInterval> fromRuns = PythonModelIntervals(
-        model->ModelCode, model->Params, in, data, options, run, control, &runs);
+    const std::vector<TParameterInterval> fromRuns =
+        PythonModelIntervals(*model, in, data, options, run, control, &runs);
     EXPECT_EQ(runs, 4);
-    ASSERT_EQ(fromRuns.size(), 3u);
-    for (std::size_t j = 0; j < 3; ++j) {
-        SCOPED_TRACE(j);
-        ASSERT_TRUE(lm.Intervals[j].Determined && fromRuns[j].Determined);
-        const double width = lm.Intervals[j].Upper - lm.Intervals[j].Lower;
-        EXPECT_NEAR(fromRuns[j].Upper - fromRuns[j].Lower, width, 0.05 * width);
-        EXPECT_NEAR(fromRuns[j].Lower, lm.Intervals[j].Lower, 0.05 * width);
-        EXPECT_NEAR(fromRuns[j].Upper, lm.Intervals[j].Upper, 0.05 * width);
-    }
+    ExpectNativeIntervals(lm.Intervals, fromRuns);
     EXPECT_EQ(model->Params[0].Value, lm.Values[0]); // the values stay
 
     // A model the engine cannot run gives the forward run's failure.
     model->PythonModelId = "no_such_model";
     const TPythonForwardRun broken = PythonForwardRun(requests, *model, BuildupWell(), data);
     try {
-        PythonModelIntervals(model->ModelCode, model->Params, in, data, options, broken, control);
+        PythonModelIntervals(*model, in, data, options, broken, control);
         ADD_FAILURE() << "intervals without a model";
     } catch (const EPythonMatchReply& e) {
         EXPECT_EQ(e.MessageKey, kPythonForwardFailedKey) << e.what();

@@ -133,13 +133,14 @@ TPythonForwardRun PythonForwardRun(TdmModel& requests, const TModel& model,
 // step). The model's pressure at a selected point is read from the run's
 // history, by cubic interpolation in the logarithm of the time since its
 // period's start. Only the ordinary branch (pressure changes counted from the
-// history's start) is computed so. `params` keeps its values; `runs` counts the
-// forward runs made. Bad input raises EFitInput; a forward run that fails at
-// the values raises its EPythonMatchReply.
-std::vector<TParameterInterval>
-PythonModelIntervals(const std::string& modelCode, const TParamItems& params,
-                     const TFitInputs& inputs, const TPythonMatchData& data, TFitOptions options,
-                     const TPythonForwardRun& run, TFitControl& control, int* runs = nullptr);
+// history's start) is computed so. The model keeps its values; `runs` counts
+// the forward runs made. Bad input raises EFitInput; a forward run that fails
+// at the values raises its EPythonMatchReply.
+std::vector<TParameterInterval> PythonModelIntervals(const TModel& model, const TFitInputs& inputs,
+                                                     const TPythonMatchData& data,
+                                                     TFitOptions options,
+                                                     const TPythonForwardRun& run,
+                                                     TFitControl& control, int* runs = nullptr);
 
 // Writes the fitted values into the value and the match value of the fit
 // parameters (all but the last) and the initial pressure into the last.
