@@ -183,8 +183,8 @@ TDataNoise DataNoiseAt(const TObjective& objective, const Eigen::MatrixXd& jacob
 }
 
 // The intervals at u, whose residuals are r and model pressure changes `change`,
-// by central differences (forward ones when the options say so); none determined when the counter
-// ends the run first.
+// by central differences (forward ones when the options say so); none
+// determined when the counter ends the run first.
 std::vector<TParameterInterval>
 IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const TFitData& data,
             std::span<const double> u, const TResidualVector& r, const std::vector<double>& change,

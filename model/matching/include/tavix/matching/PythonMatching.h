@@ -121,7 +121,8 @@ using TPythonForwardRun = std::function<TPythonMatchReply(const TParamItems& par
 
 // The forward run of the model's engine (Brinnet's; Hollyn's for a numerical
 // model) through `requests`, with the record's schedule; a request that got no
-// answer throws EPythonMatchReply with the forward-run failure text.
+// answer throws EPythonMatchReply with the forward-run failure text. The run
+// uses `requests`, which must outlive it.
 TPythonForwardRun PythonForwardRun(TdmModel& requests, const TModel& model,
                                    const TWellDataRecord& well, const TPythonMatchData& data);
 
