@@ -323,6 +323,32 @@ bool ParseParamSymbolValue(std::string_view value, TParamSymbolRecord& record) {
     return true;
 }
 
+namespace {
+
+fs::path UnitFilePath(std::string_view unitSystem) {
+    return FindEntryIgnoringCase(ConfigFolderPath() / "Unit", std::string(unitSystem) + ".ini");
+}
+
+fs::path SymbolFilePath() {
+    return FindEntryIgnoringCase(ConfigFolderPath(), "paramSymbol.ini");
+}
+
+// The entry of a code in a section of a unit or symbol file, parsed into record;
+// false when the file, the code or a column cannot be read.
+template <class R>
+bool ReadCodeEntry(const fs::path& file, std::string_view section, std::string_view code,
+                   bool (*parse)(std::string_view, R&), R& record) {
+    try {
+        std::shared_ptr<const TIniFile> ini = LoadIni(file);
+        return ini && ini->ValueExists(section, code) &&
+               parse(ini->ReadString(section, code, ""), record);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
 TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSystem) {
     TParamUnitRecord record;
     std::string failure = "读取" + std::string(unitSystem) + ".ini有错误!";
@@ -330,15 +356,8 @@ TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSyste
         ReportProblem({}, code, failure);
         return record;
     }
-    fs::path file =
-        FindEntryIgnoringCase(ConfigFolderPath() / "Unit", std::string(unitSystem) + ".ini");
-    try {
-        std::shared_ptr<const TIniFile> ini = LoadIni(file);
-        if (!ini || !ini->ValueExists(unitSystem, code) ||
-            !ParseParamUnitValue(ini->ReadString(unitSystem, code, ""), record)) {
-            ReportProblem(file, code, failure);
-        }
-    } catch (const std::exception&) {
+    const fs::path file = UnitFilePath(unitSystem);
+    if (!ReadCodeEntry(file, unitSystem, code, ParseParamUnitValue, record)) {
         ReportProblem(file, code, failure);
     }
     return record;
@@ -346,18 +365,29 @@ TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSyste
 
 TParamSymbolRecord ReadParamSymbol(std::string_view code) {
     TParamSymbolRecord record;
-    const std::string failure = "读取paramSymbol.ini有错误!";
-    fs::path file = FindEntryIgnoringCase(ConfigFolderPath(), "paramSymbol.ini");
-    try {
-        std::shared_ptr<const TIniFile> ini = LoadIni(file);
-        if (!ini || !ini->ValueExists("paramSymbol", code) ||
-            !ParseParamSymbolValue(ini->ReadString("paramSymbol", code, ""), record)) {
-            ReportProblem(file, code, failure);
-        }
-    } catch (const std::exception&) {
-        ReportProblem(file, code, failure);
+    const fs::path file = SymbolFilePath();
+    if (!ReadCodeEntry(file, "paramSymbol", code, ParseParamSymbolValue, record)) {
+        ReportProblem(file, code, "读取paramSymbol.ini有错误!");
     }
     return record;
+}
+
+bool FindParamUnit(std::string_view code, std::string_view unitSystem,
+                   TParamUnitRecord& record) {
+    TParamUnitRecord read;
+    const bool found = IsPlainName(unitSystem) &&
+                       ReadCodeEntry(UnitFilePath(unitSystem), unitSystem, code,
+                                     ParseParamUnitValue, read);
+    record = found ? read : TParamUnitRecord{};
+    return found;
+}
+
+bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record) {
+    TParamSymbolRecord read;
+    const bool found =
+        ReadCodeEntry(SymbolFilePath(), "paramSymbol", code, ParseParamSymbolValue, read);
+    record = found ? read : TParamSymbolRecord{};
+    return found;
 }
 
 // ---- Error reports ---------------------------------------------------------------

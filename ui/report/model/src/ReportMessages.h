@@ -34,6 +34,22 @@ inline constexpr TReportMessageKey kStateLinesSkipped = {
 inline constexpr TReportMessageKey kStateLine = {"message3509", "line "};
 inline constexpr TReportMessageKey kStateNoticeCaption = {"message3510", "Report settings"};
 
+// The fill's messages.
+inline constexpr TReportMessageKey kFillTableFailed = {
+    "message4230", "The report table could not be filled, table "};
+inline constexpr TReportMessageKey kFillMissingCodes = {
+    "message4231", "These parameter codes are missing from the unit file or paramSymbol.ini and "
+                   "are shown with factor 1 and 4 decimals: "};
+inline constexpr TReportMessageKey kFillTooFewTitles = {
+    "message4232",
+    "The table template has too few column titles, so this table is not filled: needed "};
+inline constexpr TReportMessageKey kFillTitlesHeld = {"message4233", "; the template has "};
+inline constexpr TReportMessageKey kFillNotADate = {
+    "message4234", "The test date is not a date and is shown as it is: "};
+inline constexpr TReportMessageKey kFillNotATime = {
+    "message4235", "The start time is not a time and is shown as it is: "};
+inline constexpr TReportMessageKey kFillCaption = {"message4236", "Report data"};
+
 inline std::string ReportMessage(const TReportMessageKey& key, std::string_view language) {
     std::string text = GetMessageText(key.Key, language);
     return text.empty() ? std::string(key.English) : text;

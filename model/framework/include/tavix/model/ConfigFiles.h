@@ -99,6 +99,13 @@ TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSyste
 // decimals, empty symbol).
 TParamSymbolRecord ReadParamSymbol(std::string_view code);
 
+// The same entries read quietly: false, with record holding the defaults (factor
+// 1 and an empty label; four decimals, order 0, an empty symbol), when the file,
+// the code or a column cannot be read. For callers that report such codes
+// themselves.
+bool FindParamUnit(std::string_view code, std::string_view unitSystem, TParamUnitRecord& record);
+bool FindParamSymbol(std::string_view code, TParamSymbolRecord& record);
+
 // The column rules of the two files, for values already read. Each returns false
 // at the first field that does not convert, leaving the fields before it filled.
 //   unit value:   characters 1-12 the factor, 13 to the end the label (each

@@ -1,0 +1,236 @@
+// The result tables of the report: the analyses' stored results as rows of texts.
+//
+//   table  results                               value column           order offset, key
+//   44     methods 1 (by chart), 2, 3            ResultColumnOfMethod   0, the code
+//   45     the same, log-log plot left out       the method (1, 2, 3)   0, the code
+//   6157   methods 81 to 86                      N - 7 ... N - 2        0 ... 500, "81_" + code
+//   6161   methods 91, 92                        N - 3, N - 2           0, 100, "91_" + code
+//   6175   methods 11 to 14                      N - 5 ... N - 2        0 ... 300, "11_" + code
+// where N is the number of column titles of the table's template; a row has N + 1
+// cells: the caption, the value columns, the unit (N - 1) and the hidden symbol (N).
+// Tables 44 and 45 gather every result of a symbol into the row of its first
+// result; the others make one row per result. Rows are ordered by the code's
+// report order plus the method's offset, rows of equal order as stored.
+
+#include "ReportFillRun.h"
+#include "ReportMessages.h"
+#include "tavix/core/BoundaryKind.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/document/TavixFile.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/report/ReportIds.h"
+
+#include <cmath>
+#include <map>
+
+namespace tavix {
+namespace {
+
+// The report order of a code that paramSymbol.ini lacks: after the others of its
+// method.
+constexpr int kMissingOrder = 99;
+
+struct TCodeSettings {
+    double Factor = 1;
+    int Decimals = 4;
+    int Order = kMissingOrder;
+};
+
+// Where a result goes in one table: the value column (-1: none), the order offset,
+// the output-flag key, whether rows are merged by symbol, and the decimals (-1: the
+// code's own).
+struct TPlacement {
+    bool Passes = false;
+    int Column = -1;
+    int Offset = 0;
+    std::string Key;
+    bool Merge = false;
+    int Decimals = -1;
+};
+
+bool Between(int x, int lo, int hi) {
+    return x >= lo && x <= hi;
+}
+
+TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
+    TPlacement p;
+    const int m = r.AnalMethTypeId;
+    const std::string prefix = std::to_string(m) + "_";
+    switch (id) {
+    case 44:
+    case 45:
+        if (r.Id == "17.15" || r.Id == "38.7" || Between(m, 11, 14) || Between(m, 81, 86) ||
+            m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92)) {
+            return p;
+        }
+        p.Column = id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m)
+                            : SimpleResultColumnOfMethod(m);
+        p.Key = r.Id;
+        p.Merge = true;
+        break;
+    case 6157:
+        if (!Between(m, 81, 86)) {
+            return p;
+        }
+        p.Column = n - 7 + (m - 81);
+        p.Offset = (m - 81) * 100;
+        p.Key = prefix + r.Id;
+        p.Decimals = 4;
+        break;
+    case 6161:
+        if (m != 91 && m != 92) {
+            return p;
+        }
+        p.Column = n - 3 + (m - 91);
+        p.Offset = (m - 91) * 100;
+        p.Key = prefix + r.Id;
+        break;
+    case 6175:
+        if (!Between(m, 11, 14)) {
+            return p;
+        }
+        p.Column = n - 5 + (m - 11);
+        p.Offset = (m - 11) * 100;
+        p.Key = prefix + r.Id;
+        break;
+    default:
+        return p;
+    }
+    p.Passes = true;
+    return p;
+}
+
+// The unit factor, decimals and report order of a code; a code that either file
+// lacks keeps the defaults for what is missing and is noted in the report.
+TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
+    TCodeSettings s;
+    TParamUnitRecord unit;
+    TParamSymbolRecord symbol;
+    const bool hasUnit = FindParamUnit(code, run.Source.UnitSystem, unit);
+    const bool hasSymbol = FindParamSymbol(code, symbol);
+    if (hasUnit) {
+        s.Factor = unit.UnitFactor;
+    }
+    if (hasSymbol) {
+        s.Decimals = symbol.Decimals;
+        s.Order = symbol.Column4;
+    }
+    if (!hasUnit || !hasSymbol) {
+        run.Report.MissingCodes.insert(code);
+    }
+    return s;
+}
+
+// The value text: a pseudo-pressure is mapped to its pressure in the document's
+// own units, then the unit factor scales it (0: unscaled). No value gives the
+// empty text.
+std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const TCodeSettings& s,
+                        int decimals, bool mapPseudoPressure) {
+    double x = r.ParamResult;
+    if (mapPseudoPressure) {
+        const TBaseDataManager* base =
+            run.Source.Document != nullptr ? run.Source.Document->Base() : nullptr;
+        x = FromPseudoPressureValue(base, r.Id, x);
+    }
+    if (s.Factor != 0) {
+        x *= s.Factor;
+    }
+    if (!std::isfinite(x)) {
+        return {};
+    }
+    return FormatNumber(decimals, x);
+}
+
+bool ResultFlag(const TFillRun& run, std::string_view section, const std::string& key) {
+    try {
+        return run.ContentEntry(section, key).Flag(false);
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void FillResultTable(TFillRun& run) {
+    TRecReportTable& table = *run.Tables.RecordTable(run.Id);
+    table.Clear();
+    table.IsOut = run.Checked;
+    table.TableID = run.IdText();
+    std::vector<std::string> list;
+    if (const TTableTemplate* t = run.Source.Templates) {
+        t->ReadTemplatePositions(run.IdText(), list);
+        table.SetColumnBands(list);
+        list.clear();
+        t->ReadTemplateBands(run.IdText(), list);
+        table.SetBandCaptions(list);
+        list.clear();
+        t->ReadTemplateTitles(run.IdText(), list);
+    }
+    table.SetColumnTitles(list);
+    const int n = static_cast<int>(list.size());
+    // The value columns and the unit must lie inside the titled columns.
+    for (const TTableNeeds& needs : ReportTableNeeds()) {
+        if (needs.Id == run.Id && n < needs.Titles) {
+            throw ETavixError(ReportMessage(kFillTooFewTitles, run.Source.Language) +
+                              std::to_string(needs.Titles) +
+                              ReportMessage(kFillTitlesHeld, run.Source.Language) +
+                              std::to_string(n));
+        }
+    }
+    if (run.Source.File == nullptr) {
+        return;
+    }
+    TaryResultParams results;
+    run.Source.File->ReadResultParams(results);
+
+    const std::string_view section = StateSectionOf(run.Id, 0);
+    const bool withBoundary = run.Id == 44 || run.Id == 45;
+    std::map<std::string, TCodeSettings> settings;
+    for (const TResultParamRecord& r : results) {
+        const TPlacement p = PlaceResult(run.Id, n, r);
+        if (!p.Passes) {
+            continue;
+        }
+        auto found = settings.find(r.Id);
+        if (found == settings.end()) {
+            found = settings.emplace(r.Id, SettingsOf(run, r.Id)).first;
+        }
+        const TCodeSettings& s = found->second;
+        // Table 6157 maps the pseudo-pressure of methods 81 and 86 only; the other
+        // tables map every result.
+        const bool map = run.Id != 6157 || r.AnalMethTypeId == 81 || r.AnalMethTypeId == 86;
+        auto value = [&] {
+            return ValueTextOf(run, r, s, p.Decimals >= 0 ? p.Decimals : s.Decimals, map);
+        };
+        if (p.Merge) {
+            const int at = table.IndexOf(n, r.Symbol);
+            if (at >= 0) {
+                if (p.Column != -1) {
+                    table.GetItem(at).Cells[static_cast<size_t>(p.Column)] = value();
+                }
+                continue;
+            }
+        }
+        auto row = std::make_unique<TReportRecData>(n + 1);
+        const std::string boundary =
+            withBoundary && !run.Source.ModelCode.empty()
+                ? GetBoundaryTypeText(run.Source.ModelCode, run.Source.BorderId, r.Symbol)
+                : std::string();
+        row->Cells[0] = r.Name + "(" + r.Symbol + boundary + ")";
+        row->Cells[static_cast<size_t>(n - 1)] = r.ParamUnit;
+        row->IsOut = ResultFlag(run, section, p.Key);
+        if (p.Column != -1) {
+            row->Cells[static_cast<size_t>(p.Column)] = value();
+        }
+        row->Cells[static_cast<size_t>(n)] = r.Symbol;
+        for (int i = 0; i <= n; ++i) {
+            row->RefOwnCell(i);
+        }
+        row->Order = s.Order + p.Offset;
+        row->StateKey = p.Key;
+        table.Add(std::move(row));
+    }
+}
+
+} // namespace tavix
