@@ -123,6 +123,17 @@ void TBaseDataManager::WriteParams(const TParamItems& params, TAbstractTavixFile
     }
 }
 
+int GasComponentPosition(std::string_view column) {
+    static constexpr std::string_view names[] = {"N2",  "CO2", "H2S", "C1",  "C2", "C3",
+                                                 "iC4", "nC4", "iC5", "nC5", "C6", "C7"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (names[i] == column) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void TBaseDataManager::LoadFromFile(TAbstractTavixFile& file) {
     ReadParams(BaseParams, file);
     file.ReadWellBaseInfo(WellBaseInfo);

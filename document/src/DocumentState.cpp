@@ -10,6 +10,7 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/BaseDataManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
@@ -206,7 +207,8 @@ double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analys
 double FromPseudoPressureValue(const TBaseDataManager* base, std::string_view code, double x) {
     if (!base || base->TestInfos.LiquidAMethod != 0 || base->PseudoPressureTable.Count <= 0)
         return x;
-    TIniFile ini(Folders().ProgramFolder / "Config" / "paramSymbol.ini");
+    // The same file the parameters' symbols come from.
+    TIniFile ini(ConfigFolderPath() / "paramSymbol.ini");
     const std::string codes = ini.ReadString("PPN_ChangeParam", "Params", "");
     bool listed = false;
     size_t start = 0;

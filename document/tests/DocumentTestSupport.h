@@ -19,12 +19,15 @@ namespace tavix::test {
 
 class TDocumentEnv {
 public:
-    TDocumentEnv() {
+    // The program data: the shipped data set, or another folder given.
+    explicit TDocumentEnv(std::filesystem::path programFolder = {}) {
         Home.emplace("TAVIX_HOME", (Temp.Path() / "home").string());
         // The process-wide folders point into the temporary folder too.
         ResetFolders();
         TFolders folders;
-        folders.ProgramFolder = std::filesystem::path(TAVIX_SOURCE_DIR) / "data";
+        folders.ProgramFolder = programFolder.empty()
+                                    ? std::filesystem::path(TAVIX_SOURCE_DIR) / "data"
+                                    : programFolder;
         folders.ConfigFolder = Temp.Path() / "config";
         folders.DataFolder = Temp.Path() / "data";
         folders.RuntimeFolder = Temp.Path() / "run";

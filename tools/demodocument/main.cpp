@@ -44,7 +44,7 @@ int Usage(const std::string& problem) {
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
                  "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge] "
-                 "[--skin S]\n"
+                 "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n";
@@ -85,6 +85,17 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--neighbours") {
             spec.NeighbourWells = true;
+        } else if (arg == "--report-data") {
+            spec.ReportData = true;
+        } else if (arg == "--results") {
+            spec.StoredResults = true;
+        } else if ((arg == "--well-kind" || arg == "--test-well-type") && hasValue) {
+            char* end = nullptr;
+            const long v = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || v < 0 || v > 99) {
+                return Usage(arg + " takes a number from 0 to 99, not " + argv[i]);
+            }
+            (arg == "--well-kind" ? spec.WellKind : spec.TestWellType) = static_cast<int>(v);
         } else if (arg == "--fluid" && hasValue) {
             auto fluid = DemoFluidNamed(argv[++i]);
             if (!fluid) {

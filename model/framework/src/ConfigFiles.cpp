@@ -372,12 +372,11 @@ TParamSymbolRecord ReadParamSymbol(std::string_view code) {
     return record;
 }
 
-bool FindParamUnit(std::string_view code, std::string_view unitSystem,
-                   TParamUnitRecord& record) {
+bool FindParamUnit(std::string_view code, std::string_view unitSystem, TParamUnitRecord& record) {
     TParamUnitRecord read;
-    const bool found = IsPlainName(unitSystem) &&
-                       ReadCodeEntry(UnitFilePath(unitSystem), unitSystem, code,
-                                     ParseParamUnitValue, read);
+    const bool found =
+        IsPlainName(unitSystem) &&
+        ReadCodeEntry(UnitFilePath(unitSystem), unitSystem, code, ParseParamUnitValue, read);
     record = found ? read : TParamUnitRecord{};
     return found;
 }

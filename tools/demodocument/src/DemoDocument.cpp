@@ -2,6 +2,7 @@
 
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
 
 #include <algorithm>
@@ -362,6 +363,64 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir) {
     return r;
 }
 
+const std::vector<TDemoResult>& DemoStoredResults() {
+    static const std::vector<TDemoResult> results = {
+        {"17.3", 8, 1, 0.0512},  {"17.2", 8, 1, 2.13},   {"17.15", 8, 1, 0.427},
+        {"17.3", 91, 3, 0.05},   {"17.2", 91, 3, 2.0},   {"17.2", 1, 1, 2.2},
+        {"17.11", 8, 81, 29.87}, {"17.11", 8, 83, 29.9}, {"17.5", 8, 91, 0.6},
+        {"17.5", 8, 92, 0.62},   {"17.2", 8, 11, 1.9},
+    };
+    return results;
+}
+
+namespace {
+
+void WriteReportData(TDataManager& document) {
+    TBaseDataManager& b = document.BaseData;
+    b.WellBaseInfo.WellSort = "采油井（自喷）";
+    b.WellBaseInfo.WellOfOilField = "Demo Oilfield";
+    b.WellBaseInfo.AreaName = "North block";
+    b.WellBaseInfo.LayerName = "S3";
+    b.TestInfos.TestDate = "2024-05-06";
+    b.TestInfos.StartTime = "08:30:00";
+    b.TestInfos.Cs_Company = "Demo Testing";
+    b.TestInfos.Jc_Code = "JC-7";
+    b.TestInfos.Zl_Opinion = "合格";
+    b.InstrumentInfo = {"Gauge", "Quartz", "Q-1", "Demo Instruments", "60", "0.02", "150", "0.1"};
+    b.OthersInfo.ReportID = "Demo-1 buildup report";
+    b.OthersInfo.Block = "Block 3";
+    b.OthersInfo.JsDate = "2024-06-01";
+    b.OthersInfo.JsRen = "Interpreter";
+    b.OthersInfo.Intention = "Permeability, skin and reservoir pressure.";
+    b.OthersInfo.Explain = "Radial flow from 2 h on.";
+    b.OthersInfo.AdviceMemo = "No stimulation needed.";
+    b.ProduceInfo1 = {{"1", "2024-04-01", "2", "30", "", "", "", "1"},
+                      {"2", "2024-04-15", "2", "28", "", "", "", "1"}};
+    b.Course = {{"2024-05-06", "08:30", "Well shut in"}, {"2024-05-08", "08:30", "Gauge pulled"}};
+    b.YYMCsData = {{"2024-05-06", "09:00", "0.5", "1", "820", "18.2"}};
+    b.OilAndWater = {{"0.2", "0", "1"}, {"0.5", "0.1", "0.3"}, {"0.8", "0.5", "0"}};
+    b.LayerInfoOil = {
+        {"S3-1", "1", "1500", "4.2", "4.5", "", "0.5", "0.9", "", "", "", "oil", "12", "0.3"},
+        {"S3-2", "2", "1510", "5.8", "6.0", "", "0.4", "0.8", "", "", "", "oil", "15", "0.4"}};
+    b.LYLWTD = {{"1000", "20.1", "0.0085", "60", "0.03"}};
+    b.GJQLYLW = {{"2024-05-05", "Gauge", "1450", "25.2", "75"}};
+    b.JYJWTD = {{"1000", "24.9", "0.0086", "61", "0.03"}};
+    b.GJJYJW = {{"2024-05-08", "Gauge", "1450", "29.8", "76"}};
+}
+
+void WriteStoredResults(TDataManager& document, std::string_view language,
+                        std::string_view unitSystem) {
+    for (const TDemoResult& r : DemoStoredResults()) {
+        TParam p(r.Code);
+        p.SetLanguage(language);
+        p.SetUnitSystem(unitSystem);
+        p.Value = r.Value;
+        SaveResultParam(*document.DocumentFile, p, r.ChartTypeId, 0, r.AnalMethTypeId);
+    }
+}
+
+} // namespace
+
 void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                        const TDemoDocumentSpec& spec) {
     std::error_code ec;
@@ -370,6 +429,8 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     TDataManager& document = *session.DataManager();
     TCurrentState& state = session.CurrentState;
     document.BaseData.WellBaseInfo.LiquidType = DemoFluidKind(spec.Fluid);
+    document.BaseData.WellBaseInfo.WellType = spec.WellKind;
+    document.BaseData.TestInfos.TestWellType = spec.TestWellType;
     if (spec.State != TDemoState::New) {
         const TDemoRecord r = MakeDemoRecord(spec.Test, spec.Reservoir);
         state.CurrentTableName = ImportGauge(document, r);
@@ -411,6 +472,12 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                                                    {"Well2", "2_1", "24", "33.2", "-80"},
                                                    {"Well3", "3_1", "12", "26.4", "30"},
                                                    {"Well3", "3_2", "36", "25.9", "28"}};
+            }
+            if (spec.ReportData) {
+                WriteReportData(document);
+            }
+            if (spec.StoredResults) {
+                WriteStoredResults(document, state.CurrentLanguageName, state.CurrentUnitName);
             }
             state.CurrentPeriodId = r.SelectedPeriod;
             state.CurrentPeriodType = r.SelectedPeriodType;

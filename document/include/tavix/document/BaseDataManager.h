@@ -24,6 +24,12 @@ inline constexpr TGasComponents DefaultGasComposition = {0,   0, 0, 0.4, 0.2, 0.
 inline constexpr TGasComponents DefaultComponentMolarMasses = {
     28.013, 44.01, 34.081, 16.043, 30.069, 44.096, 58.122, 58.122, 72.149, 72.149, 86.175, 100.202};
 
+// The position in TGasComponents of a component named as its GasBuildupTable
+// column, which lists them C1, C2, C3, iC4, nC4, iC5, nC5, C6, C7, N2, H2S, CO2:
+// "N2" -> 0, "CO2" -> 1, "H2S" -> 2, "C1" -> 3 ... "C7" (the C7+ fraction) -> 11;
+// -1 for another name.
+int GasComponentPosition(std::string_view column);
+
 // The pseudo-pressure table as stored in the multiphase settings: a compact JSON
 // object {"NUM":n,"DATA":[...],"MPDATA":[...]}. The empty text gives an empty
 // table; a text that is not such an object raises EDocumentFileError.

@@ -578,6 +578,12 @@ bool TReportDocument::Write(const TDocKey& key, const TReportValue& value) {
         *slot.Boolean = std::get<bool>(ConvertValue(value, TValueKind::Boolean));
     } else if (slot.Real) {
         *slot.Real = std::get<double>(ConvertValue(value, TValueKind::Double));
+        // The PVT windows' copy of the composition, in the order N2, CO2, H2S, C1 ...,
+        // follows the document's column of the same component.
+        const int k = key.Table == TDocTable::GasBuildup ? GasComponentPosition(key.Field) : -1;
+        if (k >= 0) {
+            Base_->GasComposition[static_cast<size_t>(k)] = *slot.Real;
+        }
     } else {
         return false;
     }

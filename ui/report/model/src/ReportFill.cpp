@@ -209,8 +209,11 @@ void FillCover(TFillRun& run) {
 // ---- Memos -------------------------------------------------------------------------------
 
 void FillMemo(TFillRun& run) {
-    static const std::array<std::pair<int, std::string_view>, 5> fields = {
-        {{1, "Intention"}, {5, "AdviceMemo"}, {41, "Explain"}, {42, "FlowType"}, {43, "ModelType"}}};
+    static const std::array<std::pair<int, std::string_view>, 5> fields = {{{1, "Intention"},
+                                                                            {5, "AdviceMemo"},
+                                                                            {41, "Explain"},
+                                                                            {42, "FlowType"},
+                                                                            {43, "ModelType"}}};
     TReportTable& table = StartItemTable(run);
     auto item = std::make_unique<TReportData>(5);
     item->RecordID = "1";
@@ -258,8 +261,8 @@ void FillWellData(TFillRun& run) {
     if (wellKind == 1) {
         rows.push_back(Param("17", "1.9", 1));
     }
-    for (auto [record, code] : {std::pair{"22", "1.14"}, {"23", "1.15"}, {"24", "1.20"},
-                                {"25", "1.21"}}) {
+    for (auto [record, code] :
+         {std::pair{"22", "1.14"}, {"23", "1.15"}, {"24", "1.20"}, {"25", "1.21"}}) {
         rows.push_back(Param(record, code, 0));
     }
     AddRows(run, StartItemTable(run), rows, WellDataSection(wellKind));
@@ -270,10 +273,10 @@ void FillWellData(TFillRun& run) {
 // The bound value of a record id of table 24 ("35" depends on the fluid kind).
 TRowSpec FlowRow(std::string_view record, int flag, int kind) {
     static const std::array<std::pair<std::string_view, std::string_view>, 25> codes = {{
-        {"1", "4.1"},  {"2", "4.2"},  {"3", "4.3"},  {"4", "4.4"},  {"5", "4.5"},
-        {"7", "4.7"},  {"9", "5.1"},  {"10", "5.2"}, {"11", "5.3"}, {"12", "6.1"},
-        {"13", "6.2"}, {"14", "6.3"}, {"15", "6.4"}, {"16", "6.5"}, {"17", "6.6"},
-        {"18", "6.7"}, {"19", "6.8"}, {"20", "6.9"}, {"33", "4.6"}, {"34", "3.1"},
+        {"1", "4.1"},   {"2", "4.2"},  {"3", "4.3"},  {"4", "4.4"},  {"5", "4.5"},
+        {"7", "4.7"},   {"9", "5.1"},  {"10", "5.2"}, {"11", "5.3"}, {"12", "6.1"},
+        {"13", "6.2"},  {"14", "6.3"}, {"15", "6.4"}, {"16", "6.5"}, {"17", "6.6"},
+        {"18", "6.7"},  {"19", "6.8"}, {"20", "6.9"}, {"33", "4.6"}, {"34", "3.1"},
         {"36", "6.11"}, {"37", "3.2"}, {"38", "3.3"}, {"35", "3.4"}, {"35c", "6.10"},
     }};
     // The gas composition rows "21" to "32", by the document's component names.
@@ -306,8 +309,8 @@ void FillFlowParams(TFillRun& run) {
         {"3", "11", "12*", "13", "14", "18*", "19", "15*", "16*", "17*", "20*", "21", "35*", "36*",
          "22-32"},
         {"1*", "2*", "3", "33", "11", "17", "7*", "9*", "10*", "34", "37*", "38*"},
-        {"1*", "2*", "3", "33", "11", "17", "5*", "7*", "9*", "10*", "4*", "12*", "13", "14", "18*",
-         "19", "15*", "16*", "21-32", "37*", "38*"},
+        {"1*",  "2*", "3",  "33",  "11", "17",  "5*",  "7*",    "9*",  "10*", "4*",
+         "12*", "13", "14", "18*", "19", "15*", "16*", "21-32", "37*", "38*"},
     }};
     if (kind < 0) {
         return;
@@ -370,8 +373,7 @@ void FillInstrument(TFillRun& run) {
     std::vector<TRowSpec> rows;
     static const std::array<std::string_view, 8> fields = {
         "Yq_Name", "Yq_Type", "Yq_Num", "Yq_Sccj", "Yq_Yllc", "Yq_Yljd", "Yq_Wdlc", "Yq_Wdjd"};
-    static const std::array<std::string_view, 8> records = {"1", "2", "3", "4",
-                                                            "5", "6", "7", "8"};
+    static const std::array<std::string_view, 8> records = {"1", "2", "3", "4", "5", "6", "7", "8"};
     for (size_t i = 0; i < fields.size(); ++i) {
         rows.push_back({records[i], 1, 0, T::InstrumentInfo, fields[i]});
     }
@@ -382,16 +384,16 @@ void FillLayerParams(TFillRun& run) {
     const int kind = DocumentInt(run, T::WellBaseInfo, "LiquidType", -1);
     const int pt = (kind == 2 || kind == 3) ? 1 : 0;
     AddRows(run, StartItemTable(run),
-            {Param("1", "2.1", 1), Param("2", "2.2", 1), Param("3", "2.3", 1),
-             Param("4", "2.4", 0), Param("5", "2.5", 0), Param("6", "2.6", 0),
-             Param("7", "2.7", 0), Param("8", "2.8", pt), Param("9", "2.9", pt)},
+            {Param("1", "2.1", 1), Param("2", "2.2", 1), Param("3", "2.3", 1), Param("4", "2.4", 0),
+             Param("5", "2.5", 0), Param("6", "2.6", 0), Param("7", "2.7", 0),
+             Param("8", "2.8", pt), Param("9", "2.9", pt)},
             "LayerParamTable");
 }
 
 void FillPressureCorrection(TFillRun& run) {
     AddRows(run, StartItemTable(run),
-            {Param("1", "8.1", 0), Param("2", "8.2", 0), Param("3", "8.7", 0),
-             Param("4", "8.8", 0), Param("5", "8.9", 0), Param("6", "8.10", 0)},
+            {Param("1", "8.1", 0), Param("2", "8.2", 0), Param("3", "8.7", 0), Param("4", "8.8", 0),
+             Param("5", "8.9", 0), Param("6", "8.10", 0)},
             "PressTDYCTable");
 }
 
@@ -491,15 +493,15 @@ struct TBranch {
 
 // Every catalogue id that fills a table, and how; any other id fills nothing.
 constexpr TBranch kBranches[] = {
-    {0, FillCover},         {1, FillMemo},        {5, FillMemo},
-    {21, FillWellData},     {22, FillList},       {24, FillFlowParams},
-    {25, FillList},         {26, FillList},       {31, FillTestInfo},
-    {32, FillInstrument},   {33, FillList},       {35, FillList},
-    {41, FillMemo},         {42, FillMemo},       {43, FillMemo},
-    {44, FillResultTable},  {45, FillResultTable}, {231, FillLayerParams},
-    {232, FillList},        {233, FillList},      {341, FillPressureCorrection},
-    {342, FillList},        {343, FillList},      {344, FillList},
-    {345, FillList},        {6157, FillResultTable}, {6161, FillResultTable},
+    {0, FillCover},          {1, FillMemo},           {5, FillMemo},
+    {21, FillWellData},      {22, FillList},          {24, FillFlowParams},
+    {25, FillList},          {26, FillList},          {31, FillTestInfo},
+    {32, FillInstrument},    {33, FillList},          {35, FillList},
+    {41, FillMemo},          {42, FillMemo},          {43, FillMemo},
+    {44, FillResultTable},   {45, FillResultTable},   {231, FillLayerParams},
+    {232, FillList},         {233, FillList},         {341, FillPressureCorrection},
+    {342, FillList},         {343, FillList},         {344, FillList},
+    {345, FillList},         {6157, FillResultTable}, {6161, FillResultTable},
     {6175, FillResultTable},
 };
 

@@ -32,6 +32,7 @@ namespace {
 constexpr int kMissingOrder = 99;
 
 struct TCodeSettings {
+    std::string Label; // the current unit system's label; empty: the stored one
     double Factor = 1;
     int Decimals = 4;
     int Order = kMissingOrder;
@@ -64,8 +65,8 @@ TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
             m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92)) {
             return p;
         }
-        p.Column = id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m)
-                            : SimpleResultColumnOfMethod(m);
+        p.Column =
+            id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
         p.Key = r.Id;
         p.Merge = true;
         break;
@@ -111,6 +112,7 @@ TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
     const bool hasSymbol = FindParamSymbol(code, symbol);
     if (hasUnit) {
         s.Factor = unit.UnitFactor;
+        s.Label = unit.UnitLabel;
     }
     if (hasSymbol) {
         s.Decimals = symbol.Decimals;
@@ -218,7 +220,9 @@ void FillResultTable(TFillRun& run) {
                 ? GetBoundaryTypeText(run.Source.ModelCode, run.Source.BorderId, r.Symbol)
                 : std::string();
         row->Cells[0] = r.Name + "(" + r.Symbol + boundary + ")";
-        row->Cells[static_cast<size_t>(n - 1)] = r.ParamUnit;
+        // The value is shown in the current unit system, so is its unit; the label
+        // stored with the result is that of the system it was stored in.
+        row->Cells[static_cast<size_t>(n - 1)] = s.Label.empty() ? r.ParamUnit : s.Label;
         row->IsOut = ResultFlag(run, section, p.Key);
         if (p.Column != -1) {
             row->Cells[static_cast<size_t>(p.Column)] = value();

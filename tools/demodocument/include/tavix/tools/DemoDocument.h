@@ -89,7 +89,33 @@ struct TDemoDocumentSpec {
     // From the imported state on: a second selected pressure gauge, sampled at
     // other times and reading a little high with a drift.
     bool SecondGauge = false;
+    // The well kind (WellType: 1 and 2 have a row of their own in the report's
+    // well data) and the test-well type (1 adds the period's wellbore pressures).
+    int WellKind = 0;
+    int TestWellType = 0;
+    // With the well data: what the report's entry forms hold (the cover's texts,
+    // the test information, the gauge, the memos, the production, course,
+    // fluid-level, relative-permeability, layer and survey lists).
+    bool ReportData = false;
+    // With the well data: results of every kind of analysis, as the analyses store
+    // them (DemoStoredResults).
+    bool StoredResults = false;
 };
+
+// One stored result of the demonstration: code, chart type, analysis method and
+// value in internal units.
+struct TDemoResult {
+    const char* Code;
+    int ChartTypeId;
+    int AnalMethTypeId;
+    double Value;
+};
+// Permeability and skin of the semi-log straight line (chart 8, method 1) and of
+// the model (chart 91, method 3); the semi-log slope "17.15"; the skin of a
+// method-1 line on the test history (chart 1, which has no column); the extrapolated
+// pressure "17.11" of the pressure calculations 81 and 83; kh/mu "17.5" of the
+// multi-well analyses 91 and 92; the skin of the short-term analysis 11.
+const std::vector<TDemoResult>& DemoStoredResults();
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",
 // "buildup", "drawdown", "two-rate" and the fluids; nothing for any other name.

@@ -25,7 +25,8 @@
 // Result values: the stored value, a pseudo-pressure mapped to its pressure where
 // the code and the document call for it (before the unit factor, on the table's
 // own units), times the code's unit factor (0: unscaled), formatted by
-// FormatNumber with the code's decimals (4 in table 6157). A code that the unit
+// FormatNumber with the code's decimals (4 in table 6157), under the current unit
+// system's label (the stored label when the unit file has none). A code that the unit
 // file or paramSymbol.ini lacks is shown with factor 1, 4 decimals and report
 // order 99, and reported once per fill. A result table whose template has fewer
 // column titles than its value columns need is refused with a message.
@@ -65,9 +66,9 @@ struct TReportFillReport {
         int Id;
         std::string Message;
     };
-    std::vector<TError> Errors;           // tables whose fill ended early, with the reason
-    std::vector<std::string> Notices;     // a test date that is no date, and the like
-    std::set<std::string> MissingCodes;   // result codes lacking a unit or symbol entry
+    std::vector<TError> Errors;         // tables whose fill ended early, with the reason
+    std::vector<std::string> Notices;   // a test date that is no date, and the like
+    std::set<std::string> MissingCodes; // result codes lacking a unit or symbol entry
     bool Empty() const { return Errors.empty() && Notices.empty() && MissingCodes.empty(); }
 };
 

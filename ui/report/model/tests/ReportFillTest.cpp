@@ -1,0 +1,601 @@
+// The report fill on documents written by the demonstration builder through the
+// document layer, with the shipped template sets and saved state files.
+
+#include "tavix/report/ReportFill.h"
+
+#include "../../../../core/tests/LocaleTestSupport.h"
+#include "../../../../document/tests/DocumentTestSupport.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/tools/DemoDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TDocumentEnv;
+
+const fs::path kShippedData = fs::path(TAVIX_SOURCE_DIR) / "data";
+
+// A demonstration document opened in a real session, a template set and its
+// saved state (the user's copies in the test's own folder), and the report's
+// tables.
+struct TFillFixture {
+    explicit TFillFixture(TDocumentEnv& env, std::string language = "chinese")
+        : Env(env), Language(std::move(language)) {}
+
+    void Open(const TDemoDocumentSpec& spec, int reportKind = 1) {
+        Session = std::make_unique<TDocumentSession>(DefaultDocumentFileKind());
+        Session->CurrentState.CurrentLanguageName = Language;
+        Session->CurrentState.CurrentUnitName = Env.Main->UnitSystem;
+        File = Env.Temp.Path() / ("demo" + std::to_string(Files++) + ".tavix");
+        WriteDemoDocument(*Session, File, spec);
+        Document.SetBase(&Session->DataManager()->BaseData);
+        Document.DocumentKey = ReportDocumentKey(File.string());
+        LoadSet(reportKind, DemoFluidKind(spec.Fluid));
+        Source.File = Session->DataManager()->DocumentFile.get();
+    }
+
+    void LoadSet(int reportKind, int fluidKind) {
+        Set = LoadTemplateSet(reportKind, fluidKind, Language,
+                              {kShippedData, Env.Temp.Path() / "user"});
+        State.emplace(OpenReportStateFiles(Set->Paths, Language));
+        Source.Document = &Document;
+        Source.Templates = &Set->Tables;
+        Source.State = &*State;
+        Source.Language = Language;
+        Source.UnitSystem = Session ? Session->CurrentState.CurrentUnitName : "StandUnit";
+    }
+
+    TBaseDataManager& Base() { return Session->DataManager()->BaseData; }
+
+    TReportFillReport Fill(int id, bool checked = true) {
+        TReportFillReport report;
+        FillNodeData(Tables, id, checked, Source, report);
+        return report;
+    }
+
+    // The record ids of an item table, "!" after a row that is not output.
+    std::string Records(int id) {
+        std::string text;
+        for (const auto& item : *Tables.ItemTable(id)) {
+            text += (text.empty() ? "" : " ") + item->RecordID + (item->IsOut ? "" : "!");
+        }
+        return text;
+    }
+
+    // Every item's record id, flag, caption and text; every row's cells.
+    std::string Dump(int id) {
+        std::ostringstream out;
+        if (const TReportTable* t = Tables.ItemTable(id)) {
+            for (const auto& item : *t) {
+                out << item->RecordID << "|" << item->IsOut << "|" << item->Caption << "|"
+                    << item->GetText() << "\n";
+            }
+        } else if (const TRecReportTable* r = Tables.RecordTable(id)) {
+            for (const auto& row : *r) {
+                out << row->IsOut << "|" << row->Order;
+                for (int c = 0; c < row->ColCount(); ++c) {
+                    out << "|" << row->Text(c);
+                }
+                out << "\n";
+            }
+        }
+        return out.str();
+    }
+
+    TDocumentEnv& Env;
+    std::string Language;
+    std::unique_ptr<TDocumentSession> Session;
+    fs::path File;
+    int Files = 0;
+    TReportDocument Document;
+    std::unique_ptr<TTemplateSet> Set;
+    std::optional<TReportStateFiles> State;
+    TReportTables Tables;
+    TReportFillSource Source;
+};
+
+TDemoDocumentSpec Spec(TDemoFluid fluid, int wellKind = 0, int testWellType = 0) {
+    TDemoDocumentSpec spec;
+    spec.Fluid = fluid;
+    spec.WellKind = wellKind;
+    spec.TestWellType = testWellType;
+    return spec;
+}
+
+// Row lists per fluid kind, well kind and test-well type. The saved state marks
+// the rows at positions 6 and 12 of the fluid properties, 3 of the plain well-data
+// section, 11 of well kind 2's and 13 of well kind 1's as not output, which shows
+// the key each row reads.
+TEST(ReportFill, RowListsPerFluidKindWellKindAndTestWellType) {
+    TDocumentEnv env;
+    TFillFixture f(env);
+    const std::string gas = "21 22 23 24 25 26 27 28 29 30 31 32";
+    struct TCase {
+        TDemoFluid Fluid;
+        int WellKind, TestWellType;
+        std::string Flow, FlowWithModel, WellData;
+        size_t TestRows;
+    };
+    const std::string wellOther = "1 2 3 4! 5 6 7 8 9 10 11 15 16 22 23 24 25";
+    const std::string wellOne = "1 2 3 4 5 6 7 8 9 10 11 15 16 17! 22 23 24 25";
+    const std::string wellTwo = "1 2 3 4 5 6 7 8 9 10 11 14! 15 16 22 23 24 25";
+    const std::string gasList =
+        "3 11 12 13 14 18 19! 15 16 17 21 22 23! 24 25 26 27 28 29 30 31 32";
+    const std::string condensate =
+        "3 11 12 13 14 18 19! 15 16 17 20 21 35! 36 22 23 24 25 26 27 28 29 30 31 32";
+    const std::string liquid = "1 2 3 33 11 17 7! 9 10 34 37 38";
+    const std::string multi = "1 2 3 33 11 17 5! 7 9 10 4 12 13! 14 18 19 15 16 " + gas + " 37 38";
+    const TCase cases[] = {
+        {TDemoFluid::Oil, 0, 1, "1 2 3 33 11 17", "1 2 3 33 11 17 35!", wellOther, 16},
+        {TDemoFluid::Water, 1, 2, "3 9 10 11 17", "3 9 10 11 17 35", wellOne, 13},
+        {TDemoFluid::Gas, 2, 1, gasList, gasList, wellTwo, 16},
+        {TDemoFluid::OilGas, 5, 2, condensate, condensate, wellOther, 13},
+        {TDemoFluid::OilWater, 0, 0, liquid, liquid + " 35!", wellOther, 13},
+        {TDemoFluid::OilGasWater, 1, 1, multi, multi + " 35", wellOne, 16},
+        // The kinds 6 to 9 take the list of the kind whose folder they share.
+        {TDemoFluid::CoalBedGas, 2, 2, gasList, gasList, wellTwo, 13},
+        {TDemoFluid::GasWater, 0, 1, liquid, liquid + " 35!", wellOther, 16},
+        {TDemoFluid::Condensate, 1, 2, condensate, condensate, wellOne, 13},
+        {TDemoFluid::CondensateWater, 2, 1, multi, multi + " 35", wellTwo, 16},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(DemoFluidKind(c.Fluid));
+        f.Open(Spec(c.Fluid, c.WellKind, c.TestWellType), 0);
+        TReportStateFile& content = f.State->Content;
+        for (const char* key : {"6", "12"}) {
+            content.SetEntry("FlowParamTable", key, RowEntry(false));
+        }
+        content.SetEntry("WellBaseInfoTable", "3", RowEntry(false));
+        content.SetEntry("WellBaseInfoTable1", "13", RowEntry(false));
+        content.SetEntry("WellBaseInfoTable2", "11", RowEntry(false));
+
+        f.Source.ModelCode.clear();
+        f.Fill(24);
+        EXPECT_EQ(f.Records(24), c.Flow);
+        f.Source.ModelCode = "AAADAAVAAA";
+        f.Fill(24);
+        EXPECT_EQ(f.Records(24), c.FlowWithModel);
+        // Only the exact code adds the second viscosity.
+        for (const char* other : {"aaadaavaaa", "AAADAAVAAA ", "AAAAAAAAAA"}) {
+            f.Source.ModelCode = other;
+            f.Fill(24);
+            EXPECT_EQ(f.Records(24), c.Flow) << other;
+        }
+        f.Fill(21);
+        EXPECT_EQ(f.Records(21), c.WellData);
+        f.Fill(31);
+        EXPECT_EQ(f.Tables.ItemTable(31)->Count(), static_cast<int>(c.TestRows));
+    }
+    // Row "35" shows "3.4" in the liquid kinds and "6.10" in the condensate kind.
+    f.Open(Spec(TDemoFluid::OilGas));
+    f.Base().BaseParams.FindByCode("6.10")->Value = 1.25;
+    f.Fill(24);
+    EXPECT_EQ(f.Tables.ItemTable(24)->FindRecord("35")->GetText(), "1.25");
+    f.Open(Spec(TDemoFluid::Oil));
+    f.Base().BaseParams.FindByCode("3.4")->Value = 0.75;
+    f.Source.ModelCode = "AAADAAVAAA";
+    f.Fill(24);
+    EXPECT_EQ(f.Tables.ItemTable(24)->FindRecord("35")->GetText(), "0.75");
+    // Test-well type 1: the period's wellbore pressures after the quality row.
+    f.Base().TestInfos.TestWellType = 1;
+    f.Fill(31);
+    EXPECT_EQ(f.Records(31), "1 2 3 4 5 6 7 8 9 10 11 12 16 13 14 15");
+}
+
+// The cover: kept values fill only the empty texts of the document they were kept
+// for; numbers are never overwritten; a value with blanks and commas is kept whole
+// in every language; the test date is shown and kept in its fixed form.
+TEST(ReportFill, CoverKeptValuesAndTestDate) {
+    TDocumentEnv env;
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        TFillFixture f(env, language);
+        TDemoDocumentSpec spec = Spec(TDemoFluid::Oil);
+        spec.ReportData = true;
+        f.Open(spec);
+        const std::string doc = f.Document.DocumentKey;
+        TReportStateFile& cover = f.State->Additional;
+        auto keep = [&](const char* key, const std::string& value, const std::string& owner) {
+            cover.SetEntry(kCoverSection, key, RowEntry(true, &value, owner));
+        };
+        f.Base().BaseParams.FindByCode("1.20")->Value = 1500.0;
+        f.Base().WellBaseInfo.WellSort.clear();
+        f.Base().OthersInfo.Block = "Block 3";
+        f.Base().OthersInfo.JsRen.clear();
+        f.Base().TestInfos.TestDate.clear();
+        keep("0", "Main report", doc);             // the document's title stays
+        keep("4", "Oil producer (flowing)", doc);  // an empty well sort takes it whole
+        keep("5", "Block 9, north", doc);          // a block the document holds stays
+        keep("9", "Zhang", "/elsewhere/w2.tavix"); // kept for another document
+        keep("14", "2019-05-06", doc);             // an empty test date takes it
+        cover.SetEntry(kCoverSection, "1", RowEntry(false));
+        for (const std::string kept : {"1500", "1500.5", "abc"}) {
+            keep("6", kept, doc);
+            const TReportFillReport report = f.Fill(0);
+            EXPECT_TRUE(report.Empty());
+            EXPECT_EQ(f.Base().BaseParams.FindByCode("1.20")->Value, 1500.0) << kept;
+        }
+        const TReportTable& t = *f.Tables.ItemTable(0);
+        EXPECT_EQ(t.Count(), 15);
+        EXPECT_EQ(f.Records(0), "1 2! 9 10 4 5 7 8 11 12 13 14 15 16 17");
+        EXPECT_EQ(f.Base().OthersInfo.ReportID, "Demo-1 buildup report");
+        EXPECT_EQ(f.Base().WellBaseInfo.WellSort, "Oil producer (flowing)");
+        EXPECT_EQ(f.Base().OthersInfo.Block, "Block 3");
+        EXPECT_EQ(f.Base().OthersInfo.JsRen, "");
+        EXPECT_EQ(f.Base().TestInfos.TestDate, "2019-05-06");
+        EXPECT_EQ(t.FindRecord("17")->GetText(), "2019-05-06");
+        EXPECT_FALSE(t.FindRecord("10")->HasValueRef());
+        EXPECT_EQ(t.FindRecord("7")->GetText(), "1500");
+        EXPECT_EQ(t.FindRecord("1")->Caption,
+                  f.Language == "english" ? "Report title" : "解释报告题目");
+
+        // A date in the earlier forms is shown and kept as 2024-05-06; an empty one
+        // leaves the row unbound; a text that is no date stays and is reported.
+        cover.SetEntry(kCoverSection, "14", RowEntry(true));
+        struct TDate {
+            std::string Stored, After;
+            bool Bound, Reported;
+        };
+        for (const TDate& d :
+             {TDate{"2024/5/6", "2024-05-06", true, false},
+              TDate{"6.5.2024", "2024-05-06", true, false}, TDate{"", "", false, false},
+              TDate{"next week", "next week", true, true}}) {
+            f.Base().TestInfos.TestDate = d.Stored;
+            const TReportFillReport report = f.Fill(0);
+            EXPECT_EQ(f.Base().TestInfos.TestDate, d.After);
+            EXPECT_EQ(t.FindRecord("17")->HasValueRef(), d.Bound) << d.Stored;
+            EXPECT_EQ(report.Notices.size(), d.Reported ? 1u : 0u) << d.Stored;
+        }
+        // The start time in the test information likewise.
+        f.Base().TestInfos.StartTime = "8:30";
+        f.Fill(31);
+        EXPECT_EQ(f.Base().TestInfos.StartTime, "08:30:00");
+        // The memos read no state and show the document's texts.
+        f.Fill(1);
+        EXPECT_TRUE(f.Tables.ItemTable(1)->GetItem(0).IsOut);
+        EXPECT_EQ(f.Tables.ItemTable(1)->GetItem(0).GetText(),
+                  "Permeability, skin and reservoir pressure.");
+    }
+}
+
+// The same document, templates and saved state give the same tables under the C
+// locale and under a Chinese locale with a decimal comma.
+TEST(ReportFill, TablesDoNotDependOnTheLocale) {
+    TDocumentEnv env;
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        ASSERT_TRUE(test::UseLocale(i == 0 ? "C" : test::kCommaLocale, error)) << error;
+        TFillFixture f(env);
+        TDemoDocumentSpec spec = Spec(TDemoFluid::Gas, 2, 1);
+        spec.ReportData = true;
+        spec.StoredResults = true;
+        f.Open(spec);
+        f.Base().TestInfos.TestDate = "2024/5/6";
+        f.Base().TestInfos.StartTime = "8:30";
+        f.Base().BaseParams.FindByCode("1.20")->Value = 1523.75;
+        const std::string kept = "1500.5";
+        f.State->Additional.SetEntry(kCoverSection, "6",
+                                     RowEntry(true, &kept, f.Document.DocumentKey));
+        for (int id : {0, 21, 24, 25, 31, 231, 233, 44, 6157}) {
+            f.Fill(id);
+            dumps[i] += std::to_string(id) + ":\n" + f.Dump(id);
+        }
+    }
+    std::string error;
+    test::UseLocale("C", error);
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("2024-05-06"), std::string::npos);
+    EXPECT_NE(dumps[0].find("08:30:00"), std::string::npos);
+    EXPECT_NE(dumps[0].find("1523.75"), std::string::npos);
+}
+
+// The list tables read the document's lists through their keys: the rows, the
+// column variant of the fluid kind, the layer rows' flags, and a list that an
+// entry form shortens after the fill leaves the rows past its end empty.
+TEST(ReportFill, ListTablesAndLayerFlags) {
+    TDocumentEnv env;
+    TFillFixture f(env);
+    TDemoDocumentSpec spec = Spec(TDemoFluid::Gas);
+    spec.ReportData = true;
+    spec.NeighbourWells = true;
+    f.Open(spec);
+    f.State->Content.SetEntry(kLayerRowsSection, "0", RowEntry(true));
+    f.State->Content.SetEntry(kLayerRowsSection, "1", RowEntry(false));
+    for (int id : {22, 25, 26, 33, 35, 232, 233, 342, 343, 344, 345}) {
+        f.Fill(id, id != 33);
+    }
+    const TRecReportTable& wells = *f.Tables.RecordTable(22);
+    ASSERT_EQ(wells.Count(), 3);
+    EXPECT_EQ(wells.GetItem(2).Key, "2");
+    EXPECT_EQ(wells.GetItem(1).Text(0), "Well2");
+    EXPECT_EQ(f.Dump(26).substr(0, 20), "0|99|Well1|24|27.5|4");
+    EXPECT_EQ(f.Tables.RecordTable(26)->GetItem(0).Key, "");
+    EXPECT_EQ(f.Dump(233), "1|99|S3-1|1|4.2|0.5|0.9||12|0.3\n0|99|S3-2|2|5.8|0.4|0.8||15|0.4\n");
+    EXPECT_FALSE(f.Tables.RecordTable(33)->IsOut);
+    EXPECT_EQ(f.Tables.RecordTable(33)->Count(), 2);
+    EXPECT_EQ(f.Tables.RecordTable(342)->GetItem(0).Text(1), "20.1");
+    // Gas: production variant 3, layer variant 2; their titles come from them.
+    std::vector<std::string> titles;
+    f.Set->Tables.ReadColumnVariantTitles("25", 3, titles);
+    EXPECT_EQ(f.Tables.RecordTable(25)->ColumnTitles, titles);
+    titles.clear();
+    f.Set->Tables.ReadColumnVariantTitles("233", 2, titles);
+    EXPECT_EQ(f.Tables.RecordTable(233)->ColumnTitles, titles);
+    // Reservoir pressure and temperature are the document's own values for gas.
+    f.Fill(231);
+    EXPECT_EQ(f.Tables.ItemTable(231)->FindRecord("8")->DataFlag, 1);
+    // The neighbour-well form keeps one well.
+    f.Base().OnWellInfo.resize(1);
+    f.Base().OnWellInfo[0].WellName = "Well9";
+    EXPECT_EQ(wells.GetItem(0).Text(0), "Well9");
+    EXPECT_EQ(wells.GetItem(2).Text(0), "");
+    f.Fill(22);
+    EXPECT_EQ(f.Tables.RecordTable(22)->Count(), 1);
+
+    // Oil: rows 8 and 9 of the layer table are not the document's own values.
+    f.Open(Spec(TDemoFluid::Oil));
+    f.Fill(231);
+    EXPECT_EQ(f.Tables.ItemTable(231)->FindRecord("8")->DataFlag, 0);
+}
+
+// The composition rows of the fluid properties are bound by component name; an
+// edit reaches both the document's column and the PVT windows' copy in their order.
+TEST(ReportFill, GasCompositionRowsByComponentName) {
+    TDocumentEnv env;
+    TFillFixture f(env);
+    f.Open(Spec(TDemoFluid::Gas));
+    f.Fill(24);
+    const TReportTable& t = *f.Tables.ItemTable(24);
+    struct TComponent {
+        const char* Record;
+        double TGasBuildupRecord::*Column;
+        size_t PvtPosition; // N2, CO2, H2S, C1 ... C7+
+    };
+    const TComponent components[] = {{"21", &TGasBuildupRecord::C1, 3},
+                                     {"29", &TGasBuildupRecord::C7, 11},
+                                     {"30", &TGasBuildupRecord::N2, 0},
+                                     {"31", &TGasBuildupRecord::H2S, 2},
+                                     {"32", &TGasBuildupRecord::CO2, 1}};
+    double value = 0.01;
+    for (const TComponent& c : components) {
+        value += 0.01;
+        t.FindRecord(c.Record)->SetValue(value);
+        EXPECT_EQ(f.Base().GasBuildup.*c.Column, value) << c.Record;
+        EXPECT_EQ(f.Base().GasComposition[c.PvtPosition], value) << c.Record;
+    }
+}
+
+// The shipped data: a result in field units with the unit file's factor, the
+// merged straight-line and model values, a multi-well result under its code.
+TEST(ReportFill, StoredResultsOfTheDemonstration) {
+    TDocumentEnv env;
+    TFillFixture f(env);
+    TDemoDocumentSpec spec = Spec(TDemoFluid::Oil);
+    spec.StoredResults = true;
+    f.Open(spec);
+    f.Source.UnitSystem = "FieldUnit";
+    f.State->Content.SetEntry("Muliti_Well", "92_17.5", ResultEntry(true));
+    for (int id : {44, 45, 6157, 6161, 6175}) {
+        const TReportFillReport report = f.Fill(id);
+        EXPECT_TRUE(report.Empty()) << id << FillReportText(report, "english");
+    }
+    // Permeability: semi-log 0.0512 and model 0.05 um2, times 1013.25 mD/um2 with
+    // the code's 6 decimals.
+    const TRecReportTable& t44 = *f.Tables.RecordTable(44);
+    const int k = t44.IndexOf(11, "K");
+    ASSERT_GE(k, 0);
+    EXPECT_EQ(t44.GetItem(k).Cells[6], "51.878400");
+    EXPECT_EQ(t44.GetItem(k).Cells[9], "50.662500");
+    EXPECT_EQ(t44.GetItem(k).Cells[10], "mD");
+    // Skin: a row of the semi-log line, the model and the history line merged;
+    // the slope "17.15" has no row.
+    EXPECT_EQ(t44.Count(), 2);
+    EXPECT_EQ(t44.IndexOf(11, "m"), -1);
+    // kh/mu of the two multi-well analyses, the second output by its saved flag.
+    const TRecReportTable& t6161 = *f.Tables.RecordTable(6161);
+    ASSERT_EQ(t6161.Count(), 2);
+    EXPECT_EQ(t6161.GetItem(1).StateKey, "92_17.5");
+    EXPECT_TRUE(t6161.GetItem(1).IsOut);
+    EXPECT_FALSE(t6161.GetItem(0).IsOut);
+    EXPECT_EQ(t6161.GetItem(1).Cells[2], "2061.0728");
+    EXPECT_EQ(f.Tables.RecordTable(6157)->Count(), 2);
+    EXPECT_EQ(f.Tables.RecordTable(6175)->Count(), 1);
+}
+
+// A program folder whose symbol and unit files hold test codes with chosen
+// factors, decimals and report orders, and the pseudo-pressure codes.
+class TResultProgramFolder {
+public:
+    TResultProgramFolder() {
+        fs::copy(kShippedData / "Config", Dir / "Config", fs::copy_options::recursive);
+        Insert("Config/paramSymbol.ini", "[paramSymbol]",
+               {"90.1=0           100         3           5           a1",
+                "90.2=0           100         4           2           a2",
+                "90.3=0           100         2           0           a3",
+                "90.4=0           100         2           0           a4",
+                "90.6=0           100         4           1           pp"});
+        Insert("Config/Unit/StandUnit.ini", "[StandUnit]",
+               {"90.1=1           u1", "90.2=1000        u2", "90.3=0           u3",
+                "90.4=1000        u4", "90.6=1           MPa"});
+        std::ofstream(Dir / "Config/paramSymbol.ini", std::ios::app)
+            << "\n[PPN_ChangeParam]\nParams=17.20,90.6\n";
+    }
+    fs::path Path() const { return Dir.Path(); }
+
+private:
+    void Insert(const char* file, const std::string& section, std::vector<std::string> lines) {
+        std::ifstream in(Dir / file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::string add;
+        for (const std::string& l : lines) {
+            add += "\n" + l;
+        }
+        text.insert(text.find(section) + section.size(), add);
+        std::ofstream(Dir / file) << text;
+    }
+    test::TTempDir Dir;
+};
+
+struct TStored {
+    const char* Code;
+    const char* Symbol;
+    int Chart, Method;
+    double Value;
+};
+
+// The rules of the result tables, on results written into a real document.
+TEST(ReportFill, ResultTableRules) {
+    TResultProgramFolder program;
+    TDocumentEnv env(program.Path());
+    TFillFixture f(env);
+    f.Open(Spec(TDemoFluid::Gas));
+    TAbstractTavixFile& file = *f.Session->DataManager()->DocumentFile;
+    const TStored stored[] = {
+        {"90.1", "a1", 8, 1, 0.0004},       // 3 decimals; semi-log, column 6
+        {"90.2", "a2", 2, 1, 0.0000000005}, // x1000, 4 decimals; Cartesian, column 1
+        {"90.1", "a1", 91, 3, 1234.567},    // merged: the model column 9
+        {"90.3", "a3", 8, 2, 1234.567},     // factor 0: unscaled; method 2, column 7
+        {"90.4", "a4", 1, 1, 1.0},          // the test history: a row without a value
+        {"90.4", "a4", 92, 1, 2.0},         // merged: the log-log column 5
+        {"17.15", "m", 8, 1, 3.0},          // never in 44 and 45
+        {"38.7", "x", 8, 1, 3.0},           {"17.15", "m", 8, 81, 3.0}, // but in 6157
+        {"90.6", "pp", 8, 81, 800.0}, // pseudo-pressure 800 -> 20 MPa
+        {"90.6", "pp", 8, 82, 800.0}, // not mapped for 82
+        {"90.6", "pp", 8, 86, 800.0}, // mapped for 86
+        {"90.2", "a2", 8, 91, 0.5},   // multi-well 91
+        {"90.2", "a2", 8, 3, 0.25},   // model: not in 6161
+        {"99.9", "zz", 8, 1, 2.5},    // in no file: factor 1, 4 decimals
+        {"99.9", "zz", 8, 11, 2.5},
+    };
+    for (const TStored& s : stored) {
+        file.WriteResultParam(false, s.Code, std::string("n") + s.Code, s.Symbol,
+                              FormatStoredFloat(s.Value), "unit", s.Chart, 0, s.Method);
+    }
+    // Pseudo-pressure m = 40 p on a table the interpolation reads exactly.
+    f.Base().TestInfos.LiquidAMethod = 0;
+    f.Base().PseudoPressureTable = {3, {0, 10, 20, 30}, {0, 400, 800, 1200}};
+    f.State->Content.SetEntry("ResultParam", "90.1", ResultEntry(true));
+    f.State->Content.SetEntry("PressureCalculate", "86_90.6", ResultEntry(true));
+
+    for (int id : {44, 45, 6157, 6161, 6175}) {
+        f.Fill(id);
+    }
+    // The dump line of a row of n titles: its flag, order, caption, the values by
+    // column, the unit in column n - 1 and the symbol in column n.
+    auto row = [](int n, bool out, int order, const std::string& code, const std::string& symbol,
+                  std::map<int, std::string> values, const std::string& unit) {
+        std::string line =
+            std::to_string(out) + "|" + std::to_string(order) + "|n" + code + "(" + symbol + ")";
+        for (int c = 1; c < n - 1; ++c) {
+            line += "|" + values[c];
+        }
+        return line + "|" + unit + "|" + symbol + "\n";
+    };
+    // 44 (11 titles): by report order a4 and a3 (0, in the document's order, which
+    // lists the test history's results first), a2 (2), a1 (5), the unknown zz (99);
+    // a1 output by its saved flag.
+    EXPECT_EQ(f.Dump(44),
+              row(11, 0, 0, "90.4", "a4", {{5, "2000.00"}}, "u4") +
+                  row(11, 0, 0, "90.3", "a3", {{7, "1234.57"}}, "u3") +
+                  row(11, 0, 2, "90.2", "a2", {{1, "5.00E-7"}, {9, "250.0000"}}, "u2") +
+                  row(11, 1, 5, "90.1", "a1", {{6, "0.000400"}, {9, "1234.567"}}, "u1") +
+                  row(11, 0, 99, "99.9", "zz", {{6, "2.5000"}}, "unit"));
+    // 45 (5 titles): the log-log result left out; columns by method.
+    EXPECT_EQ(f.Dump(45), row(5, 0, 0, "90.4", "a4", {{1, "1000.00"}}, "u4") +
+                              row(5, 0, 0, "90.3", "a3", {{2, "1234.57"}}, "u3") +
+                              row(5, 0, 2, "90.2", "a2", {{1, "5.00E-7"}, {3, "250.0000"}}, "u2") +
+                              row(5, 0, 5, "90.1", "a1", {{1, "0.000400"}, {3, "1234.567"}}, "u1") +
+                              row(5, 0, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
+    // 6157 (8 titles): a row per result, 4 decimals, 100 more per method; the
+    // pseudo-pressure shown as its pressure for methods 81 and 86.
+    EXPECT_EQ(f.Dump(6157), row(8, 0, 0, "17.15", "m", {{1, "3.0000"}}, "unit") +
+                                row(8, 0, 1, "90.6", "pp", {{1, "20.0000"}}, "MPa") +
+                                row(8, 0, 101, "90.6", "pp", {{2, "800.0000"}}, "MPa") +
+                                row(8, 1, 501, "90.6", "pp", {{6, "20.0000"}}, "MPa"));
+    EXPECT_EQ(f.Dump(6161), row(4, 0, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
+    EXPECT_EQ(f.Dump(6175), row(6, 0, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
+
+    // The unknown code was reported once for the whole fill.
+    TReportFillReport report;
+    for (int id : {44, 45, 6175}) {
+        FillNodeData(f.Tables, id, true, f.Source, report);
+    }
+    EXPECT_EQ(report.MissingCodes, (std::set<std::string>{"99.9"}));
+    env.Notifier.Clear();
+    ShowFillReport(report, "english");
+    ASSERT_EQ(env.Notifier.Messages().size(), 1u);
+    EXPECT_NE(env.Notifier.Messages()[0].Text.find("99.9"), std::string::npos);
+}
+
+// A template short of titles refuses its table with a message; the other nodes of
+// the same fill are filled.
+TEST(ReportFill, FillErrorOnOneNodeLeavesTheOthersFilled) {
+    TDocumentEnv env;
+    TFillFixture f(env, "english");
+    TDemoDocumentSpec spec = Spec(TDemoFluid::Oil);
+    spec.StoredResults = true;
+    f.Open(spec);
+    pugi::xml_node columns = f.Set->Tables.GetTemplateColumns("44");
+    while (std::distance(columns.begin(), columns.end()) > 9) {
+        columns.remove_child(columns.last_child());
+    }
+    // A record of the instrument table without its caption attribute.
+    f.Set->Tables.GetTemplateRecords("32").first_child().remove_attribute("c2");
+
+    std::vector<TCatalogueNode> nodes(5);
+    const char* ids[] = {"44", "32", "45", "623,623", "0"};
+    std::vector<const TCatalogueNode*> list;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i].Index = ids[i];
+        list.push_back(&nodes[i]);
+    }
+    const TReportFillReport report = FillNodes(f.Tables, list, f.Source);
+    ASSERT_EQ(report.Errors.size(), 2u);
+    EXPECT_EQ(report.Errors[0].Id, 44);
+    EXPECT_NE(report.Errors[0].Message.find("needed 11; the template has 9"), std::string::npos);
+    EXPECT_EQ(report.Errors[1].Id, 32);
+    EXPECT_NE(report.Errors[1].Message.find("c2 property not finded !"), std::string::npos);
+    EXPECT_EQ(f.Tables.RecordTable(44)->Count(), 0);
+    EXPECT_EQ(f.Tables.RecordTable(45)->Count(), 2);
+    EXPECT_EQ(f.Tables.ItemTable(0)->Count(), 15);
+    EXPECT_NE(FillReportText(report, "english").find("table 44"), std::string::npos);
+}
+
+// Without a document the items are unbound, the lists and results have no rows,
+// and the ids the dispatch does not know change nothing.
+TEST(ReportFill, NoDocumentAndIdsThatFillNothing) {
+    TDocumentEnv env;
+    TFillFixture f(env);
+    f.LoadSet(1, 0);
+    f.Source.File = nullptr;
+    for (int id : {0, 1, 21, 22, 24, 31, 233, 44}) {
+        f.Fill(id);
+    }
+    EXPECT_EQ(f.Tables.ItemTable(0)->Count(), 15);
+    EXPECT_FALSE(f.Tables.ItemTable(0)->GetItem(0).HasValueRef());
+    EXPECT_EQ(f.Records(21), "1 2 3 4 5 6 7 8 9 10 11 15 16 22 23 24 25");
+    EXPECT_EQ(f.Tables.ItemTable(24)->Count(), 0);
+    EXPECT_EQ(f.Tables.ItemTable(31)->Count(), 13);
+    EXPECT_EQ(f.Tables.RecordTable(22)->TableID, "22");
+    EXPECT_EQ(f.Tables.RecordTable(22)->ColumnTitles.size(), 3u);
+    EXPECT_EQ(f.Tables.RecordTable(44)->Count(), 0);
+    for (int id : {-1, 2, 23, 346, 611, 6156}) {
+        EXPECT_FALSE(IsFilledCatalogueId(id));
+        f.Fill(id);
+    }
+    EXPECT_EQ(f.Tables.ItemTable(0)->Count(), 15);
+}
+
+} // namespace
+} // namespace tavix
