@@ -54,51 +54,35 @@ bool Between(int x, int lo, int hi) {
     return x >= lo && x <= hi;
 }
 
+// The tables of one column per method: the methods, the first method's column
+// counted back from N, and the fixed decimals (-1: the code's own).
+struct TMethodColumns {
+    int Id, First, Last, FirstFromEnd, Decimals;
+};
+constexpr TMethodColumns kMethodColumns[] = {
+    {6157, 81, 86, 7, 4}, {6161, 91, 92, 3, -1}, {6175, 11, 14, 5, -1}};
+
 TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
     TPlacement p;
     const int m = r.AnalMethTypeId;
-    const std::string prefix = std::to_string(m) + "_";
-    switch (id) {
-    case 44:
-    case 45:
-        if (r.Id == "17.15" || r.Id == "38.7" || Between(m, 11, 14) || Between(m, 81, 86) ||
-            m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92)) {
-            return p;
-        }
+    if (id == 44 || id == 45) {
+        p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || Between(m, 11, 14) ||
+                     Between(m, 81, 86) || m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
         p.Key = r.Id;
         p.Merge = true;
-        break;
-    case 6157:
-        if (!Between(m, 81, 86)) {
-            return p;
-        }
-        p.Column = n - 7 + (m - 81);
-        p.Offset = (m - 81) * 100;
-        p.Key = prefix + r.Id;
-        p.Decimals = 4;
-        break;
-    case 6161:
-        if (m != 91 && m != 92) {
-            return p;
-        }
-        p.Column = n - 3 + (m - 91);
-        p.Offset = (m - 91) * 100;
-        p.Key = prefix + r.Id;
-        break;
-    case 6175:
-        if (!Between(m, 11, 14)) {
-            return p;
-        }
-        p.Column = n - 5 + (m - 11);
-        p.Offset = (m - 11) * 100;
-        p.Key = prefix + r.Id;
-        break;
-    default:
         return p;
     }
-    p.Passes = true;
+    for (const TMethodColumns& t : kMethodColumns) {
+        if (t.Id == id && Between(m, t.First, t.Last)) {
+            p.Passes = true;
+            p.Column = n - t.FirstFromEnd + (m - t.First);
+            p.Offset = (m - t.First) * 100;
+            p.Key = std::to_string(m) + "_" + r.Id;
+            p.Decimals = t.Decimals;
+        }
+    }
     return p;
 }
 

@@ -20,7 +20,9 @@
 // what ApplyKeptValue writes (a kept text into an empty one of the same
 // document) and the test date and start time in their fixed forms (2024-05-06,
 // 08:30:00) when the document holds them in another form that reads as a date or
-// time; the machine's locale plays no part.
+// time; the machine's locale plays no part. A kept value is one quoted item of
+// the saved state, so a well sort of several words ("Oil producer (flowing)") is
+// kept whole in every language.
 //
 // Result values: the stored value, a pseudo-pressure mapped to its pressure where
 // the code and the document call for it (before the unit factor, on the table's
