@@ -433,7 +433,10 @@ std::string ValueText(const TReportValue& value) {
         std::string operator()(const std::string& s) const { return s; }
         std::string operator()(int i) const { return std::to_string(i); }
         std::string operator()(bool b) const { return b ? "True" : "False"; }
-        std::string operator()(double x) const { return FormatStoredFloat(x); }
+        // A real that holds no value (NaN) shows nothing, never a number.
+        std::string operator()(double x) const {
+            return std::isnan(x) ? std::string() : FormatStoredFloat(x);
+        }
     } text;
     return std::visit(text, value);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -236,6 +237,9 @@ TEST(ReportFill, CoverKeptValuesAndTestDate) {
         EXPECT_EQ(t.FindRecord("17")->GetText(), "2019-05-06");
         EXPECT_FALSE(t.FindRecord("10")->HasValueRef());
         EXPECT_EQ(t.FindRecord("7")->GetText(), "1500");
+        // A depth the document holds no value for shows nothing.
+        f.Base().BaseParams.FindByCode("1.21")->Value = std::nan("");
+        EXPECT_EQ(t.FindRecord("8")->GetText(), "");
         EXPECT_EQ(t.FindRecord("1")->Caption,
                   f.Language == "english" ? "Report title" : "解释报告题目");
 
@@ -298,6 +302,62 @@ TEST(ReportFill, TablesDoNotDependOnTheLocale) {
     EXPECT_NE(dumps[0].find("2024-05-06"), std::string::npos);
     EXPECT_NE(dumps[0].find("08:30:00"), std::string::npos);
     EXPECT_NE(dumps[0].find("1523.75"), std::string::npos);
+}
+
+// The output flags the user set come back from the saved state at the next fill,
+// under the keys the fill reads: item rows by position, layer rows by position,
+// result rows by code and by method and code.
+TEST(ReportFill, OutputFlagsComeBackAfterSavingTheState) {
+    TDocumentEnv env;
+    TFillFixture f(env);
+    TDemoDocumentSpec spec = Spec(TDemoFluid::OilGasWater, 2, 1);
+    spec.ReportData = true;
+    spec.StoredResults = true;
+    f.Open(spec);
+    const int items[] = {0, 21, 24, 31, 32, 231, 341};
+    const int records[] = {233, 44, 45, 6157, 6161, 6175};
+    auto flags = [&] {
+        std::string text;
+        for (int id : items) {
+            for (const auto& item : *f.Tables.ItemTable(id)) {
+                text += item->IsOut ? '1' : '0';
+            }
+            text += ' ';
+        }
+        for (int id : records) {
+            for (const auto& row : *f.Tables.RecordTable(id)) {
+                text += row->IsOut ? '1' : '0';
+            }
+            text += ' ';
+        }
+        return text;
+    };
+    for (int id : items) {
+        f.Fill(id);
+        int i = 0;
+        for (auto& item : *f.Tables.ItemTable(id)) {
+            item->IsOut = i++ % 3 != 1;
+        }
+    }
+    for (int id : records) {
+        f.Fill(id);
+        int i = 0;
+        for (auto& row : *f.Tables.RecordTable(id)) {
+            row->IsOut = i++ % 2 == 0;
+        }
+    }
+    const std::string before = flags();
+    SaveReportState(f.Tables, 2, *f.State);
+    f.Tables.ClearAll();
+    f.State.emplace(OpenReportStateFiles(f.Set->Paths, f.Language));
+    for (int id : items) {
+        f.Fill(id);
+    }
+    for (int id : records) {
+        f.Fill(id);
+    }
+    EXPECT_EQ(flags(), before);
+    EXPECT_NE(before.find("0"), std::string::npos);
 }
 
 // The list tables read the document's lists through their keys: the rows, the

@@ -50,7 +50,8 @@ TValueKind ValueKindOfDataType(int dataType);
 // "True" and "False". No value converts to the empty text and to no number.
 // EConvertError when the value does not convert.
 TReportValue ConvertValue(const TReportValue& value, TValueKind kind);
-// The text of a value, as the data view shows it (no value: the empty text).
+// The text of a value, as the data view shows it (no value, and a real that holds
+// none (NaN): the empty text).
 std::string ValueText(const TReportValue& value);
 
 // The document tables a report value is bound to, by the document's table names.
