@@ -487,7 +487,7 @@ public:
                 "90.6=0           100         4           1           pp"});
         Insert("Config/Unit/StandUnit.ini", "[StandUnit]",
                {"90.1=1           u1", "90.2=1000        u2", "90.3=0           u3",
-                "90.4=1000        u4", "90.6=1           MPa"});
+                "90.4=1000        u4", "90.6=2           MPa"});
         std::ofstream(Dir / "Config/paramSymbol.ini", std::ios::app)
             << "\n[PPN_ChangeParam]\nParams=17.20,90.6\n";
     }
@@ -530,21 +530,23 @@ TEST(ReportFill, ResultTableRules) {
         {"90.4", "a4", 92, 1, 2.0},         // merged: the log-log column 5
         {"17.15", "m", 8, 1, 3.0},          // never in 44 and 45
         {"38.7", "x", 8, 1, 3.0},           {"17.15", "m", 8, 81, 3.0}, // but in 6157
-        {"90.6", "pp", 8, 81, 800.0}, // pseudo-pressure 800 -> 20 MPa
-        {"90.6", "pp", 8, 82, 800.0}, // not mapped for 82
-        {"90.6", "pp", 8, 86, 800.0}, // mapped for 86
-        {"90.2", "a2", 8, 91, 0.5},   // multi-well 91
-        {"90.2", "a2", 8, 3, 0.25},   // model: not in 6161
-        {"99.9", "zz", 8, 1, 2.5},    // in no file: factor 1, 4 decimals
+        {"90.6", "pp", 8, 81, 15.0}, // pseudo-pressure 15 -> 2.25 MPa, x2: 4.5
+        {"90.6", "pp", 8, 82, 15.0}, // not mapped for 82: 30
+        {"90.6", "pp", 8, 86, 15.0}, // mapped for 86
+        {"90.2", "a2", 8, 91, 0.5},  // multi-well 91
+        {"90.2", "a2", 8, 3, 0.25},  // model: not in 6161
+        {"99.9", "zz", 8, 1, 2.5},   // in no file: factor 1, 4 decimals
         {"99.9", "zz", 8, 11, 2.5},
     };
     for (const TStored& s : stored) {
         file.WriteResultParam(false, s.Code, std::string("n") + s.Code, s.Symbol,
                               FormatStoredFloat(s.Value), "unit", s.Chart, 0, s.Method);
     }
-    // Pseudo-pressure m = 40 p on a table the interpolation reads exactly.
+    // Pressure p = m^2 / 100 of the pseudo-pressure m, on a table the quadratic
+    // interpolation reads exactly; the pressure is found before the unit factor 2
+    // scales it (scaling first would give the pressure of 30, 9).
     f.Base().TestInfos.LiquidAMethod = 0;
-    f.Base().PseudoPressureTable = {3, {0, 10, 20, 30}, {0, 400, 800, 1200}};
+    f.Base().PseudoPressureTable = {3, {0, 1, 4, 9}, {0, 10, 20, 30}};
     f.State->Content.SetEntry("ResultParam", "90.1", ResultEntry(true));
     f.State->Content.SetEntry("PressureCalculate", "86_90.6", ResultEntry(true));
 
@@ -580,9 +582,9 @@ TEST(ReportFill, ResultTableRules) {
     // 6157 (8 titles): a row per result, 4 decimals, 100 more per method; the
     // pseudo-pressure shown as its pressure for methods 81 and 86.
     EXPECT_EQ(f.Dump(6157), row(8, 0, 0, "17.15", "m", {{1, "3.0000"}}, "unit") +
-                                row(8, 0, 1, "90.6", "pp", {{1, "20.0000"}}, "MPa") +
-                                row(8, 0, 101, "90.6", "pp", {{2, "800.0000"}}, "MPa") +
-                                row(8, 1, 501, "90.6", "pp", {{6, "20.0000"}}, "MPa"));
+                                row(8, 0, 1, "90.6", "pp", {{1, "4.5000"}}, "MPa") +
+                                row(8, 0, 101, "90.6", "pp", {{2, "30.0000"}}, "MPa") +
+                                row(8, 1, 501, "90.6", "pp", {{6, "4.5000"}}, "MPa"));
     EXPECT_EQ(f.Dump(6161), row(4, 0, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
     EXPECT_EQ(f.Dump(6175), row(6, 0, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
 
