@@ -49,8 +49,8 @@ TEST(PointSelection, HundredPointsThroughTheLogGridFromOneHundredOn) {
         EXPECT_EQ(picked.back(), c.N - 1);
         // The early points span 4 of the 4.04 decades: nearly all are kept, while
         // the crowded late hour gives only the few grid times it spans.
-        const auto early = std::count_if(picked.begin(), picked.end(),
-                                         [&](int i) { return i < c.N - c.Dense; });
+        const auto early =
+            std::count_if(picked.begin(), picked.end(), [&](int i) { return i < c.N - c.Dense; });
         EXPECT_GE(early, (c.N - c.Dense) * 9 / 10);
         EXPECT_LE(static_cast<long>(picked.size()) - early, 3);
     }
