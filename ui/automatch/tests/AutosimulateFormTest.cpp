@@ -1,0 +1,135 @@
+// The automatic simulation window on the series manager of a real demonstration
+// buildup: the four plots borrowed and given back, the preselection and the
+// marks of the selected points, the tool bar's choices and clearing, the
+// fitted-parameter note, and a Python model that keeps no points.
+
+#include "SeriesManagerTestSupport.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/ui/automatch/AutosimulateForm.h"
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/charts/ToolPickers.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace tavix {
+namespace {
+
+class AutosimulateForm : public test::TSeriesManagerTest {
+protected:
+    void OpenBuildup(const std::string& language = "chinese") {
+        OpenBuildupWithModel(language);
+        UseCoordinate(1);
+        // The measured curves as the plots window draws them (in hours and MPa).
+        const TData& r = Record();
+        Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    }
+    int PointCount() const { return Manager->LogLogActual->Count(); }
+};
+
+TEST_F(AutosimulateForm, OpensWithFourPlotsAndPreselectedMarkedPoints) {
+    OpenBuildup();
+    ASSERT_LT(PointCount(), 100) << "the 80-bin preselection is tested on its own";
+    const int plottables = Manager->LogLogChart()->plottableCount();
+    {
+        TAutosimulateFrm w(*Manager);
+        for (TBaseChart* chart : {static_cast<TBaseChart*>(Manager->LogLogChart()),
+                                  static_cast<TBaseChart*>(Manager->HistoryChart()),
+                                  static_cast<TBaseChart*>(Manager->SemilogChart()),
+                                  static_cast<TBaseChart*>(Manager->DimensionlessChart())})
+            EXPECT_TRUE(w.isAncestorOf(chart)) << chart->ChartClassName();
+        EXPECT_EQ(Manager->HistoryChart()->TitleText(), QStringLiteral("有因次历史拟合图"));
+
+        // Fewer than 100 points: every one preselected, marked on the pressure
+        // change and on the derivative.
+        std::vector<int> all(static_cast<std::size_t>(PointCount()));
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(w.SelectedPoints(), all);
+        EXPECT_EQ(w.GetMatchPointIndexes(), all);
+        EXPECT_EQ(w.MarkedCount(), PointCount());
+        EXPECT_GT(w.MarkedDerivativeCount(), PointCount() / 2);
+
+        // A listed point changes nothing; a new one is appended and marked.
+        w.ClearSelectedPoints();
+        EXPECT_EQ(w.MarkedCount(), 0);
+        EXPECT_TRUE(w.SelectPoint(9));
+        EXPECT_TRUE(w.SelectPoint(4));
+        EXPECT_FALSE(w.SelectPoint(9));
+        EXPECT_FALSE(w.SelectPoint(PointCount()));
+        EXPECT_EQ(w.SelectedPoints(), (std::vector<int>{9, 4}));
+        EXPECT_EQ(w.MarkedCount(), 2);
+        w.close();
+        EXPECT_EQ(Manager->LogLogChart()->parentWidget(), nullptr);
+        EXPECT_EQ(Manager->HistoryChart()->TitleText(), QStringLiteral("测试全图"));
+    }
+    // The marks went with the window.
+    EXPECT_EQ(Manager->LogLogChart()->plottableCount(), plottables);
+}
+
+TEST_F(AutosimulateForm, ToolBarChoicesAndClearing) {
+    OpenBuildup("english");
+    TAutosimulateFrm w(*Manager);
+    EXPECT_EQ(Manager->HistoryChart()->TitleText(), QStringLiteral(" History Match graph"));
+    w.SelectAllPoints();
+    EXPECT_EQ(w.GetSelectedPointCount(), PointCount());
+    w.SelectHundredPoints();
+    const std::vector<int> hundred = w.SelectedPoints();
+    // Fewer than 100 match points: all of them.
+    EXPECT_EQ(static_cast<int>(hundred.size()), PointCount());
+
+    EXPECT_TRUE(w.HasSelection());
+    w.ClearSelection();
+    EXPECT_FALSE(w.HasSelection()) << "a second clearing asks nothing";
+    EXPECT_EQ(w.GetSelectedPointCount(), 0);
+    EXPECT_EQ(w.MarkedCount(), 0);
+    // Nothing selected: the fit takes every point.
+    EXPECT_EQ(static_cast<int>(w.GetMatchPointIndexes().size()), PointCount());
+
+    // Single picks: arming keeps the list, disarming drops the picks.
+    w.SetSinglePointSelection(true);
+    EXPECT_TRUE(w.SelectPoint(5));
+    w.SetSinglePointSelection(false);
+    EXPECT_EQ(w.GetSelectedPointCount(), 0);
+    // Arming the area tool drops single picks, so that an area replaces them.
+    EXPECT_TRUE(w.SelectPoint(7));
+    w.SetAreaSelection(true);
+    EXPECT_EQ(w.GetSelectedPointCount(), 0);
+    EXPECT_TRUE(Manager->LogLogChart()->AreaSelectTool->IsActive());
+    w.close();
+    EXPECT_FALSE(Manager->LogLogChart()->AreaSelectTool->IsActive());
+}
+
+TEST_F(AutosimulateForm, FittedParameterNote) {
+    OpenBuildup();
+    Manager->SetModelCurvesShown(true);
+    TAutosimulateFrm w(*Manager);
+    const std::string note = w.NoteText();
+    const std::string header = GetMessageText("message93", "chinese") + "\n" + Model().ModelName;
+    EXPECT_EQ(note.substr(0, header.size()), header);
+    // One line per shown parameter.
+    int shown = 0;
+    for (int i = 0; i < Model().Params.Count(); ++i)
+        shown += Model().Params[i].Shown ? 1 : 0;
+    EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), shown + 1);
+    EXPECT_TRUE(Manager->LogLogChart()->ResultAnnotation->visible());
+    // The model curves of the current parameters on the window's plots.
+    EXPECT_GT(Manager->LogLogModel->Count(), 0);
+    EXPECT_GT(Manager->SemilogModel->Count(), 0);
+    EXPECT_GT(Manager->DimensionlessModel->Count(), 0);
+}
+
+TEST_F(AutosimulateForm, PythonModelKeepsNoPoints) {
+    OpenBuildup();
+    Model().PythonModelId = "homogeneous";
+    TAutosimulateFrm w(*Manager);
+    EXPECT_EQ(w.GetSelectedPointCount(), 0);
+    EXPECT_FALSE(w.SelectPoint(3));
+    w.SelectAllPoints();
+    EXPECT_EQ(w.GetSelectedPointCount(), 0);
+    EXPECT_EQ(static_cast<int>(w.GetMatchPointIndexes().size()), PointCount());
+}
+
+} // namespace
+} // namespace tavix
