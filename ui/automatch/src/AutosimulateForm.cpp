@@ -272,7 +272,6 @@ void TAutosimulateFrm::SetAreaSelection(bool on) {
     if (!chart || !chart->AreaSelectTool)
         return;
     if (on) {
-        ClearSelectedPoints();
         chart->AreaSelectTool->Activate();
     } else if (chart->AreaSelectTool->IsActive()) {
         chart->AreaSelectTool->Deactivate();

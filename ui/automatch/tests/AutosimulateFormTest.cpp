@@ -92,9 +92,11 @@ TEST_F(AutosimulateForm, ToolBarChoicesAndClearing) {
     EXPECT_TRUE(w.SelectPoint(5));
     w.SetSinglePointSelection(false);
     EXPECT_EQ(w.GetSelectedPointCount(), 0);
-    // Arming the area tool drops single picks, so that an area replaces them.
+    // The area tool follows its button; the button's click drops single picks.
     EXPECT_TRUE(w.SelectPoint(7));
     w.SetAreaSelection(true);
+    EXPECT_EQ(w.GetSelectedPointCount(), 1);
+    w.DropSinglePicks();
     EXPECT_EQ(w.GetSelectedPointCount(), 0);
     EXPECT_TRUE(Manager->LogLogChart()->AreaSelectTool->IsActive());
     w.close();

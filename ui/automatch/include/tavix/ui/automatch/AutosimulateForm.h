@@ -53,6 +53,7 @@ public:
 
     // ---- The tool bar (IMatchPointWindow)
     void SetAreaSelection(bool on) override;
+    void DropSinglePicks() override { ClearSelectedPoints(); }
     void SetSinglePointSelection(bool on) override;
     bool SinglePointSelection() const { return SinglePicks_; }
     void SelectHundredPoints() override;

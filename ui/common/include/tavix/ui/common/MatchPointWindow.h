@@ -17,9 +17,11 @@ public:
     // The points a fit uses: the selected points, else the area's points, else
     // every point of the plot.
     virtual std::vector<int> GetMatchPointIndexes() const = 0;
-    // The area tool of the plot armed or disarmed ("区域选点拟合"); arming it
-    // drops the single picks, so that an area replaces them.
+    // The area tool of the plot armed or disarmed: it follows the "区域选点拟合"
+    // button.
     virtual void SetAreaSelection(bool on) = 0;
+    // A click on that button drops the single picks, so that an area replaces them.
+    virtual void DropSinglePicks() = 0;
     // Single picks by clicking points ("选取多个点"): arming drops the area's
     // points, disarming drops the single picks.
     virtual void SetSinglePointSelection(bool on) = 0;
