@@ -1,10 +1,12 @@
 #include "tavix/ui/automatch/AutosimulateForm.h"
 
 #include "tavix/automatch/FittedNote.h"
+#include "tavix/automatch/MatchedInputs.h"
 #include "tavix/automatch/PointSelection.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/MatchedCurvePlots.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolPickers.h"
@@ -141,18 +143,28 @@ void TAutosimulateFrm::InstallHandlers() {
 }
 
 void TAutosimulateFrm::RestoreFittedCurves() {
-    // The model curves of the current parameters on the four plots, when a fit
-    // or a model has put curves on the plots; a Python model's curves come from
-    // its engine's reply through the matching dialog.
+    // The matched curves of the current parameters on the four plots, when model
+    // curves are shown; a Python model's curves come from its engine's reply
+    // through the matching dialog.
     TChartSeriesManager& c = Borrowed_.Charts();
-    const TModel* model = Model();
-    if (!c.ModelCurvesShown() || !model || !model->PythonModelId.empty())
+    TModel* model = Model();
+    TDataManager* document = c.Session().DataManager();
+    if (!c.ModelCurvesShown() || !model || !model->PythonModelId.empty() || !document)
         return;
-    c.DrawModelCurvesLogLog(false);
-    c.DrawModelCurveBDST(false);
-    c.DrawModelCurvesDimensionless(false, false);
-    c.UpdateModelCurveVisibility();
     ShowFittedParameters();
+    const TCoordinateItems& list = document->Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count())
+        return;
+    const std::optional<TDocumentMatchedInputs> in =
+        DocumentMatchedInputs(document->AnalysisData, list.GetItem(list.CurrentIndex).Number);
+    if (!in)
+        return;
+    const TMatchedCurveSet set =
+        ComputeNativeMatchedCurves(*model, c.Session().AnalysisParams, in->Inputs);
+    DrawMatchedCurves(c, set, in->HistoryStart);
+    // The dimensionless plot's range over its curves in their new coordinates.
+    if (TWYCSDSTChart* dimensionless = c.DimensionlessChart())
+        c.FitDimensionlessChartToSeries(*dimensionless, 1);
 }
 
 void TAutosimulateFrm::Preselect() {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace tavix {
@@ -116,10 +118,35 @@ TEST_F(AutosimulateForm, FittedParameterNote) {
         shown += Model().Params[i].Shown ? 1 : 0;
     EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), shown + 1);
     EXPECT_TRUE(Manager->LogLogChart()->ResultAnnotation->visible());
-    // The model curves of the current parameters on the window's plots.
-    EXPECT_GT(Manager->LogLogModel->Count(), 0);
-    EXPECT_GT(Manager->SemilogModel->Count(), 0);
-    EXPECT_GT(Manager->DimensionlessModel->Count(), 0);
+    // The matched curves of the current parameters on the four plots. The
+    // document's model has the parameters the pressures were made with (a line
+    // source with skin 2), so its history lies on the measured one.
+    for (const TBaseSeries* s : {static_cast<const TBaseSeries*>(Manager->LogLogModel),
+                                 static_cast<const TBaseSeries*>(Manager->SemilogModel),
+                                 static_cast<const TBaseSeries*>(Manager->DimensionlessModel),
+                                 static_cast<const TBaseSeries*>(Manager->HistoryModel)})
+        EXPECT_GT(s->Count(), 10) << s->Title();
+    // The period's pressure change of the model against the measured one from
+    // 0.5 h on (past the model's small storage), the measured points
+    // interpolated linearly in log time to the model's.
+    const TBaseSeries& measured = *Manager->LogLogActual;
+    const TBaseSeries& model = *Manager->LogLogModel;
+    const std::vector<double>&mx = measured.XValues(), &my = measured.YValues();
+    int compared = 0;
+    for (int i = 0; i < model.Count(); ++i) {
+        const double t = model.XValues()[static_cast<std::size_t>(i)];
+        if (t < 0.5 || t > 40)
+            continue;
+        const auto k =
+            static_cast<std::size_t>(std::upper_bound(mx.begin(), mx.end(), t) - mx.begin());
+        ASSERT_TRUE(k > 0 && k < mx.size());
+        const double w = std::log(t / mx[k - 1]) / std::log(mx[k] / mx[k - 1]);
+        const double expected = my[k - 1] + w * (my[k] - my[k - 1]);
+        EXPECT_NEAR(model.YValues()[static_cast<std::size_t>(i)], expected, 0.01 * expected)
+            << "dt = " << t;
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);
 }
 
 TEST_F(AutosimulateForm, PythonModelKeepsNoPoints) {
