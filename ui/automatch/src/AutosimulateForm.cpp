@@ -301,23 +301,22 @@ void TAutosimulateFrm::SetSinglePointSelection(bool on) {
     }
 }
 
-void TAutosimulateFrm::SelectHundredPoints() {
+void TAutosimulateFrm::Choose(const std::vector<int>& (*choice)(TMatchPointList&,
+                                                                const TPlotPoints&)) {
     const TBaseSeries* s = Borrowed_.Charts().LogLogActual;
     if (!Model() || !s)
         return;
     const std::vector<int> area = AreaPoints();
-    tavix::SelectHundredPoints(Points_,
-                               {.Area = area, .SeriesCount = s->Count(), .X = s->XValues()});
+    choice(Points_, {.Area = area, .SeriesCount = s->Count(), .X = s->XValues()});
     Remark();
 }
 
+void TAutosimulateFrm::SelectHundredPoints() {
+    Choose(&tavix::SelectHundredPoints);
+}
+
 void TAutosimulateFrm::SelectAllPoints() {
-    const TBaseSeries* s = Borrowed_.Charts().LogLogActual;
-    if (!Model() || !s)
-        return;
-    const std::vector<int> area = AreaPoints();
-    tavix::SelectAllPoints(Points_, {.Area = area, .SeriesCount = s->Count(), .X = s->XValues()});
-    Remark();
+    Choose(&tavix::SelectAllPoints);
 }
 
 bool TAutosimulateFrm::HasSelection() const {

@@ -31,6 +31,7 @@ namespace tavix {
 class IMainWindow;
 class TModel;
 class TPickMarks;
+struct TPlotPoints;
 
 class TAutosimulateFrm : public TSingleDocumentFrm, public IMatchPointWindow {
     Q_OBJECT
@@ -77,6 +78,8 @@ private:
     void Preselect();
     void RebuildEarlyTimeDerivative();
     void Remark();
+    // The 100-point or all-point choice over the plot's measured points.
+    void Choose(const std::vector<int>& (*choice)(TMatchPointList&, const TPlotPoints&));
     void Release();
     TModel* Model() const;
     std::string Language() const;
