@@ -3,6 +3,7 @@
 #include "tavix/automatch/FittedNote.h"
 #include "tavix/automatch/MatchedInputs.h"
 #include "tavix/automatch/PointSelection.h"
+#include "tavix/automatch/PressureReload.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
@@ -332,6 +333,39 @@ void TAutosimulateFrm::ClearSelection() {
         if (chart->AreaSelectTool->IsActive())
             chart->AreaSelectTool->Deactivate();
     }
+}
+
+bool TAutosimulateFrm::ReloadPressureData(const std::string& tableName) {
+    TDocumentSession& session = Borrowed_.Charts().Session();
+    TDataManager* d = session.DataManager();
+    if (!d || !d->DocumentFile)
+        return false;
+    std::vector<TPressureSetView> sets;
+    for (int i = 0; i < d->TestData.Count(); ++i) {
+        const TTestDataInformation& set = d->TestData.GetItem(i);
+        sets.push_back({set.Selected, set.ParamCode, set.TableName});
+    }
+    const TPressureReloadPlan plan = PlanPressureReload(sets, tableName);
+    for (int i : plan.Unload)
+        d->TestData.UnloadData(i);
+    if (plan.Load < 0)
+        return false;
+    d->TestData.LoadData(*d->DocumentFile, plan.Load);
+    const TTestDataInformation& set = d->TestData.GetItem(plan.Load);
+    TCurrentState& state = session.CurrentState;
+    state.CurrentTableName = set.TableName;
+    state.CurrentPressureName = set.SourceFile;
+    TAnalysisDataManager& a = d->AnalysisData;
+    a.PressureHistory = set.Data;
+    const TCoordinateItems& list = d->Coordinates;
+    if (state.CurrentPeriodId >= 0 && list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
+        a.ExtractCurrentPeriod();
+        a.ComputeDeltas();
+        a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                            list.GetItem(list.CurrentIndex).Number, session.AnalysisParams);
+    }
+    session.SetModified(true);
+    return true;
 }
 
 void TAutosimulateFrm::Release() {

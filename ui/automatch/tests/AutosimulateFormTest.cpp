@@ -6,6 +6,7 @@
 #include "SeriesManagerTestSupport.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/document/TestDataManager.h"
 #include "tavix/ui/automatch/AutosimulateForm.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/ToolPickers.h"
@@ -147,6 +148,37 @@ TEST_F(AutosimulateForm, FittedParameterNote) {
         ++compared;
     }
     EXPECT_GE(compared, 4);
+}
+
+TEST_F(AutosimulateForm, AnotherPressureGaugeBecomesThePressureHistory) {
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.SecondGauge = true;
+    Open(spec);
+    UseCoordinate(1);
+    TTestDataManager& sets = Document().TestData;
+    ASSERT_EQ(sets.Count(), 3);
+    ASSERT_EQ(sets.GetItem(2).ParamCode, "32.2");
+    const TData before = Record();
+    TAutosimulateFrm w(*Manager);
+    Session.SetModified(false);
+
+    // A table no chosen pressure set has: nothing is taken.
+    EXPECT_FALSE(w.ReloadPressureData("TestTable1")); // the rate
+    EXPECT_EQ(Session.CurrentState.CurrentTableName, "TestTable0");
+    EXPECT_FALSE(Session.IsModified());
+
+    ASSERT_TRUE(w.ReloadPressureData(sets.GetItem(2).TableName));
+    EXPECT_EQ(Session.CurrentState.CurrentTableName, sets.GetItem(2).TableName);
+    EXPECT_EQ(Session.CurrentState.CurrentPressureName, "demo-gauge-2.txt");
+    const TTestDataRecord& history = Document().AnalysisData.PressureHistory;
+    EXPECT_EQ(history.Count, sets.GetItem(2).Data.Count);
+    EXPECT_EQ(history.Time, sets.GetItem(2).Data.Time);
+    // The period is cut again from the second gauge: other sample times, other
+    // pressures.
+    ASSERT_GT(Record().Count, 10);
+    EXPECT_NE(Record().T, before.T);
+    EXPECT_TRUE(Session.IsModified());
 }
 
 TEST_F(AutosimulateForm, PythonModelKeepsNoPoints) {

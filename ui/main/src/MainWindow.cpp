@@ -755,7 +755,7 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
     else
         child->show();
     if (dynamic_cast<IMatchPointWindow*>(child))
-        ReleasePointButtonsWhenGone(*child);
+        AttachMatchPointWindow(*child);
     return child;
 }
 

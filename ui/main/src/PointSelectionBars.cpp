@@ -3,15 +3,19 @@
 // that picks the match points of the automatic simulation window.
 
 #include "tavix/automatch/PointSelection.h"
+#include "tavix/automatch/PressureReload.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/TestDataManager.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MatchPointWindow.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -61,6 +65,31 @@ void TMainFrm::SelectDotsForRegression(bool down) {
     }
     if (down && m->SLPDChart())
         m->SLPDChart()->AddFitLine(0, 1);
+}
+
+void TMainFrm::AttachMatchPointWindow(QWidget& window) {
+    FillAutoPressureList();
+    ReleasePointButtonsWhenGone(window);
+}
+
+void TMainFrm::FillAutoPressureList() {
+    auto* list = findChild<QComboBox*>(QStringLiteral("cbbAutoPressure"));
+    if (!list)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    const TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+    if (!d)
+        return;
+    for (int i = 0; i < d->TestData.Count(); ++i) {
+        const TTestDataInformation& set = d->TestData.GetItem(i);
+        if (!set.Selected || !ReloadsAsPressure(set.ParamCode))
+            continue;
+        list->addItem(ToQString(set.DisplayName.empty() ? set.SourceFile : set.DisplayName),
+                      ToQString(set.TableName));
+        if (set.TableName == Session_->CurrentState.CurrentTableName)
+            list->setCurrentIndex(list->count() - 1);
+    }
 }
 
 void TMainFrm::ReleasePointButtonsWhenGone(QWidget& window) {
@@ -173,6 +202,37 @@ void TMainFrm::BuildPointSelectionBars() {
     });
     connect(button(bar, "SpeedButton8", "参数设置", false), &QAction::triggered, this,
             [this] { ShowWindow("TParamsEditorFrm", true); });
+    // The pressure data set of the simulation window (kept hidden, as it always
+    // was); items name the sets by their tables.
+    auto* pressure = new QComboBox(bar);
+    pressure->setObjectName(QStringLiteral("cbbAutoPressure"));
+    bar->addWidget(pressure)->setVisible(false);
+    connect(pressure, &QComboBox::activated, this, [this, pressure, area, single](int index) {
+        IMatchPointWindow* w = MatchPointWindow();
+        if (!w || index < 0 || Analysis_.ActiveAnalysisWindowName != "AutosimulateFrm")
+            return;
+        if (!w->ReloadPressureData(pressure->itemData(index).toString().toStdString()))
+            return;
+        if (Plots_)
+            Plots_->DrawAnalysisCharts();
+        // The curves and tools of the former pressures go.
+        Charts_->DeactivateTools();
+        for (QAction* a : {single, area}) {
+            const QSignalBlocker quiet(a);
+            a->setChecked(false);
+        }
+        Charts_->ClearModelCurves();
+        if (auto* m = dynamic_cast<TChartSeriesManager*>(Charts_))
+            m->SetModelCurvesShown(false);
+        Analysis_.MatchingResults = false;
+        Analysis_.AutoMatchDoneFlag = false;
+        Charts_->UpdateModelCurveVisibility();
+        if (Session_)
+            Session_->SetModified(true);
+        if (Plots_)
+            Plots_->AlignFlowPeriodsToPressure();
+        UpdateActions();
+    });
     // The matching dialog, over the simulation window's match points.
     connect(button(bar, "SpeedButton19", "自动拟合", false), &QAction::triggered, this,
             [this] { ShowWindow("TAutoMatchFrm", true); });

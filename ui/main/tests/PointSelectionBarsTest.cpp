@@ -12,6 +12,7 @@
 #include "tavix/ui/common/MatchPointWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -55,6 +56,10 @@ public:
         Selected.clear();
         Calls.push_back("clear");
     }
+    bool ReloadPressureData(const std::string& tableName) override {
+        Calls.push_back("reload " + tableName);
+        return true;
+    }
 };
 
 // Presses the button of that caption on every message box while it lives, and
@@ -83,7 +88,12 @@ private:
 };
 
 struct TBarFixture {
-    TBarFixture() {
+    // document: a file to open before the window, when not empty.
+    explicit TBarFixture(const TDemoDocumentSpec* document = nullptr) {
+        if (document) {
+            const auto file = test::WriteDemo(p.Folder.Path() / "docs" / "A-1.tavix", *document);
+            p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        }
         Windows.Register("TAutosimulateFrm", [this](const TWindowContext&) {
             auto w = std::make_unique<TRecordingSimulation>();
             Simulation = w.get();
@@ -163,6 +173,29 @@ TEST(PointSelectionBars, CountBoxShowsTheMatchPoints) {
     const std::string after = GetMessageText("message67", "english");
     EXPECT_EQ(ok.Texts,
               (std::vector<std::string>{before + "   7   " + after, before + "   2   " + after}));
+}
+
+TEST(PointSelectionBars, PressureDataSetOnlyWhileTheSimulationIsTheAnalysisWindow) {
+    const TDemoDocumentSpec spec{.State = TDemoState::ModelChosen, .SecondGauge = true};
+    TBarFixture f(&spec);
+    auto* list = f.p.Window->findChild<QComboBox*>(QStringLiteral("cbbAutoPressure"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2) << "the two pressure gauges, not the rate";
+    EXPECT_EQ(list->itemData(list->currentIndex()).toString(), QStringLiteral("TestTable0"));
+    const QString second = list->itemData(1).toString();
+
+    f.p.Window->Analysis().ActiveAnalysisWindowName = "ModelDiagnoseFrm";
+    Q_EMIT list->activated(1);
+    EXPECT_TRUE(f.Simulation->Calls.empty());
+
+    f.p.Window->Analysis().ActiveAnalysisWindowName = "AutosimulateFrm";
+    f.p.Window->Analysis().AutoMatchDoneFlag = true;
+    f.p.Session().SetModified(false);
+    Q_EMIT list->activated(1);
+    EXPECT_EQ(f.Simulation->Calls, std::vector<std::string>{"reload " + second.toStdString()});
+    EXPECT_FALSE(f.p.Window->Analysis().AutoMatchDoneFlag);
+    EXPECT_FALSE(f.p.Window->AnalysisCharts().ModelCurvesShown());
+    EXPECT_TRUE(f.p.Session().IsModified());
 }
 
 TEST(PointSelectionBars, RegressionPickersNeedAFlowPeriod) {

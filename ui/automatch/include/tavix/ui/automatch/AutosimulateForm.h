@@ -61,6 +61,9 @@ public:
     void SelectAllPoints() override;
     bool HasSelection() const override;
     void ClearSelection() override;
+    // The other sets of pressure type visited before the chosen one are
+    // unloaded; the plots are redrawn by the main window.
+    bool ReloadPressureData(const std::string& tableName) override;
     // The area tool's points.
     std::vector<int> AreaPoints() const;
 

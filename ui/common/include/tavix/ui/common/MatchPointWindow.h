@@ -5,6 +5,7 @@
 // points). The window implements it; the bar acts on the active analysis window
 // when that is one.
 
+#include <string>
 #include <vector>
 
 namespace tavix {
@@ -33,6 +34,10 @@ public:
     virtual bool HasSelection() const = 0;
     // The single picks and the area's points dropped; the tools disarmed.
     virtual void ClearSelection() = 0;
+    // The document's pressure set of that table (among the sets taken into the
+    // analysis) becomes the pressure history and the current period is computed
+    // again from it; false (nothing taken) when no such set has that table.
+    virtual bool ReloadPressureData(const std::string& tableName) = 0;
 };
 
 } // namespace tavix

@@ -176,7 +176,10 @@ private:
     void BuildPointSelectionBars();
     // Every straight-line plot's regression picker armed (down) or disarmed.
     void SelectDotsForRegression(bool down);
-    // The area and single-point buttons up when the simulation window goes.
+    // The simulation window opened: the pressure data sets listed, and the area
+    // and single-point buttons up when it goes.
+    void AttachMatchPointWindow(QWidget& window);
+    void FillAutoPressureList();
     void ReleasePointButtonsWhenGone(QWidget& window);
     // The note and slope buttons up after the click they armed.
     void ReleaseChartToolButtons();
