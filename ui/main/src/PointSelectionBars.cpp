@@ -69,6 +69,18 @@ void TMainFrm::SelectDotsForRegression(bool down) {
 
 void TMainFrm::AttachMatchPointWindow(QWidget& window) {
     FillAutoPressureList();
+    // The whole-history button shows the state the history plot is in; a test
+    // whose window shows the log-log plot alone (test-well type 2) has neither it
+    // nor the parameter settings.
+    const TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+    const bool history = !d || d->BaseData.TestInfos.TestWellType != 2;
+    if (QAction* whole = Action("allFlow2")) {
+        const QSignalBlocker quiet(whole);
+        whole->setChecked(Analysis_.WholeHistory);
+        whole->setEnabled(history);
+    }
+    if (QAction* settings = Action("SpeedButton8"))
+        settings->setEnabled(history);
     ReleasePointButtonsWhenGone(window);
 }
 
