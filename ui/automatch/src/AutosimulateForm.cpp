@@ -15,10 +15,38 @@
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 namespace tavix {
+
+namespace {
+
+// The point of the series nearest to a pixel position, within a few pixels;
+// -1 when none is that near.
+int NearestMeasuredPoint(std::initializer_list<const TBaseSeries*> series, QPointF at) {
+    constexpr double tolerance = 6;
+    double best = tolerance * tolerance;
+    int index = -1;
+    for (const TBaseSeries* s : series) {
+        if (!s || !s->KeyAxis() || !s->ValueAxis())
+            continue;
+        for (int i = 0; i < s->Count(); ++i) {
+            const double dx =
+                s->KeyAxis()->coordToPixel(s->XValues()[static_cast<std::size_t>(i)]) - at.x();
+            const double dy =
+                s->ValueAxis()->coordToPixel(s->YValues()[static_cast<std::size_t>(i)]) - at.y();
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                index = i;
+            }
+        }
+    }
+    return index;
+}
+
+} // namespace
 
 TAutosimulateFrm::TAutosimulateFrm(TChartSeriesManager& charts, IMainWindow* main, QWidget* parent)
     : TSingleDocumentFrm(parent), Borrowed_(charts), Main_(main) {
@@ -127,20 +155,17 @@ void TAutosimulateFrm::InstallHandlers() {
             HistoryBandDrag_ = history->ColorBand->AllowDrag();
             history->ColorBand->SetAllowDrag(false);
         }
-    // A click on a measured point picks it while single picks are on.
-    Routes_.push_back(connect(chart, &QCustomPlot::plottableClick, this,
-                              [this](QCPAbstractPlottable* p, int index, QMouseEvent*) {
-                                  if (!SinglePicks_)
-                                      return;
-                                  const TChartSeriesManager& m = Borrowed_.Charts();
-                                  for (const TBaseSeries* s :
-                                       {static_cast<const TBaseSeries*>(m.LogLogActual),
-                                        static_cast<const TBaseSeries*>(m.LogLogActualDerivative)})
-                                      if (s && p == s->Plottable()) {
-                                          SelectPoint(index);
-                                          return;
-                                      }
-                              }));
+    // A click on a measured point picks it while single picks are on (the
+    // series themselves take no clicks: they are not selectable).
+    Routes_.push_back(connect(chart, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* event) {
+        if (!SinglePicks_ || !event || event->button() != Qt::LeftButton)
+            return;
+        const TChartSeriesManager& m = Borrowed_.Charts();
+        const int index =
+            NearestMeasuredPoint({m.LogLogActual, m.LogLogActualDerivative}, event->position());
+        if (index >= 0)
+            SelectPoint(index);
+    }));
 }
 
 void TAutosimulateFrm::RestoreFittedCurves() {

@@ -11,6 +11,8 @@
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/ToolPickers.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,9 +92,24 @@ TEST_F(AutosimulateForm, ToolBarChoicesAndClearing) {
     // Nothing selected: the fit takes every point.
     EXPECT_EQ(static_cast<int>(w.GetMatchPointIndexes().size()), PointCount());
 
-    // Single picks: arming keeps the list, disarming drops the picks.
+    // Single picks: a click on a measured point picks it while they are armed;
+    // disarming drops the picks.
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    chart.replot();
+    const TBaseSeries& s = *Manager->LogLogActual;
+    const QPoint at(qRound(s.KeyAxis()->coordToPixel(s.XValues()[40])),
+                    qRound(s.ValueAxis()->coordToPixel(s.YValues()[40])));
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
+    EXPECT_EQ(w.GetSelectedPointCount(), 0) << "not armed";
     w.SetSinglePointSelection(true);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
+    EXPECT_EQ(w.SelectedPoints(), std::vector<int>{40});
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at + QPoint(0, 40)); // off the points
     EXPECT_TRUE(w.SelectPoint(5));
+    EXPECT_EQ(w.SelectedPoints(), (std::vector<int>{40, 5}));
     w.SetSinglePointSelection(false);
     EXPECT_EQ(w.GetSelectedPointCount(), 0);
     // The area tool follows its button; the button's click drops single picks.
