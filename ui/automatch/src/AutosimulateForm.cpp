@@ -11,7 +11,6 @@
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolPickers.h"
-#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -48,8 +47,8 @@ int NearestMeasuredPoint(std::initializer_list<const TBaseSeries*> series, QPoin
 
 } // namespace
 
-TAutosimulateFrm::TAutosimulateFrm(TChartSeriesManager& charts, IMainWindow* main, QWidget* parent)
-    : TSingleDocumentFrm(parent), Borrowed_(charts), Main_(main) {
+TAutosimulateFrm::TAutosimulateFrm(TChartSeriesManager& charts, QWidget* parent)
+    : TSingleDocumentFrm(parent), Borrowed_(charts) {
     setObjectName(QStringLiteral("AutosimulateFrm"));
     setWindowTitle(QStringLiteral("自动拟合"));
     const TModel* model = Model();
@@ -73,7 +72,7 @@ TAutosimulateFrm::TAutosimulateFrm(TChartSeriesManager& charts, IMainWindow* mai
         chart->ResultAnnotation->setVisible(charts.ModelCurvesShown() &&
                                             !chart->ResultAnnotation->text().isEmpty());
     for (TBaseChart* chart : charts.Charts())
-        if (chart->parentWidget() && chart->parentWidget()->window() == window())
+        if (isAncestorOf(chart))
             chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -428,8 +427,8 @@ void TAutosimulateFrm::closeEvent(QCloseEvent* event) {
 
 void RegisterAutosimulateWindow(TWindowRegistry& windows) {
     RegisterPlotWindow(windows, "TAutosimulateFrm",
-                       [](TChartSeriesManager& m, const TWindowContext& c) {
-                           return std::make_unique<TAutosimulateFrm>(m, c.Main);
+                       [](TChartSeriesManager& m, const TWindowContext&) {
+                           return std::make_unique<TAutosimulateFrm>(m);
                        });
 }
 

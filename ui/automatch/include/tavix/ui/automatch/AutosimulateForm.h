@@ -28,7 +28,6 @@ class QSplitter;
 
 namespace tavix {
 
-class IMainWindow;
 class TModel;
 class TPickMarks;
 struct TPlotPoints;
@@ -36,8 +35,7 @@ struct TPlotPoints;
 class TAutosimulateFrm : public TSingleDocumentFrm, public IMatchPointWindow {
     Q_OBJECT
 public:
-    explicit TAutosimulateFrm(TChartSeriesManager& charts, IMainWindow* main = nullptr,
-                              QWidget* parent = nullptr);
+    explicit TAutosimulateFrm(TChartSeriesManager& charts, QWidget* parent = nullptr);
     ~TAutosimulateFrm() override;
 
     // ---- The window's operations (the matching dialog and the tool bar)
@@ -88,7 +86,6 @@ private:
     std::string Language() const;
 
     TBorrowedCharts Borrowed_;
-    IMainWindow* Main_;
     TMatchPointList Points_;
     bool SinglePicks_ = false;
     bool SymbolsNumbered_ = false;
