@@ -687,6 +687,7 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
             }
             W_.TableChanged(t);
             first += n;
+            KeepOneLineAfterTable();
             if (first <= total) {
                 W_.NewParagraph();
             }
@@ -751,8 +752,15 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         }
         W_.TableChanged(t);
         first += n;
+        KeepOneLineAfterTable();
         W_.NewParagraph();
     }
+}
+
+// The paragraph that follows a page-sized part takes one single-spaced grid line,
+// so that a part filling its page leaves the next part the whole of the next page.
+void TWordReportExport::KeepOneLineAfterTable() {
+    W_.EditDocument().LastParagraph().Format.LineSpacing = TLineSpacing{};
 }
 
 } // namespace tavix

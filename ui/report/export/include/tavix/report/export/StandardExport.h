@@ -65,6 +65,7 @@ private:
     void WriteTestDataList(const std::string& caption);
     void WriteTestDataTable(const std::string& caption, const std::string& idText);
     void WriteTableText(int position, double size);
+    void KeepOneLineAfterTable();
     void UpdateHeadersAndFooters();
     void AddHeader(word::TSection& section, const std::string& text);
     void AddPageNumbers(word::THeaderFooter& footer);
