@@ -39,6 +39,16 @@ std::optional<int> IntegerCode(const TReportValue& value) {
 
 } // namespace
 
+std::filesystem::path InstalledLogoFile() {
+    return Folders().ProgramFolder / "Res" / "Pluvaret.jpg";
+}
+
+std::string LogoBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error) ? ReadFileBytes(file)
+                                                                          : std::string();
+}
+
 const std::string& TExportTexts::Group(int id) const {
     static const std::string none;
     for (const auto& [groupId, text] : Groups) {
@@ -182,12 +192,7 @@ TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTab
     s.ReportKind = options.ReportKind;
     s.MultiWellWithTp = options.MultiWellWithTp;
     s.WithoutTestData = options.WithoutTestData;
-    const std::filesystem::path logo =
-        options.Logo ? *options.Logo : Folders().ProgramFolder / "Res" / "Pluvaret.jpg";
-    std::error_code error;
-    if (!logo.empty() && std::filesystem::is_regular_file(logo, error)) {
-        s.LogoBytes = ReadFileBytes(logo);
-    }
+    s.LogoBytes = LogoBytes(options.Logo ? *options.Logo : InstalledLogoFile());
     s.Texts = LoadExportTexts(options.Language);
     return s;
 }

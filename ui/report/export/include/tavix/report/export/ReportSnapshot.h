@@ -117,6 +117,11 @@ struct TSnapshotOptions {
 std::string ReportDataText(const TReportData& item, int tableId, int recordId,
                            const TCodeNameFunction& codeName);
 
+// The logo of the headers: Res/Pluvaret.jpg of the program data, and the bytes of
+// a logo file (empty when there is none: the report is written without a logo).
+std::filesystem::path InstalledLogoFile();
+std::string LogoBytes(const std::filesystem::path& file);
+
 // Takes the snapshot on the window's thread.
 TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTables& tables,
                                    const TSnapshotOptions& options);
