@@ -47,8 +47,7 @@ TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
     }
     const TReportStateFile content(sources.Content, sources.InstalledContent, sources.Language);
     for (const auto& p : WellPlaceholders()) {
-        s.Values.emplace_back(p.Placeholder,
-                              AdditionalValue(content, "WellBaseInfoTable", p.Key));
+        s.Values.emplace_back(p.Placeholder, AdditionalValue(content, "WellBaseInfoTable", p.Key));
     }
     TAbstractTavixFile* file = document.DocumentFile.get();
     for (const auto& p : ResultPlaceholders()) {
@@ -90,8 +89,7 @@ TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
 }
 
 TCustomWordReportExport::TCustomWordReportExport(const TCustomSnapshot& snapshot,
-                                                 TExportControl& control,
-                                                 IExportProgress& progress)
+                                                 TExportControl& control, IExportProgress& progress)
     : S_(snapshot), Control_(control), Progress_(progress) {}
 
 TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) {
@@ -177,8 +175,8 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
         page.FooterDistance = 49.6;
         t.SetPageMargins(page, true);
         const std::pair<const char*, double> styles[] = {
-            {"heading 1", 16},   {"heading 2", 14}, {"heading 3", 12},
-            {"heading 4", 10.5}, {"heading 5", 9},  {"table of figures", 10},
+            {"heading 1", 16},           {"heading 2", 14}, {"heading 3", 12},
+            {"heading 4", 10.5},         {"heading 5", 9},  {"table of figures", 10},
             {"table of authorities", 10}};
         for (const auto& [name, points] : styles) {
             TRunFormat f;
@@ -235,7 +233,8 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
             table.AppendRow();
             const int row = k + 1;
             table.InsertText(row, 1, std::to_string(k));
-            table.InsertText(row, 2, FormatFixed4(S_.PressHistory->Time.at(static_cast<size_t>(k))));
+            table.InsertText(row, 2,
+                             FormatFixed4(S_.PressHistory->Time.at(static_cast<size_t>(k))));
             table.InsertText(row, 4,
                              FormatFixed4(S_.PressHistory->Value.at(static_cast<size_t>(k))));
             Progress_.SaveProgress(k, count);

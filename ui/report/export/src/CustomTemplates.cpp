@@ -12,11 +12,16 @@ using namespace word;
 
 const std::vector<TKeyedPlaceholder>& CoverPlaceholders() {
     static const std::vector<TKeyedPlaceholder> list = {
-        {"4", "[JX]", "井型"},           {"5", "[QK]", "区块"},
-        {"6", "[储层顶深]", "储层顶深(m)"}, {"7", "[储层底深]", "储层底深(m)"},
-        {"9", "[解释人]", "解释人"},     {"10", "[校对人]", "校对人"},
-        {"11", "[审核人]", "审核人"},    {"12", "[解释单位]", "解释单位"},
-        {"8", "[解释日期]", "解释日期"}, {"13", "[施工单位]", "施工单位"},
+        {"4", "[JX]", "井型"},
+        {"5", "[QK]", "区块"},
+        {"6", "[储层顶深]", "储层顶深(m)"},
+        {"7", "[储层底深]", "储层底深(m)"},
+        {"9", "[解释人]", "解释人"},
+        {"10", "[校对人]", "校对人"},
+        {"11", "[审核人]", "审核人"},
+        {"12", "[解释单位]", "解释单位"},
+        {"8", "[解释日期]", "解释日期"},
+        {"13", "[施工单位]", "施工单位"},
         {"14", "[施工日期]", "施工日期"},
     };
     return list;
@@ -34,9 +39,9 @@ const std::vector<TKeyedPlaceholder>& WellPlaceholders() {
 
 const std::vector<TKeyedPlaceholder>& ResultPlaceholders() {
     static const std::vector<TKeyedPlaceholder> list = {
-        {"17.1", "[C]", "井筒储集系数"}, {"17.2", "[S]", "表皮系数"},
-        {"17.3", "[K]", "渗透率"},       {"17.4", "[KH]", "地层系数"},
-        {"17.5", "[KHU]", "流动系数"},   {"17.6", "[KU]", "流度"},
+        {"17.1", "[C]", "井筒储集系数"},   {"17.2", "[S]", "表皮系数"},
+        {"17.3", "[K]", "渗透率"},         {"17.4", "[KH]", "地层系数"},
+        {"17.5", "[KHU]", "流动系数"},     {"17.6", "[KU]", "流度"},
         {"17.11", "[PL]", "外推地层压力"}, {"17.20", "[PI]", "原始地层压力"},
         {"17.17", "[R]", "探测半径"},
     };
@@ -162,7 +167,8 @@ void WriteCustomTemplate(TCustomFormat format, const std::filesystem::path& file
     w.NewParagraph();
     w.NewParagraph();
     for (const auto& p : CoverPlaceholders()) {
-        w.WriteTitleLine(PadCaption(p.Label), 14, TAlign::Left, true).Format.FirstLineIndent = 113.4;
+        w.WriteTitleLine(PadCaption(p.Label), 14, TAlign::Left, true).Format.FirstLineIndent =
+            113.4;
         w.WriteTitleLine(std::string(":  ") + p.Placeholder, 14, TAlign::Left, false);
         w.NewParagraph();
     }

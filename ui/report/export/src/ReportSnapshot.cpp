@@ -115,7 +115,8 @@ int TReportSnapshot::FindTestDataIndex(std::string_view idText) const {
 
 std::string ReportDataText(const TReportData& item, int tableId, int recordId,
                            const TCodeNameFunction& codeName) {
-    const bool flowPeriodType = (tableId == 0 && recordId == 10) || (tableId == 31 && recordId == 2);
+    const bool flowPeriodType =
+        (tableId == 0 && recordId == 10) || (tableId == 31 && recordId == 2);
     if (flowPeriodType) {
         return item.Document() ? item.Document()->FlowPeriodTypeText : std::string();
     }

@@ -334,28 +334,59 @@ void TWordReportExport::WriteCatalogue() {
                                                 : plain == 31 ? 10
                                                               : 11);
                         break;
-                    case 22: undoable(caption, 3, size); break;
-                    case 25: undoable(caption, 8, size); break;
-                    case 26: undoable(caption, 9, size); break;
-                    case 33: undoable(caption, 12, size); break;
-                    case 35: undoable(caption, 18, size); break;
-                    case 44: undoable(caption, 22, size); break;
-                    case 45: undoable(caption, 23, size); break;
+                    case 22:
+                        undoable(caption, 3, size);
+                        break;
+                    case 25:
+                        undoable(caption, 8, size);
+                        break;
+                    case 26:
+                        undoable(caption, 9, size);
+                        break;
+                    case 33:
+                        undoable(caption, 12, size);
+                        break;
+                    case 35:
+                        undoable(caption, 18, size);
+                        break;
+                    case 44:
+                        undoable(caption, 22, size);
+                        break;
+                    case 45:
+                        undoable(caption, 23, size);
+                        break;
                     case 41:
                     case 42:
                     case 43:
                         W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
                         WriteTableText(plain - 22, size);
                         break;
-                    case 231: WriteDataTable(caption, 4); break;
-                    case 341: WriteDataTable(caption, 13); break;
-                    case 232: WriteRecordTable(caption, 5); break;
-                    case 233: WriteRecordTable(caption, 6); break;
-                    case 342: WriteRecordTable(caption, 14); break;
-                    case 343: WriteRecordTable(caption, 15); break;
-                    case 344: WriteRecordTable(caption, 16); break;
-                    case 345: WriteRecordTable(caption, 17); break;
-                    default: break;
+                    case 231:
+                        WriteDataTable(caption, 4);
+                        break;
+                    case 341:
+                        WriteDataTable(caption, 13);
+                        break;
+                    case 232:
+                        WriteRecordTable(caption, 5);
+                        break;
+                    case 233:
+                        WriteRecordTable(caption, 6);
+                        break;
+                    case 342:
+                        WriteRecordTable(caption, 14);
+                        break;
+                    case 343:
+                        WriteRecordTable(caption, 15);
+                        break;
+                    case 344:
+                        WriteRecordTable(caption, 16);
+                        break;
+                    case 345:
+                        WriteRecordTable(caption, 17);
+                        break;
+                    default:
+                        break;
                     }
                 }
             } else {

@@ -1,11 +1,11 @@
 // The customer formats: the default templates our writer makes, their fill, and a
 // template that cannot be used.
 
+#include "tavix/report/export/CustomExport.h"
 #include "../../../../core/tests/TempDir.h"
 #include "../../../../document/tests/DocumentTestSupport.h"
 #include "ExportFixture.h"
 #include "tavix/core/TextFile.h"
-#include "tavix/report/export/CustomExport.h"
 #include "tavix/report/export/StandardExport.h"
 #include "tavix/word/Template.h"
 
@@ -101,9 +101,7 @@ TEST(CustomExport, AnUnusableTemplateWritesNothing) {
     TDocumentEnv env;
     TTempDir dir;
     const auto target = dir.Path() / "report.docx";
-    {
-        std::ofstream(target) << "earlier";
-    }
+    { std::ofstream(target) << "earlier"; }
     const auto legacy = dir.Path() / "Ostrel.doc";
     {
         std::ofstream(legacy, std::ios::binary)
@@ -143,7 +141,8 @@ TEST(CustomExport, CancelWritesNothing) {
     TExportControl control;
     control.Cancel();
     TNoProgress progress;
-    const TExportResult r = TCustomWordReportExport(s, control, progress).Run(dir.Path() / "o.docx");
+    const TExportResult r =
+        TCustomWordReportExport(s, control, progress).Run(dir.Path() / "o.docx");
     EXPECT_EQ(r.Outcome, TExportResult::TOutcome::Cancelled);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "o.docx"));
 }

@@ -74,11 +74,12 @@ inline TReportSnapshot FixtureSnapshot(int testPoints = 5) {
                              {false, true, "不输出", "9", "", "2"},
                              {true, false, "无值", "", "", "3"}};
     auto& zones = s.RecordTables[22];
-    zones.ColumnTitles = {"序号", "层位",   "顶深", "底深", "厚度", "孔隙度",
+    zones.ColumnTitles = {"序号",   "层位", "顶深", "底深", "厚度", "孔隙度",
                           "渗透率", "备注", "压力", "温度", "结论"};
     zones.BandCaptions = {"", "储层参数", "", "测试结果"};
-    zones.Rows = {{true, {"1", "沙三上", "2715", "2720", "5", "17", "45", "", "27.3", "96", "油层"}},
-                  {true, {"2", "沙三中", "2721", "2726", "4", "15", "21", "", "27.4", "96", "油层"}}};
+    zones.Rows = {
+        {true, {"1", "沙三上", "2715", "2720", "5", "17", "45", "", "27.3", "96", "油层"}},
+        {true, {"2", "沙三中", "2721", "2726", "4", "15", "21", "", "27.4", "96", "油层"}}};
     s.RecordTables[3].ColumnTitles = {"井名", "距离"};
     s.RecordTables[3].Rows = {{false, {"邻1", "300"}}};
 

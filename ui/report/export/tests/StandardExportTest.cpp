@@ -1,11 +1,11 @@
 // The standard export over a report snapshot: the walk, its chapters and sections,
 // the test-data split, pause and cancel, and what a bad picture costs.
 
+#include "tavix/report/export/StandardExport.h"
 #include "../../../../core/tests/TempDir.h"
 #include "../../../../document/tests/DocumentTestSupport.h"
 #include "ExportFixture.h"
 #include "tavix/core/TextFile.h"
-#include "tavix/report/export/StandardExport.h"
 
 #include <gtest/gtest.h>
 
@@ -252,9 +252,7 @@ TEST(StandardExport, CancelLeavesTheEarlierFileAsItWas) {
     TDocumentEnv env;
     test::TTempDir dir;
     const auto target = dir.Path() / "report.docx";
-    {
-        std::ofstream(target) << "earlier report";
-    }
+    { std::ofstream(target) << "earlier report"; }
     const TReportSnapshot s = FixtureSnapshot(200);
     TExportControl control;
     TActingProgress progress(control, true);
@@ -272,9 +270,8 @@ TEST(StandardExport, PauseHoldsTheStepsUntilResume) {
     TExportControl control;
     TActingProgress progress(control, false);
     TExportResult result;
-    std::thread worker([&] {
-        result = TWordReportExport(s, control, progress).Run(dir.Path() / "r.docx");
-    });
+    std::thread worker(
+        [&] { result = TWordReportExport(s, control, progress).Run(dir.Path() / "r.docx"); });
     while (!control.Paused()) {
         std::this_thread::yield();
     }

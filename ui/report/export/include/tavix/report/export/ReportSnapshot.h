@@ -21,8 +21,8 @@ namespace tavix {
 struct TExportTexts {
     // The status texts of the stages.
     std::string Starting, Setup, Preparing, Exporting, Headers, Contents, Saving;
-    std::string ReportCaption;                 // the first header's caption
-    std::string ContentsTitle;                 // "目   录"
+    std::string ReportCaption;                  // the first header's caption
+    std::string ContentsTitle;                  // "目   录"
     std::string ContentsHeader, AppendixHeader; // the headers of those sections
     std::string TestedInterval;                 // the cover's "测试井段"
     std::string Number;                         // the test-data tables' "序号"
@@ -30,8 +30,7 @@ struct TExportTexts {
     // the multi-well heading with producing time).
     std::vector<std::pair<int, std::string>> Groups;
     // The messages of a failed, cancelled or incomplete export.
-    std::string WriteFailed, SaveFailed, TemplateFailed, Cancelled, PictureLeftOut,
-        ExportFailed;
+    std::string WriteFailed, SaveFailed, TemplateFailed, Cancelled, PictureLeftOut, ExportFailed;
     word::TCaptionWords Words;
 
     const std::string& Group(int id) const;
