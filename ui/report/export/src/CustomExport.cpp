@@ -99,7 +99,7 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
         result.Message = S_.Texts.Cancelled;
         return result;
     };
-    Progress_.Status(S_.Texts.Starting);
+    Progress_.Status(S_.Texts.Preparing);
     if (!Control_.Checkpoint()) {
         return cancelled();
     }

@@ -62,7 +62,6 @@ const std::string& TExportTexts::Group(int id) const {
 TExportTexts LoadExportTexts(std::string_view language) {
     auto text = [&](const char* key) { return GetMessageText(key, language); };
     TExportTexts t;
-    t.Starting = text("message436");
     t.Setup = text("message435");
     t.Preparing = text("message432");
     t.Exporting = text("message437");

@@ -101,7 +101,6 @@ TExportResult TWordReportExport::Run(const std::filesystem::path& file) {
 }
 
 bool TWordReportExport::Build() {
-    Status(S_.Texts.Starting);
     if (!Control_.Checkpoint()) {
         return false;
     }

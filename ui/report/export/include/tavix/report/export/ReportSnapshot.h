@@ -19,8 +19,9 @@ namespace tavix {
 // The fixed texts of the export in the report's language, read from the message
 // file before the worker starts.
 struct TExportTexts {
-    // The status texts of the stages.
-    std::string Starting, Setup, Preparing, Exporting, Headers, Contents, Saving;
+    // The status texts of the stages (the word processor is never started: the
+    // writer is always there).
+    std::string Setup, Preparing, Exporting, Headers, Contents, Saving;
     std::string ReportCaption;                  // the first header's caption
     std::string ContentsTitle;                  // "目   录"
     std::string ContentsHeader, AppendixHeader; // the headers of those sections

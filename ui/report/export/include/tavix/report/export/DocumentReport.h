@@ -1,0 +1,45 @@
+#pragma once
+// The report of an open document as the report window shows it on opening: the
+// template set of the report kind and the document's fluid, the catalogue with
+// the set's defaults, and the report tables with the document's stored pictures
+// and its test data (the data sets, the pressure history and the current period).
+// The command-line export, the benchmark and the progress windows opened from the
+// main window take their snapshot from it. The item and record tables are filled
+// by the report fill; without it they stay empty and the export writes what the
+// catalogue and the pictures and test data hold.
+
+#include "tavix/report/Catalogue.h"
+#include "tavix/report/ReportData.h"
+#include "tavix/report/Templates.h"
+#include "tavix/report/export/ReportSnapshot.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+class TDocumentSession;
+
+class TDocumentReport {
+public:
+    // ETemplateError when the report kind and fluid have no template set.
+    TDocumentReport(TDocumentSession& session, int reportKind, std::string_view language);
+
+    TReportDocument Document;
+    std::unique_ptr<TTemplateSet> Set;
+    TCatalogue Catalogue;
+    TReportTables Tables;
+
+    // The test data of the report (Part of the customer dialog's list too): one
+    // item per data set, the pressure history (62201) and, when a period after the
+    // first is current, its data (2006, "623").
+    static void BuildTestDataList(TDocumentSession& session, std::string_view language,
+                                  TTestDataList& list);
+
+    TReportSnapshot Snapshot(const TSnapshotOptions& options) const {
+        return TakeReportSnapshot(Catalogue, Tables, options);
+    }
+};
+
+} // namespace tavix
