@@ -118,6 +118,8 @@ const auto Commands = std::to_array<TWindowCommand>({
      .Enabled = &S::Report},
     {.Name = "actReportExport", .Caption = "报告输出", .Check = C::NotScratch,
      .WindowClass = "TS_ProgressFrm", .Modal = true, .Enabled = &S::Report},
+    {.Name = "actReportPreview", .Caption = "报告预览", .Check = C::NotScratch,
+     .WindowClass = "TS_PreviewProgressFrm", .Modal = true, .Enabled = &S::Report},
     {.Name = "actSemblorReport", .Caption = "Semblor报告", .Check = C::NotScratch,
      .WindowClass = "TS_CustomProgressFrm", .Modal = true, .ReportKind = 4,
      .Enabled = &S::Report},

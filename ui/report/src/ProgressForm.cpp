@@ -93,7 +93,8 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
     top->addWidget(buttons);
 
     connect(FileButton_, &QToolButton::clicked, this, &TS_ProgressFrm::ChooseFile);
-    connect(ExportBtn_, &QPushButton::clicked, this, [this] { Presenter_->Export(); });
+    connect(ExportBtn_, &QPushButton::clicked, this,
+            [this] { Preview_ ? Presenter_->Preview() : Presenter_->Export(); });
     connect(PauseBtn_, &QPushButton::clicked, this, [this] { Presenter_->PauseOrResume(); });
     connect(CancelBtn_, &QPushButton::clicked, this, [this] { Presenter_->Cancel(); });
     connect(Presenter_, &TExportProgressPresenter::StateChanged, this, &TS_ProgressFrm::ShowState);
@@ -113,6 +114,12 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
     ShowState();
 }
 
+void TS_ProgressFrm::SetPreview(bool preview) {
+    Preview_ = preview;
+    FilePathEdit_->setEnabled(!preview);
+    ShowState();
+}
+
 void TS_ProgressFrm::ChooseFile() {
     const std::filesystem::path current = Presenter_->FilePath();
     const auto chosen =
@@ -128,7 +135,7 @@ void TS_ProgressFrm::ShowState() {
     using S = TExportProgressPresenter::TState;
     const S state = Presenter_->State();
     ExportBtn_->setEnabled(state == S::Idle);
-    FileButton_->setEnabled(state == S::Idle);
+    FileButton_->setEnabled(state == S::Idle && !Preview_);
     PauseBtn_->setEnabled(state == S::Running || state == S::Paused);
     PauseBtn_->setText(Presenter_->PauseCaption());
     CancelBtn_->setEnabled(state != S::Ending && state != S::Closed);

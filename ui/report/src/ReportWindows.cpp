@@ -45,24 +45,33 @@ void OpenWithDesktop(const std::filesystem::path& file) {
 } // namespace
 
 void RegisterReportWindows(TWindowRegistry& windows) {
-    windows.Register("TS_ProgressFrm", [](const TWindowContext& c) {
-        const std::string language = ActiveLanguage();
-        const int kind = c.Main ? c.Main->Analysis().ReportKind : 1;
-        // The snapshot is taken here, on the window's thread, before any export.
-        TSnapshotOptions options;
-        options.ReportKind = kind;
-        options.Language = language;
-        auto snapshot = std::make_shared<const TReportSnapshot>(
-            TDocumentReport(*c.Session, kind, language).Snapshot(options));
-        auto job = [snapshot](TExportControl& control, IExportProgress& progress,
-                              const std::filesystem::path& file) {
-            return TWordReportExport(*snapshot, control, progress).Run(file);
-        };
-        auto form = std::make_unique<TS_ProgressFrm>(job, DefaultFileOf(c.Session, language),
-                                                     language, c.Parent);
-        form->Presenter().OpenPreview = OpenWithDesktop;
-        return form;
-    });
+    // The standard report; the preview leaves the test data out and opens a
+    // temporary file.
+    for (const bool preview : {false, true}) {
+        windows.Register(preview ? "TS_PreviewProgressFrm" : "TS_ProgressFrm",
+                         [preview](const TWindowContext& c) {
+                             const std::string language = ActiveLanguage();
+                             const int kind = c.Main ? c.Main->Analysis().ReportKind : 1;
+                             // The snapshot is taken here, on the window's thread, before any
+                             // export.
+                             TSnapshotOptions options;
+                             options.ReportKind = kind;
+                             options.Language = language;
+                             options.WithoutTestData = preview;
+                             auto snapshot = std::make_shared<const TReportSnapshot>(
+                                 TDocumentReport(*c.Session, kind, language).Snapshot(options));
+                             auto job = [snapshot](TExportControl& control,
+                                                   IExportProgress& progress,
+                                                   const std::filesystem::path& file) {
+                                 return TWordReportExport(*snapshot, control, progress).Run(file);
+                             };
+                             auto form = std::make_unique<TS_ProgressFrm>(
+                                 job, DefaultFileOf(c.Session, language), language, c.Parent);
+                             form->Presenter().OpenPreview = OpenWithDesktop;
+                             form->SetPreview(preview);
+                             return form;
+                         });
+    }
     windows.Register("TS_CustomProgressFrm", [](const TWindowContext& c) {
         const std::string language = ActiveLanguage();
         const TCustomFormat format = c.Main && c.Main->Analysis().ReportKind == 5

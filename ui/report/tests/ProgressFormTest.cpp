@@ -132,6 +132,22 @@ TEST_F(TProgressFormTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// The preview writes a temporary file, opens it with the viewer and leaves the
+// chosen path alone.
+TEST_F(TProgressFormTest, PreviewOpensATemporaryFile) {
+    auto form = Form();
+    form->SetPreview(true);
+    std::filesystem::path opened;
+    form->Presenter().OpenPreview = [&](const std::filesystem::path& file) { opened = file; };
+    QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(*form, S::Closed));
+    ASSERT_FALSE(opened.empty());
+    EXPECT_TRUE(std::filesystem::exists(opened));
+    EXPECT_EQ(opened.extension(), ".docx");
+    EXPECT_FALSE(std::filesystem::exists(Target));
+    std::filesystem::remove(opened);
+}
+
 TEST_F(TProgressFormTest, TheProposedFileIsSafeAndInTheDocumentsFolder) {
     const std::filesystem::path file = DefaultReportFile("塔维", "../../1/..井", "chinese");
     EXPECT_EQ(file.filename().string().find(".."), std::string::npos);

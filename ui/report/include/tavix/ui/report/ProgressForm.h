@@ -24,6 +24,10 @@ public:
     TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesystem::path file,
                    std::string language, QWidget* parent = nullptr);
 
+    // The report preview: Export writes a temporary file and opens it with the
+    // desktop's viewer; the path box is not used.
+    void SetPreview(bool preview);
+
     TExportProgressPresenter& Presenter() { return *Presenter_; }
     QPushButton* PauseBtn() const { return PauseBtn_; }
     QPushButton* CancelBtn() const { return CancelBtn_; }
@@ -46,6 +50,7 @@ protected:
 
 private:
     std::string Language_;
+    bool Preview_ = false;
     TExportProgressPresenter* Presenter_ = nullptr;
     QLineEdit* FilePathEdit_ = nullptr;
     QToolButton* FileButton_ = nullptr;
