@@ -1,9 +1,10 @@
 """Reports of demonstration documents written by report-export, read back by
 independent tools.
 
-Standard reports of an oil well and a gas well, in Chinese and in English:
-python-docx reads the numbered headings, which follow the catalogue of the
-installed tree template in order, the table captions and the tables; LibreOffice
+Standard reports of an oil well with stored chart pictures and a gas well, in
+Chinese and in English: python-docx reads the numbered headings, which follow the
+catalogue of the installed tree template in order, the figure and table captions,
+the tables and the pictures (an older document's EMF embedded as EMF); LibreOffice
 converts each to PDF and pdftotext shows the headings in the same order. The two
 customer formats are filled from the oil well: no placeholder of the document
 values is left, the last table holds the pressure history, LibreOffice renders
@@ -20,7 +21,7 @@ import pytest
 BIN = os.path.join(os.environ.get("TAVIX_BINARY_DIR", "build"), "bin")
 SOURCE = os.environ.get("TAVIX_SOURCE_DIR", ".")
 LANGUAGES = {"zh": "chinese", "en": "english"}
-WELLS = {"oil": ["--fluid", "oil"], "gas": ["--fluid", "gas"]}
+WELLS = {"oil": ["--fluid", "oil", "--pictures"], "gas": ["--fluid", "gas"]}
 FLUID_FOLDER = {"oil": "oil", "gas": "gas"}
 NUMBER = re.compile(r"^(\d+(\.\d+)*|附录[A-Z]|Appendix [A-Z]|[A-Z](\.\d+)+) ")
 
@@ -40,9 +41,14 @@ def reports(tmp_path_factory):
         r = run([os.path.join(BIN, "demo-document"), str(document), "--state", "model"] + args,
                 home)
         assert r.returncode == 0, r.stderr
+        # The document in English too, for its chart titles.
+        r = run([os.path.join(BIN, "demo-document"), str(folder / f"{well}-en.tavix"), "--state",
+                 "model", "--language", "en"] + args, home)
+        assert r.returncode == 0, r.stderr
         for language in LANGUAGES:
             target = folder / f"{well}-{language}.docx"
-            r = run([os.path.join(BIN, "report-export"), str(document), str(target),
+            source = document if language == "zh" else folder / f"{well}-en.tavix"
+            r = run([os.path.join(BIN, "report-export"), str(source), str(target),
                      "--language", language], home)
             assert r.returncode == 0, r.stderr
             out[well, language] = target
@@ -127,6 +133,21 @@ def test_test_data_tables_follow_their_captions(reports, language):
     assert sorted(points) == list(range(1, len(points) + 1))
 
 
+@pytest.mark.parametrize("language", LANGUAGES)
+def test_stored_pictures_stand_with_numbered_captions(reports, language):
+    d = docx.Document(str(reports["oil", language]))
+    pictures = d.inline_shapes
+    assert len(pictures) == 7
+    figure = "图A-" if language == "zh" else "Figure A-"
+    captions = [p.text for p in d.paragraphs if p.text.startswith(figure)]
+    assert [c.split("    ")[0] for c in captions] == [f"{figure}{i}" for i in range(1, 8)]
+    title = "半对数图" if language == "zh" else "Semilog plot"
+    assert any(c.endswith(title) for c in captions)
+    parts = [p.partname for p in d.part.package.parts]
+    assert sum(1 for p in parts if p.startswith("/word/media/") and p.endswith(".emf")) == 1
+    assert not docx.Document(str(reports["gas", language])).inline_shapes
+
+
 def test_every_report_is_rendered_with_its_headings_in_order(reports, pdfs):
     for key, path in reports.items():
         if not isinstance(key, tuple):
@@ -150,6 +171,8 @@ def test_customer_formats_are_filled_and_rendered(reports, pdfs, fmt):
     results = {"[C]", "[S]", "[K]", "[KH]", "[KHU]", "[KU]", "[PL]", "[PI]", "[R]"}
     left = set(re.findall(r"\[[^\]\s]{1,8}\]", text)) - results
     assert not left, left
+    # A picture at every bookmark of the format.
+    assert len(d.inline_shapes) == {"semblor": 3, "brenhold": 4}[fmt]
     history = d.tables[-1]
     assert history.cell(0, 0).text == "序号"
     assert len(history.rows) > 2

@@ -391,7 +391,7 @@ void TWordReportExport::WriteCatalogue() {
             } else {
                 const std::vector<std::string> parts = SplitCommaText(node.Index);
                 const int id = parts.empty() ? -1 : ParseCatalogueId(parts[0]);
-                if (id < 0) {
+                if (id == -1 && (parts.empty() || parts[0] != "-1")) {
                     throw EWordError("the catalogue item \"" + caption +
                                      "\" has no valid index: \"" + node.Index + "\"");
                 }
@@ -430,7 +430,9 @@ void TWordReportExport::WriteCatalogue() {
                             WriteGroupHeading(once[622], groups.Group(622), 2);
                             WriteTestDataTable(caption, node.Index);
                         }
-                    } else if (id >= 6121 && id <= 6123) {
+                    } else if (id >= 6121 && id <= 6126) {
+                        // 6124 to 6126 (spherical-flow, log-log and semi-log plots)
+                        // stand with the other conventional-analysis pictures.
                         WriteGroupHeading(once[612], groups.Group(612), 1);
                         WriteChartPicture(node.Index);
                     } else if (id >= 6131 && id <= 6134) {
