@@ -10,6 +10,7 @@
 //   bench_report [POINTS] [ROUNDS] [FOLDER]      defaults 10000, 3, the temp folder
 
 #include "../ui/report/export/tests/ExportFixture.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/report/export/StandardExport.h"
 #include "tavix/word/Package.h"
 
@@ -17,9 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -42,13 +41,6 @@ TReportSnapshot LargeReport(int points) {
                            [](const TSnapshotNode& n) { return n.Index == "62"; });
     nodes.insert(at, pictures.begin(), pictures.end());
     return s;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 } // namespace
@@ -76,7 +68,7 @@ int main(int argc, char** argv) {
         std::cerr << "round " << round + 1 << ": " << seconds << " s\n";
     }
     // The package holds the 20 pictures and the last point.
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = ReadFileBytes(file);
     int media = 0;
     std::string document;
     for (const auto& part : word::ReadZipPackage(bytes, file.string())) {

@@ -31,7 +31,7 @@ public:
     TCatalogue Catalogue;
     TReportTables Tables;
 
-    // The test data of the report (Part of the customer dialog's list too): one
+    // The test data of the report (the customer window lists the same): one
     // item per data set, the pressure history (62201) and, when a period after the
     // first is current, its data (2006, "623").
     static void BuildTestDataList(TDocumentSession& session, std::string_view language,
