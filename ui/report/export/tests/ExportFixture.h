@@ -49,6 +49,7 @@ inline TReportSnapshot FixtureSnapshot(int testPoints = 5) {
     node(1, "井基础数据", "21");
     node(1, "分层结果", "44");
     node(1, "邻井", "22"); // no row ticked: the heading is taken back
+    node(1, "流动期", "45");
     node(0, "附录", "6", true);
     node(1, "图件", "61", true);
     node(2, "双对数", "611,0,0,TWYCSDSTChart");
@@ -56,6 +57,7 @@ inline TReportSnapshot FixtureSnapshot(int testPoints = 5) {
     node(2, "特征", "614,0,2,TTZZHChart");
     node(2, "压力计算", "6151,0,81,TYLJSChart");
     node(2, "不输出", "614,0,2,TNotThere", false, false);
+    node(2, "压力计算结果", "6157");
     node(1, "数据", "62", true);
     node(2, "压力数据", "621,TestTable1");
 
@@ -80,6 +82,13 @@ inline TReportSnapshot FixtureSnapshot(int testPoints = 5) {
     zones.Rows = {
         {true, {"1", "沙三上", "2715", "2720", "5", "17", "45", "", "27.3", "96", "油层"}},
         {true, {"2", "沙三中", "2721", "2726", "4", "15", "21", "", "27.4", "96", "油层"}}};
+    // Kind 23 with an empty third column; Kind 27 with two rows of one key.
+    s.RecordTables[23].ColumnTitles = {"序号", "类型", "备注", "时间"};
+    s.RecordTables[23].Rows = {{true, {"1", "压降", "", "24"}}, {true, {"2", "恢复", "", "48"}}};
+    s.RecordTables[27].ColumnTitles = {"参数", "方法1", "方法2"};
+    s.RecordTables[27].Rows = {{true, {"渗透率", "21.6", ""}},
+                               {true, {"渗透率", "99", "22.0"}},
+                               {true, {"表皮", "", "2.4"}}};
     s.RecordTables[3].ColumnTitles = {"井名", "距离"};
     s.RecordTables[3].Rows = {{false, {"邻1", "300"}}};
 

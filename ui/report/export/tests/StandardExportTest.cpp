@@ -125,18 +125,41 @@ TEST(StandardExport, WalksTheTickedCatalogueIntoNumberedChaptersAndSections) {
     EXPECT_EQ(zones.Cell(1, 1).VMerge, TVMerge::Restart);
     EXPECT_EQ(zones.CellText(2, 2), "层位");
     EXPECT_EQ(zones.CellText(3, 2), "沙三上");
+    // Kind 23: the empty third column deleted.
+    const TTable& periods = *b.Tables[2];
+    ASSERT_EQ(periods.ColumnCount(), 3);
+    EXPECT_EQ(periods.CellText(1, 3), "时间");
+    EXPECT_EQ(periods.CellText(3, 2), "恢复");
+    // Kind 27: rows of one key share a table row; a filled cell keeps its text.
+    const TTable* results = nullptr;
+    for (const TTable* t : b.Tables) {
+        if (t->CellText(1, 1) == "参数" && t->ColumnCount() == 3 && t->CellText(1, 2) == "方法1") {
+            results = t;
+        }
+    }
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->RowCount(), 3);
+    EXPECT_EQ(results->CellText(2, 2), "21.6");
+    EXPECT_EQ(results->CellText(2, 3), "22.0");
+    EXPECT_EQ(results->CellText(3, 1), "表皮");
+    EXPECT_GE(IndexOf(b.Paragraphs, "表A-1"), 0); // its caption numbered in appendix A
 }
 
 // Five points on a page with room: a header and three data rows, points 1 to 3 on
 // the left, 4 and 5 on the right.
 TEST(StandardExport, FivePointsMakeOneTableOfFourRows) {
     TDocumentEnv env;
-    const TReportSnapshot s = FixtureSnapshot(5);
+    TReportSnapshot s = FixtureSnapshot(5);
+    // Only the data chapter, at the top of a page.
+    std::erase_if(s.Nodes, [](const TSnapshotNode& n) {
+        return n.Index != "6" && n.Index != "62" && n.Index != "621,TestTable1";
+    });
     TExportControl control;
     TNoProgress progress;
     TWordReportExport e(s, control, progress);
     ASSERT_TRUE(e.Build());
     const TBuilt b = Contents(e.Writer().Document());
+    ASSERT_EQ(b.Tables.size(), 1u);
     const TTable& t = *b.Tables.back();
     ASSERT_EQ(t.RowCount(), 4);
     ASSERT_EQ(t.ColumnCount(), 6);
