@@ -214,6 +214,27 @@ TEST(StandardExport, TwoHundredPointsSplitIntoPageSizedTables) {
     EXPECT_EQ(parts.back().second->CellText(parts.back().second->RowCount(), 4), "200");
 }
 
+// The logo stands in the header of the cover, contents, body and appendix sections.
+TEST(StandardExport, TheLogoStandsInEveryHeader) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot();
+    s.LogoBytes = word::demo::MakeChartPng(200, 88, 96, 230);
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TDocument& doc = e.Writer().Document();
+    ASSERT_EQ(doc.Pictures.size(), 5u);
+    for (size_t section = 0; section < doc.Sections.size(); ++section) {
+        const auto& header = doc.Sections[section].Headers[0];
+        ASSERT_TRUE(header) << section;
+        const TInline& logo = header->Paragraphs.at(0).Content.at(0);
+        EXPECT_EQ(logo.Kind, TInlineKind::Picture) << section;
+        EXPECT_EQ(logo.Drawing.Picture, 0) << section;
+        EXPECT_TRUE(logo.Drawing.Anchored) << section;
+    }
+}
+
 TEST(StandardExport, PreviewLeavesTheTestDataOut) {
     TDocumentEnv env;
     TReportSnapshot s = FixtureSnapshot();
