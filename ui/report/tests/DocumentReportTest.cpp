@@ -9,6 +9,13 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/report/export/CustomExport.h"
 #include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/report/ProgressForm.h"
+#include "tavix/ui/report/ReportWindows.h"
+#include "tavix/word/Template.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +94,40 @@ TEST_F(TDocumentReportTest, TheOpenedReportHoldsThePicturesAndTheHistory) {
     EXPECT_EQ(s.TestData[static_cast<size_t>(history)].Kind, TReportTestData::PressureHistory);
     EXPECT_EQ(s.TestData[static_cast<size_t>(history)].Data->Count,
               Session.DataManager()->AnalysisData.PressureHistory.Count);
+}
+
+// The windows as the program registers them: each takes its snapshot from the open
+// document when it is made and writes a file that opens again.
+TEST_F(TDocumentReportTest, TheRegisteredWindowsWriteTheDocumentsReports) {
+    test::TScopedTavixHome home(Folder.Path() / "home");
+    TWindowRegistry registry;
+    RegisterReportWindows(registry);
+    // The standard report shows the stored pictures' titles (its tables wait for
+    // the report fill); the customer format the well name.
+    const std::pair<const char*, const char*> windows[] = {{"TS_ProgressFrm", "双对数诊断图"},
+                                                           {"TS_CustomProgressFrm", "Demo-1"}};
+    for (const auto& [name, shown] : windows) {
+        std::unique_ptr<QWidget> made =
+            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
+        auto* form = dynamic_cast<TS_ProgressFrm*>(made.get());
+        ASSERT_NE(form, nullptr) << name;
+        EXPECT_EQ(form->objectName().toStdString(), name);
+        const fs::path target = Folder.Path() / (std::string(name) + ".docx");
+        form->Presenter().SetFilePath(target);
+        std::vector<std::string> messages;
+        form->ShowMessage = [&](const std::string& text, const std::string&) {
+            messages.push_back(text);
+        };
+        QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TExportProgressPresenter::TState::Closed; },
+            60000));
+        ASSERT_TRUE(form->Presenter().Result().Written())
+            << name << ": " << form->Presenter().Result().Message;
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const word::TDocxTemplate written = word::TDocxTemplate::Open(target);
+        EXPECT_NE(written.BodyText().find(shown), std::string::npos) << name;
+    }
 }
 
 } // namespace
