@@ -1,8 +1,9 @@
 """Reports of demonstration documents written by report-export, read back by
 independent tools.
 
-Standard reports of an oil well with stored chart pictures and a gas well, in
-Chinese and in English: python-docx reads the numbered headings, which follow the
+Standard reports of an oil well with stored results, notes and chart pictures and
+of a gas well, filled by the report fill, in Chinese and in English: python-docx
+reads the cover, the numbered headings, which follow the
 catalogue of the installed tree template in order, the figure and table captions,
 the tables and the pictures (an older document's EMF embedded as EMF); LibreOffice
 converts each to PDF and pdftotext shows the headings in the same order. The two
@@ -21,7 +22,8 @@ import pytest
 BIN = os.path.join(os.environ.get("TAVIX_BINARY_DIR", "build"), "bin")
 SOURCE = os.environ.get("TAVIX_SOURCE_DIR", ".")
 LANGUAGES = {"zh": "chinese", "en": "english"}
-WELLS = {"oil": ["--fluid", "oil", "--pictures"], "gas": ["--fluid", "gas"]}
+WELLS = {"oil": ["--fluid", "oil", "--pictures", "--report-data", "--results"],
+         "gas": ["--fluid", "gas", "--report-data"]}
 FLUID_FOLDER = {"oil": "oil", "gas": "gas"}
 NUMBER = re.compile(r"^(\d+(\.\d+)*|附录[A-Z]|Appendix [A-Z]|[A-Z](\.\d+)+) ")
 
@@ -113,6 +115,22 @@ def test_chapters_are_numbered_in_catalogue_order(reports, well, language):
     assert chapters == [str(i) for i in range(1, len(chapters) + 1)]
     appendix = "附录A" if language == "zh" else "Appendix A"
     assert any(text.startswith(appendix) for _, text in found)
+
+
+@pytest.mark.parametrize("well", WELLS)
+@pytest.mark.parametrize("language", LANGUAGES)
+def test_cover_and_value_tables_show_the_document(reports, well, language):
+    d = docx.Document(str(reports[well, language]))
+    texts = [p.text for p in d.paragraphs if p.text.strip()]
+    contents = texts.index("目   录" if language == "zh" else "Contents")
+    cover = texts[:contents]
+    assert "Demo-1" in cover[0]  # the title
+    assert any(t.endswith(":  Demo-1") for t in cover[1:])  # the well-name line
+    # The well data table: a header and the document's values, coded ones named.
+    well_table = d.tables[0]
+    rows = {r.cells[0].text: r.cells[1].text for r in well_table.rows[1:]}
+    assert "Demo-1" in rows.values()
+    assert ("直井" if language == "zh" else "Vertical well") in rows.values()
 
 
 @pytest.mark.parametrize("language", LANGUAGES)

@@ -24,6 +24,18 @@ TDocumentReport::TDocumentReport(TDocumentSession& session, int reportKind,
     const TCatalogueSource source = CatalogueSourceOf(
         document, &Tables.Pictures(), modelCode.empty() ? nullptr : &modelCode, language);
     Catalogue.Reload(Set->Tree.GetRoot(), true, source);
+
+    const TReportStateFiles state = OpenReportStateFiles(Set->Paths, std::string(language));
+    TReportFillSource fill;
+    fill.Document = &Document;
+    fill.File = document ? document->DocumentFile.get() : nullptr;
+    fill.Templates = &Set->Tables;
+    fill.State = &state;
+    fill.Language = language;
+    fill.UnitSystem = session.CurrentState.CurrentUnitName;
+    fill.ModelCode = modelCode;
+    const std::vector<TCatalogueNode*> nodes = Catalogue.Nodes();
+    FillReport = FillNodes(Tables, {nodes.begin(), nodes.end()}, fill);
 }
 
 void TDocumentReport::BuildTestDataList(TDocumentSession& session, std::string_view language,

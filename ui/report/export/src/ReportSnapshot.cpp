@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/report/CommaText.h"
@@ -141,6 +142,26 @@ std::string ReportDataText(const TReportData& item, int tableId, int recordId,
     return ValueText(value);
 }
 
+TCodeNameFunction WellTypeSettingNames(std::string_view language) {
+    auto ini = std::make_shared<const TIniFile>(Folders().ProgramFolder / "Config" / "language" /
+                                                std::string(language) / "WellTypeSetting.ini");
+    return [ini](int tableId, int recordId, int code) -> std::optional<std::string> {
+        const char* section = nullptr;
+        if ((tableId == 0 && recordId == 3) || (tableId == 21 && recordId == 2)) {
+            section = "WellSort";
+        } else if ((tableId == 0 && recordId == 9) || (tableId == 31 && recordId == 1)) {
+            section = "TestWellType";
+        } else if (tableId == 21 && recordId == 3) {
+            section = "LiqiudType";
+        }
+        if (!section) {
+            return std::nullopt;
+        }
+        std::string name = ini->ReadString(section, std::to_string(code), "");
+        return name.empty() ? std::nullopt : std::optional<std::string>(std::move(name));
+    };
+}
+
 TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTables& tables,
                                    const TSnapshotOptions& options) {
     TReportSnapshot s;
@@ -159,12 +180,14 @@ TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTab
             copy.TableID = table->TableID;
             copy.Titles = table->Titles;
             const int tableId = ParseCatalogueId(table->TableID);
+            const TCodeNameFunction codeName =
+                options.CodeName ? options.CodeName : WellTypeSettingNames(options.Language);
             for (int i = 0; i < table->Count(); ++i) {
                 const TReportData& item = table->GetItem(i);
-                copy.Items.push_back({item.IsOut, item.HasValueRef(), item.Caption,
-                                      ReportDataText(item, tableId, ParseCatalogueId(item.RecordID),
-                                                     options.CodeName),
-                                      item.Symbol, item.RecordID});
+                copy.Items.push_back(
+                    {item.IsOut, item.HasValueRef(), item.Caption,
+                     ReportDataText(item, tableId, ParseCatalogueId(item.RecordID), codeName),
+                     item.Symbol, item.RecordID});
             }
         }
         if (const TRecReportTable* table = tables.RecordTable(id);

@@ -1,15 +1,15 @@
 #pragma once
 // The report of an open document as the report window shows it on opening: the
 // template set of the report kind and the document's fluid, the catalogue with
-// the set's defaults, and the report tables with the document's stored pictures
-// and its test data (the data sets, the pressure history and the current period).
-// The command-line export, the benchmark and the progress windows opened from the
-// main window take their snapshot from it. The item and record tables are filled
-// by the report fill; without it they stay empty and the export writes what the
-// catalogue and the pictures and test data hold.
+// the set's defaults, the report tables filled node by node by the report fill
+// (ReportFill.h) from the document and the saved state, and the document's stored
+// pictures and test data (the data sets, the pressure history and the current
+// period). The command-line export and the progress windows opened from the main
+// window take their snapshot from it.
 
 #include "tavix/report/Catalogue.h"
 #include "tavix/report/ReportData.h"
+#include "tavix/report/ReportFill.h"
 #include "tavix/report/Templates.h"
 #include "tavix/report/export/ReportSnapshot.h"
 
@@ -30,6 +30,8 @@ public:
     std::unique_ptr<TTemplateSet> Set;
     TCatalogue Catalogue;
     TReportTables Tables;
+    // What the fill had to say (tables it could not fill, codes without units).
+    TReportFillReport FillReport;
 
     // The test data of the report (the customer window lists the same): one
     // item per data set, the pressure history (62201) and, when a period after the

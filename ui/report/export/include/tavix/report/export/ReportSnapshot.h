@@ -100,11 +100,18 @@ struct TReportSnapshot {
 using TCodeNameFunction =
     std::function<std::optional<std::string>(int tableId, int recordId, int code)>;
 
+// The names of WellTypeSetting.ini of the language: well sort ([WellSort]) for the
+// cover (0, 3) and the well data (21, 2), test-well type ([TestWellType]) for (0, 9)
+// and (31, 1), fluid type ([LiqiudType]) for (21, 3). A code the file does not
+// name keeps its value.
+TCodeNameFunction WellTypeSettingNames(std::string_view language);
+
 struct TSnapshotOptions {
     int ReportKind = 0;
     bool MultiWellWithTp = false;
     bool WithoutTestData = false;
     std::string Language = "chinese";
+    // None: WellTypeSettingNames of the language.
     TCodeNameFunction CodeName;
     std::vector<TTestDataColumn> TestDataGrid;
     // The logo file; default: Res/Pluvaret.jpg of the program data.
