@@ -3,6 +3,7 @@
 // from its template; and the customer formats' default templates written.
 //   report-export DOCUMENT OUT.docx [--language chinese|english] [--kind 0|1|2]
 //                 [--format semblor|brenhold] [--template FILE] [--without-test-data]
+//                 [--every-item]
 //   report-export --write-template semblor|brenhold OUT.docx
 
 #include "tavix/core/Notifier.h"
@@ -41,7 +42,7 @@ int Usage(const std::string& problem) {
     std::cerr << "report-export: " << problem << "\n"
               << "usage: report-export DOCUMENT OUT.docx [--language chinese|english] "
                  "[--kind 0|1|2] [--format semblor|brenhold] [--template FILE] "
-                 "[--without-test-data]\n"
+                 "[--without-test-data] [--every-item]\n"
                  "       report-export --write-template semblor|brenhold OUT.docx\n";
     return 2;
 }
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     std::string language = "chinese", templateFile;
     std::optional<TCustomFormat> format, writeTemplate;
     int kind = 1;
-    bool withoutTestData = false;
+    bool withoutTestData = false, everyItem = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
             (arg == "--format" ? format : writeTemplate) = f;
         } else if (arg == "--template" && hasValue) {
             templateFile = argv[++i];
+        } else if (arg == "--every-item") {
+            everyItem = true; // every catalogue item ticked, not the set's defaults
         } else if (arg == "--without-test-data") {
             withoutTestData = true;
         } else if (arg.rfind("--", 0) == 0) {
@@ -132,7 +135,7 @@ int main(int argc, char** argv) {
             }
             result = TCustomWordReportExport(snapshot, control, progress).Run(files[1]);
         } else {
-            const TDocumentReport report(session, kind, language);
+            const TDocumentReport report(session, kind, language, !everyItem);
             TSnapshotOptions options;
             options.ReportKind = kind;
             options.Language = language;

@@ -6,7 +6,7 @@
 namespace tavix {
 
 TDocumentReport::TDocumentReport(TDocumentSession& session, int reportKind,
-                                 std::string_view language) {
+                                 std::string_view language, bool applyDefaults) {
     TDataManager* document = session.DataManager();
     Document.SetBase(document ? &document->BaseData : nullptr);
     if (document) {
@@ -23,7 +23,7 @@ TDocumentReport::TDocumentReport(TDocumentSession& session, int reportKind,
     const std::string modelCode = session.CurrentState.CurrenModelId;
     const TCatalogueSource source = CatalogueSourceOf(
         document, &Tables.Pictures(), modelCode.empty() ? nullptr : &modelCode, language);
-    Catalogue.Reload(Set->Tree.GetRoot(), true, source);
+    Catalogue.Reload(Set->Tree.GetRoot(), applyDefaults, source);
 
     const TReportStateFiles state = OpenReportStateFiles(Set->Paths, std::string(language));
     TReportFillSource fill;

@@ -23,8 +23,10 @@ class TDocumentSession;
 
 class TDocumentReport {
 public:
-    // ETemplateError when the report kind and fluid have no template set.
-    TDocumentReport(TDocumentSession& session, int reportKind, std::string_view language);
+    // ETemplateError when the report kind and fluid have no template set. Without
+    // the defaults every item is made and ticked.
+    TDocumentReport(TDocumentSession& session, int reportKind, std::string_view language,
+                    bool applyDefaults = true);
 
     TReportDocument Document;
     std::unique_ptr<TTemplateSet> Set;
