@@ -11,6 +11,7 @@
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
+#include "tavix/ui/report/ReportWindows.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     tavix::RegisterDesignWindows(windows);
     tavix::RegisterDiagnosisWindows(windows);
     tavix::RegisterAutosimulateWindow(windows);
+    tavix::RegisterReportWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

@@ -116,6 +116,16 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actStandardReport", .Caption = "标准报告", .Check = C::NotScratch, .Step = 10,
      .CloseWindows = true, .WindowClass = "TS_ReportFrm", .ReportKind = 1,
      .Enabled = &S::Report},
+    {.Name = "actReportExport", .Caption = "报告输出", .Check = C::NotScratch,
+     .WindowClass = "TS_ProgressFrm", .Modal = true, .Enabled = &S::Report},
+    {.Name = "actReportPreview", .Caption = "报告预览", .Check = C::NotScratch,
+     .WindowClass = "TS_PreviewProgressFrm", .Modal = true, .Enabled = &S::Report},
+    {.Name = "actSemblorReport", .Caption = "Semblor报告", .Check = C::NotScratch,
+     .WindowClass = "TS_CustomProgressFrm", .Modal = true, .ReportKind = 4,
+     .Enabled = &S::Report},
+    {.Name = "actBrenholdReport", .Caption = "Brenhold报告", .Check = C::NotScratch,
+     .WindowClass = "TS_CustomProgressFrm", .Modal = true, .ReportKind = 5,
+     .Enabled = &S::Report},
 
     // Settings and the tools of the plots; they leave the analysis windows open.
     {.Name = "actPictureSetup", .Caption = "图像设置", .WindowClass = "TChartpropertyManage",
