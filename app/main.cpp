@@ -4,6 +4,7 @@
 // a window library links the other.
 
 #include "tavix/ui/analyses/AnalysisWindows.h"
+#include "tavix/ui/automatch/AutoMatchDialog.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     tavix::RegisterModelSelectWindows(windows);
     tavix::RegisterDesignWindows(windows);
     tavix::RegisterDiagnosisWindows(windows);
+    tavix::RegisterAutoMatchDialog(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

@@ -113,9 +113,12 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
-    p.FitEnded = [this](const TFitResult&) {
+    p.FitEnded = [this](const TFitResult& result) {
         ShowTable();
         ShowResidual();
+        if (FitFinished) {
+            FitFinished(result);
+        }
     };
 
     connect(BtnFitting_, &QPushButton::clicked, this, [this] {
@@ -134,6 +137,9 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     connect(BtnOk_, &QPushButton::clicked, this, [this] {
         if (Presenter_->Accept()) {
             ShowTable();
+            if (Accepted) {
+                Accepted();
+            }
         }
     });
     connect(BtnChagPara_, &QPushButton::clicked, this, [this] {
@@ -177,7 +183,7 @@ void TAutoMatchFrm::ShowState() {
     const bool idle = state == TAutoMatchState::Idle;
     BtnFitting_->setText(
         ToQString(Text(state == TAutoMatchState::Running ? "message89" : "message84")));
-    BtnFitting_->setEnabled(state != TAutoMatchState::Stopping);
+    BtnFitting_->setEnabled(state != TAutoMatchState::Stopping && !Presenter_->PythonRunning());
     BtnStop_->setEnabled(state == TAutoMatchState::Running || state == TAutoMatchState::Paused);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_,
                                                       CheckBox1_, Chk1_, Chk2_, EdtJscs_}) {
@@ -199,6 +205,11 @@ void TAutoMatchFrm::ShowTable() {
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     }
     Filling_ = false;
+}
+
+void TAutoMatchFrm::ShowStoredResidual(std::optional<double> residual) {
+    Presenter_->ShowStoredResidual(residual);
+    ShowResidual();
 }
 
 void TAutoMatchFrm::ShowResidual() {

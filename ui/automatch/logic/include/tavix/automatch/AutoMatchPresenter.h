@@ -133,7 +133,7 @@ public:
     // Whether the last fit ended stopped, its best point shown but not applied.
     bool StoppedBestShown() const { return StoppedBest_; }
     // Whether the fit under way is a Python one (the fit button waits for it).
-    bool PythonRunning() const { return PythonRun_ && WorkerAlive(); }
+    bool PythonRunning() const { return PythonRun_ && State_ != TAutoMatchState::Idle; }
     // The reply of the last Python fit that was applied, for its matched curves.
     const std::optional<TPythonMatchReply>& LastPythonReply() const { return PythonReply_; }
     // The residual stored with the document by an earlier fit, shown until the
