@@ -202,8 +202,10 @@ std::optional<double> LoadMatchResidual(TAbstractTavixFile& file) {
 void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem) {
     for (auto& p : model.Params) {
         const std::string code = p->Code;
-        LoadResultParam(file, code, ModelResultChartTypeId, ModelResultCoorTypeId,
-                        ModelResultAnalMethTypeId, *p, unitSystem);
+        // The stored value is the matched one: the matched column shows it again.
+        if (LoadResultParam(file, code, ModelResultChartTypeId, ModelResultCoorTypeId,
+                            ModelResultAnalMethTypeId, *p, unitSystem))
+            p->MatchValue = p->Value;
     }
 }
 

@@ -69,7 +69,8 @@ bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int char
 // Replaces every stored result by the model's parameters (nothing without a model);
 // the residual of the last automatic match stays, since it belongs to those values.
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
-// Reads the model's parameters back from the rows SaveModelParamResults wrote.
+// Reads the model's parameters back from the rows SaveModelParamResults wrote;
+// each stored value is also the parameter's match value.
 void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem);
 
 // The residual of the last automatic match: result "38.7" under the model's
