@@ -153,6 +153,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     ShowTable();
     ShowState();
     ApplyLanguage(Language_);
+    resize(980, 460); // every column, the intervals too, without scrolling
 }
 
 TAutoMatchFrm::~TAutoMatchFrm() = default;
@@ -190,6 +191,7 @@ void TAutoMatchFrm::ShowState() {
         w->setEnabled(idle);
     }
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
+    setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
 }
 
 void TAutoMatchFrm::ShowTable() {

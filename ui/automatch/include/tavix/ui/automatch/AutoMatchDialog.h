@@ -5,6 +5,12 @@
 // current period's fit request, the Python road for a model with a Python
 // model identifier, the residual stored by an earlier fit, and the matched
 // curves drawn on the main window's plots after a fit, OK and manual tuning.
+//
+// Its picture after a quick fit (docs/screenshots/matching-dialog-*.png):
+//
+//   tools/demo-document /tmp/buildup.tavix --state model
+//   tools/screenshot matching-dialog --document /tmp/buildup.tavix SpeedButton19 CheckBox1 chk2 \
+//       btnFitting
 
 #include <memory>
 
