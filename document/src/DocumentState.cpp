@@ -184,9 +184,9 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
 }
 
 void SaveMatchResidual(TAbstractTavixFile& file, double residual) {
-    file.WriteResultParam(true, MatchResidualCode, "残差值", "Residual", FormatStoredFloat(residual),
-                          "", ModelResultChartTypeId, ModelResultCoorTypeId,
-                          ModelResultAnalMethTypeId);
+    file.WriteResultParam(true, MatchResidualCode, "残差值", "Residual",
+                          FormatStoredFloat(residual), "", ModelResultChartTypeId,
+                          ModelResultCoorTypeId, ModelResultAnalMethTypeId);
 }
 
 std::optional<double> LoadMatchResidual(TAbstractTavixFile& file) {

@@ -87,8 +87,8 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
                     TPythonMatchData data = *pythonData;
                     data.Method = method;
                     data.IterationText = text;
-                    return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(), model,
-                                             well, data);
+                    return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(),
+                                             model, well, data);
                 },
             .Stop = [] { DeleteStopMarker(StopMarkerFileName()); },
         };

@@ -123,8 +123,8 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     form->show();
 
     QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 60000));
     ASSERT_TRUE(form->Presenter().Residual());
     const double residual = *form->Presenter().Residual();
     EXPECT_TRUE(f.Main->Analysis().AutoMatchDoneFlag);
@@ -151,8 +151,7 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     ASSERT_NE(f.Session.CurrentModel, nullptr);
     EXPECT_NEAR(f.Param("17.3").Value, k, 1e-9 * k);
     EXPECT_NEAR(f.Param("17.2").Value, skin, 1e-9);
-    const std::optional<double> stored =
-        LoadMatchResidual(*f.Session.DataManager()->DocumentFile);
+    const std::optional<double> stored = LoadMatchResidual(*f.Session.DataManager()->DocumentFile);
     ASSERT_TRUE(stored);
     EXPECT_NEAR(*stored, residual, 1e-9 * residual);
 

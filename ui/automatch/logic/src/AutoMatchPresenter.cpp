@@ -306,8 +306,7 @@ void TAutoMatchPresenter::FinishPython() {
         result.Misfit = Residual_.value_or(0);
     } else {
         ClosingAllowed_ = ClosingAllowedBefore_;
-        result.End =
-            Outcome_.ErrorKey == kPythonFitStoppedKey ? TFitEnd::Stopped : TFitEnd::Failed;
+        result.End = Outcome_.ErrorKey == kPythonFitStoppedKey ? TFitEnd::Stopped : TFitEnd::Failed;
         result.Message = Outcome_.Error;
         Say(Outcome_.ErrorKey, Outcome_.Error.empty() ? std::string() : "\n" + Outcome_.Error);
     }

@@ -55,9 +55,8 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     const TAnalysisDataManager& a = document->AnalysisData;
     const TData& d = a.PeriodData;
     r.MatchPoints = GetMatchPointIndexes(selected, area, d.Count);
-    r.Inputs.Data =
-        SelectedPointRecord(r.MatchPoints, FromOne(d.T, d.Count), FromOne(d.P, d.Count),
-                            FromOne(d.COORDDT, d.Count), FromOne(d.COORDDP, d.Count));
+    r.Inputs.Data = SelectedPointRecord(r.MatchPoints, FromOne(d.T, d.Count), FromOne(d.P, d.Count),
+                                        FromOne(d.COORDDT, d.Count), FromOne(d.COORDDP, d.Count));
     r.Inputs.RateHistory = a.RateHistory;
     r.Inputs.PeriodNo = session.CurrentState.CurrentPeriodId;
     r.Inputs.TestKind = session.CurrentState.CurrentPeriodType;

@@ -13,8 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <deque>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
