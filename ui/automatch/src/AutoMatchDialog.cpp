@@ -39,10 +39,8 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
                                      DocumentMatchedInputs(session).CoordinateSystem,
                                      session.AnalysisParams, first);
     } else {
-        TNativeMatchedInputs in = DocumentMatchedInputs(session);
-        if (presenter.LastParamHandSet()) {
-            in.InitialPressure = presenter.HandSetLastValue();
-        }
+        const TNativeMatchedInputs in = DocumentMatchedInputs(
+            session, presenter.LastParamHandSet() ? presenter.HandSetLastValue() : std::nullopt);
         set = ComputeNativeMatchedCurves(model, session.AnalysisParams, in);
     }
     DrawMatchedCurves(*charts, set, historyStart);

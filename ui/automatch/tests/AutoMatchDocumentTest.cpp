@@ -189,5 +189,27 @@ TEST(AutoMatchDocument, RequestTakesTheSelectionElseEveryPointOfThePeriod) {
     EXPECT_EQ(some.Inputs.Data.X[3], d.COORDDT[8]);
 }
 
+TEST(AutoMatchDocument, HandSetInitialPressureIsDrawnAsPseudoPressureWhenAnalysedSo) {
+    TRoadFixture f;
+    TDataManager& d = *f.Session.DataManager();
+    d.BaseData.PseudoPressureTable = {3, {0, 10, 20, 30}, {0, 5, 40, 90}};
+    struct TCase {
+        int Method;
+        std::optional<double> HandSet, Expected;
+    };
+    const TCase cases[] = {
+        {0, 25.0, 65.0}, // halfway between 40 and 90
+        {1, 25.0, 25.0}, // analysed in pressure
+        {0, std::nullopt, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        d.BaseData.TestInfos.LiquidAMethod = c.Method;
+        EXPECT_EQ(DocumentMatchedInputs(f.Session, c.HandSet).InitialPressure, c.Expected);
+    }
+    d.BaseData.PseudoPressureTable = {};
+    d.BaseData.TestInfos.LiquidAMethod = 0;
+    EXPECT_EQ(DocumentMatchedInputs(f.Session, 25.0).InitialPressure, 25.0); // no table
+}
+
 } // namespace
 } // namespace tavix

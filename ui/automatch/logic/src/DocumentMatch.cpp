@@ -1,6 +1,7 @@
 #include "tavix/automatch/DocumentMatch.h"
 
 #include "tavix/automatch/MatchPoints.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
 
@@ -70,7 +71,8 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     return r;
 }
 
-TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session) {
+TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
+                                           std::optional<double> handSetInitialPressure) {
     TNativeMatchedInputs in;
     in.Periods = DocumentFlowPeriods(session);
     const TDataManager* document = session.DataManager();
@@ -88,6 +90,12 @@ TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session) {
     for (std::size_t i = 1; i < d.T.size() && i < d.P.size() && i <= std::size_t(d.Count); ++i) {
         in.T.push_back(d.T[i] - origin);
         in.P.push_back(d.P[i]);
+    }
+    in.InitialPressure = handSetInitialPressure;
+    const TMPDataRecord& table = document->BaseData.PseudoPressureTable;
+    if (in.InitialPressure && document->AnalysisMethod() == 0 && table.Count > 0) {
+        in.InitialPressure =
+            InterpolateTableValue(table.Pressure, table.PseudoPressure, *in.InitialPressure);
     }
     return in;
 }

@@ -31,9 +31,12 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
 TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session);
 
 // The matched curves' inputs for the current model's values: the periods and
-// the current period's measured points; the initial pressure is left to the
-// estimate from the period's first point (the caller sets a hand-set one).
-TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session);
+// the current period's measured points. The initial pressure is the one set by
+// hand in manual tuning (MPa), as a pseudo-pressure when the document is
+// analysed in pseudo-pressure (analysis method 0) and has a pseudo-pressure
+// table; without one it is left to the estimate from the period's first point.
+TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
+                                           std::optional<double> handSetInitialPressure = {});
 
 // The Python matching request's data: the whole pressure history, the periods,
 // the current period and the fracture arrays of a horizontal well.
