@@ -143,6 +143,15 @@ std::optional<TAutoMatchMessage> TAutoMatchPresenter::CheckStart(const TFitReque
     return std::nullopt;
 }
 
+void TAutoMatchPresenter::BeginRun(bool python) {
+    StoppedBest_ = false;
+    ClosingAllowedBefore_ = ClosingAllowed_;
+    ClosingAllowed_ = false;
+    Progress_ = {};
+    Outcome_ = {};
+    PythonRun_ = python;
+}
+
 void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     switch (State_) {
     case TAutoMatchState::Running:
@@ -189,12 +198,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     for (int i = 0; i < Model_.ParamCount(); ++i) {
         Before_.push_back(Model_.Param(i));
     }
-    StoppedBest_ = false;
-    ClosingAllowedBefore_ = ClosingAllowed_;
-    ClosingAllowed_ = false;
-    Progress_ = {};
-    Outcome_ = {};
-    PythonRun_ = false;
+    BeginRun(false);
     std::weak_ptr<TAutoMatchPresenter*> alive = Alive_;
     Control_ = std::make_unique<TFitControl>([alive, post = Post_](const TFitProgress& p) {
         post([alive, p] {
@@ -269,12 +273,7 @@ void TAutoMatchPresenter::StartPython(const TFitRequest& request) {
         return;
     }
     Table_.Read(Params_);
-    StoppedBest_ = false;
-    ClosingAllowedBefore_ = ClosingAllowed_;
-    ClosingAllowed_ = false;
-    Progress_ = {};
-    Outcome_ = {};
-    PythonRun_ = true;
+    BeginRun(true);
     SetState(TAutoMatchState::Running);
     Worker_ = std::thread(&TAutoMatchPresenter::RunPython, this, method, request.IterationText);
 }

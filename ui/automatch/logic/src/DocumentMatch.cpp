@@ -24,6 +24,19 @@ std::span<const double> FromOne(const TaryDouble& a, int count) {
     return std::span<const double>(a).subspan(1, std::min<std::size_t>(count, a.size() - 1));
 }
 
+// The rate history's first time (h): the clock of the periods and the matched curves.
+double HistoryOrigin(const TAnalysisDataManager& a) {
+    return Held(a.RateHistory) >= 1 ? a.RateHistory.Time[1] : 0.0;
+}
+
+// The current coordinate system's number (1 to 5; 1 without one).
+int CoordinateNumber(const TDataManager& document) {
+    const TCoordinateItems& list = document.Coordinates;
+    return list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()
+               ? list.GetItem(list.CurrentIndex).Number
+               : 1;
+}
+
 double BaseParam(const TDataManager& document, const char* code) {
     const TParam* p = document.BaseData.BaseParams.FindByCode(code);
     return p ? p->Value : 0;
@@ -61,10 +74,7 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     r.Inputs.RateHistory = a.RateHistory;
     r.Inputs.PeriodNo = session.CurrentState.CurrentPeriodId;
     r.Inputs.TestKind = session.CurrentState.CurrentPeriodType;
-    const TCoordinateItems& list = document->Coordinates;
-    if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
-        r.Inputs.CoordinateSystemNo = list.GetItem(list.CurrentIndex).Number;
-    }
+    r.Inputs.CoordinateSystemNo = CoordinateNumber(*document);
     r.Inputs.Well = session.AnalysisParams;
     r.Inputs.PeriodStart = a.FirstPointX;
     r.FractureCount = BaseParam(*document, "41.8");
@@ -80,12 +90,9 @@ TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
         return in;
     }
     const TAnalysisDataManager& a = document->AnalysisData;
-    const double origin = Held(a.RateHistory) >= 1 ? a.RateHistory.Time[1] : 0.0;
+    const double origin = HistoryOrigin(a);
     in.CurrentPeriod = session.CurrentState.CurrentPeriodId;
-    const TCoordinateItems& list = document->Coordinates;
-    if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
-        in.CoordinateSystem = list.GetItem(list.CurrentIndex).Number;
-    }
+    in.CoordinateSystem = CoordinateNumber(*document);
     const TData& d = a.PeriodData;
     for (std::size_t i = 1; i < d.T.size() && i < d.P.size() && i <= std::size_t(d.Count); ++i) {
         in.T.push_back(d.T[i] - origin);
@@ -108,7 +115,7 @@ TPythonMatchData DocumentPythonMatchData(const TDocumentSession& session) {
         return data;
     }
     const TAnalysisDataManager& a = document->AnalysisData;
-    const double origin = Held(a.RateHistory) >= 1 ? a.RateHistory.Time[1] : 0.0;
+    const double origin = HistoryOrigin(a);
     const TTestDataRecord& h = a.PressureHistory;
     for (int i = 1; i <= Held(h); ++i) {
         data.T.push_back(h.Time[i] - origin);

@@ -174,6 +174,7 @@ private:
         std::string ErrorKey; // a refused Python reply's message key
     };
     void Run(std::vector<TFitEngine> engines, TFitInputs inputs, TParamTable snapshot);
+    void BeginRun(bool python);
     void StartPython(const TFitRequest& request);
     void RunPython(std::string method, std::string iterationText);
     void PostFinish();
