@@ -4,6 +4,7 @@
 #include "tavix/model/Param.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WaitBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -156,7 +157,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     resize(980, 460); // every column, the intervals too, without scrolling
 }
 
-TAutoMatchFrm::~TAutoMatchFrm() = default;
+TAutoMatchFrm::~TAutoMatchFrm() {
+    if (BusyStop_ >= 0) {
+        RemoveBusyStop(BusyStop_);
+    }
+}
 
 std::string TAutoMatchFrm::Text(const char* key) const {
     return GetMessageText(key, Language_);
@@ -192,6 +197,14 @@ void TAutoMatchFrm::ShowState() {
     }
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
     setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
+    // While a fit runs the main window's wait box (shown for a Python fit, which
+    // raises the busy count) stops it too.
+    if (!idle && BusyStop_ < 0) {
+        BusyStop_ = AddBusyStop([this] { Presenter_->Stop(); });
+    } else if (idle && BusyStop_ >= 0) {
+        RemoveBusyStop(BusyStop_);
+        BusyStop_ = -1;
+    }
 }
 
 void TAutoMatchFrm::ShowTable() {

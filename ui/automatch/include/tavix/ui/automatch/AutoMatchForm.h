@@ -57,6 +57,7 @@ private:
     std::function<TFitRequest()> Request_;
     std::string Language_ = "chinese";
     bool Filling_ = false;
+    int BusyStop_ = -1; // the wait box's stop while a fit runs
 
     QTreeWidget* Table_ = nullptr;
     QPushButton* BtnFitting_ = nullptr;
