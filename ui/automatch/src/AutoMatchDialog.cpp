@@ -89,6 +89,15 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
                                              model, well, data);
                 },
             .Stop = [] { DeleteStopMarker(StopMarkerFileName()); },
+            // The intervals at the reply's values from the engine's forward runs.
+            .Intervals =
+                [&model, well, pythonData,
+                 inputs =
+                     DocumentFitRequest(*session, selected, area).Inputs](TFitControl& control) {
+                    return PythonModelIntervals(
+                        model, inputs, *pythonData, {},
+                        PythonForwardRun(*TdmModel::Instance(), model, well, *pythonData), control);
+                },
         };
     }
 

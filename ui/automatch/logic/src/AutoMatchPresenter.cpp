@@ -84,11 +84,10 @@ TAutoMatchPresenter::~TAutoMatchPresenter() {
 }
 
 void TAutoMatchPresenter::StopWorker() {
-    if (PythonRun_) {
-        if (Python && Python->Stop) {
-            Python->Stop();
-        }
-    } else if (Control_) {
+    if (PythonRun_ && Python && Python->Stop) {
+        Python->Stop();
+    }
+    if (Control_) {
         Control_->Stop();
     }
 }
@@ -274,6 +273,7 @@ void TAutoMatchPresenter::StartPython(const TFitRequest& request) {
     }
     Table_.Read(Params_);
     BeginRun(true);
+    Control_ = std::make_unique<TFitControl>();
     SetState(TAutoMatchState::Running);
     Worker_ = std::thread(&TAutoMatchPresenter::RunPython, this, method, request.IterationText);
 }
@@ -281,6 +281,15 @@ void TAutoMatchPresenter::StartPython(const TFitRequest& request) {
 void TAutoMatchPresenter::RunPython(std::string method, std::string iterationText) {
     try {
         Outcome_.Reply = Python->Run(method, iterationText);
+        if (Python->Intervals) {
+            // The model belongs to the fit while it runs, as on the native road.
+            ApplyPythonMatchReply(Params_, *Outcome_.Reply);
+            try {
+                Outcome_.Intervals = Python->Intervals(*Control_);
+            } catch (const std::exception&) {
+                Outcome_.Intervals.clear(); // not determined
+            }
+        }
     } catch (const EPythonMatchReply& refused) {
         Outcome_.ErrorKey = refused.MessageKey;
         Outcome_.Error = refused.Detail;
@@ -299,6 +308,17 @@ void TAutoMatchPresenter::FinishPython() {
         ApplyPythonMatchReply(Params_, *Outcome_.Reply);
         FittedDecimals_ = GetParamDecimalTexts(Params_);
         Table_.ShowMatchedValues(Params_);
+        if (Python->Intervals) {
+            // The engines' fitted parameters: selected, the initial pressure aside.
+            std::vector<int> fitted;
+            for (int i = 0; i < Params_.Count(); ++i) {
+                if (Params_[i].Selected && Params_[i].Symbol != "pi") {
+                    fitted.push_back(i);
+                }
+            }
+            Outcome_.Intervals.resize(fitted.size());
+            Table_.ShowIntervals(Params_, fitted, Outcome_.Intervals, NotDeterminedText);
+        }
         Residual_ = Outcome_.Reply->Objective;
         PythonReply_ = std::move(Outcome_.Reply);
         result.End = TFitEnd::Converged;

@@ -385,6 +385,11 @@ struct TPythonFixture : TFixture {
 
 TEST(AutoMatchPresenter, PythonRoadSendsGaOnTheWorkerAndAppliesItsReply) {
     TPythonFixture f;
+    double valueSeen = 0;
+    f.Presenter->Python->Intervals = [&](TFitControl&) {
+        valueSeen = f.Items[0].Value; // the reply's value, at which they are computed
+        return std::vector<TParameterInterval>{{true, 2.0, 2.2, 0.05}, {false}};
+    };
     f.Presenter->Fit(TPythonFixture::AllTicked());
     EXPECT_EQ(f.State(), TAutoMatchState::Running);
     EXPECT_TRUE(f.Presenter->PythonRunning());
@@ -399,6 +404,10 @@ TEST(AutoMatchPresenter, PythonRoadSendsGaOnTheWorkerAndAppliesItsReply) {
     EXPECT_EQ(f.Items[1].Value, 3.0);
     EXPECT_EQ(f.Items[2].Value, 31);
     EXPECT_EQ(f.Presenter->Table().Rows[0].Match, "2.1000");
+    EXPECT_EQ(valueSeen, 2.1);
+    EXPECT_EQ(f.Presenter->Table().Rows[0].Interval, "2.0000 ~ 2.2000");
+    EXPECT_EQ(f.Presenter->Table().Rows[1].Interval, f.Presenter->NotDeterminedText);
+    EXPECT_EQ(f.Presenter->Table().Rows[2].Interval, ""); // the initial pressure
     EXPECT_EQ(f.Presenter->Residual(), 0.25);
     ASSERT_EQ(f.Ends.size(), 1u);
     EXPECT_TRUE(f.Ends[0].EndedNormally());

@@ -88,10 +88,14 @@ struct TAutoMatchMessage {
 // (RunPythonMatching, which raises the program's busy count and puts the stop
 // marker in place for its length); it throws EPythonMatchReply when nothing is
 // to be applied. Stop, on the window's thread, deletes the stop marker.
+// Intervals (optional), also on the worker once the reply's values are in the
+// model, gives the fitted parameters' intervals at them (PythonModelIntervals);
+// the control ends it at Stop. What it cannot determine is shown so.
 struct TPythonFitRoad {
     std::function<TPythonMatchReply(const std::string& method, const std::string& iterationText)>
         Run;
     std::function<void()> Stop;
+    std::function<std::vector<TParameterInterval>(TFitControl& control)> Intervals;
 };
 
 // The message key of "请选择拟合算法！": no algorithm ticked for a Python model.
@@ -171,7 +175,8 @@ private:
         TFitResult Result; // of the last engine that ran
         std::string Error; // an exception's text
         std::optional<TPythonMatchReply> Reply;
-        std::string ErrorKey; // a refused Python reply's message key
+        std::vector<TParameterInterval> Intervals; // of a Python reply
+        std::string ErrorKey;                      // a refused Python reply's message key
     };
     void Run(std::vector<TFitEngine> engines, TFitInputs inputs, TParamTable snapshot);
     void BeginRun(bool python);
