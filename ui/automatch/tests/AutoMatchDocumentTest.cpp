@@ -7,6 +7,8 @@
 
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
+#include "tavix/core/PythonBridge.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
@@ -168,6 +170,65 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
         EXPECT_NEAR(f.Charts->LogLogModel->XValues()[i], curveX[i], 1e-9 * curveX[i]);
         EXPECT_NEAR(f.Charts->LogLogModel->YValues()[i], curveY[i], 1e-4 * curveY[i]) << i;
     }
+}
+
+// The embedded interpreter's stand-in: the matching request is answered with a
+// good reply (two flow periods, three values and the initial pressure), the
+// forward runs of the intervals with nothing; it notes the busy count and the
+// method while the request runs.
+class TCannedRunner : public IPythonRunner {
+public:
+    explicit TCannedRunner(TdmMain& dm) : Dm(dm) {}
+    bool LoadPython(std::string&) override { return true; }
+    void UnLoadPython() override {}
+    TPythonReply RunPython(std::string_view request) override {
+        const TJson r = ParseJsonText(request).value_or(TJson());
+        if (request.find("\"Fit_method\"") == std::string_view::npos) {
+            ++ForwardRuns;
+            return {false, "", "no forward runs here"};
+        }
+        BusyWhileRunning = Dm.BusyCount();
+        Method = request.substr(request.find("\"Fit_method\""), 20);
+        return {true,
+                R"({"Lts4Pressure":[[1,24],[25,72]],"Lps4Pressure":[[29,28.5],[29.5,29.8]],)"
+                R"("VarValue":[0.051,2.1,0.00001],"FitPinitialValue":[30.01],)"
+                R"("ObjFunValue":[0.002],"WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},)"
+                R"("message":"done","messagecode":[0],"FitSuccess":true,"FitExitFlag":[0],)"
+                R"("FitMessage":"Optimization terminated successfully"})",
+                ""};
+    }
+    TdmMain& Dm;
+    int BusyWhileRunning = -1, ForwardRuns = 0;
+    std::string Method;
+};
+
+TEST(AutoMatchDocument, PythonModelIsFittedThroughItsRequestOnTheWorker) {
+    TRoadFixture f;
+    f.Session.CurrentModel->PythonModelId = "V___C_R_fA_A_fLQQO____";
+    TCannedRunner runner(*f.Dm);
+    TdmModel requests(runner);
+    auto form = f.Open();
+    form->show();
+    for (const char* tick : {"CheckBox1", "chk1", "chk2"}) {
+        form->findChild<QCheckBox*>(tick)->setChecked(true);
+    }
+    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+    EXPECT_FALSE(f.Button(*form, "btnFitting")->isEnabled()); // no pause for a Python fit
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 60000));
+    EXPECT_NE(runner.Method.find("\"GA\""), std::string::npos) << runner.Method;
+    EXPECT_EQ(runner.BusyWhileRunning, 1);
+    EXPECT_EQ(f.Dm->BusyCount(), 0);
+    EXPECT_EQ(f.Param("17.3").Value, 0.051);
+    EXPECT_EQ(f.Param("17.20").Value, 30.01);
+    EXPECT_EQ(form->Presenter().Residual(), 0.002);
+    EXPECT_EQ(LoadMatchResidual(*f.Session.DataManager()->DocumentFile), 0.002);
+    // The intervals could not be computed: the fitted rows say so.
+    EXPECT_GT(runner.ForwardRuns, 0);
+    EXPECT_EQ(form->Presenter().Table().Rows[0].Interval, form->Presenter().NotDeterminedText);
+    // The reply's history on the history plot: the matched curves.
+    EXPECT_EQ(f.Charts->HistoryModel->Count(), 4);
+    EXPECT_TRUE(f.Charts->ModelCurvesShown());
 }
 
 TEST(AutoMatchDocument, RequestTakesTheSelectionElseEveryPointOfThePeriod) {
