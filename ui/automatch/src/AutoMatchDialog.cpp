@@ -19,8 +19,24 @@
 namespace tavix {
 namespace {
 
-// The matched curves of the model's values on the main window's plots: from the
-// last Python reply for a model fitted on the Python side, else computed here.
+// Whether the fit list holds the values of a Python reply (the fitted ones and
+// the initial pressure).
+bool HoldsReply(const TParamItems& params, const TPythonMatchReply& reply) {
+    if (params.Count() != static_cast<int>(reply.Values.size()) + 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < reply.Values.size(); ++i) {
+        if (params[static_cast<int>(i)].Value != reply.Values[i]) {
+            return false;
+        }
+    }
+    return params[params.Count() - 1].Value == reply.InitialPressure;
+}
+
+// The matched curves of the model's values on the main window's plots. A model
+// fitted on the Python side: the last reply's curves while the model holds its
+// values, else those of a forward run at the values (manual tuning); other
+// models: computed here.
 void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
                                const TAutoMatchPresenter& presenter,
                                const TPythonMatchData& pythonData) {
@@ -33,9 +49,19 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
     const TTestDataRecord& rates = document->AnalysisData.RateHistory;
     const double historyStart = rates.Time.size() > 1 ? rates.Time[1] : 0.0;
     TMatchedCurveSet set;
-    if (!model.PythonModelId.empty() && presenter.LastPythonReply()) {
+    if (!model.PythonModelId.empty()) {
+        const auto& last = presenter.LastPythonReply();
+        TPythonMatchReply reply;
+        if (last && HoldsReply(model.Params, *last)) {
+            reply = *last;
+        } else if (TdmModel* requests = TdmModel::Instance()) {
+            reply = PythonForwardRun(*requests, model, session.AnalysisParams,
+                                     pythonData)(model.Params);
+        } else {
+            return; // no interpreter: nothing to draw with
+        }
         const double first = model.Params.Count() > 0 ? model.Params[0].Value : 0.0;
-        set = MatchedCurvesFromReply(*presenter.LastPythonReply(), pythonData,
+        set = MatchedCurvesFromReply(reply, pythonData,
                                      DocumentMatchedInputs(session).CoordinateSystem,
                                      session.AnalysisParams, first);
     } else {

@@ -185,7 +185,15 @@ public:
         const TJson r = ParseJsonText(request).value_or(TJson());
         if (request.find("\"Fit_method\"") == std::string_view::npos) {
             ++ForwardRuns;
-            return {false, "", "no forward runs here"};
+            if (!AnswerForwardRuns) {
+                return {false, "", "no forward runs here"};
+            }
+            return {true,
+                    R"({"Lts4Pressure":[[1,12,24],[25,72]],"Lps4Pressure":[[29,28.7,28.4],)"
+                    R"([29.4,29.7]],"VarValue":[0.04,2.1,0.00001],"FitPinitialValue":[30.01],)"
+                    R"("WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},"message":"done",)"
+                    R"("messagecode":[0]})",
+                    ""};
         }
         BusyWhileRunning = Dm.BusyCount();
         Method = request.substr(request.find("\"Fit_method\""), 20);
@@ -199,6 +207,7 @@ public:
     }
     TdmMain& Dm;
     int BusyWhileRunning = -1, ForwardRuns = 0;
+    bool AnswerForwardRuns = false;
     std::string Method;
 };
 
@@ -229,6 +238,18 @@ TEST(AutoMatchDocument, PythonModelIsFittedThroughItsRequestOnTheWorker) {
     // The reply's history on the history plot: the matched curves.
     EXPECT_EQ(f.Charts->HistoryModel->Count(), 4);
     EXPECT_TRUE(f.Charts->ModelCurvesShown());
+
+    // Manual tuning keeps the reply's curves while the values are the reply's,
+    // and draws those of a forward run at values changed in the table.
+    runner.AnswerForwardRuns = true;
+    const int runs = runner.ForwardRuns;
+    QTest::mouseClick(f.Button(*form, "btnChagPara"), Qt::LeftButton);
+    EXPECT_EQ(runner.ForwardRuns, runs);
+    const double k = std::stod(form->Presenter().Table().Rows[0].Match);
+    ASSERT_TRUE(form->Presenter().EditCell(0, ColMatch, std::to_string(0.8 * k)).Accepted);
+    QTest::mouseClick(f.Button(*form, "btnChagPara"), Qt::LeftButton);
+    EXPECT_EQ(runner.ForwardRuns, runs + 1);
+    EXPECT_EQ(f.Charts->HistoryModel->Count(), 5);
 }
 
 TEST(AutoMatchDocument, RequestTakesTheSelectionElseEveryPointOfThePeriod) {
