@@ -5,6 +5,7 @@
 
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/automatch/AutosimulateForm.h"
+#include "tavix/ui/automatch/AutoMatchDialog.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     tavix::RegisterDiagnosisWindows(windows);
     tavix::RegisterAutosimulateWindow(windows);
     tavix::RegisterReportWindows(windows);
+    tavix::RegisterAutoMatchDialog(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

@@ -245,9 +245,10 @@ void TMainFrm::BuildPointSelectionBars() {
             Plots_->AlignFlowPeriodsToPressure();
         UpdateActions();
     });
-    // The matching dialog, over the simulation window's match points.
-    connect(button(bar, "SpeedButton19", "自动拟合", false), &QAction::triggered, this,
-            [this] { ShowWindow("TAutoMatchFrm", true); });
+    // The matching dialog, over the simulation window's match points: the command
+    // table's row, so that its checks (a current model) and enabling hold here too.
+    if (QAction* dialog = Action("SpeedButton19"))
+        bar->addAction(dialog);
 }
 
 } // namespace tavix

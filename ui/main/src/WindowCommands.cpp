@@ -64,6 +64,9 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actAutoMatch", .Caption = "自动拟合", .Step = 4, .CloseWindows = true,
      .WindowClass = "TAutosimulateFrm", .AnalysisWindowName = "AutosimulateFrm",
      .Enabled = &S::Simulation},
+    // The matching dialog of the automatic-matching bar.
+    {.Name = "SpeedButton19", .Caption = "自动拟合", .Check = C::CurrentModel,
+     .WindowClass = "TAutoMatchFrm", .Modal = true, .Enabled = &S::Simulation},
     {.Name = "actSimulateManual", .Caption = "图版拟合", .Step = 5, .CloseWindows = true,
      .WindowClass = "TSimulateAnalyseFrm", .AnalysisWindowName = "SimulateAnalyseFrm",
      .Enabled = &S::Simulation},

@@ -176,6 +176,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"bsSkinSpeedButton4", "----+"},
         {"actNormalDSLAnalyse", "-----"}, // the slug model only
         {"actAutoMatch", "----+"},
+        {"SpeedButton19", "----+"},
         {"actSimulateManual", "----+"},
         {"actProfileAnalyse", "---++"},
         {"actHistoryCompare", "---++"},

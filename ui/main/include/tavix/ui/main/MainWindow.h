@@ -130,7 +130,7 @@ public:
     TAnalysisPlotsFrm* AnalysisPlots() const;
     // The open automatic simulation window, whose match points the
     // automatic-matching bar picks; none when it is not open.
-    IMatchPointWindow* MatchPointWindow() const;
+    IMatchPointWindow* MatchPointWindow() const override;
 
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;
