@@ -4,8 +4,8 @@
 // a window library links the other.
 
 #include "tavix/ui/analyses/AnalysisWindows.h"
-#include "tavix/ui/automatch/AutosimulateForm.h"
 #include "tavix/ui/automatch/AutoMatchDialog.h"
+#include "tavix/ui/automatch/AutosimulateForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"

@@ -9,8 +9,8 @@
 // Its picture after a quick fit (docs/screenshots/matching-dialog-*.png):
 //
 //   tools/demo-document /tmp/buildup.tavix --state model
-//   tools/screenshot matching-dialog --document /tmp/buildup.tavix SpeedButton19 CheckBox1 chk2
-//   btnFitting
+//   tools/screenshot matching-dialog --document /tmp/buildup.tavix
+//       SpeedButton19 CheckBox1 chk2 btnFitting      (one command line)
 
 #include <memory>
 
