@@ -55,7 +55,7 @@ TKernelResult RadialCompositeWellTerm(double s, std::span<const TRadialZone> zon
         return check;
     }
     // q of every zone.
-    std::array<double, MaxRadialZones> q{};
+    std::array<double, MaxRadialZones> q; // the first zones.size() set
     for (std::size_t i = 0; i < zones.size(); ++i) {
         const TKernelResult f = zones[i].Medium(s);
         if (!f) {

@@ -16,7 +16,7 @@ namespace {
 
 // Relative error of ours against Boost times exp(-+x), from 1e-6 to 700 (Boost's
 // unscaled K underflows beyond), on 2,000 points evenly spaced in ln x, and at the
-// piece boundaries from both sides.
+// piece boundaries from both sides; the ratio K1/K0 with them.
 TEST(ScaledBessel, AgainstBoostMath) {
     double worst = 0.0;
     const auto check = [&](double x) {
@@ -31,6 +31,8 @@ TEST(ScaledBessel, AgainstBoostMath) {
             worst = std::max(worst, error);
             EXPECT_LT(error, 3e-15) << "function " << k << " at " << x;
         }
+        const double ratio = BesselK1OverK0Accurate(x) / (expected[3] / expected[2]);
+        EXPECT_LT(std::abs(ratio - 1.0), 4e-15) << "K1/K0 at " << x;
     };
     for (int i = 0; i <= 2000; ++i) {
         check(1e-6 * std::pow(7e8, i / 2000.0));
