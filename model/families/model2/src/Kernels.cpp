@@ -41,10 +41,10 @@ struct TImageCoupling {
     double Reservoir = 0;
 };
 
-TImageCoupling ImageCoupling(double s, const TTwoZones& zones) {
+TImageCoupling ImageCoupling(double s, const TTwoZones& zones, double face) {
     const double q1 = std::sqrt(s);
     const double q2 = std::sqrt(s / zones.Diffusivity);
-    const double u = q1 * std::exp(-zones.Skin);
+    const double u = q1 * face;
     const double m = q1 * zones.Radius;
     const double z = q2 * zones.Radius;
     const TScaledBessel bu = ScaledBessel(u);
@@ -76,6 +76,11 @@ TImageCoupling ImageCoupling(double s, const TTwoZones& zones) {
 double Scaled(double value, double exponent) {
     if (value == 0.0) {
         return 0.0;
+    }
+    // The plain product where it neither overflows nor loses the value.
+    if (const double product = value * std::exp(exponent);
+        std::isfinite(product) && std::abs(product) > 1e-290) {
+        return product;
     }
     return std::copysign(std::exp(exponent + std::log(std::abs(value))), value);
 }
@@ -111,9 +116,10 @@ TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones, TImageFie
     } else {
         const double q1 = std::sqrt(s);
         const double q2 = std::sqrt(s / zones.Diffusivity);
-        const TImageCoupling coupling = ImageCoupling(s, zones);
+        const double face = std::exp(-zones.Skin);
+        const TImageCoupling coupling = ImageCoupling(s, zones, face);
         const double rhoField = Scaled(images.Value * coupling.Rho, 2.0 * q2 * zones.Radius);
-        const double exponent = q1 * std::exp(-zones.Skin) + 2.0 * zones.Radius * (q2 - q1);
+        const double exponent = q1 * face + 2.0 * zones.Radius * (q2 - q1);
         p = coupling.Reservoir +
             Scaled(images.Value * coupling.Amplitude, exponent) / (1.0 - rhoField);
     }
