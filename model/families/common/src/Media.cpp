@@ -159,11 +159,14 @@ TKernelResult TTransientDesorption::operator()(double s) const {
 // ---- Outer circles ----------------------------------------------------------------
 
 double OuterCircleCoefficient(TOuterBoundary outer, double g, double u) {
+    // Where the fade underflows the coefficient is 0 (signed as the product
+    // would be), without the Bessel functions.
+    const double fade = std::exp(-2.0 * (g - u));
     switch (outer) {
     case TOuterBoundary::Closed:
-        return ScaledBesselK1(g) / ScaledBesselI1(g) * std::exp(-2.0 * (g - u));
+        return fade == 0.0 ? 0.0 : ScaledBesselK1OverI1(g) * fade;
     case TOuterBoundary::ConstantPressure:
-        return -ScaledBesselK0(g) / ScaledBesselI0(g) * std::exp(-2.0 * (g - u));
+        return fade == 0.0 ? -0.0 : -ScaledBesselK0OverI0(g) * fade;
     case TOuterBoundary::Infinite:
         break;
     }

@@ -173,4 +173,20 @@ double BesselK1OverK0Accurate(double x) {
     return v[1] / v[0];
 }
 
+double ScaledBesselK1OverI1(double x) {
+    if (x > 2.0 && x < Infinity) {
+        const auto v = Above2<2>({K1e, I1e}, x);
+        return v[0] / v[1];
+    }
+    return ScaledBesselK1(x) / ScaledBesselI1(x);
+}
+
+double ScaledBesselK0OverI0(double x) {
+    if (x > 2.0 && x < Infinity) {
+        const auto v = Above2<2>({K0e, I0e}, x);
+        return v[0] / v[1];
+    }
+    return ScaledBesselK0(x) / ScaledBesselI0(x);
+}
+
 } // namespace tavix::families
