@@ -184,7 +184,16 @@ double RadialAdmittance(double u, double scaledCoefficient) {
 // ---- Well terms and line sources ----------------------------------------------------
 
 TKernelResult WellTerm(double s, TTransfer medium, double cd, double skin) {
-    return CircleWellTerm(s, medium, cd, skin, INFINITY, TOuterBoundary::Infinite);
+    // CircleWellTerm without an outer circle, term for term.
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
+    if (!sf) {
+        return sf;
+    }
+    const double u = std::sqrt(sf.Value) * std::exp(-skin);
+    return FiniteOrNoValue(1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s)));
 }
 
 TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin, double reD,
