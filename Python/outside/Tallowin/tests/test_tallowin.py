@@ -28,11 +28,10 @@ def load(name):
         return json.load(fh)
 
 
-def stehfest(fun, xD, t):
-    # an independent Gaver-Stehfest N = 8 with exact weights
+def stehfest(fun, xD, t, N=8):
+    # an independent Gaver-Stehfest of N terms with exact weights
     from fractions import Fraction
     from math import factorial
-    N = 8
     V = []
     for i in range(1, N + 1):
         total = Fraction(0)
@@ -212,21 +211,42 @@ def descriptor_values(codes):
     return {c: values[c] for c in codes}
 
 
+# The engine's eight terms against the program's twelve on the members whose
+# storage change eight cannot follow (the changing-storage families' and the H
+# law's dual-porosity descriptors): at these values the two differ by at most
+# EIGHT_AGAINST_TWELVE; at the rows' defaults, near the storage hump, by up to
+# 0.6 % (model/families/README.md).
+EIGHT_AGAINST_TWELVE = 3e-3
+
+
 def test_every_descriptor_is_the_programs_member():
-    """Each identifier's one Laplace-space function, inverted by the engine, is
-    the program's curve of the member it selects, images inside storage and skin
-    on both roads, from tD 1e2 to 1e7."""
+    """Each identifier's one Laplace-space function, inverted with the
+    program's own term count, is the program's curve of the member it selects,
+    images inside storage and skin on both roads, from tD 1e2 to 1e7; the
+    engine's eight-term inversion of it is that curve where the program takes
+    eight too, and within EIGHT_AGAINST_TWELVE where it takes twelve."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
+    twelve = set()
     for model_id, theta1, kind, cls in tavix_models.keys():
         member = tavix_models.Member(model_id, theta1, kind)
         xD = descriptor_values(member.dimensionless_codes)
         _, _, _, lap, _ = Tallowin.model_functions(model_id, dict(BASIC, theta1=theta1, type=kind))
-        ours = StehfestP(lap, xD, times)
+        engine = StehfestP(lap, xD, times)
         program = program_curve(cls, xD, times)
         assert numpy.isfinite(program).all(), cls
-        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
+        if member.stehfest_terms == 8:
+            numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=cls)
+        else:
+            assert member.stehfest_terms == 12, cls
+            twelve.add(cls)
+            numpy.testing.assert_allclose(stehfest(lap, xD, times, 12), program, rtol=1e-9,
+                                          atol=0, err_msg=cls)
+            numpy.testing.assert_allclose(engine, program, rtol=EIGHT_AGAINST_TWELVE, atol=0,
+                                          err_msg=cls)
         checked.add(cls)
+    # model5 and model6's 34 and model3H's six.
+    assert len(twelve) == 34 + 6
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins)
     # and the changing-storage families' 34.

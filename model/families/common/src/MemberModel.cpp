@@ -551,22 +551,34 @@ void TMemberModel::NoteProblem(const TKernelResult& result, std::string_view wha
     }
 }
 
+void TMemberModel::GatherInputs(TInputs& inputs) const {
+    Gather(KernelSlots_, inputs.Kernel);
+    Gather(BoundarySlots_, inputs.Boundary);
+    Gather(StorageSlots_, inputs.Storage);
+    inputs.Linear = LinearSlot_ >= 0 ? DimensionlessParams[LinearSlot_].Value : 0.0;
+}
+
 double TMemberModel::LaplaceValue(double s) {
+    if (Held_ != nullptr) {
+        return LaplaceValue(s, *Held_);
+    }
+    TInputs inputs;
+    GatherInputs(inputs);
+    return LaplaceValue(s, inputs);
+}
+
+double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
     if (!HasKernel()) {
         NoteProblem(NoValue(TKernelStatus::NotFinite, PythonSideOnlyStatus.data()), "");
         return NaN;
     }
-    std::array<double, MaxInputs> in{};
-    Gather(KernelSlots_, in);
     // The boundary's images, coupled into the kernel's well term.
-    std::array<double, MaxInputs> d{};
-    Gather(BoundarySlots_, d);
-    const TBoundaryCall boundary{std::span(d.data(), BoundarySlots_.Count), *Spec_};
+    const TBoundaryCall boundary{std::span(inputs.Boundary.data(), BoundarySlots_.Count), *Spec_};
     const TImageField field = Spec_->Boundary.Field;
     const auto images = [&boundary, field](double sigma) { return field(sigma, boundary); };
     const TTransfer imageRef(images);
     const bool coupled = Spec_->Boundary.Placement == TPlacement::Coupled && field != nullptr;
-    const TKernelCall call{std::span(in.data(), KernelSlots_.Count),
+    const TKernelCall call{std::span(inputs.Kernel.data(), KernelSlots_.Count),
                            *Spec_,
                            IdentifierVariant,
                            Bessel.Get(),
@@ -580,12 +592,11 @@ double TMemberModel::LaplaceValue(double s) {
     }
     double p = kernel.Value;
     if (LinearSlot_ >= 0) {
-        p += DimensionlessParams[LinearSlot_].Value / (s * s);
+        p += inputs.Linear / (s * s);
     }
     if (Spec_->Storage.Apply != nullptr) {
-        Gather(StorageSlots_, in);
         const TKernelResult stored =
-            Spec_->Storage.Apply(s, p, std::span(in.data(), StorageSlots_.Count));
+            Spec_->Storage.Apply(s, p, std::span(inputs.Storage.data(), StorageSlots_.Count));
         if (!stored) {
             NoteProblem(stored, "");
             return NaN;
@@ -655,6 +666,13 @@ double TMemberModel::DimensionlessPressure(double tD) {
         tau = tD * KernelTimeScale(Spec_->Time, cd, skin);
     }
     Problem_.clear();
+    // Every Laplace point of this time reads the same inputs: gathered once.
+    TInputs inputs;
+    GatherInputs(inputs);
+    struct THold {
+        const TInputs*& Held;
+        ~THold() { Held = nullptr; }
+    } hold{Held_ = &inputs};
     double p = StehfestInversion(tau);
     const auto fail = [&](std::string text) {
         Status = std::move(text);

@@ -318,7 +318,10 @@ constexpr TMemberSpec Describes(TMemberSpec spec, TStore store) {
     if (store != TStore::Constant || spec.Boundary.Geometry == G::Circle) {
         spec.Segments = spec.Segments.last(1);
     }
-    spec.StehfestTerms = 8;
+    // Eight terms, as the Python road's engine inverts; the H law's descriptors
+    // keep their root's twelve, which its storage hump needs (TModel361H at its
+    // defaults misses 0.3 % with eight).
+    spec.StehfestTerms = store == TStore::H ? 12 : 8;
     return spec;
 }
 

@@ -130,9 +130,20 @@ private:
     void Gather(const TSlots& slots, std::span<double> out) const;
     // Fast check of every entry's domain by position; DomainProblem says which.
     bool InsideDomain() const;
+    // The values the Laplace value reads, gathered once for all the Laplace
+    // points of one time.
+    struct TInputs {
+        std::array<double, MaxInputs> Kernel;
+        std::array<double, MaxInputs> Boundary;
+        std::array<double, MaxInputs> Storage;
+        double Linear = 0.0;
+    };
+    void GatherInputs(TInputs& inputs) const;
     // The member's Laplace value at s of its kernel time: the kernel (with the
-    // coupled images of the boundary), the linear term, the storage law.
+    // coupled images of the boundary), the linear term, the storage law; with
+    // the inputs held for the time being inverted, else gathered now.
     double LaplaceValue(double s);
+    double LaplaceValue(double s, const TInputs& inputs);
     // Keeps the first reason an evaluation has no value, for Status.
     void NoteProblem(const TKernelResult& result, std::string_view what);
 
@@ -152,6 +163,7 @@ private:
     std::string Language_;                     // of the model's texts, for the reports
     TIntrusivePtr<ISpecialFunctions> Fennick_; // rows whose kernel uses it
     std::string Problem_; // the first kernel or boundary problem of the running evaluation
+    const TInputs* Held_ = nullptr; // during DimensionlessPressure's inversion only
 };
 
 // The computing members: no Python identifier.
