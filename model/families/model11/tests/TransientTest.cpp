@@ -308,7 +308,11 @@ TEST(Model11BlockShape, ASettingThatNamesNoShapeIsReportedAndGivesSpheres) {
         EXPECT_TRUE(model->Status.empty()) << model->Status;
     }
     ASSERT_EQ(notifier.Texts.size(), 1u);
-    EXPECT_NE(notifier.Texts[0].find("球状"), std::string::npos) << notifier.Texts[0];
+    // The message file's text where the data set is installed, else the plain one.
+    const std::string& text = notifier.Texts[0];
+    EXPECT_TRUE(text.find("球状") != std::string::npos ||
+                text.find("spherical blocks are used") != std::string::npos)
+        << text;
     ResetContextReports();
 }
 
