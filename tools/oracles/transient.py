@@ -227,9 +227,11 @@ def write_slab_circle_drawdown():
 
 # A drawdown of the slab-block well for the straight-line analysis: 50 m3/d, k
 # 0.05 um2, h 10 m, B 1, mu 1 mPa s, phi 0.1, Ct 1e-3 1/MPa, rw 0.1 m, S 2, no
-# storage, omega 0.01 and lambda 1e-8, ten points a decade from tD 100 to 1e11.
+# storage, omega 0.01 and lambda 1e-10, ten points a decade from tD 100 to 1e13:
+# the fracture-system line (to tD 1e3), the halved slope, the total-system line
+# (from tD 1e11).
 ANALYSIS_DRAWDOWN = {"q": 50.0, "k": 0.05, "h": 10.0, "B": 1.0, "mu": 1.0, "phi": 0.1,
-                     "Ct": 1e-3, "rw": 0.1, "S": 2.0, "omega": 0.01, "lambda": 1e-8}
+                     "Ct": 1e-3, "rw": 0.1, "S": 2.0, "omega": 0.01, "lambda": 1e-10}
 
 
 def write_analysis_drawdown():
@@ -240,7 +242,7 @@ def write_analysis_drawdown():
     with open(os.path.join(TESTS, "analysis_drawdown.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["t_hours", "dp_MPa"])
-        for i in range(91):
+        for i in range(111):
             td = 10 ** (2 + i / 10)
             w.writerow([repr(td / time_factor),
                         mp.nstr(pressure_factor * invert(f, td, dps=25), 15)])

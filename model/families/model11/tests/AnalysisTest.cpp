@@ -1,0 +1,107 @@
+// The transient dual-porosity family's straight-line estimates on the shared
+// strategies: a synthetic slab-block drawdown (tools/oracles/transient.py)
+// analysed back, omega from the separation of the fracture-system and
+// total-system semilog lines.
+
+#include "CsvRows.h"
+#include "tavix/families/model11/Models.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace tavix;
+
+namespace {
+
+TFlowSegment& Segment(TModel& model, std::string_view id) {
+    for (auto& segment : model.FlowSegments) {
+        if (segment->SegmentId == id) {
+            return *segment;
+        }
+    }
+    throw std::out_of_range(std::string("no segment ") + std::string(id));
+}
+
+void SetResult(TFlowSegment& segment, std::string_view code, double value) {
+    TParam* param = segment.ResultParams->FindByCode(code);
+    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
+    param->Value = value;
+}
+
+// A fitted semilog line p = b + m lg t with its permeability and skin.
+void Line(TModel& model, std::string_view id, double m, double b, double k) {
+    TFlowSegment& segment = Segment(model, id);
+    segment.Calced = true;
+    SetResult(segment, "17.15", m);
+    SetResult(segment, "17.14", b);
+    SetResult(segment, "17.3", k);
+    SetResult(segment, "17.2", 2.0);
+    SetResult(segment, "17.9", 7.0);
+}
+
+// Least-squares line p = b + m lg t through the rows with tD in [from, to].
+struct TFit {
+    double M, B;
+};
+TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFactor, double from,
+             double to) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& row : rows) {
+        const double t = std::stod(row[0]);
+        if (t * timeFactor >= from && t * timeFactor <= to) {
+            const double x = std::log10(t);
+            const double y = std::stod(row[1]);
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    }
+    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return {m, (sy - m * sx) / n};
+}
+
+// omega 0.01, lambda 1e-10, S 2, slab blocks: the lines fitted on the
+// fracture-system (tD 1e2 to 1e3) and total-system (1e11 to 1e13) ranges give
+// back k and omega, in the root, a rectangle, a fault and a wedge, both fit-list
+// forms (the slab computing members' "17.3", the line member's "17.25").
+TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
+    const auto rows = test::ReadCsvRows("analysis_drawdown.csv");
+    ASSERT_EQ(rows.size(), 111u);
+    const double q = 50.0, h = 10.0, trueK = 0.05;
+    const double timeFactor = 3.6 * trueK / 1e-6;
+    const auto kFromSlope = [&](double m) { return 1.1513 * 0.001842 * q / (m * h); };
+    const TFit fracture = FitLine(rows, timeFactor, 1e2, 1e3);
+    const TFit total = FitLine(rows, timeFactor, 1e11, 1e13);
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.rw() = 0.1;
+    well.h() = h;
+    well.q() = q;
+    well.B() = 1.0;
+    TModelContext slabs;
+    slabs.BlockShapeSetting = "2";
+    for (const char* code : {"AAAAAACAAA", "AAAABACJAA", "AAAAAACBAA", "AAAACACFAA"}) {
+        SCOPED_TRACE(code);
+        auto model = TModelFactory().CreateModel(code, {.Context = slabs});
+        ASSERT_NE(model, nullptr);
+        Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M));
+        Line(*model, "13", total.M, total.B, kFromSlope(total.M));
+        model->EstimateFromAnalysis(well);
+        EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);
+        EXPECT_NEAR(model->ResultParams.FindByCode("19.2")->Value, 0.01, 0.05 * 0.01);
+        const TParam* omega = model->Params.FindByCode("60.18");
+        ASSERT_NE(omega, nullptr);
+        EXPECT_NEAR(omega->Value, 0.01, 0.05 * 0.01);
+        EXPECT_LE(omega->MaxValue, 1.0);
+    }
+}
+
+} // namespace
