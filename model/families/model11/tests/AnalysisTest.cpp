@@ -43,6 +43,13 @@ void Line(TModel& model, std::string_view id, double m, double b, double k) {
     SetResult(segment, "17.9", 7.0);
 }
 
+// The transition segment, fitted: omega comes with it (its level feeds lambda).
+void Transition(TModel& model, double level) {
+    TFlowSegment& segment = Segment(model, "12");
+    segment.Calced = true;
+    SetResult(segment, "19.1", level);
+}
+
 // Least-squares line p = b + m lg t through the rows with tD in [from, to].
 struct TFit {
     double M, B;
@@ -67,9 +74,10 @@ TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFacto
 }
 
 // omega 0.01, lambda 1e-10, S 2, slab blocks: the lines fitted on the
-// fracture-system (tD 1e2 to 1e3) and total-system (1e11 to 1e13) ranges give
-// back k and omega, in the root, a rectangle, a fault and a wedge, both fit-list
-// forms (the slab computing members' "17.3", the line member's "17.25").
+// fracture-system (tD 1e2 to 1e3) and total-system (1e11 to 1e13) ranges and
+// the transition's level give back k and omega (lambda's estimate is the
+// pseudo-steady transition's, a start value only), in the root, a rectangle, a fault and a wedge,
+// both fit-list forms (the slab computing members' "17.3", the line member's "17.25").
 TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
     const auto rows = test::ReadCsvRows("analysis_drawdown.csv");
     ASSERT_EQ(rows.size(), 111u);
@@ -78,6 +86,16 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
     const auto kFromSlope = [&](double m) { return 1.1513 * 0.001842 * q / (m * h); };
     const TFit fracture = FitLine(rows, timeFactor, 1e2, 1e3);
     const TFit total = FitLine(rows, timeFactor, 1e11, 1e13);
+    // The transition's mean pressure over the halved slope.
+    double level = 0;
+    int count = 0;
+    for (const auto& row : rows) {
+        const double td = std::stod(row[0]) * timeFactor;
+        if (td >= 1e7 && td <= 1e9) {
+            level += std::stod(row[1]);
+            ++count;
+        }
+    }
     TWellDataRecord well;
     well.phi() = 0.1;
     well.mu() = 1.0;
@@ -94,6 +112,7 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
         ASSERT_NE(model, nullptr);
         Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M));
         Line(*model, "13", total.M, total.B, kFromSlope(total.M));
+        Transition(*model, level / count);
         model->EstimateFromAnalysis(well);
         EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);
         EXPECT_NEAR(model->ResultParams.FindByCode("19.2")->Value, 0.01, 0.05 * 0.01);
