@@ -7,9 +7,9 @@
 // without a document or the Python side, with the document snapshot of FILE (the
 // JSON form of ModelContext.h) and the base values given by code, or an empty
 // one; BlockShape=1 (spheres) or BlockShape=2 (slabs) is the snapshot's
-// block-shape setting, standing over the file's. The snapshot is checked whole before the model is made: a malformed
-// entry is refused with the message that names its table, row and field. PARAMCODE is a code of its
-// dimensionless list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the
+// block-shape setting, standing over the file's. The snapshot is checked whole
+// before the model is made: a malformed entry is refused with the message that
+// names its table, row and field. PARAMCODE is a code of its dimensionless list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the
 // second entry of a code the list holds twice; parameters not given keep the
 // model's defaults. Without --tD the times are the model's own type-curve grid.
 // The times are tD: for the threshold-gradient models, whose

@@ -56,7 +56,7 @@ constexpr model3::TDualPorosityMedium Transient = {
 };
 
 constexpr model3::TDualPorosityNames ConstantNames = {
-    "TModel11", "TModel1111", "TModel1112", "TModel1121", "TModel1122", "TModel1123",
+    "TModel11",   "TModel1111", "TModel1112", "TModel1121", "TModel1122", "TModel1123",
     "TModel1131", "TModel1132", "TModel1133", "TModel1134", "TModel1135", "TModel1136",
     "TModel1141", "TModel1142", "TModel1143", "TModel1151", "TModel1152", "TModel1153",
     "TModel1161", "TModel1162", "TModel1171", "TModel1172", "TModel1173", "TModel1181",
@@ -64,7 +64,7 @@ constexpr model3::TDualPorosityNames ConstantNames = {
     "TModel1195", "TModel1196",
 };
 constexpr model3::TDualPorosityNames FNames = {
-    "TModel11F", "TModel11F11", "TModel11F12", "TModel11F21", "TModel11F22", "TModel11F23",
+    "TModel11F",   "TModel11F11", "TModel11F12", "TModel11F21", "TModel11F22", "TModel11F23",
     "TModel11F31", "TModel11F32", "TModel11F33", "TModel11F34", "TModel11F35", "TModel11F36",
     "TModel11F41", "TModel11F42", "TModel11F43", "TModel11F51", "TModel11F52", "TModel11F53",
     "TModel11F61", "TModel11F62", "TModel11F71", "TModel11F72", "TModel11F73", "TModel11F81",
@@ -72,7 +72,7 @@ constexpr model3::TDualPorosityNames FNames = {
     "TModel11F95", "TModel11F96",
 };
 constexpr model3::TDualPorosityNames HNames = {
-    "TModel11H", "TModel11H11", "TModel11H12", "TModel11H21", "TModel11H22", "TModel11H23",
+    "TModel11H",   "TModel11H11", "TModel11H12", "TModel11H21", "TModel11H22", "TModel11H23",
     "TModel11H31", "TModel11H32", "TModel11H33", "TModel11H34", "TModel11H35", "TModel11H36",
     "TModel11H41", "TModel11H42", "TModel11H43", "TModel11H51", "TModel11H52", "TModel11H53",
     "TModel11H61", "TModel11H62", "TModel11H71", "TModel11H72", "TModel11H73", "TModel11H81",

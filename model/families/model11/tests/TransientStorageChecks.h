@@ -13,9 +13,9 @@ inline std::unique_ptr<TModel> MakeShaped(std::string_view className, std::strin
     EXPECT_NE(entry, nullptr) << className;
     TModelContext context;
     context.BlockShapeSetting = std::string(shape);
-    return entry == nullptr ? nullptr
-                            : TModelFactory().CreateModel(std::string(entry->Code),
-                                                          {.Context = context});
+    return entry == nullptr
+               ? nullptr
+               : TModelFactory().CreateModel(std::string(entry->Code), {.Context = context});
 }
 
 // With CaD = CD the law is neutral: every member gives its constant-storage
@@ -33,8 +33,7 @@ inline void ExpectNeutralStorageGivesTransientTwins(families::TStorageKind kind)
             auto constant = MakeShaped(twin, shape);
             ASSERT_TRUE(changing && constant);
             SetValue(*changing, "60.8", changing->DimensionlessParams.FindByCode("9.1")->Value);
-            const bool sameTerms =
-                changing->StehfestTermCount() == constant->StehfestTermCount();
+            const bool sameTerms = changing->StehfestTermCount() == constant->StehfestTermCount();
             for (double t = 1e-2; t <= 1e8; t *= 100.0) {
                 const double p = constant->DimensionlessPressure(t);
                 EXPECT_NEAR(changing->DimensionlessPressure(t), p, (sameTerms ? 1e-9 : 2e-3) * p)

@@ -236,8 +236,9 @@ constexpr TBoundarySpec Coupled(G geometry, std::string_view sides,
 
 constexpr TMemberSpec Line(const TDualPorosityMedium& m, std::string_view cls, TStore store,
                            std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Line, sides, LineCodes), LineDim,
-                               LineSecond, LineRules, LineSecondRules, TLate::Radial);
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Line, sides, LineCodes), LineDim,
+                LineSecond, LineRules, LineSecondRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 1.0;
     spec.Segments = BoundedSegments<3>;
     spec.Results = DualPorosityFaultResults;
@@ -246,9 +247,10 @@ constexpr TMemberSpec Line(const TDualPorosityMedium& m, std::string_view cls, T
 }
 
 constexpr TMemberSpec Channel(const TDualPorosityMedium& m, std::string_view cls, TStore store,
-                           std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Channel, sides, TwoCodes),
-                               TwoDim, StripSecond, StripRules, StripSecondRules, TLate::HalfSlope);
+                              std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Channel, sides, TwoCodes), TwoDim,
+                StripSecond, StripRules, StripSecondRules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<5>;
     spec.Estimate = &EstimateDualPorosityChannel;
     return spec;
@@ -256,9 +258,10 @@ constexpr TMemberSpec Channel(const TDualPorosityMedium& m, std::string_view cls
 
 // The sides upper, closing (the middle of the U), lower.
 constexpr TMemberSpec UShape(const TDualPorosityMedium& m, std::string_view cls, TStore store,
-                           std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::U, sides, ThreeCodes), ThreeDim,
-                               USecond, URules, USecondRules, TLate::HalfSlope);
+                             std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::U, sides, ThreeCodes), ThreeDim,
+                USecond, URules, USecondRules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<6>;
     spec.Estimate = &EstimateDualPorosityChannel;
     return spec;
@@ -269,8 +272,9 @@ constexpr TMemberSpec UShape(const TDualPorosityMedium& m, std::string_view cls,
 template <int Degrees>
 constexpr TMemberSpec Wedge(const TDualPorosityMedium& m, std::string_view cls, TStore store,
                             std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Wedge, sides, TwoCodes, Degrees),
-                               TwoDim, WedgeSecond, WedgeRules, WedgeSecondRules, TLate::Radial);
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Wedge, sides, TwoCodes, Degrees),
+                TwoDim, WedgeSecond, WedgeRules, WedgeSecondRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 180.0 / Degrees;
     constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
     spec.Segments = BoundedSegments<own>;
@@ -281,9 +285,10 @@ constexpr TMemberSpec Wedge(const TDualPorosityMedium& m, std::string_view cls, 
 
 // The sides upper, left, lower, right: upper and lower face each other.
 constexpr TMemberSpec Rectangle(const TDualPorosityMedium& m, std::string_view cls, TStore store,
-                           std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Rectangle, sides, FourCodes),
-                               FourDim, RectSecond, RectRules, RectSecondRules, TLate::UnitSlope);
+                                std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Rectangle, sides, FourCodes),
+                FourDim, RectSecond, RectRules, RectSecondRules, TLate::UnitSlope);
     spec.Segments = sides == "PPPP" ? BoundedSegments<8> : BoundedSegments<7>;
     return spec;
 }
@@ -291,7 +296,7 @@ constexpr TMemberSpec Rectangle(const TDualPorosityMedium& m, std::string_view c
 // The exact circle about the well, its radius in well radii (the skin moves the
 // well face, never the boundary).
 constexpr TMemberSpec CircleMember(const TDualPorosityMedium& m, std::string_view cls, TStore store,
-                           std::string_view sides) {
+                                   std::string_view sides) {
     TMemberSpec spec =
         Bounded(Base(m, cls, store), RootOf(m, store),
                 {.Geometry = G::Circle,
