@@ -9,9 +9,10 @@
 // one; BlockShape=1 (spheres) or BlockShape=2 (slabs) is the snapshot's
 // block-shape setting, standing over the file's. The snapshot is checked whole
 // before the model is made: a malformed entry is refused with the message that
-// names its table, row and field. PARAMCODE is a code of its dimensionless list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the
-// second entry of a code the list holds twice; parameters not given keep the
-// model's defaults. Without --tD the times are the model's own type-curve grid.
+// names its table, row and field. PARAMCODE is a code of its dimensionless
+// list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the second entry
+// of a code the list holds twice; parameters not given keep the model's
+// defaults. Without --tD the times are the model's own type-curve grid.
 // The times are tD: for the threshold-gradient models, whose
 // DimensionlessPressure takes tD/CD, the tool divides by CD before it asks.
 // Output: "tD,pD,dpD", dpD = tD dpD/dtD (central difference in ln tD), each from
