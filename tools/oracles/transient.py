@@ -21,18 +21,16 @@ as the program's block-shape setting.
 model11 family's tests and the stand-in's slab drawdown.
 """
 import csv
-import math
 import os
 
 import mpmath as mp
 import numpy as np
 
+from . import dualporosity
 from .curves import CURVES
 from .dualporosity import invert_curve
 from .images import coupled_curve, exact_wedge_curve, wedge_closes
 from .inversion import invert
-from .media import circle_well_term, transfer, well_term
-from .storage import early_late
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model11", "tests", "data")
@@ -55,31 +53,12 @@ def complex_medium(shape, omega, lam):
 
 
 def root_kernel(shape, cd, skin, omega, lam, storage=None):
-    """The well in the transient medium; storage = (kind, CaD, alphaD) multiplies
-    it by the early/late changing-storage factor."""
-    f = transfer(shape, omega, lam)
-    cd, skin = mp.mpf(cd), mp.mpf(skin)
-
-    def p(s):
-        value = well_term(s, f, cd, skin)
-        if storage:
-            kind, ca, alpha = storage
-            value *= early_late(kind, s, cd, mp.mpf(alpha), mp.mpf(ca))
-        return value
-    return p
+    """The well in the transient medium (dualporosity.py's well with that f)."""
+    return dualporosity.root_kernel(cd, skin, omega, lam, storage, medium=shape)
 
 
 def circle_kernel(shape, cd, skin, omega, lam, reD, closed, storage=None):
-    f = transfer(shape, omega, lam)
-
-    def p(s):
-        value = circle_well_term(s, f, mp.mpf(cd), mp.mpf(skin), mp.mpf(reD),
-                                 "closed" if closed else "cp")
-        if storage:
-            kind, ca, alpha = storage
-            value *= early_late(kind, s, mp.mpf(cd), mp.mpf(alpha), mp.mpf(ca))
-        return value
-    return p
+    return dualporosity.circle_kernel(cd, skin, omega, lam, reD, closed, storage, medium=shape)
 
 
 def _storage(kind, values):
@@ -196,33 +175,11 @@ def write_members():
 
 
 # A drawdown of the closed circle (TModel1161) with slab blocks for the
-# stand-in's fit test: 2000 h at 20 m3/d, k 0.05 um2, S 1, C 0.01 m3/MPa, lambda
-# 3e-7, omega 0.1 and the circle 500 m away.
-DRAWDOWN_BASIC = {"phi": 0.1, "miu": 1.0, "Ct": 0.001, "B": 1.0, "rw": 0.1, "h": 20.0}
-DRAWDOWN_X = [0.05, 1.0, 0.01, 3e-7, 0.1, 500.0]
-DRAWDOWN_HOURS = 2000.0
-
-
+# stand-in's fit test: the pseudo-steady circle's drawdown (dualporosity.py) with
+# the slab medium.
 def write_slab_circle_drawdown():
-    import json
-    b = DRAWDOWN_BASIC
-    k, skin, c, lam, omega, re = DRAWDOWN_X
-    c0t = 3.6 * k / (b["phi"] * b["miu"] * b["Ct"] * b["rw"] ** 2)
-    c0p = k * b["h"] / (0.001842 * b["miu"] * b["B"])
-    cd = c / (2 * math.pi * b["phi"] * b["Ct"] * b["h"] * b["rw"] ** 2)
-    values = {"9.1": cd, "17.2": skin, "19.3": lam, "19.2": omega, "9.8": re / b["rw"],
-              "BlockShape": 2}
-    rate, p_init = 20.0, 30.0
-    t = [10 ** (-3 + i * (math.log10(DRAWDOWN_HOURS) + 3) / 90) for i in range(91)]
-    pd = MEMBERS["AAAAAACKAA"](values, [c0t * x for x in t])
-    data = {"BasicPar": b, "x": DRAWDOWN_X, "values": values, "C0t": c0t, "C0p": c0p,
-            "Flow_Period_Time": [DRAWDOWN_HOURS], "Flow_Period_Rate": [rate], "Pinitial": p_init,
-            "t": [0.0] + t, "p": [p_init] + [p_init - rate * v / c0p for v in pd]}
-    path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data",
-                        "slab_circle_drawdown.json")
-    with open(path, "w") as out:
-        json.dump(data, out, indent=1)
-        out.write("\n")
+    dualporosity.write_closed_circle_drawdown(MEMBERS["AAAAAACKAA"], "slab_circle_drawdown.json",
+                                              {"BlockShape": 2})
 
 
 # A drawdown of the slab-block well for the straight-line analysis: 50 m3/d, k

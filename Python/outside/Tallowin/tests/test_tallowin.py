@@ -345,15 +345,20 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
                                   sorted([true[5], true[7]]) + [true[6]], rtol=0.1)
 
 
-def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back():
-    """A 2000 h drawdown of the closed circle in a dual-porosity reservoir
-    (TModel361) computed by the independent transcription (tools/oracles: the
-    Warren-Root well in the circle inverted by Talbot's method), fitted through
-    the matching entry with the member's identifier from a start well away (k 4
-    times too small, C 10 times too large, lambda 10 times too large, omega 3
-    times, the radius 2 times), recovers k, S and C within 3 %, omega and the
-    radius within 5 % and lambda within 20 %."""
-    d = load("closed_circle_drawdown.json")
+@pytest.mark.parametrize("name, model_id", [
+    ("closed_circle_drawdown.json", "V___C_R_fA_B_fLQQOQ___"),
+    ("slab_circle_drawdown.json", "V___C_R_fA_F_fLQQOQ___"),
+])
+def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, model_id):
+    """A 2000 h drawdown of the closed circle in a dual-porosity reservoir,
+    pseudo-steady (TModel361) or with slab blocks (TModel1161, its slab
+    identifier), computed by the independent transcription (tools/oracles: the
+    Warren-Root or the textbook slab well in the circle inverted by Talbot's
+    method), fitted through the matching entry with the member's identifier
+    from a start well away (k 4 times too small, C 10 times too large, lambda 10
+    times too large, omega 3 times, the radius 2 times), recovers k, S and C
+    within 3 %, omega and the radius within 5 % and lambda within 20 %."""
+    d = load(name)
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
@@ -362,35 +367,7 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back():
            "Fit_Lb": [1e-3, -5.0, 1e-3, 1e-10, 1e-3, 20.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e-3, 1.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___C_R_fA_B_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
-    assert reply["messagecode"] == [0], reply
-    k, skin, c, lam, omega, radius = reply["VarValue"]
-    true = d["x"]
-    numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
-    numpy.testing.assert_allclose([omega, radius], [true[4], true[5]], rtol=0.05)
-    assert lam == pytest.approx(true[3], rel=0.2)
-
-
-def test_a_drawdown_of_the_closed_circle_with_slab_blocks_is_fitted_back():
-    """A 2000 h drawdown of the closed circle in a reservoir of slab blocks
-    (TModel1161) computed by the independent transcription (tools/oracles: the
-    textbook slab kernel in the circle, inverted by Talbot's method), fitted
-    through the matching entry with the member's slab identifier from a start
-    well away (k 4 times too small, C 10 times too large, lambda 10 times too
-    large, omega 3 times, the radius 2 times), recovers k, S and C within 3 %,
-    omega and the radius within 5 % and lambda within 20 %."""
-    d = load("slab_circle_drawdown.json")
-    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
-            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
-    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
-           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.0125, 3.0, 0.1, 3e-6, 0.3, 1000.0],
-           "Fit_Lb": [1e-3, -5.0, 1e-3, 1e-10, 1e-3, 20.0],
-           "Fit_Ub": [10.0, 20.0, 10.0, 1e-3, 1.0, 5000.0],
-           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___C_R_fA_F_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = WTM().start_TypeCurveMatching(model_id, data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, lam, omega, radius = reply["VarValue"]
     true = d["x"]

@@ -3,6 +3,7 @@
 // analysed back, omega from the separation of the fracture-system and
 // total-system semilog lines.
 
+#include "../../model3/tests/AnalysisLines.h"
 #include "CsvRows.h"
 #include "tavix/families/model11/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -17,61 +18,7 @@ using namespace tavix;
 
 namespace {
 
-TFlowSegment& Segment(TModel& model, std::string_view id) {
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return *segment;
-        }
-    }
-    throw std::out_of_range(std::string("no segment ") + std::string(id));
-}
-
-void SetResult(TFlowSegment& segment, std::string_view code, double value) {
-    TParam* param = segment.ResultParams->FindByCode(code);
-    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
-    param->Value = value;
-}
-
-// A fitted semilog line p = b + m lg t with its permeability and skin.
-void Line(TModel& model, std::string_view id, double m, double b, double k) {
-    TFlowSegment& segment = Segment(model, id);
-    segment.Calced = true;
-    SetResult(segment, "17.15", m);
-    SetResult(segment, "17.14", b);
-    SetResult(segment, "17.3", k);
-    SetResult(segment, "17.2", 2.0);
-    SetResult(segment, "17.9", 7.0);
-}
-
-// The transition segment, fitted: omega comes with it (its level feeds lambda).
-void Transition(TModel& model, double level) {
-    TFlowSegment& segment = Segment(model, "12");
-    segment.Calced = true;
-    SetResult(segment, "19.1", level);
-}
-
-// Least-squares line p = b + m lg t through the rows with tD in [from, to].
-struct TFit {
-    double M, B;
-};
-TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFactor, double from,
-             double to) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& row : rows) {
-        const double t = std::stod(row[0]);
-        if (t * timeFactor >= from && t * timeFactor <= to) {
-            const double x = std::log10(t);
-            const double y = std::stod(row[1]);
-            n += 1;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-    }
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    return {m, (sy - m * sx) / n};
-}
+using namespace tavix::test;
 
 // omega 0.01, lambda 1e-10, S 2, slab blocks: the lines fitted on the
 // fracture-system (tD 1e2 to 1e3) and total-system (1e11 to 1e13) ranges and
@@ -110,8 +57,8 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
         SCOPED_TRACE(code);
         auto model = TModelFactory().CreateModel(code, {.Context = slabs});
         ASSERT_NE(model, nullptr);
-        Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M));
-        Line(*model, "13", total.M, total.B, kFromSlope(total.M));
+        Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M), 2.0);
+        Line(*model, "13", total.M, total.B, kFromSlope(total.M), 2.0);
         Transition(*model, level / count);
         model->EstimateFromAnalysis(well);
         EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);
