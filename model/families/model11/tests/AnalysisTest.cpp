@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tavix;
@@ -67,6 +68,34 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
         ASSERT_NE(omega, nullptr);
         EXPECT_NEAR(omega->Value, 0.01, 0.05 * 0.01);
         EXPECT_LE(omega->MaxValue, 1.0);
+    }
+}
+
+// The transition's log-log line starts at omega 0.8 and lambda 2 F phi mu Ct
+// rw^2 / (3.6 k) from the total line's k, F the block shape's 1.67 (spheres) or
+// 12 (slabs): 1e-6 phi mu Ct rw^2 here, k 0.05.
+TEST(Model11Analysis, TheTransitionLineStartsWithTheBlockShapesFactor) {
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.rw() = 0.1;
+    well.h() = 10.0;
+    well.q() = 50.0;
+    well.B() = 1.0;
+    for (const auto& [shape, factor] : {std::pair{"1", 1.67}, std::pair{"2", 12.0}}) {
+        for (const char* code : {"AAAAAACAAA", "AAAACACAAA"}) {
+            SCOPED_TRACE(std::string(code) + " shape " + shape);
+            TModelContext context;
+            context.BlockShapeSetting = shape;
+            auto model = TModelFactory().CreateModel(code, {.Context = context});
+            Line(*model, "13", 2.0, 20.0, 0.05);
+            model->EstimateFromAnalysis(well);
+            const TParamItems& line = *Segment(*model, "12").LineParams;
+            EXPECT_DOUBLE_EQ(line.FindByCode("19.2")->Value, 0.8);
+            EXPECT_NEAR(line.FindByCode("19.3")->Value, 2.0 * factor * 1e-6 / (3.6 * 0.05),
+                        1e-12 * factor);
+        }
     }
 }
 
