@@ -9,7 +9,8 @@
 #include "tavix/families/model3/Models.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <vector>
 
 namespace tavix::model11 {
 
