@@ -14,7 +14,7 @@ class NoTranscription(LookupError):
 CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
-FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots")
+FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient")
 
 
 def curve(code, values, times):

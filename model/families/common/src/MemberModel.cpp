@@ -223,6 +223,7 @@ void TMemberModel::NoteMissing() {
                          ? std::string()
                          : MissingContextText(ContextValues_.Missing.front(), Language_);
     ReportMissingContext(ModelCode, ContextValues_.Missing, Language_);
+    ReportMissingContext(ModelCode, ContextValues_.Defaulted, Language_);
 }
 
 void TMemberModel::RefreshContext(const TModelContext& context) {
@@ -246,10 +247,24 @@ void TMemberModel::DefineIdentity() {
     // The first Define... operation: the lists that follow may depend on the snapshot.
     ReadContext(Creation().Language);
     ModelName = std::string(Entry_->Name);
+    // The block shape, once, for the model's life: the kernel's medium, the
+    // identifier of the pair and the name's words (a model of the other shape is
+    // another model).
+    if (Spec_->Context.Reads(ceBlockShape)) {
+        IdentifierVariant = ContextValues_.BlockShape == 2 ? 1 : 0;
+        const TBlockShapeSpec& shape = Spec_->BlockShape;
+        if (const std::size_t at = ModelName.find(shape.SphereWord);
+            IdentifierVariant == 1 && !shape.SphereWord.empty() && at != std::string::npos) {
+            ModelName.replace(at, shape.SphereWord.size(), shape.SlabWord);
+        }
+    }
     NumericalModel = Spec_->Numerical;
     if (Kind_ == TMemberKind::Descriptor) {
-        // The first identifier of a "|" pair; IdentifierVariant says which is asked.
-        const std::string_view ids = Entry_->PythonModelId;
+        // The identifier of a "|" pair that IdentifierVariant says.
+        std::string_view ids = Entry_->PythonModelId;
+        if (const std::size_t bar = ids.find('|'); IdentifierVariant == 1 && bar != ids.npos) {
+            ids.remove_prefix(bar + 1);
+        }
         PythonModelId = std::string(ids.substr(0, ids.find('|')));
         PythonModelType = Spec_->PythonType;
         if (Spec_->Boundary.Geometry == TGeometry::Wedge) {
@@ -267,6 +282,11 @@ void TMemberModel::DefineParams() {
         const std::vector<std::string_view> codes = ModelTableParamCodes(*Entry_);
         for (std::size_t i = 0; i < codes.size(); ++i) {
             std::string_view code = codes[i];
+            if (IdentifierVariant == 1 && Kind_ == TMemberKind::Computing) {
+                for (const TCodeSwap& swap : Spec_->BlockShape.SlabFit) {
+                    code = code == swap.From ? swap.To : code;
+                }
+            }
             if (i == 0 && Spec_->FluidKindPermeability) {
                 code = PermeabilityCode(FluidKind, code);
             }

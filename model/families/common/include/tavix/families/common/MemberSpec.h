@@ -82,6 +82,23 @@ struct TKeyOverride {
     std::string_view Key;
 };
 
+// The rows whose matrix blocks are spheres or slabs, as the document's
+// block-shape setting says (read once when the model is made, through the row's
+// Context, which then names ceBlockShape): the fit codes a computing member's
+// list has for slabs in place of the row's (a descriptor's list is the Python
+// side's, the same for both), and the words of the display name that say the
+// shape. The kernel and the identifier of a "|" pair follow the shape
+// (TKernelCall::IdentifierVariant: 0 spheres, 1 slabs).
+struct TCodeSwap {
+    std::string_view From;
+    std::string_view To;
+};
+struct TBlockShapeSpec {
+    std::span<const TCodeSwap> SlabFit{};
+    std::string_view SphereWord{};
+    std::string_view SlabWord{};
+};
+
 struct TResultEntry {
     std::string_view Code;
     bool Shown = true;
@@ -295,6 +312,7 @@ struct TMemberSpec {
     // Lists.
     bool FluidKindPermeability = false; // the first fit code by fluid kind
     std::span<const TKeyOverride> FitKeys{};
+    TBlockShapeSpec BlockShape{};
     TListParts Dimensionless{};
     TListParts Second{};
     std::span<const TResultEntry> Results{};
