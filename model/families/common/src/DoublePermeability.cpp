@@ -2,6 +2,7 @@
 
 #include "KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/StorageLaws.h"
 
 #include <cmath>
 
@@ -186,6 +187,35 @@ TKernelResult DoublePermLineSource(const TTwoModes& modes, double r) {
         }
     }
     return FiniteOrNoValue(p);
+}
+
+TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& medium, double cd,
+                                        double skin, TImageFieldRef field) {
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    TTwoModes modes;
+    if (const TKernelResult check = TwoModes(s, medium, skin, modes); !check) {
+        return check;
+    }
+    const double face = std::exp(-skin);
+    double p = 1.0 / (s * Admittance(s, medium, skin, INFINITY, TOuterBoundary::Infinite));
+    for (int k = 0; k < 2; ++k) {
+        if (modes.Source[k] == 0.0) {
+            continue; // a mode the well does not draw
+        }
+        const TKernelResult images = field(modes.Root[k]);
+        if (!images) {
+            return images;
+        }
+        if (images.Value == 0.0) {
+            continue; // every image beyond reach at this s
+        }
+        // K0(q d)/(u K1(u)) with the face's e^-u taken out of the scaled K1.
+        const double u = std::sqrt(modes.Root[k]) * face;
+        p += modes.Source[k] * images.Value * std::exp(u) / (u * ScaledBesselK1(u));
+    }
+    return StorageClosure(s, p, cd);
 }
 
 } // namespace tavix::families

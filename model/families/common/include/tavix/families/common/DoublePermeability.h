@@ -54,4 +54,13 @@ TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medi
 // The pressure at distance r > 0 of the line source of TwoModes.
 TKernelResult DoublePermLineSource(const TTwoModes& modes, double r);
 
+// The well of DoublePermWellTerm with the images of its boundaries inside storage
+// and skin. Each image is the mirror of the finite well: it draws every mode with
+// the well's own amplitude, so mode k adds Source_k/(u_k K1(u_k)) times the image
+// field at sigma_k (u_k = sqrt(sigma_k) e^-S), the layer pressures weighted as the
+// line source's; then pwD = p/(1 + CD s^2 p) over the whole, p = 1/(s Y) + images.
+// At kappa = omega it is the homogeneous BoundedWellTerm of Media.h exactly.
+TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& medium, double cd,
+                                        double skin, TImageFieldRef field);
+
 } // namespace tavix::families
