@@ -14,7 +14,7 @@ class NoTranscription(LookupError):
 CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
-FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots")
+FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "crossflow")
 
 
 def curve(code, values, times):

@@ -1,0 +1,286 @@
+"""The double-permeability families with one skin (model10, model10F, model10H),
+transcribed independently of the C++:
+
+- the root: the two-layer well of doubleperm.py (its full linear system at
+  30 digits), times the amplitude law of storage.py for the F and H families,
+  inverted by Talbot's method (the H law by mpmath's Stehfest on the real
+  axis);
+- the circles: doubleperm.py's well with the outer circle in both modes;
+- the bounded members: the same well in complex double precision, its mode
+  amplitudes from a 2 x 2 elimination, each image the mirror of the finite
+  well drawing both modes with the well's amplitudes, its layer pressures
+  weighted by the well's layer rates, added before storage acts and inverted
+  once by the fixed Talbot method; the images from the reflection generator
+  (images.py: a fault and the closed wedges by their images, the lattices by
+  their strip modes, the other wedges by the exact wedge's series);
+- the commingled layers (lambda = 0) and the homogeneous well for the limits.
+
+`python3 -m oracles.crossflow` (run from tools/) writes the tables of the
+model10 family's tests.
+"""
+import csv
+import math
+import os
+
+import mpmath as mp
+import numpy as np
+from scipy.special import kve
+
+from . import doubleperm
+from .curves import CURVES
+from .images import (exact_wedge_field_double, image_field, image_set, lattice_field_by_modes,
+                     talbot, wedge_closes)
+from .inversion import invert
+from .media import transfer, well_term
+from .storage import multiplier
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.join(HERE, "..", "..", "model", "families", "model10", "tests", "data")
+
+
+# ---- The root and the circles (mpmath) ----------------------------------------------------
+
+
+def root_kernel(cd, skin, omega, kappa, lam, storage=None, reD=None, outer=None):
+    """The two-layer well; storage = (kind, CphiD, alphaD) multiplies it by the
+    amplitude law on the tD base."""
+    cd, skin, omega, kappa, lam = (mp.mpf(x) for x in (cd, skin, omega, kappa, lam))
+
+    def p(s):
+        value = doubleperm.well_term(s, omega, kappa, lam, cd, skin,
+                                     None if reD is None else mp.mpf(reD), outer)
+        if storage:
+            kind, cphi, alpha = storage
+            value *= multiplier(kind, mp.mpf(cphi), mp.mpf(alpha), cd, s)
+        return value
+    return p
+
+
+def invert_curve(kernel, times, h_type=False, dps=20):
+    if h_type:
+        return [float(invert(kernel, t, method="stehfest", dps=dps)) for t in times]
+    return [float(invert(kernel, t, dps=dps)) for t in times]
+
+
+def commingled_curve(cd, skin, omega, kappa, times):
+    f = lambda s: doubleperm.commingled(s, mp.mpf(omega), mp.mpf(kappa), mp.mpf(cd), mp.mpf(skin))
+    return invert_curve(f, times)
+
+
+def homogeneous_curve(cd, skin, times, storage=None):
+    f1 = transfer("homogeneous")
+
+    def f(s):
+        value = well_term(s, f1, mp.mpf(cd), mp.mpf(skin))
+        if storage:
+            kind, cphi, alpha = storage
+            value *= multiplier(kind, mp.mpf(cphi), mp.mpf(alpha), mp.mpf(cd), s)
+        return value
+    return invert_curve(f, times, storage is not None and storage[0] == "H")
+
+
+# ---- The bounded well (complex double precision) ------------------------------------------
+
+
+def bounded_laplace(omega, kappa, lam, cd, skin, field):
+    """The two-layer well with the images of field (sigma -> sum sign K0(d
+    sqrt(sigma))) inside storage and skin, at an array of complex s."""
+    def f(s):
+        s = np.asarray(s, dtype=complex)
+        a11 = (omega * s + lam) / kappa
+        a12 = -lam / kappa
+        a21 = -lam / (1 - kappa)
+        a22 = ((1 - omega) * s + lam) / (1 - kappa)
+        root = np.sqrt((a11 - a22) ** 2 + 4 * a12 * a21)
+        sigmas = [(a11 + a22 + root) / 2, (a11 + a22 - root) / 2]
+        vectors = [(sg - a22, a21 * np.ones_like(s)) for sg in sigmas]
+        face = math.exp(-skin)
+        u = [np.sqrt(sg) * face for sg in sigmas]
+        g = [kve(0, x) for x in u]          # K0(u) e^u
+        h = [x * kve(1, x) for x in u]      # u K1(u) e^u
+        d = [e[0] - e[1] for e in vectors]  # layer-pressure difference of a mode
+        m = [kappa * e[0] + (1 - kappa) * e[1] for e in vectors]
+        # Scaled amplitudes a_k = A_k e^-u_k: equal layer pressures at the face,
+        # total rate 1/s.
+        den = s * (h[0] * m[0] * g[1] * d[1] - h[1] * m[1] * g[0] * d[0])
+        a = [g[1] * d[1] / den, -g[0] * d[0] / den]
+        pw = a[0] * vectors[0][0] * g[0] + a[1] * vectors[1][0] * g[1]
+        share = [kappa, 1 - kappa]
+        rates = [s * share[j] * (a[0] * vectors[0][j] * h[0] + a[1] * vectors[1][j] * h[1])
+                 for j in range(2)]
+        for k in range(2):
+            weight = rates[0] * vectors[k][0] + rates[1] * vectors[k][1]
+            images = field(sigmas[k])
+            pw = pw + np.where(images == 0, 0, a[k] * np.exp(u[k]) * weight * images)
+        return pw / (1 + cd * s * s * pw)
+    return f
+
+
+def boundary_field(geometry, sides, d, t, degrees=0):
+    if geometry in ("strip", "U", "rectangle"):
+        return lambda sigma: lattice_field_by_modes(geometry, sides, d, sigma)
+    if geometry == "wedge" and not wedge_closes(degrees, sides):
+        return exact_wedge_field_double(degrees, sides, d[0], d[1])
+    r, g = image_set(geometry, sides, d, 80.0 * math.sqrt(t), degrees)
+    return image_field(r, g)
+
+
+def bounded_curve(geometry, sides, d, cd, skin, omega, kappa, lam, times, degrees=0):
+    return [float(talbot(bounded_laplace(omega, kappa, lam, cd, skin,
+                                         boundary_field(geometry, sides, d, t, degrees)), t))
+            for t in times]
+
+
+# ---- Members for the benches --------------------------------------------------------------
+
+
+def _medium(values):
+    return float(values["20.4"]), float(values["20.3"]), float(values["20.5"])
+
+
+def _storage(kind, values):
+    return (kind, values["9.14"], values["9.16"]) if kind else None
+
+
+def _root(kind):
+    def curve(values, times):
+        omega, kappa, lam = _medium(values)
+        return invert_curve(root_kernel(values["9.1"], values["17.2"], omega, kappa, lam,
+                                        _storage(kind, values)), times, kind == "H")
+    return curve
+
+
+def _circle(closed):
+    def curve(values, times):
+        omega, kappa, lam = _medium(values)
+        return invert_curve(root_kernel(values["9.1"], values["17.2"], omega, kappa, lam,
+                                        reD=values["9.8"], outer="closed" if closed else "cp"),
+                            times)
+    return curve
+
+
+def _member(geometry, sides, codes, degrees=0):
+    def curve(values, times):
+        omega, kappa, lam = _medium(values)
+        d = [float(values[c]) for c in codes]
+        return bounded_curve(geometry, sides, d, float(values["9.1"]), float(values["17.2"]),
+                             omega, kappa, lam, times, degrees)
+    return curve
+
+
+TWO = ("9.4", "9.5")
+THREE = ("9.4", "9.5", "9.6")
+FOUR = ("9.4", "9.5", "9.6", "9.7")
+MEMBERS = {
+    "AAAAAAOAAA": _root(None),
+    "AAAABAOAAA": _root("F"),
+    "AAAACAOAAA": _root("H"),
+    "AAAAAAOBAA": _member("line", "N", ("9.3",)),
+    "AAAAAAOBBA": _member("line", "P", ("9.3",)),
+    "AAAAAAOKAA": _circle(True),
+    "AAAAAAOKBA": _circle(False),
+}
+for _letter, _sides in zip("ABC", ("NN", "PP", "NP")):
+    MEMBERS["AAAAAAOC" + _letter + "A"] = _member("strip", _sides, TWO)
+for _letter, _sides in zip("ABCDEF", ("NNN", "PPP", "NPP", "PNN", "NPN", "PNP")):
+    MEMBERS["AAAAAAOD" + _letter + "A"] = _member("U", _sides, THREE)
+for _letter, _sides in zip("ABCDEF", ("NNNN", "PPPP", "NPPP", "PNNN", "NPNP", "NNPP")):
+    MEMBERS["AAAAAAOJ" + _letter + "A"] = _member("rectangle", _sides, FOUR)
+for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
+    for _mix, _sides in zip("ABC", ("NN", "PP", "NP")):
+        MEMBERS["AAAAAAO" + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees)
+CURVES.update(MEMBERS)
+
+
+# ---- The model10 family's test tables ----------------------------------------------------
+
+ROOT_TIMES = [1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7]
+# (CD, S, omega, kappa, lambda): the published sets and the limits' neighbours.
+ROOT_CASES = [(100, 2, 0.5, 0.5, 1e-3), (1000, 0, 0.1, 0.9, 1e-5), (10, -1, 0.3, 0.6, 10),
+              (0, 0, 0.01, 0.2, 1e-7), (1e4, 5, 0.2, 0.05, 1e-4)]
+
+
+def _rows(path, header, rows):
+    with open(os.path.join(TESTS, path), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(header)
+        w.writerows(rows)
+
+
+def write_root():
+    rows = []
+    for cd, skin, omega, kappa, lam in ROOT_CASES:
+        f = root_kernel(cd, skin, omega, kappa, lam)
+        for t in ROOT_TIMES:
+            rows.append([cd, skin, omega, kappa, lam, t, mp.nstr(invert(f, t, dps=30), 15)])
+    _rows("root_inversion.csv", ["CD", "S", "omega", "kappa", "lambda", "tD", "pD"], rows)
+
+
+# The limits: lambda = 0 against the commingled layers, and the changing-storage
+# roots against their laws on the two-layer well and, at kappa = omega, on the
+# homogeneous well.
+LIMIT_TIMES = [1, 100, 1e4, 1e6]
+
+
+def write_limits():
+    rows = []
+    for cd, skin, omega, kappa in [(100, 1, 0.1, 0.5), (0, 0, 0.02, 0.9)]:
+        for t, p in zip(LIMIT_TIMES, commingled_curve(cd, skin, omega, kappa, LIMIT_TIMES)):
+            rows.append(["commingled", cd, skin, omega, kappa, 0, 0, 0, t, repr(p)])
+    for kind in ("F", "H"):
+        for cd, skin, omega, kappa, lam, cphi, alpha in [(100, 2, 0.5, 0.5, 1e-3, 5, 1),
+                                                         (1000, 1, 0.1, 0.3, 1e-5, -0.5, 10)]:
+            f = root_kernel(cd, skin, omega, kappa, lam, (kind, cphi, alpha))
+            for t, p in zip(LIMIT_TIMES, invert_curve(f, LIMIT_TIMES, kind == "H")):
+                rows.append([kind, cd, skin, omega, kappa, lam, cphi, alpha, t, repr(p)])
+        for cd, skin, cphi, alpha in [(100, 1, 2, 0.5), (1000, 0, -0.5, 10)]:
+            curve = homogeneous_curve(cd, skin, LIMIT_TIMES, (kind, cphi, alpha))
+            for t, p in zip(LIMIT_TIMES, curve):
+                rows.append([kind + " homogeneous", cd, skin, 0.3, 0.3, 1e-4, cphi, alpha, t,
+                             repr(p)])
+    _rows("limits.csv", ["kind", "CD", "S", "omega", "kappa", "lambda", "CphiD", "alphaD", "tD",
+                         "pD"], rows)
+
+
+# Bounded members with storage and cross-flow overlapping their boundaries.
+MEMBER_MEDIUM = {"9.1": 1000.0, "17.2": 2.0, "20.4": 0.1, "20.3": 0.3, "20.5": 1e-6}
+MEMBER_TIMES = [1e3, 1e4, 1e5, 1e6, 1e7]
+MEMBER_CASES = [
+    ("AAAAAAOBAA", {"9.3": 300.0}),
+    ("AAAAAAOBBA", {"9.3": 100.0}),
+    ("AAAAAAOCAA", {"9.4": 100.0, "9.5": 250.0}),
+    ("AAAAAAOCCA", {"9.4": 100.0, "9.5": 250.0}),
+    ("AAAAAAODFA", {"9.4": 100.0, "9.5": 150.0, "9.6": 300.0}),
+    ("AAAAAAOHAA", {"9.4": 100.0, "9.5": 180.0}),
+    ("AAAAAAOGCA", {"9.4": 100.0, "9.5": 150.0}),
+    ("AAAAAAOFCA", {"9.4": 60.0, "9.5": 100.0}),
+    ("AAAAAAOEBA", {"9.4": 100.0, "9.5": 100.0}),
+    ("AAAAAAOKAA", {"9.8": 500.0}),
+    ("AAAAAAOKBA", {"9.8": 3.0}),
+    ("AAAAAAOJAA", {"9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0}),
+    ("AAAAAAOJFA", {"9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0}),
+]
+
+
+def write_members():
+    rows = []
+    for code, own in MEMBER_CASES:
+        values = dict(MEMBER_MEDIUM, **own)
+        times = MEMBER_TIMES if own.get("9.8") != 3.0 else [1, 10, 100, 1e3, 1e4]
+        text = " ".join(f"{k}={v!r}" for k, v in values.items())
+        for t, p in zip(times, CURVES[code](values, times)):
+            rows.append([code, text, t, repr(p)])
+    _rows("member_curves.csv", ["code", "values", "tD", "pD"], rows)
+
+
+TABLES = {"root": write_root, "limits": write_limits, "members": write_members}
+
+
+def main():
+    import sys
+    for name in sys.argv[1:] or list(TABLES):
+        TABLES[name]()
+
+
+if __name__ == "__main__":
+    main()
