@@ -273,7 +273,32 @@ def write_members():
     _rows("member_curves.csv", ["code", "values", "tD", "pD"], rows)
 
 
-TABLES = {"root": write_root, "limits": write_limits, "members": write_members}
+# Drawdowns for the straight-line estimates: 50 m3/d, k1 = k2 = 0.05 um2 (kappa
+# 0.5), h 10 m, B 1, mu 1 mPa s, phi 0.1, Ct 1e-3 1/MPa, rw 0.1 m, S 2, no storage,
+# omega 0.1, lambda 1e-7; ten points a decade from tD 100 to 1e13: the first
+# radial line, the cross-flow transition and the total system's line; the fault
+# member with its fault 1e4 m (1e5 well radii) away, felt after the transition.
+DRAWDOWN = {"q": 50.0, "k": 0.05, "h": 10.0, "B": 1.0, "mu": 1.0, "phi": 0.1, "Ct": 1e-3,
+            "rw": 0.1, "S": 2.0, "omega": 0.1, "kappa": 0.5, "lambda": 1e-7, "fault": 1e5}
+
+
+def write_drawdowns():
+    d = DRAWDOWN
+    time_factor = 3.6 * d["k"] / (d["phi"] * d["mu"] * d["Ct"] * d["rw"] ** 2)
+    pressure_factor = d["q"] * 0.001842 * d["mu"] * d["B"] / (d["k"] * d["h"])
+    times = [10 ** (2 + i / 10) for i in range(111)]
+    for name, field in [("analysis_drawdown.csv", lambda sigma: np.zeros_like(sigma)),
+                        ("fault_drawdown.csv", None)]:
+        rows = []
+        for t in times:
+            f = field or boundary_field("line", "N", [d["fault"]], t)
+            p = talbot(bounded_laplace(d["omega"], d["kappa"], d["lambda"], 0.0, d["S"], f), t)
+            rows.append([repr(t / time_factor), repr(float(pressure_factor * p))])
+        _rows(name, ["t_hours", "dp_MPa"], rows)
+
+
+TABLES = {"root": write_root, "limits": write_limits, "members": write_members,
+          "drawdowns": write_drawdowns}
 
 
 def main():

@@ -99,8 +99,13 @@ void PutLayerRatio(TModel& model, TFlowSegment* first, TFlowSegment* total) {
     const auto* member = dynamic_cast<const families::TMemberModel*>(&model);
     const std::string language =
         member != nullptr && !member->Language().empty() ? member->Language() : "chinese";
-    GetNotifier().ShowMessageBox(GetMessageText("message1", language),
-                                 GetMessageText("message4290", language), TMessageKind::Warning);
+    std::string text = GetMessageText("message4290", language);
+    if (text.empty()) { // no message file at hand: still say it
+        text = "The layer table does not give the thicknesses of the first two layers; the "
+               "permeability ratio kappa was not estimated.";
+    }
+    GetNotifier().ShowMessageBox(GetMessageText("message1", language), text,
+                                 TMessageKind::Warning);
 }
 
 // The root's start values: k1 and k2 from the two lines (their multiphase
