@@ -150,45 +150,66 @@ def _root(kind):
     return curve
 
 
-def _circle(closed):
+def _circle(closed, kind=None):
     def curve(values, times):
         omega, kappa, lam = _medium(values)
         return invert_curve(root_kernel(values["9.1"], values["17.2"], omega, kappa, lam,
-                                        reD=values["9.8"], outer="closed" if closed else "cp"),
-                            times)
+                                        _storage(kind, values), values["9.8"],
+                                        "closed" if closed else "cp"), times, kind == "H")
     return curve
 
 
-def _member(geometry, sides, codes, degrees=0):
+def _member(geometry, sides, codes, degrees=0, kind=None):
+    """A bounded member; with a changing storage its law multiplies the whole
+    bounded response: the F law on Talbot's contour, the H law (erfcx) on the
+    real axis by mpmath's Stehfest at 15 digits over the double-precision
+    kernel."""
     def curve(values, times):
         omega, kappa, lam = _medium(values)
         d = [float(values[c]) for c in codes]
-        return bounded_curve(geometry, sides, d, float(values["9.1"]), float(values["17.2"]),
-                             omega, kappa, lam, times, degrees)
+        cd, skin = float(values["9.1"]), float(values["17.2"])
+        if kind is None:
+            return bounded_curve(geometry, sides, d, cd, skin, omega, kappa, lam, times, degrees)
+        cphi, alpha = float(values["9.14"]), float(values["9.16"])
+        out = []
+        for t in times:
+            f = bounded_laplace(omega, kappa, lam, cd, skin,
+                                boundary_field(geometry, sides, d, t, degrees))
+            if kind == "F":
+                tau = abs(cphi) * cd * alpha
+                law = lambda s, f=f, tau=tau: f(s) * (1 + cd * cphi * s / (1 + tau * s))
+                out.append(float(talbot(law, t)))
+            else:
+                def law(s, f=f):
+                    p = complex(f(np.array([complex(s)]))[0]).real
+                    return multiplier("H", mp.mpf(cphi), mp.mpf(alpha), mp.mpf(cd), s) * p
+                out.append(float(invert(law, t, method="stehfest", dps=15)))
+        return out
     return curve
 
 
 TWO = ("9.4", "9.5")
 THREE = ("9.4", "9.5", "9.6")
 FOUR = ("9.4", "9.5", "9.6", "9.7")
-MEMBERS = {
-    "AAAAAAOAAA": _root(None),
-    "AAAABAOAAA": _root("F"),
-    "AAAACAOAAA": _root("H"),
-    "AAAAAAOBAA": _member("line", "N", ("9.3",)),
-    "AAAAAAOBBA": _member("line", "P", ("9.3",)),
-    "AAAAAAOKAA": _circle(True),
-    "AAAAAAOKBA": _circle(False),
-}
-for _letter, _sides in zip("ABC", ("NN", "PP", "NP")):
-    MEMBERS["AAAAAAOC" + _letter + "A"] = _member("strip", _sides, TWO)
-for _letter, _sides in zip("ABCDEF", ("NNN", "PPP", "NPP", "PNN", "NPN", "PNP")):
-    MEMBERS["AAAAAAOD" + _letter + "A"] = _member("U", _sides, THREE)
-for _letter, _sides in zip("ABCDEF", ("NNNN", "PPPP", "NPPP", "PNNN", "NPNP", "NNPP")):
-    MEMBERS["AAAAAAOJ" + _letter + "A"] = _member("rectangle", _sides, FOUR)
-for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
-    for _mix, _sides in zip("ABC", ("NN", "PP", "NP")):
-        MEMBERS["AAAAAAO" + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees)
+MEMBERS = {}
+# The storage letter of the code (fifth): A constant, B the F law, C the H law.
+for _store, _kind in (("A", None), ("B", "F"), ("C", "H")):
+    _head = "AAAA" + _store + "AO"
+    MEMBERS[_head + "AAA"] = _root(_kind)
+    MEMBERS[_head + "BAA"] = _member("line", "N", ("9.3",), kind=_kind)
+    MEMBERS[_head + "BBA"] = _member("line", "P", ("9.3",), kind=_kind)
+    MEMBERS[_head + "KAA"] = _circle(True, _kind)
+    MEMBERS[_head + "KBA"] = _circle(False, _kind)
+    for _letter, _sides in zip("ABC", ("NN", "PP", "NP")):
+        MEMBERS[_head + "C" + _letter + "A"] = _member("strip", _sides, TWO, kind=_kind)
+    for _letter, _sides in zip("ABCDEF", ("NNN", "PPP", "NPP", "PNN", "NPN", "PNP")):
+        MEMBERS[_head + "D" + _letter + "A"] = _member("U", _sides, THREE, kind=_kind)
+    for _letter, _sides in zip("ABCDEF", ("NNNN", "PPPP", "NPPP", "PNNN", "NPNP", "NNPP")):
+        MEMBERS[_head + "J" + _letter + "A"] = _member("rectangle", _sides, FOUR, kind=_kind)
+    for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
+        for _mix, _sides in zip("ABC", ("NN", "PP", "NP")):
+            MEMBERS[_head + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees,
+                                                            _kind)
 CURVES.update(MEMBERS)
 
 

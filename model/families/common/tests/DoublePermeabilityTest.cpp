@@ -72,6 +72,13 @@ TEST(DoublePermeability, Limits) {
                 closed, 1e-12 * closed);
             const double line = Value(LineSource(s, h, 200.0));
             EXPECT_NEAR(Line(s, equal, skin, 200.0), line, 1e-12 * line + 1e-300);
+            // A fault 100 well radii away (its image at 200), mirror of the finite well.
+            const auto image = [](double sigma) {
+                return KernelValue(std::cyl_bessel_k(0.0, 200.0 * std::sqrt(sigma)));
+            };
+            const double bounded = Value(BoundedWellTerm(s, h, cd, skin, image));
+            EXPECT_NEAR(Value(DoublePermBoundedWellTerm(s, equal, cd, skin, image)), bounded,
+                        1e-12 * bounded);
         }
         EXPECT_NEAR(Value(DoublePermWellTerm(s, {0.1, 0.7, 1e6}, cd, skin)), homogeneous,
                     1e-7 * homogeneous);
@@ -137,6 +144,8 @@ TEST(DoublePermeability, BadInputGivesNoValue) {
         DoublePermCircleWellTerm(1.0, {0.5, 0.5, 1.0}, 0, 0, 0.5, TOuterBoundary::Closed),
         TwoModes(1.0, {0.5, 0.5, 1.0}, nan, modes),
         DoublePermLineSource(modes, 0.0),
+        DoublePermBoundedWellTerm(1.0, {0.5, 1.0, 1.0}, 0, 0,
+                                  [](double) { return KernelValue(0.0); }),
     };
     for (const TKernelResult& r : cases) {
         EXPECT_EQ(r.Status, TKernelStatus::OutOfRange) << KernelStatusText(r);
