@@ -191,9 +191,8 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
         case TConversion::LayerShare:
             if (toDimensionless) {
                 const int next = TMemberModel::IndexOfAddress(fit, rule.From) + 1;
-                target->Value = next < fit.Count()
-                                    ? source->Value / (source->Value + fit[next].Value)
-                                    : NaN;
+                target->Value =
+                    next < fit.Count() ? source->Value / (source->Value + fit[next].Value) : NaN;
             }
             break;
         case TConversion::RadiusWithSkin:
@@ -457,7 +456,8 @@ double TMemberModel::TimeFactor(const TWellDataRecord& well) {
                    ? NaN
                    : 3.6 * Params[0].Value / (well.phi() * well.Ct() * well.rw() * well.rw());
     case TFactor::LayerSum:
-        return onLength(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1), well.rw());
+        return onLength(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1),
+                        well.rw());
     case TFactor::LayerMean:
         return onLength((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0,
                         well.rw());

@@ -104,8 +104,7 @@ void PutLayerRatio(TModel& model, TFlowSegment* first, TFlowSegment* total) {
         text = "The layer table does not give the thicknesses of the first two layers; the "
                "permeability ratio kappa was not estimated.";
     }
-    GetNotifier().ShowMessageBox(GetMessageText("message1", language), text,
-                                 TMessageKind::Warning);
+    GetNotifier().ShowMessageBox(GetMessageText("message1", language), text, TMessageKind::Warning);
 }
 
 // The root's start values: k1 and k2 from the two lines (their multiphase
@@ -140,7 +139,8 @@ void RootAnalysis(TModel& model) {
     if (Calculated(first) && Calculated(total)) {
         first->UnselectResults();
         total->UnselectResults();
-        for (std::string_view code : {"17.15", "17.11", "17.2", "17.12", "17.16", "17.4", "17.13"}) {
+        for (std::string_view code :
+             {"17.15", "17.11", "17.2", "17.12", "17.16", "17.4", "17.13"}) {
             Put(model, code, Read(first, code));
         }
         for (std::string_view code : {"17.9", "17.17", "17.7"}) {
@@ -180,12 +180,17 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         // "17.17" from the boundary line only when all three lines are there.
         TFlowSegment* early = c1 ? first : total;
         TFlowSegment* late = c3 && !wedge ? boundary : c2 ? total : first;
-        for (std::string_view code : {"17.15", "17.11", "17.2", "17.12", "17.16", "17.4", "17.13"}) {
+        for (std::string_view code :
+             {"17.15", "17.11", "17.2", "17.12", "17.16", "17.4", "17.13"}) {
             Put(model, code, Read(early, code));
         }
         Put(model, "17.9", Read(late, "17.9"));
         Put(model, "17.7", Read(late, "17.7"));
-        Put(model, "17.17", Read(c1 && c2 && c3 && !wedge ? boundary : c2 ? total : first, "17.17"));
+        Put(model, "17.17",
+            Read(c1 && c2 && c3 && !wedge ? boundary
+                 : c2                     ? total
+                                          : first,
+                 "17.17"));
         if (c1) {
             PutLayer(model, first, true);
         }
@@ -205,8 +210,9 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
             const double tx =
                 SemilogIntersectionTime(m1, m2, Read(reference, "17.14"), Read(boundary, "17.14"));
             Put(model, "11.2", tx);
-            Put(model, "11.1", FaultDistanceFromTime(Read(reference, "17.3"), well.mu(), tx,
-                                                     well.phi(), well.Ct()));
+            Put(model, "11.1",
+                FaultDistanceFromTime(Read(reference, "17.3"), well.mu(), tx, well.phi(),
+                                      well.Ct()));
             if (wedge) {
                 Put(model, "12.4", WedgeAngleFromSlopes(m1, m2));
             }
@@ -283,8 +289,7 @@ void EstimateDoublePermChannel(TModel& model, const families::TMemberSpec&,
     Width(model, well, "5", families::StripFit);
 }
 
-void EstimateDoublePermU(TModel& model, const families::TMemberSpec&,
-                         const TWellDataRecord& well) {
+void EstimateDoublePermU(TModel& model, const families::TMemberSpec&, const TWellDataRecord& well) {
     Width(model, well, "6", families::UFit);
 }
 

@@ -31,8 +31,7 @@ TDoublePermeability MediumOf(const TKernelCall& call) {
 // join the well's reservoir response inside storage and skin.
 TKernelResult Root(double s, const TKernelCall& call) {
     if (call.Images != nullptr) {
-        return DoublePermBoundedWellTerm(s, MediumOf(call), call.In[0], call.In[1],
-                                         *call.Images);
+        return DoublePermBoundedWellTerm(s, MediumOf(call), call.In[0], call.In[1], *call.Images);
     }
     return DoublePermWellTerm(s, MediumOf(call), call.In[0], call.In[1]);
 }
@@ -74,7 +73,7 @@ constexpr TListEntry CircleDim[] = {{.Code = "9.8",
                                      .Domain = TDomain::AboveOne,
                                      .Label = "the circle's radius"}};
 
-constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"}, {"20.2"}, {"20.11"}, {"17.3"},
+constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"},  {"20.2"}, {"20.11"}, {"17.3"},
                                      {"20.1"}, {"17.13"}, {"17.1"}, {"17.2"},  {"20.4"},
                                      {"20.5"}, {"20.3"},  {"17.20"}};
 
@@ -104,11 +103,13 @@ constexpr auto Share = TConversion::LayerShare;
 // kind chose (a rule whose code the list lacks converts nothing); back, k1 and k2
 // keep their values.
 constexpr TConversionRule HeadRules[] = {
-    {C, "17.1", "9.1"},       {Copy, "17.2", "17.2"},  {Copy, "20.5", "20.5"},
-    {Copy, "20.4", "20.4"},   {Share, "50.1", "20.3"}, {Share, "50.5", "20.3"},
-    {Share, "50.3", "20.3"},  {Copy, "21.1", "9.14"},  {Copy, "21.2", "9.16"}};
-constexpr TConversionRule SecondHeadRules[] = {{C2, "17.1", "9.1"},     {Copy, "17.2", "17.2"},
-                                               {Copy, "20.5", "20.5"},  {Copy, "20.4", "20.4"},
+    {C, "17.1", "9.1"},      {Copy, "17.2", "17.2"},  {Copy, "20.5", "20.5"},
+    {Copy, "20.4", "20.4"},  {Share, "50.1", "20.3"}, {Share, "50.5", "20.3"},
+    {Share, "50.3", "20.3"}, {Copy, "21.1", "9.14"},  {Copy, "21.2", "9.16"}};
+constexpr TConversionRule SecondHeadRules[] = {{C2, "17.1", "9.1"},
+                                               {Copy, "17.2", "17.2"},
+                                               {Copy, "20.5", "20.5"},
+                                               {Copy, "20.4", "20.4"},
                                                {Copy, "20.3", "20.3"}};
 
 // A head's rules, then the distances (fit code to dimensionless code, in well radii).
@@ -210,8 +211,8 @@ constexpr TBoundarySpec Coupled(G geometry, std::string_view sides,
 }
 
 constexpr TMemberSpec Line(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Line, sides, LineCodes),
-                               LineDim, LineRules, TLate::Radial);
+    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Line, sides, LineCodes), LineDim,
+                               LineRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 1.0;
     spec.Segments = BoundedSegments<3>;
     spec.Results = FaultResultEntries;
@@ -229,8 +230,8 @@ constexpr TMemberSpec Channel(std::string_view cls, TStore store, std::string_vi
 
 // The sides upper, closing (the middle of the U), lower.
 constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::U, sides, ThreeCodes),
-                               ThreeDim, URules, TLate::HalfSlope);
+    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::U, sides, ThreeCodes), ThreeDim,
+                               URules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<6>;
     spec.Estimate = &EstimateDoublePermU;
     return spec;
@@ -240,9 +241,8 @@ constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_vie
 // of the plane: 0.5 x 360/degrees.
 template <int Degrees>
 constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec =
-        Bounded(Base(cls, store), store, Coupled(G::Wedge, sides, TwoCodes, Degrees), TwoDim,
-                WedgeRules, TLate::Radial);
+    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Wedge, sides, TwoCodes, Degrees),
+                               TwoDim, WedgeRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 180.0 / Degrees;
     constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
     spec.Segments = BoundedSegments<own>;
@@ -256,8 +256,8 @@ constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view
 constexpr TMemberSpec Rectangle(std::string_view cls, TStore store, std::string_view sides) {
     TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Rectangle, sides, FourCodes),
                                FourDim, RectRules, TLate::UnitSlope);
-    spec.Segments = sides.find('P') == std::string_view::npos ? BoundedSegments<7>
-                                                              : BoundedSegments<8>;
+    spec.Segments =
+        sides.find('P') == std::string_view::npos ? BoundedSegments<7> : BoundedSegments<8>;
     return spec;
 }
 

@@ -101,8 +101,8 @@ TEST(Model10Analysis, ListsByFluidKindAndFactorsOnTheMeanPermeability) {
         const char* K1;
         const char* K2;
     };
-    for (const TCase c : {TCase{0, "50.1", "50.2"}, TCase{4, "50.5", "50.6"},
-                          TCase{5, "50.3", "50.4"}}) {
+    for (const TCase c :
+         {TCase{0, "50.1", "50.2"}, TCase{4, "50.5", "50.6"}, TCase{5, "50.3", "50.4"}}) {
         const TDocument document(c.FluidKind);
         auto model = TModelFactory().CreateModel("AAAABAOBAA", {.Document = &document});
         ASSERT_NE(model, nullptr);
@@ -138,9 +138,9 @@ TEST(Model10Analysis, OutOfRangeValuesGiveNoCurveAndSayWhy) {
         double Value;
         const char* Named;
     };
-    for (const TCase c : {TCase{"20.3", 1.0, "kappa"}, TCase{"20.3", 0.0, "kappa"},
-                          TCase{"20.4", 1.0, "omega"}, TCase{"20.5", -1e-6, "lambda"},
-                          TCase{"9.3", 0.0, "the distance"}}) {
+    for (const TCase c :
+         {TCase{"20.3", 1.0, "kappa"}, TCase{"20.3", 0.0, "kappa"}, TCase{"20.4", 1.0, "omega"},
+          TCase{"20.5", -1e-6, "lambda"}, TCase{"9.3", 0.0, "the distance"}}) {
         auto model = Make("Tmodel10H11");
         test::Set(*model, c.Code, c.Value);
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Code;
@@ -259,9 +259,9 @@ TEST(Model10Analysis, ChannelWidth) {
         const char* Linear;
         std::vector<const char*> Distances;
     };
-    for (const TCase& c : {TCase{"AAAAAAOCAA", "5", {"13.1", "13.2"}},
-                           TCase{"AAAABAOCBA", "5", {"13.1", "13.2"}},
-                           TCase{"AAAACAODEA", "6", {"14.1", "14.2", "14.3"}}}) {
+    for (const TCase& c :
+         {TCase{"AAAAAAOCAA", "5", {"13.1", "13.2"}}, TCase{"AAAABAOCBA", "5", {"13.1", "13.2"}},
+          TCase{"AAAACAODEA", "6", {"14.1", "14.2", "14.3"}}}) {
         SCOPED_TRACE(c.Code);
         auto model = Make(c.Code);
         TwoLayers(*model, "10", "10");

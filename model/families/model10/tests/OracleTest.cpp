@@ -185,8 +185,8 @@ TEST(Model10Oracle, LateAsymptotesOfTheBoundaries) {
         std::string_view Class;
         double Level; // the late derivative, or 0: the unit slope, or -1: pD levels off
     };
-    constexpr TLate Cases[] = {{"TModel1011", 1.0}, {"TModel1041", 6.0}, {"TModel1051", 3.0},
-                               {"TModel1071", 2.0}, {"TModel1081", 1.5}, {"TModel1061", 0.0},
+    constexpr TLate Cases[] = {{"TModel1011", 1.0}, {"TModel1041", 6.0},  {"TModel1051", 3.0},
+                               {"TModel1071", 2.0}, {"TModel1081", 1.5},  {"TModel1061", 0.0},
                                {"TModel1091", 0.0}, {"TModel1012", -1.0}, {"TModel1062", -1.0},
                                {"TModel1092", -1.0}};
     for (const TLate& c : Cases) {

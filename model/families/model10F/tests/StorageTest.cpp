@@ -3,7 +3,6 @@
 
 #include "../../model10/tests/Model10Checks.h"
 
-
 using namespace tavix;
 using test::Make;
 using test::Set;
@@ -15,10 +14,10 @@ namespace {
 // 1e-2, 1, 1e2, 1e4.
 TEST(Model10F, RootCurveValues) {
     auto model = Make("Tmodel10F");
-    for (const auto& [code, value] : {std::pair{"9.1", 1000.0}, std::pair{"17.2", 0.0},
-                                      std::pair{"20.5", 1e-5}, std::pair{"20.4", 0.1},
-                                      std::pair{"20.3", 0.9}, std::pair{"9.14", 20.0},
-                                      std::pair{"9.16", 0.01}}) {
+    for (const auto& [code, value] :
+         {std::pair{"9.1", 1000.0}, std::pair{"17.2", 0.0}, std::pair{"20.5", 1e-5},
+          std::pair{"20.4", 0.1}, std::pair{"20.3", 0.9}, std::pair{"9.14", 20.0},
+          std::pair{"9.16", 0.01}}) {
         Set(*model, code, value);
     }
     const double x[] = {1e-2, 1.0, 1e2, 1e4};
