@@ -6,10 +6,9 @@
 // skin and inverted once; the circles are the exact two-mode circle well term.
 
 #include "Estimates.h"
-#include "tavix/families/common/BoundaryRows.h"
 #include "tavix/families/common/DoublePermeability.h"
-#include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/FractureRows.h"
+#include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/model10/Models.h"
 
 #include <array>
@@ -62,29 +61,12 @@ constexpr TListEntry AmplitudeDim[] = {
     {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
 };
 
-constexpr TListEntry LineDim[] = {DistanceEntry("9.3", 100.0)};
-constexpr TListEntry TwoDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0)};
-constexpr TListEntry ThreeDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0),
-                                   DistanceEntry("9.6", 300.0)};
-constexpr TListEntry FourDim[] = {DistanceEntry("9.4", 100.0), DistanceEntry("9.5", 200.0),
-                                  DistanceEntry("9.6", 300.0), DistanceEntry("9.7", 400.0)};
-constexpr TListEntry CircleDim[] = {{.Code = "9.8",
-                                     .Default = 1000.0,
-                                     .Domain = TDomain::AboveOne,
-                                     .Label = "the circle's radius"}};
-
 constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"},  {"20.2"}, {"20.11"}, {"17.3"},
                                      {"20.1"}, {"17.13"}, {"17.1"}, {"17.2"},  {"20.4"},
                                      {"20.5"}, {"20.3"},  {"17.20"}};
 
-constexpr std::string_view LineCodes[] = {"9.3"};
-constexpr std::string_view TwoCodes[] = {"9.4", "9.5"};
-constexpr std::string_view ThreeCodes[] = {"9.4", "9.5", "9.6"};
-constexpr std::string_view FourCodes[] = {"9.4", "9.5", "9.6", "9.7"};
-constexpr std::string_view CircleCodes[] = {"9.8"};
-
 constexpr std::string_view RootInputs[] = {"9.1", "17.2", "20.5", "20.4", "20.3"};
-constexpr std::string_view CircleInputs[] = {"9.1", "17.2", "20.5", "20.4", "20.3", "9.8"};
+constexpr std::string_view TwoLayerCircleInputs[] = {"9.1", "17.2", "20.5", "20.4", "20.3", "9.8"};
 constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 
 // "21.1" and "21.2" are the amplitude law's dimensionless CphiD and time factor
@@ -96,48 +78,35 @@ constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2
 constexpr auto C = TConversion::Storage;
 constexpr auto C2 = TConversion::StorageNoThickness;
 constexpr auto Copy = TConversion::Copy;
-constexpr auto L = TConversion::Length;
 constexpr auto Share = TConversion::LayerShare;
 
 // kappa = k1/(k1 + k2) from the layers' permeabilities, whichever pair the fluid
 // kind chose (a rule whose code the list lacks converts nothing); back, k1 and k2
 // keep their values.
-constexpr TConversionRule HeadRules[] = {
-    {C, "17.1", "9.1"},      {Copy, "17.2", "17.2"},  {Copy, "20.5", "20.5"},
-    {Copy, "20.4", "20.4"},  {Share, "50.1", "20.3"}, {Share, "50.5", "20.3"},
-    {Share, "50.3", "20.3"}, {Copy, "21.1", "9.14"},  {Copy, "21.2", "9.16"}};
-constexpr TConversionRule SecondHeadRules[] = {{C2, "17.1", "9.1"},
-                                               {Copy, "17.2", "17.2"},
-                                               {Copy, "20.5", "20.5"},
-                                               {Copy, "20.4", "20.4"},
-                                               {Copy, "20.3", "20.3"}};
+constexpr std::array<TConversionRule, 9> HeadRules = {{{C, "17.1", "9.1"},
+                                                       {Copy, "17.2", "17.2"},
+                                                       {Copy, "20.5", "20.5"},
+                                                       {Copy, "20.4", "20.4"},
+                                                       {Share, "50.1", "20.3"},
+                                                       {Share, "50.5", "20.3"},
+                                                       {Share, "50.3", "20.3"},
+                                                       {Copy, "21.1", "9.14"},
+                                                       {Copy, "21.2", "9.16"}}};
+constexpr std::array<TConversionRule, 5> SecondHeadRules = {{{C2, "17.1", "9.1"},
+                                                             {Copy, "17.2", "17.2"},
+                                                             {Copy, "20.5", "20.5"},
+                                                             {Copy, "20.4", "20.4"},
+                                                             {Copy, "20.3", "20.3"}}};
 
-// A head's rules, then the distances (fit code to dimensionless code, in well radii).
-template <std::size_t H, std::size_t N>
-constexpr std::array<TConversionRule, H + N> Join(const TConversionRule (&head)[H],
-                                                  const std::string_view (&fit)[N],
-                                                  const std::string_view (&dim)[N]) {
-    std::array<TConversionRule, H + N> rules{};
-    for (std::size_t i = 0; i < H; ++i) {
-        rules[i] = head[i];
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        rules[H + i] = {L, fit[i], dim[i]};
-    }
-    return rules;
-}
-
-constexpr auto LineRules = Join(HeadRules, LineFit, LineCodes);
-constexpr auto StripRules = Join(HeadRules, StripFit, TwoCodes);
-constexpr auto URules = Join(HeadRules, UFit, ThreeCodes);
-constexpr auto WedgeRules = Join(HeadRules, WedgeFit, TwoCodes);
-constexpr auto CircleRules = Join(HeadRules, CircleFit, CircleCodes);
-constexpr auto RectRules = Join(HeadRules, RectFit, FourCodes);
+// The boundaries' lists, conversions, fields and late behaviour, as every
+// radial family writes them; the circle's radius stays in physical well radii.
+using Rows = TBoundaryRows<HeadRules, SecondHeadRules>;
+constexpr auto CircleRules = WithDistances(HeadRules, TConversion::Length, CircleFit, CircleCodes);
 
 // ---- Segments ---------------------------------------------------------------------------
 
 // Storage, radial flow, total-system radial flow; a member adds its boundary's.
-constexpr int RootSegments[] = {1, 2, 13};
+constexpr int TwoLineSegments[] = {1, 2, 13};
 template <int Own>
 constexpr int BoundedSegments[] = {1, 2, 13, Own};
 
@@ -159,7 +128,7 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
     spec.Conversion = HeadRules;
     spec.SecondConversion = SecondHeadRules;
     spec.Factors = {.Kind = TFactor::LayerMean};
-    spec.Segments = RootSegments;
+    spec.Segments = TwoLineSegments;
     spec.Results = RootResultEntries;
     spec.Estimate = &EstimateDoublePermRoot;
     spec.Kernel = {.Laplace = &Root, .Inputs = RootInputs};
@@ -177,75 +146,41 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
     return spec;
 }
 
-constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
-    return sides.find('P') != std::string_view::npos ? TLate::LevelsOff : allClosed;
-}
-
-// A bounded member: its distances after the head (and the storage law's part),
-// its boundary, its segment. Near a constant-pressure steady state the
-// eight-term inversion's error on the small derivative is not small: the members
-// with a constant-pressure side take twelve terms.
-template <std::size_t N, std::size_t R>
-constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, TBoundarySpec boundary,
-                              const TListEntry (&dim)[N],
-                              const std::array<TConversionRule, R>& rules, TLate late) {
-    spec.Dimensionless.Parts[2] = dim;
-    spec.Conversion = rules;
-    spec.Boundary = boundary;
-    spec.Invariants.Late = LateOf(boundary.Sides, late);
+// A bounded member: the infinite root as its sibling, its own segment, twelve
+// Stehfest terms with a constant-pressure side.
+constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, std::span<const int> segments) {
     spec.Invariants.InfiniteSibling = RootOf(store);
-    if (boundary.Sides.find('P') != std::string_view::npos) {
-        spec.StehfestTerms = 12;
-    }
+    spec.StehfestTerms = StehfestTermsOf(spec.Boundary.Sides);
+    spec.Segments = segments;
     return spec;
 }
 
-constexpr TBoundarySpec Coupled(G geometry, std::string_view sides,
-                                std::span<const std::string_view> codes, int degrees = 0) {
-    return {.Geometry = geometry,
-            .Sides = sides,
-            .Degrees = degrees,
-            .Codes = codes,
-            .Placement = TPlacement::Coupled,
-            .Field = geometry == G::Wedge ? &RowWedgeField : &RowLatticeField};
-}
-
 constexpr TMemberSpec Line(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Line, sides, LineCodes), LineDim,
-                               LineRules, TLate::Radial);
-    spec.Invariants.DerivativeLevel = 1.0;
-    spec.Segments = BoundedSegments<3>;
+    TMemberSpec spec = Bounded(Rows::Line(Base(cls, store), sides), store, BoundedSegments<3>);
     spec.Results = FaultResultEntries;
     spec.Estimate = &EstimateDoublePermFault;
     return spec;
 }
 
 constexpr TMemberSpec Channel(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Channel, sides, TwoCodes),
-                               TwoDim, StripRules, TLate::HalfSlope);
-    spec.Segments = BoundedSegments<5>;
+    TMemberSpec spec = Bounded(Rows::Channel(Base(cls, store), sides), store, BoundedSegments<5>);
     spec.Estimate = &EstimateDoublePermChannel;
     return spec;
 }
 
 // The sides upper, closing (the middle of the U), lower.
 constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::U, sides, ThreeCodes), ThreeDim,
-                               URules, TLate::HalfSlope);
-    spec.Segments = BoundedSegments<6>;
+    TMemberSpec spec = Bounded(Rows::UShape(Base(cls, store), sides), store, BoundedSegments<6>);
     spec.Estimate = &EstimateDoublePermU;
     return spec;
 }
 
-// The first side (L1) and the second (L2). Radial flow late in the wedge's share
-// of the plane: 0.5 x 360/degrees.
+// The first side (L1) and the second (L2).
 template <int Degrees>
 constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Wedge, sides, TwoCodes, Degrees),
-                               TwoDim, WedgeRules, TLate::Radial);
-    spec.Invariants.DerivativeLevel = 180.0 / Degrees;
     constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
-    spec.Segments = BoundedSegments<own>;
+    TMemberSpec spec =
+        Bounded(Rows::Wedge(Base(cls, store), Degrees, sides), store, BoundedSegments<own>);
     spec.Results = WedgeResultEntries;
     spec.Estimate = &EstimateDoublePermWedge;
     return spec;
@@ -254,24 +189,26 @@ constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view
 // The sides upper, left, lower, right: upper and lower face each other. A
 // constant-pressure rectangle levels off into steady flow (its segment "8").
 constexpr TMemberSpec Rectangle(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Rectangle, sides, FourCodes),
-                               FourDim, RectRules, TLate::UnitSlope);
-    spec.Segments =
-        sides.find('P') == std::string_view::npos ? BoundedSegments<7> : BoundedSegments<8>;
-    return spec;
+    return Bounded(Rows::Rectangle(Base(cls, store), sides), store,
+                   sides.find('P') == std::string_view::npos ? BoundedSegments<7>
+                                                             : BoundedSegments<8>);
 }
 
-// The exact circle about the well.
+// The exact circle about the well, its radius in physical well radii: the skin
+// moves the well face, never the circle.
 constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store,
-                               {.Geometry = G::Circle,
-                                .Sides = sides,
-                                .Codes = CircleCodes,
-                                .Placement = TPlacement::InKernel},
-                               CircleDim, CircleRules, TLate::UnitSlope);
-    spec.Kernel = {.Laplace = &Circle, .Inputs = CircleInputs};
-    spec.Segments = sides == "N" ? BoundedSegments<7> : BoundedSegments<8>;
-    return spec;
+    TMemberSpec spec = Base(cls, store);
+    Rows::AddDimensionless(spec, CircleDim);
+    Rows::AddSecond(spec, CircleSecond);
+    spec.Kernel = {.Laplace = &Circle, .Inputs = TwoLayerCircleInputs};
+    spec.Boundary = {.Geometry = G::Circle,
+                     .Sides = sides,
+                     .Codes = CircleCodes,
+                     .Placement = TPlacement::InKernel};
+    spec.Invariants.Late = LateOf(sides, TLate::UnitSlope);
+    spec.Conversion = CircleRules;
+    spec.SecondConversion = Rows::CircleSecondRules;
+    return Bounded(spec, store, sides == "N" ? BoundedSegments<7> : BoundedSegments<8>);
 }
 
 // The family root and its 31 members, in the model table's order, for one storage law.
