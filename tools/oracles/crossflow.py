@@ -41,14 +41,40 @@ TESTS = os.path.join(HERE, "..", "..", "model", "families", "model10", "tests", 
 # ---- The root and the circles (mpmath) ----------------------------------------------------
 
 
+def well_term(s, omega, kappa, lam, cd, skin, reD=None, outer=None):
+    """The two-layer well with storage and skin (a circle closed or at constant
+    pressure), its unknowns each mode's pressure at the well face and the well's
+    pressure, so that the system stays well scaled however small K0 at the face
+    is (doubleperm.py solves for the amplitudes of K0 instead)."""
+    sigmas, vectors = doubleperm.modes(s, omega, kappa, lam)
+    face = mp.exp(-skin)
+    m = mp.matrix(3, 3)
+    for k, sg in enumerate(sigmas):
+        q = mp.sqrt(sg)
+        u = q * face
+        c = 0
+        if outer == "closed":
+            c = mp.besselk(1, q * reD) / mp.besseli(1, q * reD)
+        elif outer == "cp":
+            c = -mp.besselk(0, q * reD) / mp.besseli(0, q * reD)
+        admittance = u * (mp.besselk(1, u) - c * mp.besseli(1, u)) / (
+            mp.besselk(0, u) + c * mp.besseli(0, u))
+        m[0, k] = vectors[k][0]
+        m[1, k] = vectors[k][1]
+        m[2, k] = admittance * (kappa * vectors[k][0] + (1 - kappa) * vectors[k][1])
+    m[0, 2] = m[1, 2] = -1
+    m[2, 2] = cd * s
+    return mp.lu_solve(m, mp.matrix([0, 0, 1 / s]))[2]
+
+
 def root_kernel(cd, skin, omega, kappa, lam, storage=None, reD=None, outer=None):
     """The two-layer well; storage = (kind, CphiD, alphaD) multiplies it by the
     amplitude law on the tD base."""
     cd, skin, omega, kappa, lam = (mp.mpf(x) for x in (cd, skin, omega, kappa, lam))
 
     def p(s):
-        value = doubleperm.well_term(s, omega, kappa, lam, cd, skin,
-                                     None if reD is None else mp.mpf(reD), outer)
+        value = well_term(s, omega, kappa, lam, cd, skin, None if reD is None else mp.mpf(reD),
+                          outer)
         if storage:
             kind, cphi, alpha = storage
             value *= multiplier(kind, mp.mpf(cphi), mp.mpf(alpha), cd, s)
