@@ -21,10 +21,11 @@ model10 family's tests.
 import csv
 import math
 import os
+from fractions import Fraction
 
 import mpmath as mp
 import numpy as np
-from scipy.special import kve
+from scipy.special import erfcx, ive, kve
 
 from . import doubleperm
 from .curves import CURVES
@@ -108,9 +109,12 @@ def homogeneous_curve(cd, skin, times, storage=None):
 # ---- The bounded well (complex double precision) ------------------------------------------
 
 
-def bounded_laplace(omega, kappa, lam, cd, skin, field):
-    """The two-layer well with the images of field (sigma -> sum sign K0(d
-    sqrt(sigma))) inside storage and skin, at an array of complex s."""
+def bounded_laplace(omega, kappa, lam, cd, skin, field=None, outer=None):
+    """The two-layer well inside storage and skin at an array of complex s, with
+    the images of field (sigma -> sum sign K0(d sqrt(sigma))) or inside a circle
+    outer = (reD, "closed" or "cp"). Unknowns: each mode's pressure at the well
+    face; each image draws every mode with the finite well's amplitude, its layer
+    pressures weighted by the well's layer rates."""
     def f(s):
         s = np.asarray(s, dtype=complex)
         a11 = (omega * s + lam) / kappa
@@ -122,22 +126,34 @@ def bounded_laplace(omega, kappa, lam, cd, skin, field):
         vectors = [(sg - a22, a21 * np.ones_like(s)) for sg in sigmas]
         face = math.exp(-skin)
         u = [np.sqrt(sg) * face for sg in sigmas]
-        g = [kve(0, x) for x in u]          # K0(u) e^u
-        h = [x * kve(1, x) for x in u]      # u K1(u) e^u
+        # Each mode's admittance u (K1 - c I1)/(K0 + c I0) in scaled functions, c
+        # the circle's coefficient (0 without one).
+        y = []
+        for k in range(2):
+            c = 0
+            if outer is not None:
+                reD, kind = outer
+                g = np.sqrt(sigmas[k]) * reD
+                shift = np.exp(-(g - u[k]) - (g - u[k]).real)
+                c = (kve(1, g) / ive(1, g) if kind == "closed" else -kve(0, g) / ive(0, g)) * shift
+            y.append(u[k] * (kve(1, u[k]) - c * ive(1, u[k])) /
+                     (kve(0, u[k]) + c * ive(0, u[k])))
         d = [e[0] - e[1] for e in vectors]  # layer-pressure difference of a mode
         m = [kappa * e[0] + (1 - kappa) * e[1] for e in vectors]
-        # Scaled amplitudes a_k = A_k e^-u_k: equal layer pressures at the face,
-        # total rate 1/s.
-        den = s * (h[0] * m[0] * g[1] * d[1] - h[1] * m[1] * g[0] * d[0])
-        a = [g[1] * d[1] / den, -g[0] * d[0] / den]
-        pw = a[0] * vectors[0][0] * g[0] + a[1] * vectors[1][0] * g[1]
-        share = [kappa, 1 - kappa]
-        rates = [s * share[j] * (a[0] * vectors[0][j] * h[0] + a[1] * vectors[1][j] * h[1])
-                 for j in range(2)]
-        for k in range(2):
-            weight = rates[0] * vectors[k][0] + rates[1] * vectors[k][1]
-            images = field(sigmas[k])
-            pw = pw + np.where(images == 0, 0, a[k] * np.exp(u[k]) * weight * images)
+        # Equal layer pressures at the face (b0 d0 + b1 d1 = 0), total rate 1/s;
+        # at kappa = omega one mode has d = 0 and the other is not drawn.
+        det = s * (d[0] * y[1] * m[1] - d[1] * y[0] * m[0])
+        b = [-d[1] / det, d[0] / det]
+        pw = b[0] * vectors[0][0] + b[1] * vectors[1][0]
+        if field is not None:
+            share = [kappa, 1 - kappa]
+            rates = [s * share[j] * (b[0] * vectors[0][j] * y[0] + b[1] * vectors[1][j] * y[1])
+                     for j in range(2)]
+            for k in range(2):
+                weight = rates[0] * vectors[k][0] + rates[1] * vectors[k][1]
+                images = field(sigmas[k])
+                amplitude = b[k] * np.exp(u[k]) / kve(0, u[k])  # of K0 about the well
+                pw = pw + np.where(images == 0, 0, amplitude * weight * images)
         return pw / (1 + cd * s * s * pw)
     return f
 
@@ -168,49 +184,74 @@ def _storage(kind, values):
     return (kind, values["9.14"], values["9.16"]) if kind else None
 
 
+def stehfest_weights(n):
+    """Gaver-Stehfest weights V_1..V_n, exact in fractions, then rounded."""
+    weights = []
+    for i in range(1, n + 1):
+        total = Fraction(0)
+        for k in range((i + 1) // 2, min(i, n // 2) + 1):
+            total += Fraction(k ** (n // 2) * math.factorial(2 * k),
+                              math.factorial(n // 2 - k) * math.factorial(k) *
+                              math.factorial(k - 1) * math.factorial(i - k) *
+                              math.factorial(2 * k - i))
+        weights.append(float((-1) ** (n // 2 + i) * total))
+    return weights
+
+
+H_TERMS = 16
+
+
+def law_curve(laplace, kind, values, times):
+    """pD at each tD of a Laplace pressure (complex double precision) under the
+    family's storage law: none or F on the fixed Talbot contour; H, whose erfcx
+    Talbot's contour cannot follow, on the real axis by sixteen Gaver-Stehfest
+    terms in double precision (within 4e-5 of mpmath's 30-digit inversion on the
+    H roots of limits.csv; the program inverts with eight)."""
+    cd = float(values["9.1"])
+    if kind is None:
+        return [float(talbot(laplace(t), t)) for t in times]
+    cphi, alpha = float(values["9.14"]), float(values["9.16"])
+    tau = abs(cphi) * cd * alpha
+    if kind == "F":
+        return [float(talbot(lambda s, f=laplace(t): f(s) * (1 + cd * cphi * s / (1 + tau * s)),
+                             t)) for t in times]
+    weights = stehfest_weights(H_TERMS)
+    out = []
+    for t in times:
+        s = np.arange(1, H_TERMS + 1) * math.log(2) / t
+        p = laplace(t)(s.astype(complex)).real * (1 + cd * cphi * s * erfcx(tau * s / 2))
+        out.append(math.log(2) / t * float(np.dot(weights, p)))
+    return out
+
+
+def _well(values):
+    omega, kappa, lam = _medium(values)
+    return omega, kappa, lam, float(values["9.1"]), float(values["17.2"])
+
+
 def _root(kind):
     def curve(values, times):
-        omega, kappa, lam = _medium(values)
-        return invert_curve(root_kernel(values["9.1"], values["17.2"], omega, kappa, lam,
-                                        _storage(kind, values)), times, kind == "H")
+        f = bounded_laplace(*_well(values))
+        return law_curve(lambda t: f, kind, values, times)
     return curve
 
 
 def _circle(closed, kind=None):
     def curve(values, times):
-        omega, kappa, lam = _medium(values)
-        return invert_curve(root_kernel(values["9.1"], values["17.2"], omega, kappa, lam,
-                                        _storage(kind, values), values["9.8"],
-                                        "closed" if closed else "cp"), times, kind == "H")
+        f = bounded_laplace(*_well(values),
+                            outer=(float(values["9.8"]), "closed" if closed else "cp"))
+        return law_curve(lambda t: f, kind, values, times)
     return curve
 
 
 def _member(geometry, sides, codes, degrees=0, kind=None):
-    """A bounded member; with a changing storage its law multiplies the whole
-    bounded response: the F law on Talbot's contour, the H law (erfcx) on the
-    real axis by mpmath's Stehfest at 15 digits over the double-precision
-    kernel."""
+    """A bounded member; a changing storage's law multiplies the whole bounded
+    response."""
     def curve(values, times):
-        omega, kappa, lam = _medium(values)
         d = [float(values[c]) for c in codes]
-        cd, skin = float(values["9.1"]), float(values["17.2"])
-        if kind is None:
-            return bounded_curve(geometry, sides, d, cd, skin, omega, kappa, lam, times, degrees)
-        cphi, alpha = float(values["9.14"]), float(values["9.16"])
-        out = []
-        for t in times:
-            f = bounded_laplace(omega, kappa, lam, cd, skin,
-                                boundary_field(geometry, sides, d, t, degrees))
-            if kind == "F":
-                tau = abs(cphi) * cd * alpha
-                law = lambda s, f=f, tau=tau: f(s) * (1 + cd * cphi * s / (1 + tau * s))
-                out.append(float(talbot(law, t)))
-            else:
-                def law(s, f=f):
-                    p = complex(f(np.array([complex(s)]))[0]).real
-                    return multiplier("H", mp.mpf(cphi), mp.mpf(alpha), mp.mpf(cd), s) * p
-                out.append(float(invert(law, t, method="stehfest", dps=15)))
-        return out
+        return law_curve(lambda t: bounded_laplace(
+            *_well(values), field=boundary_field(geometry, sides, d, t, degrees)),
+            kind, values, times)
     return curve
 
 
