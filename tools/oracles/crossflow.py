@@ -32,7 +32,8 @@ from .curves import CURVES
 from .images import (exact_wedge_field_double, image_field, image_set, lattice_field_by_modes,
                      talbot, wedge_closes)
 from .inversion import invert
-from .media import transfer, well_term
+from .media import transfer
+from .media import well_term as single_medium_well
 from .storage import multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -98,7 +99,7 @@ def homogeneous_curve(cd, skin, times, storage=None):
     f1 = transfer("homogeneous")
 
     def f(s):
-        value = well_term(s, f1, mp.mpf(cd), mp.mpf(skin))
+        value = single_medium_well(s, f1, mp.mpf(cd), mp.mpf(skin))
         if storage:
             kind, cphi, alpha = storage
             value *= multiplier(kind, mp.mpf(cphi), mp.mpf(alpha), mp.mpf(cd), s)
