@@ -148,8 +148,11 @@ TKernelResult TwoModes(double s, const TDoublePermeability& medium, double skin,
         modes.Root[k] = v.Sigma[k];
         modes.Weight[k] = c.W[k];
         modes.Source[k] = b[k] * (w0 * v.E[0][k] + w1 * v.E[1][k]);
+        modes.Flux[k] = h[k];
+        // The face pressure of mode k is its amplitude b_k/h_k times g_k.
+        modes.Well += b[k] * v.E[0][k] * g[k] / h[k];
     }
-    return FiniteOrNoValue(modes.Source[0] + modes.Source[1]);
+    return FiniteOrNoValue(modes.Source[0] + modes.Source[1] + modes.Well);
 }
 
 TKernelResult DoublePermWellTerm(double s, const TDoublePermeability& medium, double cd,
@@ -199,7 +202,7 @@ TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& med
         return check;
     }
     const double face = std::exp(-skin);
-    double p = 1.0 / (s * Admittance(s, medium, skin, INFINITY, TOuterBoundary::Infinite));
+    double p = modes.Well;
     for (int k = 0; k < 2; ++k) {
         if (modes.Source[k] == 0.0) {
             continue; // a mode the well does not draw
@@ -211,9 +214,9 @@ TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& med
         if (images.Value == 0.0) {
             continue; // every image beyond reach at this s
         }
-        // K0(q d)/(u K1(u)) with the face's e^-u taken out of the scaled K1.
+        // K0(q d)/(u K1(u)), the face's e^-u taken out of the scaled flux.
         const double u = std::sqrt(modes.Root[k]) * face;
-        p += modes.Source[k] * images.Value * std::exp(u) / (u * ScaledBesselK1(u));
+        p += modes.Source[k] * images.Value * std::exp(u) / modes.Flux[k];
     }
     return StorageClosure(s, p, cd);
 }

@@ -30,6 +30,8 @@ struct TTwoModes {
     double Root[2] = {0, 0};   // sigma_k: mode k varies as K0(sqrt(sigma_k) r)
     double Weight[2] = {0, 0}; // the well's admittance is sum Weight_k z_k K1(z_k)/K0(z_k)
     double Source[2] = {0, 0}; // the line source: p(r) = sum Source_k K0(sqrt(sigma_k) r)
+    double Flux[2] = {0, 0};   // u_k K1(u_k) e^u_k at the well face, u_k = sqrt(sigma_k) e^-S
+    double Well = 0;           // the well's pressure without storage, 1/(s Y)
 };
 
 // The modes for the well in the infinite system at s > 0 with skin S.
