@@ -63,8 +63,9 @@ TEST(DoublePermeability, Limits) {
         const double homogeneous = Value(WellTerm(s, h, cd, skin));
         for (double lambda : {0.0, 1e-8, 1e-3, 1.0, 1e4}) {
             const TDoublePermeability equal{0.25, 0.25, lambda};
+            // The infinite well's admittance takes the rational fit of K1/K0.
             EXPECT_NEAR(Value(DoublePermWellTerm(s, equal, cd, skin)), homogeneous,
-                        1e-12 * homogeneous);
+                        1e-9 * homogeneous);
             const double closed =
                 Value(CircleWellTerm(s, h, cd, skin, 300.0, TOuterBoundary::Closed));
             EXPECT_NEAR(
@@ -78,7 +79,7 @@ TEST(DoublePermeability, Limits) {
             };
             const double bounded = Value(BoundedWellTerm(s, h, cd, skin, image));
             EXPECT_NEAR(Value(DoublePermBoundedWellTerm(s, equal, cd, skin, image)), bounded,
-                        1e-12 * bounded);
+                        1e-9 * bounded);
         }
         EXPECT_NEAR(Value(DoublePermWellTerm(s, {0.1, 0.7, 1e6}, cd, skin)), homogeneous,
                     1e-7 * homogeneous);
