@@ -61,7 +61,8 @@ TKernelResult DoublePermLineSource(const TTwoModes& modes, double r);
 // the well's own amplitude, so mode k adds Source_k/(u_k K1(u_k)) times the image
 // field at sigma_k (u_k = sqrt(sigma_k) e^-S), the layer pressures weighted as the
 // line source's; then pwD = p/(1 + CD s^2 p) over the whole, p = 1/(s Y) + images.
-// At kappa = omega it is the homogeneous BoundedWellTerm of Media.h exactly.
+// At kappa = omega it is the homogeneous BoundedWellTerm of Media.h, to the 1e-9
+// of the rational fit of K1/K0 that the two-layer well takes.
 TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& medium, double cd,
                                         double skin, TImageFieldRef field);
 
