@@ -80,6 +80,17 @@ std::string_view PermeabilityCode(int fluidKind, std::string_view code) {
     return code;
 }
 
+// The two layers' permeability codes by fluid kind (layer 0 or 1).
+std::string_view LayerPermeabilityCode(int fluidKind, std::size_t layer, std::string_view code) {
+    if (fluidKind == 4) {
+        return layer == 0 ? "50.5" : "50.6";
+    }
+    if (fluidKind == 5) {
+        return layer == 0 ? "50.3" : "50.4";
+    }
+    return code;
+}
+
 void AddSegment(TModel& model, int classNumber) {
     std::unique_ptr<TFlowSegment> segment = CreateFlowSegment(classNumber, model.FluidKind);
     if (!segment) {
@@ -177,6 +188,13 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             }
             break;
         }
+        case TConversion::LayerShare:
+            if (toDimensionless) {
+                const int next = TMemberModel::IndexOfAddress(fit, rule.From) + 1;
+                target->Value =
+                    next < fit.Count() ? source->Value / (source->Value + fit[next].Value) : NaN;
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -290,6 +308,9 @@ void TMemberModel::DefineParams() {
             if (i == 0 && Spec_->FluidKindPermeability) {
                 code = PermeabilityCode(FluidKind, code);
             }
+            if (i < 2 && Spec_->FluidKindLayerPermeabilities) {
+                code = LayerPermeabilityCode(FluidKind, i, code);
+            }
             std::string_view key;
             for (const TKeyOverride& o : Spec_->FitKeys) {
                 if (IndexOfEntry(codes, o.Code) == static_cast<int>(i)) {
@@ -395,12 +416,22 @@ void TMemberModel::DefineDotResults() {
 
 // ---- Factors and conversions ------------------------------------------------------------
 
+namespace {
+
+// A layer's permeability of the LayerSum and LayerMean factors: the fit value of
+// its code, or with no code the fit list's entry at its position.
+double LayerPermeability(TParamItems& params, const TFactorSpec& f, int layer) {
+    if (f.Codes[layer].empty()) {
+        return layer < params.Count() ? params[layer].Value : NaN;
+    }
+    const TParam* p = FindAddress(params, f.Codes[layer]);
+    return p != nullptr ? p->Value : NaN;
+}
+
+} // namespace
+
 double TMemberModel::PressureFactor(const TWellDataRecord& well) {
     const TFactorSpec& f = Spec_->Factors;
-    const auto fit = [this](std::string_view code) {
-        const TParam* p = FindAddress(Params, code);
-        return p != nullptr ? p->Value : NaN;
-    };
     const auto base = [&well](double k) {
         return k * well.h() / (0.001842 * std::abs(well.q()) * well.mu() * well.B());
     };
@@ -415,9 +446,9 @@ double TMemberModel::PressureFactor(const TWellDataRecord& well) {
                    ? NaN
                    : Params[0].Value * well.h() / (0.001842 * std::abs(well.q()) * well.B());
     case TFactor::LayerSum:
-        return base(fit(f.Codes[0]) + fit(f.Codes[1]));
+        return base(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1));
     case TFactor::LayerMean:
-        return base((fit(f.Codes[0]) + fit(f.Codes[1])) / 2.0);
+        return base((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0);
     }
     return NaN;
 }
@@ -445,9 +476,11 @@ double TMemberModel::TimeFactor(const TWellDataRecord& well) {
                    ? NaN
                    : 3.6 * Params[0].Value / (well.phi() * well.Ct() * well.rw() * well.rw());
     case TFactor::LayerSum:
-        return onLength(fit(f.Codes[0]) + fit(f.Codes[1]), well.rw());
+        return onLength(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1),
+                        well.rw());
     case TFactor::LayerMean:
-        return onLength((fit(f.Codes[0]) + fit(f.Codes[1])) / 2.0, well.rw());
+        return onLength((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0,
+                        well.rw());
     }
     return NaN;
 }

@@ -77,6 +77,8 @@ public:
     // is made; a malformed one makes no model: EModelContextError).
     const TContextValues& ContextValues() const { return ContextValues_; }
     TContextNeeds ContextNeeds() const override { return Spec_->Context; }
+    // The language of the model's texts (for a member's messages to the user).
+    const std::string& Language() const { return Language_; }
     // Takes a new snapshot of the document (the owning window refreshes the
     // model): read whole first, so a malformed one (EModelContextError) leaves
     // the model as it was; missing entries are reported as when it was made.
