@@ -271,9 +271,9 @@ def test_every_descriptor_is_the_programs_member():
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
     """The 24 identifiers of the 12 transient dual-porosity rows: each one's
-    Laplace-space function, inverted by the engine, is the program's curve of
-    its row made with that identifier's block shape (the two shapes' curves
-    differ)."""
+    Laplace-space function, inverted with the program's term count, is the
+    program's curve of its row made with that identifier's block shape (the two
+    shapes' curves differ)."""
     keys = {(i, c) for i, _, _, c in tavix_models.keys()}
     assert all((i, c) in keys for i, c, _ in TRANSIENT_IDS)
     times = numpy.logspace(2, 7, 11)
@@ -283,10 +283,15 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         xD = descriptor_values(member.dimensionless_codes)
         xD.update({"19.3": 1e-6, "19.2": 0.05})
         _, _, _, lap, _ = Tallowin.model_functions(model_id, BASIC)
-        ours = StehfestP(lap, xD, times)
         program = program_curve(cls, xD, times, shape)
         assert numpy.isfinite(program).all(), model_id
+        # The same function inverted with the program's own term count; the
+        # engine's eight terms as in the descriptor test above.
+        ours = stehfest(lap, xD, times, member.stehfest_terms)
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=model_id)
+        engine = StehfestP(lap, xD, times)
+        tolerance = 1e-9 if member.stehfest_terms == 8 else EIGHT_AGAINST_TWELVE
+        numpy.testing.assert_allclose(engine, program, rtol=tolerance, atol=0, err_msg=model_id)
         curves[cls, shape] = program
     for model_id, cls, shape in TRANSIENT_IDS:
         assert numpy.max(numpy.abs(curves[cls, "1"] / curves[cls, "2"] - 1)) > 1e-3, cls

@@ -68,8 +68,16 @@ TParam& Fit(TModel& model, std::string_view code) {
     return *param;
 }
 
+// A layer-table row with its name and thickness (the other columns empty).
+TContextLayerRow Layer(const char* name, const char* thickness) {
+    TContextLayerRow row;
+    row.LayerName = name;
+    row.Yxhd = thickness;
+    return row;
+}
+
 void TwoLayers(TModel& model, const char* h1, const char* h2) {
-    model.Context.LayerInfo_Oil = {{.LayerName = "1", .Yxhd = h1}, {.LayerName = "2", .Yxhd = h2}};
+    model.Context.LayerInfo_Oil = {Layer("1", h1), Layer("2", h2)};
 }
 
 // A document of a fluid kind, its base values 0.
@@ -177,9 +185,9 @@ TEST(Model10Analysis, RootLinesAndTheLayerRatio) {
     // A layer table without two thicknesses: the user is told, "20.3" stays as
     // it was and unselected (never 0 as if estimated).
     for (const std::vector<TContextLayerRow>& layers :
-         {std::vector<TContextLayerRow>{}, std::vector<TContextLayerRow>{{.Yxhd = "10"}},
-          std::vector<TContextLayerRow>{{.Yxhd = "10"}, {.Yxhd = ""}},
-          std::vector<TContextLayerRow>{{.Yxhd = "10"}, {.Yxhd = "0"}}}) {
+         {std::vector<TContextLayerRow>{}, std::vector<TContextLayerRow>{Layer("", "10")},
+          std::vector<TContextLayerRow>{Layer("", "10"), Layer("", "")},
+          std::vector<TContextLayerRow>{Layer("", "10"), Layer("", "0")}}) {
         TRecorder recorder;
         TScopedNotifier scoped(&recorder);
         auto model = Make("TModel10");
