@@ -12,8 +12,8 @@ using K = TAdditionalItem::TKind;
 
 const std::vector<std::string_view>& HistoryKeys() {
     static const std::vector<std::string_view> Keys = {
-        "title",    "block",       "JeiShiR", "JiaoDuiR", "audit", "JeiShiUnit", "ShiGongUnit",
-        "company", "mime",        "team",    "layer",    "testunit", "code",    "zlpj"};
+        "title",   "block", "JeiShiR", "JiaoDuiR", "audit",    "JeiShiUnit", "ShiGongUnit",
+        "company", "mime",  "team",    "layer",    "testunit", "code",       "zlpj"};
     return Keys;
 }
 
@@ -55,36 +55,25 @@ TAdditionalItem I(std::string key, K kind, std::string_view label, std::string_v
 TAdditionalInfo::TAdditionalInfo(int wellType) {
     Panels[Cover] = {std::string(kCoverSection),
                      false,
-                     {I("0", K::Text, "解释报告题目", "title"),
-                      I("4", K::WellType, "井别", ""),
-                      I("5", K::Text, "区块", "block"),
-                      I("6", K::Number, "储层顶深", ""),
-                      I("7", K::Number, "储层底深", ""),
-                      I("8", K::Date, "解释日期", ""),
-                      I("9", K::Text, "解释人", "JeiShiR"),
-                      I("10", K::Text, "校对人", "JiaoDuiR"),
+                     {I("0", K::Text, "解释报告题目", "title"), I("4", K::WellType, "井别", ""),
+                      I("5", K::Text, "区块", "block"), I("6", K::Number, "储层顶深", ""),
+                      I("7", K::Number, "储层底深", ""), I("8", K::Date, "解释日期", ""),
+                      I("9", K::Text, "解释人", "JeiShiR"), I("10", K::Text, "校对人", "JiaoDuiR"),
                       I("11", K::Text, "审核人", "audit"),
                       I("12", K::Text, "解释单位", "JeiShiUnit"),
                       I("13", K::Text, "测试(施工)单位", "ShiGongUnit"),
                       I("14", K::FlagOnly, "测试(施工)日期", "")}};
     Panels[Well] = {std::string(WellDataSection(wellType)),
                     true,
-                    {I("4", K::Text, "所属公司", "company"),
-                     I("5", K::Text, "矿别", "mime"),
-                     I("6", K::Text, "队别", "team"),
-                     I("8", K::Text, "层位名称", "layer")}};
+                    {I("4", K::Text, "所属公司", "company"), I("5", K::Text, "矿别", "mime"),
+                     I("6", K::Text, "队别", "team"), I("8", K::Text, "层位名称", "layer")}};
     Panels[Test] = {"TestInfoTable",
                     true,
-                    {I("3", K::FlagOnly, "测试日期", ""),
-                     I("4", K::FlagOnly, "试井开始时刻", ""),
-                     I("5", K::Text, "测试单位", "testunit"),
-                     I("6", K::Text, "监测代码", "code"),
-                     I("7", K::Number, "测试前油压", ""),
-                     I("8", K::Number, "测试前套压", ""),
-                     I("9", K::Number, "测试后油压", ""),
-                     I("10", K::Number, "测试后套压", ""),
-                     I("11", K::Number, "仪器下入深度", ""),
-                     I("12", K::Text, "质量评价", "zlpj")}};
+                    {I("3", K::FlagOnly, "测试日期", ""), I("4", K::FlagOnly, "试井开始时刻", ""),
+                     I("5", K::Text, "测试单位", "testunit"), I("6", K::Text, "监测代码", "code"),
+                     I("7", K::Number, "测试前油压", ""), I("8", K::Number, "测试前套压", ""),
+                     I("9", K::Number, "测试后油压", ""), I("10", K::Number, "测试后套压", ""),
+                     I("11", K::Number, "仪器下入深度", ""), I("12", K::Text, "质量评价", "zlpj")}};
     for (std::string_view key : HistoryKeys()) {
         Histories_.emplace_back(std::string(key), std::vector<std::string>{});
     }

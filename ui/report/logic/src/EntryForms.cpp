@@ -13,26 +13,26 @@ namespace tavix {
 namespace {
 
 // The shown fields of each form's record, in column order.
-template <class R> using TFields = std::vector<std::string R::*>;
+template <class R>
+using TFields = std::vector<std::string R::*>;
 
 // Calls f(array, fields) with the form's array and its shown fields.
-template <class Base, class F> auto Dispatch(Base& base, TEntryTable table, F&& f) {
+template <class Base, class F>
+auto Dispatch(Base& base, TEntryTable table, F&& f) {
     switch (table) {
     case TEntryTable::ProduceInfo1:
-        return f(base.ProduceInfo1,
-                 TFields<TProduceInfo_1_Record>{
-                     &TProduceInfo_1_Record::No, &TProduceInfo_1_Record::Time,
-                     &TProduceInfo_1_Record::Jdyl, &TProduceInfo_1_Record::Cyl,
-                     &TProduceInfo_1_Record::LdqType});
+        return f(base.ProduceInfo1, TFields<TProduceInfo_1_Record>{
+                                        &TProduceInfo_1_Record::No, &TProduceInfo_1_Record::Time,
+                                        &TProduceInfo_1_Record::Jdyl, &TProduceInfo_1_Record::Cyl,
+                                        &TProduceInfo_1_Record::LdqType});
     case TEntryTable::Course:
         return f(base.Course, TFields<TCourseRecord>{&TCourseRecord::Date, &TCourseRecord::Time,
                                                      &TCourseRecord::Infomation});
     case TEntryTable::YYMCsData:
-        return f(base.YYMCsData,
-                 TFields<TYYMCsDataRecord>{&TYYMCsDataRecord::Date, &TYYMCsDataRecord::Time,
-                                           &TYYMCsDataRecord::LjTime, &TYYMCsDataRecord::Kind,
-                                           &TYYMCsDataRecord::YmDepth,
-                                           &TYYMCsDataRecord::T_Pression});
+        return f(base.YYMCsData, TFields<TYYMCsDataRecord>{
+                                     &TYYMCsDataRecord::Date, &TYYMCsDataRecord::Time,
+                                     &TYYMCsDataRecord::LjTime, &TYYMCsDataRecord::Kind,
+                                     &TYYMCsDataRecord::YmDepth, &TYYMCsDataRecord::T_Pression});
     case TEntryTable::LYLWTD:
         return f(base.LYLWTD,
                  TFields<TLYLWTDRecord>{&TLYLWTDRecord::Depth, &TLYLWTDRecord::Pression,
@@ -70,17 +70,26 @@ bool IsNumberText(const std::string& text) {
 const std::vector<TEntryFormSpec>& EntryForms() {
     using E = TEntryTable;
     static const std::vector<TEntryFormSpec> Forms = {
-        {E::ProduceInfo1, 25, "TSCJLLSForm", "生产井流量史",
+        {E::ProduceInfo1,
+         25,
+         "TSCJLLSForm",
+         "生产井流量史",
          {{"序号", "No"},
           {"时间(h)", "Time(h)"},
           {"井底压力(MPa)", "Bottom hole pressure(MPa)"},
           {"产液量(m3/d)", "Liquid production(m3/d)"},
           {"流动期类型", "Flow of type"}},
          {1, 2, 3}},
-        {E::Course, 33, "TSGJGInfoForm", "施工经过录入",
+        {E::Course,
+         33,
+         "TSGJGInfoForm",
+         "施工经过录入",
          {{"日期", "Date"}, {"时间", "Time"}, {"工作内容", "Working content"}},
          {}},
-        {E::YYMCsData, 35, "TYMCSSJForm", "液面测试数据",
+        {E::YYMCsData,
+         35,
+         "TYMCSSJForm",
+         "液面测试数据",
          {{"测试日期", "Test Date"},
           {"测试时间", "Test Time"},
           {"累计时间", "Cumulative time"},
@@ -88,28 +97,40 @@ const std::vector<TEntryFormSpec>& EntryForms() {
           {"液面深度", "Liquid depth"},
           {"套压", "Casing pressure"}},
          {4, 5}},
-        {E::LYLWTD, 342, "TLYLWTDForm", "流压流温梯度录入",
+        {E::LYLWTD,
+         342,
+         "TLYLWTDForm",
+         "流压流温梯度录入",
          {{"深度（m）", "Depth（m）"},
           {"压力（MPa）", "Pressure（MPa）"},
           {"流压梯度（MPa/100m）", "Flow pressure gradient（MPa/100m）"},
           {"温度（℃）", "Temperature（℃）"},
           {"流温梯度（℃/100m）", "Flow gradient（℃/100m）"}},
          {0, 1, 2, 3, 4}},
-        {E::GJQLYLW, 343, "TGJQLYLWForm", "关井前的流压、流温录入",
+        {E::GJQLYLW,
+         343,
+         "TGJQLYLWForm",
+         "关井前的流压、流温录入",
          {{"时间", "Time"},
           {"事项", "Matter"},
           {"深度（m）", "Depth（m）"},
           {"流压（MPa）", "Flowing pressure（MPa）"},
           {"流温（℃）", "Flow temperature（℃）"}},
          {2, 3, 4}},
-        {E::JYJWTD, 344, "TJYJWFTDForm", "压力、温度梯度",
+        {E::JYJWTD,
+         344,
+         "TJYJWFTDForm",
+         "压力、温度梯度",
          {{"深度(m)", "Depth（m）"},
           {"压力(MPa)", "Pressure（MPa）"},
           {"压力梯度(MPa/100m)", "Flow pressure gradient（MPa/100m）"},
           {"温度(℃)", "Temperature（℃）"},
           {"流温梯度（℃/100m）", "Flow gradient（℃/100m）"}},
          {0, 1, 2, 3, 4}},
-        {E::GJJYJW, 345, "TGJJSJYJWForm", "关井结束时的静压、静温",
+        {E::GJJYJW,
+         345,
+         "TGJJSJYJWForm",
+         "关井结束时的静压、静温",
          {{"时间", "Time"},
           {"事项", "Matter"},
           {"深度（m）", "Depth（m）"},

@@ -14,7 +14,9 @@ int LastIndex(const TTestDataRecord& data) {
     return std::min(data.Count, held);
 }
 
-std::string TimeText(double t) { return FormatNumber(6, t); }
+std::string TimeText(double t) {
+    return FormatNumber(6, t);
+}
 
 TTimeMatch Found(const TTestDataRecord& data, int index) {
     return {FormatNumber(4, data.Value[static_cast<size_t>(index)]), index};
@@ -72,8 +74,9 @@ TDeriveAnalyData BuildTestDataGrid(const std::string& numberTitle, const std::st
         for (size_t j = 0; j < further.size(); ++j) {
             std::string cell;
             if (further[j].Data != nullptr) {
-                const TTimeMatch m = thinned ? FindValueAtTimeBinary(starts[j], *further[j].Data, t)
-                                             : FindValueAtTimeLinear(starts[j], *further[j].Data, t);
+                const TTimeMatch m = thinned
+                                         ? FindValueAtTimeBinary(starts[j], *further[j].Data, t)
+                                         : FindValueAtTimeLinear(starts[j], *further[j].Data, t);
                 cell = m.Value;
                 starts[j] = m.Index;
             }

@@ -24,8 +24,7 @@ struct TFillStandIn : IReportFill {
     }
 };
 
-std::unique_ptr<TReportPicData> Picture(int coor, int method, std::string name,
-                                        std::string title) {
+std::unique_ptr<TReportPicData> Picture(int coor, int method, std::string name, std::string title) {
     auto p = std::make_unique<TReportPicData>();
     p->CoorTypeId = coor;
     p->AnalMethTypeId = method;
@@ -112,10 +111,10 @@ TEST(FindPicture, MatchesCoordinatesMethodAndNameOrTitle) {
         const char* Id;
         int Expected;
     };
-    for (const TCase& c : {TCase{"611,1,0,TCSQTChart", 1}, TCase{"611,0,0,TCSQTChart", 0},
-                           TCase{"611,0,0,测试全图", 0}, TCase{"6132,0,3,History Match graph", 2},
-                           TCase{"611,2,0,TCSQTChart", -1}, TCase{"611,0,0", -1},
-                           TCase{"611,0,0,TBDSTChart", -1}}) {
+    for (const TCase& c :
+         {TCase{"611,1,0,TCSQTChart", 1}, TCase{"611,0,0,TCSQTChart", 0},
+          TCase{"611,0,0,测试全图", 0}, TCase{"6132,0,3,History Match graph", 2},
+          TCase{"611,2,0,TCSQTChart", -1}, TCase{"611,0,0", -1}, TCase{"611,0,0,TBDSTChart", -1}}) {
         EXPECT_EQ(FindPicture(c.Id, pictures), c.Expected) << c.Id;
     }
 }

@@ -17,14 +17,14 @@ enum class TEntryTable { ProduceInfo1, Course, YYMCsData, LYLWTD, GJQLYLW, JYJWT
 
 struct TEntryFormSpec {
     TEntryTable Table;
-    int TableId;                   // the report table the form fills
-    std::string_view FormClass;    // "TSCJLLSForm" ...
-    std::string_view Caption;      // the form's caption ("生产井流量史")
+    int TableId;                // the report table the form fills
+    std::string_view FormClass; // "TSCJLLSForm" ...
+    std::string_view Caption;   // the form's caption ("生产井流量史")
     struct TColumn {
         std::string_view Chinese, English;
     };
     std::vector<TColumn> Columns;
-    std::vector<int> NumberColumns;           // columns that must hold a number (or nothing)
+    std::vector<int> NumberColumns; // columns that must hold a number (or nothing)
 };
 const std::vector<TEntryFormSpec>& EntryForms();
 // The form of a report table (25, 33, 35, 342, 343, 344, 345); nullptr for another.
