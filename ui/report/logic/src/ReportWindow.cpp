@@ -68,7 +68,8 @@ int FindTestData(std::string_view testDataId, const TTestDataList& list) {
     return -1;
 }
 
-void CollectCheckedItems(const TCatalogue& catalogue, TReportTables& tables, IReportFill& fill) {
+void CollectCheckedItems(const TCatalogue& catalogue, TReportTables& tables, IReportFill& fill,
+                         TReportDocument& document) {
     tables.ClearAll();
     for (const TCatalogueNode* node : catalogue.Nodes()) {
         if (!node->Checked) {
@@ -76,14 +77,14 @@ void CollectCheckedItems(const TCatalogue& catalogue, TReportTables& tables, IRe
         }
         const int whole = ParseCatalogueId(node->Index);
         if (whole >= 0 && whole <= 610) {
-            fill.FillNodeData(*node, tables);
+            fill.FillNodeData(*node, tables, document);
             continue;
         }
         const std::vector<std::string_view> parts = SplitAtCommas(node->Index);
         const int c = CatalogueIdOf(node->Index);
         if (parts.size() == 1) {
             if (c == 6157 || c == 6161 || c == 6175) {
-                fill.FillNodeData(*node, tables);
+                fill.FillNodeData(*node, tables, document);
             } else if (c == 623) {
                 const int at = FindTestData("623,623", tables.TestData());
                 if (at >= 0) {

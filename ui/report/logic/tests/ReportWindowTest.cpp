@@ -13,7 +13,8 @@ namespace {
 // Records the nodes it is asked to fill and marks their tables for output.
 struct TFillStandIn : IReportFill {
     std::vector<std::string> Filled;
-    void FillNodeData(const TCatalogueNode& node, TReportTables& tables) override {
+    void FillNodeData(const TCatalogueNode& node, TReportTables& tables,
+                      TReportDocument&) override {
         Filled.push_back(node.Index);
         const int id = std::stoi(node.Index);
         if (TReportTable* t = tables.ItemTable(id)) {
@@ -59,6 +60,7 @@ struct TCollectFixture {
     bool PictureOut(int i) { return Tables.Pictures().GetItem(i).IsOut; }
 
     pugi::xml_document Tree;
+    TReportDocument Document;
     TReportTables Tables;
     TCatalogue Catalogue;
     TFillStandIn Fill;
@@ -68,7 +70,7 @@ TEST(CollectCheckedItems, FillsTablesAndMarksPicturesDepthFirst) {
     TCollectFixture f;
     ASSERT_NE(f.Catalogue.FindNode("611,0,0,TCSQTChart"), nullptr);
     ASSERT_NE(f.Catalogue.FindNode("6171,0,11,TBDSTChart"), nullptr);
-    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill);
+    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill, f.Document);
 
     // Depth first: a node, its children, then its next sibling; "6158" is no table.
     EXPECT_EQ(f.Fill.Filled, (std::vector<std::string>{"0", "2", "24", "6157"}));
@@ -82,13 +84,13 @@ TEST(CollectCheckedItems, FillsTablesAndMarksPicturesDepthFirst) {
 
 TEST(CollectCheckedItems, AnUntickedNodeIsLeftOutAndItsTableEmptied) {
     TCollectFixture f;
-    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill);
+    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill, f.Document);
     ASSERT_TRUE(f.Tables.ItemTable(24)->IsOut);
 
     f.Catalogue.FindNode("24")->Checked = false;
     f.Catalogue.FindNode("611,1,0,TCSQTChart")->Checked = false;
     f.Fill.Filled.clear();
-    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill);
+    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill, f.Document);
     EXPECT_EQ(f.Fill.Filled, (std::vector<std::string>{"0", "2", "6157"}));
     EXPECT_FALSE(f.Tables.ItemTable(24)->IsOut);
 }
@@ -97,7 +99,7 @@ TEST(CollectCheckedItems, APictureNoLongerStoredSetsNoFlag) {
     TCollectFixture f;
     f.Tables.Pictures().Clear();
     f.Tables.Pictures().Add(Picture(0, 11, "TBDSTChart", "短期半对数"));
-    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill);
+    CollectCheckedItems(f.Catalogue, f.Tables, f.Fill, f.Document);
     ASSERT_EQ(f.Tables.Pictures().Count(), 1);
     EXPECT_TRUE(f.PictureOut(0));
 }

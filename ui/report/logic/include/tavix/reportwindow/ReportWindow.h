@@ -17,11 +17,13 @@ namespace tavix {
 
 // Fills the report table of one catalogue node from the document and the saved
 // state (the value and record tables 0 to 610 and the result tables 6157, 6161,
-// 6175), marking it for output.
+// 6175), its output flag the node's tick; items are bound through the window's
+// document, which points at the open document.
 class IReportFill {
 public:
     virtual ~IReportFill() = default;
-    virtual void FillNodeData(const TCatalogueNode& node, TReportTables& tables) = 0;
+    virtual void FillNodeData(const TCatalogueNode& node, TReportTables& tables,
+                              TReportDocument& document) = 0;
 };
 
 // Starts the export of the tables as they are (the progress window, modal).
@@ -45,7 +47,8 @@ int FindTestData(std::string_view testDataId, const TTestDataList& list);
 // test-data entry for output (a picture leaf under any picture group, a series of
 // 621 or 622, the current period "623"). Nodes that are not ticked and ids of no
 // table are passed over.
-void CollectCheckedItems(const TCatalogue& catalogue, TReportTables& tables, IReportFill& fill);
+void CollectCheckedItems(const TCatalogue& catalogue, TReportTables& tables, IReportFill& fill,
+                         TReportDocument& document);
 
 // The multi-layer caption swap: the first node captioned `from` takes the caption
 // `to`; false when no node has it.
