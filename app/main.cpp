@@ -10,6 +10,7 @@
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
+#include "tavix/ui/report/ReportWindows.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 
@@ -22,5 +23,7 @@ int main(int argc, char** argv) {
     tavix::RegisterModelSelectWindows(windows);
     tavix::RegisterDesignWindows(windows);
     tavix::RegisterDiagnosisWindows(windows);
+    // The report fill and the export are connected here once they are built.
+    tavix::RegisterReportWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }
