@@ -241,17 +241,18 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     connect(DataTree, &QTableWidget::cellChanged, this, &TS_ReportFrm::ItemChanged);
     connect(MemoTree, &QPlainTextEdit::textChanged, this, [this] {
         if (!Filling_ && Presenter_->View().Kind == TNodeView::TKind::Memo) {
-            if (Presenter_->EditItem(0, ToUtf8(MemoTree->toPlainText())).empty()) {
-                Session_.SetModified(true);
-            }
+            Presenter_->EditItem(0, ToUtf8(MemoTree->toPlainText()));
         }
     });
     connect(RecDataTree, &QTreeWidget::itemChanged, this, &TS_ReportFrm::RecordTicked);
     connect(ExportBtn, &QToolButton::clicked, this, [this] {
         Presenter_->ExportBtnClick();
-        ShowNode(Presenter_->CurrentNode());
+        DrawView(); // the tables were collected again
     });
-    connect(btnOutput, &QPushButton::clicked, this, [this] { Presenter_->Button1Click(); });
+    connect(btnOutput, &QPushButton::clicked, this, [this] {
+        Presenter_->Button1Click();
+        DrawView();
+    });
     connect(DataWHBtn, &QPushButton::clicked, this, &TS_ReportFrm::DataWHBtnClick);
     ApplyLanguage(Session_.CurrentState.CurrentLanguageName);
 }
@@ -323,7 +324,12 @@ void TS_ReportFrm::FillCatalogue() {
 }
 
 void TS_ReportFrm::ShowNode(TCatalogueNode* node) {
-    const TNodeView& view = Presenter_->ShowNode(node);
+    Presenter_->ShowNode(node);
+    DrawView();
+}
+
+void TS_ReportFrm::DrawView() {
+    const TNodeView& view = Presenter_->View();
     DataWHBtn->setEnabled(view.HasEntryForm);
     switch (view.Kind) {
     case TNodeView::TKind::Items:
@@ -537,7 +543,8 @@ void TS_ReportFrm::DataWHBtnClick() {
     }
     Session_.SetModified(true);
     // The node is filled again: its rows read the resized array afresh.
-    ShowNode(Presenter_->CurrentNode());
+    Presenter_->RefreshCurrentNode();
+    DrawView();
 }
 
 } // namespace tavix

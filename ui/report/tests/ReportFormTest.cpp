@@ -175,22 +175,24 @@ TEST(ReportForm, APictureStoredAsEmfShowsItsPlaceholder) {
     EXPECT_EQ(w->ShowChartPic->pixmap().size(), QSize(40, 30));
 }
 
-TEST(ReportForm, ExportButtonsCollectOrNot) {
+TEST(ReportForm, BothExportButtonsExportWhatIsTicked) {
     TReportFixture f;
     auto w = f.Open();
     ASSERT_NE(f.Export, nullptr);
     TCatalogueNode* node = f.Node(*w, "24");
     ASSERT_NE(node, nullptr);
-    w->ExportBtn->click();
-    EXPECT_EQ(std::count(f.Export->OutTables.begin(), f.Export->OutTables.end(), 24),
-              node->Checked);
-    node->Checked = !node->Checked;
-    w->btnOutput->click();
-    EXPECT_EQ(std::count(f.Export->OutTables.begin(), f.Export->OutTables.end(), 24),
-              !node->Checked);
-    w->ExportBtn->click();
-    EXPECT_EQ(std::count(f.Export->OutTables.begin(), f.Export->OutTables.end(), 24),
-              node->Checked);
+    auto exported = [&] {
+        return std::count(f.Export->OutTables.begin(), f.Export->OutTables.end(), 24) > 0;
+    };
+    // What is exported is what the catalogue shows ticked, by either button.
+    for (bool ticked : {true, false, true}) {
+        node->Checked = ticked;
+        w->btnOutput->click();
+        EXPECT_EQ(exported(), ticked);
+        node->Checked = !ticked;
+        w->ExportBtn->click();
+        EXPECT_EQ(exported(), !ticked);
+    }
 }
 
 TEST(ReportForm, EntryFormsStoreOnOkAndRefuseABadRow) {

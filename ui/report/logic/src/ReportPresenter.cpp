@@ -208,6 +208,10 @@ void TReportPresenter::RefreshCurrentNode() {
 }
 
 void TReportPresenter::ExportBtnClick() {
+    Button1Click();
+}
+
+void TReportPresenter::Button1Click() {
     if (Captured_.empty()) {
         const int at = FindTestData("623,623", Tables_.TestData());
         if (at >= 0) {
@@ -215,7 +219,7 @@ void TReportPresenter::ExportBtnClick() {
         }
     }
     CollectCheckedItems(Catalogue_, Tables_, Fill_, Document_);
-    // The tables were refilled: the view shows them afresh.
+    // The tables were filled again: the view is made afresh from them.
     ShowNode(Current_);
     Export_.StartExport(Tables_, false);
 }

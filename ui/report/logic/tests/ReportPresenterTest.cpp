@@ -61,7 +61,7 @@ TEST(ReportPresenter, SetUpShowsTheFirstNodeAndEditsReachTheDocument) {
     EXPECT_EQ(f.Session.DataManager()->BaseData.TestInfos.TestDate, date);
 }
 
-TEST(ReportPresenter, ExportCollectsFirstAndOutputExportsWhatWasCollected) {
+TEST(ReportPresenter, BothExportButtonsCollectFirst) {
     TPresenterFixture f;
     TReportPresenter p(f.Session, f.Fill, f.Export);
     p.InitReportWindow(f.Setup());
@@ -72,12 +72,17 @@ TEST(ReportPresenter, ExportCollectsFirstAndOutputExportsWhatWasCollected) {
     EXPECT_TRUE(f.Exported(24));
     EXPECT_FALSE(p.CapturedGrid().empty()); // the current period's grid, for the export
 
+    // Both buttons collect again: a node unticked since is left out.
     node->Checked = false;
-    p.Button1Click(); // as last collected
-    EXPECT_TRUE(f.Exported(24));
-    p.ExportBtnClick(); // collected again: left out
+    p.Button1Click();
     EXPECT_FALSE(f.Exported(24));
-    EXPECT_EQ(f.Export.Calls, 3);
+    node->Checked = true;
+    p.Button1Click();
+    EXPECT_TRUE(f.Exported(24));
+    node->Checked = false;
+    p.ExportBtnClick();
+    EXPECT_FALSE(f.Exported(24));
+    EXPECT_EQ(f.Export.Calls, 4);
 }
 
 TEST(ReportPresenter, MergedRowTicksAndPictures) {

@@ -78,6 +78,7 @@ public:
 
 private:
     void FillCatalogue();
+    void DrawView(); // the presenter's view of the focused node
     void ShowItems();
     void ShowRecords();
     void ShowPicture();

@@ -74,9 +74,10 @@ public:
     // its items read the resized arrays afresh.
     void RefreshCurrentNode();
 
-    // The export button: the current period's grid captured when none is, what
-    // is ticked collected again, then the export; the output button exports the
-    // tables as they are.
+    // Both export buttons: the current period's grid captured when none is, what
+    // is ticked collected again, then the export, so that what is exported is
+    // what the catalogue shows ticked (a table unticked after the last collection
+    // is never exported).
     void ExportBtnClick();
     void Button1Click();
     const TDeriveAnalyData& CapturedGrid() const { return Captured_; }
