@@ -508,7 +508,8 @@ void TS_ReportFrm::ShowPicture() {
 }
 
 void TS_ReportFrm::ShowTestData() {
-    const TDeriveAnalyData& grid = Presenter_->View().Grid;
+    const TNodeView& view = Presenter_->View();
+    const TDeriveAnalyData& grid = view.Grid;
     TestDataTree->clear();
     TestDataTree->setColumnCount(static_cast<int>(grid.size()));
     QStringList titles;
@@ -521,10 +522,15 @@ void TS_ReportFrm::ShowTestData() {
     TestDataTree->setRowCount(static_cast<int>(rows));
     for (size_t c = 0; c < grid.size(); ++c) {
         TestDataTree->setColumnWidth(static_cast<int>(c), 74);
+        TestDataTree->setColumnHidden(static_cast<int>(c),
+                                      c < view.GridVisible.size() && !view.GridVisible[c]);
         for (size_t r = 0; r < grid[c].Texts.size(); ++r) {
             auto* cell = new QTableWidgetItem(ToQString(grid[c].Texts[r]));
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             cell->setTextAlignment(Qt::AlignCenter);
+            if (static_cast<int>(r) == view.RedRow) {
+                cell->setBackground(Qt::red); // the current period
+            }
             TestDataTree->setItem(static_cast<int>(r), static_cast<int>(c), cell);
         }
     }

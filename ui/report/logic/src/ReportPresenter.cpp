@@ -158,7 +158,23 @@ const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {
     const std::string testDataId = node->Index == "623" ? "623,623" : node->Index;
     if (id == 621 || id == 622 || id == 623 || id == 6221 || id == 6222) {
         const int at = FindTestData(testDataId, Tables_.TestData());
-        if (at >= 0) {
+        const TDataManager* document = Session_.DataManager();
+        if (at >= 0 && document &&
+            Tables_.TestData().GetItem(at).Kind == TReportTestData::RateHistory) {
+            const TReportTestData& entry = Tables_.TestData().GetItem(at);
+            const TAnalysisDataManager& a = document->AnalysisData;
+            auto text = [this](const char* key) { return GetMessageText(key, Setup_.Language); };
+            TFlowHistoryGrid grid =
+                BuildFlowHistoryGrid(a.ExRateHistory, document->BaseData.WellBaseInfo.LiquidType,
+                                     a.PeriodData.Count > 0 ? a.PeriodId : -1,
+                                     {text("message298"), entry.XTitle, entry.YTitle,
+                                      text("message299"), text("message303"), text("message302"),
+                                      "", text("message300"), text("message301")});
+            View_.Kind = TNodeView::TKind::TestData;
+            View_.Grid = std::move(grid.Columns);
+            View_.GridVisible = std::move(grid.Visible);
+            View_.RedRow = grid.RedRow;
+        } else if (at >= 0) {
             View_.Kind = TNodeView::TKind::TestData;
             View_.Grid = TestDataGrid(Tables_.TestData().GetItem(at));
             if (Tables_.TestData().GetItem(at).Kind == TReportTestData::CurrentPeriod &&
@@ -208,10 +224,6 @@ void TReportPresenter::RefreshCurrentNode() {
 }
 
 void TReportPresenter::ExportBtnClick() {
-    Button1Click();
-}
-
-void TReportPresenter::Button1Click() {
     if (Captured_.empty()) {
         const int at = FindTestData("623,623", Tables_.TestData());
         if (at >= 0) {
@@ -225,7 +237,7 @@ void TReportPresenter::Button1Click() {
 }
 
 void TReportPresenter::Button1Click() {
-    Export_.StartExport(Tables_, false);
+    ExportBtnClick();
 }
 
 } // namespace tavix

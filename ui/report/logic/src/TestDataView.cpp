@@ -86,4 +86,38 @@ TDeriveAnalyData BuildTestDataGrid(const std::string& numberTitle, const std::st
     return grid;
 }
 
+TFlowHistoryGrid BuildFlowHistoryGrid(const TFlowHistoryRecord& history, int fluidKind,
+                                      int currentPeriod, const std::vector<std::string>& captions) {
+    TFlowHistoryGrid grid;
+    for (size_t c = 0; c < 9; ++c) {
+        grid.Columns.push_back({c < captions.size() ? captions[c] : std::string(), {}});
+    }
+    grid.Visible = {true,  true,           true,
+                    true,  fluidKind == 5, fluidKind == 4 || fluidKind == 5,
+                    false, fluidKind == 3, fluidKind == 3};
+    auto at = [](const TaryDouble& a, int i) {
+        return static_cast<size_t>(i) < a.size() ? FormatNumber(4, a[static_cast<size_t>(i)])
+                                                 : std::string();
+    };
+    // History row r (from 1) is the rate of period r - 1; grid row i shows row i + 1.
+    const int rows = std::max(0, history.Count);
+    for (int i = 0; i < rows; ++i) {
+        const int r = i + 1;
+        const std::vector<std::string> cells = {std::to_string(r),
+                                                at(history.Time, r),
+                                                at(history.Q, r),
+                                                at(history.P, r),
+                                                at(history.GOR, r),
+                                                at(history.Fw, r),
+                                                i == currentPeriod ? "1" : "0",
+                                                at(history.Qgn, r),
+                                                at(history.Vap, r)};
+        for (size_t c = 0; c < cells.size(); ++c) {
+            grid.Columns[c].Texts.push_back(cells[c]);
+        }
+    }
+    grid.RedRow = currentPeriod >= 0 && currentPeriod < rows ? currentPeriod : -1;
+    return grid;
+}
+
 } // namespace tavix

@@ -114,5 +114,26 @@ TEST(ReportPresenter, MergedRowTicksAndPictures) {
     EXPECT_EQ(p.View().Picture->ChartName, "TCSQTChart");
 }
 
+TEST(ReportPresenter, RateHistoryMarksTheCurrentPeriodsRow) {
+    TPresenterFixture f;
+    // A rate, then a lower one; the second rate's period is the selected one.
+    WriteDemoDocument(f.Session, f.Env.Temp / "two-rate.tavix",
+                      {.State = TDemoState::PeriodSelected, .Test = TDemoTest::TwoRate});
+    TReportPresenter p(f.Session, f.Fill, f.Export);
+    p.InitReportWindow(f.Setup());
+    TCatalogueNode rates{};
+    rates.Index = "6222,Ex_FlowRateHistoryDataTable";
+    const TNodeView& v = p.ShowNode(&rates);
+    ASSERT_EQ(v.Kind, TNodeView::TKind::TestData);
+    // The second row, the lower rate, is the current period's.
+    // The history: the state before the test, 100 m3/d for 24 h, then 50 m3/d for
+    // 48 h, the selected period; its row is red.
+    ASSERT_EQ(v.Grid[2].Texts.size(), 3u);
+    ASSERT_EQ(v.RedRow, 2);
+    EXPECT_EQ(v.Grid[2].Texts[1], "100.0000");
+    EXPECT_EQ(v.Grid[2].Texts[2], "50.0000");
+    EXPECT_EQ(v.Grid[6].Texts.at(static_cast<size_t>(v.RedRow)), "1");
+}
+
 } // namespace
 } // namespace tavix

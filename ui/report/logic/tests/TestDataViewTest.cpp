@@ -67,5 +67,35 @@ TEST(TimeMatching, AQuantityAtEverySecondTimeFillsEverySecondCell) {
     }
 }
 
+TEST(FlowHistoryGrid, ColumnsByFluidAndTheCurrentPeriodsRow) {
+    TFlowHistoryRecord h;
+    h.Count = 3;
+    h.Time = {0, 0, 24, 48};
+    h.Q = {0, 100, 50, 0};
+    h.P = {0, 30, 25, 27};
+    h.GOR = {0, 80, 80, 0};
+    h.Fw = {0, 0.1, 0.2, 0};
+    h.Qgn = {0, 1, 2, 3};
+    h.Vap = {0, 4, 5, 6};
+    const std::vector<std::string> captions(9, "c");
+    struct TCase {
+        int Fluid;
+        std::vector<bool> Visible;
+    };
+    for (const TCase& c :
+         {TCase{3, {1, 1, 1, 1, 0, 0, 0, 1, 1}}, TCase{4, {1, 1, 1, 1, 0, 1, 0, 0, 0}},
+          TCase{5, {1, 1, 1, 1, 1, 1, 0, 0, 0}}, TCase{0, {1, 1, 1, 1, 0, 0, 0, 0, 0}}}) {
+        EXPECT_EQ(BuildFlowHistoryGrid(h, c.Fluid, 1, captions).Visible, c.Visible) << c.Fluid;
+    }
+    // The second period (1 from 0) is history row 2: 50 m3/d from 24 h.
+    const TFlowHistoryGrid g = BuildFlowHistoryGrid(h, 0, 1, captions);
+    ASSERT_EQ(g.RedRow, 1);
+    EXPECT_EQ(g.Columns[1].Texts, (std::vector<std::string>{"0.000000", "24.0000", "48.0000"}));
+    EXPECT_EQ(g.Columns[2].Texts[g.RedRow], "50.0000");
+    EXPECT_EQ(g.Columns[6].Texts, (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(BuildFlowHistoryGrid(h, 0, -1, captions).RedRow, -1);
+    EXPECT_EQ(BuildFlowHistoryGrid(h, 0, 3, captions).RedRow, -1);
+}
+
 } // namespace
 } // namespace tavix

@@ -37,9 +37,11 @@ struct TNodeView {
     TRecordGridHeader Header;
     std::vector<TRecordGridRow> Rows;
     const TReportPicData* Picture = nullptr;
-    std::string PictureFormat; // "png", "emf" or empty (not a picture)
-    TDeriveAnalyData Grid;     // the test-data grid
-    bool HasEntryForm = false; // the data-management button opens a form
+    std::string PictureFormat;     // "png", "emf" or empty (not a picture)
+    TDeriveAnalyData Grid;         // the test-data grid
+    std::vector<bool> GridVisible; // per column; empty: all shown
+    int RedRow = -1;               // the current period's row of the rate history
+    bool HasEntryForm = false;     // the data-management button opens a form
 };
 
 class TReportPresenter {

@@ -4,6 +4,7 @@
 // of the current period's grid that the export prints.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/document/TavixFile.h"
 
 #include <string>
 #include <vector>
@@ -40,5 +41,19 @@ struct TFurtherQuantity {
 TDeriveAnalyData BuildTestDataGrid(const std::string& numberTitle, const std::string& timeTitle,
                                    const std::string& valueTitle, const TTestDataRecord& data,
                                    const std::vector<TFurtherQuantity>& further, bool thinned);
+
+// The grid of the extended rate history: columns number, time, rate, pressure,
+// then GOR, water cut, a hidden marker, gas rate and vaporised volume (4
+// decimals), the fluid kind choosing which of the last ones show (3: 7 and 8;
+// 4: 5; 5: 4 and 5). One grid row per history row (the history's arrays from
+// index 1); the row of the current period (from 0; -1 for none) is the red row:
+// grid row i, history row i + 1.
+struct TFlowHistoryGrid {
+    TDeriveAnalyData Columns;  // nine, captions from `captions`
+    std::vector<bool> Visible; // per column
+    int RedRow = -1;
+};
+TFlowHistoryGrid BuildFlowHistoryGrid(const TFlowHistoryRecord& history, int fluidKind,
+                                      int currentPeriod, const std::vector<std::string>& captions);
 
 } // namespace tavix
