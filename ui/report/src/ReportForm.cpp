@@ -4,6 +4,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
+#include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/reportwindow/EntryForms.h"
 #include "tavix/reportwindow/ItemView.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -163,6 +164,11 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     : TSingleDocumentFrm(parent), Session_(session), Fill_(std::move(fill)),
       Export_(std::move(exporter)), ReportKind_(reportKind) {
     setObjectName("S_ReportFrm");
+    if (!Fill_) {
+        // The document's own fill, over the template set the presenter loads.
+        Fill_ = std::make_unique<TDocumentReportFill>(
+            Session_, [this] { return Presenter_ ? Presenter_->TemplateSet() : nullptr; });
+    }
     Presenter_ = std::make_unique<TReportPresenter>(Session_, *Fill_, *Export_);
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, Text("message16"), Session_.CurrentState.CurrentLanguageName,

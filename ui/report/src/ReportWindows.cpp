@@ -12,11 +12,7 @@ namespace tavix {
 
 namespace {
 
-// Until the program connects the report fill and the export: no tables are
-// filled, and the export buttons are disabled.
-class TNoFill : public IReportFill {
-    void FillNodeData(const TCatalogueNode&, TReportTables&, TReportDocument&) override {}
-};
+// Until the program connects the export, the export buttons are disabled.
 class TNoExport : public IReportExport {
     void StartExport(TReportTables&, bool) override {}
 };
@@ -29,13 +25,11 @@ int ReportKindOf(const TWindowContext& c) {
 
 void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections) {
     windows.Register("TS_ReportFrm", [connections](const TWindowContext& c) {
-        std::unique_ptr<IReportFill> fill =
-            connections.MakeFill ? connections.MakeFill(*c.Session) : nullptr;
         std::unique_ptr<IReportExport> exporter =
             connections.MakeExport ? connections.MakeExport(*c.Session, c.Parent) : nullptr;
         const bool canExport = exporter != nullptr;
         auto window = std::make_unique<TS_ReportFrm>(
-            *c.Session, fill ? std::move(fill) : std::make_unique<TNoFill>(),
+            *c.Session, connections.MakeFill ? connections.MakeFill(*c.Session) : nullptr,
             canExport ? std::move(exporter) : std::make_unique<TNoExport>(), ReportKindOf(c),
             c.Parent);
         window->ExportBtn->setEnabled(canExport);

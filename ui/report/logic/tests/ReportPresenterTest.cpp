@@ -7,6 +7,7 @@
 #include "../../../../document/tests/DocumentTestSupport.h"
 #include "ReportTestSupport.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/tools/DemoDocument.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,29 @@ TEST(ReportPresenter, RateHistoryMarksTheCurrentPeriodsRow) {
     EXPECT_EQ(v.Grid[2].Texts[1], "100.0000");
     EXPECT_EQ(v.Grid[2].Texts[2], "50.0000");
     EXPECT_EQ(v.Grid[6].Texts.at(static_cast<size_t>(v.RedRow)), "1");
+}
+
+TEST(ReportPresenter, TheDocumentsOwnFillShowsTheCoverBoundToTheDocument) {
+    TPresenterFixture f;
+    TReportPresenter* presenter = nullptr;
+    TDocumentReportFill fill(f.Session, [&] { return presenter->TemplateSet(); });
+    TReportPresenter p(f.Session, fill, f.Export);
+    presenter = &p;
+    p.InitReportWindow(f.Setup());
+    ASSERT_EQ(p.View().Kind, TNodeView::TKind::Items);
+    ASSERT_NE(p.View().Items, nullptr);
+    const TReportTable& cover = *p.View().Items;
+    const std::string well = f.Session.DataManager()->BaseData.WellBaseInfo.WellName;
+    ASSERT_FALSE(well.empty());
+    int row = -1;
+    for (int i = 0; i < cover.Count(); ++i) {
+        if (cover.GetItem(i).HasValueRef() && cover.GetItem(i).GetText() == well) {
+            row = i;
+        }
+    }
+    ASSERT_GE(row, 0) << "no cover item shows the well name";
+    EXPECT_EQ(p.EditItem(row, "南 2 井"), "");
+    EXPECT_EQ(f.Session.DataManager()->BaseData.WellBaseInfo.WellName, "南 2 井");
 }
 
 } // namespace

@@ -46,6 +46,7 @@ private:
 class TS_ReportFrm : public TSingleDocumentFrm {
     Q_OBJECT
 public:
+    // fill: none for the open document's own fill.
     TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFill> fill,
                  std::unique_ptr<IReportExport> exporter, int reportKind,
                  QWidget* parent = nullptr);

@@ -4,9 +4,9 @@
 // report window) and "TAuxiliaryInforFrm" (the additional information).
 //
 // The report window reaches the report fill and the export through the two
-// interfaces of tavix/reportwindow/ReportWindow.h; the program gives their
-// makers here. Without a fill the tables stay empty; without an export the
-// export buttons are disabled.
+// interfaces of tavix/reportwindow/ReportWindow.h; the program may give their
+// makers here. Without a fill maker the window fills from the open document
+// (TDocumentReportFill); without an export the export buttons are disabled.
 
 #include "tavix/reportwindow/ReportWindow.h"
 
