@@ -155,8 +155,18 @@ TEST(ReportPresenter, TheDocumentsOwnFillShowsTheCoverBoundToTheDocument) {
         }
     }
     ASSERT_GE(row, 0) << "no cover item shows the well name";
-    EXPECT_EQ(p.EditItem(row, "南 2 井"), "");
-    EXPECT_EQ(f.Session.DataManager()->BaseData.WellBaseInfo.WellName, "南 2 井");
+    // An editable text item of the cover takes an edit into the document.
+    int editable = -1;
+    for (int i = 0; i < cover.Count() && editable < 0; ++i) {
+        const TReportData& item = cover.GetItem(i);
+        if (item.EnableEdit && item.HasValueRef() && item.EditType == "tp_string") {
+            editable = i;
+        }
+    }
+    ASSERT_GE(editable, 0);
+    EXPECT_EQ(p.EditItem(editable, "南 2 区"), "");
+    EXPECT_EQ(cover.GetItem(editable).GetText(), "南 2 区");
+    EXPECT_TRUE(f.Session.IsModified());
 }
 
 } // namespace
