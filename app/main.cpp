@@ -4,6 +4,8 @@
 // a window library links the other.
 
 #include "tavix/ui/analyses/AnalysisWindows.h"
+#include "tavix/ui/automatch/AutoMatchDialog.h"
+#include "tavix/ui/automatch/AutosimulateForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
     tavix::RegisterModelSelectWindows(windows);
     tavix::RegisterDesignWindows(windows);
     tavix::RegisterDiagnosisWindows(windows);
-    // The report fill and the export are connected here once they are built.
+    tavix::RegisterAutosimulateWindow(windows);
     tavix::RegisterReportWindows(windows);
+    tavix::RegisterAutoMatchDialog(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

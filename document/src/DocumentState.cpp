@@ -174,17 +174,38 @@ bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int char
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
     if (!model)
         return;
+    const std::optional<double> residual = LoadMatchResidual(file);
     file.EmptyTable("ParamInformationTable");
     for (const auto& p : model->Params)
         SaveResultParam(file, *p, ModelResultChartTypeId, ModelResultCoorTypeId,
                         ModelResultAnalMethTypeId);
+    if (residual)
+        SaveMatchResidual(file, *residual);
+}
+
+void SaveMatchResidual(TAbstractTavixFile& file, double residual) {
+    file.WriteResultParam(true, MatchResidualCode, "残差值", "Residual",
+                          FormatStoredFloat(residual), "", ModelResultChartTypeId,
+                          ModelResultCoorTypeId, ModelResultAnalMethTypeId);
+}
+
+std::optional<double> LoadMatchResidual(TAbstractTavixFile& file) {
+    TResultParamRecord r;
+    r.Id.clear();
+    if (!file.ReadResultParam(MatchResidualCode, ModelResultChartTypeId, ModelResultCoorTypeId,
+                              ModelResultAnalMethTypeId, r) ||
+        r.Id != MatchResidualCode || !std::isfinite(r.ParamResult))
+        return std::nullopt;
+    return r.ParamResult;
 }
 
 void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem) {
     for (auto& p : model.Params) {
         const std::string code = p->Code;
-        LoadResultParam(file, code, ModelResultChartTypeId, ModelResultCoorTypeId,
-                        ModelResultAnalMethTypeId, *p, unitSystem);
+        // The stored value is the matched one: the matched column shows it again.
+        if (LoadResultParam(file, code, ModelResultChartTypeId, ModelResultCoorTypeId,
+                            ModelResultAnalMethTypeId, *p, unitSystem))
+            p->MatchValue = p->Value;
     }
 }
 

@@ -47,7 +47,9 @@ int Usage(const std::string& problem) {
                  "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
-                 "condensate-water\n";
+                 "condensate-water\n"
+                 "[--samples N]: gauge samples per flow period; [--pictures]: with the model "
+                 "state, stored chart pictures\n";
     return 2;
 }
 
@@ -67,6 +69,16 @@ int main(int argc, char** argv) {
                 return Usage(std::string("no state is named ") + argv[i]);
             }
             spec.State = *state;
+        } else if (arg == "--pictures") {
+            spec.ChartPictures = true;
+        } else if (arg == "--samples" && hasValue) {
+            char* end = nullptr;
+            const long v = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || v < 2 || v > 100000) {
+                return Usage(std::string("--samples takes a number from 2 to 100000, not ") +
+                             argv[i]);
+            }
+            spec.Samples = static_cast<int>(v);
         } else if (arg == "--test" && hasValue) {
             auto test = DemoTestNamed(argv[++i]);
             if (!test) {

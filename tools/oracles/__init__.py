@@ -9,6 +9,8 @@ where the C++ scales them).
 
     media        transfer functions f(s), well terms, line sources, circles
     doubleperm   the two-layer cross-flow system
+    crossflow    the double-permeability families: the well, circles and bounded
+                 members with their images mode by mode (fixed Talbot)
     composite    radial composites of N zones
     storage      erfcx and the changing-storage laws and closures
     homogeneous  the homogeneous family: its well, circles and bounded members

@@ -14,7 +14,8 @@ class NoTranscription(LookupError):
 CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
-FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots")
+FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
+            "crossflow")
 
 
 def curve(code, values, times):

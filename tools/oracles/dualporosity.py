@@ -31,11 +31,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model3", "tests", "data")
 
 
-def root_kernel(cd, skin, omega, lam, storage=None):
-    """The Warren-Root well; storage = (kind, CaD, alphaD) multiplies it by the
-    early/late changing-storage factor."""
+def root_kernel(cd, skin, omega, lam, storage=None, medium="pss"):
+    """The Warren-Root well (or another dual-porosity medium of media.transfer);
+    storage = (kind, CaD, alphaD) multiplies it by the early/late
+    changing-storage factor."""
     cd, skin = mp.mpf(cd), mp.mpf(skin)
-    f = transfer("pss", omega, lam)
+    f = transfer(medium, omega, lam)
 
     def p(s):
         value = well_term(s, f, cd, skin)
@@ -46,8 +47,8 @@ def root_kernel(cd, skin, omega, lam, storage=None):
     return p
 
 
-def circle_kernel(cd, skin, omega, lam, reD, closed, storage=None):
-    f = transfer("pss", omega, lam)
+def circle_kernel(cd, skin, omega, lam, reD, closed, storage=None, medium="pss"):
+    f = transfer(medium, omega, lam)
 
     def p(s):
         value = circle_well_term(s, f, mp.mpf(cd), mp.mpf(skin), mp.mpf(reD),
@@ -228,22 +229,25 @@ DRAWDOWN_X = [0.05, 1.0, 0.01, 3e-7, 0.1, 500.0]
 DRAWDOWN_HOURS = 2000.0
 
 
-def write_closed_circle_drawdown():
+def write_closed_circle_drawdown(curve=None, name="closed_circle_drawdown.json", extra=None):
+    """The drawdown of the closed circle by curve(values, times) (TModel361's
+    without one); extra joins the values the curve reads (a block shape)."""
     import json
     b = DRAWDOWN_BASIC
     k, skin, c, lam, omega, re = DRAWDOWN_X
     c0t = 3.6 * k / (b["phi"] * b["miu"] * b["Ct"] * b["rw"] ** 2)
     c0p = k * b["h"] / (0.001842 * b["miu"] * b["B"])
     cd = c / (2 * math.pi * b["phi"] * b["Ct"] * b["h"] * b["rw"] ** 2)
-    values = {"9.1": cd, "17.2": skin, "19.3": lam, "19.2": omega, "9.8": re / b["rw"]}
+    values = {"9.1": cd, "17.2": skin, "19.3": lam, "19.2": omega, "9.8": re / b["rw"],
+              **(extra or {})}
     rate, p_init = 20.0, 30.0
     t = [10 ** (-3 + i * (math.log10(DRAWDOWN_HOURS) + 3) / 90) for i in range(91)]
-    pd = MEMBERS["AAAAAABKAA"](values, [c0t * x for x in t])
+    pd = (curve or MEMBERS["AAAAAABKAA"])(values, [c0t * x for x in t])
     data = {"BasicPar": b, "x": DRAWDOWN_X, "values": values, "C0t": c0t, "C0p": c0p,
             "Flow_Period_Time": [DRAWDOWN_HOURS], "Flow_Period_Rate": [rate], "Pinitial": p_init,
             "t": [0.0] + t, "p": [p_init] + [p_init - rate * v / c0p for v in pd]}
     path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data",
-                        "closed_circle_drawdown.json")
+                        name)
     with open(path, "w") as out:
         json.dump(data, out, indent=1)
         out.write("\n")

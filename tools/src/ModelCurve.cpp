@@ -1,16 +1,18 @@
 // model-curve: prints a model's dimensionless type curve as CSV.
 //
 //   model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact]
-//               [--context FILE] [--base CODE=VALUE ...]
+//               [--context FILE] [--base CODE=VALUE ...] [BlockShape=1|2]
 //
 // MODEL is a model code or a class name; the model comes from the factory, made
 // without a document or the Python side, with the document snapshot of FILE (the
 // JSON form of ModelContext.h) and the base values given by code, or an empty
-// one. The snapshot is checked whole before the model is made: a malformed
-// entry is refused with the message that names its table, row and field. PARAMCODE is a code of its
-// dimensionless list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the
-// second entry of a code the list holds twice; parameters not given keep the
-// model's defaults. Without --tD the times are the model's own type-curve grid.
+// one; BlockShape=1 (spheres) or BlockShape=2 (slabs) is the snapshot's
+// block-shape setting, standing over the file's. The snapshot is checked whole
+// before the model is made: a malformed entry is refused with the message that
+// names its table, row and field. PARAMCODE is a code of its dimensionless
+// list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the second entry
+// of a code the list holds twice; parameters not given keep the model's
+// defaults. Without --tD the times are the model's own type-curve grid.
 // The times are tD: for the threshold-gradient models, whose
 // DimensionlessPressure takes tD/CD, the tool divides by CD before it asks.
 // Output: "tD,pD,dpD", dpD = tD dpD/dtD (central difference in ln tD), each from
@@ -50,16 +52,21 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         return Fail("usage: model-curve MODEL [PARAMCODE=VALUE ...] [--tD T1,T2,...] [--exact] "
-                    "[--context FILE] [--base CODE=VALUE ...]");
+                    "[--context FILE] [--base CODE=VALUE ...] [BlockShape=1|2]");
     }
     tavix::tools::TQuietNotifier quiet;
     const tavix::TScopedNotifier scope(&quiet);
     // The snapshot first: the model is made with it. The base values given by
     // code stand over the file's.
     std::string contextFile;
+    std::optional<std::string> blockShape;
     std::vector<std::string> bases, rest;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (constexpr std::string_view key = "BlockShape="; arg.starts_with(key)) {
+            blockShape = arg.substr(key.size());
+            continue;
+        }
         if (arg != "--context" && arg != "--base") {
             rest.push_back(arg);
             continue;
@@ -88,6 +95,9 @@ int main(int argc, char** argv) {
                 return Fail("--base \"" + base + "\" is not CODE=VALUE with a number");
             }
             context.SetBaseValue(base.substr(0, eq), *number);
+        }
+        if (blockShape) {
+            context.BlockShapeSetting = *blockShape;
         }
     } catch (const tavix::EModelContextError& error) {
         return Fail(std::string("context: ") + error.what());

@@ -128,3 +128,21 @@ def test_a_malformed_context_is_refused_with_its_entry(tmp_path, context, base, 
     assert result.stdout == ''
     assert result.stderr.startswith('model-curve: ')
     assert message in result.stderr
+
+
+def test_the_block_shape_on_the_command_line_is_the_context_files_setting(tmp_path):
+    """BlockShape=2 gives the slab curve a context file with the setting "2"
+    gives, BlockShape=1 the sphere curve; a setting that names no shape gives
+    the sphere curve (reported, not refused)."""
+    slabs = tmp_path / 'slabs.json'
+    slabs.write_text(json.dumps({'BlockShapeSetting': '2'}), encoding='utf-8')
+    member = ['AAAAAACAAA', '9.1=100', '19.3=1e-5', '19.2=0.05', '--tD', '10,1000,1e5']
+    by_file = run(tmp_path, *member, '--context', str(slabs))
+    slab = run(tmp_path, *member, 'BlockShape=2')
+    sphere = run(tmp_path, *member, 'BlockShape=1')
+    unnamed = run(tmp_path, *member, 'BlockShape=-1')
+    for result in (by_file, slab, sphere, unnamed):
+        assert result.returncode == 0, result.stderr
+    assert slab.stdout == by_file.stdout
+    assert unnamed.stdout == sphere.stdout
+    assert slab.stdout != sphere.stdout

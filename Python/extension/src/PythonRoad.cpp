@@ -84,7 +84,13 @@ std::unique_ptr<TRoadModel> TRoadModel::ForIdentifier(std::string_view id, int t
                                   std::to_string(type)
                             : "no model of the program answers " + std::string(id));
     }
-    std::unique_ptr<TRoadModel> road = ForRow(row.Entry->Code, context);
+    // The two identifiers of a "|" pair are the two block shapes (spheres, then
+    // slabs): the model is made with the shape of the one asked.
+    TModelContext shaped = context;
+    if (std::string_view(row.Entry->PythonModelId).find('|') != std::string_view::npos) {
+        shaped.BlockShapeSetting = row.Variant == 1 ? "2" : "1";
+    }
+    std::unique_ptr<TRoadModel> road = ForRow(row.Entry->Code, shaped);
     auto* member = dynamic_cast<families::TMemberModel*>(road->Model_.get());
     const std::string who = std::string(id) + " (" + std::string(row.Entry->ClassName) + ")";
     if (member == nullptr || !member->HasKernel()) {

@@ -1,7 +1,8 @@
 // The model contract over every created row of every built family, and the
 // invariants each member's row declares: its late behaviour by boundary kind,
 // its infinite sibling when its boundaries are moved far away, and its
-// constant-storage sibling when its changing storage is made neutral. A class
+// constant-storage sibling when its changing storage is made neutral; the rows
+// whose matrix blocks are spheres or slabs, with each block shape. A class
 // written by hand (the slug test) has its own family test.
 
 #include "ContractTest.h"
@@ -28,9 +29,16 @@ double LogDerivative(TModel& model, double t) {
            (2.0 * h);
 }
 
-std::unique_ptr<TModel> MakeClass(std::string_view className) {
+// Made with the block-shape setting shape ("" none).
+std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
+    TModelContext context;
+    context.BlockShapeSetting = shape;
+    return TModelFactory().CreateModel(std::string(code), {.Context = context});
+}
+
+std::unique_ptr<TModel> MakeClass(std::string_view className, const std::string& shape) {
     const TModelTableEntry* entry = FindModelTableClass(className);
-    return entry == nullptr ? nullptr : TModelFactory().CreateModel(std::string(entry->Code));
+    return entry == nullptr ? nullptr : Make(entry->Code, shape);
 }
 
 // The sibling takes the member's values of the codes both lists hold.
@@ -76,6 +84,70 @@ void ExpectLateBehaviour(TMemberModel& model) {
     }
 }
 
+// The contract and the row's invariants of a member made with that block-shape
+// setting (its siblings made with it too).
+void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& shape) {
+    SCOPED_TRACE(std::string(entry.ClassName) + " block shape \"" + shape + "\"");
+    std::unique_ptr<TModel> model = Make(entry.Code, shape);
+    ASSERT_NE(model, nullptr);
+    auto* member = dynamic_cast<TMemberModel*>(model.get());
+    ASSERT_NE(member, nullptr);
+    if (!member->HasKernel()) {
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
+        EXPECT_EQ(model->Status, PythonSideOnlyStatus);
+        return;
+    }
+    const TMemberSpec& spec = member->Spec();
+    test::TContractSettings settings;
+    if (!spec.Invariants.EarlyStorage.empty()) {
+        const int i =
+            TMemberModel::IndexOfAddress(model->DimensionlessParams, spec.Invariants.EarlyStorage);
+        ASSERT_GE(i, 0);
+        settings.EarlyStorage = model->DimensionlessParams[i].Value;
+    }
+    if (spec.Invariants.Humps) {
+        settings.MonotoneSlack = INFINITY;
+    }
+    model->Params[0].Value = 0.05; // a permeability for the time factor
+    test::ExpectModelContract(*model, settings);
+    ExpectLateBehaviour(*member);
+
+    // Its boundaries far away: the infinite sibling.
+    if (!spec.Invariants.InfiniteSibling.empty() && !spec.Boundary.Codes.empty()) {
+        auto far = Make(entry.Code, shape);
+        for (std::string_view code : spec.Boundary.Codes) {
+            far->DimensionlessParams[TMemberModel::IndexOfAddress(far->DimensionlessParams, code)]
+                .Value = 1e7;
+        }
+        auto sibling = MakeClass(spec.Invariants.InfiniteSibling, shape);
+        ASSERT_NE(sibling, nullptr) << spec.Invariants.InfiniteSibling;
+        CopyShared(*far, *sibling);
+        // The kernels holding their boundaries use the polynomial Bessel
+        // functions where the root uses K1/K0: they agree to about 1e-7; a
+        // member inverted with more terms than its sibling, to the fewer
+        // terms' accuracy.
+        const bool sameTerms = far->StehfestTermCount() == sibling->StehfestTermCount();
+        ExpectSame(*far, *sibling, 1e-2, sameTerms ? 1e-6 : 2e-3);
+    }
+    // Its changing storage neutral: the constant-storage sibling.
+    if (!spec.Invariants.ConstantStorageSibling.empty()) {
+        const TNeutralSetting& neutral = spec.Storage.Neutral;
+        auto twin = Make(entry.Code, shape);
+        const int at = TMemberModel::IndexOfAddress(twin->DimensionlessParams, neutral.Code);
+        ASSERT_GE(at, 0) << neutral.Code;
+        const int from =
+            neutral.CopyFrom.empty()
+                ? -1
+                : TMemberModel::IndexOfAddress(twin->DimensionlessParams, neutral.CopyFrom);
+        twin->DimensionlessParams[at].Value =
+            from >= 0 ? twin->DimensionlessParams[from].Value : neutral.Value;
+        auto sibling = MakeClass(spec.Invariants.ConstantStorageSibling, shape);
+        ASSERT_NE(sibling, nullptr) << spec.Invariants.ConstantStorageSibling;
+        CopyShared(*twin, *sibling);
+        ExpectSame(*twin, *sibling, 1e-2, 1e-9);
+    }
+}
+
 TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     std::map<std::string_view, int> members;
     int handWritten = 0;
@@ -83,75 +155,25 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
         if (ModelCreator(entry) == nullptr) {
             continue;
         }
-        SCOPED_TRACE(std::string(entry.ClassName));
-        std::unique_ptr<TModel> model = TModelFactory().CreateModel(std::string(entry.Code));
-        ASSERT_NE(model, nullptr);
-        auto* member = dynamic_cast<TMemberModel*>(model.get());
+        const std::unique_ptr<TModel> model = Make(entry.Code, "");
+        ASSERT_NE(model, nullptr) << entry.ClassName;
+        const auto* member = dynamic_cast<const TMemberModel*>(model.get());
         if (member == nullptr) {
             ++handWritten;
             continue;
         }
         ++members[entry.Family];
-        if (!member->HasKernel()) {
-            EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
-            EXPECT_EQ(model->Status, PythonSideOnlyStatus);
-            continue;
-        }
-        const TMemberSpec& spec = member->Spec();
-        test::TContractSettings settings;
-        if (!spec.Invariants.EarlyStorage.empty()) {
-            const int i = TMemberModel::IndexOfAddress(model->DimensionlessParams,
-                                                       spec.Invariants.EarlyStorage);
-            ASSERT_GE(i, 0);
-            settings.EarlyStorage = model->DimensionlessParams[i].Value;
-        }
-        if (spec.Invariants.Humps) {
-            settings.MonotoneSlack = INFINITY;
-        }
-        model->Params[0].Value = 0.05; // a permeability for the time factor
-        test::ExpectModelContract(*model, settings);
-        ExpectLateBehaviour(*member);
-
-        // Its boundaries far away: the infinite sibling.
-        if (!spec.Invariants.InfiniteSibling.empty() && !spec.Boundary.Codes.empty()) {
-            auto far = TModelFactory().CreateModel(std::string(entry.Code));
-            for (std::string_view code : spec.Boundary.Codes) {
-                far->DimensionlessParams[TMemberModel::IndexOfAddress(far->DimensionlessParams,
-                                                                      code)]
-                    .Value = 1e7;
-            }
-            auto sibling = MakeClass(spec.Invariants.InfiniteSibling);
-            ASSERT_NE(sibling, nullptr) << spec.Invariants.InfiniteSibling;
-            CopyShared(*far, *sibling);
-            // The kernels holding their boundaries use the polynomial Bessel
-            // functions where the root uses K1/K0: they agree to about 1e-7; a
-            // member inverted with more terms than its sibling, to the fewer
-            // terms' accuracy.
-            const bool sameTerms = far->StehfestTermCount() == sibling->StehfestTermCount();
-            ExpectSame(*far, *sibling, 1e-2, sameTerms ? 1e-6 : 2e-3);
-        }
-        // Its changing storage neutral: the constant-storage sibling.
-        if (!spec.Invariants.ConstantStorageSibling.empty()) {
-            const TNeutralSetting& neutral = spec.Storage.Neutral;
-            auto twin = TModelFactory().CreateModel(std::string(entry.Code));
-            const int at = TMemberModel::IndexOfAddress(twin->DimensionlessParams, neutral.Code);
-            ASSERT_GE(at, 0) << neutral.Code;
-            const int from =
-                neutral.CopyFrom.empty()
-                    ? -1
-                    : TMemberModel::IndexOfAddress(twin->DimensionlessParams, neutral.CopyFrom);
-            twin->DimensionlessParams[at].Value =
-                from >= 0 ? twin->DimensionlessParams[from].Value : neutral.Value;
-            auto sibling = MakeClass(spec.Invariants.ConstantStorageSibling);
-            ASSERT_NE(sibling, nullptr) << spec.Invariants.ConstantStorageSibling;
-            CopyShared(*twin, *sibling);
-            ExpectSame(*twin, *sibling, 1e-2, 1e-9);
+        if (member->ContextNeeds().Reads(ceBlockShape)) {
+            ExpectTheRowsInvariants(entry, "1");
+            ExpectTheRowsInvariants(entry, "2");
+        } else {
+            ExpectTheRowsInvariants(entry, "");
         }
     }
     // The homogeneous family's 43 members and the slug test; the two-zone
     // composite family's 32; the fractured-well families' 42, 9 and 15; the
-    // dual-porosity families' 32 each; the changing, leaky and fracture storage
-    // families' 32 each.
+    // dual-porosity families' 32 each (the transient H family's 31); the changing, leaky and
+    // fracture storage families' 32 each; the double-permeability families' 32 each.
     EXPECT_EQ(members["model1"], 43);
     EXPECT_EQ(members["model2"], 32);
     EXPECT_EQ(members["model5"], 32);
@@ -164,6 +186,12 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model3"], 32);
     EXPECT_EQ(members["model3F"], 32);
     EXPECT_EQ(members["model3H"], 32);
+    EXPECT_EQ(members["model11"], 32);
+    EXPECT_EQ(members["model11F"], 32);
+    EXPECT_EQ(members["model11H"], 31);
+    EXPECT_EQ(members["model10"], 32);
+    EXPECT_EQ(members["model10F"], 32);
+    EXPECT_EQ(members["model10H"], 32);
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -132,8 +132,8 @@ TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
 
 TEST(ModelFactoryCreate, CodesOfFamiliesNotBuiltYetCreateNothing) {
     const TModelFactory factory;
-    // model11 (transient dual porosity) and the Python-computed descriptors are not built yet.
-    for (const char* code : {"AAAAAACAAA", "AAGABAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
+    // model24 and the Python-computed descriptors are not built yet.
+    for (const char* code : {"ABAAAAAAAA", "AAGABAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
         EXPECT_EQ(factory.CreateModel(code), nullptr) << code;
     }
 }

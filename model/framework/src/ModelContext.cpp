@@ -256,11 +256,17 @@ TContextValues ReadModelContext(const TModelContext& context, const TContextNeed
     }
 
     if (needs.Reads(ceBlockShape)) {
+        // A setting that names no shape (empty before anything wrote it, "-1"
+        // when the current model was of another kind, or garbled) is reported
+        // and the blocks are taken as spheres, so the model still has its whole
+        // fit list and a curve.
         const std::string& text = context.BlockShapeSetting;
+        values.BlockShape = text == "2" ? 2 : 1;
         if (text != "1" && text != "2") {
-            Fail("BlockShapeSetting: \"" + text + "\" is neither 1 (spheres) nor 2 (slabs)");
+            values.Defaulted.push_back(
+                {"message4280", "the block-shape setting \"" + text +
+                                    "\" names no block shape; spherical blocks are used"});
         }
-        values.BlockShape = text == "1" ? 1 : 2;
     }
 
     if (needs.Reads(ceResponseSelector)) {

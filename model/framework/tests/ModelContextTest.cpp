@@ -58,6 +58,27 @@ TEST(ModelContextTest, ReadsTheEntriesAMemberNamesAsNumbers) {
     EXPECT_TRUE(v.Missing.empty());
 }
 
+// A block-shape setting that names no shape is no reason to make no model: it
+// is reported (Defaulted) and the blocks are spheres.
+TEST(ModelContextTest, ABlockShapeSettingThatNamesNoShapeGivesSpheresAndAReport) {
+    for (const char* text : {"", "-1", "x", " 2", "2.0", "3"}) {
+        TModelContext c;
+        c.BlockShapeSetting = text;
+        const TContextValues v = ReadModelContext(c, {.Entries = ceBlockShape});
+        EXPECT_EQ(v.BlockShape, 1) << text;
+        ASSERT_EQ(v.Defaulted.size(), 1u) << text;
+        EXPECT_EQ(v.Defaulted[0].Key, "message4280");
+        EXPECT_TRUE(v.Missing.empty());
+    }
+    for (const auto& [text, shape] : {std::pair{"1", 1}, std::pair{"2", 2}}) {
+        TModelContext c;
+        c.BlockShapeSetting = text;
+        const TContextValues v = ReadModelContext(c, {.Entries = ceBlockShape});
+        EXPECT_EQ(v.BlockShape, shape);
+        EXPECT_TRUE(v.Defaulted.empty());
+    }
+}
+
 struct TBadCase {
     const char* Name;
     std::function<void(TModelContext&)> Spoil;
@@ -121,10 +142,6 @@ TEST(ModelContextTest, AMalformedEntryNamesItsTableRowAndField) {
          [](TModelContext& c) { c.SetBaseValue("6.5", 0); },
          {.Entries = ceGasData},
          "BaseParams, row 49, field 6.5: 0 is not above 0"},
-        {"block shape not chosen",
-         [](TModelContext& c) { c.BlockShapeSetting = "-1"; },
-         {.Entries = ceBlockShape},
-         "BlockShapeSetting: \"-1\" is neither 1 (spheres) nor 2"},
         {"selector out of range",
          [](TModelContext& c) { c.ResponseSelector = 2; },
          {.Entries = ceResponseSelector},

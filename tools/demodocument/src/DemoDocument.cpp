@@ -1,5 +1,7 @@
 #include "tavix/tools/DemoDocument.h"
 
+#include "DemoPictures.h"
+
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
@@ -315,9 +317,40 @@ void WriteMatchedLines(TDataManager& document, const TDemoRecord& r) {
     document.DocumentFile->WriteLine(4, 92, 0, 3, "实际压力导数", "16711680", 0, 0, {count, dt, d});
 }
 
+// The chart pictures the analysis windows would store, each tinted its own shade;
+// the conventional plot's picture as an EMF, as an older document holds it.
+void WriteChartPictures(TDataManager& document, const std::string& language) {
+    int shade = 250;
+    for (const TDemoPicture& p : DemoChartPictures()) {
+        const std::string name = p.ChartName;
+        const bool emf = p.AnalMethTypeId == 1 && name == "TBDSTChart";
+        const std::string bytes = emf ? word::demo::MakeChartEmf(160, 120)
+                                      : word::demo::MakeChartPng(640, 480, 96, shade);
+        shade -= 6;
+        document.DocumentFile->WriteChartPicture(
+            std::vector<uint8_t>(bytes.begin(), bytes.end()), p.ChartTypeId, p.AnalMethTypeId,
+            p.CoorTypeId, p.ChartName, language == "english" ? p.EnglishTitle : p.ChartTitle,
+            emf ? "emf" : "png");
+    }
+}
+
 } // namespace
 
-TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir) {
+const std::vector<TDemoPicture>& DemoChartPictures() {
+    static const std::vector<TDemoPicture> list = {
+        {91, 0, 0, "TWYCSDSTChart", "双对数诊断图", "Log-log diagnostic plot"},
+        {8, 0, 1, "TBDSTChart", "半对数图", "Semilog plot"},
+        {1, 0, 1, "TCSQTChart", "直角坐标图", "Cartesian plot"},
+        {2, 0, 3, "TYYCSDSTChart", "双对数图", "Log-log plot"},
+        {8, 0, 3, "TBDSTChart", "模拟分析半对数图", "Simulation semilog plot"},
+        {1, 0, 3, "TCSQTChart", "历史拟合图", "History match plot"},
+        {91, 0, 3, "TWYCSDSTChart", "无因次双对数图", "Dimensionless log-log plot"},
+    };
+    return list;
+}
+
+TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int samples) {
+    const int perPeriod = samples > 1 ? samples : SamplesPerPeriod;
     TDemoRecord r;
     // Index 0 of every array is unused, as in the document's records.
     switch (test) {
@@ -341,8 +374,8 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir) {
     for (size_t k = 1; k + 1 < r.RateTimes.size(); ++k) {
         const double start = r.RateTimes[k];
         const double length = r.RateTimes[k + 1] - start;
-        for (int i = 0; i < SamplesPerPeriod; ++i) {
-            const double f = static_cast<double>(i) / (SamplesPerPeriod - 1);
+        for (int i = 0; i < perPeriod; ++i) {
+            const double f = static_cast<double>(i) / (perPeriod - 1);
             r.Times.push_back(start + FirstSample * std::pow(length / FirstSample, f));
         }
     }
@@ -432,7 +465,7 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     document.BaseData.WellBaseInfo.WellType = spec.WellKind;
     document.BaseData.TestInfos.TestWellType = spec.TestWellType;
     if (spec.State != TDemoState::New) {
-        const TDemoRecord r = MakeDemoRecord(spec.Test, spec.Reservoir);
+        const TDemoRecord r = MakeDemoRecord(spec.Test, spec.Reservoir, spec.Samples);
         state.CurrentTableName = ImportGauge(document, r);
         if (spec.SecondGauge) {
             ImportSecondGauge(document, r);
@@ -507,7 +540,11 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                 SetModelParam(model, "17.20", w.InitialPressure);
             }
             if (spec.MatchedLines) {
-                WriteMatchedLines(document, MakeDemoRecord(spec.Test, spec.Reservoir));
+                WriteMatchedLines(document,
+                                  MakeDemoRecord(spec.Test, spec.Reservoir, spec.Samples));
+            }
+            if (spec.ChartPictures) {
+                WriteChartPictures(document, state.CurrentLanguageName);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "tavix/model/Param.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WaitBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -113,9 +114,12 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
-    p.FitEnded = [this](const TFitResult&) {
+    p.FitEnded = [this](const TFitResult& result) {
         ShowTable();
         ShowResidual();
+        if (FitFinished) {
+            FitFinished(result);
+        }
     };
 
     connect(BtnFitting_, &QPushButton::clicked, this, [this] {
@@ -134,6 +138,9 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     connect(BtnOk_, &QPushButton::clicked, this, [this] {
         if (Presenter_->Accept()) {
             ShowTable();
+            if (Accepted) {
+                Accepted();
+            }
         }
     });
     connect(BtnChagPara_, &QPushButton::clicked, this, [this] {
@@ -147,9 +154,14 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     ShowTable();
     ShowState();
     ApplyLanguage(Language_);
+    resize(980, 460); // every column, the intervals too, without scrolling
 }
 
-TAutoMatchFrm::~TAutoMatchFrm() = default;
+TAutoMatchFrm::~TAutoMatchFrm() {
+    if (BusyStop_ >= 0) {
+        RemoveBusyStop(BusyStop_);
+    }
+}
 
 std::string TAutoMatchFrm::Text(const char* key) const {
     return GetMessageText(key, Language_);
@@ -177,13 +189,22 @@ void TAutoMatchFrm::ShowState() {
     const bool idle = state == TAutoMatchState::Idle;
     BtnFitting_->setText(
         ToQString(Text(state == TAutoMatchState::Running ? "message89" : "message84")));
-    BtnFitting_->setEnabled(state != TAutoMatchState::Stopping);
+    BtnFitting_->setEnabled(state != TAutoMatchState::Stopping && !Presenter_->PythonRunning());
     BtnStop_->setEnabled(state == TAutoMatchState::Running || state == TAutoMatchState::Paused);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_,
                                                       CheckBox1_, Chk1_, Chk2_, EdtJscs_}) {
         w->setEnabled(idle);
     }
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
+    setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
+    // While a fit runs the main window's wait box (shown for a Python fit, which
+    // raises the busy count) stops it too.
+    if (!idle && BusyStop_ < 0) {
+        BusyStop_ = AddBusyStop([this] { Presenter_->Stop(); });
+    } else if (idle && BusyStop_ >= 0) {
+        RemoveBusyStop(BusyStop_);
+        BusyStop_ = -1;
+    }
 }
 
 void TAutoMatchFrm::ShowTable() {
@@ -199,6 +220,11 @@ void TAutoMatchFrm::ShowTable() {
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
     }
     Filling_ = false;
+}
+
+void TAutoMatchFrm::ShowStoredResidual(std::optional<double> residual) {
+    Presenter_->ShowStoredResidual(residual);
+    ShowResidual();
 }
 
 void TAutoMatchFrm::ShowResidual() {

@@ -9,6 +9,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WaitBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -107,6 +108,21 @@ TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
     f.Form.reset();
     QTest::qWait(20); // queued reports of the ended worker find no window
     EXPECT_EQ(f.Model.Calls, atClose);
+    EXPECT_EQ(f.Items[0].Value, 0.5);
+}
+
+TEST(AutoMatchForm, TheWaitBoxStopEndsAFit) {
+    TFormFixture f;
+    f.Model.DelayMs = 3;
+    EXPECT_FALSE(HasBusyStops());
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    EXPECT_TRUE(HasBusyStops());
+    EXPECT_TRUE(f.Form->property("WorkRunning").toBool());
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().Progress().Evaluations >= 2; }));
+    StopBusyWorks();
+    ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
+    EXPECT_FALSE(HasBusyStops());
+    EXPECT_FALSE(f.Form->property("WorkRunning").toBool());
     EXPECT_EQ(f.Items[0].Value, 0.5);
 }
 

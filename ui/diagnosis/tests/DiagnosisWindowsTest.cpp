@@ -162,13 +162,20 @@ TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoO
     EXPECT_NEAR(decade(chart.xAxis), decade(chart.yAxis), 1.0);
     EXPECT_GT(decade(chart.xAxis), 20);
 
-    // Marks by clicking the measured derivative, each point once.
-    QCPAbstractPlottable* derivative = Manager->LogLogActualDerivative->Plottable();
-    Q_EMIT chart.plottableClick(derivative, 2, nullptr);
+    // Marks by clicking the measured derivative, each point once; a click on the
+    // pressure-change points or off the points marks nothing.
+    chart.replot();
+    const auto pixelOf = [](const TBaseSeries& s, int i) {
+        return QPoint(
+            qRound(s.KeyAxis()->coordToPixel(s.XValues()[static_cast<std::size_t>(i)])),
+            qRound(s.ValueAxis()->coordToPixel(s.YValues()[static_cast<std::size_t>(i)])));
+    };
+    const TBaseSeries& derivative = *Manager->LogLogActualDerivative;
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, pixelOf(derivative, 2));
     EXPECT_TRUE(w.MarkPoint(5));
     EXPECT_FALSE(w.MarkPoint(5));
     EXPECT_FALSE(w.MarkPoint(Manager->LogLogActualDerivative->Count()));
-    Q_EMIT chart.plottableClick(Manager->LogLogActual->Plottable(), 3, nullptr);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, pixelOf(derivative, 3) + QPoint(0, 40));
     EXPECT_EQ(w.MarkedPoints(), (std::vector<int>{0, 2, 5}));
     EXPECT_EQ(w.MarkedCount(), 2);
     EXPECT_EQ(chart.graphCount(), graphs + 1);
@@ -179,7 +186,7 @@ TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoO
     EXPECT_EQ(chart.graphCount(), graphs);
     EXPECT_NE(chart.parentWidget(), static_cast<QWidget*>(&w));
     // The plot's clicks no longer reach the window.
-    Q_EMIT chart.plottableClick(derivative, 1, nullptr);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, pixelOf(derivative, 1));
     EXPECT_EQ(w.MarkedCount(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/MatchPointWindow.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -438,6 +439,7 @@ void TMainFrm::BuildControlBar() {
         if (Plots_)
             Plots_->DrawAnalysisCharts();
     });
+    BuildPointSelectionBars();
     ControlBar_->hide();
 }
 
@@ -752,6 +754,8 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
         sub->showMaximized();
     else
         child->show();
+    if (dynamic_cast<IMatchPointWindow*>(child))
+        AttachMatchPointWindow(*child);
     return child;
 }
 

@@ -184,9 +184,12 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
 
 void TScreenshotRun::GrabWhenIdle() {
     // Background work a step started (a deconvolution, a fit) ends first, and
-    // the main window's timer has enabled the window again and hidden the wait box.
+    // the main window's timer has enabled the window again and hidden the wait box;
+    // a modal window whose property "WorkRunning" is true has a worker of its own.
     const TdmMain* dm = TdmMain::Instance();
-    if ((dm && dm->BusyCount() > 0) || !Window_.isEnabled() || LoadingBox()) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool modalWorking = modal && modal->property("WorkRunning").toBool();
+    if ((dm && dm->BusyCount() > 0) || !Window_.isEnabled() || LoadingBox() || modalWorking) {
         QTimer::singleShot(SettleMs, this, &TScreenshotRun::GrabWhenIdle);
         return;
     }

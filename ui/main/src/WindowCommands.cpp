@@ -64,6 +64,9 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actAutoMatch", .Caption = "自动拟合", .Step = 4, .CloseWindows = true,
      .WindowClass = "TAutosimulateFrm", .AnalysisWindowName = "AutosimulateFrm",
      .Enabled = &S::Simulation},
+    // The matching dialog of the automatic-matching bar.
+    {.Name = "SpeedButton19", .Caption = "自动拟合", .Check = C::CurrentModel,
+     .WindowClass = "TAutoMatchFrm", .Modal = true, .Enabled = &S::Simulation},
     {.Name = "actSimulateManual", .Caption = "图版拟合", .Step = 5, .CloseWindows = true,
      .WindowClass = "TSimulateAnalyseFrm", .AnalysisWindowName = "SimulateAnalyseFrm",
      .Enabled = &S::Simulation},
@@ -115,6 +118,16 @@ const auto Commands = std::to_array<TWindowCommand>({
      .Enabled = &S::Report},
     {.Name = "actStandardReport", .Caption = "标准报告", .Check = C::NotScratch, .Step = 10,
      .CloseWindows = true, .WindowClass = "TS_ReportFrm", .ReportKind = 1,
+     .Enabled = &S::Report},
+    {.Name = "actReportExport", .Caption = "报告输出", .Check = C::NotScratch,
+     .WindowClass = "TS_ProgressFrm", .Modal = true, .Enabled = &S::Report},
+    {.Name = "actReportPreview", .Caption = "报告预览", .Check = C::NotScratch,
+     .WindowClass = "TS_PreviewProgressFrm", .Modal = true, .Enabled = &S::Report},
+    {.Name = "actSemblorReport", .Caption = "Semblor报告", .Check = C::NotScratch,
+     .WindowClass = "TS_CustomProgressFrm", .Modal = true, .ReportKind = 4,
+     .Enabled = &S::Report},
+    {.Name = "actBrenholdReport", .Caption = "Brenhold报告", .Check = C::NotScratch,
+     .WindowClass = "TS_CustomProgressFrm", .Modal = true, .ReportKind = 5,
      .Enabled = &S::Report},
 
     // Settings and the tools of the plots; they leave the analysis windows open.

@@ -176,6 +176,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"bsSkinSpeedButton4", "----+"},
         {"actNormalDSLAnalyse", "-----"}, // the slug model only
         {"actAutoMatch", "----+"},
+        {"SpeedButton19", "----+"},
         {"actSimulateManual", "----+"},
         {"actProfileAnalyse", "---++"},
         {"actHistoryCompare", "---++"},
@@ -193,6 +194,10 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actReportSetting", "-++++"},
         {"actBasicReport", "-++++"},
         {"actStandardReport", "-++++"},
+        {"actReportExport", "-++++"},
+        {"actReportPreview", "-++++"},
+        {"actSemblorReport", "-++++"},
+        {"actBrenholdReport", "-++++"},
         {"actPictureSetup", "+++++"},
         {"actDateSetup", "+++++"},
         {"SpeedButton15", "---++"},
@@ -498,7 +503,7 @@ TEST(WindowCommands, CurrentModelIsReplacedOnlyByAModel) {
     // model and its analysis stay.
     const std::pair<const char*, const char*> missing[] = {
         {"ZZZZZZZZZZ", "无法创建该模型! ZZZZZZZZZZ"},
-        {"AAAAAACAAA", "该模型所属的模型族尚未完成，无法创建该模型! AAAAAACAAA"},
+        {"ABAAAAAAAA", "该模型所属的模型族尚未完成，无法创建该模型! ABAAAAAAAA"},
     };
     for (const auto& [code, message] : missing) {
         watcher.Seen.clear();

@@ -28,11 +28,10 @@ def load(name):
         return json.load(fh)
 
 
-def stehfest(fun, xD, t):
-    # an independent Gaver-Stehfest N = 8 with exact weights
+def stehfest(fun, xD, t, N=8):
+    # an independent Gaver-Stehfest of N terms with exact weights
     from fractions import Fraction
     from math import factorial
-    N = 8
     V = []
     for i in range(1, N + 1):
         total = Fraction(0)
@@ -49,9 +48,22 @@ def stehfest(fun, xD, t):
     return out * a
 
 
-def program_curve(cls, xD, tD):
-    member = tavix_models.Member.for_row(cls)
+def program_curve(cls, xD, tD, block_shape=""):
+    """The program's curve of a created row; block_shape "1" or "2" makes it
+    with that block-shape setting (the transient dual-porosity rows)."""
+    context = json.dumps({"BlockShapeSetting": block_shape}) if block_shape else ""
+    member = tavix_models.Member.for_row(cls, context)
     return member.curve([xD[c] for c in member.dimensionless_codes], tD)
+
+
+# The transient dual-porosity rows answer two identifiers each, the block
+# shapes' (spheres "H", slabs "F" in the reservoir letter): (id, class, shape).
+TRANSIENT_IDS = [
+    (f"V___{law}_R_fA_{letter}_fL{boundary}___", f"TModel11{family}{member}", shape)
+    for law, family in (("C", ""), ("F", "F"), ("H", "H"))
+    for member, boundary in (("11", "Q"), ("12", "P"), ("61", "QQOQ"), ("62", "QQOP"))
+    for letter, shape in (("H", "1"), ("F", "2"))
+]
 
 
 def test_identifiers_resolve_through_fixed_tables_only():
@@ -212,25 +224,72 @@ def descriptor_values(codes):
     return {c: values[c] for c in codes}
 
 
+# The engine's eight terms against the program's twelve on the members whose
+# storage change eight cannot follow (the changing-storage families' and the H
+# law's dual-porosity descriptors): at these values the two differ by at most
+# EIGHT_AGAINST_TWELVE; at the rows' defaults, near the storage hump, by up to
+# 0.6 % (model/families/README.md).
+EIGHT_AGAINST_TWELVE = 3e-3
+
+
 def test_every_descriptor_is_the_programs_member():
-    """Each identifier's one Laplace-space function, inverted by the engine, is
-    the program's curve of the member it selects, images inside storage and skin
-    on both roads, from tD 1e2 to 1e7."""
+    """Each identifier's one Laplace-space function, inverted with the
+    program's own term count, is the program's curve of the member it selects,
+    images inside storage and skin on both roads, from tD 1e2 to 1e7; the
+    engine's eight-term inversion of it is that curve where the program takes
+    eight too, and within EIGHT_AGAINST_TWELVE where it takes twelve."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
+    twelve = set()
+    transient = {model_id for model_id, _, _ in TRANSIENT_IDS}
     for model_id, theta1, kind, cls in tavix_models.keys():
+        if model_id in transient:
+            continue  # each with its block shape, below
         member = tavix_models.Member(model_id, theta1, kind)
         xD = descriptor_values(member.dimensionless_codes)
         _, _, _, lap, _ = Tallowin.model_functions(model_id, dict(BASIC, theta1=theta1, type=kind))
-        ours = StehfestP(lap, xD, times)
+        engine = StehfestP(lap, xD, times)
         program = program_curve(cls, xD, times)
         assert numpy.isfinite(program).all(), cls
-        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
+        if member.stehfest_terms == 8:
+            numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=cls)
+        else:
+            assert member.stehfest_terms == 12, cls
+            twelve.add(cls)
+            numpy.testing.assert_allclose(stehfest(lap, xD, times, 12), program, rtol=1e-9,
+                                          atol=0, err_msg=cls)
+            numpy.testing.assert_allclose(engine, program, rtol=EIGHT_AGAINST_TWELVE, atol=0,
+                                          err_msg=cls)
         checked.add(cls)
+    # model5 and model6's 34 and model3H's six.
+    assert len(twelve) == 34 + 6
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins)
     # and the changing-storage families' 34.
     assert len(checked) == 56 + 34
+
+
+def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
+    """The 24 identifiers of the 12 transient dual-porosity rows: each one's
+    Laplace-space function, inverted by the engine, is the program's curve of
+    its row made with that identifier's block shape (the two shapes' curves
+    differ)."""
+    keys = {(i, c) for i, _, _, c in tavix_models.keys()}
+    assert all((i, c) in keys for i, c, _ in TRANSIENT_IDS)
+    times = numpy.logspace(2, 7, 11)
+    curves = {}
+    for model_id, cls, shape in TRANSIENT_IDS:
+        member = tavix_models.Member(model_id)
+        xD = descriptor_values(member.dimensionless_codes)
+        xD.update({"19.3": 1e-6, "19.2": 0.05})
+        _, _, _, lap, _ = Tallowin.model_functions(model_id, BASIC)
+        ours = StehfestP(lap, xD, times)
+        program = program_curve(cls, xD, times, shape)
+        assert numpy.isfinite(program).all(), model_id
+        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=model_id)
+        curves[cls, shape] = program
+    for model_id, cls, shape in TRANSIENT_IDS:
+        assert numpy.max(numpy.abs(curves[cls, "1"] / curves[cls, "2"] - 1)) > 1e-3, cls
 
 
 def test_the_programs_factors_and_constraints_of_a_member():
@@ -306,15 +365,20 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
                                   sorted([true[5], true[7]]) + [true[6]], rtol=0.1)
 
 
-def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back():
-    """A 2000 h drawdown of the closed circle in a dual-porosity reservoir
-    (TModel361) computed by the independent transcription (tools/oracles: the
-    Warren-Root well in the circle inverted by Talbot's method), fitted through
-    the matching entry with the member's identifier from a start well away (k 4
-    times too small, C 10 times too large, lambda 10 times too large, omega 3
-    times, the radius 2 times), recovers k, S and C within 3 %, omega and the
-    radius within 5 % and lambda within 20 %."""
-    d = load("closed_circle_drawdown.json")
+@pytest.mark.parametrize("name, model_id", [
+    ("closed_circle_drawdown.json", "V___C_R_fA_B_fLQQOQ___"),
+    ("slab_circle_drawdown.json", "V___C_R_fA_F_fLQQOQ___"),
+])
+def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, model_id):
+    """A 2000 h drawdown of the closed circle in a dual-porosity reservoir,
+    pseudo-steady (TModel361) or with slab blocks (TModel1161, its slab
+    identifier), computed by the independent transcription (tools/oracles: the
+    Warren-Root or the textbook slab well in the circle inverted by Talbot's
+    method), fitted through the matching entry with the member's identifier
+    from a start well away (k 4 times too small, C 10 times too large, lambda 10
+    times too large, omega 3 times, the radius 2 times), recovers k, S and C
+    within 3 %, omega and the radius within 5 % and lambda within 20 %."""
+    d = load(name)
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
@@ -323,8 +387,7 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back():
            "Fit_Lb": [1e-3, -5.0, 1e-3, 1e-10, 1e-3, 20.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e-3, 1.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___C_R_fA_B_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = WTM().start_TypeCurveMatching(model_id, data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, lam, omega, radius = reply["VarValue"]
     true = d["x"]

@@ -10,6 +10,7 @@
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/TavixFile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,10 +66,20 @@ void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTyp
 bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int chartTypeId,
                      int coorTypeId, int analMethTypeId, TParam& param,
                      std::string_view unitSystem);
-// Replaces every stored result by the model's parameters (nothing without a model).
+// Replaces every stored result by the model's parameters (nothing without a model);
+// the residual of the last automatic match stays, since it belongs to those values.
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
-// Reads the model's parameters back from the rows SaveModelParamResults wrote.
+// Reads the model's parameters back from the rows SaveModelParamResults wrote;
+// each stored value is also the parameter's match value.
 void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem);
+
+// The residual of the last automatic match: result "38.7" under the model's
+// chart, coordinate and method ids, written after a fit and shown again by the
+// matching dialog when the document is opened again.
+inline constexpr const char* MatchResidualCode = "38.7";
+void SaveMatchResidual(TAbstractTavixFile& file, double residual);
+// Nothing when no match left one.
+std::optional<double> LoadMatchResidual(TAbstractTavixFile& file);
 
 // A semi-log value converted with the analysis parameters: h*mu / |0.002121 x B /
 // dq| for period types 1 to 4 (h, mu, B and the rate change dq from the analysis

@@ -1,7 +1,9 @@
 #include "tavix/families/common/DoublePermeability.h"
 
 #include "KernelChecks.h"
+#include "tavix/core/BesselRatios.h"
 #include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/StorageLaws.h"
 
 #include <cmath>
 
@@ -109,10 +111,13 @@ double Admittance(double s, const TDoublePermeability& medium, double skin, doub
             continue; // a mode the well does not draw (kappa = omega)
         }
         const double q = std::sqrt(v.Sigma[k]);
-        const double coefficient = outer == TOuterBoundary::Infinite
-                                       ? 0.0
-                                       : OuterCircleCoefficient(outer, q * reD, q * face);
-        y += c.W[k] * RadialAdmittance(q * face, coefficient);
+        if (outer == TOuterBoundary::Infinite) {
+            // The rational fit of K1/K0 (within 1e-9), as TwoModes: the exact
+            // ratio's series below 2 was most of the cost of an evaluation.
+            y += c.W[k] * q * face * BesselK1OverK0Fit(q * face);
+            continue;
+        }
+        y += c.W[k] * RadialAdmittance(q * face, OuterCircleCoefficient(outer, q * reD, q * face));
     }
     return y;
 }
@@ -127,19 +132,19 @@ TKernelResult TwoModes(double s, const TDoublePermeability& medium, double skin,
     const TModeVectors v = ModeVectors(s, medium);
     const TWellCoupling c = WellCoupling(v, medium.Kappa);
     const double face = std::exp(-skin);
-    // Pressure (g) and flux (h) of each mode at the well face per unit amplitude,
-    // both scaled by e^z (the factors cancel below).
-    double g[2];
-    double h[2];
+    // Each mode's flux per unit pressure at the well face, z K1(z)/K0(z) (the
+    // infinite well's admittance takes the same ratio), and its flux per unit
+    // amplitude of K0, z K1(z) e^z, for the images.
+    double r[2];
     for (int k = 0; k < 2; ++k) {
         const double z = std::sqrt(v.Sigma[k]) * face;
-        g[k] = ScaledBesselK0(z);
-        h[k] = z * ScaledBesselK1(z);
+        r[k] = z * BesselK1OverK0Fit(z);
+        modes.Flux[k] = z * ScaledBesselK1(z);
     }
-    // Mode amplitudes that give equal layer pressures at the well face and the
-    // total rate 1/s; b_k = amplitude x flux is then the line source's amplitude.
-    const double t = 1.0 / (s * (c.D[1] * g[1] * h[0] * c.M[0] - c.D[0] * g[0] * h[1] * c.M[1]));
-    const double b[2] = {t * c.D[1] * g[1] * h[0], -t * c.D[0] * g[0] * h[1]};
+    // Mode fluxes that give equal layer pressures at the well face and the total
+    // rate 1/s; b_k is then the line source's amplitude.
+    const double t = 1.0 / (s * (c.D[1] * r[0] * c.M[0] - c.D[0] * r[1] * c.M[1]));
+    const double b[2] = {t * c.D[1] * r[0], -t * c.D[0] * r[1]};
     // Layer rate fractions (sum 1), which also weigh the layer pressures.
     const double w0 = s * medium.Kappa * (b[0] * v.E[0][0] + b[1] * v.E[0][1]);
     const double w1 = s * (1.0 - medium.Kappa) * (b[0] * v.E[1][0] + b[1] * v.E[1][1]);
@@ -147,8 +152,9 @@ TKernelResult TwoModes(double s, const TDoublePermeability& medium, double skin,
         modes.Root[k] = v.Sigma[k];
         modes.Weight[k] = c.W[k];
         modes.Source[k] = b[k] * (w0 * v.E[0][k] + w1 * v.E[1][k]);
+        modes.Well += b[k] * v.E[0][k] / r[k]; // the face pressure of mode k
     }
-    return FiniteOrNoValue(modes.Source[0] + modes.Source[1]);
+    return FiniteOrNoValue(modes.Source[0] + modes.Source[1] + modes.Well);
 }
 
 TKernelResult DoublePermWellTerm(double s, const TDoublePermeability& medium, double cd,
@@ -186,6 +192,35 @@ TKernelResult DoublePermLineSource(const TTwoModes& modes, double r) {
         }
     }
     return FiniteOrNoValue(p);
+}
+
+TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& medium, double cd,
+                                        double skin, TImageFieldRef field) {
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    TTwoModes modes;
+    if (const TKernelResult check = TwoModes(s, medium, skin, modes); !check) {
+        return check;
+    }
+    const double face = std::exp(-skin);
+    double p = modes.Well;
+    for (int k = 0; k < 2; ++k) {
+        if (modes.Source[k] == 0.0) {
+            continue; // a mode the well does not draw
+        }
+        const TKernelResult images = field(modes.Root[k]);
+        if (!images) {
+            return images;
+        }
+        if (images.Value == 0.0) {
+            continue; // every image beyond reach at this s
+        }
+        // K0(q d)/(u K1(u)), the face's e^-u taken out of the scaled flux.
+        const double u = std::sqrt(modes.Root[k]) * face;
+        p += modes.Source[k] * images.Value * std::exp(u) / modes.Flux[k];
+    }
+    return StorageClosure(s, p, cd);
 }
 
 } // namespace tavix::families

@@ -1,6 +1,7 @@
 // EstimateFromAnalysis of the radial families (Estimates.h).
 
 #include "tavix/families/common/Estimates.h"
+#include "tavix/families/common/MemberModel.h"
 
 #include "tavix/core/StraightLine.h"
 #include "tavix/model/CharacterDot.h"
@@ -575,8 +576,14 @@ void EstimateCircle(TModel& model, const TMemberSpec&, const TWellDataRecord& we
 
 namespace {
 
-// The transition line's lambda factor of the row's family (EstimateDualPorosityRoot).
-double TransitionFactor(const TMemberSpec& spec) {
+// The transition line's lambda factor of the row's family (EstimateDualPorosityRoot);
+// the transient families' by the model's block shape: twice 1.67 for spheres,
+// twice 12 for slabs.
+double TransitionFactor(const TModel& model, const TMemberSpec& spec) {
+    if (spec.Context.Reads(ceBlockShape)) {
+        const auto* member = dynamic_cast<const TMemberModel*>(&model);
+        return 2.0 * (member != nullptr && member->IdentifierVariant == 1 ? 12.0 : 1.67);
+    }
     return spec.Storage.Apply != nullptr ? 2.0 : 8.0;
 }
 
@@ -591,7 +598,7 @@ void Guarded(const std::function<void()>& run) {
 } // namespace
 
 void EstimateDualPorosityRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well) {
-    Guarded([&] { DualPorosityRootAnalysis(model, well, TransitionFactor(spec)); });
+    Guarded([&] { DualPorosityRootAnalysis(model, well, TransitionFactor(model, spec)); });
 }
 
 void EstimateDualPorosityFault(TModel& model, const TMemberSpec&, const TWellDataRecord& well) {
@@ -606,7 +613,7 @@ void EstimateDualPorosityChannel(TModel& model, const TMemberSpec& spec,
                                  const TWellDataRecord& well) {
     Guarded([&] {
         if (Computing(model)) {
-            DualPorosityRootAnalysis(model, well, TransitionFactor(spec));
+            DualPorosityRootAnalysis(model, well, TransitionFactor(model, spec));
         }
         TFlowSegment* total = FindSegment(model, "13");
         TFlowSegment* reference = Calculated(total) ? total : FindSegment(model, "11");

@@ -169,7 +169,7 @@ double FlowIntegral(double c, double a, double b) {
 
 // Ki((k + 1/2) f u) for k = 0 .. count - 1, and its odd continuation to k < 0.
 struct THalfSteps {
-    std::array<double, 4 * MaxPerWing> Ki{};
+    std::array<double, 4 * MaxPerWing> Ki; // the first count filled
     THalfSteps(double fu, int count) {
         for (int k = 0; k < count; ++k) {
             Ki[k] = IntegralK0((k + 0.5) * fu);
@@ -178,35 +178,90 @@ struct THalfSteps {
     double operator()(int k) const { return k >= 0 ? Ki[k] : -Ki[-k - 1]; }
 };
 
+// target[i] -= source[i] * factor for i from first to n - 1: distinct columns.
+void UpdateColumn(double* __restrict target, const double* __restrict source, double factor,
+                  int first, int n) {
+    for (int i = first; i < n; ++i) {
+        target[i] -= source[i] * factor;
+    }
+}
+
+// 1^T A^-1 1 for a symmetric A filled whole: the fractures' systems need only
+// the sum of the fluxes. A = L D L^T without pivoting, taken column by column
+// in the lower triangle (each column's update of the columns right of it runs
+// down contiguous memory), with y = L^-1 1 alongside; the sum is y^T D^-1 y.
+// The systems are positive definite (the reservoir's influence and the flow
+// inside the fracture are both positive kernels), so no pivoting is needed;
+// should a pivot still not be clearly positive, the pivoted symmetric solve
+// decides on the whole matrix (singular or not), rebuilt from the upper
+// triangle, which the factoring leaves alone.
+template <int MaxN>
+TKernelResult SumOfSolution(TDenseSystem<MaxN>& system, int n) {
+    double* a = system.A.data();
+    const Eigen::Index stride = system.A.outerStride();
+    std::array<double, MaxN> diagonal; // the first n filled, as every array here
+    std::array<double, MaxN> b;
+    for (int i = 0; i < n; ++i) {
+        diagonal[i] = a[i + i * stride];
+        b[i] = 1.0;
+    }
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j) {
+        double* column = a + j * stride;
+        const double d = column[j];
+        if (!(d > 64.0 * std::numeric_limits<double>::epsilon() * diagonal[j])) {
+            for (int col = 0; col < n; ++col) {
+                system.A(col, col) = diagonal[col];
+                for (int row = col + 1; row < n; ++row) {
+                    system.A(row, col) = system.A(col, row);
+                }
+                system.B(col) = 1.0;
+            }
+            const TKernelResult solved = system.SolveSymmetric();
+            return solved ? KernelValue(system.B.head(n).sum()) : solved;
+        }
+        const double inverse = 1.0 / d;
+        const double y = b[j];
+        sum += y * y * inverse;
+        for (int k = j + 1; k < n; ++k) {
+            UpdateColumn(a + k * stride, column, column[k] * inverse, k, n);
+            b[k] -= column[k] * inverse * y;
+        }
+    }
+    return KernelValue(sum);
+}
+
 // One wing standing for both (no line): n unknown fluxes from the well out.
 // Every distance is a half-integer times the segment width, so the n x n
-// influences take 2n values of Ki. The matrix is symmetric (the reservoir's
-// influences depend on |i - j| and i + j, the flow inside the wing on
-// min(centre_i, centre_j)); with the wellbore's pressure equal to 1 the fluxes
-// solve A q = 1, and the unit rate, 2 f sum(q) = 1, scales them: s p = 1 / (2 f
-// sum(q)).
+// influences take 2n values of Ki: the same wing's by i - j, the mirror wing's
+// by i + j. The flow inside the wing from segment j to the centre of segment i
+// is f^2 (min(i, j) + 1/2), less 1/8 f^2 on the diagonal (the segment's own
+// flux passes the centre in part). The matrix is symmetric; with the wellbore's
+// pressure equal to 1 the fluxes solve A q = 1, and the unit rate, 2 f sum(q) =
+// 1, scales them: s p = 1 / (2 f sum(q)).
 TKernelResult SymmetricFracture(double s, double fcd, int n) {
     const double u = std::sqrt(s);
     const double f = 1.0 / n;
-    const double c = 2.0 * std::numbers::pi / fcd;
+    const double c = 2.0 * std::numbers::pi / fcd * f * f;
     const THalfSteps ki(f * u, 2 * n);
+    std::array<double, MaxPerWing> same;
+    std::array<double, 2 * MaxPerWing> mirror;
+    for (int d = 0; d < n; ++d) {
+        same[d] = (ki(-d) - ki(-d - 1)) / u;
+    }
+    for (int k = 0; k < 2 * n - 1; ++k) {
+        mirror[k] = (ki(k + 1) - ki(k)) / u;
+    }
     TSymmetricSystem system(n);
     for (int i = 0; i < n; ++i) {
-        const double centre = (i + 0.5) * f;
-        for (int j = 0; j <= i; ++j) {
-            // Same wing: from a = j f to b = (j + 1) f; mirror wing: from -b to -a.
-            const double same = ki(j - i) - ki(j - i - 1);
-            const double mirror = ki(i + j + 1) - ki(i + j);
-            system.A(i, j) = (same + mirror) / u + c * FlowIntegral(centre, j * f, (j + 1) * f);
+        for (int j = 0; j < i; ++j) {
+            system.A(i, j) = same[i - j] + mirror[i + j] + c * (j + 0.5);
             system.A(j, i) = system.A(i, j);
         }
-        system.B(i) = 1.0;
+        system.A(i, i) = same[0] + mirror[2 * i] + c * (i + 0.375);
     }
-    const TKernelResult solved = system.SolveSymmetric();
-    if (!solved) {
-        return solved;
-    }
-    return FiniteOrNoValue(1.0 / (2.0 * f * system.B.head(n).sum()));
+    const TKernelResult sum = SumOfSolution(system, n);
+    return sum ? FiniteOrNoValue(1.0 / (2.0 * f * sum.Value)) : sum;
 }
 
 // Both wings apart, with the image fracture beyond the line at LD: 2n fluxes
@@ -243,11 +298,8 @@ TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLin
         system.B(i) = 1.0;
     }
     // Symmetric as the root's; the wellbore's pressure 1, then the unit rate.
-    const TKernelResult solved = system.SolveSymmetric();
-    if (!solved) {
-        return solved;
-    }
-    return FiniteOrNoValue(1.0 / (f * system.B.head(m).sum()));
+    const TKernelResult sum = SumOfSolution(system, m);
+    return sum ? FiniteOrNoValue(1.0 / (f * sum.Value)) : sum;
 }
 
 } // namespace
@@ -270,20 +322,22 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
 
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
     // The same counts with and without a line, so that a line moved far away
-    // gives the root's curve: N/4, N/2 and N segments a wing, the errors in 1/N
+    // gives the root's curve: N/3, 2N/3 and N segments a wing, the errors in 1/N
     // (the tip) and 1/N^2 (the fall near the well) removed by Richardson's rule.
     // One formula at every s, so that the kernel stays a smooth function of s
     // for the inversion.
-    const int n = SegmentsPerWing;
+    static_assert(SegmentsPerWing % 3 == 0);
+    const int counts[3] = {SegmentsPerWing / 3, 2 * SegmentsPerWing / 3, SegmentsPerWing};
     double v[3] = {};
     for (int level = 0; level < 3; ++level) {
-        const TKernelResult r = FiniteConductivityFractureWith(s, fcd, n >> (2 - level), line);
+        const TKernelResult r = FiniteConductivityFractureWith(s, fcd, counts[level], line);
         if (!r) {
             return r;
         }
         v[level] = r.Value;
     }
-    return FiniteOrNoValue((8.0 * v[2] - 6.0 * v[1] + v[0]) / 3.0);
+    // The value at 1/N = 0 of the parabola in 1/N through the three.
+    return FiniteOrNoValue((v[0] - 8.0 * v[1] + 9.0 * v[2]) / 2.0);
 }
 
 } // namespace tavix::families

@@ -578,6 +578,12 @@ TKernelResult LatticeImageField(double sigma, const TLattice& lattice) {
         return check;
     }
     const double z = std::sqrt(sigma);
+    // One fault: its mirror is the one image (the shell sum's term, without
+    // going through the shells at every Laplace point).
+    if (lattice.X.Count == 1 && lattice.Y.Count == 0) {
+        const double x = 2.0 * lattice.X.A * z;
+        return KernelValue(x > NegligibleExponent + z ? 0.0 : SideSign(lattice.X.KindA) * K0(x));
+    }
     // Each shell of a strip is at least 2 w farther: with 2 w z >= 30 the shells
     // fall by e^-30 or faster and three are enough; below, the integral form
     // (cheaper than a handful of shells, whose sizes grow with their order).

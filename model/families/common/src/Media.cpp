@@ -159,11 +159,14 @@ TKernelResult TTransientDesorption::operator()(double s) const {
 // ---- Outer circles ----------------------------------------------------------------
 
 double OuterCircleCoefficient(TOuterBoundary outer, double g, double u) {
+    // Where the fade underflows the coefficient is 0 (signed as the product
+    // would be), without the Bessel functions.
+    const double fade = std::exp(-2.0 * (g - u));
     switch (outer) {
     case TOuterBoundary::Closed:
-        return ScaledBesselK1(g) / ScaledBesselI1(g) * std::exp(-2.0 * (g - u));
+        return fade == 0.0 ? 0.0 : ScaledBesselK1OverI1(g) * fade;
     case TOuterBoundary::ConstantPressure:
-        return -ScaledBesselK0(g) / ScaledBesselI0(g) * std::exp(-2.0 * (g - u));
+        return fade == 0.0 ? -0.0 : -ScaledBesselK0OverI0(g) * fade;
     case TOuterBoundary::Infinite:
         break;
     }
@@ -181,7 +184,16 @@ double RadialAdmittance(double u, double scaledCoefficient) {
 // ---- Well terms and line sources ----------------------------------------------------
 
 TKernelResult WellTerm(double s, TTransfer medium, double cd, double skin) {
-    return CircleWellTerm(s, medium, cd, skin, INFINITY, TOuterBoundary::Infinite);
+    // CircleWellTerm without an outer circle, term for term.
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
+    if (!sf) {
+        return sf;
+    }
+    const double u = std::sqrt(sf.Value) * std::exp(-skin);
+    return FiniteOrNoValue(1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s)));
 }
 
 TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin, double reD,

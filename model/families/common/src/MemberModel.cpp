@@ -80,6 +80,17 @@ std::string_view PermeabilityCode(int fluidKind, std::string_view code) {
     return code;
 }
 
+// The two layers' permeability codes by fluid kind (layer 0 or 1).
+std::string_view LayerPermeabilityCode(int fluidKind, std::size_t layer, std::string_view code) {
+    if (fluidKind == 4) {
+        return layer == 0 ? "50.5" : "50.6";
+    }
+    if (fluidKind == 5) {
+        return layer == 0 ? "50.3" : "50.4";
+    }
+    return code;
+}
+
 void AddSegment(TModel& model, int classNumber) {
     std::unique_ptr<TFlowSegment> segment = CreateFlowSegment(classNumber, model.FluidKind);
     if (!segment) {
@@ -177,6 +188,13 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             }
             break;
         }
+        case TConversion::LayerShare:
+            if (toDimensionless) {
+                const int next = TMemberModel::IndexOfAddress(fit, rule.From) + 1;
+                target->Value =
+                    next < fit.Count() ? source->Value / (source->Value + fit[next].Value) : NaN;
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -223,6 +241,7 @@ void TMemberModel::NoteMissing() {
                          ? std::string()
                          : MissingContextText(ContextValues_.Missing.front(), Language_);
     ReportMissingContext(ModelCode, ContextValues_.Missing, Language_);
+    ReportMissingContext(ModelCode, ContextValues_.Defaulted, Language_);
 }
 
 void TMemberModel::RefreshContext(const TModelContext& context) {
@@ -246,10 +265,24 @@ void TMemberModel::DefineIdentity() {
     // The first Define... operation: the lists that follow may depend on the snapshot.
     ReadContext(Creation().Language);
     ModelName = std::string(Entry_->Name);
+    // The block shape, once, for the model's life: the kernel's medium, the
+    // identifier of the pair and the name's words (a model of the other shape is
+    // another model).
+    if (Spec_->Context.Reads(ceBlockShape)) {
+        IdentifierVariant = ContextValues_.BlockShape == 2 ? 1 : 0;
+        const TBlockShapeSpec& shape = Spec_->BlockShape;
+        if (const std::size_t at = ModelName.find(shape.SphereWord);
+            IdentifierVariant == 1 && !shape.SphereWord.empty() && at != std::string::npos) {
+            ModelName.replace(at, shape.SphereWord.size(), shape.SlabWord);
+        }
+    }
     NumericalModel = Spec_->Numerical;
     if (Kind_ == TMemberKind::Descriptor) {
-        // The first identifier of a "|" pair; IdentifierVariant says which is asked.
-        const std::string_view ids = Entry_->PythonModelId;
+        // The identifier of a "|" pair that IdentifierVariant says.
+        std::string_view ids = Entry_->PythonModelId;
+        if (const std::size_t bar = ids.find('|'); IdentifierVariant == 1 && bar != ids.npos) {
+            ids.remove_prefix(bar + 1);
+        }
         PythonModelId = std::string(ids.substr(0, ids.find('|')));
         PythonModelType = Spec_->PythonType;
         if (Spec_->Boundary.Geometry == TGeometry::Wedge) {
@@ -267,8 +300,16 @@ void TMemberModel::DefineParams() {
         const std::vector<std::string_view> codes = ModelTableParamCodes(*Entry_);
         for (std::size_t i = 0; i < codes.size(); ++i) {
             std::string_view code = codes[i];
+            if (IdentifierVariant == 1 && Kind_ == TMemberKind::Computing) {
+                for (const TCodeSwap& swap : Spec_->BlockShape.SlabFit) {
+                    code = code == swap.From ? swap.To : code;
+                }
+            }
             if (i == 0 && Spec_->FluidKindPermeability) {
                 code = PermeabilityCode(FluidKind, code);
+            }
+            if (i < 2 && Spec_->FluidKindLayerPermeabilities) {
+                code = LayerPermeabilityCode(FluidKind, i, code);
             }
             std::string_view key;
             for (const TKeyOverride& o : Spec_->FitKeys) {
@@ -375,12 +416,22 @@ void TMemberModel::DefineDotResults() {
 
 // ---- Factors and conversions ------------------------------------------------------------
 
+namespace {
+
+// A layer's permeability of the LayerSum and LayerMean factors: the fit value of
+// its code, or with no code the fit list's entry at its position.
+double LayerPermeability(TParamItems& params, const TFactorSpec& f, int layer) {
+    if (f.Codes[layer].empty()) {
+        return layer < params.Count() ? params[layer].Value : NaN;
+    }
+    const TParam* p = FindAddress(params, f.Codes[layer]);
+    return p != nullptr ? p->Value : NaN;
+}
+
+} // namespace
+
 double TMemberModel::PressureFactor(const TWellDataRecord& well) {
     const TFactorSpec& f = Spec_->Factors;
-    const auto fit = [this](std::string_view code) {
-        const TParam* p = FindAddress(Params, code);
-        return p != nullptr ? p->Value : NaN;
-    };
     const auto base = [&well](double k) {
         return k * well.h() / (0.001842 * std::abs(well.q()) * well.mu() * well.B());
     };
@@ -395,9 +446,9 @@ double TMemberModel::PressureFactor(const TWellDataRecord& well) {
                    ? NaN
                    : Params[0].Value * well.h() / (0.001842 * std::abs(well.q()) * well.B());
     case TFactor::LayerSum:
-        return base(fit(f.Codes[0]) + fit(f.Codes[1]));
+        return base(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1));
     case TFactor::LayerMean:
-        return base((fit(f.Codes[0]) + fit(f.Codes[1])) / 2.0);
+        return base((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0);
     }
     return NaN;
 }
@@ -425,9 +476,11 @@ double TMemberModel::TimeFactor(const TWellDataRecord& well) {
                    ? NaN
                    : 3.6 * Params[0].Value / (well.phi() * well.Ct() * well.rw() * well.rw());
     case TFactor::LayerSum:
-        return onLength(fit(f.Codes[0]) + fit(f.Codes[1]), well.rw());
+        return onLength(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1),
+                        well.rw());
     case TFactor::LayerMean:
-        return onLength((fit(f.Codes[0]) + fit(f.Codes[1])) / 2.0, well.rw());
+        return onLength((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0,
+                        well.rw());
     }
     return NaN;
 }
@@ -551,22 +604,34 @@ void TMemberModel::NoteProblem(const TKernelResult& result, std::string_view wha
     }
 }
 
+void TMemberModel::GatherInputs(TInputs& inputs) const {
+    Gather(KernelSlots_, inputs.Kernel);
+    Gather(BoundarySlots_, inputs.Boundary);
+    Gather(StorageSlots_, inputs.Storage);
+    inputs.Linear = LinearSlot_ >= 0 ? DimensionlessParams[LinearSlot_].Value : 0.0;
+}
+
 double TMemberModel::LaplaceValue(double s) {
+    if (Held_ != nullptr) {
+        return LaplaceValue(s, *Held_);
+    }
+    TInputs inputs;
+    GatherInputs(inputs);
+    return LaplaceValue(s, inputs);
+}
+
+double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
     if (!HasKernel()) {
         NoteProblem(NoValue(TKernelStatus::NotFinite, PythonSideOnlyStatus.data()), "");
         return NaN;
     }
-    std::array<double, MaxInputs> in{};
-    Gather(KernelSlots_, in);
     // The boundary's images, coupled into the kernel's well term.
-    std::array<double, MaxInputs> d{};
-    Gather(BoundarySlots_, d);
-    const TBoundaryCall boundary{std::span(d.data(), BoundarySlots_.Count), *Spec_};
+    const TBoundaryCall boundary{std::span(inputs.Boundary.data(), BoundarySlots_.Count), *Spec_};
     const TImageField field = Spec_->Boundary.Field;
     const auto images = [&boundary, field](double sigma) { return field(sigma, boundary); };
     const TTransfer imageRef(images);
     const bool coupled = Spec_->Boundary.Placement == TPlacement::Coupled && field != nullptr;
-    const TKernelCall call{std::span(in.data(), KernelSlots_.Count),
+    const TKernelCall call{std::span(inputs.Kernel.data(), KernelSlots_.Count),
                            *Spec_,
                            IdentifierVariant,
                            Bessel.Get(),
@@ -580,12 +645,11 @@ double TMemberModel::LaplaceValue(double s) {
     }
     double p = kernel.Value;
     if (LinearSlot_ >= 0) {
-        p += DimensionlessParams[LinearSlot_].Value / (s * s);
+        p += inputs.Linear / (s * s);
     }
     if (Spec_->Storage.Apply != nullptr) {
-        Gather(StorageSlots_, in);
         const TKernelResult stored =
-            Spec_->Storage.Apply(s, p, std::span(in.data(), StorageSlots_.Count));
+            Spec_->Storage.Apply(s, p, std::span(inputs.Storage.data(), StorageSlots_.Count));
         if (!stored) {
             NoteProblem(stored, "");
             return NaN;
@@ -655,6 +719,13 @@ double TMemberModel::DimensionlessPressure(double tD) {
         tau = tD * KernelTimeScale(Spec_->Time, cd, skin);
     }
     Problem_.clear();
+    // Every Laplace point of this time reads the same inputs: gathered once.
+    TInputs inputs;
+    GatherInputs(inputs);
+    struct THold {
+        const TInputs*& Held;
+        ~THold() { Held = nullptr; }
+    } hold{Held_ = &inputs};
     double p = StehfestInversion(tau);
     const auto fail = [&](std::string text) {
         Status = std::move(text);

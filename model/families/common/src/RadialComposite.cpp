@@ -42,20 +42,25 @@ TKernelResult CheckZones(std::span<const TRadialZone> zones, TOuterBoundary oute
 
 } // namespace
 
-TKernelResult RadialCompositeWellTerm(double s, std::span<const TRadialZone> zones,
-                                      TOuterBoundary outer, double cd, double skin) {
+TKernelResult CheckRadialComposite(double s, std::span<const TRadialZone> zones,
+                                   TOuterBoundary outer, double cd, double skin) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
     }
-    const double face = std::exp(-skin);
-    if (const TKernelResult check = CheckZones(zones, outer, face); !check) {
+    return CheckZones(zones, outer, std::exp(-skin));
+}
+
+TKernelResult RadialCompositeWellTerm(double s, std::span<const TRadialZone> zones,
+                                      TOuterBoundary outer, double cd, double skin) {
+    if (const TKernelResult check = CheckRadialComposite(s, zones, outer, cd, skin); !check) {
         return check;
     }
+    const double face = std::exp(-skin);
     // q of every zone.
-    std::array<double, MaxRadialZones> q{};
+    std::array<double, MaxRadialZones> q; // the first zones.size() set
     for (std::size_t i = 0; i < zones.size(); ++i) {
         const TKernelResult f = zones[i].Medium(s);
         if (!f) {

@@ -1,5 +1,7 @@
 #include "tavix/families/common/ScaledBessel.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -24,19 +26,6 @@ double Horner(const double (&c)[N], double y) {
     return r;
 }
 
-// sum' c_k T_k(u) over c[first .. last) by Clenshaw's recurrence (c_first halved).
-double Chebyshev(const double* c, int first, int last, double u) {
-    double b1 = 0.0;
-    double b2 = 0.0;
-    const double twoU = 2.0 * u;
-    for (int k = last - 1; k > first; --k) {
-        const double b0 = twoU * b1 - b2 + c[k];
-        b2 = b1;
-        b1 = b0;
-    }
-    return u * b1 - b2 + c[first];
-}
-
 // The piece of (2, tail] holding x, and the local variable on it.
 int PieceOf(double x, double& u) {
     int j = 0;
@@ -49,16 +38,57 @@ int PieceOf(double x, double& u) {
     return j;
 }
 
-// One scaled function above 2 from its pieces and its tail.
-double Above2(const double* coefficients, const int* offsets, double x) {
+// One scaled function's series: its coefficients and the offsets of its pieces.
+struct TSeries {
+    const double* Coefficients;
+    const int* Offsets;
+};
+constexpr TSeries I0e{I0ePieceCoefficients, I0ePieceOffsets};
+constexpr TSeries I1e{I1ePieceCoefficients, I1ePieceOffsets};
+constexpr TSeries K0e{K0ePieceCoefficients, K0ePieceOffsets};
+constexpr TSeries K1e{K1ePieceCoefficients, K1ePieceOffsets};
+
+// N scaled functions above 2 at one x from their pieces and tails: one look-up
+// of the piece, and the N Clenshaw recurrences run side by side, so that their
+// independent chains overlap in the processor (a shorter series starts later,
+// its leading coefficients taken as 0).
+template <int N>
+std::array<double, N> Above2(const std::array<TSeries, N>& series, double x) {
+    double u = 0.0;
+    int piece = PieceCount;
     if (x <= BesselTail) {
-        double u = 0.0;
-        const int j = PieceOf(x, u);
-        return Chebyshev(coefficients, offsets[j], offsets[j + 1], u);
+        piece = PieceOf(x, u);
+    } else {
+        u = 2.0 * BesselTail / x - 1.0;
     }
-    return Chebyshev(coefficients, offsets[PieceCount], offsets[PieceCount + 1],
-                     2.0 * BesselTail / x - 1.0) /
-           std::sqrt(x);
+    std::array<const double*, N> c{};
+    std::array<int, N> length{};
+    int longest = 0;
+    for (int f = 0; f < N; ++f) {
+        c[f] = series[f].Coefficients + series[f].Offsets[piece];
+        length[f] = series[f].Offsets[piece + 1] - series[f].Offsets[piece];
+        longest = std::max(longest, length[f]);
+    }
+    std::array<double, N> b1{};
+    std::array<double, N> b2{};
+    const double twoU = 2.0 * u;
+    for (int k = longest - 1; k > 0; --k) {
+        for (int f = 0; f < N; ++f) {
+            const double b0 = twoU * b1[f] - b2[f] + (k < length[f] ? c[f][k] : 0.0);
+            b2[f] = b1[f];
+            b1[f] = b0;
+        }
+    }
+    std::array<double, N> value{};
+    const double tail = x <= BesselTail ? 1.0 : std::sqrt(x);
+    for (int f = 0; f < N; ++f) {
+        value[f] = (u * b1[f] - b2[f] + c[f][0]) / tail;
+    }
+    return value;
+}
+
+double Above2(const TSeries& series, double x) {
+    return Above2<1>({series}, x)[0];
 }
 
 // The four functions unscaled on (0, 2] from their power series in x^2/4.
@@ -80,7 +110,7 @@ double ScaledBesselI0(double x) {
     if (x <= 2.0) {
         return Horner(SeriesI0, 0.25 * x * x) * std::exp(-x);
     }
-    return Above2(I0ePieceCoefficients, I0ePieceOffsets, x);
+    return Above2(I0e, x);
 }
 
 double ScaledBesselI1(double x) {
@@ -90,7 +120,7 @@ double ScaledBesselI1(double x) {
     if (x <= 2.0) {
         return 0.5 * x * Horner(SeriesI1, 0.25 * x * x) * std::exp(-x);
     }
-    return Above2(I1ePieceCoefficients, I1ePieceOffsets, x);
+    return Above2(I1e, x);
 }
 
 double ScaledBesselK0(double x) {
@@ -102,7 +132,7 @@ double ScaledBesselK0(double x) {
                 Horner(SeriesK0, 0.25 * x * x)) *
                std::exp(x);
     }
-    return Above2(K0ePieceCoefficients, K0ePieceOffsets, x);
+    return Above2(K0e, x);
 }
 
 double ScaledBesselK1(double x) {
@@ -112,10 +142,14 @@ double ScaledBesselK1(double x) {
     if (x <= 2.0) {
         return Small(x).K1 * std::exp(x);
     }
-    return Above2(K1ePieceCoefficients, K1ePieceOffsets, x);
+    return Above2(K1e, x);
 }
 
 TScaledBessel ScaledBessel(double x) {
+    if (x > 2.0 && x < Infinity) {
+        const auto v = Above2<4>({I0e, I1e, K0e, K1e}, x);
+        return {v[0], v[1], v[2], v[3]};
+    }
     if (!(x > 0.0) || x > 2.0) {
         return {ScaledBesselI0(x), ScaledBesselI1(x), ScaledBesselK0(x), ScaledBesselK1(x)};
     }
@@ -132,7 +166,27 @@ double BesselK1OverK0Accurate(double x) {
     if (x == Infinity) {
         return 1.0;
     }
-    return ScaledBesselK1(x) / ScaledBesselK0(x);
+    if (!(x > 0.0)) {
+        return ScaledBesselK1(x) / ScaledBesselK0(x);
+    }
+    const auto v = Above2<2>({K0e, K1e}, x);
+    return v[1] / v[0];
+}
+
+double ScaledBesselK1OverI1(double x) {
+    if (x > 2.0 && x < Infinity) {
+        const auto v = Above2<2>({K1e, I1e}, x);
+        return v[0] / v[1];
+    }
+    return ScaledBesselK1(x) / ScaledBesselI1(x);
+}
+
+double ScaledBesselK0OverI0(double x) {
+    if (x > 2.0 && x < Infinity) {
+        const auto v = Above2<2>({K0e, I0e}, x);
+        return v[0] / v[1];
+    }
+    return ScaledBesselK0(x) / ScaledBesselI0(x);
 }
 
 } // namespace tavix::families

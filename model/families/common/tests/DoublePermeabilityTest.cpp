@@ -63,8 +63,9 @@ TEST(DoublePermeability, Limits) {
         const double homogeneous = Value(WellTerm(s, h, cd, skin));
         for (double lambda : {0.0, 1e-8, 1e-3, 1.0, 1e4}) {
             const TDoublePermeability equal{0.25, 0.25, lambda};
+            // The infinite well's admittance takes the rational fit of K1/K0.
             EXPECT_NEAR(Value(DoublePermWellTerm(s, equal, cd, skin)), homogeneous,
-                        1e-12 * homogeneous);
+                        1e-9 * homogeneous);
             const double closed =
                 Value(CircleWellTerm(s, h, cd, skin, 300.0, TOuterBoundary::Closed));
             EXPECT_NEAR(
@@ -72,6 +73,13 @@ TEST(DoublePermeability, Limits) {
                 closed, 1e-12 * closed);
             const double line = Value(LineSource(s, h, 200.0));
             EXPECT_NEAR(Line(s, equal, skin, 200.0), line, 1e-12 * line + 1e-300);
+            // A fault 100 well radii away (its image at 200), mirror of the finite well.
+            const auto image = [](double sigma) {
+                return KernelValue(std::cyl_bessel_k(0.0, 200.0 * std::sqrt(sigma)));
+            };
+            const double bounded = Value(BoundedWellTerm(s, h, cd, skin, image));
+            EXPECT_NEAR(Value(DoublePermBoundedWellTerm(s, equal, cd, skin, image)), bounded,
+                        1e-9 * bounded);
         }
         EXPECT_NEAR(Value(DoublePermWellTerm(s, {0.1, 0.7, 1e6}, cd, skin)), homogeneous,
                     1e-7 * homogeneous);
@@ -137,6 +145,8 @@ TEST(DoublePermeability, BadInputGivesNoValue) {
         DoublePermCircleWellTerm(1.0, {0.5, 0.5, 1.0}, 0, 0, 0.5, TOuterBoundary::Closed),
         TwoModes(1.0, {0.5, 0.5, 1.0}, nan, modes),
         DoublePermLineSource(modes, 0.0),
+        DoublePermBoundedWellTerm(1.0, {0.5, 1.0, 1.0}, 0, 0,
+                                  [](double) { return KernelValue(0.0); }),
     };
     for (const TKernelResult& r : cases) {
         EXPECT_EQ(r.Status, TKernelStatus::OutOfRange) << KernelStatusText(r);

@@ -16,7 +16,8 @@ namespace {
 
 // Relative error of ours against Boost times exp(-+x), from 1e-6 to 700 (Boost's
 // unscaled K underflows beyond), on 2,000 points evenly spaced in ln x, and at the
-// piece boundaries from both sides.
+// piece boundaries from both sides; the ratio K1/K0 with them, and the
+// quotients K1/I1 and K0/I0 the same doubles as those of the single functions.
 TEST(ScaledBessel, AgainstBoostMath) {
     double worst = 0.0;
     const auto check = [&](double x) {
@@ -31,6 +32,10 @@ TEST(ScaledBessel, AgainstBoostMath) {
             worst = std::max(worst, error);
             EXPECT_LT(error, 3e-15) << "function " << k << " at " << x;
         }
+        const double ratio = BesselK1OverK0Accurate(x) / (expected[3] / expected[2]);
+        EXPECT_LT(std::abs(ratio - 1.0), 4e-15) << "K1/K0 at " << x;
+        EXPECT_EQ(ScaledBesselK1OverI1(x), ScaledBesselK1(x) / ScaledBesselI1(x)) << x;
+        EXPECT_EQ(ScaledBesselK0OverI0(x), ScaledBesselK0(x) / ScaledBesselI0(x)) << x;
     };
     for (int i = 0; i <= 2000; ++i) {
         check(1e-6 * std::pow(7e8, i / 2000.0));

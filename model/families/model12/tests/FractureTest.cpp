@@ -20,12 +20,10 @@ double LogDerivative(TModel& model, double t) {
 
 // pD within 0.3 % and t dpD/dt within 4 % + 0.004 of the fracture solved on a
 // graded mesh with a piecewise-linear flux (tools/oracles/fractures.py), FCD
-// 0.5 to 1e3, with storage (CD 0.1) and without, tD 1e-3 to 1e5. Two
-// exceptions, both outside the storage-dominated start of a real test: FCD 0.5
+// 0.5 to 1e3, with storage (CD 0.1) and without, tD 1e-3 to 1e5. One
+// exception, outside the storage-dominated start of a real test: FCD 0.5
 // without storage before tD 1, where equal segments resolve the steep fall of
-// the fracture's pressure near the well to 1.5 % only, and the transcription's
-// own derivative at tD 1e5, where its extrapolated meshes lose the level 1/2
-// (its pD holds).
+// the fracture's pressure near the well to 1.5 % only.
 TEST(Model12Oracle, RootAgainstIndependentFracture) {
     const auto rows = test::ReadCsvRows("finite_conductivity.csv");
     ASSERT_EQ(rows.size(), 90u);
@@ -43,9 +41,7 @@ TEST(Model12Oracle, RootAgainstIndependentFracture) {
         SCOPED_TRACE("FCD " + row[0] + " CD " + row[1] + " tD " + row[3]);
         const bool steep = fcd < 1.0 && cd == 0.0 && t < 1.0;
         EXPECT_NEAR(model.DimensionlessPressure(t), p, (steep ? 0.015 : 3e-3) * p);
-        if (t <= 1e4) {
-            EXPECT_NEAR(LogDerivative(model, t), dp, 0.04 * std::abs(dp) + 0.004);
-        }
+        EXPECT_NEAR(LogDerivative(model, t), dp, 0.04 * std::abs(dp) + 0.004);
     }
 }
 

@@ -33,15 +33,18 @@ std::array<TRadialZone, 2> Zones(const TTwoZones& zones, const TTransfer& medium
 // as the homogeneous well's images leave them out (Media.h): T = 1 and rho = 0
 // at M = eta = 1. Late in time 1 - rho F holds the inner zone's pore volume.
 // In scaled Bessel functions: A T = Amplitude e^(u + 2 (z - m)), rho = Rho e^(2 z).
+// Reservoir is the two zones' own pressure at the well (no storage), from the
+// same Bessel values.
 struct TImageCoupling {
     double Amplitude = 0;
     double Rho = 0;
+    double Reservoir = 0;
 };
 
-TImageCoupling ImageCoupling(double s, const TTwoZones& zones) {
+TImageCoupling ImageCoupling(double s, const TTwoZones& zones, double face) {
     const double q1 = std::sqrt(s);
     const double q2 = std::sqrt(s / zones.Diffusivity);
-    const double u = q1 * std::exp(-zones.Skin);
+    const double u = q1 * face;
     const double m = q1 * zones.Radius;
     const double z = q2 * zones.Radius;
     const TScaledBessel bu = ScaledBessel(u);
@@ -63,7 +66,9 @@ TImageCoupling ImageCoupling(double s, const TTwoZones& zones) {
     // rho of the interface alone (the well a line source).
     const double rho = (M * q2 * bm.I0 * bz.I1 - q1 * bm.I1 * bz.I0) /
                        (q1 * bm.I1 * bz.K0 + M * q2 * bm.I0 * bz.K1);
-    return {.Amplitude = amplitude * transmission, .Rho = rho};
+    return {.Amplitude = amplitude * transmission,
+            .Rho = rho,
+            .Reservoir = (bu.K0 + c * fade * bu.I0) / (s * u * well)};
 }
 
 // value e^exponent, joined in logarithms (value may be tiny where e^exponent
@@ -71,6 +76,11 @@ TImageCoupling ImageCoupling(double s, const TTwoZones& zones) {
 double Scaled(double value, double exponent) {
     if (value == 0.0) {
         return 0.0;
+    }
+    // The plain product where it neither overflows nor loses the value.
+    if (const double product = value * std::exp(exponent);
+        std::isfinite(product) && std::abs(product) > 1e-290) {
+        return product;
     }
     return std::copysign(std::exp(exponent + std::log(std::abs(value))), value);
 }
@@ -86,24 +96,32 @@ TKernelResult TwoZoneWellTerm(double s, const TTwoZones& zones, TOuterBoundary o
 TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones, TImageFieldRef field) {
     const THomogeneousMedium medium;
     const auto list = Zones(zones, medium, INFINITY);
-    // The reservoir's own pressure without storage, and its checks.
-    const TKernelResult reservoir =
-        RadialCompositeWellTerm(s, list, TOuterBoundary::Infinite, 0.0, zones.Skin);
-    if (!reservoir) {
-        return reservoir;
+    if (const TKernelResult check =
+            CheckRadialComposite(s, list, TOuterBoundary::Infinite, 0.0, zones.Skin);
+        !check) {
+        return check;
     }
     const TKernelResult images = field(s / zones.Diffusivity);
     if (!images) {
         return images;
     }
-    double p = reservoir.Value;
-    if (images.Value != 0.0) {
+    double p = 0.0;
+    if (images.Value == 0.0) { // the reservoir's own pressure without storage
+        const TKernelResult reservoir =
+            RadialCompositeWellTerm(s, list, TOuterBoundary::Infinite, 0.0, zones.Skin);
+        if (!reservoir) {
+            return reservoir;
+        }
+        p = reservoir.Value;
+    } else {
         const double q1 = std::sqrt(s);
         const double q2 = std::sqrt(s / zones.Diffusivity);
-        const TImageCoupling coupling = ImageCoupling(s, zones);
+        const double face = std::exp(-zones.Skin);
+        const TImageCoupling coupling = ImageCoupling(s, zones, face);
         const double rhoField = Scaled(images.Value * coupling.Rho, 2.0 * q2 * zones.Radius);
-        const double exponent = q1 * std::exp(-zones.Skin) + 2.0 * zones.Radius * (q2 - q1);
-        p += Scaled(images.Value * coupling.Amplitude, exponent) / (1.0 - rhoField);
+        const double exponent = q1 * face + 2.0 * zones.Radius * (q2 - q1);
+        p = coupling.Reservoir +
+            Scaled(images.Value * coupling.Amplitude, exponent) / (1.0 - rhoField);
     }
     return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
 }

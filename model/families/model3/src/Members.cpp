@@ -154,17 +154,16 @@ constexpr int OwnSegment[] = {Own};
 
 // ---- Rows ----------------------------------------------------------------------------------
 
-// Which family a row belongs to: its storage law and its root.
-enum class TStore : unsigned char { Constant, F, H };
-
-constexpr std::string_view RootOf(TStore store) {
-    return store == TStore::Constant ? "TModel3" : store == TStore::F ? "TModel3F" : "TModel3H";
+constexpr std::string_view RootOf(const TDualPorosityMedium& medium, TStore store) {
+    return medium.Roots[static_cast<std::size_t>(store)];
 }
 
 // What every row shares: the lists' heads, the medium's kernel, the storage law,
 // the root's segments and results.
-constexpr TMemberSpec Base(std::string_view cls, TStore store) {
+constexpr TMemberSpec Base(const TDualPorosityMedium& medium, std::string_view cls, TStore store) {
     TMemberSpec spec{.ClassName = cls};
+    spec.Context = medium.Context;
+    spec.BlockShape = medium.BlockShape;
     spec.FluidKindPermeability = true;
     spec.Dimensionless.Parts[0] = store == TStore::Constant
                                       ? std::span<const TListEntry>(Head)
@@ -176,7 +175,7 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
     spec.Segments = RootSegments;
     spec.Results = DualPorosityResults;
     spec.Estimate = &EstimateDualPorosityRoot;
-    spec.Kernel = {.Laplace = &Root, .Inputs = RootInputs};
+    spec.Kernel = {.Laplace = medium.Well, .Inputs = RootInputs};
     spec.Invariants = {.Late = TLate::Radial};
     if (store != TStore::Constant) {
         const TStorageKind kind = store == TStore::F ? TStorageKind::F : TStorageKind::H;
@@ -207,7 +206,7 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
 // descriptors keep eight, as the Python road's engine inverts their one
 // Laplace-space function.
 template <std::size_t N, std::size_t R, std::size_t R2>
-constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, TBoundarySpec boundary,
+constexpr TMemberSpec Bounded(TMemberSpec spec, std::string_view root, TBoundarySpec boundary,
                               const TListEntry (&dim)[N], std::span<const TListEntry> second,
                               const std::array<TConversionRule, R>& rules,
                               const std::array<TConversionRule, R2>& secondRules, TLate late) {
@@ -217,7 +216,7 @@ constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, TBoundarySpec boun
     spec.SecondConversion = secondRules;
     spec.Boundary = boundary;
     spec.Invariants.Late = LateOf(boundary.Sides, late);
-    spec.Invariants.InfiniteSibling = RootOf(store);
+    spec.Invariants.InfiniteSibling = root;
     if (boundary.Placement == TPlacement::Coupled &&
         boundary.Sides.find('P') != std::string_view::npos) {
         spec.StehfestTerms = 12;
@@ -235,9 +234,11 @@ constexpr TBoundarySpec Coupled(G geometry, std::string_view sides,
             .Field = geometry == G::Wedge ? &RowWedgeField : &RowLatticeField};
 }
 
-constexpr TMemberSpec Line(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Line, sides, LineCodes), LineDim,
-                               LineSecond, LineRules, LineSecondRules, TLate::Radial);
+constexpr TMemberSpec Line(const TDualPorosityMedium& m, std::string_view cls, TStore store,
+                           std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Line, sides, LineCodes), LineDim,
+                LineSecond, LineRules, LineSecondRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 1.0;
     spec.Segments = BoundedSegments<3>;
     spec.Results = DualPorosityFaultResults;
@@ -245,18 +246,22 @@ constexpr TMemberSpec Line(std::string_view cls, TStore store, std::string_view 
     return spec;
 }
 
-constexpr TMemberSpec Channel(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Channel, sides, TwoCodes),
-                               TwoDim, StripSecond, StripRules, StripSecondRules, TLate::HalfSlope);
+constexpr TMemberSpec Channel(const TDualPorosityMedium& m, std::string_view cls, TStore store,
+                              std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Channel, sides, TwoCodes), TwoDim,
+                StripSecond, StripRules, StripSecondRules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<5>;
     spec.Estimate = &EstimateDualPorosityChannel;
     return spec;
 }
 
 // The sides upper, closing (the middle of the U), lower.
-constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::U, sides, ThreeCodes), ThreeDim,
-                               USecond, URules, USecondRules, TLate::HalfSlope);
+constexpr TMemberSpec UShape(const TDualPorosityMedium& m, std::string_view cls, TStore store,
+                             std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::U, sides, ThreeCodes), ThreeDim,
+                USecond, URules, USecondRules, TLate::HalfSlope);
     spec.Segments = BoundedSegments<6>;
     spec.Estimate = &EstimateDualPorosityChannel;
     return spec;
@@ -265,9 +270,11 @@ constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_vie
 // The first side (L1) and the second (L2); the mixed members hold the first
 // no-flow. Radial flow late in the wedge's share of the plane: 0.5 x 360/degrees.
 template <int Degrees>
-constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Wedge, sides, TwoCodes, Degrees),
-                               TwoDim, WedgeSecond, WedgeRules, WedgeSecondRules, TLate::Radial);
+constexpr TMemberSpec Wedge(const TDualPorosityMedium& m, std::string_view cls, TStore store,
+                            std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Wedge, sides, TwoCodes, Degrees),
+                TwoDim, WedgeSecond, WedgeRules, WedgeSecondRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 180.0 / Degrees;
     constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
     spec.Segments = BoundedSegments<own>;
@@ -277,24 +284,27 @@ constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view
 }
 
 // The sides upper, left, lower, right: upper and lower face each other.
-constexpr TMemberSpec Rectangle(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Base(cls, store), store, Coupled(G::Rectangle, sides, FourCodes),
-                               FourDim, RectSecond, RectRules, RectSecondRules, TLate::UnitSlope);
+constexpr TMemberSpec Rectangle(const TDualPorosityMedium& m, std::string_view cls, TStore store,
+                                std::string_view sides) {
+    TMemberSpec spec =
+        Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Rectangle, sides, FourCodes),
+                FourDim, RectSecond, RectRules, RectSecondRules, TLate::UnitSlope);
     spec.Segments = sides == "PPPP" ? BoundedSegments<8> : BoundedSegments<7>;
     return spec;
 }
 
 // The exact circle about the well, its radius in well radii (the skin moves the
 // well face, never the boundary).
-constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::string_view sides) {
+constexpr TMemberSpec CircleMember(const TDualPorosityMedium& m, std::string_view cls, TStore store,
+                                   std::string_view sides) {
     TMemberSpec spec =
-        Bounded(Base(cls, store), store,
+        Bounded(Base(m, cls, store), RootOf(m, store),
                 {.Geometry = G::Circle,
                  .Sides = sides,
                  .Codes = CircleCodes,
                  .Placement = TPlacement::InKernel},
                 CircleDim, CircleSecond, CircleRules, CircleSecondRules, TLate::UnitSlope);
-    spec.Kernel = {.Laplace = &Circle, .Inputs = CircleInputs};
+    spec.Kernel = {.Laplace = m.Circle, .Inputs = CircleInputs};
     spec.Segments = sides == "N" ? BoundedSegments<7> : BoundedSegments<8>;
     spec.Estimate = nullptr;
     return spec;
@@ -318,51 +328,55 @@ constexpr TMemberSpec Describes(TMemberSpec spec, TStore store) {
     if (store != TStore::Constant || spec.Boundary.Geometry == G::Circle) {
         spec.Segments = spec.Segments.last(1);
     }
-    spec.StehfestTerms = 8;
+    // Eight terms, as the Python road's engine inverts; the H law's descriptors
+    // keep their root's twelve, which its storage hump needs (TModel361H at its
+    // defaults misses 0.3 % with eight).
+    spec.StehfestTerms = store == TStore::H ? 12 : 8;
     return spec;
 }
 
 // The family root and its 31 members, in the model table's order, for one storage law.
 struct TNames {
-    std::array<std::string_view, 32> Class;
+    TDualPorosityNames Class;
 };
 
-constexpr std::array<TMemberSpec, 32> Family(TStore store, const TNames& n) {
+constexpr std::array<TMemberSpec, 32> Family(const TDualPorosityMedium& m, TStore store,
+                                             const TNames& n) {
     const auto D = [store](TMemberSpec spec) { return Describes(spec, store); };
     const TStore s = store;
     std::array<TMemberSpec, 32> rows = {
-        Base(n.Class[0], s),
-        D(Line(n.Class[1], s, "N")),
-        D(Line(n.Class[2], s, "P")),
-        D(Channel(n.Class[3], s, "NN")),
-        D(Channel(n.Class[4], s, "PP")),
-        Channel(n.Class[5], s, "NP"),
-        UShape(n.Class[6], s, "NNN"),
-        UShape(n.Class[7], s, "PPP"),
-        UShape(n.Class[8], s, "PNP"),
-        UShape(n.Class[9], s, "NPN"),
-        UShape(n.Class[10], s, "NPP"),
-        UShape(n.Class[11], s, "PNN"),
-        Wedge<30>(n.Class[12], s, "NN"),
-        Wedge<30>(n.Class[13], s, "PP"),
-        Wedge<30>(n.Class[14], s, "NP"),
-        Wedge<60>(n.Class[15], s, "NN"),
-        Wedge<60>(n.Class[16], s, "PP"),
-        Wedge<60>(n.Class[17], s, "NP"),
-        D(CircleMember(n.Class[18], s, "N")),
-        D(CircleMember(n.Class[19], s, "P")),
-        Wedge<90>(n.Class[20], s, "NN"),
-        Wedge<90>(n.Class[21], s, "PP"),
-        Wedge<90>(n.Class[22], s, "NP"),
-        Wedge<120>(n.Class[23], s, "NN"),
-        Wedge<120>(n.Class[24], s, "PP"),
-        Wedge<120>(n.Class[25], s, "NP"),
-        Rectangle(n.Class[26], s, "NNNN"),
-        Rectangle(n.Class[27], s, "PPPP"),
-        Rectangle(n.Class[28], s, "NPPP"),
-        Rectangle(n.Class[29], s, "PNNN"),
-        Rectangle(n.Class[30], s, "NPNP"),
-        Rectangle(n.Class[31], s, "NNPP"),
+        Base(m, n.Class[0], s),
+        D(Line(m, n.Class[1], s, "N")),
+        D(Line(m, n.Class[2], s, "P")),
+        m.ChannelDescriptors ? D(Channel(m, n.Class[3], s, "NN")) : Channel(m, n.Class[3], s, "NN"),
+        m.ChannelDescriptors ? D(Channel(m, n.Class[4], s, "PP")) : Channel(m, n.Class[4], s, "PP"),
+        Channel(m, n.Class[5], s, "NP"),
+        UShape(m, n.Class[6], s, "NNN"),
+        UShape(m, n.Class[7], s, "PPP"),
+        UShape(m, n.Class[8], s, "PNP"),
+        UShape(m, n.Class[9], s, "NPN"),
+        UShape(m, n.Class[10], s, "NPP"),
+        UShape(m, n.Class[11], s, "PNN"),
+        Wedge<30>(m, n.Class[12], s, "NN"),
+        Wedge<30>(m, n.Class[13], s, "PP"),
+        Wedge<30>(m, n.Class[14], s, "NP"),
+        Wedge<60>(m, n.Class[15], s, "NN"),
+        Wedge<60>(m, n.Class[16], s, "PP"),
+        Wedge<60>(m, n.Class[17], s, "NP"),
+        D(CircleMember(m, n.Class[18], s, "N")),
+        D(CircleMember(m, n.Class[19], s, "P")),
+        Wedge<90>(m, n.Class[20], s, "NN"),
+        Wedge<90>(m, n.Class[21], s, "PP"),
+        Wedge<90>(m, n.Class[22], s, "NP"),
+        Wedge<120>(m, n.Class[23], s, "NN"),
+        Wedge<120>(m, n.Class[24], s, "PP"),
+        Wedge<120>(m, n.Class[25], s, "NP"),
+        Rectangle(m, n.Class[26], s, "NNNN"),
+        Rectangle(m, n.Class[27], s, "PPPP"),
+        Rectangle(m, n.Class[28], s, "NPPP"),
+        Rectangle(m, n.Class[29], s, "PNNN"),
+        Rectangle(m, n.Class[30], s, "NPNP"),
+        Rectangle(m, n.Class[31], s, "NNPP"),
     };
     return rows;
 }
@@ -391,24 +405,38 @@ constexpr TNames HNames = {{
     "TModel395H", "TModel396H",
 }};
 
-constexpr auto ConstantRows = Family(TStore::Constant, ConstantNames);
-
 // The changing-storage rows name their constant-storage twins where both invert
 // with as many terms (the H family's computing members take twelve where their
 // twins take eight: the families' tests hold those to their twins instead).
-constexpr std::array<TMemberSpec, 32> WithTwins(std::array<TMemberSpec, 32> rows) {
+constexpr std::array<TMemberSpec, 32> WithTwins(std::array<TMemberSpec, 32> rows,
+                                                const std::array<TMemberSpec, 32>& twins) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].StehfestTerms == ConstantRows[i].StehfestTerms) {
-            rows[i].Invariants.ConstantStorageSibling = ConstantNames.Class[i];
+        if (rows[i].StehfestTerms == twins[i].StehfestTerms) {
+            rows[i].Invariants.ConstantStorageSibling = twins[i].ClassName;
         }
     }
     return rows;
 }
 
-constexpr auto FRows = WithTwins(Family(TStore::F, FNames));
-constexpr auto HRows = WithTwins(Family(TStore::H, HNames));
+constexpr TDualPorosityMedium WarrenRoot = {
+    .Well = &Root, .Circle = &Circle, .Roots = {"TModel3", "TModel3F", "TModel3H"}};
+
+constexpr auto ConstantRows = Family(WarrenRoot, TStore::Constant, ConstantNames);
+constexpr auto FRows = WithTwins(Family(WarrenRoot, TStore::F, FNames), ConstantRows);
+constexpr auto HRows = WithTwins(Family(WarrenRoot, TStore::H, HNames), ConstantRows);
 
 } // namespace
+
+std::array<families::TMemberSpec, 32> DualPorosityRows(const TDualPorosityMedium& medium,
+                                                       TStore store,
+                                                       const TDualPorosityNames& names,
+                                                       const TDualPorosityNames& constantNames) {
+    std::array<TMemberSpec, 32> rows = Family(medium, store, {names});
+    if (store != TStore::Constant) {
+        rows = WithTwins(rows, Family(medium, TStore::Constant, {constantNames}));
+    }
+    return rows;
+}
 
 std::span<const families::TMemberSpec> MemberTable() {
     return ConstantRows;

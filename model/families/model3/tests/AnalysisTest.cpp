@@ -3,6 +3,7 @@
 // values and their bounds, the fault and wedge lines, the channel width, and a
 // synthetic Warren-Root drawdown (tools/oracles/dualporosity.py) analysed back.
 
+#include "AnalysisLines.h"
 #include "CsvRows.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/families/model3/Models.h"
@@ -18,6 +19,8 @@ using namespace tavix;
 
 namespace {
 
+using namespace tavix::test;
+
 // phi mu Ct rw^2 = 1e-6: TimeFactor 3.6e6 k.
 TWellDataRecord Well() {
     TWellDataRecord well;
@@ -29,38 +32,6 @@ TWellDataRecord Well() {
     well.q() = 10.0;
     well.B() = 1.2;
     return well;
-}
-
-TFlowSegment& Segment(TModel& model, std::string_view id) {
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return *segment;
-        }
-    }
-    throw std::out_of_range(std::string("no segment ") + std::string(id));
-}
-
-void SetResult(TFlowSegment& segment, std::string_view code, double value) {
-    TParam* param = segment.ResultParams->FindByCode(code);
-    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
-    param->Value = value;
-}
-
-// A fitted semilog line p = b + m lg t with its permeability and skin.
-void Line(TModel& model, std::string_view id, double m, double b, double k, double skin = 1.0) {
-    TFlowSegment& segment = Segment(model, id);
-    segment.Calced = true;
-    SetResult(segment, "17.15", m);
-    SetResult(segment, "17.14", b);
-    SetResult(segment, "17.3", k);
-    SetResult(segment, "17.2", skin);
-    SetResult(segment, "17.9", 7.0);
-}
-
-void Transition(TModel& model, double level) {
-    TFlowSegment& segment = Segment(model, "12");
-    segment.Calced = true;
-    SetResult(segment, "19.1", level);
 }
 
 double Result(TModel& model, std::string_view code) {
@@ -255,29 +226,6 @@ TEST(Model3Analysis, CircleLeavesTheFitAlone) {
     model->EstimateFromAnalysis(Well());
     EXPECT_DOUBLE_EQ(model->Params[0].Value, k);
     EXPECT_EQ(model->ResultParams.Count(), 0);
-}
-
-// Least-squares line p = b + m lg t through the rows with tD in [from, to].
-struct TFit {
-    double M, B;
-};
-TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFactor, double from,
-             double to) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& row : rows) {
-        const double t = std::stod(row[0]);
-        if (t * timeFactor >= from && t * timeFactor <= to) {
-            const double x = std::log10(t);
-            const double y = std::stod(row[1]);
-            n += 1;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-    }
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    return {m, (sy - m * sx) / n};
 }
 
 // The drawdown of tools/oracles/dualporosity.py (omega 0.01, lambda 1e-8, S 2):

@@ -16,13 +16,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix::test {
 
-inline std::unique_ptr<TModel> MakeClass(std::string_view className) {
+// Made with the block-shape setting shape (the transient families' "1" spheres,
+// "2" slabs; "" none).
+inline std::unique_ptr<TModel> MakeClass(std::string_view className, std::string_view shape = "") {
     const TModelTableEntry* entry = FindModelTableClass(className);
     EXPECT_NE(entry, nullptr) << className;
-    return entry == nullptr ? nullptr : TModelFactory().CreateModel(std::string(entry->Code));
+    TModelContext context;
+    context.BlockShapeSetting = std::string(shape);
+    return entry == nullptr
+               ? nullptr
+               : TModelFactory().CreateModel(std::string(entry->Code), {.Context = context});
 }
 
 inline void SetValue(TModel& model, std::string_view code, double value) {
@@ -58,10 +65,11 @@ inline void ExpectRootAgainstMpmath(std::string_view root) {
 // whole response by 1 + O(alphaD (CD - CaD)/CaD s): it adds that multiple of
 // dpD/dtD, which fades as 1/tD in radial flow and stays as a small constant in
 // a closed reservoir's depletion.)
-inline void ExpectTheStorageChange(std::string_view member, std::string_view twin) {
+inline void ExpectTheStorageChange(std::string_view member, std::string_view twin,
+                                   std::string_view shape = "") {
     SCOPED_TRACE(std::string(member) + " against " + std::string(twin));
-    auto changing = MakeClass(member);
-    auto constant = MakeClass(twin);
+    auto changing = MakeClass(member, shape);
+    auto constant = MakeClass(twin, shape);
     for (TModel* model : {changing.get(), constant.get()}) {
         SetValue(*model, "9.1", 1000.0);
         SetValue(*model, "17.2", 1.0);
@@ -82,15 +90,16 @@ inline void ExpectTheStorageChange(std::string_view member, std::string_view twi
 // Stehfest terms, else to the fewer terms' accuracy (the H family's computing
 // members take twelve where their twins take eight, which the contract's
 // sibling comparison leaves to this check; the F family's all compare there).
-inline void ExpectNeutralStorageGivesTheTwins(families::TStorageKind kind) {
-    const auto rows = model3::ChangingStorageTable(kind);
-    const auto twins = model3::MemberTable();
+// rows[i] against twins[i], made with the block-shape setting shape.
+inline void ExpectNeutralStorageGivesTheTwins(std::span<const std::string_view> rows,
+                                              std::span<const std::string_view> twins,
+                                              std::string_view shape = "") {
     ASSERT_EQ(rows.size(), twins.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(std::string(rows[i].ClassName) + " against " +
-                     std::string(twins[i].ClassName));
-        auto changing = MakeClass(rows[i].ClassName);
-        auto constant = MakeClass(twins[i].ClassName);
+        SCOPED_TRACE(std::string(rows[i]) + " against " + std::string(twins[i]) + " shape \"" +
+                     std::string(shape) + "\"");
+        auto changing = MakeClass(rows[i], shape);
+        auto constant = MakeClass(twins[i], shape);
         ASSERT_TRUE(changing && constant);
         SetValue(*changing, "60.8", changing->DimensionlessParams.FindByCode("9.1")->Value);
         const bool sameTerms = changing->StehfestTermCount() == constant->StehfestTermCount();
@@ -100,6 +109,20 @@ inline void ExpectNeutralStorageGivesTheTwins(families::TStorageKind kind) {
                 << "tD " << t;
         }
     }
+}
+
+// The class names of a member table's rows.
+inline std::vector<std::string_view> ClassNames(std::span<const families::TMemberSpec> rows) {
+    std::vector<std::string_view> names;
+    for (const families::TMemberSpec& row : rows) {
+        names.push_back(row.ClassName);
+    }
+    return names;
+}
+
+inline void ExpectNeutralStorageGivesTheTwins(families::TStorageKind kind) {
+    ExpectNeutralStorageGivesTheTwins(ClassNames(model3::ChangingStorageTable(kind)),
+                                      ClassNames(model3::MemberTable()));
 }
 
 } // namespace tavix::test

@@ -78,8 +78,17 @@ TAutoMatchPresenter::TAutoMatchPresenter(IFitModel& model, TParamItems& params, 
 TAutoMatchPresenter::~TAutoMatchPresenter() {
     *Alive_ = nullptr;
     if (Worker_.joinable()) {
-        Control_->Stop();
+        StopWorker();
         Worker_.join();
+    }
+}
+
+void TAutoMatchPresenter::StopWorker() {
+    if (PythonRun_ && Python && Python->Stop) {
+        Python->Stop();
+    }
+    if (Control_) {
+        Control_->Stop();
     }
 }
 
@@ -133,9 +142,21 @@ std::optional<TAutoMatchMessage> TAutoMatchPresenter::CheckStart(const TFitReque
     return std::nullopt;
 }
 
+void TAutoMatchPresenter::BeginRun(bool python) {
+    StoppedBest_ = false;
+    ClosingAllowedBefore_ = ClosingAllowed_;
+    ClosingAllowed_ = false;
+    Progress_ = {};
+    Outcome_ = {};
+    PythonRun_ = python;
+}
+
 void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     switch (State_) {
     case TAutoMatchState::Running:
+        if (PythonRun_) {
+            return; // a Python engine cannot be paused
+        }
         Control_->Pause();
         SetState(TAutoMatchState::Paused);
         return;
@@ -147,6 +168,10 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
         return;
     case TAutoMatchState::Idle:
         break;
+    }
+    if (Python) {
+        StartPython(request);
+        return;
     }
     int iterations = 0;
     if (auto refused = CheckStart(request, iterations)) {
@@ -172,11 +197,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     for (int i = 0; i < Model_.ParamCount(); ++i) {
         Before_.push_back(Model_.Param(i));
     }
-    StoppedBest_ = false;
-    ClosingAllowedBefore_ = ClosingAllowed_;
-    ClosingAllowed_ = false;
-    Progress_ = {};
-    Outcome_ = {};
+    BeginRun(false);
     std::weak_ptr<TAutoMatchPresenter*> alive = Alive_;
     Control_ = std::make_unique<TFitControl>([alive, post = Post_](const TFitProgress& p) {
         post([alive, p] {
@@ -216,6 +237,10 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
         Outcome_.Result.End = TFitEnd::Failed;
         Outcome_.Error = error.what();
     }
+    PostFinish();
+}
+
+void TAutoMatchPresenter::PostFinish() {
     std::weak_ptr<TAutoMatchPresenter*> alive = Alive_;
     Post_([alive] {
         if (auto self = alive.lock(); self && *self) {
@@ -224,11 +249,101 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
     });
 }
 
+// The Python road's start: the method of the ticks and the iteration box, the
+// initial values checked, the table read into the model on this thread; the
+// request itself runs on the worker.
+void TAutoMatchPresenter::StartPython(const TFitRequest& request) {
+    const std::string method =
+        PythonMethodName(request.LevenbergMarquardt, request.ParticleSwarm, request.WideSearch);
+    if (method.empty()) {
+        Say(kNoPythonMethodKey);
+        return;
+    }
+    if (request.IterationText.find_first_not_of(' ') == std::string::npos) {
+        Say("message92");
+        return;
+    }
+    if (!ParseIterationCount(request.IterationText)) {
+        Say("message4171", request.IterationText);
+        return;
+    }
+    if (auto error = Table_.CheckInitialValues(Params_)) {
+        Say({}, error->Message);
+        return;
+    }
+    Table_.Read(Params_);
+    BeginRun(true);
+    Control_ = std::make_unique<TFitControl>();
+    SetState(TAutoMatchState::Running);
+    Worker_ = std::thread(&TAutoMatchPresenter::RunPython, this, method, request.IterationText);
+}
+
+void TAutoMatchPresenter::RunPython(std::string method, std::string iterationText) {
+    try {
+        Outcome_.Reply = Python->Run(method, iterationText);
+        if (Python->Intervals) {
+            // The model belongs to the fit while it runs, as on the native road.
+            ApplyPythonMatchReply(Params_, *Outcome_.Reply);
+            try {
+                Outcome_.Intervals = Python->Intervals(*Control_);
+            } catch (const std::exception&) {
+                Outcome_.Intervals.clear(); // not determined
+            }
+        }
+    } catch (const EPythonMatchReply& refused) {
+        Outcome_.ErrorKey = refused.MessageKey;
+        Outcome_.Error = refused.Detail;
+    } catch (const std::exception& error) {
+        Outcome_.ErrorKey = std::string(kPythonMatchFailedKey);
+        Outcome_.Error = error.what();
+    }
+    PostFinish();
+}
+
+// The Python fit's end: a reply is applied whole (values, initial pressure and
+// the matched column); a stopped or refused one changes nothing.
+void TAutoMatchPresenter::FinishPython() {
+    TFitResult result;
+    if (Outcome_.Reply) {
+        ApplyPythonMatchReply(Params_, *Outcome_.Reply);
+        FittedDecimals_ = GetParamDecimalTexts(Params_);
+        Table_.ShowMatchedValues(Params_);
+        if (Python->Intervals) {
+            // The engines' fitted parameters: selected, the initial pressure aside.
+            std::vector<int> fitted;
+            for (int i = 0; i < Params_.Count(); ++i) {
+                if (Params_[i].Selected && Params_[i].Symbol != "pi") {
+                    fitted.push_back(i);
+                }
+            }
+            Outcome_.Intervals.resize(fitted.size());
+            Table_.ShowIntervals(Params_, fitted, Outcome_.Intervals, NotDeterminedText);
+        }
+        Residual_ = Outcome_.Reply->Objective;
+        PythonReply_ = std::move(Outcome_.Reply);
+        result.End = TFitEnd::Converged;
+        result.Misfit = Residual_.value_or(0);
+    } else {
+        ClosingAllowed_ = ClosingAllowedBefore_;
+        result.End = Outcome_.ErrorKey == kPythonFitStoppedKey ? TFitEnd::Stopped : TFitEnd::Failed;
+        result.Message = Outcome_.Error;
+        Say(Outcome_.ErrorKey, Outcome_.Error.empty() ? std::string() : "\n" + Outcome_.Error);
+    }
+    SetState(TAutoMatchState::Idle);
+    if (FitEnded) {
+        FitEnded(result);
+    }
+}
+
 void TAutoMatchPresenter::Finish() {
     if (!Worker_.joinable()) {
         return; // already handled (Close waited for the worker)
     }
     Worker_.join();
+    if (PythonRun_) {
+        FinishPython();
+        return;
+    }
     const TFitResult& result = Outcome_.Result;
     const auto restore = [&] {
         ClosingAllowed_ = ClosingAllowedBefore_;
@@ -259,7 +374,7 @@ void TAutoMatchPresenter::Finish() {
 
 void TAutoMatchPresenter::Stop() {
     if (State_ == TAutoMatchState::Running || State_ == TAutoMatchState::Paused) {
-        Control_->Stop();
+        StopWorker();
         SetState(TAutoMatchState::Stopping);
     }
 }
@@ -332,7 +447,7 @@ bool TAutoMatchPresenter::ManualTuning() {
 
 bool TAutoMatchPresenter::Close() {
     if (Worker_.joinable()) {
-        Control_->Stop();
+        StopWorker();
         SetState(TAutoMatchState::Stopping);
         Finish();
     }

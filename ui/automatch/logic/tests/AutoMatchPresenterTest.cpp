@@ -13,8 +13,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace tavix {
 namespace {
@@ -325,6 +327,138 @@ TEST(FittedNote, ShownParametersAlignedAndRepeatsNumbered) {
     const TFittedNote again = FittedParametersNote(items, "Fitted", "", false, true, numbered);
     EXPECT_EQ(again.Text, "Fitted\n    k: 0.5000 mD\n    S: 1.5000 \n   S1: 2.5000");
     EXPECT_FALSE(again.ParamsChanged);
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The Python road with a stand-in for the request: it waits on the worker until
+// the test releases it or Stop deletes the marker, as the engine does.
+struct TPythonFixture : TFixture {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Released = false, Stopped = false;
+    std::string Method, IterationText;
+    std::thread::id RunThread;
+
+    TPythonFixture() {
+        Presenter->Python = TPythonFitRoad{
+            .Run =
+                [this](const std::string& method, const std::string& text) {
+                    std::unique_lock lock(Mutex);
+                    Method = method;
+                    IterationText = text;
+                    RunThread = std::this_thread::get_id();
+                    Changed.wait(lock, [this] { return Released || Stopped; });
+                    if (Stopped) {
+                        throw EPythonMatchReply(kPythonFitStoppedKey, "FitExitFlag -1");
+                    }
+                    TPythonMatchReply reply;
+                    reply.Values = {2.1, 3.0};
+                    reply.InitialPressure = 31;
+                    reply.Objective = 0.25;
+                    return reply;
+                },
+            .Stop =
+                [this] {
+                    std::lock_guard lock(Mutex);
+                    Stopped = true;
+                    Changed.notify_all();
+                },
+            .Intervals = nullptr,
+        };
+    }
+    void Release() {
+        std::lock_guard lock(Mutex);
+        Released = true;
+        Changed.notify_all();
+    }
+    static TFitRequest AllTicked() {
+        TFitRequest r = Request();
+        r.LevenbergMarquardt = r.ParticleSwarm = r.WideSearch = true;
+        r.IterationText = "25";
+        return r;
+    }
+};
+
+TEST(AutoMatchPresenter, PythonRoadSendsGaOnTheWorkerAndAppliesItsReply) {
+    TPythonFixture f;
+    double valueSeen = 0;
+    f.Presenter->Python->Intervals = [&](TFitControl&) {
+        valueSeen = f.Items[0].Value; // the reply's value, at which they are computed
+        return std::vector<TParameterInterval>{{true, 2.0, 2.2, 0.05}, {false}};
+    };
+    f.Presenter->Fit(TPythonFixture::AllTicked());
+    EXPECT_EQ(f.State(), TAutoMatchState::Running);
+    EXPECT_TRUE(f.Presenter->PythonRunning());
+    f.Presenter->Fit({}); // no pause for a Python engine
+    EXPECT_EQ(f.State(), TAutoMatchState::Running);
+    f.Release();
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return f.State() == TAutoMatchState::Idle; }));
+    EXPECT_EQ(f.Method, "GA");
+    EXPECT_EQ(f.IterationText, "25");
+    EXPECT_NE(f.RunThread, std::this_thread::get_id());
+    EXPECT_EQ(f.Items[0].Value, 2.1);
+    EXPECT_EQ(f.Items[1].Value, 3.0);
+    EXPECT_EQ(f.Items[2].Value, 31);
+    EXPECT_EQ(f.Presenter->Table().Rows[0].Match, "2.1000");
+    EXPECT_EQ(valueSeen, 2.1);
+    EXPECT_EQ(f.Presenter->Table().Rows[0].Interval, "2.0000 ~ 2.2000");
+    EXPECT_EQ(f.Presenter->Table().Rows[1].Interval, f.Presenter->NotDeterminedText);
+    EXPECT_EQ(f.Presenter->Table().Rows[2].Interval, ""); // the initial pressure
+    EXPECT_EQ(f.Presenter->Residual(), 0.25);
+    ASSERT_EQ(f.Ends.size(), 1u);
+    EXPECT_TRUE(f.Ends[0].EndedNormally());
+    EXPECT_TRUE(f.Presenter->LastPythonReply());
+    EXPECT_TRUE(f.Messages.empty());
+}
+
+TEST(AutoMatchPresenter, PythonFitStoppedOrClosedAppliesNothing) {
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "stopped");
+        TPythonFixture f;
+        f.Presenter->Fit(TPythonFixture::AllTicked());
+        ASSERT_TRUE(f.Ui.RunUntil([&] {
+            std::lock_guard lock(f.Mutex);
+            return !f.Method.empty();
+        }));
+        if (close) {
+            EXPECT_FALSE(f.Presenter->Close()); // nothing changed: no question
+            EXPECT_FALSE(f.Presenter->WorkerAlive());
+        } else {
+            f.Presenter->Stop();
+            EXPECT_EQ(f.State(), TAutoMatchState::Stopping);
+            ASSERT_TRUE(f.Ui.RunUntil([&] { return f.State() == TAutoMatchState::Idle; }));
+        }
+        EXPECT_EQ(f.State(), TAutoMatchState::Idle);
+        EXPECT_EQ(f.Items[0].Value, 0.5);
+        EXPECT_EQ(f.Items[1].Value, 30);
+        EXPECT_FALSE(f.Presenter->Residual());
+        ASSERT_EQ(f.Messages.size(), 1u);
+        EXPECT_EQ(f.Messages[0].Key, kPythonFitStoppedKey);
+        ASSERT_EQ(f.Ends.size(), 1u);
+        EXPECT_EQ(f.Ends[0].End, TFitEnd::Stopped);
+    }
+}
+
+TEST(AutoMatchPresenter, PythonRoadRefusesWithoutAMethodOrACount) {
+    const std::pair<std::function<void(TFitRequest&)>, std::string> cases[] = {
+        {[](TFitRequest& r) { r.LevenbergMarquardt = r.ParticleSwarm = r.WideSearch = false; },
+         kNoPythonMethodKey},
+        {[](TFitRequest& r) { r.IterationText = "0"; }, "message4171"},
+    };
+    for (const auto& [spoil, key] : cases) {
+        TPythonFixture f;
+        TFitRequest r = TPythonFixture::AllTicked();
+        spoil(r);
+        f.Presenter->Fit(r);
+        EXPECT_FALSE(f.Presenter->WorkerAlive());
+        ASSERT_EQ(f.Messages.size(), 1u);
+        EXPECT_EQ(f.Messages[0].Key, key);
+    }
 }
 
 } // namespace

@@ -158,12 +158,17 @@ struct TContextValues {
     // The needed entries the document does not have yet; a model built so
     // reports them and gives no value.
     std::vector<TContextMissing> Missing;
+    // The needed entries the document holds in no usable form and that were
+    // replaced by a default (the block shape); a model built so reports them
+    // once and computes with the default.
+    std::vector<TContextMissing> Defaulted;
 };
 
 // Reads the entries Needs names. A text that is not a number, a negative or zero
 // count where one is needed, a value outside its range or a table longer than
 // the member holds throws EModelContextError naming the table, row and field; an
-// empty needed table is not an error but a Missing entry.
+// empty needed table is not an error but a Missing entry, and a block-shape
+// setting that names no shape gives spheres and a Defaulted entry.
 TContextValues ReadModelContext(const TModelContext& context, const TContextNeeds& needs);
 
 // The entries the snapshot holds, read as if a member read them all (the tools

@@ -74,6 +74,13 @@ struct TDemoDocumentSpec {
     TDemoTest Test = TDemoTest::Buildup;
     TDemoFluid Fluid = TDemoFluid::Oil;
     TDemoReservoir Reservoir{};
+    // Gauge samples per flow period (0: the default 60); the pressure history and
+    // the report's test data grow with it.
+    int Samples = 0;
+    // With the model state: chart pictures stored as the analysis windows store
+    // them (PNG; one EMF as older documents hold), for the report's picture
+    // chapters and the customer formats' bookmarks (DemoChartPictures).
+    bool ChartPictures = false;
     // The model the ModelChosen state chooses, with its permeability, skin and
     // initial pressure those of the reservoir and the storage Storage.
     std::string ModelCode = "AAAAAAAAAA";
@@ -141,7 +148,18 @@ struct TDemoRecord {
     int SelectedPeriod = 0;
     int SelectedPeriodType = 0; // 1 the pressure falls over the period, 2 it rises
 };
-TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir);
+TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int samples = 0);
+
+// The stored pictures of ChartPictures: chart type, coordinates, analysis method,
+// chart class and title in Chinese and in English (the document's language), titled
+// as the report's catalogue names the single-picture items of their group.
+struct TDemoPicture {
+    int ChartTypeId, CoorTypeId, AnalMethTypeId;
+    const char* ChartName;
+    const char* ChartTitle;
+    const char* EnglishTitle;
+};
+const std::vector<TDemoPicture>& DemoChartPictures();
 
 // Writes a new document file in the state of spec through the session (its
 // language, unit system and model factory; an unset factory stores the model code

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -30,6 +32,15 @@ public:
     TAutoMatchPresenter& Presenter() { return *Presenter_; }
     void ApplyLanguage(const std::string& language) override;
 
+    // What the window's owner does after a fit ended (its result) and after OK
+    // accepted the table; the document's dialog draws the matched curves there.
+    std::function<void(const TFitResult&)> FitFinished;
+    std::function<void()> Accepted;
+    // The residual of an earlier fit, shown in the residual box.
+    void ShowStoredResidual(std::optional<double> residual);
+    // Keeps what the model view given at construction needs until the window goes.
+    void Keep(std::shared_ptr<void> owned) { Owned_.push_back(std::move(owned)); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -41,10 +52,12 @@ private:
     void ShowResidual();
     void CellChanged(QTreeWidgetItem* item, int column);
 
+    std::vector<std::shared_ptr<void>> Owned_; // outlives the presenter
     std::unique_ptr<TAutoMatchPresenter> Presenter_;
     std::function<TFitRequest()> Request_;
     std::string Language_ = "chinese";
     bool Filling_ = false;
+    int BusyStop_ = -1; // the wait box's stop while a fit runs
 
     QTreeWidget* Table_ = nullptr;
     QPushButton* BtnFitting_ = nullptr;

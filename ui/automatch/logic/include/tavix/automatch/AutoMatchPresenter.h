@@ -21,9 +21,16 @@
 // stopped fit puts the model's values back as they were before the fit and shows
 // its best point in the matched column, which OK accepts; a failed fit puts the
 // values back and shows why.
+//
+// A model with a Python model identifier is fitted through the Python road the
+// window gives (Python): one matching request on the worker, "GA" over "SLSQP"
+// over "PSO" as ticked, which cannot be paused; Stop ends the engine at its next
+// evaluation. Only a successful reply is applied; a stopped or refused one
+// changes nothing and says why.
 
 #include "tavix/automatch/ParamTable.h"
 #include "tavix/matching/AutoMatch.h"
+#include "tavix/matching/PythonMatching.h"
 
 #include <functional>
 #include <memory>
@@ -76,6 +83,24 @@ struct TAutoMatchMessage {
     std::string Text; // the composed text of a table row, an engine's reason
 };
 
+// The Python road of the dialog. Run sends the matching request with the method
+// and the iteration box and returns the checked reply, on the worker thread
+// (RunPythonMatching, which raises the program's busy count and puts the stop
+// marker in place for its length); it throws EPythonMatchReply when nothing is
+// to be applied. Stop, on the window's thread, deletes the stop marker.
+// Intervals (optional), also on the worker once the reply's values are in the
+// model, gives the fitted parameters' intervals at them (PythonModelIntervals);
+// the control ends it at Stop. What it cannot determine is shown so.
+struct TPythonFitRoad {
+    std::function<TPythonMatchReply(const std::string& method, const std::string& iterationText)>
+        Run;
+    std::function<void()> Stop;
+    std::function<std::vector<TParameterInterval>(TFitControl& control)> Intervals;
+};
+
+// The message key of "请选择拟合算法！": no algorithm ticked for a Python model.
+inline constexpr const char* kNoPythonMethodKey = "message4174";
+
 class TAutoMatchPresenter {
 public:
     using TPost = std::function<void(std::function<void()>)>;
@@ -96,6 +121,8 @@ public:
     std::function<void(const TFitResult&)> FitEnded;
     // The text of "not determined" in the interval column.
     std::string NotDeterminedText = "not determined";
+    // Set for a model with a Python model identifier, before the first Fit.
+    std::optional<TPythonFitRoad> Python;
 
     TAutoMatchState State() const { return State_; }
     bool WorkerAlive() const { return Worker_.joinable(); }
@@ -109,6 +136,13 @@ public:
     const std::vector<std::string>& FittedDecimalTexts() const { return FittedDecimals_; }
     // Whether the last fit ended stopped, its best point shown but not applied.
     bool StoppedBestShown() const { return StoppedBest_; }
+    // Whether the fit under way is a Python one (the fit button waits for it).
+    bool PythonRunning() const { return PythonRun_ && State_ != TAutoMatchState::Idle; }
+    // The reply of the last Python fit that was applied, for its matched curves.
+    const std::optional<TPythonMatchReply>& LastPythonReply() const { return PythonReply_; }
+    // The residual stored with the document by an earlier fit, shown until the
+    // next one.
+    void ShowStoredResidual(std::optional<double> residual) { Residual_ = residual; }
 
     // The fit button: starts a fit when idle (after the checks; a refused start
     // changes no state), pauses a running one, resumes a paused one.
@@ -140,9 +174,18 @@ private:
     struct TOutcome {
         TFitResult Result; // of the last engine that ran
         std::string Error; // an exception's text
+        std::optional<TPythonMatchReply> Reply;
+        std::vector<TParameterInterval> Intervals; // of a Python reply
+        std::string ErrorKey;                      // a refused Python reply's message key
     };
     void Run(std::vector<TFitEngine> engines, TFitInputs inputs, TParamTable snapshot);
+    void BeginRun(bool python);
+    void StartPython(const TFitRequest& request);
+    void RunPython(std::string method, std::string iterationText);
+    void PostFinish();
     void Finish();
+    void FinishPython();
+    void StopWorker();
     void SetState(TAutoMatchState state);
     void Say(std::string key, std::string text = {});
     std::optional<TAutoMatchMessage> CheckStart(const TFitRequest& request, int& iterations);
@@ -163,6 +206,8 @@ private:
     bool MatchedCurvesDrawn_ = false;
 
     std::unique_ptr<TFitControl> Control_;
+    bool PythonRun_ = false; // the worker runs the Python road
+    std::optional<TPythonMatchReply> PythonReply_;
     std::thread Worker_;
     TOutcome Outcome_;                            // written by the worker, read after join
     std::vector<TFitParam> Before_;               // the parameters before the fit

@@ -8,6 +8,7 @@
 // first two in its TWindowContext; the chart series manager implements the third.
 
 #include <string>
+#include <vector>
 
 namespace tavix {
 
@@ -53,6 +54,10 @@ struct TAnalysisContext {
     bool GridShown = false;
     bool MarksShown = false;
     bool ZoomAllowed = false;
+    // The match points of the automatic simulation window: its selected points
+    // and the log-log plot's area selection, as indexes into the current period's
+    // points (from 0); the matching dialog fits GetMatchPointIndexes of them.
+    std::vector<int> SelectedMatchPoints, AreaMatchPoints;
 
     // What belongs to one document goes with it (New, Open); the analysis window
     // opened last, the report and multi-well settings and the tool buttons stay
@@ -110,6 +115,8 @@ public:
     virtual bool ModelCurvesShown() const { return false; }
 };
 
+class IMatchPointWindow;
+
 // The main window's operations a window calls.
 class IMainWindow {
 public:
@@ -133,6 +140,9 @@ public:
     virtual bool SelectFlowPeriodAt(double /*time*/) { return false; }
     // The analysis plots of the open document, when they are shown.
     virtual IPreprocessHost* PreprocessHost() { return nullptr; }
+    // The open automatic simulation window, whose match points the matching
+    // dialog fits; none when it is not open.
+    virtual IMatchPointWindow* MatchPointWindow() const { return nullptr; }
 };
 
 // The new-data dialog ("新数据处理"): after OK the main window reads whether the

@@ -40,6 +40,7 @@ class TBaseChart;
 class TChartSeriesManager;
 class TdmMain;
 class TDocumentSession;
+class IMatchPointWindow;
 class TRecentFileManager;
 struct TChartToolReach;
 struct TWindowCommand;
@@ -127,6 +128,9 @@ public:
     // is reset with it.
     void ShowAnalysisPlots(TChartSeriesManager* charts);
     TAnalysisPlotsFrm* AnalysisPlots() const;
+    // The open automatic simulation window, whose match points the
+    // automatic-matching bar picks; none when it is not open.
+    IMatchPointWindow* MatchPointWindow() const override;
 
     // IMainWindow
     bool SetCurrentModelByCode(const std::string& code) override;
@@ -167,6 +171,16 @@ private:
     void BuildControlBar();
     // The grid, marks, zoom, note and slope-line buttons of the plots.
     void BuildChartToolButtons();
+    // The diagnosis bar's regression pickers and the automatic-matching bar
+    // (PointSelectionBars.cpp).
+    void BuildPointSelectionBars();
+    // Every straight-line plot's regression picker armed (down) or disarmed.
+    void SelectDotsForRegression(bool down);
+    // The simulation window opened: the pressure data sets listed, and the area
+    // and single-point buttons up when it goes.
+    void AttachMatchPointWindow(QWidget& window);
+    void FillAutoPressureList();
+    void ReleasePointButtonsWhenGone(QWidget& window);
     // The note and slope buttons up after the click they armed.
     void ReleaseChartToolButtons();
     // The plots of the active analysis window that a chart tool button reaches

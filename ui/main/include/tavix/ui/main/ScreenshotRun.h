@@ -11,7 +11,9 @@
 // "LIST=VALUE" chooses in the drop-down list LIST of the active window the item
 // whose data or text is VALUE, as a user's choice;
 // --answer-file answers the next file dialog (windows ask through
-// AskOpenFile/AskSaveFile). Once the event loop is idle the screen is grabbed
+// AskOpenFile/AskSaveFile). Once the work a step started has ended (the busy
+// count, or the property "WorkRunning" of the active modal window) and the
+// event loop is idle the screen is grabbed
 // (there is no window manager under xvfb, so no frames), written to FILE as PNG,
 // and the program ends with exit code 0. A step that names nothing, or a
 // disabled command, ends it with exit code 2 and a message naming the step; no

@@ -30,6 +30,8 @@ struct TTwoModes {
     double Root[2] = {0, 0};   // sigma_k: mode k varies as K0(sqrt(sigma_k) r)
     double Weight[2] = {0, 0}; // the well's admittance is sum Weight_k z_k K1(z_k)/K0(z_k)
     double Source[2] = {0, 0}; // the line source: p(r) = sum Source_k K0(sqrt(sigma_k) r)
+    double Flux[2] = {0, 0};   // u_k K1(u_k) e^u_k at the well face, u_k = sqrt(sigma_k) e^-S
+    double Well = 0;           // the well's pressure without storage, 1/(s Y)
 };
 
 // The modes for the well in the infinite system at s > 0 with skin S.
@@ -53,5 +55,15 @@ TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medi
 
 // The pressure at distance r > 0 of the line source of TwoModes.
 TKernelResult DoublePermLineSource(const TTwoModes& modes, double r);
+
+// The well of DoublePermWellTerm with the images of its boundaries inside storage
+// and skin. Each image is the mirror of the finite well: it draws every mode with
+// the well's own amplitude, so mode k adds Source_k/(u_k K1(u_k)) times the image
+// field at sigma_k (u_k = sqrt(sigma_k) e^-S), the layer pressures weighted as the
+// line source's; then pwD = p/(1 + CD s^2 p) over the whole, p = 1/(s Y) + images.
+// At kappa = omega it is the homogeneous BoundedWellTerm of Media.h, to the 1e-9
+// of the rational fit of K1/K0 that the two-layer well takes.
+TKernelResult DoublePermBoundedWellTerm(double s, const TDoublePermeability& medium, double cd,
+                                        double skin, TImageFieldRef field);
 
 } // namespace tavix::families

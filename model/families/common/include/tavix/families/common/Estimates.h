@@ -168,7 +168,8 @@ void EstimateCircle(TModel& model, const TMemberSpec& spec, const TWellDataRecor
 // computing member, then the width against the total-system line, the
 // fracture-system line without it). The constant-storage family primes the
 // transition line with 8 phi mu Ct rw^2 / (3.6 k), the changing-storage families
-// with 2 phi mu Ct rw^2 / (3.6 k).
+// with 2 phi mu Ct rw^2 / (3.6 k), the transient families (rows reading the block
+// shape) with 2 F phi mu Ct rw^2 / (3.6 k), F 1.67 for spheres and 12 for slabs.
 void EstimateDualPorosityRoot(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 void EstimateDualPorosityFault(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 void EstimateDualPorosityWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);

@@ -73,7 +73,7 @@ double StorageSkin(double s, double sp, double cd, double skin);
 // adding to the well's. The system is symmetric and solved by LDL^T. The error
 // of N equal segments has a part in 1/N (the flux's singularity at the tip) and
 // one near 1/N^2 (its steep fall near the well at low FCD and early time); the
-// system is solved with N/4, N/2 and N segments a wing and both parts removed
+// system is solved with N/3, 2N/3 and N segments a wing and both parts removed
 // by Richardson's rule, one formula at every s so that the kernel stays smooth
 // for the inversion. With N = SegmentsPerWing (beside a line too, whose system
 // holds both wings) the result is within 0.3 % of the converged fracture from
@@ -84,7 +84,7 @@ struct TFractureLine {
     double LD = 0.0; // half-lengths from the centre; > 1
     int Sign = 1;    // +1 no-flow, -1 constant pressure
 };
-inline constexpr int SegmentsPerWing = 20;
+inline constexpr int SegmentsPerWing = 15;
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line = {});
 // The same for one segment count (1 to SegmentsPerWing), without extrapolation.
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,

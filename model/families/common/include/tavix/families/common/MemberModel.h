@@ -77,6 +77,8 @@ public:
     // is made; a malformed one makes no model: EModelContextError).
     const TContextValues& ContextValues() const { return ContextValues_; }
     TContextNeeds ContextNeeds() const override { return Spec_->Context; }
+    // The language of the model's texts (for a member's messages to the user).
+    const std::string& Language() const { return Language_; }
     // Takes a new snapshot of the document (the owning window refreshes the
     // model): read whole first, so a malformed one (EModelContextError) leaves
     // the model as it was; missing entries are reported as when it was made.
@@ -130,9 +132,20 @@ private:
     void Gather(const TSlots& slots, std::span<double> out) const;
     // Fast check of every entry's domain by position; DomainProblem says which.
     bool InsideDomain() const;
+    // The values the Laplace value reads, gathered once for all the Laplace
+    // points of one time.
+    struct TInputs {
+        std::array<double, MaxInputs> Kernel;
+        std::array<double, MaxInputs> Boundary;
+        std::array<double, MaxInputs> Storage;
+        double Linear = 0.0;
+    };
+    void GatherInputs(TInputs& inputs) const;
     // The member's Laplace value at s of its kernel time: the kernel (with the
-    // coupled images of the boundary), the linear term, the storage law.
+    // coupled images of the boundary), the linear term, the storage law; with
+    // the inputs held for the time being inverted, else gathered now.
     double LaplaceValue(double s);
+    double LaplaceValue(double s, const TInputs& inputs);
     // Keeps the first reason an evaluation has no value, for Status.
     void NoteProblem(const TKernelResult& result, std::string_view what);
 
@@ -152,6 +165,7 @@ private:
     std::string Language_;                     // of the model's texts, for the reports
     TIntrusivePtr<ISpecialFunctions> Fennick_; // rows whose kernel uses it
     std::string Problem_; // the first kernel or boundary problem of the running evaluation
+    const TInputs* Held_ = nullptr; // during DimensionlessPressure's inversion only
 };
 
 // The computing members: no Python identifier.

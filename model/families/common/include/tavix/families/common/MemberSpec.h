@@ -82,6 +82,23 @@ struct TKeyOverride {
     std::string_view Key;
 };
 
+// The rows whose matrix blocks are spheres or slabs, as the document's
+// block-shape setting says (read once when the model is made, through the row's
+// Context, which then names ceBlockShape): the fit codes a computing member's
+// list has for slabs in place of the row's (a descriptor's list is the Python
+// side's, the same for both), and the words of the display name that say the
+// shape. The kernel and the identifier of a "|" pair follow the shape
+// (TKernelCall::IdentifierVariant: 0 spheres, 1 slabs).
+struct TCodeSwap {
+    std::string_view From;
+    std::string_view To;
+};
+struct TBlockShapeSpec {
+    std::span<const TCodeSwap> SlabFit{};
+    std::string_view SphereWord{};
+    std::string_view SlabWord{};
+};
+
 struct TResultEntry {
     std::string_view Code;
     bool Shown = true;
@@ -100,6 +117,7 @@ enum class TConversion : unsigned char {
     RadiusWithSkin,     // x e^S / L: a length in effective well radii (S dimensionless)
     StorageTime,        // hours x the model's own TimeFactor, as tD = TimeFactor t
     Conductivity,       // kf wf / (k L): a fracture's conductivity, k the first fit value
+    LayerShare,         // k1 / (k1 + k2), k2 the fit entry after From; one way (none back)
 };
 
 struct TConversionRule {
@@ -122,6 +140,7 @@ enum class TFactor : unsigned char {
     Mobility,  // the first fit value is k/mu: lambda h/(0.001842 |q| B), 3.6 lambda/(phi Ct rw^2)
     LayerSum,  // k = Codes[0] + Codes[1]
     LayerMean, // k = (Codes[0] + Codes[1]) / 2
+    // Codes empty: the first two fit values (their codes follow the fluid kind).
 };
 
 struct TFactorSpec {
@@ -294,7 +313,11 @@ struct TMemberSpec {
 
     // Lists.
     bool FluidKindPermeability = false; // the first fit code by fluid kind
+    // The first two fit codes are two layers' permeabilities, by fluid kind:
+    // "50.5", "50.6" for kind 4, "50.3", "50.4" for kind 5, else the row's.
+    bool FluidKindLayerPermeabilities = false;
     std::span<const TKeyOverride> FitKeys{};
+    TBlockShapeSpec BlockShape{};
     TListParts Dimensionless{};
     TListParts Second{};
     std::span<const TResultEntry> Results{};

@@ -35,4 +35,10 @@ inline constexpr std::size_t MaxRadialZones = 64;
 TKernelResult RadialCompositeWellTerm(double s, std::span<const TRadialZone> zones,
                                       TOuterBoundary outer, double cd, double skin);
 
+// The checks RadialCompositeWellTerm makes before it computes: their status, or
+// a value (0) where it would compute; for kernels that compute the same zones
+// in their own way.
+TKernelResult CheckRadialComposite(double s, std::span<const TRadialZone> zones,
+                                   TOuterBoundary outer, double cd, double skin);
+
 } // namespace tavix::families

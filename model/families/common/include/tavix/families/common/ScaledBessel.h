@@ -31,4 +31,10 @@ TScaledBessel ScaledBessel(double x);
 // K1(x)/K0(x), from the scaled pair (no overflow or underflow at any x > 0).
 double BesselK1OverK0Accurate(double x);
 
+// e^(2x) K1(x)/I1(x) and e^(2x) K0(x)/I0(x): the quotients of the scaled
+// functions (the outer circles' coefficients), both functions from one look-up;
+// the same doubles as the quotients of the functions above.
+double ScaledBesselK1OverI1(double x);
+double ScaledBesselK0OverI0(double x);
+
 } // namespace tavix::families

@@ -27,7 +27,9 @@
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/families/common/StorageLaws.h"
 
+#include <array>
 #include <span>
+#include <string_view>
 
 namespace tavix {
 
@@ -38,6 +40,30 @@ std::span<const families::TMemberSpec> MemberTable();
 
 // The rows of the F- or H-type family, in the same order as MemberTable.
 std::span<const families::TMemberSpec> ChangingStorageTable(families::TStorageKind kind);
+
+// These rows for a dual-porosity medium of another family (transient
+// interporosity flow ...): its well and circle kernels (In: CD, S, lambda,
+// omega, and the circle's radius; the well kernel adds the coupled images of
+// TKernelCall::Images in the same medium), its three roots' class names, what
+// it reads of the document.
+enum class TStore : unsigned char { Constant, F, H };
+struct TDualPorosityMedium {
+    families::TLaplaceKernel Well = nullptr;
+    families::TLaplaceKernel Circle = nullptr;
+    std::array<std::string_view, 3> Roots{}; // by TStore
+    TContextNeeds Context{};
+    families::TBlockShapeSpec BlockShape{};
+    // Whether the no-flow and the constant-pressure channel carry a Python
+    // identifier (the line and circle members always do).
+    bool ChannelDescriptors = true;
+};
+// The root and its 31 members, in the order of MemberTable: the class names, and
+// those of the constant-storage twins the changing-storage rows name.
+using TDualPorosityNames = std::array<std::string_view, 32>;
+std::array<families::TMemberSpec, 32> DualPorosityRows(const TDualPorosityMedium& medium,
+                                                       TStore store,
+                                                       const TDualPorosityNames& names,
+                                                       const TDualPorosityNames& constantNames);
 
 } // namespace model3
 

@@ -113,17 +113,12 @@ struct TFamily {
     using Computing = ComputingRows;
     using Descriptor = DescriptorRows;
     static constexpr TMemberSpec Root(std::string_view cls, std::string_view root, bool computing) {
-        TMemberSpec spec = detail::Root<Kind>(cls, root, computing);
-        // The Python road inverts a descriptor's one Laplace-space function with
-        // its engine's eight terms; both roads give one curve. Eight terms miss the
-        // storage change by up to 0.4 %, more than the contract allows between the
-        // member and its twelve-term root: the descriptors are held to their root
-        // in the families' own tests instead.
-        if (!computing) {
-            spec.StehfestTerms = 8;
-            spec.Invariants.InfiniteSibling = {};
-        }
-        return spec;
+        // The descriptors invert in the program with their root's twelve terms:
+        // eight miss the storage hump by up to 0.4 % (TModel591 at its defaults).
+        // The Python road inverts the same Laplace-space function with its
+        // engine's fixed eight terms, so near the hump the two roads' curves
+        // differ by that much (model/families/README.md).
+        return detail::Root<Kind>(cls, root, computing);
     }
     static constexpr TEstimateStrategy FaultEstimate = &StartThenFault<BoundsOf(Kind)>;
     static constexpr TEstimateStrategy WedgeEstimate = &StartThenWedge<BoundsOf(Kind)>;
@@ -175,14 +170,14 @@ constexpr std::array<TMemberSpec, MemberCount> ChangingStorageMembers(const TMem
     };
     rows[0].Invariants.InfiniteSibling = {};
     // The neutral storage makes the homogeneous family's member; the rows compare
-    // with it where both invert with as many terms: the descriptors (eight) and
-    // the computing members with a constant-pressure side (twelve).
+    // with it where both invert with as many terms: the computing members with a
+    // constant-pressure side (twelve; the homogeneous descriptors keep eight).
     for (std::size_t i = 0; i < MemberCount; ++i) {
         const TMemberSpec& row = rows[i];
         const bool computing = row.Segments.size() > 1;
         const bool twelveInSibling = row.Boundary.Placement == families::TPlacement::Coupled &&
                                      row.Boundary.Sides.find('P') != std::string_view::npos;
-        if (!computing || twelveInSibling) {
+        if (computing && twelveInSibling) {
             rows[i].Invariants.ConstantStorageSibling = ConstantStorageSiblings[i];
         }
     }

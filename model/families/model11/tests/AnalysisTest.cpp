@@ -1,0 +1,102 @@
+// The transient dual-porosity family's straight-line estimates on the shared
+// strategies: a synthetic slab-block drawdown (tools/oracles/transient.py)
+// analysed back, omega from the separation of the fracture-system and
+// total-system semilog lines.
+
+#include "../../model3/tests/AnalysisLines.h"
+#include "CsvRows.h"
+#include "tavix/families/model11/Models.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace tavix;
+
+namespace {
+
+using namespace tavix::test;
+
+// omega 0.01, lambda 1e-10, S 2, slab blocks: the lines fitted on the
+// fracture-system (tD 1e2 to 1e3) and total-system (1e11 to 1e13) ranges and
+// the transition's level give back k and omega (lambda's estimate is the
+// pseudo-steady transition's, a start value only), in the root, a rectangle, a fault and a wedge,
+// both fit-list forms (the slab computing members' "17.3", the line member's "17.25").
+TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
+    const auto rows = test::ReadCsvRows("analysis_drawdown.csv");
+    ASSERT_EQ(rows.size(), 111u);
+    const double q = 50.0, h = 10.0, trueK = 0.05;
+    const double timeFactor = 3.6 * trueK / 1e-6;
+    const auto kFromSlope = [&](double m) { return 1.1513 * 0.001842 * q / (m * h); };
+    const TFit fracture = FitLine(rows, timeFactor, 1e2, 1e3);
+    const TFit total = FitLine(rows, timeFactor, 1e11, 1e13);
+    // The transition's mean pressure over the halved slope.
+    double level = 0;
+    int count = 0;
+    for (const auto& row : rows) {
+        const double td = std::stod(row[0]) * timeFactor;
+        if (td >= 1e7 && td <= 1e9) {
+            level += std::stod(row[1]);
+            ++count;
+        }
+    }
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.rw() = 0.1;
+    well.h() = h;
+    well.q() = q;
+    well.B() = 1.0;
+    TModelContext slabs;
+    slabs.BlockShapeSetting = "2";
+    for (const char* code : {"AAAAAACAAA", "AAAABACJAA", "AAAAAACBAA", "AAAACACFAA"}) {
+        SCOPED_TRACE(code);
+        auto model = TModelFactory().CreateModel(code, {.Context = slabs});
+        ASSERT_NE(model, nullptr);
+        Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M), 2.0);
+        Line(*model, "13", total.M, total.B, kFromSlope(total.M), 2.0);
+        Transition(*model, level / count);
+        model->EstimateFromAnalysis(well);
+        EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);
+        EXPECT_NEAR(model->ResultParams.FindByCode("19.2")->Value, 0.01, 0.05 * 0.01);
+        const TParam* omega = model->Params.FindByCode("60.18");
+        ASSERT_NE(omega, nullptr);
+        EXPECT_NEAR(omega->Value, 0.01, 0.05 * 0.01);
+        EXPECT_LE(omega->MaxValue, 1.0);
+    }
+}
+
+// The transition's log-log line starts at omega 0.8 and lambda 2 F phi mu Ct
+// rw^2 / (3.6 k) from the total line's k, F the block shape's 1.67 (spheres) or
+// 12 (slabs): 1e-6 phi mu Ct rw^2 here, k 0.05.
+TEST(Model11Analysis, TheTransitionLineStartsWithTheBlockShapesFactor) {
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.rw() = 0.1;
+    well.h() = 10.0;
+    well.q() = 50.0;
+    well.B() = 1.0;
+    for (const auto& [shape, factor] : {std::pair{"1", 1.67}, std::pair{"2", 12.0}}) {
+        for (const char* code : {"AAAAAACAAA", "AAAACACAAA"}) {
+            SCOPED_TRACE(std::string(code) + " shape " + shape);
+            TModelContext context;
+            context.BlockShapeSetting = shape;
+            auto model = TModelFactory().CreateModel(code, {.Context = context});
+            Line(*model, "13", 2.0, 20.0, 0.05);
+            model->EstimateFromAnalysis(well);
+            const TParamItems& line = *Segment(*model, "12").LineParams;
+            EXPECT_DOUBLE_EQ(line.FindByCode("19.2")->Value, 0.8);
+            EXPECT_NEAR(line.FindByCode("19.3")->Value, 2.0 * factor * 1e-6 / (3.6 * 0.05),
+                        1e-12 * factor);
+        }
+    }
+}
+
+} // namespace

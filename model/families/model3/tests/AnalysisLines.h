@@ -1,0 +1,74 @@
+#pragma once
+// The fitted straight lines of the dual-porosity families' analysis tests: a
+// segment's semilog line and the transition's level set as the user's fit
+// leaves them, and a least-squares line through a synthetic drawdown's rows.
+
+#include "tavix/model/Model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavix::test {
+
+inline TFlowSegment& Segment(TModel& model, std::string_view id) {
+    for (auto& segment : model.FlowSegments) {
+        if (segment->SegmentId == id) {
+            return *segment;
+        }
+    }
+    throw std::out_of_range(std::string("no segment ") + std::string(id));
+}
+
+inline void SetResult(TFlowSegment& segment, std::string_view code, double value) {
+    TParam* param = segment.ResultParams->FindByCode(code);
+    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
+    param->Value = value;
+}
+
+// A fitted semilog line p = b + m lg t with its permeability and skin.
+inline void Line(TModel& model, std::string_view id, double m, double b, double k,
+                 double skin = 1.0) {
+    TFlowSegment& segment = Segment(model, id);
+    segment.Calced = true;
+    SetResult(segment, "17.15", m);
+    SetResult(segment, "17.14", b);
+    SetResult(segment, "17.3", k);
+    SetResult(segment, "17.2", skin);
+    SetResult(segment, "17.9", 7.0);
+}
+
+inline void Transition(TModel& model, double level) {
+    TFlowSegment& segment = Segment(model, "12");
+    segment.Calced = true;
+    SetResult(segment, "19.1", level);
+}
+
+// Least-squares line p = b + m lg t through the rows with tD in [from, to].
+struct TFit {
+    double M, B;
+};
+inline TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFactor,
+                    double from, double to) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& row : rows) {
+        const double t = std::stod(row[0]);
+        if (t * timeFactor >= from && t * timeFactor <= to) {
+            const double x = std::log10(t);
+            const double y = std::stod(row[1]);
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    }
+    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return {m, (sy - m * sx) / n};
+}
+
+} // namespace tavix::test

@@ -1,0 +1,133 @@
+#include "tavix/automatch/DocumentMatch.h"
+
+#include "tavix/automatch/MatchPoints.h"
+#include "tavix/core/PseudoPressureTable.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Param.h"
+
+#include <algorithm>
+
+namespace tavix {
+namespace {
+
+// Points of a record from index 1 that the arrays really hold.
+int Held(const TTestDataRecord& r) {
+    const int n = std::min<int>(r.Time.size(), r.Value.size()) - 1;
+    return std::clamp(r.Count, 0, std::max(n, 0));
+}
+
+// The period's points from index 0: what the record holds from index 1.
+std::span<const double> FromOne(const TaryDouble& a, int count) {
+    if (a.size() < 2) {
+        return {};
+    }
+    return std::span<const double>(a).subspan(1, std::min<std::size_t>(count, a.size() - 1));
+}
+
+// The rate history's first time (h): the clock of the periods and the matched curves.
+double HistoryOrigin(const TAnalysisDataManager& a) {
+    return Held(a.RateHistory) >= 1 ? a.RateHistory.Time[1] : 0.0;
+}
+
+// The current coordinate system's number (1 to 5; 1 without one).
+int CoordinateNumber(const TDataManager& document) {
+    const TCoordinateItems& list = document.Coordinates;
+    return list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()
+               ? list.GetItem(list.CurrentIndex).Number
+               : 1;
+}
+
+double BaseParam(const TDataManager& document, const char* code) {
+    const TParam* p = document.BaseData.BaseParams.FindByCode(code);
+    return p ? p->Value : 0;
+}
+
+} // namespace
+
+TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session) {
+    TFlowPeriods periods;
+    const TDataManager* document = session.DataManager();
+    if (!document) {
+        return periods;
+    }
+    const TTestDataRecord& h = document->AnalysisData.RateHistory;
+    const int n = Held(h);
+    for (int i = 2; i <= n; ++i) {
+        periods.Ends.push_back(h.Time[i] - h.Time[1]);
+        periods.Rates.push_back(h.Value[i]);
+    }
+    return periods;
+}
+
+TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const int> selected,
+                               std::span<const int> area) {
+    TFitRequest r;
+    const TDataManager* document = session.DataManager();
+    if (!document || session.CurrentState.CurrentPeriodId < 0) {
+        return r;
+    }
+    const TAnalysisDataManager& a = document->AnalysisData;
+    const TData& d = a.PeriodData;
+    r.MatchPoints = GetMatchPointIndexes(selected, area, d.Count);
+    r.Inputs.Data = SelectedPointRecord(r.MatchPoints, FromOne(d.T, d.Count), FromOne(d.P, d.Count),
+                                        FromOne(d.COORDDT, d.Count), FromOne(d.COORDDP, d.Count));
+    r.Inputs.RateHistory = a.RateHistory;
+    r.Inputs.PeriodNo = session.CurrentState.CurrentPeriodId;
+    r.Inputs.TestKind = session.CurrentState.CurrentPeriodType;
+    r.Inputs.CoordinateSystemNo = CoordinateNumber(*document);
+    r.Inputs.Well = session.AnalysisParams;
+    r.Inputs.PeriodStart = a.FirstPointX;
+    r.FractureCount = BaseParam(*document, "41.8");
+    return r;
+}
+
+TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
+                                           std::optional<double> handSetInitialPressure) {
+    TNativeMatchedInputs in;
+    in.Periods = DocumentFlowPeriods(session);
+    const TDataManager* document = session.DataManager();
+    if (!document) {
+        return in;
+    }
+    const TAnalysisDataManager& a = document->AnalysisData;
+    const double origin = HistoryOrigin(a);
+    in.CurrentPeriod = session.CurrentState.CurrentPeriodId;
+    in.CoordinateSystem = CoordinateNumber(*document);
+    const TData& d = a.PeriodData;
+    for (std::size_t i = 1; i < d.T.size() && i < d.P.size() && i <= std::size_t(d.Count); ++i) {
+        in.T.push_back(d.T[i] - origin);
+        in.P.push_back(d.P[i]);
+    }
+    in.InitialPressure = handSetInitialPressure;
+    const TMPDataRecord& table = document->BaseData.PseudoPressureTable;
+    if (in.InitialPressure && document->AnalysisMethod() == 0 && table.Count > 0) {
+        in.InitialPressure =
+            InterpolateTableValue(table.Pressure, table.PseudoPressure, *in.InitialPressure);
+    }
+    return in;
+}
+
+TPythonMatchData DocumentPythonMatchData(const TDocumentSession& session) {
+    TPythonMatchData data;
+    data.Periods = DocumentFlowPeriods(session);
+    const TDataManager* document = session.DataManager();
+    if (!document) {
+        return data;
+    }
+    const TAnalysisDataManager& a = document->AnalysisData;
+    const double origin = HistoryOrigin(a);
+    const TTestDataRecord& h = a.PressureHistory;
+    for (int i = 1; i <= Held(h); ++i) {
+        data.T.push_back(h.Time[i] - origin);
+        data.P.push_back(h.Value[i]);
+    }
+    data.CurrentPeriod = std::max(1, session.CurrentState.CurrentPeriodId);
+    const TBaseDataManager& base = document->BaseData;
+    data.FractureCount = BaseParam(*document, "41.8");
+    data.Dyxf.assign(base.FractureSpacings.begin(), base.FractureSpacings.end());
+    data.Xf.assign(base.FractureHalfLengths.begin(), base.FractureHalfLengths.end());
+    data.Kfwf.assign(base.FractureConductivities.begin(), base.FractureConductivities.end());
+    return data;
+}
+
+} // namespace tavix

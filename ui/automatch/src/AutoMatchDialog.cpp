@@ -1,0 +1,194 @@
+#include "tavix/ui/automatch/AutoMatchDialog.h"
+
+#include "tavix/automatch/DocumentMatch.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/PythonBridge.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/matching/FitModel.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/automatch/AutoMatchForm.h"
+#include "tavix/ui/charts/MatchedCurvePlots.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/MatchPointWindow.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/WindowRegistry.h"
+
+#include <exception>
+
+namespace tavix {
+namespace {
+
+// Whether the fit list holds the values of a Python reply (the fitted ones and
+// the initial pressure).
+bool HoldsReply(const TParamItems& params, const TPythonMatchReply& reply) {
+    if (params.Count() != static_cast<int>(reply.Values.size()) + 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < reply.Values.size(); ++i) {
+        if (params[static_cast<int>(i)].Value != reply.Values[i]) {
+            return false;
+        }
+    }
+    return params[params.Count() - 1].Value == reply.InitialPressure;
+}
+
+// The matched curves of the model's values on the main window's plots. A model
+// fitted on the Python side: the last reply's curves while the model holds its
+// values, else those of a forward run at the values (manual tuning); other
+// models: computed here.
+void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
+                               const TAutoMatchPresenter& presenter,
+                               const TPythonMatchData& pythonData) {
+    auto* charts = main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr;
+    TDataManager* document = session.DataManager();
+    if (!charts || !document || !session.CurrentModel) {
+        return;
+    }
+    TModel& model = *session.CurrentModel;
+    const TTestDataRecord& rates = document->AnalysisData.RateHistory;
+    const double historyStart = rates.Time.size() > 1 ? rates.Time[1] : 0.0;
+    TMatchedCurveSet set;
+    if (!model.PythonModelId.empty()) {
+        const auto& last = presenter.LastPythonReply();
+        TPythonMatchReply reply;
+        if (last && HoldsReply(model.Params, *last)) {
+            reply = *last;
+        } else if (TdmModel* requests = TdmModel::Instance()) {
+            reply = PythonForwardRun(*requests, model, session.AnalysisParams,
+                                     pythonData)(model.Params);
+        } else {
+            return; // no interpreter: nothing to draw with
+        }
+        const double first = model.Params.Count() > 0 ? model.Params[0].Value : 0.0;
+        set = MatchedCurvesFromReply(reply, pythonData,
+                                     DocumentMatchedInputs(session).CoordinateSystem,
+                                     session.AnalysisParams, first);
+    } else {
+        const TNativeMatchedInputs in = DocumentMatchedInputs(
+            session, presenter.LastParamHandSet() ? presenter.HandSetLastValue() : std::nullopt);
+        set = ComputeNativeMatchedCurves(model, session.AnalysisParams, in);
+    }
+    DrawMatchedCurves(*charts, set, historyStart);
+}
+
+} // namespace
+
+std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& c) {
+    TDocumentSession* session = c.Session;
+    if (!session || !session->DataManager() || !session->CurrentModel) {
+        return nullptr;
+    }
+    TModel& model = *session->CurrentModel;
+    auto fitModel = std::make_shared<TModelFitModel>(model);
+    std::vector<int> selected, area;
+    if (c.Main) {
+        // The open simulation window's points (its picks, else its area, else
+        // all); without that window, what the analysis context holds.
+        if (const IMatchPointWindow* w = c.Main->MatchPointWindow()) {
+            selected = w->GetMatchPointIndexes();
+        } else {
+            selected = c.Main->Analysis().SelectedMatchPoints;
+            area = c.Main->Analysis().AreaMatchPoints;
+        }
+    }
+    auto form = std::make_unique<TAutoMatchFrm>(
+        *fitModel, model.Params, model.BorderId,
+        [session, selected, area] { return DocumentFitRequest(*session, selected, area); },
+        c.Parent);
+    form->Keep(fitModel);
+    TAutoMatchFrm* frm = form.get();
+    TAutoMatchPresenter& presenter = frm->Presenter();
+    const std::string language = session->CurrentState.CurrentLanguageName;
+    if (!language.empty()) {
+        frm->ApplyLanguage(language);
+    }
+
+    // The document does not change while the modal dialog is open: the Python
+    // request's data are taken once.
+    auto pythonData = std::make_shared<TPythonMatchData>(DocumentPythonMatchData(*session));
+    frm->Keep(pythonData);
+    if (!model.PythonModelId.empty() && c.Dm && TdmModel::Instance()) {
+        TdmMain* dm = c.Dm;
+        const TWellDataRecord well = session->AnalysisParams;
+        presenter.Python = TPythonFitRoad{
+            .Run =
+                [dm, &model, well, pythonData](const std::string& method, const std::string& text) {
+                    TPythonMatchData data = *pythonData;
+                    data.Method = method;
+                    data.IterationText = text;
+                    return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(),
+                                             model, well, data);
+                },
+            .Stop = [] { DeleteStopMarker(StopMarkerFileName()); },
+            // The intervals at the reply's values from the engine's forward runs.
+            .Intervals =
+                [&model, well, pythonData,
+                 inputs =
+                     DocumentFitRequest(*session, selected, area).Inputs](TFitControl& control) {
+                    return PythonModelIntervals(
+                        model, inputs, *pythonData, {},
+                        PythonForwardRun(*TdmModel::Instance(), model, well, *pythonData), control);
+                },
+        };
+    }
+
+    frm->ShowStoredResidual(LoadMatchResidual(*session->DataManager()->DocumentFile));
+
+    IMainWindow* main = c.Main;
+    const auto redraw = [session, main, frm, pythonData] {
+        try {
+            DrawDocumentMatchedCurves(*session, main, frm->Presenter(), *pythonData);
+        } catch (const std::exception& error) {
+            const std::string language = session->CurrentState.CurrentLanguageName;
+            ShowMessageDialog(frm, error.what(), GetMessageText("message1", language), language,
+                              "MB_OK");
+        }
+    };
+    presenter.RedrawCurves = redraw;
+    frm->FitFinished = [session, main, redraw, frm](const TFitResult& result) {
+        if (!result.EndedNormally()) {
+            return; // nothing of a stopped or failed fit is in the model
+        }
+        if (auto residual = frm->Presenter().Residual()) {
+            SaveMatchResidual(*session->DataManager()->DocumentFile, *residual);
+        }
+        session->SetModified(true);
+        if (main) {
+            main->Analysis().AutoMatchDoneFlag = true;
+            main->Analysis().MatchingResults = true;
+        }
+        redraw();
+    };
+    frm->Accepted = [session, main, redraw] {
+        if (session->CurrentState.CurrenModelId.empty() && session->CurrentModel) {
+            session->CurrentState.CurrenModelId = session->CurrentModel->ModelCode;
+        }
+        session->SetModified(true);
+        redraw();
+        if (auto* charts =
+                main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr) {
+            // The measured curves of the log-log plot stored with the match.
+            if (charts->LogLogActual && charts->LogLogActualDerivative) {
+                charts->SaveSeriesLine(*charts->LogLogActual, 92, 0, 3, 0);
+                charts->SaveSeriesLine(*charts->LogLogActualDerivative, 92, 0, 3, 0);
+            }
+        }
+        if (main) {
+            main->UpdateActions();
+        }
+    };
+    return form;
+}
+
+void RegisterAutoMatchDialog(TWindowRegistry& windows) {
+    windows.Register("TAutoMatchFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        if (auto form = CreateDocumentAutoMatchFrm(c)) {
+            return form;
+        }
+        return std::make_unique<TStubWindowFrm>("TAutoMatchFrm");
+    });
+}
+
+} // namespace tavix

@@ -1,0 +1,297 @@
+// The matching dialog on a real document file: a buildup of tools/demo-document
+// with the homogeneous model started away from the reservoir it was made with,
+// points selected, fitted natively, accepted, saved and opened again; the
+// matched values, the residual and the matched curves come back.
+
+#include "GuiTestSupport.h"
+
+#include "tavix/automatch/DocumentMatch.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/PythonBridge.h"
+#include "tavix/core/PythonRequests.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/model/Param.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/automatch/AutoMatchDialog.h"
+#include "tavix/ui/automatch/AutoMatchForm.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TFakeMain : public IMainWindow {
+public:
+    explicit TFakeMain(TChartSeriesManager& charts) : Charts_(charts) {}
+    bool SetCurrentModelByCode(const std::string&) override { return false; }
+    void UpdateActions() override { ++Updates; }
+    TAnalysisContext& Analysis() override { return Analysis_; }
+    IAnalysisCharts& AnalysisCharts() const override { return Charts_; }
+    int Updates = 0;
+
+private:
+    TChartSeriesManager& Charts_;
+    TAnalysisContext Analysis_;
+};
+
+struct TRoadFixture {
+    TRoadFixture() {
+        Dm = std::make_unique<TdmMain>(
+            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "english";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.ModelFactory = [this](const std::string& code, const TModelCreation& c) {
+            return Factory.CreateModel(code, c);
+        };
+        WriteDemoDocument(Session, File, {.State = TDemoState::ModelChosen});
+    }
+
+    // A new plots set and dialog over the session, as the main window opens it,
+    // with the automatic simulation window's selected points.
+    std::unique_ptr<TAutoMatchFrm> Open(std::vector<int> selected = {}) {
+        Charts = std::make_unique<TChartSeriesManager>(Session);
+        Main = std::make_unique<TFakeMain>(*Charts);
+        Main->Analysis().SelectedMatchPoints = std::move(selected);
+        TWindowRegistry registry;
+        RegisterAutoMatchDialog(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TAutoMatchFrm", {nullptr, &Session, Dm.get(), Main.get()});
+        std::unique_ptr<TAutoMatchFrm> form(dynamic_cast<TAutoMatchFrm*>(made.release()));
+        EXPECT_NE(form, nullptr);
+        return form;
+    }
+
+    TParam& Param(const char* code) { return *Session.CurrentModel->Params.FindByCode(code); }
+    QPushButton* Button(TAutoMatchFrm& f, const char* name) {
+        return f.findChild<QPushButton*>(name);
+    }
+
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    fs::path File = Folder.Path() / "buildup.tavix";
+    std::unique_ptr<TdmMain> Dm;
+    TModelFactory Factory;
+    TDocumentSession Session;
+    std::unique_ptr<TChartSeriesManager> Charts;
+    std::unique_ptr<TFakeMain> Main;
+};
+
+TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
+    TRoadFixture f;
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    const TDemoReservoir truth;
+    // The user's start: k four times, S four higher than the reservoir's; only
+    // the two are fitted.
+    for (auto& p : f.Session.CurrentModel->Params) {
+        p->Selected = false;
+    }
+    const auto start = [&](const char* code, double value, double lower, double upper) {
+        TParam& p = f.Param(code);
+        p.Value = p.MatchValue = value;
+        p.MinValue = lower;
+        p.MaxValue = upper;
+        p.Selected = true;
+    };
+    start("17.3", 4 * truth.Permeability, 1e-4, 5);
+    start("17.2", truth.Skin + 4, -4, 20);
+
+    const TData& period = f.Session.DataManager()->AnalysisData.PeriodData;
+    ASSERT_GT(period.Count, 40);
+    // Every other point of the period selected in the automatic simulation window.
+    std::vector<int> selected;
+    for (int k = 0; k < period.Count; k += 2) {
+        selected.push_back(k);
+    }
+    auto form = f.Open(selected);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->findChild<QLineEdit*>("EdtCcz")->text().isEmpty());
+    form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+    form->findChild<QCheckBox*>("chk2")->setChecked(false);
+    form->show();
+
+    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 60000));
+    ASSERT_TRUE(form->Presenter().Residual());
+    const double residual = *form->Presenter().Residual();
+    EXPECT_TRUE(f.Main->Analysis().AutoMatchDoneFlag);
+    EXPECT_NEAR(form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(), residual,
+                1e-12 * residual);
+    QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+    const double k = f.Param("17.3").Value, skin = f.Param("17.2").Value;
+    EXPECT_NEAR(k, truth.Permeability, 0.03 * truth.Permeability);
+    EXPECT_NEAR(skin, truth.Skin, 0.15);
+    EXPECT_NEAR(f.Param("17.3").MatchValue, k, 1e-4 * k);
+    // The matched curves on the log-log plot: the period's model curve.
+    const std::vector<double> curveX = f.Charts->LogLogModel->XValues();
+    const std::vector<double> curveY = f.Charts->LogLogModel->YValues();
+    ASSERT_GT(curveX.size(), 20u);
+    EXPECT_TRUE(f.Charts->ModelCurvesShown());
+    EXPECT_GT(f.Main->Updates, 0);
+    EXPECT_TRUE(f.Session.IsModified());
+    EXPECT_TRUE(form->close());
+    form.reset();
+
+    f.Session.Save();
+    f.Session.Close();
+    f.Session.Open(f.File);
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    EXPECT_NEAR(f.Param("17.3").Value, k, 1e-9 * k);
+    EXPECT_NEAR(f.Param("17.2").Value, skin, 1e-9);
+    const std::optional<double> stored = LoadMatchResidual(*f.Session.DataManager()->DocumentFile);
+    ASSERT_TRUE(stored);
+    EXPECT_NEAR(*stored, residual, 1e-9 * residual);
+
+    // Opened again: the residual in its box, and the same curves drawn by
+    // manual tuning on the reopened document's plots (from the values as the
+    // table shows them, to its decimals).
+    form = f.Open();
+    EXPECT_NEAR(form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(), residual,
+                1e-9 * residual);
+    form->show();
+    QTest::mouseClick(f.Button(*form, "btnChagPara"), Qt::LeftButton);
+    ASSERT_EQ(f.Charts->LogLogModel->XValues().size(), curveX.size());
+    for (std::size_t i = 0; i < curveX.size(); ++i) {
+        EXPECT_NEAR(f.Charts->LogLogModel->XValues()[i], curveX[i], 1e-9 * curveX[i]);
+        EXPECT_NEAR(f.Charts->LogLogModel->YValues()[i], curveY[i], 1e-4 * curveY[i]) << i;
+    }
+}
+
+// The embedded interpreter's stand-in: the matching request is answered with a
+// good reply (two flow periods, three values and the initial pressure), the
+// forward runs of the intervals with nothing; it notes the busy count and the
+// method while the request runs.
+class TCannedRunner : public IPythonRunner {
+public:
+    explicit TCannedRunner(TdmMain& dm) : Dm(dm) {}
+    bool LoadPython(std::string&) override { return true; }
+    void UnLoadPython() override {}
+    TPythonReply RunPython(std::string_view request) override {
+        const TJson r = ParseJsonText(request).value_or(TJson());
+        if (request.find("\"Fit_method\"") == std::string_view::npos) {
+            ++ForwardRuns;
+            if (!AnswerForwardRuns) {
+                return {false, "", "no forward runs here"};
+            }
+            return {true,
+                    R"({"Lts4Pressure":[[1,12,24],[25,72]],"Lps4Pressure":[[29,28.7,28.4],)"
+                    R"([29.4,29.7]],"VarValue":[0.04,2.1,0.00001],"FitPinitialValue":[30.01],)"
+                    R"("WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},"message":"done",)"
+                    R"("messagecode":[0]})",
+                    ""};
+        }
+        BusyWhileRunning = Dm.BusyCount();
+        Method = request.substr(request.find("\"Fit_method\""), 20);
+        return {true,
+                R"({"Lts4Pressure":[[1,24],[25,72]],"Lps4Pressure":[[29,28.5],[29.5,29.8]],)"
+                R"("VarValue":[0.051,2.1,0.00001],"FitPinitialValue":[30.01],)"
+                R"("ObjFunValue":[0.002],"WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},)"
+                R"("message":"done","messagecode":[0],"FitSuccess":true,"FitExitFlag":[0],)"
+                R"("FitMessage":"Optimization terminated successfully"})",
+                ""};
+    }
+    TdmMain& Dm;
+    int BusyWhileRunning = -1, ForwardRuns = 0;
+    bool AnswerForwardRuns = false;
+    std::string Method;
+};
+
+TEST(AutoMatchDocument, PythonModelIsFittedThroughItsRequestOnTheWorker) {
+    TRoadFixture f;
+    f.Session.CurrentModel->PythonModelId = "V___C_R_fA_A_fLQQO____";
+    TCannedRunner runner(*f.Dm);
+    TdmModel requests(runner);
+    auto form = f.Open();
+    form->show();
+    for (const char* tick : {"CheckBox1", "chk1", "chk2"}) {
+        form->findChild<QCheckBox*>(tick)->setChecked(true);
+    }
+    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+    EXPECT_FALSE(f.Button(*form, "btnFitting")->isEnabled()); // no pause for a Python fit
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 60000));
+    EXPECT_NE(runner.Method.find("\"GA\""), std::string::npos) << runner.Method;
+    EXPECT_EQ(runner.BusyWhileRunning, 1);
+    EXPECT_EQ(f.Dm->BusyCount(), 0);
+    EXPECT_EQ(f.Param("17.3").Value, 0.051);
+    EXPECT_EQ(f.Param("17.20").Value, 30.01);
+    EXPECT_EQ(form->Presenter().Residual(), 0.002);
+    EXPECT_EQ(LoadMatchResidual(*f.Session.DataManager()->DocumentFile), 0.002);
+    // The intervals could not be computed: the fitted rows say so.
+    EXPECT_GT(runner.ForwardRuns, 0);
+    EXPECT_EQ(form->Presenter().Table().Rows[0].Interval, form->Presenter().NotDeterminedText);
+    // The reply's history on the history plot: the matched curves.
+    EXPECT_EQ(f.Charts->HistoryModel->Count(), 4);
+    EXPECT_TRUE(f.Charts->ModelCurvesShown());
+
+    // Manual tuning keeps the reply's curves while the values are the reply's,
+    // and draws those of a forward run at values changed in the table.
+    runner.AnswerForwardRuns = true;
+    const int runs = runner.ForwardRuns;
+    QTest::mouseClick(f.Button(*form, "btnChagPara"), Qt::LeftButton);
+    EXPECT_EQ(runner.ForwardRuns, runs);
+    const double k = std::stod(form->Presenter().Table().Rows[0].Match);
+    ASSERT_TRUE(form->Presenter().EditCell(0, ColMatch, std::to_string(0.8 * k)).Accepted);
+    QTest::mouseClick(f.Button(*form, "btnChagPara"), Qt::LeftButton);
+    EXPECT_EQ(runner.ForwardRuns, runs + 1);
+    EXPECT_EQ(f.Charts->HistoryModel->Count(), 5);
+}
+
+TEST(AutoMatchDocument, RequestTakesTheSelectionElseEveryPointOfThePeriod) {
+    TRoadFixture f;
+    const TDocumentSession& s = f.Session;
+    const TData& d = s.DataManager()->AnalysisData.PeriodData;
+    const TFitRequest all = DocumentFitRequest(s, {}, {});
+    ASSERT_EQ(static_cast<int>(all.MatchPoints.size()), d.Count);
+    EXPECT_EQ(all.Inputs.PeriodNo, s.CurrentState.CurrentPeriodId);
+    EXPECT_EQ(all.Inputs.RateHistory.Count, s.DataManager()->AnalysisData.RateHistory.Count);
+    const std::vector<int> picked = {3, 1, 7};
+    const TFitRequest some = DocumentFitRequest(s, picked, {});
+    EXPECT_EQ(some.MatchPoints, picked);
+    ASSERT_EQ(some.Inputs.Data.Count, 3);
+    // Point k of the selection is point k + 1 of the period's record, in the
+    // order selected.
+    EXPECT_EQ(some.Inputs.Data.T[1], d.T[4]);
+    EXPECT_EQ(some.Inputs.Data.Y[2], d.COORDDP[2]);
+    EXPECT_EQ(some.Inputs.Data.X[3], d.COORDDT[8]);
+}
+
+TEST(AutoMatchDocument, HandSetInitialPressureIsDrawnAsPseudoPressureWhenAnalysedSo) {
+    TRoadFixture f;
+    TDataManager& d = *f.Session.DataManager();
+    d.BaseData.PseudoPressureTable = {3, {0, 10, 20, 30}, {0, 5, 40, 90}};
+    struct TCase {
+        int Method;
+        std::optional<double> HandSet, Expected;
+    };
+    const TCase cases[] = {
+        {0, 25.0, 65.0}, // halfway between 40 and 90
+        {1, 25.0, 25.0}, // analysed in pressure
+        {0, std::nullopt, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        d.BaseData.TestInfos.LiquidAMethod = c.Method;
+        EXPECT_EQ(DocumentMatchedInputs(f.Session, c.HandSet).InitialPressure, c.Expected);
+    }
+    d.BaseData.PseudoPressureTable = {};
+    d.BaseData.TestInfos.LiquidAMethod = 0;
+    EXPECT_EQ(DocumentMatchedInputs(f.Session, 25.0).InitialPressure, 25.0); // no table
+}
+
+} // namespace
+} // namespace tavix

@@ -1,0 +1,80 @@
+#pragma once
+// The standard report export: the ticked catalogue of a report snapshot written as
+// a new Word document (cover, contents, numbered chapters, value and record
+// tables, chart pictures with captions, the test-data appendix in page-sized
+// tables) through the Word primitives, and saved atomically as .docx.
+//
+// It runs on the progress window's worker. Between its steps it passes the
+// control's checkpoint, so a pause holds it there and a cancel stops it; a
+// cancelled export writes nothing, so the file at the target (if any) stays as it
+// was. The first failure that leaves the document unusable ends the export with
+// one message.
+
+#include "tavix/report/export/ExportControl.h"
+#include "tavix/report/export/ReportSnapshot.h"
+#include "tavix/word/Primitives.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tavix {
+
+class TWordReportExport {
+public:
+    TWordReportExport(const TReportSnapshot& snapshot, TExportControl& control,
+                      IExportProgress& progress);
+
+    // Builds the report and saves it to file.
+    TExportResult Run(const std::filesystem::path& file);
+    // Builds the report without saving it; false when it was cancelled. Raises the
+    // error that ended it.
+    bool Build();
+    const word::TWordPrimitives& Writer() const { return W_; }
+    const std::vector<std::string>& Notes() const { return Notes_; }
+
+    // The section numbers captured by the walk (-1 when none), from 0.
+    int ContentsSection() const { return ContentsSection_; }
+    int BodySection() const { return BodySection_; }
+    int AppendixSection() const { return AppendixSection_; }
+
+private:
+    const TReportSnapshot& S_;
+    TExportControl& Control_;
+    IExportProgress& Progress_;
+    word::TWordPrimitives W_;
+    std::vector<std::string> Notes_;
+    int ContentsSection_ = -1, BodySection_ = -1, AppendixSection_ = -1;
+    int SaveMax_ = 0, SavePosition_ = 0, TotalPosition_ = 0;
+    int LogoPicture_ = -1;
+
+    bool Terminated() const { return Control_.Cancelled(); }
+    void Status(const std::string& text) { Progress_.Status(text); }
+    void ResetSaveProgress(int maximum);
+    void StepSaveProgress();
+    int CurrentSection() const;
+
+    void SetupDocument();
+    void WriteCatalogue();
+    void WriteContentsBlock();
+    bool WriteCoverPage();
+    void WriteChartPicture(const std::string& idText);
+    void WriteGroupHeading(bool& flag, const std::string& text, int appendix);
+    void WriteDataTable(const std::string& caption, int position);
+    bool WriteRecordTable(const std::string& caption, int position);
+    void WriteTestDataList(const std::string& caption);
+    void WriteTestDataTable(const std::string& caption, const std::string& idText);
+    void WriteTableText(int position, double size);
+    void KeepOneLineAfterTable();
+    void UpdateHeadersAndFooters();
+    void AddHeader(word::TSection& section, const std::string& text);
+    void AddPageNumbers(word::THeaderFooter& footer);
+};
+
+// "0.0000": the test data's times and values.
+std::string FormatFixed4(double value);
+// The cover's caption padded with blanks to 12 bytes as the original code page
+// counts them (a Chinese character two), unless it is longer than 10.
+std::string PadCaption(const std::string& text);
+
+} // namespace tavix

@@ -1,0 +1,271 @@
+#include "tavix/report/export/CustomExport.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/model/Param.h"
+#include "tavix/report/CommaText.h"
+#include "tavix/report/SavedState.h"
+#include "tavix/report/export/StandardExport.h"
+#include "tavix/word/Errors.h"
+#include "tavix/word/Template.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix {
+
+using namespace word;
+
+namespace {
+
+// The text after the first comma of the entry; empty without a comma. The flag
+// before it is not looked at.
+std::string AdditionalValue(const TReportStateFile& file, std::string_view section,
+                            std::string_view key) {
+    const TStateEntry entry = file.Entry(section, key);
+    return entry.Parts.size() > 1 ? entry.Parts[1] : std::string();
+}
+
+std::string NumberText(double x) {
+    return std::isfinite(x) ? FormatReportNumber(x) : std::string();
+}
+
+} // namespace
+
+TCustomSnapshot TakeCustomSnapshot(TCustomFormat format, TDataManager& document,
+                                   const TWellDataRecord& wellRecord,
+                                   const TCustomSources& sources) {
+    TCustomSnapshot s;
+    s.Format = format;
+    s.Template = CustomTemplateFile(format);
+    s.Texts = LoadExportTexts(sources.Language);
+    s.LogoBytes = LogoBytes(InstalledLogoFile());
+    const TReportStateFile additional(sources.AdditionalInfo, sources.InstalledAdditionalInfo,
+                                      sources.Language);
+    for (const auto& p : CoverPlaceholders()) {
+        s.Values.emplace_back(p.Placeholder, AdditionalValue(additional, "CoverTable", p.Key));
+    }
+    const TReportStateFile content(sources.Content, sources.InstalledContent, sources.Language);
+    for (const auto& p : WellPlaceholders()) {
+        s.Values.emplace_back(p.Placeholder, AdditionalValue(content, "WellBaseInfoTable", p.Key));
+    }
+    TAbstractTavixFile* file = document.DocumentFile.get();
+    for (const auto& p : ResultPlaceholders()) {
+        TParam buffer("17.1");
+        if (file && LoadResultParam(*file, p.Key, 91, 0, 3, buffer, sources.UnitSystem)) {
+            s.Values.emplace_back(p.Placeholder, NumberText(buffer.Value));
+        } else {
+            s.Values.emplace_back(p.Placeholder, std::nullopt);
+        }
+    }
+    for (const auto& p : DocumentPlaceholders()) {
+        std::string value;
+        switch (p.Source) {
+        case TDocumentPlaceholder::TSource::WellName:
+            value = document.BaseData.WellBaseInfo.WellName;
+            break;
+        case TDocumentPlaceholder::TSource::WellField:
+            value = NumberText(wellRecord[static_cast<size_t>(p.Field)]);
+            break;
+        case TDocumentPlaceholder::TSource::BaseParam:
+            if (const TParam* param = document.BaseData.BaseParams.FindByCode(p.Code)) {
+                value = NumberText(param->Value);
+            }
+            break;
+        }
+        s.Values.emplace_back(p.Placeholder, value);
+    }
+    if (file) {
+        TChartPictureList pictures;
+        file->ReadChartPictures(pictures);
+        TPicDataList list;
+        list.Assign(pictures);
+        for (int i = 0; i < list.Count(); ++i) {
+            s.Pictures.push_back(list.GetItem(i));
+        }
+    }
+    s.PressHistory = std::make_shared<TTestDataRecord>(document.AnalysisData.PressureHistory);
+    return s;
+}
+
+TCustomWordReportExport::TCustomWordReportExport(const TCustomSnapshot& snapshot,
+                                                 TExportControl& control, IExportProgress& progress)
+    : S_(snapshot), Control_(control), Progress_(progress) {}
+
+TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) {
+    TExportResult result;
+    auto cancelled = [&] {
+        result.Outcome = TExportResult::TOutcome::Cancelled;
+        result.Message = S_.Texts.Cancelled;
+        return result;
+    };
+    Progress_.Status(S_.Texts.Preparing);
+    if (!Control_.Checkpoint()) {
+        return cancelled();
+    }
+    // The template: it opens, and holds every bookmark and placeholder of its format.
+    std::optional<TDocxTemplate> opened;
+    try {
+        opened.emplace(TDocxTemplate::Open(S_.Template));
+        const std::string text = opened->BodyText();
+        std::vector<std::string> missing;
+        for (const auto& [placeholder, value] : S_.Values) {
+            if (text.find(placeholder) == std::string::npos &&
+                std::find(missing.begin(), missing.end(), placeholder) == missing.end()) {
+                missing.push_back(placeholder);
+            }
+        }
+        for (const auto& b : PictureBookmarks(S_.Format)) {
+            if (!opened->HasBookmark(b.Bookmark)) {
+                missing.push_back(std::string("bookmark ") + b.Bookmark);
+            }
+        }
+        if (!missing.empty()) {
+            std::string list;
+            for (const auto& m : missing) {
+                list += (list.empty() ? "" : ", ") + m;
+            }
+            throw EWordError(S_.Template.string() + ": " + list);
+        }
+        opened->LastTable(); // the pressure-history table must be there
+    } catch (const std::exception& e) {
+        result.Message = S_.Texts.TemplateFailed + e.what();
+        return result;
+    }
+    TDocxTemplate& t = *opened;
+    try {
+        // The document setup: caption and logo in the first header, upper-Roman
+        // page numbers, the margins, the heading styles and those of the tables.
+        Progress_.Status(S_.Texts.Setup);
+        std::vector<TPicture> logo;
+        if (!S_.LogoBytes.empty()) {
+            try {
+                logo.push_back(MakePicture(S_.LogoBytes));
+            } catch (const EWordError& e) {
+                result.Notes.push_back(S_.Texts.PictureLeftOut + "Res/Pluvaret.jpg: " + e.what());
+            }
+        }
+        THeaderFooter header;
+        TParagraph& caption = header.AddParagraph();
+        caption.StyleId = t.StyleIdOf("header");
+        caption.Format.Align = TAlign::Center;
+        if (!logo.empty()) {
+            TInline picture;
+            picture.Kind = TInlineKind::Picture;
+            picture.Drawing = {0, 50, 22, true, 0, -10};
+            caption.Content.push_back(picture);
+        }
+        TRunFormat size;
+        size.Size = 10.5;
+        caption.AddText(S_.Texts.ReportCaption, size);
+        t.SetFirstSectionHeader(THeaderKind::Default, header, logo);
+        THeaderFooter footer;
+        TParagraph& number = footer.AddParagraph();
+        number.Format.Align = TAlign::Center;
+        size.Size = 9;
+        number.AddField(" PAGE ", "1", size);
+        t.SetFirstSectionFooter(THeaderKind::Default, footer);
+        t.SetFirstSectionFooter(THeaderKind::First, footer);
+        t.SetFirstSectionPageNumbers(TPageNumberFormat::UpperRoman);
+        TPageSetup page;
+        page.TopMargin = page.BottomMargin = page.LeftMargin = 70.9;
+        page.RightMargin = 56.7;
+        page.Gutter = 11.35;
+        page.HeaderDistance = 56.7;
+        page.FooterDistance = 49.6;
+        t.SetPageMargins(page, true);
+        const std::pair<const char*, double> styles[] = {
+            {"heading 1", 16},           {"heading 2", 14}, {"heading 3", 12},
+            {"heading 4", 10.5},         {"heading 5", 9},  {"table of figures", 10},
+            {"table of authorities", 10}};
+        for (const auto& [name, points] : styles) {
+            TRunFormat f;
+            f.FontAscii = f.FontEastAsia = kFontSong;
+            f.FontHAnsi = "Times New Roman";
+            f.Size = points;
+            f.Bold = std::string_view(name).rfind("heading", 0) == 0;
+            TParagraphFormat spacing;
+            spacing.LineSpacing = TLineSpacing{};
+            spacing.SpaceBefore = spacing.SpaceAfter = 14;
+            t.FormatStyle(name, f, spacing);
+        }
+        t.SetTablesParagraphStyle(t.BaseStyleIdOf("table of figures"));
+
+        // The placeholders, in the order given ("[CW]" by the well item first).
+        Progress_.Status(S_.Texts.Exporting);
+        for (const auto& [placeholder, value] : S_.Values) {
+            if (!Control_.Checkpoint()) {
+                return cancelled();
+            }
+            if (value) {
+                t.ReplacePlaceholder(placeholder, *value);
+            }
+        }
+        // The pictures at their bookmarks: the first stored picture of each key.
+        for (const auto& b : PictureBookmarks(S_.Format)) {
+            if (!Control_.Checkpoint()) {
+                return cancelled();
+            }
+            const std::vector<std::string> key = SplitCommaText(b.PictureKey);
+            for (const TReportPicData& p : S_.Pictures) {
+                if (std::to_string(p.CoorTypeId) == key[0] &&
+                    std::to_string(p.AnalMethTypeId) == key[1] && p.ChartName == key[2]) {
+                    try {
+                        t.InsertPictureAtBookmark(
+                            b.Bookmark, std::string(p.Picture.begin(), p.Picture.end()), 82);
+                    } catch (const EWordError& e) {
+                        result.Notes.push_back(S_.Texts.PictureLeftOut + p.ChartTitle + " (" +
+                                               e.what() + ")");
+                    }
+                    break;
+                }
+            }
+        }
+        // The pressure history in the last table: columns 1, 2 and 4.
+        TTemplateTable table = t.LastTable();
+        table.SetRowsAlignment(TAlign::Center);
+        const int count = S_.PressHistory ? S_.PressHistory->Count : 0;
+        Progress_.SaveProgress(0, count);
+        for (int k = 1; k <= count; ++k) {
+            if (!Control_.Checkpoint()) {
+                return cancelled();
+            }
+            table.AppendRow();
+            const int row = k + 1;
+            table.InsertText(row, 1, std::to_string(k));
+            table.InsertText(row, 2,
+                             FormatFixed4(S_.PressHistory->Time.at(static_cast<size_t>(k))));
+            table.InsertText(row, 4,
+                             FormatFixed4(S_.PressHistory->Value.at(static_cast<size_t>(k))));
+            Progress_.SaveProgress(k, count);
+        }
+        if (count >= 1) {
+            table.DeleteRow(table.RowCount());
+        }
+        TRunFormat mark;
+        mark.SetFontName(kFontSong);
+        mark.Size = 10.5;
+        t.AppendParagraph(mark);
+        Progress_.Status(S_.Texts.Contents);
+        if (t.HasTableOfContents()) {
+            t.UpdateFieldsOnOpen();
+        }
+    } catch (const std::exception& e) {
+        result.Message = S_.Texts.ExportFailed + e.what();
+        return result;
+    }
+    Progress_.Status(S_.Texts.Saving);
+    if (!Control_.Checkpoint()) {
+        return cancelled();
+    }
+    try {
+        t.Save(target);
+    } catch (const std::exception& e) {
+        result.Message = S_.Texts.SaveFailed + e.what();
+        return result;
+    }
+    result.Outcome = TExportResult::TOutcome::Written;
+    return result;
+}
+
+} // namespace tavix

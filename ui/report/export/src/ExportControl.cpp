@@ -1,0 +1,42 @@
+#include "tavix/report/export/ExportControl.h"
+
+namespace tavix {
+
+void TExportControl::Pause() {
+    std::lock_guard lock(Mutex_);
+    Paused_ = true;
+}
+
+void TExportControl::Resume() {
+    {
+        std::lock_guard lock(Mutex_);
+        Paused_ = false;
+    }
+    Wake_.notify_all();
+}
+
+void TExportControl::Cancel() {
+    {
+        std::lock_guard lock(Mutex_);
+        Cancelled_ = true;
+        Paused_ = false;
+    }
+    Wake_.notify_all();
+}
+
+bool TExportControl::Paused() const {
+    std::lock_guard lock(Mutex_);
+    return Paused_;
+}
+
+bool TExportControl::Checkpoint() {
+    std::unique_lock lock(Mutex_);
+    Wake_.wait(lock, [this] { return !Paused_ || Cancelled_.load(); });
+    if (Cancelled_.load()) {
+        return false;
+    }
+    ++Steps_;
+    return true;
+}
+
+} // namespace tavix

@@ -1,0 +1,223 @@
+#include "tavix/report/export/ReportSnapshot.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
+#include "tavix/report/CommaText.h"
+#include "tavix/report/ReportIds.h"
+
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+// The message keys of the export's fixed texts.
+constexpr std::pair<int, const char*> kGroupKeys[] = {
+    {611, "message4250"},  {612, "message4251"},  {613, "message4252"},  {614, "message4253"},
+    {615, "message4254"},  {6160, "message4255"}, {616, "message4256"},  {621, "message4257"},
+    {622, "message4258"},  {617, "message4259"},  {6171, "message4260"}, {6172, "message4261"},
+    {6173, "message4262"}, {6174, "message4263"},
+};
+
+std::optional<int> IntegerCode(const TReportValue& value) {
+    if (const int* i = std::get_if<int>(&value)) {
+        return *i;
+    }
+    if (const double* d = std::get_if<double>(&value); d && std::isfinite(*d)) {
+        return static_cast<int>(std::lround(*d));
+    }
+    if (const std::string* s = std::get_if<std::string>(&value)) {
+        const int id = ParseCatalogueId(*s);
+        if (id >= 0 || *s == "-1") {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::filesystem::path InstalledLogoFile() {
+    return Folders().ProgramFolder / "Res" / "Pluvaret.jpg";
+}
+
+std::string LogoBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error) ? ReadFileBytes(file)
+                                                                          : std::string();
+}
+
+const std::string& TExportTexts::Group(int id) const {
+    static const std::string none;
+    for (const auto& [groupId, text] : Groups) {
+        if (groupId == id) {
+            return text;
+        }
+    }
+    return none;
+}
+
+TExportTexts LoadExportTexts(std::string_view language) {
+    auto text = [&](const char* key) { return GetMessageText(key, language); };
+    TExportTexts t;
+    t.Setup = text("message435");
+    t.Preparing = text("message432");
+    t.Exporting = text("message437");
+    t.Headers = text("message424");
+    t.Contents = text("message423");
+    t.Saving = text("message433");
+    t.ReportCaption = text("message4269");
+    t.ContentsTitle = text("message4264");
+    t.ContentsHeader = text("message4265");
+    t.AppendixHeader = text("message4266");
+    t.TestedInterval = text("message4267");
+    t.Number = text("message4268");
+    for (const auto& [id, key] : kGroupKeys) {
+        t.Groups.emplace_back(id, text(key));
+    }
+    t.WriteFailed = text("message4270");
+    t.SaveFailed = text("message4271");
+    t.TemplateFailed = text("message4272");
+    t.Cancelled = text("message4273");
+    t.PictureLeftOut = text("message4274");
+    t.ExportFailed = text("message4278");
+    if (language != "chinese") {
+        t.Words = {text("message4279"), text("message4277"), t.AppendixHeader + " "};
+    }
+    return t;
+}
+
+int TReportSnapshot::FindTestDataIndex(std::string_view idText) const {
+    const std::vector<std::string> parts = SplitCommaText(idText);
+    if (parts.empty()) {
+        return -1;
+    }
+    std::string key;
+    if (parts.size() > 1) {
+        key = parts[1];
+    } else if (parts[0] == "6221") {
+        key = "PressHistoryDataTable";
+    } else if (parts[0] == "6222") {
+        key = "Ex_FlowRateHistoryDataTable";
+    } else if (parts[0] == "623") {
+        key = "623";
+    }
+    for (size_t i = 0; i < TestData.size(); ++i) {
+        if (!key.empty() && TestData[i].TableKey == key) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string ReportDataText(const TReportData& item, int tableId, int recordId,
+                           const TCodeNameFunction& codeName) {
+    const bool flowPeriodType =
+        (tableId == 0 && recordId == 10) || (tableId == 31 && recordId == 2);
+    if (flowPeriodType) {
+        return item.Document() ? item.Document()->FlowPeriodTypeText : std::string();
+    }
+    if (!item.HasValueRef()) {
+        return {};
+    }
+    TReportValue value;
+    try {
+        value = item.GetValue();
+    } catch (const ETavixError&) {
+        return {};
+    }
+    const bool coded = (tableId == 0 && (recordId == 3 || recordId == 9)) ||
+                       (tableId == 21 && (recordId == 2 || recordId == 3)) ||
+                       (tableId == 31 && recordId == 1);
+    if (coded && codeName) {
+        if (const std::optional<int> code = IntegerCode(value)) {
+            if (std::optional<std::string> name = codeName(tableId, recordId, *code)) {
+                return *name;
+            }
+        }
+    }
+    return ValueText(value);
+}
+
+TCodeNameFunction WellTypeSettingNames(std::string_view language) {
+    auto ini = std::make_shared<const TIniFile>(Folders().ProgramFolder / "Config" / "language" /
+                                                std::string(language) / "WellTypeSetting.ini");
+    return [ini](int tableId, int recordId, int code) -> std::optional<std::string> {
+        const char* section = nullptr;
+        if ((tableId == 0 && recordId == 3) || (tableId == 21 && recordId == 2)) {
+            section = "WellSort";
+        } else if ((tableId == 0 && recordId == 9) || (tableId == 31 && recordId == 1)) {
+            section = "TestWellType";
+        } else if (tableId == 21 && recordId == 3) {
+            section = "LiqiudType";
+        }
+        if (!section) {
+            return std::nullopt;
+        }
+        std::string name = ini->ReadString(section, std::to_string(code), "");
+        return name.empty() ? std::nullopt : std::optional<std::string>(std::move(name));
+    };
+}
+
+TReportSnapshot TakeReportSnapshot(const TCatalogue& catalogue, const TReportTables& tables,
+                                   const TSnapshotOptions& options) {
+    TReportSnapshot s;
+    for (const TCatalogueNode* node : catalogue.Nodes()) {
+        s.Nodes.push_back(
+            {node->Level(), node->Checked, !node->Children.empty(), node->Caption, node->Index});
+    }
+    const auto& layout = TReportTables::Layout();
+    s.ItemTables.resize(layout.size());
+    s.RecordTables.resize(layout.size());
+    for (size_t position = 0; position < layout.size(); ++position) {
+        const int id = layout[position].Id;
+        if (const TReportTable* table = tables.ItemTable(id);
+            table && layout[position].Kind == TReportTables::TKind::Item) {
+            TSnapshotItemTable& copy = s.ItemTables[position];
+            copy.TableID = table->TableID;
+            copy.Titles = table->Titles;
+            const int tableId = ParseCatalogueId(table->TableID);
+            const TCodeNameFunction codeName =
+                options.CodeName ? options.CodeName : WellTypeSettingNames(options.Language);
+            for (int i = 0; i < table->Count(); ++i) {
+                const TReportData& item = table->GetItem(i);
+                copy.Items.push_back(
+                    {item.IsOut, item.HasValueRef(), item.Caption,
+                     ReportDataText(item, tableId, ParseCatalogueId(item.RecordID), codeName),
+                     item.Symbol, item.RecordID});
+            }
+        }
+        if (const TRecReportTable* table = tables.RecordTable(id);
+            table && layout[position].Kind == TReportTables::TKind::Record) {
+            TSnapshotRecordTable& copy = s.RecordTables[position];
+            copy.ColumnTitles = table->ColumnTitles;
+            copy.BandCaptions = table->BandCaptions;
+            for (int i = 0; i < table->Count(); ++i) {
+                const TReportRecData& row = table->GetItem(i);
+                TSnapshotRow r{row.IsOut, {}};
+                for (int c = 0; c < row.ColCount(); ++c) {
+                    r.Cells.push_back(row.Text(c));
+                }
+                copy.Rows.push_back(std::move(r));
+            }
+        }
+    }
+    for (int i = 0; i < tables.Pictures().Count(); ++i) {
+        s.Pictures.push_back(tables.Pictures().GetItem(i));
+    }
+    for (int i = 0; i < tables.TestData().Count(); ++i) {
+        s.TestData.push_back(tables.TestData().GetItem(i));
+    }
+    s.TestDataGrid = options.TestDataGrid;
+    s.ReportKind = options.ReportKind;
+    s.MultiWellWithTp = options.MultiWellWithTp;
+    s.WithoutTestData = options.WithoutTestData;
+    s.LogoBytes = LogoBytes(options.Logo ? *options.Logo : InstalledLogoFile());
+    s.Texts = LoadExportTexts(options.Language);
+    return s;
+}
+
+} // namespace tavix

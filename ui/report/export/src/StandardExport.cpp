@@ -1,0 +1,798 @@
+#include "tavix/report/export/StandardExport.h"
+
+#include "tavix/report/CommaText.h"
+#include "tavix/report/ReportIds.h"
+#include "tavix/word/DocxWriter.h"
+#include "tavix/word/Errors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace tavix {
+
+using namespace word;
+
+namespace {
+
+constexpr const char* kHeading1 = "标题 1";
+constexpr const char* kHeading2 = "标题 2";
+constexpr const char* kHeading3 = "标题 3";
+
+double HeadingSize(int level) {
+    return level == 0 ? 16 : level == 1 ? 14 : level == 2 ? 12 : 10.5;
+}
+
+// The width of a text as the original code page counts it: one byte for ASCII,
+// two for every other character.
+int CodePageWidth(const std::string& text) {
+    int width = 0;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            width += 1;
+        } else if ((c & 0xC0) != 0x80) {
+            width += 2;
+        }
+    }
+    return width;
+}
+
+} // namespace
+
+std::string FormatFixed4(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f", value);
+    return buffer;
+}
+
+std::string PadCaption(const std::string& text) {
+    const int width = CodePageWidth(text);
+    return width > 10 ? text : text + std::string(static_cast<size_t>(12 - width), ' ');
+}
+
+TWordReportExport::TWordReportExport(const TReportSnapshot& snapshot, TExportControl& control,
+                                     IExportProgress& progress)
+    : S_(snapshot), Control_(control), Progress_(progress), W_(snapshot.Texts.Words) {}
+
+void TWordReportExport::ResetSaveProgress(int maximum) {
+    SaveMax_ = maximum;
+    SavePosition_ = 0;
+    Progress_.SaveProgress(0, maximum);
+}
+
+void TWordReportExport::StepSaveProgress() {
+    if (SavePosition_ < SaveMax_) {
+        ++SavePosition_;
+    }
+    Progress_.SaveProgress(SavePosition_, SaveMax_);
+}
+
+int TWordReportExport::CurrentSection() const {
+    return static_cast<int>(W_.Document().Sections.size()) - 1;
+}
+
+TExportResult TWordReportExport::Run(const std::filesystem::path& file) {
+    TExportResult result;
+    try {
+        if (!Build()) {
+            result.Outcome = TExportResult::TOutcome::Cancelled;
+            result.Message = S_.Texts.Cancelled;
+            return result;
+        }
+    } catch (const std::exception& e) {
+        result.Message = S_.Texts.ExportFailed + e.what();
+        return result;
+    }
+    Status(S_.Texts.Saving);
+    if (!Control_.Checkpoint()) {
+        result.Outcome = TExportResult::TOutcome::Cancelled;
+        result.Message = S_.Texts.Cancelled;
+        return result;
+    }
+    try {
+        W_.SaveAs(file);
+    } catch (const std::exception& e) {
+        result.Message = S_.Texts.SaveFailed + e.what();
+        return result;
+    }
+    result.Outcome = TExportResult::TOutcome::Written;
+    result.Notes = Notes_;
+    return result;
+}
+
+bool TWordReportExport::Build() {
+    if (!Control_.Checkpoint()) {
+        return false;
+    }
+    SetupDocument();
+    Status(S_.Texts.Preparing);
+    Progress_.TotalProgress(0, S_.CountCatalogueNodes());
+    WriteCatalogue();
+    if (Terminated()) {
+        return false;
+    }
+    UpdateHeadersAndFooters();
+    Status(S_.Texts.Contents);
+    W_.UpdateTableOfContents();
+    W_.EditDocument().UpdateFieldsOnOpen = true;
+    return !Terminated();
+}
+
+// Page, styles, the first section's header with the logo and its upper-Roman page
+// numbers on every page, the first one included.
+void TWordReportExport::SetupDocument() {
+    Status(S_.Texts.Setup);
+    TDocument& doc = W_.EditDocument();
+    doc.Title = S_.Texts.ReportCaption;
+    doc.Language = S_.Texts.Words.Figure == "图" ? "zh-CN" : "en-US";
+    TSection& first = doc.Sections.back();
+    TPageSetup& page = first.Page;
+    page.TopMargin = page.BottomMargin = 70.9;
+    page.LeftMargin = 70.9;
+    page.RightMargin = 56.7;
+    page.Gutter = 11.35;
+    page.HeaderDistance = 56.7;
+    page.FooterDistance = 49.6;
+    page.LinesPerPage = 42;
+    first.TitlePage = true;
+    first.NumberFormat = TPageNumberFormat::UpperRoman;
+
+    doc.Styles.DefaultParagraph.LineSpacing = TLineSpacing{TLineRule::Multiple, 1.5};
+    doc.Styles.DefaultRun.FontEastAsia = kFontSong;
+    doc.Styles.DefaultRun.Size = 12;
+    const double sizes[] = {16, 14, 12, 10.5, 9};
+    for (int level = 1; level <= 5; ++level) {
+        TStyle* h = doc.Styles.Find("标题 " + std::to_string(level));
+        if (!h) {
+            throw EWordError("the style sheet has no heading " + std::to_string(level));
+        }
+        h->Run.Size = sizes[level - 1];
+        h->Run.Bold = true;
+        h->Run.FontAscii = kFontSong;
+        h->Run.FontEastAsia = kFontSong;
+        h->Run.FontHAnsi = "Times New Roman";
+        h->Paragraph.LineSpacing = TLineSpacing{};
+        h->Paragraph.SpaceBefore = 14;
+        h->Paragraph.SpaceAfter = 14;
+    }
+    if (TStyle* normal = doc.Styles.Find("正文")) {
+        normal->Run.Size = 12;
+        normal->Run.Bold = false;
+    }
+    if (!S_.LogoBytes.empty()) {
+        try {
+            LogoPicture_ = doc.AddPicture(S_.LogoBytes);
+        } catch (const EWordError& e) {
+            Notes_.push_back(S_.Texts.PictureLeftOut + "Res/Pluvaret.jpg: " + e.what());
+        }
+    }
+    AddHeader(first, S_.Texts.ReportCaption);
+    AddPageNumbers(first.Footer());
+    AddPageNumbers(first.Footer(THeaderKind::First));
+}
+
+void TWordReportExport::AddHeader(TSection& section, const std::string& text) {
+    TDocument& doc = W_.EditDocument();
+    THeaderFooter& h = section.Header();
+    h.Paragraphs.clear();
+    TParagraph& p = h.AddParagraph();
+    if (const TStyle* style = doc.Styles.Find("页眉")) {
+        p.StyleId = style->Id;
+    }
+    p.Format.Align = TAlign::Center;
+    if (LogoPicture_ >= 0) {
+        TInline picture;
+        picture.Kind = TInlineKind::Picture;
+        picture.Drawing = {LogoPicture_, 50, 22, true, 0, -10};
+        p.Content.push_back(picture);
+    }
+    TRunFormat size;
+    size.Size = 10.5;
+    p.AddText(text, size);
+}
+
+void TWordReportExport::AddPageNumbers(THeaderFooter& footer) {
+    TDocument& doc = W_.EditDocument();
+    footer.Paragraphs.clear();
+    TParagraph& p = footer.AddParagraph();
+    if (const TStyle* style = doc.Styles.Find("页脚")) {
+        p.StyleId = style->Id;
+    }
+    p.Format.Align = TAlign::Center;
+    TRunFormat size;
+    size.Size = 9;
+    p.AddField(" PAGE ", "1", size);
+}
+
+// The contents section keeps the Roman numbers of the cover (its footer stays
+// linked); the body restarts at 1 in Arabic numerals and the appendix goes on.
+void TWordReportExport::UpdateHeadersAndFooters() {
+    Status(S_.Texts.Headers);
+    TDocument& doc = W_.EditDocument();
+    if (ContentsSection_ > 0) {
+        TSection& s = doc.Sections[static_cast<size_t>(ContentsSection_)];
+        s.TitlePage = false;
+        AddHeader(s, S_.Texts.ContentsHeader);
+    }
+    if (BodySection_ > 0 && BodySection_ != ContentsSection_) {
+        TSection& s = doc.Sections[static_cast<size_t>(BodySection_)];
+        s.TitlePage = false;
+        AddHeader(s, S_.Texts.ReportCaption);
+        AddPageNumbers(s.Footer());
+        s.StartNumber = 1;
+        s.NumberFormat = TPageNumberFormat::Decimal;
+    }
+    if (AppendixSection_ > 0 && AppendixSection_ != BodySection_) {
+        TSection& s = doc.Sections[static_cast<size_t>(AppendixSection_)];
+        s.TitlePage = false;
+        AddHeader(s, S_.Texts.AppendixHeader);
+        s.NumberFormat = TPageNumberFormat::Decimal;
+        if (BodySection_ <= 0) {
+            AddPageNumbers(s.Footer());
+            s.StartNumber = 1;
+        }
+    }
+}
+
+void TWordReportExport::WriteContentsBlock() {
+    TParagraph& title = W_.WriteParagraph(S_.Texts.ContentsTitle, TAlign::Center, 20, "");
+    TRunFormat bold;
+    bold.Bold = true;
+    title.SetFont(bold);
+    W_.NewParagraph();
+    W_.InsertTableOfContents();
+    W_.NewParagraph();
+    ContentsSection_ = CurrentSection();
+}
+
+void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, int appendix) {
+    if (flag) {
+        W_.WriteHeading(text, TAlign::Left, kHeading2, appendix);
+        flag = false;
+    }
+}
+
+void TWordReportExport::WriteTableText(int position, double size) {
+    const TSnapshotItemTable& table = S_.ItemTables.at(static_cast<size_t>(position));
+    const std::string text = table.Items.empty() ? std::string() : table.Items.front().Text;
+    W_.WriteParagraph(text, TAlign::Left, size, "");
+    W_.NewParagraph();
+}
+
+void TWordReportExport::WriteCatalogue() {
+    Status(S_.Texts.Exporting);
+    ResetSaveProgress(S_.CountCatalogueNodes() + 1);
+    StepSaveProgress();
+    // One-shot group headings, by the id of their flag.
+    std::map<int, bool> once;
+    for (int id : {611, 612, 613, 614, 615, 616, 621, 622, 6171, 6172, 6173, 6174}) {
+        once[id] = true;
+    }
+    bool shortTerm = false, contents = false, bodyCaptured = false;
+    const auto& groups = S_.Texts;
+    auto undoable = [&](const std::string& caption, int position, double size) {
+        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+        if (!WriteRecordTable(caption, position)) {
+            W_.DeleteLastParagraphs();
+            W_.UndoHeadingNumber(kHeading2);
+        }
+    };
+    int total = 0;
+    for (const TSnapshotNode& node : S_.Nodes) {
+        if (!Control_.Checkpoint()) {
+            return;
+        }
+        StepSaveProgress();
+        if (node.Checked) {
+            const double size = HeadingSize(node.Level);
+            const std::string& caption = node.Caption;
+            const int plain = ParseCatalogueId(node.Index);
+            if (plain == 0) {
+                WriteCoverPage();
+                WriteContentsBlock();
+                contents = true;
+                W_.InsertBreak(TBreakKind::SectionNextPage);
+            } else if (plain >= 1 && plain <= 610) {
+                if (!contents) {
+                    WriteContentsBlock();
+                    contents = true;
+                    W_.InsertBreak(TBreakKind::SectionNextPage);
+                    BodySection_ = CurrentSection();
+                }
+                if (node.HasChildren) {
+                    if (plain == 6) {
+                        if (!bodyCaptured) {
+                            BodySection_ = CurrentSection();
+                            bodyCaptured = true;
+                        }
+                        W_.InsertBreak(TBreakKind::SectionNextPage);
+                    } else if (plain == 23 || plain == 34) {
+                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                    } else if (plain == 61 || plain == 62) {
+                        W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
+                        if (AppendixSection_ < 0) {
+                            AppendixSection_ = CurrentSection();
+                        }
+                    } else {
+                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading1);
+                    }
+                } else {
+                    switch (plain) {
+                    case 1:
+                    case 5:
+                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading1);
+                        WriteTableText(plain == 1 ? 1 : 24, size);
+                        break;
+                    case 21:
+                    case 24:
+                    case 31:
+                    case 32:
+                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        WriteDataTable(caption, plain == 21   ? 2
+                                                : plain == 24 ? 7
+                                                : plain == 31 ? 10
+                                                              : 11);
+                        break;
+                    case 22:
+                        undoable(caption, 3, size);
+                        break;
+                    case 25:
+                        undoable(caption, 8, size);
+                        break;
+                    case 26:
+                        undoable(caption, 9, size);
+                        break;
+                    case 33:
+                        undoable(caption, 12, size);
+                        break;
+                    case 35:
+                        undoable(caption, 18, size);
+                        break;
+                    case 44:
+                        undoable(caption, 22, size);
+                        break;
+                    case 45:
+                        undoable(caption, 23, size);
+                        break;
+                    case 41:
+                    case 42:
+                    case 43:
+                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        WriteTableText(plain - 22, size);
+                        break;
+                    case 231:
+                        WriteDataTable(caption, 4);
+                        break;
+                    case 341:
+                        WriteDataTable(caption, 13);
+                        break;
+                    case 232:
+                        WriteRecordTable(caption, 5);
+                        break;
+                    case 233:
+                        WriteRecordTable(caption, 6);
+                        break;
+                    case 342:
+                        WriteRecordTable(caption, 14);
+                        break;
+                    case 343:
+                        WriteRecordTable(caption, 15);
+                        break;
+                    case 344:
+                        WriteRecordTable(caption, 16);
+                        break;
+                    case 345:
+                        WriteRecordTable(caption, 17);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            } else {
+                const std::vector<std::string> parts = SplitCommaText(node.Index);
+                const int id = parts.empty() ? -1 : ParseCatalogueId(parts[0]);
+                if (id == -1 && (parts.empty() || parts[0] != "-1")) {
+                    throw EWordError("the catalogue item \"" + caption +
+                                     "\" has no valid index: \"" + node.Index + "\"");
+                }
+                if (parts.size() == 1) {
+                    if (id == 611 || id == 612) {
+                        WriteGroupHeading(once[id], groups.Group(id), 1);
+                        WriteChartPicture(node.Index);
+                    } else if (id == 613) {
+                        WriteGroupHeading(once[613], groups.Group(613), 1);
+                    } else if (id == 623 && !S_.WithoutTestData) {
+                        WriteTestDataList(caption);
+                    } else if (id == 6157 || id == 6161 || id == 6175) {
+                        WriteRecordTable(caption, id == 6157 ? 27 : id == 6161 ? 28 : 29);
+                    }
+                } else {
+                    // The model-diagnosis pictures (611) and the pressure-calculation
+                    // pictures listed under 6151 to 6156 are placed as those of 614
+                    // and 615 are, so that every listed picture reaches the report.
+                    if (id == 611 || id == 614 || id == 615) {
+                        WriteGroupHeading(once[id], groups.Group(id), 1);
+                        WriteChartPicture(node.Index);
+                    } else if (id >= 6151 && id <= 6156) {
+                        WriteGroupHeading(once[615], groups.Group(615), 1);
+                        WriteChartPicture(node.Index);
+                    } else if (id == 616) {
+                        WriteGroupHeading(once[616], groups.Group(S_.MultiWellWithTp ? 6160 : 616),
+                                          1);
+                        WriteChartPicture(node.Index);
+                    } else if (id == 621) {
+                        if (!S_.WithoutTestData) {
+                            WriteGroupHeading(once[621], groups.Group(621), 2);
+                            WriteTestDataTable(caption, node.Index);
+                        }
+                    } else if (id == 622 || id == 6221 || id == 6222) {
+                        if (!S_.WithoutTestData) {
+                            WriteGroupHeading(once[622], groups.Group(622), 2);
+                            WriteTestDataTable(caption, node.Index);
+                        }
+                    } else if (id >= 6121 && id <= 6126) {
+                        // 6124 to 6126 (spherical-flow, log-log and semi-log plots)
+                        // stand with the other conventional-analysis pictures.
+                        WriteGroupHeading(once[612], groups.Group(612), 1);
+                        WriteChartPicture(node.Index);
+                    } else if (id >= 6131 && id <= 6134) {
+                        WriteGroupHeading(once[613], groups.Group(613), 1);
+                        WriteChartPicture(node.Index);
+                    } else if (id >= 6171 && id <= 6174) {
+                        if (once[id]) {
+                            if (!shortTerm) {
+                                W_.WriteHeading(groups.Group(617), TAlign::Left, kHeading2, 1);
+                                shortTerm = true;
+                            }
+                            W_.WriteHeading(groups.Group(id), TAlign::Left, kHeading3, 1);
+                            once[id] = false;
+                        }
+                        WriteChartPicture(node.Index);
+                    }
+                }
+            }
+        }
+        Progress_.TotalProgress(++total, S_.CountCatalogueNodes());
+    }
+    if (!bodyCaptured && BodySection_ < 0) {
+        BodySection_ = CurrentSection();
+    }
+}
+
+bool TWordReportExport::WriteCoverPage() {
+    try {
+        const TSnapshotItemTable& cover = S_.ItemTables.at(0);
+        const auto& items = cover.Items;
+        auto coverValue = [&](const std::string& caption) {
+            for (size_t i = 1; i < items.size(); ++i) {
+                if (items[i].Caption == caption) {
+                    std::string text = items[i].Text;
+                    for (const char* prefix : {"单流动期", "多流动期"}) {
+                        if (text.find(prefix) != std::string::npos) {
+                            text.erase(0, std::string(prefix).size());
+                        }
+                    }
+                    return text;
+                }
+            }
+            return std::string();
+        };
+        std::string title;
+        if (S_.ReportKind == 0 || S_.ReportKind == 1) {
+            title = items.empty() ? std::string() : items[0].Text;
+        } else if (S_.ReportKind == 2) {
+            title = coverValue("井名") + coverValue("井别") + coverValue("流动期类型") +
+                    S_.Texts.ReportCaption;
+        }
+        W_.NewParagraph();
+        W_.WriteTitleLine(title, 26, TAlign::Center, true);
+        int rows = -1;
+        if (items.size() >= 2) {
+            for (size_t i = 1; i < items.size(); ++i) {
+                rows += items[i].IsOut ? 1 : 0;
+                rows -= items[i].Caption == "解释单位" || items[i].Caption == "解释日期" ? 1 : 0;
+            }
+        }
+        const int n = rows + 3;
+        const int m = static_cast<int>(std::nearbyint(W_.SpaceLeftOnPage() / 40));
+        for (int k = 0; m >= n && k < m - n + 1; ++k) {
+            W_.NewParagraph();
+        }
+        std::string organisation, date, top;
+        for (size_t i = 1; i < items.size(); ++i) {
+            const TSnapshotItem& item = items[i];
+            if (item.Caption == "解释单位") {
+                organisation = item.Text;
+            } else if (item.Caption == "解释日期") {
+                date = item.Text;
+            } else if (item.IsOut) {
+                auto line = [&](const std::string& caption, const std::string& value) {
+                    W_.WriteTitleLine(PadCaption(caption), 14, TAlign::Left, true)
+                        .Format.FirstLineIndent = 113.4;
+                    W_.WriteTitleLine(":  " + value, 14, TAlign::Left, false);
+                    W_.NewParagraph();
+                };
+                if (item.RecordID == "7") {
+                    top = item.Text;
+                } else if (item.RecordID == "8") {
+                    if (!top.empty() && !item.Text.empty()) {
+                        line(S_.Texts.TestedInterval, top + " m -- " + item.Text + " m");
+                    }
+                } else {
+                    line(item.Caption, item.Text);
+                }
+            }
+        }
+        const int k = static_cast<int>(W_.SpaceLeftOnPage() / 40);
+        for (int i = 0; i < k - 2; ++i) {
+            W_.NewParagraph();
+        }
+        W_.NewParagraph();
+        W_.WriteTitleLine(organisation, 18, TAlign::Center, true).Format.FirstLineIndent = 0;
+        W_.NewParagraph();
+        W_.WriteTitleLine(date, 18, TAlign::Center, true);
+        W_.NewParagraph();
+        W_.InsertBreak(TBreakKind::SectionNextPage);
+        return true;
+    } catch (const EWordError& e) {
+        Notes_.push_back(e.what());
+        return false;
+    }
+}
+
+void TWordReportExport::WriteChartPicture(const std::string& idText) {
+    if (Terminated()) {
+        return;
+    }
+    const std::vector<std::string> parts = SplitCommaText(idText);
+    if (parts.size() != 4) {
+        return;
+    }
+    for (const TReportPicData& picture : S_.Pictures) {
+        if (std::to_string(picture.CoorTypeId) != parts[1] ||
+            std::to_string(picture.AnalMethTypeId) != parts[2] || picture.ChartName != parts[3]) {
+            if (Terminated()) {
+                return;
+            }
+            continue;
+        }
+        try {
+            if (!W_.InsertPicture(std::string(picture.Picture.begin(), picture.Picture.end()))) {
+                return;
+            }
+        } catch (const EWordError& e) {
+            // A picture the writer cannot size is left out; the report says which.
+            Notes_.push_back(S_.Texts.PictureLeftOut + picture.ChartTitle + " (" + e.what() + ")");
+            return;
+        }
+        W_.NewParagraph();
+        W_.AddFigureCaption(picture.ChartTitle);
+        W_.NewParagraph();
+        W_.NewParagraph();
+        return;
+    }
+}
+
+void TWordReportExport::WriteDataTable(const std::string& caption, int position) {
+    if (Terminated()) {
+        return;
+    }
+    const TSnapshotItemTable& source = S_.ItemTables.at(static_cast<size_t>(position));
+    W_.AddTableCaption(caption, 0);
+    W_.NewParagraph();
+    TTable& t = W_.AddTableNarrowColumn4(3, 2, position);
+    t.Align = TAlign::Center;
+    for (int c = 1; c <= 3; ++c) {
+        if (static_cast<size_t>(c) < source.Titles.size()) {
+            t.InsertText(1, c, source.Titles[static_cast<size_t>(c)]);
+        }
+    }
+    ResetSaveProgress(static_cast<int>(source.Items.size()));
+    for (const TSnapshotItem& item : source.Items) {
+        if (item.IsOut) {
+            const int r = W_.AddRowAboveSpareRow(t);
+            t.InsertText(r, 1, item.Caption);
+            t.InsertText(r, 2, item.HasData ? item.Text : "---");
+            t.InsertText(r, 3, item.Symbol);
+        }
+        StepSaveProgress();
+        if (!Control_.Checkpoint()) {
+            return;
+        }
+    }
+    W_.DeleteSpareRow(t);
+    W_.NewParagraph();
+}
+
+bool TWordReportExport::WriteRecordTable(const std::string& caption, int position) {
+    const TSnapshotRecordTable& source = S_.RecordTables.at(static_cast<size_t>(position));
+    int checked = 0;
+    for (const TSnapshotRow& row : source.Rows) {
+        checked += row.IsOut ? 1 : 0;
+    }
+    if (Terminated() || source.Rows.empty() || checked == 0) {
+        return false;
+    }
+    const int columns = static_cast<int>(source.ColumnTitles.size());
+    if (columns == 0) {
+        return false;
+    }
+    W_.AddTableCaption(caption, position >= 27 && position <= 29 ? 1 : 0);
+    W_.NewParagraph();
+    TTable& t = W_.AddTableNarrowColumn4(columns, 2, position);
+    t.Align = TAlign::Center;
+    for (int c = 0; c < columns; ++c) {
+        t.InsertText(1, c + 1, source.ColumnTitles[static_cast<size_t>(c)]);
+    }
+    ResetSaveProgress(static_cast<int>(source.Rows.size()));
+    for (const TSnapshotRow& row : source.Rows) {
+        if (row.IsOut) {
+            std::vector<std::string> cells = row.Cells;
+            cells.resize(static_cast<size_t>(columns));
+            if (position == 27) {
+                W_.FillTableRow(t, TTextRow(cells), columns);
+            } else {
+                const int r = W_.AddRowAboveSpareRow(t);
+                for (int c = 0; c < columns; ++c) {
+                    t.InsertText(r, c + 1, cells[static_cast<size_t>(c)]);
+                }
+            }
+        }
+        StepSaveProgress();
+        if (!Control_.Checkpoint()) {
+            break;
+        }
+    }
+    W_.DeleteSpareRow(t);
+    // Kind 22: the two header rows, the band captions over their columns.
+    if (position == 22 && columns == 11) {
+        auto band = [&](size_t i) {
+            return i < source.BandCaptions.size() ? source.BandCaptions[i] : std::string();
+        };
+        const bool deleted = TWordPrimitives::IsTableColumnEmpty(t, 8);
+        if (deleted) {
+            t.DeleteColumn(8);
+        }
+        t.AddRowBefore(1);
+        W_.MergeCells(t, 1, 1, 1, 2);
+        W_.MergeCells(t, 2, 1, 7, 1);
+        if (deleted) {
+            W_.MergeCells(t, 3, 1, 4, 1);
+            W_.MergeCells(t, 4, 1, 10, 2);
+            t.InsertText(1, 2, band(1));
+            t.InsertText(1, 3, band(3));
+        } else {
+            W_.MergeCells(t, 3, 1, 8, 2);
+            W_.MergeCells(t, 4, 1, 5, 1);
+            W_.MergeCells(t, 5, 1, 11, 2);
+            t.InsertText(1, 2, band(1));
+            t.InsertText(1, 4, band(3));
+        }
+    }
+    if (position == 23 && columns >= 3 && TWordPrimitives::IsTableColumnEmpty(t, 3)) {
+        t.DeleteColumn(3);
+    }
+    W_.TableChanged(t);
+    W_.NewParagraph();
+    return true;
+}
+
+void TWordReportExport::WriteTestDataList(const std::string& caption) {
+    const auto& grid = S_.TestDataGrid;
+    if (Terminated() || grid.empty()) {
+        return;
+    }
+    try {
+        const int total = static_cast<int>(grid.front().Values.size());
+        const int columns = static_cast<int>(grid.size());
+        ResetSaveProgress(total);
+        while (W_.LinesLeftOnPage() < 3) {
+            W_.NewParagraph();
+        }
+        W_.AddTableCaption(caption, 2);
+        W_.NewParagraph();
+        int first = 1;
+        while (first <= total && !Terminated()) {
+            int a = W_.LinesLeftOnPage();
+            while (a - 1 < 2) {
+                W_.NewParagraph();
+                a = W_.LinesLeftOnPage();
+            }
+            const int rows = a - 1;
+            TTable& t = W_.AddTable(columns, rows, -1);
+            t.Align = TAlign::Center;
+            const int n = std::min(rows - 1, total - first + 1);
+            for (int c = 0; c < columns; ++c) {
+                t.InsertText(1, c + 1, grid[static_cast<size_t>(c)].Title);
+            }
+            StepSaveProgress();
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    const auto& values = grid[static_cast<size_t>(c)].Values;
+                    const size_t k = static_cast<size_t>(first - 1 + r);
+                    t.InsertText(r + 2, c + 1, k < values.size() ? values[k] : std::string());
+                }
+                StepSaveProgress();
+                if (!Control_.Checkpoint()) {
+                    break;
+                }
+            }
+            W_.TableChanged(t);
+            first += n;
+            KeepOneLineAfterTable();
+            if (first <= total) {
+                W_.NewParagraph();
+            }
+        }
+        W_.NewParagraph();
+    } catch (const EWordError& e) {
+        Notes_.push_back(e.what());
+    }
+}
+
+void TWordReportExport::WriteTestDataTable(const std::string& caption, const std::string& idText) {
+    if (Terminated()) {
+        return;
+    }
+    const int index = S_.FindTestDataIndex(idText);
+    if (index < 0) {
+        return;
+    }
+    const TReportTestData& item = S_.TestData[static_cast<size_t>(index)];
+    if (!item.Data) {
+        return;
+    }
+    const TTestDataRecord& data = *item.Data;
+    const int count = data.Count;
+    ResetSaveProgress(count);
+    while (W_.LinesLeftOnPage() < 3) {
+        W_.NewParagraph();
+    }
+    W_.AddTableCaption(caption, 2);
+    W_.NewParagraph();
+    int first = 1;
+    while (first <= count && !Terminated()) {
+        int a = W_.LinesLeftOnPage();
+        while (a - 1 < 2) {
+            W_.NewParagraph();
+            a = W_.LinesLeftOnPage();
+        }
+        const int avail = a - 1, left = count - first + 1, half = left / 2;
+        const int rows = half >= avail - 1 ? avail : left % 2 == 0 ? half + 1 : half + 2;
+        TTable& t = W_.AddTableNarrowColumn4(6, rows, -1);
+        t.Align = TAlign::Center;
+        const int n = std::min(2 * (rows - 1), left);
+        for (int c = 0; c < 6; c += 3) {
+            t.InsertText(1, c + 1, S_.Texts.Number);
+            t.InsertText(1, c + 2, item.XTitle);
+            t.InsertText(1, c + 3, item.YTitle);
+        }
+        StepSaveProgress();
+        for (int k = 0; k < n; ++k) {
+            const int point = first + k;
+            const bool second = k >= rows - 1;
+            const int r = 2 + (second ? k - (rows - 1) : k), c = second ? 4 : 1;
+            t.InsertText(r, c, std::to_string(point));
+            t.InsertText(r, c + 1, FormatFixed4(data.Time.at(static_cast<size_t>(point))));
+            t.InsertText(r, c + 2, FormatFixed4(data.Value.at(static_cast<size_t>(point))));
+            if (!second) {
+                StepSaveProgress();
+            }
+            if (!Control_.Checkpoint()) {
+                break;
+            }
+        }
+        W_.TableChanged(t);
+        first += n;
+        KeepOneLineAfterTable();
+        W_.NewParagraph();
+    }
+}
+
+// The paragraph that follows a page-sized part takes one single-spaced grid line,
+// so that a part filling its page leaves the next part the whole of the next page.
+void TWordReportExport::KeepOneLineAfterTable() {
+    W_.EditDocument().LastParagraph().Format.LineSpacing = TLineSpacing{};
+}
+
+} // namespace tavix

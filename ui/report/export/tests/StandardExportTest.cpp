@@ -1,0 +1,340 @@
+// The standard export over a report snapshot: the walk, its chapters and sections,
+// the test-data split, pause and cancel, and what a bad picture costs.
+
+#include "tavix/report/export/StandardExport.h"
+#include "../../../../core/tests/TempDir.h"
+#include "../../../../document/tests/DocumentTestSupport.h"
+#include "ExportFixture.h"
+#include "tavix/core/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace tavix {
+namespace {
+
+using namespace word;
+using test::FixtureSnapshot;
+using test::TDocumentEnv;
+
+struct TBuilt {
+    std::vector<std::string> Paragraphs; // texts of the non-empty body paragraphs
+    std::vector<const TTable*> Tables;
+};
+
+TBuilt Contents(const TDocument& doc) {
+    TBuilt b;
+    for (const auto& block : doc.Body) {
+        if (const auto* p = std::get_if<TParagraph>(block.get()); p && !p->Text().empty()) {
+            b.Paragraphs.push_back(p->Text());
+        } else if (const auto* t = std::get_if<TTable>(block.get())) {
+            b.Tables.push_back(t);
+        }
+    }
+    return b;
+}
+
+int IndexOf(const std::vector<std::string>& texts, const std::string& text) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].find(text) != std::string::npos) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Count(const std::vector<std::string>& texts, const std::string& text) {
+    int n = 0;
+    for (const auto& t : texts) {
+        n += t.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(StandardExport, WalksTheTickedCatalogueIntoNumberedChaptersAndSections) {
+    TDocumentEnv env;
+    const TReportSnapshot s = FixtureSnapshot();
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TDocument& doc = e.Writer().Document();
+    const TBuilt b = Contents(doc);
+
+    // Cover, contents, chapters in catalogue order with their numbers.
+    const int title = IndexOf(b.Paragraphs, "塔维1井试井解释报告");
+    const int interval = IndexOf(b.Paragraphs, "2715.0 m -- 2731.5 m");
+    const int contents = IndexOf(b.Paragraphs, "目   录");
+    const int overview = IndexOf(b.Paragraphs, "1 概述");
+    const int basics = IndexOf(b.Paragraphs, "2 基础数据");
+    const int well = IndexOf(b.Paragraphs, "2.1 井基础数据");
+    const int appendix = IndexOf(b.Paragraphs, "附录A 图件");
+    const int diagnosis = IndexOf(b.Paragraphs, "A.1 模型诊断");
+    const int data = IndexOf(b.Paragraphs, "附录B 数据");
+    for (int i : {title, interval, contents, overview, basics, well, appendix, diagnosis, data}) {
+        EXPECT_GE(i, 0);
+    }
+    EXPECT_LT(title, interval);
+    EXPECT_LT(interval, contents);
+    EXPECT_LT(contents, overview);
+    EXPECT_LT(overview, basics);
+    EXPECT_LT(basics, well);
+    EXPECT_LT(well, appendix);
+    EXPECT_LT(appendix, diagnosis);
+    EXPECT_LT(diagnosis, data);
+    EXPECT_GE(IndexOf(b.Paragraphs, "本井进行了压力恢复测试。"), 0);
+    // The empty record chapter took its heading and number back.
+    EXPECT_EQ(IndexOf(b.Paragraphs, "邻井"), -1);
+    EXPECT_GE(IndexOf(b.Paragraphs, "2.2 分层结果"), 0);
+    // Two model-diagnosis pictures under one heading; the pressure-calculation
+    // picture listed under 6151 is placed as well; the unticked one is not.
+    EXPECT_EQ(Count(b.Paragraphs, "模型诊断"), 1);
+    EXPECT_GE(IndexOf(b.Paragraphs, "A.2 特征综合"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "A.3 压力计算"), 0);
+    for (const char* caption : {"图A-1", "图A-2", "图A-3", "图A-4"}) {
+        EXPECT_GE(IndexOf(b.Paragraphs, caption), 0) << caption;
+    }
+    EXPECT_EQ(IndexOf(b.Paragraphs, "图A-5"), -1);
+    EXPECT_EQ(doc.Pictures.size(), 4u); // no logo installed in the test data
+
+    // Sections: cover, contents, body, appendix; the body restarts at 1 in Arabic.
+    ASSERT_EQ(doc.Sections.size(), 4u);
+    EXPECT_EQ(e.ContentsSection(), 1);
+    EXPECT_EQ(e.BodySection(), 2);
+    EXPECT_EQ(e.AppendixSection(), 3);
+    EXPECT_EQ(doc.Sections[0].NumberFormat, TPageNumberFormat::UpperRoman);
+    EXPECT_EQ(doc.Sections[2].NumberFormat, TPageNumberFormat::Decimal);
+    EXPECT_EQ(doc.Sections[2].StartNumber, 1);
+
+    // The value table: ticked items only, "---" for an item without a value.
+    ASSERT_GE(b.Tables.size(), 3u);
+    const TTable& values = *b.Tables[0];
+    ASSERT_EQ(values.RowCount(), 3);
+    EXPECT_EQ(values.CellText(1, 1), "参数");
+    EXPECT_EQ(values.CellText(2, 2), "0.1");
+    EXPECT_EQ(values.CellText(3, 2), "---");
+    // Kind 22: the empty column 8 deleted, two header rows with the band captions.
+    const TTable& zones = *b.Tables[1];
+    EXPECT_EQ(zones.ColumnCount(), 10);
+    EXPECT_EQ(zones.RowCount(), 4);
+    EXPECT_EQ(zones.CellText(1, 2), "储层参数");
+    EXPECT_EQ(zones.CellText(1, 3), "测试结果");
+    EXPECT_EQ(zones.Cell(1, 2).GridSpan, 6);
+    EXPECT_EQ(zones.Cell(1, 1).VMerge, TVMerge::Restart);
+    EXPECT_EQ(zones.CellText(2, 2), "层位");
+    EXPECT_EQ(zones.CellText(3, 2), "沙三上");
+    // Kind 23: the empty third column deleted.
+    const TTable& periods = *b.Tables[2];
+    ASSERT_EQ(periods.ColumnCount(), 3);
+    EXPECT_EQ(periods.CellText(1, 3), "时间");
+    EXPECT_EQ(periods.CellText(3, 2), "恢复");
+    // Kind 27: rows of one key share a table row; a filled cell keeps its text.
+    const TTable* results = nullptr;
+    for (const TTable* t : b.Tables) {
+        if (t->CellText(1, 1) == "参数" && t->ColumnCount() == 3 && t->CellText(1, 2) == "方法1") {
+            results = t;
+        }
+    }
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->RowCount(), 3);
+    EXPECT_EQ(results->CellText(2, 2), "21.6");
+    EXPECT_EQ(results->CellText(2, 3), "22.0");
+    EXPECT_EQ(results->CellText(3, 1), "表皮");
+    EXPECT_GE(IndexOf(b.Paragraphs, "表A-1"), 0); // its caption numbered in appendix A
+}
+
+// Five points on a page with room: a header and three data rows, points 1 to 3 on
+// the left, 4 and 5 on the right.
+TEST(StandardExport, FivePointsMakeOneTableOfFourRows) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot(5);
+    // Only the data chapter, at the top of a page.
+    std::erase_if(s.Nodes, [](const TSnapshotNode& n) {
+        return n.Index != "6" && n.Index != "62" && n.Index != "621,TestTable1";
+    });
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TBuilt b = Contents(e.Writer().Document());
+    ASSERT_EQ(b.Tables.size(), 1u);
+    const TTable& t = *b.Tables.back();
+    ASSERT_EQ(t.RowCount(), 4);
+    ASSERT_EQ(t.ColumnCount(), 6);
+    EXPECT_EQ(t.CellText(1, 1), "序号");
+    EXPECT_EQ(t.CellText(1, 5), "时间(h)");
+    EXPECT_EQ(t.CellText(4, 1), "3");
+    EXPECT_EQ(t.CellText(2, 4), "4");
+    EXPECT_EQ(t.CellText(3, 4), "5");
+    EXPECT_EQ(t.CellText(3, 5), "0.0500");
+    EXPECT_EQ(t.CellText(4, 4), "");
+}
+
+// 200 points: the first part fills what the layout tracker says is left of its
+// page; each later part starts at the top of a page with the header and the rows
+// the page holds (42 grid lines less the paragraph after the table: 41 rows).
+TEST(StandardExport, TwoHundredPointsSplitIntoPageSizedTables) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot(200);
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TDocument& doc = e.Writer().Document();
+    TWordPrimitives& w = const_cast<TWordPrimitives&>(e.Writer());
+    std::vector<std::pair<size_t, const TTable*>> parts;
+    for (size_t i = 0; i < doc.Body.size(); ++i) {
+        const auto* t = std::get_if<TTable>(doc.Body[i].get());
+        if (t && t->ColumnCount() == 6 && t->CellText(1, 1) == "序号") {
+            parts.emplace_back(i, t);
+        }
+    }
+    ASSERT_GE(parts.size(), 3u);
+    int points = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const TTable& t = *parts[k].second;
+        const auto place = w.Layout().Place(parts[k].first);
+        EXPECT_EQ(place.Page, place.LastPage) << "part " << k;
+        if (k > 0) {
+            EXPECT_EQ(place.Top, 0) << "part " << k;
+        }
+        if (k > 0 && k + 1 < parts.size()) {
+            EXPECT_EQ(t.RowCount(), 41) << "part " << k;
+        }
+        for (int r = 2; r <= t.RowCount(); ++r) {
+            points += (t.CellText(r, 1).empty() ? 0 : 1) + (t.CellText(r, 4).empty() ? 0 : 1);
+        }
+        if (k == 0) {
+            EXPECT_EQ(t.CellText(2, 1), "1");
+        }
+    }
+    EXPECT_EQ(points, 200);
+    EXPECT_EQ(parts.back().second->CellText(parts.back().second->RowCount(), 4), "200");
+}
+
+// The logo stands in the header of the cover, contents, body and appendix sections.
+TEST(StandardExport, TheLogoStandsInEveryHeader) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot();
+    s.LogoBytes = word::demo::MakeChartPng(200, 88, 96, 230);
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TDocument& doc = e.Writer().Document();
+    ASSERT_EQ(doc.Pictures.size(), 5u);
+    for (size_t section = 0; section < doc.Sections.size(); ++section) {
+        const auto& header = doc.Sections[section].Headers[0];
+        ASSERT_TRUE(header) << section;
+        const TInline& logo = header->Paragraphs.at(0).Content.at(0);
+        EXPECT_EQ(logo.Kind, TInlineKind::Picture) << section;
+        EXPECT_EQ(logo.Drawing.Picture, 0) << section;
+        EXPECT_TRUE(logo.Drawing.Anchored) << section;
+    }
+}
+
+TEST(StandardExport, PreviewLeavesTheTestDataOut) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot();
+    s.WithoutTestData = true;
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TBuilt b = Contents(e.Writer().Document());
+    EXPECT_EQ(IndexOf(b.Paragraphs, "测试数据"), -1);
+    EXPECT_EQ(IndexOf(b.Paragraphs, "表B-"), -1);
+}
+
+TEST(StandardExport, APictureThatCannotBeSizedIsLeftOutWithANote) {
+    TDocumentEnv env;
+    test::TTempDir dir;
+    TReportSnapshot s = FixtureSnapshot();
+    s.Pictures[2].Picture = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    const TExportResult r = e.Run(dir.Path() / "report.docx");
+    ASSERT_TRUE(r.Written()) << r.Message;
+    ASSERT_EQ(r.Notes.size(), 1u);
+    EXPECT_NE(r.Notes[0].find("特征图"), std::string::npos);
+    EXPECT_EQ(e.Writer().Document().Pictures.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "report.docx"));
+}
+
+TEST(StandardExport, AnIndexThatIsNoNumberEndsTheExportWithOneMessage) {
+    TDocumentEnv env;
+    test::TTempDir dir;
+    TReportSnapshot s = FixtureSnapshot();
+    s.Nodes.push_back({0, true, false, "坏", "x611"});
+    TExportControl control;
+    TNoProgress progress;
+    const TExportResult r = TWordReportExport(s, control, progress).Run(dir.Path() / "r.docx");
+    EXPECT_EQ(r.Outcome, TExportResult::TOutcome::Failed);
+    EXPECT_NE(r.Message.find("x611"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.docx"));
+}
+
+// A progress that pauses or cancels the export once it is inside the walk.
+class TActingProgress : public TNoProgress {
+public:
+    TActingProgress(TExportControl& control, bool cancel) : Control_(control), Cancel_(cancel) {}
+    void TotalProgress(int position, int) override {
+        if (position == 3) {
+            Cancel_ ? Control_.Cancel() : Control_.Pause();
+        }
+    }
+
+private:
+    TExportControl& Control_;
+    bool Cancel_;
+};
+
+TEST(StandardExport, CancelLeavesTheEarlierFileAsItWas) {
+    TDocumentEnv env;
+    test::TTempDir dir;
+    const auto target = dir.Path() / "report.docx";
+    { std::ofstream(target) << "earlier report"; }
+    const TReportSnapshot s = FixtureSnapshot(200);
+    TExportControl control;
+    TActingProgress progress(control, true);
+    const TExportResult r = TWordReportExport(s, control, progress).Run(target);
+    EXPECT_EQ(r.Outcome, TExportResult::TOutcome::Cancelled);
+    EXPECT_EQ(r.Message, s.Texts.Cancelled);
+    EXPECT_EQ(ReadFileBytes(target), "earlier report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(StandardExport, PauseHoldsTheStepsUntilResume) {
+    TDocumentEnv env;
+    test::TTempDir dir;
+    const TReportSnapshot s = FixtureSnapshot(200);
+    TExportControl control;
+    TActingProgress progress(control, false);
+    TExportResult result;
+    std::thread worker(
+        [&] { result = TWordReportExport(s, control, progress).Run(dir.Path() / "r.docx"); });
+    while (!control.Paused()) {
+        std::this_thread::yield();
+    }
+    const int held = control.Steps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(control.Steps(), held);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "r.docx"));
+    control.Resume();
+    worker.join();
+    EXPECT_GT(control.Steps(), held);
+    EXPECT_TRUE(result.Written()) << result.Message;
+}
+
+TEST(StandardExport, CoverCaptionsArePaddedAsTheCodePageCountsThem) {
+    EXPECT_EQ(PadCaption("井名"), "井名        ");
+    EXPECT_EQ(PadCaption("测试层位"), "测试层位    ");
+    EXPECT_EQ(PadCaption("解释单位名称"), "解释单位名称");
+    EXPECT_EQ(PadCaption("Well"), "Well        ");
+}
+
+} // namespace
+} // namespace tavix

@@ -1,0 +1,75 @@
+#pragma once
+// The export progress windows (TS_ProgressFrm for the standard report,
+// TS_CustomProgressFrm for the customer formats): the output path with its file
+// button, the stage and overall bars, and Pause, Cancel and Export. A thin view
+// over TExportProgressPresenter, which owns the export's worker.
+
+#include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/report/ExportProgressPresenter.h"
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace tavix {
+
+class TS_ProgressFrm : public TLanguageFrm {
+    Q_OBJECT
+public:
+    TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesystem::path file,
+                   std::string language, QWidget* parent = nullptr);
+
+    // The report preview: Export writes a temporary file and opens it with the
+    // desktop's viewer; the path box is not used.
+    void SetPreview(bool preview);
+
+    TExportProgressPresenter& Presenter() { return *Presenter_; }
+    QPushButton* PauseBtn() const { return PauseBtn_; }
+    QPushButton* CancelBtn() const { return CancelBtn_; }
+    QPushButton* ExportBtn() const { return ExportBtn_; }
+    QLineEdit* FilePathEdit() const { return FilePathEdit_; }
+    QProgressBar* SaveProgress() const { return SaveProgress_; }
+    QProgressBar* TotalProgress() const { return TotalProgress_; }
+
+    // How the window tells its outcome and asks its question; the program's
+    // message box unless replaced (the tests answer them).
+    std::function<void(const std::string& text, const std::string& caption)> ShowMessage;
+    std::function<bool(const std::string& question)> AskReplace;
+
+public Q_SLOTS:
+    // Escape: cancel, as the Cancel button.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::string Language_;
+    bool Preview_ = false;
+    TExportProgressPresenter* Presenter_ = nullptr;
+    QLineEdit* FilePathEdit_ = nullptr;
+    QToolButton* FileButton_ = nullptr;
+    QProgressBar* SaveProgress_ = nullptr;
+    QProgressBar* TotalProgress_ = nullptr;
+    QPushButton* PauseBtn_ = nullptr;
+    QPushButton* CancelBtn_ = nullptr;
+    QPushButton* ExportBtn_ = nullptr;
+
+    void ChooseFile();
+    void ShowState();
+    void Finish();
+};
+
+// The customer formats' window: the same window under its own name.
+class TS_CustomProgressFrm : public TS_ProgressFrm {
+    Q_OBJECT
+public:
+    using TS_ProgressFrm::TS_ProgressFrm;
+};
+
+} // namespace tavix
