@@ -10,11 +10,15 @@
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/report/AuxiliaryInfoForm.h"
 #include "tavix/ui/report/ProgressForm.h"
+#include "tavix/ui/report/ReportForm.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QUrl>
 
 namespace tavix {
@@ -31,6 +35,15 @@ std::filesystem::path DefaultReportFile(const std::string& oilfield, const std::
 
 namespace {
 
+// Until the program connects the export, the export buttons are disabled.
+class TNoExport : public IReportExport {
+    void StartExport(TReportTables&, bool) override {}
+};
+
+int ReportKindOf(const TWindowContext& c) {
+    return c.Main ? c.Main->Analysis().ReportKind : 0;
+}
+
 std::filesystem::path DefaultFileOf(TDocumentSession* session, const std::string& language) {
     const TDataManager* document = session ? session->DataManager() : nullptr;
     return document ? DefaultReportFile(document->BaseData.WellBaseInfo.WellOfOilField,
@@ -44,7 +57,7 @@ void OpenWithDesktop(const std::filesystem::path& file) {
 
 } // namespace
 
-void RegisterReportWindows(TWindowRegistry& windows) {
+void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections) {
     // The standard report; the preview leaves the test data out and opens a
     // temporary file.
     for (const bool preview : {false, true}) {
@@ -94,6 +107,22 @@ void RegisterReportWindows(TWindowRegistry& windows) {
                                                            language, c.Parent);
         form->setObjectName(QStringLiteral("TS_CustomProgressFrm"));
         return form;
+    });
+    windows.Register("TS_ReportFrm", [connections](const TWindowContext& c) {
+        std::unique_ptr<IReportExport> exporter =
+            connections.MakeExport ? connections.MakeExport(*c.Session, c.Parent) : nullptr;
+        const bool canExport = exporter != nullptr;
+        auto window = std::make_unique<TS_ReportFrm>(
+            *c.Session, connections.MakeFill ? connections.MakeFill(*c.Session) : nullptr,
+            canExport ? std::move(exporter) : std::make_unique<TNoExport>(), ReportKindOf(c),
+            c.Parent);
+        window->ExportBtn->setEnabled(canExport);
+        window->btnOutput->setEnabled(canExport);
+        window->InitReportWindow();
+        return window;
+    });
+    windows.Register("TAuxiliaryInforFrm", [](const TWindowContext& c) {
+        return std::make_unique<TAuxiliaryInforFrm>(*c.Session, ReportKindOf(c), c.Parent);
     });
 }
 

@@ -1,0 +1,105 @@
+#pragma once
+// The report window without widgets: its set-up on a document, what it shows for
+// the focused catalogue node, the edits and ticks the user makes, and the start of
+// an export. The widget class draws what the presenter holds and forwards the
+// user's actions to it.
+
+#include "tavix/report/Templates.h"
+#include "tavix/reportwindow/RecordGrid.h"
+#include "tavix/reportwindow/ReportWindow.h"
+#include "tavix/reportwindow/TestDataView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TDocumentSession;
+
+struct TReportSetup {
+    int ReportKind = 0; // 0 basic, 1 standard, 2 oilfield report
+    std::string Language = "chinese";
+    TReportFolders Folders;
+    // The texts the multi-layer flag swaps ("message292" -> "message293").
+    std::string MultiWellCaption, MultiWellTimeCaption;
+};
+
+// What the window shows for the focused node.
+struct TNodeView {
+    enum class TKind { None, Items, Memo, Records, Picture, TestData };
+    TKind Kind = TKind::None;
+    int TableId = -1;
+    std::string Caption; // the table's template caption
+    TReportTable* Items = nullptr;
+    TRecReportTable* Records = nullptr;
+    TRecordGridHeader Header;
+    std::vector<TRecordGridRow> Rows;
+    const TReportPicData* Picture = nullptr;
+    std::string PictureFormat;     // "png", "emf" or empty (not a picture)
+    TDeriveAnalyData Grid;         // the test-data grid
+    std::vector<bool> GridVisible; // per column; empty: all shown
+    int RedRow = -1;               // the current period's row of the rate history
+    bool HasEntryForm = false;     // the data-management button opens a form
+};
+
+class TReportPresenter {
+public:
+    TReportPresenter(TDocumentSession& session, IReportFill& fill, IReportExport& exporter);
+
+    // Loads the template set of the report kind and the document's fluid kind,
+    // the document's pictures and test-data tables and the catalogue with its
+    // defaults; swaps the multi-layer caption when Additional_Info.ini says so;
+    // collects what is ticked and shows the first node. ETemplateError when the set
+    // cannot be loaded (nothing is shown then).
+    void InitReportWindow(const TReportSetup& setup);
+
+    TReportTables& Tables() { return Tables_; }
+    TReportDocument& Document() { return Document_; }
+    TCatalogue& Catalogue() { return Catalogue_; }
+    const TTemplateSet* TemplateSet() const { return Set_.get(); }
+    bool MultiLayer() const { return MultiLayer_; }
+
+    // Fills the node's table and makes it the shown one.
+    const TNodeView& ShowNode(TCatalogueNode* node);
+    const TNodeView& View() const { return View_; }
+    TCatalogueNode* CurrentNode() const { return Current_; }
+
+    // An edit of the value of item row `row` of the shown table: written back to
+    // the document, which is marked modified. The message key of a refusal, empty
+    // when the value was taken.
+    std::string EditItem(int row, const std::string& text);
+    // The tick of a shown record row (a top-level row, or a child of a group row).
+    void SetRecordRowOutput(int row, int child, bool checked);
+    // After an entry form closed with OK: the node is filled and shown again, so
+    // its items read the resized arrays afresh.
+    void RefreshCurrentNode();
+
+    // Both export buttons: the current period's grid captured when none is, what
+    // is ticked collected again, then the export, so that what is exported is
+    // what the catalogue shows ticked (a table unticked after the last collection
+    // is never exported).
+    void ExportBtnClick();
+    void Button1Click();
+    const TDeriveAnalyData& CapturedGrid() const { return Captured_; }
+
+private:
+    void BuildTestDataList();
+    TDeriveAnalyData TestDataGrid(const TReportTestData& entry) const;
+
+    TDocumentSession& Session_;
+    IReportFill& Fill_;
+    IReportExport& Export_;
+    TReportSetup Setup_;
+    std::unique_ptr<TTemplateSet> Set_;
+    TReportDocument Document_;
+    TReportTables Tables_;
+    TCatalogue Catalogue_;
+    TNodeView View_;
+    TCatalogueNode* Current_ = nullptr;
+    TDeriveAnalyData Captured_;
+    bool MultiLayer_ = false;
+};
+
+} // namespace tavix

@@ -1,0 +1,41 @@
+#include "tavix/reportwindow/DocumentReportFill.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/report/ReportFill.h"
+#include "tavix/report/SavedState.h"
+
+#include <optional>
+
+namespace tavix {
+
+TDocumentReportFill::TDocumentReportFill(TDocumentSession& session,
+                                         std::function<const TTemplateSet*()> templateSet)
+    : Session_(session), TemplateSet_(std::move(templateSet)) {}
+
+void TDocumentReportFill::FillNodeData(const TCatalogueNode& node, TReportTables& tables,
+                                       TReportDocument& document) {
+    const std::string& language = Session_.CurrentState.CurrentLanguageName;
+    const TTemplateSet* set = TemplateSet_ ? TemplateSet_() : nullptr;
+    TDataManager* open = Session_.DataManager();
+    std::optional<TReportStateFiles> state;
+    if (set) {
+        state.emplace(OpenReportStateFiles(set->Paths, language));
+    }
+    TReportFillSource source;
+    source.Document = &document;
+    source.File = open ? open->DocumentFile.get() : nullptr;
+    source.Templates = set ? &set->Tables : nullptr;
+    source.State = state ? &*state : nullptr;
+    source.Language = language;
+    source.UnitSystem = Session_.CurrentState.CurrentUnitName;
+    if (Session_.CurrentModel) {
+        source.ModelCode = Session_.CurrentModel->ModelCode;
+        source.BorderId = Session_.CurrentModel->BorderId;
+    }
+    TReportFillReport report;
+    tavix::FillNodeData(tables, node, source, report);
+    ShowFillReport(report, language);
+}
+
+} // namespace tavix

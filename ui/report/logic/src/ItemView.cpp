@@ -1,0 +1,92 @@
+#include "tavix/reportwindow/ItemView.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/report/SavedState.h"
+
+namespace tavix {
+
+TItemEditor ItemEditorOf(std::string_view editType) {
+    if (editType == "tp_float") {
+        return TItemEditor::Number;
+    }
+    if (editType == "tp_date") {
+        return TItemEditor::Date;
+    }
+    if (editType == "tp_down") {
+        return TItemEditor::Choice;
+    }
+    if (editType == "tp_down_none") {
+        return TItemEditor::Label;
+    }
+    return TItemEditor::Text;
+}
+
+std::string EditItemValue(TReportData& item, const std::string& text) {
+    static const std::string Refused = "message304";
+    if (!item.EnableEdit || !item.HasValueRef()) {
+        return Refused;
+    }
+    try {
+        switch (ItemEditorOf(item.EditType)) {
+        case TItemEditor::Label:
+            return Refused;
+        case TItemEditor::Number:
+            item.SetValue(ParseReportNumber(text));
+            break;
+        case TItemEditor::Date: {
+            // An unreadable date is refused; it never becomes today's date.
+            const std::optional<TCivilDate> date = ParseReportDate(text);
+            if (!date) {
+                return Refused;
+            }
+            item.SetValue(FormatReportDate(*date));
+            break;
+        }
+        default:
+            item.SetValue(text);
+            break;
+        }
+    } catch (const EConvertError&) {
+        return Refused;
+    }
+    return {};
+}
+
+std::string ModelNameCode(int fluidKind, std::string code) {
+    if (fluidKind >= 0 && fluidKind <= 5 && code.size() >= 3) {
+        code[2] = static_cast<char>('A' + fluidKind);
+    }
+    return code;
+}
+
+namespace {
+
+// The characters of the UTF-8 text whose columns (ASCII one, others two) lie
+// wholly within columns first to last, counted from 1.
+std::string CharactersInColumns(std::string_view text, int first, int last) {
+    std::string out;
+    int column = 1;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const int width = lead < 0x80 ? 1 : 2;
+        if (column >= first && column + width - 1 <= last) {
+            out.append(text.substr(i, length));
+        }
+        column += width;
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ReportFlowPeriodTypeName(int fluidKind, std::string_view name) {
+    if (fluidKind == 1) {
+        return CharactersInColumns(name, 1, 8) + CharactersInColumns(name, 19, 26);
+    }
+    return CharactersInColumns(name, 1, 16);
+}
+
+} // namespace tavix

@@ -1,0 +1,243 @@
+#include "tavix/reportwindow/ReportPresenter.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/report/ReportIds.h"
+#include "tavix/report/SavedState.h"
+#include "tavix/reportwindow/EntryForms.h"
+#include "tavix/reportwindow/ItemView.h"
+
+#include <algorithm>
+
+namespace tavix {
+
+namespace {
+
+// A record from index 1 of the first count points of two arrays from index 1.
+std::shared_ptr<const TTestDataRecord> CopyPoints(int count, const TaryDouble& t,
+                                                  const TaryDouble& v) {
+    auto data = std::make_shared<TTestDataRecord>();
+    const int held = static_cast<int>(std::min(t.size(), v.size())) - 1;
+    data->Count = std::max(0, std::min(count, held));
+    data->Time.assign(t.begin(), t.begin() + data->Count + 1);
+    data->Value.assign(v.begin(), v.begin() + data->Count + 1);
+    return data;
+}
+
+bool BooleanText(const std::string& text) {
+    std::string t = text;
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    return t == "true" || t == "1" || t == "-1";
+}
+
+bool IsFilledId(int id) {
+    return (id >= 0 && id <= 610) || id == 6157 || id == 6161 || id == 6175;
+}
+
+} // namespace
+
+TReportPresenter::TReportPresenter(TDocumentSession& session, IReportFill& fill,
+                                   IReportExport& exporter)
+    : Session_(session), Fill_(fill), Export_(exporter) {}
+
+void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
+    Setup_ = setup;
+    View_ = {};
+    Current_ = nullptr;
+    TDataManager* document = Session_.DataManager();
+    const int fluid = document ? document->BaseData.WellBaseInfo.LiquidType : 0;
+    Set_ = LoadTemplateSet(setup.ReportKind, fluid, setup.Language, setup.Folders);
+    Document_.SetBase(document ? &document->BaseData : nullptr);
+    Document_.DocumentKey = document ? ReportDocumentKey(Session_.FileName().string()) : "";
+
+    // The pictures as stored, whatever their format: one that cannot be shown
+    // still has its node and shows a placeholder naming it.
+    TChartPictureList pictures;
+    if (document && document->DocumentFile) {
+        document->DocumentFile->ReadChartPictures(pictures);
+    }
+    Tables_.Pictures().Assign(pictures);
+    BuildTestDataList();
+
+    const std::string code = Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "";
+    TCatalogueSource source = CatalogueSourceOf(
+        document, &Tables_.Pictures(), Session_.CurrentModel ? &code : nullptr, setup.Language);
+    Catalogue_.Reload(Set_->Tree.GetRoot(), true, source);
+
+    const TReportStateFile additional(Set_->Paths.UserAdditionalInfo, Set_->Paths.AdditionalInfo,
+                                      setup.Language);
+    MultiLayer_ = BooleanText(additional.Text(kMultiWellTpSection, "IS_TP", "false"));
+    if (MultiLayer_) {
+        SwapMultiLayerCaption(Catalogue_, setup.MultiWellCaption, setup.MultiWellTimeCaption);
+    }
+    CollectCheckedItems(Catalogue_, Tables_, Fill_, Document_);
+    if (!Catalogue_.Roots().empty()) {
+        ShowNode(Catalogue_.Roots().front().get());
+    }
+}
+
+void TReportPresenter::BuildTestDataList() {
+    Tables_.TestData().Clear();
+    TDataManager* document = Session_.DataManager();
+    if (!document) {
+        return;
+    }
+    const std::string& language = Setup_.Language;
+    const std::string time = GetMessageText("message4310", language);
+    const TAnalysisDataManager& a = document->AnalysisData;
+    auto add = [this](std::string key, std::string x, std::string y,
+                      std::shared_ptr<const TTestDataRecord> data, int kind) {
+        auto entry = std::make_unique<TReportTestData>();
+        entry->TableKey = std::move(key);
+        entry->XTitle = std::move(x);
+        entry->YTitle = std::move(y);
+        entry->Data = std::move(data);
+        entry->Kind = kind;
+        Tables_.TestData().Add(std::move(entry));
+    };
+    add("PressHistoryDataTable", time, GetMessageText("message4311", language),
+        CopyPoints(a.PressureHistory.Count, a.PressureHistory.Time, a.PressureHistory.Value),
+        TReportTestData::PressureHistory);
+    add("Ex_FlowRateHistoryDataTable", time, GetMessageText("message4312", language),
+        CopyPoints(a.ExRateHistory.Count, a.ExRateHistory.Time, a.ExRateHistory.Q),
+        TReportTestData::RateHistory);
+    if (a.PeriodData.Count > 0) {
+        const bool pressure = document->BaseData.TestInfos.LiquidAMethod != 0;
+        add("623", time, GetMessageText(pressure ? "message4311" : "message4313", language),
+            CopyPoints(a.PeriodData.Count, a.PeriodData.T, a.PeriodData.P),
+            TReportTestData::CurrentPeriod);
+    }
+}
+
+TDeriveAnalyData TReportPresenter::TestDataGrid(const TReportTestData& entry) const {
+    const std::string number = GetMessageText("message298", Setup_.Language);
+    static const TTestDataRecord None;
+    return BuildTestDataGrid(number, entry.XTitle, entry.YTitle, entry.Data ? *entry.Data : None,
+                             {}, false);
+}
+
+const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {
+    View_ = {};
+    Current_ = node;
+    if (node == nullptr) {
+        return View_;
+    }
+    const int id = CatalogueIdOf(node->Index);
+    const int whole = ParseCatalogueId(node->Index);
+    View_.TableId = id;
+    if (whole >= 0 && IsFilledId(whole)) {
+        Fill_.FillNodeData(*node, Tables_, Document_);
+        View_.Caption = Set_ ? Set_->Tables.ReadTemplateCaption(node->Index) : std::string();
+        View_.HasEntryForm = EntryFormOfTable(id) != nullptr;
+        switch (ReportTableKindOf(id)) {
+        case TReportTableKind::Item:
+            View_.Kind = TNodeView::TKind::Items;
+            View_.Items = Tables_.ItemTable(id);
+            break;
+        case TReportTableKind::Memo:
+            View_.Kind = TNodeView::TKind::Memo;
+            View_.Items = Tables_.ItemTable(id);
+            break;
+        case TReportTableKind::Record:
+        case TReportTableKind::Result:
+            View_.Kind = TNodeView::TKind::Records;
+            View_.Records = Tables_.RecordTable(id);
+            if (View_.Records) {
+                View_.Header = BuildRecordGridHeader(*View_.Records, View_.Caption);
+                View_.Rows = BuildRecordGridRows(*View_.Records,
+                                                 static_cast<int>(View_.Header.Columns.size()),
+                                                 RecordGridModeOf(id));
+            }
+            break;
+        case TReportTableKind::None:
+            break;
+        }
+        return View_;
+    }
+    const std::string testDataId = node->Index == "623" ? "623,623" : node->Index;
+    if (id == 621 || id == 622 || id == 623 || id == 6221 || id == 6222) {
+        const int at = FindTestData(testDataId, Tables_.TestData());
+        const TDataManager* document = Session_.DataManager();
+        if (at >= 0 && document &&
+            Tables_.TestData().GetItem(at).Kind == TReportTestData::RateHistory) {
+            const TReportTestData& entry = Tables_.TestData().GetItem(at);
+            const TAnalysisDataManager& a = document->AnalysisData;
+            auto text = [this](const char* key) { return GetMessageText(key, Setup_.Language); };
+            TFlowHistoryGrid grid =
+                BuildFlowHistoryGrid(a.ExRateHistory, document->BaseData.WellBaseInfo.LiquidType,
+                                     a.PeriodData.Count > 0 ? a.PeriodId : -1,
+                                     {text("message298"), entry.XTitle, entry.YTitle,
+                                      text("message299"), text("message303"), text("message302"),
+                                      "", text("message300"), text("message301")});
+            View_.Kind = TNodeView::TKind::TestData;
+            View_.Grid = std::move(grid.Columns);
+            View_.GridVisible = std::move(grid.Visible);
+            View_.RedRow = grid.RedRow;
+        } else if (at >= 0) {
+            View_.Kind = TNodeView::TKind::TestData;
+            View_.Grid = TestDataGrid(Tables_.TestData().GetItem(at));
+            if (Tables_.TestData().GetItem(at).Kind == TReportTestData::CurrentPeriod &&
+                Captured_.empty()) {
+                Captured_ = View_.Grid;
+            }
+        }
+        return View_;
+    }
+    const int picture = FindPicture(node->Index, Tables_.Pictures());
+    if (picture >= 0) {
+        View_.Kind = TNodeView::TKind::Picture;
+        View_.Picture = &Tables_.Pictures().GetItem(picture);
+        View_.PictureFormat = PictureFormatOfBytes(View_.Picture->Picture);
+    }
+    return View_;
+}
+
+std::string TReportPresenter::EditItem(int row, const std::string& text) {
+    if (View_.Items == nullptr || row < 0 || row >= View_.Items->Count()) {
+        return "message304";
+    }
+    std::string refused = EditItemValue(View_.Items->GetItem(row), text);
+    if (refused.empty()) {
+        Session_.SetModified(true);
+    }
+    return refused;
+}
+
+void TReportPresenter::SetRecordRowOutput(int row, int child, bool checked) {
+    if (View_.Records == nullptr || row < 0 || row >= static_cast<int>(View_.Rows.size())) {
+        return;
+    }
+    TRecordGridRow* shown = &View_.Rows[static_cast<size_t>(row)];
+    if (child >= 0) {
+        if (child >= static_cast<int>(shown->Children.size())) {
+            return;
+        }
+        shown = &shown->Children[static_cast<size_t>(child)];
+    }
+    shown->Checked = checked;
+    SetRecordGridRowOutput(*View_.Records, View_.TableId, *shown, checked);
+}
+
+void TReportPresenter::RefreshCurrentNode() {
+    ShowNode(Current_);
+}
+
+void TReportPresenter::ExportBtnClick() {
+    if (Captured_.empty()) {
+        const int at = FindTestData("623,623", Tables_.TestData());
+        if (at >= 0) {
+            Captured_ = TestDataGrid(Tables_.TestData().GetItem(at));
+        }
+    }
+    CollectCheckedItems(Catalogue_, Tables_, Fill_, Document_);
+    // The tables were filled again: the view is made afresh from them.
+    ShowNode(Current_);
+    Export_.StartExport(Tables_, false);
+}
+
+void TReportPresenter::Button1Click() {
+    ExportBtnClick();
+}
+
+} // namespace tavix

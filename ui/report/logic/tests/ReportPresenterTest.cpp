@@ -1,0 +1,173 @@
+// The report window's presenter on a demonstration document and the shipped
+// template sets: the set-up, an edit written to the document, the record ticks,
+// the two export buttons, and a picture stored as EMF by an older document.
+
+#include "tavix/reportwindow/ReportPresenter.h"
+
+#include "../../../../document/tests/DocumentTestSupport.h"
+#include "ReportTestSupport.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/reportwindow/DocumentReportFill.h"
+#include "tavix/tools/DemoDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavix {
+namespace {
+
+struct TPresenterFixture {
+    TPresenterFixture() {
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, Env.Temp / "oil.tavix", {.State = TDemoState::PeriodSelected});
+    }
+    TReportSetup Setup(int kind = 0) {
+        TReportSetup s;
+        s.ReportKind = kind;
+        s.Folders = {std::filesystem::path(TAVIX_SOURCE_DIR) / "data", Env.Data()};
+        s.MultiWellCaption = "多井分析";
+        s.MultiWellTimeCaption = "考虑生产时间的多井分析";
+        return s;
+    }
+    bool Exported(int id) const {
+        return std::count(Export.OutTables.begin(), Export.OutTables.end(), id) > 0;
+    }
+    test::TDocumentEnv Env;
+    TDocumentSession Session;
+    test::TFillStandIn Fill;
+    test::TExportStandIn Export;
+};
+
+TEST(ReportPresenter, SetUpShowsTheFirstNodeAndEditsReachTheDocument) {
+    TPresenterFixture f;
+    TReportPresenter p(f.Session, f.Fill, f.Export);
+    p.InitReportWindow(f.Setup());
+    ASSERT_FALSE(p.Catalogue().Roots().empty());
+    EXPECT_EQ(p.CurrentNode(), p.Catalogue().Roots().front().get());
+    ASSERT_EQ(p.View().Kind, TNodeView::TKind::Items);
+    EXPECT_EQ(p.View().TableId, 0);
+    EXPECT_FALSE(p.View().Caption.empty());
+    // The set-up collected the ticked tables; the current period has its entry.
+    EXPECT_FALSE(f.Fill.Filled.empty());
+    EXPECT_GE(FindTestData("623,623", p.Tables().TestData()), 0);
+
+    ASSERT_FALSE(f.Session.IsModified());
+    EXPECT_EQ(p.EditItem(0, "北 1 井"), "");
+    EXPECT_EQ(f.Session.DataManager()->BaseData.WellBaseInfo.WellName, "北 1 井");
+    EXPECT_TRUE(f.Session.IsModified());
+    const std::string date = f.Session.DataManager()->BaseData.TestInfos.TestDate;
+    EXPECT_EQ(p.EditItem(1, "2024-02-30"), "message304");
+    EXPECT_EQ(f.Session.DataManager()->BaseData.TestInfos.TestDate, date);
+}
+
+TEST(ReportPresenter, BothExportButtonsCollectFirst) {
+    TPresenterFixture f;
+    TReportPresenter p(f.Session, f.Fill, f.Export);
+    p.InitReportWindow(f.Setup());
+    TCatalogueNode* node = p.Catalogue().FindNode("24");
+    ASSERT_NE(node, nullptr);
+    node->Checked = true;
+    p.ExportBtnClick();
+    EXPECT_TRUE(f.Exported(24));
+    EXPECT_FALSE(p.CapturedGrid().empty()); // the current period's grid, for the export
+
+    // Both buttons collect again: a node unticked since is left out.
+    node->Checked = false;
+    p.Button1Click();
+    EXPECT_FALSE(f.Exported(24));
+    node->Checked = true;
+    p.Button1Click();
+    EXPECT_TRUE(f.Exported(24));
+    node->Checked = false;
+    p.ExportBtnClick();
+    EXPECT_FALSE(f.Exported(24));
+    EXPECT_EQ(f.Export.Calls, 4);
+}
+
+TEST(ReportPresenter, MergedRowTicksAndPictures) {
+    TPresenterFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    doc.DocumentFile->WriteChartPicture(test::EmfBytes(), 8, 0, 0, "TCSQTChart", "测试全图", "emf");
+    doc.DocumentFile->WriteChartPicture({'n', 'o'}, 8, 0, 1, "TCSQTChart", "测试全图 2", "");
+    TReportPresenter p(f.Session, f.Fill, f.Export);
+    p.InitReportWindow(f.Setup());
+
+    TCatalogueNode result{};
+    result.Index = "6157";
+    const TNodeView& merged = p.ShowNode(&result);
+    ASSERT_EQ(merged.Kind, TNodeView::TKind::Records);
+    ASSERT_EQ(merged.Rows.size(), 2u);
+    p.SetRecordRowOutput(0, -1, false);
+    const TRecReportTable& t = *p.Tables().RecordTable(6157);
+    EXPECT_FALSE(t.GetItem(0).IsOut);
+    EXPECT_TRUE(t.GetItem(1).IsOut);
+    EXPECT_FALSE(t.GetItem(2).IsOut); // merged into the first row
+
+    TCatalogueNode emf{};
+    emf.Index = "611,0,0,TCSQTChart";
+    ASSERT_EQ(p.ShowNode(&emf).Kind, TNodeView::TKind::Picture);
+    EXPECT_EQ(p.View().PictureFormat, "emf");
+    emf.Index = "611,1,0,TCSQTChart"; // neither PNG nor EMF
+    ASSERT_EQ(p.ShowNode(&emf).Kind, TNodeView::TKind::Picture);
+    EXPECT_EQ(p.View().PictureFormat, "");
+    EXPECT_EQ(p.View().Picture->ChartName, "TCSQTChart");
+}
+
+TEST(ReportPresenter, RateHistoryMarksTheCurrentPeriodsRow) {
+    TPresenterFixture f;
+    // A rate, then a lower one; the second rate's period is the selected one.
+    WriteDemoDocument(f.Session, f.Env.Temp / "two-rate.tavix",
+                      {.State = TDemoState::PeriodSelected, .Test = TDemoTest::TwoRate});
+    TReportPresenter p(f.Session, f.Fill, f.Export);
+    p.InitReportWindow(f.Setup());
+    TCatalogueNode rates{};
+    rates.Index = "6222,Ex_FlowRateHistoryDataTable";
+    const TNodeView& v = p.ShowNode(&rates);
+    ASSERT_EQ(v.Kind, TNodeView::TKind::TestData);
+    // The second row, the lower rate, is the current period's.
+    // The history: the state before the test, 100 m3/d for 24 h, then 50 m3/d for
+    // 48 h, the selected period; its row is red.
+    ASSERT_EQ(v.Grid[2].Texts.size(), 3u);
+    ASSERT_EQ(v.RedRow, 2);
+    EXPECT_EQ(v.Grid[2].Texts[1], "100.0000");
+    EXPECT_EQ(v.Grid[2].Texts[2], "50.0000");
+    EXPECT_EQ(v.Grid[6].Texts.at(static_cast<size_t>(v.RedRow)), "1");
+}
+
+TEST(ReportPresenter, TheDocumentsOwnFillShowsTheCoverBoundToTheDocument) {
+    TPresenterFixture f;
+    TReportPresenter* presenter = nullptr;
+    TDocumentReportFill fill(f.Session, [&] { return presenter->TemplateSet(); });
+    TReportPresenter p(f.Session, fill, f.Export);
+    presenter = &p;
+    p.InitReportWindow(f.Setup());
+    ASSERT_EQ(p.View().Kind, TNodeView::TKind::Items);
+    ASSERT_NE(p.View().Items, nullptr);
+    const TReportTable& cover = *p.View().Items;
+    const std::string well = f.Session.DataManager()->BaseData.WellBaseInfo.WellName;
+    ASSERT_FALSE(well.empty());
+    int row = -1;
+    for (int i = 0; i < cover.Count(); ++i) {
+        if (cover.GetItem(i).HasValueRef() && cover.GetItem(i).GetText() == well) {
+            row = i;
+        }
+    }
+    ASSERT_GE(row, 0) << "no cover item shows the well name";
+    // An editable text item of the cover takes an edit into the document.
+    int editable = -1;
+    for (int i = 0; i < cover.Count() && editable < 0; ++i) {
+        const TReportData& item = cover.GetItem(i);
+        if (item.EnableEdit && item.HasValueRef() && item.EditType == "tp_string") {
+            editable = i;
+        }
+    }
+    ASSERT_GE(editable, 0);
+    EXPECT_EQ(p.EditItem(editable, "南 2 区"), "");
+    EXPECT_EQ(cover.GetItem(editable).GetText(), "南 2 区");
+    EXPECT_TRUE(f.Session.IsModified());
+}
+
+} // namespace
+} // namespace tavix
