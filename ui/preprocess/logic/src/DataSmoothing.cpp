@@ -56,9 +56,9 @@ TCurvePoint BezierPointSum(const std::vector<TCurvePoint>& control, double u) {
     return {t / sum, pr / sum};
 }
 
-std::optional<std::vector<TCurvePoint>> SampleSmoothingCurve(const std::vector<TCurvePoint>& control,
-                                                             double s,
-                                                             const TSmoothProgress& progress) {
+std::optional<std::vector<TCurvePoint>>
+SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
+                     const TSmoothProgress& progress) {
     if (control.empty() || !(s > 0.0 && s < 1.0)) {
         return std::nullopt;
     }
@@ -114,9 +114,9 @@ TTestDataRecord WriteBackSmoothed(const TTestDataRecord& backup, double startTim
             out.Value[j] = OnLine(samples[0], samples[1], t);
         } else {
             // The last pair k, k+1 with t(k) <= t <= t(k+1).
-            const auto after = std::upper_bound(
-                samples.begin(), samples.end(), t,
-                [](double x, const TCurvePoint& s) { return x < s.Time; });
+            const auto after =
+                std::upper_bound(samples.begin(), samples.end(), t,
+                                 [](double x, const TCurvePoint& s) { return x < s.Time; });
             const std::size_t k = std::min<std::size_t>(after - samples.begin() - 1, m - 2);
             out.Value[j] = OnLine(samples[k], samples[k + 1], t);
         }
@@ -124,7 +124,8 @@ TTestDataRecord WriteBackSmoothed(const TTestDataRecord& backup, double startTim
     return out;
 }
 
-std::optional<TTestDataRecord> SmoothPressureHistory(const TTestDataRecord& backup, double startTime,
+std::optional<TTestDataRecord> SmoothPressureHistory(const TTestDataRecord& backup,
+                                                     double startTime,
                                                      const TaryDouble& periodTimes,
                                                      const TaryDouble& periodPressures, int n,
                                                      double s, const TSmoothProgress& progress) {

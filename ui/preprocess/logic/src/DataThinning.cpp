@@ -29,8 +29,9 @@ int ThinningPointsPerCycle(std::string_view text) {
 
 TDataThinningLogic::TDataThinningLogic(TAnalysisDataManager& data, TSuctionParamRecord& settings,
                                        TRecompute recompute)
-    : Data_(data), Settings_(settings), Recompute_(std::move(recompute)), Backup_(data.PressureHistory),
-      StartTime_(data.FirstPointX), StartPressure_(data.FirstPointY) {}
+    : Data_(data), Settings_(settings), Recompute_(std::move(recompute)),
+      Backup_(data.PressureHistory), StartTime_(data.FirstPointX),
+      StartPressure_(data.FirstPointY) {}
 
 void TDataThinningLogic::Recompute() {
     // The period is cut from the new history, then the start point set before

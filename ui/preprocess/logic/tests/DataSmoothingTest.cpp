@@ -20,8 +20,8 @@ struct TReferenceCase {
 // The curve points of the closed Bernstein sum written by
 // data/make_bezier_reference.py (SciPy's comb, mpmath for the long period).
 std::vector<TReferenceCase> ReadReference() {
-    std::ifstream in(std::filesystem::path(TAVIX_SOURCE_DIR) / "ui" / "preprocess" / "logic" / "tests" /
-                     "data" / "bezier_reference.txt");
+    std::ifstream in(std::filesystem::path(TAVIX_SOURCE_DIR) / "ui" / "preprocess" / "logic" /
+                     "tests" / "data" / "bezier_reference.txt");
     std::vector<TReferenceCase> cases;
     std::string word;
     while (in >> word) {
@@ -53,7 +53,8 @@ TEST(DataSmoothing, BothSchemesGiveTheClosedBernsteinSum) {
             const TCurvePoint e = c.Expected[i];
             const TCurvePoint a = BezierPointDeCasteljau(c.Control, c.U[i]);
             const TCurvePoint b = BezierPointSum(c.Control, c.U[i]);
-            const std::string where = "n " + std::to_string(c.Control.size()) + " u " + std::to_string(c.U[i]);
+            const std::string where =
+                "n " + std::to_string(c.Control.size()) + " u " + std::to_string(c.U[i]);
             EXPECT_NEAR(a.Time, e.Time, 1e-12 * std::fabs(e.Time) + 1e-14) << where;
             EXPECT_NEAR(a.Pressure, e.Pressure, 1e-12 * std::fabs(e.Pressure)) << where;
             EXPECT_NEAR(b.Time, e.Time, 1e-12 * std::fabs(e.Time) + 1e-14) << where;
@@ -104,14 +105,14 @@ TEST(DataSmoothing, WriteBackTouchesOnlyTheSampledSpan) {
     EXPECT_EQ(out.Count, backup.Count);
     EXPECT_EQ(out.Time, backup.Time);
     const double expected[] = {0,
-                               30,   // before the start: kept
-                               8,    // 1: start <= t < first sample, line through the first two
-                               9,    // 1.5: the same line
-                               10,   // 2
-                               12,   // 3
-                               14,   // 4
-                               15,   // 5: the last sample
-                               37};  // after it: kept
+                               30,  // before the start: kept
+                               8,   // 1: start <= t < first sample, line through the first two
+                               9,   // 1.5: the same line
+                               10,  // 2
+                               12,  // 3
+                               14,  // 4
+                               15,  // 5: the last sample
+                               37}; // after it: kept
     for (int j = 1; j <= out.Count; ++j) {
         EXPECT_DOUBLE_EQ(out.Value[j], expected[j]) << "point " << j;
     }
@@ -158,8 +159,9 @@ TEST(DataSmoothing, CoefficientText) {
         double Value;
         const char* Key;
     };
-    const Case cases[] = {{"0.001", 0.001, nullptr}, {" 0.5 ", 0.5, nullptr}, {"", 0, "message152"},
-                          {"  ", 0, "message152"},   {"0", 0, "message286"},  {"1", 0, "message286"},
+    const Case cases[] = {{"0.001", 0.001, nullptr}, {" 0.5 ", 0.5, nullptr},
+                          {"", 0, "message152"},     {"  ", 0, "message152"},
+                          {"0", 0, "message286"},    {"1", 0, "message286"},
                           {"-0.1", 0, "message286"}, {"abc", 0, "message286"}};
     for (const Case& c : cases) {
         const TSmoothingCoefficient r = ReadSmoothingCoefficient(c.Text);

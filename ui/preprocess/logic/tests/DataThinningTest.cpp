@@ -18,7 +18,7 @@ TEST(DataThinning, CycleTextIsAPositiveWholeNumberOrEight) {
         const char* Text;
         int N;
     };
-    const Case cases[] = {{"35", 35}, {"1000", 1000}, {"", 8}, {"abc", 8}, {"0", 8},
+    const Case cases[] = {{"35", 35}, {"1000", 1000}, {"", 8},    {"abc", 8},        {"0", 8},
                           {"-3", 8},  {"2.5", 8},     {"12x", 8}, {"99999999999", 8}};
     for (const Case& c : cases) {
         EXPECT_EQ(ThinningPointsPerCycle(c.Text), c.N) << c.Text;
@@ -71,8 +71,14 @@ TEST(DataThinning, EmptyOrFailedReplyLeavesTheHistory) {
     const TTestDataRecord before = f.Data.PressureHistory;
     TDataThinningLogic logic(f.Data, f.Settings, f.Recompute());
     const TDataThinningLogic::TThinner replies[] = {
-        [](const TTestDataRecord&, int, TTestDataRecord& out) { out = {}; return false; },
-        [](const TTestDataRecord&, int, TTestDataRecord& out) { out = {}; return true; },
+        [](const TTestDataRecord&, int, TTestDataRecord& out) {
+            out = {};
+            return false;
+        },
+        [](const TTestDataRecord&, int, TTestDataRecord& out) {
+            out = {};
+            return true;
+        },
         // A count the arrays do not hold.
         [](const TTestDataRecord&, int, TTestDataRecord& out) {
             out = {};

@@ -39,9 +39,9 @@ TCurvePoint BezierPointSum(const std::vector<TCurvePoint>& control, double u);
 
 // The samples at u = 0, s, 2s, ... below 1, sorted by time (each keeps its
 // pressure). Nothing for no control point, s outside 0 < s < 1, or a stop.
-std::optional<std::vector<TCurvePoint>> SampleSmoothingCurve(const std::vector<TCurvePoint>& control,
-                                                             double s,
-                                                             const TSmoothProgress& progress = {});
+std::optional<std::vector<TCurvePoint>>
+SampleSmoothingCurve(const std::vector<TCurvePoint>& control, double s,
+                     const TSmoothProgress& progress = {});
 
 // The pressure history written back from the sorted samples: points before
 // startTime or after the last sample keep the backup's pressures; the others take
@@ -53,10 +53,10 @@ TTestDataRecord WriteBackSmoothed(const TTestDataRecord& backup, double startTim
 // One smoothing run: the control points are the period's points (T, P from
 // index 1, count n), the result is the backup history with the span rewritten.
 // Nothing for an empty period, a bad s or a stop.
-std::optional<TTestDataRecord> SmoothPressureHistory(const TTestDataRecord& backup, double startTime,
-                                                     const TaryDouble& periodTimes,
-                                                     const TaryDouble& periodPressures, int n,
-                                                     double s, const TSmoothProgress& progress = {});
+std::optional<TTestDataRecord>
+SmoothPressureHistory(const TTestDataRecord& backup, double startTime,
+                      const TaryDouble& periodTimes, const TaryDouble& periodPressures, int n,
+                      double s, const TSmoothProgress& progress = {});
 
 // The coefficient typed in the edit: 0 < s < 1. An empty text gives the key
 // "message152", anything else outside the range "message286".

@@ -28,8 +28,8 @@ class TDataThinningLogic {
 public:
     // The thinned copy of the pressure history with N points per log cycle;
     // false (or a result without points) when the request failed.
-    using TThinner =
-        std::function<bool(const TTestDataRecord& pressures, int pointsPerCycle, TTestDataRecord& result)>;
+    using TThinner = std::function<bool(const TTestDataRecord& pressures, int pointsPerCycle,
+                                        TTestDataRecord& result)>;
     // The period computation and the redraw of the analysis plots for a start
     // point (false when it failed).
     using TRecompute = std::function<bool(double startTime, double startPressure)>;
@@ -37,7 +37,8 @@ public:
     enum class TState { Initial, Thinned, Restored };
 
     // Saves the pressure history and the start point of the moment of opening.
-    TDataThinningLogic(TAnalysisDataManager& data, TSuctionParamRecord& settings, TRecompute recompute);
+    TDataThinningLogic(TAnalysisDataManager& data, TSuctionParamRecord& settings,
+                       TRecompute recompute);
 
     TState State() const { return State_; }
     bool CanThin() const { return State_ != TState::Thinned; }
