@@ -163,3 +163,48 @@ TSmoothingCoefficient ReadSmoothingCoefficient(std::string_view text) {
 }
 
 } // namespace tavix
+
+#include "tavix/document/AnalysisDataManager.h"
+
+namespace tavix {
+
+TDataSmoothingLogic::TDataSmoothingLogic(TAnalysisDataManager& data, TRecompute recompute)
+    : Data_(data), Recompute_(std::move(recompute)), Backup_(data.PressureHistory),
+      StartTime_(data.FirstPointX), StartPressure_(data.FirstPointY) {}
+
+std::optional<TDataSmoothingLogic::TInput> TDataSmoothingLogic::Input(double coefficient) const {
+    const TData& period = Data_.PeriodData;
+    if (period.Count < 1 || period.T.size() <= static_cast<std::size_t>(period.Count) ||
+        period.P.size() <= static_cast<std::size_t>(period.Count)) {
+        return std::nullopt;
+    }
+    return TInput{Backup_, StartTime_, period.T, period.P, period.Count, coefficient};
+}
+
+std::optional<TTestDataRecord> TDataSmoothingLogic::Run(const TInput& input,
+                                                        const TSmoothProgress& progress) {
+    return SmoothPressureHistory(input.Backup, input.StartTime, input.Times, input.Pressures,
+                                 input.Count, input.Coefficient, progress);
+}
+
+void TDataSmoothingLogic::Recompute() {
+    if (Recompute_) {
+        Recompute_(StartTime_, StartPressure_);
+    }
+    Data_.FirstPointX = StartTime_;
+    Data_.FirstPointY = StartPressure_;
+}
+
+void TDataSmoothingLogic::Apply(TTestDataRecord smoothed) {
+    Data_.PressureHistory = std::move(smoothed);
+    Changed_ = Data_.PressureHistory.Value != Backup_.Value;
+    Recompute();
+}
+
+void TDataSmoothingLogic::Restore() {
+    Data_.PressureHistory = Backup_;
+    Changed_ = false;
+    Recompute();
+}
+
+} // namespace tavix

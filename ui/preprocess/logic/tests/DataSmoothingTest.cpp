@@ -1,4 +1,5 @@
 #include "tavix/preprocess/DataSmoothing.h"
+#include "tavix/document/AnalysisDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,66 @@ TEST(DataSmoothing, LongPeriodNeedsNoSquareMemory) {
     for (int i = 2000; i <= n - 2000; i += 997) {
         EXPECT_NEAR(out->Value[i], 30.0 - 0.00001 * i, 2e-3) << i;
     }
+}
+
+// The roughness of the pressures: the sum of squared second differences.
+double Roughness(const TTestDataRecord& h, int from) {
+    double r = 0;
+    for (int i = from + 1; i < h.Count; ++i) {
+        const double d = h.Value[i + 1] - 2 * h.Value[i] + h.Value[i - 1];
+        r += d * d;
+    }
+    return r;
+}
+
+TEST(DataSmoothing, RunsSmoothFurtherAndRestoreGivesBackTheOpeningHistory) {
+    TAnalysisDataManager a;
+    std::vector<double> t, p;
+    for (int i = 0; i < 40; ++i) {
+        t.push_back(1.0 + i);
+        p.push_back(20.0 + 0.1 * i + ((i % 3) == 0 ? 0.3 : 0.0));
+    }
+    a.PressureHistory = History(t, p);
+    a.FirstPointX = 5;
+    a.FirstPointY = 20.9;
+    // The period: the history from its start time, as the cut takes it.
+    const auto cut = [&](double start, double) {
+        a.PeriodData = {};
+        a.PeriodData.T = {0};
+        a.PeriodData.P = {0};
+        for (int i = 1; i <= a.PressureHistory.Count; ++i) {
+            if (a.PressureHistory.Time[i] >= start) {
+                a.PeriodData.T.push_back(a.PressureHistory.Time[i]);
+                a.PeriodData.P.push_back(a.PressureHistory.Value[i]);
+            }
+        }
+        a.PeriodData.Count = static_cast<int>(a.PeriodData.T.size()) - 1;
+        return true;
+    };
+    cut(5, 0);
+    const TTestDataRecord opening = a.PressureHistory;
+    TDataSmoothingLogic logic(a, cut);
+    const auto once = TDataSmoothingLogic::Run(*logic.Input(0.01));
+    ASSERT_TRUE(once);
+    logic.Apply(*once);
+    EXPECT_TRUE(logic.Changed());
+    const double r1 = Roughness(a.PressureHistory, 5);
+    logic.Apply(*TDataSmoothingLogic::Run(*logic.Input(0.01)));
+    const double r2 = Roughness(a.PressureHistory, 5);
+    EXPECT_LT(r1, Roughness(opening, 5));
+    EXPECT_LT(r2, r1);
+    // Before the period start the opening pressures stay, in both runs.
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(a.PressureHistory.Value[i], opening.Value[i]) << i;
+    }
+    EXPECT_EQ(a.FirstPointX, 5);
+    EXPECT_EQ(a.FirstPointY, 20.9);
+    logic.Restore();
+    EXPECT_FALSE(logic.Changed());
+    EXPECT_EQ(a.PressureHistory.Time, opening.Time);
+    EXPECT_EQ(a.PressureHistory.Value, opening.Value);
+    a.PeriodData = {};
+    EXPECT_FALSE(logic.Input(0.01)); // an empty period: nothing to smooth
 }
 
 TEST(DataSmoothing, CoefficientText) {

@@ -67,3 +67,50 @@ struct TSmoothingCoefficient {
 TSmoothingCoefficient ReadSmoothingCoefficient(std::string_view text);
 
 } // namespace tavix
+
+namespace tavix {
+
+class TAnalysisDataManager;
+
+// The smoothing dialog's state: the backup of the pressure history taken when
+// the dialog opens, runs that smooth the current period further, and restore.
+// A run is taken in three steps so that the work can go to a worker: Input on
+// the window's thread, SmoothPressureHistory anywhere, Apply on the window's
+// thread again.
+class TDataSmoothingLogic {
+public:
+    using TRecompute = std::function<bool(double startTime, double startPressure)>;
+
+    TDataSmoothingLogic(TAnalysisDataManager& data, TRecompute recompute);
+
+    struct TInput {
+        TTestDataRecord Backup;
+        double StartTime = 0;
+        TaryDouble Times, Pressures;
+        int Count = 0;
+        double Coefficient = 0.001;
+    };
+    // The current period's points and the backup; nothing for an empty period.
+    std::optional<TInput> Input(double coefficient) const;
+    static std::optional<TTestDataRecord> Run(const TInput& input,
+                                              const TSmoothProgress& progress = {});
+    // The smoothed history replaces the current one; the period is computed again
+    // with its start point kept.
+    void Apply(TTestDataRecord smoothed);
+    // The backup again, the start point kept.
+    void Restore();
+    // Whether the history differs from the backup (a run shown and not restored).
+    bool Changed() const { return Changed_; }
+    const TTestDataRecord& Backup() const { return Backup_; }
+
+private:
+    void Recompute();
+    TAnalysisDataManager& Data_;
+    TRecompute Recompute_;
+    TTestDataRecord Backup_;
+    double StartTime_ = 0;
+    double StartPressure_ = 0;
+    bool Changed_ = false;
+};
+
+} // namespace tavix
