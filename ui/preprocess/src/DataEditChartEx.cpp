@@ -11,6 +11,7 @@
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
+#include "tavix/ui/preprocess/ThinSmoothDialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -847,6 +848,20 @@ void RegisterPreprocessWindows(TWindowRegistry& windows) {
             },
             c.Parent);
     });
+    // Thinning and smoothing of the pressure history, shown on the main window's plots.
+    windows.Register("TDataFiltrateFrm1", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        if (!c.Session) {
+            return nullptr;
+        }
+        return std::make_unique<TDataFiltrateFrm1>(*c.Session, c.Main, c.Dm, c.Parent);
+    });
+    windows.Register(
+        "TSmoothAlgorithmFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+            if (!c.Session) {
+                return nullptr;
+            }
+            return std::make_unique<TSmoothAlgorithmFrm>(*c.Session, c.Main, c.Dm, c.Parent);
+        });
 }
 
 } // namespace tavix
