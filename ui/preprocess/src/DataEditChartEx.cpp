@@ -10,6 +10,7 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/preprocess/ChartImageDialog.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
 #include "tavix/ui/preprocess/ThinSmoothDialogs.h"
 
@@ -847,6 +848,11 @@ void RegisterPreprocessWindows(TWindowRegistry& windows) {
                 return host && host->RecomputePeriod(t, p);
             },
             c.Parent);
+    });
+    // The current chart of the main window as a picture of a chosen size.
+    windows.Register("TInPutImageWHFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TInPutImageWHFrm>(c.Main ? c.Main->CurrentChart() : nullptr,
+                                                  c.Parent);
     });
     // Thinning and smoothing of the pressure history, shown on the main window's plots.
     windows.Register("TDataFiltrateFrm1", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
