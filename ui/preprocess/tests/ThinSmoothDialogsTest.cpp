@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
@@ -12,6 +13,7 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/preprocess/ChartImageDialog.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/preprocess/ThinSmoothDialogs.h"
 
@@ -170,6 +172,27 @@ TEST(ThinSmoothDialogs, SmoothingCancelRestoresAndConfirmMarksTheDocument) {
     QTest::mouseClick(again.Button("BtnConfirm"), Qt::LeftButton);
     EXPECT_TRUE(f.Session.IsModified());
     EXPECT_NE(f.Analysis().PressureHistory.Value, before.Value);
+}
+
+TEST(ThinSmoothDialogs, EveryTextIsInBothLanguageFiles) {
+    TFixture f;
+    TDataFiltrateFrm1 thinning(f.Session, &f.Stand, f.Main.get());
+    TSmoothAlgorithmFrm smoothing(f.Session, &f.Stand, f.Main.get());
+    TInPutImageWHFrm picture(nullptr);
+    for (QWidget* form : std::initializer_list<QWidget*>{&thinning, &smoothing, &picture}) {
+        std::set<std::string> keys;
+        test::CollectCaptionKeys(form, {}, keys);
+        const std::string section = ToUtf8(form->objectName());
+        keys.insert(section + ".Caption");
+        for (const char* language : {"chinese", "english"}) {
+            const TIniFile ini(fs::path(TAVIX_SOURCE_DIR) / "data" / "Config" / "language" /
+                               (std::string(language) + ".ini"));
+            for (const std::string& key : keys) {
+                EXPECT_TRUE(ini.ValueExists(section, key))
+                    << language << " [" << section << "] " << key;
+            }
+        }
+    }
 }
 
 } // namespace
