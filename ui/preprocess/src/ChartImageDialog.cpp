@@ -1,5 +1,7 @@
 #include "tavix/ui/preprocess/ChartImageDialog.h"
 
+#include "DialogParts.h"
+
 #include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
@@ -157,16 +159,9 @@ TInPutImageWHFrm::TInPutImageWHFrm(TBaseChart* chart, QWidget* parent)
     HeightEdit_ = addEdit("HeightEdit", "高度：", "HeightUnit", "480");
     layout->addWidget(group);
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [&](const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    Ok_ = addButton("OkBtn", "确定");
-    QPushButton* cancel = addButton("CancelBtn", "取消");
-    addButton("Button3", "帮助")->setEnabled(false);
+    Ok_ = AddButton(buttons, this, "OkBtn", "确定");
+    QPushButton* cancel = AddButton(buttons, this, "CancelBtn", "取消");
+    AddButton(buttons, this, "Button3", "帮助")->setEnabled(false);
     layout->addLayout(buttons);
     connect(Ok_, &QPushButton::clicked, this, &TInPutImageWHFrm::OkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

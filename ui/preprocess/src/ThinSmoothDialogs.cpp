@@ -1,5 +1,7 @@
 #include "tavix/ui/preprocess/ThinSmoothDialogs.h"
 
+#include "DialogParts.h"
+
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
@@ -22,14 +24,6 @@
 namespace tavix {
 
 namespace {
-
-QPushButton* AddButton(QHBoxLayout* row, QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
-}
 
 QLabel* AddLabel(QHBoxLayout* row, QWidget* parent, const char* name, const char* text) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -80,12 +74,9 @@ void SayKey(QWidget* dialog, const char* key) {
 // ---- Worker -------------------------------------------------------------------------------------
 
 TDialogWorker::~TDialogWorker() {
-    Stop_ = true;
+    Stop();
     if (Thread_.joinable()) {
         Thread_.join();
-    }
-    if (!Finished_) {
-        Finish();
     }
 }
 
@@ -101,10 +92,7 @@ bool TDialogWorker::Start(std::function<void()> work, std::function<void()> done
     if (Dm_) {
         Dm_->IncBusyCount();
     }
-    BusyStop_ = AddBusyStop([this] {
-        Stop_ = true;
-        Finish();
-    });
+    BusyStop_ = AddBusyStop([this] { Stop(); });
     QPointer<QObject> owner(Owner_);
     Thread_ = std::thread([this, owner, work = std::move(work), done = std::move(done)] {
         work();

@@ -36,7 +36,11 @@ public:
     // Work runs on the thread (it may read Stopping()); Done runs on the owner's
     // thread unless stopped. False while a run is under way.
     bool Start(std::function<void()> work, std::function<void()> done);
-    void Stop() { Stop_ = true; }
+    // Drops the run under way; the wait box goes at once.
+    void Stop() {
+        Stop_ = true;
+        Finish();
+    }
     const std::atomic<bool>& Stopping() const { return Stop_; }
 
 private:
