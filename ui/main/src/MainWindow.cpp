@@ -779,6 +779,10 @@ IPreprocessHost* TMainFrm::PreprocessHost() {
     return Plots_.data();
 }
 
+TBaseChart* TMainFrm::CurrentChart() {
+    return Plots_ ? Plots_->CurrentChart() : nullptr;
+}
+
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (Plots_) {
         QWidget* sub = Plots_->parentWidget();

@@ -40,6 +40,11 @@ const auto Commands = std::to_array<TWindowCommand>({
     // The start point of the selected period, on the diagnosis tool bar.
     {.Name = "SpeedButton10", .Caption = "改变初始时间压力点", .Check = C::PeriodChosen,
      .WindowClass = "TChangeStartDotFrm", .Modal = true, .Enabled = &S::Preprocess},
+    // Thinning and smoothing of the pressure history, on the diagnosis tool bar.
+    {.Name = "SpdBtnDataFiltrate_S", .Caption = "单流动段抽稀", .Check = C::PeriodChosen,
+     .WindowClass = "TDataFiltrateFrm1", .Modal = true, .Enabled = &S::Preprocess},
+    {.Name = "spdbtnSmooth", .Caption = "数据光滑处理", .Check = C::PeriodChosen,
+     .WindowClass = "TSmoothAlgorithmFrm", .Modal = true, .Enabled = &S::Preprocess},
 
     // Conventional analyses.
     {.Name = "actLinearAnalyse", .Caption = "直线分析", .Step = 3, .CloseWindows = true,

@@ -168,6 +168,8 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"EditFlowData", "--+++"},
         {"EditDataBtn", "--+++"},
         {"SpeedButton10", "--+++"},
+        {"SpdBtnDataFiltrate_S", "--+++"},
+        {"spdbtnSmooth", "--+++"},
         {"actLinearAnalyse", "----+"},
         {"actMultiWell", "-----"}, // needs more than two coordinate systems
         {"actNormalMultiWellAnalyseWithouttp", "----+"},

@@ -10,7 +10,9 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/preprocess/ChartImageDialog.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
+#include "tavix/ui/preprocess/ThinSmoothDialogs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -847,6 +849,25 @@ void RegisterPreprocessWindows(TWindowRegistry& windows) {
             },
             c.Parent);
     });
+    // The current chart of the main window as a picture of a chosen size.
+    windows.Register("TInPutImageWHFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TInPutImageWHFrm>(c.Main ? c.Main->CurrentChart() : nullptr,
+                                                  c.Parent);
+    });
+    // Thinning and smoothing of the pressure history, shown on the main window's plots.
+    windows.Register("TDataFiltrateFrm1", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        if (!c.Session) {
+            return nullptr;
+        }
+        return std::make_unique<TDataFiltrateFrm1>(*c.Session, c.Main, c.Dm, c.Parent);
+    });
+    windows.Register(
+        "TSmoothAlgorithmFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+            if (!c.Session) {
+                return nullptr;
+            }
+            return std::make_unique<TSmoothAlgorithmFrm>(*c.Session, c.Main, c.Dm, c.Parent);
+        });
 }
 
 } // namespace tavix

@@ -1,5 +1,7 @@
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
 
+#include "DialogParts.h"
+
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -19,14 +21,6 @@
 namespace tavix {
 
 namespace {
-
-QPushButton* AddButton(QHBoxLayout* row, QWidget* parent, const char* name, const char* text) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
-}
 
 QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* name, const char* label,
                    const QString& text) {

@@ -12,6 +12,7 @@
 
 namespace tavix {
 
+class TBaseChart;
 class TModel;
 
 // The analysis state that lives for the whole run, not in the document.
@@ -143,6 +144,8 @@ public:
     // The open automatic simulation window, whose match points the matching
     // dialog fits; none when it is not open.
     virtual IMatchPointWindow* MatchPointWindow() const { return nullptr; }
+    // The chart the user last chose for chart commands (picture export), or none.
+    virtual TBaseChart* CurrentChart() { return nullptr; }
 };
 
 // The new-data dialog ("新数据处理"): after OK the main window reads whether the

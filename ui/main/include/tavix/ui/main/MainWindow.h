@@ -136,6 +136,7 @@ public:
     bool SetCurrentModelByCode(const std::string& code) override;
     TAnalysisContext& Analysis() override { return Analysis_; }
     IPreprocessHost* PreprocessHost() override;
+    TBaseChart* CurrentChart() override;
     bool SelectFlowPeriodAt(double time) override;
 
     // Called after the language or the unit system was changed from the menu (the

@@ -1,0 +1,31 @@
+#pragma once
+// The rules of the chart picture export ("导出图像宽度和高度"), without widgets:
+// the picture size from the two edits, the format from the file name, and the
+// default file name from the chart's title.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavix {
+
+struct TPictureSize {
+    int Width = 640;
+    int Height = 480;
+    bool operator==(const TPictureSize&) const = default;
+};
+// The edits' values to the nearest pixel (640.4 x 480.6 gives 640 x 481);
+// nothing for a value that is no number or below one pixel once rounded.
+std::optional<TPictureSize> PictureSizeOf(double width, double height);
+
+enum class TPictureFormat { Png, Pdf, Svg };
+// By the extension in any mix of capitals; any other extension is a PNG picture.
+TPictureFormat PictureFormatOf(const std::filesystem::path& file);
+
+// The file name offered for a chart: its title with every character that a
+// path could take as a separator, a device or a wildcard replaced by "_", no
+// leading dots (so never "." or ".."), "Chart" for an empty result, and ".png".
+std::string PictureFileNameFromTitle(std::string_view title);
+
+} // namespace tavix
