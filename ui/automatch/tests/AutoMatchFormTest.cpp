@@ -65,8 +65,16 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_EQ(f.Form->Presenter().State(), TAutoMatchState::Paused);
     EXPECT_EQ(f.Caption(), idle);
-    QTest::qWait(20);
-    const int held = f.Model.Calls;
+    // The pause takes hold at the next evaluation's start, however long the one
+    // under way takes on a loaded machine: wait until none has started for a
+    // while, then no further one starts.
+    int held = f.Model.Calls;
+    ASSERT_TRUE(f.WaitFor([&] {
+        const int before = f.Model.Calls;
+        QTest::qWait(50);
+        held = f.Model.Calls;
+        return held == before;
+    }));
     QTest::qWait(60);
     EXPECT_EQ(f.Model.Calls, held);
 
