@@ -554,49 +554,7 @@ void FillDemoTemplate(const std::filesystem::path& templateFile,
     // first section's header, upper-Roman page numbers, the page margins, the
     // heading styles and those of the tables.
     const std::vector<TPicture> logo = {MakePicture(MakeChartPng(200, 88, 96, 230))};
-    THeaderFooter header;
-    TParagraph& caption = header.AddParagraph();
-    caption.StyleId = t.StyleIdOf("header");
-    caption.Format.Align = TAlign::Center;
-    TInline picture;
-    picture.Kind = TInlineKind::Picture;
-    picture.Drawing = {0, 50, 22, true, 0, -10};
-    caption.Content.push_back(picture);
-    TRunFormat size;
-    size.Size = 10.5;
-    caption.AddText("试井解释报告", size);
-    t.SetFirstSectionHeader(THeaderKind::Default, header, logo);
-    THeaderFooter footer;
-    TParagraph& number = footer.AddParagraph();
-    number.Format.Align = TAlign::Center;
-    size.Size = 9;
-    number.AddField(" PAGE ", "1", size);
-    t.SetFirstSectionFooter(THeaderKind::Default, footer);
-    t.SetFirstSectionFooter(THeaderKind::First, footer);
-    t.SetFirstSectionPageNumbers(TPageNumberFormat::UpperRoman);
-    TPageSetup page;
-    page.TopMargin = page.BottomMargin = page.LeftMargin = 70.9;
-    page.RightMargin = 56.7;
-    page.Gutter = 11.35;
-    page.HeaderDistance = 56.7;
-    page.FooterDistance = 49.6;
-    t.SetPageMargins(page, true);
-    const std::pair<const char*, double> styles[] = {
-        {"heading 1", 16},           {"heading 2", 14}, {"heading 3", 12},
-        {"heading 4", 10.5},         {"heading 5", 9},  {"table of figures", 10},
-        {"table of authorities", 10}};
-    for (const auto& [name, points] : styles) {
-        TRunFormat f;
-        f.FontAscii = f.FontEastAsia = kFontSong;
-        f.FontHAnsi = "Times New Roman";
-        f.Size = points;
-        f.Bold = std::string_view(name).rfind("heading", 0) == 0;
-        TParagraphFormat spacing;
-        spacing.LineSpacing = TLineSpacing{};
-        spacing.SpaceBefore = spacing.SpaceAfter = 14;
-        t.FormatStyle(name, f, spacing);
-    }
-    t.SetTablesParagraphStyle(t.BaseStyleIdOf("table of figures"));
+    SetUpCustomReport(t, logo, "试井解释报告");
 
     t.ReplaceRequiredPlaceholder("[JX]", "直井 <A&B>");
     t.ReplaceRequiredPlaceholder("[JM]", "塔维1井");

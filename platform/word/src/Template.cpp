@@ -5,6 +5,7 @@
 #include "tavix/core/TextFile.h"
 #include "tavix/word/Errors.h"
 #include "tavix/word/Picture.h"
+#include "tavix/word/Primitives.h"
 #include "tavix/word/Xml.h"
 
 #include <algorithm>
@@ -1123,6 +1124,55 @@ std::string TDocxTemplate::SaveToBytes() const {
 
 void TDocxTemplate::Save(const fs::path& file) const {
     WriteFileAtomic(file, SaveToBytes());
+}
+
+void SetUpCustomReport(TDocxTemplate& t, const std::vector<TPicture>& logo,
+                       const std::string& caption) {
+    THeaderFooter header;
+    TParagraph& captionLine = header.AddParagraph();
+    captionLine.StyleId = t.StyleIdOf("header");
+    captionLine.Format.Align = TAlign::Center;
+    if (!logo.empty()) {
+        TInline picture;
+        picture.Kind = TInlineKind::Picture;
+        picture.Drawing = {0, 50, 22, true, 0, -10};
+        captionLine.Content.push_back(picture);
+    }
+    TRunFormat size;
+    size.Size = 10.5;
+    captionLine.AddText(caption, size);
+    t.SetFirstSectionHeader(THeaderKind::Default, header, logo);
+    THeaderFooter footer;
+    TParagraph& number = footer.AddParagraph();
+    number.Format.Align = TAlign::Center;
+    size.Size = 9;
+    number.AddField(" PAGE ", "1", size);
+    t.SetFirstSectionFooter(THeaderKind::Default, footer);
+    t.SetFirstSectionFooter(THeaderKind::First, footer);
+    t.SetFirstSectionPageNumbers(TPageNumberFormat::UpperRoman);
+    TPageSetup page;
+    page.TopMargin = page.BottomMargin = page.LeftMargin = 70.9;
+    page.RightMargin = 56.7;
+    page.Gutter = 11.35;
+    page.HeaderDistance = 56.7;
+    page.FooterDistance = 49.6;
+    t.SetPageMargins(page, true);
+    const std::pair<const char*, double> styles[] = {
+        {"heading 1", 16},           {"heading 2", 14}, {"heading 3", 12},
+        {"heading 4", 10.5},         {"heading 5", 9},  {"table of figures", 10},
+        {"table of authorities", 10}};
+    for (const auto& [name, points] : styles) {
+        TRunFormat f;
+        f.FontAscii = f.FontEastAsia = kFontSong;
+        f.FontHAnsi = "Times New Roman";
+        f.Size = points;
+        f.Bold = std::string_view(name).rfind("heading", 0) == 0;
+        TParagraphFormat spacing;
+        spacing.LineSpacing = TLineSpacing{};
+        spacing.SpaceBefore = spacing.SpaceAfter = 14;
+        t.FormatStyle(name, f, spacing);
+    }
+    t.SetTablesParagraphStyle(t.BaseStyleIdOf("table of figures"));
 }
 
 } // namespace tavix::word

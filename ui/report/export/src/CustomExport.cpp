@@ -145,51 +145,7 @@ TExportResult TCustomWordReportExport::Run(const std::filesystem::path& target) 
                 result.Notes.push_back(S_.Texts.PictureLeftOut + "Res/Pluvaret.jpg: " + e.what());
             }
         }
-        THeaderFooter header;
-        TParagraph& caption = header.AddParagraph();
-        caption.StyleId = t.StyleIdOf("header");
-        caption.Format.Align = TAlign::Center;
-        if (!logo.empty()) {
-            TInline picture;
-            picture.Kind = TInlineKind::Picture;
-            picture.Drawing = {0, 50, 22, true, 0, -10};
-            caption.Content.push_back(picture);
-        }
-        TRunFormat size;
-        size.Size = 10.5;
-        caption.AddText(S_.Texts.ReportCaption, size);
-        t.SetFirstSectionHeader(THeaderKind::Default, header, logo);
-        THeaderFooter footer;
-        TParagraph& number = footer.AddParagraph();
-        number.Format.Align = TAlign::Center;
-        size.Size = 9;
-        number.AddField(" PAGE ", "1", size);
-        t.SetFirstSectionFooter(THeaderKind::Default, footer);
-        t.SetFirstSectionFooter(THeaderKind::First, footer);
-        t.SetFirstSectionPageNumbers(TPageNumberFormat::UpperRoman);
-        TPageSetup page;
-        page.TopMargin = page.BottomMargin = page.LeftMargin = 70.9;
-        page.RightMargin = 56.7;
-        page.Gutter = 11.35;
-        page.HeaderDistance = 56.7;
-        page.FooterDistance = 49.6;
-        t.SetPageMargins(page, true);
-        const std::pair<const char*, double> styles[] = {
-            {"heading 1", 16},           {"heading 2", 14}, {"heading 3", 12},
-            {"heading 4", 10.5},         {"heading 5", 9},  {"table of figures", 10},
-            {"table of authorities", 10}};
-        for (const auto& [name, points] : styles) {
-            TRunFormat f;
-            f.FontAscii = f.FontEastAsia = kFontSong;
-            f.FontHAnsi = "Times New Roman";
-            f.Size = points;
-            f.Bold = std::string_view(name).rfind("heading", 0) == 0;
-            TParagraphFormat spacing;
-            spacing.LineSpacing = TLineSpacing{};
-            spacing.SpaceBefore = spacing.SpaceAfter = 14;
-            t.FormatStyle(name, f, spacing);
-        }
-        t.SetTablesParagraphStyle(t.BaseStyleIdOf("table of figures"));
+        SetUpCustomReport(t, logo, S_.Texts.ReportCaption);
 
         // The placeholders, in the order given ("[CW]" by the well item first).
         Progress_.Status(S_.Texts.Exporting);

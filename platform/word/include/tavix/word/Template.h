@@ -159,4 +159,11 @@ std::filesystem::path ConvertLegacyDocument(const std::filesystem::path& doc,
 // True when the bytes start like a Word 97-2003 document (an OLE compound file).
 bool IsLegacyWordDocument(std::string_view bytes);
 
+// The document set-up of the customer report formats: CAPTION (and the LOGO when
+// given) centred in the first section's header, a centred page-number footer,
+// upper-Roman page numbers, the page margins, and the heading and figure-table
+// styles the tables use.
+void SetUpCustomReport(TDocxTemplate& t, const std::vector<TPicture>& logo,
+                       const std::string& caption);
+
 } // namespace tavix::word
