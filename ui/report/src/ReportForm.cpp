@@ -284,14 +284,9 @@ void TS_ReportFrm::ApplyLanguage(const std::string& language) {
 }
 
 void TS_ReportFrm::InitReportWindow() {
-    TReportSetup setup;
-    setup.ReportKind = ReportKind_;
-    setup.Language = Session_.CurrentState.CurrentLanguageName;
-    setup.Folders = DefaultReportFolders();
-    setup.MultiWellCaption = Text("message292");
-    setup.MultiWellTimeCaption = Text("message293");
     try {
-        Presenter_->InitReportWindow(setup);
+        Presenter_->InitReportWindow(
+            ReportSetupOf(ReportKind_, Session_.CurrentState.CurrentLanguageName));
     } catch (const ETavixError& e) {
         ShowMessage(Text("message4327") + e.what());
     }

@@ -4,9 +4,10 @@
 #include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/export/CustomExport.h"
-#include "tavix/report/export/DocumentReport.h"
 #include "tavix/report/export/ReportFileName.h"
 #include "tavix/report/export/StandardExport.h"
+#include "tavix/reportwindow/DocumentReportFill.h"
+#include "tavix/reportwindow/ReportPresenter.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -35,11 +36,6 @@ std::filesystem::path DefaultReportFile(const std::string& oilfield, const std::
 
 namespace {
 
-// Until the program connects the export, the export buttons are disabled.
-class TNoExport : public IReportExport {
-    void StartExport(TReportTables&, bool) override {}
-};
-
 int ReportKindOf(const TWindowContext& c) {
     return c.Main ? c.Main->Analysis().ReportKind : 0;
 }
@@ -57,33 +53,64 @@ void OpenWithDesktop(const std::filesystem::path& file) {
 
 } // namespace
 
+std::unique_ptr<TS_ProgressFrm> MakeReportProgressForm(TDocumentSession& session,
+                                                       const TCatalogue& catalogue,
+                                                       const TReportTables& tables,
+                                                       const TExportStart& start, QWidget* parent) {
+    TSnapshotOptions options;
+    options.ReportKind = start.ReportKind;
+    options.Language = start.Language;
+    options.MultiWellWithTp = start.MultiLayer;
+    options.WithoutTestData = start.Preview;
+    for (const TDeriveAnalyDataRecord& column : start.TestDataGrid) {
+        options.TestDataGrid.push_back({column.Caption, column.Texts});
+    }
+    auto snapshot =
+        std::make_shared<const TReportSnapshot>(TakeReportSnapshot(catalogue, tables, options));
+    auto job = [snapshot](TExportControl& control, IExportProgress& progress,
+                          const std::filesystem::path& file) {
+        return TWordReportExport(*snapshot, control, progress).Run(file);
+    };
+    auto form = std::make_unique<TS_ProgressFrm>(job, DefaultFileOf(&session, start.Language),
+                                                 start.Language, parent);
+    form->Presenter().OpenPreview = OpenWithDesktop;
+    form->SetPreview(start.Preview);
+    return form;
+}
+
+TProgressExport::TProgressExport(TDocumentSession& session, QWidget* parent, TShow show)
+    : Session_(session), Parent_(parent), Show_(std::move(show)) {
+    if (!Show_) {
+        Show_ = [](std::unique_ptr<TS_ProgressFrm> form) { form->exec(); };
+    }
+}
+
+void TProgressExport::StartExport(const TCatalogue& catalogue, TReportTables& tables,
+                                  const TExportStart& start) {
+    Show_(MakeReportProgressForm(Session_, catalogue, tables, start, Parent_));
+}
+
 void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections) {
-    // The standard report; the preview leaves the test data out and opens a
-    // temporary file.
+    // The standard report as the report window collects it, the window not
+    // shown; the preview leaves the test data out and opens a temporary file.
     for (const bool preview : {false, true}) {
-        windows.Register(preview ? "TS_PreviewProgressFrm" : "TS_ProgressFrm",
-                         [preview](const TWindowContext& c) {
-                             const std::string language = ActiveLanguage();
-                             const int kind = c.Main ? c.Main->Analysis().ReportKind : 1;
-                             // The snapshot is taken here, on the window's thread, before any
-                             // export.
-                             TSnapshotOptions options;
-                             options.ReportKind = kind;
-                             options.Language = language;
-                             options.WithoutTestData = preview;
-                             auto snapshot = std::make_shared<const TReportSnapshot>(
-                                 TDocumentReport(*c.Session, kind, language).Snapshot(options));
-                             auto job = [snapshot](TExportControl& control,
-                                                   IExportProgress& progress,
-                                                   const std::filesystem::path& file) {
-                                 return TWordReportExport(*snapshot, control, progress).Run(file);
-                             };
-                             auto form = std::make_unique<TS_ProgressFrm>(
-                                 job, DefaultFileOf(c.Session, language), language, c.Parent);
-                             form->Presenter().OpenPreview = OpenWithDesktop;
-                             form->SetPreview(preview);
-                             return form;
-                         });
+        windows.Register(
+            preview ? "TS_PreviewProgressFrm" : "TS_ProgressFrm",
+            [preview](const TWindowContext& c) {
+                std::unique_ptr<TS_ProgressFrm> form;
+                TProgressExport exporter(
+                    *c.Session, c.Parent,
+                    [&form](std::unique_ptr<TS_ProgressFrm> made) { form = std::move(made); });
+                std::unique_ptr<TReportPresenter> presenter;
+                TDocumentReportFill fill(*c.Session, [&presenter] {
+                    return presenter ? presenter->TemplateSet() : nullptr;
+                });
+                presenter = std::make_unique<TReportPresenter>(*c.Session, fill, exporter);
+                presenter->InitReportWindow(
+                    ReportSetupOf(c.Main ? c.Main->Analysis().ReportKind : 1, ActiveLanguage()));
+                presenter->ExportReport(preview);
+                return form;
+            });
     }
     windows.Register("TS_CustomProgressFrm", [](const TWindowContext& c) {
         const std::string language = ActiveLanguage();
@@ -110,14 +137,11 @@ void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connecti
     });
     windows.Register("TS_ReportFrm", [connections](const TWindowContext& c) {
         std::unique_ptr<IReportExport> exporter =
-            connections.MakeExport ? connections.MakeExport(*c.Session, c.Parent) : nullptr;
-        const bool canExport = exporter != nullptr;
+            connections.MakeExport ? connections.MakeExport(*c.Session, c.Parent)
+                                   : std::make_unique<TProgressExport>(*c.Session, c.Parent);
         auto window = std::make_unique<TS_ReportFrm>(
             *c.Session, connections.MakeFill ? connections.MakeFill(*c.Session) : nullptr,
-            canExport ? std::move(exporter) : std::make_unique<TNoExport>(), ReportKindOf(c),
-            c.Parent);
-        window->ExportBtn->setEnabled(canExport);
-        window->btnOutput->setEnabled(canExport);
+            std::move(exporter), ReportKindOf(c), c.Parent);
         window->InitReportWindow();
         return window;
     });

@@ -11,11 +11,14 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/report/ProgressForm.h"
+#include "tavix/ui/report/ReportForm.h"
 #include "tavix/ui/report/ReportWindows.h"
 #include "tavix/word/Template.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,60 @@ TEST_F(TDocumentReportTest, TheRegisteredWindowsWriteTheDocumentsReports) {
         EXPECT_TRUE(messages.empty()) << messages.front();
         const word::TDocxTemplate written = word::TDocxTemplate::Open(target);
         EXPECT_NE(written.BodyText().find(shown), std::string::npos) << name;
+    }
+}
+
+// The report window's export buttons hand the window's own catalogue and
+// collected tables to the progress window: a table unticked in the window is not
+// in the written report, whichever button is pressed.
+TEST_F(TDocumentReportTest, ATableUntickedInTheReportWindowIsNotExported) {
+    test::TScopedTavixHome home(Folder.Path() / "home");
+    const fs::path target = Folder.Path() / "window.docx";
+    std::string message;
+    TWindowRegistry registry;
+    RegisterReportWindows(registry,
+                          {nullptr, [&](TDocumentSession& session, QWidget* parent) {
+                               return std::make_unique<TProgressExport>(
+                                   session, parent, [&](std::unique_ptr<TS_ProgressFrm> form) {
+                                       form->Presenter().SetFilePath(target);
+                                       form->AskReplace = [](const std::string&) { return true; };
+                                       QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+                                       QTest::qWaitFor(
+                                           [&] {
+                                               return form->Presenter().State() ==
+                                                      TExportProgressPresenter::TState::Closed;
+                                           },
+                                           60000);
+                                       message = form->Presenter().Result().Message;
+                                   });
+                           }});
+    std::unique_ptr<QWidget> made =
+        registry.Create("TS_ReportFrm", {nullptr, &Session, Main.get(), nullptr});
+    auto* window = dynamic_cast<TS_ReportFrm*>(made.get());
+    ASSERT_NE(window, nullptr);
+    auto exported = [&](QAbstractButton* button) {
+        std::filesystem::remove(target);
+        button->click();
+        EXPECT_TRUE(message.empty()) << message;
+        return word::TDocxTemplate::Open(target).BodyText();
+    };
+    // The fluid properties (24) and the well data (21) are ticked by default.
+    const std::string fluid = "流体物性参数",
+                      well = window->Presenter().Catalogue().FindNode("21")->Caption;
+    std::string body = exported(window->ExportBtn);
+    ASSERT_NE(body.find(fluid), std::string::npos);
+    ASSERT_NE(body.find(well), std::string::npos);
+
+    // Unticked as the user does, in the window's catalogue.
+    QList<QTreeWidgetItem*> rows =
+        window->CatTree->findItems(QString::fromStdString(fluid), Qt::MatchRecursive, 1);
+    ASSERT_EQ(rows.size(), 1);
+    rows.front()->setCheckState(0, Qt::Unchecked);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(window->ExportBtn),
+                                    static_cast<QAbstractButton*>(window->btnOutput)}) {
+        body = exported(button);
+        EXPECT_EQ(body.find(fluid), std::string::npos);
+        EXPECT_NE(body.find(well), std::string::npos);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/SavedState.h"
@@ -36,6 +37,16 @@ bool IsFilledId(int id) {
 }
 
 } // namespace
+
+TReportSetup ReportSetupOf(int reportKind, const std::string& language) {
+    TReportSetup setup;
+    setup.ReportKind = reportKind;
+    setup.Language = language;
+    setup.Folders = DefaultReportFolders();
+    setup.MultiWellCaption = GetMessageText("message292", language);
+    setup.MultiWellTimeCaption = GetMessageText("message293", language);
+    return setup;
+}
 
 TReportPresenter::TReportPresenter(TDocumentSession& session, IReportFill& fill,
                                    IReportExport& exporter)
@@ -95,7 +106,19 @@ void TReportPresenter::BuildTestDataList() {
         entry->Data = std::move(data);
         entry->Kind = kind;
         Tables_.TestData().Add(std::move(entry));
+        return Tables_.TestData().Count() - 1;
     };
+    // The imported data sets ("621,TestTable<n>"), each under its quantity's name.
+    TTestDataManager& sets = document->TestData;
+    for (int i = 0; i < sets.Count(); ++i) {
+        TTestDataInformation& set = sets.GetItem(i);
+        if (!set.Loaded && document->DocumentFile) {
+            sets.LoadData(*document->DocumentFile, i);
+        }
+        const int at = add(set.TableName, time, ReadParamName(set.ParamCode, language),
+                           std::make_shared<TTestDataRecord>(set.Data), TReportTestData::Imported);
+        Tables_.TestData().GetItem(at).SourceFile = set.SourceFile;
+    }
     add("PressHistoryDataTable", time, GetMessageText("message4311", language),
         CopyPoints(a.PressureHistory.Count, a.PressureHistory.Time, a.PressureHistory.Value),
         TReportTestData::PressureHistory);
@@ -223,7 +246,7 @@ void TReportPresenter::RefreshCurrentNode() {
     ShowNode(Current_);
 }
 
-void TReportPresenter::ExportBtnClick() {
+void TReportPresenter::ExportReport(bool preview) {
     if (Captured_.empty()) {
         const int at = FindTestData("623,623", Tables_.TestData());
         if (at >= 0) {
@@ -233,11 +256,13 @@ void TReportPresenter::ExportBtnClick() {
     CollectCheckedItems(Catalogue_, Tables_, Fill_, Document_);
     // The tables were filled again: the view is made afresh from them.
     ShowNode(Current_);
-    Export_.StartExport(Tables_, false);
-}
-
-void TReportPresenter::Button1Click() {
-    ExportBtnClick();
+    TExportStart start;
+    start.Preview = preview;
+    start.ReportKind = Setup_.ReportKind;
+    start.Language = Setup_.Language;
+    start.MultiLayer = MultiLayer_;
+    start.TestDataGrid = Captured_;
+    Export_.StartExport(Catalogue_, Tables_, start);
 }
 
 } // namespace tavix

@@ -75,7 +75,7 @@ class TExportStandIn : public IReportExport {
 public:
     int Calls = 0;
     std::vector<int> OutTables; // the ids of the tables marked for output at the last call
-    void StartExport(TReportTables& tables, bool) override {
+    void StartExport(const TCatalogue&, TReportTables& tables, const TExportStart&) override {
         ++Calls;
         OutTables.clear();
         for (const auto& slot : TReportTables::Layout()) {

@@ -9,9 +9,11 @@
 // The report window reaches the report fill and the export through the two
 // interfaces of tavix/reportwindow/ReportWindow.h; the program may give their
 // makers here. Without a fill maker the window fills from the open document
-// (TDocumentReportFill); without an export its export buttons are disabled. The
-// progress windows export the open document's report as the report window shows
-// it on opening (TDocumentReport).
+// (TDocumentReportFill); without an export maker it exports through the progress
+// window (TProgressExport). The standard report's progress windows opened by the
+// main window's commands take the same road: the report window's logic is set up
+// on the open document without showing it, collects what is ticked and hands its
+// catalogue and tables to the progress window.
 
 #include "tavix/reportwindow/ReportWindow.h"
 
@@ -31,6 +33,32 @@ struct TReportConnections {
     std::function<std::unique_ptr<IReportFill>(TDocumentSession& session)> MakeFill;
     std::function<std::unique_ptr<IReportExport>(TDocumentSession& session, QWidget* window)>
         MakeExport;
+};
+
+class TS_ProgressFrm;
+
+// The standard report's progress window over the report window's catalogue and
+// tables: their snapshot is taken here, on the window's thread, so the window may
+// change while the export runs.
+std::unique_ptr<TS_ProgressFrm> MakeReportProgressForm(TDocumentSession& session,
+                                                       const TCatalogue& catalogue,
+                                                       const TReportTables& tables,
+                                                       const TExportStart& start, QWidget* parent);
+
+// The report window's export: the progress window over what the window collected,
+// shown modally unless `show` is given (the main window's commands hand the window
+// to the registry; the tests run it).
+class TProgressExport : public IReportExport {
+public:
+    using TShow = std::function<void(std::unique_ptr<TS_ProgressFrm>)>;
+    TProgressExport(TDocumentSession& session, QWidget* parent, TShow show = {});
+    void StartExport(const TCatalogue& catalogue, TReportTables& tables,
+                     const TExportStart& start) override;
+
+private:
+    TDocumentSession& Session_;
+    QWidget* Parent_;
+    TShow Show_;
 };
 
 void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections = {});

@@ -44,6 +44,10 @@ struct TNodeView {
     bool HasEntryForm = false;     // the data-management button opens a form
 };
 
+// The set-up of a report kind in a language: the installed and the user's
+// report folders and the multi-layer captions of the language.
+TReportSetup ReportSetupOf(int reportKind, const std::string& language);
+
 class TReportPresenter {
 public:
     TReportPresenter(TDocumentSession& session, IReportFill& fill, IReportExport& exporter);
@@ -76,12 +80,14 @@ public:
     // its items read the resized arrays afresh.
     void RefreshCurrentNode();
 
-    // Both export buttons: the current period's grid captured when none is, what
-    // is ticked collected again, then the export, so that what is exported is
-    // what the catalogue shows ticked (a table unticked after the last collection
-    // is never exported).
-    void ExportBtnClick();
-    void Button1Click();
+    // Both export buttons and the main window's export and preview commands: the
+    // current period's grid captured when none is, what is ticked collected
+    // again, then the export of the window's catalogue and tables, so that what is
+    // exported is what the catalogue shows ticked (a table unticked after the last
+    // collection is never exported).
+    void ExportReport(bool preview);
+    void ExportBtnClick() { ExportReport(false); }
+    void Button1Click() { ExportReport(false); }
     const TDeriveAnalyData& CapturedGrid() const { return Captured_; }
 
 private:

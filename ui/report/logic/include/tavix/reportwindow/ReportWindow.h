@@ -9,6 +9,7 @@
 
 #include "tavix/report/Catalogue.h"
 #include "tavix/report/ReportData.h"
+#include "tavix/reportwindow/TestDataView.h"
 
 #include <string>
 #include <string_view>
@@ -26,11 +27,23 @@ public:
                               TReportDocument& document) = 0;
 };
 
-// Starts the export of the tables as they are (the progress window, modal).
+// How the window's export is to be written.
+struct TExportStart {
+    bool Preview = false; // a temporary file without the test data, opened when written
+    int ReportKind = 0;
+    std::string Language = "chinese";
+    bool MultiLayer = false;       // the multi-layer analysis considered producing time
+    TDeriveAnalyData TestDataGrid; // the current period's grid as the window captured it
+};
+
+// Starts the export of the window's catalogue and tables as they are (the
+// progress window, modal): what is ticked in the catalogue and filled in the
+// tables is what is written.
 class IReportExport {
 public:
     virtual ~IReportExport() = default;
-    virtual void StartExport(TReportTables& tables, bool preview) = 0;
+    virtual void StartExport(const TCatalogue& catalogue, TReportTables& tables,
+                             const TExportStart& start) = 0;
 };
 
 // The first picture whose coordinate type, analysis method and chart name are the

@@ -4,8 +4,8 @@
 // the set's defaults, the report tables filled node by node by the report fill
 // (ReportFill.h) from the document and the saved state, and the document's stored
 // pictures and test data (the data sets, the pressure history and the current
-// period). The command-line export and the progress windows opened from the main
-// window take their snapshot from it.
+// period). The command-line export takes its snapshot from it; the program's
+// progress windows take theirs from the report window's logic.
 
 #include "tavix/report/Catalogue.h"
 #include "tavix/report/ReportData.h"
