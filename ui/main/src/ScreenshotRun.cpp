@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 
@@ -166,6 +168,21 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow()) {
             window = child->widget();
         }
+    }
+    // A tree (a catalogue): the item whose data or text of the first column is the
+    // value becomes the current one.
+    if (auto* tree = window ? window->findChild<QTreeWidget*>(name) : nullptr) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value) {
+                tree->setCurrentItem(*it);
+                tree->scrollToItem(*it);
+                QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+                return;
+            }
+        }
+        Finish(ScreenshotStepFailed,
+               QStringLiteral("step \"%1=%2\" names no item of the tree").arg(name, value));
+        return;
     }
     auto* list = window ? window->findChild<QComboBox*>(name) : nullptr;
     int index = list ? list->findData(value) : -1;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,28 @@ TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
     QDialog dialog(&window);
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     ok->setObjectName(QStringLiteral("OkBtn"));
+    // A tree's item is picked by the data of its first column, or by its text.
+    auto* tree = new QTreeWidget(&dialog);
+    tree->setObjectName(QStringLiteral("CatTree"));
+    auto* cover = new QTreeWidgetItem(tree, {QStringLiteral("封面")});
+    cover->setData(0, Qt::UserRole, QStringLiteral("0"));
+    auto* results = new QTreeWidgetItem(cover, {QStringLiteral("解释结果")});
+    results->setData(0, Qt::UserRole, QStringLiteral("44"));
     QObject* found = nullptr;
+    QTreeWidgetItem* byData = nullptr;
+    QTreeWidgetItem* byText = nullptr;
     QTimer::singleShot(0, &dialog, [&] {
         found = run.FindStepTarget(QStringLiteral("OkBtn"));
+        run.ChooseListItem(QStringLiteral("CatTree"), QStringLiteral("44"));
+        byData = tree->currentItem();
+        run.ChooseListItem(QStringLiteral("CatTree"), QStringLiteral("封面"));
+        byText = tree->currentItem();
         dialog.accept();
     });
     dialog.exec();
     EXPECT_EQ(found, ok);
+    EXPECT_EQ(byData, results);
+    EXPECT_EQ(byText, cover);
 
     // A queued answer stands in for the next file dialog, once.
     QueueFileDialogAnswer("/d/A-1.tavix");

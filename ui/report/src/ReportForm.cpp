@@ -164,6 +164,7 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     : TSingleDocumentFrm(parent), Session_(session), Fill_(std::move(fill)),
       Export_(std::move(exporter)), ReportKind_(reportKind) {
     setObjectName("S_ReportFrm");
+    setProperty("OpenMaximized", true); // the catalogue and the grids need the room
     if (!Fill_) {
         // The document's own fill, over the template set the presenter loads.
         Fill_ = std::make_unique<TDocumentReportFill>(
@@ -306,6 +307,7 @@ void TS_ReportFrm::FillCatalogue() {
             item->setCheckState(0, node.Checked ? Qt::Checked : Qt::Unchecked);
             item->setText(1, ToQString(node.Caption));
             item->setData(1, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+            item->setData(0, Qt::UserRole, ToQString(node.Index)); // steps pick a node by it
             if (&node == current) {
                 currentItem = item;
             }

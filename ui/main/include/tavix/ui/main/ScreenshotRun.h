@@ -9,7 +9,9 @@
 // trigger or a button of the active window to click, so that a modal window
 // opens as it opens for the user and the next step runs inside it; a step
 // "LIST=VALUE" chooses in the drop-down list LIST of the active window the item
-// whose data or text is VALUE, as a user's choice;
+// whose data or text is VALUE, as a user's choice, or makes current the item of
+// the tree LIST whose first column's data (Qt::UserRole) or text is VALUE (a
+// catalogue node by its index: "CatTree=24");
 // --answer-file answers the next file dialog (windows ask through
 // AskOpenFile/AskSaveFile). Once the work a step started has ended (the busy
 // count, or the property "WorkRunning" of the active modal window) and the
@@ -59,7 +61,7 @@ public:
     // Starts from the event loop; the application ends with the run's exit code.
     void Start();
 
-    // Chooses the item of a value in a drop-down list of the active window.
+    // Chooses the item of a value in a drop-down list or a tree of the active window.
     void ChooseListItem(const QString& name, const QString& value);
     // The action or button a step names, looked up in the active modal window,
     // the active sub-window, the main window's actions and then every visible
