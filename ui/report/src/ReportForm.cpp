@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -243,7 +244,15 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
             return;
         }
         Presenter_->Catalogue().SetTick(*node, item->checkState(0) == Qt::Checked);
-        FillCatalogue(); // the ticks of the subtree and the ancestors changed with it
+        // The ticks of the subtree and the ancestors changed with it; the items are
+        // kept (the one whose signal this is among them), only their ticks redrawn.
+        Filling_ = true;
+        for (QTreeWidgetItemIterator it(CatTree); *it; ++it) {
+            if (const TCatalogueNode* shown = NodeOf(*it)) {
+                (*it)->setCheckState(0, shown->Checked ? Qt::Checked : Qt::Unchecked);
+            }
+        }
+        Filling_ = false;
     });
     connect(DataTree, &QTableWidget::cellChanged, this, &TS_ReportFrm::ItemChanged);
     connect(MemoTree, &QPlainTextEdit::textChanged, this, [this] {
