@@ -550,16 +550,22 @@ void TS_ReportFrm::ShowTestData() {
 }
 
 void TS_ReportFrm::DataWHBtnClick() {
-    const TEntryFormSpec* spec = EntryFormOfTable(Presenter_->View().TableId);
+    const int id = Presenter_->View().TableId;
+    const TEntryFormSpec* spec = EntryFormOfTable(id);
+    const std::string_view wellForm = WellDataFormOfTable(id);
     TDataManager* document = Session_.DataManager();
-    if (spec == nullptr || document == nullptr) {
+    if (document == nullptr) {
         return;
     }
-    TEntryForm form(*spec, document->BaseData, Session_.CurrentState.CurrentLanguageName, this);
-    if (!RunDialog(form)) {
-        return;
+    if (spec) {
+        TEntryForm form(*spec, document->BaseData, Session_.CurrentState.CurrentLanguageName, this);
+        if (!RunDialog(form)) {
+            return;
+        }
+        Session_.SetModified(true);
+    } else if (wellForm.empty() || !RunWindow || !RunWindow(wellForm)) {
+        return; // the well data window stores its rows and marks the document itself
     }
-    Session_.SetModified(true);
     // The node is filled again: its rows read the resized array afresh.
     Presenter_->RefreshCurrentNode();
     DrawView();

@@ -142,6 +142,11 @@ void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connecti
         auto window = std::make_unique<TS_ReportFrm>(
             *c.Session, connections.MakeFill ? connections.MakeFill(*c.Session) : nullptr,
             std::move(exporter), ReportKindOf(c), c.Parent);
+        if (c.Main) {
+            window->RunWindow = [main = c.Main](std::string_view className) {
+                return main->RunModalWindow(className);
+            };
+        }
         window->InitReportWindow();
         return window;
     });

@@ -49,13 +49,16 @@ struct TReportFixture {
     // The window as the registry makes it, with the stand-ins connected.
     std::unique_ptr<TS_ReportFrm> Open() {
         TWindowRegistry registry;
-        RegisterReportWindows(
-            registry, {[](TDocumentSession&) { return std::make_unique<test::TFillStandIn>(); },
-                       [this](TDocumentSession&, QWidget*) {
-                           auto e = std::make_unique<test::TExportStandIn>();
-                           Export = e.get();
-                           return e;
-                       }});
+        RegisterReportWindows(registry, {[this](TDocumentSession&) {
+                                             auto fill = std::make_unique<test::TFillStandIn>();
+                                             Fill = fill.get();
+                                             return fill;
+                                         },
+                                         [this](TDocumentSession&, QWidget*) {
+                                             auto e = std::make_unique<test::TExportStandIn>();
+                                             Export = e.get();
+                                             return e;
+                                         }});
         std::unique_ptr<QWidget> made =
             registry.Create("TS_ReportFrm", {nullptr, &Session, Main.get(), nullptr});
         std::unique_ptr<TS_ReportFrm> window(dynamic_cast<TS_ReportFrm*>(made.get()));
@@ -74,6 +77,7 @@ struct TReportFixture {
     std::unique_ptr<TdmMain> Main;
     TDocumentSession Session;
     fs::path File = Folder.Path() / "oil.tavix";
+    test::TFillStandIn* Fill = nullptr;
     test::TExportStandIn* Export = nullptr;
     std::vector<std::string> Messages;
 };
@@ -133,7 +137,21 @@ TEST(ReportForm, BandedRecordGridAndItsTicks) {
     EXPECT_EQ(w->RecHeader->BandOfSection(2), 1);
     ASSERT_EQ(w->RecDataTree->topLevelItemCount(), 2); // grouped: W1, W2
     EXPECT_EQ(w->RecDataTree->topLevelItem(0)->child(1)->text(1), "1_2");
-    EXPECT_TRUE(w->DataWHBtn->isEnabled() == false); // 26 has no form of its own here
+
+    // The neighbours' production is entered in its well data window; its OK
+    // fills the table again, any other closing leaves it.
+    ASSERT_TRUE(w->DataWHBtn->isEnabled());
+    for (const bool ok : {true, false}) {
+        std::vector<std::string> opened;
+        w->RunWindow = [&](std::string_view name) {
+            opened.emplace_back(name);
+            return ok;
+        };
+        const size_t fills = f.Fill->Filled.size();
+        w->DataWHBtn->click();
+        EXPECT_EQ(opened, std::vector<std::string>{"TLWellProduceInfoFrm"});
+        EXPECT_EQ(f.Fill->Filled.size(), fills + (ok ? 1 : 0));
+    }
 
     TCatalogueNode merged{};
     merged.Index = "6157";

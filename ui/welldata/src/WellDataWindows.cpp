@@ -9,6 +9,7 @@
 #include "tavix/ui/welldata/GasFrms.h"
 #include "tavix/ui/welldata/LayerFrm.h"
 #include "tavix/ui/welldata/NeighbourWellFrms.h"
+#include "tavix/ui/welldata/RelPermFrms.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
 
 namespace tavix {
@@ -96,6 +97,10 @@ void RegisterWellDataWindows(TWindowRegistry& windows) {
                          };
                          return dialog;
                      });
+    // The relative permeability table, which the report window's data button opens.
+    windows.Register("TXDSTLQXFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TXDSTLQXFrm>(NeighbourDocument(c), c.Parent);
+    });
 }
 
 } // namespace tavix

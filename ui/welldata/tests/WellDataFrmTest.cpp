@@ -261,9 +261,25 @@ TEST(RelPermFrm, AFailedRequestClearsTheCurveAndKeepsTheDialogOpen) {
     dialog.reject();
 }
 
+// A dialog as the program opens it from the window registry.
+template <typename TForm>
+std::unique_ptr<TForm> Opened(const char* className, TDoc& doc) {
+    TWindowRegistry windows;
+    RegisterWellDataWindows(windows);
+    std::unique_ptr<QWidget> w =
+        windows.Create(className, {nullptr, &doc.Session, nullptr, nullptr});
+    auto* form = dynamic_cast<TForm*>(w.get());
+    EXPECT_NE(form, nullptr) << className;
+    w.release();
+    return std::unique_ptr<TForm>(form);
+}
+
+// Opened as the report window's data button opens it.
 TEST(RelPermTableFrm, TwentyRowsValuesFromZeroToOne) {
     TDoc doc;
-    TXDSTLQXFrm form(doc.Session);
+    auto opened = Opened<TXDSTLQXFrm>("TXDSTLQXFrm", doc);
+    ASSERT_NE(opened, nullptr);
+    TXDSTLQXFrm& form = *opened;
     std::vector<std::string> shown;
     form.ShowMessage = [&](const TFormMessage& m) { shown.push_back(m.Key); };
     form.findChild<QPushButton*>("OkBtn")->click();
@@ -319,19 +335,6 @@ TEST(ShapePickerFrm, ClicksOnThePictures) {
     QTest::mouseClick(picker.Panel(3), Qt::LeftButton);
     EXPECT_EQ(picker.SelectedShape(), 0);
     EXPECT_DOUBLE_EQ(picker.Choice().CA, 31.62);
-}
-
-// A dialog as the program opens it from the window registry.
-template <typename TForm>
-std::unique_ptr<TForm> Opened(const char* className, TDoc& doc) {
-    TWindowRegistry windows;
-    RegisterWellDataWindows(windows);
-    std::unique_ptr<QWidget> w =
-        windows.Create(className, {nullptr, &doc.Session, nullptr, nullptr});
-    auto* form = dynamic_cast<TForm*>(w.get());
-    EXPECT_NE(form, nullptr) << className;
-    w.release();
-    return std::unique_ptr<TForm>(form);
 }
 
 TEST(NeighbourWellFrms, AtMostFiveWellsNumberedAfterTheLastRowAndStoredOnlyOnOk) {

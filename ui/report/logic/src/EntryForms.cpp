@@ -150,6 +150,21 @@ const TEntryFormSpec* EntryFormOfTable(int tableId) {
     return nullptr;
 }
 
+std::string_view WellDataFormOfTable(int tableId) {
+    switch (tableId) {
+    case 22:
+        return "TLWellBaseInfoFrm";
+    case 26:
+        return "TLWellProduceInfoFrm";
+    case 232:
+        return "TXDSTLQXFrm";
+    case 233:
+        return "TFcCharactorInfoFrm";
+    default:
+        return {};
+    }
+}
+
 std::vector<TEntryRow> ReadEntryRows(const TBaseDataManager& base, const TEntryFormSpec& form) {
     return Dispatch(base, form.Table, [](const auto& array, const auto& fields) {
         std::vector<TEntryRow> rows;

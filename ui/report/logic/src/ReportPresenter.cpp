@@ -152,7 +152,7 @@ const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {
     if (whole >= 0 && IsFilledId(whole)) {
         Fill_.FillNodeData(*node, Tables_, Document_);
         View_.Caption = Set_ ? Set_->Tables.ReadTemplateCaption(node->Index) : std::string();
-        View_.HasEntryForm = EntryFormOfTable(id) != nullptr;
+        View_.HasEntryForm = EntryFormOfTable(id) != nullptr || !WellDataFormOfTable(id).empty();
         switch (ReportTableKindOf(id)) {
         case TReportTableKind::Item:
             View_.Kind = TNodeView::TKind::Items;

@@ -100,6 +100,7 @@ public:
     // stub included) and frees it; true when it was accepted. Modeless: true when
     // the window opened.
     bool ShowWindow(std::string_view className, bool modal);
+    bool RunModalWindow(std::string_view className) override { return ShowWindow(className, true); }
 
     // Runs the command of WindowCommandTable with that name as its action does:
     // the check (a refusal shows its message and changes nothing), the step tool

@@ -64,6 +64,9 @@ public:
     std::function<void(const std::string&)> ShowMessage;
     // Runs an entry form; true when it closed with OK. A modal dialog unless replaced.
     std::function<bool(QDialog&)> RunDialog;
+    // Runs a well data window by its class name modally; true when it closed with
+    // OK. The main window's (RegisterReportWindows); none: the button does nothing.
+    std::function<bool(std::string_view className)> RunWindow;
 
     QTreeWidget* CatTree = nullptr;
     QStackedWidget* Pages = nullptr;

@@ -29,6 +29,10 @@ struct TEntryFormSpec {
 const std::vector<TEntryFormSpec>& EntryForms();
 // The form of a report table (25, 33, 35, 342, 343, 344, 345); nullptr for another.
 const TEntryFormSpec* EntryFormOfTable(int tableId);
+// The window class of the well data that the data-management button opens for a
+// report table (the neighbour wells 22 and their production 26, the relative
+// permeability 232, the layer properties 233); empty for another table.
+std::string_view WellDataFormOfTable(int tableId);
 
 // A grid row: its texts in column order and the document row it came from (-1
 // for an added row), so that the fields the form does not show stay with their

@@ -41,7 +41,8 @@ struct TNodeView {
     TDeriveAnalyData Grid;         // the test-data grid
     std::vector<bool> GridVisible; // per column; empty: all shown
     int RedRow = -1;               // the current period's row of the rate history
-    bool HasEntryForm = false;     // the data-management button opens a form
+    bool HasEntryForm = false;     // the data-management button opens a form (an entry
+                                   // form or a well data window)
 };
 
 // The set-up of a report kind in a language: the installed and the user's
