@@ -4,6 +4,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/Templates.h"
+#include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -76,6 +78,8 @@ TAuxiliaryInforFrm::TAuxiliaryInforFrm(TDocumentSession& session, int reportKind
             if (item.Kind != TAdditionalItem::TKind::FlagOnly) {
                 editor = new QComboBox(page);
                 editor->setEditable(item.Kind != TAdditionalItem::TKind::WellType);
+                // Enter moves on; the history lists grow only when OK saves them.
+                editor->setInsertPolicy(QComboBox::NoInsert);
                 editor->addItem(QString());
                 if (item.Kind == TAdditionalItem::TKind::WellType) {
                     for (const char* t : WellTypes(language)) {
@@ -111,6 +115,10 @@ TAuxiliaryInforFrm::TAuxiliaryInforFrm(TDocumentSession& session, int reportKind
     bar->addStretch(1);
     OKbtn = button("OKbtn", "确定");
     CancelBtn = button("CancelBtn", "取消");
+    BtnShow = button("BtnShow", "帮助");
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false); // Enter in a field never presses OK
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panels_, 1);
     layout->addLayout(bar);
@@ -122,11 +130,24 @@ TAuxiliaryInforFrm::TAuxiliaryInforFrm(TDocumentSession& session, int reportKind
     connect(none, &QPushButton::clicked, this, [this] { SelectAll(false); });
     connect(OKbtn, &QPushButton::clicked, this, &TAuxiliaryInforFrm::OKbtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnShow, &QPushButton::clicked, this, [this] { ShowHelp(); });
+    ShowHelp = [this] { ShowHtmlHelp(this, "16.报告输出.html"); };
     ShowPanel(TAdditionalInfo::Cover);
     resize(560, 460);
 }
 
 TAuxiliaryInforFrm::~TAuxiliaryInforFrm() = default;
+
+void TAuxiliaryInforFrm::keyPressEvent(QKeyEvent* event) {
+    // Enter moves to the next field in tab order and is consumed: it neither
+    // closes the window nor saves.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    TLanguageFrm::keyPressEvent(event);
+}
 
 std::string TAuxiliaryInforFrm::Text(std::string_view key) const {
     return GetMessageText(key, Session_.CurrentState.CurrentLanguageName);

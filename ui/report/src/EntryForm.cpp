@@ -2,12 +2,14 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +17,44 @@ namespace tavix {
 
 namespace {
 constexpr int SourceRole = Qt::UserRole + 1;
+} // namespace
+
+QCustomPlot* TEntryForm::MakeGradientChart(QWidget* parent, const char* name,
+                                           const std::string& title, const std::string& left) {
+    auto* plot = new QCustomPlot(parent);
+    plot->setObjectName(name);
+    plot->setMinimumSize(300, 180);
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, ToQString(title)));
+    plot->xAxis->setLabel(ToQString(Text("message4330")));
+    plot->yAxis->setLabel(ToQString(left));
+    QCPGraph* points = plot->addGraph();
+    points->setLineStyle(QCPGraph::lsNone);
+    points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, Qt::blue, 6));
+    QCPGraph* line = plot->addGraph();
+    line->setPen(QPen(Qt::red, 2));
+    return plot;
+}
+
+void TEntryForm::DrawGradients(const TGradientFit* fit) {
+    const auto draw = [fit](QCustomPlot* plot, const std::vector<double>& values, double slope,
+                            double intercept) {
+        QVector<double> x, measured, fitted;
+        for (size_t i = 0; fit && i < fit->Depth.size(); ++i) {
+            x << fit->Depth[i];
+            measured << values[i];
+            fitted << intercept + slope * fit->Depth[i];
+        }
+        plot->graph(0)->setData(x, measured);
+        plot->graph(1)->setData(x, fitted);
+        plot->rescaleAxes();
+        plot->replot();
+    };
+    static const std::vector<double> None;
+    draw(cht1, fit ? fit->Pressure : None, fit ? fit->PressureSlope : 0,
+         fit ? fit->PressureIntercept : 0);
+    draw(cht2, fit ? fit->Temperature : None, fit ? fit->TemperatureSlope : 0,
+         fit ? fit->TemperatureIntercept : 0);
 }
 
 TEntryForm::TEntryForm(const TEntryFormSpec& spec, TBaseDataManager& base, std::string language,
@@ -55,9 +95,26 @@ TEntryForm::TEntryForm(const TEntryFormSpec& spec, TBaseDataManager& base, std::
     OkBtn = button("OkBtn", "确定", "OK");
     CancelBtn = button("CancelBtn", "取消", "Cancel");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Tree, 1);
+    if (spec.Table == TEntryTable::JYJWTD) {
+        auto* split = new QSplitter(this);
+        split->addWidget(Tree);
+        auto* charts = new QWidget(split);
+        auto* column = new QVBoxLayout(charts);
+        column->setContentsMargins(0, 0, 0, 0);
+        cht1 = MakeGradientChart(charts, "cht1", Text("message4328"), Text("message4331"));
+        cht2 = MakeGradientChart(charts, "cht2", Text("message4329"), Text("message4332"));
+        column->addWidget(cht1);
+        column->addWidget(cht2);
+        split->addWidget(charts);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 2);
+        layout->addWidget(split, 1);
+        resize(960, 520);
+    } else {
+        layout->addWidget(Tree, 1);
+        resize(640, 360);
+    }
     layout->addLayout(buttons);
-    resize(640, 360);
 
     for (const TEntryRow& row : ReadEntryRows(Base_, Spec_)) {
         Tree->insertRow(Tree->rowCount());
@@ -131,18 +188,22 @@ void TEntryForm::OkBtnClick() {
 }
 
 void TEntryForm::btn1Click() {
+    DrawGradients(nullptr); // the charts show only what this calculation fits
     std::vector<TEntryRow> rows = Rows();
+    std::optional<TGradientFit> fit;
     try {
-        if (!CalcGradients(rows)) {
-            return;
-        }
+        fit = CalcGradients(rows);
     } catch (const EConvertError& e) {
         ShowMessage(Text("message304") + "\n" + e.what());
+        return;
+    }
+    if (!fit) {
         return;
     }
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         SetRow(r, rows[static_cast<size_t>(r)]);
     }
+    DrawGradients(&*fit);
 }
 
 } // namespace tavix

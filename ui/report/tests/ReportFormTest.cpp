@@ -18,6 +18,9 @@
 #include "tavix/ui/report/ReportForm.h"
 #include "tavix/ui/report/ReportWindows.h"
 
+#include "tavix/ui/charts/QCustomPlot.h"
+
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,8 +236,26 @@ TEST(ReportForm, EntryFormsStoreOnOkAndRefuseABadRow) {
     EXPECT_EQ(form.Tree->item(1, 2)->text(), "0.9");
     EXPECT_EQ(form.Tree->item(2, 4)->text(), "3");
     EXPECT_TRUE(base.JYJWTD.empty()); // only OK stores
+    // The charts: the measured points and the fitted lines p = 1 + 0.009 x and
+    // T = 20 + 0.03 x (numpy.polyfit of the same points).
+    const std::pair<QCustomPlot*, std::array<double, 3>> charts[] = {{form.cht1, {10, 10.9, 11.8}},
+                                                                     {form.cht2, {50, 53, 56}}};
+    for (const auto& [chart, measured] : charts) {
+        ASSERT_EQ(chart->graph(0)->dataCount(), 3);
+        ASSERT_EQ(chart->graph(1)->dataCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(chart->graph(0)->data()->at(i)->key, 1000 + 100 * i);
+            EXPECT_DOUBLE_EQ(chart->graph(0)->data()->at(i)->value, measured[i]);
+            EXPECT_NEAR(chart->graph(1)->data()->at(i)->value, measured[i], 1e-9);
+        }
+    }
 
     form.Tree->item(2, 1)->setText("x");
+    form.btn1Click(); // refused: the charts keep nothing of the earlier fit
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(form.cht1->graph(0)->dataCount(), 0);
+    EXPECT_EQ(form.cht2->graph(1)->dataCount(), 0);
+    messages.clear();
     form.OkBtnClick();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(base.JYJWTD.empty());
@@ -274,6 +295,35 @@ TEST(ReportForm, AdditionalInformationIsWrittenOrTheInputKept) {
     EXPECT_EQ(back.EditorOf(TAdditionalInfo::Cover, "0")->currentText(),
               QString::fromUtf8("A 井,\n报告"));
     EXPECT_EQ(back.EditorOf(TAdditionalInfo::Test, "12")->currentText(), QString::fromUtf8("合格"));
+}
+
+// Enter in a field moves to the next one: it neither saves nor closes, and the
+// typed text joins no history list; the help button opens the help.
+TEST(ReportForm, AdditionalInformationEnterMovesOnAndHelpOpens) {
+    TReportFixture f;
+    TAuxiliaryInforFrm form(f.Session, 0);
+    int helped = 0;
+    form.ShowHelp = [&] { ++helped; };
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QComboBox* editor = form.EditorOf(TAdditionalInfo::Cover, "0");
+    const int choices = editor->count();
+    editor->setFocus();
+    editor->setCurrentText(QString::fromUtf8("B 井"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), editor);
+    EXPECT_NE(QApplication::focusWidget(), editor->lineEdit());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(editor->count(), choices);
+    EXPECT_EQ(editor->currentText(), QString::fromUtf8("B 井"));
+    const fs::path user =
+        TemplateSetPaths(DefaultReportFolders(), "chinese", ChooseTemplateSet(0, 0))
+            .UserAdditionalInfo;
+    EXPECT_FALSE(fs::exists(user));
+    form.BtnShow->click();
+    EXPECT_EQ(helped, 1);
 }
 
 } // namespace

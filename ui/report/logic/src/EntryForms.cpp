@@ -243,6 +243,9 @@ std::optional<TGradientFit> CalcGradients(std::vector<TEntryRow>& rows) {
         t[i + 1] = ParseReportNumber(cell(i, 3));
     }
     TGradientFit fit;
+    fit.Depth.assign(x.begin() + 1, x.end());
+    fit.Pressure.assign(p.begin() + 1, p.end());
+    fit.Temperature.assign(t.begin() + 1, t.end());
     FitStraightLine(x, p, 0, fit.PressureSlope, fit.PressureIntercept);
     FitStraightLine(x, t, 0, fit.TemperatureSlope, fit.TemperatureIntercept);
     for (size_t i = 1; i < n; ++i) {

@@ -3,7 +3,7 @@
 // information, test situation) of ticked values, kept in the user's
 // Additional_Info.ini and content file. All three panels are read when the
 // window opens; OK writes them all, or reports why it could not and keeps the
-// input.
+// input. Enter moves to the next field; it never saves or closes.
 
 #include "tavix/reportwindow/AdditionalInfo.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -31,6 +31,8 @@ public:
     TAdditionalInfo& Info() { return Info_; }
     // Shows a message; a message box unless replaced.
     std::function<void(const std::string&)> ShowMessage;
+    // The help button: the report's help page unless replaced.
+    std::function<void()> ShowHelp;
 
     void ShowPanel(int panel);
     void SelectAll(bool checked);
@@ -47,6 +49,11 @@ public:
     QPushButton* TestBtn = nullptr;
     QPushButton* OKbtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    QPushButton* BtnShow = nullptr;
+
+protected:
+    // Enter moves the focus to the next field.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct TControl {

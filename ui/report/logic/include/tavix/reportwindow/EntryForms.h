@@ -65,6 +65,8 @@ TEntryRow NewEntryRow(const TEntryFormSpec& form, int position);
 struct TGradientFit {
     double PressureSlope = 0, PressureIntercept = 0;
     double TemperatureSlope = 0, TemperatureIntercept = 0;
+    // The measured points in row order, which the form's charts draw.
+    std::vector<double> Depth, Pressure, Temperature;
 };
 std::optional<TGradientFit> CalcGradients(std::vector<TEntryRow>& rows);
 
