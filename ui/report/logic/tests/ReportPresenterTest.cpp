@@ -52,6 +52,14 @@ TEST(ReportPresenter, SetUpShowsTheFirstNodeAndEditsReachTheDocument) {
     // The set-up collected the ticked tables; the current period has its entry.
     EXPECT_FALSE(f.Fill.Filled.empty());
     EXPECT_GE(FindTestData("623,623", p.Tables().TestData()), 0);
+    // Every imported data set has its entry under the name its "621" node gives.
+    const TTestDataManager& sets = f.Session.DataManager()->TestData;
+    ASSERT_GT(sets.Count(), 0);
+    for (int i = 0; i < sets.Count(); ++i) {
+        const int at = FindTestData("621," + sets.GetItem(i).TableName, p.Tables().TestData());
+        ASSERT_GE(at, 0) << sets.GetItem(i).TableName;
+        EXPECT_EQ(p.Tables().TestData().GetItem(at).Data->Count, sets.GetItem(i).Data.Count);
+    }
 
     ASSERT_FALSE(f.Session.IsModified());
     EXPECT_EQ(p.EditItem(0, "北 1 井"), "");
