@@ -294,12 +294,18 @@ void TS_ReportFrm::ApplyLanguage(const std::string& language) {
 }
 
 void TS_ReportFrm::InitReportWindow() {
+    bool ready = true;
     try {
         Presenter_->InitReportWindow(
             ReportSetupOf(ReportKind_, Session_.CurrentState.CurrentLanguageName));
     } catch (const ETavixError& e) {
         ShowMessage(Text("message4327") + e.what());
+        ready = false;
     }
+    // Without its templates the window has nothing to export: an empty report
+    // written as if it were the document's is never offered.
+    ExportBtn->setEnabled(ready);
+    btnOutput->setEnabled(ready);
     FillCatalogue();
     ShowNode(Presenter_->CurrentNode());
 }

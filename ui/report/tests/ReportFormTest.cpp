@@ -7,6 +7,7 @@
 #include "ReportTestSupport.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
@@ -214,6 +215,21 @@ TEST(ReportForm, BothExportButtonsExportWhatIsTicked) {
         w->ExportBtn->click();
         EXPECT_EQ(exported(), !ticked);
     }
+}
+
+// A report kind without a template set for the document's fluid (no oilfield
+// report for coal-bed gas): the window says so and offers no export.
+TEST(ReportForm, NoTemplateSetNoExport) {
+    TReportFixture f;
+    f.Session.DataManager()->BaseData.WellBaseInfo.LiquidType = 6;
+    TS_ReportFrm w(f.Session, std::make_unique<test::TFillStandIn>(),
+                   std::make_unique<test::TExportStandIn>(), 2);
+    w.ShowMessage = [&](const std::string& text) { f.Messages.push_back(text); };
+    w.InitReportWindow();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0].rfind(GetMessageText("message4327", "chinese"), 0), 0u);
+    EXPECT_FALSE(w.ExportBtn->isEnabled());
+    EXPECT_FALSE(w.btnOutput->isEnabled());
 }
 
 TEST(ReportForm, EntryFormsStoreOnOkAndRefuseABadRow) {
