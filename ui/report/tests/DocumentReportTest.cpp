@@ -168,8 +168,10 @@ TEST_F(TDocumentReportTest, ATableUntickedInTheReportWindowIsNotExported) {
         return word::TDocxTemplate::Open(target).BodyText();
     };
     // The fluid properties (24) and the well data (21) are ticked by default.
-    const std::string fluid = "流体物性参数",
-                      well = window->Presenter().Catalogue().FindNode("21")->Caption;
+    const TCatalogueNode* fluidNode = window->Presenter().Catalogue().FindNode("24");
+    const TCatalogueNode* wellNode = window->Presenter().Catalogue().FindNode("21");
+    ASSERT_TRUE(fluidNode && wellNode);
+    const std::string fluid = fluidNode->Caption, well = wellNode->Caption;
     std::string body = exported(window->ExportBtn);
     ASSERT_NE(body.find(fluid), std::string::npos);
     ASSERT_NE(body.find(well), std::string::npos);
