@@ -40,6 +40,16 @@ const std::vector<const char*>& WellTypes(const std::string& language) {
     return language == "english" ? English : Chinese;
 }
 
+// The check box of the item at a position of a panel ("CheckBox1" ...), by which
+// the language files name its caption.
+QString CheckBoxName(int panel, int position) {
+    static const int Well[] = {14, 15, 16, 18};
+    const int number = panel == TAdditionalInfo::Cover  ? position + 1
+                       : panel == TAdditionalInfo::Well ? Well[position % 4]
+                                                        : position + 20;
+    return QStringLiteral("CheckBox%1").arg(number);
+}
+
 } // namespace
 
 TAuxiliaryInforFrm::TAuxiliaryInforFrm(TDocumentSession& session, int reportKind, QWidget* parent)
@@ -73,6 +83,7 @@ TAuxiliaryInforFrm::TAuxiliaryInforFrm(TDocumentSession& session, int reportKind
         int row = 0;
         for (const TAdditionalItem& item : Info_.Panels[static_cast<size_t>(p)].Items) {
             auto* check = new QCheckBox(ToQString(item.Label), page);
+            check->setObjectName(CheckBoxName(p, row));
             check->setChecked(item.Flag);
             QComboBox* editor = nullptr;
             if (item.Kind != TAdditionalItem::TKind::FlagOnly) {

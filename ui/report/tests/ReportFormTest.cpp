@@ -7,6 +7,7 @@
 #include "ReportTestSupport.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/core/TextFile.h"
@@ -311,6 +312,30 @@ TEST(ReportForm, AdditionalInformationIsWrittenOrTheInputKept) {
     EXPECT_EQ(back.EditorOf(TAdditionalInfo::Cover, "0")->currentText(),
               QString::fromUtf8("A 井,\n报告"));
     EXPECT_EQ(back.EditorOf(TAdditionalInfo::Test, "12")->currentText(), QString::fromUtf8("合格"));
+}
+
+// Every caption of the dialog is in both language files; in English the items
+// and buttons read English.
+TEST(ReportForm, AdditionalInformationInBothLanguages) {
+    TReportFixture f;
+    TAuxiliaryInforFrm form(f.Session, 0);
+    const fs::path languages = fs::path(TAVIX_SOURCE_DIR) / "data" / "Config" / "language";
+    const std::string section = form.objectName().toStdString();
+    std::set<std::string> keys = {section + ".Caption"};
+    test::CollectCaptionKeys(&form, {}, keys);
+    EXPECT_GT(keys.size(), 30u); // 26 items, 8 buttons
+    for (const char* language : {"chinese", "english"}) {
+        const TIniFile ini(languages / (std::string(language) + ".ini"));
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(ini.ValueExists(section, key))
+                << language << " [" << section << "] " << key;
+        }
+    }
+    form.ApplyLanguage("english");
+    EXPECT_EQ(form.CheckOf(TAdditionalInfo::Cover, "0")->text(), "Report title");
+    EXPECT_EQ(form.CheckOf(TAdditionalInfo::Well, "8")->text(), "Layer name");
+    EXPECT_EQ(form.CheckOf(TAdditionalInfo::Test, "12")->text(), "Quality assessment");
+    EXPECT_EQ(form.OKbtn->text(), "OK");
 }
 
 // Enter in a field moves to the next one: it neither saves nor closes, and the
