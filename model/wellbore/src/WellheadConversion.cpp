@@ -109,8 +109,7 @@ TConversionPlan PrepareConversion(std::string_view wellboreJson, const TConversi
     in.WaterVolumeFactorMethod = TWaterVolumeFactorMethod::McCain;
     in.WaterViscosityMethod = TWaterViscosityMethod::McCain;
     in.CompositionFractions.assign(1, 0.0);
-    in.CompositionFractions.insert(in.CompositionFractions.end(),
-                                   well.HydrocarbonFractions.begin(),
+    in.CompositionFractions.insert(in.CompositionFractions.end(), well.HydrocarbonFractions.begin(),
                                    well.HydrocarbonFractions.end());
     in.NitrogenFraction = well.NitrogenFraction;
     in.CarbonDioxideFraction = well.CarbonDioxideFraction;

@@ -52,11 +52,11 @@ TEST(WellboreConfig, MissingKeysReadAsEmptyAndBadTextsAreRefusedWhole) {
         "not json",
         "[1,2,3]",
         R"({"Base":[]})",
-        R"({"Base":{"Casing":[0,1000,124]}})",             // not a whole row
-        R"({"Base":{"Tubing":[1000,62,"73",0.01]}})",       // a text among the numbers
-        R"({"Base":{"Casing":[0,1000,124,null]}})",         // null: no number
-        R"({"Base":{"CCZS":1e400}})",                       // not finite
-        R"({"Base":{"LTLJ":7}})",                           // no such flow path
+        R"({"Base":{"Casing":[0,1000,124]}})",        // not a whole row
+        R"({"Base":{"Tubing":[1000,62,"73",0.01]}})", // a text among the numbers
+        R"({"Base":{"Casing":[0,1000,124,null]}})",   // null: no number
+        R"({"Base":{"CCZS":1e400}})",                 // not finite
+        R"({"Base":{"LTLJ":7}})",                     // no such flow path
         R"({"Base":{},"Temperature":{"Type":1,"JKWD":"a"}})",
         R"({"Base":{},"Borehole":[1000,900]})",
         R"({"Base":{"Casing":[0,1000,124,0.1]}} trailing)",

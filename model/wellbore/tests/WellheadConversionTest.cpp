@@ -36,7 +36,9 @@ TWellboreRecord Config(TaryDouble borehole = {}) {
     return r;
 }
 
-double Water(bool, double) { return 1.0; }
+double Water(bool, double) {
+    return 1.0;
+}
 
 TConversionPlan Prepare(const TWellboreRecord& r, const TConversionWellData& w = GasWell()) {
     return PrepareConversion(BuildWellboreJson(r), w, Water);
@@ -47,8 +49,8 @@ TConversionPlan Prepare(const TWellboreRecord& r, const TConversionWellData& w =
 TEST(WellheadConversion, TheExamplesOfTheTablesAndMeans) {
     // Tubing 0-1000 m of 62 mm and 1000-2000 m of 50.3 mm: 0.05615 m; a row with
     // -1 ends the table.
-    const TaryDouble tubing = {1000, 62, 73, 0.01524, 2000, 50.3, 60.3, 0.01524,
-                               3000, -1, 60, 0.01};
+    const TaryDouble tubing = {1000, 62,      73,   0.01524, 2000, 50.3,
+                               60.3, 0.01524, 3000, -1,      60,   0.01};
     const TaryDouble means = LengthWeightedMeans(tubing, 4);
     ASSERT_EQ(means.size(), 3u);
     EXPECT_NEAR(means[0], 56.15, 1e-12);
@@ -63,11 +65,19 @@ TEST(WellheadConversion, TheExamplesOfTheTablesAndMeans) {
         double excess;
     };
     const Case cases[] = {
-        {"one station above the mid-depth", {1000, 900, 0}, 1500, {0, 0, 1000, 1500},
-         {0, HalfPi - std::acos(0.9)}, 0},
+        {"one station above the mid-depth",
+         {1000, 900, 0},
+         1500,
+         {0, 0, 1000, 1500},
+         {0, HalfPi - std::acos(0.9)},
+         0},
         {"ending at the mid-depth", {1500, 1500, 0}, 1500, {0, 0, 1500, 1500}, {0, HalfPi}, 0},
-        {"ending below", {1000, 1000, 0, 2000, 1900, 0}, 1500, {0, 0, 1000, 2000},
-         {0, HalfPi, HalfPi - std::acos(0.9)}, 0},
+        {"ending below",
+         {1000, 1000, 0, 2000, 1900, 0},
+         1500,
+         {0, 0, 1000, 2000},
+         {0, HalfPi, HalfPi - std::acos(0.9)},
+         0},
         {"no station is a vertical well", {}, 1500, {0, 0, 1500}, {0, HalfPi}, 0},
         {"vertical step above the measured one", {1000, 1000, 0, 1100, 1150, 0}, 1500, {}, {}, 50},
     };
@@ -164,8 +174,8 @@ TEST(WellheadConversion, ColumnsAgainstIndependentReferences) {
     water.JDWD = 20.001;
     TConversionWellData w = GasWell();
     w.FluidKind = 1;
-    const TConversionPlan waterPlan = PrepareConversion(
-        BuildWellboreJson(water), w, [](bool, double) { return 1.05; });
+    const TConversionPlan waterPlan =
+        PrepareConversion(BuildWellboreJson(water), w, [](bool, double) { return 1.05; });
     ASSERT_TRUE(waterPlan);
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
@@ -207,19 +217,19 @@ TEST(WellheadConversion, PointsConvertInParallelAndAFailedPointHasNoPressure) {
     readings[10].Pressure = -1; // the traverse refuses it
     std::atomic<bool> stop{false};
     std::atomic<int> done{0};
-    const auto parallel = ConvertWellheadPoints(plan.Input, TPressureKind::TubingHead, readings,
-                                                stop, done, 4);
+    const auto parallel =
+        ConvertWellheadPoints(plan.Input, TPressureKind::TubingHead, readings, stop, done, 4);
     ASSERT_TRUE(parallel);
     EXPECT_EQ(done.load(), 64);
     EXPECT_FALSE((*parallel)[10]);
     done = 0;
-    const auto serial = ConvertWellheadPoints(plan.Input, TPressureKind::TubingHead, readings,
-                                              stop, done, 1);
+    const auto serial =
+        ConvertWellheadPoints(plan.Input, TPressureKind::TubingHead, readings, stop, done, 1);
     ASSERT_TRUE(serial);
     EXPECT_EQ(*serial, *parallel);
     EXPECT_GT(*(*serial)[63], 11.3);
 
     stop = true;
-    EXPECT_FALSE(ConvertWellheadPoints(plan.Input, TPressureKind::TubingHead, readings, stop,
-                                       done, 4));
+    EXPECT_FALSE(
+        ConvertWellheadPoints(plan.Input, TPressureKind::TubingHead, readings, stop, done, 4));
 }

@@ -21,11 +21,14 @@
 namespace tavix {
 
 // Numbers per row of each table.
-inline constexpr int CasingRowWidth = 4;      // top depth m, bottom depth m, inner diameter mm, roughness mm
-inline constexpr int TubingRowWidth = 4;      // bottom depth m, inner diameter mm, outer diameter mm, roughness mm
-inline constexpr int PerforationRowWidth = 5; // top m, bottom m, mid-depth m, flow ratio, flow share %
+inline constexpr int CasingRowWidth =
+    4; // top depth m, bottom depth m, inner diameter mm, roughness mm
+inline constexpr int TubingRowWidth =
+    4; // bottom depth m, inner diameter mm, outer diameter mm, roughness mm
+inline constexpr int PerforationRowWidth =
+    5; // top m, bottom m, mid-depth m, flow ratio, flow share %
 inline constexpr int TemperatureRowWidth = 3; // measured depth m, temperature C, gradient C/100 m
-inline constexpr int SurveyRowWidth = 3;      // measured depth m, vertical depth m, inclination degrees
+inline constexpr int SurveyRowWidth = 3; // measured depth m, vertical depth m, inclination degrees
 
 struct TWellboreRecord {
     TaryDouble Casing;

@@ -22,12 +22,12 @@ namespace tavix {
 
 // What the conversion reads of the document.
 struct TConversionWellData {
-    int FluidKind = -1;             // well information: -1 not set, 1 water, 2 gas, 7 gas-water
-    int GasKind = 0;                // 0 dry, 1 wet, 2 other
-    bool CompositionKnown = false;  // pseudo-criticals from the composition
-    double GasGravity = 0.0;        // base parameter "6.1", air = 1
-    double ThermalRadius = 0.0;     // base parameter "1.1", m
-    double WaterSalinity = 0.0;     // base parameter "5.35", ppm
+    int FluidKind = -1;            // well information: -1 not set, 1 water, 2 gas, 7 gas-water
+    int GasKind = 0;               // 0 dry, 1 wet, 2 other
+    bool CompositionKnown = false; // pseudo-criticals from the composition
+    double GasGravity = 0.0;       // base parameter "6.1", air = 1
+    double ThermalRadius = 0.0;    // base parameter "1.1", m
+    double WaterSalinity = 0.0;    // base parameter "5.35", ppm
     std::array<double, 9> HydrocarbonFractions{}; // C1, C2, C3, iC4, nC4, iC5, nC5, C6, C7+
     double NitrogenFraction = 0.0;
     double CarbonDioxideFraction = 0.0;
@@ -38,23 +38,23 @@ struct TConversionWellData {
 // Why a conversion cannot start, in the order the preparation checks.
 enum class TConversionRefusal {
     None,
-    NoConfiguration,     // empty configuration text
-    NoWellInformation,   // fluid kind not set
-    FluidKindRefused,    // not water, gas or gas-water
-    WaterDensity,        // the standard water density request failed or gave <= 0
-    BadConfiguration,    // the text is not a wellbore configuration
-    MidDepthMissing,     // "CCZS" is 0
-    TemperatureTable,    // the detailed temperature table: the run needs the linear profile
-    TemperatureOrder,    // wellhead temperature not below the bottom-hole temperature
-    NoSegments,          // "JTFD" below 1
-    NoCasing,            // a flow path through the casing without a casing row
-    NoTubing,            // a flow path through the tubing without a tubing row
+    NoConfiguration,       // empty configuration text
+    NoWellInformation,     // fluid kind not set
+    FluidKindRefused,      // not water, gas or gas-water
+    WaterDensity,          // the standard water density request failed or gave <= 0
+    BadConfiguration,      // the text is not a wellbore configuration
+    MidDepthMissing,       // "CCZS" is 0
+    TemperatureTable,      // the detailed temperature table: the run needs the linear profile
+    TemperatureOrder,      // wellhead temperature not below the bottom-hole temperature
+    NoSegments,            // "JTFD" below 1
+    NoCasing,              // a flow path through the casing without a casing row
+    NoTubing,              // a flow path through the tubing without a tubing row
     VerticalAboveMeasured, // a survey step whose vertical depth exceeds its measured depth
 };
 
 struct TConversionPlan {
     TConversionRefusal Refusal = TConversionRefusal::None;
-    double Detail = 0.0; // VerticalAboveMeasured: the excess, m
+    double Detail = 0.0;          // VerticalAboveMeasured: the excess, m
     TWellboreTraverseInput Input; // everything but the pressure kind, pressure and rates
     explicit operator bool() const { return Refusal == TConversionRefusal::None; }
 };
