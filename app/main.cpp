@@ -14,13 +14,14 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/report/ReportWindows.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
+#include "tavix/ui/wellbore/WellboreTools.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 
 int main(int argc, char** argv) {
     tavix::TWindowRegistry windows;
     tavix::RegisterAnalysisWindows(windows);
     tavix::RegisterWellDataWindows(windows);
-    tavix::RegisterTestDataWindows(windows);
+    tavix::RegisterTestDataWindows(windows, tavix::MakeWellboreTools);
     tavix::RegisterPreprocessWindows(windows);
     tavix::RegisterModelSelectWindows(windows);
     tavix::RegisterDesignWindows(windows);
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
     tavix::RegisterAutosimulateWindow(windows);
     tavix::RegisterReportWindows(windows);
     tavix::RegisterAutoMatchDialog(windows);
+    tavix::RegisterWellboreWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

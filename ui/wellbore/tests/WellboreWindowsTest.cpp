@@ -1,0 +1,168 @@
+// The wellbore windows on a real document: the configuration dialog's tables,
+// refusals and text, and the conversion run of the data reception window under
+// its progress window, converted to the end or stopped halfway.
+#include "GuiTestSupport.h"
+#include "ReceptionTestSupport.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/wellbore/WellBoreFrm.h"
+#include "tavix/ui/wellbore/WellboreTools.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace tavix::test {
+namespace {
+
+using G = TWellboreGrid;
+
+std::string Configuration(double segments = 50) {
+    TWellboreRecord r = DefaultWellboreRecord();
+    r.Casing = {0, 2600, 124, 0.01524};
+    r.Tubing = {2600, 62, 73, 0.01524};
+    r.Perforation = {2450, 2460, 2455, 100, 25, 2480, 2500, 2490, 300, 75};
+    r.CCZS = 2481.25;
+    r.JKWD = 30;
+    r.JDWD = 90;
+    r.JTFD = segments;
+    return BuildWellboreJson(r);
+}
+
+std::string CellText(QTableWidget* table, int row, int column) {
+    return ToUtf8(table->item(row, column)->text());
+}
+
+} // namespace
+
+TEST(WellBoreFrm, TablesRefusalsAndTheTextOnOk) {
+    TestApplication();
+    TReceptionEnv env;
+    TfmWellBore dialog;
+    std::vector<std::string> told;
+    dialog.Inform = [&](const std::string& text) { told.push_back(text); };
+    dialog.SetWellboreJson(Configuration());
+    EXPECT_EQ(CellText(dialog.Grid(G::Perforation), 1, 2), "2490");
+    EXPECT_EQ(CellText(dialog.Grid(G::Perforation), 1, 4), "75");
+    EXPECT_DOUBLE_EQ(dialog.MidDepthEdit()->value(), 2481.25);
+    EXPECT_FALSE(dialog.Grid(G::Casing)->item(0, 0)->flags() & Qt::ItemIsEditable)
+        << "the top depth is derived";
+    EXPECT_TRUE(dialog.Grid(G::Casing)->item(0, 1)->flags() & Qt::ItemIsEditable);
+
+    // A survey row with a vertical step above the measured one is refused as it
+    // is typed: the page and cell are shown and the cell keeps its text.
+    dialog.AddRow(G::Trajectory);
+    dialog.Grid(G::Trajectory)->item(0, 0)->setText("1000");
+    dialog.Grid(G::Trajectory)->item(0, 1)->setText("1200");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back(), WellboreFormText("msgTvdStep"));
+    EXPECT_EQ(dialog.Pages()->currentIndex(), 2);
+    EXPECT_EQ(CellText(dialog.Grid(G::Trajectory), 0, 1), "");
+    EXPECT_EQ(dialog.Grid(G::Trajectory)->currentColumn(), 1);
+
+    // OK with the incomplete survey row: refused on its first empty cell.
+    dialog.OkClick();
+    EXPECT_EQ(told.back(), "井眼轨迹设置不完整!");
+    EXPECT_EQ(dialog.result(), 0);
+    dialog.Grid(G::Trajectory)->item(0, 1)->setText("900");
+    EXPECT_EQ(CellText(dialog.Grid(G::Trajectory), 0, 2), "25.84");
+    dialog.FlowPathBox()->setCurrentIndex(1);
+    dialog.OkClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const std::optional<TWellboreRecord> saved = ParseWellboreJson(dialog.WellboreJson());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->LTLJ, 1);
+    EXPECT_EQ(saved->Borehole, (TaryDouble{1000, 900, 25.84}));
+
+    // A stored text that cannot be read: said once the dialog shows, the
+    // defaults shown, the stored text kept unless OK.
+    TfmWellBore bad;
+    std::vector<std::string> badTold;
+    bad.Inform = [&](const std::string& text) { badTold.push_back(text); };
+    bad.SetWellboreJson("{\"Base\":{\"Casing\":[1]}}");
+    bad.show();
+    ASSERT_EQ(badTold.size(), 1u);
+    EXPECT_EQ(badTold[0], WellboreFormText("msgBadConfiguration"));
+    EXPECT_EQ(bad.WellboreJson(), "{\"Base\":{\"Casing\":[1]}}");
+    EXPECT_DOUBLE_EQ(bad.MidDepthEdit()->value(), 0.0);
+    bad.reject();
+}
+
+TEST(WellboreTools, TheReceptionWindowsColumnConvertedOrLeftAsItWas) {
+    TestApplication();
+    TReceptionEnv env;
+    TTestDataInput& in = env.In();
+    env.Document().BaseData.WellBaseInfo.LiquidType = 2; // gas single phase
+    env.Document().BaseData.BaseParams.FindByCode("6.1")->Value = 0.65;
+    env.Document().BaseData.MultiphaseSettings.TWellboreJson = Configuration();
+    TWellboreTools tools(nullptr, &env.Session);
+    std::vector<std::string> told;
+    tools.Inform = [&](const std::string& text) { told.push_back(text); };
+    tools.WaterDensity = [](bool, double) { return 1.0; };
+    in.SetPressureTools(&tools);
+
+    // The 250-point fixture: 10 MPa at the tubing head, 80 000 m3/d.
+    std::vector<std::string> times, tubing, water, gas;
+    for (int i = 0; i < 250; ++i) {
+        times.push_back(std::to_string(i));
+        tubing.push_back(i == 7 ? "0" : "10");
+        water.push_back("0");
+        gas.push_back("8");
+    }
+    SetRecord(in, {{"时间", "32.1", times},
+                   {"油压", "32.10", tubing},
+                   {"水流量", "32.6", water},
+                   {"气流量", "32.5", gas}});
+    int barMaximum = 0;
+    int barValue = 0;
+    std::string label;
+    tools.RunProgress = [&](TPTPBFrm& window) {
+        window.exec();
+        barMaximum = window.Bar()->maximum();
+        barValue = window.Bar()->value();
+        label = ToUtf8(window.Progress()->text());
+    };
+    in.RunWellheadConversion(2);
+    EXPECT_EQ(barMaximum, 249) << "row 8 has no wellhead pressure and is not converted";
+    EXPECT_EQ(barValue, 249);
+    EXPECT_EQ(label, Msg("message486") + "：249 / 249");
+    ASSERT_EQ(in.ColumnCount(), 6);
+    const std::vector<std::string> converted = ColumnCells(in, 5);
+    EXPECT_EQ(converted[7], "");
+    EXPECT_GT(std::stod(converted[0]), 11.0);
+    EXPECT_EQ(converted[0], converted[249]);
+    EXPECT_EQ(env.Prompt.Last(), Msg("message3112") + "8");
+
+    // Stopped halfway on a slow configuration: the column stays as it was.
+    env.Document().BaseData.MultiphaseSettings.TWellboreJson = Configuration(20000);
+    tools.RunProgress = [&](TPTPBFrm& window) {
+        window.ConfirmStop = [] { return true; };
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &window, [&window] {
+            if (window.Job().Done() >= 125) {
+                window.CancelButton()->click();
+            }
+        });
+        poll.start(5);
+        window.exec();
+        barValue = window.Job().Done();
+    };
+    in.RunWellheadConversion(2);
+    EXPECT_GE(barValue, 125);
+    EXPECT_LT(barValue, 249);
+    EXPECT_EQ(ColumnCells(in, 5), converted);
+
+    // A refusal before any point: the text, and nothing converted.
+    env.Document().BaseData.WellBaseInfo.LiquidType = 0;
+    in.RunWellheadConversion(2);
+    EXPECT_EQ(told.back(), Msg("message4362"));
+    EXPECT_EQ(ColumnCells(in, 5), converted);
+}
+
+} // namespace tavix::test
