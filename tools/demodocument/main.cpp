@@ -44,7 +44,8 @@ int Usage(const std::string& problem) {
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
                  "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge] "
-                 "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results]\n"
+                 "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results] "
+                 "[--wellbore vertical|deviated]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
             if (end == argv[i] || *end != '\0' || !std::isfinite(spec.Reservoir.Skin)) {
                 return Usage(std::string("no skin is ") + argv[i]);
             }
+        } else if (arg == "--wellbore" && hasValue) {
+            const std::string kind = argv[++i];
+            if (kind != "vertical" && kind != "deviated") {
+                return Usage("no wellbore is named " + kind);
+            }
+            spec.Wellbore = kind == "vertical" ? TDemoWellbore::Vertical : TDemoWellbore::Deviated;
         } else if (arg == "--neighbours") {
             spec.NeighbourWells = true;
         } else if (arg == "--report-data") {

@@ -290,6 +290,25 @@ std::vector<std::string_view> DemoTestNames() {
 
 namespace {
 
+// Two casing strings (244.5 mm to 1500 m, 177.8 mm to 2600 m), 62 mm tubing to
+// 2400 m, two perforated intervals (mid-depth 2481.25 m), 30 C at the head and
+// 90 C at the mid-depth; the deviated well builds angle below 1000 m.
+std::string DemoWellboreJson(TDemoWellbore wellbore) {
+    const char* survey = wellbore == TDemoWellbore::Deviated
+                             ? "1000,1000,0,1600,1560,21.04,2200,2020,39.94,2600,2300,45.57"
+                             : "";
+    return std::string(R"({"Base":{"Casing":[0,1500,224.4,0.01524,1500,2600,157.1,0.01524],)"
+                       R"("Tubing":[2400,62,73,0.01524],)"
+                       R"("Perforation":[2450,2460,2455,100,25,2480,2500,2490,300,75],)"
+                       R"("LTLJ":0,"YJMX":0,"CCZS":2481.25,"FJYJ":0,"JTFD":50},)"
+                       R"("Temperature":{"Type":1,"JKWD":30,"JDWD":90},"Borehole":[)") +
+           survey + "]}";
+}
+
+} // namespace
+
+namespace {
+
 // The pressure change from the start of the selected period and its derivative
 // over the logarithm of the elapsed time (central differences, one-sided at the
 // ends), stored as lines 3 and 4 of the log-log plot.
@@ -496,6 +515,9 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             flags[19] = IsCondensate(spec.Fluid) ? 2 : 0;
             flags[20] = flags[21] = flags[22] = 0;
             document.BaseData.TestInfos.LiquidAMethod = 1; // plain pressure
+            if (spec.Wellbore != TDemoWellbore::None) {
+                document.BaseData.MultiphaseSettings.TWellboreJson = DemoWellboreJson(spec.Wellbore);
+            }
             if (spec.NeighbourWells) {
                 document.BaseData.OnWellInfo = {{"Well1", "350", "420", "45", "2400"},
                                                 {"Well2", "-520", "260", "-80", "1800"},

@@ -3,6 +3,7 @@
 #include "tavix/core/Errors.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/wellbore/TrajectoryChart.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -76,6 +77,11 @@ QLabel* Label(QWidget* parent, const char* name, const char* text) {
 TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     setObjectName("fmWellBore");
     setWindowTitle(QStringLiteral("井筒配置"));
+    ShowTrajectory = [this](const TWellboreRecord& record) {
+        TfmWPD chart(this);
+        chart.DrawProfile(record);
+        chart.exec();
+    };
     Inform = [this](const std::string& text) {
         ShowMessageDialog(this, text, Text("msgCaption"),
                           Language_.empty() ? ActiveLanguage() : Language_, "MB_OK");

@@ -4,6 +4,8 @@
 #include "GuiTestSupport.h"
 #include "ReceptionTestSupport.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/wellbore/TrajectoryChart.h"
 #include "tavix/ui/wellbore/WellBoreFrm.h"
 #include "tavix/ui/wellbore/WellboreTools.h"
 
@@ -163,6 +165,36 @@ TEST(WellboreTools, TheReceptionWindowsColumnConvertedOrLeftAsItWas) {
     in.RunWellheadConversion(2);
     EXPECT_EQ(told.back(), Msg("message4362"));
     EXPECT_EQ(ColumnCells(in, 5), converted);
+}
+
+} // namespace tavix::test
+
+namespace tavix::test {
+
+TEST(TfmWPD, TheChartOfAVerticalAndADeviatedWell) {
+    TestApplication();
+    TReceptionEnv env;
+    TWellboreRecord r = DefaultWellboreRecord();
+    r.Casing = {0, 1500, 244.5, 0.01524, 1500, 2600, 177.8, 0.01524};
+    r.Tubing = {2400, 62, 73, 0.01524};
+    r.Perforation = {2000, 2010, 2005, 100, 100};
+    TfmWPD chart;
+    chart.DrawProfile(r);
+    ASSERT_EQ(chart.Series(0)->data()->size(), 4);
+    EXPECT_EQ(chart.Series(0)->data()->at(2)->key, -88.9);
+    EXPECT_EQ(chart.Series(0)->data()->at(2)->value, 1500);
+    EXPECT_EQ(chart.Series(4)->data()->size(), 2) << "perforation marks";
+    EXPECT_EQ(chart.FillCount(), 1) << "the tubing";
+    EXPECT_TRUE(chart.Chart()->yAxis->rangeReversed());
+    EXPECT_DOUBLE_EQ(chart.Chart()->xAxis->range().upper, 1222.5);
+    EXPECT_GE(chart.Chart()->yAxis->range().upper, 2600);
+
+    // Deviated, with the annulus: two bands, drawn again from a clean chart.
+    r.Borehole = {1000, 1000, 0, 2000, 1800, 36.87};
+    r.LTLJ = 1;
+    chart.DrawProfile(r);
+    EXPECT_EQ(chart.FillCount(), 2);
+    EXPECT_GT(chart.Series(1)->data()->at(chart.Series(1)->data()->size() - 1)->key, 500);
 }
 
 } // namespace tavix::test

@@ -69,6 +69,10 @@ enum class TDemoFluid {
     CondensateWater, // fluid kind 9
 };
 
+// The wellbore configuration of the document: none, or the same completion in a
+// vertical well or one that builds angle below 1000 m.
+enum class TDemoWellbore { None, Vertical, Deviated };
+
 struct TDemoDocumentSpec {
     TDemoState State = TDemoState::PeriodSelected;
     TDemoTest Test = TDemoTest::Buildup;
@@ -107,6 +111,9 @@ struct TDemoDocumentSpec {
     // With the well data: results of every kind of analysis, as the analyses store
     // them (DemoStoredResults).
     bool StoredResults = false;
+    // With the well data: the wellbore configuration (casing, tubing,
+    // perforations, linear temperatures) of a vertical or a deviated well.
+    TDemoWellbore Wellbore = TDemoWellbore::None;
 };
 
 // One stored result of the demonstration: code, chart type, analysis method and
