@@ -90,7 +90,7 @@ TEST(CondensateConversion, PeriodsComeFromTheCallerAndNoPointIsDropped) {
     // Flowing 105, 110; shut in 115 ... 160: every point.
     ASSERT_EQ(r->Times.size(), 2u + 10u);
     EXPECT_EQ(r->Times[0], 105);
-    EXPECT_EQ(r->Times[4], 119.999) << "the point recorded at 120 h";
+    EXPECT_EQ(r->Times[3], 119.999) << "the point recorded at 120 h";
     // Shut-in points below the last flowing pressure are listed, not raised.
     ASSERT_FALSE(r->BelowFlowing.empty());
     EXPECT_EQ(r->BelowFlowing.front(), 114.999);

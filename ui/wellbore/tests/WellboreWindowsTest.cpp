@@ -3,8 +3,8 @@
 // its progress window, converted to the end or stopped halfway.
 #include "GuiTestSupport.h"
 #include "ReceptionTestSupport.h"
-#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/wellbore/TrajectoryChart.h"
 #include "tavix/ui/wellbore/WellBoreFrm.h"
 #include "tavix/ui/wellbore/WellboreTools.h"
@@ -182,7 +182,7 @@ TEST(TfmWPD, TheChartOfAVerticalAndADeviatedWell) {
     chart.DrawProfile(r);
     ASSERT_EQ(chart.Series(0)->data()->size(), 4);
     EXPECT_EQ(chart.Series(0)->data()->at(2)->key, -88.9);
-    EXPECT_EQ(chart.Series(0)->data()->at(2)->value, 1500);
+    EXPECT_NEAR(chart.Series(0)->data()->at(2)->value, 1500, 1e-9);
     EXPECT_EQ(chart.Series(4)->data()->size(), 2) << "perforation marks";
     EXPECT_EQ(chart.FillCount(), 1) << "the tubing";
     EXPECT_TRUE(chart.Chart()->yAxis->rangeReversed());

@@ -16,6 +16,14 @@ TWellboreRecord TwoCasings() {
     return r;
 }
 
+void ExpectLine(const TPolyline& got, const TPolyline& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].X, want[i].X, 1e-9) << what << " " << i;
+        EXPECT_NEAR(got[i].Y, want[i].Y, 1e-9) << what << " " << i;
+    }
+}
+
 } // namespace
 
 TEST(TrajectoryGeometry, VerticalWellWithTwoCasingStringsAndAPerforation) {
@@ -23,13 +31,13 @@ TEST(TrajectoryGeometry, VerticalWellWithTwoCasingStringsAndAPerforation) {
     // Walls at -122.25 down to 1500 m, a horizontal step, -88.9 below.
     const TPolyline left = {{-122.25, 0}, {-122.25, 1500}, {-88.9, 1500}, {-88.9, 2600}};
     const TPolyline right = {{122.25, 0}, {122.25, 1500}, {88.9, 1500}, {88.9, 2600}};
-    EXPECT_EQ(p.Casing.Left, left);
-    EXPECT_EQ(p.Casing.Right, right);
-    EXPECT_EQ(p.Tubing.Left, (TPolyline{{-36.5, 0}, {-36.5, 2400}}));
+    ExpectLine(p.Casing.Left, left, "casing left");
+    ExpectLine(p.Casing.Right, right, "casing right");
+    ExpectLine(p.Tubing.Left, {{-36.5, 0}, {-36.5, 2400}}, "tubing left");
     // Marks from 2000 to 2010 m on both walls.
     ASSERT_EQ(p.Perforations.size(), 1u);
-    EXPECT_EQ(p.Perforations[0].Left, (TPolyline{{-88.9, 2000}, {-88.9, 2010}}));
-    EXPECT_EQ(p.Perforations[0].Right, (TPolyline{{88.9, 2000}, {88.9, 2010}}));
+    ExpectLine(p.Perforations[0].Left, {{-88.9, 2000}, {-88.9, 2010}}, "marks left");
+    ExpectLine(p.Perforations[0].Right, {{88.9, 2000}, {88.9, 2010}}, "marks right");
     // Ten times the largest half-diameter on each side.
     EXPECT_DOUBLE_EQ(p.HalfWidth, 1222.5);
     EXPECT_EQ(p.Depth, 2600);
@@ -47,7 +55,9 @@ TEST(TrajectoryGeometry, SurveysAreExtendedOrCutAtTheDeepestCasing) {
          {{1000, 1000}, {2000, 1800}},
          {{0, 0}, {1000, 1000}, {2000, 1800}, {2600, 2280}}},
         {"ends below: cut", {{1000, 1000}, {3000, 2600}}, {{0, 0}, {1000, 1000}, {2600, 2280}}},
-        {"ordered by vertical depth", {{2600, 2400}, {1000, 1000}}, {{0, 0}, {1000, 1000}, {2600, 2400}}},
+        {"ordered by vertical depth",
+         {{2600, 2400}, {1000, 1000}},
+         {{0, 0}, {1000, 1000}, {2600, 2400}}},
     };
     for (const Case& c : cases) {
         const auto s = PrepareSurveyToDepth(c.in, 2600);
@@ -78,7 +88,8 @@ TEST(TrajectoryGeometry, DeviatedWallsKeepHalfTheDiameterFromThePath) {
         EXPECT_NEAR(d, 88.9, 1e-9);
     }
     // The corner at the kick-off is where the offset lines meet.
-    const auto corner = IntersectLines({-88.9, 0}, {-88.9, 1000}, p.Casing.Left[2], p.Casing.Left[3]);
+    const auto corner =
+        IntersectLines({-88.9, 0}, {-88.9, 1000}, p.Casing.Left[2], p.Casing.Left[3]);
     ASSERT_TRUE(corner);
     EXPECT_NEAR(p.Casing.Left[1].X, corner->X, 1e-9);
     EXPECT_NEAR(p.Casing.Left[1].Y, corner->Y, 1e-9);
@@ -98,7 +109,9 @@ TEST(TrajectoryGeometry, FillsFollowTheFlowPath) {
     }
     TWellboreRecord r = TwoCasings();
     r.LTLJ = 3;
-    const TPolyline& casing = BuildWellProfile(r).Fills[0];
+    const TWellProfile whole = BuildWellProfile(r);
+    const TPolyline& casing = whole.Fills[0];
     EXPECT_EQ(casing.front(), casing.back()) << "a closed polygon";
-    EXPECT_EQ(casing[1], (TPlanePoint{-122.25, 1500}));
+    EXPECT_NEAR(casing[1].Y, 1500, 1e-9);
+    EXPECT_EQ(casing[1].X, -122.25);
 }
