@@ -119,8 +119,10 @@ double CondensateTemperature(const TCondensateInputs& in, double z, bool flowing
     const double rw = in.WellboreRadius;
     const double d = in.TubingDiameter;
     const double tD = 2.1 * t / (rw * rw * 2700.0 * 2500.0);
-    const double ftD = std::log(std::exp(-0.2 * tD) + (1.5 - 0.3719 * std::exp(-tD)) * std::sqrt(tD));
-    const double lr = (2.0 * std::numbers::pi / (200.0 * w)) * (2.0 * 2.1 * d) / (2.0 * d * ftD + 2.1);
+    const double ftD =
+        std::log(std::exp(-0.2 * tD) + (1.5 - 0.3719 * std::exp(-tD)) * std::sqrt(tD));
+    const double lr =
+        (2.0 * std::numbers::pi / (200.0 * w)) * (2.0 * 2.1 * d) / (2.0 * d * ftD + 2.1);
     const double a = w * lr / (1.5 * (1.0 + 2.5));
     const double phi = gradient + in.JouleThomson - 9.8 / 200.0;
     return in.SurfaceTemperature + gradient * z +

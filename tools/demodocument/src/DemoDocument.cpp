@@ -516,7 +516,8 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             flags[20] = flags[21] = flags[22] = 0;
             document.BaseData.TestInfos.LiquidAMethod = 1; // plain pressure
             if (spec.Wellbore != TDemoWellbore::None) {
-                document.BaseData.MultiphaseSettings.TWellboreJson = DemoWellboreJson(spec.Wellbore);
+                document.BaseData.MultiphaseSettings.TWellboreJson =
+                    DemoWellboreJson(spec.Wellbore);
             }
             if (spec.NeighbourWells) {
                 document.BaseData.OnWellInfo = {{"Well1", "350", "420", "45", "2400"},

@@ -43,7 +43,8 @@ TfmWPD::TfmWPD(QWidget* parent) : TLanguageFrm(parent) {
             curve->setPen(QPen(Qt::black, 2));
         } else {
             curve->setLineStyle(QCPCurve::lsNone);
-            curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, Qt::red, Qt::red, 6));
+            curve->setScatterStyle(
+                QCPScatterStyle(QCPScatterStyle::ssDiamond, Qt::red, Qt::red, 6));
         }
     }
     resize(420, 560);

@@ -12,7 +12,9 @@ TPlanePoint Lerp(TPlanePoint a, TPlanePoint b, double f) {
     return {a.X + (b.X - a.X) * f, a.Y + (b.Y - a.Y) * f};
 }
 
-double Distance(TPlanePoint a, TPlanePoint b) { return std::hypot(b.X - a.X, b.Y - a.Y); }
+double Distance(TPlanePoint a, TPlanePoint b) {
+    return std::hypot(b.X - a.X, b.Y - a.Y);
+}
 
 // The angle of a segment from the vertical.
 double SegmentAngle(TPlanePoint a, TPlanePoint b) {
@@ -225,7 +227,8 @@ std::vector<TWalls> BuildPerforationMarks(const TWalls& casing,
                 m.Left.push_back(casing.Left[k]);
                 m.Right.push_back(casing.Right[k]);
             }
-            m.Left.push_back(Lerp(casing.Left[end->first], casing.Left[end->first + 1], end->second));
+            m.Left.push_back(
+                Lerp(casing.Left[end->first], casing.Left[end->first + 1], end->second));
             m.Right.push_back(
                 Lerp(casing.Right[end->first], casing.Right[end->first + 1], end->second));
         }
