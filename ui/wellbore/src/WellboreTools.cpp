@@ -6,6 +6,7 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/wellbore/CondensateFrm.h"
 #include "tavix/ui/wellbore/TrajectoryChart.h"
 #include "tavix/ui/wellbore/WellBoreFrm.h"
 
@@ -199,6 +200,12 @@ private:
 void RegisterWellboreWindows(TWindowRegistry& windows) {
     windows.Register("TfmWellBore", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
         return std::make_unique<TDocumentWellBoreFrm>(c.Session, c.Parent);
+    });
+    // The condensate conversion of the data set the document has selected.
+    windows.Register("TTestNXQzsFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TTestNXQzsFrm>(
+            c.Session, c.Session ? c.Session->CurrentState.CurrentTableName : std::string(),
+            c.Parent);
     });
 }
 

@@ -3,8 +3,10 @@
 // its progress window, converted to the end or stopped halfway.
 #include "GuiTestSupport.h"
 #include "ReceptionTestSupport.h"
+#include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/wellbore/CondensateFrm.h"
 #include "tavix/ui/wellbore/TrajectoryChart.h"
 #include "tavix/ui/wellbore/WellBoreFrm.h"
 #include "tavix/ui/wellbore/WellboreTools.h"
@@ -195,6 +197,39 @@ TEST(TfmWPD, TheChartOfAVerticalAndADeviatedWell) {
     chart.DrawProfile(r);
     EXPECT_EQ(chart.FillCount(), 2);
     EXPECT_GT(chart.Series(1)->data()->at(chart.Series(1)->data()->size() - 1)->key, 500);
+}
+
+} // namespace tavix::test
+
+namespace tavix::test {
+
+TEST(TTestNXQzsFrm, ZeroInputsAreNamedAndTheBuildupIsConverted) {
+    TestApplication();
+    TReceptionEnv env;
+    TTempDir folder;
+    WriteDemoDocument(env.Session, folder / "buildup.tavix",
+                      {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Condensate});
+    TDataManager& doc = env.Document();
+    std::string pressure;
+    for (int i = 0; i < doc.TestData.Count(); ++i) {
+        if (doc.TestData.GetItem(i).ParamCode == "32.2" && pressure.empty()) {
+            pressure = doc.TestData.GetItem(i).TableName;
+        }
+    }
+    TTestNXQzsFrm form(&env.Session, pressure);
+    std::vector<std::string> told;
+    form.Inform = [&](const std::string& text) { told.push_back(text); };
+    form.show();
+    EXPECT_EQ(form.Edit(0)->value(), 3000) << "the shipped defaults";
+    form.Edit(0)->setValue(0);
+    form.CalculateClick();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], Msg("message158") + Msg("message476") + Msg("message159"));
+    form.Edit(0)->setValue(2000);
+    form.CalculateClick();
+    EXPECT_EQ(form.LastRun().Outcome, TCondensateOutcome::Added);
+    EXPECT_TRUE(doc.TestData.IndexOfTableName(form.LastRun().TableName) >= 0);
+    form.reject();
 }
 
 } // namespace tavix::test
