@@ -49,9 +49,11 @@ TPTPBFrm::TPTPBFrm(std::unique_ptr<TWellheadConversionJob> job, QWidget* parent)
     };
     Timer_.setInterval(50);
     connect(&Timer_, &QTimer::timeout, this, &TPTPBFrm::Tick);
+    // The timer runs in the window's own event loop, so that a job that ends
+    // before the window shows still closes it.
     Timer_.start();
     resize(360, 110);
-    Tick();
+    Label_->setText(ToQString(Msg("message486") + "：0 / " + std::to_string(Job_->Total())));
 }
 
 TPTPBFrm::~TPTPBFrm() = default;
