@@ -1,9 +1,15 @@
 #include "tavix/core/ChartSettings.h"
 
+#include "tavix/core/DefaultValues.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/Encoding.h"
+#include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
 
 #include <exception>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -38,8 +44,54 @@ TFontStyles FontStyleSet(int style) {
     }
 }
 
-fs::path ChartConfigFileName() {
+namespace {
+
+fs::path CurrentConfigFolder() {
+    if (const TdmMain* dm = TdmMain::Instance()) {
+        return dm->ConfigFolder;
+    }
+    return Folders().ConfigFolder;
+}
+
+} // namespace
+
+fs::path InstalledChartConfigFileName() {
     return CurrentProgramFolder() / "Config" / "ChartConfig.ini";
+}
+
+fs::path UserChartConfigFileName() {
+    return CurrentConfigFolder() / "ChartConfig.ini";
+}
+
+fs::path InstalledSeriesConfigFileName() {
+    return CurrentProgramFolder() / "Config" / "SeriesConfig.ini";
+}
+
+fs::path UserSeriesConfigFileName() {
+    return CurrentConfigFolder() / "SeriesConfig.ini";
+}
+
+TSettingsFileChoice ChooseSettingsFile(const fs::path& user, const fs::path& installed) {
+    std::error_code ec;
+    if (user.empty() || !fs::exists(user, ec)) {
+        return {installed, false};
+    }
+    try {
+        if (IsSettingsText(DecodeText(ReadFileBytes(user)))) {
+            return {user, false};
+        }
+    } catch (const std::exception&) {
+        // Unreadable: passed over like a file that is no settings file.
+    }
+    return {installed, true};
+}
+
+fs::path ChartConfigFileName() {
+    return ChooseSettingsFile(UserChartConfigFileName(), InstalledChartConfigFileName()).File;
+}
+
+fs::path SeriesConfigFileName() {
+    return ChooseSettingsFile(UserSeriesConfigFileName(), InstalledSeriesConfigFileName()).File;
 }
 
 TChartFontSettings ReadChartFontSettings(const fs::path& fileName) {

@@ -598,6 +598,26 @@ SERIES_NAMES = {
     8: ("校正压力", "Corrected pressure"), 9: ("校正压差", "Corrected pressure change"),
     10: ("校正导数", "Corrected derivative"), 11: ("拟合直线", "Fitted line"),
 }
+# The curve kinds of the series property window, in its list order (section
+# [SeriesStyleName] of SeriesName.ini: keys 8 to 11 of [SeriesName] title other
+# curves), and the names of its line and point styles in their index order.
+SERIES_STYLE_NAMES = {
+    1: ("产量", "Rate"), 2: ("实测压力", "Measured pressure"),
+    3: ("实测压差", "Measured pressure change"), 4: ("实测导数", "Measured derivative"),
+    5: ("理论压力", "Model pressure"), 6: ("理论压差", "Model pressure change"),
+    7: ("理论导数", "Model derivative"), 8: ("温度", "Temperature"), 9: ("深度", "Depth"),
+    10: ("套压", "Casing pressure"), 11: ("油压", "Tubing pressure"),
+    12: ("校正压力", "Corrected pressure"), 13: ("校正压差", "Corrected pressure change"),
+    14: ("校正导数", "Corrected derivative"),
+}
+SERIES_LINE_STYLES = [("实线", "Solid"), ("虚线", "Dash"), ("点线", "Dot"),
+                      ("点划线", "Dash Dot"), ("双点划线", "Dash Dot Dot")]
+SERIES_POINTER_STYLES = [
+    ("正方形", "Square"), ("圆形", "Circle"), ("三角形", "Triangle"), ("倒三角形", "Down Triangle"),
+    ("十字", "Cross"), ("斜十字", "Diagonal Cross"), ("星形", "Star"), ("菱形", "Diamond"),
+    ("小点", "Small Dot"), ("无", "Nothing"), ("左三角形", "Left Triangle"),
+    ("右三角形", "Right Triangle"),
+]
 CHARACTER_DOT_NAMES = {"1": ("特征点", "Characteristic point")}
 ZHTZ_DOT_NAMES = {
     "1": ("井筒储存特征点", "Wellbore-storage point"),
@@ -641,7 +661,13 @@ def name_files():
     for i, lang in enumerate(LANGUAGES):
         def listed(table):
             return [(str(k), v[i]) for k, v in table.items()]
-        files[f"language/{lang}/SeriesName.ini"] = ini_text([src], "SeriesName", listed(SERIES_NAMES))
+        files[f"language/{lang}/SeriesName.ini"] = (
+            ini_text([src], "SeriesName", listed(SERIES_NAMES)) +
+            ini_text([], "SeriesStyleName", listed(SERIES_STYLE_NAMES)))
+        files[f"language/{lang}/SeriesLineStyle.ini"] = ini_text(
+            [src], "SeriesLineStyle", [(str(k), v[i]) for k, v in enumerate(SERIES_LINE_STYLES)])
+        files[f"language/{lang}/SeriesPointerStyle.ini"] = ini_text(
+            [src], "SeriesPointerStyle", [(str(k), v[i]) for k, v in enumerate(SERIES_POINTER_STYLES)])
         files[f"language/{lang}/CoordinateTypeName.ini"] = ini_text(
             [src], "CoordinateTypeName", listed(COORDINATE_TYPE_NAMES))
         files[f"language/{lang}/CharacterDotName.ini"] = ini_text(

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tavix {
 
@@ -27,6 +28,16 @@ TChartContext& DefaultChartContext() {
     static TChartContext context;
     return context;
 }
+
+namespace {
+
+// The plots alive, for RestyleOpenCharts (plots live on the GUI thread only).
+std::set<TBaseChart*>& LiveCharts() {
+    static std::set<TBaseChart*> charts;
+    return charts;
+}
+
+} // namespace
 
 // ---- Line tools -------------------------------------------------------------
 
@@ -150,6 +161,7 @@ TBaseChart::TBaseChart(QWidget* parent, TChartContext* context)
     ResultAnnotation->setVisible(false);
 
     LoadChartConfig();
+    LiveCharts().insert(this);
 
     ColorBand_ = std::make_unique<TTavixColorBand>(*this);
     NoColorBand_ = std::make_unique<TTavixNoColorBand>(*this);
@@ -162,6 +174,7 @@ TBaseChart::TBaseChart(QWidget* parent, TChartContext* context)
 }
 
 TBaseChart::~TBaseChart() {
+    LiveCharts().erase(this);
     // The series wrappers outlive no plot: they let go of their plottables.
     for (TBaseSeries* series : std::vector<TBaseSeries*>(Series_)) {
         series->Chart_ = nullptr;
@@ -423,10 +436,12 @@ int LabelBoxSize(bool compact) {
 } // namespace
 
 void TBaseChart::ApplyFontSizes() {
+    FontSizes_ = TFontSizes::Full;
     ApplySizes(*this, LoadChartFontSizes(true), LabelBoxSize(false));
 }
 
 void TBaseChart::ApplyCompactFontSizes() {
+    FontSizes_ = TFontSizes::Compact;
     ApplySizes(*this, LoadChartFontSizes(false), LabelBoxSize(true));
     xAxis->setTickLabelPadding(std::max(2, LoadChartConfigFile().CompactBottomLabelSpace / 4));
 }
@@ -445,6 +460,30 @@ void TBaseChart::ApplyAxisIncrements() {
     };
     apply(yAxis, labels.Left, labels.LeftFormat);
     apply(xAxis, labels.Bottom, labels.BottomFormat);
+}
+
+void TBaseChart::Restyle() {
+    LoadChartConfig();
+    if (FontSizes_ == TFontSizes::Full) {
+        ApplyFontSizes();
+    } else if (FontSizes_ == TFontSizes::Compact) {
+        ApplyCompactFontSizes();
+    }
+    const TAxisLabelSettings& labels = LoadChartConfigFile().AxisLabelSettings;
+    if (!(Context().AxisLabels == labels)) {
+        Context().AxisLabels = labels;
+        ApplyAxisIncrements();
+    }
+    for (TBaseSeries* series : Series_) {
+        series->ApplyStyle();
+    }
+    replot(rpQueuedReplot);
+}
+
+void RestyleOpenCharts() {
+    for (TBaseChart* chart : LiveCharts()) {
+        chart->Restyle();
+    }
 }
 
 // ---- Notes ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "tavix/ui/charts/ChartConfig.h"
 
+#include "tavix/core/ChartSettings.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -187,6 +188,28 @@ struct TSeriesEntry {
     std::optional<TIniFile> Ini;
 };
 std::map<fs::path, TSeriesEntry> SeriesCache;
+// The user's copies passed over, as they were when reported.
+std::map<fs::path, TStamp> RefusedCache;
+
+// The file to read when none is given: the user's copy, or the installed file
+// when the copy is passed over (reported once while it stays unchanged).
+fs::path ChosenFile(const fs::path& user, const fs::path& installed) {
+    const TSettingsFileChoice choice = ChooseSettingsFile(user, installed);
+    if (choice.UserRefused) {
+        const TStamp stamp = StampOf(user);
+        bool report = false;
+        {
+            std::lock_guard lock(CacheMutex);
+            TStamp& seen = RefusedCache[user];
+            report = !(seen == stamp);
+            seen = stamp;
+        }
+        if (report) {
+            ReportFaultyFile(user);
+        }
+    }
+    return choice.File;
+}
 
 } // namespace
 
@@ -202,6 +225,10 @@ QColor ColorFromTColor(int color) {
     }
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
+}
+
+int TColorFromColor(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
 QFont MakeChartFont(const TChartFontSpec& spec, const QFont& base) {
@@ -220,15 +247,17 @@ QFont MakeChartFont(const TChartFontSpec& spec, const QFont& base) {
 }
 
 fs::path ChartConfigPath() {
-    return CurrentProgramFolder() / "Config" / "ChartConfig.ini";
+    return ChartConfigFileName();
 }
 
 fs::path SeriesConfigPath() {
-    return CurrentProgramFolder() / "Config" / "SeriesConfig.ini";
+    return SeriesConfigFileName();
 }
 
 const TChartConfig& LoadChartConfigFile(const fs::path& given) {
-    const fs::path file = given.empty() ? ChartConfigPath() : given;
+    const fs::path file =
+        given.empty() ? ChosenFile(UserChartConfigFileName(), InstalledChartConfigFileName())
+                      : given;
     const TStamp stamp = StampOf(file);
     bool report = false;
     const TChartConfig* config = nullptr;
@@ -252,7 +281,9 @@ const TChartConfig& LoadChartConfigFile(const fs::path& given) {
 }
 
 TSeriesStyle LoadSeriesStyle(std::string_view section, const fs::path& given) {
-    const fs::path file = given.empty() ? SeriesConfigPath() : given;
+    const fs::path file =
+        given.empty() ? ChosenFile(UserSeriesConfigFileName(), InstalledSeriesConfigFileName())
+                      : given;
     const TStamp stamp = StampOf(file);
     bool report = false;
     TSeriesStyle style;
@@ -288,6 +319,7 @@ void ResetChartConfigCache() {
     std::lock_guard lock(CacheMutex);
     ChartCache.clear();
     SeriesCache.clear();
+    RefusedCache.clear();
 }
 
 } // namespace tavix

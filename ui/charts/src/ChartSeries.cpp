@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace tavix {
 
@@ -335,36 +336,29 @@ void TBaseSeries::ApplyLookToPlottable() {
     }
 }
 
-namespace {
-
-QCPScatterStyle::ScatterShape PointerShape(int style) {
-    switch (style) {
-    case 0:
-        return QCPScatterStyle::ssSquare;
-    case 1:
-        return QCPScatterStyle::ssCircle;
-    case 2:
-        return QCPScatterStyle::ssTriangle;
-    case 3:
-        return QCPScatterStyle::ssTriangleInverted;
-    case 4:
-        return QCPScatterStyle::ssPlus;
-    case 5:
-        return QCPScatterStyle::ssCross;
-    case 6:
-        return QCPScatterStyle::ssStar;
-    case 7:
-        return QCPScatterStyle::ssDiamond;
-    case 8:
-        return QCPScatterStyle::ssDot;
-    case 9:
-        return QCPScatterStyle::ssNone;
-    default:
-        return QCPScatterStyle::ssTriangle;
+// 10 and 11 are triangles pointing left and right, which QCustomPlot has no shape
+// for: drawn from a path in its custom-shape box of 6 by 6.
+QCPScatterStyle PointerScatterStyle(int style, double size) {
+    static const QCPScatterStyle::ScatterShape shapes[] = {
+        QCPScatterStyle::ssSquare,   QCPScatterStyle::ssCircle,
+        QCPScatterStyle::ssTriangle, QCPScatterStyle::ssTriangleInverted,
+        QCPScatterStyle::ssPlus,     QCPScatterStyle::ssCross,
+        QCPScatterStyle::ssStar,     QCPScatterStyle::ssDiamond,
+        QCPScatterStyle::ssDot,      QCPScatterStyle::ssNone};
+    if (style == 10 || style == 11) {
+        const double tip = style == 10 ? -3 : 3;
+        QPainterPath path;
+        path.moveTo(tip, 0);
+        path.lineTo(-tip, -3);
+        path.lineTo(-tip, 3);
+        path.closeSubpath();
+        return QCPScatterStyle(path, QPen(), QBrush(), size);
     }
+    const bool known = style >= 0 && style < static_cast<int>(std::size(shapes));
+    return QCPScatterStyle(known ? shapes[style] : QCPScatterStyle::ssTriangle, size);
 }
 
-Qt::PenStyle LinePenStyle(int style) {
+Qt::PenStyle SeriesPenStyle(int style) {
     switch (style) {
     case 1:
         return Qt::DashLine;
@@ -381,6 +375,8 @@ Qt::PenStyle LinePenStyle(int style) {
     }
 }
 
+namespace {
+
 const QColor Purple(0x80, 0x00, 0x80);
 const QColor Red(0xFF, 0x00, 0x00);
 
@@ -391,7 +387,7 @@ TBaseSeries::TLook TBaseSeries::PointLook(const TSeriesStyle& s) const {
     look.Color = s.SeriesColor;
     if (s.PointerVisible) {
         const double size = 2.0 * std::max({s.PointerHorizSize, s.PointerVertSize, 1});
-        look.Scatter = QCPScatterStyle(PointerShape(s.PointerStyle), size);
+        look.Scatter = PointerScatterStyle(s.PointerStyle, size);
         look.Scatter.setPen(s.PointerPenVisible ? QPen(s.PointerPenColor, 1) : QPen(Qt::NoPen));
         look.Scatter.setBrush(s.SeriesColor);
     }
@@ -402,7 +398,8 @@ TBaseSeries::TLook TBaseSeries::LineLook(const TSeriesStyle& s) const {
     TLook look;
     look.Color = s.SeriesColor;
     look.Line = true;
-    look.LinePen = QPen(s.LinePenColor, std::max(s.LinePenWidth, 1), LinePenStyle(s.LinePenStyle));
+    look.LinePen =
+        QPen(s.LinePenColor, std::max(s.LinePenWidth, 1), SeriesPenStyle(s.LinePenStyle));
     return look;
 }
 

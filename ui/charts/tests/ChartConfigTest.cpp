@@ -3,6 +3,7 @@
 
 #include "ChartTestSupport.h"
 #include "TempDir.h"
+#include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -13,6 +14,7 @@ namespace tavix {
 namespace {
 
 using test::TChartTest;
+namespace fs = std::filesystem;
 
 class ChartConfig : public TChartTest {};
 
@@ -71,6 +73,22 @@ TEST_F(ChartConfig, FaultyFilesGiveDefaultsWithOneReport) {
     // A missing file is no fault: the defaults, silently.
     EXPECT_EQ(LoadChartConfigFile(dir / "none.ini").AxisLabelSettings.Left, 4);
     EXPECT_TRUE(notifier.Texts().empty());
+}
+
+// A user's copy that is no settings file: the installed file, with one notice.
+TEST_F(ChartConfig, UserCopyThatIsNoSettingsFileGivesTheInstalledFileWithOneNotice) {
+    test::TTempDir dir;
+    const TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", dir.Path()));
+    dir.Write("config/ChartConfig.ini", std::string("PK\x03\x04\0\0 not a settings file", 26));
+    test::TRecordingNotifier notifier;
+    for (int plot = 0; plot < 3; ++plot) {
+        EXPECT_EQ(LoadChartConfigFile().Background, QColor(Qt::white)); // installed: 16777215
+    }
+    EXPECT_EQ(notifier.Texts(), std::vector<std::string>{"读取ChartConfig.ini有错误!"});
+    // A sound copy is read in place of the installed file.
+    dir.Write("config/ChartConfig.ini", "[ChartColor]\nColor=255\n");
+    EXPECT_EQ(LoadChartConfigFile().Background, QColor(Qt::red));
+    EXPECT_EQ(notifier.Texts().size(), 1u);
 }
 
 // What the chart classes read is in the shipped data set, in both languages.

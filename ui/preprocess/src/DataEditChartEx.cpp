@@ -12,6 +12,7 @@
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/preprocess/ChartImageDialog.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
+#include "tavix/ui/preprocess/PropertyEditorForms.h"
 #include "tavix/ui/preprocess/ThinSmoothDialogs.h"
 
 #include <QCloseEvent>
@@ -853,6 +854,13 @@ void RegisterPreprocessWindows(TWindowRegistry& windows) {
     windows.Register("TInPutImageWHFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
         return std::make_unique<TInPutImageWHFrm>(c.Main ? c.Main->CurrentChart() : nullptr,
                                                   c.Parent);
+    });
+    // The look of the plots and of their curves.
+    windows.Register("TChartpropertyManage", [](const TWindowContext& c) {
+        return std::make_unique<TChartpropertyManage>(c.Parent);
+    });
+    windows.Register("TSeriespropertyManageFrm", [](const TWindowContext& c) {
+        return std::make_unique<TSeriespropertyManageFrm>(c.Parent);
     });
     // Thinning and smoothing of the pressure history, shown on the main window's plots.
     windows.Register("TDataFiltrateFrm1", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {

@@ -1,9 +1,15 @@
 #pragma once
-// The font settings of the analysis plots, kept in Config/ChartConfig.ini under
-// the program data folder and edited through the chart property window. Each
-// chart element has a section with an integer point size "Size" and a style
-// number "Style" (0 bold, 1 italic, 2 underline, 3 strike-out). The file is read
-// afresh on every call; a missing file or key gives the built-in defaults.
+// The font settings of the analysis plots, kept in ChartConfig.ini and edited
+// through the chart property window. Each chart element has a section with an
+// integer point size "Size" and a style number "Style" (0 bold, 1 italic, 2
+// underline, 3 strike-out). The file is read afresh on every call; a missing file
+// or key gives the built-in defaults.
+//
+// The plots' two settings files, ChartConfig.ini and SeriesConfig.ini, are
+// installed with the program data (<program data>/Config/) and never written
+// there. The property windows write a whole per-user copy into the config folder,
+// which the plots read instead from then on. A user's copy that cannot be read or
+// is no settings file (IsSettingsText) is passed over for the installed file.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,8 +52,25 @@ struct TChartFontSettings {
     TChartFont AxisLabels{12, {}}; // [SeriesDataFont]: labels of the left, bottom and right axes
 };
 
-// Config/ChartConfig.ini under the program data folder.
+// The installed files and the user's copies (<config folder>/ChartConfig.ini ...).
+// The config folder is the main data module's while it exists, else Folders()'.
+std::filesystem::path InstalledChartConfigFileName();
+std::filesystem::path UserChartConfigFileName();
+std::filesystem::path InstalledSeriesConfigFileName();
+std::filesystem::path UserSeriesConfigFileName();
+
+// Which of the two files the plots read.
+struct TSettingsFileChoice {
+    std::filesystem::path File; // the user's copy, else the installed file
+    bool UserRefused = false;   // the user's copy exists but was passed over
+    friend bool operator==(const TSettingsFileChoice&, const TSettingsFileChoice&) = default;
+};
+TSettingsFileChoice ChooseSettingsFile(const std::filesystem::path& user,
+                                       const std::filesystem::path& installed);
+
+// The file the plots read now (ChooseSettingsFile(...).File).
 std::filesystem::path ChartConfigFileName();
+std::filesystem::path SeriesConfigFileName();
 
 // Reads the settings as stored (sizes and styles) from a file, or from ChartConfigFileName().
 TChartFontSettings ReadChartFontSettings(const std::filesystem::path& fileName);

@@ -55,6 +55,7 @@ struct TAxisLabelSettings {
     // when B >= 2, else 5 (bottom).
     int LeftIntervals() const { return Left >= 2 ? Left - 1 : 4; }
     int BottomIntervals() const { return Bottom >= 2 ? Bottom - 1 : 5; }
+    friend bool operator==(const TAxisLabelSettings&, const TAxisLabelSettings&) = default;
 };
 
 // Equal scaling of the bottom and left axes (one unit, or one decade, the same

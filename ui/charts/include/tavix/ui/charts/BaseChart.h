@@ -58,6 +58,10 @@ struct TChartContext {
 };
 TChartContext& DefaultChartContext();
 
+// Restyles every plot alive (TBaseChart::Restyle): the property windows call it
+// after writing the settings files, so that open plots take the new look at once.
+void RestyleOpenCharts();
+
 // A tool in the plot's tool chain: it sees each mouse event before the plot does
 // and returns true when it took it (later tools and the plot's own handling then
 // skip it). Only active tools are asked.
@@ -219,6 +223,11 @@ public:
     // Label increments and formats of the linear axes from the context's label
     // settings; a held label count below 2 keeps the previous increment.
     virtual void ApplyAxisIncrements();
+    // The look read from the settings files applied again as they are now: colours
+    // and fonts, the font sizes last applied (full or compact), the axis-label
+    // settings of ChartConfig.ini into the context (increments applied only when
+    // they changed) and every series' style; then a replot.
+    void Restyle();
     // The axis rule of the plot class around data extents; false for the classes
     // that have none (nothing is changed then).
     virtual bool SetAxesRange(double yMin, double yMax, double xMin, double xMax);
@@ -338,6 +347,8 @@ private:
     QPoint PressPos_;
     QCPRange SavedX_, SavedY_, SavedY2_;
     std::vector<TBaseSeries*> Series_;
+    enum class TFontSizes { AsLoaded, Full, Compact };
+    TFontSizes FontSizes_ = TFontSizes::AsLoaded;
     std::unique_ptr<TMarkedAreaEx> AreaSelectTool_;
     std::unique_ptr<TSelectDotsRegressEx> RegressTool_;
     std::unique_ptr<TTavixColorBand> ColorBand_;

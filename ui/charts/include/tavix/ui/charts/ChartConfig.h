@@ -1,7 +1,8 @@
 #pragma once
 // The look of the analysis plots and their curves, from the two settings files
-// of the program data: Config/ChartConfig.ini (background, fonts, legend, result
-// box, axis labels) and Config/SeriesConfig.ini (one section per curve style).
+// ChartConfig.ini (background, fonts, legend, result box, axis labels) and
+// SeriesConfig.ini (one section per curve style): the user's copies written by
+// the property windows when there are any, else the installed defaults.
 //
 // Colours in both files are colour numbers with red in the low byte (16777215
 // white, 255 red); numbers with the high byte 0xFF name a system colour (its low
@@ -28,6 +29,8 @@ namespace tavix {
 // A colour number of the settings files as a colour (system colours from the
 // application's palette; "none" 0x1FFFFFFF as a transparent colour).
 QColor ColorFromTColor(int color);
+// The colour number of a colour (red in the low byte; the alpha is dropped).
+int TColorFromColor(const QColor& color);
 
 struct TChartFontSpec {
     QColor Color = Qt::black;
@@ -59,7 +62,10 @@ struct TChartConfig {
     bool Faulty = false;                  // a value could not be read
 };
 
-// Config/ChartConfig.ini and Config/SeriesConfig.ini of the program data.
+// The files the plots read: the user's copies in the config folder when they
+// exist and read as settings files, else the installed ones (core ChartSettings.h).
+// A user's copy that is passed over is reported once, by the readers below, while
+// it stays unchanged.
 std::filesystem::path ChartConfigPath();
 std::filesystem::path SeriesConfigPath();
 
@@ -84,7 +90,9 @@ struct TSeriesStyle {
 // The style of a section (black series colour by default for "ActualFlowRate").
 TSeriesStyle LoadSeriesStyle(std::string_view section, const std::filesystem::path& file = {});
 
-// Forgets what was read and reported (tests change the files).
+// Forgets what was read and reported (tests change the files; the property
+// windows call it after writing one, so that a rewrite within the file time's
+// resolution is read too).
 void ResetChartConfigCache();
 
 } // namespace tavix

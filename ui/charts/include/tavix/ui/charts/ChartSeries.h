@@ -192,6 +192,15 @@ public:
     void ApplyStyle() override;
 };
 
+// The point shape of a Pointer.Style (0 square, 1 circle, 2 triangle, 3 down
+// triangle, 4 cross, 5 diagonal cross, 6 star, 7 diamond, 8 small dot, 9 none, 10
+// left triangle, 11 right triangle; any other number the triangle), of a size in
+// pixels.
+QCPScatterStyle PointerScatterStyle(int style, double size);
+// The pen style of a LinePen.Style (0 solid, 1 dash, 2 dot, 3 dash-dot, 4
+// dash-dot-dot, 5 none; any other number solid).
+Qt::PenStyle SeriesPenStyle(int style);
+
 // The SeriesConfig.ini sections the series classes read.
 const std::vector<std::string>& SeriesStyleSections();
 
