@@ -11,6 +11,7 @@
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/QtText.h"
 #include "tavix/ui/preprocess/PropertyEditorForms.h"
 
 #include <QCheckBox>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace tavix {
 namespace {
@@ -206,6 +209,32 @@ TEST(PropertyEditorForms, EnglishCaptionsWhateverTheLanguageFileSays) {
     TSeriespropertyManageFrm series;
     series.ApplyLanguage("english");
     EXPECT_EQ(series.findChild<QTabWidget*>()->tabText(0), QStringLiteral("Options"));
+}
+
+TEST(PropertyEditorForms, EveryTextIsInBothLanguageFiles) {
+    test::TestApplication();
+    TChartpropertyManage chart;
+    TSeriespropertyManageFrm series;
+    // The samples and the colour panel show values, not texts.
+    const std::set<std::string> samples = {
+        "ChartTitleFontLab", "SubTitleFontLab",  "ChartFootFontLab",   "LeftAxisFontLab",
+        "BottomAxisFontLab", "RightAxisFontLab", "SeriesTitleFontLab", "ChartLabelFontLab",
+        "CordDataSetLab",    "ChartColorLab",    "SeriesColorLab",     "ChartLabelBackColorLab",
+        "SeriesColor"};
+    for (QWidget* form : std::initializer_list<QWidget*>{&chart, &series}) {
+        std::set<std::string> keys;
+        test::CollectCaptionKeys(form, samples, keys);
+        const std::string section = ToUtf8(form->objectName());
+        keys.insert(section + ".Caption");
+        for (const char* language : {"chinese", "english"}) {
+            const TIniFile ini(ProgramData / "Config" / "language" /
+                               (std::string(language) + ".ini"));
+            for (const std::string& key : keys) {
+                EXPECT_TRUE(ini.ValueExists(section, key))
+                    << language << " [" << section << "] " << key;
+            }
+        }
+    }
 }
 
 } // namespace
