@@ -245,6 +245,9 @@ T* TChartSeriesManager::MakeSeries(TBaseChart& chart, std::string axisSpec, int 
 
 TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContext* context)
     : Session_(session), Context_(context ? context : &Context) {
+    // The axis-label settings of ChartConfig.ini, held for the run (the chart
+    // property window changes them through RestyleOpenCharts).
+    Context_->AxisLabels = LoadChartConfigFile().AxisLabelSettings;
     // A plot's measured series comes first: the bands, the fits and the zoom read
     // the first series of a plot.
     TBDSTChart& semilog = *MakeChart(Semilog_);

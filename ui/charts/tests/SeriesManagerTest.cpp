@@ -75,6 +75,18 @@ TEST(SeriesManagerIndexOfX, AscendingDescendingAndFlatSeries) {
 // reservoir's permeability and skin; its log-log line lies at the mean
 // derivative, and the storage segment's log-log line has unit slope through the
 // fitted line's value at the mean time.
+// The axis-label settings of the user's ChartConfig.ini hold from the start of
+// the run, not only after the chart property window restyled the plots.
+TEST_F(TSeriesManagerTest, AxisLabelSettingsComeFromTheUsersChartConfig) {
+    Folder.Write("home/config/ChartConfig.ini",
+                 "[AxiesLabel]\nLeftCount=9\nBottomCount=3\nLeftFormat=0.0\n");
+    ASSERT_EQ(ChartConfigPath(), Folder.Path() / "home/config/ChartConfig.ini");
+    OpenBuildupWithModel();
+    EXPECT_EQ(Context.AxisLabels.Left, 8);
+    EXPECT_EQ(Context.AxisLabels.Bottom, 2);
+    EXPECT_EQ(Context.AxisLabels.LeftFormat, "0.0");
+}
+
 TEST_F(TSeriesManagerTest, SegmentsOnTheBuildupGiveTheReservoirAndTheirLines) {
     OpenBuildupWithModel();
     UseCoordinate(2);
