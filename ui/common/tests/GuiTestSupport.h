@@ -10,6 +10,8 @@
 #include "tavix/core/Folders.h"
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -116,6 +118,23 @@ inline void CollectCaptionKeys(QObject* parent, const std::set<std::string>& run
             }
         }
         CollectCaptionKeys(child, runtimeTexts, keys);
+    }
+}
+
+// Expects the caption keys of a form (CollectCaptionKeys, and the form's own
+// caption) in the form's section of both form language files of the program data.
+inline void ExpectFormTextsInBothLanguages(QWidget* form, const std::set<std::string>& runtimeTexts,
+                                           const std::filesystem::path& programData) {
+    std::set<std::string> keys;
+    CollectCaptionKeys(form, runtimeTexts, keys);
+    const std::string section = form->objectName().toStdString();
+    keys.insert(section + ".Caption");
+    for (const char* language : {"chinese", "english"}) {
+        const TIniFile ini(programData / "Config" / "language" / (std::string(language) + ".ini"));
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(ini.ValueExists(section, key))
+                << language << " [" << section << "] " << key;
+        }
     }
 }
 

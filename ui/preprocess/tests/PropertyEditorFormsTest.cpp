@@ -222,18 +222,7 @@ TEST(PropertyEditorForms, EveryTextIsInBothLanguageFiles) {
         "CordDataSetLab",    "ChartColorLab",    "SeriesColorLab",     "ChartLabelBackColorLab",
         "SeriesColor"};
     for (QWidget* form : std::initializer_list<QWidget*>{&chart, &series}) {
-        std::set<std::string> keys;
-        test::CollectCaptionKeys(form, samples, keys);
-        const std::string section = ToUtf8(form->objectName());
-        keys.insert(section + ".Caption");
-        for (const char* language : {"chinese", "english"}) {
-            const TIniFile ini(ProgramData / "Config" / "language" /
-                               (std::string(language) + ".ini"));
-            for (const std::string& key : keys) {
-                EXPECT_TRUE(ini.ValueExists(section, key))
-                    << language << " [" << section << "] " << key;
-            }
-        }
+        test::ExpectFormTextsInBothLanguages(form, samples, ProgramData);
     }
 }
 

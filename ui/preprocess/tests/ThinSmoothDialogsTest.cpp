@@ -180,18 +180,7 @@ TEST(ThinSmoothDialogs, EveryTextIsInBothLanguageFiles) {
     TSmoothAlgorithmFrm smoothing(f.Session, &f.Stand, f.Main.get());
     TInPutImageWHFrm picture(nullptr);
     for (QWidget* form : std::initializer_list<QWidget*>{&thinning, &smoothing, &picture}) {
-        std::set<std::string> keys;
-        test::CollectCaptionKeys(form, {}, keys);
-        const std::string section = ToUtf8(form->objectName());
-        keys.insert(section + ".Caption");
-        for (const char* language : {"chinese", "english"}) {
-            const TIniFile ini(fs::path(TAVIX_SOURCE_DIR) / "data" / "Config" / "language" /
-                               (std::string(language) + ".ini"));
-            for (const std::string& key : keys) {
-                EXPECT_TRUE(ini.ValueExists(section, key))
-                    << language << " [" << section << "] " << key;
-            }
-        }
+        test::ExpectFormTextsInBothLanguages(form, {}, fs::path(TAVIX_SOURCE_DIR) / "data");
     }
 }
 
