@@ -128,6 +128,30 @@ TEST_F(Series, StylesFromSeriesConfig) {
     EXPECT_EQ(graph->lineStyle(), QCPGraph::lsStepRight);
 }
 
+// The twelve pointer styles: QCustomPlot's shapes, and triangles pointing left
+// (10) and right (11) drawn from a path; an unknown number gives the triangle.
+TEST_F(Series, PointerStylesGiveTheirShapes) {
+    using S = QCPScatterStyle;
+    const S::ScatterShape shapes[] = {
+        S::ssSquare, S::ssCircle, S::ssTriangle, S::ssTriangleInverted,
+        S::ssPlus,   S::ssCross,  S::ssStar,     S::ssDiamond,
+        S::ssDot,    S::ssNone};
+    for (int style = 0; style < 10; ++style) {
+        EXPECT_EQ(PointerScatterStyle(style, 6).shape(), shapes[style]) << style;
+    }
+    EXPECT_EQ(PointerScatterStyle(12, 6).shape(), S::ssTriangle);
+    EXPECT_EQ(PointerScatterStyle(-1, 6).shape(), S::ssTriangle);
+    for (const auto& [style, tipSign] : {std::pair{10, -1}, std::pair{11, 1}}) {
+        const S shape = PointerScatterStyle(style, 8);
+        ASSERT_EQ(shape.shape(), S::ssCustom);
+        EXPECT_EQ(shape.size(), 8);
+        // The tip is the one point on the middle line; the base lies on the other side.
+        const QRectF box = shape.customPath().boundingRect();
+        EXPECT_EQ(shape.customPath().elementAt(0).x * tipSign, 3) << style;
+        EXPECT_EQ(box, QRectF(-3, -3, 6, 6)) << style;
+    }
+}
+
 TEST_F(Series, AscendingDataDrawAsGraphOthersKeepTheirOrder) {
     auto chart = Make<TBDSTChart>();
     TActualCurveSeries series(*chart, "BDSDT;P", 2);
