@@ -155,6 +155,17 @@ TEST(ChartProperties, UserCopyThatIsNoSettingsFileGivesTheInstalledFile) {
     EXPECT_EQ(ChartConfigFileName(), UserChartConfigFileName());
 }
 
+TEST(ChartProperties, CopyThatCannotBeWrittenIsAnErrorAndChangesNothing) {
+    TPropertyFiles files("[ChartColor]\nColor=255\n", "[ActualPressure]\nSeriesColor=255\n");
+    files.Dir().Write("config", "a file where the config folder should be");
+    TChartProperties p = LoadChartProperties();
+    p.ChartColor = 0;
+    EXPECT_THROW(SaveChartProperties(p), std::exception);
+    EXPECT_THROW(SaveSeriesProperties(1, {}), std::exception);
+    EXPECT_EQ(LoadChartProperties().ChartColor, 255);
+    EXPECT_EQ(LoadSeriesProperties(1)->Color, 255);
+}
+
 TEST(SeriesProperties, OnlyTheSelectedKindsKeysAreWritten) {
     TPropertyFiles files("", "[ActualPressure]\nPointer.Style=1\nPointer.HorizSize=3\n"
                              "Pointer.VertSize=4\nSeriesColor=32768\nPointer.Visible=0\n");
