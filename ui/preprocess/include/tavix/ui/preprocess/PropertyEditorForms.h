@@ -129,7 +129,6 @@ private:
     QPushButton* ColorPanel_ = nullptr;
     QPushButton* Ok_ = nullptr;
     int Color_ = 0;
-    bool Loading_ = false;
 };
 
 } // namespace tavix
