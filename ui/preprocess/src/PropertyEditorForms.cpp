@@ -61,6 +61,15 @@ void PaintSample(QWidget* sample, const QColor& color) {
     sample->setAutoFillBackground(true);
 }
 
+// The one page of a window's page control ("TabSheet1" of "PageControl1").
+QWidget* AddOnlyPage(QTabWidget* pages, const char* caption) {
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    pages->addTab(page, QString::fromUtf8(caption));
+    return page;
+}
+
 } // namespace
 
 TLookDialogs StandardLookDialogs() {
@@ -162,12 +171,8 @@ TChartpropertyManage::TChartpropertyManage(QWidget* parent) : TLanguageFrm(paren
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
     Pages_ = new QTabWidget(this);
-    Pages_->setObjectName(QStringLiteral("PageControl1"));
-    auto* page = new QWidget(Pages_);
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    Pages_->addTab(page, QStringLiteral("图像设置"));
     layout->addWidget(Pages_);
-
+    QWidget* page = AddOnlyPage(Pages_, "图像设置");
     auto* grid = new QGridLayout(page);
     int row = 0;
     for (const TSampleRow& r : FontRows) {
@@ -376,12 +381,8 @@ TSeriespropertyManageFrm::TSeriespropertyManageFrm(QWidget* parent) : TLanguageF
     setWindowTitle(QStringLiteral("曲线属性编辑器"));
     auto* layout = new QVBoxLayout(this);
     Pages_ = new QTabWidget(this);
-    Pages_->setObjectName(QStringLiteral("PageControl1"));
-    auto* page = new QWidget(Pages_);
-    page->setObjectName(QStringLiteral("TabSheet1"));
-    Pages_->addTab(page, QStringLiteral("选  项"));
     layout->addWidget(Pages_);
-
+    QWidget* page = AddOnlyPage(Pages_, "选  项");
     auto* grid = new QGridLayout(page);
     SeriesType_ = new QComboBox(page);
     SeriesType_->setObjectName(QStringLiteral("SeriesType"));
