@@ -148,12 +148,13 @@ TEST_F(TDocumentReportTest, ATableUntickedInTheReportWindowIsNotExported) {
                                        form->Presenter().SetFilePath(target);
                                        form->AskReplace = [](const std::string&) { return true; };
                                        QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
-                                       QTest::qWaitFor(
+                                       const bool closed = QTest::qWaitFor(
                                            [&] {
                                                return form->Presenter().State() ==
                                                       TExportProgressPresenter::TState::Closed;
                                            },
                                            60000);
+                                       EXPECT_TRUE(closed) << "the export did not finish";
                                        message = form->Presenter().Result().Message;
                                    });
                            }});
