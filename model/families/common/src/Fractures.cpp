@@ -150,8 +150,8 @@ double StorageSkin(double s, double sp, double cd, double skin) {
 namespace {
 
 constexpr int MaxPerWing = SegmentsPerWing;
-using TSymmetricSystem = TDenseSystem<MaxPerWing>;
-using TLineSystem = TDenseSystem<2 * MaxPerWing>;
+// The line's system holds both wings; the root's one.
+constexpr int MaxUnknowns = 2 * MaxPerWing;
 
 // The integral over x' from 0 to c (c >= 0) of the part of the segment [a, b]
 // (0 <= a < b) beyond x': the flow that the segment's flux adds inside the wing
@@ -167,68 +167,136 @@ double FlowIntegral(double c, double a, double b) {
     return width * a + width * width / 2.0;
 }
 
-// Ki((k + 1/2) f u) for k = 0 .. count - 1, and its odd continuation to k < 0.
-struct THalfSteps {
-    std::array<double, 4 * MaxPerWing> Ki; // the first count filled
-    THalfSteps(double fu, int count) {
-        for (int k = 0; k < count; ++k) {
-            Ki[k] = IntegralK0((k + 0.5) * fu);
-        }
-    }
-    double operator()(int k) const { return k >= 0 ? Ki[k] : -Ki[-k - 1]; }
+// The integrals of K0 that one segment count needs, at half-integer multiples
+// of the segment width f (in units of 1/u): Steps[k] = Ki((k + 1/2) f u) for k
+// = 0 .. 2n - 1, and with a line Image[k] = Ki(u (2 LD + 2 - (k + 1/2) f)) for
+// k = 0 .. 4n - 1 (the image fracture's segment ends).
+struct TSegmentIntegrals {
+    int PerWing = 0;
+    std::array<double, 2 * MaxPerWing> Steps;
+    std::array<double, 4 * MaxPerWing> Image;
+
+    // Steps continued as an odd function to k < 0.
+    double operator()(int k) const { return k >= 0 ? Steps[k] : -Steps[-k - 1]; }
 };
 
-// target[i] -= source[i] * factor for i from first to n - 1: distinct columns.
-void UpdateColumn(double* __restrict target, const double* __restrict source, double factor,
-                  int first, int n) {
-    for (int i = first; i < n; ++i) {
-        target[i] -= source[i] * factor;
+TSegmentIntegrals SegmentIntegrals(double u, int n, const TFractureLine& line) {
+    TSegmentIntegrals ki;
+    ki.PerWing = n;
+    const double f = 1.0 / n;
+    for (int k = 0; k < 2 * n; ++k) {
+        ki.Steps[k] = IntegralK0((k + 0.5) * f * u);
     }
+    if (line.Present) {
+        for (int k = 0; k < 4 * n; ++k) {
+            ki.Image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
+        }
+    }
+    return ki;
 }
 
-// 1^T A^-1 1 for a symmetric A filled whole: the fractures' systems need only
-// the sum of the fluxes. A = L D L^T without pivoting, taken column by column
-// in the lower triangle (each column's update of the columns right of it runs
-// down contiguous memory), with y = L^-1 1 alongside; the sum is y^T D^-1 y.
-// The systems are positive definite (the reservoir's influence and the flow
-// inside the fracture are both positive kernels), so no pivoting is needed;
-// should a pivot still not be clearly positive, the pivoted symmetric solve
-// decides on the whole matrix (singular or not), rebuilt from the upper
-// triangle, which the factoring leaves alone.
-template <int MaxN>
-TKernelResult SumOfSolution(TDenseSystem<MaxN>& system, int n) {
-    double* a = system.A.data();
-    const Eigen::Index stride = system.A.outerStride();
-    std::array<double, MaxN> diagonal; // the first n filled, as every array here
-    std::array<double, MaxN> b;
-    for (int i = 0; i < n; ++i) {
-        diagonal[i] = a[i + i * stride];
-        b[i] = 1.0;
+// The integrals of n / factor segments a wing read from those of n: with an
+// odd factor every coarse half-step is a fine one, (k + 1/2) factor / n =
+// (factor k + (factor - 1)/2 + 1/2) / n.
+TSegmentIntegrals Coarsened(const TSegmentIntegrals& fine, int factor, bool line) {
+    TSegmentIntegrals ki;
+    ki.PerWing = fine.PerWing / factor;
+    const int shift = (factor - 1) / 2;
+    for (int k = 0; k < 2 * ki.PerWing; ++k) {
+        ki.Steps[k] = fine.Steps[factor * k + shift];
     }
+    if (line) {
+        for (int k = 0; k < 4 * ki.PerWing; ++k) {
+            ki.Image[k] = fine.Image[factor * k + shift];
+        }
+    }
+    return ki;
+}
+
+// 1^T A^-1 1 for a symmetric positive definite A of n rows given by its upper
+// triangle (row-major, filled on and above the diagonal; the rest is work
+// space): the fractures' systems need only the sum of the fluxes. A = L D L^T
+// without pivoting, with y = L^-1 1 alongside; the sum is y^T D^-1 y. Two
+// pivots are taken at a time, so that each trailing row is read and written
+// once for both (their rank-two update runs along contiguous memory). NaN when
+// a pivot is not clearly positive against its row's diagonal before the
+// factoring.
+using TSquare = double[MaxUnknowns][MaxUnknowns];
+double UnpivotedSumOfSolution(TSquare& a, const std::array<double, MaxUnknowns>& diagonal,
+                              int n) {
+    constexpr double Tiny = 64.0 * std::numeric_limits<double>::epsilon();
+    std::array<double, MaxUnknowns> b;
+    b.fill(1.0);
     double sum = 0.0;
-    for (int j = 0; j < n; ++j) {
-        double* column = a + j * stride;
-        const double d = column[j];
-        if (!(d > 64.0 * std::numeric_limits<double>::epsilon() * diagonal[j])) {
-            for (int col = 0; col < n; ++col) {
-                system.A(col, col) = diagonal[col];
-                for (int row = col + 1; row < n; ++row) {
-                    system.A(row, col) = system.A(col, row);
-                }
-                system.B(col) = 1.0;
-            }
-            const TKernelResult solved = system.SolveSymmetric();
-            return solved ? KernelValue(system.B.head(n).sum()) : solved;
+    int j = 0;
+    for (; j + 1 < n; j += 2) {
+        double* first = a[j];
+        double* second = a[j + 1];
+        if (!(first[j] > Tiny * diagonal[j])) {
+            return NaN;
         }
-        const double inverse = 1.0 / d;
-        const double y = b[j];
-        sum += y * y * inverse;
-        for (int k = j + 1; k < n; ++k) {
-            UpdateColumn(a + k * stride, column, column[k] * inverse, k, n);
-            b[k] -= column[k] * inverse * y;
+        const double inverse0 = 1.0 / first[j];
+        const double y0 = b[j];
+        sum += y0 * y0 * inverse0;
+        // The first pivot's row taken out of the second's.
+        const double g = first[j + 1] * inverse0;
+        for (int i = j + 1; i < n; ++i) {
+            second[i] -= first[i] * g;
+        }
+        const double y1 = b[j + 1] - g * y0;
+        if (!(second[j + 1] > Tiny * diagonal[j + 1])) {
+            return NaN;
+        }
+        const double inverse1 = 1.0 / second[j + 1];
+        sum += y1 * y1 * inverse1;
+        for (int k = j + 2; k < n; ++k) {
+            const double g0 = first[k] * inverse0;
+            const double g1 = second[k] * inverse1;
+            double* __restrict target = a[k];
+            for (int i = k; i < n; ++i) {
+                target[i] -= first[i] * g0 + second[i] * g1;
+            }
+            b[k] -= g0 * y0 + g1 * y1;
         }
     }
-    return KernelValue(sum);
+    if (j < n) {
+        if (!(a[j][j] > Tiny * diagonal[j])) {
+            return NaN;
+        }
+        sum += b[j] * b[j] / a[j][j];
+    }
+    return sum;
+}
+
+// 1^T A^-1 1 for the symmetric A of n rows; fillRow(i, row) writes row[j] =
+// A(i, j) for j = i .. n - 1. The systems are positive definite (the
+// reservoir's influence and the flow inside the fracture are both positive
+// kernels), so the unpivoted factoring of the upper triangle serves; should a
+// pivot still not be clearly positive, the pivoted symmetric solve decides on
+// the whole matrix (singular or not).
+template <class TFillRow>
+TKernelResult SumOfSolution(int n, TFillRow fillRow) {
+    TSquare a;
+    std::array<double, MaxUnknowns> diagonal;
+    for (int i = 0; i < n; ++i) {
+        fillRow(i, a[i]);
+        diagonal[i] = a[i][i];
+    }
+    const double sum = UnpivotedSumOfSolution(a, diagonal, n);
+    if (!std::isnan(sum)) {
+        return KernelValue(sum);
+    }
+    TDenseSystem<MaxUnknowns> whole(n);
+    for (int i = 0; i < n; ++i) {
+        fillRow(i, a[i]);
+        for (int j = i; j < n; ++j) {
+            whole.A(i, j) = a[i][j];
+            whole.A(j, i) = a[i][j];
+        }
+        whole.B(i) = 1.0;
+    }
+    const TKernelResult solved = whole.SolveSymmetric();
+    return solved ? KernelValue(whole.B.head(n).sum()) : solved;
 }
 
 // One wing standing for both (no line): n unknown fluxes from the well out.
@@ -238,86 +306,91 @@ TKernelResult SumOfSolution(TDenseSystem<MaxN>& system, int n) {
 // is f^2 (min(i, j) + 1/2), less 1/8 f^2 on the diagonal (the segment's own
 // flux passes the centre in part). The matrix is symmetric; with the wellbore's
 // pressure equal to 1 the fluxes solve A q = 1, and the unit rate, 2 f sum(q) =
-// 1, scales them: s p = 1 / (2 f sum(q)).
-TKernelResult SymmetricFracture(double s, double fcd, int n) {
-    const double u = std::sqrt(s);
+// 1, scales them: s p = 1 / (2 f sum(q)). The system is solved times u (the
+// influences then need no division): sum(q) = u 1^T (u A)^-1 1.
+TKernelResult SymmetricFracture(double u, double fcd, const TSegmentIntegrals& ki) {
+    const int n = ki.PerWing;
     const double f = 1.0 / n;
-    const double c = 2.0 * std::numbers::pi / fcd * f * f;
-    const THalfSteps ki(f * u, 2 * n);
+    const double c = 2.0 * std::numbers::pi / fcd * f * f * u;
     std::array<double, MaxPerWing> same;
     std::array<double, 2 * MaxPerWing> mirror;
     for (int d = 0; d < n; ++d) {
-        same[d] = (ki(-d) - ki(-d - 1)) / u;
+        same[d] = ki(-d) - ki(-d - 1);
     }
     for (int k = 0; k < 2 * n - 1; ++k) {
-        mirror[k] = (ki(k + 1) - ki(k)) / u;
+        mirror[k] = ki(k + 1) - ki(k);
     }
-    TSymmetricSystem system(n);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < i; ++j) {
-            system.A(i, j) = same[i - j] + mirror[i + j] + c * (j + 0.5);
-            system.A(j, i) = system.A(i, j);
+    const TKernelResult sum = SumOfSolution(n, [&](int i, double* row) {
+        // j >= i: min(i, j) = i.
+        const double flow = c * (i + 0.5);
+        for (int j = i; j < n; ++j) {
+            row[j] = same[j - i] + mirror[i + j] + flow;
         }
-        system.A(i, i) = same[0] + mirror[2 * i] + c * (i + 0.375);
-    }
-    const TKernelResult sum = SumOfSolution(system, n);
-    return sum ? FiniteOrNoValue(1.0 / (2.0 * f * sum.Value)) : sum;
+        row[i] -= c / 8.0;
+    });
+    return sum ? FiniteOrNoValue(1.0 / (2.0 * f * u * sum.Value)) : sum;
 }
 
 // Both wings apart, with the image fracture beyond the line at LD: 2n fluxes
-// over [-1, 1] from the left. The distances to the
-// fracture's segments are half-integers times the width; those to the image's
-// segments 2 LD + 1 - (i + j + 1/2) f - c_i ... depend on i + j only.
-TKernelResult FractureBesideLine(double s, double fcd, int n, const TFractureLine& line) {
-    const double u = std::sqrt(s);
+// over [-1, 1] from the left. The distances to the fracture's segments are
+// half-integers times the width; those to the image's segments 2 LD + 1 - (i +
+// j + 1/2) f - c_i ... depend on i + j only. Solved times u as the root's.
+TKernelResult FractureBesideLine(double u, double fcd, const TFractureLine& line,
+                                 const TSegmentIntegrals& ki) {
+    const int n = ki.PerWing;
     const double f = 1.0 / n;
-    const double c = 2.0 * std::numbers::pi / fcd;
-    const int m = 2 * n;
-    const THalfSteps ki(f * u, m);
+    const double c = 2.0 * std::numbers::pi / fcd * u;
     // Image of segment j, [2LD - b_j, 2LD - a_j], seen from c_i = -1 + (i + 1/2) f:
     // its ends lie at 2LD + 2 - (i + j + 3/2) f and 2LD + 2 - (i + j + 1/2) f.
-    std::array<double, 4 * MaxPerWing + 1> image{};
-    for (int k = 0; k <= 2 * m - 1; ++k) {
-        image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
-    }
-    TLineSystem system(m);
-    for (int i = 0; i < m; ++i) {
+    const TKernelResult sum = SumOfSolution(2 * n, [&](int i, double* row) {
         const double centre = -1.0 + (i + 0.5) * f;
-        for (int j = 0; j < m; ++j) {
+        for (int j = i; j < 2 * n; ++j) {
             const double a = -1.0 + j * f;
             const double b = a + f;
             const double own = ki(j - i) - ki(j - i - 1);
-            const double mirrored = image[i + j] - image[i + j + 1];
+            const double mirrored = ki.Image[i + j] - ki.Image[i + j + 1];
             // The flow inside the wing of the centre, from the segments of that wing.
             double flow = 0.0;
             if ((centre > 0.0) == (a >= 0.0)) {
                 flow = centre > 0.0 ? FlowIntegral(centre, a, b) : FlowIntegral(-centre, -b, -a);
             }
-            system.A(i, j) = (own + line.Sign * mirrored) / u + c * flow;
+            row[j] = own + line.Sign * mirrored + c * flow;
         }
-        system.B(i) = 1.0;
-    }
-    // Symmetric as the root's; the wellbore's pressure 1, then the unit rate.
-    const TKernelResult sum = SumOfSolution(system, m);
-    return sum ? FiniteOrNoValue(1.0 / (f * sum.Value)) : sum;
+    });
+    // The wellbore's pressure 1, then the unit rate.
+    return sum ? FiniteOrNoValue(1.0 / (f * u * sum.Value)) : sum;
 }
 
-} // namespace
+TKernelResult Solved(double u, double fcd, const TFractureLine& line,
+                     const TSegmentIntegrals& ki) {
+    return line.Present ? FractureBesideLine(u, fcd, line, ki) : SymmetricFracture(u, fcd, ki);
+}
 
-TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
-                                             const TFractureLine& line) {
+TKernelResult Refused(double s, double fcd, const TFractureLine& line) {
     if (!(fcd > 0.0) || !std::isfinite(fcd)) {
         return OutOfRange("the fracture conductivity is not above 0");
     }
     if (line.Present && !(line.LD > 1.0)) {
         return OutOfRange("the line is not beyond the fracture's tip (LD > 1)");
     }
-    const int most = MaxPerWing;
-    if (!(s > 0.0) || !std::isfinite(s) || perWing < 1 || perWing > most) {
+    if (!(s > 0.0) || !std::isfinite(s)) {
         return NoValue(TKernelStatus::NotFinite);
     }
-    return line.Present ? FractureBesideLine(s, fcd, perWing, line)
-                        : SymmetricFracture(s, fcd, perWing);
+    return KernelValue(0.0);
+}
+
+} // namespace
+
+TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
+                                             const TFractureLine& line) {
+    if (const TKernelResult refused = Refused(s, fcd, line); !refused) {
+        return refused;
+    }
+    if (perWing < 1 || perWing > MaxPerWing) {
+        return NoValue(TKernelStatus::NotFinite);
+    }
+    const double u = std::sqrt(s);
+    return Solved(u, fcd, line, SegmentIntegrals(u, perWing, line));
 }
 
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
@@ -325,19 +398,25 @@ TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLi
     // gives the root's curve: N/3, 2N/3 and N segments a wing, the errors in 1/N
     // (the tip) and 1/N^2 (the fall near the well) removed by Richardson's rule.
     // One formula at every s, so that the kernel stays a smooth function of s
-    // for the inversion.
+    // for the inversion. The N/3 layout's integrals of K0 are among the N
+    // layout's.
     static_assert(SegmentsPerWing % 3 == 0);
-    const int counts[3] = {SegmentsPerWing / 3, 2 * SegmentsPerWing / 3, SegmentsPerWing};
-    double v[3] = {};
-    for (int level = 0; level < 3; ++level) {
-        const TKernelResult r = FiniteConductivityFractureWith(s, fcd, counts[level], line);
+    if (const TKernelResult refused = Refused(s, fcd, line); !refused) {
+        return refused;
+    }
+    const double u = std::sqrt(s);
+    const TSegmentIntegrals fine = SegmentIntegrals(u, SegmentsPerWing, line);
+    const TKernelResult v[3] = {
+        Solved(u, fcd, line, Coarsened(fine, 3, line.Present)),
+        Solved(u, fcd, line, SegmentIntegrals(u, 2 * SegmentsPerWing / 3, line)),
+        Solved(u, fcd, line, fine)};
+    for (const TKernelResult& r : v) {
         if (!r) {
             return r;
         }
-        v[level] = r.Value;
     }
     // The value at 1/N = 0 of the parabola in 1/N through the three.
-    return FiniteOrNoValue((v[0] - 8.0 * v[1] + 9.0 * v[2]) / 2.0);
+    return FiniteOrNoValue((v[0].Value - 8.0 * v[1].Value + 9.0 * v[2].Value) / 2.0);
 }
 
 } // namespace tavix::families
