@@ -222,8 +222,7 @@ TSegmentIntegrals Coarsened(const TSegmentIntegrals& fine, int factor, bool line
 // a pivot is not clearly positive against its row's diagonal before the
 // factoring.
 using TSquare = double[MaxUnknowns][MaxUnknowns];
-double UnpivotedSumOfSolution(TSquare& a, const std::array<double, MaxUnknowns>& diagonal,
-                              int n) {
+double UnpivotedSumOfSolution(TSquare& a, const std::array<double, MaxUnknowns>& diagonal, int n) {
     constexpr double Tiny = 64.0 * std::numeric_limits<double>::epsilon();
     std::array<double, MaxUnknowns> b;
     b.fill(1.0);
@@ -361,8 +360,7 @@ TKernelResult FractureBesideLine(double u, double fcd, const TFractureLine& line
     return sum ? FiniteOrNoValue(1.0 / (f * u * sum.Value)) : sum;
 }
 
-TKernelResult Solved(double u, double fcd, const TFractureLine& line,
-                     const TSegmentIntegrals& ki) {
+TKernelResult Solved(double u, double fcd, const TFractureLine& line, const TSegmentIntegrals& ki) {
     return line.Present ? FractureBesideLine(u, fcd, line, ki) : SymmetricFracture(u, fcd, ki);
 }
 
