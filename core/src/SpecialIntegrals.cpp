@@ -47,6 +47,15 @@ constexpr double kIK0ExtD1[] = {0.05097137267782459,
                                 5.644755022226265,
                                 1.0};
 
+// IntegralK0 below 0.2 given l = ln x: the power series of the integral (from
+// that of K0) through x^5. Measured on (0, 0.2): 5.4e-9.
+double IntegralK0Small(double x, double l) {
+    const double x2 = x * x;
+    return x * (1.1159315156584124 - l +
+                x2 * (0.12077207074931214 - 0.08333333333333333 * l +
+                      x2 * (0.005674785986432539 - 0.003125 * l)));
+}
+
 // Shared branches x >= 1 of IntegralK0 and IntegralK0Ext.
 double IntegralK0Upper(double x) {
     if (x < 2.0) {
@@ -54,6 +63,10 @@ double IntegralK0Upper(double x) {
     }
     if (x < 10.0) {
         return Polynomial(kIK0N3, x) / Polynomial(kIK0D3, x);
+    }
+    // Beyond 40 the tail, below 1e-18, leaves pi/2 unchanged in double precision.
+    if (x >= 40.0) {
+        return kHalfPi;
     }
     // x >= 10: the large-argument expansion of pi/2 minus the integral, through x^-4.
     // Measured on [10, 700]: 3.1e-9 (at 10).
@@ -155,17 +168,59 @@ double IntegralK0(double x) {
         return 0.0;
     }
     if (x < 0.2) {
-        // Power series of the integral (from that of K0) through x^5. Measured on (0, 0.2): 5.4e-9.
-        const double l = std::log(x);
-        const double x2 = x * x;
-        return x * (1.1159315156584124 - l +
-                    x2 * (0.12077207074931214 - 0.08333333333333333 * l +
-                          x2 * (0.005674785986432539 - 0.003125 * l)));
+        return IntegralK0Small(x, std::log(x));
     }
     if (x < 1.0) {
         return Polynomial(kIK0N1, x) / Polynomial(kIK0D1, x);
     }
     return IntegralK0Upper(x);
+}
+
+void IntegralK0HalfSteps(double h, int count, double* out) {
+    if (!(h > 0.0) || !std::isfinite(h)) {
+        for (int k = 0; k < count; ++k) {
+            out[k] = IntegralK0((k + 0.5) * h);
+        }
+        return;
+    }
+    // ln(k + 1/2) for the small arguments' logarithms, ln h + ln(k + 1/2).
+    static const auto logHalves = [] {
+        std::array<double, 64> logs{};
+        for (std::size_t k = 0; k < logs.size(); ++k) {
+            logs[k] = std::log(static_cast<double>(k) + 0.5);
+        }
+        return logs;
+    }();
+    const double logH = std::log(h);
+    // The arguments rise with k: each range of IntegralK0 is one plain loop.
+    int k = 0;
+    auto rangeEnd = [&](double bound) {
+        int end = k;
+        while (end < count && (end + 0.5) * h < bound) {
+            ++end;
+        }
+        return end;
+    };
+    for (const int end = rangeEnd(0.2); k < end; ++k) {
+        const double l =
+            k < static_cast<int>(logHalves.size()) ? logH + logHalves[k] : std::log((k + 0.5) * h);
+        out[k] = IntegralK0Small((k + 0.5) * h, l);
+    }
+    for (const int end = rangeEnd(1.0); k < end; ++k) {
+        const double x = (k + 0.5) * h;
+        out[k] = Polynomial(kIK0N1, x) / Polynomial(kIK0D1, x);
+    }
+    for (const int end = rangeEnd(2.0); k < end; ++k) {
+        const double x = (k + 0.5) * h;
+        out[k] = Polynomial(kIK0N2, x) / Polynomial(kIK0D2, x);
+    }
+    for (const int end = rangeEnd(10.0); k < end; ++k) {
+        const double x = (k + 0.5) * h;
+        out[k] = Polynomial(kIK0N3, x) / Polynomial(kIK0D3, x);
+    }
+    for (; k < count; ++k) {
+        out[k] = IntegralK0Upper((k + 0.5) * h);
+    }
 }
 
 double IntegralK0Ext(double x) {

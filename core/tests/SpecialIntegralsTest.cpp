@@ -41,6 +41,28 @@ TEST(IntegralK0, AllFormsMatchReferenceTable) {
                    {25, 700, 1e-8}});
 }
 
+// The one-pass half steps give IntegralK0 at every point to rounding: step
+// sizes whose progressions start in each range and cross the others, past the
+// table of logarithms (64 points), and steps that are not positive.
+TEST(IntegralK0, HalfStepsEqualSinglePoints) {
+    for (const double h : {1e-5, 0.003, 0.07, 0.4, 1.3, 6.0, 25.0}) {
+        double out[100];
+        IntegralK0HalfSteps(h, 100, out);
+        for (int k = 0; k < 100; ++k) {
+            const double single = IntegralK0((k + 0.5) * h);
+            ASSERT_NEAR(out[k], single, 1e-14 * single) << "h " << h << " k " << k;
+        }
+    }
+    for (const double h : {0.0, -1.0, kNaN}) {
+        double out[3];
+        IntegralK0HalfSteps(h, 3, out);
+        for (const double value : out) {
+            EXPECT_EQ(std::isnan(value), std::isnan(h));
+            EXPECT_TRUE(std::isnan(value) || value == 0.0);
+        }
+    }
+}
+
 TEST(IntegralK0, SpecialValues) {
     for (auto f : {IntegralK0, IntegralK0Ext, IntegralK0Series, IntegralK0Series2}) {
         EXPECT_EQ(f(0.0), 0.0);

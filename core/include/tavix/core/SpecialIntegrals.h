@@ -11,6 +11,10 @@ namespace tavix {
 // Integral of K0 from 0 to x (0 for x <= 0; tends to pi/2): a series below 0.2,
 // rational fits up to 10 and the large-argument expansion above (error below 6e-9).
 double IntegralK0(double x);
+// out[k] = IntegralK0((k + 1/2) h) for k = 0 .. count - 1, in one pass: each
+// range of the argument is one loop, and the logarithms of the small arguments
+// come from ln h and a table of ln(k + 1/2) (the same values to rounding).
+void IntegralK0HalfSteps(double h, int count, double* out);
 // The same with one more series term below 0.2 and another fit on [0.2, 1).
 double IntegralK0Ext(double x);
 // The same by the power series for 0 < x <= 20 (pi/2 above 20; 0 at 0, NaN below).

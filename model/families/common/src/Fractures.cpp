@@ -184,9 +184,7 @@ TSegmentIntegrals SegmentIntegrals(double u, int n, const TFractureLine& line) {
     TSegmentIntegrals ki;
     ki.PerWing = n;
     const double f = 1.0 / n;
-    for (int k = 0; k < 2 * n; ++k) {
-        ki.Steps[k] = IntegralK0((k + 0.5) * f * u);
-    }
+    IntegralK0HalfSteps(f * u, 2 * n, ki.Steps.data());
     if (line.Present) {
         for (int k = 0; k < 4 * n; ++k) {
             ki.Image[k] = IntegralK0(u * (2.0 * line.LD + 2.0 - (k + 0.5) * f));
