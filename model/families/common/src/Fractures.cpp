@@ -319,11 +319,11 @@ TKernelResult SymmetricFracture(double u, double fcd, const TSegmentIntegrals& k
     }
     const TKernelResult sum = SumOfSolution(n, [&](int i, double* row) {
         // j >= i: min(i, j) = i.
+        row[i] = same[0] + mirror[2 * i] + c * (i + 0.375);
         const double flow = c * (i + 0.5);
-        for (int j = i; j < n; ++j) {
+        for (int j = i + 1; j < n; ++j) {
             row[j] = same[j - i] + mirror[i + j] + flow;
         }
-        row[i] -= c / 8.0;
     });
     return sum ? FiniteOrNoValue(1.0 / (2.0 * f * u * sum.Value)) : sum;
 }
