@@ -5,13 +5,16 @@
 #include "tavix/core/Regression.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tavix {
 
@@ -164,6 +167,118 @@ void FileShortTermResults(TAbstractTavixFile& file, const TShortTermFit& fit, in
         param.Selected = true;
         SaveResultParam(file, param, LogLogChartTypeId, 0, method);
     }
+}
+
+} // namespace tavix
+
+namespace tavix {
+
+namespace {
+// The codes of the band's first and last record point.
+constexpr const char* RangeStartCode = "42.3";
+constexpr const char* RangeEndCode = "42.4";
+} // namespace
+
+TShortTermPresenter::TShortTermPresenter(TDocumentSession& session, bool withProducingTime)
+    : Session_(session), WithProducingTime_(withProducingTime) {
+    Band.OnRangeChanged = [this](int first, int last) { Refit(first, last); };
+    Band.OnCleared = [this] {
+        Fit_ = {};
+        if (OnCleared)
+            OnCleared();
+    };
+}
+
+const TData& TShortTermPresenter::Record() const {
+    static const TData none;
+    const TDataManager* d = Session_.DataManager();
+    return d ? d->AnalysisData.PeriodData : none;
+}
+
+bool TShortTermPresenter::Load() {
+    const TDataManager* d = Session_.DataManager();
+    if (!d || d->AnalysisData.PeriodData.Count < 2)
+        return false;
+    const TAnalysisDataManager& a = d->AnalysisData;
+    const TData& r = a.PeriodData;
+    const int kind = Session_.CurrentState.CurrentPeriodType;
+    Kind_ = ShortTermMethodCode(kind) ? kind : 0;
+    StartPressure_ = PeriodStartPressure(a);
+    // A shut-in (no rate in the period) after production is plotted on the
+    // equivalent time tp dt / (tp + dt) when the window takes the producing time.
+    const int period = Session_.CurrentState.CurrentPeriodId;
+    const auto row = static_cast<size_t>(std::max(period, 0)) + 1;
+    const TaryDouble& rates = a.RateHistory.Value;
+    const bool shutIn = period >= 0 && row < rates.size() && rates[row] == 0;
+    const double tp = Session_.AnalysisParams[wdTp];
+    Abscissa_ = r.DT;
+    if (WithProducingTime_ && shutIn && tp > 0) {
+        for (size_t i = 1; i < Abscissa_.size(); ++i)
+            Abscissa_[i] = tp * r.DT[i] / (tp + r.DT[i]);
+    }
+    Fit_ = {};
+    return true;
+}
+
+void TShortTermPresenter::SetBandPoints(std::vector<double> x, std::vector<int> recordPoints) {
+    RecordPoints_ = std::move(recordPoints);
+    Band.SetPoints(std::move(x));
+    const TDataManager* d = Session_.DataManager();
+    const int method = ShortTermMethodCode(Kind_);
+    if (!d || method == 0)
+        return;
+    TParam start(RangeStartCode), end(RangeEndCode);
+    TAbstractTavixFile& file = *d->DocumentFile;
+    const std::string& unit = Session_.CurrentState.CurrentUnitName;
+    if (!LoadResultParam(file, RangeStartCode, LogLogChartTypeId, 0, method, start, unit) ||
+        !LoadResultParam(file, RangeEndCode, LogLogChartTypeId, 0, method, end, unit))
+        return;
+    const auto pointOf = [this](double recordPoint) {
+        for (size_t i = 0; i < RecordPoints_.size(); ++i)
+            if (RecordPoints_[i] == static_cast<int>(std::lround(recordPoint)))
+                return static_cast<int>(i);
+        return -1;
+    };
+    Restoring_ = true;
+    Band.SetRange(pointOf(start.Value), pointOf(end.Value));
+    Restoring_ = false;
+}
+
+int TShortTermPresenter::RecordPoint(int point) const {
+    return point >= 0 && static_cast<size_t>(point) < RecordPoints_.size()
+               ? RecordPoints_[static_cast<size_t>(point)]
+               : point + 1;
+}
+
+void TShortTermPresenter::Refit(int first, int last) {
+    // The fit counts series points from 0 with the record's point k at k - 1.
+    Fit_ = FitShortTermBand(Record(), Abscissa_, StartPressure_, Session_.AnalysisParams,
+                            RecordPoint(first) - 1, RecordPoint(last) - 1);
+    if (!Restoring_ && Fit_.Fitted && Kind_ != 0) {
+        if (TDataManager* d = Session_.DataManager()) {
+            FileShortTermResults(*d->DocumentFile, Fit_, Kind_);
+            StoreRange();
+            Session_.SetModified(true);
+        }
+    }
+    if (OnFitted)
+        OnFitted();
+}
+
+void TShortTermPresenter::StoreRange() {
+    TAbstractTavixFile& file = *Session_.DataManager()->DocumentFile;
+    const int method = ShortTermMethodCode(Kind_);
+    for (const auto& [code, point] :
+         {std::pair{RangeStartCode, Band.First()}, std::pair{RangeEndCode, Band.Last()}}) {
+        TParam param(code);
+        param.Value = RecordPoint(point);
+        param.Selected = true;
+        SaveResultParam(file, param, LogLogChartTypeId, 0, method);
+    }
+}
+
+std::string TShortTermPresenter::Note(const std::string& language) const {
+    return ShortTermNote(Fit_, Kind_, language);
 }
 
 } // namespace tavix

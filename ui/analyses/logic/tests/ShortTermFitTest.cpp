@@ -210,5 +210,63 @@ TEST(ShortTermFit, NoteAndFiledResults) {
     EXPECT_TRUE(LoadResultParam(file, "17.5", 92, 0, 11, s, "StandUnit"));
 }
 
+TEST(ShortTermFit, PresenterFitsEachNewRangeAndPutsTheStoredRangeBack) {
+    TDemo demo(TDemoTest::Buildup);
+    const auto points = [&](const TShortTermPresenter& p) {
+        std::vector<double> x;
+        std::vector<int> record;
+        for (int i = 1; i <= p.Record().Count; ++i) {
+            x.push_back(p.Record().COORDDT[static_cast<size_t>(i)]);
+            record.push_back(i);
+        }
+        return std::pair{x, record};
+    };
+    TShortTermPresenter window(demo.Session, true);
+    ASSERT_TRUE(window.Load());
+    EXPECT_EQ(window.Kind(), 2);
+    // The equivalent time of the shut-in, as the coordinate system of time
+    // function 3 gives it.
+    const TaryDouble equivalent = demo.Period(3).BDSDT;
+    demo.Period(1);
+    for (int i = 2; i <= window.Record().Count; ++i)
+        EXPECT_NEAR(window.Abscissa()[static_cast<size_t>(i)], equivalent[static_cast<size_t>(i)],
+                    1e-12 * equivalent[static_cast<size_t>(i)]);
+    auto [x, record] = points(window);
+    window.SetBandPoints(x, record);
+    int fits = 0;
+    window.OnFitted = [&] { ++fits; };
+    EXPECT_EQ(window.Band.State(), TBandSelection::TState::None);
+    window.Band.Click(0.5);
+    EXPECT_EQ(fits, 0);
+    window.Band.Click(2.0);
+    EXPECT_EQ(fits, 1);
+    ASSERT_TRUE(window.Fit().Fitted);
+    EXPECT_NEAR(window.Fit().Permeability, demo.Reservoir.Permeability,
+                1e-3 * demo.Reservoir.Permeability);
+    EXPECT_TRUE(demo.Session.IsModified());
+    window.Band.DragEdge(TBandSelection::TEdge::End, 3.0);
+    EXPECT_EQ(fits, 2);
+    const int first = window.Band.First(), last = window.Band.Last();
+
+    // A window opened again puts the dragged range back and fits it, filing nothing.
+    demo.Session.SetModified(false);
+    TShortTermPresenter again(demo.Session, true);
+    ASSERT_TRUE(again.Load());
+    again.SetBandPoints(x, record);
+    EXPECT_EQ(again.Band.First(), first);
+    EXPECT_EQ(again.Band.Last(), last);
+    EXPECT_TRUE(again.Fit().Fitted);
+    EXPECT_FALSE(demo.Session.IsModified());
+    // Restore clears the band and the fit; a new band may be marked.
+    bool cleared = false;
+    again.OnCleared = [&] { cleared = true; };
+    again.Band.Restore();
+    EXPECT_TRUE(cleared);
+    EXPECT_FALSE(again.Fit().Fitted);
+    again.Band.Click(0.5);
+    again.Band.Click(2.0);
+    EXPECT_TRUE(again.Fit().Fitted);
+}
+
 } // namespace
 } // namespace tavix

@@ -19,9 +19,11 @@
 // A result that cannot be computed (a zero slope or rate, missing well data) is
 // not a number, shown "—" and never stored.
 
+#include "tavix/analyses/BandSelection.h"
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,5 +89,60 @@ std::string ShortTermNote(const TShortTermFit& fit, int kind, const std::string&
 // Replaces the stored results of the kind's method (chart 92, coordinates 0) by
 // the rows that have a value. Nothing for no kind or no fit.
 void FileShortTermResults(TAbstractTavixFile& file, const TShortTermFit& fit, int kind);
+
+} // namespace tavix
+
+namespace tavix {
+
+class TDocumentSession;
+
+// The short-term analysis window without widgets: the current period of the
+// document, the band on its log-log points and the fit over it. Each new range
+// of the band is fitted at once and, with an analysis kind, the results and the
+// range ("42.3" and "42.4", its first and last record point) are filed; the
+// range stored by an earlier window is put back when the period is loaded.
+class TShortTermPresenter {
+public:
+    // withProducingTime: the semi-log abscissa of a shut-in is the equivalent
+    // time tp dt / (tp + dt) (the elapsed time of any other period).
+    TShortTermPresenter(TDocumentSession& session, bool withProducingTime);
+
+    // Reads the current period; false when the document has none (at least two
+    // points).
+    bool Load();
+    const TData& Record() const;
+    // The semi-log abscissa by record point (from 1).
+    const TaryDouble& Abscissa() const { return Abscissa_; }
+    // The analysis kind (the document's test kind, 1 to 4; 0 none).
+    int Kind() const { return Kind_; }
+    double StartPressure() const { return StartPressure_; }
+
+    // The log-log series' x values and the record point each came from; a stored
+    // range is put back on them (without filing it again).
+    void SetBandPoints(std::vector<double> x, std::vector<int> recordPoints);
+    TBandSelection Band;
+    const TShortTermFit& Fit() const { return Fit_; }
+    std::string Note(const std::string& language) const;
+
+    // After each fit (the window draws the line and the note).
+    std::function<void()> OnFitted;
+    // After Restore (the window removes the line and the note).
+    std::function<void()> OnCleared;
+
+private:
+    // The record point a log-log point came from (from 1).
+    int RecordPoint(int point) const;
+    void Refit(int first, int last);
+    void StoreRange();
+
+    TDocumentSession& Session_;
+    bool WithProducingTime_;
+    TaryDouble Abscissa_;
+    double StartPressure_ = 0;
+    int Kind_ = 0;
+    std::vector<int> RecordPoints_;
+    TShortTermFit Fit_;
+    bool Restoring_ = false;
+};
 
 } // namespace tavix
