@@ -2,6 +2,7 @@
 
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
+#include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 namespace tavix {
@@ -12,6 +13,12 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TfmProductivityEvaluation", [](const TWindowContext& c) {
         return std::make_unique<TfmProductivityEvaluation>(c.Session, c.Parent);
+    });
+    windows.Register("TShortAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TShortAnalysisFrm>(c.Session, false, c.Parent);
+    });
+    windows.Register("TShortAnalysistpFrm", [](const TWindowContext& c) {
+        return std::make_unique<TShortAnalysisFrm>(c.Session, true, c.Parent);
     });
 }
 

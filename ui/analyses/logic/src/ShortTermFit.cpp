@@ -184,6 +184,12 @@ TShortTermPresenter::TShortTermPresenter(TDocumentSession& session, bool withPro
     Band.OnRangeChanged = [this](int first, int last) { Refit(first, last); };
     Band.OnCleared = [this] {
         Fit_ = {};
+        // The band is gone: so are its results and its stored range.
+        const int method = ShortTermMethodCode(Kind_);
+        if (TDataManager* d = Session_.DataManager(); d && method != 0) {
+            d->DocumentFile->DeleteResultParamsOfMethod(method);
+            Session_.SetModified(true);
+        }
         if (OnCleared)
             OnCleared();
     };

@@ -257,12 +257,15 @@ TEST(ShortTermFit, PresenterFitsEachNewRangeAndPutsTheStoredRangeBack) {
     EXPECT_EQ(again.Band.Last(), last);
     EXPECT_TRUE(again.Fit().Fitted);
     EXPECT_FALSE(demo.Session.IsModified());
-    // Restore clears the band and the fit; a new band may be marked.
+    // Restore clears the band, the fit and what was filed; a new band may be marked.
     bool cleared = false;
     again.OnCleared = [&] { cleared = true; };
     again.Band.Restore();
     EXPECT_TRUE(cleared);
     EXPECT_FALSE(again.Fit().Fitted);
+    TParam k("17.3");
+    EXPECT_FALSE(LoadResultParam(*demo.Session.DataManager()->DocumentFile, "17.3", 92, 0, 12, k,
+                                 "StandUnit"));
     again.Band.Click(0.5);
     again.Band.Click(2.0);
     EXPECT_TRUE(again.Fit().Fitted);

@@ -126,7 +126,8 @@ public:
 
     // After each fit (the window draws the line and the note).
     std::function<void()> OnFitted;
-    // After Restore (the window removes the line and the note).
+    // After Restore, which also removes the filed results and range (the window
+    // removes the line and the note).
     std::function<void()> OnCleared;
 
 private:
