@@ -311,9 +311,9 @@ void TMainFrm::BuildRibbon() {
 
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
     MakeGroup(analysis, "CGFXMenu1", QStringLiteral("常规分析"),
-              {Action("actLinearAnalyse"), Action("actMultiWell"),
-               Action("actNormalCharacterAnalyse"), Action("bsSkinSpeedButton4"),
-               Action("actNormalDSLAnalyse")});
+              {Action("actLinearAnalyse"), Action("actShortAnalyse"), Action("actShortAnalysetp"),
+               Action("actMultiWell"), Action("actNormalCharacterAnalyse"),
+               Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
     MakeGroup(
