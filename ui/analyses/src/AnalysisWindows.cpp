@@ -3,6 +3,7 @@
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
+#include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 namespace tavix {
@@ -19,6 +20,12 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TShortAnalysistpFrm", [](const TWindowContext& c) {
         return std::make_unique<TShortAnalysisFrm>(c.Session, true, c.Parent);
+    });
+    windows.Register("TDSLSJCSFrm", [](const TWindowContext& c) {
+        return std::make_unique<TDSLSJCSFrm>(c.Session, c.Parent);
+    });
+    windows.Register("TSlugAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TSlugAnalysisFrm>(c.Session, c.Parent);
     });
 }
 

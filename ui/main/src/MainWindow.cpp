@@ -930,9 +930,13 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
             Session_->CurrentModel->ModelCode != "BAAAAAAAAA") {
             ShowWindow(window, command.Modal);
             named();
-        } else if (Analysis_.SlugAnalysisReady) {
-            // The slug model is analysed in the slug-test window.
-            ShowWindow("TSlugAnalysisFrm", false);
+        } else {
+            // The slug model is analysed in the slug-test window, once p0 and pi
+            // are entered (asked once; Cancel ends the command).
+            if (!Analysis_.SlugAnalysisReady)
+                Analysis_.SlugAnalysisReady = ShowWindow("TDSLSJCSFrm", true);
+            if (Analysis_.SlugAnalysisReady)
+                ShowWindow("TSlugAnalysisFrm", false);
         }
         break;
     case TCommandAction::PressureCalculation: {
