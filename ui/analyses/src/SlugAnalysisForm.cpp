@@ -176,12 +176,17 @@ TSlugAnalysisFrm::TSlugAnalysisFrm(TDocumentSession* session, QWidget* parent)
     connect(SlugSelectDotsDrawBtn, &QAction::triggered, this,
             &TSlugAnalysisFrm::SlugSelectDotsDrawBtnClick);
     layout->addWidget(SlugAnalysisBar);
+    // The bar's buttons carry their actions' names (the screenshot steps find them).
+    for (QAction* a : SlugAnalysisBar->actions())
+        if (QWidget* b = SlugAnalysisBar->widgetForAction(a))
+            b->setObjectName(a->objectName());
 
     auto* panel = new QWidget(this);
     panel->setObjectName("SlugPanel");
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     Chart = new TXXTChart(panel, &Context_);
+    Chart->setObjectName("Chart");
     panelLayout->addWidget(Chart);
     layout->addWidget(panel, 1);
     Chart->yAxis2->setVisible(false);
