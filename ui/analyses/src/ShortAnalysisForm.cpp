@@ -147,27 +147,23 @@ void TShortAnalysisFrm::LoadPlots() {
     }
     const TData& r = Presenter_->Record();
     const int n = r.Count;
-    const auto add = [this](TBaseChart& chart, auto made, const TaryDouble& x,
-                            const TaryDouble& y) -> TBaseSeries& {
+    const auto add = [this](auto made, const TaryDouble& x, const TaryDouble& y) -> TBaseSeries& {
         TBaseSeries& series = *made;
         series.ApplyStyle();
         series.SetTitle(ReadSeriesName(std::to_string(series.Kind()), Language_));
         series.AddPoints(x, y);
         Series_.push_back(std::move(made));
-        (void)chart;
         return series;
     };
     TBaseSeries& measured =
-        add(*LogLogChart, std::make_unique<TActualCurveSeries>(*LogLogChart, "COORDDT;COORDDP", 3),
-            r.COORDDT, r.COORDDP);
-    add(*LogLogChart,
-        std::make_unique<TActualDerivatCurveSeries>(*LogLogChart, "COORDDT;DPDT_DT", 4), r.COORDDT,
+        add(std::make_unique<TActualCurveSeries>(*LogLogChart, "COORDDT;COORDDP", 3), r.COORDDT,
+            r.COORDDP);
+    add(std::make_unique<TActualDerivatCurveSeries>(*LogLogChart, "COORDDT;DPDT_DT", 4), r.COORDDT,
         r.DPDT_DT);
-    add(*SemilogChart, std::make_unique<TActualCurveSeries>(*SemilogChart, "", 2),
-        Presenter_->Abscissa(), r.P);
-    add(*LinearChart, std::make_unique<TActualCurveSeries>(*LinearChart, "DT;DP", 2), r.DT, r.DP);
+    add(std::make_unique<TActualCurveSeries>(*SemilogChart, "", 2), Presenter_->Abscissa(), r.P);
+    add(std::make_unique<TActualCurveSeries>(*LinearChart, "DT;DP", 2), r.DT, r.DP);
 
-    // Titles, axis titles and the hidden subtitle.
+    // Titles and axis titles.
     const auto title = [this](TBaseChart& chart, const char* key) {
         chart.SetTitleText(ToQString(GetMessageText(key, Language_)));
     };
