@@ -30,12 +30,14 @@ namespace fs = std::filesystem;
 const fs::path ProgramData = fs::path(TAVIX_SOURCE_DIR) / "data";
 
 struct TShortFixture {
-    TShortFixture() {
+    explicit TShortFixture(bool storedBand = false) {
         Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
         Session.CurrentState.CurrentLanguageName = "chinese";
         Session.CurrentState.CurrentUnitName = "StandUnit";
         WriteDemoDocument(Session, Folder.Path() / "buildup.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Buildup});
+                          {.State = TDemoState::PeriodSelected,
+                           .Test = TDemoTest::Buildup,
+                           .ShortTermBand = storedBand});
     }
     ~TShortFixture() { Session.Close(); }
 
@@ -129,6 +131,16 @@ TEST(ShortAnalysisWindow, BandFitRestoreAndReopen) {
     EXPECT_EQ(again->PopupMenu->actions().at(0)->text(), QStringLiteral("Restore"));
     EXPECT_TRUE(again->SemilogChart->ResultAnnotation->text().startsWith(
         QString::fromStdString(GetMessageText("message393", "english"))));
+}
+
+TEST(ShortAnalysisWindow, DemonstrationBandIsShownWithItsFit) {
+    TShortFixture f(true);
+    auto w = f.Open("TShortAnalysisFrm");
+    const TCustomBand& band = *w->LogLogChart->ColorBand;
+    EXPECT_TRUE(band.Visible());
+    EXPECT_GE(band.StartValue(), 0.5);
+    EXPECT_LE(band.EndValue(), 2.0);
+    EXPECT_TRUE(w->Presenter()->Fit().Fitted);
 }
 
 } // namespace

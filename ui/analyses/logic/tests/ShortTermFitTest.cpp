@@ -10,6 +10,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/ModelFactory.h"
 #include "tavix/model/Param.h"
 #include "tavix/tools/DemoDocument.h"
 
@@ -208,6 +209,36 @@ TEST(ShortTermFit, NoteAndFiledResults) {
     TParam s("17.2");
     EXPECT_FALSE(LoadResultParam(file, "17.2", 92, 0, 11, s, "StandUnit"));
     EXPECT_TRUE(LoadResultParam(file, "17.5", 92, 0, 11, s, "StandUnit"));
+}
+
+TEST(ShortTermFit, FiledResultsOutliveASaveWithAModel) {
+    // Saving a document with a model rewrites the model's results, and only those.
+    test::TTempDir folder;
+    TDocumentSession session;
+    session.CurrentState.CurrentLanguageName = "chinese";
+    session.CurrentState.CurrentUnitName = "StandUnit";
+    TModelFactory factory;
+    session.ModelFactory = [&factory](const std::string& code, const TModelCreation& c) {
+        return factory.CreateModel(code, c);
+    };
+    WriteDemoDocument(session, folder / "model.tavix",
+                      {.State = TDemoState::ModelChosen, .Test = TDemoTest::Buildup});
+    ASSERT_NE(session.CurrentModel, nullptr);
+    TShortTermFit fit;
+    fit.Fitted = true;
+    fit.Permeability = 0.05;
+    FileShortTermResults(*session.DataManager()->DocumentFile, fit, 2);
+    session.SetModified(true);
+    session.Save();
+    session.Close();
+    session.Open(folder / "model.tavix");
+    TParam k("17.3");
+    EXPECT_TRUE(
+        LoadResultParam(*session.DataManager()->DocumentFile, "17.3", 92, 0, 12, k, "StandUnit"));
+    EXPECT_EQ(k.Value, 0.05);
+    EXPECT_TRUE(
+        LoadResultParam(*session.DataManager()->DocumentFile, "17.3", 91, 0, 3, k, "StandUnit"));
+    session.Close();
 }
 
 TEST(ShortTermFit, PresenterFitsEachNewRangeAndPutsTheStoredRangeBack) {
