@@ -602,7 +602,7 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
         if (spec.ShortTermBand)
             StoreShortTermBand(document, r, session.CurrentState.CurrentPeriodType);
         if (spec.SlugPressures) {
-            SetBase(document, "7.6", MinNonZeroOfArray1(true, r.Count, r.P));
+            SetBase(document, "7.6", MinNonZeroOfArray1(true, r.Count, r.P) - 0.5);
             SetBase(document, "2.10", spec.Reservoir.InitialPressure);
         }
         session.SetModified(true);

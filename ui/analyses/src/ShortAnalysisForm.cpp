@@ -174,7 +174,7 @@ void TShortAnalysisFrm::LoadPlots() {
     LogLogChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△te, h")
                                                     : QStringLiteral("△t, h"));
     SemilogChart->yAxis->setLabel(QStringLiteral("pws, MPa"));
-    SemilogChart->xAxis->setLabel(QStringLiteral("△t, h"));
+    SemilogChart->xAxis->setLabel(LogLogChart->xAxis->label());
     LinearChart->yAxis->setLabel(QStringLiteral("△p'.△t, MPa"));
     LinearChart->xAxis->setLabel(QStringLiteral("△t, h"));
 

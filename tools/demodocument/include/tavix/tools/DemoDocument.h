@@ -118,8 +118,8 @@ struct TDemoDocumentSpec {
     // period's points from 0.5 h to 2 h stored (codes "42.3" and "42.4", chart 92,
     // method 10 + the period's test kind), as the analysis window leaves it.
     bool ShortTermBand = false;
-    // With the well data: the slug test's wellbore pressure p0 ("7.6", the
-    // period's smallest pressure) and initial reservoir pressure pi ("2.10", the
+    // With the well data: the slug test's wellbore pressure p0 ("7.6", 0.5 MPa
+    // below the period's smallest pressure) and initial reservoir pressure pi ("2.10", the
     // reservoir's), as the slug-test parameter dialog stores them.
     bool SlugPressures = false;
 };
