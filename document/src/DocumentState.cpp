@@ -175,7 +175,9 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
     if (!model)
         return;
     const std::optional<double> residual = LoadMatchResidual(file);
-    file.EmptyTable("ParamInformationTable");
+    // Only the model's own rows: the results the analyses filed under their
+    // methods (short-term, multi-well, pressure calculation ...) stay.
+    file.DeleteResultParamsOfMethod(ModelResultAnalMethTypeId);
     for (const auto& p : model->Params)
         SaveResultParam(file, *p, ModelResultChartTypeId, ModelResultCoorTypeId,
                         ModelResultAnalMethTypeId);

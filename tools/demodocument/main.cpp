@@ -50,7 +50,8 @@ int Usage(const std::string& problem) {
                  "oil-water, oil-gas-water, coal-bed-gas, gas-water, condensate, "
                  "condensate-water\n"
                  "[--samples N]: gauge samples per flow period; [--pictures]: with the model "
-                 "state, stored chart pictures\n";
+                 "state, stored chart pictures; [--short-term-band]: the short-term analysis's "
+                 "band from 0.5 h to 2 h; [--slug-pressures]: the slug test's p0 and pi\n";
     return 2;
 }
 
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
                 return Usage(std::string("no test is named ") + argv[i]);
             }
             spec.Test = *test;
+        } else if (arg == "--short-term-band") {
+            spec.ShortTermBand = true;
+        } else if (arg == "--slug-pressures") {
+            spec.SlugPressures = true;
         } else if (arg == "--second-gauge") {
             spec.SecondGauge = true;
         } else if (arg == "--matched-lines") {

@@ -2,6 +2,7 @@
 
 #include "DemoPictures.h"
 
+#include "tavix/core/ArrayUtils.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
@@ -153,6 +154,24 @@ TTestDataRecord Record(const std::vector<double>& t, const std::vector<double>& 
     r.Time = t;
     r.Value = v;
     return r;
+}
+
+// The band of the short-term analysis over the period's points from 0.5 h to 2 h.
+void StoreShortTermBand(TDataManager& document, const TData& r, int periodType) {
+    int first = 0, last = 0;
+    for (int i = 1; i <= r.Count; ++i) {
+        const double t = r.DT[static_cast<size_t>(i)];
+        if (first == 0 && t >= 0.5)
+            first = i;
+        if (t <= 2)
+            last = i;
+    }
+    for (const auto& [code, point] : {std::pair{"42.3", first}, std::pair{"42.4", last}}) {
+        TParam param(code);
+        param.Value = point;
+        param.Selected = true;
+        SaveResultParam(*document.DocumentFile, param, 92, 0, 10 + periodType);
+    }
 }
 
 void SetBase(TDataManager& document, std::string_view code, double value) {
@@ -575,6 +594,22 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     session.Save();
     session.Close();
     session.Open(file);
+    if (spec.State != TDemoState::New && spec.State != TDemoState::Imported &&
+        (spec.ShortTermBand || spec.SlugPressures)) {
+        // These read the selected period as the program computes it.
+        TDataManager& document = *session.DataManager();
+        const TData& r = document.AnalysisData.PeriodData;
+        if (spec.ShortTermBand)
+            StoreShortTermBand(document, r, session.CurrentState.CurrentPeriodType);
+        if (spec.SlugPressures) {
+            SetBase(document, "7.6", MinNonZeroOfArray1(true, r.Count, r.P) - 0.5);
+            SetBase(document, "2.10", spec.Reservoir.InitialPressure);
+        }
+        session.SetModified(true);
+        session.Save();
+        session.Close();
+        session.Open(file);
+    }
 }
 
 } // namespace tavix

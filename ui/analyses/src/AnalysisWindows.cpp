@@ -1,7 +1,11 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 
 #include "tavix/ui/analyses/DeconvolutionForm.h"
+#include "tavix/ui/analyses/LinearAnalyseForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
+#include "tavix/ui/analyses/ShortAnalysisForm.h"
+#include "tavix/ui/analyses/SlugAnalysisForm.h"
+#include "tavix/ui/charts/BorrowedCharts.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 namespace tavix {
@@ -12,6 +16,22 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TfmProductivityEvaluation", [](const TWindowContext& c) {
         return std::make_unique<TfmProductivityEvaluation>(c.Session, c.Parent);
+    });
+    windows.Register("TShortAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TShortAnalysisFrm>(c.Session, false, c.Parent);
+    });
+    windows.Register("TShortAnalysistpFrm", [](const TWindowContext& c) {
+        return std::make_unique<TShortAnalysisFrm>(c.Session, true, c.Parent);
+    });
+    RegisterPlotWindow(windows, "TLinearAnalyseFrm",
+                       [](TChartSeriesManager& m, const TWindowContext& c) {
+                           return std::make_unique<TLinearAnalyseFrm>(m, c.Main);
+                       });
+    windows.Register("TDSLSJCSFrm", [](const TWindowContext& c) {
+        return std::make_unique<TDSLSJCSFrm>(c.Session, c.Parent);
+    });
+    windows.Register("TSlugAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TSlugAnalysisFrm>(c.Session, c.Parent);
     });
 }
 

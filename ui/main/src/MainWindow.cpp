@@ -311,9 +311,9 @@ void TMainFrm::BuildRibbon() {
 
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));
     MakeGroup(analysis, "CGFXMenu1", QStringLiteral("常规分析"),
-              {Action("actLinearAnalyse"), Action("actMultiWell"),
-               Action("actNormalCharacterAnalyse"), Action("bsSkinSpeedButton4"),
-               Action("actNormalDSLAnalyse")});
+              {Action("actLinearAnalyse"), Action("actShortAnalyse"), Action("actShortAnalysetp"),
+               Action("actMultiWell"), Action("actNormalCharacterAnalyse"),
+               Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
     MakeGroup(
@@ -930,9 +930,13 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
             Session_->CurrentModel->ModelCode != "BAAAAAAAAA") {
             ShowWindow(window, command.Modal);
             named();
-        } else if (Analysis_.SlugAnalysisReady) {
-            // The slug model is analysed in the slug-test window.
-            ShowWindow("TSlugAnalysisFrm", false);
+        } else {
+            // The slug model is analysed in the slug-test window, once p0 and pi
+            // are entered (asked once; Cancel ends the command).
+            if (!Analysis_.SlugAnalysisReady)
+                Analysis_.SlugAnalysisReady = ShowWindow("TDSLSJCSFrm", true);
+            if (Analysis_.SlugAnalysisReady)
+                ShowWindow("TSlugAnalysisFrm", false);
         }
         break;
     case TCommandAction::PressureCalculation: {

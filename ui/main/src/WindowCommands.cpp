@@ -50,6 +50,12 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actLinearAnalyse", .Caption = "直线分析", .Step = 3, .CloseWindows = true,
      .Busy = true, .WindowClass = "TLinearAnalyseFrm", .Action = A::LinearAnalysis,
      .AnalysisWindowName = "LinearAnalyseFrm", .Enabled = &S::Conventional},
+    {.Name = "actShortAnalyse", .Caption = "不考虑tp的短期分析", .Check = C::PeriodTrend,
+     .Step = 3, .CloseWindows = true, .Busy = true, .WindowClass = "TShortAnalysisFrm",
+     .Enabled = &S::Conventional},
+    {.Name = "actShortAnalysetp", .Caption = "考虑tp的短期分析", .Check = C::PeriodTrend,
+     .Step = 3, .CloseWindows = true, .Busy = true, .WindowClass = "TShortAnalysistpFrm",
+     .Enabled = &S::Conventional},
     {.Name = "actMultiWell", .Caption = "多井分析", .Step = 3, .CloseWindows = true, .Busy = true,
      .WindowClass = "TMuliti_tp_WellFrm", .Enabled = &S::MultiWellTp},
     {.Name = "actNormalMultiWellAnalyseWithouttp", .Caption = "注采同存", .CloseWindows = true,
@@ -310,6 +316,15 @@ std::optional<TCommandRefusal> CommandRefusal(TCommandCheck check, const TDocume
             return std::nullopt;
         }
         return TCommandRefusal{Text("message47", language), Text("message60", language)};
+    case C::PeriodTrend: {
+        const TData* p = d ? &d->AnalysisData.PeriodData : nullptr;
+        if (!p || p->Count < 2 || p->P.size() <= static_cast<size_t>(p->Count))
+            return TCommandRefusal{Text("message47", language), Text("message60", language)};
+        const bool falling = p->P[static_cast<size_t>(p->Count)] < p->P[1];
+        if (falling == (session->CurrentState.CurrentPeriodType == 1))
+            return std::nullopt;
+        return TCommandRefusal{Text("message1", language), Text("message44", language)};
+    }
     }
     return std::nullopt;
 }

@@ -171,6 +171,8 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"SpdBtnDataFiltrate_S", "--+++"},
         {"spdbtnSmooth", "--+++"},
         {"actLinearAnalyse", "----+"},
+        {"actShortAnalyse", "----+"},
+        {"actShortAnalysetp", "----+"},
         {"actMultiWell", "-----"}, // needs more than two coordinate systems
         {"actNormalMultiWellAnalyseWithouttp", "----+"},
         {"actNormalMultiWellAnalyseWithouttp1", "----+"},
@@ -308,6 +310,17 @@ TEST(WindowCommands, CommandsCheckFirstThenOpenTheirWindows) {
     EXPECT_TRUE(p.Window->RunCommand("actWellDesign"));
     EXPECT_EQ(OpenWindows(p), Names{"TWellDesignFrm"});
 
+    // The short-term analyses need the period's pressure to fall for test kind 1
+    // and not to fall for the others: the buildup opens, as a drawdown it is refused.
+    EXPECT_TRUE(p.Window->RunCommand("actShortAnalysetp"));
+    EXPECT_EQ(OpenWindows(p), Names{"TShortAnalysistpFrm"});
+    p.Session().CurrentState.CurrentPeriodType = 1;
+    watcher.Seen.clear();
+    EXPECT_FALSE(p.Window->RunCommand("actShortAnalyse"));
+    EXPECT_EQ(watcher.Seen, Names{"当前时段不是恢复时段!"});
+    EXPECT_EQ(OpenWindows(p), Names{"TShortAnalysistpFrm"});
+    p.Session().CurrentState.CurrentPeriodType = 2;
+
     // A rate history that fails its check refuses the diagnosis.
     TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
     const double second = rates.Value[2];
@@ -315,7 +328,7 @@ TEST(WindowCommands, CommandsCheckFirstThenOpenTheirWindows) {
     watcher.Seen.clear();
     EXPECT_FALSE(p.Window->RunCommand("actModelDiagnose"));
     EXPECT_EQ(watcher.Seen, Names{"产量历史第二个产量为零，请检查产量历史!"});
-    EXPECT_EQ(OpenWindows(p), Names{"TWellDesignFrm"});
+    EXPECT_EQ(OpenWindows(p), Names{"TShortAnalysistpFrm"});
     rates.Value[2] = second;
 
     // "压力计算" on a two-rate test: refused until the automatic match is done.

@@ -66,8 +66,9 @@ void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTyp
 bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int chartTypeId,
                      int coorTypeId, int analMethTypeId, TParam& param,
                      std::string_view unitSystem);
-// Replaces every stored result by the model's parameters (nothing without a model);
-// the residual of the last automatic match stays, since it belongs to those values.
+// Replaces the model's stored results (method ModelResultAnalMethTypeId) by its
+// parameters (nothing without a model); the residual of the last automatic match
+// stays, since it belongs to those values, and so do the other analyses' results.
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
 // Reads the model's parameters back from the rows SaveModelParamResults wrote;
 // each stored value is also the parameter's match value.

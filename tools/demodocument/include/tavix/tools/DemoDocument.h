@@ -114,6 +114,14 @@ struct TDemoDocumentSpec {
     // With the well data: the wellbore configuration (casing, tubing,
     // perforations, linear temperatures) of a vertical or a deviated well.
     TDemoWellbore Wellbore = TDemoWellbore::None;
+    // With the well data: the short-term analysis's band over the selected
+    // period's points from 0.5 h to 2 h stored (codes "42.3" and "42.4", chart 92,
+    // method 10 + the period's test kind), as the analysis window leaves it.
+    bool ShortTermBand = false;
+    // With the well data: the slug test's wellbore pressure p0 ("7.6", 0.5 MPa
+    // below the period's smallest pressure) and initial reservoir pressure pi ("2.10", the
+    // reservoir's), as the slug-test parameter dialog stores them.
+    bool SlugPressures = false;
 };
 
 // One stored result of the demonstration: code, chart type, analysis method and

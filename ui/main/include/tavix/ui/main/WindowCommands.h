@@ -35,6 +35,7 @@ enum class TCommandCheck {
     TwoRateMatched, // a period with a rate (a two-rate test) is matched automatically first
     NotScratch,     // the document is not the scratch document "Default.tavix"
     PeriodChosen,   // a flow period is selected
+    PeriodTrend,    // the period's pressure falls for test kind 1 and does not for the others
 };
 
 // What a command does after its check, the step tool bars and the closing of the

@@ -1,0 +1,48 @@
+#pragma once
+// The text exports of the analysis and matching tool bars: the current period's
+// measured points, the model's simulated pressure history (of the whole model
+// or of one layer of a layered model) and the corrected semi-log curve of the
+// multi-well windows. Every file has the columns "Time" and "Pressure", a title
+// line and one line per point, cells padded to 15 characters, numbers
+// "0.000000" (the column store's text file).
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StraightLineWellData.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace tavix {
+
+class TModel;
+struct TData;
+struct TLayerInfo_OilRecord;
+
+// The six layered-model codes, whose curves are exported one layer at a time.
+bool IsLayeredModelCode(std::string_view code);
+
+// Rows first..last of t and p (both used from index 1); first > last writes the
+// title line alone. EFileError when the file cannot be written.
+void WriteTimePressureFile(const std::filesystem::path& file, const TaryDouble& t,
+                           const TaryDouble& p, int first, int last);
+
+// The period record's points 1..Count: time and pressure.
+void ExportAnalysisData(const std::filesystem::path& file, const TData& record);
+
+// The analysis record of one layer: a copy of the well's record in which the
+// layer row's numbers replace total compressibility (its 8th column), rate (13th,
+// when not 0), porosity (7th), thickness (4th) and viscosity (10th). A column
+// that is not a number keeps the well's value.
+TWellDataRecord LayerWellData(const TWellDataRecord& well, const TLayerInfo_OilRecord& row);
+
+// The model's pressure history over the rate history, for the whole model
+// (layer 0) or for layer `layer` (from 1); the model's layer is 0 again after.
+TTestDataRecord SimulateModelCurve(TModel& model, const TWellDataRecord& well,
+                                   const TTestDataRecord& rates, int layer = 0);
+
+// The corrected semi-log series (x, y of its points 0..n-1): points 1..n-1, the
+// first point not written.
+void ExportCorrectedCurve(const std::filesystem::path& file, const TaryDouble& x,
+                          const TaryDouble& y, int n);
+
+} // namespace tavix

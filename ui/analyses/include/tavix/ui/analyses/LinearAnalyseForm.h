@@ -1,0 +1,36 @@
+#pragma once
+// The straight-line analysis window ("直线分析", TLinearAnalyseFrm): the open
+// document's log-log plot, borrowed from the chart series manager, with the flow
+// segments of the current model validated, drawn and their results filed when
+// it opens. The segment bands on the plots keep the main window's handlers.
+// Closing files the segment results again, removes the notes, lines and tools,
+// clears a current segment that was left empty and gives the plot back.
+
+#include "tavix/ui/charts/BorrowedCharts.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+namespace tavix {
+
+class TChartSeriesManager;
+class IMainWindow;
+
+class TLinearAnalyseFrm : public TSingleDocumentFrm {
+    Q_OBJECT
+public:
+    TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* main, QWidget* parent = nullptr);
+    ~TLinearAnalyseFrm() override;
+
+    QWidget* pnlMain = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void TakeApart();
+
+    TBorrowedCharts Borrowed_;
+    IMainWindow* Main_;
+    bool TakenApart_ = false;
+};
+
+} // namespace tavix

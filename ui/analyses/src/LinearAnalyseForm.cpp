@@ -1,0 +1,63 @@
+#include "tavix/ui/analyses/LinearAnalyseForm.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/MainWindowServices.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace tavix {
+
+TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* main,
+                                     QWidget* parent)
+    : TSingleDocumentFrm(parent), Borrowed_(charts), Main_(main) {
+    setObjectName(QStringLiteral("LinearAnalyseFrm"));
+    setWindowTitle(QStringLiteral("直线分析"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    pnlMain = new QWidget(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    auto* layout = new QVBoxLayout(pnlMain);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(pnlMain);
+    charts.Session().CurrentState.CurrentFrmName = "TLinearAnalyseFrm";
+    if (Main_)
+        Main_->Analysis().CurrentAnalysisMethod = 1;
+    if (TYYCSDSTChart* logLog = Borrowed_.TakeLogLog(pnlMain, layout))
+        logLog->ApplyFontSizes();
+    charts.ValidateFlowSegments();
+    charts.DrawFlowSegments();
+    charts.SaveSegmentResults();
+}
+
+TLinearAnalyseFrm::~TLinearAnalyseFrm() {
+    TakeApart();
+}
+
+void TLinearAnalyseFrm::closeEvent(QCloseEvent* event) {
+    TakeApart();
+    event->accept();
+}
+
+void TLinearAnalyseFrm::TakeApart() {
+    if (TakenApart_)
+        return;
+    TakenApart_ = true;
+    TChartSeriesManager& charts = Borrowed_.Charts();
+    charts.SaveSegmentResults();
+    charts.ClearAnnotations();
+    charts.ClearFittedLines();
+    charts.DeactivateTools();
+    // A current segment whose band was set but holds no points goes.
+    const TModel* model = charts.Session().CurrentModel.get();
+    if (model && charts.IsCurrentSegmentEmpty()) {
+        charts.ClearFlowSegment(model->FlowSegments.CurrentIndex);
+        charts.DrawFlowSegments();
+    }
+    Borrowed_.GiveBack();
+}
+
+} // namespace tavix

@@ -1,0 +1,272 @@
+#include "tavix/ui/analyses/ShortAnalysisForm.h"
+
+#include "tavix/core/ArrayUtils.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+QWidget* Panel(QWidget* parent, const char* name) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+// The smallest and largest x and the smallest non-zero and largest y of points
+// 1..n, for a plot's range rule.
+void SetRangeFrom(TBaseChart& chart, int n, const TaryDouble& x, const TaryDouble& y) {
+    if (n < 1)
+        return;
+    double xMin = x[1], xMax = x[1];
+    for (int i = 2; i <= n; ++i) {
+        xMin = std::min(xMin, x[static_cast<size_t>(i)]);
+        xMax = std::max(xMax, x[static_cast<size_t>(i)]);
+    }
+    chart.SetAxesRange(MinNonZeroOfArray1(true, n, y), MaxOfArray1(n, y), xMin, xMax);
+}
+
+} // namespace
+
+TShortAnalysisFrm::TShortAnalysisFrm(TDocumentSession* session, bool withProducingTime,
+                                     QWidget* parent)
+    : TSingleDocumentFrm(parent), Session_(session), WithProducingTime_(withProducingTime) {
+    setObjectName(withProducingTime ? "ShortAnalysistpFrm" : "ShortAnalysisFrm");
+    setWindowTitle(QStringLiteral("短期分析"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (Session_)
+        Presenter_ = std::make_unique<TShortTermPresenter>(*Session_, withProducingTime);
+    Language_ = ActiveLanguage();
+    Context_.Language = Language_;
+
+    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
+    DCSplitPanel1->setObjectName("DCSplitPanel1");
+    Panel11 = Panel(DCSplitPanel1, "Panel11");
+    Panel12 = Panel(DCSplitPanel1, "Panel12");
+    Panel13 = Panel(DCSplitPanel1, "Panel13");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DCSplitPanel1);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    QAction* restore = PopupMenu->addAction(QStringLiteral("还原"));
+    restore->setObjectName("DeleteBand");
+    connect(restore, &QAction::triggered, this, &TShortAnalysisFrm::DeleteBandClick);
+
+    ShowMessage = [this](const std::string& text) {
+        ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
+    };
+    if (Presenter_) {
+        Presenter_->OnFitted = [this] { ShowFit(); };
+        Presenter_->OnCleared = [this] { ShowFit(); };
+    }
+    MakePlots();
+}
+
+TShortAnalysisFrm::~TShortAnalysisFrm() {
+    Series_.clear();
+}
+
+void TShortAnalysisFrm::MakePlots() {
+    LogLogChart = new TYYCSDSTChart(Panel11, &Context_);
+    SemilogChart = new TBDSTChart(Panel12, &Context_);
+    LinearChart = new TXXTChart(Panel13, &Context_);
+    const std::pair<QWidget*, TBaseChart*> placed[] = {
+        {Panel11, LogLogChart}, {Panel12, SemilogChart}, {Panel13, LinearChart}};
+    for (const auto& [panel, chart] : placed) {
+        panel->layout()->addWidget(chart);
+        chart->ApplyCompactFontSizes();
+        connect(chart, &TBaseChart::mouseDoubleClick, this,
+                [this, chart = chart](QMouseEvent*) { ToggleMaximized(chart); });
+    }
+    LogLogChart->yAxis2->setVisible(false);
+    // A left press starts or completes the band; the band's own tool drags its
+    // edges.
+    connect(LogLogChart, &TBaseChart::MouseDown, this, [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton)
+            LogLogClick(LogLogChart->xAxis->pixelToCoord(event->position().x()));
+    });
+    connect(LogLogChart, &TBaseChart::MouseUp, this, [this](QMouseEvent* event) {
+        if (event->button() != Qt::RightButton || !Presenter_)
+            return;
+        const TBandSelection& band = Presenter_->Band;
+        const double x = LogLogChart->xAxis->pixelToCoord(event->position().x());
+        if (band.State() == TBandSelection::TState::Complete && x >= band.StartX() &&
+            x <= band.EndX())
+            PopupMenu->popup(event->globalPosition().toPoint());
+    });
+    TCustomBand* band = LogLogChart->ColorBand;
+    band->OnEndDrag = [this](TCustomBand&) { BandEdgeDragged(); };
+}
+
+void TShortAnalysisFrm::showEvent(QShowEvent* event) {
+    TSingleDocumentFrm::showEvent(event);
+    if (!Shown_) {
+        Shown_ = true;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->showMaximized();
+        LoadPlots();
+    }
+}
+
+void TShortAnalysisFrm::ApplyLanguage(const std::string& language) {
+    TSingleDocumentFrm::ApplyLanguage(language);
+    Language_ = language;
+    Context_.Language = language;
+    if (QAction* restore = PopupMenu->findChild<QAction*>("DeleteBand"))
+        restore->setText(language == "english" ? QStringLiteral("Restore")
+                                               : QStringLiteral("还原"));
+    if (Shown_)
+        LoadPlots();
+}
+
+void TShortAnalysisFrm::LoadPlots() {
+    SemilogChart->RemoveLineSeries();
+    Series_.clear();
+    if (!Presenter_ || !Presenter_->Load()) {
+        ShowFit();
+        return;
+    }
+    const TData& r = Presenter_->Record();
+    const int n = r.Count;
+    const auto add = [this](auto made, const TaryDouble& x, const TaryDouble& y) -> TBaseSeries& {
+        TBaseSeries& series = *made;
+        series.ApplyStyle();
+        series.SetTitle(ReadSeriesName(std::to_string(series.Kind()), Language_));
+        series.AddPoints(x, y);
+        Series_.push_back(std::move(made));
+        return series;
+    };
+    TBaseSeries& measured =
+        add(std::make_unique<TActualCurveSeries>(*LogLogChart, "COORDDT;COORDDP", 3), r.COORDDT,
+            r.COORDDP);
+    add(std::make_unique<TActualDerivatCurveSeries>(*LogLogChart, "COORDDT;DPDT_DT", 4), r.COORDDT,
+        r.DPDT_DT);
+    add(std::make_unique<TActualCurveSeries>(*SemilogChart, "", 2), Presenter_->Abscissa(), r.P);
+    add(std::make_unique<TActualCurveSeries>(*LinearChart, "DT;DP", 2), r.DT, r.DP);
+
+    // Titles and axis titles.
+    const auto title = [this](TBaseChart& chart, const char* key) {
+        chart.SetTitleText(ToQString(GetMessageText(key, Language_)));
+    };
+    title(*LogLogChart, "message387");
+    title(*SemilogChart, "message388");
+    title(*LinearChart, "message389");
+    LogLogChart->yAxis->setLabel(QStringLiteral("△p,(d△p’/d△t)*△t, MPa"));
+    LogLogChart->xAxis->setLabel(WithProducingTime_ ? QStringLiteral("△te, h")
+                                                    : QStringLiteral("△t, h"));
+    SemilogChart->yAxis->setLabel(QStringLiteral("pws, MPa"));
+    SemilogChart->xAxis->setLabel(LogLogChart->xAxis->label());
+    LinearChart->yAxis->setLabel(QStringLiteral("△p'.△t, MPa"));
+    LinearChart->xAxis->setLabel(QStringLiteral("△t, h"));
+
+    SetRangeFrom(*SemilogChart, n, Presenter_->Abscissa(), r.P);
+    SetRangeFrom(*LinearChart, n, r.DT, r.DP);
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    if (LogLogChart->GetActualDataExtents(xMin, xMax, yMin, yMax))
+        LogLogChart->SetLogAxesRange(yMin, yMax, xMin, xMax);
+
+    // The band on the log-log points; a stored range comes back with its fit.
+    std::vector<int> points;
+    for (int i = 0; i < static_cast<int>(measured.XValues().size()); ++i)
+        points.push_back(measured.SourceIndex(i));
+    Presenter_->SetBandPoints(measured.XValues(), points);
+    ShowFit();
+}
+
+void TShortAnalysisFrm::LogLogClick(double x) {
+    if (!Presenter_)
+        return;
+    const TBandSelection::TClick click = Presenter_->Band.Click(x);
+    if (!click.MessageKey.empty())
+        ShowMessage(GetMessageText(click.MessageKey, Language_));
+    SyncBand();
+}
+
+void TShortAnalysisFrm::BandEdgeDragged() {
+    if (!Presenter_)
+        return;
+    TBandSelection& band = Presenter_->Band;
+    TCustomBand* shown = LogLogChart->ColorBand;
+    if (shown->StartValue() != band.StartX())
+        band.DragEdge(TBandSelection::TEdge::Start, shown->StartValue());
+    else if (shown->EndValue() != band.EndX())
+        band.DragEdge(TBandSelection::TEdge::End, shown->EndValue());
+    // The edges snap to the band's points (or go back where no drag applies).
+    SyncBand();
+}
+
+void TShortAnalysisFrm::DeleteBandClick() {
+    if (Presenter_)
+        Presenter_->Band.Restore();
+    SyncBand();
+    LoadPlots();
+}
+
+void TShortAnalysisFrm::SyncBand() {
+    TCustomBand* shown = LogLogChart->ColorBand;
+    const TBandSelection* band = Presenter_ ? &Presenter_->Band : nullptr;
+    if (!band || band->State() == TBandSelection::TState::None) {
+        shown->Reset();
+        shown->SetVisible(false);
+    } else {
+        shown->SetStartValue(band->StartX());
+        shown->SetEndValue(band->EndX());
+        shown->SetAllowDrag(band->State() == TBandSelection::TState::Complete);
+        shown->SetVisible(true);
+    }
+    LogLogChart->replot();
+}
+
+void TShortAnalysisFrm::ShowFit() {
+    SemilogChart->RemoveLineSeries();
+    TChartNote* note = SemilogChart->ResultAnnotation;
+    const bool fitted = Presenter_ && Presenter_->Fit().Fitted;
+    if (fitted) {
+        const TShortTermFit& fit = Presenter_->Fit();
+        SemilogChart->AddFitLine(fit.Slope, fit.Intercept);
+        note->setText(ToQString(Presenter_->Note(Language_)));
+    }
+    note->setVisible(fitted && !note->text().isEmpty());
+    SemilogChart->SelectorActive = fitted;
+    SyncBand();
+    SemilogChart->replot();
+}
+
+void TShortAnalysisFrm::ToggleMaximized(TBaseChart* chart) {
+    if (Maximized_ == nullptr) {
+        MaximizedParent_ = chart->parentWidget();
+        DCSplitPanel1->hide();
+        chart->setParent(this);
+        layout()->addWidget(chart);
+        chart->show();
+        Maximized_ = chart;
+    } else if (Maximized_ == chart) {
+        layout()->removeWidget(chart);
+        chart->setParent(MaximizedParent_);
+        MaximizedParent_->layout()->addWidget(chart);
+        chart->show();
+        DCSplitPanel1->show();
+        Maximized_ = nullptr;
+    }
+}
+
+} // namespace tavix

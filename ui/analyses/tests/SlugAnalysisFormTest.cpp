@@ -1,0 +1,178 @@
+// The slug-test dialog and window on a demonstration period whose pressure
+// rises: p0 and pi refused together and stored together, Cancel storing
+// nothing; the four plots from the bar, picked points fitted with the storage
+// asked once (Cancel: no results), and the note of each plot.
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+
+#include "tavix/core/ArrayUtils.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/analyses/AnalysisWindows.h"
+#include "tavix/ui/analyses/SlugAnalysisForm.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/common/WindowRegistry.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path ProgramData = fs::path(TAVIX_SOURCE_DIR) / "data";
+
+struct TSlugFixture {
+    TSlugFixture() {
+        Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, Folder.Path() / "buildup.tavix",
+                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Buildup});
+    }
+    ~TSlugFixture() { Session.Close(); }
+
+    template <class T>
+    std::unique_ptr<T> Make(const char* name) {
+        TWindowRegistry registry;
+        RegisterAnalysisWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<T> w(dynamic_cast<T*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        return w;
+    }
+    double Base(const char* code) {
+        return Session.DataManager()->BaseData.BaseParams.FindByCode(code)->Value;
+    }
+
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    std::unique_ptr<TdmMain> Main;
+    TDocumentSession Session;
+    std::vector<std::string> Messages;
+};
+
+TEST(SlugAnalysisWindow, ParametersAreCheckedAndStoredTogether) {
+    TSlugFixture f;
+    const double p0 = f.Base("7.6"), pi = f.Base("2.10");
+    auto dialog = f.Make<TDSLSJCSFrm>("TDSLSJCSFrm");
+    ASSERT_GT(dialog->PMax(), dialog->PMin());
+    const QString pMin = QString::number(dialog->PMin(), 'g', 15);
+    const QString pMax = QString::number(dialog->PMax(), 'g', 15);
+    struct Case {
+        QString P0, Pi;
+        const char* Key;
+        QLineEdit* Focus;
+    };
+    const Case cases[] = {
+        {"0", "100", "message175", dialog->EdtJTYL},
+        {QString::number(dialog->PMin() + 1), "100", "message176", dialog->EdtJTYL},
+        {pMin, "0", "message178", dialog->EdtDCYL},
+        {pMin, pMax, "message179", dialog->EdtDCYL}, // pi equal to the largest: refused
+    };
+    dialog->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        f.Messages.clear();
+        dialog->EdtJTYL->setText(c.P0);
+        dialog->EdtDCYL->setText(c.Pi);
+        QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        ASSERT_EQ(f.Messages.size(), 1u);
+        EXPECT_EQ(f.Messages[0].rfind(GetMessageText(c.Key, "chinese"), 0), 0u) << f.Messages[0];
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(c.Focus->hasFocus() || !QApplication::focusWidget());
+        // Nothing stored, not even a p0 that passed.
+        EXPECT_EQ(f.Base("7.6"), p0);
+        EXPECT_EQ(f.Base("2.10"), pi);
+    }
+    // p0 equal to the smallest pressure is accepted; both are stored at once.
+    dialog->EdtJTYL->setText(pMin);
+    dialog->EdtDCYL->setText("40");
+    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_NEAR(f.Base("7.6"), dialog->PMin(), 1e-12);
+    EXPECT_EQ(f.Base("2.10"), 40);
+
+    // Cancel stores nothing.
+    auto second = f.Make<TDSLSJCSFrm>("TDSLSJCSFrm");
+    second->show();
+    second->EdtDCYL->setText("45");
+    QTest::mouseClick(second->CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(second->result(), QDialog::Rejected);
+    EXPECT_EQ(f.Base("2.10"), 40);
+}
+
+TEST(SlugAnalysisWindow, PlotsFitAndNote) {
+    TSlugFixture f;
+    TParamItems& base = f.Session.DataManager()->BaseData.BaseParams;
+    const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
+    base.FindByCode("7.6")->Value = MinNonZeroOfArray1(true, r.Count, r.P) - 0.5;
+    base.FindByCode("2.10")->Value = 30;
+    auto w = f.Make<TSlugAnalysisFrm>("TSlugAnalysisFrm");
+    int asked = 0;
+    std::optional<double> answer;
+    w->AskStorage = [&] {
+        ++asked;
+        return answer;
+    };
+    w->resize(900, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->SelectedPlot(), 1);
+    EXPECT_TRUE(w->fjjds_btn->isChecked());
+    EXPECT_EQ(w->Chart->TitleText().toStdString(), GetMessageText("message280", "chinese"));
+
+    const auto lastPoints = [&w] {
+        const TBaseSeries& series = *w->Chart->SeriesList().front();
+        std::vector<int> late;
+        for (int i = series.Count() - 10; i < series.Count(); ++i)
+            late.push_back(i);
+        return late;
+    };
+    // Cancel at the storage question: nothing is shown, the next fit asks again.
+    EXPECT_FALSE(w->FitPickedPoints(lastPoints()));
+    EXPECT_FALSE(w->Chart->ResultAnnotation->visible());
+    answer = 0.01;
+
+    struct Case {
+        QAction* Button;
+        int Plot;
+        int Points; // points of the period the plot has
+        bool Skin;
+    };
+    const Case cases[] = {{w->jj_btn, 3, r.Count - 1, true},
+                          {w->sjds_btn, 4, r.Count, false},
+                          {w->fjj_btn, 2, r.Count, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Plot);
+        c.Button->trigger();
+        EXPECT_EQ(w->SelectedPlot(), c.Plot);
+        ASSERT_GT(w->Chart->SeriesList().size(), 0u);
+        const TBaseSeries& series = *w->Chart->SeriesList().front();
+        EXPECT_LE(series.Count(), c.Points);
+        EXPECT_GT(series.Count(), c.Points - 3);
+        const std::vector<int> late = lastPoints();
+        EXPECT_TRUE(w->FitPickedPoints(late));
+        const QString note = w->Chart->ResultAnnotation->text();
+        EXPECT_TRUE(note.startsWith("C: 0.0100  m^3/MPa")) << note.toStdString();
+        EXPECT_EQ(note.contains("S: "), c.Skin);
+        EXPECT_TRUE(note.contains("pi: "));
+        EXPECT_FALSE(w->FitPickedPoints({late.front()}));
+    }
+    // The storage was asked until it was given, then kept for the window's life.
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::isfinite(w->Results().Permeability));
+}
+
+} // namespace
+} // namespace tavix
