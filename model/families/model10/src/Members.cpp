@@ -155,6 +155,7 @@ struct TOneSkin {
         spec.SecondConversion = Rows::CircleSecondRules;
         spec.StehfestTerms = StehfestTermsOf(sides);
         spec.Segments = sides == "N" ? BoundedSegments<7> : BoundedSegments<8>;
+        spec.Invariants.InfiniteSibling = RootOf(store);
         return spec;
     }
 

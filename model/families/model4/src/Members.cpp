@@ -11,6 +11,7 @@
 #include "tavix/families/model10/Estimates.h"
 #include "tavix/families/model4/Models.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -127,6 +128,11 @@ struct TTwoSkin {
                             .Inputs = EarlyLateInputs,
                             .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
             spec.Invariants.EarlyStorage = "60.8";
+            // The default early storage is below CD: the pressure humps as the
+            // well takes up the larger volume, more than eight Stehfest terms
+            // follow; every changing-storage row inverts with twelve.
+            spec.Invariants.Humps = true;
+            spec.StehfestTerms = 12;
         }
         return spec;
     }
@@ -166,8 +172,14 @@ struct TTwoSkin {
                                  : std::span<const TConversionRule>(OpenCircleRules);
         spec.SecondConversion = closed ? std::span<const TConversionRule>(ClosedCircleSecondRules)
                                        : std::span<const TConversionRule>(OpenCircleSecondRules);
-        spec.StehfestTerms = StehfestTermsOf(sides);
+        spec.StehfestTerms = std::max(spec.StehfestTerms, StehfestTermsOf(sides));
         spec.Segments = closed ? OwnSegment<7> : OwnSegment<8>;
+        // Far away, the circle is the infinite root; the changing-storage circles'
+        // twelve terms magnify the root well's 1e-9 fit of K1/K0 beyond the
+        // sibling check's 1e-6, and the family's tests hold them to mpmath.
+        if (store == TStore::Constant) {
+            spec.Invariants.InfiniteSibling = RootName(store);
+        }
         return spec;
     }
 

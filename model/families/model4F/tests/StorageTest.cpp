@@ -11,6 +11,10 @@ using test::Set;
 
 namespace {
 
+// With CaD = CD the law is exactly 1: the same Laplace-space value member by
+// member, and the same curve where both invert with as many terms (the changing
+// rows take twelve for their storage hump, the constant ones without a
+// constant-pressure side eight: those agree to the eight-term inversion's 1e-3).
 TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
     const auto twins = model4::MemberTable();
     for (auto kind : {families::TStorageKind::F, families::TStorageKind::H}) {
@@ -22,9 +26,15 @@ TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
             auto constant = Make(twins[i].ClassName);
             ASSERT_TRUE(changing && constant);
             Set(*changing, "60.8", test::Get(*changing, "9.1"));
+            for (double s : {1e-6, 1e-3, 1.0, 1e3}) {
+                const double p = constant->LaplaceSolution(s);
+                EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-13 * std::abs(p)) << s;
+            }
+            const double tolerance =
+                rows[i].StehfestTerms == twins[i].StehfestTerms ? 1e-12 : 1e-3;
             for (double t = 1e-1; t <= 1e8; t *= 100.0) {
                 const double p = constant->DimensionlessPressure(t);
-                EXPECT_NEAR(changing->DimensionlessPressure(t), p, 1e-12 * std::abs(p)) << t;
+                EXPECT_NEAR(changing->DimensionlessPressure(t), p, tolerance * std::abs(p)) << t;
             }
         }
     }
