@@ -177,7 +177,36 @@ def write_circles():
           rows)
 
 
-TABLES = {"members": write_members, "circles": write_circles}
+# Drawdowns for the straight-line estimates, on this family's factors (k1 + k2):
+# 50 m3/d, k1 = k2 = 0.05 um2, h 10 m, B 1, mu 1 mPa s, phi 0.1, Ct 1e-3 1/MPa,
+# rw 0.1 m, S 2, no storage, omega 0.1, kappa 0.5, lambda 1e-7; ten points a
+# decade from tD 100 to 1e14: the infinite well, a sealing fault 1e4 m (1e5 well
+# radii) away and a closed 90-degree wedge with the well 1e4 m from both sides.
+DRAWDOWN = {"q": 50.0, "k1": 0.05, "k2": 0.05, "h": 10.0, "B": 1.0, "mu": 1.0, "phi": 0.1,
+            "Ct": 1e-3, "rw": 0.1, "S": 2.0, "omega": 0.1, "kappa": 0.5, "lambda": 1e-7,
+            "distance": 1e5}
+
+
+def write_drawdowns():
+    d = DRAWDOWN
+    k = d["k1"] + d["k2"]
+    time_factor = 3.6 * k / (d["phi"] * d["mu"] * d["Ct"] * d["rw"] ** 2)
+    pressure_factor = d["q"] * 0.001842 * d["mu"] * d["B"] / (k * d["h"])
+    times = [10 ** (2 + i / 10) for i in range(121)]
+    cases = [("drawdown_root.csv", None),
+             ("drawdown_fault.csv", ("line", "N", [d["distance"]], 0)),
+             ("drawdown_wedge.csv", ("wedge", "NN", [d["distance"]] * 2, 90))]
+    for name, boundary in cases:
+        rows = []
+        for t in times:
+            field = (lambda sigma: np.zeros_like(sigma)) if boundary is None else \
+                boundary_field(boundary[0], boundary[1], boundary[2], t, boundary[3])
+            p = talbot(bounded_laplace(d["omega"], d["kappa"], d["lambda"], 0.0, d["S"], field), t)
+            rows.append([repr(t / time_factor), repr(float(pressure_factor * p))])
+        _rows(name, ["t_hours", "dp_MPa"], rows)
+
+
+TABLES = {"members": write_members, "circles": write_circles, "drawdowns": write_drawdowns}
 
 
 def main():
