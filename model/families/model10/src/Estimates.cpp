@@ -113,8 +113,8 @@ void PutLayerRatio(TModel& model, TFlowSegment* first, TFlowSegment* total) {
 // for the multiphase kinds) and C from the storage line, whether or not they are
 // calculated; the skin from the first line, else the total line. The layers'
 // permeabilities are the fit list's first two entries, C and S go by code.
-void RootStartValues(TModel& model, TFlowSegment* storage, TFlowSegment* first,
-                     TFlowSegment* total, TFlowSegment* second = nullptr) {
+void RootStartValues(TModel& model, TFlowSegment* storage, TFlowSegment* first, TFlowSegment* total,
+                     TFlowSegment* second = nullptr) {
     if (model.Params.Count() < 2) {
         return;
     }
@@ -240,7 +240,10 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge, TP
     if (faultLine && !anyCase) {
         SetFit(model, "17.1", Read(storage, "17.1"));
     } else {
-        RootStartValues(model, storage, c1 ? first : faultLine && c2 ? total : nullptr,
+        RootStartValues(model, storage,
+                        c1                ? first
+                        : faultLine && c2 ? total
+                                          : nullptr,
                         c2 ? total : nullptr, secondStart);
     }
     if (!faultLine && !c1 && !c2 && c3) {

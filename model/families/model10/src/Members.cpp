@@ -37,7 +37,8 @@ TKernelResult TwoLayerCircle(double s, const TKernelCall& call) {
     const TOuterBoundary outer = call.Spec.Boundary.Sides[0] == 'N'
                                      ? TOuterBoundary::Closed
                                      : TOuterBoundary::ConstantPressure;
-    return DoublePermCircleWellTerm(s, DoublePermMediumOf(call), call.In[0], call.In[1], call.In[5], outer);
+    return DoublePermCircleWellTerm(s, DoublePermMediumOf(call), call.In[0], call.In[1], call.In[5],
+                                    outer);
 }
 
 // ---- Lists --------------------------------------------------------------------------------
@@ -128,12 +129,12 @@ struct TOneSkin {
         if (store != TStore::Constant) {
             spec.Dimensionless.Parts[1] = AmplitudeDim;
             spec.FitKeys = AmplitudeKeys;
-            spec.Storage = {
-                .Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                .Apply = store == TStore::F ? &AmplitudeStorage<TStorageKind::F>
-                                            : &AmplitudeStorage<TStorageKind::H>,
-                .Inputs = AmplitudeInputs,
-                .Neutral = {.Code = "9.14", .Value = 0.0}};
+            spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF
+                                                      : TStorageKey::ChangingH,
+                            .Apply = store == TStore::F ? &AmplitudeStorage<TStorageKind::F>
+                                                        : &AmplitudeStorage<TStorageKind::H>,
+                            .Inputs = AmplitudeInputs,
+                            .Neutral = {.Code = "9.14", .Value = 0.0}};
             spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
         }
         return spec;

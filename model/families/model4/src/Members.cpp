@@ -47,16 +47,18 @@ constexpr TListEntry MediumHead[] = {
     {.Code = "20.3", .Default = 0.5, .Domain = TDomain::OpenFraction, .Label = "kappa"},
 };
 // The circles' outer radius in effective well radii, under its own code in each.
-constexpr TListEntry ClosedCircleDim[] = {
-    {.Code = "9.3", .Default = 1000.0, .Domain = TDomain::AboveOne, .Label = "the circle's radius"}};
+constexpr TListEntry ClosedCircleDim[] = {{.Code = "9.3",
+                                           .Default = 1000.0,
+                                           .Domain = TDomain::AboveOne,
+                                           .Label = "the circle's radius"}};
 constexpr TListEntry OpenCircleDim[] = {{.Code = "47.29",
                                          .Default = 1000.0,
                                          .Domain = TDomain::AboveOne,
                                          .Label = "the circle's radius"}};
 
-constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"},  {"20.2"},  {"20.11"}, {"17.3"},
-                                     {"20.1"}, {"17.13"}, {"17.1"},  {"17.2"},  {"20.10"},
-                                     {"20.4"}, {"20.5"},  {"20.3"},  {"17.20"}};
+constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"},  {"20.2"}, {"20.11"}, {"17.3"},
+                                     {"20.1"}, {"17.13"}, {"17.1"}, {"17.2"},  {"20.10"},
+                                     {"20.4"}, {"20.5"},  {"20.3"}, {"17.20"}};
 
 constexpr std::string_view RootInputs[] = {"9.1", "17.2", "49.6", "49.5", "20.3"};
 constexpr std::string_view ClosedCircleInputs[] = {"9.1", "17.2", "49.6", "49.5", "20.3", "9.3"};
@@ -192,15 +194,14 @@ struct TTwoSkin {
 using TwoSkinRows = model10::TDoublePermRows<TTwoSkin>;
 
 constexpr TNames ConstantNames = {{
-    "TModel4", "TModel411", "TModel412", "TModel421", "TModel422", "TModel423",
-    "TModel431", "TModel432", "TModel433", "TModel434", "TModel435", "TModel436",
-    "TModel441", "TModel442", "TModel443", "TModel451", "TModel452", "TModel453",
-    "TModel461", "TModel462", "TModel471", "TModel472", "TModel473", "TModel481",
-    "TModel482", "TModel483", "TModel491", "TModel492", "TModel493", "TModel494",
-    "TModel495", "TModel496",
+    "TModel4",   "TModel411", "TModel412", "TModel421", "TModel422", "TModel423", "TModel431",
+    "TModel432", "TModel433", "TModel434", "TModel435", "TModel436", "TModel441", "TModel442",
+    "TModel443", "TModel451", "TModel452", "TModel453", "TModel461", "TModel462", "TModel471",
+    "TModel472", "TModel473", "TModel481", "TModel482", "TModel483", "TModel491", "TModel492",
+    "TModel493", "TModel494", "TModel495", "TModel496",
 }};
 constexpr TNames FNames = {{
-    "TModel4F", "TModel4F11", "TModel4F12", "TModel4F21", "TModel4F22", "TModel4F23",
+    "TModel4F",   "TModel4F11", "TModel4F12", "TModel4F21", "TModel4F22", "TModel4F23",
     "TModel4F31", "TModel4F32", "TModel4F33", "TModel4F34", "TModel4F35", "TModel4F36",
     "TModel4F41", "TModel4F42", "TModel4F43", "TModel4F51", "TModel4F52", "TModel4F53",
     "TModel4F61", "TModel4F62", "TModel4F71", "TModel4F72", "TModel4F73", "TModel4F81",
@@ -208,7 +209,7 @@ constexpr TNames FNames = {{
     "TModel4F95", "TModel4F96",
 }};
 constexpr TNames HNames = {{
-    "TModel4H", "TModel4H11", "TModel4H12", "TModel4H21", "TModel4H22", "TModel4H23",
+    "TModel4H",   "TModel4H11", "TModel4H12", "TModel4H21", "TModel4H22", "TModel4H23",
     "TModel4H31", "TModel4H32", "TModel4H33", "TModel4H34", "TModel4H35", "TModel4H36",
     "TModel4H41", "TModel4H42", "TModel4H43", "TModel4H51", "TModel4H52", "TModel4H53",
     "TModel4H61", "TModel4H62", "TModel4H71", "TModel4H72", "TModel4H73", "TModel4H81",

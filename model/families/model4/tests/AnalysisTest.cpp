@@ -118,8 +118,8 @@ TEST(Model4Analysis, ListsByFluidKindFactorsOnTheSumAndConversions) {
         const bool multiphase = fluid == 4 || fluid == 5;
         EXPECT_EQ(Codes(model->Params),
                   (std::vector<std::string>{multiphase ? "32.12" : "42.10",
-                                            multiphase ? "32.25" : "42.11", "17.2", "17.1",
-                                            "21.5", "21.4", "49.11", "49.10", "11.1", "17.20"}))
+                                            multiphase ? "32.25" : "42.11", "17.2", "17.1", "21.5",
+                                            "21.4", "49.11", "49.10", "11.1", "17.20"}))
             << "fluid kind " << fluid;
         EXPECT_EQ(Codes(model->DimensionlessParams),
                   (std::vector<std::string>{"9.1", "17.2", "60.8", "60.9", "49.6", "49.5", "20.3",
@@ -190,12 +190,11 @@ TEST(Model4Analysis, OutOfRangeValuesGiveNoCurveAndSayWhy) {
         double Value;
         const char* Named;
     };
-    for (const TCase c : {TCase{"TModel4H11", "20.3", 1.0, "kappa"},
-                          TCase{"TModel4", "20.3", 0.0, "kappa"},
-                          TCase{"TModel4F", "49.5", 1.0, "omega"},
-                          TCase{"TModel411", "49.6", -1e-6, "lambda"},
-                          TCase{"TModel411", "9.3", 0.0, "the distance"},
-                          TCase{"TModel461", "9.3", 0.5, "the circle's radius"}}) {
+    for (const TCase c :
+         {TCase{"TModel4H11", "20.3", 1.0, "kappa"}, TCase{"TModel4", "20.3", 0.0, "kappa"},
+          TCase{"TModel4F", "49.5", 1.0, "omega"}, TCase{"TModel411", "49.6", -1e-6, "lambda"},
+          TCase{"TModel411", "9.3", 0.0, "the distance"},
+          TCase{"TModel461", "9.3", 0.5, "the circle's radius"}}) {
         SCOPED_TRACE(std::string(c.Class) + " " + c.Code);
         auto model = Make(c.Class);
         test::Set(*model, c.Code, c.Value);

@@ -157,8 +157,7 @@ TEST(Model4Oracle, AFaultIsFeltAtTheSameTimeForEverySkin) {
             SetMedium(*m, 0.0, skin, 0.1, 0.3, 1e-4);
         }
         Set(*fault, "9.3", 100.0);
-        EXPECT_NEAR(fault->DimensionlessPressure(100.0), root->DimensionlessPressure(100.0),
-                    1e-6);
+        EXPECT_NEAR(fault->DimensionlessPressure(100.0), root->DimensionlessPressure(100.0), 1e-6);
         const double times[] = {1e4, 1e5, 1e6};
         for (int i = 0; i < 3; ++i) {
             const double rise =

@@ -30,8 +30,7 @@ TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
                 const double p = constant->LaplaceSolution(s);
                 EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-13 * std::abs(p)) << s;
             }
-            const double tolerance =
-                rows[i].StehfestTerms == twins[i].StehfestTerms ? 1e-12 : 1e-3;
+            const double tolerance = rows[i].StehfestTerms == twins[i].StehfestTerms ? 1e-12 : 1e-3;
             for (double t = 1e-1; t <= 1e8; t *= 100.0) {
                 const double p = constant->DimensionlessPressure(t);
                 EXPECT_NEAR(changing->DimensionlessPressure(t), p, tolerance * std::abs(p)) << t;

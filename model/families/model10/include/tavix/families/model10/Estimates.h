@@ -1,7 +1,8 @@
 #pragma once
-// The straight-line estimates of the double-permeability families: the two radial lines (the first radial flow and the total system's), the
-// layer ratio from the layer table's thicknesses, and the fault, wedge and
-// channel lines of the bounded members.
+// The straight-line estimates of the double-permeability families: the two
+// radial lines (the first radial flow and the total system's), the layer ratio
+// from the layer table's thicknesses, and the fault, wedge and channel lines of
+// the bounded members.
 
 #include "tavix/families/common/MemberSpec.h"
 
