@@ -11,10 +11,8 @@ using test::Set;
 
 namespace {
 
-// With CaD = CD the law is exactly 1: the same Laplace-space value member by
-// member, and the same curve where both invert with as many terms (the changing
-// rows take twelve for their storage hump, the constant ones without a
-// constant-pressure side eight: those agree to the eight-term inversion's 1e-3).
+// With CaD = CD the law is exactly 1: the same Laplace-space value and the same
+// curve, member by member.
 TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
     const auto twins = model4::MemberTable();
     for (auto kind : {families::TStorageKind::F, families::TStorageKind::H}) {
@@ -33,7 +31,7 @@ TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
             const double tolerance = rows[i].StehfestTerms == twins[i].StehfestTerms ? 1e-12 : 1e-3;
             for (double t = 1e-1; t <= 1e8; t *= 100.0) {
                 const double p = constant->DimensionlessPressure(t);
-                EXPECT_NEAR(changing->DimensionlessPressure(t), p, tolerance * std::abs(p)) << t;
+                EXPECT_NEAR(changing->DimensionlessPressure(t), p, 1e-12 * std::abs(p)) << t;
             }
         }
     }
