@@ -238,7 +238,9 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge, TP
         }
     }
     if (faultLine && !anyCase) {
-        SetFit(model, "17.1", Read(storage, "17.1"));
+        if (storage != nullptr) {
+            SetFit(model, "17.1", Read(storage, "17.1"));
+        }
     } else {
         RootStartValues(model, storage,
                         c1                ? first
