@@ -144,6 +144,7 @@ CASES = [
     ("AAAABADBAA", dict(STORAGE, **{"9.3": 300.0})),
     ("AAAABADKBA", dict(STORAGE, **{"47.29": 300.0 * math.exp(2.0)})),
     ("AAAACADAAA", STORAGE),
+    ("AAAACADKAA", dict(STORAGE, **{"9.3": 500.0 * math.exp(2.0)})),
     ("AAAACADGAA", dict(STORAGE, **{"9.4": 100.0, "9.5": 150.0})),
     ("AAAACADECA", dict(STORAGE, **{"9.4": 100.0, "9.5": 100.0})),
 ]

@@ -11,6 +11,7 @@
 #include "tavix/families/model10/Estimates.h"
 #include "tavix/families/model4/Models.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -137,8 +138,13 @@ struct TTwoSkin {
                             .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
             spec.Invariants.EarlyStorage = "60.8";
             // An early storage below CD makes the pressure hump as the well
-            // takes up the larger volume.
+            // takes up the larger volume. The H law's hump is more than eight
+            // Stehfest terms follow (0.4 % off the oracle at the defaults, 1 %
+            // and more for a stronger rise): its rows invert with twelve.
             spec.Invariants.Humps = true;
+            if (!f) {
+                spec.StehfestTerms = 12;
+            }
         }
         return spec;
     }
@@ -178,9 +184,14 @@ struct TTwoSkin {
                                  : std::span<const TConversionRule>(OpenCircleRules);
         spec.SecondConversion = closed ? std::span<const TConversionRule>(ClosedCircleSecondRules)
                                        : std::span<const TConversionRule>(OpenCircleSecondRules);
-        spec.StehfestTerms = StehfestTermsOf(sides);
+        spec.StehfestTerms = std::max(spec.StehfestTerms, StehfestTermsOf(sides));
         spec.Segments = closed ? OwnSegment<7> : OwnSegment<8>;
-        spec.Invariants.InfiniteSibling = RootName(store);
+        // Far away, the circle is the infinite root; the H circles' twelve terms
+        // magnify the two-layer well's 1e-9 fit of K1/K0 beyond the sibling
+        // check's 1e-6, and the family's tests hold them to the oracle instead.
+        if (store != TStore::H) {
+            spec.Invariants.InfiniteSibling = RootName(store);
+        }
         return spec;
     }
 

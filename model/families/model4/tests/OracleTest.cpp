@@ -44,7 +44,7 @@ bool Effective(const families::TMemberSpec& row) {
 // with their early storage below CD: within 3e-3 of the oracle's inversion.
 TEST(Model4Oracle, MembersAgainstTheOraclePackage) {
     const auto rows = ReadCsvRows("member_curves.csv");
-    ASSERT_EQ(rows.size(), 114u);
+    ASSERT_EQ(rows.size(), 120u);
     for (const auto& row : rows) {
         auto model = Make(row[0]);
         ASSERT_TRUE(model);

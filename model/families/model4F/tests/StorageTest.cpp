@@ -11,8 +11,9 @@ using test::Set;
 
 namespace {
 
-// With CaD = CD the law is exactly 1: the same Laplace-space value and the same
-// curve, member by member.
+// With CaD = CD the law is exactly 1: the same Laplace-space value member by
+// member, and the same curve (to the eight-term inversion's 1e-3 where the H rows'
+// twelve terms meet their twins' eight).
 TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
     const auto twins = model4::MemberTable();
     for (auto kind : {families::TStorageKind::F, families::TStorageKind::H}) {
@@ -31,7 +32,7 @@ TEST(Model4ChangingStorage, NeutralStorageGivesTheConstantStorageTwins) {
             const double tolerance = rows[i].StehfestTerms == twins[i].StehfestTerms ? 1e-12 : 1e-3;
             for (double t = 1e-1; t <= 1e8; t *= 100.0) {
                 const double p = constant->DimensionlessPressure(t);
-                EXPECT_NEAR(changing->DimensionlessPressure(t), p, 1e-12 * std::abs(p)) << t;
+                EXPECT_NEAR(changing->DimensionlessPressure(t), p, tolerance * std::abs(p)) << t;
             }
         }
     }

@@ -18,6 +18,7 @@
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/model10/Estimates.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -50,11 +51,12 @@ struct TDoublePermRows {
     using Rows = typename Scheme::Rows;
 
     // A bounded member: the infinite root as its sibling, its own segment, twelve
-    // Stehfest terms with a constant-pressure side.
+    // Stehfest terms with a constant-pressure side (or where its root takes them).
     static constexpr families::TMemberSpec Bounded(families::TMemberSpec spec, TStore store,
                                                    std::span<const int> segments) {
         spec.Invariants.InfiniteSibling = Scheme::RootName(store);
-        spec.StehfestTerms = families::StehfestTermsOf(spec.Boundary.Sides);
+        spec.StehfestTerms =
+            std::max(spec.StehfestTerms, families::StehfestTermsOf(spec.Boundary.Sides));
         spec.Segments = segments;
         return spec;
     }
@@ -135,13 +137,17 @@ struct TDoublePermRows {
         };
     }
 
-    // A changing-storage family's rows, each with its constant-storage twin: with
-    // the law made neutral every row gives its twin's curve.
+    // A changing-storage family's rows, each with its constant-storage twin where
+    // both invert with as many terms: with the law made neutral every row gives
+    // its twin's curve (the families' tests hold the others to their twins).
     static constexpr std::array<families::TMemberSpec, 32> WithTwins(TStore s, const TNames& n,
                                                                      const TNames& constant) {
         std::array<families::TMemberSpec, 32> rows = Family(s, n);
+        const std::array<families::TMemberSpec, 32> twins = Family(TStore::Constant, constant);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i].Invariants.ConstantStorageSibling = constant.Class[i];
+            if (rows[i].StehfestTerms == twins[i].StehfestTerms) {
+                rows[i].Invariants.ConstantStorageSibling = constant.Class[i];
+            }
         }
         return rows;
     }
