@@ -48,7 +48,7 @@ constexpr TListEntry MediumHead[] = {
 };
 // The early/late storage: CaD at early time, CD once the change (on the time
 // scale alphaD of tD) is over; by default a mild rise from half of CD, whose
-// hump eight Stehfest terms follow.
+// hump the F law's eight Stehfest terms follow.
 constexpr TListEntry StorageDim[] = {
     {.Code = "60.8", .Default = 50.0, .Domain = TDomain::Positive, .Label = "CaD"},
     {.Code = "60.9", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
