@@ -11,6 +11,8 @@ where the C++ scales them).
     doubleperm   the two-layer cross-flow system
     crossflow    the double-permeability families: the well, circles and bounded
                  members with their images mode by mode (fixed Talbot)
+    twoskin      the double-permeability families with two skins: the same well
+                 under their codes, the early/late storage law, their circles
     composite    radial composites of N zones
     storage      erfcx and the changing-storage laws and closures
     homogeneous  the homogeneous family: its well, circles and bounded members

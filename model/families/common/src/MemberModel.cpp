@@ -309,7 +309,11 @@ void TMemberModel::DefineParams() {
                 code = PermeabilityCode(FluidKind, code);
             }
             if (i < 2 && Spec_->FluidKindLayerPermeabilities) {
-                code = LayerPermeabilityCode(FluidKind, i, code);
+                const bool multiphase = FluidKind == 4 || FluidKind == 5;
+                code = Spec_->MultiphaseLayerCodes[i].empty()
+                           ? LayerPermeabilityCode(FluidKind, i, code)
+                       : multiphase ? Spec_->MultiphaseLayerCodes[i]
+                                    : code;
             }
             std::string_view key;
             for (const TKeyOverride& o : Spec_->FitKeys) {

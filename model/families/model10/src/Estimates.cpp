@@ -6,7 +6,7 @@
 // when the total line is missing; the parallel faults and the U take the root's
 // estimate and the channel width. Start values go to the parameters they name.
 
-#include "Estimates.h"
+#include "tavix/families/model10/Estimates.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
@@ -22,6 +22,8 @@
 namespace tavix::model10 {
 
 namespace {
+
+enum class TPairing : unsigned char { TotalLine, FaultLine };
 
 using families::Calculated;
 using families::FindSegment;
@@ -107,28 +109,29 @@ void PutLayerRatio(TModel& model, TFlowSegment* first, TFlowSegment* total) {
     GetNotifier().ShowMessageBox(GetMessageText("message1", language), text, TMessageKind::Warning);
 }
 
-// The root's start values: k1 and k2 from the two lines (their multiphase
-// entries for the multiphase kinds) and C from the storage line, whether or not
-// they are calculated; the skin from the first line, else the total line.
-void RootStartValues(TModel& model, TFlowSegment* storage, TFlowSegment* first,
-                     TFlowSegment* total) {
-    if (model.Params.Count() < 4) {
+// The root's start values: k1 and k2 from their lines (their multiphase entries
+// for the multiphase kinds) and C from the storage line, whether or not they are
+// calculated; the skin from the first line, else the total line. The layers'
+// permeabilities are the fit list's first two entries, C and S go by code.
+void RootStartValues(TModel& model, TFlowSegment* storage, TFlowSegment* first, TFlowSegment* total,
+                     TFlowSegment* second = nullptr) {
+    if (model.Params.Count() < 2) {
         return;
     }
     if (Calculated(first)) {
-        model.Params[3].Value = Read(first, "17.2");
+        SetFit(model, "17.2", Read(first, "17.2"));
     } else if (Calculated(total)) {
-        model.Params[3].Value = Read(total, "17.2");
+        SetFit(model, "17.2", Read(total, "17.2"));
     }
     const std::string_view k = Multiphase(model) ? "32.12" : "17.3";
     if (first != nullptr) {
         model.Params[0].Value = Read(first, k);
     }
-    if (total != nullptr) {
-        model.Params[1].Value = Read(total, k);
+    if (TFlowSegment* line = second != nullptr ? second : total) {
+        model.Params[1].Value = Read(line, k);
     }
     if (storage != nullptr) {
-        model.Params[2].Value = Read(storage, "17.1");
+        SetFit(model, "17.1", Read(storage, "17.1"));
     }
 }
 
@@ -158,9 +161,12 @@ void RootAnalysis(TModel& model) {
 }
 
 // The fault's or wedge's analysis: the first of the cases (first, total,
-// boundary), (first, total), (first, boundary), (total, boundary), (first),
-// (total), (boundary) whose lines are calculated.
-void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
+// boundary), (first, total), (first, boundary), (total, boundary) whose lines are
+// calculated. The second layer's entries ("20.2", "20.1", k2) come from the
+// total line, or with TPairing::FaultLine from the fault's line wherever it is
+// calculated (its results then stand for the second layer, and the total line
+// gives k1 when the first is missing).
+void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge, TPairing pairing) {
     TFlowSegment* storage = FindSegment(model, "1");
     TFlowSegment* first = FindSegment(model, "2");
     TFlowSegment* total = FindSegment(model, "13");
@@ -168,7 +174,12 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
     const bool c1 = Calculated(first);
     const bool c2 = Calculated(total);
     const bool c3 = Calculated(boundary);
-    if ((c1 && c2) || (c3 && (c1 || c2))) {
+    const bool anyCase = (c1 && c2) || (c3 && (c1 || c2));
+    const bool faultLine = pairing == TPairing::FaultLine;
+    // The second layer's result line and its permeability's line.
+    TFlowSegment* secondLayer = faultLine && c1 && c2 && c3 ? boundary : c2 ? total : nullptr;
+    TFlowSegment* secondStart = faultLine && c3 ? boundary : secondLayer;
+    if (anyCase) {
         for (TFlowSegment* line : {first, total, boundary}) {
             if (Calculated(line)) {
                 line->UnselectResults();
@@ -194,8 +205,8 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
         if (c1) {
             PutLayer(model, first, true);
         }
-        if (c2) {
-            PutLayer(model, total, false);
+        if (secondLayer != nullptr) {
+            PutLayer(model, secondLayer, false);
         }
         if (c1 && c2) {
             PutLayerRatio(model, first, total);
@@ -221,14 +232,24 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge) {
             if (c1) {
                 PutPhases(model, first, true);
             }
-            if (c2) {
-                PutPhases(model, total, false);
+            if (secondLayer != nullptr) {
+                PutPhases(model, secondLayer, false);
             }
         }
     }
-    RootStartValues(model, storage, c1 ? first : nullptr, c2 ? total : nullptr);
-    if (!c1 && !c2 && c3 && model.Params.Count() > 3) {
-        model.Params[3].Value = Read(boundary, "17.2");
+    if (faultLine && !anyCase) {
+        if (storage != nullptr) {
+            SetFit(model, "17.1", Read(storage, "17.1"));
+        }
+    } else {
+        RootStartValues(model, storage,
+                        c1                ? first
+                        : faultLine && c2 ? total
+                                          : nullptr,
+                        c2 ? total : nullptr, secondStart);
+    }
+    if (!faultLine && !c1 && !c2 && c3) {
+        SetFit(model, "17.2", Read(boundary, "17.2"));
     }
     const double distance = Result(model, "11.1");
     if (wedge) {
@@ -276,12 +297,17 @@ void EstimateDoublePermRoot(TModel& model, const families::TMemberSpec&, const T
 
 void EstimateDoublePermFault(TModel& model, const families::TMemberSpec&,
                              const TWellDataRecord& well) {
-    BoundaryAnalysis(model, well, false);
+    BoundaryAnalysis(model, well, false, TPairing::TotalLine);
+}
+
+void EstimateTwoSkinFault(TModel& model, const families::TMemberSpec&,
+                          const TWellDataRecord& well) {
+    BoundaryAnalysis(model, well, false, TPairing::FaultLine);
 }
 
 void EstimateDoublePermWedge(TModel& model, const families::TMemberSpec&,
                              const TWellDataRecord& well) {
-    BoundaryAnalysis(model, well, true);
+    BoundaryAnalysis(model, well, true, TPairing::TotalLine);
 }
 
 void EstimateDoublePermChannel(TModel& model, const families::TMemberSpec&,

@@ -5,44 +5,40 @@
 // library as mirrors of the finite well, summed mode by mode inside storage and
 // skin and inverted once; the circles are the exact two-mode circle well term.
 
-#include "Estimates.h"
-#include "tavix/families/common/DoublePermeability.h"
 #include "tavix/families/common/FractureRows.h"
-#include "tavix/families/common/HomogeneousRows.h"
+#include "tavix/families/model10/DoublePermRows.h"
+#include "tavix/families/model10/Estimates.h"
 #include "tavix/families/model10/Models.h"
 
 #include <array>
 
 namespace tavix::model10 {
 
+using namespace families;
+
+TKernelResult DoublePermWell(double s, const TKernelCall& call) {
+    if (call.Images != nullptr) {
+        return DoublePermBoundedWellTerm(s, DoublePermMediumOf(call), call.In[0], call.In[1],
+                                         *call.Images);
+    }
+    return DoublePermWellTerm(s, DoublePermMediumOf(call), call.In[0], call.In[1]);
+}
+
 namespace {
 
-using namespace families;
 using G = TGeometry;
 
 // ---- Kernels ----------------------------------------------------------------------------
 
-TDoublePermeability MediumOf(const TKernelCall& call) {
-    return {.Omega = call.In[3], .Kappa = call.In[4], .Lambda = call.In[2]};
-}
-
-// In: CD, S, lambda, omega, kappa. With the row's boundary coupled, its images
-// join the well's reservoir response inside storage and skin.
-TKernelResult Root(double s, const TKernelCall& call) {
-    if (call.Images != nullptr) {
-        return DoublePermBoundedWellTerm(s, MediumOf(call), call.In[0], call.In[1], *call.Images);
-    }
-    return DoublePermWellTerm(s, MediumOf(call), call.In[0], call.In[1]);
-}
-
 // In: CD, S, lambda, omega, kappa, reD (the circle's radius in well radii: the
 // skin moves the well face, never the circle); the side's kind says closed or
 // at constant pressure.
-TKernelResult Circle(double s, const TKernelCall& call) {
+TKernelResult TwoLayerCircle(double s, const TKernelCall& call) {
     const TOuterBoundary outer = call.Spec.Boundary.Sides[0] == 'N'
                                      ? TOuterBoundary::Closed
                                      : TOuterBoundary::ConstantPressure;
-    return DoublePermCircleWellTerm(s, MediumOf(call), call.In[0], call.In[1], call.In[5], outer);
+    return DoublePermCircleWellTerm(s, DoublePermMediumOf(call), call.In[0], call.In[1], call.In[5],
+                                    outer);
 }
 
 // ---- Lists --------------------------------------------------------------------------------
@@ -98,160 +94,79 @@ constexpr std::array<TConversionRule, 5> SecondHeadRules = {{{C2, "17.1", "9.1"}
                                                              {Copy, "20.4", "20.4"},
                                                              {Copy, "20.3", "20.3"}}};
 
-// The boundaries' lists, conversions, fields and late behaviour, as every
-// radial family writes them; the circle's radius stays in physical well radii.
-using Rows = TBoundaryRows<HeadRules, SecondHeadRules>;
+// The circle's radius stays in physical well radii.
 constexpr auto CircleRules = WithDistances(HeadRules, TConversion::Length, CircleFit, CircleCodes);
 
-// ---- Segments ---------------------------------------------------------------------------
-
-// Storage, radial flow, total-system radial flow; a member adds its boundary's.
-constexpr int TwoLineSegments[] = {1, 2, 13};
-template <int Own>
-constexpr int BoundedSegments[] = {1, 2, 13, Own};
-
 // ---- Rows ----------------------------------------------------------------------------------
-
-enum class TStore : unsigned char { Constant, F, H };
 
 constexpr std::string_view RootOf(TStore store) {
     return store == TStore::Constant ? "TModel10" : store == TStore::F ? "Tmodel10F" : "Tmodel10H";
 }
 
-// What every row shares: the lists' heads, the two-layer kernel, the storage law,
-// the factors on the layers' mean permeability, the root's segments and analysis.
-constexpr TMemberSpec Base(std::string_view cls, TStore store) {
-    TMemberSpec spec{.ClassName = cls};
-    spec.FluidKindLayerPermeabilities = true;
-    spec.Dimensionless.Parts[0] = Head;
-    spec.Second.Parts[0] = SecondHead;
-    spec.Conversion = HeadRules;
-    spec.SecondConversion = SecondHeadRules;
-    spec.Factors = {.Kind = TFactor::LayerMean};
-    spec.Segments = TwoLineSegments;
-    spec.Results = RootResultEntries;
-    spec.Estimate = &EstimateDoublePermRoot;
-    spec.Kernel = {.Laplace = &Root, .Inputs = RootInputs};
-    spec.Invariants = {.Late = TLate::Radial};
-    if (store != TStore::Constant) {
-        spec.Dimensionless.Parts[1] = AmplitudeDim;
-        spec.FitKeys = AmplitudeKeys;
-        spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                        .Apply = store == TStore::F ? &AmplitudeStorage<TStorageKind::F>
-                                                    : &AmplitudeStorage<TStorageKind::H>,
-                        .Inputs = AmplitudeInputs,
-                        .Neutral = {.Code = "9.14", .Value = 0.0}};
-        spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+struct TOneSkin {
+    // The boundaries' lists, conversions, fields and late behaviour, as every
+    // radial family writes them.
+    using Rows = TBoundaryRows<HeadRules, SecondHeadRules>;
+
+    static constexpr std::string_view RootName(TStore store) { return RootOf(store); }
+
+    // What every row shares: the lists' heads, the two-layer kernel, the storage
+    // law, the factors on the layers' mean permeability, the root's segments and
+    // analysis.
+    static constexpr TMemberSpec Root(std::string_view cls, TStore store) {
+        TMemberSpec spec{.ClassName = cls};
+        spec.FluidKindLayerPermeabilities = true;
+        spec.Dimensionless.Parts[0] = Head;
+        spec.Second.Parts[0] = SecondHead;
+        spec.Conversion = HeadRules;
+        spec.SecondConversion = SecondHeadRules;
+        spec.Factors = {.Kind = TFactor::LayerMean};
+        spec.Segments = TwoLineSegments;
+        spec.Results = RootResultEntries;
+        spec.Estimate = &EstimateDoublePermRoot;
+        spec.Kernel = {.Laplace = &DoublePermWell, .Inputs = RootInputs};
+        spec.Invariants = {.Late = TLate::Radial};
+        if (store != TStore::Constant) {
+            spec.Dimensionless.Parts[1] = AmplitudeDim;
+            spec.FitKeys = AmplitudeKeys;
+            spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF
+                                                      : TStorageKey::ChangingH,
+                            .Apply = store == TStore::F ? &AmplitudeStorage<TStorageKind::F>
+                                                        : &AmplitudeStorage<TStorageKind::H>,
+                            .Inputs = AmplitudeInputs,
+                            .Neutral = {.Code = "9.14", .Value = 0.0}};
+            spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+        }
+        return spec;
     }
-    return spec;
-}
 
-// A bounded member: the infinite root as its sibling, its own segment, twelve
-// Stehfest terms with a constant-pressure side.
-constexpr TMemberSpec Bounded(TMemberSpec spec, TStore store, std::span<const int> segments) {
-    spec.Invariants.InfiniteSibling = RootOf(store);
-    spec.StehfestTerms = StehfestTermsOf(spec.Boundary.Sides);
-    spec.Segments = segments;
-    return spec;
-}
+    // The exact circle about the well, its radius in physical well radii: the skin
+    // moves the well face, never the circle.
+    static constexpr TMemberSpec Circle(std::string_view cls, TStore store,
+                                        std::string_view sides) {
+        TMemberSpec spec = Root(cls, store);
+        Rows::AddDimensionless(spec, CircleDim);
+        Rows::AddSecond(spec, CircleSecond);
+        spec.Kernel = {.Laplace = &TwoLayerCircle, .Inputs = TwoLayerCircleInputs};
+        spec.Boundary = {.Geometry = G::Circle,
+                         .Sides = sides,
+                         .Codes = CircleCodes,
+                         .Placement = TPlacement::InKernel};
+        spec.Conversion = CircleRules;
+        spec.SecondConversion = Rows::CircleSecondRules;
+        spec.StehfestTerms = StehfestTermsOf(sides);
+        spec.Segments = sides == "N" ? BoundedSegments<7> : BoundedSegments<8>;
+        spec.Invariants.InfiniteSibling = RootOf(store);
+        return spec;
+    }
 
-constexpr TMemberSpec Line(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Rows::Line(Base(cls, store), sides), store, BoundedSegments<3>);
-    spec.Results = FaultResultEntries;
-    spec.Estimate = &EstimateDoublePermFault;
-    return spec;
-}
-
-constexpr TMemberSpec Channel(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Rows::Channel(Base(cls, store), sides), store, BoundedSegments<5>);
-    spec.Estimate = &EstimateDoublePermChannel;
-    return spec;
-}
-
-// The sides upper, closing (the middle of the U), lower.
-constexpr TMemberSpec UShape(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Bounded(Rows::UShape(Base(cls, store), sides), store, BoundedSegments<6>);
-    spec.Estimate = &EstimateDoublePermU;
-    return spec;
-}
-
-// The first side (L1) and the second (L2).
-template <int Degrees>
-constexpr TMemberSpec Wedge(std::string_view cls, TStore store, std::string_view sides) {
-    constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
-    TMemberSpec spec =
-        Bounded(Rows::Wedge(Base(cls, store), Degrees, sides), store, BoundedSegments<own>);
-    spec.Results = WedgeResultEntries;
-    spec.Estimate = &EstimateDoublePermWedge;
-    return spec;
-}
-
-// The sides upper, left, lower, right: upper and lower face each other. A
-// constant-pressure rectangle levels off into steady flow (its segment "8").
-constexpr TMemberSpec Rectangle(std::string_view cls, TStore store, std::string_view sides) {
-    return Bounded(Rows::Rectangle(Base(cls, store), sides), store,
-                   sides.find('P') == std::string_view::npos ? BoundedSegments<7>
-                                                             : BoundedSegments<8>);
-}
-
-// The exact circle about the well, its radius in physical well radii: the skin
-// moves the well face, never the circle.
-constexpr TMemberSpec CircleMember(std::string_view cls, TStore store, std::string_view sides) {
-    TMemberSpec spec = Base(cls, store);
-    Rows::AddDimensionless(spec, CircleDim);
-    Rows::AddSecond(spec, CircleSecond);
-    spec.Kernel = {.Laplace = &Circle, .Inputs = TwoLayerCircleInputs};
-    spec.Boundary = {.Geometry = G::Circle,
-                     .Sides = sides,
-                     .Codes = CircleCodes,
-                     .Placement = TPlacement::InKernel};
-    spec.Invariants.Late = LateOf(sides, TLate::UnitSlope);
-    spec.Conversion = CircleRules;
-    spec.SecondConversion = Rows::CircleSecondRules;
-    return Bounded(spec, store, sides == "N" ? BoundedSegments<7> : BoundedSegments<8>);
-}
-
-// The family root and its 31 members, in the model table's order, for one storage law.
-struct TNames {
-    std::array<std::string_view, 32> Class;
+    static constexpr TEstimateStrategy FaultEstimate = &EstimateDoublePermFault;
+    static constexpr TEstimateStrategy WedgeEstimate = &EstimateDoublePermWedge;
+    static constexpr TEstimateStrategy ChannelEstimate = &EstimateDoublePermChannel;
+    static constexpr TEstimateStrategy UEstimate = &EstimateDoublePermU;
 };
 
-constexpr std::array<TMemberSpec, 32> Family(TStore s, const TNames& n) {
-    return {
-        Base(n.Class[0], s),
-        Line(n.Class[1], s, "N"),
-        Line(n.Class[2], s, "P"),
-        Channel(n.Class[3], s, "NN"),
-        Channel(n.Class[4], s, "PP"),
-        Channel(n.Class[5], s, "NP"),
-        UShape(n.Class[6], s, "NNN"),
-        UShape(n.Class[7], s, "PPP"),
-        UShape(n.Class[8], s, "NPP"),
-        UShape(n.Class[9], s, "PNN"),
-        UShape(n.Class[10], s, "NPN"),
-        UShape(n.Class[11], s, "PNP"),
-        Wedge<30>(n.Class[12], s, "NN"),
-        Wedge<30>(n.Class[13], s, "PP"),
-        Wedge<30>(n.Class[14], s, "NP"),
-        Wedge<60>(n.Class[15], s, "NN"),
-        Wedge<60>(n.Class[16], s, "PP"),
-        Wedge<60>(n.Class[17], s, "NP"),
-        CircleMember(n.Class[18], s, "N"),
-        CircleMember(n.Class[19], s, "P"),
-        Wedge<90>(n.Class[20], s, "NN"),
-        Wedge<90>(n.Class[21], s, "PP"),
-        Wedge<90>(n.Class[22], s, "NP"),
-        Wedge<120>(n.Class[23], s, "NN"),
-        Wedge<120>(n.Class[24], s, "PP"),
-        Wedge<120>(n.Class[25], s, "NP"),
-        Rectangle(n.Class[26], s, "NNNN"),
-        Rectangle(n.Class[27], s, "PPPP"),
-        Rectangle(n.Class[28], s, "NPPP"),
-        Rectangle(n.Class[29], s, "PNNN"),
-        Rectangle(n.Class[30], s, "NPNP"),
-        Rectangle(n.Class[31], s, "NNPP"),
-    };
-}
+using OneSkinRows = TDoublePermRows<TOneSkin>;
 
 constexpr TNames ConstantNames = {{
     "TModel10",   "TModel1011", "TModel1012", "TModel1021", "TModel1022", "TModel1023",
@@ -278,19 +193,9 @@ constexpr TNames HNames = {{
     "Tmodel10H95", "Tmodel10H96",
 }};
 
-constexpr auto ConstantRows = Family(TStore::Constant, ConstantNames);
-
-// With CphiD 0 the amplitude law is exactly 1: every changing-storage row is its
-// constant-storage twin.
-constexpr std::array<TMemberSpec, 32> WithTwins(std::array<TMemberSpec, 32> rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].Invariants.ConstantStorageSibling = ConstantNames.Class[i];
-    }
-    return rows;
-}
-
-constexpr auto FRows = WithTwins(Family(TStore::F, FNames));
-constexpr auto HRows = WithTwins(Family(TStore::H, HNames));
+constexpr auto ConstantRows = OneSkinRows::Family(TStore::Constant, ConstantNames);
+constexpr auto FRows = OneSkinRows::WithTwins(TStore::F, FNames, ConstantNames);
+constexpr auto HRows = OneSkinRows::WithTwins(TStore::H, HNames, ConstantNames);
 
 } // namespace
 

@@ -314,8 +314,10 @@ struct TMemberSpec {
     // Lists.
     bool FluidKindPermeability = false; // the first fit code by fluid kind
     // The first two fit codes are two layers' permeabilities, by fluid kind:
-    // "50.5", "50.6" for kind 4, "50.3", "50.4" for kind 5, else the row's.
+    // "50.5", "50.6" for kind 4, "50.3", "50.4" for kind 5, else the row's; a
+    // family with one multiphase pair for both kinds names it here.
     bool FluidKindLayerPermeabilities = false;
+    std::array<std::string_view, 2> MultiphaseLayerCodes{};
     std::span<const TKeyOverride> FitKeys{};
     TBlockShapeSpec BlockShape{};
     TListParts Dimensionless{};

@@ -1,8 +1,8 @@
 #pragma once
-// The straight-line estimates of the double-permeability families with one
-// skin: the two radial lines (the first radial flow and the total system's), the
-// layer ratio from the layer table's thicknesses, and the fault, wedge and
-// channel lines of the bounded members.
+// The straight-line estimates of the double-permeability families: the two
+// radial lines (the first radial flow and the total system's), the layer ratio
+// from the layer table's thicknesses, and the fault, wedge and channel lines of
+// the bounded members.
 
 #include "tavix/families/common/MemberSpec.h"
 
@@ -42,6 +42,12 @@ void EstimateDoublePermRoot(TModel& model, const families::TMemberSpec& spec,
                             const TWellDataRecord& well);
 void EstimateDoublePermFault(TModel& model, const families::TMemberSpec& spec,
                              const TWellDataRecord& well);
+// The fault analysis of the two-skin families: the second layer's results and k2
+// from the fault's line where it is calculated (the total line's without it),
+// k1 from the total line when the first radial line is missing; with no case
+// only the storage and the distance are set.
+void EstimateTwoSkinFault(TModel& model, const families::TMemberSpec& spec,
+                          const TWellDataRecord& well);
 void EstimateDoublePermWedge(TModel& model, const families::TMemberSpec& spec,
                              const TWellDataRecord& well);
 // The root's estimate, then the width from the linear line (segment "5" of the
