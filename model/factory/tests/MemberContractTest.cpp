@@ -173,7 +173,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The homogeneous family's 43 members and the slug test; the two-zone
     // composite family's 32; the fractured-well families' 42, 9 and 15; the
     // dual-porosity families' 32 each (the transient H family's 31); the changing, leaky and
-    // fracture storage families' 32 each; the double-permeability families' 32 each.
+    // fracture storage families' 32 each; the double-permeability families' 32 each; the
+    // threshold-gradient family's 43.
     EXPECT_EQ(members["model1"], 43);
     EXPECT_EQ(members["model2"], 32);
     EXPECT_EQ(members["model5"], 32);
@@ -192,6 +193,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model10"], 32);
     EXPECT_EQ(members["model10F"], 32);
     EXPECT_EQ(members["model10H"], 32);
+    EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(handWritten, 1);
 }
 

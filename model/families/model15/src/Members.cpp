@@ -102,7 +102,7 @@ constexpr TListEntry CircleDim[] = {{.Code = "9.12",
                                      .Label = "the circle's radius"}};
 constexpr TListEntry AmplitudeDim[] = {
     {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
 };
 constexpr TListEntry Second[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"},
                                  {"17.1"}, {"17.2"}, {"30.1"}, {"17.20"}};
@@ -175,8 +175,6 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
                         .Inputs = AmplitudeInputs,
                         .Neutral = {.Code = "9.14", .Value = 0.0}};
         spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
-        // The storage change is more than eight Stehfest terms follow.
-        spec.StehfestTerms = 12;
     }
     return spec;
 }
