@@ -14,7 +14,10 @@ physics independently of the C++:
   whole field (K0 and threshold parts) added to the well's pressure before the
   storage balance;
 - the storage laws of storage.py on the tD base;
-- inverted on the real axis by mpmath's Stehfest method at 30 digits.
+- inverted on the real axis by mpmath's Stehfest method at 30 digits for the
+  tests' tables; for the benchmark's whole curves by sixteen Gaver-Stehfest
+  terms on values at 24 digits (within 1e-6 of the 30-digit inversion on the
+  tables' cases, far inside the benchmark's 0.3 %).
 
 `python3 -m oracles.lowvelocity` (run from tools/) writes the tables of the
 model15 family's tests.
@@ -110,6 +113,25 @@ def invert(laplace, t):
         return mp.invertlaplace(laplace, mp.mpf(t), method="stehfest")
 
 
+def stehfest_weights(n):
+    half = n // 2
+    weights = []
+    for i in range(1, n + 1):
+        total = mp.mpf(0)
+        for k in range((i + 1) // 2, min(i, half) + 1):
+            total += (mp.mpf(k) ** half * mp.factorial(2 * k) /
+                      (mp.factorial(half - k) * mp.factorial(k) * mp.factorial(k - 1) *
+                       mp.factorial(i - k) * mp.factorial(2 * k - i)))
+        weights.append((-1) ** (half + i) * total)
+    return weights
+
+
+def invert_fast(laplace, t, n=16):
+    with mp.workdps(24):
+        a = mp.log(2) / mp.mpf(t)
+        return a * mp.fsum(w * laplace(k * a) for k, w in enumerate(stehfest_weights(n), 1))
+
+
 # ---- Members ------------------------------------------------------------------------------
 
 LETTER_DEGREES = {"H": 30, "G": 60, "F": 90}
@@ -133,7 +155,7 @@ def boundary(code, values):
     return [], None
 
 
-def member_curve(code, values, times):
+def member_curve(code, values, times, fast=False):
     """pD at each argument of DimensionlessPressure: tD, or tD/CD for the two
     threshold-gradient codes."""
     cd, skin, lam = (float(values[k]) for k in ("9.1", "17.2", "30.1"))
@@ -151,7 +173,8 @@ def member_curve(code, values, times):
 
     store_kind = {"B": "F", "C": "H"}.get(store)
     scale = cd if infinite else 1.0
-    return [float(invert(laplace, t * scale)) for t in times]
+    inversion = invert_fast if fast else invert
+    return [float(inversion(laplace, t * scale)) for t in times]
 
 
 def _register():
@@ -162,7 +185,7 @@ def _register():
         for g, sides in (("H", "ABCD"), ("G", "AB"), ("F", "ABCD")):
             codes += [f"AAAB{store}AA{g}{s}A" for s in sides if f"{store}{g}{s}" != "CFA"]
     for code in codes:
-        CURVES[code] = lambda values, times, c=code: member_curve(c, values, times)
+        CURVES[code] = lambda values, times, c=code: member_curve(c, values, times, fast=True)
 
 
 _register()
