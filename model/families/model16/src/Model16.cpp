@@ -155,7 +155,11 @@ TNodeCurve HighVelocityNodes(std::span<const double> t, double cd, double skin, 
 
 } // namespace model16
 
-TModel16::TModel16() : TComputingMember(model16::MemberTable(), "TModel16") {
+TModel16::TModel16() : TComputingMember(model16::MemberTable(), "TModel16") {}
+
+void TModel16::DefineIdentity() {
+    TComputingMember::DefineIdentity(); // reads the snapshot
+    // Told once, where the model is made (never from a worker's evaluation).
     if (const TNodeTimes nodes = NodeTimes(); !nodes.Problem.empty()) {
         ReportMissingContext(ModelCode, {{"message4391", nodes.Problem}}, Language());
     }

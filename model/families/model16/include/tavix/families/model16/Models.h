@@ -55,6 +55,7 @@ TSkinCoefficients SkinCoefficients(double cd, double skin, double dn);
 class TModel16 : public families::TComputingMember {
 public:
     TModel16();
+    void DefineIdentity() override;
     double DimensionlessPressure(double tD) override;
     void ToDimensionless(const TWellDataRecord& well) override;
 
