@@ -219,6 +219,11 @@ double TModel16::DimensionlessPressure(double tD) {
     // The nodes in tD on the model's own time factor (the current permeability
     // and the current well record).
     const double factor = TimeFactor(*ContextValues().Well);
+    if (!(factor > 0.0) || !std::isfinite(factor)) {
+        Status = "no value: the time factor " + model16::Number(factor) +
+                 " (from the permeability and the well record) puts no test data time on tD";
+        return model16::NaN;
+    }
     std::vector<double> nodes;
     for (double h : hours.Hours) {
         nodes.push_back(factor * h);
@@ -231,7 +236,7 @@ double TModel16::DimensionlessPressure(double tD) {
         return model16::NaN;
     }
     const std::vector<double>& p = curve.Pressure;
-    if (!(factor > 0.0) || tD > nodes.back()) {
+    if (tD > nodes.back()) {
         Status = "no value at tD = " + model16::Number(tD) +
                  ": beyond the test data's last time (tD = " + model16::Number(nodes.back()) + ")";
         return model16::NaN;
