@@ -101,6 +101,40 @@ TKernelResult CheckWell(double s, double cd, double skin, double lambda) {
 
 } // namespace
 
+namespace {
+
+// The piece of x <= Tail and x's place in it, u in [-1, 1].
+int PieceOf(double x, double& u) {
+    int piece = 0;
+    while (piece + 1 < StruvePieceCount && x > StruvePieceEdges[piece + 1]) {
+        ++piece;
+    }
+    const double a = StruvePieceEdges[piece];
+    const double b = StruvePieceEdges[piece + 1];
+    u = (2.0 * x - a - b) / (b - a);
+    return piece;
+}
+
+// M0 alone (the images need no slope): the asymptotic sum without its
+// derivative beyond the tables.
+double StruveDifferenceValue(double x) {
+    if (x > Tail) {
+        const double y = 1.0 / (x * x);
+        double value = 1.0 / x;
+        double term = value;
+        for (int k = 1; k < 40 && term > 1e-17 * value; ++k) {
+            term *= (2.0 * k - 1.0) * (2.0 * k - 1.0) * y;
+            value += term;
+        }
+        return 2.0 / std::numbers::pi * value;
+    }
+    double u = 0.0;
+    const int piece = PieceOf(x, u);
+    return Clenshaw(M0Pieces[piece], u);
+}
+
+} // namespace
+
 TStruveDifference StruveDifference(double x) {
     if (!(x >= 0.0)) {
         return {NAN, NAN};
@@ -108,13 +142,8 @@ TStruveDifference StruveDifference(double x) {
     if (x > Tail) {
         return Asymptotic(x);
     }
-    int piece = 0;
-    while (piece + 1 < StruvePieceCount && x > StruvePieceEdges[piece + 1]) {
-        ++piece;
-    }
-    const double a = StruvePieceEdges[piece];
-    const double b = StruvePieceEdges[piece + 1];
-    const double u = (2.0 * x - a - b) / (b - a);
+    double u = 0.0;
+    const int piece = PieceOf(x, u);
     return {Clenshaw(M0Pieces[piece], u), Clenshaw(M0SlopePieces[piece], u)};
 }
 
@@ -153,7 +182,7 @@ TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambd
         if (fade != 0.0) {
             face.K += image.Sign * ScaledBesselK0(x) * fade;
         }
-        face.M += image.Sign * StruveDifference(x).Value;
+        face.M += image.Sign * StruveDifferenceValue(x);
     }
     return Balance(s, cd, skin, lambda, face);
 }

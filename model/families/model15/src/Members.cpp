@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace tavix::model15 {
 
@@ -46,9 +47,22 @@ TKernelResult Wedge(double s, const TKernelCall& call) {
     if (const TKernelResult check = CheckWedge(b.Degrees, b.Sides[0], b.Sides[1], d1, d2); !check) {
         return check;
     }
-    const std::vector<TImage> images =
-        WedgeImagesByAngle(180 / b.Degrees, b.Sides[0], b.Sides[1], d1, d2);
-    return LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], images);
+    // The images depend on the geometry only: each thread keeps the last set, so
+    // the Laplace points of one curve build it once.
+    struct TLastWedge {
+        int Degrees = 0;
+        char Side1 = 0, Side2 = 0;
+        double D1 = 0, D2 = 0;
+        std::vector<TImage> Images;
+    };
+    thread_local TLastWedge last;
+    if (last.Degrees != b.Degrees || last.Side1 != b.Sides[0] || last.Side2 != b.Sides[1] ||
+        last.D1 != d1 || last.D2 != d2) {
+        last = {b.Degrees,  b.Sides[0],
+                b.Sides[1], d1,
+                d2,         WedgeImagesByAngle(180 / b.Degrees, b.Sides[0], b.Sides[1], d1, d2)};
+    }
+    return LowVelocityWellTerm(s, call.In[0], call.In[1], call.In[2], last.Images);
 }
 
 // In: CD, S, lambdaD, reD (effective well radii); the side's kind says closed or
