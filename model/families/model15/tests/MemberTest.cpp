@@ -96,39 +96,43 @@ TEST(Model15Members, WithoutThresholdTheyAreTheHomogeneousMembers) {
     }
 }
 
-// One time convention: TModel1533 takes tD, TModel15F (a threshold-gradient
-// code) tD/CD. With the early storage equal to CD and the line far away they
-// are the same well: their curves agree at tD and tD/CD, and a two-rate history
-// simulated through the superposition gives both the same pressures.
+// One time convention: TModel1533 takes tD, TModel15F and TModel15H (threshold-
+// gradient codes) tD/CD. With the early storage equal to CD and the line far
+// away they are the same well: their curves agree at tD and tD/CD, and a
+// two-rate history through the superposition gives them the same pressures.
 TEST(Model15Members, TheCurveAndTheRateSuperpositionKeepOneTimeConvention) {
     auto line = Make("TModel1533");
-    auto infinite = Make("TModel15F");
-    ASSERT_TRUE(line && infinite);
-    for (TModel* m : {line.get(), infinite.get()}) {
-        Set(*m, "9.1", 200.0);
-        Set(*m, "17.2", 2.0);
-        Set(*m, "30.1", 5e-3);
-    }
+    ASSERT_NE(line, nullptr);
     Set(*line, "9.3", 1e9);
-    Set(*infinite, "60.8", 200.0);
-    ASSERT_FALSE(line->UsesStorageScaledTime());
-    ASSERT_TRUE(infinite->UsesStorageScaledTime());
-    for (double t = 1.0; t <= 1e8; t *= 10.0) {
-        const double p = line->DimensionlessPressure(t);
-        EXPECT_NEAR(infinite->DimensionlessPressure(t / 200.0), p, 1e-3 * p) << "tD " << t;
-    }
     TWellDataRecord well = test::ContractWellData();
-    line->Params[0].Value = infinite->Params[0].Value = 0.05;
     TTestDataRecord history;
     history.Count = 2;
     history.Time = {0.0, 10.0, 1e30};
     history.Value = {0.0, 20.0, 5.0};
-    const double tf = line->TimeFactor(well);
-    for (double hours : {1e-3, 1.0, 9.0, 11.0, 40.0, 500.0}) {
-        const double p = GeneralSuperposition(*line, tf * hours, history, well);
-        EXPECT_NEAR(GeneralSuperposition(*infinite, tf * hours / 200.0, history, well), p,
-                    1e-3 * std::abs(p))
-            << hours << " h";
+    for (const char* name : {"TModel15F", "TModel15H"}) {
+        SCOPED_TRACE(name);
+        auto infinite = Make(name);
+        ASSERT_NE(infinite, nullptr);
+        for (TModel* m : {line.get(), infinite.get()}) {
+            Set(*m, "9.1", 200.0);
+            Set(*m, "17.2", 2.0);
+            Set(*m, "30.1", 5e-3);
+            m->Params[0].Value = 0.05;
+        }
+        Set(*infinite, "60.8", 200.0);
+        ASSERT_FALSE(line->UsesStorageScaledTime());
+        ASSERT_TRUE(infinite->UsesStorageScaledTime());
+        for (double t = 1.0; t <= 1e8; t *= 10.0) {
+            const double p = line->DimensionlessPressure(t);
+            EXPECT_NEAR(infinite->DimensionlessPressure(t / 200.0), p, 1e-3 * p) << "tD " << t;
+        }
+        const double tf = line->TimeFactor(well);
+        for (double hours : {1e-3, 1.0, 9.0, 11.0, 40.0, 500.0}) {
+            const double p = GeneralSuperposition(*line, tf * hours, history, well);
+            EXPECT_NEAR(GeneralSuperposition(*infinite, tf * hours / 200.0, history, well), p,
+                        1e-3 * std::abs(p))
+                << hours << " h";
+        }
     }
 }
 
