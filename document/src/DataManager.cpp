@@ -162,6 +162,10 @@ TModelContext TakeModelContext(const TDataManager& document, std::string_view bl
     context.GasBuildup = TContextGasComposition{g.C1,  g.C2, g.C3, g.iC4, g.nC4, g.iC5,
                                                 g.nC5, g.C6, g.C7, g.N2,  g.H2S, g.CO2};
     context.BlockShapeSetting = std::string(blockShapeSetting);
+    const TTestDataRecord& points = document.AnalysisData.CurrentData;
+    for (int i = 1; i <= points.Count && static_cast<std::size_t>(i) < points.Time.size(); ++i) {
+        context.TestDataTimes.push_back(points.Time[static_cast<std::size_t>(i)]);
+    }
     if (well != nullptr) {
         context.CurrentWellData = *well;
     }

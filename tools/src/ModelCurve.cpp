@@ -12,7 +12,9 @@
 // names its table, row and field. PARAMCODE is a code of its dimensionless
 // list ("9.1" CD, "17.2" S, the boundary's codes), "CODE#2" the second entry
 // of a code the list holds twice; parameters not given keep the model's
-// defaults. Without --tD the times are the model's own type-curve grid.
+// defaults; a code only its fit list holds sets that fit value (the
+// permeability "17.3", whose time factor puts the high-velocity model's test
+// data times on tD). Without --tD the times are the model's own type-curve grid.
 // The times are tD: for the threshold-gradient models, whose
 // DimensionlessPressure takes tD/CD, the tool divides by CD before it asks.
 // Output: "tD,pD,dpD", dpD = tD dpD/dtD (central difference in ln tD), each from
@@ -155,6 +157,12 @@ int main(int argc, char** argv) {
         const int index =
             tavix::families::TMemberModel::IndexOfAddress(model->DimensionlessParams, code);
         tavix::TParam* param = index >= 0 ? &model->DimensionlessParams[index] : nullptr;
+        if (param == nullptr) {
+            // A fit value (the permeability the time factor of a model computed on
+            // the test data's times reads).
+            const int fit = tavix::families::TMemberModel::IndexOfAddress(model->Params, code);
+            param = fit >= 0 ? &model->Params[fit] : nullptr;
+        }
         if (param == nullptr) {
             std::string known;
             for (const auto& p : model->DimensionlessParams) {

@@ -29,10 +29,16 @@ double LogDerivative(TModel& model, double t) {
            (2.0 * h);
 }
 
-// Made with the block-shape setting shape ("" none).
+// Made with the block-shape setting shape ("" none), the contract's well record
+// and test data whose 51 times reach from tD 0.09 to 1.8e8 on its time factor
+// (for the members computed in real time on those times).
 std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
     TModelContext context;
     context.BlockShapeSetting = shape;
+    context.CurrentWellData = test::ContractWellData();
+    for (int i = 0; i <= 50; ++i) {
+        context.TestDataTimes.push_back(1e-6 * std::pow(2e9, i / 50.0));
+    }
     return TModelFactory().CreateModel(std::string(code), {.Context = context});
 }
 
@@ -174,7 +180,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // composite family's 32; the fractured-well families' 42, 9 and 15; the
     // dual-porosity families' 32 each (the transient H family's 31); the changing, leaky and
     // fracture storage families' 32 each; the double-permeability families' 32 each,
-    // with one skin and with two.
+    // with one skin and with two; the threshold-gradient family's 43 and the high-velocity
+    // model.
     EXPECT_EQ(members["model1"], 43);
     EXPECT_EQ(members["model2"], 32);
     EXPECT_EQ(members["model5"], 32);
@@ -196,6 +203,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model4"], 32);
     EXPECT_EQ(members["model4F"], 32);
     EXPECT_EQ(members["model4H"], 32);
+    EXPECT_EQ(members["model15"], 43);
+    EXPECT_EQ(members["model16"], 1);
     EXPECT_EQ(handWritten, 1);
 }
 

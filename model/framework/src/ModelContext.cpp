@@ -289,6 +289,18 @@ TContextValues ReadModelContext(const TModelContext& context, const TContextNeed
             values.Well = well;
         }
     }
+
+    if (needs.Reads(ceTestData)) {
+        for (std::size_t i = 0; i < context.TestDataTimes.size(); ++i) {
+            if (!std::isfinite(context.TestDataTimes[i])) {
+                Fail(At("TestDataTimes", i + 1, "time") + ": not a number");
+            }
+        }
+        values.TestDataTimes = context.TestDataTimes;
+        if (values.TestDataTimes.empty()) {
+            Missing(values, "message4390", "the test data are empty");
+        }
+    }
     return values;
 }
 
@@ -301,6 +313,7 @@ TContextNeeds EntriesHeldBy(const TModelContext& context) {
     add(!context.FractureHalfLengths.empty(), ceFractureHalfLengths);
     add(!context.BaseValues.empty(), static_cast<TContextEntry>(ceFractureCount | ceBranchLengths));
     add(context.GasBuildup.has_value(), ceGasComposition);
+    add(!context.TestDataTimes.empty(), ceTestData);
     add(!context.BlockShapeSetting.empty(), ceBlockShape);
     add(context.CurrentWellData.has_value(), ceWellRecord);
     return {.Entries = entries};
@@ -454,6 +467,8 @@ TModelContext ModelContextFromJson(std::string_view text) {
             context.FractureSpacings = JsonNumbers(value, key);
         } else if (key == "FractureHalfLengths") {
             context.FractureHalfLengths = JsonNumbers(value, key);
+        } else if (key == "TestDataTimes") {
+            context.TestDataTimes = JsonNumbers(value, key);
         } else if (key == "GasBuildup") {
             if (!value.is_object()) {
                 Fail("GasBuildup: not an object of component: fraction");
@@ -536,6 +551,7 @@ std::string ModelContextToJson(const TModelContext& context) {
     if (context.CurrentWellData) {
         root["CurrentWellData"] = context.CurrentWellData->Fields;
     }
+    root["TestDataTimes"] = context.TestDataTimes;
     return root.dump(2);
 }
 
@@ -580,6 +596,7 @@ std::string ModelContextToJson(const TModelContext& context, const TContextNeeds
     keep("BlockShapeSetting", needs.Reads(ceBlockShape));
     keep("ResponseSelector", needs.Reads(ceResponseSelector));
     keep("CurrentWellData", needs.Reads(ceWellRecord));
+    keep("TestDataTimes", needs.Reads(ceTestData));
     return chosen.dump();
 }
 

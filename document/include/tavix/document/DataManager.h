@@ -83,7 +83,8 @@ public:
 };
 
 // The models' snapshot of a document: its base values, oil layer table,
-// offset-well table, fracture spacings and half-lengths and gas composition, with
+// offset-well table, fracture spacings and half-lengths, gas composition and the
+// times of its selected pressure data (the test data), with
 // the block-shape setting and the current well record the caller holds (none
 // when Well is null). The snapshot shares nothing with the document.
 TModelContext TakeModelContext(const TDataManager& document,

@@ -22,6 +22,7 @@ namespace tavix::families {
 struct TConversionScales {
     double TimeFactor = std::numeric_limits<double>::quiet_NaN();
     double Permeability = std::numeric_limits<double>::quiet_NaN();
+    double PressureFactor = std::numeric_limits<double>::quiet_NaN();
 };
 
 namespace {
@@ -139,7 +140,7 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
     for (const TConversionRule& rule : rules) {
         TParam* source = FindAddress(fit, rule.From);
         TParam* target = FindAddress(dim, rule.To);
-        if (source == nullptr || target == nullptr) {
+        if (source == nullptr || target == nullptr || (rule.OneWay && !toDimensionless)) {
             continue; // a list without the code has nothing to convert
         }
         const auto skin = [&] {
@@ -195,6 +196,15 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                     next < fit.Count() ? source->Value / (source->Value + fit[next].Value) : NaN;
             }
             break;
+        case TConversion::PressureGradient: {
+            const double unit = scales.PressureFactor * length;
+            if (toDimensionless) {
+                target->Value = source->Value * unit;
+            } else {
+                source->Value = target->Value / unit;
+            }
+            break;
+        }
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -323,6 +333,9 @@ void TMemberModel::DefineParams() {
             }
             Params.Add(code, key);
         }
+    }
+    if (Spec_->FirstUpperBound > 0.0 && !Params.Empty()) {
+        Params[0].MaxValue = Spec_->FirstUpperBound;
     }
     if (form == TDefineParamsForm::CodesThenRequest || form == TDefineParamsForm::RequestOnly) {
         TModel::DefineParams();
@@ -490,7 +503,7 @@ double TMemberModel::TimeFactor(const TWellDataRecord& well) {
 }
 
 TConversionScales TMemberModel::Scales(const TWellDataRecord& well) {
-    return {TimeFactor(well), Params.Empty() ? NaN : Params[0].Value};
+    return {TimeFactor(well), Params.Empty() ? NaN : Params[0].Value, PressureFactor(well)};
 }
 
 void TMemberModel::ToDimensionless(const TWellDataRecord& well) {

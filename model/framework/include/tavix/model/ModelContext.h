@@ -22,7 +22,8 @@
 //    "FractureSpacings": [50, 60], "FractureHalfLengths": [40, 40],
 //    "GasBuildup": {"C1": 0.9, ..., "N2": 0.02, "H2S": 0, "CO2": 0.03},
 //    "BlockShapeSetting": "1", "ResponseSelector": 0,
-//    "CurrentWellData": [Ct, q, tp, phi, h, ...]}   the record's fields by index, the rest 0
+//    "CurrentWellData": [Ct, q, tp, phi, h, ...],   the record's fields by index, the rest 0
+//    "TestDataTimes": [0.01, 0.02, ...]}            the times (h) of the test data's points
 //
 // Every key is optional; an unknown key, a value of the wrong JSON type or a
 // number that is not finite is refused (EModelContextError) with its name.
@@ -82,6 +83,9 @@ struct TModelContext {
     int ResponseSelector = 0;
     // The current well record; empty when the snapshot has none.
     std::optional<TWellDataRecord> CurrentWellData;
+    // The times (h) of the points of the test data (the selected pressure data),
+    // in their order.
+    std::vector<double> TestDataTimes;
 
     bool operator==(const TModelContext&) const = default;
 
@@ -111,6 +115,7 @@ enum TContextEntry : unsigned {
     ceBlockShape = 1u << 8,          // BlockShapeSetting
     ceResponseSelector = 1u << 9,    // ResponseSelector
     ceWellRecord = 1u << 10,         // CurrentWellData
+    ceTestData = 1u << 11,           // TestDataTimes
 };
 
 struct TContextNeeds {
@@ -155,6 +160,7 @@ struct TContextValues {
     int BlockShape = 0;
     int ResponseSelector = 0;
     std::optional<TWellDataRecord> Well;
+    std::vector<double> TestDataTimes; // h
     // The needed entries the document does not have yet; a model built so
     // reports them and gives no value.
     std::vector<TContextMissing> Missing;
@@ -196,9 +202,9 @@ std::string ModelContextToJson(const TModelContext& context);
 std::string ModelContextToJson(const TModelContext& context, const TContextNeeds& needs);
 
 // The keys of the JSON form, in its order.
-inline constexpr std::array<std::string_view, 9> ModelContextKeys = {
-    "BaseParams",        "LayerInfo_Oil",       "On_WellInfo",
-    "FractureSpacings",  "FractureHalfLengths", "GasBuildup",
-    "BlockShapeSetting", "ResponseSelector",    "CurrentWellData"};
+inline constexpr std::array<std::string_view, 10> ModelContextKeys = {
+    "BaseParams",          "LayerInfo_Oil", "On_WellInfo",       "FractureSpacings",
+    "FractureHalfLengths", "GasBuildup",    "BlockShapeSetting", "ResponseSelector",
+    "CurrentWellData",     "TestDataTimes"};
 
 } // namespace tavix

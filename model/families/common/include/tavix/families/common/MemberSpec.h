@@ -118,12 +118,16 @@ enum class TConversion : unsigned char {
     StorageTime,        // hours x the model's own TimeFactor, as tD = TimeFactor t
     Conductivity,       // kf wf / (k L): a fracture's conductivity, k the first fit value
     LayerShare,         // k1 / (k1 + k2), k2 the fit entry after From; one way (none back)
+    // A pressure gradient (MPa/m) per reference length on the pressure factor:
+    // x L k h/(0.001842 |q| mu B), k the first fit value.
+    PressureGradient,
 };
 
 struct TConversionRule {
     TConversion Kind = TConversion::Copy;
     std::string_view From; // code in the fit (or second) list
     std::string_view To;   // code in the dimensionless list
+    bool OneWay = false;   // FromDimensionless leaves the fit value as it is
 };
 
 struct TReferenceLength {
@@ -319,6 +323,9 @@ struct TMemberSpec {
     bool FluidKindLayerPermeabilities = false;
     std::array<std::string_view, 2> MultiphaseLayerCodes{};
     std::span<const TKeyOverride> FitKeys{};
+    // The first fit value's upper bound where the family fixes it, in place of
+    // the parameter-symbol file's; 0: the file's.
+    double FirstUpperBound = 0.0;
     TBlockShapeSpec BlockShape{};
     TListParts Dimensionless{};
     TListParts Second{};

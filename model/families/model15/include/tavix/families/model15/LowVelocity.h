@@ -1,0 +1,65 @@
+#pragma once
+// The kernels of low-velocity flow with a threshold pressure gradient: the fluid
+// moves only where the pressure gradient exceeds the threshold lambda, which
+// adds a source term to the radial diffusion equation,
+//   (1/r) d/dr [r (dp/dr + lambda)] = dp/dtD,
+// and the same term to the flux at the well face. In Laplace space (s of tD)
+// the pressure about a well is a K0 part, which carries the well's rate, plus
+// the particular solution (pi lambda/(2 s sqrt(s))) M0(r sqrt(s)) of the
+// threshold term, M0 = I0 - L0 with L0 the modified Struve function.
+//
+// Frame: distances in well radii rw (the physical ones), tD on rw, s the Laplace
+// variable of tD. The skin puts the well face at the effective radius rw e^-S;
+// the well terms work on that radius (CD e^2S, lambda e^-S, every distance
+// times e^S), so a boundary stays at its physical distance, as in every family.
+//
+// Boundaries act inside storage and skin: the well's reservoir pressure is its
+// own field plus its images' (each image the mirror of the whole field, the
+// threshold part included) or the circle's reflected field, and the storage
+// balance at the well face takes that whole pressure; the sum is inverted once.
+// With lambda = 0 every term is the homogeneous family's.
+//
+// Bad input: CD < 0, a skin or distance that is not finite, lambda < 0, a
+// distance not above 0 or a circle inside the effective well give no value with
+// the status OutOfRange.
+
+#include "tavix/families/common/Images.h"
+#include "tavix/families/common/KernelStatus.h"
+#include "tavix/families/common/Media.h"
+
+#include <span>
+
+namespace tavix::model15 {
+
+// M0(x) = I0(x) - L0(x) and its derivative M0'(x) = I1(x) - L-1(x) for x >= 0:
+// Chebyshev series on [0, 50] and the asymptotic series (2/pi) sum
+// ((2k-1)!!)^2/x^(2k+1) beyond, coefficients from mpmath
+// (tables/make_tables.py); relative error below 1e-15. They are computed
+// directly, never as the difference of I0 and L0, which cancels to nothing at
+// large x (at x = 20, I0 is 4e7 and M0 is 0.03).
+struct TStruveDifference {
+    double Value = 0;
+    double Slope = 0;
+};
+TStruveDifference StruveDifference(double x);
+
+// The Laplace-space pressure at distance r (well radii) of a line source
+// producing at unit rate in the infinite reservoir with the threshold gradient
+// lambda (dimensionless, per well radius):
+//   K0(r sqrt(s))/s + (pi lambda/(2 s sqrt(s))) M0(r sqrt(s));
+// lambda = 0 gives the line source K0(r sqrt(s))/s. s > 0, r > 0, lambda >= 0.
+families::TKernelResult LowVelocitySourcePressure(double s, double lambda, double r);
+
+// The well with storage CD and skin S in the infinite reservoir with the
+// threshold gradient lambda, its images (distance in well radii, sign) inside
+// storage and skin; no images: the infinite well.
+families::TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambda,
+                                            std::span<const families::TImage> images);
+
+// The same well at the centre of a circle of radius reD effective well radii
+// (reD > 1), closed (zero pressure gradient at the circle) or at constant
+// pressure.
+families::TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double lambda,
+                                                  double reD, families::TOuterBoundary outer);
+
+} // namespace tavix::model15

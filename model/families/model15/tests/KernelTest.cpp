@@ -1,0 +1,173 @@
+// The threshold-gradient kernels against mpmath (tools/oracles/lowvelocity.py):
+// the Struve difference I0 - L0 and its derivative, the line source, and the
+// well terms with images and circles, whose coefficients the oracle solves as a
+// linear system from the boundary conditions.
+
+#include "CsvRows.h"
+#include "tavix/core/ImageWell.h"
+#include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/model15/LowVelocity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tavix;
+using namespace tavix::families;
+using namespace tavix::model15;
+using test::ReadCsvRows;
+
+namespace {
+
+TEST(LowVelocityKernel, StruveDifferenceAgainstMpmath) {
+    const auto rows = ReadCsvRows("struve.csv");
+    ASSERT_EQ(rows.size(), 22u);
+    for (const auto& row : rows) {
+        const double x = std::stod(row[0]);
+        const TStruveDifference m = StruveDifference(x);
+        EXPECT_NEAR(m.Value, std::stod(row[1]), 2e-15 * std::abs(std::stod(row[1]))) << "x " << x;
+        EXPECT_NEAR(m.Slope, std::stod(row[2]), 2e-15 * std::abs(std::stod(row[2]))) << "x " << x;
+    }
+    EXPECT_TRUE(std::isnan(StruveDifference(-1.0).Value));
+}
+
+// lambda 0 is the line source K0(r sqrt(s))/s exactly; with a threshold, the
+// mpmath values.
+TEST(LowVelocityKernel, SourcePressureIsTheLineSourcePlusTheThresholdsParticularSolution) {
+    for (double s : {1e-6, 1e-2, 1.0, 1e2}) {
+        for (double r : {1.0, 30.0, 700.0}) {
+            const double x = r * std::sqrt(s);
+            const double k0 = ScaledBesselK0(x) * std::exp(-x) / s;
+            const TKernelResult p = LowVelocitySourcePressure(s, 0.0, r);
+            ASSERT_TRUE(p);
+            EXPECT_NEAR(p.Value, k0, 1e-15 * k0 + 1e-300) << "s " << s << " r " << r;
+        }
+    }
+    const auto rows = ReadCsvRows("sources.csv");
+    ASSERT_EQ(rows.size(), 36u);
+    for (const auto& row : rows) {
+        const double expected = std::stod(row[3]);
+        const TKernelResult p =
+            LowVelocitySourcePressure(std::stod(row[0]), std::stod(row[1]), std::stod(row[2]));
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p.Value, expected, 1e-12 * std::abs(expected) + 1e-300)
+            << "s " << row[0] << " lambda " << row[1] << " r " << row[2];
+    }
+    EXPECT_FALSE(LowVelocitySourcePressure(1.0, -1e-3, 10.0));
+    EXPECT_FALSE(LowVelocitySourcePressure(1.0, 1e-3, 0.0));
+}
+
+// The images of each boundary as the C++ members build them: a line's mirror at
+// twice its distance, a wedge's by the sorted-angle construction.
+std::vector<TImage> ImagesOf(const std::string& code, const std::map<std::string, double>& g) {
+    const char shape = code[7];
+    const char side = code[8];
+    if (shape == 'B') {
+        return {{.Distance = 2.0 * g.at("9.3"), .Sign = side == 'A' ? 1 : -1}};
+    }
+    if (shape == 'A' || shape == 'K') {
+        return {};
+    }
+    const int n = shape == 'H' ? 6 : shape == 'G' ? 3 : 2;
+    const char* sides = side == 'A' ? "NN" : side == 'B' ? "PP" : side == 'C' ? "PN" : "NP";
+    return WedgeImagesByAngle(n, sides[0], sides[1], g.at("9.4"), g.at("9.5"));
+}
+
+TEST(LowVelocityKernel, WellTermsAgainstTheBoundaryConditionsSolvedInMpmath) {
+    const auto rows = ReadCsvRows("wells.csv");
+    ASSERT_EQ(rows.size(), 54u);
+    for (const auto& row : rows) {
+        std::map<std::string, double> geometry;
+        std::stringstream stream(row[2]);
+        std::string item;
+        while (stream >> item) {
+            geometry[item.substr(0, item.find('='))] = std::stod(item.substr(item.find('=') + 1));
+        }
+        const double s = std::stod(row[3]);
+        const double cd = std::stod(row[4]);
+        const double skin = std::stod(row[5]);
+        const double lambda = std::stod(row[6]);
+        const double expected = std::stod(row[7]);
+        const std::string& code = row[1];
+        const TKernelResult p =
+            code[7] == 'K'
+                ? LowVelocityCircleWellTerm(s, cd, skin, lambda, geometry.at("9.12"),
+                                            code[8] == 'A' ? TOuterBoundary::Closed
+                                                           : TOuterBoundary::ConstantPressure)
+                : LowVelocityWellTerm(s, cd, skin, lambda, ImagesOf(code, geometry));
+        ASSERT_TRUE(p) << row[0];
+        EXPECT_NEAR(p.Value, expected, 1e-11 * std::abs(expected))
+            << row[0] << " s " << s << " CD " << cd << " S " << skin << " lambda " << lambda;
+    }
+}
+
+// The wedge's images of the sorted-angle construction are the core's image
+// distances, each signed by the sides crossed: for 90 degrees with D1 = 100 and
+// D2 = 170 the distances 200, 394.46, 340 and the well's own radius 1, and the
+// four sums' signs (no-flow +++, constant pressure -+-, first side at constant
+// pressure --+, second -- the well always +).
+TEST(LowVelocityKernel, WedgeImagesAreTheCoresDistancesWithTheSignsOfTheSidesCrossed) {
+    std::vector<double> d;
+    WedgeImageDistances(2, d, 100.0, 170.0);
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_NEAR(d[1], 200.0, 1e-9);
+    EXPECT_NEAR(d[2], 394.46, 5e-3);
+    EXPECT_NEAR(d[3], 340.0, 1e-9);
+    EXPECT_EQ(d[4], 1.0);
+    struct TCase {
+        int N;
+        const char* Sides;
+        double D1, D2;
+    };
+    for (const TCase c : {TCase{2, "NN", 100, 170}, TCase{2, "PP", 100, 170},
+                          TCase{2, "PN", 100, 170}, TCase{2, "NP", 100, 170},
+                          TCase{6, "NN", 40, 90}, TCase{6, "PP", 40, 90}, TCase{6, "PN", 40, 90},
+                          TCase{6, "NP", 40, 90}, TCase{3, "NN", 50, 50}, TCase{3, "PP", 70, 20}}) {
+        SCOPED_TRACE(std::to_string(c.N) + " " + c.Sides);
+        WedgeImageDistances(c.N, d, c.D1, c.D2);
+        const std::vector<TImage> images =
+            WedgeImagesByAngle(c.N, c.Sides[0], c.Sides[1], c.D1, c.D2);
+        ASSERT_EQ(images.size(), static_cast<std::size_t>(2 * c.N - 1));
+        // The core's arrangement: odd entries behind an odd number of sides,
+        // d[1] across the first side, d[2N - 1] across the second. Signs: every
+        // side no-flow +; both at constant pressure (-1)^j; the first at constant
+        // pressure (-1)^k on the pair (2k - 1, 2k); the second (-1)^(k+1) on
+        // d[2k - 1] and its negative on d[2k].
+        std::vector<std::pair<double, int>> core;
+        for (int j = 1; j < 2 * c.N; ++j) {
+            const int k = (j + 1) / 2;
+            int sign = 1;
+            if (c.Sides == std::string("PP")) {
+                sign = j % 2 == 0 ? 1 : -1;
+            } else if (c.Sides == std::string("PN")) {
+                sign = k % 2 == 0 ? 1 : -1;
+            } else if (c.Sides == std::string("NP")) {
+                sign = (k % 2 == 1 ? 1 : -1) * (j % 2 == 1 ? 1 : -1);
+            }
+            core.emplace_back(d[j], sign);
+        }
+        for (const auto& [distance, sign] : core) {
+            bool found = false;
+            for (const TImage& image : images) {
+                found = found || (std::abs(image.Distance - distance) < 1e-9 * distance &&
+                                  image.Sign == sign);
+            }
+            EXPECT_TRUE(found) << "distance " << distance << " sign " << sign;
+        }
+    }
+}
+
+TEST(LowVelocityKernel, BadInputGivesNoValue) {
+    EXPECT_EQ(LowVelocityWellTerm(1.0, 100.0, 0.0, -1e-3, {}).Status, TKernelStatus::OutOfRange);
+    EXPECT_EQ(LowVelocityWellTerm(1.0, -1.0, 0.0, 1e-3, {}).Status, TKernelStatus::OutOfRange);
+    const TImage bad{.Distance = 0.0, .Sign = 1};
+    EXPECT_EQ(LowVelocityWellTerm(1.0, 100.0, 0.0, 1e-3, std::span(&bad, 1)).Status,
+              TKernelStatus::OutOfRange);
+    EXPECT_EQ(LowVelocityCircleWellTerm(1.0, 100.0, 0.0, 1e-3, 0.5, TOuterBoundary::Closed).Status,
+              TKernelStatus::OutOfRange);
+}
+
+} // namespace
