@@ -42,8 +42,8 @@ TJson LineSourceRequest() {
         dpw.push_back(level * std::exp(-rw * rw / (4 * eta * t.back() * 3600)));
         p.push_back(25.0 - dpw.back() * std::log(t.back() * 100));
     }
-    return {{"mu", mu}, {"Ct", Ct}, {"phi", phi}, {"rw", rw}, {"B", B}, {"h", h}, {"q", -q},
-            {"t", t},   {"p", p},   {"dpw", dpw}};
+    return {{"mu", mu}, {"Ct", Ct}, {"phi", phi}, {"rw", rw}, {"B", B},
+            {"h", h},   {"q", -q},  {"t", t},     {"p", p},   {"dpw", dpw}};
 }
 
 TEST(ProfileEndToEnd, LineSourceDerivativeGivesAFlatProfile) {
