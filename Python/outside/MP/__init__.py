@@ -65,6 +65,8 @@ from scipy.special import exp1
 from SolCommon import json_safe
 from SolCommon.replies import RequestError as _RequestError
 from SolCommon.replies import reply as _reply
+from SolCommon.replies import request_number as _number
+from SolCommon.replies import request_series as _series
 from SolCommon.runtime import ModuleLog
 
 __all__ = ["MP", "MODEL", "LEVEL", "RADIUS"]
@@ -80,33 +82,11 @@ CODE_BAD_REQUEST = 1
 _log = ModuleLog("MP")
 
 
-def _number(par, key):
-    if key not in par:
-        raise _RequestError('BasicPar has no "%s"' % key)
-    value = par[key]
-    if isinstance(value, bool) or not isinstance(value, (int, float)) \
-            or not math.isfinite(value):
-        raise _RequestError('"%s" must be a finite number' % key)
-    return float(value)
-
-
 def _positive(par, key):
     value = _number(par, key)
     if not value > 0:
         raise _RequestError('"%s" must be more than 0, not %g' % (key, value))
     return value
-
-
-def _series(par, key):
-    if key not in par:
-        raise _RequestError('BasicPar has no "%s"' % key)
-    value = par[key]
-    if not isinstance(value, list) or any(
-            isinstance(v, bool) or not isinstance(v, (int, float)) for v in value):
-        raise _RequestError('"%s" must be a list of numbers' % key)
-    if not value:
-        raise _RequestError('"%s" is empty' % key)
-    return np.array(value, dtype=float)
 
 
 def _local(r, avg):
