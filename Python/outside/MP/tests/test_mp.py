@@ -3,6 +3,7 @@ evaluated here with mpmath (independent of the module's SciPy E1)."""
 
 import json
 import math
+import os
 
 import mpmath
 import numpy as np
@@ -112,7 +113,8 @@ GOOD = request([1.0, 2.0], [29.0, 28.9], [0.1, 0.1])
     ("Profile_permeability", {"phi": 0}, '"phi" must be more than 0'),
     ("Profile_permeability", {"Ct": float("nan")}, '"Ct" must be a finite number'),
     ("Profile_permeability", {"q": 0.0}, '"q" must not be 0'),
-    ("Profile_permeability", {"rw": None}, '"rw" must be a finite number'),
+    ("Profile_permeability", {"rw": None}, 'has no "rw"'),
+    ("Profile_permeability", {"rw": "0.1"}, '"rw" must be a finite number'),
 ])
 def test_bad_requests_get_an_error_reply_without_arrays(model, change, words):
     par = dict(GOOD)
@@ -122,3 +124,25 @@ def test_bad_requests_get_an_error_reply_without_arrays(model, change, words):
     assert words in reply["message"]
     assert "rn" not in reply
     assert MP.MP("Profile_permeability", "text")["messagecode"] == [1]
+
+
+def test_two_zone_composite_profile_moves_from_the_inner_to_the_outer_permeability():
+    # data/make_composite.py: k1 = 0.01 um2 out to R = 50 m, k2 = 0.04 beyond,
+    # the drawdown and its derivative inverted from Laplace space with mpmath.
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "data", "composite.json")) as fh:
+        case = json.load(fh)
+    par = {key: case[key] for key in ("q", "mu", "B", "h", "phi", "Ct", "rw", "t", "dpw")}
+    par["p"] = [40.0 - d for d in case["dp"]]
+    reply = run(par)
+    r, k = np.array(reply["rn"]), np.array(reply["k_i"])
+    k1, k2, R = case["k1"], case["k2"], case["R"]
+    # The average over the disc lags the rock: it is within 10 % of k2 once the
+    # radius passes about six times the interface's.
+    inner, outer = r < R / 2, r > 6 * R
+    assert inner.sum() >= 5 and outer.sum() >= 5
+    assert np.abs(k[inner] / k1 - 1).max() < 0.10
+    assert np.abs(k[outer] / k2 - 1).max() < 0.10
+    # Between them the profile climbs from the one to the other.
+    assert (np.diff(k[~inner]) > 0).all()
+    assert k[~inner].min() > 0.9 * k1 and k.max() < 1.1 * k2
