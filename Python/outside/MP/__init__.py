@@ -57,8 +57,6 @@ Reply
     "k_local", "lambda_local" (the ring's values)
 """
 
-import math
-
 import numpy as np
 from scipy.special import exp1
 
@@ -113,26 +111,20 @@ def profiles(par):
     if not t.size == p.size == dpw.size:
         raise _RequestError('"t", "p" and "dpw" hold %d, %d and %d values; they must be equal'
                             % (t.size, p.size, dpw.size))
-    with np.errstate(invalid="ignore"):
-        level = np.isfinite(t) & np.isfinite(dpw) & (t > 0) & (dpw > 0)
+    level = (t > 0) & (dpw > 0)
     if not level.any():
         raise _RequestError("the period has no point with a positive time and derivative")
-    end = np.flatnonzero(np.isfinite(t) & np.isfinite(p))
-    if end.size == 0:
-        raise _RequestError("the period has no finite time and pressure")
     tt, dd = t[level], dpw[level]
     k = LEVEL * q * mu * b / (h * dd)
     r = RADIUS * np.sqrt(k * tt / (phi * mu * ct))
     lam = k / mu
 
-    last = end[np.argmax(t[end])]
+    last = int(np.argmax(t))
     t_end, p_end = t[last], p[last]
     k_end = k[-1]
     scale = LEVEL * q * mu * b / (k_end * h)
-    arg = phi * mu * ct / (LINE_SOURCE * k_end * t_end) if t_end > 0 else math.inf
-    if not math.isfinite(arg):
-        raise _RequestError("the period's end time must be more than 0")
-    sign = 1.0 if p[end[-1]] <= p[end[0]] else -1.0
+    arg = phi * mu * ct / (LINE_SOURCE * k_end * t_end)
+    sign = 1.0 if p[-1] <= p[0] else -1.0
     dp = scale * exp1(arg * r * r)
     pressure = p_end + sign * (scale * exp1(arg * rw * rw) - dp)
     return {"rn": r, "k_i": k, "lambda_i": lam, "p": pressure,
