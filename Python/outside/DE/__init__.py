@@ -50,6 +50,8 @@ import numpy as np
 from SolCommon import json_safe
 from SolCommon.replies import RequestError as _RequestError
 from SolCommon.replies import reply as _reply
+from SolCommon.replies import request_number as _number
+from SolCommon.replies import request_series as _series
 from SolCommon.runtime import ModuleLog, stop_requested
 
 from . import _deconvolution as _d
@@ -69,33 +71,6 @@ MESSAGE_DONE = "done"
 MAX_OUTER = 50
 
 _log = ModuleLog("DE")
-
-
-def _series(par, key):
-    if key not in par:
-        raise _RequestError('BasicPar has no "%s"' % key)
-    value = par[key]
-    if not isinstance(value, list) or any(
-            isinstance(v, bool) or not isinstance(v, (int, float)) for v in value):
-        raise _RequestError('"%s" must be a list of numbers' % key)
-    arr = np.array(value, dtype=float)
-    if arr.size == 0:
-        raise _RequestError('"%s" is empty' % key)
-    if not np.isfinite(arr).all():
-        raise _RequestError('"%s" holds a value that is not a finite number' % key)
-    return arr
-
-
-def _number(par, key, default=None, required=True):
-    value = par.get(key, default)
-    if value is None:
-        if required:
-            raise _RequestError('BasicPar has no "%s"' % key)
-        return None
-    if isinstance(value, bool) or not isinstance(value, (int, float)) \
-            or not math.isfinite(value):
-        raise _RequestError('"%s" must be a finite number' % key)
-    return float(value)
 
 
 def _increasing(arr, key):
