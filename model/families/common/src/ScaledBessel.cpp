@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -91,6 +92,27 @@ double Above2(const TSeries& series, double x) {
     return Above2<1>({series}, x)[0];
 }
 
+// The terms Lo to Lo + Len - 1 of a power series in y, sum c[k] y^(k - Lo), by
+// Estrin's scheme: the two halves side by side, joined with a power of y
+// (powers[j] = y^(2^j)), so that the chain of dependent operations grows with
+// log2(Len) rather than Len as in Horner's.
+template <std::size_t Lo, std::size_t Len, std::size_t N>
+double Estrin(const double (&c)[N], const std::array<double, 4>& powers) {
+    static_assert(Lo + Len <= N && Len >= 1 && Len <= 16);
+    if constexpr (Len == 1) {
+        return c[Lo];
+    } else {
+        constexpr std::size_t Half = std::bit_floor(Len - 1);
+        return Estrin<Lo, Half>(c, powers) +
+               powers[std::countr_zero(Half)] * Estrin<Lo + Half, Len - Half>(c, powers);
+    }
+}
+
+template <std::size_t N>
+double Estrin(const double (&c)[N], const std::array<double, 4>& powers) {
+    return Estrin<0, N>(c, powers);
+}
+
 // The four functions unscaled on (0, 2] from their power series in x^2/4.
 TScaledBessel Small(double x) {
     const double y = 0.25 * x * x;
@@ -160,8 +182,19 @@ TScaledBessel ScaledBessel(double x) {
 
 double BesselK1OverK0Accurate(double x) {
     if (x > 0.0 && x <= 2.0) {
-        const TScaledBessel b = Small(x); // the exponential factors cancel
-        return b.K1 / b.K0;
+        // Small(x)'s series, the exponential factors cancelling, summed by
+        // Estrin's scheme (this ratio is every well term's, at every Laplace
+        // value), and K1/K0 taken as x K1/(x K0), one division:
+        //   x K1 = 1 + y (2 ln(x/2) SI1 - SK1),  K0 = SK0 - ln(x/2) SI0,  y = x^2/4.
+        const double y = 0.25 * x * x;
+        const double y2 = y * y;
+        const double y4 = y2 * y2;
+        const std::array<double, 4> powers = {y, y2, y4, y4 * y4};
+        const double log = std::log(0.5 * x);
+        const double k0 = Estrin(SeriesK0, powers) - log * Estrin(SeriesI0, powers);
+        const double xk1 =
+            1.0 + y * (2.0 * log * Estrin(SeriesI1, powers) - Estrin(SeriesK1, powers));
+        return xk1 / (x * k0);
     }
     if (x == Infinity) {
         return 1.0;
