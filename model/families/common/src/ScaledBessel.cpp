@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -92,25 +91,18 @@ double Above2(const TSeries& series, double x) {
     return Above2<1>({series}, x)[0];
 }
 
-// The terms Lo to Lo + Len - 1 of a power series in y, sum c[k] y^(k - Lo), by
-// Estrin's scheme: the two halves side by side, joined with a power of y
-// (powers[j] = y^(2^j)), so that the chain of dependent operations grows with
-// log2(Len) rather than Len as in Horner's.
-template <std::size_t Lo, std::size_t Len, std::size_t N>
-double Estrin(const double (&c)[N], const std::array<double, 4>& powers) {
-    static_assert(Lo + Len <= N && Len >= 1 && Len <= 16);
-    if constexpr (Len == 1) {
-        return c[Lo];
-    } else {
-        constexpr std::size_t Half = std::bit_floor(Len - 1);
-        return Estrin<Lo, Half>(c, powers) +
-               powers[std::countr_zero(Half)] * Estrin<Lo + Half, Len - Half>(c, powers);
-    }
-}
-
-template <std::size_t N>
-double Estrin(const double (&c)[N], const std::array<double, 4>& powers) {
-    return Estrin<0, N>(c, powers);
+// The power series of fourteen terms sum c[k] y^k by Estrin's scheme: pairs,
+// then pairs of pairs joined by y^2, y^4, y^8, so that the chain of dependent
+// operations is four steps long rather than Horner's thirteen. p = {y, y^2, y^4, y^8}.
+double Estrin14(const double (&c)[14], const std::array<double, 4>& p) {
+    const double a0 = c[0] + c[1] * p[0];
+    const double a1 = c[2] + c[3] * p[0];
+    const double a2 = c[4] + c[5] * p[0];
+    const double a3 = c[6] + c[7] * p[0];
+    const double a4 = c[8] + c[9] * p[0];
+    const double a5 = c[10] + c[11] * p[0];
+    const double a6 = c[12] + c[13] * p[0];
+    return ((a0 + a1 * p[1]) + p[2] * (a2 + a3 * p[1])) + p[3] * ((a4 + a5 * p[1]) + p[2] * a6);
 }
 
 // The four functions unscaled on (0, 2] from their power series in x^2/4.
@@ -191,9 +183,9 @@ double BesselK1OverK0Accurate(double x) {
         const double y4 = y2 * y2;
         const std::array<double, 4> powers = {y, y2, y4, y4 * y4};
         const double log = std::log(0.5 * x);
-        const double k0 = Estrin(SeriesK0, powers) - log * Estrin(SeriesI0, powers);
+        const double k0 = Estrin14(SeriesK0, powers) - log * Estrin14(SeriesI0, powers);
         const double xk1 =
-            1.0 + y * (2.0 * log * Estrin(SeriesI1, powers) - Estrin(SeriesK1, powers));
+            1.0 + y * (2.0 * log * Estrin14(SeriesI1, powers) - Estrin14(SeriesK1, powers));
         return xk1 / (x * k0);
     }
     if (x == Infinity) {
