@@ -26,17 +26,23 @@ double Horner(const double (&c)[N], double y) {
     return r;
 }
 
-// The piece of (2, tail] holding x, and the local variable on it.
-int PieceOf(double x, double& u) {
+// The piece of (2, tail] holding x.
+int PieceOf(double x) {
     int j = 0;
     while (j + 1 < PieceCount && x > BesselPieceBounds[j + 1]) {
         ++j;
     }
-    const double a = BesselPieceBounds[j];
-    const double b = BesselPieceBounds[j + 1];
-    u = (2.0 * x - a - b) / (b - a);
     return j;
 }
+
+// 1/(b - a) of each piece (a, b] of (2, tail].
+constexpr auto PieceReciprocals = [] {
+    std::array<double, PieceCount> r{};
+    for (int j = 0; j < PieceCount; ++j) {
+        r[j] = 1.0 / (BesselPieceBounds[j + 1] - BesselPieceBounds[j]);
+    }
+    return r;
+}();
 
 // One scaled function's series: its coefficients and the offsets of its pieces.
 struct TSeries {
@@ -48,16 +54,29 @@ constexpr TSeries I1e{I1ePieceCoefficients, I1ePieceOffsets};
 constexpr TSeries K0e{K0ePieceCoefficients, K0ePieceOffsets};
 constexpr TSeries K1e{K1ePieceCoefficients, K1ePieceOffsets};
 
+// How Above2 sums: Exact gives the scaled functions, the doubles every single
+// function and the image sums rest on; Quotient gives them up to one common
+// factor (no tail scaling), with the recurrence's step written as
+// 2u b1 + (c - b2), whose dependent chain is one multiply and one add, and the
+// piece's variable by a multiplication rather than a division: for K1/K0, which
+// every well term takes at each Laplace value, as accurate and shorter to wait for.
+enum class TSum : unsigned char { Exact, Quotient };
+
 // N scaled functions above 2 at one x from their pieces and tails: one look-up
 // of the piece, and the N Clenshaw recurrences run side by side, so that their
 // independent chains overlap in the processor (a shorter series starts later,
 // its leading coefficients taken as 0).
-template <int N>
+template <int N, TSum Sum = TSum::Exact>
 std::array<double, N> Above2(const std::array<TSeries, N>& series, double x) {
     double u = 0.0;
     int piece = PieceCount;
     if (x <= BesselTail) {
-        piece = PieceOf(x, u);
+        // The local variable on the piece (a, b].
+        piece = PieceOf(x);
+        const double a = BesselPieceBounds[piece];
+        const double b = BesselPieceBounds[piece + 1];
+        u = Sum == TSum::Exact ? (2.0 * x - a - b) / (b - a)
+                               : (2.0 * x - a - b) * PieceReciprocals[piece];
     } else {
         u = 2.0 * BesselTail / x - 1.0;
     }
@@ -74,12 +93,20 @@ std::array<double, N> Above2(const std::array<TSeries, N>& series, double x) {
     const double twoU = 2.0 * u;
     for (int k = longest - 1; k > 0; --k) {
         for (int f = 0; f < N; ++f) {
-            const double b0 = twoU * b1[f] - b2[f] + (k < length[f] ? c[f][k] : 0.0);
+            const double ck = k < length[f] ? c[f][k] : 0.0;
+            const double b0 =
+                Sum == TSum::Exact ? twoU * b1[f] - b2[f] + ck : twoU * b1[f] + (ck - b2[f]);
             b2[f] = b1[f];
             b1[f] = b0;
         }
     }
     std::array<double, N> value{};
+    if constexpr (Sum == TSum::Quotient) {
+        for (int f = 0; f < N; ++f) {
+            value[f] = u * b1[f] + (c[f][0] - b2[f]);
+        }
+        return value;
+    }
     const double tail = x <= BesselTail ? 1.0 : std::sqrt(x);
     for (int f = 0; f < N; ++f) {
         value[f] = (u * b1[f] - b2[f] + c[f][0]) / tail;
@@ -94,7 +121,7 @@ double Above2(const TSeries& series, double x) {
 // The power series of fourteen terms sum c[k] y^k by Estrin's scheme: pairs,
 // then pairs of pairs joined by y^2, y^4, y^8, so that the chain of dependent
 // operations is four steps long rather than Horner's thirteen. p = {y, y^2, y^4, y^8}.
-double Estrin14(const double (&c)[14], const std::array<double, 4>& p) {
+inline double Estrin14(const double (&c)[14], const std::array<double, 4>& p) {
     const double a0 = c[0] + c[1] * p[0];
     const double a1 = c[2] + c[3] * p[0];
     const double a2 = c[4] + c[5] * p[0];
@@ -194,7 +221,7 @@ double BesselK1OverK0Accurate(double x) {
     if (!(x > 0.0)) {
         return ScaledBesselK1(x) / ScaledBesselK0(x);
     }
-    const auto v = Above2<2>({K0e, K1e}, x);
+    const auto v = Above2<2, TSum::Quotient>({K0e, K1e}, x);
     return v[1] / v[0];
 }
 

@@ -215,7 +215,7 @@ namespace detail {
 
 // The medium's s f(s) for the Bessel arguments, with f checked.
 template <class Medium>
-TKernelResult ScaledLaplaceVariable(double s, const Medium& medium) {
+inline TKernelResult ScaledLaplaceVariable(double s, const Medium& medium) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
@@ -232,7 +232,7 @@ TKernelResult ScaledLaplaceVariable(double s, const Medium& medium) {
 } // namespace detail
 
 template <class Medium>
-TKernelResult WellTerm(double s, const Medium& medium, double cd, double skin) {
+inline TKernelResult WellTerm(double s, const Medium& medium, double cd, double skin) {
     // CircleWellTerm without an outer circle, term for term.
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
