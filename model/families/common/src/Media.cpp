@@ -12,7 +12,8 @@ namespace detail {
 
 // 3 (g coth g - 1)/g^2. Below g = 0.2 the Taylor series of g coth g (Bernoulli
 // numbers) to g^14, whose next term is below 1e-18; above it the direct form,
-// which loses less than two digits there.
+// which loses less than two digits there, with coth g = (2 + e)/(-e),
+// e = expm1(-2g): one exponential and one division.
 double SphereBlock(double g) {
     if (g < 0.2) {
         constexpr double c[] = {
@@ -28,7 +29,8 @@ double SphereBlock(double g) {
     if (g > 20.0) {
         return 3.0 * (g - 1.0) / (g * g); // coth g = 1 to double precision
     }
-    return 3.0 * (g / std::tanh(g) - 1.0) / (g * g);
+    const double e = std::expm1(-2.0 * g);
+    return 3.0 * (g * (2.0 + e) + e) / (-e * g * g);
 }
 
 double SlabBlock(double g) {
