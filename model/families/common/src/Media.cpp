@@ -12,8 +12,9 @@ namespace detail {
 
 // 3 (g coth g - 1)/g^2. Below g = 0.2 the Taylor series of g coth g (Bernoulli
 // numbers) to g^14, whose next term is below 1e-18; above it the direct form,
-// which loses less than two digits there, with coth g = (2 + e)/(-e),
-// e = expm1(-2g): one exponential and one division.
+// which loses less than two digits there, with coth g = (1 + e)/(1 - e),
+// e = exp(-2g) (at most e^-0.4, so 1 - e keeps its digits): one exponential and
+// one division.
 double SphereBlock(double g) {
     if (g < 0.2) {
         constexpr double c[] = {
@@ -29,8 +30,8 @@ double SphereBlock(double g) {
     if (g > 20.0) {
         return 3.0 * (g - 1.0) / (g * g); // coth g = 1 to double precision
     }
-    const double e = std::expm1(-2.0 * g);
-    return 3.0 * (g * (2.0 + e) + e) / (-e * g * g);
+    const double e = std::exp(-2.0 * g);
+    return 3.0 * (g * (1.0 + e) - (1.0 - e)) / ((1.0 - e) * g * g);
 }
 
 double SlabBlock(double g) {
