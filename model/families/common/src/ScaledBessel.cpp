@@ -199,30 +199,60 @@ TScaledBessel ScaledBessel(double x) {
     return {b.I0 / e, b.I1 / e, b.K0 * e, b.K1 * e};
 }
 
-double BesselK1OverK0Accurate(double x) {
-    if (x > 0.0 && x <= 2.0) {
-        // Small(x)'s series, the exponential factors cancelling, summed by
-        // Estrin's scheme (this ratio is every well term's, at every Laplace
-        // value), and K1/K0 taken as x K1/(x K0), one division:
-        //   x K1 = 1 + y (2 ln(x/2) SI1 - SK1),  K0 = SK0 - ln(x/2) SI0,  y = x^2/4.
-        const double y = 0.25 * x * x;
-        const double y2 = y * y;
-        const double y4 = y2 * y2;
-        const std::array<double, 4> powers = {y, y2, y4, y4 * y4};
-        const double log = std::log(0.5 * x);
-        const double k0 = Estrin14(SeriesK0, powers) - log * Estrin14(SeriesI0, powers);
-        const double xk1 =
-            1.0 + y * (2.0 * log * Estrin14(SeriesI1, powers) - Estrin14(SeriesK1, powers));
-        return xk1 / (x * k0);
-    }
+namespace {
+
+// x K1(x) and K0(x) for 0 < x <= 2 from y = x^2/4 and ln(x/2): Small(x)'s
+// series, the exponential factors cancelling, summed by Estrin's scheme:
+//   x K1 = 1 + y (2 ln(x/2) SI1 - SK1),  K0 = SK0 - ln(x/2) SI0.
+struct TSmallRatio {
+    double XK1;
+    double K0;
+};
+TSmallRatio SmallRatio(double y, double logHalfX) {
+    const double y2 = y * y;
+    const double y4 = y2 * y2;
+    const std::array<double, 4> powers = {y, y2, y4, y4 * y4};
+    return {1.0 + y * (2.0 * logHalfX * Estrin14(SeriesI1, powers) - Estrin14(SeriesK1, powers)),
+            Estrin14(SeriesK0, powers) - logHalfX * Estrin14(SeriesI0, powers)};
+}
+
+// K1/K0 above 2 (+infinity included), from the pieces' series up to their
+// common factor.
+double RatioAbove2(double x) {
     if (x == Infinity) {
         return 1.0;
+    }
+    const auto v = Above2<2, TSum::Quotient>({K0e, K1e}, x);
+    return v[1] / v[0];
+}
+
+} // namespace
+
+double BesselK1OverK0Accurate(double x) {
+    if (x > 0.0 && x <= 2.0) {
+        // K1/K0 = x K1/(x K0): one division.
+        const TSmallRatio r = SmallRatio(0.25 * x * x, std::log(0.5 * x));
+        return r.XK1 / (x * r.K0);
     }
     if (!(x > 0.0)) {
         return ScaledBesselK1(x) / ScaledBesselK0(x);
     }
-    const auto v = Above2<2, TSum::Quotient>({K0e, K1e}, x);
-    return v[1] / v[0];
+    return RatioAbove2(x);
+}
+
+double BesselXK1OverK0(double xx) {
+    if (!(xx >= std::numeric_limits<double>::min())) {
+        const double x = std::sqrt(xx);
+        return x * BesselK1OverK0Accurate(x);
+    }
+    if (xx <= 4.0) {
+        // ln(x/2) = ln(y)/2, and x K1/K0 needs no x: no square root on the way.
+        const double y = 0.25 * xx;
+        const TSmallRatio r = SmallRatio(y, 0.5 * std::log(y));
+        return r.XK1 / r.K0;
+    }
+    const double x = std::sqrt(xx);
+    return x * RatioAbove2(x);
 }
 
 double ScaledBesselK1OverI1(double x) {

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <limits>
 #include <type_traits>
 
 namespace tavix::families {
@@ -229,6 +230,17 @@ inline TKernelResult ScaledLaplaceVariable(double s, const Medium& medium) {
     return KernelValue(s * f.Value);
 }
 
+// x K1(x)/K0(x) at x = sqrt(sf) e^-S (face = e^-S): from x^2, without waiting
+// for the square root, or from x where x^2 is below the smallest normal double.
+inline double WellAdmittance(double sf, double face) {
+    const double xx = sf * face * face;
+    if (xx >= std::numeric_limits<double>::min()) {
+        return BesselXK1OverK0(xx);
+    }
+    const double x = std::sqrt(sf) * face;
+    return x * BesselK1OverK0Accurate(x);
+}
+
 } // namespace detail
 
 template <class Medium>
@@ -241,8 +253,8 @@ inline TKernelResult WellTerm(double s, const Medium& medium, double cd, double 
     if (!sf) {
         return sf;
     }
-    const double u = std::sqrt(sf.Value) * std::exp(-skin);
-    return FiniteOrNoValue(1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s)));
+    const double admittance = detail::WellAdmittance(sf.Value, std::exp(-skin));
+    return FiniteOrNoValue(1.0 / (s * (admittance + cd * s)));
 }
 
 template <class Medium>
