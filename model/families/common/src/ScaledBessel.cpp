@@ -208,7 +208,7 @@ struct TSmallRatio {
     double XK1;
     double K0;
 };
-TSmallRatio SmallRatio(double y, double logHalfX) {
+inline TSmallRatio SmallRatio(double y, double logHalfX) {
     const double y2 = y * y;
     const double y4 = y2 * y2;
     const std::array<double, 4> powers = {y, y2, y4, y4 * y4};
@@ -218,7 +218,7 @@ TSmallRatio SmallRatio(double y, double logHalfX) {
 
 // K1/K0 above 2 (+infinity included), from the pieces' series up to their
 // common factor.
-double RatioAbove2(double x) {
+inline double RatioAbove2(double x) {
     if (x == Infinity) {
         return 1.0;
     }
