@@ -10,30 +10,6 @@ namespace tavix::families {
 
 namespace detail {
 
-// 3 (g coth g - 1)/g^2. Below g = 0.2 the Taylor series of g coth g (Bernoulli
-// numbers) to g^14, whose next term is below 1e-18; above it the direct form,
-// which loses less than two digits there, with coth g = (1 + e)/(1 - e),
-// e = exp(-2g) (at most e^-0.4, so 1 - e keeps its digits): one exponential and
-// one division.
-double SphereBlock(double g) {
-    if (g < 0.2) {
-        constexpr double c[] = {
-            1.0,           -1.0 / 15.0,           2.0 / 315.0,     -1.0 / 1575.0,
-            2.0 / 31185.0, -1382.0 / 212837625.0, 4.0 / 6081075.0, -3617.0 / 54273594375.0};
-        const double g2 = g * g;
-        double r = c[7];
-        for (int k = 6; k >= 0; --k) {
-            r = r * g2 + c[k];
-        }
-        return r;
-    }
-    if (g > 20.0) {
-        return 3.0 * (g - 1.0) / (g * g); // coth g = 1 to double precision
-    }
-    const double e = std::exp(-2.0 * g);
-    return 3.0 * (g * (1.0 + e) - (1.0 - e)) / ((1.0 - e) * g * g);
-}
-
 double SlabBlock(double g) {
     return g < 1e-8 ? 1.0 : std::tanh(g) / g;
 }
@@ -96,8 +72,8 @@ TKernelResult TTransientDesorption::operator()(double s) const {
     if (Tau == INFINITY) {
         return KernelValue(Omega);
     }
-    // (y coth y - 1)/y^2 = SphereBlock(y)/3 with y^2 = s tau.
-    return KernelValue(Omega + (1.0 - Omega) * Beta * SphereBlock(std::sqrt(s * Tau)) / 3.0);
+    // (y coth y - 1)/y^2 = SphereBlock(y^2)/3 with y^2 = s tau.
+    return KernelValue(Omega + (1.0 - Omega) * Beta * SphereBlock(s * Tau) / 3.0);
 }
 
 // ---- Outer circles ----------------------------------------------------------------

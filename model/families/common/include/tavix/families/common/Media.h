@@ -49,8 +49,32 @@ inline TKernelResult CheckFractured(double omega, double lambda) {
 
 // The matrix blocks' B(g) of the transient medium below.
 double SlabBlock(double g);
-double SphereBlock(double g);
 double CylinderBlock(double g);
+
+// The sphere's 3 (g coth g - 1)/g^2, given gg = g^2 (so that 3/g^2 does not wait
+// for the square root). Below g = 0.2 the Taylor series of g coth g (Bernoulli
+// numbers) to g^14, whose next term is below 1e-18; above it the direct form,
+// which loses less than two digits there, with coth g = (1 + e)/(1 - e),
+// e = exp(-2g) (at most e^-0.4, so 1 - e keeps its digits).
+inline double SphereBlock(double gg) {
+    if (gg < 0.04) {
+        constexpr double c[] = {
+            1.0,           -1.0 / 15.0,           2.0 / 315.0,     -1.0 / 1575.0,
+            2.0 / 31185.0, -1382.0 / 212837625.0, 4.0 / 6081075.0, -3617.0 / 54273594375.0};
+        double r = c[7];
+        for (int k = 6; k >= 0; --k) {
+            r = r * gg + c[k];
+        }
+        return r;
+    }
+    const double g = std::sqrt(gg);
+    const double scale = 3.0 / gg;
+    if (gg > 400.0) {
+        return (g - 1.0) * scale; // coth g = 1 to double precision
+    }
+    const double e = std::exp(-2.0 * g);
+    return (g * (1.0 + e) - (1.0 - e)) * scale / (1.0 - e);
+}
 
 } // namespace detail
 
@@ -118,12 +142,12 @@ struct TTransientDualPorosity {
         if (Lambda == 0.0) {
             return KernelValue(Omega);
         }
-        const double m = (1.0 - Omega) * s / Lambda;
+        const double m = s * ((1.0 - Omega) / Lambda);
         switch (Shape) {
         case TBlockShape::Slab:
             return KernelValue(Omega + (1.0 - Omega) * detail::SlabBlock(std::sqrt(3.0 * m)));
         case TBlockShape::Sphere:
-            return KernelValue(Omega + (1.0 - Omega) * detail::SphereBlock(std::sqrt(15.0 * m)));
+            return KernelValue(Omega + (1.0 - Omega) * detail::SphereBlock(15.0 * m));
         case TBlockShape::Cylinder:
             return KernelValue(Omega + (1.0 - Omega) * detail::CylinderBlock(std::sqrt(8.0 * m)));
         }
