@@ -57,6 +57,7 @@ double CylinderBlock(double g);
 // which loses less than two digits there, with coth g = (1 + e)/(1 - e),
 // e = exp(-2g) (at most e^-0.4, so 1 - e keeps its digits).
 inline double SphereBlock(double gg) {
+    const double g = std::sqrt(gg);
     if (gg < 0.04) {
         constexpr double c[] = {
             1.0,           -1.0 / 15.0,           2.0 / 315.0,     -1.0 / 1575.0,
@@ -67,7 +68,6 @@ inline double SphereBlock(double gg) {
         }
         return r;
     }
-    const double g = std::sqrt(gg);
     const double scale = 3.0 / gg;
     if (gg > 400.0) {
         return (g - 1.0) * scale; // coth g = 1 to double precision
