@@ -269,7 +269,7 @@ inline double WellAdmittance(double sf, double face) {
 
 template <class Medium>
 inline TKernelResult WellTerm(double s, const Medium& medium, double cd, double skin) {
-    // CircleWellTerm without an outer circle, term for term.
+    // CircleWellTerm without an outer circle, its admittance taken from x^2.
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
     }
