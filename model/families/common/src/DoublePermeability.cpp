@@ -1,7 +1,7 @@
 #include "tavix/families/common/DoublePermeability.h"
 
-#include "KernelChecks.h"
 #include "tavix/core/BesselRatios.h"
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 

@@ -1,7 +1,7 @@
 #include "tavix/families/common/Images.h"
 
-#include "KernelChecks.h"
 #include "tavix/core/BesselFunctions.h"
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <algorithm>

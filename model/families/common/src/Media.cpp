@@ -1,6 +1,6 @@
 #include "tavix/families/common/Media.h"
 
-#include "KernelChecks.h"
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 
@@ -8,28 +8,7 @@
 
 namespace tavix::families {
 
-namespace {
-
-// 3 (g coth g - 1)/g^2. Below g = 0.2 the Taylor series of g coth g (Bernoulli
-// numbers) to g^14, whose next term is below 1e-18; above it the direct form,
-// which loses less than two digits there.
-double SphereBlock(double g) {
-    if (g < 0.2) {
-        constexpr double c[] = {
-            1.0,           -1.0 / 15.0,           2.0 / 315.0,     -1.0 / 1575.0,
-            2.0 / 31185.0, -1382.0 / 212837625.0, 4.0 / 6081075.0, -3617.0 / 54273594375.0};
-        const double g2 = g * g;
-        double r = c[7];
-        for (int k = 6; k >= 0; --k) {
-            r = r * g2 + c[k];
-        }
-        return r;
-    }
-    if (g > 20.0) {
-        return 3.0 * (g - 1.0) / (g * g); // coth g = 1 to double precision
-    }
-    return 3.0 * (g / std::tanh(g) - 1.0) / (g * g);
-}
+namespace detail {
 
 double SlabBlock(double g) {
     return g < 1e-8 ? 1.0 : std::tanh(g) / g;
@@ -39,19 +18,12 @@ double CylinderBlock(double g) {
     return g < 1e-8 ? 1.0 : 2.0 * ScaledBesselI1(g) / (g * ScaledBesselI0(g));
 }
 
-bool IsStorativity(double omega) {
-    return omega > 0.0 && omega <= 1.0;
-}
+} // namespace detail
 
-TKernelResult CheckFractured(double omega, double lambda) {
-    if (!IsStorativity(omega)) {
-        return OutOfRange("omega outside (0, 1]");
-    }
-    if (!IsNonNegative(lambda)) {
-        return OutOfRange("lambda negative or not a finite number");
-    }
-    return KernelValue(0.0);
-}
+namespace {
+
+using detail::IsStorativity;
+using detail::SphereBlock;
 
 TKernelResult CheckDesorption(double omega, double beta, double tau) {
     if (!IsStorativity(omega)) {
@@ -66,61 +38,9 @@ TKernelResult CheckDesorption(double omega, double beta, double tau) {
     return KernelValue(0.0);
 }
 
-// The medium's s f(s) for the Bessel arguments, with f checked.
-TKernelResult ScaledLaplaceVariable(double s, TTransfer medium) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
-    }
-    const TKernelResult f = medium(s);
-    if (!f) {
-        return f;
-    }
-    if (!IsPositive(f.Value)) {
-        return OutOfRange("the medium's f(s) not a positive number");
-    }
-    return KernelValue(s * f.Value);
-}
-
 } // namespace
 
 // ---- Transfer functions -------------------------------------------------------------
-
-TKernelResult THomogeneousMedium::operator()(double) const {
-    return KernelValue(1.0);
-}
-
-TKernelResult TPseudoSteadyDualPorosity::operator()(double s) const {
-    if (const TKernelResult check = CheckFractured(Omega, Lambda); !check) {
-        return check;
-    }
-    if (Omega == 1.0) {
-        return KernelValue(1.0);
-    }
-    const double m = (1.0 - Omega) * s;
-    return KernelValue(1.0 - (1.0 - Omega) * m / (Lambda + m));
-}
-
-TKernelResult TTransientDualPorosity::operator()(double s) const {
-    if (const TKernelResult check = CheckFractured(Omega, Lambda); !check) {
-        return check;
-    }
-    if (Omega == 1.0) {
-        return KernelValue(1.0);
-    }
-    if (Lambda == 0.0) {
-        return KernelValue(Omega);
-    }
-    const double m = (1.0 - Omega) * s / Lambda;
-    switch (Shape) {
-    case TBlockShape::Slab:
-        return KernelValue(Omega + (1.0 - Omega) * SlabBlock(std::sqrt(3.0 * m)));
-    case TBlockShape::Sphere:
-        return KernelValue(Omega + (1.0 - Omega) * SphereBlock(std::sqrt(15.0 * m)));
-    case TBlockShape::Cylinder:
-        return KernelValue(Omega + (1.0 - Omega) * CylinderBlock(std::sqrt(8.0 * m)));
-    }
-    return OutOfRange("block shape not slab, sphere or cylinder");
-}
 
 TKernelResult TTwoMatrixTriplePorosity::operator()(double s) const {
     if (!IsStorativity(FractureOmega)) {
@@ -152,8 +72,8 @@ TKernelResult TTransientDesorption::operator()(double s) const {
     if (Tau == INFINITY) {
         return KernelValue(Omega);
     }
-    // (y coth y - 1)/y^2 = SphereBlock(y)/3 with y^2 = s tau.
-    return KernelValue(Omega + (1.0 - Omega) * Beta * SphereBlock(std::sqrt(s * Tau)) / 3.0);
+    // (y coth y - 1)/y^2 = SphereBlock(y^2)/3 with y^2 = s tau.
+    return KernelValue(Omega + (1.0 - Omega) * Beta * SphereBlock(s * Tau) / 3.0);
 }
 
 // ---- Outer circles ----------------------------------------------------------------
@@ -183,25 +103,12 @@ double RadialAdmittance(double u, double scaledCoefficient) {
 
 // ---- Well terms and line sources ----------------------------------------------------
 
-TKernelResult WellTerm(double s, TTransfer medium, double cd, double skin) {
-    // CircleWellTerm without an outer circle, term for term.
-    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
-        return check;
-    }
-    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
-    if (!sf) {
-        return sf;
-    }
-    const double u = std::sqrt(sf.Value) * std::exp(-skin);
-    return FiniteOrNoValue(1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s)));
-}
-
 TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin, double reD,
                              TOuterBoundary outer) {
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
     }
-    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
+    const TKernelResult sf = detail::ScaledLaplaceVariable(s, medium);
     if (!sf) {
         return sf;
     }
@@ -220,31 +127,11 @@ TKernelResult CircleWellTerm(double s, TTransfer medium, double cd, double skin,
     return FiniteOrNoValue(1.0 / (s * (RadialAdmittance(q * face, c) + cd * s)));
 }
 
-TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
-                              TImageFieldRef field) {
-    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
-        return check;
-    }
-    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
-    if (!sf) {
-        return sf;
-    }
-    const TKernelResult images = field(sf.Value);
-    if (!images) {
-        return images;
-    }
-    const double u = std::sqrt(sf.Value) * std::exp(-skin);
-    // In scaled functions: (K0e(u) + field e^u) / (s u K1e(u)).
-    const double scaledField = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
-    const double p = (ScaledBesselK0(u) + scaledField) / (s * u * ScaledBesselK1(u));
-    return StorageClosure(s, p, cd);
-}
-
 TKernelResult LineSource(double s, TTransfer medium, double r) {
     if (!IsPositive(r)) {
         return OutOfRange("distance not a positive number");
     }
-    const TKernelResult sf = ScaledLaplaceVariable(s, medium);
+    const TKernelResult sf = detail::ScaledLaplaceVariable(s, medium);
     if (!sf) {
         return sf;
     }

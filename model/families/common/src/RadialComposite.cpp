@@ -1,6 +1,6 @@
 #include "tavix/families/common/RadialComposite.h"
 
-#include "KernelChecks.h"
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <algorithm>

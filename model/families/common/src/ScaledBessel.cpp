@@ -26,17 +26,23 @@ double Horner(const double (&c)[N], double y) {
     return r;
 }
 
-// The piece of (2, tail] holding x, and the local variable on it.
-int PieceOf(double x, double& u) {
+// The piece of (2, tail] holding x.
+int PieceOf(double x) {
     int j = 0;
     while (j + 1 < PieceCount && x > BesselPieceBounds[j + 1]) {
         ++j;
     }
-    const double a = BesselPieceBounds[j];
-    const double b = BesselPieceBounds[j + 1];
-    u = (2.0 * x - a - b) / (b - a);
     return j;
 }
+
+// 1/(b - a) of each piece (a, b] of (2, tail].
+constexpr auto PieceReciprocals = [] {
+    std::array<double, PieceCount> r{};
+    for (int j = 0; j < PieceCount; ++j) {
+        r[j] = 1.0 / (BesselPieceBounds[j + 1] - BesselPieceBounds[j]);
+    }
+    return r;
+}();
 
 // One scaled function's series: its coefficients and the offsets of its pieces.
 struct TSeries {
@@ -48,16 +54,29 @@ constexpr TSeries I1e{I1ePieceCoefficients, I1ePieceOffsets};
 constexpr TSeries K0e{K0ePieceCoefficients, K0ePieceOffsets};
 constexpr TSeries K1e{K1ePieceCoefficients, K1ePieceOffsets};
 
+// How Above2 sums: Exact gives the scaled functions, the doubles every single
+// function and the image sums rest on; Quotient gives them up to one common
+// factor (no tail scaling), with the recurrence's step written as
+// 2u b1 + (c - b2), whose dependent chain is one multiply and one add, and the
+// piece's variable by a multiplication rather than a division: for K1/K0, which
+// every well term takes at each Laplace value, as accurate and shorter to wait for.
+enum class TSum : unsigned char { Exact, Quotient };
+
 // N scaled functions above 2 at one x from their pieces and tails: one look-up
 // of the piece, and the N Clenshaw recurrences run side by side, so that their
 // independent chains overlap in the processor (a shorter series starts later,
 // its leading coefficients taken as 0).
-template <int N>
+template <int N, TSum Sum = TSum::Exact>
 std::array<double, N> Above2(const std::array<TSeries, N>& series, double x) {
     double u = 0.0;
     int piece = PieceCount;
     if (x <= BesselTail) {
-        piece = PieceOf(x, u);
+        // The local variable on the piece (a, b].
+        piece = PieceOf(x);
+        const double a = BesselPieceBounds[piece];
+        const double b = BesselPieceBounds[piece + 1];
+        u = Sum == TSum::Exact ? (2.0 * x - a - b) / (b - a)
+                               : (2.0 * x - a - b) * PieceReciprocals[piece];
     } else {
         u = 2.0 * BesselTail / x - 1.0;
     }
@@ -74,12 +93,20 @@ std::array<double, N> Above2(const std::array<TSeries, N>& series, double x) {
     const double twoU = 2.0 * u;
     for (int k = longest - 1; k > 0; --k) {
         for (int f = 0; f < N; ++f) {
-            const double b0 = twoU * b1[f] - b2[f] + (k < length[f] ? c[f][k] : 0.0);
+            const double ck = k < length[f] ? c[f][k] : 0.0;
+            const double b0 =
+                Sum == TSum::Exact ? twoU * b1[f] - b2[f] + ck : twoU * b1[f] + (ck - b2[f]);
             b2[f] = b1[f];
             b1[f] = b0;
         }
     }
     std::array<double, N> value{};
+    if constexpr (Sum == TSum::Quotient) {
+        for (int f = 0; f < N; ++f) {
+            value[f] = u * b1[f] + (c[f][0] - b2[f]);
+        }
+        return value;
+    }
     const double tail = x <= BesselTail ? 1.0 : std::sqrt(x);
     for (int f = 0; f < N; ++f) {
         value[f] = (u * b1[f] - b2[f] + c[f][0]) / tail;
@@ -89,6 +116,20 @@ std::array<double, N> Above2(const std::array<TSeries, N>& series, double x) {
 
 double Above2(const TSeries& series, double x) {
     return Above2<1>({series}, x)[0];
+}
+
+// The power series of fourteen terms sum c[k] y^k by Estrin's scheme: pairs,
+// then pairs of pairs joined by y^2, y^4, y^8, so that the chain of dependent
+// operations is four steps long rather than Horner's thirteen. p = {y, y^2, y^4, y^8}.
+inline double Estrin14(const double (&c)[14], const std::array<double, 4>& p) {
+    const double a0 = c[0] + c[1] * p[0];
+    const double a1 = c[2] + c[3] * p[0];
+    const double a2 = c[4] + c[5] * p[0];
+    const double a3 = c[6] + c[7] * p[0];
+    const double a4 = c[8] + c[9] * p[0];
+    const double a5 = c[10] + c[11] * p[0];
+    const double a6 = c[12] + c[13] * p[0];
+    return ((a0 + a1 * p[1]) + p[2] * (a2 + a3 * p[1])) + p[3] * ((a4 + a5 * p[1]) + p[2] * a6);
 }
 
 // The four functions unscaled on (0, 2] from their power series in x^2/4.
@@ -158,19 +199,60 @@ TScaledBessel ScaledBessel(double x) {
     return {b.I0 / e, b.I1 / e, b.K0 * e, b.K1 * e};
 }
 
-double BesselK1OverK0Accurate(double x) {
-    if (x > 0.0 && x <= 2.0) {
-        const TScaledBessel b = Small(x); // the exponential factors cancel
-        return b.K1 / b.K0;
-    }
+namespace {
+
+// x K1(x) and K0(x) for 0 < x <= 2 from y = x^2/4 and ln(x/2): Small(x)'s
+// series, the exponential factors cancelling, summed by Estrin's scheme:
+//   x K1 = 1 + y (2 ln(x/2) SI1 - SK1),  K0 = SK0 - ln(x/2) SI0.
+struct TSmallRatio {
+    double XK1;
+    double K0;
+};
+inline TSmallRatio SmallRatio(double y, double logHalfX) {
+    const double y2 = y * y;
+    const double y4 = y2 * y2;
+    const std::array<double, 4> powers = {y, y2, y4, y4 * y4};
+    return {1.0 + y * (2.0 * logHalfX * Estrin14(SeriesI1, powers) - Estrin14(SeriesK1, powers)),
+            Estrin14(SeriesK0, powers) - logHalfX * Estrin14(SeriesI0, powers)};
+}
+
+// K1/K0 above 2 (+infinity included), from the pieces' series up to their
+// common factor.
+inline double RatioAbove2(double x) {
     if (x == Infinity) {
         return 1.0;
+    }
+    const auto v = Above2<2, TSum::Quotient>({K0e, K1e}, x);
+    return v[1] / v[0];
+}
+
+} // namespace
+
+double BesselK1OverK0Accurate(double x) {
+    if (x > 0.0 && x <= 2.0) {
+        // K1/K0 = x K1/(x K0): one division.
+        const TSmallRatio r = SmallRatio(0.25 * x * x, std::log(0.5 * x));
+        return r.XK1 / (x * r.K0);
     }
     if (!(x > 0.0)) {
         return ScaledBesselK1(x) / ScaledBesselK0(x);
     }
-    const auto v = Above2<2>({K0e, K1e}, x);
-    return v[1] / v[0];
+    return RatioAbove2(x);
+}
+
+double BesselXK1OverK0(double xx) {
+    if (!(xx >= std::numeric_limits<double>::min())) {
+        const double x = std::sqrt(xx);
+        return x * BesselK1OverK0Accurate(x);
+    }
+    if (xx <= 4.0) {
+        // ln(x/2) = ln(y)/2, and x K1/K0 needs no x: no square root on the way.
+        const double y = 0.25 * xx;
+        const TSmallRatio r = SmallRatio(y, 0.5 * std::log(y));
+        return r.XK1 / r.K0;
+    }
+    const double x = std::sqrt(xx);
+    return x * RatioAbove2(x);
 }
 
 double ScaledBesselK1OverI1(double x) {

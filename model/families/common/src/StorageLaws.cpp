@@ -1,15 +1,12 @@
 #include "tavix/families/common/StorageLaws.h"
 
-#include "KernelChecks.h"
-#include "tavix/families/common/Erfcx.h"
+#include "tavix/families/common/KernelChecks.h"
 
 #include <cmath>
 
 namespace tavix::families {
 
 namespace {
-
-constexpr double HalfSqrtPi = 0.88622692545275801365;
 
 // s > 0 and CD >= 0, both finite.
 TKernelResult CheckLaplaceAndStorage(double s, double cd) {
@@ -20,15 +17,6 @@ TKernelResult CheckLaplaceAndStorage(double s, double cd) {
 }
 
 } // namespace
-
-double FairHegemanFactor(TStorageKind kind, double s, double a, double tau) {
-    if (a == 0.0) {
-        return 1.0;
-    }
-    const double x = tau * s;
-    const double g = kind == TStorageKind::F ? 1.0 / (1.0 + x) : Erfcx(0.5 * x);
-    return 1.0 + a * s * g;
-}
 
 TKernelResult ChangingStorageMultiplier(TStorageKind kind, double cphi, double alpha, double cd,
                                         double s) {
@@ -43,24 +31,6 @@ TKernelResult ChangingStorageMultiplier(TStorageKind kind, double cphi, double a
     }
     const double tau = std::abs(cphi) * cd * alpha;
     return FiniteOrNoValue(FairHegemanFactor(kind, s, cd * cphi, tau));
-}
-
-TKernelResult EarlyLateStorageFactor(TStorageKind kind, double s, double cd, double alpha,
-                                     double ca) {
-    if (const TKernelResult check = CheckLaplaceAndStorage(s, cd); !check) {
-        return check;
-    }
-    if (!IsPositive(ca)) {
-        return OutOfRange("early wellbore storage Ca not a positive number");
-    }
-    if (!IsNonNegative(alpha)) {
-        return OutOfRange("changing-storage time negative or not a finite number");
-    }
-    double a = (cd - ca) * alpha / ca;
-    if (kind == TStorageKind::H) {
-        a *= HalfSqrtPi;
-    }
-    return FiniteOrNoValue(FairHegemanFactor(kind, s, a, alpha));
 }
 
 TKernelResult StorageFactor(const TStorageLaw& law, double s, double cd) {
@@ -81,13 +51,6 @@ TKernelResult ApplyStorageLaw(const TStorageLaw& law, double s, double cd, doubl
         return factor;
     }
     return FiniteOrNoValue(factor.Value * p);
-}
-
-TKernelResult StorageClosure(double s, double p, double cd) {
-    if (const TKernelResult check = CheckLaplaceAndStorage(s, cd); !check) {
-        return check;
-    }
-    return FiniteOrNoValue(p / (1.0 + cd * s * s * p));
 }
 
 TKernelResult StorageSkinClosure(double s, double p, double cd, double skin) {

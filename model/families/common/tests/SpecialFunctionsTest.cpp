@@ -34,6 +34,8 @@ TEST(ScaledBessel, AgainstBoostMath) {
         }
         const double ratio = BesselK1OverK0Accurate(x) / (expected[3] / expected[2]);
         EXPECT_LT(std::abs(ratio - 1.0), 4e-15) << "K1/K0 at " << x;
+        const double admittance = BesselXK1OverK0(x * x) / (x * expected[3] / expected[2]);
+        EXPECT_LT(std::abs(admittance - 1.0), 4e-15) << "x K1/K0 from x^2 at " << x;
         EXPECT_EQ(ScaledBesselK1OverI1(x), ScaledBesselK1(x) / ScaledBesselI1(x)) << x;
         EXPECT_EQ(ScaledBesselK0OverI0(x), ScaledBesselK0(x) / ScaledBesselI0(x)) << x;
     };
@@ -57,6 +59,10 @@ TEST(ScaledBessel, EndsOfTheDomain) {
     EXPECT_EQ(ScaledBesselK0(inf), 0.0);
     EXPECT_EQ(ScaledBesselI1(inf), 0.0);
     EXPECT_EQ(BesselK1OverK0Accurate(inf), 1.0);
+    EXPECT_EQ(BesselXK1OverK0(inf), inf);
+    // x^2 below the smallest normal double: x K1/K0 from its square root, about
+    // -1/ln(x/2) there (x = 1e-160: 1/(ln 2e160 - Euler's gamma)).
+    EXPECT_NEAR(BesselXK1OverK0(1e-320), 1.0 / (std::log(2e160) - 0.5772156649015329), 1e-5);
     // sqrt(pi/(2x)) for K0e and 1/sqrt(2 pi x) for I0e, far out.
     EXPECT_NEAR(ScaledBesselK0(1e12) * std::sqrt(2e12 / M_PI), 1.0, 1e-12);
     EXPECT_NEAR(ScaledBesselI0(1e12) * std::sqrt(2e12 * M_PI), 1.0, 1e-12);

@@ -17,14 +17,66 @@
 // Every function is pure and allocation-free; a parameter outside its domain
 // gives no value with the status OutOfRange naming it (KernelStatus.h).
 
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/KernelStatus.h"
+#include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/StorageLaws.h"
 
+#include <cmath>
 #include <concepts>
+#include <limits>
 #include <type_traits>
 
 namespace tavix::families {
 
 // ---- Transfer functions -------------------------------------------------------------
+
+namespace detail {
+
+inline bool IsStorativity(double omega) {
+    return omega > 0.0 && omega <= 1.0;
+}
+
+inline TKernelResult CheckFractured(double omega, double lambda) {
+    if (!IsStorativity(omega)) {
+        return OutOfRange("omega outside (0, 1]");
+    }
+    if (!IsNonNegative(lambda)) {
+        return OutOfRange("lambda negative or not a finite number");
+    }
+    return KernelValue(0.0);
+}
+
+// The matrix blocks' B(g) of the transient medium below.
+double SlabBlock(double g);
+double CylinderBlock(double g);
+
+// The sphere's 3 (g coth g - 1)/g^2, given gg = g^2 (so that 3/g^2 does not wait
+// for the square root). Below g = 0.2 the Taylor series of g coth g (Bernoulli
+// numbers) to g^14, whose next term is below 1e-18; above it the direct form,
+// which loses less than two digits there, with coth g = (1 + e)/(1 - e),
+// e = exp(-2g) (at most e^-0.4, so 1 - e keeps its digits).
+inline double SphereBlock(double gg) {
+    const double g = std::sqrt(gg);
+    if (gg < 0.04) {
+        constexpr double c[] = {
+            1.0,           -1.0 / 15.0,           2.0 / 315.0,     -1.0 / 1575.0,
+            2.0 / 31185.0, -1382.0 / 212837625.0, 4.0 / 6081075.0, -3617.0 / 54273594375.0};
+        double r = c[7];
+        for (int k = 6; k >= 0; --k) {
+            r = r * gg + c[k];
+        }
+        return r;
+    }
+    const double scale = 3.0 / gg;
+    if (gg > 400.0) {
+        return (g - 1.0) * scale; // coth g = 1 to double precision
+    }
+    const double e = std::exp(-2.0 * g);
+    return (g * (1.0 + e) - (1.0 - e)) * scale / (1.0 - e);
+}
+
+} // namespace detail
 
 // A non-owning reference to any callable double -> TKernelResult giving f(s).
 // It lives no longer than the call it is passed to (as std::span does).
@@ -46,7 +98,7 @@ private:
 
 // f = 1.
 struct THomogeneousMedium {
-    TKernelResult operator()(double s) const;
+    TKernelResult operator()(double) const { return KernelValue(1.0); }
 };
 
 // Pseudo-steady interporosity flow (Warren and Root):
@@ -56,7 +108,16 @@ struct THomogeneousMedium {
 struct TPseudoSteadyDualPorosity {
     double Omega = 1;
     double Lambda = 0;
-    TKernelResult operator()(double s) const;
+    TKernelResult operator()(double s) const {
+        if (const TKernelResult check = detail::CheckFractured(Omega, Lambda); !check) {
+            return check;
+        }
+        if (Omega == 1.0) {
+            return KernelValue(1.0);
+        }
+        const double m = (1.0 - Omega) * s;
+        return KernelValue(1.0 - (1.0 - Omega) * m / (Lambda + m));
+    }
 };
 
 // Transient interporosity flow, f = omega + (1 - omega) B(g) with
@@ -71,7 +132,27 @@ struct TTransientDualPorosity {
     double Omega = 1;
     double Lambda = 0;
     TBlockShape Shape = TBlockShape::Slab;
-    TKernelResult operator()(double s) const;
+    TKernelResult operator()(double s) const {
+        if (const TKernelResult check = detail::CheckFractured(Omega, Lambda); !check) {
+            return check;
+        }
+        if (Omega == 1.0) {
+            return KernelValue(1.0);
+        }
+        if (Lambda == 0.0) {
+            return KernelValue(Omega);
+        }
+        const double m = s * ((1.0 - Omega) / Lambda);
+        switch (Shape) {
+        case TBlockShape::Slab:
+            return KernelValue(Omega + (1.0 - Omega) * detail::SlabBlock(std::sqrt(3.0 * m)));
+        case TBlockShape::Sphere:
+            return KernelValue(Omega + (1.0 - Omega) * detail::SphereBlock(15.0 * m));
+        case TBlockShape::Cylinder:
+            return KernelValue(Omega + (1.0 - Omega) * detail::CylinderBlock(std::sqrt(8.0 * m)));
+        }
+        return OutOfRange("block shape not slab, sphere or cylinder");
+    }
 };
 
 // One fracture system fed by two matrix systems, each with pseudo-steady flow:
@@ -126,8 +207,10 @@ double RadialAdmittance(double u, double scaledCoefficient);
 
 // The vertical well with storage CD and skin S in the infinite medium:
 //   1/(s (x K1(x)/K0(x) + CD s)),  x = sqrt(s f(s)) e^-S.
-// CD >= 0, S finite, s > 0.
-TKernelResult WellTerm(double s, TTransfer medium, double cd, double skin);
+// CD >= 0, S finite, s > 0. (Inline, with the medium's own type, since every
+// member of a medium calls it at each Laplace value: below.)
+template <class Medium>
+TKernelResult WellTerm(double s, const Medium& medium, double cd, double skin);
 
 // The same well at the centre of a circle of radius reD well radii (physical:
 // reD > 1 and reD beyond the effective radius e^-S), closed or at constant
@@ -142,11 +225,81 @@ using TImageFieldRef = TTransfer;
 // The well of WellTerm with the images of its boundaries inside storage and skin:
 //   p = (K0(u) + field(z^2)) / (s u K1(u)),  z = sqrt(s f(s)),  u = z e^-S,
 //   pwD = p / (1 + CD s^2 p).
-TKernelResult BoundedWellTerm(double s, TTransfer medium, double cd, double skin,
+// (Inline, as WellTerm.)
+template <class Medium>
+TKernelResult BoundedWellTerm(double s, const Medium& medium, double cd, double skin,
                               TImageFieldRef field);
 
 // The pressure at distance r of a unit-rate line source in the medium:
 // K0(r sqrt(s f(s)))/s, r > 0 (0 once K0 underflows).
 TKernelResult LineSource(double s, TTransfer medium, double r);
+
+// ---- The inline well terms ------------------------------------------------------------
+
+namespace detail {
+
+// The medium's s f(s) for the Bessel arguments, with f checked.
+template <class Medium>
+inline TKernelResult ScaledLaplaceVariable(double s, const Medium& medium) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    const TKernelResult f = medium(s);
+    if (!f) {
+        return f;
+    }
+    if (!IsPositive(f.Value)) {
+        return OutOfRange("the medium's f(s) not a positive number");
+    }
+    return KernelValue(s * f.Value);
+}
+
+// x K1(x)/K0(x) at x = sqrt(sf) e^-S (face = e^-S): from x^2, without waiting
+// for the square root, or from x where x^2 is below the smallest normal double.
+inline double WellAdmittance(double sf, double face) {
+    const double xx = sf * face * face;
+    if (xx >= std::numeric_limits<double>::min()) {
+        return BesselXK1OverK0(xx);
+    }
+    const double x = std::sqrt(sf) * face;
+    return x * BesselK1OverK0Accurate(x);
+}
+
+} // namespace detail
+
+template <class Medium>
+inline TKernelResult WellTerm(double s, const Medium& medium, double cd, double skin) {
+    // CircleWellTerm without an outer circle, its admittance taken from x^2.
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    const TKernelResult sf = detail::ScaledLaplaceVariable(s, medium);
+    if (!sf) {
+        return sf;
+    }
+    const double admittance = detail::WellAdmittance(sf.Value, std::exp(-skin));
+    return FiniteOrNoValue(1.0 / (s * (admittance + cd * s)));
+}
+
+template <class Medium>
+TKernelResult BoundedWellTerm(double s, const Medium& medium, double cd, double skin,
+                              TImageFieldRef field) {
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    const TKernelResult sf = detail::ScaledLaplaceVariable(s, medium);
+    if (!sf) {
+        return sf;
+    }
+    const TKernelResult images = field(sf.Value);
+    if (!images) {
+        return images;
+    }
+    const double u = std::sqrt(sf.Value) * std::exp(-skin);
+    // In scaled functions: (K0e(u) + field e^u) / (s u K1e(u)).
+    const double scaledField = images.Value == 0.0 ? 0.0 : images.Value * std::exp(u);
+    const double p = (ScaledBesselK0(u) + scaledField) / (s * u * ScaledBesselK1(u));
+    return StorageClosure(s, p, cd);
+}
 
 } // namespace tavix::families

@@ -31,6 +31,12 @@ TScaledBessel ScaledBessel(double x);
 // K1(x)/K0(x), from the scaled pair (no overflow or underflow at any x > 0).
 double BesselK1OverK0Accurate(double x);
 
+// x K1(x)/K0(x) (the well's admittance) given xx = x^2 >= 0: below x = 2 from
+// the series in x^2/4 alone, so that a caller who has x^2 before x waits for no
+// square root. Where x^2 is below the smallest normal double, from its square
+// root, as exact as x^2 still is (a caller who has x takes x K1/K0 from it there).
+double BesselXK1OverK0(double xx);
+
 // e^(2x) K1(x)/I1(x) and e^(2x) K0(x)/I0(x): the quotients of the scaled
 // functions (the outer circles' coefficients), both functions from one look-up;
 // the same doubles as the quotients of the functions above.

@@ -23,6 +23,8 @@
 // stays at the same tD when the permeability changes, and moves in real time as
 // the whole curve does.
 
+#include "tavix/families/common/Erfcx.h"
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/KernelStatus.h"
 
 namespace tavix::families {
@@ -30,7 +32,16 @@ namespace tavix::families {
 enum class TStorageKind : unsigned char { F, H };
 
 // 1 + a s g(tau s): the bare algebra, for s > 0 and tau >= 0 (no checks).
-double FairHegemanFactor(TStorageKind kind, double s, double a, double tau);
+// (Inline, with the early/late factor and the closures: the members of these
+// laws take them at every Laplace value.)
+inline double FairHegemanFactor(TStorageKind kind, double s, double a, double tau) {
+    if (a == 0.0) {
+        return 1.0;
+    }
+    const double x = tau * s;
+    const double g = kind == TStorageKind::F ? 1.0 / (1.0 + x) : Erfcx(0.5 * x);
+    return 1.0 + a * s * g;
+}
 
 // The amplitude multiplier: CphiD any finite number, alphaD >= 0, CD >= 0, s > 0.
 // CphiD = 0 gives exactly 1; F and H both give 1 + CD CphiD s at alphaD = 0.
@@ -38,8 +49,27 @@ TKernelResult ChangingStorageMultiplier(TStorageKind kind, double cphi, double a
                                         double s);
 
 // The early/late factor: CD >= 0, alpha >= 0, Ca > 0, s > 0. Ca = CD gives exactly 1.
-TKernelResult EarlyLateStorageFactor(TStorageKind kind, double s, double cd, double alpha,
-                                     double ca);
+inline TKernelResult EarlyLateStorageFactor(TStorageKind kind, double s, double cd, double alpha,
+                                            double ca) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(cd, 0.0); !check) {
+        return check;
+    }
+    if (!IsPositive(ca)) {
+        return OutOfRange("early wellbore storage Ca not a positive number");
+    }
+    if (!IsNonNegative(alpha)) {
+        return OutOfRange("changing-storage time negative or not a finite number");
+    }
+    constexpr double HalfSqrtPi = 0.88622692545275801365;
+    double a = (cd - ca) * alpha / ca;
+    if (kind == TStorageKind::H) {
+        a *= HalfSqrtPi;
+    }
+    return FiniteOrNoValue(FairHegemanFactor(kind, s, a, alpha));
+}
 
 // A member's storage law as data: constant (factor 1), early/late (First = Ca,
 // Second = alpha) or the multiplier (First = CphiD, Second = alphaD).
@@ -59,7 +89,15 @@ TKernelResult ApplyStorageLaw(const TStorageLaw& law, double s, double cd, doubl
 // ---- Closures: storage (and skin) acting on a reservoir's Laplace pressure -------
 
 // p/(1 + CD s^2 p): p the reservoir's pressure at the well (skin inside p).
-TKernelResult StorageClosure(double s, double p, double cd);
+inline TKernelResult StorageClosure(double s, double p, double cd) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(cd, 0.0); !check) {
+        return check;
+    }
+    return FiniteOrNoValue(p / (1.0 + cd * s * s * p));
+}
 
 // (s p + S)/(s + CD s^2 (s p + S)): p the sandface pressure without skin, the
 // skin S added as a pressure drop S/s before storage acts.
