@@ -135,8 +135,9 @@ TEST_F(SpecialTestRequests, ClosureFromTimeAndFractureRequests) {
     in.hf = 20.0, in.n = 0.6, in.v = 0.25, in.E = 25000.0, in.a = 0.35, in.ka = 1.5;
     in.Ct = 0.002, in.fai = 0.12, in.miu = 0.8, in.alpha = 0.75, in.fmodel = "KGD";
     in.Lt_m = 1.25, in.Rt_m = 2.5;
-    Fake.SetAnswer("MF_Process",
-                   R"({"Lf":31.5,"wf":0.002,"Lk":0.4,"Rk":null,"message":"done","messagecode":[0]})");
+    Fake.SetAnswer(
+        "MF_Process",
+        R"({"Lf":31.5,"wf":0.002,"Lk":0.4,"Rk":null,"message":"done","messagecode":[0]})");
     TFracPressureACAFracture f;
     ASSERT_TRUE(RunFracPressureACA(Dm, in, f));
     EXPECT_EQ(LastPar()["MFModelID"], "Frac_Pressure_ACA");
