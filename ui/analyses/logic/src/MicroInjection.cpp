@@ -1,5 +1,6 @@
 #include "tavix/analyses/MicroInjection.h"
 
+#include "tavix/core/DefaultValues.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/Regression.h"
 
@@ -15,6 +16,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool KnownModel(const std::string& model) {
     return model == "PKN" || model == "KGD" || model == "Radial";
+}
+
+constexpr const char* kModels[] = {"PKN", "KGD", "Radial"};
+
+// The editors kept as defaults, with their keys.
+std::vector<std::pair<const char*, double TInjectionInputs::*>> DefaultFields() {
+    using I = TInjectionInputs;
+    return {{"h", &I::h}, {"hf", &I::hf}, {"n", &I::n},   {"v1", &I::v1},
+            {"E", &I::E}, {"a", &I::a},   {"Ka", &I::Ka}, {"alpha", &I::alpha}};
 }
 
 void ResetAfterClosurePicks(TSlopeRecord& s) {
@@ -96,6 +106,29 @@ TPowerLaw FitPowerLaw(const TaryDouble& dt, const TaryDouble& dp, int count, int
     fit.m = RegressionSlope(n, x, y);
     fit.b = std::pow(10.0, RegressionIntercept(n, x, y));
     return fit;
+}
+
+void LoadInjectionDefaults(const TDefaultValues& defaults, TInjectionInputs& in) {
+    for (const auto& [key, field] : DefaultFields()) {
+        in.*field = defaults.ReadFloat(kMicroInjectionSection, key, 0.0);
+    }
+    const double model = defaults.ReadFloat(kMicroInjectionSection, "fmodel", 0.0);
+    in.fmodel = model == 1 ? kModels[1] : model == 2 ? kModels[2] : kModels[0];
+}
+
+void SaveInjectionDefaults(TDefaultValues& defaults, const TInjectionInputs& in) {
+    std::vector<std::pair<std::string, double>> values;
+    for (const auto& [key, field] : DefaultFields()) {
+        values.emplace_back(key, in.*field);
+    }
+    double model = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (in.fmodel == kModels[i]) {
+            model = i;
+        }
+    }
+    values.emplace_back("fmodel", model);
+    defaults.WriteFloats(kMicroInjectionSection, values);
 }
 
 std::string ClosureText(double Gc) {

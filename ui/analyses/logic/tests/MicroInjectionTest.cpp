@@ -1,5 +1,6 @@
 #include "tavix/analyses/MicroInjection.h"
 #include "TempDir.h"
+#include "tavix/core/DefaultValues.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PythonBridgeFake.h"
 #include "tavix/core/PythonRequests.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace tavix {
 namespace {
@@ -43,6 +45,40 @@ TEST(MicroInjection, PowerLawFitMatchesAFitInLogarithms) {
         EXPECT_EQ(fit.m, 0.0);
         EXPECT_EQ(fit.b, 0.0);
     }
+}
+
+TEST(MicroInjection, DefaultsSetAndCalledBackKeepTheirRealValues) {
+    TTempDir dir;
+    const auto installed = dir / "installed.ini";
+    {
+        std::ofstream out(installed);
+        out << "[MicroInjection]\nh=10.0\nhf=20.0\nn=0.6\nfmodel=1\n";
+    }
+    TDefaultValues defaults(dir / "user" / "DefaultValue.ini", installed, "chinese");
+    TInjectionInputs in;
+    in.V = 1.0, in.tp = 120.0;
+    LoadInjectionDefaults(defaults, in);
+    EXPECT_EQ(in.h, 10.0);
+    EXPECT_EQ(in.E, 0.0); // neither file has it
+    EXPECT_EQ(in.fmodel, "KGD");
+    EXPECT_EQ(in.V, 1.0); // not a default
+
+    TInjectionInputs set;
+    set.h = 12.5, set.hf = 30, set.n = 0.45, set.v1 = 0.22, set.E = 31000;
+    set.a = 0.35, set.Ka = 1.75, set.alpha = 0.6, set.fmodel = "Radial";
+    set.V = 9.0;
+    SaveInjectionDefaults(defaults, set);
+    TDefaultValues reread(dir / "user" / "DefaultValue.ini", installed, "chinese");
+    TInjectionInputs back;
+    LoadInjectionDefaults(reread, back);
+    set.V = 0.0; // V and tp are not kept
+    EXPECT_EQ(back.h, set.h);
+    EXPECT_EQ(back.a, 0.35);
+    EXPECT_EQ(back.Ka, 1.75);
+    EXPECT_EQ(back.alpha, 0.6);
+    EXPECT_EQ(back.fmodel, "Radial");
+    EXPECT_EQ(back.V, 0.0);
+    EXPECT_EQ(reread.ReadString(kMicroInjectionSection, "V"), std::nullopt);
 }
 
 class MicroInjectionState : public ::testing::Test {

@@ -22,6 +22,7 @@
 
 namespace tavix {
 
+class TDefaultValues;
 class TdmModel;
 
 // What the requests returned.
@@ -75,6 +76,16 @@ struct TPowerLaw {
     double b = 0.0; // coefficient
 };
 TPowerLaw FitPowerLaw(const TaryDouble& dt, const TaryDouble& dp, int count, int i1, int i2);
+
+// The defaults of the injection inputs, section [MicroInjection] of
+// DefaultValue.ini: "h", "hf", "n", "v1", "E", "a", "Ka", "alpha" as reals and
+// "fmodel" as the index 0 PKN, 1 KGD, 2 Radial. Loading leaves V and tp alone and
+// takes 0 (and PKN) for a key neither file has; saving writes the eight reals and
+// the index into the user's file (V and tp are not kept) and throws EFileError
+// when it cannot.
+inline constexpr const char* kMicroInjectionSection = "MicroInjection";
+void LoadInjectionDefaults(const TDefaultValues& defaults, TInjectionInputs& in);
+void SaveInjectionDefaults(TDefaultValues& defaults, const TInjectionInputs& in);
 
 // The closure G value as the document keeps it: the shortest general form with up
 // to 15 significant digits.
