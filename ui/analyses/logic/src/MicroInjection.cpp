@@ -1,6 +1,7 @@
 #include "tavix/analyses/MicroInjection.h"
 
 #include "tavix/core/DefaultValues.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/Regression.h"
 
@@ -33,30 +34,12 @@ void ResetAfterClosurePicks(TSlopeRecord& s) {
 
 } // namespace
 
-std::string InjectionCheckText(TInjectionCheck check) {
-    switch (check) {
-    case TInjectionCheck::VolumeZero:
-        return "泵注量不为0!";
-    case TInjectionCheck::PumpingTooLong:
-        return "泵注时间不合适，请重新输入!";
-    case TInjectionCheck::LeakOffHeightZero:
-        return "储层滤失高度不为0!";
-    case TInjectionCheck::FractureHeightZero:
-        return "井底裂缝高度值不等于0!";
-    case TInjectionCheck::FluidIndexZero:
-        return "幂律液指数值不等于0!";
-    case TInjectionCheck::YoungModulusZero:
-        return "岩石杨氏模量值不等于0!";
-    case TInjectionCheck::DragReductionZero:
-        return "压裂液抗降系数值不等于0!";
-    case TInjectionCheck::LeakOffZero:
-        return "滤失系数值不等于0!";
-    case TInjectionCheck::GrowthExponentZero:
-        return "裂缝增长指数值不等于0!";
-    case TInjectionCheck::UnknownModel:
-        return "裂缝模型应为 PKN、KGD 或 Radial!";
-    }
-    return {};
+std::string InjectionCheckKey(TInjectionCheck check) {
+    return "message" + std::to_string(4430 + static_cast<int>(check));
+}
+
+std::string InjectionCheckText(TInjectionCheck check, std::string_view language) {
+    return GetMessageText(InjectionCheckKey(check), language);
 }
 
 std::vector<TInjectionCheck> CheckInjectionInputs(const TInjectionInputs& in,
@@ -146,7 +129,7 @@ bool TMicroInjectionState::Compute(TdmModel& dm, const TMicroInjectionPoints& po
     }
     if (!failed.empty()) {
         if (error != nullptr) {
-            *error = InjectionCheckText(failed.front());
+            *error = InjectionCheckKey(failed.front());
         }
         return false;
     }

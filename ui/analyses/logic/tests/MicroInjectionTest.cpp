@@ -140,7 +140,8 @@ TEST_F(MicroInjectionState, InputsFailingTheirChecksAreRefusedTogether) {
                            TInjectionCheck::VolumeZero, TInjectionCheck::PumpingTooLong,
                            TInjectionCheck::LeakOffHeightZero, TInjectionCheck::LeakOffZero,
                            TInjectionCheck::UnknownModel}));
-    EXPECT_EQ(error, "泵注量不为0!");
+    EXPECT_EQ(error, "message4430");
+    EXPECT_EQ(InjectionCheckKey(refused[4]), "message4439");
     EXPECT_EQ(Params, TMicroInjectionRecord{}); // nothing stored
     EXPECT_EQ(Fake.RequestCount(), 0u);         // nothing sent
 

@@ -18,6 +18,7 @@
 #include "tavix/document/TavixFile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavix {
@@ -41,9 +42,10 @@ struct TInjectionInputs {
     std::string fmodel = "PKN"; // "PKN", "KGD" or "Radial"
 };
 
-// The checks of the inputs, in the order they are shown.
+// The checks of the inputs, in the order they are shown; their texts are
+// message4430 ("泵注量不为0!") to message4439, in this order.
 enum class TInjectionCheck {
-    VolumeZero,     // "泵注量不为0!"
+    VolumeZero,
     PumpingTooLong, // tp later than the period's first point
     LeakOffHeightZero,
     FractureHeightZero,
@@ -55,8 +57,9 @@ enum class TInjectionCheck {
     UnknownModel, // a fracture model other than the three
 };
 
-// The text of a check as the system shows it.
-std::string InjectionCheckText(TInjectionCheck check);
+// The message key of a check (MessageName.ini) and its text in a language.
+std::string InjectionCheckKey(TInjectionCheck check);
+std::string InjectionCheckText(TInjectionCheck check, std::string_view language);
 
 // Every check the inputs fail (none: the inputs may be stored). firstPointMinutes
 // is the time of the period's first point in minutes; tp equal to it passes.
@@ -101,7 +104,8 @@ public:
     const TMInjectOutRecord& Results() const { return Results_; }
 
     // The injection-segment computation: the inputs are checked together and
-    // stored only when all pass (refused receives the failed checks); then the
+    // stored only when all pass (refused receives the failed checks, error the
+    // first one's key); then the
     // G-function is requested. On success fBool is set, Gc stored as text and
     // the after-closure picks reset (y and pstar kept); on a failed request
     // fBool is cleared and the results are left as they were.
