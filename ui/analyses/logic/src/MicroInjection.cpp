@@ -156,17 +156,17 @@ void TMicroInjectionState::FlowPeriodSelected() {
     Slopes_.InJStart = Slopes_.InJEnd = -1;
 }
 
-bool TMicroInjectionState::RequestClosureFromGc(TdmModel& dm, const TMicroInjectionPoints& points,
-                                                double Gc, std::string* error) {
+TFracPressureGResult TMicroInjectionState::GFunctionSent() const {
     TFracPressureGResult g = Results_.GFunction;
     g.pstar = Results_.pstar;
-    TFracPressureGGcResult c;
-    if (!RunFracPressureGGc(dm, points, g, Gc, Params_.tp, c, error)) {
-        return false;
-    }
-    if (!std::isfinite(c.tc)) {
+    return g;
+}
+
+bool TMicroInjectionState::StoreClosure(const TFracPressureGGcResult& c, double Gc,
+                                        std::string* error) {
+    if (!std::isfinite(c.tc) || !std::isfinite(Gc)) {
         if (error != nullptr) {
-            *error = "the closure request gave no closure time";
+            *error = "the closure request gave no closure";
         }
         return false;
     }
@@ -176,24 +176,18 @@ bool TMicroInjectionState::RequestClosureFromGc(TdmModel& dm, const TMicroInject
     return true;
 }
 
+bool TMicroInjectionState::RequestClosureFromGc(TdmModel& dm, const TMicroInjectionPoints& points,
+                                                double Gc, std::string* error) {
+    TFracPressureGGcResult c;
+    return RunFracPressureGGc(dm, points, GFunctionSent(), Gc, Params_.tp, c, error) &&
+           StoreClosure(c, Gc, error);
+}
+
 bool TMicroInjectionState::RequestClosureFromTime(TdmModel& dm, const TMicroInjectionPoints& points,
                                                   double tc, std::string* error) {
-    TFracPressureGResult g = Results_.GFunction;
-    g.pstar = Results_.pstar;
     TFracPressureGTcResult c;
-    if (!RunFracPressureGTc(dm, points, g, tc, Params_.tp, c, error)) {
-        return false;
-    }
-    if (!std::isfinite(c.Gc) || !std::isfinite(c.tc)) {
-        if (error != nullptr) {
-            *error = "the closure request gave no closure";
-        }
-        return false;
-    }
-    Results_.Closure = c;
-    Results_.Gc = c.Gc;
-    Params_.Gc = ClosureText(c.Gc);
-    return true;
+    return RunFracPressureGTc(dm, points, GFunctionSent(), tc, Params_.tp, c, error) &&
+           StoreClosure(c, c.Gc, error);
 }
 
 void TMicroInjectionState::SetSlopeLine(double y, double pstar) {

@@ -146,6 +146,11 @@ public:
     bool Rebuild(TdmModel& dm, const TMicroInjectionPoints& points, std::string* error = nullptr);
 
 private:
+    // The G-function result as the closure requests send it, with the current p*.
+    TFracPressureGResult GFunctionSent() const;
+    // Takes a closure that has a time and a G value; false otherwise.
+    bool StoreClosure(const TFracPressureGGcResult& c, double Gc, std::string* error);
+
     TMicroInjectionRecord& Params_;
     TSlopeRecord& Slopes_;
     TMInjectOutRecord Results_;
