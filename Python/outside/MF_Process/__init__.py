@@ -96,7 +96,7 @@ no results); numbers that cannot be computed are null.
 import math
 
 import numpy as np
-from scipy import optimize, special
+from scipy import special
 
 from SolCommon import json_safe
 from SolCommon.replies import RequestError as _RequestError
