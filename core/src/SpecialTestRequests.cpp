@@ -70,6 +70,41 @@ bool Failed(const std::exception& e, std::string* error) {
     return false;
 }
 
+// "t", "p", the G-function arrays sent back, the closure key with its value, "tp"
+// and "pstar".
+TJson ClosureParams(const TMicroInjectionPoints& points, const TFracPressureGResult& g,
+                    const char* closureKey, double closure, double tp) {
+    TJson par = TJson::object();
+    AddTimesAndPressures(par, points);
+    par["G"] = ToArray(g.G);
+    par["newG"] = ToArray(g.newG);
+    par["newp_G"] = ToArray(g.newp_G);
+    par["neg_GdpdG"] = ToArray(g.neg_GdpdG);
+    par[closureKey] = closure;
+    par["tp"] = tp;
+    par["pstar"] = g.pstar;
+    return par;
+}
+
+void ReadClosureNumbers(const TJson& reply, TFracPressureGGcResult& result) {
+    result.tc = NumberOrNaN(reply, "tc");
+    result.pz = NumberOrNaN(reply, "pz");
+    result.pC = NumberOrNaN(reply, "pC");
+    result.pISP = NumberOrNaN(reply, "pISP");
+}
+
+// Sends the "MF_Process" request and reads its answer with read: false with the
+// result untouched when either fails.
+template <class TResult, class TReader>
+bool RunMFProcess(TdmModel& dm, std::string_view MFModelID, const TJson& par, TResult& result,
+                  TReader read, std::string* error) {
+    std::string answer;
+    if (!dm.CallMFProcess(MFModelID, par, answer, error)) {
+        return false;
+    }
+    return read(answer, result, error);
+}
+
 } // namespace
 
 TJson FracPressureGParams(const TMicroInjectionPoints& points, double tp, double alpha) {
@@ -82,16 +117,12 @@ TJson FracPressureGParams(const TMicroInjectionPoints& points, double tp, double
 
 TJson FracPressureGGcParams(const TMicroInjectionPoints& points, const TFracPressureGResult& g,
                             double Gc, double tp) {
-    TJson par = TJson::object();
-    AddTimesAndPressures(par, points);
-    par["G"] = ToArray(g.G);
-    par["newG"] = ToArray(g.newG);
-    par["newp_G"] = ToArray(g.newp_G);
-    par["neg_GdpdG"] = ToArray(g.neg_GdpdG);
-    par["Gc"] = Gc;
-    par["tp"] = tp;
-    par["pstar"] = g.pstar;
-    return par;
+    return ClosureParams(points, g, "Gc", Gc, tp);
+}
+
+TJson FracPressureGTcParams(const TMicroInjectionPoints& points, const TFracPressureGResult& g,
+                            double tc, double tp) {
+    return ClosureParams(points, g, "tc", tc, tp);
 }
 
 TJson FracPressureACAParams(const TMicroInjectionPoints& points, double tc) {
@@ -110,6 +141,14 @@ TJson FracPressureACAParams(const TMicroInjectionPoints& points, double tc) {
     par["p"] = std::move(p);
     par["tc"] = tc;
     return par;
+}
+
+TJson FracPressureACAFractureParams(const TFracPressureACAInputs& in) {
+    return TJson{{"tc", in.tc},         {"Gc", in.Gc},     {"pstar", in.pstar}, {"V", in.V},
+                 {"tp", in.tp},         {"h", in.h},       {"hf", in.hf},       {"n", in.n},
+                 {"v", in.v},           {"E", in.E},       {"a", in.a},         {"ka", in.ka},
+                 {"Ct", in.Ct},         {"fai", in.fai},   {"miu", in.miu},     {"alpha", in.alpha},
+                 {"fmodel", in.fmodel}, {"Lt_m", in.Lt_m}, {"Rt_m", in.Rt_m}};
 }
 
 bool ReadFracPressureGReply(std::string_view answer, TFracPressureGResult& result,
@@ -142,10 +181,18 @@ bool ReadFracPressureGGcReply(std::string_view answer, TFracPressureGGcResult& r
     if (!ParseReplyObject(answer, reply, error)) {
         return false;
     }
-    result.tc = NumberOrNaN(reply, "tc");
-    result.pz = NumberOrNaN(reply, "pz");
-    result.pC = NumberOrNaN(reply, "pC");
-    result.pISP = NumberOrNaN(reply, "pISP");
+    ReadClosureNumbers(reply, result);
+    return true;
+}
+
+bool ReadFracPressureGTcReply(std::string_view answer, TFracPressureGTcResult& result,
+                              std::string* error) {
+    TJson reply;
+    if (!ParseReplyObject(answer, reply, error)) {
+        return false;
+    }
+    ReadClosureNumbers(reply, result);
+    result.Gc = NumberOrNaN(reply, "Gc");
     return true;
 }
 
@@ -161,15 +208,24 @@ bool ReadFracPressureACAReply(std::string_view answer, TFracPressureACAResult& r
     return true;
 }
 
+bool ReadFracPressureACAFractureReply(std::string_view answer, TFracPressureACAFracture& result,
+                                      std::string* error) {
+    TJson reply;
+    if (!ParseReplyObject(answer, reply, error)) {
+        return false;
+    }
+    result.Lf = NumberOrNaN(reply, "Lf");
+    result.wf = NumberOrNaN(reply, "wf");
+    result.Lk = NumberOrNaN(reply, "Lk");
+    result.Rk = NumberOrNaN(reply, "Rk");
+    return true;
+}
+
 bool RunFracPressureG(TdmModel& dm, const TMicroInjectionPoints& points, double tp, double alpha,
                       TFracPressureGResult& result, std::string* error) {
     try {
-        std::string answer;
-        if (!dm.CallMFProcess("Frac_Pressure_G", FracPressureGParams(points, tp, alpha), answer,
-                              error)) {
-            return false;
-        }
-        return ReadFracPressureGReply(answer, result, error);
+        return RunMFProcess(dm, "Frac_Pressure_G", FracPressureGParams(points, tp, alpha), result,
+                            ReadFracPressureGReply, error);
     } catch (const std::exception& e) {
         return Failed(e, error);
     }
@@ -179,12 +235,19 @@ bool RunFracPressureGGc(TdmModel& dm, const TMicroInjectionPoints& points,
                         const TFracPressureGResult& g, double Gc, double tp,
                         TFracPressureGGcResult& result, std::string* error) {
     try {
-        std::string answer;
-        if (!dm.CallMFProcess("Frac_Pressure_G_Gc", FracPressureGGcParams(points, g, Gc, tp),
-                              answer, error)) {
-            return false;
-        }
-        return ReadFracPressureGGcReply(answer, result, error);
+        return RunMFProcess(dm, "Frac_Pressure_G_Gc", FracPressureGGcParams(points, g, Gc, tp),
+                            result, ReadFracPressureGGcReply, error);
+    } catch (const std::exception& e) {
+        return Failed(e, error);
+    }
+}
+
+bool RunFracPressureGTc(TdmModel& dm, const TMicroInjectionPoints& points,
+                        const TFracPressureGResult& g, double tc, double tp,
+                        TFracPressureGTcResult& result, std::string* error) {
+    try {
+        return RunMFProcess(dm, "Frac_Pressure_G_Tc", FracPressureGTcParams(points, g, tc, tp),
+                            result, ReadFracPressureGTcReply, error);
     } catch (const std::exception& e) {
         return Failed(e, error);
     }
@@ -193,12 +256,18 @@ bool RunFracPressureGGc(TdmModel& dm, const TMicroInjectionPoints& points,
 bool RunFracPressureACALtRt(TdmModel& dm, const TMicroInjectionPoints& points, double tc,
                             TFracPressureACAResult& result, std::string* error) {
     try {
-        std::string answer;
-        if (!dm.CallMFProcess("Frac_Pressure_ACA_Lt_Rt", FracPressureACAParams(points, tc), answer,
-                              error)) {
-            return false;
-        }
-        return ReadFracPressureACAReply(answer, result, error);
+        return RunMFProcess(dm, "Frac_Pressure_ACA_Lt_Rt", FracPressureACAParams(points, tc),
+                            result, ReadFracPressureACAReply, error);
+    } catch (const std::exception& e) {
+        return Failed(e, error);
+    }
+}
+
+bool RunFracPressureACA(TdmModel& dm, const TFracPressureACAInputs& inputs,
+                        TFracPressureACAFracture& result, std::string* error) {
+    try {
+        return RunMFProcess(dm, "Frac_Pressure_ACA", FracPressureACAFractureParams(inputs), result,
+                            ReadFracPressureACAFractureReply, error);
     } catch (const std::exception& e) {
         return Failed(e, error);
     }

@@ -108,6 +108,61 @@ TEST_F(SpecialTestRequests, ClosureAndAfterClosureReplies) {
     EXPECT_EQ(a.p, (std::vector<double>{37.0, 36.9}));
 }
 
+TEST_F(SpecialTestRequests, ClosureFromTimeAndFractureRequests) {
+    TFracPressureGResult g;
+    g.G = {0.1, 0.2, 0.4};
+    g.newG = {0.1, 0.2, 0.4};
+    g.newp_G = {40.0, 38.5, 37.25};
+    g.neg_GdpdG = {1.5, 3.0, 6.0};
+    g.pstar = 15.0;
+    Fake.SetAnswer("MF_Process", R"({"Gc":0.3,"tc":90.0,"pz":2.5,"pC":38.0,"pISP":40.5,)"
+                                 R"("message":"done","messagecode":[0]})");
+    TFracPressureGTcResult c;
+    ASSERT_TRUE(RunFracPressureGTc(Dm, Points, g, 90.0, 30.0, c));
+    EXPECT_EQ(LastPar().dump(),
+              R"({"MFModelID":"Frac_Pressure_G_Tc","BasicPar":{"t":[30.0,60.0,120.0],)"
+              R"("p":[40.0,38.5,37.25],"G":[0.1,0.2,0.4],"newG":[0.1,0.2,0.4],)"
+              R"("newp_G":[40.0,38.5,37.25],"neg_GdpdG":[1.5,3.0,6.0],"tc":90.0,"tp":30.0,)"
+              R"("pstar":15.0}})");
+    EXPECT_EQ(c.Gc, 0.3);
+    EXPECT_EQ(c.tc, 90.0);
+    EXPECT_EQ(c.pz, 2.5);
+    EXPECT_EQ(c.pC, 38.0);
+    EXPECT_EQ(c.pISP, 40.5);
+
+    TFracPressureACAInputs in;
+    in.tc = 90.0, in.Gc = 0.3, in.pstar = 15.0, in.V = 1.0, in.tp = 30.0, in.h = 10.0;
+    in.hf = 20.0, in.n = 0.6, in.v = 0.25, in.E = 25000.0, in.a = 0.35, in.ka = 1.5;
+    in.Ct = 0.002, in.fai = 0.12, in.miu = 0.8, in.alpha = 0.75, in.fmodel = "KGD";
+    in.Lt_m = 1.25, in.Rt_m = 2.5;
+    Fake.SetAnswer(
+        "MF_Process",
+        R"({"Lf":31.5,"wf":0.002,"Lk":0.4,"Rk":null,"message":"done","messagecode":[0]})");
+    TFracPressureACAFracture f;
+    ASSERT_TRUE(RunFracPressureACA(Dm, in, f));
+    EXPECT_EQ(LastPar()["MFModelID"], "Frac_Pressure_ACA");
+    EXPECT_EQ(LastPar()["BasicPar"].dump(),
+              R"({"tc":90.0,"Gc":0.3,"pstar":15.0,"V":1.0,"tp":30.0,"h":10.0,"hf":20.0,"n":0.6,)"
+              R"("v":0.25,"E":25000.0,"a":0.35,"ka":1.5,"Ct":0.002,"fai":0.12,"miu":0.8,)"
+              R"("alpha":0.75,"fmodel":"KGD","Lt_m":1.25,"Rt_m":2.5})");
+    EXPECT_EQ(f.Lf, 31.5);
+    EXPECT_EQ(f.wf, 0.002);
+    EXPECT_EQ(f.Lk, 0.4);
+    EXPECT_TRUE(std::isnan(f.Rk)); // null: no value
+
+    // No answer, an error reply, or no object: false and the results as they were.
+    for (const char* answer : {"", R"({"message":"no closure found","messagecode":[3]})", "7"}) {
+        Fake.SetAnswer("MF_Process", answer);
+        std::string error;
+        EXPECT_FALSE(RunFracPressureGTc(Dm, Points, g, 90.0, 30.0, c, &error)) << answer;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(c.Gc, 0.3);
+        EXPECT_EQ(c.tc, 90.0);
+        EXPECT_FALSE(RunFracPressureACA(Dm, in, f, &error)) << answer;
+        EXPECT_EQ(f.Lf, 31.5);
+    }
+}
+
 TEST_F(SpecialTestRequests, DataThinningRequestAndReply) {
     // Three periods from 100 h: boundaries 100, 110, 130, 160 h with their rates.
     TTestDataRecord periods{4, {0.0, 100.0, 110.0, 130.0, 160.0}, {0.0, 0.0, 50.0, 0.0, 20.0}};

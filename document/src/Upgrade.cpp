@@ -168,6 +168,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
         }
         if (stored < 2)
             UpgradePictureFormats();
+        if (stored < 3)
+            UpgradeMicroInjectionParams();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -346,6 +348,14 @@ void TTinydbTavixFile::UpgradePictureFormats() {
         Table_->Edit();
         PostOrCancel(*Table_, [&] { SetText(*Table_, "PictureFormat", EmfPictureFormat); });
     }
+}
+
+// Layout 3: the leak-off values of the micro-injection inputs become reals; the
+// row keeps its whole numbers as they were.
+void TTinydbTavixFile::UpgradeMicroInjectionParams() {
+    const TSchema& s = SchemaOf("CreateTMIParamDataTable");
+    if (TableExists(s.Name) && !LayoutIsCurrent(s))
+        RebuildKeepingRows(*this, s);
 }
 
 } // namespace tavix

@@ -182,7 +182,7 @@ struct TPopulated {
     TOthersRecord Others;
     TaryDouble Spac{10, 20.5, 1e-7}, Half{50}, Cond{};
     TSuctionParamRecord Suction{true, 0.05, true, 12};
-    TMicroInjectionRecord TMI{1, 2, 3, 4, 5, 6, 7, 8, 9, 0.5, 0.25, 12.5, "PKN", "gc", true};
+    TMicroInjectionRecord TMI{1, 2, 3, 4, 5, 6, 7, 0.35, 1.5, 0.5, 0.25, 12.5, "PKN", "gc", true};
     TSlopeRecord Slope{1, 2, 3, 4, 5, 6};
     MultiphaseFlowDataRecord Multi;
     TaryInteger Pvt = TaryInteger(23, 1);

@@ -515,6 +515,69 @@ TEST(DocFileUpgrade, LayoutOneGainsPictureFormatsAndNothingElse) {
     EXPECT_EQ(FileBytes(file), bytes);
 }
 
+// A document of layout 2 whose micro-injection inputs hold the leak-off values
+// "a" and "Ka" as whole numbers.
+TEST(DocFileUpgrade, LayoutTwoKeepsItsWholeLeakOffValuesAsReals) {
+    TTempDir dir;
+    const std::string file = (dir / "mark2.tavix").string();
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(file));
+        f.Close();
+    }
+    {
+        TTinySession session("fixture-mark2");
+        TTinyDatabase db(&session);
+        db.SetDatabaseName(file);
+        db.SetFileName(file);
+        db.Open();
+        if (db.TableExists("CreateTMIParamDataTable"))
+            db.DeleteTable("CreateTMIParamDataTable");
+        std::vector<TOldColumn> columns;
+        for (const char* n : {"V", "tp", "h", "hf", "n", "v1", "E"})
+            columns.push_back({n, ftFloat});
+        columns.push_back({"a", ftInteger});
+        columns.push_back({"Ka", ftInteger});
+        columns.push_back({"alpha", ftFloat});
+        columns.push_back({"fmodel", ftString, 100});
+        columns.push_back({"Gc", ftString, 100});
+        columns.push_back({"fBool", ftBoolean});
+        columns.push_back({"y", ftFloat});
+        columns.push_back({"pstar", ftFloat});
+        CreateOldTable(db, "CreateTMIParamDataTable", columns,
+                       {{1.0, 120.0, 10.0, 20.0, 0.6, 0.25, 25000.0, int64_t(3), int64_t(7), 0.75,
+                         std::string("KGD"), std::string("1.25"), true, 2.0, 1.5}});
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 2, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    TMicroInjectionRecord expected{1.0, 120.0, 10.0, 20.0, 0.6,   0.25,   25000.0, 3.0,
+                                   7.0, 0.75,  2.0,  1.5,  "KGD", "1.25", true};
+    {
+        TTinydbTavixFile f;
+        f.Open(Info(file));
+        ASSERT_EQ(f.StoredLayoutVersion(), 2);
+        f.UpgradeOldDocument();
+        EXPECT_EQ(f.StoredLayoutVersion(), kDocumentLayoutVersion);
+        TMicroInjectionRecord r;
+        f.ReadTMIParamDataTable(r);
+        EXPECT_EQ(r, expected);
+        // The columns are reals now: a fraction is kept through a save and a reopening.
+        r.a = 0.35;
+        r.Ka = 1.5;
+        f.WriteTMIParamDataTable(r);
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(file));
+    TMicroInjectionRecord r;
+    f.ReadTMIParamDataTable(r);
+    EXPECT_EQ(r.a, 0.35);
+    EXPECT_EQ(r.Ka, 1.5);
+    EXPECT_EQ(r.V, 1.0);
+    f.Close();
+}
+
 TEST(DocFileUpgrade, PngPictureReadsBackByteForByte) {
     TTempDir dir;
     const std::string file = (dir / "png.tavix").string();

@@ -329,7 +329,7 @@ struct TSuctionParamRecord {
 // Mini-injection settings.
 struct TMicroInjectionRecord {
     double V = 0, tp = 0, h = 0, hf = 0, n = 0, v1 = 0, E = 0;
-    int a = 0, Ka = 0;
+    double a = 0, Ka = 0; // leak-off values: reals (whole numbers up to layout 2)
     double alpha = 0, y = 0, pstar = 0;
     std::string fmodel, Gc;
     bool fBool = false;
@@ -421,7 +421,8 @@ bool IsTestTableName(std::string_view name);
 // for documents whose mark is below the new number:
 //   1  the layouts of the first version (documents without a mark are upgraded)
 //   2  chart pictures carry their format ("png"; older rows "emf")
-inline constexpr int kDocumentLayoutVersion = 2;
+//   3  the micro-injection leak-off values "a" and "Ka" are reals
+inline constexpr int kDocumentLayoutVersion = 3;
 
 // ---- The interface ----------------------------------------------------------------------------
 

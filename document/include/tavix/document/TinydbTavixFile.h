@@ -206,6 +206,7 @@ private:
     void UpgradeChartTitles();
     void UpgradeDirectory();
     void UpgradePictureFormats();
+    void UpgradeMicroInjectionParams();
     void RebuildExTable();
 
     IDocumentFileNotifier* Notifier_;
