@@ -245,39 +245,45 @@ def _circle(closed, kind=None):
     return curve
 
 
-def _member(geometry, sides, codes, degrees=0, kind=None):
-    """A bounded member; a changing storage's law multiplies the whole bounded
-    response."""
-    def curve(values, times):
-        d = [float(values[c]) for c in codes]
-        return law_curve(lambda t: bounded_laplace(
-            *_well(values), field=boundary_field(geometry, sides, d, t, degrees)),
-            kind, values, times)
-    return curve
+def member_curves(letter, well, law, root, circle):
+    """The member curves of a double-permeability family whose codes carry
+    `letter` seventh: the bounded members draw the family's well, `well(values)`,
+    with the boundary's images under the family's storage law `law` (a changing
+    storage's law multiplies the whole bounded response); `root(kind)` and
+    `circle(closed, kind)` give the root's and the circles' curves."""
+    def member(geometry, sides, codes, degrees=0, kind=None):
+        def curve(values, times):
+            d = [float(values[c]) for c in codes]
+            return law(lambda t: bounded_laplace(
+                *well(values), field=boundary_field(geometry, sides, d, t, degrees)),
+                kind, values, times)
+        return curve
+
+    two = ("9.4", "9.5")
+    three = ("9.4", "9.5", "9.6")
+    four = ("9.4", "9.5", "9.6", "9.7")
+    members = {}
+    # The storage letter of the code (fifth): A constant, B the F law, C the H law.
+    for store, kind in (("A", None), ("B", "F"), ("C", "H")):
+        head = "AAAA" + store + "A" + letter
+        members[head + "AAA"] = root(kind)
+        members[head + "BAA"] = member("line", "N", ("9.3",), kind=kind)
+        members[head + "BBA"] = member("line", "P", ("9.3",), kind=kind)
+        members[head + "KAA"] = circle(True, kind)
+        members[head + "KBA"] = circle(False, kind)
+        for mark, sides in zip("ABC", ("NN", "PP", "NP")):
+            members[head + "C" + mark + "A"] = member("strip", sides, two, kind=kind)
+        for mark, sides in zip("ABCDEF", ("NNN", "PPP", "NPP", "PNN", "NPN", "PNP")):
+            members[head + "D" + mark + "A"] = member("U", sides, three, kind=kind)
+        for mark, sides in zip("ABCDEF", ("NNNN", "PPPP", "NPPP", "PNNN", "NPNP", "NNPP")):
+            members[head + "J" + mark + "A"] = member("rectangle", sides, four, kind=kind)
+        for mark, degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
+            for mix, sides in zip("ABC", ("NN", "PP", "NP")):
+                members[head + mark + mix + "A"] = member("wedge", sides, two, degrees, kind)
+    return members
 
 
-TWO = ("9.4", "9.5")
-THREE = ("9.4", "9.5", "9.6")
-FOUR = ("9.4", "9.5", "9.6", "9.7")
-MEMBERS = {}
-# The storage letter of the code (fifth): A constant, B the F law, C the H law.
-for _store, _kind in (("A", None), ("B", "F"), ("C", "H")):
-    _head = "AAAA" + _store + "AO"
-    MEMBERS[_head + "AAA"] = _root(_kind)
-    MEMBERS[_head + "BAA"] = _member("line", "N", ("9.3",), kind=_kind)
-    MEMBERS[_head + "BBA"] = _member("line", "P", ("9.3",), kind=_kind)
-    MEMBERS[_head + "KAA"] = _circle(True, _kind)
-    MEMBERS[_head + "KBA"] = _circle(False, _kind)
-    for _letter, _sides in zip("ABC", ("NN", "PP", "NP")):
-        MEMBERS[_head + "C" + _letter + "A"] = _member("strip", _sides, TWO, kind=_kind)
-    for _letter, _sides in zip("ABCDEF", ("NNN", "PPP", "NPP", "PNN", "NPN", "PNP")):
-        MEMBERS[_head + "D" + _letter + "A"] = _member("U", _sides, THREE, kind=_kind)
-    for _letter, _sides in zip("ABCDEF", ("NNNN", "PPPP", "NPPP", "PNNN", "NPNP", "NNPP")):
-        MEMBERS[_head + "J" + _letter + "A"] = _member("rectangle", _sides, FOUR, kind=_kind)
-    for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
-        for _mix, _sides in zip("ABC", ("NN", "PP", "NP")):
-            MEMBERS[_head + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees,
-                                                            _kind)
+MEMBERS = member_curves("O", _well, law_curve, _root, _circle)
 CURVES.update(MEMBERS)
 
 

@@ -17,8 +17,8 @@ import mpmath as mp
 import numpy as np
 from scipy.special import erfcx
 
-from .crossflow import (H_TERMS, boundary_field, bounded_laplace, invert_curve, root_kernel,
-                        stehfest_weights)
+from .crossflow import (H_TERMS, boundary_field, bounded_laplace, invert_curve, member_curves,
+                        root_kernel, stehfest_weights)
 from .curves import CURVES
 from .images import talbot
 
@@ -77,37 +77,7 @@ def _circle(closed, kind=None):
     return curve
 
 
-def _member(geometry, sides, codes, degrees=0, kind=None):
-    def curve(values, times):
-        d = [float(values[c]) for c in codes]
-        return law_curve(lambda t: bounded_laplace(
-            *_well(values), field=boundary_field(geometry, sides, d, t, degrees)),
-            kind, values, times)
-    return curve
-
-
-TWO = ("9.4", "9.5")
-THREE = ("9.4", "9.5", "9.6")
-FOUR = ("9.4", "9.5", "9.6", "9.7")
-MEMBERS = {}
-# The storage letter of the code (fifth): A constant, B the F law, C the H law.
-for _store, _kind in (("A", None), ("B", "F"), ("C", "H")):
-    _head = "AAAA" + _store + "AD"
-    MEMBERS[_head + "AAA"] = _root(_kind)
-    MEMBERS[_head + "BAA"] = _member("line", "N", ("9.3",), kind=_kind)
-    MEMBERS[_head + "BBA"] = _member("line", "P", ("9.3",), kind=_kind)
-    MEMBERS[_head + "KAA"] = _circle(True, _kind)
-    MEMBERS[_head + "KBA"] = _circle(False, _kind)
-    for _letter, _sides in zip("ABC", ("NN", "PP", "NP")):
-        MEMBERS[_head + "C" + _letter + "A"] = _member("strip", _sides, TWO, kind=_kind)
-    for _letter, _sides in zip("ABCDEF", ("NNN", "PPP", "NPP", "PNN", "NPN", "PNP")):
-        MEMBERS[_head + "D" + _letter + "A"] = _member("U", _sides, THREE, kind=_kind)
-    for _letter, _sides in zip("ABCDEF", ("NNNN", "PPPP", "NPPP", "PNNN", "NPNP", "NNPP")):
-        MEMBERS[_head + "J" + _letter + "A"] = _member("rectangle", _sides, FOUR, kind=_kind)
-    for _letter, _degrees in [("H", 30), ("G", 60), ("F", 90), ("E", 120)]:
-        for _mix, _sides in zip("ABC", ("NN", "PP", "NP")):
-            MEMBERS[_head + _letter + _mix + "A"] = _member("wedge", _sides, TWO, _degrees,
-                                                            _kind)
+MEMBERS = member_curves("D", _well, law_curve, _root, _circle)
 CURVES.update(MEMBERS)
 
 
