@@ -2,6 +2,7 @@
 // What the double-permeability families' tests share: members made by class or
 // code, dimensionless values set by code, the log derivative.
 
+#include "tavix/families/model1/Models.h"
 #include "tavix/families/model10/Models.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -40,6 +41,21 @@ inline double LogDerivative(TModel& model, double t) {
     return (model.DimensionlessPressure(t * std::exp(h)) -
             model.DimensionlessPressure(t * std::exp(-h))) /
            (2.0 * h);
+}
+
+// The homogeneous family's constant-storage member of a row's boundary: same
+// geometry, sides and angle, and the same side layout unless all sides are alike.
+inline const families::TMemberSpec* HomogeneousTwin(const families::TMemberSpec& row) {
+    for (const families::TMemberSpec& candidate : model1::MemberTable()) {
+        if (candidate.Kernel.Laplace != nullptr && candidate.Storage.Apply == nullptr &&
+            candidate.Boundary.Geometry == row.Boundary.Geometry &&
+            candidate.Boundary.Sides == row.Boundary.Sides &&
+            candidate.Boundary.Degrees == row.Boundary.Degrees &&
+            (candidate.Boundary.Layout == row.Boundary.Layout ||
+             row.Boundary.Sides.find_first_not_of(row.Boundary.Sides[0]) == std::string_view::npos))
+            return &candidate;
+    }
+    return nullptr;
 }
 
 // With CphiD 0 the amplitude law is neutral: every member of the F or H family

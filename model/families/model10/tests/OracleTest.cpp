@@ -17,6 +17,7 @@ using namespace tavix;
 namespace {
 
 using test::Get;
+using test::HomogeneousTwin;
 using test::LogDerivative;
 using test::Make;
 using test::ReadCsvRows;
@@ -98,22 +99,9 @@ TEST(Model10Oracle, BoundedMembersAgainstTheReflectionGenerator) {
 // kappa = omega: one medium whatever lambda, so every member is the homogeneous
 // family's member of its boundary, with storage, skin and distances alike.
 TEST(Model10Oracle, KappaEqualToOmegaIsTheHomogeneousFamilyForEveryLambda) {
-    const auto homogeneous = model1::MemberTable();
     int compared = 0;
     for (const families::TMemberSpec& row : model10::MemberTable()) {
-        const families::TMemberSpec* twin = nullptr;
-        for (const families::TMemberSpec& candidate : homogeneous) {
-            if (candidate.Kernel.Laplace != nullptr && candidate.Storage.Apply == nullptr &&
-                candidate.Boundary.Geometry == row.Boundary.Geometry &&
-                candidate.Boundary.Sides == row.Boundary.Sides &&
-                candidate.Boundary.Degrees == row.Boundary.Degrees &&
-                (candidate.Boundary.Layout == row.Boundary.Layout ||
-                 row.Boundary.Sides.find_first_not_of(row.Boundary.Sides[0]) ==
-                     std::string_view::npos)) {
-                twin = &candidate;
-                break;
-            }
-        }
+        const families::TMemberSpec* twin = HomogeneousTwin(row);
         ASSERT_NE(twin, nullptr) << row.ClassName;
         SCOPED_TRACE(std::string(row.ClassName) + " against " + std::string(twin->ClassName));
         auto layered = Make(row.ClassName);
