@@ -150,7 +150,7 @@ TfmWellBore::TfmWellBore(QWidget* parent) : TLanguageFrm(parent) {
     MidDepth_ = NumberEdit(drop, "cxCurrencyEdit3", 1e6);
     MidDepth_->setEnabled(false);
     ExtraDrop_ = NumberEdit(drop, "cxCurrencyEdit4", 1e6);
-    Segments_ = NumberEdit(drop, "cxCurrencyEdit5", 1e6);
+    Segments_ = NumberEdit(drop, "cxCurrencyEdit5", 1e6, 0); // a whole number of segments
     dropLayout->addWidget(Label(drop, "lblFlowPath", "流体路径："), 0, 0);
     dropLayout->addWidget(FlowPath_, 0, 1);
     dropLayout->addWidget(Label(drop, "lblModel", "压降模型："), 0, 3);
