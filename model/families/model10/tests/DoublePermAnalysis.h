@@ -6,6 +6,7 @@
 // line through a synthetic drawdown's rows.
 
 #include "Model10Checks.h"
+#include "SegmentResults.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/model/DocumentView.h"
 
@@ -26,21 +27,6 @@ inline TWellDataRecord Well() {
     well.q() = 10.0;
     well.B() = 1.0;
     return well;
-}
-
-inline TFlowSegment& Segment(TModel& model, std::string_view id) {
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return *segment;
-        }
-    }
-    throw std::out_of_range(std::string("no segment ") + std::string(id));
-}
-
-inline void SetResult(TFlowSegment& segment, std::string_view code, double value) {
-    TParam* param = segment.ResultParams->FindByCode(code);
-    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
-    param->Value = value;
 }
 
 // A fitted semilog line p = b + m lg t with its permeability and skin.

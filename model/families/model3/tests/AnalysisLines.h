@@ -3,6 +3,7 @@
 // segment's semilog line and the transition's level set as the user's fit
 // leaves them, and a least-squares line through a synthetic drawdown's rows.
 
+#include "SegmentResults.h"
 #include "tavix/model/Model.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace tavix::test {
-
-inline TFlowSegment& Segment(TModel& model, std::string_view id) {
-    for (auto& segment : model.FlowSegments) {
-        if (segment->SegmentId == id) {
-            return *segment;
-        }
-    }
-    throw std::out_of_range(std::string("no segment ") + std::string(id));
-}
-
-inline void SetResult(TFlowSegment& segment, std::string_view code, double value) {
-    TParam* param = segment.ResultParams->FindByCode(code);
-    ASSERT_NE(param, nullptr) << segment.SegmentId << " " << code;
-    param->Value = value;
-}
 
 // A fitted semilog line p = b + m lg t with its permeability and skin.
 inline void Line(TModel& model, std::string_view id, double m, double b, double k,
