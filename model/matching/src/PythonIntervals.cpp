@@ -155,7 +155,9 @@ TPythonForwardRun PythonForwardRun(TdmModel& requests, const TModel& model,
             throw EPythonMatchReply(kPythonForwardFailedKey, error.empty() ? "no reply" : error);
         }
         const auto count = static_cast<std::size_t>(std::max(0, params.Count() - 1));
-        return ParsePythonMatchReply(answer, count, periods, false);
+        TPythonMatchReply reply = ParsePythonMatchReply(answer, count, periods, false);
+        ReplyToProgramUnits(params, reply);
+        return reply;
     };
 }
 

@@ -1,6 +1,7 @@
 #include "tavix/matching/PythonMatching.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 
 #include <algorithm>
@@ -44,15 +45,16 @@ void ParamBounds(const TParamItems& params, TJson& fit, bool forward) {
     TJson x0 = TJson::array(), lb = TJson::array(), ub = TJson::array();
     for (int i = 0; i + 1 < params.Count(); ++i) {
         const TParam& p = params[i];
+        const double f = PythonModelUnitFactor(p);
         if (p.Selected) {
-            x0.push_back(forward ? p.Value : p.MatchValue);
-            lb.push_back(p.MinValue);
-            ub.push_back(p.MaxValue);
+            x0.push_back(f * (forward ? p.Value : p.MatchValue));
+            lb.push_back(f * p.MinValue);
+            ub.push_back(f * p.MaxValue);
         } else {
             // Pinned in this request only: the model keeps its bounds.
-            x0.push_back(p.Value);
-            lb.push_back(p.Value);
-            ub.push_back(p.Value);
+            x0.push_back(f * p.Value);
+            lb.push_back(f * p.Value);
+            ub.push_back(f * p.Value);
         }
     }
     fit["Fit_x0"] = std::move(x0);
@@ -61,6 +63,21 @@ void ParamBounds(const TParamItems& params, TJson& fit, bool forward) {
 }
 
 } // namespace
+
+double PythonModelUnitFactor(const TParam& param) {
+    TParamUnitRecord unit;
+    const bool permeability =
+        FindParamUnit(param.Key.empty() ? param.Code : param.Key, "StandUnit", unit) &&
+        unit.UnitLabel == "um2";
+    return permeability ? kMilliDarcyPerSquareMicrometre : 1.0;
+}
+
+void ReplyToProgramUnits(const TParamItems& params, TPythonMatchReply& reply) {
+    const std::size_t n = std::min(reply.Values.size(), static_cast<std::size_t>(params.Count()));
+    for (std::size_t i = 0; i < n; ++i) {
+        reply.Values[i] /= PythonModelUnitFactor(params[static_cast<int>(i)]);
+    }
+}
 
 int PythonFitIterations(std::string_view text) {
     while (!text.empty() && text.front() == ' ') {
@@ -327,7 +344,9 @@ TPythonMatchReply RunPythonMatching(TdmModel& requests, TdmMain& main,
         throw EPythonMatchReply(kPythonMatchFailedKey, error.empty() ? "no reply" : error);
     }
     const auto count = static_cast<std::size_t>(std::max(0, model.Params.Count() - 1));
-    return ParsePythonMatchReply(answer, count, data.Periods.Count(), true);
+    TPythonMatchReply reply = ParsePythonMatchReply(answer, count, data.Periods.Count(), true);
+    ReplyToProgramUnits(model.Params, reply);
+    return reply;
 }
 
 } // namespace tavix

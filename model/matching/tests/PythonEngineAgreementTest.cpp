@@ -26,9 +26,9 @@ using namespace tavix::test;
 using namespace tavix::lundertest;
 
 // The demonstration identifier: the program's homogeneous root model with its
-// documented variables, k in mD (the program holds um2), S and C in m3/MPa.
+// documented variables, k in mD (the program holds um2 and the request road
+// converts), S and C in m3/MPa.
 constexpr const char* kDemoModel = "V___C_R_fA_A_fLQQO____";
-constexpr double kMilliDarcyPerUm2 = 1000.0;
 
 TSuiteRunner& Suite() {
     static TSuiteRunner suite({.FolderPrefix = "tavix-match-agreement",
@@ -78,9 +78,6 @@ void ExpectNativeIntervals(const std::vector<TParameterInterval>& native,
 
 TJson MatchingRequest(const TModel& start, const TPythonMatchData& data) {
     TJson fit = BuildMatchingFitPar(start.Params, data);
-    for (const char* key : {"Fit_x0", "Fit_Lb", "Fit_Ub"}) {
-        fit[key][0] = fit[key][0].get<double>() * kMilliDarcyPerUm2;
-    }
     fit["Fit_disp"] = 0;
     return WTMStartTypeCurveMatchingRequest(kDemoModel, BuildMatchingDataPar(data), fit,
                                             BuildBasicPar(start, BuildupWell(), data));
@@ -104,9 +101,9 @@ TEST(PythonEngineAgreement, BrinnetReachesTheNativeOptimumWithTheNativeIntervals
     CreateStopMarker(stopFile);
     const TJson answer = Answer(*runner, MatchingRequest(*start, data));
     DeleteStopMarker(stopFile);
-    const TPythonMatchReply reply = ParsePythonMatchReply(answer.dump(), 3, 2, true);
-    std::vector<double> values = reply.Values;
-    values[0] /= kMilliDarcyPerUm2;
+    TPythonMatchReply reply = ParsePythonMatchReply(answer.dump(), 3, 2, true);
+    ReplyToProgramUnits(start->Params, reply);
+    const std::vector<double> values = reply.Values;
     for (std::size_t j = 0; j < 3; ++j) {
         EXPECT_NEAR(values[j], lm.Values[j], 0.01 * std::abs(lm.Values[j])) << "variable " << j;
     }
@@ -163,13 +160,7 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
     const TPythonMatchData data = RequestData(in, lm.Weights);
     TBorrowedRunner borrowed(*runner);
     TdmModel requests(borrowed);
-    const TPythonForwardRun engine = PythonForwardRun(requests, *model, BuildupWell(), data);
-    // The demonstration identifier takes k in mD.
-    const TPythonForwardRun run = [&engine](const TParamItems& params) {
-        TParamItems sent = params;
-        sent[0].Value *= kMilliDarcyPerUm2;
-        return engine(sent);
-    };
+    const TPythonForwardRun run = PythonForwardRun(requests, *model, BuildupWell(), data);
     TFitOptions options;
     options.Weights = lm.Weights;
     TFitControl control;
@@ -244,10 +235,6 @@ TEST(PythonEngineAgreement, AFitStoppedByTheUserComesBackStopped) {
     const TFitInputs in = BuildupInputs("dp_noisy");
     auto model = BuildupModel("AAAAAAAAAA");
     model->PythonModelId = kDemoModel;
-    TParam& k = model->Params[0];
-    for (double* v : {&k.Value, &k.MatchValue, &k.MinValue, &k.MaxValue}) {
-        *v *= kMilliDarcyPerUm2;
-    }
     TPythonMatchData data = RequestData(in, {});
     data.Method = "PSO";
 

@@ -6,6 +6,7 @@
 #include "TempDir.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/Folders.h"
 
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
@@ -55,6 +56,8 @@ std::unique_ptr<TModel> Model() {
     return model;
 }
 
+// The permeability (k, held in um2) goes out in the modules' mD, the other
+// parameters as they are.
 TEST(PythonMatchingRequest, GoldenObjects) {
     auto model = Model();
     TPythonMatchData data = Data();
@@ -62,8 +65,8 @@ TEST(PythonMatchingRequest, GoldenObjects) {
     const TJson fit = BuildMatchingFitPar(model->Params, data);
     EXPECT_EQ(fit.dump(), R"({"Filtration":15,"Fit_method":"SLSQP","Fit_maxiter":10,)"
                           R"("Fit_disp":1,"Fit_size_pop":50,"Fit_tol":1e-06,"Obj_alpha":0.5,)"
-                          R"("Obj_ord":2.0,"Fit_x0":[6.0,2.0,0.06],"Fit_Lb":[0.001,2.0,1e-05],)"
-                          R"("Fit_Ub":[1000.0,2.0,10.0],"Fit_Pinitial":[],"mintime":[1e-05],)"
+                          R"("Obj_ord":2.0,"Fit_x0":[6000.0,2.0,0.06],"Fit_Lb":[1.0,2.0,1e-05],)"
+                          R"("Fit_Ub":[1000000.0,2.0,10.0],"Fit_Pinitial":[],"mintime":[1e-05],)"
                           R"("Obj_form":"textbook"})");
     // The pin lives in the request only.
     EXPECT_EQ(model->Params[1].MinValue, -5.0);
@@ -74,8 +77,8 @@ TEST(PythonMatchingRequest, GoldenObjects) {
               R"("Flow_Period_Time":[24.0,72.0],"Flow_Period_Rate":[20.0,0.0],)"
               R"("Flow_Period_Selected":1.0})");
     EXPECT_EQ(BuildForwardFitPar(model->Params).dump(),
-              R"({"Filtration":15,"Fit_x0":[5.0,2.0,0.05],"Fit_Lb":[0.001,2.0,1e-05],)"
-              R"("Fit_Ub":[1000.0,2.0,10.0],"mintime":[1e-05],"Fit_Pinitial":[30.0]})");
+              R"({"Filtration":15,"Fit_x0":[5000.0,2.0,0.05],"Fit_Lb":[1.0,2.0,1e-05],)"
+              R"("Fit_Ub":[1000000.0,2.0,10.0],"mintime":[1e-05],"Fit_Pinitial":[30.0]})");
     EXPECT_EQ(BuildForwardDataPar(data).dump(),
               R"({"t":[],"p":[],"Flow_Period_Time":[24.0,72.0],"Flow_Period_Rate":[20.0,0.0],)"
               R"("Flow_Period_Selected":1.0})");
@@ -229,7 +232,8 @@ public:
 // request that got no answer alike; a numerical model goes to Hollyn's engine.
 TEST(PythonMatchingRun, BusyAndMarkerLastAsLongAsTheRequest) {
     test::TTempDir dir;
-    TdmMain main(TFolders{dir / "share", dir / "config", dir / "data", dir / "run"});
+    // The built program's data (its unit files say which values are permeabilities).
+    TdmMain main(TFolders{Folders().ProgramFolder, dir / "config", dir / "data", dir / "run"});
     const std::filesystem::path marker = dir / "run" / "stop.txt";
     auto model = Model();
     model->PythonModelId = "V___C_R_fA_A_fLQQO____";
@@ -251,7 +255,8 @@ TEST(PythonMatchingRun, BusyAndMarkerLastAsLongAsTheRequest) {
             const TPythonMatchReply reply =
                 RunPythonMatching(requests, main, marker, *model, Well(), Data());
             EXPECT_TRUE(c.Key.empty());
-            EXPECT_EQ(reply.Values, (std::vector<double>{5.1, 2.0, 0.049}));
+            // The module's k of 5.1 mD comes back as 0.0051 um2.
+            EXPECT_EQ(reply.Values, (std::vector<double>{5.1 / 1000, 2.0, 0.049}));
         } catch (const EPythonMatchReply& e) {
             EXPECT_EQ(e.MessageKey, c.Key) << e.what();
         }

@@ -170,9 +170,10 @@ TJson DesignFitPar(const TModel& model, double initialPressure) {
     std::vector<double> x0, lb, ub;
     for (int i = 0; i + 1 < model.Params.Count(); ++i) {
         const TParam& p = model.Params[i];
-        x0.push_back(p.Value);
-        lb.push_back(p.MinValue);
-        ub.push_back(p.MaxValue);
+        const double f = PythonModelUnitFactor(p); // the module's units (k in mD)
+        x0.push_back(f * p.Value);
+        lb.push_back(f * p.MinValue);
+        ub.push_back(f * p.MaxValue);
     }
     return {{"Filtration", 15}, {"Fit_x0", x0},        {"Fit_Lb", lb},
             {"Fit_Ub", ub},     {"mintime", {0.0001}}, {"Fit_Pinitial", {initialPressure}}};

@@ -51,9 +51,9 @@ TEST(PythonDesign, DemonstrationModelGivesTheNativeHistory) {
 
     const TJson basic = {{"phi", 0.1}, {"miu", 1.0}, {"Ct", 0.001},
                          {"B", 1.0},   {"rw", 0.1},  {"h", 20.0}};
-    TJson fit = DesignFitPar(*model, 30);
-    // The demonstration identifier documents its permeability in mD.
-    fit["Fit_x0"][0] = fit["Fit_x0"][0].get<double>() * 1000;
+    // k goes to the module in its mD (the program's 0.005 um2 as 5).
+    const TJson fit = DesignFitPar(*model, 30);
+    EXPECT_DOUBLE_EQ(fit["Fit_x0"][0].get<double>(), 5.0);
     std::atomic<bool> stop{false};
     const TDesignOutcome outcome =
         RunPythonDesign(python, "V___C_R_fA_A_fLQQO____", false, DesignDataPar(schedule), fit,
