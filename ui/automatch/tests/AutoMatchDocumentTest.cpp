@@ -190,7 +190,7 @@ public:
             }
             return {true,
                     R"({"Lts4Pressure":[[1,12,24],[25,72]],"Lps4Pressure":[[29,28.7,28.4],)"
-                    R"([29.4,29.7]],"VarValue":[0.04,2.1,0.00001],"FitPinitialValue":[30.01],)"
+                    R"([29.4,29.7]],"VarValue":[40,2.1,0.00001],"FitPinitialValue":[30.01],)"
                     R"("WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},"message":"done",)"
                     R"("messagecode":[0]})",
                     ""};
@@ -199,7 +199,7 @@ public:
         Method = request.substr(request.find("\"Fit_method\""), 20);
         return {true,
                 R"({"Lts4Pressure":[[1,24],[25,72]],"Lps4Pressure":[[29,28.5],[29.5,29.8]],)"
-                R"("VarValue":[0.051,2.1,0.00001],"FitPinitialValue":[30.01],)"
+                R"("VarValue":[51,2.1,0.00001],"FitPinitialValue":[30.01],)"
                 R"("ObjFunValue":[0.002],"WYCYYCPar":{"C0t":1800.0,"C0p":0.5,"C0q":0.05},)"
                 R"("message":"done","messagecode":[0],"FitSuccess":true,"FitExitFlag":[0],)"
                 R"("FitMessage":"Optimization terminated successfully"})",
@@ -228,7 +228,7 @@ TEST(AutoMatchDocument, PythonModelIsFittedThroughItsRequestOnTheWorker) {
     EXPECT_NE(runner.Method.find("\"GA\""), std::string::npos) << runner.Method;
     EXPECT_EQ(runner.BusyWhileRunning, 1);
     EXPECT_EQ(f.Dm->BusyCount(), 0);
-    EXPECT_EQ(f.Param("17.3").Value, 0.051);
+    EXPECT_EQ(f.Param("17.3").Value, 0.051); // the reply's 51 mD in um2
     EXPECT_EQ(f.Param("17.20").Value, 30.01);
     EXPECT_EQ(form->Presenter().Residual(), 0.002);
     EXPECT_EQ(LoadMatchResidual(*f.Session.DataManager()->DocumentFile), 0.002);
