@@ -44,6 +44,24 @@ std::unique_ptr<QWidget> TWindowRegistry::Create(std::string_view className,
     return window;
 }
 
+void TWindowRegistry::RegisterOperation(std::string name, TWindowOperation operation) {
+    if (name.empty() || !operation) {
+        throw std::logic_error("an operation is registered without a name or a body");
+    }
+    if (!Operations_.emplace(name, std::move(operation)).second) {
+        throw std::logic_error("the operation " + name + " is registered twice");
+    }
+}
+
+bool TWindowRegistry::Run(std::string_view name, const TWindowContext& context) const {
+    auto it = Operations_.find(name);
+    if (it == Operations_.end()) {
+        return false;
+    }
+    it->second(context);
+    return true;
+}
+
 TStubWindowFrm::TStubWindowFrm(std::string className, QWidget* parent)
     : TSingleDocumentFrm(parent), ClassName_(std::move(className)) {
     setObjectName(QStringLiteral("StubWindowFrm"));

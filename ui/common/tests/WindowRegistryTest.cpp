@@ -54,6 +54,16 @@ TEST(WindowRegistry, RefusesAmbiguousOrEmptyRegistrations) {
     EXPECT_THROW(registry.Register("TFluidFrm", nullptr), std::logic_error);
     registry.Register("TBrokenFrm", [](const TWindowContext&) { return nullptr; });
     EXPECT_THROW(registry.Create("TBrokenFrm", {}), std::logic_error);
+
+    // Operations: run by name once registered, refused twice or empty.
+    int runs = 0;
+    registry.RegisterOperation("ExportAnalysisData", [&runs](const TWindowContext&) { ++runs; });
+    EXPECT_THROW(registry.RegisterOperation("ExportAnalysisData", [](const TWindowContext&) {}),
+                 std::logic_error);
+    EXPECT_THROW(registry.RegisterOperation("ExportModelCurve", nullptr), std::logic_error);
+    EXPECT_TRUE(registry.Run("ExportAnalysisData", {}));
+    EXPECT_FALSE(registry.Run("ExportModelCurve", {}));
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(WindowRegistry, StubSaysSoInEitherLanguage) {

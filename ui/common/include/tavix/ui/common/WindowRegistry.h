@@ -33,6 +33,10 @@ struct TWindowContext {
 // Makes one window; the caller owns it. A dialog (a QDialog) is shown modally by
 // the opener; any other window becomes a sub-window of the main window.
 using TWindowFactory = std::function<std::unique_ptr<QWidget>(const TWindowContext& context)>;
+// An operation of a window library that the main window runs by name without
+// linking it (the curve exports of the analysis tool bars): it asks, computes
+// and reports on its own.
+using TWindowOperation = std::function<void(const TWindowContext& context)>;
 
 class TWindowRegistry {
 public:
@@ -48,8 +52,14 @@ public:
     std::unique_ptr<QWidget> Create(std::string_view className,
                                     const TWindowContext& context) const;
 
+    // Operations by name, registered once each as windows are (std::logic_error
+    // otherwise). Run is false for a name nobody registered.
+    void RegisterOperation(std::string name, TWindowOperation operation);
+    bool Run(std::string_view name, const TWindowContext& context) const;
+
 private:
     std::map<std::string, TWindowFactory, std::less<>> Factories_;
+    std::map<std::string, TWindowOperation, std::less<>> Operations_;
 };
 
 // The stand-in of a window that is not built yet: a sub-window captioned with
