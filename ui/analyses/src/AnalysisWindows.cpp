@@ -1,5 +1,6 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 
+#include "tavix/ui/analyses/DataExportForm.h"
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/LinearAnalyseForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
@@ -33,6 +34,7 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     windows.Register("TSlugAnalysisFrm", [](const TWindowContext& c) {
         return std::make_unique<TSlugAnalysisFrm>(c.Session, c.Parent);
     });
+    RegisterCurveExports(windows);
 }
 
 } // namespace tavix

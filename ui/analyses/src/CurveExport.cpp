@@ -2,6 +2,7 @@
 
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Superposition.h"
@@ -12,6 +13,8 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace tavix {
 
@@ -84,6 +87,30 @@ TTestDataRecord SimulateModelCurve(TModel& model, const TWellDataRecord& well,
     TLayerGuard guard{model};
     model.LayerIndex = layer;
     return SimulatePressureHistory(model, well, rates);
+}
+
+TModelCurveExport ModelCurveExportKind(const TDocumentSession& session) {
+    const TDataManager* d = session.DataManager();
+    if (!d || !session.CurrentModel)
+        return TModelCurveExport::NoModel;
+    if (!IsLayeredModelCode(session.CurrentModel->ModelCode))
+        return TModelCurveExport::WholeModel;
+    return d->BaseData.LayerInfoOil.empty() ? TModelCurveExport::NoLayers
+                                            : TModelCurveExport::ChooseLayer;
+}
+
+TTestDataRecord SimulateDocumentCurve(TDocumentSession& session, int layer) {
+    TDataManager* d = session.DataManager();
+    if (!d || !session.CurrentModel)
+        throw std::invalid_argument("no document or no model");
+    const TTestDataRecord& rates = d->AnalysisData.RateHistory;
+    if (layer == 0)
+        return SimulateModelCurve(*session.CurrentModel, session.AnalysisParams, rates);
+    const TaryLayerInfo_Oil& rows = d->BaseData.LayerInfoOil;
+    if (layer < 0 || static_cast<size_t>(layer) > rows.size())
+        throw std::invalid_argument("the model has no layer " + std::to_string(layer));
+    return SimulateModelCurve(*session.CurrentModel,
+                              LayerWellData(session.AnalysisParams, rows[layer - 1]), rates, layer);
 }
 
 void ExportCorrectedCurve(const std::filesystem::path& file, const TaryDouble& x,

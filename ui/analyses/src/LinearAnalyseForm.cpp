@@ -37,6 +37,19 @@ TLinearAnalyseFrm::~TLinearAnalyseFrm() {
     TakeApart();
 }
 
+void TLinearAnalyseFrm::showEvent(QShowEvent* event) {
+    TSingleDocumentFrm::showEvent(event);
+    if (Shown_)
+        return;
+    Shown_ = true;
+    // The plot of the current flow segment beside the window, in the main
+    // window's popup chart.
+    const TModel* model = Borrowed_.Charts().Session().CurrentModel.get();
+    const int current = model ? model->FlowSegments.CurrentIndex : -1;
+    if (Main_ && current >= 0 && current < model->FlowSegments.Count())
+        Main_->ShowPlotByName(model->FlowSegments.GetItem(current).ChartName);
+}
+
 void TLinearAnalyseFrm::closeEvent(QCloseEvent* event) {
     TakeApart();
     event->accept();

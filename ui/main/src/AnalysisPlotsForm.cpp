@@ -124,9 +124,13 @@ void TAnalysisPlotsFrm::Install(TBaseChart& chart) {
     };
 }
 
-void TAnalysisPlotsFrm::Borrow(TBaseChart* chart) {
-    if (chart && chart->parentWidget() != this)
-        chart->setParent(this);
+bool TAnalysisPlotsFrm::Borrow(TBaseChart* chart) {
+    // A plot another window holds (the straight-line window's log-log plot while
+    // the popup chart gives its plot back) stays where it is.
+    if (!chart || (chart->parentWidget() && chart->parentWidget() != this))
+        return false;
+    chart->setParent(this);
+    return true;
 }
 
 void TAnalysisPlotsFrm::Place() {
@@ -137,21 +141,23 @@ void TAnalysisPlotsFrm::Place() {
         if (chart->parentWidget() == this)
             chart->hide();
     if (Maximized_) {
-        Borrow(Maximized_);
-        layout->addWidget(Maximized_, 0, 0);
-        Maximized_->show();
+        if (Borrow(Maximized_)) {
+            layout->addWidget(Maximized_, 0, 0);
+            Maximized_->show();
+        }
         return;
     }
     TBaseChart* top = Charts_.HistoryChart();
     TBaseChart* below[] = {Charts_.LogLogChart(), Charts_.SemilogChart(), Charts_.CartesianChart()};
-    Borrow(top);
-    layout->addWidget(top, 0, 0, 1, 3);
-    top->show();
-    for (int i = 0; i < 3; ++i) {
-        Borrow(below[i]);
-        layout->addWidget(below[i], 1, i);
-        below[i]->show();
+    if (Borrow(top)) {
+        layout->addWidget(top, 0, 0, 1, 3);
+        top->show();
     }
+    for (int i = 0; i < 3; ++i)
+        if (Borrow(below[i])) {
+            layout->addWidget(below[i], 1, i);
+            below[i]->show();
+        }
     layout->setRowStretch(0, 2);
     layout->setRowStretch(1, 3);
 }

@@ -17,6 +17,7 @@
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/CurrentModel.h"
 #include "tavix/ui/main/MainWindowLogic.h"
+#include "tavix/ui/main/PopupChartForm.h"
 #include "tavix/ui/main/WindowCommands.h"
 #include "tavix/ui/main/Workflow.h"
 
@@ -440,6 +441,7 @@ void TMainFrm::BuildControlBar() {
             Plots_->DrawAnalysisCharts();
     });
     BuildPointSelectionBars();
+    BuildAnalysisBars();
     ControlBar_->hide();
 }
 
@@ -756,6 +758,9 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
         child->show();
     if (dynamic_cast<IMatchPointWindow*>(child))
         AttachMatchPointWindow(*child);
+    // The popup chart serves the straight-line window and goes with it.
+    if (className == "TLinearAnalyseFrm")
+        connect(child, &QObject::destroyed, this, [this] { HidePopupChart(); });
     return child;
 }
 
@@ -784,6 +789,8 @@ TBaseChart* TMainFrm::CurrentChart() {
 }
 
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
+    // The popup's plot goes back to the manager of the document that goes.
+    HidePopupChart();
     if (Plots_) {
         QWidget* sub = Plots_->parentWidget();
         delete Plots_;
@@ -826,6 +833,7 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
 }
 
 bool TMainFrm::CloseAllDocumentForms() {
+    HidePopupChart();
     // Every analysis window; the plots window stays with its document.
     for (QMdiSubWindow* sub : MdiArea_->subWindowList())
         if (!Plots_ || sub != Plots_->parentWidget())

@@ -14,6 +14,7 @@
 
 namespace tavix {
 
+class TDocumentSession;
 class TModel;
 struct TData;
 struct TLayerInfo_OilRecord;
@@ -39,6 +40,18 @@ TWellDataRecord LayerWellData(const TWellDataRecord& well, const TLayerInfo_OilR
 // (layer 0) or for layer `layer` (from 1); the model's layer is 0 again after.
 TTestDataRecord SimulateModelCurve(TModel& model, const TWellDataRecord& well,
                                    const TTestDataRecord& rates, int layer = 0);
+
+// What the model-curve export does for the session: no document or no model
+// ("message31"); the whole model's curve; a layer to choose (a layered model
+// with a layer table); a layered model without a layer table ("message30").
+enum class TModelCurveExport { NoModel, WholeModel, ChooseLayer, NoLayers };
+TModelCurveExport ModelCurveExportKind(const TDocumentSession& session);
+
+// The current model's history over the document's rate history with the
+// analysis well record: the whole model (layer 0) or layer k with row k - 1 of
+// the layer table. std::invalid_argument when the session has no model or the
+// layer no row.
+TTestDataRecord SimulateDocumentCurve(TDocumentSession& session, int layer);
 
 // The corrected semi-log series (x, y of its points 0..n-1): points 1..n-1, the
 // first point not written.

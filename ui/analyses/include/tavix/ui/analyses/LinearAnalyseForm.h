@@ -23,6 +23,7 @@ public:
     QWidget* pnlMain = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -31,6 +32,7 @@ private:
     TBorrowedCharts Borrowed_;
     IMainWindow* Main_;
     bool TakenApart_ = false;
+    bool Shown_ = false;
 };
 
 } // namespace tavix

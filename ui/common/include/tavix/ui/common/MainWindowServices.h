@@ -146,6 +146,9 @@ public:
     virtual IMatchPointWindow* MatchPointWindow() const { return nullptr; }
     // The chart the user last chose for chart commands (picture export), or none.
     virtual TBaseChart* CurrentChart() { return nullptr; }
+    // Shows the plot of a flow segment's plot abbreviation ("XXT", "BDST" ...)
+    // beside the straight-line analysis window, pressing its plot button.
+    virtual void ShowPlotByName(std::string_view /*plotName*/) {}
     // Runs the window of a registered class modally (the report window's data
     // button opens the well data windows so); true when it closed with OK.
     virtual bool RunModalWindow(std::string_view /*className*/) { return false; }

@@ -107,7 +107,7 @@ public:
 
 private:
     void Place();
-    void Borrow(TBaseChart* chart);
+    bool Borrow(TBaseChart* chart);
     void Install(TBaseChart& chart);
     void ChartPress(TBaseChart& chart, QMouseEvent* event);
     void ChartRelease(TBaseChart& chart, QMouseEvent* event);

@@ -36,6 +36,8 @@ class QGroupBox;
 namespace tavix {
 
 class TAnalysisPlotsFrm;
+class TPopupChartFrm;
+struct TPlotKindButton;
 class TBaseChart;
 class TChartSeriesManager;
 class TdmMain;
@@ -139,6 +141,19 @@ public:
     IPreprocessHost* PreprocessHost() override;
     TBaseChart* CurrentChart() override;
     bool SelectFlowPeriodAt(double time) override;
+    // Presses the plot-kind button of a flow segment's plot abbreviation ("XXT",
+    // "BDST" ...) on the straight-line analysis bar, showing that plot in the
+    // popup chart beside the straight-line window.
+    void ShowPlotByName(std::string_view plotName) override;
+
+    // The popup chart of the straight-line analysis bar, made on first use at
+    // the right edge of the window's area; PopupChartForm is none before.
+    TPopupChartFrm* GetPopupChartForm();
+    TPopupChartFrm* PopupChartForm() const;
+    // The popup lets its plot go (its button goes up) and hides.
+    void HidePopupChart();
+    // The analysis window of that class in the MDI area, or none.
+    QWidget* AnalysisWindowOfClass(std::string_view className) const;
 
     // Called after the language or the unit system was changed from the menu (the
     // program hands them on to the document).
@@ -176,6 +191,12 @@ private:
     // The diagnosis bar's regression pickers and the automatic-matching bar
     // (PointSelectionBars.cpp).
     void BuildPointSelectionBars();
+    // The straight-line analysis bar, the report bar and the export buttons
+    // (AnalysisBars.cpp).
+    void BuildAnalysisBars();
+    void PlotKindClick(const TPlotKindButton& button, bool down);
+    // The results table (btn5): shown while the button is down.
+    void ShowResultsTable(bool down);
     // Every straight-line plot's regression picker armed (down) or disarmed.
     void SelectDotsForRegression(bool down);
     // The simulation window opened: the pressure data sets listed, and the area
@@ -230,6 +251,8 @@ private:
     IAnalysisCharts NoCharts_;
     IAnalysisCharts* Charts_ = &NoCharts_;
     QPointer<TAnalysisPlotsFrm> Plots_;
+    QPointer<TPopupChartFrm> Popup_;
+    QPointer<QWidget> Results_;
     TProcessLauncher ProcessLauncher_;
     IProgramLauncher* Launcher_ = &ProcessLauncher_;
     bool ModelSelectionOpen_ = false;

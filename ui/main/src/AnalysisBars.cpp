@@ -1,0 +1,248 @@
+// The straight-line analysis bar (plot-kind buttons and their popup chart, the
+// log-log switch, the results table, the flow-segment dialog), the report bar
+// and the curve-export buttons of the diagnosis and automatic-matching bars.
+// The exports belong to the analysis window library and run by name through
+// the window registry.
+
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/main/AnalysisBar.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+#include "tavix/ui/main/MainWindow.h"
+#include "tavix/ui/main/PopupChartForm.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+namespace tavix {
+
+namespace {
+
+// Sets a button's state without running its handler.
+void SetDown(QAction* action, bool down) {
+    if (!action)
+        return;
+    const QSignalBlocker quiet(action);
+    action->setChecked(down);
+}
+
+// Releases a toggle button when the window it shows hides (its own close
+// button included).
+class TReleaseOnHide : public QObject {
+public:
+    TReleaseOnHide(QAction* button, QObject* parent) : QObject(parent), Button_(button) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && Button_)
+            SetDown(Button_, false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAction> Button_;
+};
+
+TBaseChart* ChartOfClass(const TChartSeriesManager* m, std::string_view chartClass) {
+    if (m)
+        for (TBaseChart* c : m->Charts())
+            if (chartClass == c->ChartClassName())
+                return c;
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* TMainFrm::AnalysisWindowOfClass(std::string_view className) const {
+    if (!MdiArea_)
+        return nullptr;
+    const QString name = ToQString(className);
+    for (QMdiSubWindow* sub : MdiArea_->subWindowList())
+        if (QWidget* w = sub->widget(); w && w->property("WindowClass").toString() == name)
+            return w;
+    return nullptr;
+}
+
+TPopupChartFrm* TMainFrm::GetPopupChartForm() {
+    if (!Popup_) {
+        Popup_ = new TPopupChartFrm(this);
+        Popup_->OnReleaseButton = [this](std::string_view name) {
+            SetDown(Action(std::string(name)), false);
+        };
+        const QRect area = MdiArea_->geometry();
+        const TToolPlace at = RightEdgePlace(area.width(), area.height(), Popup_->width(),
+                                             Popup_->height());
+        Popup_->move(mapToGlobal(area.topLeft() + QPoint(at.X, at.Y)));
+    }
+    return Popup_;
+}
+
+TPopupChartFrm* TMainFrm::PopupChartForm() const {
+    return Popup_;
+}
+
+void TMainFrm::HidePopupChart() {
+    if (Popup_)
+        Popup_->HideChart();
+}
+
+void TMainFrm::PlotKindClick(const TPlotKindButton& button, bool down) {
+    auto* m = dynamic_cast<TChartSeriesManager*>(Charts_);
+    TBaseChart* chart = ChartOfClass(m, button.ChartClass);
+    const TPlotKindAction action = PlotKindClickAction(
+        {.LinearWindowOpen = AnalysisWindowOfClass("TLinearAnalyseFrm") != nullptr && chart,
+         .CurrentSegmentEmpty = m && m->IsCurrentSegmentEmpty(),
+         .Down = down,
+         .PlotHasParent = chart && chart->parentWidget()});
+    switch (action) {
+    case TPlotKindAction::Nothing:
+        break;
+    case TPlotKindAction::Undo:
+        SetDown(Action(std::string(button.Name)), !down);
+        break;
+    case TPlotKindAction::ShowInPopup: {
+        // One plot at a time: the button of the plot shown before goes up.
+        TPopupChartFrm* popup = GetPopupChartForm();
+        if (popup->Chart() && popup->Chart() != chart)
+            if (const TPlotKindButton* b = PlotKindButtonOfClass(popup->Chart()->ChartClassName()))
+                SetDown(Action(std::string(b->Name)), false);
+        popup->ShowChart(*m, *chart);
+        if (Plots_)
+            Plots_->LoadChartNotes(*chart);
+        break;
+    }
+    case TPlotKindAction::HidePopup:
+        HidePopupChart();
+        break;
+    }
+}
+
+void TMainFrm::ShowPlotByName(std::string_view plotName) {
+    const TPlotKindButton* button = PlotKindButtonOfPlotName(plotName);
+    if (!button)
+        return;
+    // The buttons of the other plots go up; this one goes down and shows its plot.
+    for (const TPlotKindButton& b : PlotKindButtons())
+        if (&b != button)
+            SetDown(Action(std::string(b.Name)), false);
+    if (QAction* a = Action(std::string(button->Name))) {
+        SetDown(a, true);
+        PlotKindClick(*button, true);
+    }
+}
+
+void TMainFrm::ShowResultsTable(bool down) {
+    if (!down) {
+        if (Results_)
+            Results_->hide();
+        return;
+    }
+    if (!Results_) {
+        std::unique_ptr<QWidget> made = MakeWindow("TResultOtherViewFrm");
+        if (!made) {
+            SetDown(Action("btn5"), false);
+            return;
+        }
+        QWidget* w = made.release();
+        w->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+        w->installEventFilter(new TReleaseOnHide(Action("btn5"), w));
+        Results_ = w;
+    }
+    Results_->adjustSize();
+    const QRect area = MdiArea_->geometry();
+    TToolPlace at = RightEdgePlace(area.width(), area.height(), Results_->width(),
+                                   Results_->height());
+    QPoint where = mapToGlobal(area.topLeft() + QPoint(at.X, at.Y));
+    if (Popup_) {
+        const TToolPlace left = LeftOfPlace(Popup_->x(), Popup_->y(), Results_->width());
+        where = QPoint(left.X, left.Y);
+    }
+    Results_->move(where);
+    Results_->show();
+    Results_->raise();
+}
+
+void TMainFrm::BuildAnalysisBars() {
+    QToolBar* bar = StepToolBar("TlBrAnalyse");
+    const auto button = [this](QToolBar* on, std::string_view name, std::string_view caption,
+                               bool checkable) {
+        QAction* action = MakeAction(name, ToQString(caption));
+        action->setCheckable(checkable);
+        on->addAction(action);
+        return action;
+    };
+    // The plot-kind buttons stay hidden: the straight-line window presses the one
+    // of the current segment's plot (ShowPlotByName).
+    for (const TPlotKindButton& kind : PlotKindButtons()) {
+        QAction* a = button(bar, kind.Name, kind.Hint, true);
+        a->setToolTip(ToQString(kind.Hint));
+        a->setVisible(false);
+        connect(a, &QAction::toggled, this, [this, &kind](bool on) {
+            try {
+                PlotKindClick(kind, on);
+            } catch (const std::exception& e) {
+                ShowMessage(Message("message35"), e.what(), TMessageKind::Error);
+            }
+        });
+    }
+    QAction* logLog = button(bar, "SpdBtnSdstShow", "显示双对数图", true);
+    logLog->setVisible(false);
+    SetDown(logLog, true);
+    connect(logLog, &QAction::toggled, this, [this, logLog](bool on) {
+        QWidget* window = AnalysisWindowOfClass("TLinearAnalyseFrm");
+        if (!window)
+            return;
+        auto* m = dynamic_cast<TChartSeriesManager*>(Charts_);
+        if (m && m->IsCurrentSegmentEmpty()) {
+            SetDown(logLog, !on);
+            return;
+        }
+        if (auto* panel = window->findChild<QWidget*>(QStringLiteral("pnlMain")))
+            panel->setVisible(on);
+    });
+    QAction* results = button(bar, "btn5", "解释结果表", true);
+    connect(results, &QAction::toggled, this, [this](bool on) { ShowResultsTable(on); });
+    connect(button(bar, "SpdBtnXxhg", "流动段定义", false), &QAction::triggered, this,
+            [this] { ShowWindow("TSegmentSelectFrm", true); });
+
+    // The report bar acts on the open report window.
+    QToolBar* report = StepToolBar("ReportTBar");
+    connect(button(report, "SpeedButton33", "保存设置", false), &QAction::triggered, this, [this] {
+        QWidget* window = AnalysisWindowOfClass("TS_ReportFrm");
+        if (!window)
+            return;
+        for (const char* name : {"SaveDefaultBtn", "SaveStateBtn"})
+            if (auto* b = window->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+                b->click();
+            else if (auto* a = window->findChild<QAction*>(QString::fromLatin1(name)))
+                a->trigger();
+    });
+    connect(button(report, "SpeedButton34", "导出Word", false), &QAction::triggered, this,
+            [this] { ShowWindow("TS_ProgressFrm", true); });
+
+    // The exports, kept hidden as they always were.
+    const auto run = [this](const char* operation) {
+        try {
+            Windows_->Run(operation, {this, Session_, Dm_, this});
+        } catch (const std::exception& e) {
+            ShowMessage(Message("message35"), e.what(), TMessageKind::Error);
+        }
+    };
+    QAction* analysisData = button(StepToolBar("ModelZDTbar"), "ASDataExportBtn", "分析数据导出",
+                                   false);
+    analysisData->setVisible(false);
+    connect(analysisData, &QAction::triggered, this, [run] { run("ExportAnalysisData"); });
+    QAction* modelCurve = button(StepToolBar("TAutonhToolBar"), "SpeedButton32",
+                                 "理论曲线数据导出", false);
+    modelCurve->setVisible(false);
+    connect(modelCurve, &QAction::triggered, this, [run] { run("ExportModelCurve"); });
+}
+
+} // namespace tavix
