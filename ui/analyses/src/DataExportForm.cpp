@@ -28,18 +28,18 @@ std::string LanguageOf(const TWindowContext& c) {
 
 void Tell(const TWindowContext& c, const std::string& key, const std::string& captionKey) {
     const std::string language = LanguageOf(c);
-    ShowMessageDialog(c.Parent, GetMessageText(key, language),
-                      GetMessageText(captionKey, language), language, "MB_OK");
+    ShowMessageDialog(c.Parent, GetMessageText(key, language), GetMessageText(captionKey, language),
+                      language, "MB_OK");
 }
 
 // Asks for the file and writes it; a file that cannot be written is reported.
 template <class TWrite>
 void SaveExport(const TWindowContext& c, TWrite write) {
     const std::string language = LanguageOf(c);
-    const std::optional<std::filesystem::path> file = AskSaveFile(
-        c.Parent, ToQString(GetMessageText("message4402", language)),
-        QStringLiteral("Text Files (*.txt);;Data Files (*.dat);;All files (*)"),
-        QStringLiteral("txt"));
+    const std::optional<std::filesystem::path> file =
+        AskSaveFile(c.Parent, ToQString(GetMessageText("message4402", language)),
+                    QStringLiteral("Text Files (*.txt);;Data Files (*.dat);;All files (*)"),
+                    QStringLiteral("txt"));
     if (!file)
         return;
     try {

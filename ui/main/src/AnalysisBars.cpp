@@ -77,8 +77,8 @@ TPopupChartFrm* TMainFrm::GetPopupChartForm() {
             SetDown(Action(std::string(name)), false);
         };
         const QRect area = MdiArea_->geometry();
-        const TToolPlace at = RightEdgePlace(area.width(), area.height(), Popup_->width(),
-                                             Popup_->height());
+        const TToolPlace at =
+            RightEdgePlace(area.width(), area.height(), Popup_->width(), Popup_->height());
         Popup_->move(mapToGlobal(area.topLeft() + QPoint(at.X, at.Y)));
     }
     return Popup_;
@@ -157,8 +157,8 @@ void TMainFrm::ShowResultsTable(bool down) {
     }
     Results_->adjustSize();
     const QRect area = MdiArea_->geometry();
-    TToolPlace at = RightEdgePlace(area.width(), area.height(), Results_->width(),
-                                   Results_->height());
+    TToolPlace at =
+        RightEdgePlace(area.width(), area.height(), Results_->width(), Results_->height());
     QPoint where = mapToGlobal(area.topLeft() + QPoint(at.X, at.Y));
     if (Popup_) {
         const TToolPlace left = LeftOfPlace(Popup_->x(), Popup_->y(), Results_->width());
@@ -235,12 +235,12 @@ void TMainFrm::BuildAnalysisBars() {
             ShowMessage(Message("message35"), e.what(), TMessageKind::Error);
         }
     };
-    QAction* analysisData = button(StepToolBar("ModelZDTbar"), "ASDataExportBtn", "分析数据导出",
-                                   false);
+    QAction* analysisData =
+        button(StepToolBar("ModelZDTbar"), "ASDataExportBtn", "分析数据导出", false);
     analysisData->setVisible(false);
     connect(analysisData, &QAction::triggered, this, [run] { run("ExportAnalysisData"); });
-    QAction* modelCurve = button(StepToolBar("TAutonhToolBar"), "SpeedButton32",
-                                 "理论曲线数据导出", false);
+    QAction* modelCurve =
+        button(StepToolBar("TAutonhToolBar"), "SpeedButton32", "理论曲线数据导出", false);
     modelCurve->setVisible(false);
     connect(modelCurve, &QAction::triggered, this, [run] { run("ExportModelCurve"); });
 }

@@ -26,15 +26,15 @@ const TPlotKindButton* PlotKindButtonOfPlotName(std::string_view plotName);
 
 // What a plot-kind button does after it went down or up.
 enum class TPlotKindAction {
-    Nothing,       // the straight-line analysis window is not open
-    Undo,          // the current flow segment is set but empty: the button goes back
-    ShowInPopup,   // the plot goes into the popup chart
-    HidePopup,     // the popup lets its plot go and hides
+    Nothing,     // the straight-line analysis window is not open
+    Undo,        // the current flow segment is set but empty: the button goes back
+    ShowInPopup, // the plot goes into the popup chart
+    HidePopup,   // the popup lets its plot go and hides
 };
 struct TPlotKindState {
     bool LinearWindowOpen = false;
     bool CurrentSegmentEmpty = false;
-    bool Down = false;         // the button's state after the click
+    bool Down = false;          // the button's state after the click
     bool PlotHasParent = false; // the plot is placed somewhere now
 };
 TPlotKindAction PlotKindClickAction(const TPlotKindState& state);

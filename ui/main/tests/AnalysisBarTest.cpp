@@ -1,0 +1,212 @@
+// The straight-line analysis bar: which plot each plot-kind button shows and
+// what a click does (a table), then on the program's main window with a model
+// document: the plot goes into the popup chart beside the straight-line window
+// (a stand-in registered under its class) and comes back to the plots window,
+// one plot at a time, a click with the current segment set but empty is
+// undone, and the popup goes with the straight-line window. The results table,
+// the report bar and the exports reach what the registry holds.
+
+#include "ProgramFixture.h"
+
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/AnalysisBar.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+#include "tavix/ui/main/PopupChartForm.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavix {
+namespace {
+
+using A = TPlotKindAction;
+
+TEST(AnalysisBar, PlotKindButtonsAndWhatAClickDoes) {
+    ASSERT_EQ(PlotKindButtons().size(), 7u);
+    const std::pair<const char*, const char*> plots[] = {
+        {"XXT", "SpdBtnXxt"},     {"XXLT", "SpdBtnXxlt"}, {"SXXLT", "SpdBtnSxxlt"},
+        {"QMLT", "SpdBtnQmlt"},   {"BDST", "SpdBtnBdst"}, {"SDST", nullptr},
+        {"no such plot", nullptr}};
+    for (const auto& [plot, name] : plots) {
+        const TPlotKindButton* b = PlotKindButtonOfPlotName(plot);
+        EXPECT_EQ(b ? b->Name : std::string_view(), name ? std::string_view(name) : "") << plot;
+    }
+    EXPECT_EQ(PlotKindButtonOfClass("TSLPDChart")->Name, "SpdBtnSlpdt");
+    EXPECT_EQ(PlotKindButtonOfClass("TYYCSDSTChart"), nullptr);
+
+    struct TCase {
+        TPlotKindState State;
+        A Expected;
+    };
+    const TCase cases[] = {
+        {{.LinearWindowOpen = false, .Down = true}, A::Nothing},
+        {{.LinearWindowOpen = true, .CurrentSegmentEmpty = true, .Down = true}, A::Undo},
+        {{.LinearWindowOpen = true, .CurrentSegmentEmpty = true, .Down = false}, A::Undo},
+        {{.LinearWindowOpen = true, .Down = true}, A::ShowInPopup},
+        {{.LinearWindowOpen = true, .Down = false, .PlotHasParent = true}, A::HidePopup},
+        {{.LinearWindowOpen = true, .Down = false, .PlotHasParent = false}, A::Nothing},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(PlotKindClickAction(c.State), c.Expected);
+
+    // At the right edge, centred; left of another window at its top.
+    EXPECT_EQ(RightEdgePlace(1000, 700, 630, 506).X, 370);
+    EXPECT_EQ(RightEdgePlace(1000, 700, 630, 506).Y, 97);
+    EXPECT_EQ(LeftOfPlace(370, 97, 300).X, 70);
+    EXPECT_EQ(LeftOfPlace(370, 97, 300).Y, 97);
+}
+
+// The straight-line window's stand-in: a panel for the log-log plot.
+class TLinearStandIn : public TSingleDocumentFrm {
+public:
+    TLinearStandIn() {
+        auto* layout = new QVBoxLayout(this);
+        auto* panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("pnlMain"));
+        layout->addWidget(panel);
+    }
+};
+
+struct TBarFixture {
+    TBarFixture() {
+        const auto file = test::WriteDemo(p.Folder.Path() / "docs" / "A-1.tavix",
+                                          {.State = TDemoState::ModelChosen});
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        Windows.Register("TLinearAnalyseFrm",
+                         [](const TWindowContext&) { return std::make_unique<TLinearStandIn>(); });
+        Windows.Register("TResultOtherViewFrm", [this](const TWindowContext&) {
+            auto w = std::make_unique<QDialog>();
+            Results = w.get();
+            return w;
+        });
+        p.Window->SetWindowRegistry(Windows);
+    }
+    QAction* Button(const char* name) { return p.Window->Action(name); }
+    TChartSeriesManager& Charts() {
+        return dynamic_cast<TChartSeriesManager&>(p.Window->AnalysisCharts());
+    }
+
+    test::TProgram p;
+    TWindowRegistry Windows;
+    QPointer<QDialog> Results;
+};
+
+TEST(AnalysisBar, PlotButtonsShowTheirPlotInThePopupBesideTheStraightLineWindow) {
+    TBarFixture f;
+    TChartSeriesManager& m = f.Charts();
+    TAnalysisPlotsFrm* plots = f.p.Window->AnalysisPlots();
+    ASSERT_NE(plots, nullptr);
+    for (const TPlotKindButton& b : PlotKindButtons())
+        EXPECT_FALSE(f.Button(std::string(b.Name).c_str())->isVisible()) << b.Name;
+    EXPECT_TRUE(f.Button("SpdBtnSdstShow")->isChecked());
+
+    // Without the straight-line window nothing happens.
+    f.Button("SpdBtnBdst")->setChecked(true);
+    EXPECT_EQ(f.p.Window->PopupChartForm(), nullptr);
+    f.Button("SpdBtnBdst")->setChecked(false);
+
+    QWidget* linear = f.p.Window->OpenWindow("TLinearAnalyseFrm");
+    ASSERT_NE(linear, nullptr);
+    f.Button("SpdBtnBdst")->setChecked(true);
+    TPopupChartFrm* popup = f.p.Window->PopupChartForm();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->Chart(), m.SemilogChart());
+    EXPECT_EQ(m.SemilogChart()->parentWidget(), popup->pnlMain);
+
+    // Another plot takes its place; the first goes back to the plots window.
+    f.Button("SpdBtnXxt")->setChecked(true);
+    EXPECT_FALSE(f.Button("SpdBtnBdst")->isChecked());
+    EXPECT_EQ(popup->Chart(), m.CartesianChart());
+    EXPECT_EQ(m.SemilogChart()->parentWidget(), plots);
+    f.Button("SpdBtnXxt")->setChecked(false);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(m.CartesianChart()->parentWidget(), plots);
+
+    // The log-log switch shows and hides the window's log-log panel.
+    QWidget* panel = linear->findChild<QWidget*>(QStringLiteral("pnlMain"));
+    f.Button("SpdBtnSdstShow")->setChecked(false);
+    EXPECT_TRUE(panel->isHidden());
+    f.Button("SpdBtnSdstShow")->setChecked(true);
+    EXPECT_FALSE(panel->isHidden());
+
+    // A current segment set but empty: the click is undone, the switch too.
+    TFlowSegment& segment = f.p.Session().CurrentModel->FlowSegments.GetItem(
+        f.p.Session().CurrentModel->FlowSegments.CurrentIndex);
+    segment.StartDotNum = segment.EndDotNum = 3;
+    f.Button("SpdBtnBdst")->setChecked(true);
+    EXPECT_FALSE(f.Button("SpdBtnBdst")->isChecked());
+    EXPECT_FALSE(popup->isVisible());
+    f.Button("SpdBtnSdstShow")->setChecked(false);
+    EXPECT_TRUE(f.Button("SpdBtnSdstShow")->isChecked());
+    segment.StartDotNum = segment.EndDotNum = -1;
+
+    // The straight-line window shows its segment's plot by name; closing it
+    // takes the popup with it and releases the button.
+    f.p.Window->ShowPlotByName("XXLT");
+    EXPECT_TRUE(f.Button("SpdBtnXxlt")->isChecked());
+    EXPECT_EQ(popup->Chart(), m.LinearChart());
+    qobject_cast<QMdiSubWindow*>(linear->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(f.Button("SpdBtnXxlt")->isChecked());
+    EXPECT_EQ(m.LinearChart()->parentWidget(), nullptr);
+}
+
+TEST(AnalysisBar, ResultsTableReportBarAndExportsReachTheRegistry) {
+    TBarFixture f;
+    // The results table: made once, shown while btn5 is down; its own hiding
+    // releases the button.
+    f.Button("btn5")->setChecked(true);
+    QDialog* results = f.Results;
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->parentWidget(), f.p.Window.get());
+    EXPECT_TRUE(results->isVisible());
+    results->hide();
+    EXPECT_FALSE(f.Button("btn5")->isChecked());
+    f.Button("btn5")->setChecked(true);
+    EXPECT_TRUE(results->isVisible());
+    f.Button("btn5")->setChecked(false);
+    EXPECT_FALSE(results->isVisible());
+
+    // The report bar's save button presses the report window's two buttons in order.
+    std::vector<std::string> pressed;
+    f.Windows.Register("TS_ReportFrm", [&pressed](const TWindowContext&) {
+        auto w = std::make_unique<TSingleDocumentFrm>();
+        auto* layout = new QVBoxLayout(w.get());
+        for (const char* name : {"SaveStateBtn", "SaveDefaultBtn"}) {
+            auto* b = new QPushButton(w.get());
+            b->setObjectName(QString::fromLatin1(name));
+            QObject::connect(b, &QPushButton::clicked,
+                             [&pressed, name] { pressed.push_back(name); });
+            layout->addWidget(b);
+        }
+        return w;
+    });
+    f.Button("SpeedButton33")->trigger();
+    EXPECT_TRUE(pressed.empty()) << "no report window";
+    ASSERT_NE(f.p.Window->OpenWindow("TS_ReportFrm"), nullptr);
+    f.Button("SpeedButton33")->trigger();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"SaveDefaultBtn", "SaveStateBtn"}));
+
+    // The hidden export buttons run the operations of their names.
+    std::vector<std::string> runs;
+    for (const char* name : {"ExportAnalysisData", "ExportModelCurve"})
+        f.Windows.RegisterOperation(name, [&runs, name](const TWindowContext& c) {
+            EXPECT_NE(c.Session, nullptr);
+            runs.push_back(name);
+        });
+    EXPECT_FALSE(f.Button("ASDataExportBtn")->isVisible());
+    EXPECT_FALSE(f.Button("SpeedButton32")->isVisible());
+    f.Button("ASDataExportBtn")->trigger();
+    f.Button("SpeedButton32")->trigger();
+    EXPECT_EQ(runs, (std::vector<std::string>{"ExportAnalysisData", "ExportModelCurve"}));
+}
+
+} // namespace
+} // namespace tavix
