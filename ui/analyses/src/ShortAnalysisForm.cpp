@@ -5,6 +5,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -96,6 +97,10 @@ void TShortAnalysisFrm::MakePlots() {
         chart->ApplyCompactFontSizes();
         connect(chart, &TBaseChart::mouseDoubleClick, this,
                 [this, chart = chart](QMouseEvent*) { ToggleMaximized(chart); });
+        // Any button released files the plot's picture under the analysis method
+        // 10 + kind (when pictures are stored and the document has changes).
+        connect(chart, &TBaseChart::MouseUp, this,
+                [this, chart = chart](QMouseEvent*) { SavePicture(*chart); });
     }
     LogLogChart->yAxis2->setVisible(false);
     // A left press starts or completes the band; the band's own tool drags its
@@ -249,6 +254,17 @@ void TShortAnalysisFrm::ShowFit() {
     SemilogChart->SelectorActive = fitted;
     SyncBand();
     SemilogChart->replot();
+}
+
+void TShortAnalysisFrm::SavePicture(TBaseChart& chart) {
+    const int kind = Presenter_ ? Presenter_->Kind() : 0;
+    if (kind < 1 || kind > 4)
+        return;
+    try {
+        SaveChartPicture(*Session_, chart, chart.ChartTypeId(), 10 + kind, 0);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
 }
 
 void TShortAnalysisFrm::ToggleMaximized(TBaseChart* chart) {

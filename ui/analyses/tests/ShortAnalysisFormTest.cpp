@@ -10,6 +10,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/TavixFile.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
@@ -141,6 +142,36 @@ TEST(ShortAnalysisWindow, DemonstrationBandIsShownWithItsFit) {
     EXPECT_GE(band.StartValue(), 0.5);
     EXPECT_LE(band.EndValue(), 2.0);
     EXPECT_TRUE(w->Presenter()->Fit().Fitted);
+}
+
+TEST(ShortAnalysisWindow, MouseUpFilesThePlotPictureUnderTheKindsMethod) {
+    TShortFixture f;
+    auto w = f.Open("TShortAnalysisFrm");
+    const int kind = w->Presenter()->Kind();
+    ASSERT_GE(kind, 1);
+    ASSERT_LE(kind, 4);
+    const auto pictures = [&f] {
+        TChartPictureList list;
+        f.Session.DataManager()->DocumentFile->ReadChartPictures(list);
+        return list;
+    };
+    const size_t before = pictures().size();
+    // Switched off: nothing filed.
+    f.Session.SetModified(true);
+    QTest::mouseClick(w->SemilogChart, Qt::LeftButton, Qt::NoModifier,
+                      w->SemilogChart->rect().center());
+    EXPECT_EQ(pictures().size(), before);
+
+    f.Session.StoreChartPictures = true;
+    QTest::mouseClick(w->SemilogChart, Qt::LeftButton, Qt::NoModifier,
+                      w->SemilogChart->rect().center());
+    const TChartPictureList after = pictures();
+    ASSERT_EQ(after.size(), before + 1);
+    const TChartPictureRecord& filed = after.back();
+    EXPECT_EQ(filed.ChartTypeId, w->SemilogChart->ChartTypeId());
+    EXPECT_EQ(filed.AnalMethTypeId, 10 + kind);
+    EXPECT_EQ(filed.CoorTypeId, 0);
+    EXPECT_EQ(filed.ChartName, "TBDSTChart");
 }
 
 } // namespace

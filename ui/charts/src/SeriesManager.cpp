@@ -968,8 +968,13 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
 
 void TChartSeriesManager::SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId,
                                            int coorTypeId) {
-    TDataManager* doc = Session_.DataManager();
-    if (!doc || !Session_.StoreChartPictures || !Session_.IsModified())
+    tavix::SaveChartPicture(Session_, chart, chartTypeId, analMethTypeId, coorTypeId);
+}
+
+void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
+                      int analMethTypeId, int coorTypeId) {
+    TDataManager* doc = session.DataManager();
+    if (!doc || !session.StoreChartPictures || !session.IsModified())
         return;
     // A plot that was never laid out draws at the size of the chart windows' pictures.
     const bool laidOut = chart.width() > 100 && chart.height() > 100;

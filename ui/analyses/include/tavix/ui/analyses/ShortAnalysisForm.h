@@ -68,6 +68,7 @@ protected:
 
 private:
     void MakePlots();
+    void SavePicture(TBaseChart& chart);
     void ShowFit();
     void SyncBand();
     void ToggleMaximized(TBaseChart* chart);

@@ -68,6 +68,12 @@ int IndexOfValue(const std::vector<double>& values, double x);
 std::string ResultLines(const TParamItems& params, int first,
                         const std::function<double(const std::string& code, double)>& convert);
 
+// The plot as a PNG picture in the session's document under the three ids,
+// when storing pictures is switched on and the document has changes (the
+// analysis windows with plots of their own file theirs so too).
+void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
+                      int analMethTypeId, int coorTypeId);
+
 class TChartSeriesManager : public IAnalysisCharts {
 public:
     // Every plot and series, in the order semi-log, history, PPD, spherical flow,
