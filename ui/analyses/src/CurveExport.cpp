@@ -42,7 +42,7 @@ struct TLayerGuard {
 
 } // namespace
 
-bool IsLayeredModelCode(std::string_view code) {
+bool ExportsByLayer(std::string_view code) {
     static constexpr std::array<std::string_view, 6> Codes = {
         "AAAAAARAAA", "AAAABARAAA", "AAAACARAAA", "AAAAAAPAAA", "AAAABAPAAA", "AAAACAPAAA"};
     return std::find(Codes.begin(), Codes.end(), code) != Codes.end();
@@ -93,7 +93,7 @@ TModelCurveExport ModelCurveExportKind(const TDocumentSession& session) {
     const TDataManager* d = session.DataManager();
     if (!d || !session.CurrentModel)
         return TModelCurveExport::NoModel;
-    if (!IsLayeredModelCode(session.CurrentModel->ModelCode))
+    if (!ExportsByLayer(session.CurrentModel->ModelCode))
         return TModelCurveExport::WholeModel;
     return d->BaseData.LayerInfoOil.empty() ? TModelCurveExport::NoLayers
                                             : TModelCurveExport::ChooseLayer;

@@ -59,8 +59,8 @@ TEST(CurveExport, PeriodPointsAndCorrectedCurve) {
 }
 
 TEST(CurveExport, ModelCurveOfTheWholeModelAndOfOneLayer) {
-    EXPECT_TRUE(IsLayeredModelCode("AAAABAPAAA"));
-    EXPECT_FALSE(IsLayeredModelCode("AAAAAAAAAA"));
+    EXPECT_TRUE(ExportsByLayer("AAAABAPAAA"));
+    EXPECT_FALSE(ExportsByLayer("AAAAAAAAAA"));
 
     test::TTempDir folder;
     TDocumentSession session;

@@ -19,8 +19,9 @@ class TModel;
 struct TData;
 struct TLayerInfo_OilRecord;
 
-// The six layered-model codes, whose curves are exported one layer at a time.
-bool IsLayeredModelCode(std::string_view code);
+// The six layered-model codes, whose curves are exported one layer at a time
+// (not the layer-count models of the main window's IsLayeredModelCode).
+bool ExportsByLayer(std::string_view code);
 
 // Rows first..last of t and p (both used from index 1); first > last writes the
 // title line alone. EFileError when the file cannot be written.
