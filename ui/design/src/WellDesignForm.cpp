@@ -794,6 +794,10 @@ void RegisterDesignWindows(TWindowRegistry& windows) {
     windows.Register("TResultViewFrm", [](const TWindowContext& c) {
         return std::make_unique<TResultViewFrm>(c.Session, c.Parent);
     });
+    // The analysis results beside the straight-line window ("btn5" of its bar).
+    windows.Register("TResultOtherViewFrm", [](const TWindowContext& c) {
+        return std::make_unique<TResultOtherViewFrm>(c.Session, c.Parent);
+    });
 }
 
 } // namespace tavix

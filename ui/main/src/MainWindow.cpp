@@ -170,6 +170,13 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
 TMainFrm::~TMainFrm() {
     Timer1_.stop();
+    // The windows freed with the main window (after its members) must not reach
+    // back into it: the popup goes first, giving its plot back, and their
+    // hand-backs are cut.
+    delete Popup_;
+    for (QMdiSubWindow* sub : MdiArea_->subWindowList())
+        if (QWidget* w = sub->widget())
+            disconnect(w, &QObject::destroyed, this, nullptr);
 }
 
 std::string TMainFrm::Language() const {
