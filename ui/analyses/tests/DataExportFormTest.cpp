@@ -155,6 +155,11 @@ TEST(DataExportForm, ModelCurveOfTheWholeModelOrOfTheChosenLayer) {
     WriteTimePressureFile(f.Folder / "expected.txt", layer1.Time, layer1.Value, 1, layer1.Count);
     EXPECT_EQ(layerText, Read(f.Folder / "expected.txt"));
     EXPECT_NE(layerText, wholeText);
+
+    TDataExportFrm dialog(d.BaseData.LayerInfoOil);
+    EXPECT_EQ(dialog.LayerView->topLevelItem(1)->text(0), QStringLiteral("2"));
+    EXPECT_EQ(dialog.LayerView->topLevelItem(1)->text(1), QStringLiteral("L2"));
+    test::ExpectFormTextsInBothLanguages(&dialog, {}, fs::path(TAVIX_SOURCE_DIR) / "data");
 }
 
 TEST(DataExportForm, AnalysisDataOfThePeriodOrABoxWithoutOne) {

@@ -14,6 +14,7 @@
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/PopupChartForm.h"
+#include "tavix/ui/main/SegmentSelectForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -209,8 +210,11 @@ void TMainFrm::BuildAnalysisBars() {
     });
     QAction* results = button(bar, "btn5", "解释结果表", true);
     connect(results, &QAction::toggled, this, [this](bool on) { ShowResultsTable(on); });
-    connect(button(bar, "SpdBtnXxhg", "流动段定义", false), &QAction::triggered, this,
-            [this] { ShowWindow("TSegmentSelectFrm", true); });
+    connect(button(bar, "SpdBtnXxhg", "流动段定义", false), &QAction::triggered, this, [this] {
+        auto* m = dynamic_cast<TChartSeriesManager*>(Charts_);
+        TSegmentSelectFrm dialog(Session_, this, m && m->IsCurrentSegmentEmpty(), this);
+        dialog.exec();
+    });
 
     // The report bar acts on the open report window.
     QToolBar* report = StepToolBar("ReportTBar");

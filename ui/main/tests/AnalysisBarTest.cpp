@@ -14,11 +14,14 @@
 #include "tavix/ui/main/AnalysisBar.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/PopupChartForm.h"
+#include "tavix/ui/main/SegmentSelectForm.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace tavix {
@@ -206,6 +209,51 @@ TEST(AnalysisBar, ResultsTableReportBarAndExportsReachTheRegistry) {
     f.Button("ASDataExportBtn")->trigger();
     f.Button("SpeedButton32")->trigger();
     EXPECT_EQ(runs, (std::vector<std::string>{"ExportAnalysisData", "ExportModelCurve"}));
+}
+
+TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
+    EXPECT_TRUE(SegmentChoiceOf(nullptr, false).Names.empty());
+    EXPECT_EQ(SegmentChoiceOf(nullptr, false).Current, -1);
+
+    TBarFixture f;
+    TModel& model = *f.p.Session().CurrentModel;
+    const int count = model.FlowSegments.Count();
+    ASSERT_GE(count, 2);
+    // The segment whose plot has a button (not the log-log plot).
+    int other = -1;
+    for (int i = 0; i < count && other < 0; ++i)
+        if (i != model.FlowSegments.CurrentIndex &&
+            PlotKindButtonOfPlotName(model.FlowSegments.GetItem(i).ChartName))
+            other = i;
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(SegmentChoiceOf(&model, true).Enabled, false);
+
+    f.p.Window->OpenWindow("TLinearAnalyseFrm");
+    {
+        TSegmentSelectFrm dialog(&f.p.Session(), f.p.Window.get(), false, f.p.Window.get());
+        ASSERT_EQ(static_cast<int>(dialog.Items.size()), count);
+        EXPECT_TRUE(
+            dialog.Items[static_cast<size_t>(model.FlowSegments.CurrentIndex)]->isChecked());
+        EXPECT_TRUE(dialog.SegmentSelectRad->isEnabled());
+        dialog.Items[static_cast<size_t>(other)]->click();
+        EXPECT_EQ(model.FlowSegments.CurrentIndex, other);
+        const TPlotKindButton* b =
+            PlotKindButtonOfPlotName(model.FlowSegments.GetItem(other).ChartName);
+        EXPECT_TRUE(f.Button(std::string(b->Name).c_str())->isChecked());
+        ASSERT_NE(f.p.Window->PopupChartForm(), nullptr);
+        EXPECT_EQ(f.p.Window->PopupChartForm()->Chart()->ChartClassName(), b->ChartClass);
+        // "取消" keeps the choice; "确定" marks the document changed.
+        f.p.Session().SetModified(false);
+        dialog.cancel->click();
+        EXPECT_FALSE(f.p.Session().IsModified());
+        dialog.ok->click();
+        EXPECT_TRUE(f.p.Session().IsModified());
+        test::ExpectFormTextsInBothLanguages(&dialog, {}, test::ProgramData);
+        test::ExpectFormTextsInBothLanguages(f.p.Window->PopupChartForm(), {}, test::ProgramData);
+    }
+    // An empty current segment locks the choice.
+    TSegmentSelectFrm locked(&f.p.Session(), f.p.Window.get(), true);
+    EXPECT_FALSE(locked.SegmentSelectRad->isEnabled());
 }
 
 } // namespace
