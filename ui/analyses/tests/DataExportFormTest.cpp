@@ -16,6 +16,8 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/CurveExport.h"
 #include "tavix/ui/analyses/DataExportForm.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -178,6 +180,43 @@ TEST(DataExportForm, AnalysisDataOfThePeriodOrABoxWithoutOne) {
     f.Run("ExportAnalysisData");
     const std::string text = Read(f.Folder / "period.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), period.Count + 1);
+}
+
+// The main window as far as the export of the corrected curve needs it: the
+// chart chosen last.
+class TChartMain : public IMainWindow {
+public:
+    explicit TChartMain(TBaseChart* chart) : Chart_(chart) {}
+    bool SetCurrentModelByCode(const std::string&) override { return false; }
+    void UpdateActions() override {}
+    TAnalysisContext& Analysis() override { return Analysis_; }
+    TBaseChart* CurrentChart() override { return Chart_; }
+
+private:
+    TBaseChart* Chart_;
+    TAnalysisContext Analysis_;
+};
+
+TEST(DataExportForm, CorrectedCurveOfTheCurrentSemilogPlotWithoutItsFirstPoint) {
+    TExportFixture f;
+    TChartContext context;
+    TBDSTChart semilog(nullptr, &context);
+    TActualCurveSeries measured(semilog, "", 2);
+    TReviseCurveSeries corrected(semilog, "", 12);
+    corrected.AddPoints({0.5, 1, 2, 4}, {10, 11, 12, 13});
+    ASSERT_EQ(corrected.Count(), 4);
+    TChartMain main(&semilog);
+    QueueFileDialogAnswer(f.Folder / "corrected.txt");
+    ASSERT_TRUE(f.Windows.Run("ExportCorrectedCurve", {nullptr, &f.Session, nullptr, &main}));
+    EXPECT_EQ(Read(f.Folder / "corrected.txt"),
+              Read(fs::path(TAVIX_SOURCE_DIR) / "ui/analyses/tests/data/export-corrected.txt"));
+
+    // Another plot as the current one: nothing is asked or written.
+    TXXTChart cartesian(nullptr, &context);
+    TChartMain other(&cartesian);
+    QueueFileDialogAnswer(f.Folder / "other.txt");
+    f.Windows.Run("ExportCorrectedCurve", {nullptr, &f.Session, nullptr, &other});
+    EXPECT_FALSE(fs::exists(f.Folder / "other.txt"));
 }
 
 } // namespace

@@ -395,6 +395,7 @@ TPopupMenu PopupMenuFor(const TPopupInput& in) {
     m.DeleteLine = rest && in.LineUnderCursor;
     m.DeleteAll = rest && in.LinesOrNotes;
     m.DeleteBand = rest && in.BandComplete;
+    m.ExportCorrected = in.CorrectedCurve;
     return m;
 }
 

@@ -383,6 +383,8 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
     in.LinesOrNotes = chart.SlopeLines.Count() > 0 || chart.NoteCount() > 0;
     in.BandComplete =
         &chart == Charts_.LogLogChart() ? chart.ColorBandActive : chart.NoColorBandActive;
+    in.CorrectedCurve = MultiWellWindowActive && MultiWellWindowActive() &&
+                        &chart == Charts_.SemilogChart() && chart.SeriesList().size() >= 2;
     const TPopupMenu state = PopupMenuFor(in);
     if (!state.Open)
         return nullptr;
@@ -429,6 +431,12 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
         c.DeleteAllNotes();
         c.replot(QCustomPlot::rpQueuedReplot);
     });
+    item("ExportMenu", "校正数据导出", state.ExportCorrected, [this](TBaseChart&) {
+        if (ExportCorrectedCurve)
+            ExportCorrectedCurve();
+    });
+    // Shown only where it applies.
+    menu->actions().back()->setVisible(state.ExportCorrected);
     return menu;
 }
 

@@ -813,6 +813,16 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
     Plots_->OnToolUsed = [this] { ReleaseChartToolButtons(); };
     Plots_->OnModelDiagnosis = [this] { RunCommand("actModelDiagnose"); };
+    Plots_->MultiWellWindowActive = [this] {
+        QMdiSubWindow* sub = MdiArea_->activeSubWindow();
+        const QString name =
+            sub && sub->widget() ? sub->widget()->property("WindowClass").toString() : QString();
+        return name == QLatin1String("TMuliti_tp_WellFrm") ||
+               name == QLatin1String("TMuliti_WellFrm");
+    };
+    Plots_->ExportCorrectedCurve = [this] {
+        Windows_->Run("ExportCorrectedCurve", {this, Session_, Dm_, this});
+    };
     Plots_->AskNoteText = [this]() -> std::optional<std::string> {
         bool ok = false;
         const QString text = QInputDialog::getText(

@@ -126,7 +126,7 @@ TEST(AnalysisPlots, SmallRoutines) {
 }
 
 TEST(AnalysisPlots, PopupMenuItemsByWhatLiesUnderTheClick) {
-    // Items: segment, result, note (edit and delete), line, all, band.
+    // Items: segment, result, note (edit and delete), line, all, band, corrected curve.
     struct Case {
         const char* Name;
         TPopupInput In;
@@ -140,27 +140,32 @@ TEST(AnalysisPlots, PopupMenuItemsByWhatLiesUnderTheClick) {
     };
     const Case cases[] = {
         {"on a point", with([](TPopupInput& i) { i.PointUnderCursor = i.LinesOrNotes = true; }),
-         false, "------"},
-        {"empty plot", {}, true, "------"},
+         false, "-------"},
+        {"empty plot", {}, true, "-------"},
         {"in the segment's band: that alone", with([](TPopupInput& i) {
              i.SegmentOnPlot = i.InSegmentBand = i.ResultShown = i.NoteSelected = true;
              i.LinesOrNotes = i.LineUnderCursor = i.BandComplete = true;
          }),
-         true, "+-----"},
+         true, "+------"},
         {"beside the segment's band",
-         with([](TPopupInput& i) { i.SegmentOnPlot = i.ResultShown = true; }), true, "-+----"},
+         with([](TPopupInput& i) { i.SegmentOnPlot = i.ResultShown = true; }), true, "-+-----"},
         {"a picked note", with([](TPopupInput& i) { i.NoteSelected = i.LinesOrNotes = true; }),
-         true, "--+-+-"},
+         true, "--+-+--"},
         {"on a slope line", with([](TPopupInput& i) { i.LineUnderCursor = i.LinesOrNotes = true; }),
-         true, "---++-"},
-        {"a complete band", with([](TPopupInput& i) { i.BandComplete = true; }), true, "-----+"},
+         true, "---++--"},
+        {"a complete band", with([](TPopupInput& i) { i.BandComplete = true; }), true, "-----+-"},
+        {"the corrected curve", with([](TPopupInput& i) { i.CorrectedCurve = true; }), true,
+         "------+"},
+        {"the corrected curve in the segment's band",
+         with([](TPopupInput& i) { i.CorrectedCurve = i.SegmentOnPlot = i.InSegmentBand = true; }),
+         true, "+-----+"},
     };
     for (const Case& c : cases) {
         const TPopupMenu m = PopupMenuFor(c.In);
         EXPECT_EQ(m.Open, c.Open) << c.Name;
         std::string items;
-        for (const bool on :
-             {m.DeleteSegment, m.EditResult, m.EditNote, m.DeleteLine, m.DeleteAll, m.DeleteBand})
+        for (const bool on : {m.DeleteSegment, m.EditResult, m.EditNote, m.DeleteLine, m.DeleteAll,
+                              m.DeleteBand, m.ExportCorrected})
             items += on ? '+' : '-';
         EXPECT_EQ(items, c.Items) << c.Name;
         EXPECT_EQ(m.DeleteNote, m.EditNote) << c.Name;

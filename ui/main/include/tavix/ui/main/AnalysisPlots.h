@@ -163,16 +163,20 @@ struct TPopupInput {
     bool LineUnderCursor = false;  // a slope line passes under the click
     bool LinesOrNotes = false;     // the plot has slope lines or notes
     bool BandComplete = false;     // the plot's selection band is complete
+    // A multi-well window is the active one and the plot is a semi-log plot with
+    // a second (corrected) series.
+    bool CorrectedCurve = false;
 };
 // The menu and its items: "删除流动段" (DeleteItemMenu) on the current segment's
 // band, and then nothing else; otherwise "编辑结果框" for a shown result,
 // "编辑注释框" and "删除注释框" for a picked note, "删除所选线" for a line
 // under the click, "删除所有线框" when there are lines or notes, "删除色带" for a
-// complete band.
+// complete band; "校正数据导出" (ExportMenu) shown for the corrected curve only.
 struct TPopupMenu {
     bool Open = false;
     bool DeleteSegment = false, EditResult = false, EditNote = false, DeleteNote = false,
          DeleteLine = false, DeleteAll = false, DeleteBand = false;
+    bool ExportCorrected = false;
 };
 TPopupMenu PopupMenuFor(const TPopupInput& in);
 

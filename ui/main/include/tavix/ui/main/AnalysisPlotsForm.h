@@ -92,6 +92,10 @@ public:
     std::unique_ptr<QMenu> PopupMenu(TBaseChart& chart, QPointF at);
     // Edits a note's text (an input box in the program; tests answer).
     std::function<std::optional<std::string>(const std::string&)> AskEditNoteText;
+    // Whether a multi-well window is the active analysis window, and the export
+    // of the corrected semi-log curve (its menu item "校正数据导出").
+    std::function<bool()> MultiWellWindowActive;
+    std::function<void()> ExportCorrectedCurve;
 
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);
