@@ -231,6 +231,16 @@ void TMainFrm::BuildAnalysisBars() {
     connect(button(report, "SpeedButton34", "导出Word", false), &QAction::triggered, this,
             [this] { ShowWindow("TS_ProgressFrm", true); });
 
+    // The automatic-matching bar's results table, and the threshold-gradient
+    // chart kept hidden as it always was.
+    QToolBar* matching = StepToolBar("TAutonhToolBar");
+    connect(button(matching, "btn4", "解释结果表", false), &QAction::triggered, this,
+            [this] { ShowWindow("TResultViewFrm", true); });
+    QAction* threshold = button(matching, "btnClearPress", "消除启动压力梯度影响", false);
+    threshold->setVisible(false);
+    connect(threshold, &QAction::triggered, this,
+            [this] { ShowWindow("TEliminatePressInfectionFrm", true); });
+
     // The exports, kept hidden as they always were.
     const auto run = [this](const char* operation) {
         try {

@@ -209,6 +209,19 @@ TEST(AnalysisBar, ResultsTableReportBarAndExportsReachTheRegistry) {
     f.Button("ASDataExportBtn")->trigger();
     f.Button("SpeedButton32")->trigger();
     EXPECT_EQ(runs, (std::vector<std::string>{"ExportAnalysisData", "ExportModelCurve"}));
+
+    // The matching bar's results table runs modally.
+    int shown = 0;
+    f.Windows.Register("TResultViewFrm", [&shown](const TWindowContext&) {
+        auto w = std::make_unique<QDialog>();
+        QTimer::singleShot(0, w.get(), [d = w.get(), &shown] {
+            ++shown;
+            d->reject();
+        });
+        return w;
+    });
+    f.Button("btn4")->trigger();
+    EXPECT_EQ(shown, 1);
 }
 
 TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
