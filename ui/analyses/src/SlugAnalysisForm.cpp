@@ -190,9 +190,12 @@ TSlugAnalysisFrm::TSlugAnalysisFrm(TDocumentSession* session, QWidget* parent)
     panelLayout->addWidget(Chart);
     layout->addWidget(panel, 1);
     Chart->yAxis2->setVisible(false);
+    // The picker disarms itself once it holds two points, so the fit follows the
+    // armed button ("选点回归"), which a successful fit releases.
     connect(Chart, &TBaseChart::MouseUp, this, [this](QMouseEvent*) {
         TSelectDotsRegressEx* tool = Chart->RegressTool;
-        if (tool->IsActive() && tool->HasFit() && tool->SelectedIndexes().size() > 1)
+        if (SlugSelectDotsDrawBtn->isChecked() && tool->HasFit() &&
+            tool->SelectedIndexes().size() > 1)
             FitPickedPoints(tool->SelectedIndexes());
     });
 

@@ -14,10 +14,12 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -172,6 +174,28 @@ TEST(SlugAnalysisWindow, PlotsFitAndNote) {
     // The storage was asked until it was given, then kept for the window's life.
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(std::isfinite(w->Results().Permeability));
+
+    // As the user picks: "选点回归", then a drag over the late points fits them
+    // and shows the results (the picker disarms itself at two points).
+    w->fjjds_btn->trigger();
+    w->Chart->ResultAnnotation->setVisible(false);
+    w->SlugSelectDotsDrawBtn->trigger();
+    const TBaseSeries& series = *w->Chart->SeriesList().front();
+    const auto pixel = [&w](double x, double y) {
+        return QPoint(static_cast<int>(w->Chart->xAxis->coordToPixel(x)),
+                      static_cast<int>(w->Chart->yAxis->coordToPixel(y)));
+    };
+    const double xFrom = series.XValues()[static_cast<size_t>(series.Count() - 10)];
+    const QPoint from = pixel(xFrom * 0.999, w->Chart->yAxis->range().lower);
+    const QPoint to = pixel(series.XValues().back() * 1.001, w->Chart->yAxis->range().upper);
+    QTest::mousePress(w->Chart, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), w->Chart->mapToGlobal(QPointF(to)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Chart, &move);
+    QTest::mouseRelease(w->Chart, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_GE(w->Chart->RegressTool->SelectedIndexes().size(), 2u);
+    EXPECT_TRUE(w->Chart->ResultAnnotation->visible());
+    EXPECT_FALSE(w->SlugSelectDotsDrawBtn->isChecked());
 }
 
 } // namespace
