@@ -4,8 +4,11 @@
 #include "tavix/ui/common/MessageBox.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -49,11 +52,24 @@ bool TGuiNotifier::ShowMessageBox(std::string_view caption, std::string_view tex
 
 std::optional<std::string> AskInputBox(const std::string& caption, const std::string& prompt,
                                        const std::string& initial) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        QApplication::activeWindow(), QString::fromStdString(caption),
-        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(initial), &ok);
-    return ok ? std::optional<std::string>(text.toStdString()) : std::nullopt;
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setTextValue(QString::fromStdString(initial));
+    // Named buttons, so that a scripted run (the screenshot steps) can answer.
+    // The box makes its buttons when it is first shown.
+    box.setObjectName(QStringLiteral("InputBox"));
+    QTimer::singleShot(0, &box, [&box] {
+        if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setObjectName(QStringLiteral("OKBtn"));
+            if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                cancel->setObjectName(QStringLiteral("CancelBtn"));
+        }
+    });
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 TGuiNumberPrompt::TGuiNumberPrompt(QObject* parent, TAskBox ask)

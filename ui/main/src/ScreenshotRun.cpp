@@ -1,6 +1,7 @@
 #include "tavix/ui/main/ScreenshotRun.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -14,12 +15,14 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <cmath>
 #include <cstdio>
 
 namespace tavix {
@@ -135,6 +138,10 @@ void TScreenshotRun::RunNext() {
         QTimer::singleShot(0, this, &TScreenshotRun::RunNext);
         return;
     }
+    if (const qsizetype at = step.Text.indexOf('@'); at > 0) {
+        DragOnChart(step.Text.left(at), step.Text.mid(at + 1));
+        return;
+    }
     if (const qsizetype equals = step.Text.indexOf('='); equals > 0) {
         ChooseListItem(step.Text.left(equals), step.Text.mid(equals + 1));
         return;
@@ -160,6 +167,53 @@ void TScreenshotRun::RunNext() {
     } else {
         button->click();
     }
+}
+
+std::optional<std::array<double, 4>> ParseChartDrag(const QString& spec) {
+    const QStringList ends = spec.split(':');
+    if (ends.size() != 2)
+        return std::nullopt;
+    std::array<double, 4> v{};
+    for (int e = 0; e < 2; ++e) {
+        const QStringList xy = ends[e].split(',');
+        if (xy.size() != 2)
+            return std::nullopt;
+        for (int k = 0; k < 2; ++k) {
+            bool ok = false;
+            v[static_cast<size_t>(2 * e + k)] = xy[k].trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(v[static_cast<size_t>(2 * e + k)]))
+                return std::nullopt;
+        }
+    }
+    return v;
+}
+
+void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow())
+            window = child->widget();
+    auto* chart = window ? window->findChild<QCustomPlot*>(name) : nullptr;
+    const std::optional<std::array<double, 4>> v = ParseChartDrag(spec);
+    if (!chart || !v) {
+        Finish(ScreenshotStepFailed,
+               QStringLiteral("step \"%1@%2\" names no plot or no drag").arg(name, spec));
+        return;
+    }
+    const QPointF from(chart->xAxis->coordToPixel((*v)[0]), chart->yAxis->coordToPixel((*v)[1]));
+    const QPointF to(chart->xAxis->coordToPixel((*v)[2]), chart->yAxis->coordToPixel((*v)[3]));
+    // As for a button: the next step is due before the drag acts (a box it opens
+    // runs its own loop).
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+    QMouseEvent press(QEvent::MouseButtonPress, from, chart->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &press);
+    QMouseEvent move(QEvent::MouseMove, to, chart->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, chart->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &release);
 }
 
 void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {

@@ -50,6 +50,14 @@ TEST(ScreenshotRun, CommandLine) {
     }
 }
 
+TEST(ScreenshotRun, PlotDragSteps) {
+    const auto drag = ParseChartDrag(QStringLiteral("0.5,-1e3:10, 320"));
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(*drag, (std::array<double, 4>{0.5, -1e3, 10, 320}));
+    for (const char* bad : {"", "1,2", "1,2:3", "1,2:3,x", "1,2,3:4,5", "1,2:3,inf"})
+        EXPECT_FALSE(ParseChartDrag(QString::fromLatin1(bad))) << bad;
+}
+
 TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
     test::TestApplication();
     test::UseFixtureHome();

@@ -11,7 +11,9 @@
 // "LIST=VALUE" chooses in the drop-down list LIST of the active window the item
 // whose data or text is VALUE, as a user's choice, or makes current the item of
 // the tree LIST whose first column's data (Qt::UserRole) or text is VALUE (a
-// catalogue node by its index: "CatTree=24");
+// catalogue node by its index: "CatTree=24"); a step "PLOT@X1,Y1:X2,Y2" drags
+// with the left button across the plot PLOT of the active window from (X1, Y1)
+// to (X2, Y2) in its axes' values, as a user picks points;
 // --answer-file answers the next file dialog (windows ask through
 // AskOpenFile/AskSaveFile). Once the work a step started has ended (the busy
 // count, or the property "WorkRunning" of the active modal window) and the
@@ -24,6 +26,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +52,10 @@ inline constexpr int ScreenshotStepFailed = 2;
 // The options of a screenshot run; nullopt without --screenshot, and nullopt
 // with `error` set when the command line is malformed (an option without its
 // value, an unknown option, no --language, more than one document).
+// The two ends of a plot drag step, "X1,Y1:X2,Y2" (axis values); nothing for
+// any other text.
+std::optional<std::array<double, 4>> ParseChartDrag(const QString& spec);
+
 std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::string>& args,
                                                          std::string& error);
 
@@ -63,6 +70,7 @@ public:
 
     // Chooses the item of a value in a drop-down list or a tree of the active window.
     void ChooseListItem(const QString& name, const QString& value);
+    void DragOnChart(const QString& name, const QString& spec);
     // The action or button a step names, looked up in the active modal window,
     // the active sub-window, the main window's actions and then every visible
     // window; nullptr when nothing has that name. Whether it is enabled is the
