@@ -6,6 +6,7 @@
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MatchPointWindow.h"
@@ -811,6 +812,12 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
+    // The results table beside the straight-line window follows the segments'
+    // results (it lives in another window library: its refill is run by name).
+    charts->OnResultsChanged = [this](TChartSeriesManager&) {
+        if (Results_ && Results_->isVisible())
+            QMetaObject::invokeMethod(Results_, "FillResultTree");
+    };
     Plots_->OnToolUsed = [this] { ReleaseChartToolButtons(); };
     Plots_->OnModelDiagnosis = [this] { RunCommand("actModelDiagnose"); };
     Plots_->MultiWellWindowActive = [this] {

@@ -75,6 +75,14 @@ public:
     }
 };
 
+// The results table's stand-in: counts its refills.
+class TResultsStandIn : public QDialog {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void FillResultTree() { ++Fills; }
+    int Fills = 0;
+};
+
 struct TBarFixture {
     TBarFixture() {
         const auto file = test::WriteDemo(p.Folder.Path() / "docs" / "A-1.tavix",
@@ -83,7 +91,7 @@ struct TBarFixture {
         Windows.Register("TLinearAnalyseFrm",
                          [](const TWindowContext&) { return std::make_unique<TLinearStandIn>(); });
         Windows.Register("TResultOtherViewFrm", [this](const TWindowContext&) {
-            auto w = std::make_unique<QDialog>();
+            auto w = std::make_unique<TResultsStandIn>();
             Results = w.get();
             return w;
         });
@@ -96,7 +104,7 @@ struct TBarFixture {
 
     test::TProgram p;
     TWindowRegistry Windows;
-    QPointer<QDialog> Results;
+    QPointer<TResultsStandIn> Results;
 };
 
 TEST(AnalysisBar, PlotButtonsShowTheirPlotInThePopupBesideTheStraightLineWindow) {
@@ -166,9 +174,12 @@ TEST(AnalysisBar, ResultsTableReportBarAndExportsReachTheRegistry) {
     // The results table: made once, shown while btn5 is down; its own hiding
     // releases the button.
     f.Button("btn5")->setChecked(true);
-    QDialog* results = f.Results;
+    TResultsStandIn* results = f.Results;
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(results->parentWidget(), f.p.Window.get());
+    // Drawing the segments refills the table shown.
+    f.Charts().DrawFlowSegments();
+    EXPECT_EQ(results->Fills, 1);
     EXPECT_TRUE(results->isVisible());
     results->hide();
     EXPECT_FALSE(f.Button("btn5")->isChecked());
@@ -271,3 +282,5 @@ TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
 
 } // namespace
 } // namespace tavix
+
+#include "AnalysisBarTest.moc"

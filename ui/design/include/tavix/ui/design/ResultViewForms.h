@@ -45,9 +45,9 @@ class TResultOtherViewFrm : public TLanguageFrm {
     Q_OBJECT
 public:
     explicit TResultOtherViewFrm(TDocumentSession* session, QWidget* parent = nullptr);
-    // Clears and refills the tree from the current model's segments (the series
-    // manager calls it whenever it draws them).
-    void FillResultTree();
+    // Clears and refills the tree from the current model's segments (the main
+    // window runs it by name whenever the series manager draws them).
+    Q_INVOKABLE void FillResultTree();
     // The close button: releases the main window's toggle button, then hides.
     std::function<void()> OnReleased;
 
