@@ -116,9 +116,8 @@ TPulseOutcome CalcPulseTestResults(TWellDataRecord& well, double spacing, int pu
         return TPulseOutcome::NoSolution;
     }
     const double dpD = *amplitudeGroup / (lagRatio * lagRatio);
-    const double flow =
-        std::abs(0.001842 * std::abs(well[P::Rate1] - well[P::Rate2]) * well.B() * dpD /
-                 well[P::PulseAmplitude]);
+    const double flow = std::abs(0.001842 * std::abs(well[P::Rate1] - well[P::Rate2]) * well.B() *
+                                 dpD / well[P::PulseAmplitude]);
     const double permeability = flow * well.mu() / well.h();
     const double storage = 3.6 * flow * well[P::TimeLag] / (spacing * spacing * *lagGroup);
     const double diffusivity = storage != 0 ? flow / storage : 0.0;
