@@ -27,10 +27,12 @@ constexpr std::array<std::pair<std::string_view, TDemoState>, 4> StateNames{{
     {"model", TDemoState::ModelChosen},
 }};
 
-constexpr std::array<std::pair<std::string_view, TDemoTest>, 3> TestNames{{
+constexpr std::array<std::pair<std::string_view, TDemoTest>, 5> TestNames{{
     {"buildup", TDemoTest::Buildup},
     {"drawdown", TDemoTest::Drawdown},
     {"two-rate", TDemoTest::TwoRate},
+    {"pulse", TDemoTest::Pulse},
+    {"interference", TDemoTest::Interference},
 }};
 
 // The fluids by name, in the order of their fluid kinds 0 to 9.
@@ -130,9 +132,11 @@ constexpr double FirstSample = 1e-3; // h after the rate change
 
 // The pressure drop at t (h) for the rate steps before it.
 double PressureDrop(const TDemoRecord& r, const TDemoReservoir& w, double t) {
+    const double radius = r.ObservationSpacing > 0 ? r.ObservationSpacing : w.WellRadius;
+    const double skin = r.ObservationSpacing > 0 ? 0.0 : w.Skin;
     const double timeFactor =
         3.6 * w.Permeability /
-        (w.Porosity * w.Viscosity * w.Compressibility * w.WellRadius * w.WellRadius); // 1/h
+        (w.Porosity * w.Viscosity * w.Compressibility * radius * radius); // 1/h
     double drop = 0;
     for (size_t j = 1; j < r.Rates.size(); ++j) {
         const double dq = r.Rates[j] - r.Rates[j - 1];
@@ -141,7 +145,7 @@ double PressureDrop(const TDemoRecord& r, const TDemoReservoir& w, double t) {
             continue;
         }
         const double tD = timeFactor * dt;
-        const double pD = 0.5 * ExpIntegralE1(1.0 / (4.0 * tD)) + w.Skin;
+        const double pD = 0.5 * ExpIntegralE1(1.0 / (4.0 * tD)) + skin;
         drop += dq * pD;
     }
     // kh/(0.001842 q mu B) per unit rate.
@@ -407,11 +411,31 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         r.Rates = {0, 0, 100, 50};
         r.SelectedPeriod = 2;
         break;
+    case TDemoTest::Pulse:
+        r.RateTimes = {0, 0, 5, 10, 15, 20, 25, 30, 35, 40, 50};
+        r.Rates = {0, 0, 50, 0, 50, 0, 50, 0, 50, 0, 0};
+        r.ObservationSpacing = 200;
+        r.SelectedPeriod = 1;
+        break;
+    case TDemoTest::Interference:
+        r.RateTimes = {0, 0, 24, 72};
+        r.Rates = {0, 0, 50, 0};
+        r.ObservationSpacing = 200;
+        r.SelectedPeriod = 1;
+        break;
     }
     r.Times = {0, 0};
     for (size_t k = 1; k + 1 < r.RateTimes.size(); ++k) {
         const double start = r.RateTimes[k];
         const double length = r.RateTimes[k + 1] - start;
+        if (r.ObservationSpacing > 0) {
+            // An observation gauge read every 0.1 h.
+            const int steps = static_cast<int>(std::lround(length / 0.1));
+            for (int i = 1; i <= steps; ++i) {
+                r.Times.push_back(start + 0.1 * i);
+            }
+            continue;
+        }
         for (int i = 0; i < perPeriod; ++i) {
             const double f = static_cast<double>(i) / (perPeriod - 1);
             r.Times.push_back(start + FirstSample * std::pow(length / FirstSample, f));

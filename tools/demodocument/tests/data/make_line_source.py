@@ -7,7 +7,8 @@ The well is a line source with skin in an infinite homogeneous reservoir:
 pD = E1(1/(4 tD))/2 + S, tD = 3.6 k t/(phi mu Ct rw^2) (t in h),
 p = pi - 0.001842 mu B / (k h) * sum over the rate steps dq_j pD(t - T_j).
 Samples: 60 per flow period from 1e-3 h after the rate change, evenly spaced in
-log time up to the period's end.
+log time up to the period's end. The pulse and interference tests are seen from
+an observation well 200 m away (rw = 200 m, no skin), sampled every 0.1 h.
 
 Run: /usr/bin/python3 tools/demodocument/tests/data/make_line_source.py
 """
@@ -22,11 +23,14 @@ TESTS = {
     "buildup": ([0, 24, 72], [0, 100, 0]),
     "drawdown": ([0, 48], [0, 100]),
     "two-rate": ([0, 24, 72], [0, 100, 50]),
+    "pulse": ([0, 5, 10, 15, 20, 25, 30, 35, 40, 50], [0, 50, 0, 50, 0, 50, 0, 50, 0, 0]),
+    "interference": ([0, 24, 72], [0, 50, 0]),
 }
+OBSERVATION = {"pulse", "interference"}
 
 
-def pressures(times, rate_times, rates):
-    tf = 3.6 * K / (PHI * MU * CT * RW * RW)
+def pressures(times, rate_times, rates, rw=RW, skin=SKIN):
+    tf = 3.6 * K / (PHI * MU * CT * rw * rw)
     m = 0.001842 * MU * B / (K * H)
     out = []
     for t in times:
@@ -35,7 +39,7 @@ def pressures(times, rate_times, rates):
             dq = rates[j] - rates[j - 1]
             dt = t - rate_times[j - 1]
             if dq != 0 and dt > 0:
-                drop += dq * (0.5 * exp1(1.0 / (4.0 * tf * dt)) + SKIN)
+                drop += dq * (0.5 * exp1(1.0 / (4.0 * tf * dt)) + skin)
         out.append(PI - m * drop)
     return out
 
@@ -46,9 +50,16 @@ def main():
         times = []
         for k in range(len(rate_times) - 1):
             start, length = rate_times[k], rate_times[k + 1] - rate_times[k]
+            if name in OBSERVATION:
+                times.extend((start + 0.1 * np.arange(1, round(length / 0.1) + 1)).tolist())
+                continue
             f = np.arange(60) / 59.0
             times.extend((start + 1e-3 * (length / 1e-3) ** f).tolist())
-        ref[name] = {"times": times, "pressures": pressures(times, rate_times, rates)}
+        if name in OBSERVATION:
+            p = pressures(times, rate_times, rates, rw=200.0, skin=0.0)
+        else:
+            p = pressures(times, rate_times, rates)
+        ref[name] = {"times": times, "pressures": p}
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "line_source_reference.json")
     with open(path, "w") as f:
         json.dump(ref, f, indent=1)

@@ -34,6 +34,11 @@ enum class TDemoTest {
     Buildup,  // a drawdown, then a shut-in; the shut-in is the selected period
     Drawdown, // one rate; that period is selected
     TwoRate,  // a rate, then a lower one; the second rate's period is selected
+    // Seen from an observation well 200 m away (line source, no skin, pressures
+    // every 0.1 h): four cycles of 10 h, each 5 h at 50 m3/d and 5 h shut in;
+    Pulse,
+    // 50 m3/d for 24 h, then shut in for 48 h (an extremum after the shut-in).
+    Interference,
 };
 
 // The well, reservoir and fluid the pressures are computed for, in the internal
@@ -140,7 +145,8 @@ struct TDemoResult {
 const std::vector<TDemoResult>& DemoStoredResults();
 
 // The names tools/demo-document takes: "new", "imported", "period", "model",
-// "buildup", "drawdown", "two-rate" and the fluids; nothing for any other name.
+// "buildup", "drawdown", "two-rate", "pulse", "interference" and the fluids; nothing for any other
+// name.
 std::optional<TDemoState> DemoStateNamed(std::string_view name);
 std::optional<TDemoTest> DemoTestNamed(std::string_view name);
 // "oil", "water", "gas", "oil-gas", "oil-water", "oil-gas-water", "coal-bed-gas",
@@ -160,6 +166,8 @@ std::vector<std::string_view> DemoTestNames();
 struct TDemoRecord {
     std::vector<double> RateTimes, Rates, RatePressures;
     std::vector<double> Times, Pressures;
+    // m: the pressures are an observation well's at this distance; 0 the tested well's.
+    double ObservationSpacing = 0;
     int SelectedPeriod = 0;
     int SelectedPeriodType = 0; // 1 the pressure falls over the period, 2 it rises
 };
