@@ -9,6 +9,7 @@
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
+#include "tavix/ui/interference/InterferenceWindows.h"
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
     tavix::RegisterReportWindows(windows);
     tavix::RegisterAutoMatchDialog(windows);
     tavix::RegisterWellboreWindows(windows);
+    tavix::RegisterInterferenceWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

@@ -1,0 +1,14 @@
+#include "tavix/ui/interference/InterferenceWindows.h"
+
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/interference/PulseTestForm.h"
+
+namespace tavix {
+
+void RegisterInterferenceWindows(TWindowRegistry& windows) {
+    windows.Register("TfmPulseTest", [](const TWindowContext& c) {
+        return std::make_unique<TfmPulseTest>(c.Session, c.Parent);
+    });
+}
+
+} // namespace tavix

@@ -1,0 +1,64 @@
+#include "ResultGrid.h"
+
+#include "tavix/core/NumberFormat.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QHeaderView>
+
+#include <cmath>
+
+namespace tavix {
+
+void SetUpResultGrid(QTableWidget* grid, const std::vector<const char*>& codes,
+                     const std::string& language, const std::string& unitSystem) {
+    grid->setColumnCount(3);
+    grid->setRowCount(static_cast<int>(codes.size()));
+    const bool english = language == "english";
+    grid->setHorizontalHeaderLabels(
+        english ? QStringList{QStringLiteral("No."), QStringLiteral("Parameter"),
+                              QStringLiteral("Value")}
+                : QStringList{QStringLiteral("序号"), QStringLiteral("参数名"),
+                              QStringLiteral("数值")});
+    grid->verticalHeader()->setVisible(false);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setColumnWidth(0, 36);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grid->setColumnWidth(2, 90);
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        TParamSymbolRecord symbol;
+        TParamUnitRecord unit;
+        FindParamSymbol(codes[i], symbol);
+        FindParamUnit(codes[i], unitSystem, unit);
+        auto* number = new QTableWidgetItem(QString::number(i + 1));
+        number->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(i, 0, number);
+        grid->setItem(i, 1,
+                      new QTableWidgetItem(ToQString(ReadParamName(codes[i], language) + "(" +
+                                                     symbol.Symbol + ")" + unit.UnitLabel)));
+        if (!grid->item(i, 2)) {
+            grid->setItem(i, 2, new QTableWidgetItem);
+        }
+    }
+}
+
+void ShowResultValues(QTableWidget* grid, const std::vector<const char*>& codes,
+                      const std::vector<double>& values, const std::string& unitSystem) {
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        QString text;
+        if (i < static_cast<int>(values.size())) {
+            TParamSymbolRecord symbol;
+            TParamUnitRecord unit;
+            FindParamSymbol(codes[i], symbol);
+            FindParamUnit(codes[i], unitSystem, unit);
+            text = std::isfinite(values[i])
+                       ? ToQString(FormatNumber(symbol.Decimals, values[i] * unit.UnitFactor))
+                       : QStringLiteral("—");
+        }
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(i, 2, item);
+    }
+}
+
+} // namespace tavix

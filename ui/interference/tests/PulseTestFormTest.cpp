@@ -1,0 +1,147 @@
+// The pulse-test window on the demonstration pulse test, driven by mouse clicks
+// on its chart and ticks in its lists: the bands of the cycle, the lag, the
+// tangent construction with a dragged point, the results of pulse 5 and their
+// state in the document; and a malformed saved state.
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/WellData.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/interference/HistoryChart.h"
+#include "tavix/ui/interference/InterferenceWindows.h"
+#include "tavix/ui/interference/PulseTestForm.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TPulseFixture {
+    TPulseFixture() {
+        Main = std::make_unique<TdmMain>(
+            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, Folder.Path() / "pulse.tavix",
+                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Pulse});
+        LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
+    }
+    ~TPulseFixture() { Session.Close(); }
+    std::unique_ptr<TfmPulseTest> Open() {
+        TWindowRegistry registry;
+        RegisterInterferenceWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TfmPulseTest", {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<TfmPulseTest> w(dynamic_cast<TfmPulseTest*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        w->resize(1200, 800);
+        w->show();
+        return w;
+    }
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    std::unique_ptr<TdmMain> Main;
+    TDocumentSession Session;
+    std::vector<std::string> Messages;
+};
+
+// The widget position of the pressure sample at time t.
+QPoint SamplePixel(TfmPulseTest& w, double t) {
+    const TTestDataRecord& p = w.Presenter()->Pressures();
+    const int i = NearestInTime(p.Time, p.Count, t);
+    THistoryChart& c = *w.Chart1;
+    c.replot();
+    return QPoint(qRound(c.xAxis->coordToPixel(p.Time[i])),
+                  qRound(c.yAxis->coordToPixel(p.Value[i])));
+}
+
+void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
+    TPulseFixture f;
+    auto w = f.Open();
+    ASSERT_EQ(w->lst1->rowCount(), 9);
+    w->lst1->item(4, 3)->setCheckState(Qt::Checked); // 20-25 h, the third pulse
+    w->lst1->item(5, 3)->setCheckState(Qt::Checked);
+    w->lst1->item(6, 3)->setCheckState(Qt::Checked); // a third: refused
+    EXPECT_EQ(w->lst1->item(6, 3)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w->grp2->title(), QStringLiteral("选择脉冲段(提示：只能选择两段！)"));
+    EXPECT_EQ(f.Session.AnalysisParams[PulseField::PulseCycle], 10);
+
+    // The lag: a click near the pulse's end snaps to it, then the extremum.
+    w->cxpgcntrl1->setCurrentIndex(0);
+    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, SamplePixel(*w, 25.5));
+    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, SamplePixel(*w, 29.0));
+    EXPECT_EQ(w->IStartHoldupEdt->text(), QStringLiteral("25.000000"));
+    EXPECT_EQ(w->IEndHoldupEdt->text(), QStringLiteral("29.000000"));
+
+    // The tangent construction; the third point placed at 28.5 h and dragged to 29 h.
+    w->cxpgcntrl1->setCurrentIndex(1);
+    for (double t : {24.0, 34.0, 28.5}) {
+        QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, SamplePixel(*w, t));
+    }
+    ASSERT_EQ(w->cxTreeList1->rowCount(), 3);
+    const QPoint from = SamplePixel(*w, 28.5), to = SamplePixel(*w, 29.0);
+    Send(w->Chart1, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Send(w->Chart1, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Send(w->Chart1, QEvent::MouseMove, to, Qt::LeftButton);
+    Send(w->Chart1, QEvent::MouseButtonRelease, to + QPoint(1, 0), Qt::NoButton);
+    EXPECT_EQ(w->cxTreeList1->item(2, 1)->text(), QStringLiteral("29.0000"));
+
+    w->cxComboBox2->setCurrentIndex(4);
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    EXPECT_TRUE(f.Messages.empty());
+    const auto& params = w->Presenter()->State.Params;
+    EXPECT_NEAR(params[0], 0.5, 0.03); // kh/mu
+    EXPECT_NEAR(params[3], 250, 15);   // diffusivity
+    EXPECT_FALSE(w->ResultGrid->item(0, 2)->text().isEmpty());
+    const std::string& saved = f.Session.DataManager()->BaseData.MultiphaseSettings.TPTJson;
+    ASSERT_TRUE(PulseStateFromJson(saved));
+    EXPECT_EQ(PulseStateFromJson(saved)->PulsePeriodID, 4);
+
+    // Reopened, the window shows what it stored.
+    w.reset();
+    auto again = f.Open();
+    EXPECT_EQ(again->lst1->item(4, 3)->checkState(), Qt::Checked);
+    EXPECT_EQ(again->cxTreeList1->rowCount(), 3);
+    EXPECT_FALSE(again->ResultGrid->item(0, 2)->text().isEmpty());
+    EXPECT_NEAR(again->Presenter()->State.Params[0], params[0], 1e-12);
+}
+
+TEST(PulseTestWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
+    TPulseFixture f;
+    f.Session.DataManager()->BaseData.MultiphaseSettings.TPTJson =
+        R"({"WellSpacing":200,"TAPSData":[[1,0,0,5,50,true,1]],"IStartHoldup":0,)"
+        R"("IEndHoldup":0,"TAPP":[[1,2,true],[1,2,true],[1,2,false],[1,2,false]],)"
+        R"("AnalyticalMethod":0,"PulsePeriodID":0,"ImpluseParams":[1,2,3,4]})";
+    auto w = f.Open();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], GetMessageText("message4504", "chinese"));
+    EXPECT_EQ(w->lst1->rowCount(), 9);
+    EXPECT_EQ(w->cxTreeList1->rowCount(), 0);
+    EXPECT_EQ(w->lst1->item(0, 3)->checkState(), Qt::Unchecked);
+}
+
+} // namespace
+} // namespace tavix
