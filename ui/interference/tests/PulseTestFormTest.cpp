@@ -112,7 +112,7 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     w->cxComboBox2->setCurrentIndex(4);
     QTest::mouseClick(w->Button1, Qt::LeftButton);
     EXPECT_TRUE(f.Messages.empty());
-    const auto& params = w->Presenter()->State.Params;
+    const auto params = w->Presenter()->State.Params;
     EXPECT_NEAR(params[0], 0.5, 0.03); // kh/mu
     EXPECT_NEAR(params[3], 250, 15);   // diffusivity
     EXPECT_FALSE(w->ResultGrid->item(0, 2)->text().isEmpty());
