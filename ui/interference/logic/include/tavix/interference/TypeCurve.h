@@ -1,0 +1,139 @@
+#pragma once
+// Interference type-curve matching without widgets. The observation well's
+// response over a chosen segment (dt = t - t1, dp = |p - p1|) is dragged on
+// log-log axes over a family of type curves; its point of reference moves from
+// (Xref, Yref) to (X1, Y1) and
+//   kh/mu    = (Y1 / Yref) 0.001842 dq B       (um2 m/(mPa s))
+//   k        = kh/mu mu / h                    (um2)
+//   phi Ct h = (Xref / X1) kh/mu 3.6 / r^2     (m/MPa)
+// (pD = kh dp/(0.001842 q mu B), tD/rD^2 = 3.6 k t/(phi mu Ct r^2)). The
+// horizontal-interference family is the line source in that same pD,
+// pD = 1/2 E1(1/(4 x)) with x = tD/rD^2, so that the results formula holds for
+// it as for the model families. The state is kept as JSON in "TITJPJson".
+
+#include "tavix/core/ArrayTypes.h"
+#include "tavix/interference/Extremum.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TDocumentSession;
+
+struct TCurvePoint {
+    double X = 0, Y = 0;
+    bool operator==(const TCurvePoint&) const = default;
+};
+
+// x = i/10 for i = 1..10000 and pD = 1/2 E1(1/(4x)).
+std::vector<TCurvePoint> HorizontalInterferenceCurve();
+// 100 dimensionless times from first on, each 10^0.1 times the one before.
+std::vector<double> InitTdCd(double first);
+
+// The pressure samples with start <= t <= end, in order, from index 1.
+TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end);
+// The points put on the chart: (t_i - t_1, |p_i - p_1|) for i = 2..n.
+std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment);
+
+// The segment dialog's choice: clicks on pressure samples (state -1 none, 1
+// start picked, 2 complete), start and end exchanged when reversed, and the
+// rate change at or before the start (its time T0 and size dq).
+class TSegmentSelection {
+public:
+    TSegmentSelection(const TTestDataRecord& rates, const TTestDataRecord& pressures);
+    // Preset bounds (-1: none); both set give state 2 and dq at once.
+    void Preset(double start, double end);
+    void Click(double time);
+    // The band's edges after a drag (state 2 only).
+    void Drag(double start, double end);
+    int State() const { return State_; }
+    double Start() const { return Start_; }
+    double End() const { return End_; }
+    double RateChange() const { return Dq_; }
+    double ChangeTime() const { return T0_; }
+    // The samples of the segment; nothing before the selection is complete.
+    std::optional<TTestDataRecord> Record() const;
+
+private:
+    void TakeRateChange();
+    TTestDataRecord Rates_, Pressures_;
+    int State_ = -1;
+    double Start_ = -1, End_ = -1, T0_ = 0, Dq_ = 0;
+};
+
+struct TTypeCurveState {
+    double Excitability = 200; // m3/d, kept only
+    double WellSpacing = 200;  // m
+    double iStart = -1, iEnd = -1;
+    int FitPlateType = 0;           // 0 horizontal, 1 dual porosity, 2 vertical
+    std::vector<double> Time, Data; // the segment's samples
+    std::vector<double> DT, DP;     // the data points where they are now
+    std::array<double, 3> Params{}; // kh/mu, k, phi Ct h
+    double InterferenceQ = 0;       // dq, m3/d
+    bool operator==(const TTypeCurveState&) const = default;
+};
+
+std::string TypeCurveStateToJson(const TTypeCurveState& state);
+// Nothing when the text is no object of the saved form (types, a curve kind 0 to
+// 2, "Time" and "Data" of one length n, "DT" and "DP" of length n - 1, three
+// results).
+std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text);
+
+struct TTypeCurveResults {
+    double FlowCoefficient = 0, Permeability = 0, StorageCoefficient = 0;
+};
+// Nothing when a value is not finite or not positive where it divides.
+std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
+                                                       double B, double mu, double h,
+                                                       double spacing);
+
+class TTypeCurvePresenter {
+public:
+    explicit TTypeCurvePresenter(TDocumentSession& session);
+
+    TTypeCurveState State;
+    const TTestDataRecord& Rates() const { return Rates_; }
+    const TTestDataRecord& Pressures() const { return Pressures_; }
+    // Restores "TITJPJson" (false with the notice "message4504" for a text that is
+    // no valid state: a fresh window). The points come back where they were
+    // dragged; their reference is the segment's own point, so that results
+    // after a further drag still measure the whole shift.
+    bool Load();
+    const std::string& Notice() const { return Notice_; }
+
+    // The dialog's segment and rate change: the points are put on the chart anew.
+    void SetSegment(double start, double end, const TTestDataRecord& samples, double dq);
+    // The data points as they are now, and their reference: the first point with
+    // a positive time and pressure change as the segment gives it (an observation
+    // well's first changes are often 0, which a log axis cannot show).
+    std::vector<TCurvePoint> Points() const;
+    std::optional<TCurvePoint> Reference() const { return Ref_; }
+
+    // Dragging: grab at (xc, yc), move to (xm, ym) (every point scaled by xm/xc,
+    // ym/yc of its copy at the grab), release.
+    void Grab(double xc, double yc);
+    void Move(double xm, double ym);
+    bool Dragging() const { return Dragging_; }
+    // Ends the drag; computes the results with the record's B, mu and h; when
+    // they exist, stores them and the state in "TITJPJson" and marks the document
+    // changed. False (message key in MessageKey) otherwise.
+    bool Release();
+    std::string MessageKey;
+
+private:
+    void TakeReference(const std::vector<TCurvePoint>& points);
+
+    TDocumentSession& Session_;
+    TTestDataRecord Rates_, Pressures_;
+    std::string Notice_;
+    std::optional<TCurvePoint> Ref_;
+    int RefIndex_ = -1;
+    std::vector<double> GrabX_, GrabY_;
+    double Xc_ = 1, Yc_ = 1;
+    bool Dragging_ = false;
+};
+
+} // namespace tavix

@@ -1,0 +1,329 @@
+#include "tavix/interference/TypeCurve.h"
+
+#include "tavix/core/ExpIntegral.h"
+#include "tavix/document/DataManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+using TJson = nlohmann::json;
+
+TTestDataRecord Usable(const TTestDataRecord& r) {
+    TTestDataRecord u = r;
+    u.Count = std::max(0, std::min<int>(u.Count, std::min(u.Time.size(), u.Value.size()) - 1));
+    return u;
+}
+
+bool NumberArray(const TJson& j, std::vector<double>& out) {
+    if (!j.is_array()) {
+        return false;
+    }
+    out.clear();
+    for (const TJson& v : j) {
+        if (!v.is_number()) {
+            return false;
+        }
+        out.push_back(v.get<double>());
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<TCurvePoint> HorizontalInterferenceCurve() {
+    std::vector<TCurvePoint> curve;
+    curve.reserve(10000);
+    for (int i = 1; i <= 10000; ++i) {
+        const double x = i / 10.0;
+        curve.push_back({x, 0.5 * ExpIntegralE1(1.0 / (4.0 * x))});
+    }
+    return curve;
+}
+
+std::vector<double> InitTdCd(double first) {
+    std::vector<double> t(100);
+    const double step = std::pow(10.0, 0.1);
+    t[0] = first;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        t[i] = t[i - 1] * step;
+    }
+    return t;
+}
+
+TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end) {
+    const TTestDataRecord p = Usable(pressures);
+    TTestDataRecord r;
+    r.Time.assign(1, 0.0);
+    r.Value.assign(1, 0.0);
+    for (int i = 1; i <= p.Count; ++i) {
+        if (start <= p.Time[i] && p.Time[i] <= end) {
+            r.Time.push_back(p.Time[i]);
+            r.Value.push_back(p.Value[i]);
+        }
+    }
+    r.Count = static_cast<int>(r.Time.size()) - 1;
+    return r;
+}
+
+std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment) {
+    const TTestDataRecord s = Usable(segment);
+    std::vector<TCurvePoint> points;
+    for (int i = 2; i <= s.Count; ++i) {
+        points.push_back({s.Time[i] - s.Time[1], std::abs(s.Value[i] - s.Value[1])});
+    }
+    return points;
+}
+
+// ---- The segment dialog
+
+TSegmentSelection::TSegmentSelection(const TTestDataRecord& rates, const TTestDataRecord& pressures)
+    : Rates_(Usable(rates)), Pressures_(Usable(pressures)) {}
+
+void TSegmentSelection::TakeRateChange() {
+    const std::optional<TRateChange> c = RateChangeAtOrBefore(Rates_, Start_);
+    T0_ = c ? c->Time : 0.0;
+    Dq_ = c ? c->Size : 0.0;
+}
+
+void TSegmentSelection::Preset(double start, double end) {
+    Start_ = start;
+    End_ = end;
+    if (start != -1 && end != -1) {
+        State_ = 2;
+        TakeRateChange();
+    }
+}
+
+void TSegmentSelection::Click(double time) {
+    if (State_ == -1) {
+        Start_ = End_ = time;
+        TakeRateChange();
+        State_ = 1;
+    } else if (State_ == 1) {
+        End_ = time;
+        if (Start_ > End_) {
+            std::swap(Start_, End_);
+            TakeRateChange();
+        }
+        State_ = 2;
+    }
+}
+
+void TSegmentSelection::Drag(double start, double end) {
+    if (State_ != 2) {
+        return;
+    }
+    Start_ = std::min(start, end);
+    End_ = std::max(start, end);
+    TakeRateChange();
+}
+
+std::optional<TTestDataRecord> TSegmentSelection::Record() const {
+    if (Start_ == -1 || End_ == -1) {
+        return std::nullopt;
+    }
+    return SegmentSamples(Pressures_, Start_, End_);
+}
+
+// ---- The state
+
+std::string TypeCurveStateToJson(const TTypeCurveState& s) {
+    const TJson j = {{"Excitability", s.Excitability},
+                     {"WellSpacing", s.WellSpacing},
+                     {"iStart", s.iStart},
+                     {"iEnd", s.iEnd},
+                     {"FitPlateType", s.FitPlateType},
+                     {"Time", s.Time},
+                     {"Data", s.Data},
+                     {"DT", s.DT},
+                     {"DP", s.DP},
+                     {"InterferenceParams", s.Params},
+                     {"InterferenceQ", s.InterferenceQ}};
+    return j.dump();
+}
+
+std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text) {
+    const TJson j = TJson::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        return std::nullopt;
+    }
+    TTypeCurveState s;
+    const std::pair<const char*, double*> numbers[] = {{"Excitability", &s.Excitability},
+                                                       {"WellSpacing", &s.WellSpacing},
+                                                       {"iStart", &s.iStart},
+                                                       {"iEnd", &s.iEnd},
+                                                       {"InterferenceQ", &s.InterferenceQ}};
+    for (const auto& [key, value] : numbers) {
+        const auto it = j.find(key);
+        if (it == j.end() || !it->is_number()) {
+            return std::nullopt;
+        }
+        *value = it->get<double>();
+    }
+    const auto kind = j.find("FitPlateType");
+    if (kind == j.end() || !kind->is_number_integer() || kind->get<int>() < 0 ||
+        kind->get<int>() > 2) {
+        return std::nullopt;
+    }
+    s.FitPlateType = kind->get<int>();
+    const std::pair<const char*, std::vector<double>*> arrays[] = {
+        {"Time", &s.Time}, {"Data", &s.Data}, {"DT", &s.DT}, {"DP", &s.DP}};
+    for (const auto& [key, values] : arrays) {
+        const auto it = j.find(key);
+        if (it == j.end() || !NumberArray(*it, *values)) {
+            return std::nullopt;
+        }
+    }
+    std::vector<double> params;
+    const auto p = j.find("InterferenceParams");
+    if (p == j.end() || !NumberArray(*p, params) || params.size() != s.Params.size() ||
+        s.Time.size() != s.Data.size() || s.DT.size() != s.DP.size() ||
+        s.DT.size() + 1 != std::max<std::size_t>(s.Time.size(), 1)) {
+        return std::nullopt;
+    }
+    std::copy(params.begin(), params.end(), s.Params.begin());
+    return s;
+}
+
+std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
+                                                       double B, double mu, double h,
+                                                       double spacing) {
+    if (!(ref.Y > 0) || !(now.X > 0) || !(h > 0) || !(spacing > 0)) {
+        return std::nullopt;
+    }
+    TTypeCurveResults r;
+    r.FlowCoefficient = (now.Y / ref.Y) * 0.001842 * dq * B;
+    r.Permeability = r.FlowCoefficient * mu / h;
+    r.StorageCoefficient = (ref.X / now.X) * r.FlowCoefficient * 3.6 / (spacing * spacing);
+    for (double v : {r.FlowCoefficient, r.Permeability, r.StorageCoefficient}) {
+        if (!std::isfinite(v)) {
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+// ---- The window
+
+TTypeCurvePresenter::TTypeCurvePresenter(TDocumentSession& session) : Session_(session) {
+    if (const TDataManager* doc = Session_.DataManager()) {
+        Rates_ = Usable(doc->AnalysisData.RateHistory);
+        Pressures_ = Usable(doc->AnalysisData.PressureHistory);
+    }
+}
+
+bool TTypeCurvePresenter::Load() {
+    Notice_.clear();
+    State = TTypeCurveState{};
+    Ref_.reset();
+    const TDataManager* doc = Session_.DataManager();
+    const std::string text = doc ? doc->BaseData.MultiphaseSettings.TITJPJson : std::string();
+    if (text.empty()) {
+        return true;
+    }
+    const std::optional<TTypeCurveState> restored = TypeCurveStateFromJson(text);
+    if (!restored) {
+        Notice_ = "message4504";
+        return false;
+    }
+    State = *restored;
+    // The reference is the segment's own point, not the stored shifted one, so
+    // that a drag after a restore still measures the whole shift.
+    TTestDataRecord segment;
+    segment.Count = static_cast<int>(State.Time.size());
+    segment.Time.assign(1, 0.0);
+    segment.Value.assign(1, 0.0);
+    segment.Time.insert(segment.Time.end(), State.Time.begin(), State.Time.end());
+    segment.Value.insert(segment.Value.end(), State.Data.begin(), State.Data.end());
+    TakeReference(MatchPoints(segment));
+    return true;
+}
+
+void TTypeCurvePresenter::TakeReference(const std::vector<TCurvePoint>& points) {
+    Ref_.reset();
+    RefIndex_ = -1;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].X > 0 && points[i].Y > 0) {
+            Ref_ = points[i];
+            RefIndex_ = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void TTypeCurvePresenter::SetSegment(double start, double end, const TTestDataRecord& samples,
+                                     double dq) {
+    State.iStart = start;
+    State.iEnd = end;
+    State.InterferenceQ = dq;
+    const TTestDataRecord s = Usable(samples);
+    State.Time.assign(s.Time.begin() + 1, s.Time.begin() + 1 + s.Count);
+    State.Data.assign(s.Value.begin() + 1, s.Value.begin() + 1 + s.Count);
+    const std::vector<TCurvePoint> points = MatchPoints(s);
+    State.DT.clear();
+    State.DP.clear();
+    for (const TCurvePoint& p : points) {
+        State.DT.push_back(p.X);
+        State.DP.push_back(p.Y);
+    }
+    TakeReference(points);
+}
+
+std::vector<TCurvePoint> TTypeCurvePresenter::Points() const {
+    std::vector<TCurvePoint> points;
+    for (std::size_t i = 0; i < State.DT.size(); ++i) {
+        points.push_back({State.DT[i], State.DP[i]});
+    }
+    return points;
+}
+
+void TTypeCurvePresenter::Grab(double xc, double yc) {
+    Xc_ = xc;
+    Yc_ = yc;
+    GrabX_ = State.DT;
+    GrabY_ = State.DP;
+    Dragging_ = true;
+}
+
+void TTypeCurvePresenter::Move(double xm, double ym) {
+    if (!Dragging_ || !(Xc_ != 0) || !(Yc_ != 0)) {
+        return;
+    }
+    for (std::size_t i = 0; i < GrabX_.size(); ++i) {
+        State.DT[i] = xm * GrabX_[i] / Xc_;
+        State.DP[i] = ym * GrabY_[i] / Yc_;
+    }
+}
+
+bool TTypeCurvePresenter::Release() {
+    Dragging_ = false;
+    MessageKey.clear();
+    TDataManager* doc = Session_.DataManager();
+    if (!doc || !Ref_ || State.DT.size() < 2) {
+        MessageKey = "message4508";
+        return false;
+    }
+    const TWellDataRecord& w = Session_.AnalysisParams;
+    const std::optional<TTypeCurveResults> r =
+        TypeCurveMatchResults(*Ref_, {State.DT[RefIndex_], State.DP[RefIndex_]},
+                              State.InterferenceQ, w.B(), w.mu(), w.h(), State.WellSpacing);
+    if (!r) {
+        MessageKey = "message4506";
+        return false;
+    }
+    State.Params = {r->FlowCoefficient, r->Permeability, r->StorageCoefficient};
+    if (TParam* spacing = doc->BaseData.BaseParams.FindByCode("1.22")) {
+        spacing->Value = State.WellSpacing;
+    }
+    doc->BaseData.MultiphaseSettings.TITJPJson = TypeCurveStateToJson(State);
+    Session_.SetModified(true);
+    return true;
+}
+
+} // namespace tavix
