@@ -38,9 +38,9 @@ bool NumberArray(const TJson& j, std::vector<double>& out) {
 
 std::vector<TCurvePoint> HorizontalInterferenceCurve() {
     std::vector<TCurvePoint> curve;
-    curve.reserve(10000);
-    for (int i = 1; i <= 10000; ++i) {
-        const double x = i / 10.0;
+    curve.reserve(10001);
+    for (int i = 0; i <= 10000; ++i) {
+        const double x = std::pow(10.0, -2.0 + i / 2000.0);
         curve.push_back({x, 0.5 * ExpIntegralE1(1.0 / (4.0 * x))});
     }
     return curve;

@@ -20,14 +20,14 @@ namespace {
 
 TEST(TypeCurve, HorizontalFamilyIsTheLineSourceInThePressureOfTheResults) {
     const std::vector<TCurvePoint> curve = HorizontalInterferenceCurve();
-    ASSERT_EQ(curve.size(), 10000u);
+    ASSERT_EQ(curve.size(), 10001u);
     // 1/2 E1(1/(4x)), mpmath; at x = 1 half of E1(0.25) = 1.0443.
-    const std::pair<int, double> values[] = {{0, 0.0124574589351349},
-                                             {9, 0.522141317221869},
-                                             {99, 1.56825420160758},
-                                             {9999, 3.85854197978818}};
+    const std::pair<int, double> values[] = {{2000, 0.0124574589351349},
+                                             {4000, 0.522141317221869},
+                                             {6000, 1.56825420160758},
+                                             {10000, 3.85854197978818}};
     for (const auto& [i, y] : values) {
-        EXPECT_DOUBLE_EQ(curve[i].X, (i + 1) / 10.0);
+        EXPECT_NEAR(curve[i].X, std::pow(10.0, -2.0 + i / 2000.0), 1e-12 * curve[i].X);
         EXPECT_NEAR(curve[i].Y, y, 2e-7) << curve[i].X;
     }
     const std::vector<double> t = InitTdCd(1e-5);

@@ -28,7 +28,9 @@ struct TCurvePoint {
     bool operator==(const TCurvePoint&) const = default;
 };
 
-// x = i/10 for i = 1..10000 and pD = 1/2 E1(1/(4x)).
+// pD = 1/2 E1(1/(4x)) at 10001 points evenly spaced in lg x from 0.01 to 1000
+// (2000 a decade, so that the early bend is drawn as smoothly as the rest on the
+// log-log axes; below 0.01 pD is under 2e-11).
 std::vector<TCurvePoint> HorizontalInterferenceCurve();
 // 100 dimensionless times from first on, each 10^0.1 times the one before.
 std::vector<double> InitTdCd(double first);

@@ -1,0 +1,108 @@
+#pragma once
+// Interference type-curve matching, TfmJamPlate ("干扰试井图版拟合"), over
+// TTypeCurvePresenter: the segment chosen in the dialog TJPSelectSegment ("选择段")
+// is put on log-log axes and dragged by hand over the chosen family; on release
+// kh/mu, k and phi Ct h are listed and the state kept in the document. The
+// horizontal family is the line source 1/2 E1(1/(4x)); the dual-porosity and
+// vertical families need their interference models, which are not built yet:
+// their buttons say so.
+
+#include "tavix/interference/TypeCurve.h"
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/common/LanguageForm.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QMouseEvent;
+class QCPGraph;
+
+namespace tavix {
+
+class TDocumentSession;
+class THistoryChart;
+class TTavixColorBand;
+class TBaseChart;
+
+class TJPSelectSegment : public TLanguageFrm {
+    Q_OBJECT
+public:
+    TJPSelectSegment(const TTestDataRecord& rates, const TTestDataRecord& pressures,
+                     QWidget* parent = nullptr);
+    ~TJPSelectSegment() override;
+
+    // The bounds shown at the start (-1: none), set before the dialog is shown.
+    void SetBounds(double start, double end);
+    // A left click on pressure sample i (from 1), as a click on the chart gives it.
+    void ClickSample(int sample);
+    // "确定(&O)": closes with OK only when the segment is complete.
+    void BitBtn1Click();
+    const TSegmentSelection& Selection() const { return Selection_; }
+
+    THistoryChart* Chart1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+
+    void ApplyLanguage(const std::string& language) override;
+
+private:
+    void DrawBand();
+    TTestDataRecord Pressures_;
+    TSegmentSelection Selection_;
+    std::unique_ptr<TTavixColorBand> Band_;
+};
+
+class TfmJamPlate : public TSingleDocumentFrm {
+    Q_OBJECT
+public:
+    TfmJamPlate(TDocumentSession* session, QWidget* parent = nullptr);
+    ~TfmJamPlate() override;
+
+    TTypeCurvePresenter* Presenter() const { return Presenter_.get(); }
+
+    // "设置拟合段": the dialog with the window's segment; on OK its segment and
+    // rate change are put on the chart.
+    void Button1Click();
+    // The family: 0 horizontal, 1 dual porosity, 2 vertical.
+    void RadioGroup1Click(int kind);
+
+    QLineEdit* ExcitabilityEdt = nullptr;
+    QLineEdit* WellSpacingEdt = nullptr;
+    QPushButton* Button1 = nullptr;
+    QRadioButton* RadioButtons[3] = {nullptr, nullptr, nullptr};
+    QTableWidget* PlateGrid = nullptr;
+    TBaseChart* PlateCht = nullptr; // log-log, the curve as graph 0, the data as graph 1
+
+    // Runs the segment dialog; true on OK. Modal unless replaced.
+    std::function<bool(TJPSelectSegment&)> RunSegmentDialog;
+    std::function<void(const std::string&)> ShowMessage;
+
+    void ApplyLanguage(const std::string& language) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void DrawCurves();
+    void DrawPoints();
+    void FitAxes();
+    void ShowResults();
+    void ChartPress(QMouseEvent* event);
+    void ChartMove(QMouseEvent* event);
+    void ChartRelease(QMouseEvent* event);
+
+    TDocumentSession* Session_;
+    std::string Language_ = "chinese";
+    std::unique_ptr<TTypeCurvePresenter> Presenter_;
+    QCPGraph* Curve_ = nullptr;
+    QCPGraph* Data_ = nullptr;
+    bool Shown_ = false;
+};
+
+} // namespace tavix

@@ -1,0 +1,408 @@
+#include "tavix/ui/interference/JamPlateForm.h"
+
+#include "ResultGrid.h"
+
+#include "tavix/core/AxisHelpers.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/interference/HistoryChart.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+const std::vector<const char*> ResultCodes = {"17.5", "17.3", "2.13"};
+
+const char* const FamilyTitles[3][2] = {{"水平干扰图版", "Horizontal interference"},
+                                        {"双孔干扰图版", "Dual-porosity interference"},
+                                        {"垂向干扰图版", "Vertical interference"}};
+
+} // namespace
+
+// The log-log plot of the type curves and the dragged data.
+class TPlateChart : public TBaseChart {
+public:
+    explicit TPlateChart(QWidget* parent) : TBaseChart(parent) {
+        MakeLogAxis(xAxis);
+        MakeLogAxis(yAxis);
+        xAxis->setLabel(QStringLiteral("tD/CD "));
+        yAxis->setLabel(QStringLiteral("pwD (tD/CD)*p'wD"));
+    }
+    const char* ChartClassName() const override { return "TPlateChart"; }
+    void AddFitLine(double, double) override {}
+    void AddSlopeLine(double, double, double) override {}
+
+protected:
+    TRecordArrays RecordArrays(const TData&) const override { return {}; }
+    TFitTransform PlotTransform() const override { return {}; }
+};
+
+// ---- The segment dialog
+
+TJPSelectSegment::TJPSelectSegment(const TTestDataRecord& rates, const TTestDataRecord& pressures,
+                                   QWidget* parent)
+    : TLanguageFrm(parent), Pressures_(pressures), Selection_(rates, pressures) {
+    setObjectName("JPSelectSegment");
+    setWindowTitle(QStringLiteral("选择段"));
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    Chart1 = new THistoryChart(this);
+    Chart1->setObjectName("Chart1");
+    Chart1->SetTitleText(QStringLiteral("干扰试井"));
+    std::vector<double> rateValues(rates.Value.begin(), rates.Value.end());
+    Chart1->SetHistories(rates.Time, rateValues, std::min<int>(rates.Count, rateValues.size() - 1),
+                         pressures);
+    layout->addWidget(Chart1, 1);
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("确定(&O)"), this);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn2 = new QPushButton(QStringLiteral("取消(&C)"), this);
+    BitBtn2->setObjectName("BitBtn2");
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addLayout(buttons);
+    Band_ = std::make_unique<TTavixColorBand>(*Chart1);
+    Band_->SetAllowDrag(false);
+    Band_->OnEndDrag = [this](TCustomBand& band) {
+        Selection_.Drag(band.StartValue(), band.EndValue());
+        DrawBand();
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, &TJPSelectSegment::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Chart1, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton) {
+            ClickSample(Chart1->SampleAt(e->position()));
+        }
+    });
+    resize(760, 520);
+}
+
+TJPSelectSegment::~TJPSelectSegment() = default;
+
+void TJPSelectSegment::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    const bool english = language == "english";
+    Chart1->SetTitleText(english ? QStringLiteral("Interference test")
+                                 : QStringLiteral("干扰试井"));
+    Chart1->yAxis->setLabel(english ? QStringLiteral("Pressure") : QStringLiteral("压力"));
+    Chart1->yAxis2->setLabel(english ? QStringLiteral("Rate") : QStringLiteral("流量"));
+    Chart1->replot();
+}
+
+void TJPSelectSegment::SetBounds(double start, double end) {
+    Selection_.Preset(start, end);
+    DrawBand();
+}
+
+void TJPSelectSegment::DrawBand() {
+    if (Selection_.State() == -1 && Selection_.Start() == -1) {
+        Band_->SetVisible(false);
+    } else {
+        Band_->SetStartValue(Selection_.Start());
+        Band_->SetEndValue(Selection_.State() == 2 ? Selection_.End() : Selection_.Start());
+        Band_->SetVisible(true);
+        Band_->SetAllowDrag(Selection_.State() == 2);
+    }
+    Chart1->replot();
+}
+
+void TJPSelectSegment::ClickSample(int sample) {
+    if (sample < 1 || sample > Pressures_.Count) {
+        return;
+    }
+    Selection_.Click(Pressures_.Time[sample]);
+    DrawBand();
+}
+
+void TJPSelectSegment::BitBtn1Click() {
+    if (Selection_.State() == 2 && Selection_.Record()) {
+        accept();
+    }
+}
+
+// ---- The window
+
+TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
+    : TSingleDocumentFrm(parent), Session_(session) {
+    setObjectName("fmJamPlate");
+    setWindowTitle(QStringLiteral("干扰试井图版拟合"));
+    Language_ = ActiveLanguage();
+    auto* split = new QSplitter(this);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(split);
+
+    auto* panel = new QGroupBox(QStringLiteral("控制面板"), split);
+    panel->setObjectName("RzGroupBox1");
+    panel->setMinimumWidth(270);
+    auto* left = new QVBoxLayout(panel);
+    auto* basic = new QGroupBox(QStringLiteral("基本设置"), panel);
+    basic->setObjectName("GroupBox1");
+    auto* g = new QGridLayout(basic);
+    const auto label = [&](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), basic);
+        l->setObjectName(name);
+        return l;
+    };
+    ExcitabilityEdt = new QLineEdit(QStringLiteral("200.000000"), basic);
+    ExcitabilityEdt->setObjectName("ExcitabilityEdt");
+    WellSpacingEdt = new QLineEdit(QStringLiteral("200.000000"), basic);
+    WellSpacingEdt->setObjectName("WellSpacingEdt");
+    Button1 = new QPushButton(QStringLiteral("设置拟合段"), basic);
+    Button1->setObjectName("Button1");
+    g->addWidget(label("Label1", "激动量："), 0, 0);
+    g->addWidget(ExcitabilityEdt, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("m^3/d"), basic), 0, 2);
+    g->addWidget(label("Label2", "拟合数据："), 1, 0);
+    g->addWidget(Button1, 1, 1);
+    g->addWidget(label("Label3", "井间距："), 2, 0);
+    g->addWidget(WellSpacingEdt, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("m"), basic), 2, 2);
+    left->addWidget(basic);
+
+    auto* kinds = new QGroupBox(QStringLiteral("图版拟合类型"), panel);
+    kinds->setObjectName("RadioGroup1");
+    auto* k = new QHBoxLayout(kinds);
+    auto* group = new QButtonGroup(this);
+    const char* const names[] = {"水平干扰", "双孔干扰", "垂向干扰"};
+    for (int i = 0; i < 3; ++i) {
+        RadioButtons[i] = new QRadioButton(QString::fromUtf8(names[i]), kinds);
+        RadioButtons[i]->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
+        group->addButton(RadioButtons[i], i);
+        k->addWidget(RadioButtons[i]);
+    }
+    RadioButtons[0]->setChecked(true);
+    left->addWidget(kinds);
+
+    auto* results = new QGroupBox(QStringLiteral("拟合分析结果"), panel);
+    results->setObjectName("RzGroupBox2");
+    auto* r = new QVBoxLayout(results);
+    PlateGrid = new QTableWidget(results);
+    PlateGrid->setObjectName("PlateGrid");
+    r->addWidget(PlateGrid);
+    left->addWidget(results, 1);
+
+    PlateCht = new TPlateChart(split);
+    PlateCht->setObjectName("PlateCht");
+    PlateCht->setMinimumWidth(420);
+    split->setStretchFactor(1, 1);
+    Curve_ = PlateCht->addGraph();
+    Curve_->setPen(QPen(Qt::blue, 1.5));
+    Data_ = PlateCht->addGraph();
+    Data_->setName(QStringLiteral("实际压力曲线"));
+    Data_->setLineStyle(QCPGraph::lsNone);
+    Data_->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QColor(0, 128, 0), 5));
+
+    RunSegmentDialog = [](TJPSelectSegment& dialog) { return dialog.exec() == QDialog::Accepted; };
+    ShowMessage = [this](const std::string& text) {
+        ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
+    };
+    connect(Button1, &QPushButton::clicked, this, &TfmJamPlate::Button1Click);
+    connect(group, &QButtonGroup::idClicked, this, &TfmJamPlate::RadioGroup1Click);
+    connect(PlateCht, &QCustomPlot::mousePress, this, &TfmJamPlate::ChartPress);
+    connect(PlateCht, &QCustomPlot::mouseMove, this, &TfmJamPlate::ChartMove);
+    connect(PlateCht, &QCustomPlot::mouseRelease, this, &TfmJamPlate::ChartRelease);
+    resize(1100, 720);
+}
+
+TfmJamPlate::~TfmJamPlate() = default;
+
+void TfmJamPlate::showEvent(QShowEvent* event) {
+    TSingleDocumentFrm::showEvent(event);
+    if (Shown_ || !Session_ || !Session_->DataManager()) {
+        return;
+    }
+    Shown_ = true;
+    Presenter_ = std::make_unique<TTypeCurvePresenter>(*Session_);
+    const TBaseDataManager& base = Session_->DataManager()->BaseData;
+    PlateCht->SetSubTitleText(ToQString("井名：" + base.WellBaseInfo.WellName +
+                                        "                       测试日期：" +
+                                        base.TestInfos.TestDate));
+    if (!Presenter_->Load()) {
+        ShowMessage(GetMessageText(Presenter_->Notice(), Language_));
+    }
+    const TTypeCurveState& s = Presenter_->State;
+    ExcitabilityEdt->setText(QString::number(s.Excitability, 'f', 6));
+    WellSpacingEdt->setText(QString::number(s.WellSpacing, 'f', 6));
+    RadioButtons[s.FitPlateType]->setChecked(true);
+    ApplyLanguage(Language_);
+    ShowResults();
+    DrawPoints();
+    DrawCurves();
+}
+
+void TfmJamPlate::ApplyLanguage(const std::string& language) {
+    TSingleDocumentFrm::ApplyLanguage(language);
+    Language_ = language;
+    const bool english = language == "english";
+    const char* const names[3][2] = {
+        {"水平干扰", "Horizontal"}, {"双孔干扰", "Dual porosity"}, {"垂向干扰", "Vertical"}};
+    for (int i = 0; i < 3; ++i) {
+        RadioButtons[i]->setText(QString::fromUtf8(names[i][english]));
+    }
+    SetUpResultGrid(PlateGrid, ResultCodes, language, ActiveUnitSystem());
+    if (Presenter_) {
+        ShowResults();
+        DrawCurves();
+    }
+}
+
+void TfmJamPlate::ShowResults() {
+    const TTypeCurveState& s = Presenter_->State;
+    const bool any = s.Params != std::array<double, 3>{};
+    ShowResultValues(PlateGrid, ResultCodes,
+                     any ? std::vector<double>(s.Params.begin(), s.Params.end())
+                         : std::vector<double>{},
+                     ActiveUnitSystem());
+}
+
+void TfmJamPlate::RadioGroup1Click(int kind) {
+    if (!Presenter_) {
+        return;
+    }
+    Presenter_->State.FitPlateType = kind;
+    DrawCurves();
+    if (kind != 0) {
+        ShowMessage(GetMessageText("message4507", Language_));
+    }
+}
+
+void TfmJamPlate::DrawCurves() {
+    const int kind = Presenter_ ? Presenter_->State.FitPlateType : 0;
+    PlateCht->SetTitleText(QString::fromUtf8(FamilyTitles[kind][Language_ == "english" ? 1 : 0]));
+    QVector<double> x, y;
+    if (kind == 0) {
+        for (const TCurvePoint& p : HorizontalInterferenceCurve()) {
+            x.push_back(p.X);
+            y.push_back(p.Y);
+        }
+    }
+    Curve_->setData(x, y, true);
+    FitAxes();
+}
+
+void TfmJamPlate::DrawPoints() {
+    QVector<double> x, y;
+    for (const TCurvePoint& p : Presenter_->Points()) {
+        x.push_back(p.X);
+        y.push_back(p.Y);
+    }
+    Data_->setData(x, y);
+    PlateCht->replot();
+}
+
+// Both axes from the decade below the smallest positive value of the curve, the
+// data points and the segment's raw times and pressures to the decade above the
+// largest.
+void TfmJamPlate::FitAxes() {
+    double xLo = 1e300, xHi = 0, yLo = 1e300, yHi = 0;
+    const auto take = [&](double x, double y) {
+        if (x > 0 && std::isfinite(x)) {
+            xLo = std::min(xLo, x);
+            xHi = std::max(xHi, x);
+        }
+        if (y > 0 && std::isfinite(y)) {
+            yLo = std::min(yLo, y);
+            yHi = std::max(yHi, y);
+        }
+    };
+    for (auto it = Curve_->data()->constBegin(); it != Curve_->data()->constEnd(); ++it) {
+        take(it->key, it->value);
+    }
+    if (Presenter_) {
+        for (const TCurvePoint& p : Presenter_->Points()) {
+            take(p.X, p.Y);
+        }
+    }
+    if (xHi <= 0) {
+        xLo = 0.001;
+        xHi = 1000;
+    }
+    if (yHi <= 0) {
+        yLo = 0.001;
+        yHi = 10;
+    }
+    PlateCht->xAxis->setRange(LogAxisLowerBound(xLo), LogAxisUpperBound(xHi));
+    PlateCht->yAxis->setRange(LogAxisLowerBound(std::max(yLo, yHi * 1e-6)), LogAxisUpperBound(yHi));
+    PlateCht->replot();
+}
+
+void TfmJamPlate::Button1Click() {
+    if (!Presenter_) {
+        return;
+    }
+    TJPSelectSegment dialog(Presenter_->Rates(), Presenter_->Pressures(), this);
+    dialog.SetBounds(Presenter_->State.iStart, Presenter_->State.iEnd);
+    if (!RunSegmentDialog(dialog)) {
+        return;
+    }
+    const TSegmentSelection& s = dialog.Selection();
+    Presenter_->SetSegment(s.Start(), s.End(), *s.Record(), s.RateChange());
+    DrawPoints();
+    FitAxes();
+}
+
+void TfmJamPlate::ChartPress(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !Presenter_) {
+        return;
+    }
+    const std::vector<TCurvePoint> points = Presenter_->Points();
+    for (const TCurvePoint& p : points) {
+        if (!(p.X > 0 && p.Y > 0)) {
+            continue;
+        }
+        const double dx = PlateCht->xAxis->coordToPixel(p.X) - event->position().x();
+        const double dy = PlateCht->yAxis->coordToPixel(p.Y) - event->position().y();
+        if (std::hypot(dx, dy) < 8) {
+            Presenter_->Grab(PlateCht->xAxis->pixelToCoord(event->position().x()),
+                             PlateCht->yAxis->pixelToCoord(event->position().y()));
+            return;
+        }
+    }
+}
+
+void TfmJamPlate::ChartMove(QMouseEvent* event) {
+    if (!Presenter_ || !Presenter_->Dragging() || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    Presenter_->Move(PlateCht->xAxis->pixelToCoord(event->position().x()),
+                     PlateCht->yAxis->pixelToCoord(event->position().y()));
+    DrawPoints();
+}
+
+void TfmJamPlate::ChartRelease(QMouseEvent*) {
+    if (!Presenter_ || !Presenter_->Dragging()) {
+        return;
+    }
+    bool ok = false;
+    const double spacing = WellSpacingEdt->text().trimmed().toDouble(&ok);
+    Presenter_->State.WellSpacing = ok ? spacing : 0;
+    const double excitability = ExcitabilityEdt->text().trimmed().toDouble(&ok);
+    Presenter_->State.Excitability = ok ? excitability : 0;
+    if (Presenter_->Release()) {
+        ShowResults();
+    } else {
+        ShowMessage(GetMessageText(Presenter_->MessageKey, Language_));
+    }
+}
+
+} // namespace tavix

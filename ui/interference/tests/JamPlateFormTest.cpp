@@ -1,0 +1,186 @@
+// Interference type-curve matching on the demonstration interference test (an
+// observation well 200 m away; kh/mu = 0.5, phi Ct h = 2e-3): the segment chosen
+// by clicks in the dialog, the data dragged by the mouse onto the plotted
+// horizontal curve where they fit it best, and the results; the families
+// without models; a malformed saved state.
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/WellData.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/interference/HistoryChart.h"
+#include "tavix/ui/interference/InterferenceWindows.h"
+#include "tavix/ui/interference/JamPlateForm.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TJamFixture {
+    TJamFixture() {
+        Main = std::make_unique<TdmMain>(
+            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        WriteDemoDocument(Session, Folder.Path() / "interference.tavix",
+                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Interference});
+        LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
+    }
+    ~TJamFixture() { Session.Close(); }
+    std::unique_ptr<TfmJamPlate> Open() {
+        TWindowRegistry registry;
+        RegisterInterferenceWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TfmJamPlate", {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<TfmJamPlate> w(dynamic_cast<TfmJamPlate*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        w->resize(1200, 800);
+        w->show();
+        return w;
+    }
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    std::unique_ptr<TdmMain> Main;
+    TDocumentSession Session;
+    std::vector<std::string> Messages;
+};
+
+void Send(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, target->mapToGlobal(at),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+// Clicks the dialog's pressure sample at time t.
+void ClickAt(TJPSelectSegment& d, double t) {
+    const TTestDataRecord& p = d.Selection().Record() ? *d.Selection().Record() : TTestDataRecord{};
+    (void)p;
+    THistoryChart& c = *d.Chart1;
+    c.replot();
+    const QCPGraph* g = c.Pressure;
+    const auto it = g->data()->findBegin(t - 1e-9, false);
+    ASSERT_NE(it, g->data()->constEnd());
+    QTest::mouseClick(
+        &c, Qt::LeftButton, {},
+        QPoint(qRound(c.xAxis->coordToPixel(it->key)), qRound(c.yAxis->coordToPixel(it->value))));
+}
+
+// The plotted curve's log value at x (linear between its points in log-log).
+double CurveLog(const QCPGraph& curve, double x) {
+    const auto data = curve.data();
+    auto hi = data->findBegin(x, false);
+    if (hi == data->constEnd() || hi == data->constBegin()) {
+        return std::nan("");
+    }
+    auto lo = hi - 1;
+    const double f = (std::log(x) - std::log(lo->key)) / (std::log(hi->key) - std::log(lo->key));
+    return std::log(lo->value) + f * (std::log(hi->value) - std::log(lo->value));
+}
+
+TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
+    TJamFixture f;
+    auto w = f.Open();
+    w->RunSegmentDialog = [](TJPSelectSegment& d) {
+        d.show();
+        ClickAt(d, 24.0); // end first: the same segment
+        ClickAt(d, 0.0);  // the rate change
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        return d.result() == QDialog::Accepted;
+    };
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    TTypeCurvePresenter& p = *w->Presenter();
+    EXPECT_EQ(p.State.iStart, 0.0);
+    EXPECT_EQ(p.State.iEnd, 24.0);
+    EXPECT_EQ(p.State.InterferenceQ, 50);
+    ASSERT_GT(p.Points().size(), 200u);
+
+    // The shift that lays the data (dp above 1 kPa) on the plotted curve best in
+    // log-log, found on a grid of time shifts.
+    const QCPGraph& curve = *w->PlateCht->graph(0);
+    double bestX = 0, bestY = 0, bestMisfit = 1e300;
+    for (double lx = -4; lx <= 0; lx += 0.002) {
+        double sum = 0, sum2 = 0;
+        int n = 0;
+        for (const TCurvePoint& q : p.Points()) {
+            const double c = q.Y > 1e-3 ? CurveLog(curve, q.X * std::exp(lx)) : std::nan("");
+            if (std::isfinite(c)) {
+                sum += c - std::log(q.Y);
+                sum2 += (c - std::log(q.Y)) * (c - std::log(q.Y));
+                ++n;
+            }
+        }
+        if (n > 100 && sum2 / n - (sum / n) * (sum / n) < bestMisfit) {
+            bestMisfit = sum2 / n - (sum / n) * (sum / n);
+            bestX = lx;
+            bestY = sum / n;
+        }
+    }
+    // The mouse takes the reference point there.
+    const TCurvePoint ref = *p.Reference();
+    QCustomPlot& c = *w->PlateCht;
+    c.replot();
+    const QPointF from(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
+    const QPointF to(c.xAxis->coordToPixel(ref.X * std::exp(bestX)),
+                     c.yAxis->coordToPixel(ref.Y * std::exp(bestY)));
+    Send(&c, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Send(&c, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Send(&c, QEvent::MouseMove, to, Qt::LeftButton);
+    Send(&c, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_NEAR(p.State.Params[0], 0.5, 0.015);   // kh/mu
+    EXPECT_NEAR(p.State.Params[1], 0.05, 0.0015); // k
+    EXPECT_NEAR(p.State.Params[2], 2e-3, 6e-5);   // phi Ct h
+    EXPECT_FALSE(w->PlateGrid->item(0, 2)->text().isEmpty());
+    const auto saved =
+        TypeCurveStateFromJson(f.Session.DataManager()->BaseData.MultiphaseSettings.TITJPJson);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Params, p.State.Params);
+    EXPECT_TRUE(f.Session.IsModified());
+}
+
+TEST(JamPlateWindow, FamiliesWithoutTheirModelsSaySo) {
+    TJamFixture f;
+    auto w = f.Open();
+    QTest::mouseClick(w->RadioButtons[1], Qt::LeftButton);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], GetMessageText("message4507", "chinese"));
+    EXPECT_TRUE(w->PlateCht->graph(0)->data()->isEmpty());
+    QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
+    EXPECT_EQ(w->PlateCht->graph(0)->data()->size(), 10001);
+    EXPECT_EQ(f.Messages.size(), 1u);
+}
+
+TEST(JamPlateWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
+    TJamFixture f;
+    f.Session.DataManager()->BaseData.MultiphaseSettings.TITJPJson =
+        R"({"Excitability":200,"WellSpacing":200,"iStart":0.1,"iEnd":24,"FitPlateType":0,)"
+        R"("Time":[0.1,0.2,0.3],"Data":[30,29.9,29.8],"DT":[0.1,0.2,0.3],"DP":[0.1],)"
+        R"("InterferenceParams":[1,2,3],"InterferenceQ":50})";
+    auto w = f.Open();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], GetMessageText("message4504", "chinese"));
+    EXPECT_TRUE(w->PlateCht->graph(1)->data()->isEmpty());
+    EXPECT_TRUE(w->PlateGrid->item(0, 2)->text().isEmpty());
+}
+
+} // namespace
+} // namespace tavix
