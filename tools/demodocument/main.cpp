@@ -42,7 +42,8 @@ public:
 int Usage(const std::string& problem) {
     std::cerr << "demo-document: " << problem << "\n"
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
-                 "[--test buildup|drawdown|two-rate] [--language zh|en|chinese|english] "
+                 "[--test buildup|drawdown|two-rate|pulse|interference] [--language "
+                 "zh|en|chinese|english] "
                  "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge] "
                  "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results] "
                  "[--wellbore vertical|deviated]\n"
@@ -51,7 +52,8 @@ int Usage(const std::string& problem) {
                  "condensate-water\n"
                  "[--samples N]: gauge samples per flow period; [--pictures]: with the model "
                  "state, stored chart pictures; [--short-term-band]: the short-term analysis's "
-                 "band from 0.5 h to 2 h; [--slug-pressures]: the slug test's p0 and pi\n";
+                 "band from 0.5 h to 2 h; [--slug-pressures]: the slug test's p0 and pi; "
+                 "[--special-states]: the pulse or interference test analysed\n";
     return 2;
 }
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
             spec.ReportData = true;
         } else if (arg == "--results") {
             spec.StoredResults = true;
+        } else if (arg == "--special-states") {
+            spec.SpecialTestStates = true;
         } else if ((arg == "--well-kind" || arg == "--test-well-type") && hasValue) {
             char* end = nullptr;
             const long v = std::strtol(argv[++i], &end, 10);

@@ -8,6 +8,8 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -412,16 +414,16 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         r.SelectedPeriod = 2;
         break;
     case TDemoTest::Pulse:
-        r.RateTimes = {0, 0, 5, 10, 15, 20, 25, 30, 35, 40, 50};
-        r.Rates = {0, 0, 50, 0, 50, 0, 50, 0, 50, 0, 0};
+        r.RateTimes = {0, 0, 5, 10, 15, 20, 25, 30, 35, 50};
+        r.Rates = {0, 0, 50, 0, 50, 0, 50, 0, 50, 0};
         r.ObservationSpacing = 200;
-        r.SelectedPeriod = 1;
+        r.SelectedPeriod = 2;
         break;
     case TDemoTest::Interference:
         r.RateTimes = {0, 0, 24, 72};
         r.Rates = {0, 0, 50, 0};
         r.ObservationSpacing = 200;
-        r.SelectedPeriod = 1;
+        r.SelectedPeriod = 2;
         break;
     }
     r.Times = {0, 0};
@@ -503,6 +505,73 @@ void WriteReportData(TDataManager& document) {
     b.GJJYJW = {{"2024-05-08", "Gauge", "1450", "29.8", "76"}};
 }
 
+// The pulse-test window's state after pulse 5 was analysed (the cycle 20-30 h,
+// the lag from 25 h to the extremum at 29 h, the tangent through 24 h and 34 h),
+// and the type-curve window's state with the first period's data laid on the
+// line source where they belong.
+void WriteSpecialTestStates(TDataManager& document, const TDemoRecord& r, TDemoTest test,
+                            const TDemoReservoir& w) {
+    using TJson = nlohmann::json;
+    const auto pressureAt = [&](double t) {
+        for (size_t i = 1; i < r.Times.size(); ++i) {
+            if (std::abs(r.Times[i] - t) < 1e-9) {
+                return r.Pressures[i];
+            }
+        }
+        throw std::logic_error("no demonstration sample at the time");
+    };
+    MultiphaseFlowDataRecord& m = document.BaseData.MultiphaseSettings;
+    if (test == TDemoTest::Pulse) {
+        TJson segments = TJson::array();
+        for (size_t i = 1; i + 1 < r.RateTimes.size(); ++i) {
+            const int band = i == 5 ? 1 : i == 6 ? 2 : 0;
+            segments.push_back({static_cast<int>(i), r.RateTimes[i], r.Rates[i], r.RateTimes[i + 1],
+                                r.Rates[i + 1], band != 0, band});
+        }
+        const TJson points = {{24.0, pressureAt(24), true},
+                              {34.0, pressureAt(34), true},
+                              {29.0, pressureAt(29), false}};
+        m.TPTJson = TJson{{"WellSpacing", r.ObservationSpacing},
+                          {"TAPSData", segments},
+                          {"IStartHoldup", 25.0},
+                          {"IEndHoldup", 29.0},
+                          {"TAPP", points},
+                          {"AnalyticalMethod", 0},
+                          {"PulsePeriodID", 4},
+                          {"ImpluseParams", {0, 0, 0, 0}}}
+                        .dump();
+    } else if (test == TDemoTest::Interference) {
+        const double spacing = r.ObservationSpacing, q = r.Rates[2] - r.Rates[1];
+        const double flow = w.Permeability * w.Thickness / w.Viscosity;
+        const double xShift = 3.6 * w.Permeability /
+                              (w.Porosity * w.Viscosity * w.Compressibility * spacing * spacing);
+        const double yShift = flow / (0.001842 * q * w.VolumeFactor);
+        std::vector<double> time, data, dt, dp;
+        for (size_t i = 1; i < r.Times.size() && r.Times[i] <= r.RateTimes[2] + 1e-9; ++i) {
+            time.push_back(r.Times[i]);
+            data.push_back(r.Pressures[i]);
+            if (time.size() > 1) {
+                dt.push_back((time.back() - time.front()) * xShift);
+                dp.push_back(std::abs(data.back() - data.front()) * yShift);
+            }
+        }
+        const double storage = w.Porosity * w.Compressibility * w.Thickness;
+        m.TITJPJson = TJson{
+            {"Excitability", q},
+            {"WellSpacing", spacing},
+            {"iStart", time.front()},
+            {"iEnd", time.back()},
+            {"FitPlateType", 0},
+            {"Time", time},
+            {"Data", data},
+            {"DT", dt},
+            {"DP", dp},
+            {"InterferenceParams", {flow, w.Permeability, storage}},
+            {"InterferenceQ",
+             q}}.dump();
+    }
+}
+
 void WriteStoredResults(TDataManager& document, std::string_view language,
                         std::string_view unitSystem) {
     for (const TDemoResult& r : DemoStoredResults()) {
@@ -577,6 +646,9 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             }
             if (spec.StoredResults) {
                 WriteStoredResults(document, state.CurrentLanguageName, state.CurrentUnitName);
+            }
+            if (spec.SpecialTestStates) {
+                WriteSpecialTestStates(document, r, spec.Test, spec.Reservoir);
             }
             state.CurrentPeriodId = r.SelectedPeriod;
             state.CurrentPeriodType = r.SelectedPeriodType;

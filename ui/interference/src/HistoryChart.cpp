@@ -47,10 +47,11 @@ void THistoryChart::SetHistories(const TaryDouble& rateTimes, const std::vector<
                                  int rateCount, const TTestDataRecord& pressures) {
     Samples_ = pressures;
     QVector<double> t, q, pt, pp;
-    // Inverted stairs: the rate of point k + 1 holds from time k to time k + 1.
+    // Inverted stairs through (time k, rate k): the rate of point k + 1 holds from
+    // time k to time k + 1 (the step takes the right point's value).
     for (int k = 1; k <= rateCount; ++k) {
         t.push_back(rateTimes[k]);
-        q.push_back(k + 1 <= rateCount ? rates[k + 1] : rates[k]);
+        q.push_back(rates[k]);
     }
     for (int i = 1; i <= pressures.Count; ++i) {
         pt.push_back(pressures.Time[i]);

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -153,7 +154,7 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
 
     auto* panel = new QGroupBox(QStringLiteral("控制面板"), split);
     panel->setObjectName("RzGroupBox1");
-    panel->setMinimumWidth(270);
+    panel->setMinimumWidth(320);
     auto* left = new QVBoxLayout(panel);
     auto* basic = new QGroupBox(QStringLiteral("基本设置"), panel);
     basic->setObjectName("GroupBox1");
@@ -232,6 +233,9 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
         return;
     }
     Shown_ = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->showMaximized();
+    }
     Presenter_ = std::make_unique<TTypeCurvePresenter>(*Session_);
     const TBaseDataManager& base = Session_->DataManager()->BaseData;
     PlateCht->SetSubTitleText(ToQString("井名：" + base.WellBaseInfo.WellName +

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -87,7 +88,8 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
                     {QStringLiteral("序号"), QStringLiteral("开始时间"), QStringLiteral("结束时间"),
                      QStringLiteral("选择")});
     g2->addWidget(lst1);
-    left->addWidget(grp2, 2);
+    lst1->setMaximumHeight(140);
+    left->addWidget(grp2);
 
     cxpgcntrl1 = new QTabWidget(panel);
     cxpgcntrl1->setObjectName("cxpgcntrl1");
@@ -125,7 +127,8 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     cxpgcntrl1->addTab(sheet1, QStringLiteral("选择时滞段"));
     cxpgcntrl1->addTab(sheet2, QStringLiteral("绘制平行线"));
     cxpgcntrl1->setCurrentIndex(1);
-    left->addWidget(cxpgcntrl1, 2);
+    cxTreeList1->setMaximumHeight(120);
+    left->addWidget(cxpgcntrl1);
 
     auto* methods = new QGroupBox(QStringLiteral("分析方法设置"), panel);
     methods->setObjectName("GroupBox1");
@@ -156,7 +159,7 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     auto* g4 = new QVBoxLayout(results);
     ResultGrid = new QTableWidget(results);
     ResultGrid->setObjectName("ResultGrid");
-    ResultGrid->setMinimumHeight(150);
+    ResultGrid->setMinimumHeight(5 * 24);
     g4->addWidget(ResultGrid);
     left->addWidget(results);
 
@@ -166,13 +169,6 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     Chart1->setMinimumWidth(420);
     split->setStretchFactor(1, 1);
 
-    Band1_ = std::make_unique<TTavixColorBand>(*Chart1);
-    Band2_ = std::make_unique<TTavixColorBand>(*Chart1);
-    Band2_->RectItem()->setBrush(QColor(0xF0, 0xD0, 0xA0, 90));
-    for (TCustomBand* b :
-         {static_cast<TCustomBand*>(Band1_.get()), static_cast<TCustomBand*>(Band2_.get())}) {
-        b->SetAllowDrag(false);
-    }
     LagBand_ = std::make_unique<TTavixNoColorBand>(*Chart1);
     LagBand_->OnEndDrag = [this](TCustomBand& band) {
         if (!Presenter_) {
@@ -182,6 +178,14 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
                                 std::max(band.StartValue(), band.EndValue()));
         DrawLag();
     };
+    // The periods' bands over the lag band, which fills with the background.
+    Band1_ = std::make_unique<TTavixColorBand>(*Chart1);
+    Band2_ = std::make_unique<TTavixColorBand>(*Chart1);
+    Band2_->RectItem()->setBrush(QColor(0xF0, 0xD0, 0xA0, 90));
+    for (TCustomBand* b :
+         {static_cast<TCustomBand*>(Band1_.get()), static_cast<TCustomBand*>(Band2_.get())}) {
+        b->SetAllowDrag(false);
+    }
     Points_ = Chart1->addGraph(Chart1->xAxis, Chart1->yAxis);
     Points_->setName(QStringLiteral("平行线"));
     Points_->setLineStyle(QCPGraph::lsNone);
@@ -219,6 +223,10 @@ void TfmPulseTest::showEvent(QShowEvent* event) {
         return;
     }
     Shown_ = true;
+    // The chart beside the lists: the window takes the whole work area.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->showMaximized();
+    }
     Presenter_ = std::make_unique<TPulseTestPresenter>(*Session_);
     const TBaseDataManager& base = Session_->DataManager()->BaseData;
     Chart1->SetSubTitleText(ToQString("井名：" + base.WellBaseInfo.WellName +
@@ -239,10 +247,8 @@ void TfmPulseTest::showEvent(QShowEvent* event) {
     FillPoints();
     DrawPoints();
     DrawLag();
+    HasResults_ = Presenter_->ComputeResults() == TPulseOutcome::Done;
     ApplyLanguage(Language_);
-    if (Presenter_->ComputeResults() == TPulseOutcome::Done) {
-        ShowResults();
-    }
 }
 
 void TfmPulseTest::ApplyLanguage(const std::string& language) {
@@ -349,7 +355,9 @@ void TfmPulseTest::DrawPoints() {
 
 void TfmPulseTest::ShowResults() {
     const TPulseState& s = Presenter_->State;
-    ShowResultValues(ResultGrid, ResultCodes, {s.Params.begin(), s.Params.end()},
+    ShowResultValues(ResultGrid, ResultCodes,
+                     HasResults_ ? std::vector<double>(s.Params.begin(), s.Params.end())
+                                 : std::vector<double>{},
                      ActiveUnitSystem());
 }
 
@@ -452,6 +460,7 @@ void TfmPulseTest::Button1Click() {
     s.AnalyticalMethod = cxComboBox1->currentIndex();
     switch (Presenter_->Analyse()) {
     case TPulseOutcome::Done:
+        HasResults_ = true;
         ShowResults();
         break;
     case TPulseOutcome::NoSolution:

@@ -21,6 +21,8 @@ void SetUpResultGrid(QTableWidget* grid, const std::vector<const char*>& codes,
                 : QStringList{QStringLiteral("序号"), QStringLiteral("参数名"),
                               QStringLiteral("数值")});
     grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setWordWrap(false);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setColumnWidth(0, 36);
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -81,7 +81,7 @@ void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons button
 TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     TPulseFixture f;
     auto w = f.Open();
-    ASSERT_EQ(w->lst1->rowCount(), 9);
+    ASSERT_EQ(w->lst1->rowCount(), 8);
     w->lst1->item(4, 3)->setCheckState(Qt::Checked); // 20-25 h, the third pulse
     w->lst1->item(5, 3)->setCheckState(Qt::Checked);
     w->lst1->item(6, 3)->setCheckState(Qt::Checked); // a third: refused
@@ -138,7 +138,7 @@ TEST(PulseTestWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     auto w = f.Open();
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], GetMessageText("message4504", "chinese"));
-    EXPECT_EQ(w->lst1->rowCount(), 9);
+    EXPECT_EQ(w->lst1->rowCount(), 8);
     EXPECT_EQ(w->cxTreeList1->rowCount(), 0);
     EXPECT_EQ(w->lst1->item(0, 3)->checkState(), Qt::Unchecked);
 }

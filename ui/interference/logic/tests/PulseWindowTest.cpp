@@ -44,7 +44,7 @@ TEST(PulseWindow, BandsOfTheCycleAreNumberedAndReused) {
     TPulseDemo demo;
     TPulseTestPresenter p(demo.Session);
     ASSERT_TRUE(p.Load());
-    ASSERT_EQ(p.State.Segments.size(), 9u); // ten rate-history points
+    ASSERT_EQ(p.State.Segments.size(), 8u); // nine rate-history points
     const TWellDataRecord& w = p.Well();
     // The period 10-15 h (a pulse) first, then 15-20 h: band 1 and band 2.
     ASSERT_TRUE(p.TickSegment(2, true));
@@ -66,8 +66,8 @@ TEST(PulseWindow, BandsOfTheCycleAreNumberedAndReused) {
     // With both unticked, the next tick is band 1 again whatever its position.
     ASSERT_TRUE(p.TickSegment(2, false));
     ASSERT_TRUE(p.TickSegment(7, false));
-    ASSERT_TRUE(p.TickSegment(8, true));
-    EXPECT_EQ(p.State.Segments[8].Band, 1);
+    ASSERT_TRUE(p.TickSegment(6, true));
+    EXPECT_EQ(p.State.Segments[6].Band, 1);
 }
 
 TEST(PulseWindow, AmplitudeOfThreePointsAndConstructionLines) {
@@ -158,7 +158,7 @@ TEST(PulseWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     TPulseTestPresenter p(demo.Session);
     EXPECT_FALSE(p.Load());
     EXPECT_EQ(p.Notice(), "message4504");
-    EXPECT_EQ(p.State.Segments.size(), 9u);
+    EXPECT_EQ(p.State.Segments.size(), 8u);
     EXPECT_TRUE(p.State.Points.empty());
 }
 

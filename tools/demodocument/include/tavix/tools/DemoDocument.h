@@ -35,7 +35,8 @@ enum class TDemoTest {
     Drawdown, // one rate; that period is selected
     TwoRate,  // a rate, then a lower one; the second rate's period is selected
     // Seen from an observation well 200 m away (line source, no skin, pressures
-    // every 0.1 h): four cycles of 10 h, each 5 h at 50 m3/d and 5 h shut in;
+    // every 0.1 h), the second period selected: four pulses of 5 h at 50 m3/d
+    // every 10 h, shut in between and for 15 h after the last;
     Pulse,
     // 50 m3/d for 24 h, then shut in for 48 h (an extremum after the shut-in).
     Interference,
@@ -127,6 +128,11 @@ struct TDemoDocumentSpec {
     // below the period's smallest pressure) and initial reservoir pressure pi ("2.10", the
     // reservoir's), as the slug-test parameter dialog stores them.
     bool SlugPressures = false;
+    // With the well data of the pulse or the interference test: the state the
+    // pulse-test window leaves after analysing pulse 5 ("TPTJson"), or the
+    // type-curve window after the data were dragged onto the line source
+    // ("TITJPJson").
+    bool SpecialTestStates = false;
 };
 
 // One stored result of the demonstration: code, chart type, analysis method and

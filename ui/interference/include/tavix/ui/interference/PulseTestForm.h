@@ -90,6 +90,7 @@ private:
     QCPGraph* ParallelLine_ = nullptr;
     int Dragged_ = -1;
     bool Filling_ = false;
+    bool HasResults_ = false;
     bool Shown_ = false;
 };
 
