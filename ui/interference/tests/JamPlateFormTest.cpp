@@ -4,21 +4,13 @@
 // horizontal curve where they fit it best, and the results; the families
 // without models; a malformed saved state.
 
-#include "GuiTestSupport.h"
-#include "TempDir.h"
+#include "WindowFixture.h"
 
-#include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
-#include "tavix/document/DataManager.h"
-#include "tavix/model/WellData.h"
-#include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/BaseChart.h"
-#include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/interference/HistoryChart.h"
-#include "tavix/ui/interference/InterferenceWindows.h"
 #include "tavix/ui/interference/JamPlateForm.h"
 
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -31,49 +23,13 @@
 namespace tavix {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TJamFixture {
-    TJamFixture() {
-        Main = std::make_unique<TdmMain>(
-            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
-        Session.CurrentState.CurrentLanguageName = "chinese";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(Session, Folder.Path() / "interference.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Interference});
-        LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
-    }
-    ~TJamFixture() { Session.Close(); }
-    std::unique_ptr<TfmJamPlate> Open() {
-        TWindowRegistry registry;
-        RegisterInterferenceWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create("TfmJamPlate", {nullptr, &Session, Main.get(), nullptr});
-        std::unique_ptr<TfmJamPlate> w(dynamic_cast<TfmJamPlate*>(made.release()));
-        EXPECT_NE(w, nullptr);
-        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
-        w->resize(1200, 800);
-        w->show();
-        return w;
-    }
-    test::TApplicationUser App;
-    test::TTempDir Folder;
-    std::unique_ptr<TdmMain> Main;
-    TDocumentSession Session;
-    std::vector<std::string> Messages;
+struct TJamFixture : test::TWindowFixture {
+    TJamFixture() : TWindowFixture(TDemoTest::Interference) {}
+    std::unique_ptr<TfmJamPlate> Open() { return TWindowFixture::Open<TfmJamPlate>("TfmJamPlate"); }
 };
-
-void Send(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, at, target->mapToGlobal(at),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
-}
 
 // Clicks the dialog's pressure sample at time t.
 void ClickAt(TJPSelectSegment& d, double t) {
-    const TTestDataRecord& p = d.Selection().Record() ? *d.Selection().Record() : TTestDataRecord{};
-    (void)p;
     THistoryChart& c = *d.Chart1;
     c.replot();
     const QCPGraph* g = c.Pressure;
@@ -141,17 +97,16 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     const QPointF from(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
     const QPointF to(c.xAxis->coordToPixel(ref.X * std::exp(bestX)),
                      c.yAxis->coordToPixel(ref.Y * std::exp(bestY)));
-    Send(&c, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Send(&c, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-    Send(&c, QEvent::MouseMove, to, Qt::LeftButton);
-    Send(&c, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    test::SendMouse(&c, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseMove, to, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseButtonRelease, to, Qt::NoButton);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_NEAR(p.State.Params[0], 0.5, 0.015);   // kh/mu
     EXPECT_NEAR(p.State.Params[1], 0.05, 0.0015); // k
     EXPECT_NEAR(p.State.Params[2], 2e-3, 6e-5);   // phi Ct h
     EXPECT_FALSE(w->PlateGrid->item(0, 2)->text().isEmpty());
-    const auto saved =
-        TypeCurveStateFromJson(f.Session.DataManager()->BaseData.MultiphaseSettings.TITJPJson);
+    const auto saved = TypeCurveStateFromJson(f.Saved().TITJPJson);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Params, p.State.Params);
     EXPECT_TRUE(f.Session.IsModified());
@@ -171,7 +126,7 @@ TEST(JamPlateWindow, FamiliesWithoutTheirModelsSaySo) {
 
 TEST(JamPlateWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     TJamFixture f;
-    f.Session.DataManager()->BaseData.MultiphaseSettings.TITJPJson =
+    f.Saved().TITJPJson =
         R"({"Excitability":200,"WellSpacing":200,"iStart":0.1,"iEnd":24,"FitPlateType":0,)"
         R"("Time":[0.1,0.2,0.3],"Data":[30,29.9,29.8],"DT":[0.1,0.2,0.3],"DP":[0.1],)"
         R"("InterferenceParams":[1,2,3],"InterferenceQ":50})";

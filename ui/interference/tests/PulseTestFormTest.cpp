@@ -3,22 +3,14 @@
 // tangent construction with a dragged point, the results of pulse 5 and their
 // state in the document; and a malformed saved state.
 
-#include "GuiTestSupport.h"
-#include "TempDir.h"
+#include "WindowFixture.h"
 
-#include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
-#include "tavix/document/DataManager.h"
-#include "tavix/model/WellData.h"
-#include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ToolBands.h"
-#include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/interference/HistoryChart.h"
-#include "tavix/ui/interference/InterferenceWindows.h"
 #include "tavix/ui/interference/PulseTestForm.h"
 
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -29,36 +21,11 @@
 namespace tavix {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TPulseFixture {
-    TPulseFixture() {
-        Main = std::make_unique<TdmMain>(
-            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
-        Session.CurrentState.CurrentLanguageName = "chinese";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(Session, Folder.Path() / "pulse.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Pulse});
-        LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
-    }
-    ~TPulseFixture() { Session.Close(); }
+struct TPulseFixture : test::TWindowFixture {
+    TPulseFixture() : TWindowFixture(TDemoTest::Pulse) {}
     std::unique_ptr<TfmPulseTest> Open() {
-        TWindowRegistry registry;
-        RegisterInterferenceWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create("TfmPulseTest", {nullptr, &Session, Main.get(), nullptr});
-        std::unique_ptr<TfmPulseTest> w(dynamic_cast<TfmPulseTest*>(made.release()));
-        EXPECT_NE(w, nullptr);
-        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
-        w->resize(1200, 800);
-        w->show();
-        return w;
+        return TWindowFixture::Open<TfmPulseTest>("TfmPulseTest");
     }
-    test::TApplicationUser App;
-    test::TTempDir Folder;
-    std::unique_ptr<TdmMain> Main;
-    TDocumentSession Session;
-    std::vector<std::string> Messages;
 };
 
 // The widget position of the pressure sample at time t.
@@ -69,13 +36,6 @@ QPoint SamplePixel(TfmPulseTest& w, double t) {
     c.replot();
     return QPoint(qRound(c.xAxis->coordToPixel(p.Time[i])),
                   qRound(c.yAxis->coordToPixel(p.Value[i])));
-}
-
-void Send(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                  Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
 }
 
 TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
@@ -103,10 +63,10 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     }
     ASSERT_EQ(w->cxTreeList1->rowCount(), 3);
     const QPoint from = SamplePixel(*w, 28.5), to = SamplePixel(*w, 29.0);
-    Send(w->Chart1, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    Send(w->Chart1, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-    Send(w->Chart1, QEvent::MouseMove, to, Qt::LeftButton);
-    Send(w->Chart1, QEvent::MouseButtonRelease, to + QPoint(1, 0), Qt::NoButton);
+    test::SendMouse(w->Chart1, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    test::SendMouse(w->Chart1, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    test::SendMouse(w->Chart1, QEvent::MouseMove, to, Qt::LeftButton);
+    test::SendMouse(w->Chart1, QEvent::MouseButtonRelease, to + QPoint(1, 0), Qt::NoButton);
     EXPECT_EQ(w->cxTreeList1->item(2, 1)->text(), QStringLiteral("29.0000"));
 
     w->cxComboBox2->setCurrentIndex(4);
@@ -116,7 +76,7 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     EXPECT_NEAR(params[0], 0.5, 0.03); // kh/mu
     EXPECT_NEAR(params[3], 250, 15);   // diffusivity
     EXPECT_FALSE(w->ResultGrid->item(0, 2)->text().isEmpty());
-    const std::string& saved = f.Session.DataManager()->BaseData.MultiphaseSettings.TPTJson;
+    const std::string& saved = f.Saved().TPTJson;
     ASSERT_TRUE(PulseStateFromJson(saved));
     EXPECT_EQ(PulseStateFromJson(saved)->PulsePeriodID, 4);
 
@@ -131,10 +91,9 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
 
 TEST(PulseTestWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     TPulseFixture f;
-    f.Session.DataManager()->BaseData.MultiphaseSettings.TPTJson =
-        R"({"WellSpacing":200,"TAPSData":[[1,0,0,5,50,true,1]],"IStartHoldup":0,)"
-        R"("IEndHoldup":0,"TAPP":[[1,2,true],[1,2,true],[1,2,false],[1,2,false]],)"
-        R"("AnalyticalMethod":0,"PulsePeriodID":0,"ImpluseParams":[1,2,3,4]})";
+    f.Saved().TPTJson = R"({"WellSpacing":200,"TAPSData":[[1,0,0,5,50,true,1]],"IStartHoldup":0,)"
+                        R"("IEndHoldup":0,"TAPP":[[1,2,true],[1,2,true],[1,2,false],[1,2,false]],)"
+                        R"("AnalyticalMethod":0,"PulsePeriodID":0,"ImpluseParams":[1,2,3,4]})";
     auto w = f.Open();
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], GetMessageText("message4504", "chinese"));

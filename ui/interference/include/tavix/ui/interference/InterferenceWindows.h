@@ -1,7 +1,7 @@
 #pragma once
 // The pulse and interference test windows, registered with the program's window
 // registry by class name (the main window's command table names them):
-// "TfmPulseTest", "TfmJamPlate".
+// "TfmPulseTest", "TfmExtAnalysis", "TfmJamPlate".
 
 namespace tavix {
 

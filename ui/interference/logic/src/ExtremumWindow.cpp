@@ -1,0 +1,156 @@
+#include "tavix/interference/ExtremumWindow.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+using TJson = nlohmann::json;
+
+double Base(const TDataManager& doc, const char* code) {
+    const TParam* p = doc.BaseData.BaseParams.FindByCode(code);
+    return p ? p->Value : 0.0;
+}
+
+// A time as the edits show it: reduced to four decimals.
+double FourDecimals(double t) {
+    return std::round(t * 1e4) / 1e4;
+}
+
+TTestDataRecord Usable(const TTestDataRecord& r) {
+    TTestDataRecord u = r;
+    u.Count = std::max(0, std::min<int>(u.Count, std::min(u.Time.size(), u.Value.size()) - 1));
+    return u;
+}
+
+} // namespace
+
+std::string ExtremumStateToJson(const TExtremumState& s) {
+    return TJson{{"WellSpacing", s.WellSpacing},
+                 {"StartPE", s.StartPE},
+                 {"EndPE", s.EndPE},
+                 {"InterferenceParams", s.Params}}
+        .dump();
+}
+
+std::optional<TExtremumState> ExtremumStateFromJson(const std::string& text) {
+    const TJson j = TJson::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        return std::nullopt;
+    }
+    TExtremumState s;
+    const std::pair<const char*, double*> numbers[] = {
+        {"WellSpacing", &s.WellSpacing}, {"StartPE", &s.StartPE}, {"EndPE", &s.EndPE}};
+    for (const auto& [key, value] : numbers) {
+        const auto it = j.find(key);
+        if (it == j.end() || !it->is_number()) {
+            return std::nullopt;
+        }
+        *value = it->get<double>();
+    }
+    const auto params = j.find("InterferenceParams");
+    if (params == j.end() || !params->is_array() || params->size() != s.Params.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < s.Params.size(); ++i) {
+        if (!(*params)[i].is_number()) {
+            return std::nullopt;
+        }
+        s.Params[i] = (*params)[i].get<double>();
+    }
+    return s;
+}
+
+TExtremumPresenter::TExtremumPresenter(TDocumentSession& session) : Session_(session) {
+    if (const TDataManager* doc = Session_.DataManager()) {
+        Rates_ = Usable(doc->AnalysisData.RateHistory);
+        Pressures_ = Usable(doc->AnalysisData.PressureHistory);
+    }
+}
+
+bool TExtremumPresenter::Load() {
+    Notice_.clear();
+    State = TExtremumState{};
+    HasResults = false;
+    ClickState_ = -1;
+    const TDataManager* doc = Session_.DataManager();
+    const std::string text = doc ? doc->BaseData.MultiphaseSettings.TITEAJson : std::string();
+    if (text.empty()) {
+        return true;
+    }
+    const std::optional<TExtremumState> restored = ExtremumStateFromJson(text);
+    if (!restored) {
+        Notice_ = "message4504";
+        return false;
+    }
+    State = *restored;
+    HasResults = true;
+    ClickState_ = 2;
+    return true;
+}
+
+bool TExtremumPresenter::Click(int sample) {
+    if (sample < 1 || sample > Pressures_.Count || ClickState_ == 2) {
+        return false;
+    }
+    const double t = Pressures_.Time[sample];
+    if (ClickState_ == -1) {
+        FirstTime_ = t;
+        State.StartPE = State.EndPE = FourDecimals(t);
+        ClickState_ = 1;
+        return false;
+    }
+    ClickState_ = 2;
+    return Compute(std::min(FirstTime_, t), std::max(FirstTime_, t));
+}
+
+bool TExtremumPresenter::Drag(double start, double end) {
+    if (ClickState_ != 2) {
+        return false;
+    }
+    return Compute(std::min(start, end), std::max(start, end));
+}
+
+bool TExtremumPresenter::Compute(double ts, double te) {
+    MessageKey_.clear();
+    State.StartPE = FourDecimals(ts);
+    State.EndPE = FourDecimals(te);
+    TDataManager* doc = Session_.DataManager();
+    const std::optional<TRateChange> first = RateChangeAtOrBefore(Rates_, ts);
+    const std::optional<TRateChange> second = RateChangeAtOrBefore(Rates_, te);
+    if (!doc || !first || !second) {
+        MessageKey_ = "message4500";
+        return false;
+    }
+    const TExtremumInputs in{State.WellSpacing, first->Time, second->Time, te,
+                             first->Size,       second->Size};
+    const TExtremumResult r = ExtremumDiffusivity(in);
+    if (!r.Diffusivity) {
+        MessageKey_ = r.MessageKey;
+        return false;
+    }
+    const double eta = *r.Diffusivity;
+    const double k = eta * Base(*doc, "3.3") * Base(*doc, "2.2") * Base(*doc, "2.3");
+    if (Session_.CurrentModel) {
+        if (TParam* p = Session_.CurrentModel->Params.FindBySymbol("K")) {
+            p->Value = k;
+        }
+    }
+    State.Params = {eta, k, in.t1, in.t2, ts, te, in.dq1, in.dq2};
+    HasResults = true;
+    if (TParam* spacing = doc->BaseData.BaseParams.FindByCode("1.22")) {
+        spacing->Value = State.WellSpacing;
+    }
+    doc->BaseData.MultiphaseSettings.TITEAJson = ExtremumStateToJson(State);
+    Session_.SetModified(true);
+    return true;
+}
+
+} // namespace tavix
