@@ -569,6 +569,23 @@ void WriteSpecialTestStates(TDataManager& document, const TDemoRecord& r, TDemoT
             {"InterferenceParams", {flow, w.Permeability, storage}},
             {"InterferenceQ",
              q}}.dump();
+        // The extremum window: from 12 h to the lowest pressure after the shut-in,
+        // with the reservoir's diffusivity and permeability.
+        size_t low = 0;
+        for (size_t i = 1; i < r.Times.size(); ++i) {
+            if (r.Times[i] > r.RateTimes[2] && (low == 0 || r.Pressures[i] < r.Pressures[low])) {
+                low = i;
+            }
+        }
+        const double eta = w.Permeability / (w.Porosity * w.Viscosity * w.Compressibility);
+        const TJson results = {
+            eta, w.Permeability, r.RateTimes[1], r.RateTimes[2], 12.0, r.Times[low], q, q};
+        m.TITEAJson = TJson{
+            {"WellSpacing", spacing},
+            {"StartPE", 12.0},
+            {"EndPE", r.Times[low]},
+            {"InterferenceParams",
+             results}}.dump();
     }
 }
 

@@ -129,9 +129,10 @@ struct TDemoDocumentSpec {
     // reservoir's), as the slug-test parameter dialog stores them.
     bool SlugPressures = false;
     // With the well data of the pulse or the interference test: the state the
-    // pulse-test window leaves after analysing pulse 5 ("TPTJson"), or the
+    // pulse-test window leaves after analysing pulse 5 ("TPTJson"), or those of the
     // type-curve window after the data were dragged onto the line source
-    // ("TITJPJson").
+    // ("TITJPJson") and of the extremum window from 12 h to the extremum
+    // ("TITEAJson").
     bool SpecialTestStates = false;
 };
 
