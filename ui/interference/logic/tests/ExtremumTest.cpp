@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,6 +36,11 @@ TEST(Extremum, RecoversTheDiffusivityOfLineSourceResponses) {
         ++cases;
     }
     EXPECT_EQ(cases, 5);
+    // The worked example (r 200 m, t1 10 h, t2 20 h, te 30 h, equal changes):
+    // L = ln 2 rather than the ln 6 of the extra te/t1, so 200.4 rather than 77.5.
+    const TExtremumResult example = ExtremumDiffusivity({200, 10, 20, 30, 50, 50});
+    ASSERT_TRUE(example.Diffusivity);
+    EXPECT_NEAR(*example.Diffusivity, 40000.0 * 10 / (14.4 * 20 * 10 * std::log(2.0)), 1e-9);
 }
 
 TEST(Extremum, RefusesInputsWithoutAnExtremum) {
