@@ -1,6 +1,6 @@
 #include "tavix/ui/interference/ExtAnalysisForm.h"
 
-#include "ResultGrid.h"
+#include "WindowSupport.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -105,14 +104,9 @@ void TfmExtAnalysis::showEvent(QShowEvent* event) {
         return;
     }
     Shown_ = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        frame->showMaximized();
-    }
+    ShowMaximizedInWorkArea(this);
     Presenter_ = std::make_unique<TExtremumPresenter>(*Session_);
-    const TBaseDataManager& base = Session_->DataManager()->BaseData;
-    Chart1->SetSubTitleText(ToQString("井名：" + base.WellBaseInfo.WellName +
-                                      "                       测试日期：" +
-                                      base.TestInfos.TestDate));
+    Chart1->SetSubTitleText(WellSubtitle(*Session_));
     const TTestDataRecord& rates = Presenter_->Rates();
     std::vector<double> values(rates.Value.begin(), rates.Value.end());
     Chart1->SetHistories(rates.Time, values, rates.Count, Presenter_->Pressures());

@@ -1,6 +1,6 @@
 #include "tavix/ui/interference/JamPlateForm.h"
 
-#include "ResultGrid.h"
+#include "WindowSupport.h"
 
 #include "tavix/core/AxisHelpers.h"
 #include "tavix/core/MessageText.h"
@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -233,14 +232,9 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
         return;
     }
     Shown_ = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        frame->showMaximized();
-    }
+    ShowMaximizedInWorkArea(this);
     Presenter_ = std::make_unique<TTypeCurvePresenter>(*Session_);
-    const TBaseDataManager& base = Session_->DataManager()->BaseData;
-    PlateCht->SetSubTitleText(ToQString("井名：" + base.WellBaseInfo.WellName +
-                                        "                       测试日期：" +
-                                        base.TestInfos.TestDate));
+    PlateCht->SetSubTitleText(WellSubtitle(*Session_));
     if (!Presenter_->Load()) {
         ShowMessage(GetMessageText(Presenter_->Notice(), Language_));
     }

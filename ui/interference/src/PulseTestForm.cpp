@@ -1,6 +1,6 @@
 #include "tavix/ui/interference/PulseTestForm.h"
 
-#include "ResultGrid.h"
+#include "WindowSupport.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -223,15 +222,9 @@ void TfmPulseTest::showEvent(QShowEvent* event) {
         return;
     }
     Shown_ = true;
-    // The chart beside the lists: the window takes the whole work area.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        frame->showMaximized();
-    }
+    ShowMaximizedInWorkArea(this);
     Presenter_ = std::make_unique<TPulseTestPresenter>(*Session_);
-    const TBaseDataManager& base = Session_->DataManager()->BaseData;
-    Chart1->SetSubTitleText(ToQString("井名：" + base.WellBaseInfo.WellName +
-                                      "                       测试日期：" +
-                                      base.TestInfos.TestDate));
+    Chart1->SetSubTitleText(WellSubtitle(*Session_));
     const TTestDataRecord& rates = Presenter_->Rates();
     Chart1->SetHistories(rates.Time, Presenter_->RateCurveValues(), rates.Count,
                          Presenter_->Pressures());

@@ -17,15 +17,6 @@
 namespace tavix {
 namespace {
 
-// The widget position of pressure sample i.
-QPoint PixelOf(TfmExtAnalysis& w, int i) {
-    const TTestDataRecord& p = w.Presenter()->Pressures();
-    THistoryChart& c = *w.Chart1;
-    c.replot();
-    return QPoint(qRound(c.xAxis->coordToPixel(p.Time[i])),
-                  qRound(c.yAxis->coordToPixel(p.Value[i])));
-}
-
 TEST(ExtAnalysisWindow, TwoClicksListTheResults) {
     test::TWindowFixture f(TDemoTest::Interference);
     auto w = f.Open<TfmExtAnalysis>("TfmExtAnalysis");
@@ -40,8 +31,9 @@ TEST(ExtAnalysisWindow, TwoClicksListTheResults) {
             start = i;
         }
     }
-    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, PixelOf(*w, extremum));
-    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, PixelOf(*w, start));
+    QTest::mouseClick(w->Chart1, Qt::LeftButton, {},
+                      test::SamplePixel(*w->Chart1, p.Time[extremum]));
+    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, test::SamplePixel(*w->Chart1, p.Time[start]));
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_EQ(w->StartPEdt->text(), QStringLiteral("12.000000"));
     const auto& r = w->Presenter()->State.Params;

@@ -28,18 +28,6 @@ struct TJamFixture : test::TWindowFixture {
     std::unique_ptr<TfmJamPlate> Open() { return TWindowFixture::Open<TfmJamPlate>("TfmJamPlate"); }
 };
 
-// Clicks the dialog's pressure sample at time t.
-void ClickAt(TJPSelectSegment& d, double t) {
-    THistoryChart& c = *d.Chart1;
-    c.replot();
-    const QCPGraph* g = c.Pressure;
-    const auto it = g->data()->findBegin(t - 1e-9, false);
-    ASSERT_NE(it, g->data()->constEnd());
-    QTest::mouseClick(
-        &c, Qt::LeftButton, {},
-        QPoint(qRound(c.xAxis->coordToPixel(it->key)), qRound(c.yAxis->coordToPixel(it->value))));
-}
-
 // The plotted curve's log value at x (linear between its points in log-log).
 double CurveLog(const QCPGraph& curve, double x) {
     const auto data = curve.data();
@@ -57,8 +45,10 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     auto w = f.Open();
     w->RunSegmentDialog = [](TJPSelectSegment& d) {
         d.show();
-        ClickAt(d, 24.0); // end first: the same segment
-        ClickAt(d, 0.0);  // the rate change
+        QTest::mouseClick(d.Chart1, Qt::LeftButton, {},
+                          test::SamplePixel(*d.Chart1, 24.0)); // end first: the same segment
+        QTest::mouseClick(d.Chart1, Qt::LeftButton, {},
+                          test::SamplePixel(*d.Chart1, 0.0)); // the rate change
         QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
         return d.result() == QDialog::Accepted;
     };

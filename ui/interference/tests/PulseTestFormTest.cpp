@@ -28,16 +28,6 @@ struct TPulseFixture : test::TWindowFixture {
     }
 };
 
-// The widget position of the pressure sample at time t.
-QPoint SamplePixel(TfmPulseTest& w, double t) {
-    const TTestDataRecord& p = w.Presenter()->Pressures();
-    const int i = NearestInTime(p.Time, p.Count, t);
-    THistoryChart& c = *w.Chart1;
-    c.replot();
-    return QPoint(qRound(c.xAxis->coordToPixel(p.Time[i])),
-                  qRound(c.yAxis->coordToPixel(p.Value[i])));
-}
-
 TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
     TPulseFixture f;
     auto w = f.Open();
@@ -51,18 +41,19 @@ TEST(PulseTestWindow, ClicksAndTicksGiveTheResultsOfPulseFive) {
 
     // The lag: a click near the pulse's end snaps to it, then the extremum.
     w->cxpgcntrl1->setCurrentIndex(0);
-    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, SamplePixel(*w, 25.5));
-    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, SamplePixel(*w, 29.0));
+    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, test::SamplePixel(*w->Chart1, 25.5));
+    QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, test::SamplePixel(*w->Chart1, 29.0));
     EXPECT_EQ(w->IStartHoldupEdt->text(), QStringLiteral("25.000000"));
     EXPECT_EQ(w->IEndHoldupEdt->text(), QStringLiteral("29.000000"));
 
     // The tangent construction; the third point placed at 28.5 h and dragged to 29 h.
     w->cxpgcntrl1->setCurrentIndex(1);
     for (double t : {24.0, 34.0, 28.5}) {
-        QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, SamplePixel(*w, t));
+        QTest::mouseClick(w->Chart1, Qt::LeftButton, {}, test::SamplePixel(*w->Chart1, t));
     }
     ASSERT_EQ(w->cxTreeList1->rowCount(), 3);
-    const QPoint from = SamplePixel(*w, 28.5), to = SamplePixel(*w, 29.0);
+    const QPoint from = test::SamplePixel(*w->Chart1, 28.5),
+                 to = test::SamplePixel(*w->Chart1, 29.0);
     test::SendMouse(w->Chart1, QEvent::MouseButtonPress, from, Qt::LeftButton);
     test::SendMouse(w->Chart1, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
     test::SendMouse(w->Chart1, QEvent::MouseMove, to, Qt::LeftButton);

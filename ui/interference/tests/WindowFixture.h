@@ -11,6 +11,7 @@
 #include "tavix/model/WellData.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/interference/HistoryChart.h"
 #include "tavix/ui/interference/InterferenceWindows.h"
 
 #include <QApplication>
@@ -62,6 +63,20 @@ inline void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseB
                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                   Qt::NoModifier);
     QApplication::sendEvent(target, &e);
+}
+
+// The widget position of the pressure sample at time t (the sample nearest in time).
+inline QPoint SamplePixel(THistoryChart& chart, double t) {
+    const QCPGraph& g = *chart.Pressure;
+    chart.replot();
+    auto it = g.data()->findBegin(t, false);
+    if (it != g.data()->constBegin() && it != g.data()->constEnd() &&
+        std::abs((it - 1)->key - t) < std::abs(it->key - t)) {
+        --it;
+    }
+    EXPECT_NEAR(it->key, t, 0.051);
+    return QPoint(qRound(chart.xAxis->coordToPixel(it->key)),
+                  qRound(chart.yAxis->coordToPixel(it->value)));
 }
 
 } // namespace tavix::test

@@ -1,11 +1,18 @@
 #include "tavix/interference/Extremum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
 
+TTestDataRecord UsableRecord(const TTestDataRecord& record) {
+    TTestDataRecord r = record;
+    r.Count = std::max(0, std::min<int>(r.Count, std::min(r.Time.size(), r.Value.size()) - 1));
+    return r;
+}
+
 std::optional<TRateChange> RateChangeAtOrBefore(const TTestDataRecord& rates, double x) {
-    const int n = std::min<int>(rates.Count, std::min(rates.Time.size(), rates.Value.size()) - 1);
+    const int n = UsableRecord(rates).Count;
     if (n < 1) {
         return std::nullopt;
     }

@@ -24,12 +24,6 @@ double FourDecimals(double t) {
     return std::round(t * 1e4) / 1e4;
 }
 
-TTestDataRecord Usable(const TTestDataRecord& r) {
-    TTestDataRecord u = r;
-    u.Count = std::max(0, std::min<int>(u.Count, std::min(u.Time.size(), u.Value.size()) - 1));
-    return u;
-}
-
 } // namespace
 
 std::string ExtremumStateToJson(const TExtremumState& s) {
@@ -70,8 +64,8 @@ std::optional<TExtremumState> ExtremumStateFromJson(const std::string& text) {
 
 TExtremumPresenter::TExtremumPresenter(TDocumentSession& session) : Session_(session) {
     if (const TDataManager* doc = Session_.DataManager()) {
-        Rates_ = Usable(doc->AnalysisData.RateHistory);
-        Pressures_ = Usable(doc->AnalysisData.PressureHistory);
+        Rates_ = UsableRecord(doc->AnalysisData.RateHistory);
+        Pressures_ = UsableRecord(doc->AnalysisData.PressureHistory);
     }
 }
 

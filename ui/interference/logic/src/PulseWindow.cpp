@@ -1,6 +1,7 @@
 #include "tavix/interference/PulseWindow.h"
 
 #include "tavix/document/DataManager.h"
+#include "tavix/interference/Extremum.h"
 
 #include <nlohmann/json.hpp>
 
@@ -136,12 +137,8 @@ int NearestInTime(const TaryDouble& times, int count, double x) {
 
 TPulseTestPresenter::TPulseTestPresenter(TDocumentSession& session) : Session_(session) {
     if (const TDataManager* doc = Session_.DataManager()) {
-        Rates_ = doc->AnalysisData.RateHistory;
-        Pressures_ = doc->AnalysisData.PressureHistory;
-    }
-    for (TTestDataRecord* r : {&Rates_, &Pressures_}) {
-        r->Count =
-            std::max(0, std::min<int>(r->Count, std::min(r->Time.size(), r->Value.size()) - 1));
+        Rates_ = UsableRecord(doc->AnalysisData.RateHistory);
+        Pressures_ = UsableRecord(doc->AnalysisData.PressureHistory);
     }
 }
 

@@ -14,12 +14,6 @@ namespace {
 
 using TJson = nlohmann::json;
 
-TTestDataRecord Usable(const TTestDataRecord& r) {
-    TTestDataRecord u = r;
-    u.Count = std::max(0, std::min<int>(u.Count, std::min(u.Time.size(), u.Value.size()) - 1));
-    return u;
-}
-
 bool NumberArray(const TJson& j, std::vector<double>& out) {
     if (!j.is_array()) {
         return false;
@@ -57,7 +51,7 @@ std::vector<double> InitTdCd(double first) {
 }
 
 TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end) {
-    const TTestDataRecord p = Usable(pressures);
+    const TTestDataRecord p = UsableRecord(pressures);
     TTestDataRecord r;
     r.Time.assign(1, 0.0);
     r.Value.assign(1, 0.0);
@@ -72,7 +66,7 @@ TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, d
 }
 
 std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment) {
-    const TTestDataRecord s = Usable(segment);
+    const TTestDataRecord s = UsableRecord(segment);
     std::vector<TCurvePoint> points;
     for (int i = 2; i <= s.Count; ++i) {
         points.push_back({s.Time[i] - s.Time[1], std::abs(s.Value[i] - s.Value[1])});
@@ -83,7 +77,7 @@ std::vector<TCurvePoint> MatchPoints(const TTestDataRecord& segment) {
 // ---- The segment dialog
 
 TSegmentSelection::TSegmentSelection(const TTestDataRecord& rates, const TTestDataRecord& pressures)
-    : Rates_(Usable(rates)), Pressures_(Usable(pressures)) {}
+    : Rates_(UsableRecord(rates)), Pressures_(UsableRecord(pressures)) {}
 
 void TSegmentSelection::TakeRateChange() {
     const std::optional<TRateChange> c = RateChangeAtOrBefore(Rates_, Start_);
@@ -213,8 +207,8 @@ std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePo
 
 TTypeCurvePresenter::TTypeCurvePresenter(TDocumentSession& session) : Session_(session) {
     if (const TDataManager* doc = Session_.DataManager()) {
-        Rates_ = Usable(doc->AnalysisData.RateHistory);
-        Pressures_ = Usable(doc->AnalysisData.PressureHistory);
+        Rates_ = UsableRecord(doc->AnalysisData.RateHistory);
+        Pressures_ = UsableRecord(doc->AnalysisData.PressureHistory);
     }
 }
 
@@ -262,7 +256,7 @@ void TTypeCurvePresenter::SetSegment(double start, double end, const TTestDataRe
     State.iStart = start;
     State.iEnd = end;
     State.InterferenceQ = dq;
-    const TTestDataRecord s = Usable(samples);
+    const TTestDataRecord s = UsableRecord(samples);
     State.Time.assign(s.Time.begin() + 1, s.Time.begin() + 1 + s.Count);
     State.Data.assign(s.Value.begin() + 1, s.Value.begin() + 1 + s.Count);
     const std::vector<TCurvePoint> points = MatchPoints(s);

@@ -5,27 +5,15 @@
 
 #include "tavix/interference/ExtremumWindow.h"
 
-#include "tavix/document/DataManager.h"
-#include "tavix/tools/DemoDocument.h"
-
-#include "TempDir.h"
+#include "DemoFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace tavix {
 namespace {
 
-struct TDemo {
-    TDemo() {
-        Session.CurrentState.CurrentLanguageName = "chinese";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(Session, Folder.Path() / "interference.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Interference});
-    }
-    ~TDemo() { Session.Close(); }
-    std::string& Saved() { return Session.DataManager()->BaseData.MultiphaseSettings.TITEAJson; }
-    test::TTempDir Folder;
-    TDocumentSession Session;
+struct TDemo : test::TDemoFixture {
+    TDemo() : TDemoFixture(TDemoTest::Interference) {}
 };
 
 // The sample at time t, and the sample of the lowest pressure after the shut-in.
@@ -67,7 +55,7 @@ TEST(ExtremumWindow, TheExtremumGivesTheDiffusivityBackInEitherOrder) {
         EXPECT_EQ(r[7], 50);
         EXPECT_EQ(p.State.StartPE, 10);
         EXPECT_TRUE(demo.Session.IsModified());
-        const auto saved = ExtremumStateFromJson(demo.Saved());
+        const auto saved = ExtremumStateFromJson(demo.Saved().TITEAJson);
         ASSERT_TRUE(saved);
         EXPECT_EQ(*saved, p.State);
         // A third click does nothing.
@@ -85,7 +73,7 @@ TEST(ExtremumWindow, ARefusalStoresNothing) {
     EXPECT_FALSE(p.Click(SampleAt(p.Pressures(), 20.0)));
     EXPECT_EQ(p.MessageKey(), "message4501");
     EXPECT_FALSE(p.HasResults);
-    EXPECT_TRUE(demo.Saved().empty());
+    EXPECT_TRUE(demo.Saved().TITEAJson.empty());
     // A drag onto the extremum computes.
     EXPECT_TRUE(p.Drag(p.Pressures().Time[Extremum(p.Pressures())], 5.0));
     EXPECT_NEAR(p.State.Params[0], 250, 5);
@@ -99,7 +87,7 @@ TEST(ExtremumWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
           R"("InterferenceParams":[1,2,3,4,5,6,7,8]})",
           "[]"}) {
         EXPECT_FALSE(ExtremumStateFromJson(text)) << text;
-        demo.Saved() = text;
+        demo.Saved().TITEAJson = text;
         TExtremumPresenter p(demo.Session);
         EXPECT_FALSE(p.Load());
         EXPECT_EQ(p.Notice(), "message4504");

@@ -5,11 +5,7 @@
 
 #include "tavix/interference/PulseWindow.h"
 
-#include "tavix/document/DataManager.h"
-#include "tavix/model/WellData.h"
-#include "tavix/tools/DemoDocument.h"
-
-#include "TempDir.h"
+#include "DemoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +16,14 @@ namespace {
 
 namespace P = PulseField;
 
-struct TPulseDemo {
-    TPulseDemo() {
-        Session.CurrentState.CurrentLanguageName = "chinese";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(Session, Folder.Path() / "pulse.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Pulse});
-        LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
-    }
-    ~TPulseDemo() { Session.Close(); }
+struct TPulseDemo : test::TDemoFixture {
+    TPulseDemo() : TDemoFixture(TDemoTest::Pulse) {}
     // The pressure sample at time t (h).
     int Sample(const TPulseTestPresenter& p, double t) const {
         const int i = NearestInTime(p.Pressures().Time, p.Pressures().Count, t);
         EXPECT_NEAR(p.Pressures().Time[i], t, 1e-9);
         return i;
     }
-    std::string& SavedState() { return Session.DataManager()->BaseData.MultiphaseSettings.TPTJson; }
-    test::TTempDir Folder;
-    TDocumentSession Session;
 };
 
 TEST(PulseWindow, BandsOfTheCycleAreNumberedAndReused) {
@@ -154,7 +140,7 @@ TEST(PulseWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
         EXPECT_FALSE(PulseStateFromJson(text)) << text;
     }
     TPulseDemo demo;
-    demo.SavedState() = bad[3];
+    demo.Saved().TPTJson = bad[3];
     TPulseTestPresenter p(demo.Session);
     EXPECT_FALSE(p.Load());
     EXPECT_EQ(p.Notice(), "message4504");

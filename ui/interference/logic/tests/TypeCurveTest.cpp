@@ -5,11 +5,7 @@
 
 #include "tavix/interference/TypeCurve.h"
 
-#include "tavix/document/DataManager.h"
-#include "tavix/model/WellData.h"
-#include "tavix/tools/DemoDocument.h"
-
-#include "TempDir.h"
+#include "DemoFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,17 +72,8 @@ TEST(TypeCurve, SegmentChosenEitherWayAndPreset) {
     EXPECT_FALSE(none.Record() && none.State() == 2);
 }
 
-struct TInterferenceDemo {
-    TInterferenceDemo() {
-        Session.CurrentState.CurrentLanguageName = "chinese";
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        WriteDemoDocument(Session, Folder.Path() / "interference.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = TDemoTest::Interference});
-        LoadBaseParamsIntoWellData(Session.DataManager(), 0, Session.AnalysisParams);
-    }
-    ~TInterferenceDemo() { Session.Close(); }
-    test::TTempDir Folder;
-    TDocumentSession Session;
+struct TInterferenceDemo : test::TDemoFixture {
+    TInterferenceDemo() : TDemoFixture(TDemoTest::Interference) {}
 };
 
 TEST(TypeCurve, ARestoredMatchKeepsMeasuringTheWholeShift) {
@@ -140,8 +127,7 @@ TEST(TypeCurve, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
         EXPECT_FALSE(TypeCurveStateFromJson(text)) << text;
     }
     TInterferenceDemo demo;
-    demo.Session.DataManager()->BaseData.MultiphaseSettings.TITJPJson =
-        TypeCurveStateToJson(unequal);
+    demo.Saved().TITJPJson = TypeCurveStateToJson(unequal);
     TTypeCurvePresenter p(demo.Session);
     EXPECT_FALSE(p.Load());
     EXPECT_EQ(p.Notice(), "message4504");

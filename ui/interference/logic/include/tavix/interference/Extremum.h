@@ -16,6 +16,10 @@
 
 namespace tavix {
 
+// The record with its count cut to the elements its arrays hold (a document's
+// record is outside input).
+TTestDataRecord UsableRecord(const TTestDataRecord& record);
+
 // A rate change of the rate history: its time (h) and size (m3/d, >= 0).
 struct TRateChange {
     double Time = 0;

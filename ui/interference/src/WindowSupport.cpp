@@ -1,10 +1,12 @@
-#include "ResultGrid.h"
+#include "WindowSupport.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QHeaderView>
+#include <QMdiSubWindow>
 
 #include <cmath>
 
@@ -60,6 +62,21 @@ void ShowResultValues(QTableWidget* grid, const std::vector<const char*>& codes,
         auto* item = new QTableWidgetItem(text);
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(i, 2, item);
+    }
+}
+
+QString WellSubtitle(const TDocumentSession& session) {
+    const TDataManager* doc = session.DataManager();
+    if (!doc) {
+        return {};
+    }
+    return ToQString("井名：" + doc->BaseData.WellBaseInfo.WellName +
+                     "                       测试日期：" + doc->BaseData.TestInfos.TestDate);
+}
+
+void ShowMaximizedInWorkArea(QWidget* window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->showMaximized();
     }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// What the pulse and interference windows share: the result grids (header
+// "序号", "参数名", "数值" and one row per result code showing name(symbol)unit
+// and the value in display units with the code's decimals, "—" for no value),
+// the charts' subtitle and the first showing in the main window's work area.
+
+#include <QString>
+#include <QTableWidget>
+
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TDocumentSession;
+
+void SetUpResultGrid(QTableWidget* grid, const std::vector<const char*>& codes,
+                     const std::string& language, const std::string& unitSystem);
+// values: internal units, one per code; an empty vector clears the column.
+void ShowResultValues(QTableWidget* grid, const std::vector<const char*>& codes,
+                      const std::vector<double>& values, const std::string& unitSystem);
+
+// "井名：" + well name + "                       测试日期：" + test date.
+QString WellSubtitle(const TDocumentSession& session);
+// The window, when it is a sub-window of the work area, takes the whole area.
+void ShowMaximizedInWorkArea(QWidget* window);
+
+} // namespace tavix
