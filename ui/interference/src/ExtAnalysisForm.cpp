@@ -32,14 +32,10 @@ TfmExtAnalysis::TfmExtAnalysis(TDocumentSession* session, QWidget* parent)
     setObjectName("fmExtAnalysis");
     setWindowTitle(QStringLiteral("干扰试井极值分析"));
     Language_ = ActiveLanguage();
-    auto* split = new QSplitter(this);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(split);
-    auto* panel = new QGroupBox(QStringLiteral("控制面板"), split);
-    panel->setObjectName("RzGroupBox1");
-    panel->setMinimumWidth(290);
-    auto* left = new QVBoxLayout(panel);
+    const TSplitWindow frame = MakeSplitWindow(this, "RzGroupBox1", 290);
+    QSplitter* split = frame.Split;
+    QGroupBox* panel = frame.Panel;
+    QVBoxLayout* left = frame.Left;
     const auto edit = [&](QGroupBox* box, QGridLayout* g, int row, const char* label,
                           const char* name, const char* unit, bool readOnly) {
         auto* l = new QLabel(QString::fromUtf8(label), box);

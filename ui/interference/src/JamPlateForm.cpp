@@ -146,15 +146,10 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
     setObjectName("fmJamPlate");
     setWindowTitle(QStringLiteral("干扰试井图版拟合"));
     Language_ = ActiveLanguage();
-    auto* split = new QSplitter(this);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(split);
-
-    auto* panel = new QGroupBox(QStringLiteral("控制面板"), split);
-    panel->setObjectName("RzGroupBox1");
-    panel->setMinimumWidth(320);
-    auto* left = new QVBoxLayout(panel);
+    const TSplitWindow frame = MakeSplitWindow(this, "RzGroupBox1", 320);
+    QSplitter* split = frame.Split;
+    QGroupBox* panel = frame.Panel;
+    QVBoxLayout* left = frame.Left;
     auto* basic = new QGroupBox(QStringLiteral("基本设置"), panel);
     basic->setObjectName("GroupBox1");
     auto* g = new QGridLayout(basic);

@@ -58,15 +58,10 @@ TfmPulseTest::TfmPulseTest(TDocumentSession* session, QWidget* parent)
     setObjectName("fmPulseTest");
     setWindowTitle(QStringLiteral("脉冲试井"));
     Language_ = ActiveLanguage();
-    auto* split = new QSplitter(this);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(split);
-
-    auto* panel = new QGroupBox(QStringLiteral("控制面板"), split);
-    panel->setObjectName("rzgrpbx1");
-    panel->setMinimumWidth(270);
-    auto* left = new QVBoxLayout(panel);
+    const TSplitWindow frame = MakeSplitWindow(this, "rzgrpbx1", 270);
+    QSplitter* split = frame.Split;
+    QGroupBox* panel = frame.Panel;
+    QVBoxLayout* left = frame.Left;
 
     auto* grp1 = new QGroupBox(QStringLiteral("基本参数"), panel);
     grp1->setObjectName("grp1");

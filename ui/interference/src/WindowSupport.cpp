@@ -5,6 +5,7 @@
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/common/QtText.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 
@@ -72,6 +73,19 @@ QString WellSubtitle(const TDocumentSession& session) {
     }
     return ToQString("井名：" + doc->BaseData.WellBaseInfo.WellName +
                      "                       测试日期：" + doc->BaseData.TestInfos.TestDate);
+}
+
+TSplitWindow MakeSplitWindow(QWidget* window, const char* panelName, int panelWidth) {
+    TSplitWindow w;
+    w.Split = new QSplitter(window);
+    auto* outer = new QHBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(w.Split);
+    w.Panel = new QGroupBox(QStringLiteral("控制面板"), w.Split);
+    w.Panel->setObjectName(panelName);
+    w.Panel->setMinimumWidth(panelWidth);
+    w.Left = new QVBoxLayout(w.Panel);
+    return w;
 }
 
 void ShowMaximizedInWorkArea(QWidget* window) {

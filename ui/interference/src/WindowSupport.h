@@ -4,8 +4,11 @@
 // and the value in display units with the code's decimals, "—" for no value),
 // the charts' subtitle and the first showing in the main window's work area.
 
+#include <QGroupBox>
+#include <QSplitter>
 #include <QString>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <string>
 #include <vector>
@@ -22,6 +25,15 @@ void ShowResultValues(QTableWidget* grid, const std::vector<const char*>& codes,
 
 // "井名：" + well name + "                       测试日期：" + test date.
 QString WellSubtitle(const TDocumentSession& session);
+// The windows' shape: a splitter filling the window with the control panel
+// "控制面板" (its object name given) on the left; the chart goes to the right.
+struct TSplitWindow {
+    QSplitter* Split = nullptr;
+    QGroupBox* Panel = nullptr;
+    QVBoxLayout* Left = nullptr; // the panel's groups, top to bottom
+};
+TSplitWindow MakeSplitWindow(QWidget* window, const char* panelName, int panelWidth);
+
 // The window, when it is a sub-window of the work area, takes the whole area.
 void ShowMaximizedInWorkArea(QWidget* window);
 

@@ -1,9 +1,9 @@
 #include "tavix/interference/ExtremumWindow.h"
 
+#include "JsonFields.h"
+
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@
 namespace tavix {
 
 namespace {
-
-using TJson = nlohmann::json;
 
 double Base(const TDataManager& doc, const char* code) {
     const TParam* p = doc.BaseData.BaseParams.FindByCode(code);
@@ -36,28 +34,11 @@ std::string ExtremumStateToJson(const TExtremumState& s) {
 
 std::optional<TExtremumState> ExtremumStateFromJson(const std::string& text) {
     const TJson j = TJson::parse(text, nullptr, false);
-    if (!j.is_object()) {
-        return std::nullopt;
-    }
     TExtremumState s;
-    const std::pair<const char*, double*> numbers[] = {
-        {"WellSpacing", &s.WellSpacing}, {"StartPE", &s.StartPE}, {"EndPE", &s.EndPE}};
-    for (const auto& [key, value] : numbers) {
-        const auto it = j.find(key);
-        if (it == j.end() || !it->is_number()) {
-            return std::nullopt;
-        }
-        *value = it->get<double>();
-    }
-    const auto params = j.find("InterferenceParams");
-    if (params == j.end() || !params->is_array() || params->size() != s.Params.size()) {
+    if (!j.is_object() || !ReadNumber(j, "WellSpacing", s.WellSpacing) ||
+        !ReadNumber(j, "StartPE", s.StartPE) || !ReadNumber(j, "EndPE", s.EndPE) ||
+        !ReadNumbers(j, "InterferenceParams", s.Params)) {
         return std::nullopt;
-    }
-    for (std::size_t i = 0; i < s.Params.size(); ++i) {
-        if (!(*params)[i].is_number()) {
-            return std::nullopt;
-        }
-        s.Params[i] = (*params)[i].get<double>();
     }
     return s;
 }

@@ -1,9 +1,9 @@
 #include "tavix/interference/PulseWindow.h"
 
+#include "JsonFields.h"
+
 #include "tavix/document/DataManager.h"
 #include "tavix/interference/Extremum.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@
 namespace tavix {
 
 namespace {
-
-using TJson = nlohmann::json;
 
 namespace P = PulseField;
 
@@ -48,22 +46,15 @@ std::optional<TPulseState> PulseStateFromJson(const std::string& text) {
     if (!j.is_object()) {
         return std::nullopt;
     }
-    const auto number = [&](const char* key) -> const TJson* {
-        const auto it = j.find(key);
-        return it != j.end() && it->is_number() ? &*it : nullptr;
-    };
-    const TJson *spacing = number("WellSpacing"), *start = number("IStartHoldup"),
-                *end = number("IEndHoldup"), *method = number("AnalyticalMethod"),
-                *period = number("PulsePeriodID");
-    if (!spacing || !start || !end || !method || !period || !IsInt(*method) || !IsInt(*period)) {
+    TPulseState s;
+    if (!ReadNumber(j, "WellSpacing", s.WellSpacing) ||
+        !ReadNumber(j, "IStartHoldup", s.IStartHoldup) ||
+        !ReadNumber(j, "IEndHoldup", s.IEndHoldup) ||
+        !ReadInteger(j, "AnalyticalMethod", s.AnalyticalMethod) ||
+        !ReadInteger(j, "PulsePeriodID", s.PulsePeriodID) ||
+        !ReadNumbers(j, "ImpluseParams", s.Params)) {
         return std::nullopt;
     }
-    TPulseState s;
-    s.WellSpacing = spacing->get<double>();
-    s.IStartHoldup = start->get<double>();
-    s.IEndHoldup = end->get<double>();
-    s.AnalyticalMethod = method->get<int>();
-    s.PulsePeriodID = period->get<int>();
     if (s.AnalyticalMethod < 0 || s.AnalyticalMethod > 1 || s.PulsePeriodID < 0 ||
         s.PulsePeriodID >= PulseNumberCount) {
         return std::nullopt;
@@ -102,16 +93,6 @@ std::optional<TPulseState> PulseStateFromJson(const std::string& text) {
             return std::nullopt;
         }
         s.Points.push_back({p[0].get<double>(), p[1].get<double>(), p[2].get<bool>()});
-    }
-    const auto params = j.find("ImpluseParams");
-    if (params == j.end() || !params->is_array() || params->size() != s.Params.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < s.Params.size(); ++i) {
-        if (!(*params)[i].is_number()) {
-            return std::nullopt;
-        }
-        s.Params[i] = (*params)[i].get<double>();
     }
     return s;
 }

@@ -1,34 +1,14 @@
 #include "tavix/interference/TypeCurve.h"
 
+#include "JsonFields.h"
+
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tavix {
-
-namespace {
-
-using TJson = nlohmann::json;
-
-bool NumberArray(const TJson& j, std::vector<double>& out) {
-    if (!j.is_array()) {
-        return false;
-    }
-    out.clear();
-    for (const TJson& v : j) {
-        if (!v.is_number()) {
-            return false;
-        }
-        out.push_back(v.get<double>());
-    }
-    return true;
-}
-
-} // namespace
 
 std::vector<TCurvePoint> HorizontalInterferenceCurve() {
     std::vector<TCurvePoint> curve;
@@ -148,40 +128,20 @@ std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text) {
         return std::nullopt;
     }
     TTypeCurveState s;
-    const std::pair<const char*, double*> numbers[] = {{"Excitability", &s.Excitability},
-                                                       {"WellSpacing", &s.WellSpacing},
-                                                       {"iStart", &s.iStart},
-                                                       {"iEnd", &s.iEnd},
-                                                       {"InterferenceQ", &s.InterferenceQ}};
-    for (const auto& [key, value] : numbers) {
-        const auto it = j.find(key);
-        if (it == j.end() || !it->is_number()) {
-            return std::nullopt;
-        }
-        *value = it->get<double>();
-    }
-    const auto kind = j.find("FitPlateType");
-    if (kind == j.end() || !kind->is_number_integer() || kind->get<int>() < 0 ||
-        kind->get<int>() > 2) {
+    if (!ReadNumber(j, "Excitability", s.Excitability) ||
+        !ReadNumber(j, "WellSpacing", s.WellSpacing) || !ReadNumber(j, "iStart", s.iStart) ||
+        !ReadNumber(j, "iEnd", s.iEnd) || !ReadNumber(j, "InterferenceQ", s.InterferenceQ) ||
+        !ReadInteger(j, "FitPlateType", s.FitPlateType) || s.FitPlateType < 0 ||
+        s.FitPlateType > 2 || !ReadNumbers(j, "Time", s.Time) || !ReadNumbers(j, "Data", s.Data) ||
+        !ReadNumbers(j, "DT", s.DT) || !ReadNumbers(j, "DP", s.DP) ||
+        !ReadNumbers(j, "InterferenceParams", s.Params)) {
         return std::nullopt;
     }
-    s.FitPlateType = kind->get<int>();
-    const std::pair<const char*, std::vector<double>*> arrays[] = {
-        {"Time", &s.Time}, {"Data", &s.Data}, {"DT", &s.DT}, {"DP", &s.DP}};
-    for (const auto& [key, values] : arrays) {
-        const auto it = j.find(key);
-        if (it == j.end() || !NumberArray(*it, *values)) {
-            return std::nullopt;
-        }
-    }
-    std::vector<double> params;
-    const auto p = j.find("InterferenceParams");
-    if (p == j.end() || !NumberArray(*p, params) || params.size() != s.Params.size() ||
-        s.Time.size() != s.Data.size() || s.DT.size() != s.DP.size() ||
+    // The segment's samples pair up, and so do the points put on the chart from them.
+    if (s.Time.size() != s.Data.size() || s.DT.size() != s.DP.size() ||
         s.DT.size() + 1 != std::max<std::size_t>(s.Time.size(), 1)) {
         return std::nullopt;
     }
-    std::copy(params.begin(), params.end(), s.Params.begin());
     return s;
 }
 
