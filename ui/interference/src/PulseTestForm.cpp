@@ -334,7 +334,7 @@ void TfmPulseTest::DrawPoints() {
         if (i < static_cast<int>(lines.size())) {
             graphs[i]->setData(QVector<double>{lines[i].X0, lines[i].X1},
                                QVector<double>{lines[i].Y0, lines[i].Y1});
-        } else if (lines.empty() || i >= static_cast<int>(lines.size())) {
+        } else {
             graphs[i]->data()->clear();
         }
     }
