@@ -50,8 +50,8 @@ double SemilogAveragePressure(TAveragePressureMethod method, const TSemilogInput
     const bool gk = Positive(in.Porosity) && Positive(in.Viscosity) &&
                     Positive(in.Compressibility) && Positive(in.Area) && Positive(k);
     const bool ca = Positive(in.ShapeFactor);
-    const bool song = Positive(in.Area) && Positive(in.Thickness) && in.Rate != 0 &&
-                      std::isfinite(in.Rate);
+    const bool song =
+        Positive(in.Area) && Positive(in.Thickness) && in.Rate != 0 && std::isfinite(in.Rate);
     if (!std::isfinite(m) || !std::isfinite(b))
         return NoValue;
     switch (method) {
@@ -146,8 +146,8 @@ std::vector<std::string> SemilogNodeNames(bool waterWell, const std::string& lan
                     "the extrapolated time method (water flooding)",
                     "pine 1 method",
                     "g 1 method"};
-        return {"斜率 m",         "截距 b",   "末点压力",         "定积法(水驱)", "压力恢复速度法",
-                "单点压力法", "外推时间法(水驱)", "松1法", "克1法"};
+        return {"斜率 m",     "截距 b",           "末点压力", "定积法(水驱)", "压力恢复速度法",
+                "单点压力法", "外推时间法(水驱)", "松1法",    "克1法"};
     }
     if (english)
         return {"slope m",
@@ -161,10 +161,17 @@ std::vector<std::string> SemilogNodeNames(bool waterWell, const std::string& lan
                 "the extrapolated time (elastic drive)",
                 "pine 1 method",
                 "g 1 method"};
-    return {"斜率 m",         "截距 b",           "末点压力",
-            "定积法(水驱)",   "定积法(弹性驱)",   "压力恢复速度法",
-            "单点压力法",     "外推时间法(水驱)", "外推时间法（弹性驱）",
-            "松1法 ",         "克1法"};
+    return {"斜率 m",
+            "截距 b",
+            "末点压力",
+            "定积法(水驱)",
+            "定积法(弹性驱)",
+            "压力恢复速度法",
+            "单点压力法",
+            "外推时间法(水驱)",
+            "外推时间法（弹性驱）",
+            "松1法 ",
+            "克1法"};
 }
 
 int PressureAnalysisMethodId(int tag) {
@@ -371,9 +378,8 @@ TaryDouble PeriodPressuresFromHistory(const TaryDouble& periodTimes, int n,
         while (k < historyCount && historyTimes[static_cast<size_t>(k) + 1] <= t)
             ++k;
         int best = k;
-        if (k < historyCount &&
-            std::fabs(historyTimes[static_cast<size_t>(k) + 1] - t) <
-                std::fabs(historyTimes[static_cast<size_t>(k)] - t))
+        if (k < historyCount && std::fabs(historyTimes[static_cast<size_t>(k) + 1] - t) <
+                                    std::fabs(historyTimes[static_cast<size_t>(k)] - t))
             best = k + 1;
         if (std::fabs(historyTimes[static_cast<size_t>(best)] - t) <= tolerance)
             result[static_cast<size_t>(j)] = historyPressures[static_cast<size_t>(best)];

@@ -46,8 +46,8 @@ int ReserveSaturationKind(int fluidKind) {
     }
 }
 
-TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, int first,
-                          int last, const TReservesInputs& in) {
+TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, int first, int last,
+                          const TReservesInputs& in) {
     TReserves r;
     TaryDouble x{0.0}, y{0.0};
     for (int i = first; i <= last; ++i) {
@@ -75,18 +75,17 @@ TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, 
         return r;
     }
     const double qB = std::fabs(in.Rate) * in.VolumeFactor;
-    r.PoreVolume = Positive(in.Compressibility) && Positive(qB)
-                       ? BuildupReserveConstant * qB /
-                             (in.Compressibility * std::fabs(m) * std::pow(10.0, a))
-                       : NoValue;
+    r.PoreVolume =
+        Positive(in.Compressibility) && Positive(qB)
+            ? BuildupReserveConstant * qB / (in.Compressibility * std::fabs(m) * std::pow(10.0, a))
+            : NoValue;
     if (!std::isfinite(r.PoreVolume))
         r.Problem = "message4473";
     FromPoreVolume(r, in);
     return r;
 }
 
-TReserves DrawdownReserves(const TaryDouble& dpdt, int first, int last,
-                           const TReservesInputs& in) {
+TReserves DrawdownReserves(const TaryDouble& dpdt, int first, int last, const TReservesInputs& in) {
     TReserves r;
     double sum = 0;
     int count = 0;

@@ -113,8 +113,8 @@ TEST(ClosedCircleOracle, SeriesMeetsTheLineSourceAndMaterialBalance) {
     // ... and late in the drawdown the pressure falls at the material-balance rate.
     const double t1 = 3e6 / 90000 * 10, t2 = t1 + 1; // h
     const double c = r.TimeFactor();
-    const double rate = r.PressureFactor() *
-                        (ClosedCirclePD(c * t2, r.ReD()) - ClosedCirclePD(c * t1, r.ReD()));
+    const double rate =
+        r.PressureFactor() * (ClosedCirclePD(c * t2, r.ReD()) - ClosedCirclePD(c * t1, r.ReD()));
     EXPECT_NEAR(rate, r.q * r.B / (24 * r.ct * r.PoreVolume()), 1e-9);
 }
 
@@ -126,9 +126,7 @@ protected:
     double Tp = 500; // h: the drawdown reached pseudo-steady flow (tDA = 1.6)
     TBuildup Data = MakeBuildup(R, Tp, LogTimes(0.001, 100, 241),
                                 [this](double tD) { return ClosedCirclePD(tD, R.ReD()); });
-    double MaterialBalance() const {
-        return R.pi - R.q * R.B * Tp / (24 * R.ct * R.PoreVolume());
-    }
+    double MaterialBalance() const { return R.pi - R.q * R.B * Tp / (24 * R.ct * R.PoreVolume()); }
     TSemilogInputs Inputs(int first, int last) const {
         TSemilogInputs in;
         EXPECT_TRUE(FitSemilogLine(Data.dt, Data.p, first, last, in.Slope, in.Intercept));
@@ -194,23 +192,23 @@ TEST(ClosedCircleDrawdown, PoreVolumeFromThePseudoSteadyDerivative) {
     TaryDouble dpdt{0.0};
     for (double t : LogTimes(1, 400, 120)) {
         const double d = 1e-3 * t;
-        dpdt.push_back(r.PressureFactor() *
-                       (ClosedCirclePD(c * (t + d), r.ReD()) - ClosedCirclePD(c * (t - d), r.ReD())) /
-                       (2 * d));
+        dpdt.push_back(
+            r.PressureFactor() *
+            (ClosedCirclePD(c * (t + d), r.ReD()) - ClosedCirclePD(c * (t - d), r.ReD())) /
+            (2 * d));
     }
     const std::vector<double> t = LogTimes(1, 400, 120);
     TaryDouble times{0.0};
     times.insert(times.end(), t.begin(), t.end());
     const auto [first, last] = Band(times, 150, 400);
-    const TReserves res =
-        DrawdownReserves(dpdt, first, last, {r.q, r.B, r.ct, r.phi, r.h, 0.6, 2});
+    const TReserves res = DrawdownReserves(dpdt, first, last, {r.q, r.B, r.ct, r.phi, r.h, 0.6, 2});
     ASSERT_TRUE(res.Fitted);
     EXPECT_NEAR(res.PoreVolume, r.PoreVolume(), 1e-2 * r.PoreVolume());
     EXPECT_NEAR(res.Area, r.Area(), 1e-2 * r.Area());
     EXPECT_NEAR(res.Reserve, 0.6 * res.PoreVolume, 1e-9 * res.PoreVolume);
     // Coal-bed gas (kind 6) has no saturation rule: no reserve.
-    EXPECT_TRUE(std::isnan(DrawdownReserves(dpdt, first, last, {r.q, r.B, r.ct, r.phi, r.h, 0.6, 6})
-                               .Reserve));
+    EXPECT_TRUE(std::isnan(
+        DrawdownReserves(dpdt, first, last, {r.q, r.B, r.ct, r.phi, r.h, 0.6, 6}).Reserve));
     EXPECT_EQ(DrawdownReserves(dpdt, first, first, {r.q, r.B, r.ct, r.phi, r.h, 0.6, 2}).Problem,
               "message4471");
 }
@@ -231,7 +229,8 @@ TEST(InfiniteBuildup, KuchukRadialAndHassanKabirInterceptsTendToTheInitialPressu
     }
     // A line that rises towards larger X is not a buildup's: no extrapolated
     // pressure.
-    TCartesianPoints rising = BuildMethodPoints(PressureMethodKuchukRadial, data.dt, data.p, n, 0, 0);
+    TCartesianPoints rising =
+        BuildMethodPoints(PressureMethodKuchukRadial, data.dt, data.p, n, 0, 0);
     for (double& x : rising.X)
         x = -x;
     const TCartesianFit wrong = FitCartesianRange(rising, first, last);
@@ -310,10 +309,10 @@ TEST(SemilogMethods, RecoveryVelocityEdgeCaseAndMissingInputs) {
     EXPECT_NEAR(SemilogAveragePressure(TAveragePressureMethod::RecoveryVelocity, in), expected,
                 1e-12);
     // Without k, phi, Ct, A or CA the methods that read them give no value.
-    for (auto method : {TAveragePressureMethod::ConstantVolumeWater,
-                        TAveragePressureMethod::ConstantVolumeElastic,
-                        TAveragePressureMethod::SinglePoint, TAveragePressureMethod::KeIWater,
-                        TAveragePressureMethod::SongI})
+    for (auto method :
+         {TAveragePressureMethod::ConstantVolumeWater,
+          TAveragePressureMethod::ConstantVolumeElastic, TAveragePressureMethod::SinglePoint,
+          TAveragePressureMethod::KeIWater, TAveragePressureMethod::SongI})
         EXPECT_TRUE(std::isnan(SemilogAveragePressure(method, in))) << int(method);
 }
 
@@ -355,9 +354,8 @@ TEST(CartesianMethods, PointsOfEachMethod) {
     // Pavg at a pressure: no logarithm, the point is left out (NaN).
     EXPECT_TRUE(std::isnan(BuildMethodPoints(PressureMethodMuskat, dt, p, 3, 0, 21).Y[3]));
     // A zero elapsed time has no 1/dt.
-    EXPECT_TRUE(std::isnan(BuildMethodPoints(PressureMethodKuchukRadial, TaryDouble{0, 0, 1, 4}, p,
-                                             3, 0, 0)
-                               .X[1]));
+    EXPECT_TRUE(std::isnan(
+        BuildMethodPoints(PressureMethodKuchukRadial, TaryDouble{0, 0, 1, 4}, p, 3, 0, 0).X[1]));
     const struct {
         int Tag, Id;
     } ids[] = {{101, 82}, {102, 83}, {103, 84}, {104, 85}, {105, 86}, {106, 81}, {107, 0}};
@@ -369,10 +367,10 @@ TEST(PressureBar, MuskatSliderAndKeys) {
     const double pmax = 31.27;
     EXPECT_DOUBLE_EQ(MuskatPavgAtPosition(0, pmax), pmax);
     EXPECT_DOUBLE_EQ(MuskatPavgAtPosition(5000, pmax), pmax + 500);
-    EXPECT_EQ(MuskatSliderPosition(30, pmax), 0);       // below Pmax: raised to it
-    EXPECT_EQ(MuskatSliderPosition(9999, pmax), 5000);  // beyond the slider: its end
-    EXPECT_EQ(MuskatSliderPosition(10.25, 10), 2);      // 2.5 to the even 2
-    EXPECT_EQ(MuskatSliderPosition(10.35, 10), 4);      // 3.5 to the even 4
+    EXPECT_EQ(MuskatSliderPosition(30, pmax), 0);      // below Pmax: raised to it
+    EXPECT_EQ(MuskatSliderPosition(9999, pmax), 5000); // beyond the slider: its end
+    EXPECT_EQ(MuskatSliderPosition(10.25, 10), 2);     // 2.5 to the even 2
+    EXPECT_EQ(MuskatSliderPosition(10.35, 10), 4);     // 3.5 to the even 4
     for (char32_t c : {U'0', U'9', U'.', U'\b'})
         EXPECT_TRUE(IsPavgKey(c));
     for (char32_t c : {U'-', U'e', U'a', U' '})
@@ -411,8 +409,8 @@ TEST(MaterialBalance, VolumesAndChecks) {
     // Gas-type wells use Sg, kinds 6 to 9 have no reserve.
     EXPECT_EQ(ReserveSaturationKind(3), 1);
     EXPECT_EQ(ReserveSaturationKind(4), 0);
-    EXPECT_TRUE(std::isnan(MaterialBalanceReserves(150, 0.1, 240, {20, 1.1, 1e-3, 0.12, 8, 0.65, 7})
-                               .Reserve));
+    EXPECT_TRUE(std::isnan(
+        MaterialBalanceReserves(150, 0.1, 240, {20, 1.1, 1e-3, 0.12, 8, 0.65, 7}).Reserve));
 }
 
 } // namespace

@@ -52,10 +52,10 @@ struct TReservesInputs {
 
 struct TReserves {
     bool Fitted = false;
-    std::string Problem;  // message key of what is missing
-    double Slope = 0;     // buildup: m of lg(Pf - Pws), 1/h; drawdown: 0
-    double Intercept = 0; // buildup: a; drawdown: lg of the level
-    double Level = 0;     // drawdown: dp/dt, MPa/h
+    std::string Problem;   // message key of what is missing
+    double Slope = 0;      // buildup: m of lg(Pf - Pws), 1/h; drawdown: 0
+    double Intercept = 0;  // buildup: a; drawdown: lg of the level
+    double Level = 0;      // drawdown: dp/dt, MPa/h
     double PoreVolume = 0; // Vp, m3
     double Area = 0;       // A, m2
     double Reserve = 0;    // N, m3
@@ -65,8 +65,8 @@ struct TReserves {
 // period's elapsed times and pressures. "message4471" for fewer than two
 // points, "message4477" when pf is not above every pressure of the band,
 // "message4472" for a line that does not fall.
-TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, int first,
-                          int last, const TReservesInputs& in);
+TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, int first, int last,
+                          const TReservesInputs& in);
 
 // Drawdown: the level 10^mean(lg dp/dt) over record points first..last of the
 // period's pressure derivative dp/dt (MPa/h, the falling pressure's rate, taken
