@@ -1,8 +1,10 @@
 #include "tavix/ui/analyses/AnalysisWindows.h"
 
+#include "tavix/core/DmMain.h"
 #include "tavix/ui/analyses/DataExportForm.h"
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/LinearAnalyseForm.h"
+#include "tavix/ui/analyses/PressureCalculateForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
@@ -17,6 +19,11 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TfmProductivityEvaluation", [](const TWindowContext& c) {
         return std::make_unique<TfmProductivityEvaluation>(c.Session, c.Parent);
+    });
+    windows.Register("TPressureCalculateFrm", [](const TWindowContext& c) {
+        // The settings live in the user's config.ini.
+        return std::make_unique<TPressureCalculateFrm>(
+            c.Session, c.Main, c.Dm ? c.Dm->ConfigFileName() : std::filesystem::path(), c.Parent);
     });
     windows.Register("TShortAnalysisFrm", [](const TWindowContext& c) {
         return std::make_unique<TShortAnalysisFrm>(c.Session, false, c.Parent);

@@ -88,6 +88,10 @@ TPressureCalcSettings LoadPressureCalcSettings(const std::filesystem::path& file
 
 void SavePressureCalcSettings(const std::filesystem::path& file,
                               const TPressureCalcSettings& settings) {
+    // The user's folder is made on the first write.
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
     TIniFile ini(file);
     ini.WriteBool(ValueSection, "AutoSave", settings.AutoSaveDefaults);
     ini.WriteBool(ValueSection, "AutoStart", settings.AutoStartDefaults);

@@ -8,7 +8,10 @@
 // first two in its TWindowContext; the chart series manager implements the third.
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+class QToolBar;
 
 namespace tavix {
 
@@ -149,6 +152,9 @@ public:
     // Shows the plot of a flow segment's plot abbreviation ("XXT", "BDST" ...)
     // beside the straight-line analysis window, pressing its plot button.
     virtual void ShowPlotByName(std::string_view /*plotName*/) {}
+    // The main window's step tool bar of that name ("PressureCalculateBar"), where
+    // a window puts its buttons; none without a main window.
+    virtual QToolBar* StepToolBar(std::string_view /*name*/) const { return nullptr; }
     // Runs the window of a registered class modally (the report window's data
     // button opens the well data windows so); true when it closed with OK.
     virtual bool RunModalWindow(std::string_view /*className*/) { return false; }

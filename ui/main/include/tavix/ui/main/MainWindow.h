@@ -117,7 +117,7 @@ public:
     bool CloseAllDocumentForms();
     // The control bar and a step tool bar on it by name ("TlBrTool" ...).
     QWidget* ControlBar() const { return ControlBar_; }
-    QToolBar* StepToolBar(std::string_view name) const;
+    QToolBar* StepToolBar(std::string_view name) const override;
     // The outside programs' launcher (the program's QProcess one until set; the
     // caller keeps a set one alive as long as the window).
     void SetProgramLauncher(IProgramLauncher* launcher) {

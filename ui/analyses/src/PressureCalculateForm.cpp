@@ -1,0 +1,578 @@
+#include "tavix/ui/analyses/PressureCalculateForm.h"
+
+#include "tavix/core/ArrayUtils.h"
+#include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <cmath>
+
+namespace tavix {
+
+namespace {
+
+// The bar's buttons: tag, name, caption in Chinese and English, hint.
+struct TMethodButton {
+    int Tag;
+    const char* Name;
+    const char* Chinese;
+    const char* English;
+    const char* Hint;
+};
+constexpr TMethodButton MethodButtonTable[] = {
+    {PressureMethodSemilog, "btnPressCalcPR", "半对数法", "Semi-log",
+     "基于半对数图的平均地层压力计算方法"},
+    {PressureMethodHu, "btnPressCalcHu", "胡氏法", "Hu", "胡氏法"},
+    {PressureMethodHassanKabir, "btnPressCalcHK", "Hassan-Kabir法", "Hassan-Kabir",
+     "Hassan-Kabir法"},
+    {PressureMethodKuchukRadial, "btnPressCalcKJ", "Kuchuk法(径向流)", "Kuchuk radial",
+     "Kuchuk法（径向流）"},
+    {PressureMethodKuchukLinear, "btnPressCalcKX", "Kuchuk法(线性流)", "Kuchuk linear",
+     "Kuchuk法（线性流）"},
+    {PressureMethodMuskat, "btnPressCalcMM", "改进的Muskat法", "Modified Muskat", "改进的Muskat法"},
+};
+
+// The chart titles of Hu's and Kuchuk's methods by language.
+QString MethodTitle(int tag, const std::string& language) {
+    const bool english = language == "english";
+    switch (tag) {
+    case PressureMethodHu:
+        return english ? QStringLiteral("Hu's method") : QStringLiteral("胡氏法");
+    case PressureMethodHassanKabir:
+        return QStringLiteral("Hassan-Kabir法");
+    case PressureMethodKuchukRadial:
+        return english ? QStringLiteral("Kuchuk（radial flow）")
+                       : QStringLiteral("Kuchuk法（径向流）");
+    case PressureMethodKuchukLinear:
+        return english ? QStringLiteral("Kuchuk（graph of linear）")
+                       : QStringLiteral("Kuchuk法（线性流）");
+    case PressureMethodMuskat:
+        return QStringLiteral("改进的Muskat法");
+    default:
+        return {};
+    }
+}
+
+TaryDouble FromZero(const std::vector<double>& v) {
+    TaryDouble a{0.0};
+    a.insert(a.end(), v.begin(), v.end());
+    return a;
+}
+
+} // namespace
+
+// ---- The settings dialog ------------------------------------------------------
+
+TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& settings, int tag,
+                                                       int fluidKind, const std::string& language,
+                                                       QWidget* parent)
+    : QDialog(parent), Settings_(settings), Tag_(tag), FluidKind_(fluidKind) {
+    setObjectName("PressCalcParamsSettingFrm");
+    const bool english = language == "english";
+    setWindowTitle(english ? QStringLiteral("Settings") : QStringLiteral("参数设置"));
+    auto* layout = new QVBoxLayout(this);
+
+    Panel1 =
+        new QGroupBox(english ? QStringLiteral("Parameter") : QStringLiteral("请输入参数"), this);
+    Panel1->setObjectName("Panel1");
+    auto* values = new QHBoxLayout(Panel1);
+    const char* symbol = tag == PressureMethodHassanKabir ? " b :"
+                         : tag == PressureMethodMuskat    ? "Pavg :"
+                                                          : "Rmdp :";
+    Label1 = new QLabel(ToQString(GetMessageText("message64", language) + symbol), Panel1);
+    Label1->setObjectName("Label1");
+    ValueEdit = new QLineEdit(Panel1);
+    ValueEdit->setObjectName("ValueEdit");
+    Label2 = new QLabel(tag == PressureMethodHassanKabir ? QStringLiteral("h")
+                        : tag == PressureMethodMuskat    ? QStringLiteral("MPa")
+                                                         : QStringLiteral("MPa/d"),
+                        Panel1);
+    Label2->setObjectName("Label2");
+    RmdpCbx = new QCheckBox(english ? QStringLiteral("Save and use as default")
+                                    : QStringLiteral("自动保存并启用默认值"),
+                            Panel1);
+    RmdpCbx->setObjectName("RmdpCbx");
+    AutoCbx = new QCheckBox(QStringLiteral("自动启用默认值"), Panel1);
+    AutoCbx->setObjectName("AutoCbx");
+    AutoCbx->hide();
+    Okbtn = new QPushButton(english ? QStringLiteral("OK") : QStringLiteral("确定"), Panel1);
+    Okbtn->setObjectName("Okbtn");
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, ValueEdit, Label2, RmdpCbx, Okbtn})
+        values->addWidget(w);
+    layout->addWidget(Panel1);
+
+    Panel2 = new QGroupBox(
+        english ? QStringLiteral("Show / hide results") : QStringLiteral("参数显示／隐藏"), this);
+    Panel2->setObjectName("Panel2");
+    auto* tree = new QVBoxLayout(Panel2);
+    ParamsTree = new QTreeWidget(Panel2);
+    ParamsTree->setObjectName("ParamsTree");
+    ParamsTree->setRootIsDecorated(false);
+    ParamsTree->setColumnCount(2);
+    ParamsTree->setHeaderLabels(english ? QStringList{"Method name", "Show"}
+                                        : QStringList{"方法名称", "显示"});
+    const bool water = fluidKind == 1;
+    const std::vector<std::string> names = SemilogNodeNames(water, language);
+    const std::vector<bool>& checks = settings.Checks(fluidKind);
+    for (size_t i = 0; i < names.size(); ++i) {
+        auto* item = new QTreeWidgetItem(ParamsTree, QStringList{ToQString(names[i]), QString()});
+        item->setCheckState(1, i < checks.size() && checks[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    ParamsTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->addWidget(ParamsTree);
+    OkBtn_1 = new QPushButton(english ? QStringLiteral("OK") : QStringLiteral("确定"), Panel2);
+    OkBtn_1->setObjectName("OkBtn_1");
+    tree->addWidget(OkBtn_1, 0, Qt::AlignRight);
+    layout->addWidget(Panel2);
+
+    // The stored value when "use the stored value" is on, else the method's own.
+    RmdpCbx->setChecked(settings.AutoSaveDefaults);
+    AutoCbx->setChecked(settings.AutoStartDefaults);
+    const double shipped = tag == PressureMethodHassanKabir ? 0.1
+                           : tag == PressureMethodMuskat    ? 35.5
+                                                            : 0.01;
+    const double stored = tag == PressureMethodHassanKabir ? settings.bValue
+                          : tag == PressureMethodMuskat    ? settings.PavgValue
+                                                           : settings.RmdpValue;
+    ValueEdit->setText(ToQString(FormatNumber(4, settings.AutoStartDefaults ? stored : shipped)));
+    connect(RmdpCbx, &QCheckBox::toggled, AutoCbx, &QCheckBox::setChecked);
+    connect(Okbtn, &QPushButton::clicked, this, [this] { Accept(false); });
+    connect(OkBtn_1, &QPushButton::clicked, this, [this] { Accept(true); });
+    // The semi-log method sets its results to show; the others their value.
+    Panel1->setVisible(tag != PressureMethodSemilog);
+    Panel2->setVisible(tag == PressureMethodSemilog);
+    resize(420, tag == PressureMethodSemilog ? 350 : 150);
+}
+
+TPressureCalcSettings TPressCalcParamsSettingFrm::Edited() const {
+    TPressureCalcSettings s = Settings_;
+    s.AutoSaveDefaults = RmdpCbx->isChecked();
+    s.AutoStartDefaults = AutoCbx->isChecked();
+    bool ok = false;
+    const double v = ValueEdit->text().trimmed().toDouble(&ok);
+    // A text that is no number gives the method's shipped value.
+    if (Tag_ == PressureMethodHassanKabir)
+        s.bValue = ok ? v : 0.1;
+    else if (Tag_ == PressureMethodMuskat)
+        s.PavgValue = ok ? v : 35.5;
+    else if (Panel1->isVisible() || Tag_ != PressureMethodSemilog)
+        s.RmdpValue = ok ? v : 0.01;
+    std::vector<bool>& checks = s.Checks(FluidKind_);
+    for (int i = 0; i < ParamsTree->topLevelItemCount() && i < static_cast<int>(checks.size()); ++i)
+        checks[static_cast<size_t>(i)] = ParamsTree->topLevelItem(i)->checkState(1) == Qt::Checked;
+    return s;
+}
+
+void TPressCalcParamsSettingFrm::Accept(bool withChecks) {
+    TPressureCalcSettings s = Edited();
+    if (!withChecks)
+        s.Checks(FluidKind_) = Settings_.Checks(FluidKind_);
+    Settings_ = s;
+    accept();
+}
+
+// ---- The window ---------------------------------------------------------------
+
+TPressureCalculateFrm::TPressureCalculateFrm(TDocumentSession* session, IMainWindow* main,
+                                             std::filesystem::path settingsFile, QWidget* parent)
+    : TSingleDocumentFrm(parent), Session_(session), Main_(main) {
+    setObjectName("PressureCalculateFrm");
+    setWindowTitle(QStringLiteral("压力计算"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Language_ = ActiveLanguage();
+    Context_.Language = Language_;
+    const bool matched =
+        Main_ && (Main_->Analysis().AutoMatchDoneFlag || Main_->Analysis().MatchingResults);
+    if (Session_)
+        Presenter_ = std::make_unique<TPressureCalculatePresenter>(*Session_, settingsFile,
+                                                                   Language_, matched);
+    ShowMessage = [this](const std::string& text) {
+        ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
+    };
+    RunSettingsDialog = [](TPressCalcParamsSettingFrm& dialog) {
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MakeBar();
+    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
+    DCSplitPanel1->setObjectName("DCSplitPanel1");
+    Panel1 = new QWidget(DCSplitPanel1);
+    Panel1->setObjectName("Panel1");
+    new QVBoxLayout(Panel1);
+    Panel1->layout()->setContentsMargins(0, 0, 0, 0);
+    Panel2 = new QStackedWidget(DCSplitPanel1);
+    Panel2->setObjectName("Panel2");
+    layout->addWidget(DCSplitPanel1);
+
+    DeleteFlowMemu = new QMenu(this);
+    DeleteFlowMemu->setObjectName("DeleteFlowMemu");
+    QAction* n1 = DeleteFlowMemu->addAction(QStringLiteral("删除该段"));
+    n1->setObjectName("N1");
+    connect(n1, &QAction::triggered, this, &TPressureCalculateFrm::N1Click);
+    if (Presenter_) {
+        Presenter_->OnEvaluated = [this] {
+            ShowResults();
+            // What could not be computed is said once, when the range is chosen.
+            if (!Presenter_->Problem.empty())
+                ShowMessage(Presenter_->Problem);
+        };
+        Presenter_->OnCleared = [this] { ShowResults(); };
+    }
+    MakePlots();
+}
+
+TPressureCalculateFrm::~TPressureCalculateFrm() {
+    // The buttons placed on the main window's bar go with the window.
+    for (QAction* a : BarActions_)
+        delete a;
+    Series_.clear();
+    CartesianSeries_.reset();
+}
+
+void TPressureCalculateFrm::MakeBar() {
+    QToolBar* bar = Main_ ? Main_->StepToolBar("PressureCalculateBar") : nullptr;
+    if (!bar) {
+        PressureCalculateBar = new QToolBar(this);
+        PressureCalculateBar->setObjectName("PressureCalculateBar");
+        PressureCalculateBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout()->addWidget(PressureCalculateBar);
+        bar = PressureCalculateBar;
+    }
+    MethodButtons = new QActionGroup(this);
+    MethodButtons->setExclusive(true);
+    for (const TMethodButton& b : MethodButtonTable) {
+        auto* a = new QAction(QString::fromUtf8(b.Chinese), bar);
+        a->setObjectName(b.Name);
+        a->setCheckable(true);
+        a->setToolTip(QString::fromUtf8(b.Hint));
+        a->setData(b.Tag);
+        // The modified Muskat method is not offered as shipped.
+        a->setVisible(b.Tag != PressureMethodMuskat);
+        MethodButtons->addAction(a);
+        bar->addAction(a);
+        BarActions_.push_back(a);
+        connect(a, &QAction::triggered, this, [this, tag = b.Tag] { ChooseMethod(tag); });
+    }
+    // The Muskat trial pressure: typed or slid from Pmax to Pmax + 500.
+    Epavg = new QLineEdit(this);
+    Epavg->setObjectName("Epavg");
+    Epavg->setMaximumWidth(80);
+    // Digits and the decimal point only (IsPavgKey).
+    Epavg->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Epavg));
+    TBPavg = new QSlider(Qt::Horizontal, this);
+    TBPavg->setObjectName("TBPavg");
+    TBPavg->setRange(0, MuskatSliderMaximum);
+    TBPavg->setTickInterval(20);
+    TBPavg->setPageStep(1);
+    TBPavg->setToolTip(QStringLiteral("请拖动调整Maskat方法分析所需参数Pavg大小！"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Epavg, TBPavg}) {
+        QAction* a = bar->addWidget(w);
+        a->setVisible(false);
+        BarActions_.push_back(a);
+    }
+    connect(TBPavg, &QSlider::valueChanged, this, &TPressureCalculateFrm::SetMuskatPosition);
+    connect(Epavg, &QLineEdit::returnPressed, this, [this] {
+        if (!Presenter_)
+            return;
+        if (Epavg->text().isEmpty()) {
+            ShowMessage(GetMessageText("message32", Language_));
+            return;
+        }
+        bool ok = false;
+        const double v = Epavg->text().toDouble(&ok);
+        TBPavg->setValue(MuskatSliderPosition(ok ? v : Presenter_->LargestPressure(),
+                                              Presenter_->LargestPressure()));
+    });
+}
+
+void TPressureCalculateFrm::MakePlots() {
+    YYCSDSTChart = new TYYCSDSTChart(Panel1, &Context_);
+    XXTChart = new TXXTChart(Panel2, &Context_);
+    BDSTChart = new TBDSTChart(Panel2, &Context_);
+    Panel1->layout()->addWidget(YYCSDSTChart);
+    Panel2->addWidget(XXTChart);
+    Panel2->addWidget(BDSTChart);
+    for (TBaseChart* chart :
+         std::initializer_list<TBaseChart*>{YYCSDSTChart, XXTChart, BDSTChart}) {
+        chart->ApplyCompactFontSizes();
+        connect(chart, &TBaseChart::mouseDoubleClick, this,
+                [this, chart](QMouseEvent*) { ToggleMaximized(chart); });
+    }
+    YYCSDSTChart->yAxis2->setVisible(false);
+    connect(YYCSDSTChart, &TBaseChart::MouseDown, this, [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton && Presenter_ &&
+            Presenter_->MethodTag() != PressureMethodMuskat)
+            LogLogClick(YYCSDSTChart->xAxis->pixelToCoord(event->position().x()));
+    });
+    connect(YYCSDSTChart, &TBaseChart::MouseUp, this, [this](QMouseEvent* event) {
+        if (event->button() != Qt::RightButton || !Presenter_)
+            return;
+        const TBandSelection& band = Presenter_->Band;
+        const double x = YYCSDSTChart->xAxis->pixelToCoord(event->position().x());
+        if (band.State() == TBandSelection::TState::Complete && x >= band.StartX() &&
+            x <= band.EndX())
+            DeleteFlowMemu->popup(event->globalPosition().toPoint());
+    });
+    YYCSDSTChart->ColorBand->OnEndDrag = [this](TCustomBand&) { BandEdgeDragged(); };
+}
+
+void TPressureCalculateFrm::showEvent(QShowEvent* event) {
+    TSingleDocumentFrm::showEvent(event);
+    if (!Shown_) {
+        Shown_ = true;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->showMaximized();
+        LoadCurves();
+    }
+}
+
+void TPressureCalculateFrm::ApplyLanguage(const std::string& language) {
+    TSingleDocumentFrm::ApplyLanguage(language);
+    Language_ = language;
+    Context_.Language = language;
+    if (QAction* n1 = DeleteFlowMemu->findChild<QAction*>("N1"))
+        n1->setText(language == "english" ? QStringLiteral("Delete the current")
+                                          : QStringLiteral("删除该段"));
+    for (QAction* a : MethodButtons->actions())
+        for (const TMethodButton& b : MethodButtonTable)
+            if (a->data().toInt() == b.Tag)
+                a->setText(QString::fromUtf8(language == "english" ? b.English : b.Chinese));
+    if (Shown_)
+        ShowResults();
+}
+
+void TPressureCalculateFrm::LoadCurves() {
+    Series_.clear();
+    CartesianSeries_.reset();
+    if (!Presenter_)
+        return;
+    if (!Presenter_->Load()) {
+        if (!Presenter_->Problem.empty())
+            ShowMessage(Presenter_->Problem);
+        ShowResults();
+        return;
+    }
+    TPressureCalculatePresenter& p = *Presenter_;
+    const auto add = [this](std::unique_ptr<TBaseSeries> made, const std::vector<double>& x,
+                            const std::vector<double>& y, const char* key) {
+        made->ApplyStyle();
+        made->SetTitle(GetMessageText(key, Language_));
+        made->AddPoints(FromZero(x), FromZero(y));
+        Series_.push_back(std::move(made));
+    };
+    add(std::make_unique<TActualCurveSeries>(*YYCSDSTChart, "COORDDT;COORDDP", 3), p.LogLogX,
+        p.LogLogY, "message241");
+    add(std::make_unique<TActualDerivatCurveSeries>(*YYCSDSTChart, "COORDDT;DPDT_DT", 4), p.LogLogX,
+        p.LogLogDerivativeY, "message242");
+    add(std::make_unique<TActualCurveSeries>(*BDSTChart, "BDSDT;COORDDP", 2), p.SemilogX,
+        p.SemilogY, "message241");
+    const bool pressure =
+        !Session_->DataManager() || Session_->DataManager()->BaseData.TestInfos.LiquidAMethod != 0;
+    YYCSDSTChart->SetTitleText(ToQString(GetMessageText("message240", Language_)));
+    YYCSDSTChart->yAxis->setLabel(pressure ? QStringLiteral("△p,△p＇*△t, MPa")
+                                           : QStringLiteral("△m,△m＇*△tpn, MPa"));
+    YYCSDSTChart->xAxis->setLabel(QStringLiteral("△t, h"));
+    BDSTChart->SetTitleText(ToQString(GetMessageText("message243", Language_)));
+    BDSTChart->yAxis->setLabel(QStringLiteral("p, MPa"));
+    BDSTChart->xAxis->setLabel(QStringLiteral("△t, h"));
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    if (YYCSDSTChart->GetActualDataExtents(xMin, xMax, yMin, yMax))
+        YYCSDSTChart->SetLogAxesRange(yMin, yMax, xMin, xMax);
+    const TaryDouble sx = FromZero(p.SemilogX), sy = FromZero(p.SemilogY);
+    const int n = static_cast<int>(p.SemilogX.size());
+    if (n > 0)
+        BDSTChart->SetAxesRange(MinNonZeroOfArray1(true, n, sy), MaxOfArray1(n, sy),
+                                MinNonZeroOfArray1(true, n, sx), MaxOfArray1(n, sx));
+    Presenter_->SetMethod(PressureMethodHu);
+    if (QAction* hu = findChild<QAction*>("btnPressCalcHu"))
+        hu->setChecked(true);
+    DrawCartesian();
+    ShowResults();
+}
+
+bool TPressureCalculateFrm::ChooseMethod(int tag) {
+    if (!Presenter_)
+        return false;
+    for (QAction* a : MethodButtons->actions())
+        if (a->data().toInt() == tag)
+            a->setChecked(true);
+    // Hassan-Kabir asks for b, the semi-log method for the results to show.
+    if (tag == PressureMethodHassanKabir || tag == PressureMethodSemilog) {
+        const int fluid = Session_->DataManager() ? Session_->DataManager()->FluidKind() : 0;
+        TPressCalcParamsSettingFrm dialog(Presenter_->Settings, tag, fluid, Language_, this);
+        if (RunSettingsDialog(dialog)) {
+            try {
+                Presenter_->SaveSettings();
+            } catch (const EFileError& e) {
+                ShowMessage(e.what());
+            }
+        }
+    }
+    const bool muskat = tag == PressureMethodMuskat;
+    for (QAction* a : BarActions_)
+        if (auto* w = qobject_cast<QWidgetAction*>(a);
+            w && (w->defaultWidget() == Epavg || w->defaultWidget() == TBPavg))
+            w->setVisible(muskat);
+    Presenter_->SetMethod(tag);
+    Panel2->setCurrentWidget(tag == PressureMethodSemilog ? static_cast<QWidget*>(BDSTChart)
+                                                          : static_cast<QWidget*>(XXTChart));
+    if (muskat) {
+        Epavg->setText(ToQString(FormatNumber(1, Presenter_->LargestPressure())));
+        SetMuskatPosition(TBPavg->value());
+    }
+    DrawCartesian();
+    ShowResults();
+    return true;
+}
+
+void TPressureCalculateFrm::SetMuskatPosition(int position) {
+    if (!Presenter_ || Presenter_->MethodTag() != PressureMethodMuskat)
+        return;
+    const double pavg = MuskatPavgAtPosition(position, Presenter_->LargestPressure());
+    Epavg->setText(QString::number(pavg, 'f', 1));
+    Presenter_->SetMuskatPavg(pavg);
+    DrawCartesian();
+}
+
+void TPressureCalculateFrm::DrawCartesian() {
+    CartesianSeries_.reset();
+    if (!Presenter_)
+        return;
+    const int tag = Presenter_->MethodTag();
+    if (tag == PressureMethodSemilog)
+        return;
+    const TCartesianPoints& c = Presenter_->Cartesian();
+    CartesianSeries_ = std::make_unique<TActualCurveSeries>(*XXTChart, "", 2);
+    CartesianSeries_->ApplyStyle();
+    CartesianSeries_->SetTitle(GetMessageText("message239", Language_));
+    CartesianSeries_->AddPoints(c.X, c.Y);
+    XXTChart->SetTitleText(MethodTitle(tag, Language_));
+    const bool pressure =
+        !Session_->DataManager() || Session_->DataManager()->BaseData.TestInfos.LiquidAMethod != 0;
+    XXTChart->yAxis->setLabel(pressure ? QStringLiteral("p") : QStringLiteral("m"));
+    XXTChart->xAxis->setLabel(ToQString(c.BottomTitle));
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    if (XXTChart->GetActualDataExtents(xMin, xMax, yMin, yMax))
+        XXTChart->SetAxesRange(yMin, yMax, xMin, xMax);
+    XXTChart->replot();
+}
+
+void TPressureCalculateFrm::LogLogClick(double x) {
+    if (!Presenter_)
+        return;
+    const TBandSelection::TClick click = Presenter_->Band.Click(x);
+    if (!click.MessageKey.empty())
+        ShowMessage(GetMessageText(click.MessageKey, Language_));
+    SyncBand();
+}
+
+void TPressureCalculateFrm::BandEdgeDragged() {
+    if (!Presenter_)
+        return;
+    TBandSelection& band = Presenter_->Band;
+    TCustomBand* shown = YYCSDSTChart->ColorBand;
+    if (shown->StartValue() != band.StartX())
+        band.DragEdge(TBandSelection::TEdge::Start, shown->StartValue());
+    else if (shown->EndValue() != band.EndX())
+        band.DragEdge(TBandSelection::TEdge::End, shown->EndValue());
+    SyncBand();
+}
+
+void TPressureCalculateFrm::N1Click() {
+    if (Presenter_)
+        Presenter_->DeleteSegment();
+    SyncBand();
+}
+
+void TPressureCalculateFrm::SyncBand() {
+    TCustomBand* shown = YYCSDSTChart->ColorBand;
+    const TBandSelection* band = Presenter_ ? &Presenter_->Band : nullptr;
+    if (!band || band->State() == TBandSelection::TState::None) {
+        shown->Reset();
+        shown->SetVisible(false);
+    } else {
+        shown->SetStartValue(band->StartX());
+        shown->SetEndValue(band->EndX());
+        shown->SetAllowDrag(band->State() == TBandSelection::TState::Complete);
+        shown->SetVisible(true);
+    }
+    YYCSDSTChart->replot();
+}
+
+void TPressureCalculateFrm::ShowResults() {
+    XXTChart->FittedLines.DeleteLines();
+    BDSTChart->RemoveLineSeries();
+    for (TBaseChart* chart : std::initializer_list<TBaseChart*>{XXTChart, BDSTChart})
+        chart->ResultAnnotation->setVisible(false);
+    if (Presenter_ && Presenter_->HasResult()) {
+        const TPressureCalculatePresenter& p = *Presenter_;
+        const bool semilog = p.MethodTag() == PressureMethodSemilog;
+        TBaseChart* chart = semilog ? static_cast<TBaseChart*>(BDSTChart) : XXTChart;
+        if (semilog)
+            BDSTChart->AddFitLine(p.SemilogSlope(), p.SemilogIntercept());
+        else if (p.MethodTag() != PressureMethodMuskat && std::isfinite(p.LineFit().Extrapolated))
+            XXTChart->AddFitLine(p.LineFit().Slope, p.LineFit().Extrapolated);
+        TChartNote* note = chart->ResultAnnotation;
+        note->setText(ToQString(semilog ? p.SemilogNote() : p.CartesianNote()));
+        note->setVisible(!note->text().isEmpty());
+        chart->SelectorActive = true;
+        if (Main_)
+            Main_->Analysis().PressureResultFlag = true;
+    }
+    SyncBand();
+    XXTChart->replot();
+    BDSTChart->replot();
+}
+
+void TPressureCalculateFrm::ToggleMaximized(TBaseChart* chart) {
+    if (Maximized_ == nullptr) {
+        MaximizedParent_ = chart->parentWidget();
+        DCSplitPanel1->hide();
+        chart->setParent(this);
+        layout()->addWidget(chart);
+        chart->show();
+        Maximized_ = chart;
+    } else if (Maximized_ == chart) {
+        layout()->removeWidget(chart);
+        if (auto* stack = qobject_cast<QStackedWidget*>(MaximizedParent_)) {
+            stack->addWidget(chart);
+            stack->setCurrentWidget(chart);
+        } else {
+            MaximizedParent_->layout()->addWidget(chart);
+        }
+        chart->show();
+        DCSplitPanel1->show();
+        Maximized_ = nullptr;
+    }
+}
+
+} // namespace tavix
