@@ -52,7 +52,8 @@ int Usage(const std::string& problem) {
                  "condensate-water\n"
                  "[--samples N]: gauge samples per flow period; [--pictures]: with the model "
                  "state, stored chart pictures; [--short-term-band]: the short-term analysis's "
-                 "band from 0.5 h to 2 h; [--slug-pressures]: the slug test's p0 and pi; "
+                 "band from 0.5 h to 2 h; [--pressure-bands]: the pressure calculation's bands; "
+                 "[--slug-pressures]: the slug test's p0 and pi; "
                  "[--special-states]: the pulse or interference test analysed\n";
     return 2;
 }
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
             spec.Test = *test;
         } else if (arg == "--short-term-band") {
             spec.ShortTermBand = true;
+        } else if (arg == "--pressure-bands") {
+            spec.PressureBands = true;
         } else if (arg == "--slug-pressures") {
             spec.SlugPressures = true;
         } else if (arg == "--second-gauge") {

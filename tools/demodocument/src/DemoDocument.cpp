@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace tavix {
@@ -177,6 +178,27 @@ void StoreShortTermBand(TDataManager& document, const TData& r, int periodType) 
         param.Value = point;
         param.Selected = true;
         SaveResultParam(*document.DocumentFile, param, 92, 0, 10 + periodType);
+    }
+}
+
+// The bands of the pressure calculation: Hu's method over the period's points
+// from 2 h to 20 h, the semi-log method from 1 h to 10 h.
+void StorePressureBands(TDataManager& document, const TData& r) {
+    for (const auto& [method, from, to] : {std::tuple{82, 2.0, 20.0}, std::tuple{81, 1.0, 10.0}}) {
+        int first = 0, last = 0;
+        for (int i = 1; i <= r.Count; ++i) {
+            const double t = r.DT[static_cast<size_t>(i)];
+            if (first == 0 && t >= from)
+                first = i;
+            if (t <= to)
+                last = i;
+        }
+        for (const auto& [code, point] : {std::pair{"71.1", first}, std::pair{"71.2", last}}) {
+            TParam param(code);
+            param.Value = point;
+            param.Selected = true;
+            SaveResultParam(*document.DocumentFile, param, 2, 0, method);
+        }
     }
 }
 
@@ -708,12 +730,14 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     session.Close();
     session.Open(file);
     if (spec.State != TDemoState::New && spec.State != TDemoState::Imported &&
-        (spec.ShortTermBand || spec.SlugPressures)) {
+        (spec.ShortTermBand || spec.SlugPressures || spec.PressureBands)) {
         // These read the selected period as the program computes it.
         TDataManager& document = *session.DataManager();
         const TData& r = document.AnalysisData.PeriodData;
         if (spec.ShortTermBand)
             StoreShortTermBand(document, r, session.CurrentState.CurrentPeriodType);
+        if (spec.PressureBands)
+            StorePressureBands(document, r);
         if (spec.SlugPressures) {
             SetBase(document, "7.6", MinNonZeroOfArray1(true, r.Count, r.P) - 0.5);
             SetBase(document, "2.10", spec.Reservoir.InitialPressure);

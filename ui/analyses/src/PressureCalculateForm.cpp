@@ -251,8 +251,8 @@ TPressureCalculateFrm::TPressureCalculateFrm(TDocumentSession* session, IMainWin
 
 TPressureCalculateFrm::~TPressureCalculateFrm() {
     // The buttons placed on the main window's bar go with the window.
-    for (QAction* a : BarActions_)
-        delete a;
+    for (const QPointer<QAction>& a : BarActions_)
+        delete a.data();
     Series_.clear();
     CartesianSeries_.reset();
 }
@@ -438,8 +438,8 @@ bool TPressureCalculateFrm::ChooseMethod(int tag) {
         }
     }
     const bool muskat = tag == PressureMethodMuskat;
-    for (QAction* a : BarActions_)
-        if (auto* w = qobject_cast<QWidgetAction*>(a);
+    for (const QPointer<QAction>& a : BarActions_)
+        if (auto* w = qobject_cast<QWidgetAction*>(a.data());
             w && (w->defaultWidget() == Epavg || w->defaultWidget() == TBPavg))
             w->setVisible(muskat);
     Presenter_->SetMethod(tag);

@@ -124,6 +124,10 @@ struct TDemoDocumentSpec {
     // period's points from 0.5 h to 2 h stored (codes "42.3" and "42.4", chart 92,
     // method 10 + the period's test kind), as the analysis window leaves it.
     bool ShortTermBand = false;
+    // With the well data: the pressure calculation's bands stored as its window
+    // leaves them (codes "71.1" and "71.2", chart 2): Hu's method (82) over the
+    // period's points from 2 h to 20 h, the semi-log method (81) from 1 h to 10 h.
+    bool PressureBands = false;
     // With the well data: the slug test's wellbore pressure p0 ("7.6", 0.5 MPa
     // below the period's smallest pressure) and initial reservoir pressure pi ("2.10", the
     // reservoir's), as the slug-test parameter dialog stores them.

@@ -17,6 +17,7 @@
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <filesystem>
 
@@ -135,7 +136,8 @@ private:
     TChartContext Context_;
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
     std::unique_ptr<TBaseSeries> CartesianSeries_;
-    std::vector<QAction*> BarActions_;
+    // The buttons on the bar; the main window's bar may go first.
+    std::vector<QPointer<QAction>> BarActions_;
     TBaseChart* Maximized_ = nullptr;
     QWidget* MaximizedParent_ = nullptr;
     bool Shown_ = false;
