@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -278,6 +279,9 @@ void TPressureCalculateFrm::MakeBar() {
         a->setVisible(b.Tag != PressureMethodMuskat);
         MethodButtons->addAction(a);
         bar->addAction(a);
+        // The button carries the name as well, for the steps that press it.
+        if (QWidget* button = bar->widgetForAction(a))
+            button->setObjectName(b.Name);
         BarActions_.push_back(a);
         connect(a, &QAction::triggered, this, [this, tag = b.Tag] { ChooseMethod(tag); });
     }
@@ -299,6 +303,9 @@ void TPressureCalculateFrm::MakeBar() {
         a->setVisible(false);
         BarActions_.push_back(a);
     }
+    // The main window placed its bar before the buttons came: room for them.
+    bar->adjustSize();
+    bar->resize(std::max(bar->width(), 500), bar->height());
     connect(TBPavg, &QSlider::valueChanged, this, &TPressureCalculateFrm::SetMuskatPosition);
     connect(Epavg, &QLineEdit::returnPressed, this, [this] {
         if (!Presenter_)
@@ -539,8 +546,10 @@ void TPressureCalculateFrm::ShowResults() {
         TBaseChart* chart = semilog ? static_cast<TBaseChart*>(BDSTChart) : XXTChart;
         if (semilog)
             BDSTChart->AddFitLine(p.SemilogSlope(), p.SemilogIntercept());
-        else if (p.MethodTag() != PressureMethodMuskat && std::isfinite(p.LineFit().Extrapolated))
+        else if (p.MethodTag() != PressureMethodMuskat && std::isfinite(p.LineFit().Extrapolated)) {
             XXTChart->AddFitLine(p.LineFit().Slope, p.LineFit().Extrapolated);
+            ShowLineRange();
+        }
         TChartNote* note = chart->ResultAnnotation;
         note->setText(ToQString(semilog ? p.SemilogNote() : p.CartesianNote()));
         note->setVisible(!note->text().isEmpty());
@@ -551,6 +560,27 @@ void TPressureCalculateFrm::ShowResults() {
     SyncBand();
     XXTChart->replot();
     BDSTChart->replot();
+}
+
+void TPressureCalculateFrm::ShowLineRange() {
+    // The Cartesian plot from X = 0, where the line gives pr, to the band's points.
+    const TPressureCalculatePresenter& p = *Presenter_;
+    const TBandSelection& band = p.Band;
+    if (band.First() < 0 || static_cast<size_t>(band.Last()) >= p.LogLogRecordPoints.size())
+        return;
+    const TCartesianPoints& c = p.Cartesian();
+    double xMax = 0, yMin = p.LineFit().Extrapolated, yMax = yMin;
+    for (int i = p.LogLogRecordPoints[static_cast<size_t>(band.First())];
+         i <= p.LogLogRecordPoints[static_cast<size_t>(band.Last())]; ++i) {
+        const double x = c.X[static_cast<size_t>(i)], y = c.Y[static_cast<size_t>(i)];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+    if (xMax > 0 && yMax > yMin)
+        XXTChart->SetAxesRange(yMin, yMax, 0, xMax);
 }
 
 void TPressureCalculateFrm::ToggleMaximized(TBaseChart* chart) {

@@ -46,6 +46,17 @@ int ReserveSaturationKind(int fluidKind) {
     }
 }
 
+bool NeedsReserveParameters(int fluidKind, double pf, double so, double sg) {
+    switch (ReserveSaturationKind(fluidKind)) {
+    case 0:
+        return so == 0 || pf == 0;
+    case 1:
+        return sg == 0 || pf == 0;
+    default:
+        return false;
+    }
+}
+
 TReserves BuildupReserves(const TaryDouble& dt, const TaryDouble& p, double pf, int first, int last,
                           const TReservesInputs& in) {
     TReserves r;

@@ -406,6 +406,16 @@ TEST(MaterialBalance, VolumesAndChecks) {
         EXPECT_FALSE(b.Computed);
         EXPECT_EQ(b.Problem, c.Problem);
     }
+    // Which wells must give Pf and a saturation first: oil-type So, gas-type Sg.
+    const struct {
+        int Kind;
+        double Pf, So, Sg;
+        bool Asks;
+    } gates[] = {{0, 30, 0.7, 0, false}, {0, 30, 0, 0.3, true},  {4, 0, 0.7, 0, true},
+                 {2, 30, 0.7, 0, true},  {3, 30, 0, 0.6, false}, {6, 0, 0, 0, false},
+                 {9, 0, 0, 0, false}};
+    for (const auto& g : gates)
+        EXPECT_EQ(NeedsReserveParameters(g.Kind, g.Pf, g.So, g.Sg), g.Asks) << g.Kind;
     // Gas-type wells use Sg, kinds 6 to 9 have no reserve.
     EXPECT_EQ(ReserveSaturationKind(3), 1);
     EXPECT_EQ(ReserveSaturationKind(4), 0);

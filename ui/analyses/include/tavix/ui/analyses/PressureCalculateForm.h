@@ -125,6 +125,7 @@ private:
     void MakePlots();
     void DrawCartesian();
     void ShowResults();
+    void ShowLineRange();
     void SyncBand();
     void SetMuskatPosition(int position);
     void ToggleMaximized(TBaseChart* chart);

@@ -40,6 +40,11 @@ inline constexpr double BuildupReserveConstant = 0.11155;
 // -1 none (kinds 6 to 9).
 int ReserveSaturationKind(int fluidKind);
 
+// Whether a reserves window must ask for the static pressure Pf and the
+// saturation before a range is chosen: an oil-type fluid without So or Pf, a
+// gas-type fluid without Sg or Pf; kinds 6 to 9 never.
+bool NeedsReserveParameters(int fluidKind, double pf, double so, double sg);
+
 struct TReservesInputs {
     double Rate = 0;            // q, m3/d
     double VolumeFactor = 0;    // B
