@@ -1,5 +1,7 @@
 #include "tavix/ui/analyses/PressureCalculateForm.h"
 
+#include "BandView.h"
+
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
@@ -505,12 +507,7 @@ void TPressureCalculateFrm::LogLogClick(double x) {
 void TPressureCalculateFrm::BandEdgeDragged() {
     if (!Presenter_)
         return;
-    TBandSelection& band = Presenter_->Band;
-    TCustomBand* shown = YYCSDSTChart->ColorBand;
-    if (shown->StartValue() != band.StartX())
-        band.DragEdge(TBandSelection::TEdge::Start, shown->StartValue());
-    else if (shown->EndValue() != band.EndX())
-        band.DragEdge(TBandSelection::TEdge::End, shown->EndValue());
+    DragBandEdge(Presenter_->Band, *YYCSDSTChart->ColorBand);
     SyncBand();
 }
 
@@ -521,17 +518,7 @@ void TPressureCalculateFrm::N1Click() {
 }
 
 void TPressureCalculateFrm::SyncBand() {
-    TCustomBand* shown = YYCSDSTChart->ColorBand;
-    const TBandSelection* band = Presenter_ ? &Presenter_->Band : nullptr;
-    if (!band || band->State() == TBandSelection::TState::None) {
-        shown->Reset();
-        shown->SetVisible(false);
-    } else {
-        shown->SetStartValue(band->StartX());
-        shown->SetEndValue(band->EndX());
-        shown->SetAllowDrag(band->State() == TBandSelection::TState::Complete);
-        shown->SetVisible(true);
-    }
+    ShowBand(*YYCSDSTChart->ColorBand, Presenter_ ? &Presenter_->Band : nullptr);
     YYCSDSTChart->replot();
 }
 

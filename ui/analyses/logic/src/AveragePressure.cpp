@@ -1,5 +1,7 @@
 #include "tavix/analyses/AveragePressure.h"
 
+#include "PointValues.h"
+
 #include "tavix/core/Regression.h"
 
 #include <algorithm>
@@ -8,17 +10,9 @@
 
 namespace tavix {
 
+using namespace points;
+
 namespace {
-
-constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
-
-bool Positive(double x) {
-    return std::isfinite(x) && x > 0;
-}
-
-double At(const TaryDouble& a, int i) {
-    return i >= 0 && static_cast<size_t>(i) < a.size() ? a[static_cast<size_t>(i)] : NoValue;
-}
 
 double Finite(double x) {
     return std::isfinite(x) ? x : NoValue;

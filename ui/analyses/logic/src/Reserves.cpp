@@ -1,5 +1,7 @@
 #include "tavix/analyses/Reserves.h"
 
+#include "PointValues.h"
+
 #include "tavix/core/Regression.h"
 
 #include <cmath>
@@ -7,17 +9,9 @@
 
 namespace tavix {
 
+using namespace points;
+
 namespace {
-
-constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
-
-bool Positive(double x) {
-    return std::isfinite(x) && x > 0;
-}
-
-double At(const TaryDouble& a, int i) {
-    return i >= 0 && static_cast<size_t>(i) < a.size() ? a[static_cast<size_t>(i)] : NoValue;
-}
 
 // A, N from Vp; NaN where the inputs do not give them.
 void FromPoreVolume(TReserves& r, const TReservesInputs& in) {
