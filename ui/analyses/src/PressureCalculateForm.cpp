@@ -368,6 +368,8 @@ void TPressureCalculateFrm::ApplyLanguage(const std::string& language) {
     TSingleDocumentFrm::ApplyLanguage(language);
     Language_ = language;
     Context_.Language = language;
+    if (Presenter_)
+        Presenter_->SetLanguage(language);
     if (QAction* n1 = DeleteFlowMemu->findChild<QAction*>("N1"))
         n1->setText(language == "english" ? QStringLiteral("Delete the current")
                                           : QStringLiteral("删除该段"));

@@ -95,6 +95,11 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     EXPECT_EQ(w->XXTChart->FittedLines.Count(), 1);
     EXPECT_TRUE(w->XXTChart->ResultAnnotation->visible());
     EXPECT_TRUE(w->XXTChart->ResultAnnotation->text().contains("pr="));
+    // The note follows the language.
+    w->ApplyLanguage("english");
+    EXPECT_TRUE(w->XXTChart->ResultAnnotation->text().contains("Extrapolated Formation Pressure"));
+    EXPECT_EQ(w->findChild<QAction*>("btnPressCalcHu")->text(), QStringLiteral("Hu"));
+    w->ApplyLanguage("chinese");
 
     // The semi-log method: its dialog shows the method tree of an oil well.
     int nodes = 0;

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -90,7 +91,8 @@ public:
     double SemilogSlope() const { return SemilogSlope_; }
     double SemilogIntercept() const { return SemilogIntercept_; }
     bool HasResult() const { return HasResult_; }
-    // The note of the Cartesian or of the semi-log plot.
+    // The note of the Cartesian or of the semi-log plot, in the window's language.
+    void SetLanguage(std::string language) { Language_ = std::move(language); }
     std::string CartesianNote() const;
     std::string SemilogNote() const;
 
