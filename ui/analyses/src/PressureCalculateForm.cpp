@@ -529,13 +529,24 @@ void TPressureCalculateFrm::ShowResults() {
     BDSTChart->RemoveLineSeries();
     for (TBaseChart* chart : std::initializer_list<TBaseChart*>{XXTChart, BDSTChart})
         chart->ResultAnnotation->setVisible(false);
+    BDSTChart->ColorBand->SetVisible(false);
     if (Presenter_ && Presenter_->HasResult()) {
         const TPressureCalculatePresenter& p = *Presenter_;
         const bool semilog = p.MethodTag() == PressureMethodSemilog;
         TBaseChart* chart = semilog ? static_cast<TBaseChart*>(BDSTChart) : XXTChart;
-        if (semilog)
+        if (semilog) {
             BDSTChart->AddFitLine(p.SemilogSlope(), p.SemilogIntercept());
-        else if (p.MethodTag() != PressureMethodMuskat && std::isfinite(p.LineFit().Extrapolated)) {
+            // The band's points marked on the semi-log plot too, not to be dragged.
+            double start = 0, end = 0;
+            if (p.SemilogBandX(start, end)) {
+                TCustomBand& mirror = *BDSTChart->ColorBand;
+                mirror.SetStartValue(start);
+                mirror.SetEndValue(end);
+                mirror.SetAllowDrag(false);
+                mirror.SetVisible(true);
+            }
+        } else if (p.MethodTag() != PressureMethodMuskat &&
+                   std::isfinite(p.LineFit().Extrapolated)) {
             XXTChart->AddFitLine(p.LineFit().Slope, p.LineFit().Extrapolated);
             ShowLineRange();
         }

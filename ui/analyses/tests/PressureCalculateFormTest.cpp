@@ -116,12 +116,14 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     TPressureFixture::ClickAt(*w, 10);
     EXPECT_TRUE(w->BDSTChart->ResultAnnotation->visible());
     EXPECT_TRUE(w->BDSTChart->ResultAnnotation->text().contains("Pr ="));
+    EXPECT_TRUE(w->BDSTChart->ColorBand->Visible());
     // The settings went to the user's file.
     EXPECT_TRUE(fs::exists(f.Main->ConfigFileName()));
 
     w->N1Click();
     EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::None);
     EXPECT_FALSE(w->BDSTChart->ResultAnnotation->visible());
+    EXPECT_FALSE(w->BDSTChart->ColorBand->Visible());
     EXPECT_FALSE(w->YYCSDSTChart->ColorBand->Visible());
 }
 

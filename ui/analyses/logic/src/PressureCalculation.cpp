@@ -402,6 +402,16 @@ std::string TPressureCalculatePresenter::SemilogNote() const {
     return text;
 }
 
+bool TPressureCalculatePresenter::SemilogBandX(double& start, double& end) const {
+    const TDataManager* d = Session_.DataManager();
+    if (!d || Band.State() != TBandSelection::TState::Complete)
+        return false;
+    const TaryDouble& x = IsTwoRate_ ? Dt_ : d->AnalysisData.PeriodData.BDSDT;
+    start = At(x, RecordPoint(Band.First()));
+    end = At(x, RecordPoint(Band.Last()));
+    return std::isfinite(start) && std::isfinite(end);
+}
+
 void TPressureCalculatePresenter::DeleteSegment() {
     Band.Restore();
 }

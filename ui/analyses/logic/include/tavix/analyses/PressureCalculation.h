@@ -91,6 +91,9 @@ public:
     double SemilogSlope() const { return SemilogSlope_; }
     double SemilogIntercept() const { return SemilogIntercept_; }
     bool HasResult() const { return HasResult_; }
+    // The semi-log abscissas of the band's first and last points (the same points
+    // marked on the semi-log plot); false without a band.
+    bool SemilogBandX(double& start, double& end) const;
     // The note of the Cartesian or of the semi-log plot, in the window's language.
     void SetLanguage(std::string language) { Language_ = std::move(language); }
     std::string CartesianNote() const;
