@@ -196,6 +196,14 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                     next < fit.Count() ? source->Value / (source->Value + fit[next].Value) : NaN;
             }
             break;
+        case TConversion::Ratio:
+            if (toDimensionless) {
+                const int next = TMemberModel::IndexOfAddress(fit, rule.From) + 1;
+                if (next < fit.Count() && fit[next].Value != 0.0) {
+                    target->Value = source->Value / fit[next].Value;
+                }
+            }
+            break;
         case TConversion::PressureGradient: {
             const double unit = scales.PressureFactor * length;
             if (toDimensionless) {

@@ -63,6 +63,30 @@ void Run(TModel& model, F&& own) {
 
 } // namespace
 
+// The radial and storage analysis: C from the storage line's log-log line, k
+// (by fluid kind) and S from the radial line, each with its bounds a decade
+// either side of a value that is not 0 (the skin for the other fluid kinds).
+void EstimateRadialAndStorage(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
+    TFlowSegment* storage = FindSegment(model, "1");
+    if (Calculated(storage) && storage->LineParams != nullptr) {
+        if (const TParam* c = storage->LineParams->FindByCode("17.1")) {
+            model.Params[2].Value = c->Value;
+            BoundAround(model.Params[2]);
+        }
+    }
+    TFlowSegment* radial = FindSegment(model, "2");
+    if (Calculated(radial)) {
+        const bool multiphase = model.FluidKind == 4 || model.FluidKind == 5;
+        if (const TParam* k = radial->ResultParams->FindByCode(multiphase ? "32.12" : "17.3")) {
+            model.Params[0].Value = k->Value;
+            BoundAround(model.Params[0]);
+        }
+        if (const TParam* s = radial->ResultParams->FindByCode("17.2"); s && !multiphase) {
+            model.Params[1].Value = s->Value;
+        }
+    }
+}
+
 template <TStartBounds Bounds>
 void StartThenRoot(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
     Run<Bounds>(model, [] {});

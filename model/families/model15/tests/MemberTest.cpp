@@ -6,7 +6,7 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
-#include "Model15Checks.h"
+#include "MemberChecks.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Superposition.h"

@@ -43,36 +43,6 @@ double SandfaceRate(double a, double w, double d) {
     return q != 0.0 ? -2.0 * d / q : NaN;
 }
 
-// The radial and storage analysis: C from the storage line's log-log line, k
-// (by fluid kind) and S from the radial line, each with its bounds a decade
-// either side of a value that is not 0 (the skin for the other fluid kinds).
-void EstimateRadialAndStorage(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
-    const auto around = [](TParam& p) {
-        if (p.Value != 0.0) {
-            p.MaxValue = 10.0 * p.Value;
-            p.MinValue = p.Value / 10.0;
-        }
-    };
-    TFlowSegment* storage = FindSegment(model, "1");
-    if (Calculated(storage) && storage->LineParams != nullptr) {
-        if (const TParam* c = storage->LineParams->FindByCode("17.1")) {
-            model.Params[2].Value = c->Value;
-            around(model.Params[2]);
-        }
-    }
-    TFlowSegment* radial = FindSegment(model, "2");
-    if (Calculated(radial)) {
-        const bool multiphase = model.FluidKind == 4 || model.FluidKind == 5;
-        if (const TParam* k = radial->ResultParams->FindByCode(multiphase ? "32.12" : "17.3")) {
-            model.Params[0].Value = k->Value;
-            around(model.Params[0]);
-        }
-        if (const TParam* s = radial->ResultParams->FindByCode("17.2"); s && !multiphase) {
-            model.Params[1].Value = s->Value;
-        }
-    }
-}
-
 // A real-time model: its curve never comes from a Laplace-space kernel.
 TKernelResult NoLaplaceForm(double, const TKernelCall&) {
     return NoValue(TKernelStatus::NotFinite, "");

@@ -118,6 +118,7 @@ enum class TConversion : unsigned char {
     StorageTime,        // hours x the model's own TimeFactor, as tD = TimeFactor t
     Conductivity,       // kf wf / (k L): a fracture's conductivity, k the first fit value
     LayerShare,         // k1 / (k1 + k2), k2 the fit entry after From; one way (none back)
+    Ratio,              // x1 / x2, x2 the fit entry after From (unchanged while x2 is 0); one way
     // A pressure gradient (MPa/m) per reference length on the pressure factor:
     // x L k h/(0.001842 |q| mu B), k the first fit value.
     PressureGradient,

@@ -1,5 +1,5 @@
 #pragma once
-// What the threshold-gradient family's tests share: members made by class or
+// What the families' member tests share: members made by class or
 // code, dimensionless values set by code, values parsed from the tables'
 // "CODE=VALUE ..." cells.
 
