@@ -93,7 +93,7 @@ constexpr TListEntry EasyFlowOwn[] = {
     {.Code = "38.9", .Default = 0.5, .Domain = TDomain::Positive, .Label = "E", .Key = "38.9@E"}};
 constexpr TListEntry AmplitudeDim[] = {
     {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
 };
 
 constexpr std::string_view RootInputs[] = {"9.1", "17.2", "34.1"};
@@ -201,6 +201,11 @@ constexpr TMemberSpec Make(std::string_view cls, const TShape& shape, TStore sto
                                                                    : LateOf(sides, TLate::Unchecked);
         spec.StehfestTerms = StehfestTermsOf(sides);
     }
+    if (shape.Factor == TFactor::Mobility && shape.Kernel != &EasyFlow) {
+        // The handover between the zones is more than eight terms follow (0.13 %
+        // off the high-precision curve at RD 20, 6e-5 with twelve).
+        spec.StehfestTerms = 12;
+    }
     const bool early = store == TStore::EarlyF || store == TStore::EarlyH;
     const TStorageKind kind =
         store == TStore::EarlyF || store == TStore::AmplitudeF ? TStorageKind::F : TStorageKind::H;
@@ -214,7 +219,6 @@ constexpr TMemberSpec Make(std::string_view cls, const TShape& shape, TStore sto
             .Inputs = ChangingStorageInputs,
             .NeedsPositive = "9.1",
             .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
-        spec.StehfestTerms = 12;
         spec.Invariants.EarlyStorage = "60.8";
     } else if (store != TStore::Constant) {
         spec.Dimensionless.Parts[3] = AmplitudeDim;
@@ -283,6 +287,12 @@ constexpr TShape EasyFlowShape{.Own = EasyFlowOwn,
                                .Factor = TFactor::Mobility,
                                .Kind = "easy flow"};
 
+// TModel17011F/H: the composite of TModel1701F/H with the amplitude law.
+constexpr TMemberSpec WithAmplitude(TMemberSpec spec) {
+    spec.Kind = "power-law inner zone, storage amplitude";
+    return spec;
+}
+
 constexpr auto EF = TStore::EarlyF;
 constexpr auto EH = TStore::EarlyH;
 constexpr auto AF = TStore::AmplitudeF;
@@ -305,7 +315,7 @@ constexpr TMemberSpec Members[] = {
     Make("TModel1731F", CircleShape, EF, "P", "TModel1731"),
     Make("TModel1741F", CircleShape, EF, "N", "TModel1741"),
     Make("TModel1701F", PowerLawInsideShape, EF, {}, "TModel1701"),
-    Make("TModel17011F", PowerLawInsideShape, AF, {}, "TModel1701"),
+    WithAmplitude(Make("TModel17011F", PowerLawInsideShape, AF, {}, "TModel1701")),
     Make("TModel17012F", NewtonianInsideShape, EF, {}, "TModel17012"),
     Make("TModel1751F", EasyFlowShape, AF, {}, "TModel1751"),
 
@@ -315,7 +325,7 @@ constexpr TMemberSpec Members[] = {
     Make("TModel1731H", CircleShape, EH, "P", "TModel1731"),
     Make("TModel1741H", CircleShape, EH, "N", "TModel1741"),
     Make("TModel1701H", PowerLawInsideShape, EH, {}, "TModel1701"),
-    Make("TModel17011H", PowerLawInsideShape, AH, {}, "TModel1701"),
+    WithAmplitude(Make("TModel17011H", PowerLawInsideShape, AH, {}, "TModel1701")),
     Make("TModel17012H", NewtonianInsideShape, EH, {}, "TModel17012"),
     Make("TModel1751H", EasyFlowShape, AH, {}, "TModel1751"),
 };

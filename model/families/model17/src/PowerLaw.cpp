@@ -107,6 +107,12 @@ TKernelResult PowerLawWell(double s, double cd, double impedance) {
     if (!std::isfinite(impedance)) {
         return families::NoValue(families::TKernelStatus::NotFinite);
     }
+    // A negative skin larger than the sandface's own impedance (early times,
+    // large s) would put a pole of the transform at a positive s: a pressure
+    // growing without bound. It has no value.
+    if (!(impedance > 0.0)) {
+        return OutOfRange("the skin S so negative that the well's impedance is not above 0");
+    }
     return FiniteOrNoValue(impedance / (s * (1.0 + cd * s * impedance)));
 }
 

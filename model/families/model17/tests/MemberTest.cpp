@@ -1,21 +1,191 @@
-// The power-law members.
+// The power-law members: their curves against mpmath's inversion of the
+// physics (tools/oracles/powerlaw.py), the real-order Bessel functions they
+// use against mpmath, the Newtonian limit (the homogeneous family's members),
+// the composites' limits, the late slope of the published power-law solution,
+// the lists and conversions and bad input.
 
-#include "MemberChecks.h"
 #include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/families/common/MemberModel.h"
+#include "tavix/families/model17/PowerLaw.h"
+#include "tavix/specfun/IBessel.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <string>
+
 using namespace tavix;
 using test::Make;
+using test::ParseValues;
+using test::ReadCsvRows;
 using test::Set;
+using test::SetAll;
 
 namespace {
 
-TEST(Model17Members, RootIsCreated) {
-    auto model = Make("TModel17");
-    ASSERT_NE(model, nullptr);
-    EXPECT_GT(model->DimensionlessPressure(100.0), 0.0) << model->Status;
+// tD dpD/dtD by a central difference in ln tD.
+double LogDerivative(TModel& model, double t) {
+    const double h = 0.05;
+    return (model.DimensionlessPressure(t * std::exp(h)) -
+            model.DimensionlessPressure(t * std::exp(-h))) /
+           (2.0 * h);
+}
+
+// Stehfest's eight terms (twelve for a constant-pressure side or the early/late
+// law) against the 30-digit inversion of the transcription: within 1e-3, the
+// eight terms' accuracy where storage hands over to the reservoir's flow.
+TEST(Model17Members, CurvesAgainstTheMpmathInversion) {
+    const auto rows = ReadCsvRows("member_curves.csv");
+    ASSERT_EQ(rows.size(), 52u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        SetAll(*model, ParseValues(row[1]));
+        const double x = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        EXPECT_NEAR(model->DimensionlessPressure(x), p, 1e-3 * std::abs(p))
+            << row[0] << " " << row[1] << " at " << x << ": " << model->Status;
+    }
+}
+
+// The scaled functions K e^x and I e^-x at the orders the kernels use (n = 0.4,
+// 0.6, 0.8, 1 and an easy-flow index above 1, each with the next order up)
+// against mpmath: Durmont's budget up to x = 300 (6.4e-9 below x = 2, 2.6e-10
+// from there), the large-argument expansions to rounding above.
+TEST(Model17Kernels, RealOrderBesselFunctionsAgainstMpmath) {
+    const auto rows = ReadCsvRows("bessel.csv");
+    ASSERT_EQ(rows.size(), 110u);
+    const TIntrusivePtr<IBessel> bessel = NewDurmont();
+    for (const auto& row : rows) {
+        const double order = std::stod(row[1]);
+        const double x = std::stod(row[2]);
+        const double budget = x < 2.0 ? 6.4e-9 : x <= 300.0 ? 2.6e-10 : 1e-14;
+        const model17::TRealOrderBessel r = model17::RealOrderBessel(*bessel, order, x, false);
+        EXPECT_NEAR(r.K, std::stod(row[3]), budget * std::stod(row[3])) << order << " " << x;
+        EXPECT_NEAR(r.I, std::stod(row[4]), budget * std::stod(row[4])) << order << " " << x;
+    }
+}
+
+// n = 1 is a Newtonian fluid: the root, the lines and the circles are the
+// homogeneous family's members of their geometry (without skin, where the two
+// families' skin forms agree: ours a pressure drop, theirs the effective
+// radius), to the Bessel functions' accuracy through the inversion.
+TEST(Model17Members, NewtonianIndexGivesTheHomogeneousMembers) {
+    const char* pairs[][2] = {{"TModel17", "TModel1"},     {"TModel1721", "TModel111"},
+                              {"TModel1711", "TModel112"}, {"TModel1741", "TModel161"},
+                              {"TModel1731", "TModel162"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair[0]) + " against " + pair[1]);
+        auto member = Make(pair[0]);
+        auto homogeneous = Make(pair[1]);
+        ASSERT_TRUE(member && homogeneous);
+        for (TModel* m : {member.get(), homogeneous.get()}) {
+            Set(*m, "9.1", 300.0);
+            Set(*m, "17.2", 0.0);
+        }
+        Set(*member, "34.1", 1.0);
+        for (const char* code : {"9.3", "9.8"}) {
+            if (member->DimensionlessParams.FindByCode(code) != nullptr) {
+                Set(*member, code, 800.0);
+                Set(*homogeneous, code, 800.0);
+            }
+        }
+        const bool same = member->StehfestTermCount() == homogeneous->StehfestTermCount();
+        for (double t = 1.0; t <= 1e8; t *= 10.0) {
+            const double p = homogeneous->DimensionlessPressure(t);
+            EXPECT_NEAR(member->DimensionlessPressure(t), p, (same ? 2e-6 : 2e-3) * std::abs(p))
+                << "tD " << t;
+        }
+    }
+}
+
+// The skin is a pressure drop S per unit sandface rate: at n = 1 the root is
+// [K0(u) + S u K1(u)]/(s [u K1(u) + CD s (K0(u) + S u K1(u))]), u = sqrt(s).
+TEST(Model17Kernels, NewtonianRootWithSkin) {
+    const TIntrusivePtr<IBessel> bessel = NewDurmont();
+    for (double s : {1e-6, 1e-2, 1.0, 50.0}) {
+        const double u = std::sqrt(s);
+        const double k0 = std::cyl_bessel_k(0.0, u);
+        const double k1 = std::cyl_bessel_k(1.0, u);
+        const double cd = 100.0, skin = 3.0;
+        const double expected =
+            (k0 + skin * u * k1) / (s * (u * k1 + cd * s * (k0 + skin * u * k1)));
+        const auto z = model17::InfiniteImpedance(*bessel, s, 1.0, skin);
+        ASSERT_TRUE(z);
+        EXPECT_NEAR(model17::PowerLawWell(s, cd, z.Value).Value, expected, 1e-9 * expected) << s;
+    }
+}
+
+// The composites with equal zones are the root: TModel1701 with n = 1 and
+// M = 1, TModel17012 with n = 1, M = 1 and etaD = 1, whatever RD and skin.
+// With M = 3 the power-law inner zone hands over to a Newtonian outer zone of
+// a third of its mobility: at n = 1 the late derivative levels at M/2.
+TEST(Model17Members, CompositesReduceToTheRootAndCarryTheMobilityRatio) {
+    auto root = Make("TModel17");
+    Set(*root, "34.1", 1.0);
+    Set(*root, "17.2", 2.0);
+    for (const char* name : {"TModel1701", "TModel17012"}) {
+        SCOPED_TRACE(name);
+        auto composite = Make(name);
+        ASSERT_NE(composite, nullptr);
+        Set(*composite, "34.1", 1.0);
+        Set(*composite, "17.2", 2.0);
+        Set(*composite, "18.5", 1.0);
+        for (double rd : {1.5, 30.0}) {
+            Set(*composite, "9.12", rd);
+            // The composites invert with more terms than the root: compared in
+            // Laplace space.
+            for (double s = 1e-8; s <= 1e4; s *= 100.0) {
+                const double p = root->LaplaceSolution(s);
+                EXPECT_NEAR(composite->LaplaceSolution(s), p, 1e-9 * p) << rd << " " << s;
+            }
+        }
+    }
+    auto composite = Make("TModel1701");
+    Set(*composite, "9.1", 1.0);
+    Set(*composite, "34.1", 1.0);
+    Set(*composite, "9.12", 300.0);
+    Set(*composite, "18.5", 3.0);
+    EXPECT_NEAR(LogDerivative(*composite, 300.0), 0.5, 0.02) << "the inner zone's radial flow";
+    EXPECT_NEAR(LogDerivative(*composite, 1e8), 1.5, 0.02) << "the outer zone's radial flow";
+}
+
+// The published power-law solution: at late time the pressure derivative
+// rises as tD^nu, nu = (1 - n)/(3 - n): its log-log slope between tD 1e7 and
+// 1e8 is nu (0.231, 0.167 and 0.091 for n = 0.4, 0.6, 0.8).
+TEST(Model17Members, LateDerivativeSlopeIsThePowerLawOrder) {
+    auto root = Make("TModel17");
+    for (double n : {0.4, 0.6, 0.8}) {
+        Set(*root, "34.1", n);
+        const double slope = std::log10(LogDerivative(*root, 1e8) / LogDerivative(*root, 1e7));
+        EXPECT_NEAR(slope, (1.0 - n) / (3.0 - n), 0.005) << "n " << n;
+    }
+}
+
+// Bad input gives no value and says which value is outside its domain.
+TEST(Model17Members, ValuesOutsideTheirDomainGiveNoValue) {
+    struct TCase {
+        const char* Member;
+        const char* Code;
+        double Value;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {"TModel17", "34.1", 0.0, "n"},        {"TModel17", "34.1", 1.2, "n"},
+        {"TModel17F", "34.1", -0.5, "n"},      {"TModel1721", "9.3", 0.0, "distance"},
+        {"TModel1741", "9.8", 0.5, "radius"},  {"TModel1701", "18.5", 0.0, "M"},
+        {"TModel17012", "38.6", -1.0, "etaD"}, {"TModel1751", "38.9", 0.0, "E"},
+    };
+    for (const TCase& c : cases) {
+        auto model = Make(c.Member);
+        ASSERT_NE(model, nullptr);
+        Set(*model, c.Code, c.Value);
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Member << " " << c.Code;
+        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos) << model->Status;
+        EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
+    }
 }
 
 } // namespace
