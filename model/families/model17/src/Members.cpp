@@ -44,9 +44,9 @@ TKernelResult Circle(double s, const TKernelCall& call) {
 
 // In: CD, S, n, RD, M.
 TKernelResult PowerLawInside(double s, const TKernelCall& call) {
-    return Well(s, call,
-                PowerLawInsideImpedance(*call.Bessel, s, call.In[2], call.In[1], call.In[3],
-                                        call.In[4]));
+    return Well(
+        s, call,
+        PowerLawInsideImpedance(*call.Bessel, s, call.In[2], call.In[1], call.In[3], call.In[4]));
 }
 
 // In: CD, S, n, RD, M, etaD.
@@ -76,9 +76,11 @@ constexpr TListEntry Index = {
     .Code = "34.1", .Default = 0.6, .Domain = TDomain::UpToOne, .Label = "n"};
 constexpr TListEntry RootOwn[] = {Index};
 constexpr TListEntry LineOwn[] = {Index, DistanceEntry("9.3", 100.0)};
-constexpr TListEntry CircleOwn[] = {
-    Index,
-    {.Code = "9.8", .Default = 1000.0, .Domain = TDomain::AboveOne, .Label = "the circle's radius"}};
+constexpr TListEntry CircleOwn[] = {Index,
+                                    {.Code = "9.8",
+                                     .Default = 1000.0,
+                                     .Domain = TDomain::AboveOne,
+                                     .Label = "the circle's radius"}};
 constexpr TListEntry InnerRadius = {
     .Code = "9.12", .Default = 10.0, .Domain = TDomain::AboveOne, .Label = "RD"};
 constexpr TListEntry Mobility = {
@@ -197,8 +199,9 @@ constexpr TMemberSpec Make(std::string_view cls, const TShape& shape, TStore sto
                          .Codes = shape.Codes,
                          .Placement = TPlacement::InKernel};
         spec.Invariants.InfiniteSibling = "TModel17";
-        spec.Invariants.Late = shape.Geometry == TGeometry::Circle ? LateOf(sides, TLate::UnitSlope)
-                                                                   : LateOf(sides, TLate::Unchecked);
+        spec.Invariants.Late = shape.Geometry == TGeometry::Circle
+                                   ? LateOf(sides, TLate::UnitSlope)
+                                   : LateOf(sides, TLate::Unchecked);
         spec.StehfestTerms = StehfestTermsOf(sides);
     }
     if (shape.Factor == TFactor::Mobility && shape.Kernel != &EasyFlow) {
@@ -212,25 +215,26 @@ constexpr TMemberSpec Make(std::string_view cls, const TShape& shape, TStore sto
     if (early) {
         spec.Dimensionless.Parts[1] = ChangingStorageDim;
         spec.Conversion = shape.Early;
-        spec.Storage = {
-            .Key = kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-            .Apply = kind == TStorageKind::F ? &EarlyLateStorage<TStorageKind::F>
-                                             : &EarlyLateStorage<TStorageKind::H>,
-            .Inputs = ChangingStorageInputs,
-            .NeedsPositive = "9.1",
-            .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+        spec.Storage = {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF
+                                                       : TStorageKey::ChangingH,
+                        .Apply = kind == TStorageKind::F ? &EarlyLateStorage<TStorageKind::F>
+                                                         : &EarlyLateStorage<TStorageKind::H>,
+                        .Inputs = ChangingStorageInputs,
+                        .NeedsPositive = "9.1",
+                        .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
         spec.Invariants.EarlyStorage = "60.8";
     } else if (store != TStore::Constant) {
         spec.Dimensionless.Parts[3] = AmplitudeDim;
         spec.Conversion = shape.Amplitude;
-        spec.FitKeys = shape.Kernel == &EasyFlow ? std::span<const TKeyOverride>(EasyFlowAmplitudeKeys)
-                                                 : std::span<const TKeyOverride>(AmplitudeKeys);
-        spec.Storage = {
-            .Key = kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-            .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
-                                             : &AmplitudeStorage<TStorageKind::H>,
-            .Inputs = AmplitudeInputs,
-            .Neutral = {.Code = "9.14", .Value = 0.0}};
+        spec.FitKeys = shape.Kernel == &EasyFlow
+                           ? std::span<const TKeyOverride>(EasyFlowAmplitudeKeys)
+                           : std::span<const TKeyOverride>(AmplitudeKeys);
+        spec.Storage = {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF
+                                                       : TStorageKey::ChangingH,
+                        .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
+                                                         : &AmplitudeStorage<TStorageKind::H>,
+                        .Inputs = AmplitudeInputs,
+                        .Neutral = {.Code = "9.14", .Value = 0.0}};
     }
     if (store != TStore::Constant) {
         spec.Invariants.ConstantStorageSibling = constantTwin;

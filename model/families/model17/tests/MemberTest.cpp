@@ -73,8 +73,10 @@ TEST(Model17Kernels, RealOrderBesselFunctionsAgainstMpmath) {
 // families' skin forms agree: ours a pressure drop, theirs the effective
 // radius), to the Bessel functions' accuracy through the inversion.
 TEST(Model17Members, NewtonianIndexGivesTheHomogeneousMembers) {
-    const char* pairs[][2] = {{"TModel17", "TModel1"},     {"TModel1721", "TModel111"},
-                              {"TModel1711", "TModel112"}, {"TModel1741", "TModel161"},
+    const char* pairs[][2] = {{"TModel17", "TModel1"},
+                              {"TModel1721", "TModel111"},
+                              {"TModel1711", "TModel112"},
+                              {"TModel1741", "TModel161"},
                               {"TModel1731", "TModel162"}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(std::string(pair[0]) + " against " + pair[1]);
@@ -183,7 +185,8 @@ TEST(Model17Members, ValuesOutsideTheirDomainGiveNoValue) {
         ASSERT_NE(model, nullptr);
         Set(*model, c.Code, c.Value);
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Member << " " << c.Code;
-        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos) << model->Status;
+        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
+            << model->Status;
         EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
     }
 }
