@@ -29,13 +29,15 @@ double LogDerivative(TModel& model, double t) {
            (2.0 * h);
 }
 
-// Made with the block-shape setting shape ("" none), the contract's well record
-// and test data whose 51 times reach from tD 0.09 to 1.8e8 on its time factor
-// (for the members computed in real time on those times).
+// Made with the block-shape setting shape ("" none), the contract's well record,
+// a layer table of two layers and test data whose 51 times reach from tD 0.09 to 1.8e8 on its time
+// factor (for the members computed in real time on those times).
 std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
     TModelContext context;
     context.BlockShapeSetting = shape;
     context.CurrentWellData = test::ContractWellData();
+    // Two layers for the members that read the layer table.
+    context.LayerInfo_Oil = {{"1", "6", "0.2", "1e-3", "30"}, {"2", "4", "0.12", "2e-3", "10"}};
     for (int i = 0; i <= 50; ++i) {
         context.TestDataTimes.push_back(1e-6 * std::pow(2e9, i / 50.0));
     }
@@ -47,11 +49,15 @@ std::unique_ptr<TModel> MakeClass(std::string_view className, const std::string&
     return entry == nullptr ? nullptr : Make(entry->Code, shape);
 }
 
-// The sibling takes the member's values of the codes both lists hold.
+// The sibling takes the member's values of the codes both lists hold, a code
+// that stands more than once (a layer's) entry by entry.
 void CopyShared(const TModel& from, TModel& to) {
+    std::map<std::string, int> seen;
     for (const auto& param : to.DimensionlessParams) {
-        if (const TParam* source = from.DimensionlessParams.FindByCode(param->Code)) {
-            param->Value = source->Value;
+        const std::string address = AddressOf(param->Code, ++seen[param->Code]);
+        const int at = TMemberModel::IndexOfAddress(from.DimensionlessParams, address);
+        if (at >= 0) {
+            param->Value = from.DimensionlessParams[at].Value;
         }
     }
 }

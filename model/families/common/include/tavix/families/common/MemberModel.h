@@ -116,6 +116,9 @@ protected:
     // A row given whole (tests make members of rows of their own); the kind is
     // checked against the entry as above.
     TMemberModel(const TMemberSpec& spec, const TModelTableEntry& entry, TMemberKind kind);
+    // Keeps the first reason an evaluation has no value, for Status (a class
+    // that computes its Laplace value itself reports through it too).
+    void NoteProblem(const TKernelResult& result, std::string_view what);
 
 private:
     // Up to this many kernel, storage, boundary and transform inputs.
@@ -146,8 +149,6 @@ private:
     // the inputs held for the time being inverted, else gathered now.
     double LaplaceValue(double s);
     double LaplaceValue(double s, const TInputs& inputs);
-    // Keeps the first reason an evaluation has no value, for Status.
-    void NoteProblem(const TKernelResult& result, std::string_view what);
 
     const TMemberSpec* Spec_;
     const TModelTableEntry* Entry_;

@@ -1,0 +1,7 @@
+#include "MemberChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+TEST(Placeholder, Builds) {}
+} // namespace
