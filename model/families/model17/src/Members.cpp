@@ -223,6 +223,10 @@ constexpr TMemberSpec Make(std::string_view cls, const TShape& shape, TStore sto
                         .NeedsPositive = "9.1",
                         .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
         spec.Invariants.EarlyStorage = "60.8";
+        // Twelve terms follow the storage's early change (eight leave 0.3 % at
+        // CaD = CD/10); the constant-storage sibling, inverted with its own
+        // terms, is compared in Laplace space by the family's tests.
+        spec.StehfestTerms = 12;
     } else if (store != TStore::Constant) {
         spec.Dimensionless.Parts[3] = AmplitudeDim;
         spec.Conversion = shape.Amplitude;
@@ -237,7 +241,7 @@ constexpr TMemberSpec Make(std::string_view cls, const TShape& shape, TStore sto
                         .Neutral = {.Code = "9.14", .Value = 0.0}};
     }
     if (store != TStore::Constant) {
-        spec.Invariants.ConstantStorageSibling = constantTwin;
+        spec.Invariants.ConstantStorageSibling = early ? std::string_view{} : constantTwin;
         spec.Invariants.Humps = true;
         spec.Invariants.InfiniteSibling = {};
     }

@@ -133,6 +133,12 @@ constexpr families::TMemberSpec LayeredRow(std::string_view className, TLayeredS
                         .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true;
+        // The storage's early change is more than eight terms follow (0.3 % off
+        // the high-precision curve at CaD = CD/10); with twelve the member no
+        // longer inverts as its constant-storage sibling, which the family's
+        // tests compare in Laplace space.
+        spec.StehfestTerms = 12;
+        spec.Invariants.ConstantStorageSibling = {};
     } else if (storage == TLayeredStorage::Amplitude) {
         spec.Dimensionless.Parts[1] = LayeredAmplitude;
         spec.FitKeys = LayeredAmplitudeKeys;
