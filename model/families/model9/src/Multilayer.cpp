@@ -204,13 +204,25 @@ void TMultilayerMember::FromDimensionless(const TWellDataRecord& well) {
 }
 
 void TMultilayerMember::ToDimensionless(const TWellDataRecord& well) {
-    const double kh = SumKh();
+    // A layer whose permeability is no positive number gets no share (its
+    // evaluation then names it); the others share the rest's k h.
     const std::span<const TContextLayer> layers = ContextValues().Layers;
+    const auto valid = [this](int i) {
+        const double k = Params[FitPermeability(i)].Value;
+        return k > 0.0 && std::isfinite(k);
+    };
+    double kh = 0.0;
+    for (int i = 1; i <= LayerCount(); ++i) {
+        kh += valid(i) ? layers[static_cast<std::size_t>(i) - 1].Thickness *
+                             Params[FitPermeability(i)].Value
+                       : 0.0;
+    }
     for (int i = 1; i <= LayerCount(); ++i) {
         DimensionlessParams[DimSkin(i)].Value = Params[FitPermeability(i) + 1].Value;
         DimensionlessParams[DimSkin(i) + 1].Value =
-            layers[static_cast<std::size_t>(i) - 1].Thickness * Params[FitPermeability(i)].Value /
-            kh;
+            valid(i) ? layers[static_cast<std::size_t>(i) - 1].Thickness *
+                           Params[FitPermeability(i)].Value / kh
+                     : NaN;
     }
     const double unit = 2.0 * std::numbers::pi * well.rw() * well.rw() * SumStorativity();
     DimensionlessParams[0].Value = Params[0].Value / unit;
@@ -272,6 +284,17 @@ double TMultilayerMember::LaplaceSolution(double s) {
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const int at = DimSkin(static_cast<int>(i) + 1);
         layers[i] = {DimensionlessParams[at].Value, DimensionlessParams[at + 1].Value, Weights_[i]};
+        // A layer's value outside its domain: the status names the layer.
+        const char* problem = !std::isfinite(layers[i].Skin) ? "its skin is not a number"
+                              : !(layers[i].Share > 0.0 && std::isfinite(layers[i].Share))
+                                  ? "its share of k h is not above 0 (its permeability not a "
+                                    "positive number)"
+                                  : nullptr;
+        if (problem != nullptr) {
+            NoteProblem(NoValue(TKernelStatus::NotFinite, problem),
+                        "parameters out of range: layer " + std::to_string(i + 1) + ": ");
+            return NaN;
+        }
     }
     const double cd = DimensionlessParams[0].Value;
     TKernelResult p = CommingledWell(s, cd, layers, LayerIndex);

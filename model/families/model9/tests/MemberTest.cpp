@@ -206,7 +206,8 @@ TEST(MultilayerMembers, LayerSplitByRates) {
 
 // A layer table with a thickness that is no number makes no model and the
 // error names the row and the field; an empty one makes a model whose curve
-// has no value and says why; a selected layer beyond the table gives no value.
+// has no value and says why; so do a layer's permeability that is no number
+// (naming the layer) and a selected layer beyond the table.
 TEST(MultilayerMembers, MalformedOrEmptyLayerTables) {
     try {
         MakeLayered("TModel9", {Layer("6", "0.2", "1e-3"), Layer("4m", "0.12", "2e-3")});
@@ -219,6 +220,14 @@ TEST(MultilayerMembers, MalformedOrEmptyLayerTables) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(std::isnan(empty->DimensionlessPressure(100.0)));
     EXPECT_FALSE(empty->Status.empty());
+    auto twoLayers =
+        MakeLayered("TModel9", {Layer("6", "0.2", "1e-3"), Layer("4", "0.12", "2e-3")});
+    const TWellDataRecord well = test::ContractWellData();
+    twoLayers->Params[3].Value = std::nan(""); // the second layer's permeability
+    twoLayers->ToDimensionless(well);
+    EXPECT_TRUE(std::isnan(twoLayers->DimensionlessPressure(100.0)));
+    EXPECT_NE(twoLayers->Status.find("parameters out of range: layer 2"), std::string::npos)
+        << twoLayers->Status;
     auto model = MakeLayered("TModel9", {Layer("6", "0.2", "1e-3")});
     model->LayerIndex = 2;
     EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
