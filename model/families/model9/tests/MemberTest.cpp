@@ -223,7 +223,8 @@ TEST(MultilayerMembers, MalformedOrEmptyLayerTables) {
     auto twoLayers =
         MakeLayered("TModel9", {Layer("6", "0.2", "1e-3"), Layer("4", "0.12", "2e-3")});
     const TWellDataRecord well = test::ContractWellData();
-    twoLayers->Params[3].Value = std::nan(""); // the second layer's permeability
+    twoLayers->Params[1].Value = 0.05;          // the first layer's permeability
+    twoLayers->Params[3].Value = std::nan(""); // the second's
     twoLayers->ToDimensionless(well);
     EXPECT_TRUE(std::isnan(twoLayers->DimensionlessPressure(100.0)));
     EXPECT_NE(twoLayers->Status.find("parameters out of range: layer 2"), std::string::npos)
