@@ -4,10 +4,13 @@
 // the composites' limits, the late slope of the published power-law solution,
 // the lists and conversions and bad input.
 
+#include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
+#include "SegmentResults.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/families/model17/PowerLaw.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/specfun/IBessel.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 using namespace tavix;
 using test::Make;
@@ -189,6 +193,118 @@ TEST(Model17Members, ValuesOutsideTheirDomainGiveNoValue) {
             << model->Status;
         EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every F and H member with its storage made neutral (CaD = CD; CphiD = 0) is
+// its constant-storage twin, compared in Laplace space (the early/late law's
+// members invert with more terms than their twins).
+TEST(Model17Members, NeutralStorageGivesTheConstantStorageTwin) {
+    const char* pairs[][2] = {{"TModel17F", "TModel17"},       {"TModel17H", "TModel17"},
+                              {"TModel1711F", "TModel1711"},   {"TModel1721H", "TModel1721"},
+                              {"TModel1731H", "TModel1731"},   {"TModel1741F", "TModel1741"},
+                              {"TModel1701F", "TModel1701"},   {"TModel17011H", "TModel1701"},
+                              {"TModel17012H", "TModel17012"}, {"TModel1751F", "TModel1751"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair[0]) + " against " + pair[1]);
+        auto changing = Make(pair[0]);
+        auto constant = Make(pair[1]);
+        ASSERT_TRUE(changing && constant);
+        for (TModel* m : {changing.get(), constant.get()}) {
+            Set(*m, "17.2", 1.5);
+        }
+        if (changing->DimensionlessParams.FindByCode("60.8") != nullptr) {
+            Set(*changing, "60.8", 100.0);
+        } else {
+            Set(*changing, "9.14", 0.0);
+        }
+        for (double s = 1e-9; s <= 1e3; s *= 10.0) {
+            const double p = constant->LaplaceSolution(s);
+            EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-14 * p) << "s " << s;
+        }
+    }
+}
+
+// Conversions: C, S, n and the geometry both ways; the composites' M =
+// lambda1/lambda2 one way, left alone while lambda2 is 0; their factors on the
+// mobility (no viscosity); the early storage like C and its time on the
+// model's own time factor.
+TEST(Model17Members, ListsAndConversions) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto composite = Make("TModel1701F");
+    ASSERT_NE(composite, nullptr);
+    std::vector<std::string> codes;
+    for (const auto& p : composite->Params) {
+        codes.push_back(p->Code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"18.13", "18.14", "17.2", "17.1", "21.5", "21.4",
+                                               "34.1", "18.4", "17.20"}));
+    auto& fit = composite->Params;
+    fit.FindByCode("18.13")->Value = 0.06;
+    fit.FindByCode("18.14")->Value = 0.02;
+    fit.FindByCode("17.1")->Value = 0.5;
+    fit.FindByCode("21.5")->Value = 0.05;
+    fit.FindByCode("21.4")->Value = 2.0;
+    fit.FindByCode("34.1")->Value = 0.7;
+    fit.FindByCode("18.4")->Value = 30.0 * well.rw();
+    composite->ToDimensionless(well);
+    const auto dim = [&](const char* code) {
+        return composite->DimensionlessParams.FindByCode(code)->Value;
+    };
+    const double unit = 2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() * 0.01;
+    const double tf = 3.6 * 0.06 / (well.phi() * well.Ct() * well.rw() * well.rw());
+    EXPECT_NEAR(composite->TimeFactor(well), tf, 1e-9 * tf);
+    EXPECT_NEAR(composite->PressureFactor(well),
+                0.06 * well.h() / (0.001842 * std::abs(well.q()) * well.B()), 1e-12);
+    EXPECT_NEAR(dim("9.1"), 0.5 / unit, 1e-9 * dim("9.1"));
+    EXPECT_NEAR(dim("60.8"), 0.05 / unit, 1e-9 * dim("60.8"));
+    EXPECT_NEAR(dim("60.9"), 2.0 * tf, 1e-9 * dim("60.9"));
+    EXPECT_EQ(dim("34.1"), 0.7);
+    EXPECT_NEAR(dim("9.12"), 30.0, 1e-12);
+    EXPECT_NEAR(dim("18.5"), 3.0, 1e-12);
+    fit.FindByCode("18.14")->Value = 0.0;
+    composite->ToDimensionless(well);
+    EXPECT_NEAR(dim("18.5"), 3.0, 1e-12) << "M stays while lambda2 is 0";
+    fit.FindByCode("17.1")->Value = 0.0;
+    fit.FindByCode("18.4")->Value = 0.0;
+    composite->FromDimensionless(well);
+    EXPECT_NEAR(fit.FindByCode("17.1")->Value, 0.5, 1e-12);
+    EXPECT_NEAR(fit.FindByCode("18.4")->Value, 30.0 * well.rw(), 1e-12);
+}
+
+// The analyses: the root's radial and storage analysis (C from the storage
+// line's log-log line with its bounds a decade about it, k and S from the
+// radial line, each only when calculated); the bounded members copy k, S and
+// C from the lines' results whether or not they are calculated, bounds left.
+TEST(Model17Members, RadialAndStorageAndCopyAnalyses) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto root = Make("TModel17");
+    TFlowSegment& storage = test::Segment(*root, "1");
+    TFlowSegment& radial = test::Segment(*root, "2");
+    storage.Calced = radial.Calced = true;
+    storage.LineParams->FindByCode("17.1")->Value = 0.2;
+    test::SetResult(radial, "17.3", 0.04);
+    test::SetResult(radial, "17.2", 3.0);
+    root->EstimateFromAnalysis(well);
+    EXPECT_EQ(root->Params[0].Value, 0.04);
+    EXPECT_NEAR(root->Params[0].MaxValue, 0.4, 1e-15);
+    EXPECT_EQ(root->Params[1].Value, 3.0);
+    EXPECT_EQ(root->Params[2].Value, 0.2);
+    EXPECT_NEAR(root->Params[2].MinValue, 0.02, 1e-15);
+
+    auto circle = Make("TModel1741H");
+    const double bound = circle->Params[0].MaxValue;
+    test::SetResult(test::Segment(*circle, "2"), "17.3", 0.07);
+    test::SetResult(test::Segment(*circle, "2"), "17.2", -1.0);
+    test::SetResult(test::Segment(*circle, "1"), "17.1", 0.3);
+    circle->EstimateFromAnalysis(well);
+    EXPECT_EQ(circle->Params[0].Value, 0.07);
+    EXPECT_EQ(circle->Params[1].Value, -1.0);
+    EXPECT_EQ(circle->Params[2].Value, 0.3);
+    EXPECT_EQ(circle->Params[0].MaxValue, bound);
 }
 
 } // namespace

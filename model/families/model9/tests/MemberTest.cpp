@@ -34,9 +34,8 @@ std::unique_ptr<TModel> MakeLayered(std::string_view code, std::vector<TContextL
     TModelContext context;
     context.LayerInfo_Oil = std::move(layers);
     const TModelTableEntry* entry = FindModelTableClass(code);
-    return TModelFactory().CreateModel(entry != nullptr ? std::string(entry->Code)
-                                                        : std::string(code),
-                                       {.Context = context});
+    return TModelFactory().CreateModel(
+        entry != nullptr ? std::string(entry->Code) : std::string(code), {.Context = context});
 }
 
 TMultilayerMember& Layered(TModel& model) {
@@ -104,9 +103,8 @@ TEST(MultilayerMembers, EqualLayersGiveTheSingleLayerCurve) {
     test::Set(*single, "17.2", 2.0);
     for (const char* name : {"TModel9", "TModel18"}) {
         SCOPED_TRACE(name);
-        auto layered =
-            MakeLayered(name, {Layer("5", "0.2", "1e-3"), Layer("5", "0.2", "1e-3"),
-                               Layer("5", "0.2", "1e-3")});
+        auto layered = MakeLayered(name, {Layer("5", "0.2", "1e-3"), Layer("5", "0.2", "1e-3"),
+                                          Layer("5", "0.2", "1e-3")});
         ASSERT_NE(layered, nullptr);
         test::Set(*layered, "9.1", 300.0);
         for (int i = 1; i <= 3; ++i) {
@@ -145,9 +143,9 @@ TEST(MultilayerMembers, FactorsAndConversionsSumTheLayers) {
     auto model = MakeLayered("TModel9", {Layer("6", "0.2", "1e-3"), Layer("4", "0.12", "2e-3")});
     const TWellDataRecord well = test::ContractWellData();
     auto& fit = model->Params;
-    fit[0].Value = 0.3;                  // C
-    fit[1].Value = 0.05, fit[2].Value = 2.0;  // k1, S1
-    fit[3].Value = 0.2, fit[4].Value = -1.0;  // k2, S2
+    fit[0].Value = 0.3;                      // C
+    fit[1].Value = 0.05, fit[2].Value = 2.0; // k1, S1
+    fit[3].Value = 0.2, fit[4].Value = -1.0; // k2, S2
     const double kh = 6 * 0.05 + 4 * 0.2;
     const double storativity = 6 * 0.2 * 1e-3 + 4 * 0.12 * 2e-3;
     EXPECT_NEAR(model->PressureFactor(well),
@@ -175,10 +173,10 @@ TEST(MultilayerMembers, LayerSplitByRates) {
     const TWellDataRecord well = test::ContractWellData();
     for (const char* name : {"TModel9", "TModel18H"}) {
         SCOPED_TRACE(name);
-        auto equal = MakeLayered(name, {Layer("5", "0.2", "1e-3", "20"),
-                                        Layer("5", "0.2", "1e-3", "20")});
-        auto unequal = MakeLayered(name, {Layer("5", "0.2", "1e-3", "30"),
-                                          Layer("5", "0.2", "1e-3", "10")});
+        auto equal =
+            MakeLayered(name, {Layer("5", "0.2", "1e-3", "20"), Layer("5", "0.2", "1e-3", "20")});
+        auto unequal =
+            MakeLayered(name, {Layer("5", "0.2", "1e-3", "30"), Layer("5", "0.2", "1e-3", "10")});
         for (TModel* m : {equal.get(), unequal.get()}) {
             TFlowSegment& radial = test::Segment(*m, "2");
             radial.Calced = true;
@@ -223,7 +221,7 @@ TEST(MultilayerMembers, MalformedOrEmptyLayerTables) {
     auto twoLayers =
         MakeLayered("TModel9", {Layer("6", "0.2", "1e-3"), Layer("4", "0.12", "2e-3")});
     const TWellDataRecord well = test::ContractWellData();
-    twoLayers->Params[1].Value = 0.05;          // the first layer's permeability
+    twoLayers->Params[1].Value = 0.05;         // the first layer's permeability
     twoLayers->Params[3].Value = std::nan(""); // the second's
     twoLayers->ToDimensionless(well);
     EXPECT_TRUE(std::isnan(twoLayers->DimensionlessPressure(100.0)));
@@ -233,6 +231,40 @@ TEST(MultilayerMembers, MalformedOrEmptyLayerTables) {
     model->LayerIndex = 2;
     EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
     EXPECT_NE(model->Status.find("selected layer"), std::string::npos) << model->Status;
+}
+
+} // namespace
+
+namespace {
+
+// The changing-storage members with their storage made neutral (CaD = CD;
+// CphiD = 0) are their constant-storage twins, in Laplace space (the
+// early/late law's members invert with more terms than their twins).
+TEST(MultilayerMembers, NeutralStorageGivesTheConstantStorageTwin) {
+    const char* pairs[][2] = {{"TModel9F", "TModel9"},
+                              {"TModel9H", "TModel9"},
+                              {"TModel18F", "TModel18"},
+                              {"TModel18H", "TModel18"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair[0]) + " against " + pair[1]);
+        const std::vector<TContextLayerRow> table = {Layer("6", "0.2", "1e-3"),
+                                                     Layer("4", "0.12", "2e-3")};
+        auto changing = MakeLayered(pair[0], table);
+        auto constant = MakeLayered(pair[1], table);
+        for (TModel* m : {changing.get(), constant.get()}) {
+            SetLayer(*m, 1, 2.0, 0.7);
+            SetLayer(*m, 2, -0.5, 0.3);
+        }
+        if (changing->DimensionlessParams.FindByCode("60.8") != nullptr) {
+            test::Set(*changing, "60.8", 100.0);
+        } else {
+            test::Set(*changing, "9.14", 0.0);
+        }
+        for (double s = 1e-9; s <= 1e3; s *= 10.0) {
+            const double p = constant->LaplaceSolution(s);
+            EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-14 * p) << "s " << s;
+        }
+    }
 }
 
 } // namespace
