@@ -1,7 +1,7 @@
 #pragma once
 // What the families' member tests share: members made by class or
-// code, dimensionless values set by code, values parsed from the tables'
-// "CODE=VALUE ..." cells.
+// code, dimensionless values set by code, the log derivative, values parsed
+// from the tables' "CODE=VALUE ..." cells.
 
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -29,6 +29,14 @@ inline void Set(TModel& model, std::string_view code, double value) {
     TParam* param = model.DimensionlessParams.FindByCode(code);
     ASSERT_NE(param, nullptr) << model.ModelCode << " " << code;
     param->Value = value;
+}
+
+// tD dpD/dtD by a central difference in ln tD.
+inline double LogDerivative(TModel& model, double t) {
+    const double h = 0.05;
+    return (model.DimensionlessPressure(t * std::exp(h)) -
+            model.DimensionlessPressure(t * std::exp(-h))) /
+           (2.0 * h);
 }
 
 // "9.1=100 17.2=2 ..." as code -> value.

@@ -1,11 +1,10 @@
 #pragma once
-// What the double-permeability families' tests share: members made by class or
-// code, dimensionless values set by code, the log derivative.
+// What the double-permeability families' tests share beyond MemberChecks.h: a
+// dimensionless value by code, the homogeneous twin of a row, neutral storage.
 
+#include "MemberChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/families/model10/Models.h"
-#include "tavix/model/ModelFactory.h"
-#include "tavix/model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -16,31 +15,9 @@
 
 namespace tavix::test {
 
-inline std::unique_ptr<TModel> Make(std::string_view classOrCode) {
-    const TModelTableEntry* entry = FindModelTableClass(classOrCode);
-    const std::string code = entry != nullptr ? std::string(entry->Code) : std::string(classOrCode);
-    auto model = TModelFactory().CreateModel(code);
-    EXPECT_NE(model, nullptr) << classOrCode;
-    return model;
-}
-
-inline void Set(TModel& model, std::string_view code, double value) {
-    TParam* param = model.DimensionlessParams.FindByCode(code);
-    ASSERT_NE(param, nullptr) << model.ModelCode << " " << code;
-    param->Value = value;
-}
-
 inline double Get(TModel& model, std::string_view code) {
     const TParam* param = model.DimensionlessParams.FindByCode(code);
     return param != nullptr ? param->Value : NAN;
-}
-
-// tD dpD/dtD by a central difference in ln tD.
-inline double LogDerivative(TModel& model, double t) {
-    const double h = 0.05;
-    return (model.DimensionlessPressure(t * std::exp(h)) -
-            model.DimensionlessPressure(t * std::exp(-h))) /
-           (2.0 * h);
 }
 
 // The homogeneous family's constant-storage member of a row's boundary: same

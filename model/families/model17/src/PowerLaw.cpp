@@ -78,6 +78,21 @@ TKernelResult CheckGeometry(double value, const char* detail) {
     return value >= 1.0 && std::isfinite(value) ? KernelValue(0.0) : OutOfRange(detail);
 }
 
+// The composites' index, inner radius and mobility ratio.
+TKernelResult CheckZones(double n, double rd, double m) {
+    if (BadIndex(n)) {
+        return OutOfRange("the power-law index n outside (0, 1]");
+    }
+    if (const TKernelResult check = CheckGeometry(rd, "the inner zone's radius not above 1");
+        !check) {
+        return check;
+    }
+    if (!(m > 0.0) || !std::isfinite(m)) {
+        return OutOfRange("the mobility ratio M not above 0");
+    }
+    return KernelValue(0.0);
+}
+
 } // namespace
 
 TPowerLawIndex PowerLawIndex(double n) {
@@ -184,15 +199,8 @@ TKernelResult CircleImpedance(IBessel& bessel, double s, double n, double skin, 
 
 TKernelResult PowerLawInsideImpedance(IBessel& bessel, double s, double n, double skin, double rd,
                                       double m) {
-    if (BadIndex(n)) {
-        return OutOfRange("the power-law index n outside (0, 1]");
-    }
-    if (const TKernelResult check = CheckGeometry(rd, "the inner zone's radius not above 1");
-        !check) {
+    if (const TKernelResult check = CheckZones(n, rd, m); !check) {
         return check;
-    }
-    if (!(m > 0.0) || !std::isfinite(m)) {
-        return OutOfRange("the mobility ratio M not above 0");
     }
     const TPowerLawIndex x = PowerLawIndex(n);
     const double z1 = std::sqrt(s) / x.B;
@@ -214,15 +222,8 @@ TKernelResult PowerLawInsideImpedance(IBessel& bessel, double s, double n, doubl
 
 TKernelResult NewtonianInsideImpedance(IBessel& bessel, double s, double n, double skin, double rd,
                                        double m, double eta) {
-    if (BadIndex(n)) {
-        return OutOfRange("the power-law index n outside (0, 1]");
-    }
-    if (const TKernelResult check = CheckGeometry(rd, "the inner zone's radius not above 1");
-        !check) {
+    if (const TKernelResult check = CheckZones(n, rd, m); !check) {
         return check;
-    }
-    if (!(m > 0.0) || !std::isfinite(m)) {
-        return OutOfRange("the mobility ratio M not above 0");
     }
     if (!(eta > 0.0) || !std::isfinite(eta)) {
         return OutOfRange("the outer-zone coefficient etaD not above 0");

@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace tavix;
+using test::LogDerivative;
 using test::Make;
 using test::ParseValues;
 using test::ReadCsvRows;
@@ -28,14 +29,6 @@ using test::Set;
 using test::SetAll;
 
 namespace {
-
-// tD dpD/dtD by a central difference in ln tD.
-double LogDerivative(TModel& model, double t) {
-    const double h = 0.05;
-    return (model.DimensionlessPressure(t * std::exp(h)) -
-            model.DimensionlessPressure(t * std::exp(-h))) /
-           (2.0 * h);
-}
 
 // Stehfest's eight terms (twelve for a constant-pressure side or the early/late
 // law) against the 30-digit inversion of the transcription: within 1e-3, the
