@@ -9,6 +9,7 @@
 #include "MemberChecks.h"
 #include "SegmentResults.h"
 #include "tavix/families/model9/Multilayer.h"
+#include "tavix/model/DocumentView.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,57 @@ TEST(MultilayerMembers, NeutralStorageGivesTheConstantStorageTwin) {
         for (double s = 1e-9; s <= 1e3; s *= 10.0) {
             const double p = constant->LaplaceSolution(s);
             EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-14 * p) << "s " << s;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The multiphase kinds: each layer's permeability under the kind's code and,
+// after "17.20", its hidden phase shares; analysed as multiphase, each share is
+// the layer's permeability times the phase's fraction of the rate.
+class TGasDocument : public IDocumentView {
+public:
+    int FluidKind() const override { return 5; }
+    int AnalysisMethod() const override { return 0; }
+    double BaseValue(int) const override { return 0.0; }
+    double RateHistoryWaterCut(int) const override { return 0.0; }
+    double RateHistoryGasOilRatio(int) const override { return 0.0; }
+};
+
+TEST(MultilayerMembers, PhaseSharesPerLayer) {
+    TGasDocument document;
+    TModelContext context;
+    context.SetBaseValue("4.7", 0.25);
+    context.SetBaseValue("4.1", 1.2);
+    context.SetBaseValue("5.1", 0.9);
+    context.SetBaseValue("4.5", 100.0);
+    context.SetBaseValue("4.4", 20.0);
+    context.SetBaseValue("6.4", 0.004);
+    context.LayerInfo_Oil = {Layer("6", "0.2", "1e-3"), Layer("4", "0.12", "2e-3")};
+    auto model =
+        TModelFactory().CreateModel("AAAAAARAAA", {.Document = &document, .Context = context});
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(Codes(model->Params),
+              (std::vector<std::string>{"17.1", "50.0", "17.2", "50.0", "17.2", "17.20", "32.13",
+                                        "32.14", "32.15", "32.13", "32.14", "32.15"}));
+    EXPECT_FALSE(model->Params[6].Shown);
+    model->Params[1].Value = 0.05;
+    model->Params[3].Value = 0.2;
+    TWellDataRecord well = test::ContractWellData();
+    well[21] = 2.0;
+    model->SplitPhaseParams(well);
+    const double q = well.q();
+    const double a = 0.25 * q, b = q - a, c = (100.0 - 20.0) * b;
+    const double shares[] = {1.2 * b / 2.0, 0.9 * a / 2.0, 0.004 * c / 2.0};
+    for (int layer = 0; layer < 2; ++layer) {
+        const double k = layer == 0 ? 0.05 : 0.2;
+        for (int phase = 0; phase < 3; ++phase) {
+            const TParam& share = model->Params[6 + 3 * layer + phase];
+            EXPECT_NEAR(share.Value, k * shares[phase], 1e-12 * std::abs(k * shares[phase]));
+            EXPECT_EQ(share.MatchValue, share.Value);
         }
     }
 }
