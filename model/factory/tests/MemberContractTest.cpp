@@ -30,8 +30,9 @@ double LogDerivative(TModel& model, double t) {
 }
 
 // Made with the block-shape setting shape ("" none), the contract's well record,
-// a layer table of two layers and test data whose 51 times reach from tD 0.09 to 1.8e8 on its time
-// factor (for the members computed in real time on those times).
+// a layer table of two layers and test data whose 51 times reach from tD 0.09
+// to 1.8e8 on its time factor (for the members computed in real time on those
+// times).
 std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
     TModelContext context;
     context.BlockShapeSetting = shape;

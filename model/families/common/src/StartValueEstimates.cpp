@@ -63,9 +63,6 @@ void Run(TModel& model, F&& own) {
 
 } // namespace
 
-// The radial and storage analysis: C from the storage line's log-log line, k
-// (by fluid kind) and S from the radial line, each with its bounds a decade
-// either side of a value that is not 0 (the skin for the other fluid kinds).
 void EstimateRadialAndStorage(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
     TFlowSegment* storage = FindSegment(model, "1");
     if (Calculated(storage) && storage->LineParams != nullptr) {

@@ -57,6 +57,28 @@ TScaledPair Scaled(IBessel& bessel, double mu, double x) {
     return {k * e, i / e};
 }
 
+// I_{nu+1}(x)/I_nu(x) = 1/(2(nu+1)/x + 1/(2(nu+2)/x + ...)) (Abramowitz and
+// Stegun 9.6.26 repeated), by the modified Lentz method to rounding; about x + 10
+// terms, at most a few hundred below the expansions' range.
+double OrderUpRatio(double nu, double x) {
+    constexpr double Tiny = 1e-300;
+    double f = Tiny, c = Tiny, d = 0.0;
+    for (int j = 1; j <= 5000; ++j) {
+        const double b = 2.0 * (nu + j) / x;
+        d = b + d;
+        d = d == 0.0 ? Tiny : d;
+        c = b + 1.0 / c;
+        c = c == 0.0 ? Tiny : c;
+        d = 1.0 / d;
+        const double delta = c * d;
+        f *= delta;
+        if (std::abs(delta - 1.0) < 1e-16) {
+            break;
+        }
+    }
+    return f;
+}
+
 bool BadIndex(double n) {
     return !(n > 0.0 && n < 3.0);
 }
@@ -104,8 +126,18 @@ TRealOrderBessel RealOrderBessel(IBessel& bessel, double nu, double x, bool with
     TRealOrderBessel r{.K = order.K, .I = order.I};
     if (withSums) {
         // K_{nu-1} = K_{nu+1} - (2 nu/x) K_nu and I_{nu-1} = I_{nu+1} + (2 nu/x) I_nu: the
-        // sums take the orders nu and nu + 1 only.
-        const TScaledPair next = Scaled(bessel, nu + 1.0, x);
+        // sums take the orders nu and nu + 1 only. Up to the expansions' range
+        // the order nu + 1 comes without a second pair: I_{nu+1}/I_nu by its
+        // continued fraction, K_{nu+1} by the Wronskian
+        // I_nu K_{nu+1} + I_{nu+1} K_nu = 1/x (both terms positive: no
+        // cancellation).
+        TScaledPair next{};
+        if (x > ExpansionFrom) {
+            next = Expansion(nu + 1.0, x);
+        } else {
+            const double ratio = OrderUpRatio(nu, x);
+            next = {(1.0 / x - ratio * order.I * order.K) / order.I, ratio * order.I};
+        }
         r.SumK = 2.0 * next.K / order.K - 2.0 * nu / x;
         r.SumI = 2.0 * next.I / order.I + 2.0 * nu / x;
     }

@@ -63,6 +63,22 @@ TEST(Model17Kernels, RealOrderBesselFunctionsAgainstMpmath) {
         EXPECT_NEAR(r.K, std::stod(row[3]), budget * std::stod(row[3])) << order << " " << x;
         EXPECT_NEAR(r.I, std::stod(row[4]), budget * std::stod(row[4])) << order << " " << x;
     }
+    // The sums of the neighbouring orders, (K_{nu-1} + K_{nu+1})/K_nu = 2 K_{nu+1}/K_nu -
+    // 2 nu/x and (I_{nu-1} + I_{nu+1})/I_nu = 2 I_{nu+1}/I_nu + 2 nu/x, from the rows of
+    // nu and nu + 1 at one x.
+    for (std::size_t i = 0; i + 11 < rows.size(); i += 22) {
+        for (std::size_t j = i; j < i + 11; ++j) {
+            const double nu = std::stod(rows[j][1]);
+            const double x = std::stod(rows[j][2]);
+            const double k = std::stod(rows[j][3]), kNext = std::stod(rows[j + 11][3]);
+            const double in = std::stod(rows[j][4]), iNext = std::stod(rows[j + 11][4]);
+            const model17::TRealOrderBessel r = model17::RealOrderBessel(*bessel, nu, x);
+            const double sumK = 2.0 * kNext / k - 2.0 * nu / x;
+            const double sumI = 2.0 * iNext / in + 2.0 * nu / x;
+            EXPECT_NEAR(r.SumK, sumK, 2e-8 * std::abs(sumK)) << nu << " " << x;
+            EXPECT_NEAR(r.SumI, sumI, 2e-8 * std::abs(sumI)) << nu << " " << x;
+        }
+    }
 }
 
 // n = 1 is a Newtonian fluid: the root, the lines and the circles are the

@@ -221,10 +221,10 @@ void EstimateTwoZoneChannel(TModel& model, const TMemberSpec& spec, const TWellD
 
 enum class TStartBounds : unsigned char { AroundValue, Unchanged };
 
-// The radial and storage analysis: C from the storage line's log-log line, k
-// (by fluid kind) and S from the radial line, each only when its line is
-// calculated, with its bounds a decade either side of a value that is not 0
-// (the skin left alone for the multiphase kinds).
+// The radial and storage analysis, each part only when its line is calculated:
+// C from the storage line's log-log line and k (by fluid kind) from the radial
+// line, each with its bounds a decade either side of a value that is not 0;
+// S from the radial line without bounds (left alone for the multiphase kinds).
 void EstimateRadialAndStorage(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 
 template <TStartBounds Bounds>

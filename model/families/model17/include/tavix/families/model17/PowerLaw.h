@@ -37,8 +37,8 @@ TPowerLawIndex PowerLawIndex(double n);
 struct TRealOrderBessel {
     double K = 0.0, I = 0.0, SumK = 0.0, SumI = 0.0;
 };
-// Two calls of BesselIKnu (orders nu and nu + 1) up to x = 300, the expansions
-// above. withSums false: K and I only (one call).
+// One call of BesselIKnu up to x = 300 (the order nu + 1 of the sums from the
+// continued fraction of I_{nu+1}/I_nu and the Wronskian), the expansions above.
 TRealOrderBessel RealOrderBessel(IBessel& bessel, double nu, double x, bool withSums = true);
 
 // The well's storage acting on the impedance Z: Z/(s (1 + CD s Z)).
