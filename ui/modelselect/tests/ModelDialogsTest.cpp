@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavix {
 namespace {
 
@@ -290,7 +292,10 @@ TEST(ModelSelectDialogs, ButtonsFollowTheChoiceAndOpenTheirDialogs) {
     EXPECT_EQ(opened, "FcCharactorInfoFrm");
     EXPECT_EQ(f.Base().LayerInfoOil.size(), 1u);
     form.Confirm();
-    EXPECT_NE(messages.back(), GetMessageText("message3741", "chinese"));
+    // No second refusal for want of layers (the multilayer model may be made
+    // without a word).
+    EXPECT_EQ(
+        std::count(messages.begin(), messages.end(), GetMessageText("message3741", "chinese")), 1);
 }
 
 // "扩展模型": the extension lists with their own choice, and the cave

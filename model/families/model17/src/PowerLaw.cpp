@@ -21,21 +21,23 @@ using families::TKernelResult;
 namespace {
 
 // Up to this argument the functions come from BesselIKnu; above it from the
-// expansions, whose terms there fall below 1e-17 within a few terms.
-constexpr double ExpansionFrom = 300.0;
+// expansions, whose smallest term (near the (2x)-th, about e^-2x) lies below
+// 1e-21 there: exact to rounding, and without the continued fractions whose
+// length grows with x.
+constexpr double ExpansionFrom = 25.0;
 // Two arguments this far apart leave a ratio below e^-700: it is 0.
 constexpr double NegligibleGap = 350.0;
 
 // K_mu(x) e^x and I_mu(x) e^-x by their large-argument expansions (Abramowitz
-// and Stegun 9.7.1, 9.7.2): the exponentially small part of I is below
-// e^-600 here.
+// and Stegun 9.7.1, 9.7.2): the exponentially small part of I is below e^-50
+// here.
 struct TScaledPair {
     double K, I;
 };
 TScaledPair Expansion(double mu, double x) {
     const double m = 4.0 * mu * mu;
     double term = 1.0, k = 1.0, i = 1.0;
-    for (int j = 1; j <= 40; ++j) {
+    for (int j = 1; j <= 60; ++j) {
         const double odd = 2.0 * j - 1.0;
         term *= (m - odd * odd) / (8.0 * j * x);
         k += term;
@@ -59,7 +61,7 @@ TScaledPair Scaled(IBessel& bessel, double mu, double x) {
 
 // I_{nu+1}(x)/I_nu(x) = 1/(2(nu+1)/x + 1/(2(nu+2)/x + ...)) (Abramowitz and
 // Stegun 9.6.26 repeated), by the modified Lentz method to rounding; about x + 10
-// terms, at most a few hundred below the expansions' range.
+// terms, a few dozen below the expansions' range.
 double OrderUpRatio(double nu, double x) {
     constexpr double Tiny = 1e-300;
     double f = Tiny, c = Tiny, d = 0.0;

@@ -49,8 +49,10 @@ TEST(Model17Members, CurvesAgainstTheMpmathInversion) {
 
 // The scaled functions K e^x and I e^-x at the orders the kernels use (n = 0.4,
 // 0.6, 0.8, 1 and an easy-flow index above 1, each with the next order up)
-// against mpmath: Durmont's budget up to x = 300 (6.4e-9 below x = 2, 2.6e-10
-// from there), the large-argument expansions to rounding above.
+// against mpmath: Durmont's IBessel within its budget (6.4e-9 below x = 2,
+// 2.6e-10 from there) up to x = 300, and the kernels' functions, which take
+// IBessel up to x = 25 and the large-argument expansions, exact to rounding,
+// above.
 TEST(Model17Kernels, RealOrderBesselFunctionsAgainstMpmath) {
     const auto rows = ReadCsvRows("bessel.csv");
     ASSERT_EQ(rows.size(), 110u);
@@ -58,7 +60,16 @@ TEST(Model17Kernels, RealOrderBesselFunctionsAgainstMpmath) {
     for (const auto& row : rows) {
         const double order = std::stod(row[1]);
         const double x = std::stod(row[2]);
-        const double budget = x < 2.0 ? 6.4e-9 : x <= 300.0 ? 2.6e-10 : 1e-14;
+        const double library = x < 2.0 ? 6.4e-9 : 2.6e-10;
+        if (x <= 300.0) {
+            double i = 0.0, k = 0.0;
+            bessel->BesselIKnu(i, k, x, order);
+            EXPECT_NEAR(k * std::exp(x), std::stod(row[3]), library * std::stod(row[3]))
+                << "IBessel " << order << " " << x;
+            EXPECT_NEAR(i * std::exp(-x), std::stod(row[4]), library * std::stod(row[4]))
+                << "IBessel " << order << " " << x;
+        }
+        const double budget = x <= 25.0 ? library : 1e-14;
         const model17::TRealOrderBessel r = model17::RealOrderBessel(*bessel, order, x, false);
         EXPECT_NEAR(r.K, std::stod(row[3]), budget * std::stod(row[3])) << order << " " << x;
         EXPECT_NEAR(r.I, std::stod(row[4]), budget * std::stod(row[4])) << order << " " << x;

@@ -8,7 +8,7 @@
 //   nu = (1 - n)/(3 - n), a = (1 - n)/2, b = (3 - n)/2, z(r) = r^b sqrt(s)/b.
 // At late time the well's pressure derivative rises as tD^nu. The fractional
 // orders come from Durmont's IBessel::BesselIKnu (Temme's method); above the
-// argument 300 the exponentially scaled functions come from their large-argument
+// argument 25 the exponentially scaled functions come from their large-argument
 // expansions (Abramowitz and Stegun 9.7.1, 9.7.2), so that functions of
 // different arguments combine by adding exponents and nothing overflows.
 //
@@ -37,7 +37,7 @@ TPowerLawIndex PowerLawIndex(double n);
 struct TRealOrderBessel {
     double K = 0.0, I = 0.0, SumK = 0.0, SumI = 0.0;
 };
-// One call of BesselIKnu up to x = 300 (the order nu + 1 of the sums from the
+// One call of BesselIKnu up to x = 25 (the order nu + 1 of the sums from the
 // continued fraction of I_{nu+1}/I_nu and the Wronskian), the expansions above.
 TRealOrderBessel RealOrderBessel(IBessel& bessel, double nu, double x, bool withSums = true);
 
