@@ -3,6 +3,7 @@
 // code, dimensionless values set by code, the log derivative, values parsed
 // from the tables' "CODE=VALUE ..." cells.
 
+#include "CsvRows.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -54,6 +55,23 @@ inline std::map<std::string, double> ParseValues(const std::string& text) {
 inline void SetAll(TModel& model, const std::map<std::string, double>& values) {
     for (const auto& [code, value] : values) {
         Set(model, code, value);
+    }
+}
+
+// Each row of a member-curve table written by a family's oracle (code,
+// "CODE=VALUE ..." of the dimensionless list, the time DimensionlessPressure
+// takes, the high-precision pD), the member's curve within tolerance (relative).
+inline void ExpectCurvesOfTable(const std::string& file, std::size_t rowCount, double tolerance) {
+    const auto rows = ReadCsvRows(file);
+    ASSERT_EQ(rows.size(), rowCount);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        SetAll(*model, ParseValues(row[1]));
+        const double x = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        EXPECT_NEAR(model->DimensionlessPressure(x), p, tolerance * std::abs(p))
+            << row[0] << " " << row[1] << " at " << x << ": " << model->Status;
     }
 }
 

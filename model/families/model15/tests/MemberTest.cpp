@@ -35,17 +35,7 @@ double Dim(TModel& model, std::string_view code) {
 // where storage hands over to radial flow with a skin (4e-4 there, below 1e-4
 // elsewhere), the threshold's steady rise included.
 TEST(Model15Members, CurvesAgainstTheMpmathInversion) {
-    const auto rows = ReadCsvRows("member_curves.csv");
-    ASSERT_EQ(rows.size(), 56u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        SetAll(*model, ParseValues(row[1]));
-        const double x = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        EXPECT_NEAR(model->DimensionlessPressure(x), p, 1e-3 * std::abs(p))
-            << row[0] << " " << row[1] << " at " << x << ": " << model->Status;
-    }
+    test::ExpectCurvesOfTable("member_curves.csv", 56u, 1e-3);
 }
 
 // With lambdaD = 0 each member is the homogeneous family's member of its

@@ -34,17 +34,7 @@ namespace {
 // law) against the 30-digit inversion of the transcription: within 1e-3, the
 // eight terms' accuracy where storage hands over to the reservoir's flow.
 TEST(Model17Members, CurvesAgainstTheMpmathInversion) {
-    const auto rows = ReadCsvRows("member_curves.csv");
-    ASSERT_EQ(rows.size(), 52u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        SetAll(*model, ParseValues(row[1]));
-        const double x = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        EXPECT_NEAR(model->DimensionlessPressure(x), p, 1e-3 * std::abs(p))
-            << row[0] << " " << row[1] << " at " << x << ": " << model->Status;
-    }
+    test::ExpectCurvesOfTable("member_curves.csv", 52u, 1e-3);
 }
 
 // The scaled functions K e^x and I e^-x at the orders the kernels use (n = 0.4,
