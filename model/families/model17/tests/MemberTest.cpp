@@ -238,7 +238,7 @@ TEST(Model17Members, NeutralStorageGivesTheConstantStorageTwin) {
     }
 }
 
-// Conversions: C, S, n and the geometry both ways; the composites' M =
+// The curve family; conversions: C, S, n and the geometry both ways; the composites' M =
 // lambda1/lambda2 one way, left alone while lambda2 is 0; their factors on the
 // mobility (no viscosity); the early storage like C and its time on the
 // model's own time factor.
@@ -252,6 +252,10 @@ TEST(Model17Members, ListsAndConversions) {
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"18.13", "18.14", "17.2", "17.1", "21.5", "21.4",
                                                "34.1", "18.4", "17.20"}));
+    // Every member has the standard type-curve family and time grid.
+    EXPECT_EQ(composite->CurveFamilyCount, 20);
+    EXPECT_EQ(composite->CurveFamily[5], 1000.0);
+    EXPECT_EQ(composite->TimeGridCount, 100);
     auto& fit = composite->Params;
     fit.FindByCode("18.13")->Value = 0.06;
     fit.FindByCode("18.14")->Value = 0.02;
