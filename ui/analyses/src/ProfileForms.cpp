@@ -240,15 +240,14 @@ void TProfileAnalysisFrm::DrawLogLog() {
         chart.AddPointSeries(nullptr, QCPScatterStyle::ssCircle,
                              ToQString(Text("ChangeSeries", "实际压力差曲线")), 2, Qt::blue);
     QCPCurve* derivative = chart.AddPointSeries(
-        nullptr, QCPScatterStyle::ssCircle,
-        ToQString(Text("DerivativeSeries", "实际压力导数曲线")), 2, Qt::darkGreen);
+        nullptr, QCPScatterStyle::ssCircle, ToQString(Text("DerivativeSeries", "实际压力导数曲线")),
+        2, Qt::darkGreen);
     if (!p.Time.empty()) {
         change->setData(Points(p.Time), Points(p.Change));
         derivative->setData(Points(p.Time), Points(p.Derivative));
         const double yLow = std::min(SmallestPositive(p.Change), SmallestPositive(p.Derivative));
-        const double yLowOrAny = yLow > 0 ? yLow
-                                          : std::max(SmallestPositive(p.Change),
-                                                     SmallestPositive(p.Derivative));
+        const double yLowOrAny =
+            yLow > 0 ? yLow : std::max(SmallestPositive(p.Change), SmallestPositive(p.Derivative));
         chart.SetAxesRange(SmallestPositive(p.Time), Largest(p.Time), yLowOrAny,
                            std::max(Largest(p.Change), Largest(p.Derivative)));
     }

@@ -183,6 +183,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"SpeedButton19", "----+"},
         {"actSimulateManual", "----+"},
         {"actProfileAnalyse", "---++"},
+        {"mniN11", "---++"},
         {"actHistoryCompare", "---++"},
         {"actPressureCalculate", "---++"},
         {"btnSpecialPressCalcAnalyse", "---++"},
@@ -404,6 +405,26 @@ protected:
 
 // No analysis window outlives the document it works on: New, Open and Close
 // close them first, and stop while one stays open; so does an analysis command.
+TEST(WindowCommands, InWindowProfileNeedsTheEquivalentTimeSystem) {
+    TProgram p;
+    p.Window->show();
+    TModalWatcher watcher;
+    Open(p, Demo(p, "buildup.tavix", TDemoState::PeriodSelected));
+    // As opened, the document offers the elapsed time only: refused, said.
+    EXPECT_FALSE(p.Window->RunCommand("mniN11"));
+    EXPECT_EQ(watcher.Seen, Names{"请先建立径向剖面分析所需的坐标系!"});
+    EXPECT_TRUE(OpenWindows(p).empty());
+    // The shut-in chosen on the history offers all five systems.
+    const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
+    ASSERT_GE(rates.Count, 3);
+    ASSERT_TRUE(
+        p.Window->SelectFlowPeriodAt((rates.Time[rates.Count - 1] + rates.Time[rates.Count]) / 2));
+    watcher.Seen.clear();
+    EXPECT_TRUE(p.Window->RunCommand("mniN11"));
+    EXPECT_TRUE(watcher.Seen.empty());
+    EXPECT_EQ(OpenWindows(p), Names{"TPouMianAnalyseFrm"});
+}
+
 TEST(WindowCommands, DocumentCommandsCloseTheAnalysisWindowsFirst) {
     TProgram p;
     TWindowRegistry windows;

@@ -72,9 +72,9 @@ public:
     void ApplyLanguage(const std::string& language) override;
 
     TProfilePanels Panels;
-    TfmBDSTChart* Chart11 = nullptr; // average permeability, md
-    TfmBDSTChart* Chart12 = nullptr; // average mobility, md/(mPa.s)
-    TfmDisplay* Chart21 = nullptr;   // pressure at the end time, MPa
+    TfmBDSTChart* Chart11 = nullptr;  // average permeability, md
+    TfmBDSTChart* Chart12 = nullptr;  // average mobility, md/(mPa.s)
+    TfmDisplay* Chart21 = nullptr;    // pressure at the end time, MPa
     TfmCSDSTChart* Chart22 = nullptr; // the period's log-log plot
 
 protected:
