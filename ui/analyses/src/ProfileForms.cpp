@@ -411,7 +411,7 @@ void TPouMianAnalyseFrm::FitLogLogAxes() {
     // The axes need their laid-out lengths: after a draw the plot is laid out
     // first, then fitted.
     Chart22->replot();
-    SetEqualScaleAxes(*Chart22);
+    SetEqualDecadeAxes(*Chart22);
     Chart22->replot();
 }
 

@@ -173,7 +173,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actLinearAnalyse", "----+"},
         {"actShortAnalyse", "----+"},
         {"actShortAnalysetp", "----+"},
-        {"actMultiWell", "-----"}, // needs more than two coordinate systems
+        {"actMultiWell", "----+"}, // more than two coordinate systems: the shut-in's five
         {"actNormalMultiWellAnalyseWithouttp", "----+"},
         {"actNormalMultiWellAnalyseWithouttp1", "----+"},
         {"actNormalCharacterAnalyse", "----+"}, // the model has characteristic points
@@ -409,16 +409,14 @@ TEST(WindowCommands, InWindowProfileNeedsTheEquivalentTimeSystem) {
     TProgram p;
     p.Window->show();
     TModalWatcher watcher;
-    Open(p, Demo(p, "buildup.tavix", TDemoState::PeriodSelected));
-    // As opened, the document offers the elapsed time only: refused, said.
+    // A drawdown offers the elapsed time only: refused, said.
+    Open(p, Demo(p, "drawdown.tavix", TDemoState::PeriodSelected, TDemoTest::Drawdown));
     EXPECT_FALSE(p.Window->RunCommand("mniN11"));
     EXPECT_EQ(watcher.Seen, Names{"请先建立径向剖面分析所需的坐标系!"});
     EXPECT_TRUE(OpenWindows(p).empty());
-    // The shut-in chosen on the history offers all five systems.
-    const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
-    ASSERT_GE(rates.Count, 3);
-    ASSERT_TRUE(
-        p.Window->SelectFlowPeriodAt((rates.Time[rates.Count - 1] + rates.Time[rates.Count]) / 2));
+    // A buildup's shut-in, as the document stored it, offers all five.
+    Open(p, Demo(p, "buildup.tavix", TDemoState::PeriodSelected));
+    EXPECT_EQ(p.Session().DataManager()->Coordinates.Count(), 5);
     watcher.Seen.clear();
     EXPECT_TRUE(p.Window->RunCommand("mniN11"));
     EXPECT_TRUE(watcher.Seen.empty());
