@@ -367,9 +367,8 @@ void TPouMianAnalyseFrm::Draw() {
         {Chart21, "message4449", "message227", GetMessageText("message228", Language_),
          GetMessageText("message229", Language_) + ", m", TPouMianAnalysePresenter::OilSaturation},
     };
-    const auto add = [this](TBaseChart& chart, const char* spec, const char* title,
+    const auto add = [this](std::unique_ptr<TBaseSeries> series, const char* title,
                             const TaryDouble& x, const TaryDouble& y) {
-        auto series = std::make_unique<TActualCurveSeries>(chart, spec, 2);
         series->ApplyStyle();
         series->SetTitle(GetMessageText(title, Language_));
         series->AddPoints(x, y);
@@ -381,7 +380,8 @@ void TPouMianAnalyseFrm::Draw() {
         chart.yAxis->setLabel(ToQString(c.Left));
         chart.xAxis->setLabel(ToQString(c.Bottom));
         const TProfilePlot plot = Presenter_.Plot(c.Plot);
-        add(chart, "", c.Series, OneBased(plot.X), OneBased(plot.Y));
+        add(std::make_unique<TActualCurveSeries>(chart, "", 2), c.Series, OneBased(plot.X),
+            OneBased(plot.Y));
         if (!plot.Empty()) {
             chart.SetAxesRange(plot.YMin, plot.YMax, plot.XMin, plot.XMax);
         }
@@ -392,18 +392,11 @@ void TPouMianAnalyseFrm::Draw() {
     loglog.yAxis->setLabel(QStringLiteral("Δp,Log[(d△p/d△t)*△te], MPa"));
     loglog.xAxis->setLabel(QStringLiteral("△te, h"));
     const TLogLogPoints& p = Presenter_.LogLog;
-    add(loglog, "COORDDT;COORDDP", "message230", OneBased(p.Time), OneBased(p.Change));
-    add(loglog, "COORDDT;DPDT_DT", "message231", OneBased(p.Time), OneBased(p.Derivative));
-    // The derivative in blue beside the red pressure change.
-    if (auto* derivative = Series_.back()->Plottable()) {
-        derivative->setPen(QPen(Qt::blue));
-        if (auto* curve = qobject_cast<QCPCurve*>(derivative)) {
-            QCPScatterStyle scatter = curve->scatterStyle();
-            scatter.setPen(QPen(Qt::blue));
-            scatter.setBrush(Qt::blue);
-            curve->setScatterStyle(scatter);
-        }
-    }
+    // The measured pressure change and derivative in the series settings' looks.
+    add(std::make_unique<TActualCurveSeries>(loglog, "COORDDT;COORDDP", 3), "message230",
+        OneBased(p.Time), OneBased(p.Change));
+    add(std::make_unique<TActualDerivatCurveSeries>(loglog, "COORDDT;DPDT_DT", 4), "message231",
+        OneBased(p.Time), OneBased(p.Derivative));
     FitLogLogAxes();
 }
 
