@@ -13,6 +13,7 @@
 #include "tavix/ui/common/QtText.h"
 
 #include "CellNumbers.h"
+#include "WindowPanels.h"
 
 #include <QDoubleValidator>
 #include <QHBoxLayout>
@@ -30,14 +31,6 @@
 
 namespace tavix {
 namespace {
-
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
-}
 
 // Panel1 filling the window, the split panel holding the two columns of two
 // panels, every panel half of its column and every column half of the window.
