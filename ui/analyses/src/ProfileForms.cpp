@@ -469,6 +469,20 @@ TInputKFrm::TInputKFrm(double* value, QWidget* parent) : TLanguageFrm(parent), V
             [this] { ShowHtmlHelp(this, "12.剖面分析.html"); });
 }
 
+void TInputKFrm::SetPrompt(const QString& caption, const QString& prompt, const QString& unit) {
+    Prompt_ = {caption, prompt, unit};
+    ApplyLanguage(ActiveLanguage());
+}
+
+void TInputKFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    if (Prompt_) {
+        setWindowTitle((*Prompt_)[0]);
+        PromptLbl->setText((*Prompt_)[1]);
+        Label1->setText((*Prompt_)[2]);
+    }
+}
+
 void TInputKFrm::OkBtnClick() {
     if (Value_) {
         // An empty editor shows 0; the validator lets only numbers in.

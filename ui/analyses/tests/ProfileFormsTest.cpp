@@ -240,6 +240,18 @@ TEST(InputKPrompt, EnterMovesToOkEscapeCancelsOkStores) {
     EXPECT_EQ(prompt.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(value, 0.25);
     test::ExpectFormTextsInBothLanguages(&prompt, {}, ProgramData);
+
+    // As another window's prompt: its texts stay when the dialog is shown.
+    TInputKFrm rate(nullptr);
+    rate.SetPrompt("压力恢复速度", "请输入压力恢复速度：", "MPa/d");
+    rate.KEdit->setText("0.5");
+    rate.show();
+    EXPECT_EQ(rate.windowTitle(), "压力恢复速度");
+    EXPECT_EQ(rate.Label1->text(), "MPa/d");
+    rate.OkBtn->click();
+    EXPECT_EQ(rate.result(), QDialog::Accepted);
+    EXPECT_EQ(rate.KEdit->text(), "0.5");
+    EXPECT_DOUBLE_EQ(value, 0.25);
 }
 
 } // namespace

@@ -22,8 +22,12 @@
 #include "tavix/analyses/ProfileWindows.h"
 #include "tavix/ui/common/LanguageForm.h"
 
+#include <QString>
+
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,8 +142,13 @@ private:
 class TInputKFrm : public TLanguageFrm {
     Q_OBJECT
 public:
-    // value: the shared number OK writes; the editor starts with it.
+    // value: the shared number OK writes; the editor starts with it. A window
+    // using the dialog as its own prompt passes none and reads KEdit after OK.
     explicit TInputKFrm(double* value, QWidget* parent = nullptr);
+    // The caption, prompt and unit of another window's prompt; they stay over
+    // the language's texts of the dialog.
+    void SetPrompt(const QString& caption, const QString& prompt, const QString& unit);
+    void ApplyLanguage(const std::string& language) override;
 
     QLabel* PromptLbl = nullptr;
     QLabel* Label1 = nullptr; // the unit
@@ -155,6 +164,7 @@ protected:
 
 private:
     double* Value_;
+    std::optional<std::array<QString, 3>> Prompt_;
 };
 
 } // namespace tavix
