@@ -89,6 +89,32 @@ void TDataManager::ResetCoordinateSystems(std::string_view language, std::string
     Coordinates.CurrentIndex = 0;
 }
 
+std::vector<int> CoordinateNumbersFor(double periodRate, int period) {
+    if (periodRate == 0)
+        return {1, 2, 3, 4, 5};
+    if (period == 1)
+        return {1};
+    return {1, 5};
+}
+
+void TDataManager::BuildPeriodCoordinateSystems(int period, std::string_view language,
+                                                std::string_view unitSystem, int requested) {
+    const TTestDataRecord& rates = AnalysisData.RateHistory;
+    const auto row = static_cast<size_t>(std::max(period, 0)) + 1;
+    const double rate = period >= 0 && row < rates.Value.size() ? rates.Value[row] : 0.0;
+    Coordinates.Clear();
+    for (const int number : CoordinateNumbersFor(rate, period)) {
+        auto coordinate = std::make_unique<TCoordinate>(number, language, this);
+        coordinate->SetDocument(this);
+        Coordinates.Add(std::move(coordinate));
+    }
+    Coordinates.CurrentIndex = requested >= 0 && requested < Coordinates.Count() ? requested : 0;
+    TCoordinate& current = Coordinates.GetItem(Coordinates.CurrentIndex);
+    current.SetLanguage(language);
+    if (!unitSystem.empty())
+        current.SetUnitSystem(unitSystem);
+}
+
 bool TDataManager::PrepareAnalysisData() {
     TAnalysisDataManager& a = AnalysisData;
     if (a.CurrentData.Count <= 0)
@@ -507,9 +533,11 @@ void TDocumentSession::Open(const fs::path& fileName) {
         infos.LiquidAMethod = 1;
     doc.PrepareAnalysisData();
 
-    if (state.CurrentCoorId >= 0 && state.CurrentCoorId < doc.Coordinates.Count())
-        doc.Coordinates.CurrentIndex = state.CurrentCoorId;
     if (doc.TestData.Count() > 0 && state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0) {
+        // The systems the selected period offers, the stored one current again.
+        doc.BuildPeriodCoordinateSystems(state.CurrentPeriodId, state.CurrentLanguageName,
+                                         state.CurrentUnitName, state.CurrentCoorId);
+        state.CurrentCoorId = doc.Coordinates.CurrentIndex;
         TAnalysisDataManager& a = doc.AnalysisData;
         a.PeriodId = state.CurrentPeriodId;
         a.ExtractCurrentPeriod();

@@ -2,7 +2,8 @@
 //
 //   demo-document OUT.tavix [--state new|imported|period|model]
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
-//                 [--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge]
+//                 [--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability]
+//                 [--matched-lines] [--second-gauge]
 //                 [--skin S]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
@@ -44,7 +45,8 @@ int Usage(const std::string& problem) {
               << "usage: demo-document OUT.tavix [--state new|imported|period|model] "
                  "[--test buildup|drawdown|two-rate|pulse|interference] [--language "
                  "zh|en|chinese|english] "
-                 "[--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge] "
+                 "[--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability] "
+                 "[--matched-lines] [--second-gauge] "
                  "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results] "
                  "[--wellbore vertical|deviated]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
             spec.Wellbore = kind == "vertical" ? TDemoWellbore::Vertical : TDemoWellbore::Deviated;
         } else if (arg == "--neighbours") {
             spec.NeighbourWells = true;
+        } else if (arg == "--relative-permeability") {
+            spec.RelativePermeability = true;
         } else if (arg == "--report-data") {
             spec.ReportData = true;
         } else if (arg == "--results") {

@@ -670,6 +670,15 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                 document.BaseData.MultiphaseSettings.TWellboreJson =
                     DemoWellboreJson(spec.Wellbore);
             }
+            if (spec.RelativePermeability) {
+                document.BaseData.OilAndWater.clear();
+                for (int j = 0; j <= 10; ++j) {
+                    const double s = j / 10.0; // normalised water saturation
+                    const auto text = [](double v) { return std::to_string(v); };
+                    document.BaseData.OilAndWater.push_back(
+                        {text(0.2 + 0.6 * s), text(0.4 * s * s), text((1 - s) * (1 - s))});
+                }
+            }
             if (spec.NeighbourWells) {
                 document.BaseData.OnWellInfo = {{"Well1", "350", "420", "45", "2400"},
                                                 {"Well2", "-520", "260", "-80", "1800"},

@@ -6,6 +6,7 @@
 #include "tavix/ui/analyses/LinearAnalyseForm.h"
 #include "tavix/ui/analyses/PressureCalculateForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
+#include "tavix/ui/analyses/ProfileForms.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/charts/BorrowedCharts.h"
@@ -24,6 +25,12 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
         // The settings live in the user's config.ini.
         return std::make_unique<TPressureCalculateFrm>(
             c.Session, c.Main, c.Dm ? c.Dm->ConfigFileName() : std::filesystem::path(), c.Parent);
+    });
+    windows.Register("TProfileAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TProfileAnalysisFrm>(c.Session, c.Parent);
+    });
+    windows.Register("TPouMianAnalyseFrm", [](const TWindowContext& c) {
+        return std::make_unique<TPouMianAnalyseFrm>(c.Session, c.Main, c.Parent);
     });
     windows.Register("TShortAnalysisFrm", [](const TWindowContext& c) {
         return std::make_unique<TShortAnalysisFrm>(c.Session, false, c.Parent);

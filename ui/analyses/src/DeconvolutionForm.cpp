@@ -1,6 +1,7 @@
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 
 #include "CellNumbers.h"
+#include "WindowPanels.h"
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
@@ -55,14 +56,6 @@ QTableWidgetItem* NumberItem(const std::optional<double>& v) {
     auto* item = new QTableWidgetItem(TextOf(v));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
-}
-
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
 }
 
 // A vector from index 0 as the plots' arrays from index 1.

@@ -1,6 +1,7 @@
 #include "tavix/ui/analyses/ProductivityForm.h"
 
 #include "CellNumbers.h"
+#include "WindowPanels.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
@@ -50,14 +51,6 @@ QLineEdit* NumberEditor(QWidget* parent, const char* name) {
     edit->setAlignment(Qt::AlignRight);
     edit->setFrame(false);
     return edit;
-}
-
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
 }
 
 double Largest(const std::vector<double>& v) {

@@ -1,6 +1,7 @@
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 
 #include "BandView.h"
+#include "WindowPanels.h"
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/MessageText.h"
@@ -24,14 +25,6 @@
 namespace tavix {
 
 namespace {
-
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
-}
 
 // The smallest and largest x and the smallest non-zero and largest y of points
 // 1..n, for a plot's range rule.

@@ -1014,24 +1014,7 @@ void TChartSeriesManager::SaveSeriesLine(const TBaseSeries& series, int chartTyp
 // ---- Axes -------------------------------------------------------------------------------------
 
 void TChartSeriesManager::SetEqualDecadeAxes(TBaseChart& chart) {
-    const int bottom = AxisPixelLength(chart.xAxis);
-    const int left = AxisPixelLength(chart.yAxis);
-    if (bottom <= 0 || left <= 0)
-        return;
-    std::vector<TaryDouble> xs, ys;
-    for (const TBaseSeries* s : chart.SeriesList()) {
-        xs.push_back(s->XValues());
-        ys.push_back(s->YValues());
-    }
-    double x0, x1, y0, y1;
-    GetPositiveExtents(xs, false, x0, x1);
-    GetPositiveExtents(ys, true, y0, y1);
-    TAxisRange b, l;
-    if (!ComputeEqualDecadeAxes(x0, x1, y0, y1, bottom, left, b, l))
-        return;
-    chart.xAxis->setRange(b.Minimum, b.Maximum);
-    chart.yAxis->setRange(l.Minimum, l.Maximum);
-    chart.replot(QCustomPlot::rpQueuedReplot);
+    tavix::SetEqualDecadeAxes(chart);
 }
 
 double TChartSeriesManager::FromPseudoPressureValue(const std::string& code, double x) const {

@@ -52,38 +52,14 @@ int TestKindOf(bool pressureFalls, bool injection, int period) {
     return period >= 3 ? kind + 2 : kind;
 }
 
-std::vector<int> CoordinateNumbersFor(double periodRate, int period) {
-    if (periodRate == 0)
-        return {1, 2, 3, 4, 5};
-    if (period == 1)
-        return {1};
-    return {1, 5};
-}
-
 void BuildCoordinateSystems(TDocumentSession& session, int requested) {
     TDataManager* document = session.DataManager();
     if (!document)
         return;
-    const TTestDataRecord& rates = document->AnalysisData.RateHistory;
-    const int period = session.CurrentState.CurrentPeriodId;
-    const auto row = static_cast<size_t>(std::max(period, 0)) + 1;
-    const double rate = period >= 0 && row < rates.Value.size() ? rates.Value[row] : 0.0;
-    const std::string& language = session.CurrentState.CurrentLanguageName;
-    TCoordinateItems& list = document->Coordinates;
-    list.Clear();
-    for (const int number : CoordinateNumbersFor(rate, period)) {
-        auto coordinate = std::make_unique<TCoordinate>(number, language, document);
-        coordinate->SetDocument(document);
-        list.Add(std::move(coordinate));
-    }
-    list.CurrentIndex = requested >= 0 && requested < list.Count() ? requested : 0;
-    // Language and units are applied to the current system only; the others take
-    // theirs when they become current.
-    TCoordinate& current = list.GetItem(list.CurrentIndex);
-    current.SetLanguage(language);
-    if (!session.CurrentState.CurrentUnitName.empty())
-        current.SetUnitSystem(session.CurrentState.CurrentUnitName);
-    session.CurrentState.CurrentCoorId = list.CurrentIndex;
+    TCurrentState& state = session.CurrentState;
+    document->BuildPeriodCoordinateSystems(state.CurrentPeriodId, state.CurrentLanguageName,
+                                           state.CurrentUnitName, requested);
+    state.CurrentCoorId = document->Coordinates.CurrentIndex;
 }
 
 int CurrentCoordinateNumber(const TDocumentSession& session) {

@@ -325,9 +325,9 @@ void TMainFrm::BuildRibbon() {
                Action("bsSkinSpeedButton4"), Action("actNormalDSLAnalyse")});
     MakeGroup(analysis, "MNFXMenu1", QStringLiteral("模拟分析"),
               {Action("actAutoMatch"), Action("actSimulateManual")});
-    MakeGroup(
-        analysis, "N271", QStringLiteral("专项分析"),
-        {Action("actProfileAnalyse"), Action("actHistoryCompare"), Action("actPressureCalculate")});
+    MakeGroup(analysis, "N271", QStringLiteral("专项分析"),
+              {Action("actProfileAnalyse"), Action("mniN11"), Action("actHistoryCompare"),
+               Action("actPressureCalculate")});
     MakeGroup(analysis, "WellDesignMenu1", QStringLiteral("试井设计"), {Action("actWellDesign")});
     MakeGroup(analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
               {Action("actModelDiagnose"), Action("actModelSelect")});

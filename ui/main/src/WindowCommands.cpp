@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/main/DocumentCommands.h"
@@ -85,6 +86,9 @@ const auto Commands = std::to_array<TWindowCommand>({
     // Special analyses.
     {.Name = "actProfileAnalyse", .Caption = "剖面分析", .Step = 16, .CloseWindows = true,
      .Busy = true, .WindowClass = "TProfileAnalysisFrm", .Enabled = &S::Special},
+    // The profiles computed in the window, on the equivalent time.
+    {.Name = "mniN11", .Caption = "导数剖面分析", .Check = C::EquivalentTime, .Step = 16,
+     .CloseWindows = true, .WindowClass = "TPouMianAnalyseFrm", .Enabled = &S::Special},
     {.Name = "actHistoryCompare", .Caption = "对比分析", .Step = 8, .CloseWindows = true,
      .WindowClass = "TSimulateAnalyseFrm5", .AnalysisWindowName = "SimulateAnalyseFrm05",
      .Enabled = &S::Special},
@@ -325,6 +329,15 @@ std::optional<TCommandRefusal> CommandRefusal(TCommandCheck check, const TDocume
             return std::nullopt;
         return TCommandRefusal{Text("message1", language), Text("message44", language)};
     }
+    case C::EquivalentTime:
+        if (d) {
+            for (int i = 0; i < d->Coordinates.Count(); ++i) {
+                if (d->Coordinates.GetItem(i).Number == 3) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return TCommandRefusal{Text("message49", language), Text("message50", language)};
     }
     return std::nullopt;
 }

@@ -331,5 +331,20 @@ TEST_F(AnalysisPlotsDocument, BuildupSuperpositionTimesReduceToHornerAndEquivale
     }
 }
 
+TEST_F(AnalysisPlotsDocument, ReopenedDocumentOffersItsPeriodsSystemsWithTheStoredOneCurrent) {
+    Open(TDemoTest::Buildup);
+    ASSERT_TRUE(SelectFlowPeriod(Session, 24.5).Selected);
+    ArraysIn(3); // the equivalent time current
+    const TaryDouble equivalent = Record().COORDDT;
+    Session.Save();
+    Session.Close();
+    Session.Open(Folder.Path() / "demo.tavix");
+    const TCoordinateItems& list = Session.DataManager()->Coordinates;
+    ASSERT_EQ(list.Count(), 5);
+    EXPECT_EQ(list.GetItem(list.CurrentIndex).Number, 3);
+    EXPECT_EQ(Session.CurrentState.CurrentCoorId, list.CurrentIndex);
+    EXPECT_EQ(Record().COORDDT, equivalent);
+}
+
 } // namespace
 } // namespace tavix

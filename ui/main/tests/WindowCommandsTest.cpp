@@ -173,7 +173,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actLinearAnalyse", "----+"},
         {"actShortAnalyse", "----+"},
         {"actShortAnalysetp", "----+"},
-        {"actMultiWell", "-----"}, // needs more than two coordinate systems
+        {"actMultiWell", "----+"}, // more than two coordinate systems: the shut-in's five
         {"actNormalMultiWellAnalyseWithouttp", "----+"},
         {"actNormalMultiWellAnalyseWithouttp1", "----+"},
         {"actNormalCharacterAnalyse", "----+"}, // the model has characteristic points
@@ -183,6 +183,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"SpeedButton19", "----+"},
         {"actSimulateManual", "----+"},
         {"actProfileAnalyse", "---++"},
+        {"mniN11", "---++"},
         {"actHistoryCompare", "---++"},
         {"actPressureCalculate", "---++"},
         {"btnSpecialPressCalcAnalyse", "---++"},
@@ -404,6 +405,24 @@ protected:
 
 // No analysis window outlives the document it works on: New, Open and Close
 // close them first, and stop while one stays open; so does an analysis command.
+TEST(WindowCommands, InWindowProfileNeedsTheEquivalentTimeSystem) {
+    TProgram p;
+    p.Window->show();
+    TModalWatcher watcher;
+    // A drawdown offers the elapsed time only: refused, said.
+    Open(p, Demo(p, "drawdown.tavix", TDemoState::PeriodSelected, TDemoTest::Drawdown));
+    EXPECT_FALSE(p.Window->RunCommand("mniN11"));
+    EXPECT_EQ(watcher.Seen, Names{"请先建立径向剖面分析所需的坐标系!"});
+    EXPECT_TRUE(OpenWindows(p).empty());
+    // A buildup's shut-in, as the document stored it, offers all five.
+    Open(p, Demo(p, "buildup.tavix", TDemoState::PeriodSelected));
+    EXPECT_EQ(p.Session().DataManager()->Coordinates.Count(), 5);
+    watcher.Seen.clear();
+    EXPECT_TRUE(p.Window->RunCommand("mniN11"));
+    EXPECT_TRUE(watcher.Seen.empty());
+    EXPECT_EQ(OpenWindows(p), Names{"TPouMianAnalyseFrm"});
+}
+
 TEST(WindowCommands, DocumentCommandsCloseTheAnalysisWindowsFirst) {
     TProgram p;
     TWindowRegistry windows;

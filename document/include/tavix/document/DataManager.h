@@ -69,6 +69,13 @@ public:
     void SetUnitSystem(std::string_view unitSystem) override;
     void ApplyUnitFactors() override {}
     void ResetCoordinateSystems(std::string_view language, std::string_view unitSystem);
+    // The coordinate list made again for flow period `period` (its rate is the
+    // rate history's row period + 1, CoordinateNumbersFor); the current index
+    // becomes requested when the list has it, else 0. Language and units are
+    // applied to the current system only; the others take theirs when they
+    // become current.
+    void BuildPeriodCoordinateSystems(int period, std::string_view language,
+                                      std::string_view unitSystem, int requested);
 
     // Makes the flow periods and the pressure history ready for an analysis.
     // False (after a message) when the pseudo-pressure conversion has no table.
@@ -81,6 +88,11 @@ public:
     double RateHistoryWaterCut(int row) const override;
     double RateHistoryGasOilRatio(int row) const override;
 };
+
+// The coordinate systems a period offers, by number: a shut-in period (rate 0)
+// all five, the first period when it flows only 1, any other flowing period 1
+// and 5.
+std::vector<int> CoordinateNumbersFor(double periodRate, int period);
 
 // The models' snapshot of a document: its base values, oil layer table,
 // offset-well table, fracture spacings and half-lengths, gas composition and the

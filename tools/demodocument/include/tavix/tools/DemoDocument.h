@@ -98,6 +98,9 @@ struct TDemoDocumentSpec {
     // With the well data: three neighbour wells (two producers, an injector) and
     // their pressure and rate points, as entered in the neighbour-well dialogs.
     bool NeighbourWells = false;
+    // With the well data: an oil-water relative permeability table of eleven
+    // rows (Sw 0.2 to 0.8, Corey exponents 2 for oil and water).
+    bool RelativePermeability = false;
     // With the model state: the selected period's measured pressure change and
     // derivative stored as the log-log plot's lines, as an automatic match
     // leaves them (chart 92, coordinate system 0, method 3), for the comparison

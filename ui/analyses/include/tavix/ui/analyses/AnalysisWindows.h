@@ -1,7 +1,8 @@
 #pragma once
 // The windows of the conventional and special-test analyses, registered with
 // the program's window registry by class name (the main window's command table
-// names them): "TfmDeconvolution", "TfmProductivityEvaluation".
+// names them): "TfmDeconvolution", "TfmProductivityEvaluation", the profile
+// windows "TProfileAnalysisFrm" and "TPouMianAnalyseFrm".
 
 namespace tavix {
 

@@ -100,6 +100,10 @@ void SetAxisByTickLabels(TBaseChart& chart, QCPAxis* axis, int minNum, int maxNu
 // series of the chart. False (nothing changed) unless both axes have a length and
 // are both logarithmic or both linear, and the data have a span on both.
 bool SetEqualScaleAxes(TBaseChart& chart);
+// Both logarithmic axes of a plot the same length per decade
+// (ComputeEqualDecadeAxes) from the positive values of its series; nothing
+// when an axis has no length or there are no positive values.
+void SetEqualDecadeAxes(TBaseChart& chart);
 
 // The plot's ranges from its data arrays (1-based) through the plot class's own
 // range rule: x and y from their smallest non-zero to their largest value; after

@@ -49,6 +49,9 @@ struct TAnalysisContext {
     bool ChartMaximized = false;
     // The time (h) of the last click on the history plot.
     double LastClickedTime = 0;
+    // The absolute permeability (um2) the in-window profile analysis divides
+    // the local permeability by; TInputKFrm writes it.
+    double AbsolutePermeabilityValue = 0.1;
     // The history plot spans the rate changes as well as the pressures.
     bool WholeHistory = false;
     // The multilayer models use the layer rates entered ("考虑流量").
@@ -75,6 +78,7 @@ struct TAnalysisContext {
         kept.GridShown = GridShown;
         kept.MarksShown = MarksShown;
         kept.ZoomAllowed = ZoomAllowed;
+        kept.AbsolutePermeabilityValue = AbsolutePermeabilityValue;
         *this = kept;
     }
 };

@@ -39,11 +39,6 @@ bool HasInjection(const TTestDataRecord& rates);
 // pressure is the recovery.
 int TestKindOf(bool pressureFalls, bool injection, int period);
 
-// The coordinate systems a period offers, by number: a shut-in period (rate 0)
-// all five, the first period when it flows only 1, any other flowing period 1
-// and 5.
-std::vector<int> CoordinateNumbersFor(double periodRate, int period);
-
 // The document's coordinate list made again for its current period (the rate
 // of the period is the rate history's row CurrentPeriodId + 1); the current index
 // becomes requested when the list has it, else 0, and is the current state's

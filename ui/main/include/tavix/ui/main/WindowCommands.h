@@ -36,6 +36,7 @@ enum class TCommandCheck {
     NotScratch,     // the document is not the scratch document "Default.tavix"
     PeriodChosen,   // a flow period is selected
     PeriodTrend,    // the period's pressure falls for test kind 1 and does not for the others
+    EquivalentTime, // the document has the equivalent-time coordinate system (number 3)
 };
 
 // What a command does after its check, the step tool bars and the closing of the
