@@ -788,8 +788,8 @@ void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTa
             table.ImageSigns.push_back(sign * (mixed && k % 2 != 0 ? -1.0 : 1.0));
         }
         const auto parity = [](double f) { return std::fmod(f, 2.0) == 0.0 ? 1.0 : -1.0; };
-        table.Closed += sign * (mixed ? 0.5 * (parity(fx) + parity(fy))
-                                      : (0.5 - (x - fx)) + (0.5 - (y - fy)));
+        table.Closed +=
+            sign * (mixed ? 0.5 * (parity(fx) + parity(fy)) : (0.5 - (x - fx)) + (0.5 - (y - fy)));
         const double scale = sign / (mixed ? alpha : 2.0 * alpha);
         for (const double f : {x, y}) {
             const double whole = std::floor(f);
@@ -803,8 +803,8 @@ void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTa
             for (int i = 0; i < WedgeNodes; ++i) {
                 const double sh = std::sinh(0.5 * c * times[i]);
                 const double below = sh * sh + q * q; // (cosh(c t) - cos a)/2
-                const double d = mixed ? std::cosh(0.5 * c * times[i]) * q / (2.0 * below)
-                                       : q * p / below;
+                const double d =
+                    mixed ? std::cosh(0.5 * c * times[i]) * q / (2.0 * below) : q * p / below;
                 table.Weighted[i] += scale * weights[i] * d;
             }
         }

@@ -315,9 +315,8 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
             const double images =
                 Value(WedgeImageField(sigma, degrees, sides[0], sides[1], 60, 90));
             const TWedgePosition well = WedgeWellPosition(degrees * Pi / 180.0, 60.0, 90.0);
-            const double exact =
-                Value(WedgeBoundaryField(std::sqrt(sigma), degrees * Pi / 180.0, sides[0], sides[1],
-                                         well.R0, well.Theta));
+            const double exact = Value(WedgeBoundaryField(std::sqrt(sigma), degrees * Pi / 180.0,
+                                                          sides[0], sides[1], well.R0, well.Theta));
             EXPECT_NEAR(exact, images, 1e-12 + 1e-9 * std::abs(images))
                 << degrees << sides << " sigma " << sigma;
         }
@@ -328,9 +327,9 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
         const double alpha = 2.0 * Pi / 3.0;
         const double at = Value(WedgeBoundaryField(0.01, alpha, sides[0], sides[1], 150.0, Pi / 6));
         for (double shift : {-1e-9, 1e-9}) {
-            EXPECT_NEAR(Value(WedgeBoundaryField(0.01, alpha, sides[0], sides[1], 150.0,
-                                                 Pi / 6 + shift)),
-                        at, 1e-7 * std::abs(at))
+            EXPECT_NEAR(
+                Value(WedgeBoundaryField(0.01, alpha, sides[0], sides[1], 150.0, Pi / 6 + shift)),
+                at, 1e-7 * std::abs(at))
                 << sides << shift;
         }
     }
