@@ -26,7 +26,7 @@ constexpr double ShellTolerance = 1e-16;
 // geometry, they keep a degenerate input from hanging.
 constexpr long MaxShells = 100000;
 constexpr long MaxStripTerms = 1000000;
-constexpr long MaxWedgeTerms = 2000000;
+constexpr double MaxWedgeImages = 100000;
 constexpr int MaxPanels = 4000;
 
 // 8-point Gauss-Legendre nodes and weights on [-1, 1].
@@ -734,6 +734,7 @@ namespace {
 // the same floor that reduces a, so the two jumps cancel exactly.
 struct TWedgeTable {
     bool Ready = false;
+    const char* Error = nullptr;
     double Alpha = 0;
     double Theta = 0;
     char Kind1 = 0;
@@ -774,12 +775,16 @@ void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTa
         table.Stretch[i] = std::cosh(0.5 * times[i]);
     }
     // The well's own angle (its source, k = 0, left out) and its mirror's.
-    const double sign2 = SideSign(kind1);
-    for (const auto& [phi, sign] : {std::pair{0.0, 1.0}, std::pair{2.0 * theta, sign2}}) {
+    const double mirror = SideSign(kind1);
+    for (const auto& [phi, sign] : {std::pair{0.0, 1.0}, std::pair{2.0 * theta, mirror}}) {
         const double x = (Pi + phi) / (2.0 * alpha);
         const double y = (Pi - phi) / (2.0 * alpha);
         const double fx = std::floor(x);
         const double fy = std::floor(y);
+        if (!(fx + fy < MaxWedgeImages)) {
+            table.Error = "the wedge's images reached their bound";
+            return;
+        }
         for (long k = -static_cast<long>(fx); k <= static_cast<long>(fy); ++k) {
             if (phi == 0.0 && k == 0) {
                 continue;
@@ -829,6 +834,9 @@ const TWedgeTable& WedgeTableFor(double alpha, double theta, char kind1, char ki
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
                                  double theta) {
     const TWedgeTable& table = WedgeTableFor(alpha, theta, kind1, kind2);
+    if (table.Error != nullptr) {
+        return NoValue(TKernelStatus::NoConvergence, table.Error);
+    }
     const double big = 2.0 * z * r0;
     double sum = 0.0;
     for (std::size_t i = 0; i < table.ImageSines.size(); ++i) {

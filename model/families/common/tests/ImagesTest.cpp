@@ -361,6 +361,8 @@ TEST(Images, BadInputIsRefusedBeforeAnyLoop) {
             << degrees;
     }
     EXPECT_EQ(WedgeField(1e-6, 90.0, 'N', 'Q', 50.0, 60.0).Status, TKernelStatus::OutOfRange);
+    // An angle so small that the exact wedge would hold billions of images.
+    EXPECT_EQ(WedgeField(1e-6, 1.1e-7, 'N', 'P', 50.0, 60.0).Status, TKernelStatus::NoConvergence);
     EXPECT_EQ(LatticeImageField(NAN, MakeLattice(TStraightShape::Line, "N", d)).Status,
               TKernelStatus::OutOfRange);
     // A strip so narrow that the integral would need more panels than its bound.

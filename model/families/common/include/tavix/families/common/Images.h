@@ -138,7 +138,8 @@ TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kin
 // pi/alpha for mixed ones) summed in closed form: the images the wedge sees
 // directly and a diffraction integral of K0(2 z r0 cosh(t/2)) over t >= 0,
 // whose kernel falls like e^(-nu t) with the lowest order nu (Images.cpp).
-// The sigma-free part is kept per angle, side kinds and theta.
+// The sigma-free part is kept per angle, side kinds and theta. NoConvergence for
+// an angle so small that it would hold more than 100000 images.
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
                                  double theta);
 
