@@ -12,7 +12,8 @@ timed beside the root (TModel1, CD 100, S 2) in the same run, and
 
     <MEMBER>: R,   R = B x (root's 100-point curve time) / (member's)
 
-is printed; R >= 1 meets the budget. A member whose pD differs from its
+is printed; R >= 1 meets the budget. The times are processor times, medians of
+repetitions that run interleaved in random order. A member whose pD differs from its
 transcription by more than 0.3 % at any point, or that has no transcription,
 prints no ratio, and the status is then 1; an unknown member or a bad value
 ends the run with status 2 before anything is timed. --context FILE makes
@@ -34,6 +35,7 @@ sys.path.insert(0, os.path.join(REPO, "tools"))
 from oracles import NoTranscription, curve  # noqa: E402
 
 TOLERANCE = 3e-3
+REPETITIONS = 15
 
 
 def parse(args):
@@ -106,8 +108,10 @@ def agrees(spec, code, values, times, pd):
 
 
 def seconds(run):
+    """The run's processor time per curve: the work done, which waiting for a
+    processor on a loaded machine does not lengthen as it does the elapsed time."""
     unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
-    return run["real_time"] * unit
+    return run["cpu_time"] * unit
 
 
 def main(argv):
@@ -123,8 +127,11 @@ def main(argv):
         if not checked:
             return status
         out = os.path.join(home, "timing.json")
+        # The root's and the members' repetitions run in one shuffled order, so
+        # that a change of the machine's load falls on both alike.
         command = [program, *context, "--benchmark_filter=^(TypeCurveRoot|Member/.*)$",
-                   "--benchmark_repetitions=7", "--benchmark_min_time=0.2",
+                   "--benchmark_enable_random_interleaving=true",
+                   f"--benchmark_repetitions={REPETITIONS}", "--benchmark_min_time=0.1",
                    "--benchmark_format=json", "--benchmark_out=" + out,
                    "--benchmark_out_format=json"]
         for _, spec in checked:

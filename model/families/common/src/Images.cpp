@@ -1,12 +1,12 @@
 #include "tavix/families/common/Images.h"
 
-#include "tavix/core/BesselFunctions.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace tavix::families {
@@ -26,7 +26,7 @@ constexpr double ShellTolerance = 1e-16;
 // geometry, they keep a degenerate input from hanging.
 constexpr long MaxShells = 100000;
 constexpr long MaxStripTerms = 1000000;
-constexpr long MaxWedgeTerms = 2000000;
+constexpr double MaxWedgeImages = 100000;
 constexpr int MaxPanels = 4000;
 
 // 8-point Gauss-Legendre nodes and weights on [-1, 1].
@@ -709,82 +709,153 @@ TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kin
     return KernelValue(sum);
 }
 
-double BesselIKProduct(double nu, double x1, double x2) {
-    if (nu >= 12.0) {
-        // Debye's uniform expansion of I_nu(nu z) and K_nu(nu z), four terms.
-        const auto series = [nu](double t, double sign) {
-            const double t2 = t * t;
-            const double u1 = t * (3.0 - 5.0 * t2) / 24.0;
-            const double u2 = t2 * (81.0 - 462.0 * t2 + 385.0 * t2 * t2) / 1152.0;
-            const double u3 =
-                t * t2 * (30375.0 - 369603.0 * t2 + 765765.0 * t2 * t2 - 425425.0 * t2 * t2 * t2) /
-                414720.0;
-            const double u4 = t2 * t2 *
-                              (4465125.0 - 94121676.0 * t2 + 349922430.0 * t2 * t2 -
-                               446185740.0 * t2 * t2 * t2 + 185910725.0 * t2 * t2 * t2 * t2) /
-                              39813120.0;
-            return 1.0 + sign * u1 / nu + u2 / (nu * nu) + sign * u3 / (nu * nu * nu) +
-                   u4 / (nu * nu * nu * nu);
-        };
-        const double z1 = x1 / nu;
-        const double z2 = x2 / nu;
-        const double r1 = std::sqrt(1.0 + z1 * z1);
-        const double r2 = std::sqrt(1.0 + z2 * z2);
-        const double eta = (r1 - r2) + std::log(z1 / z2) + std::log((1.0 + r2) / (1.0 + r1));
-        return std::exp(nu * eta) / (2.0 * nu * std::sqrt(r1 * r2)) * series(1.0 / r1, 1.0) *
-               series(1.0 / r2, -1.0);
+namespace {
+
+// The exact wedge's part that does not depend on sigma, for one angle, side
+// kinds and angle of the well (see WedgeBoundaryField): the images that the
+// wedge's own eigenfunction sum holds, the closed-form coefficient of K0(X) and
+// the diffraction integral's nodes.
+//
+// The wedge's Green function at the well, in the plane's normalisation, is
+// U(0) +- U(2 theta), U(phi) = (pi/alpha) sum over all integers n of
+// I_|nu|(x) K_|nu|(x) cos(nu phi), nu = n pi/alpha (or (n + 1/2) pi/alpha for
+// mixed sides), x = z r0. With Gegenbauer's integral for I_nu K_nu, the sum over
+// n becomes Dirac combs and geometric series:
+//   U(phi) = sum over k with |phi + 2 k alpha| < pi of e_k K0(X |sin(phi/2 + k alpha)|)
+//            - integral over t >= 0 of K0(X cosh(t/2)) D(t) dt,  X = 2 z r0,
+// e_k 1 (or (-1)^k for mixed sides), and with c = pi/alpha, a = c (pi +- phi):
+//   D = (1/(2 alpha)) sum over a of sin a/(cosh(c t) - cos a)           (equal),
+//   D = (1/alpha) sum over a of cosh(c t/2) sin(a/2)/(cosh(c t) - cos a) (mixed).
+// An image crossing the ray opposite the well (phi + 2 k alpha = +-pi) enters
+// the sum as D grows a pole at t = 0 of the opposite sign; so D is integrated
+// against K0(X cosh(t/2)) - K0(X), and its integral, closed, multiplies K0(X):
+// integral of D_a over t = 1/2 - a/(2 pi) (a reduced to [0, 2 pi)) for equal
+// sides, and (1/2) sign sin(a/2) for mixed ones. The images are counted from
+// the same floor that reduces a, so the two jumps cancel exactly.
+struct TWedgeTable {
+    bool Ready = false;
+    const char* Error = nullptr;
+    double Alpha = 0;
+    double Theta = 0;
+    char Kind1 = 0;
+    char Kind2 = 0;
+    std::vector<double> ImageSines; // |sin(psi/2)|: the image lies X times that away
+    std::vector<double> ImageSigns;
+    double Closed = 0;            // the coefficient of K0(X)
+    std::vector<double> Stretch;  // cosh(t/2) at the nodes
+    std::vector<double> Weighted; // quadrature weight times D at the nodes
+    std::vector<double> Tail;     // sums of Weighted from each node on
+};
+
+// The integral over t by the exponential double-exponential rule for integrands
+// that fall like e^(-nu t): t = e^(u - e^-u)/nu on u = -5 ... 5 in steps of 1/8
+// (errors below 1e-10 of the field against the eigenfunction series).
+constexpr double WedgeStep = 0.125;
+constexpr int WedgeNodes = 81;
+
+void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTable& table) {
+    table = TWedgeTable{};
+    table.Ready = true;
+    table.Alpha = alpha;
+    table.Theta = theta;
+    table.Kind1 = kind1;
+    table.Kind2 = kind2;
+    const bool mixed = kind1 != kind2;
+    const double c = Pi / alpha;
+    const double slowest = mixed ? 0.5 * c : c;
+    std::vector<double> times(WedgeNodes);
+    table.Stretch.resize(WedgeNodes);
+    table.Weighted.assign(WedgeNodes, 0.0);
+    std::vector<double> weights(WedgeNodes);
+    for (int i = 0; i < WedgeNodes; ++i) {
+        const double u = -5.0 + WedgeStep * i;
+        const double e = std::exp(-u);
+        times[i] = std::exp(u - e) / slowest;
+        weights[i] = WedgeStep * times[i] * (1.0 + e);
+        table.Stretch[i] = std::cosh(0.5 * times[i]);
     }
-    if (x2 < 500.0) {
-        return BesselInu(nu, x1) * BesselKnu(nu, x2);
-    }
-    // Hankel's expansions for large arguments.
-    const double mu = 4.0 * nu * nu;
-    double termI = 1.0;
-    double termK = 1.0;
-    double sumI = 1.0;
-    double sumK = 1.0;
-    for (int k = 1; k <= 30; ++k) {
-        const double odd = 2.0 * k - 1.0;
-        const double factor = (mu - odd * odd) / (8.0 * k);
-        termI *= -factor / x1;
-        termK *= factor / x2;
-        sumI += termI;
-        sumK += termK;
-        if (std::abs(termI) < 1e-17 && std::abs(termK) < 1e-17) {
-            break;
+    // The well's own angle (its source, k = 0, left out) and its mirror's.
+    const double mirror = SideSign(kind1);
+    for (const auto& [phi, sign] : {std::pair{0.0, 1.0}, std::pair{2.0 * theta, mirror}}) {
+        const double x = (Pi + phi) / (2.0 * alpha);
+        const double y = (Pi - phi) / (2.0 * alpha);
+        const double fx = std::floor(x);
+        const double fy = std::floor(y);
+        if (!(fx + fy < MaxWedgeImages)) {
+            table.Error = "the wedge's images reached their bound";
+            return;
+        }
+        for (long k = -static_cast<long>(fx); k <= static_cast<long>(fy); ++k) {
+            if (phi == 0.0 && k == 0) {
+                continue;
+            }
+            table.ImageSines.push_back(std::abs(std::sin(0.5 * phi + k * alpha)));
+            table.ImageSigns.push_back(sign * (mixed && k % 2 != 0 ? -1.0 : 1.0));
+        }
+        const auto parity = [](double f) { return std::fmod(f, 2.0) == 0.0 ? 1.0 : -1.0; };
+        table.Closed +=
+            sign * (mixed ? 0.5 * (parity(fx) + parity(fy)) : (0.5 - (x - fx)) + (0.5 - (y - fy)));
+        const double scale = sign / (mixed ? alpha : 2.0 * alpha);
+        for (const double f : {x, y}) {
+            const double whole = std::floor(f);
+            // sin(a/2) and cos(a/2) with a/2 = pi f: from the fraction, so that
+            // a pole (whole f) gives exactly 0.
+            const double q = std::sin(Pi * (f - whole)) * parity(whole);
+            const double p = std::cos(Pi * (f - whole)) * parity(whole);
+            if (q == 0.0) {
+                continue;
+            }
+            for (int i = 0; i < WedgeNodes; ++i) {
+                const double sh = std::sinh(0.5 * c * times[i]);
+                const double below = sh * sh + q * q; // (cosh(c t) - cos a)/2
+                const double d =
+                    mixed ? std::cosh(0.5 * c * times[i]) * q / (2.0 * below) : q * p / below;
+                table.Weighted[i] += scale * weights[i] * d;
+            }
         }
     }
-    return std::exp(x1 - x2) / (2.0 * std::sqrt(x1 * x2)) * sumI * sumK;
+    table.Tail.assign(WedgeNodes + 1, 0.0);
+    for (int i = WedgeNodes - 1; i >= 0; --i) {
+        table.Tail[i] = table.Tail[i + 1] + table.Weighted[i];
+    }
 }
 
+const TWedgeTable& WedgeTableFor(double alpha, double theta, char kind1, char kind2) {
+    thread_local TWedgeTable table;
+    if (!table.Ready || table.Alpha != alpha || table.Theta != theta || table.Kind1 != kind1 ||
+        table.Kind2 != kind2) {
+        MakeWedgeTable(alpha, theta, kind1, kind2, table);
+    }
+    return table;
+}
+
+} // namespace
+
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
-                                 double theta, double offset) {
-    // The mean of the smooth part of the Green function at two points symmetric
-    // about the well is its value at the well to second order.
-    const double x0 = z * (r0 - offset);
-    const double x1 = z * r0;
-    const double x2 = z * (r0 + offset);
-    const bool mixed = kind1 != kind2;
-    const bool cosine = kind1 == 'N';
-    const double step = Pi / alpha;
-    const double shift = mixed ? 0.5 : 0.0;
+                                 double theta) {
+    const TWedgeTable& table = WedgeTableFor(alpha, theta, kind1, kind2);
+    if (table.Error != nullptr) {
+        return NoValue(TKernelStatus::NoConvergence, table.Error);
+    }
+    const double big = 2.0 * z * r0;
     double sum = 0.0;
-    for (long n = (!mixed && !cosine) ? 1 : 0;; ++n) {
-        if (n >= MaxWedgeTerms) {
-            return NoValue(TKernelStatus::NoConvergence, "the wedge's series reached its bound");
-        }
-        const double nu = (static_cast<double>(n) + shift) * step;
-        const double product = 0.5 * (BesselIKProduct(nu, x0, x1) + BesselIKProduct(nu, x1, x2));
-        const double phase = cosine ? std::cos(nu * theta) : std::sin(nu * theta);
-        const double weight = (n == 0 && !mixed) ? 0.5 : 1.0;
-        sum += weight * product * phase * phase;
-        // Past the turning point the terms fall geometrically, by about
-        // exp(-step offset / r0) a term; stop when the tail is below 1e-13 of the sum.
-        if (nu > x2 + 10.0 && product * 4.0 * r0 / offset < 1e-13 * std::abs(sum)) {
+    for (std::size_t i = 0; i < table.ImageSines.size(); ++i) {
+        sum += table.ImageSigns[i] * K0(big * table.ImageSines[i]);
+    }
+    const double k0 = K0(big);
+    sum -= table.Closed * k0;
+    // Past the node where K0(X cosh(t/2)) is below e^-46 of K0(X), it is nothing
+    // against it.
+    const double negligible = big + NegligibleExponent;
+    for (int i = 0; i < WedgeNodes; ++i) {
+        const double x = big * table.Stretch[i];
+        if (x > negligible) {
+            sum += k0 * table.Tail[i];
             break;
         }
+        sum -= table.Weighted[i] * (K0(x) - k0);
     }
-    return FiniteOrNoValue(4.0 * Pi / alpha * sum - K0(z * offset));
+    return FiniteOrNoValue(sum);
 }
 
 TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, double d1,
@@ -797,21 +868,15 @@ TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, d
     }
     const double alpha = degrees * Pi / 180.0;
     const TWedgePosition well = WedgeWellPosition(alpha, d1, d2);
-    const double nearest = std::min(d1, d2);
-    // The smooth part varies on the scale of the distance to the nearest side, so
-    // the two points may lie 2 % of it from the well (an error of order 2e-4 of
-    // the boundary's field) and the series needs 50 times fewer terms than at
-    // one well radius.
-    const double offset = std::max(1.0, 0.02 * nearest);
-    if (!(well.R0 > 2.0 * offset)) {
+    if (!(well.R0 > 2.0)) {
         return OutOfRange("the well at the wedge's apex");
     }
     const double z = std::sqrt(sigma);
     // Sides farther than 30/sqrt(sigma) add below e^-60.
-    if (2.0 * z * nearest > 120.0) {
+    if (2.0 * z * std::min(d1, d2) > 120.0) {
         return KernelValue(0.0);
     }
-    return WedgeBoundaryField(z, alpha, kind1, kind2, well.R0, well.Theta, offset);
+    return WedgeBoundaryField(z, alpha, kind1, kind2, well.R0, well.Theta);
 }
 
 } // namespace tavix::families

@@ -286,7 +286,9 @@ TEST(Images, FieldsAgainstTheReflectionGenerator) {
 }
 
 // The exact wedge against its eigenfunction series summed by mpmath, and
-// against the image systems where they close.
+// against the image systems where they close (their images lie on the ray
+// opposite the well, where the closed form's jumps must cancel). The rows hold
+// the well at 30 degrees in a 120-degree wedge, whose mirror lies on that ray.
 TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
     const auto table = ReadTable("exact_wedges.csv");
     ASSERT_GT(table.Rows.size(), 10u);
@@ -298,13 +300,10 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
         const double d2 = row.Number("d2");
         const double z = std::sqrt(row.Number("sigma"));
         const TWedgePosition well = WedgeWellPosition(degrees * Pi / 180.0, d1, d2);
-        const double offset = std::max(1.0, 0.02 * std::min(d1, d2));
         const double expected = row.Number("field");
-        // The averaging offset costs about 2e-4 of the boundary's field (1e-5 of
-        // the well's own K0 where the field is still small).
         EXPECT_NEAR(Value(WedgeBoundaryField(z, degrees * Pi / 180.0, sides[0], sides[1], well.R0,
-                                             well.Theta, offset)),
-                    expected, 1e-5 + 5e-4 * std::abs(expected));
+                                             well.Theta)),
+                    expected, 1e-9 + 2e-8 * std::abs(expected)); // the series' extrapolation
     }
     for (const auto& [degrees, sides] : {std::pair{90.0, "NP"},
                                          {60.0, "NN"},
@@ -316,11 +315,22 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
             const double images =
                 Value(WedgeImageField(sigma, degrees, sides[0], sides[1], 60, 90));
             const TWedgePosition well = WedgeWellPosition(degrees * Pi / 180.0, 60.0, 90.0);
-            const double exact =
-                Value(WedgeBoundaryField(std::sqrt(sigma), degrees * Pi / 180.0, sides[0], sides[1],
-                                         well.R0, well.Theta, 1.2));
-            EXPECT_NEAR(exact, images, 1e-6 + 5e-4 * std::abs(images))
+            const double exact = Value(WedgeBoundaryField(std::sqrt(sigma), degrees * Pi / 180.0,
+                                                          sides[0], sides[1], well.R0, well.Theta));
+            EXPECT_NEAR(exact, images, 1e-12 + 1e-9 * std::abs(images))
                 << degrees << sides << " sigma " << sigma;
+        }
+    }
+    // Through the ray opposite the well the field is continuous: an image
+    // crossing it is met by the diffraction integral's jump.
+    for (const char* sides : {"NP", "NN", "PN"}) {
+        const double alpha = 2.0 * Pi / 3.0;
+        const double at = Value(WedgeBoundaryField(0.01, alpha, sides[0], sides[1], 150.0, Pi / 6));
+        for (double shift : {-1e-9, 1e-9}) {
+            EXPECT_NEAR(
+                Value(WedgeBoundaryField(0.01, alpha, sides[0], sides[1], 150.0, Pi / 6 + shift)),
+                at, 1e-7 * std::abs(at))
+                << sides << shift;
         }
     }
 }
@@ -351,6 +361,8 @@ TEST(Images, BadInputIsRefusedBeforeAnyLoop) {
             << degrees;
     }
     EXPECT_EQ(WedgeField(1e-6, 90.0, 'N', 'Q', 50.0, 60.0).Status, TKernelStatus::OutOfRange);
+    // An angle so small that the exact wedge would hold billions of images.
+    EXPECT_EQ(WedgeField(1e-6, 1.1e-7, 'N', 'P', 50.0, 60.0).Status, TKernelStatus::NoConvergence);
     EXPECT_EQ(LatticeImageField(NAN, MakeLattice(TStraightShape::Line, "N", d)).Status,
               TKernelStatus::OutOfRange);
     // A strip so narrow that the integral would need more panels than its bound.

@@ -133,26 +133,20 @@ TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kin
                               double d2);
 
 // The exact wedge for any angle and side kinds, at z = sqrt(sigma): the wedge's
-// Green function at the well less the plane's line source, from its
-// eigenfunction series (orders n pi/alpha for equal side kinds, (n + 1/2)
-// pi/alpha for mixed ones), the mean of its values Offset nearer to and farther
-// from the apex along the ray through the well:
-//   (4 pi/alpha) sum eps_n P_nu Phi_n(theta)^2 - K0(z Offset),
-//   P_nu = (I_nu(z (r0 - e)) K_nu(z r0) + I_nu(z r0) K_nu(z (r0 + e)))/2.
-// NoConvergence past two million terms.
+// Green function at the well less the plane's line source, at the well itself.
+// Its eigenfunction series (orders n pi/alpha for equal side kinds, (n + 1/2)
+// pi/alpha for mixed ones) summed in closed form: the images the wedge sees
+// directly and a diffraction integral of K0(2 z r0 cosh(t/2)) over t >= 0,
+// whose kernel falls like e^(-nu t) with the lowest order nu (Images.cpp).
+// The sigma-free part is kept per angle, side kinds and theta. NoConvergence for
+// an angle so small that it would hold more than 100000 images.
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
-                                 double theta, double offset);
+                                 double theta);
 
 // A wedge's image field at sigma: its closed images where they exist, else the
-// exact wedge, with Offset 2 % of the distance to the nearest side (at least one
-// well radius); 0 where the sides lie beyond 30/sqrt(sigma). OutOfRange also for a
-// well at the apex.
+// exact wedge; 0 where the sides lie beyond 30/sqrt(sigma). OutOfRange also for a
+// well within two well radii of the apex.
 TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, double d1,
                          double d2);
-
-// I_nu(x1) K_nu(x2) for x2 >= x1 > 0 and nu >= 0, without overflow: the library's
-// functions for small orders and arguments, Debye's uniform expansion for large
-// orders and Hankel's for large arguments.
-double BesselIKProduct(double nu, double x1, double x2);
 
 } // namespace tavix::families
