@@ -33,7 +33,8 @@ struct MicroInjectionWindows : ::testing::Test {
     }
     ~MicroInjectionWindows() override { Session.Close(); }
 
-    template <typename P> P Presenter() {
+    template <typename P>
+    P Presenter() {
         P p(Session);
         p.Model = &Dm;
         p.Tell = [this](const TMicroInjectionMessage& m) { Told.push_back(m); };
@@ -98,8 +99,8 @@ TEST_F(MicroInjectionWindows, InjectionSegmentProposesFitsRefusesAndComputes) {
     ASSERT_TRUE(p.Band.Click(0.01).Changed);
     EXPECT_EQ(p.Band.Click(0.1).MessageKey, "");
     ASSERT_TRUE(p.Fitted());
-    const TPowerLaw direct = FitPowerLaw(period.DT, period.DP, period.Count, p.Band.First() + 1,
-                                         p.Band.Last() + 1);
+    const TPowerLaw direct =
+        FitPowerLaw(period.DT, period.DP, period.Count, p.Band.First() + 1, p.Band.Last() + 1);
     EXPECT_EQ(p.Fit().m, direct.m);
     EXPECT_GT(p.Fit().m, 0.0);
     EXPECT_EQ(Slopes().InJStart, p.Band.StartX());
@@ -207,11 +208,11 @@ TEST(MicroInjectionSlopeLine, ReleasedOutsideThePlotItStandsOnTheEdgeItReachesFi
     const struct {
         double X, Y, Xe, Ye;
     } cases[] = {
-        {5, 10, 3, 6},   // above and right: the top edge comes first
-        {5, 3, 4, 8},    // right, inside in y
-        {2, 9, 3, 6},    // above
-        {2, -1, 0, 0},   // below: on the bottom edge at the origin
-        {-1, 3, 0, 0},   // left
+        {5, 10, 3, 6},        // above and right: the top edge comes first
+        {5, 3, 4, 8},         // right, inside in y
+        {2, 9, 3, 6},         // above
+        {2, -1, 0, 0},        // below: on the bottom edge at the origin
+        {-1, 3, 0, 0},        // left
         {1.5, 2.5, 1.5, 2.5}, // inside: left where it is
     };
     for (const auto& c : cases) {
@@ -255,8 +256,7 @@ TEST_F(MicroInjectionWindows, AfterClosureSegmentsComeBackFitAndGiveTheFracture)
     EXPECT_NEAR(Sent()["BasicPar"]["Lt_m"].get<double>(), 10.0, 1e-9);
     EXPECT_NEAR(Sent()["BasicPar"]["miu"].get<double>(), Session.AnalysisParams.mu(), 0);
     ASSERT_TRUE(a.HasFracture());
-    EXPECT_NE(a.ResultNote("chinese").find(" 闭合裂缝(Lf)         ：30.0000 m"),
-              std::string::npos);
+    EXPECT_NE(a.ResultNote("chinese").find(" 闭合裂缝(Lf)         ：30.0000 m"), std::string::npos);
     EXPECT_NE(a.SlopeNote("english").find("mR = 100.0000"), std::string::npos);
 
     // A refused fracture request leaves no stale note and says why.
