@@ -739,11 +739,11 @@ TACAAnalysisFrm::TACAAnalysisFrm(TDocumentSession* session, TdmMain* dm, QWidget
         chart->ApplyCompactFontSizes();
         chart->yAxis2->setVisible(false);
         connect(chart, &TBaseChart::MouseDown, this, [this, chart, linear](QMouseEvent* event) {
-            CurrentLinear_ = linear;
             const double x = chart->xAxis->pixelToCoord(event->position().x());
             if (event->button() == Qt::LeftButton) {
                 ChartClick(linear, x);
             } else if (event->button() == Qt::RightButton && Presenter_) {
+                CurrentLinear_ = linear;
                 const TBandSelection& b = linear ? Presenter_->Linear : Presenter_->Radial;
                 if (b.State() == TBandSelection::TState::Complete &&
                     x >= std::min(b.StartX(), b.EndX()) && x <= std::max(b.StartX(), b.EndX())) {
@@ -792,6 +792,7 @@ void TACAAnalysisFrm::Reload() {
 }
 
 void TACAAnalysisFrm::ChartClick(bool linear, double x) {
+    CurrentLinear_ = linear;
     if (!Presenter_) {
         return;
     }
