@@ -526,7 +526,7 @@ void StoreMicroInjectionInputs(TBaseDataManager& b) {
     const auto rt = [tc](double t) {
         return 0.25 * std::log1p(16 / (std::numbers::pi * std::numbers::pi) * tc / (t - tc));
     };
-    b.SlopePeriods = {lt(30), lt(60), rt(120), rt(300), -1, -1};
+    b.SlopePeriods = {lt(30), lt(60), rt(120), rt(300), 0.01, 0.1};
 }
 
 void WriteReportData(TDataManager& document) {

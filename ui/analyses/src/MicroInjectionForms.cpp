@@ -87,11 +87,28 @@ std::vector<double> From1(const TaryDouble& a, int n) {
     return {a.begin() + 1, a.begin() + 1 + std::min<std::ptrdiff_t>(n, std::ssize(a) - 1)};
 }
 
-QLineEdit* NumberEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
-    edit->setObjectName(name);
-    return edit;
-}
+// The editors and buttons of the injection-segment window with their texts.
+struct TInputText {
+    const char* Name;
+    const char* Chinese;
+    const char* English;
+};
+constexpr TInputText kInputTexts[] = {
+    {"VEdt", "泵注量(V):", "Pumped volume (V), m3:"},
+    {"tpEdt", "泵注时间(tp):", "Pumping time (tp), min:"},
+    {"hEdt", "储层滤失高度(h):", "Leak-off height (h), m:"},
+    {"hfEdt", "井底裂缝高度(hf):", "Fracture height (hf), m:"},
+    {"nEdt", "幂律液指数(n)：", "Power-law index (n):"},
+    {"v1Edt", "岩石泊松比(v):", "Poisson's ratio (v):"},
+    {"EEdt", "岩石杨氏模量(E):", "Young's modulus (E), MPa:"},
+    {"aEdt", "压裂液抗降系数(a):", "Drag-reduction coefficient (a):"},
+    {"KaEdt", "滤失系数(Ka):", "Leak-off coefficient (Ka):"},
+    {"alphaEdt", "裂缝增长指数(alpha):", "Growth exponent (alpha):"},
+    {"fmodelBox", "裂缝模型:", "Fracture model:"},
+    {"btnOK", "计算", "Compute"},
+    {"btnGetDefault", "调用默认值", "Load defaults"},
+    {"btnSetDefault", "设置默认值", "Set defaults"},
+};
 
 double NumberOf(const QLineEdit* edit) {
     bool ok = false;
@@ -349,42 +366,26 @@ TInjectionSegmentFrm::TInjectionSegmentFrm(TDocumentSession* session, TdmMain* d
 
     auto* inputs = new QWidget(this);
     auto* form = new QFormLayout(inputs);
-    const struct {
-        QLineEdit*& Edit;
-        const char* Name;
-        const char* Chinese;
-        const char* English;
-    } edits[] = {
-        {VEdt, "VEdt", "泵注量(V):", "Pumped volume (V), m3:"},
-        {tpEdt, "tpEdt", "泵注时间(tp):", "Pumping time (tp), min:"},
-        {hEdt, "hEdt", "储层滤失高度(h):", "Leak-off height (h), m:"},
-        {hfEdt, "hfEdt", "井底裂缝高度(hf):", "Fracture height (hf), m:"},
-        {nEdt, "nEdt", "幂律液指数(n)：", "Power-law index (n):"},
-        {v1Edt, "v1Edt", "岩石泊松比(v):", "Poisson's ratio (v):"},
-        {EEdt, "EEdt", "岩石杨氏模量(E):", "Young's modulus (E), MPa:"},
-        {aEdt, "aEdt", "压裂液抗降系数(a):", "Drag-reduction coefficient (a):"},
-        {KaEdt, "KaEdt", "滤失系数(Ka):", "Leak-off coefficient (Ka):"},
-        {alphaEdt, "alphaEdt", "裂缝增长指数(alpha):", "Growth exponent (alpha):"},
-    };
-    const bool english = Language() == "english";
-    for (const auto& e : edits) {
-        e.Edit = NumberEdit(inputs, e.Name);
-        form->addRow(QString::fromUtf8(english ? e.English : e.Chinese), e.Edit);
+    Form_ = form;
+    for (QLineEdit** edit :
+         {&VEdt, &tpEdt, &hEdt, &hfEdt, &nEdt, &v1Edt, &EEdt, &aEdt, &KaEdt, &alphaEdt}) {
+        *edit = new QLineEdit(QStringLiteral("0"), inputs);
+        form->addRow(new QLabel(inputs), *edit);
     }
     fmodelBox = new QComboBox(inputs);
-    fmodelBox->setObjectName("fmodelBox");
-    fmodelBox->addItems(
-        {QStringLiteral("PKN模型"), QStringLiteral("KGD模型"), QStringLiteral("Radial模型")});
-    form->addRow(english ? QStringLiteral("Fracture model:") : QStringLiteral("裂缝模型:"),
-                 fmodelBox);
-    const auto button = [&](QPushButton*& b, const char* name, const char* zh, const char* en) {
-        b = new QPushButton(QString::fromUtf8(english ? en : zh), inputs);
-        b->setObjectName(name);
-        form->addRow(b);
-    };
-    button(btnOK, "btnOK", "计算", "Compute");
-    button(btnGetDefault, "btnGetDefault", "调用默认值", "Load defaults");
-    button(btnSetDefault, "btnSetDefault", "设置默认值", "Set defaults");
+    fmodelBox->addItems({QString(), QString(), QString()});
+    form->addRow(new QLabel(inputs), fmodelBox);
+    for (QPushButton** b : {&btnOK, &btnGetDefault, &btnSetDefault}) {
+        *b = new QPushButton(inputs);
+        form->addRow(*b);
+    }
+    int row = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{VEdt, tpEdt, hEdt, hfEdt, nEdt, v1Edt, EEdt,
+                                                      aEdt, KaEdt, alphaEdt, fmodelBox, btnOK,
+                                                      btnGetDefault, btnSetDefault}) {
+        w->setObjectName(kInputTexts[row++].Name);
+    }
+    ShowTexts();
     layout->addWidget(inputs, 1);
     connect(btnOK, &QPushButton::clicked, this, &TInjectionSegmentFrm::btnOKClick);
     connect(btnGetDefault, &QPushButton::clicked, this, &TInjectionSegmentFrm::btnGetDefaultClick);
@@ -431,7 +432,29 @@ TInjectionSegmentFrm::TInjectionSegmentFrm(TDocumentSession* session, TdmMain* d
 
 TInjectionSegmentFrm::~TInjectionSegmentFrm() = default;
 
+void TInjectionSegmentFrm::ShowTexts() {
+    const bool english = Language() == "english";
+    for (const TInputText& t : kInputTexts) {
+        const QString text = QString::fromUtf8(english ? t.English : t.Chinese);
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(t.Name));
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            b->setText(text);
+        } else if (auto* label = qobject_cast<QLabel*>(Form_->labelForField(w))) {
+            label->setText(text);
+        }
+    }
+    const char* models[][2] = {
+        {"PKN模型", "PKN model"}, {"KGD模型", "KGD model"}, {"Radial模型", "Radial model"}};
+    for (int i = 0; i < 3; ++i) {
+        fmodelBox->setItemText(i, QString::fromUtf8(models[i][english ? 1 : 0]));
+    }
+    if (QAction* n1 = DelFlowMemu ? DelFlowMemu->findChild<QAction*>("N1") : nullptr) {
+        n1->setText(Text("message4468", Language()));
+    }
+}
+
 void TInjectionSegmentFrm::Reload() {
+    ShowTexts();
     Chart->SetTitleText(Text("message240", Language()));
     // Gas documents (dry gas, coal-bed gas, gas-water, condensates) plot the
     // pseudo-pressure change.
@@ -769,6 +792,9 @@ TACAAnalysisFrm::TACAAnalysisFrm(TDocumentSession* session, TdmMain* dm, QWidget
 TACAAnalysisFrm::~TACAAnalysisFrm() = default;
 
 void TACAAnalysisFrm::Reload() {
+    if (QAction* n1 = ACADelFlowMemu->findChild<QAction*>("N1")) {
+        n1->setText(Text("message4468", Language()));
+    }
     LinearChart->SetTitleText(Text("message4466", Language()));
     RadialChart->SetTitleText(Text("message4467", Language()));
     for (auto [chart, x] : {std::pair{LinearChart, "Lt"}, std::pair{RadialChart, "Rt"}}) {

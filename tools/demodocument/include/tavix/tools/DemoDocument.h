@@ -142,7 +142,8 @@ struct TDemoDocumentSpec {
     bool SpecialTestStates = false;
     // With the well data and the micro-injection test: the injection inputs
     // computed as the injection-segment window leaves them (closure at the
-    // record's, after-closure segments picked on t = 30..60 min and 120..300 min).
+    // record's, after-closure segments picked on t = 30..60 min and 120..300 min,
+    // the injection segment on 0.01..0.1 h of shut-in).
     bool MicroInjectionInputs = false;
 };
 

@@ -22,6 +22,7 @@
 #include <string>
 
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -142,9 +143,11 @@ protected:
 
 private:
     TInjectionInputs ReadInputs() const;
+    void ShowTexts();
     void ShowInputs();
     void ShowFit();
     std::unique_ptr<TInjectionSegmentPresenter> Presenter_;
+    QFormLayout* Form_ = nullptr;
 };
 
 class TGFunctionAnalysisFrm : public TMicroInjectionFrm {
