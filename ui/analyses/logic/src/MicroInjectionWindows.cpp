@@ -164,7 +164,9 @@ bool TInjectionSegmentPresenter::Load() {
     if (s.InJStart > 0 && s.InJEnd > 0) {
         const int i1 = FirstPointAtOrBeyond(Band.Points(), s.InJStart);
         const int i2 = FirstPointAtOrBeyond(Band.Points(), s.InJEnd);
+        Restoring_ = true;
         Band.SetRange(std::min(i1, i2), std::max(i1, i2));
+        Restoring_ = false;
     }
     return true;
 }
@@ -173,9 +175,10 @@ void TInjectionSegmentPresenter::Refit(int first, int last) {
     // Series point i is period point i + 1.
     Fit_ = FitPowerLaw(Period_->DT, Period_->DP, Period_->Count, first + 1, last + 1);
     Fitted_ = true;
-    // The segment as it stands now (after a drag too) is what the document keeps.
+    // The segment as it stands now (after a drag too) is what the document keeps;
+    // one put back from the document is kept as it was stored.
     TSlopeRecord& s = State_->Slopes();
-    if (s.InJStart != Band.StartX() || s.InJEnd != Band.EndX()) {
+    if (!Restoring_ && (s.InJStart != Band.StartX() || s.InJEnd != Band.EndX())) {
         s.InJStart = Band.StartX();
         s.InJEnd = Band.EndX();
         Modified();
@@ -323,7 +326,9 @@ bool TGFunctionPresenter::DropClosure(TClosurePlot plot, double x) {
             return closure && State_->RequestAfterClosure(dm, points, &error);
         },
         "message4461");
-    Modified();
+    if (ok) {
+        Modified();
+    }
     return ok;
 }
 
@@ -449,7 +454,7 @@ void TAfterClosurePresenter::Refit(bool linear, int first, int last) {
     TSlopeRecord& s = State_->Slopes();
     double& start = linear ? s.LtStart : s.RtStart;
     double& end = linear ? s.LtEnd : s.RtEnd;
-    if (start != band.StartX() || end != band.EndX()) {
+    if (!Restoring_ && (start != band.StartX() || end != band.EndX())) {
         start = band.StartX();
         end = band.EndX();
         Modified();
@@ -472,7 +477,6 @@ void TAfterClosurePresenter::RequestFracture() {
             return State_->RequestFracture(dm, well.Ct(), well.phi(), well.mu(), mL, mR, &error);
         },
         "message4462");
-    Modified();
 }
 
 void TAfterClosurePresenter::DeleteSegment(bool linear) {

@@ -128,6 +128,7 @@ private:
     void Refit(int first, int last);
     TPowerLaw Fit_;
     bool Fitted_ = false;
+    bool Restoring_ = false;
 };
 
 // ---- G-function analysis ("G函数分析").
