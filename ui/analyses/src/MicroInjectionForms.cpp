@@ -1,5 +1,8 @@
 #include "tavix/ui/analyses/MicroInjectionForms.h"
 
+#include "BandView.h"
+#include "CellNumbers.h"
+
 #include "tavix/core/DefaultValues.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
@@ -110,10 +113,9 @@ constexpr TInputText kInputTexts[] = {
     {"btnSetDefault", "设置默认值", "Set defaults"},
 };
 
+// An editor's number; an empty or wrong text counts as 0, as the editors show.
 double NumberOf(const QLineEdit* edit) {
-    bool ok = false;
-    const double v = edit->text().trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return NumberOf(edit->text()).value_or(0.0);
 }
 
 QString Text(const std::string& key, const std::string& language) {
@@ -420,12 +422,7 @@ TInjectionSegmentFrm::TInjectionSegmentFrm(TDocumentSession* session, TdmMain* d
         if (!Presenter_) {
             return;
         }
-        TBandSelection& b = Presenter_->Band;
-        if (band.StartValue() != b.StartX()) {
-            b.DragEdge(TBandSelection::TEdge::Start, band.StartValue());
-        } else if (band.EndValue() != b.EndX()) {
-            b.DragEdge(TBandSelection::TEdge::End, band.EndValue());
-        }
+        DragBandEdge(Presenter_->Band, band);
         ShowFit();
     };
 }
@@ -553,16 +550,11 @@ void TInjectionSegmentFrm::ChartClick(double x) {
 }
 
 void TInjectionSegmentFrm::ShowFit() {
-    TCustomBand* band = Chart->ColorBand;
     const TBandSelection* b = Presenter_ ? &Presenter_->Band : nullptr;
-    if (!b || b->State() == TBandSelection::TState::None) {
-        band->Reset();
-        band->SetVisible(false);
+    if (b) {
+        ShowBand(*Chart->ColorBand, *b);
     } else {
-        band->SetStartValue(b->StartX());
-        band->SetEndValue(b->EndX());
-        band->SetAllowDrag(b->State() == TBandSelection::TState::Complete);
-        band->SetVisible(true);
+        Chart->ColorBand->SetVisible(false);
     }
     Chart->FittedLines.DeleteLines();
     TChartNote* note = Chart->ResultAnnotation;
@@ -778,12 +770,7 @@ TACAAnalysisFrm::TACAAnalysisFrm(TDocumentSession* session, TdmMain* dm, QWidget
             if (!Presenter_) {
                 return;
             }
-            TBandSelection& b = linear ? Presenter_->Linear : Presenter_->Radial;
-            if (band.StartValue() != b.StartX()) {
-                b.DragEdge(TBandSelection::TEdge::Start, band.StartValue());
-            } else if (band.EndValue() != b.EndX()) {
-                b.DragEdge(TBandSelection::TEdge::End, band.EndValue());
-            }
+            DragBandEdge(linear ? Presenter_->Linear : Presenter_->Radial, band);
             ShowFits();
         };
     }
@@ -842,17 +829,11 @@ void TACAAnalysisFrm::N1Click() {
 
 void TACAAnalysisFrm::SyncBand(bool linear) {
     TCustomBand* band = (linear ? LinearChart : RadialChart)->ColorBand;
-    const TBandSelection* b =
-        Presenter_ ? (linear ? &Presenter_->Linear : &Presenter_->Radial) : nullptr;
-    if (!b || b->State() == TBandSelection::TState::None) {
-        band->Reset();
+    if (Presenter_) {
+        ShowBand(*band, linear ? Presenter_->Linear : Presenter_->Radial);
+    } else {
         band->SetVisible(false);
-        return;
     }
-    band->SetStartValue(std::min(b->StartX(), b->EndX()));
-    band->SetEndValue(std::max(b->StartX(), b->EndX()));
-    band->SetAllowDrag(b->State() == TBandSelection::TState::Complete);
-    band->SetVisible(true);
 }
 
 void TACAAnalysisFrm::ShowFits() {

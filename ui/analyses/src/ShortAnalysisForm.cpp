@@ -1,5 +1,7 @@
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 
+#include "BandView.h"
+
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -209,12 +211,7 @@ void TShortAnalysisFrm::LogLogClick(double x) {
 void TShortAnalysisFrm::BandEdgeDragged() {
     if (!Presenter_)
         return;
-    TBandSelection& band = Presenter_->Band;
-    TCustomBand* shown = LogLogChart->ColorBand;
-    if (shown->StartValue() != band.StartX())
-        band.DragEdge(TBandSelection::TEdge::Start, shown->StartValue());
-    else if (shown->EndValue() != band.EndX())
-        band.DragEdge(TBandSelection::TEdge::End, shown->EndValue());
+    DragBandEdge(Presenter_->Band, *LogLogChart->ColorBand);
     // The edges snap to the band's points (or go back where no drag applies).
     SyncBand();
 }
@@ -228,15 +225,11 @@ void TShortAnalysisFrm::DeleteBandClick() {
 
 void TShortAnalysisFrm::SyncBand() {
     TCustomBand* shown = LogLogChart->ColorBand;
-    const TBandSelection* band = Presenter_ ? &Presenter_->Band : nullptr;
-    if (!band || band->State() == TBandSelection::TState::None) {
+    if (Presenter_) {
+        ShowBand(*shown, Presenter_->Band);
+    } else {
         shown->Reset();
         shown->SetVisible(false);
-    } else {
-        shown->SetStartValue(band->StartX());
-        shown->SetEndValue(band->EndX());
-        shown->SetAllowDrag(band->State() == TBandSelection::TState::Complete);
-        shown->SetVisible(true);
     }
     LogLogChart->replot();
 }

@@ -151,7 +151,7 @@ bool TInjectionSegmentPresenter::Load() {
     }
     const TMicroInjectionRecord& stored = State_->Params();
     if (stored.fBool) {
-        Inputs = {stored.V, stored.tp, stored.h,  stored.hf, stored.n,     stored.v1,
+        Inputs = {stored.V, stored.tp, stored.h,  stored.hf,    stored.n,     stored.v1,
                   stored.E, stored.a,  stored.Ka, stored.alpha, stored.fmodel};
     } else {
         ProposeInjection(Period_->PeriodTimes, Period_->PeriodRates, Period_->Period, Inputs.V,
@@ -209,7 +209,8 @@ bool TInjectionSegmentPresenter::Compute(const TInjectionInputs& inputs) {
     if (!State_ || !Period_) {
         return false;
     }
-    std::vector<TInjectionCheck> refused = CheckInjectionInputs(inputs, Period_->FirstPointMinutes());
+    std::vector<TInjectionCheck> refused =
+        CheckInjectionInputs(inputs, Period_->FirstPointMinutes());
     if (!refused.empty()) {
         if (Tell) {
             Tell({InjectionCheckKey(refused.front()), {}});
@@ -321,8 +322,8 @@ bool TGFunctionPresenter::DropClosure(TClosurePlot plot, double x) {
                 plot == TClosurePlot::GFunction
                     ? State_->RequestClosureFromGc(dm, points, x, &error)
                     : State_->RequestClosureFromTime(
-                          dm, points,
-                          plot == TClosurePlot::LogLog ? Period_->Minutes(x) : x * x, &error);
+                          dm, points, plot == TClosurePlot::LogLog ? Period_->Minutes(x) : x * x,
+                          &error);
             return closure && State_->RequestAfterClosure(dm, points, &error);
         },
         "message4461");
@@ -367,16 +368,13 @@ std::string TGFunctionPresenter::ClosureNote(const std::string& language) const 
         return {};
     }
     const TMInjectOutRecord& r = State_->Results();
-    return NoteOf({{"      注入时间(tp)         ：", "  Pumping time (tp): ", State_->Params().tp,
-                    " min"},
-                   {"      闭合系数(Gc)         ：", "     Closure G (Gc): ", r.Gc, ""},
-                   {"    闭合点压力(Pc)         ：", "Closure pressure (Pc): ", r.Closure.pC,
-                    " MPa"},
-                   {"关井瞬间压力(ISIP)         ：", "   Shut-in pressure (ISIP): ",
-                    r.Closure.pISP, " MPa"},
-                   {"G函数斜率(G-slope)         ：", "   G-function slope (p*): ", r.pstar,
-                    " MPa"}},
-                  language);
+    return NoteOf(
+        {{"      注入时间(tp)         ：", "  Pumping time (tp): ", State_->Params().tp, " min"},
+         {"      闭合系数(Gc)         ：", "     Closure G (Gc): ", r.Gc, ""},
+         {"    闭合点压力(Pc)         ：", "Closure pressure (Pc): ", r.Closure.pC, " MPa"},
+         {"关井瞬间压力(ISIP)         ：", "   Shut-in pressure (ISIP): ", r.Closure.pISP, " MPa"},
+         {"G函数斜率(G-slope)         ：", "   G-function slope (p*): ", r.pstar, " MPa"}},
+        language);
 }
 
 // ---- After closure.
@@ -420,8 +418,8 @@ bool TAfterClosurePresenter::Load() {
     // pair put in order when the end lies before the start).
     const TSlopeRecord s = State_->Slopes();
     Restoring_ = true;
-    for (auto [band, start, end] : {std::tuple{&Linear, s.LtStart, s.LtEnd},
-                                    std::tuple{&Radial, s.RtStart, s.RtEnd}}) {
+    for (auto [band, start, end] :
+         {std::tuple{&Linear, s.LtStart, s.LtEnd}, std::tuple{&Radial, s.RtStart, s.RtEnd}}) {
         const int i1 = FirstPointAtOrBeyond(band->Points(), start);
         const int i2 = FirstPointAtOrBeyond(band->Points(), end);
         if (i1 >= 0 && i2 >= 0) {
@@ -440,7 +438,8 @@ bool TAfterClosurePresenter::Load() {
 
 double TAfterClosurePresenter::PointMinutes(int i) const {
     const auto j = static_cast<std::size_t>(FirstPoint_ + i);
-    return j < Period_->T.size() ? (Period_->T[j] - Period_->PumpingStart) * 60 : std::numeric_limits<double>::quiet_NaN();
+    return j < Period_->T.size() ? (Period_->T[j] - Period_->PumpingStart) * 60
+                                 : std::numeric_limits<double>::quiet_NaN();
 }
 
 void TAfterClosurePresenter::Refit(bool linear, int first, int last) {
@@ -491,15 +490,16 @@ void TAfterClosurePresenter::DeleteSegment(bool linear) {
 std::string TAfterClosurePresenter::SlopeNote(const std::string& language) const {
     std::string note;
     if (Linear_.Fitted) {
-        note = NoteOf({{"线性图斜率         ：mL = ", "Linear slope         : mL = ",
-                        Linear_.Slope, " MPa/c"}},
+        note = NoteOf({{"线性图斜率         ：mL = ", "Linear slope         : mL = ", Linear_.Slope,
+                        " MPa/c"}},
                       language);
     }
     if (Radial_.Fitted) {
-        note += (note.empty() ? "" : "\n") +
-                NoteOf({{"径向图斜率         ：mR = ", "Radial slope         : mR = ",
-                         Radial_.Slope, " MPa/c"}},
-                       language);
+        note +=
+            (note.empty() ? "" : "\n") +
+            NoteOf({{"径向图斜率         ：mR = ", "Radial slope         : mR = ", Radial_.Slope,
+                     " MPa/c"}},
+                   language);
     }
     return note;
 }
@@ -512,9 +512,11 @@ std::string TAfterClosurePresenter::ResultNote(const std::string& language) cons
     const double mu = Session_.AnalysisParams.mu();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return NoteOf(
-        {{" 线性开始时间         ：", " Linear start time         : ", Linear_.StartMinutes, " min"},
+        {{" 线性开始时间         ：", " Linear start time         : ", Linear_.StartMinutes,
+          " min"},
          {" 线性结束时间         ：", " Linear end time         : ", Linear_.EndMinutes, " min"},
-         {" 径向开始时间         ：", " Radial start time         : ", Radial_.StartMinutes, " min"},
+         {" 径向开始时间         ：", " Radial start time         : ", Radial_.StartMinutes,
+          " min"},
          {"线性渗透率(k)         ：", "Linear permeability (k)         : ", f.Lk, " mD"},
          {"线性流度(k/u)         ：", "Linear mobility (k/u)         : ", mu > 0 ? f.Lk / mu : nan,
           " mD/(mPa·s)"},

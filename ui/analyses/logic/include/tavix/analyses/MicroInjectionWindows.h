@@ -187,8 +187,8 @@ private:
 // One straight line over a band of the after-closure points.
 struct TAfterClosureLine {
     bool Fitted = false;
-    double Slope = 0;     // MPa per unit of Lt or Rt
-    double Intercept = 0; // MPa
+    double Slope = 0;                        // MPa per unit of Lt or Rt
+    double Intercept = 0;                    // MPa
     double StartMinutes = 0, EndMinutes = 0; // test times of the band's points, min
 };
 
