@@ -114,7 +114,7 @@ constexpr TInputText kInputTexts[] = {
 };
 
 // An editor's number; an empty or wrong text counts as 0, as the editors show.
-double NumberOf(const QLineEdit* edit) {
+double EditorNumber(const QLineEdit* edit) {
     return NumberOf(edit->text()).value_or(0.0);
 }
 
@@ -498,10 +498,10 @@ void TInjectionSegmentFrm::ShowInputs() {
 
 TInjectionInputs TInjectionSegmentFrm::ReadInputs() const {
     TInjectionInputs in;
-    in.V = NumberOf(VEdt), in.tp = NumberOf(tpEdt), in.h = NumberOf(hEdt);
-    in.hf = NumberOf(hfEdt), in.n = NumberOf(nEdt), in.v1 = NumberOf(v1Edt);
-    in.E = NumberOf(EEdt), in.a = NumberOf(aEdt), in.Ka = NumberOf(KaEdt);
-    in.alpha = NumberOf(alphaEdt);
+    in.V = EditorNumber(VEdt), in.tp = EditorNumber(tpEdt), in.h = EditorNumber(hEdt);
+    in.hf = EditorNumber(hfEdt), in.n = EditorNumber(nEdt), in.v1 = EditorNumber(v1Edt);
+    in.E = EditorNumber(EEdt), in.a = EditorNumber(aEdt), in.Ka = EditorNumber(KaEdt);
+    in.alpha = EditorNumber(alphaEdt);
     static const char* models[] = {"PKN", "KGD", "Radial"};
     in.fmodel = models[std::clamp(fmodelBox->currentIndex(), 0, 2)];
     return in;
