@@ -235,8 +235,8 @@ bool TMicroInjectionState::Rebuild(TdmModel& dm, const TMicroInjectionPoints& po
     }
     Results_.Gc = Gc;
     Results_.pstar = Params_.pstar > 0 ? Params_.pstar : Results_.GFunction.pstar;
-    Results_.Rebuilt = RequestClosureFromGc(dm, points, Gc, error) &&
-                       RequestAfterClosure(dm, points, error);
+    Results_.Rebuilt =
+        RequestClosureFromGc(dm, points, Gc, error) && RequestAfterClosure(dm, points, error);
     return Results_.Rebuilt;
 }
 
