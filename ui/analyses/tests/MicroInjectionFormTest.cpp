@@ -196,6 +196,25 @@ TEST(MicroInjectionWindows, DraggedClosureLineIsSentAndTheThreeLinesMeet) {
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_TRUE(w->HistoryChart->ResultAnnotation->text().contains(
         QString::fromStdString(FormatNumber(4, Gc))));
+
+    // The slope line's free end let go above the plot: the new p* is the slope to
+    // where it was let go, the end stands on the top edge, and the closure is
+    // asked for again with that p*.
+    TSlopeLineTool& slope = *w->SlopeLine;
+    const QPoint end(static_cast<int>(std::lround(chart.xAxis->coordToPixel(slope.EndX()))),
+                     static_cast<int>(std::lround(chart.yAxis->coordToPixel(slope.EndY()))));
+    const QPoint above(end.x(), chart.axisRect()->top() - 15);
+    QTest::mouseMove(&chart, end);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, end);
+    QTest::mouseMove(&chart, above);
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, above);
+    const double X = chart.xAxis->pixelToCoord(above.x()), Y = chart.yAxis->pixelToCoord(above.y());
+    EXPECT_NEAR(f.Params().pstar, Y / X, 1e-12 * Y / X);
+    EXPECT_NEAR(slope.EndY(), chart.yAxis->range().upper, 1e-9);
+    EXPECT_NEAR(slope.EndX(), chart.yAxis->range().upper * X / Y, 1e-9);
+    const TJson again = recording.Requests().back();
+    EXPECT_EQ(again["MFModelID"], "Frac_Pressure_G_Gc");
+    EXPECT_NEAR(again["BasicPar"]["pstar"].get<double>(), Y / X, 1e-12 * Y / X);
 }
 
 TEST(MicroInjectionWindows, AfterClosureSegmentsGiveTheFracture) {
