@@ -200,7 +200,7 @@ std::string TInjectionSegmentPresenter::FitNote(const std::string& language) con
     if (!Fitted_) {
         return {};
     }
-    return NoteOf({{"斜率         ：m = ", "Slope         : m = ", Fit_.m, ""},
+    return NoteOf({{"斜率         ：m = ", "Slope         : m = ", Fit_.m, " MPa/c"},
                    {"截距         ：b = ", "Intercept     : b = ", Fit_.b, ""}},
                   language);
 }
@@ -284,7 +284,7 @@ bool TGFunctionPresenter::Load() {
         return false;
     }
     const TMicroInjectionPoints points = Period_->Points();
-    Ready_ = Request(
+    Request(
         [&](TdmModel& dm, std::string& error) {
             if (!State_->Results().Rebuilt) {
                 return State_->EnsureRebuilt(dm, points, &error);
