@@ -7,12 +7,12 @@
 // directly; LoadFromFile and SaveToFile move them to and from the open file.
 
 #include "tavix/core/ArrayTypes.h"
-#include "tavix/core/SpecialTestRequests.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/Element.h"
 #include "tavix/model/Param.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace tavix {
@@ -25,17 +25,8 @@ inline constexpr TGasComponents DefaultGasComposition = {0,   0, 0, 0.4, 0.2, 0.
 inline constexpr TGasComponents DefaultComponentMolarMasses = {
     28.013, 44.01, 34.081, 16.043, 30.069, 44.096, 58.122, 58.122, 72.149, 72.149, 86.175, 100.202};
 
-// What the micro-injection requests returned for the open document. Never
-// stored: rebuilt from the stored inputs after the document is opened.
-struct TMInjectOutRecord {
-    TFracPressureGResult GFunction;      // the G-function and square-root series
-    double Gc = 0.0;                     // closure G value
-    double pstar = 0.0;                  // G-function slope, MPa
-    TFracPressureGGcResult Closure;      // tc (min, from the start of pumping), pz, pC, pISP
-    TFracPressureACAResult AfterClosure; // Lt, Rt and p after closure
-    TFracPressureACAFracture Fracture;   // Lf, wf, Lk, Rk
-    bool Rebuilt = false;                // the results belong to this document's inputs
-};
+// What the micro-injection requests returned (tavix/analyses/MicroInjection.h).
+struct TMInjectOutRecord;
 
 // The position in TGasComponents of a component named as its GasBuildupTable
 // column, which lists them C1, C2, C3, iC4, nC4, iC5, nC5, C6, C7, N2, H2S, CO2:
@@ -90,7 +81,9 @@ public:
     MultiphaseFlowDataRecord MultiphaseSettings;
     TMicroInjectionRecord MicroInjectionParams;
     TSlopeRecord SlopePeriods;
-    TMInjectOutRecord MicroInjectionResults; // in memory only
+    // The results of the micro-injection requests for this document: in memory
+    // only, made by the micro-injection windows and rebuilt after opening.
+    std::shared_ptr<TMInjectOutRecord> MicroInjectionResults;
     bool AutoSimulationFlag = false;
     bool AutoSimulationFlagAtLoad = false; // the value read by the last load
     bool ManualTuningFlag = false;

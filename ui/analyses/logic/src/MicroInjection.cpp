@@ -120,6 +120,13 @@ std::string ClosureText(double Gc) {
     return text;
 }
 
+TMInjectOutRecord& TMicroInjectionState::ResultsOf(TBaseDataManager& document) {
+    if (!document.MicroInjectionResults) {
+        document.MicroInjectionResults = std::make_shared<TMInjectOutRecord>();
+    }
+    return *document.MicroInjectionResults;
+}
+
 bool TMicroInjectionState::Compute(TdmModel& dm, const TMicroInjectionPoints& points,
                                    const TInjectionInputs& in, double firstPointMinutes,
                                    std::vector<TInjectionCheck>* refused, std::string* error) {

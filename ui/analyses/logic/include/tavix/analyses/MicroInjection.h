@@ -26,6 +26,19 @@ namespace tavix {
 class TDefaultValues;
 class TdmModel;
 
+// What the micro-injection requests returned for one document (its
+// TBaseDataManager::MicroInjectionResults). Never stored: rebuilt from the
+// stored inputs after the document is opened.
+struct TMInjectOutRecord {
+    TFracPressureGResult GFunction;      // the G-function and square-root series
+    double Gc = 0.0;                     // closure G value
+    double pstar = 0.0;                  // G-function slope, MPa
+    TFracPressureGGcResult Closure;      // tc (min, from the start of pumping), pz, pC, pISP
+    TFracPressureACAResult AfterClosure; // Lt, Rt and p after closure
+    TFracPressureACAFracture Fracture;   // Lf, wf, Lk, Rk
+    bool Rebuilt = false;                // the results belong to this document's inputs
+};
+
 // The injection inputs the injection-segment window reads from its editors.
 struct TInjectionInputs {
     double V = 0, tp = 0, h = 0, hf = 0, n = 0, v1 = 0, E = 0, a = 0, Ka = 0, alpha = 0;
@@ -95,7 +108,9 @@ public:
         : Params_(params), Slopes_(slopes), Results_(results) {}
     explicit TMicroInjectionState(TBaseDataManager& document)
         : TMicroInjectionState(document.MicroInjectionParams, document.SlopePeriods,
-                               document.MicroInjectionResults) {}
+                               ResultsOf(document)) {}
+    // The document's results, made empty the first time they are asked for.
+    static TMInjectOutRecord& ResultsOf(TBaseDataManager& document);
 
     const TMicroInjectionRecord& Params() const { return Params_; }
     const TSlopeRecord& Slopes() const { return Slopes_; }
