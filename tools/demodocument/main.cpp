@@ -56,7 +56,9 @@ int Usage(const std::string& problem) {
                  "state, stored chart pictures; [--short-term-band]: the short-term analysis's "
                  "band from 0.5 h to 2 h; [--pressure-bands]: the pressure calculation's bands; "
                  "[--slug-pressures]: the slug test's p0 and pi; "
-                 "[--special-states]: the pulse or interference test analysed\n";
+                 "[--special-states]: the pulse or interference test analysed; "
+                 "[--micro-injection-inputs]: with --test micro-injection, the injection "
+                 "inputs computed and the after-closure segments picked\n";
     return 2;
 }
 
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
             spec.PressureBands = true;
         } else if (arg == "--slug-pressures") {
             spec.SlugPressures = true;
+        } else if (arg == "--micro-injection-inputs") {
+            spec.MicroInjectionInputs = true;
         } else if (arg == "--second-gauge") {
             spec.SecondGauge = true;
         } else if (arg == "--matched-lines") {

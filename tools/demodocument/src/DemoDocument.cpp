@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -30,12 +32,13 @@ constexpr std::array<std::pair<std::string_view, TDemoState>, 4> StateNames{{
     {"model", TDemoState::ModelChosen},
 }};
 
-constexpr std::array<std::pair<std::string_view, TDemoTest>, 5> TestNames{{
+constexpr std::array<std::pair<std::string_view, TDemoTest>, 6> TestNames{{
     {"buildup", TDemoTest::Buildup},
     {"drawdown", TDemoTest::Drawdown},
     {"two-rate", TDemoTest::TwoRate},
     {"pulse", TDemoTest::Pulse},
     {"interference", TDemoTest::Interference},
+    {"micro-injection", TDemoTest::MicroInjection},
 }};
 
 // The fluids by name, in the order of their fluid kinds 0 to 9.
@@ -127,6 +130,20 @@ void SetModelParam(TModel& model, std::string_view code, double value) {
     }
     param->Value = value;
     param->MatchValue = value;
+}
+
+// The micro-injection test: pumping time (min), rate (m3/d, injection
+// negative), pressures (MPa) and the closure as a multiple of tp after shut-in.
+constexpr double MiPumping = 10.0;
+constexpr double MiRate = -288.0; // 2 m3 in 10 min
+constexpr double MiIsip = 42.0;
+constexpr double MiPstar = 1.6;
+constexpr double MiClosure = 1.5;
+
+// Nolte's G for a fracture area growing linearly in time.
+double NolteG1(double d) {
+    return 4.0 / std::numbers::pi *
+           (4.0 / 3.0 * (std::pow(1 + d, 1.5) - std::pow(d, 1.5)) - 4.0 / 3.0);
 }
 
 // Samples per flow period, spaced evenly in the logarithm of the elapsed time.
@@ -415,6 +432,20 @@ const std::vector<TDemoPicture>& DemoChartPictures() {
     return list;
 }
 
+double MicroInjectionPressure(double minutes) {
+    const double pi = 30.0;
+    if (minutes <= MiPumping) {
+        return pi + (MiIsip - pi) * std::sqrt(std::max(minutes, 0.0) / MiPumping);
+    }
+    const double d = minutes / MiPumping - 1;
+    if (d <= MiClosure) {
+        return MiIsip - MiPstar * NolteG1(d);
+    }
+    const auto radial = [](double t) { return 0.5 * std::log(t / (t - MiPumping)); };
+    const double tc = MiPumping * (1 + MiClosure);
+    return MiIsip - MiPstar * NolteG1(MiClosure) - 2.0 * (radial(tc) - radial(minutes));
+}
+
 TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int samples) {
     const int perPeriod = samples > 1 ? samples : SamplesPerPeriod;
     TDemoRecord r;
@@ -447,6 +478,11 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         r.ObservationSpacing = 200;
         r.SelectedPeriod = 2;
         break;
+    case TDemoTest::MicroInjection:
+        r.RateTimes = {0, 0, MiPumping / 60, 6};
+        r.Rates = {0, 0, MiRate, 0};
+        r.SelectedPeriod = 2;
+        break;
     }
     r.Times = {0, 0};
     for (size_t k = 1; k + 1 < r.RateTimes.size(); ++k) {
@@ -467,7 +503,9 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
     }
     r.Pressures.assign(r.Times.size(), 0.0);
     const auto pressureAt = [&](double t) {
-        return reservoir.InitialPressure - PressureDrop(r, reservoir, t);
+        return test == TDemoTest::MicroInjection
+                   ? MicroInjectionPressure(60 * t)
+                   : reservoir.InitialPressure - PressureDrop(r, reservoir, t);
     };
     for (size_t i = 1; i < r.Times.size(); ++i) {
         r.Pressures[i] = pressureAt(r.Times[i]);
@@ -493,6 +531,25 @@ const std::vector<TDemoResult>& DemoStoredResults() {
 }
 
 namespace {
+
+// The inputs of the micro-injection test as a successful computation stores
+// them, and after-closure segments on Nolte's time functions at the closure.
+void StoreMicroInjectionInputs(TBaseDataManager& b) {
+    TMicroInjectionRecord& m = b.MicroInjectionParams;
+    m.V = std::fabs(MiRate) * MiPumping / 1440, m.tp = MiPumping, m.h = 10, m.hf = 20;
+    m.n = 0.6, m.v1 = 0.25, m.E = 25000, m.a = 0.35, m.Ka = 1.5, m.alpha = 1;
+    m.fmodel = "PKN";
+    char gc[32];
+    std::snprintf(gc, sizeof gc, "%.15g", NolteG1(MiClosure));
+    m.Gc = gc;
+    m.fBool = true;
+    const double tc = MiPumping * (1 + MiClosure);
+    const auto lt = [tc](double t) { return 2 / std::numbers::pi * std::asin(std::sqrt(tc / t)); };
+    const auto rt = [tc](double t) {
+        return 0.25 * std::log1p(16 / (std::numbers::pi * std::numbers::pi) * tc / (t - tc));
+    };
+    b.SlopePeriods = {lt(30), lt(60), rt(120), rt(300), 0.01, 0.1};
+}
 
 void WriteReportData(TDataManager& document) {
     TBaseDataManager& b = document.BaseData;
@@ -739,7 +796,8 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     session.Close();
     session.Open(file);
     if (spec.State != TDemoState::New && spec.State != TDemoState::Imported &&
-        (spec.ShortTermBand || spec.SlugPressures || spec.PressureBands)) {
+        (spec.ShortTermBand || spec.SlugPressures || spec.PressureBands ||
+         spec.MicroInjectionInputs)) {
         // These read the selected period as the program computes it.
         TDataManager& document = *session.DataManager();
         const TData& r = document.AnalysisData.PeriodData;
@@ -751,6 +809,8 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             SetBase(document, "7.6", MinNonZeroOfArray1(true, r.Count, r.P) - 0.5);
             SetBase(document, "2.10", spec.Reservoir.InitialPressure);
         }
+        if (spec.MicroInjectionInputs && spec.Test == TDemoTest::MicroInjection)
+            StoreMicroInjectionInputs(document.BaseData);
         session.SetModified(true);
         session.Save();
         session.Close();

@@ -134,6 +134,9 @@ TEST(DemoDocument, PressuresEqualTheLineSourceOfTheGenerator) {
     std::ifstream in(fs::path(TAVIX_TEST_DATA_DIR) / "line_source_reference.json");
     const TJson ref = TJson::parse(in);
     for (std::string_view name : DemoTestNames()) {
+        if (name == "micro-injection") {
+            continue; // a fracture's fall-off, not a line source: the windows' tests check it
+        }
         SCOPED_TRACE(name);
         const TDemoRecord r = MakeDemoRecord(*DemoTestNamed(name), TDemoReservoir{});
         const TJson& test = ref.at(std::string(name));

@@ -4,6 +4,7 @@
 #include "tavix/ui/analyses/DataExportForm.h"
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/LinearAnalyseForm.h"
+#include "tavix/ui/analyses/MicroInjectionForms.h"
 #include "tavix/ui/analyses/PressureCalculateForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/analyses/ProfileForms.h"
@@ -42,6 +43,15 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
                        [](TChartSeriesManager& m, const TWindowContext& c) {
                            return std::make_unique<TLinearAnalyseFrm>(m, c.Main);
                        });
+    windows.Register("TInjectionSegmentFrm", [](const TWindowContext& c) {
+        return std::make_unique<TInjectionSegmentFrm>(c.Session, c.Dm, c.Parent);
+    });
+    windows.Register("TGFunctionAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TGFunctionAnalysisFrm>(c.Session, c.Dm, c.Parent);
+    });
+    windows.Register("TACAAnalysisFrm", [](const TWindowContext& c) {
+        return std::make_unique<TACAAnalysisFrm>(c.Session, c.Dm, c.Parent);
+    });
     windows.Register("TDSLSJCSFrm", [](const TWindowContext& c) {
         return std::make_unique<TDSLSJCSFrm>(c.Session, c.Parent);
     });

@@ -149,6 +149,9 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
         TCurrentState& state = session.CurrentState;
         state.CurrentPeriodId = period;
         a.PeriodId = period;
+        // The micro-injection analysis belongs to the period it was made on.
+        document->BaseData.MicroInjectionParams.fBool = false;
+        document->BaseData.SlopePeriods.InJStart = document->BaseData.SlopePeriods.InJEnd = -1;
         a.ExtractCurrentPeriod();
         a.ComputeDeltas();
         // The direction is read between the rate changes as the samples have them.

@@ -988,7 +988,9 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         break;
     }
     case TCommandAction::AfterInjection:
-        if (Analysis_.InjectionAnalysedFlag) {
+        // The document keeps whether its injection segment has been computed.
+        if (Session_ && Session_->DataManager() &&
+            Session_->DataManager()->BaseData.MicroInjectionParams.fBool) {
             ShowWindow(window, command.Modal);
         } else {
             ShowMessage(Message("message1"), Message("message3204"), TMessageKind::Information);

@@ -309,7 +309,14 @@ TEST_F(AnalysisPlotsDocument, TwoRatePlotArraysPerCoordinateSystem) {
 // same for this single drawdown.
 TEST_F(AnalysisPlotsDocument, BuildupSuperpositionTimesReduceToHornerAndEquivalentTime) {
     Open(TDemoTest::Buildup);
+    // A micro-injection analysis made on another period does not carry over.
+    TBaseDataManager& base = Session.DataManager()->BaseData;
+    base.MicroInjectionParams.fBool = true;
+    base.SlopePeriods.InJStart = 0.1, base.SlopePeriods.InJEnd = 0.5;
     ASSERT_TRUE(SelectFlowPeriod(Session, 24.5).Selected);
+    EXPECT_FALSE(base.MicroInjectionParams.fBool);
+    EXPECT_EQ(base.SlopePeriods.InJStart, -1);
+    EXPECT_EQ(base.SlopePeriods.InJEnd, -1);
     EXPECT_EQ(Session.CurrentState.CurrentPeriodType, 2);
     ASSERT_EQ(Session.DataManager()->Coordinates.Count(), 5);
     const double tp = 24;

@@ -286,13 +286,14 @@ TEST(WindowCommands, CommandsCheckFirstThenOpenTheirWindows) {
     EXPECT_EQ(OpenWindows(p), Names{"TModelDiagnoseFrm"});
 
     // "G函数" before the injection segment: the message, then the injection window
-    // in place of the diagnosis window; once it is analysed, the G-function window.
+    // in place of the diagnosis window; once the document's segment is analysed,
+    // the G-function window.
     watcher.Seen.clear();
     EXPECT_TRUE(p.Window->RunCommand("actG"));
     EXPECT_EQ(watcher.Seen, Names{"请先完成注入段分析！"});
     EXPECT_EQ(OpenWindows(p), Names{"TInjectionSegmentFrm"});
     EXPECT_EQ(ShownBars(p), Names{"TlBrTool"});
-    analysis.InjectionAnalysedFlag = true;
+    p.Session().DataManager()->BaseData.MicroInjectionParams.fBool = true; // computed
     EXPECT_TRUE(p.Window->RunCommand("actG"));
     EXPECT_EQ(OpenWindows(p), Names{"TGFunctionAnalysisFrm"});
 

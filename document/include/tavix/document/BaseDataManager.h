@@ -12,6 +12,7 @@
 #include "tavix/model/Param.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace tavix {
@@ -23,6 +24,9 @@ inline constexpr TGasComponents DefaultGasComposition = {0,   0, 0, 0.4, 0.2, 0.
                                                          0.1, 0, 0, 0,   0,   0.1};
 inline constexpr TGasComponents DefaultComponentMolarMasses = {
     28.013, 44.01, 34.081, 16.043, 30.069, 44.096, 58.122, 58.122, 72.149, 72.149, 86.175, 100.202};
+
+// What the micro-injection requests returned (tavix/analyses/MicroInjection.h).
+struct TMInjectOutRecord;
 
 // The position in TGasComponents of a component named as its GasBuildupTable
 // column, which lists them C1, C2, C3, iC4, nC4, iC5, nC5, C6, C7, N2, H2S, CO2:
@@ -77,6 +81,9 @@ public:
     MultiphaseFlowDataRecord MultiphaseSettings;
     TMicroInjectionRecord MicroInjectionParams;
     TSlopeRecord SlopePeriods;
+    // The results of the micro-injection requests for this document: in memory
+    // only, made by the micro-injection windows and rebuilt after opening.
+    std::shared_ptr<TMInjectOutRecord> MicroInjectionResults;
     bool AutoSimulationFlag = false;
     bool AutoSimulationFlagAtLoad = false; // the value read by the last load
     bool ManualTuningFlag = false;

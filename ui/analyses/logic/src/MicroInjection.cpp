@@ -120,6 +120,13 @@ std::string ClosureText(double Gc) {
     return text;
 }
 
+TMInjectOutRecord& TMicroInjectionState::ResultsOf(TBaseDataManager& document) {
+    if (!document.MicroInjectionResults) {
+        document.MicroInjectionResults = std::make_shared<TMInjectOutRecord>();
+    }
+    return *document.MicroInjectionResults;
+}
+
 bool TMicroInjectionState::Compute(TdmModel& dm, const TMicroInjectionPoints& points,
                                    const TInjectionInputs& in, double firstPointMinutes,
                                    std::vector<TInjectionCheck>* refused, std::string* error) {
@@ -142,6 +149,7 @@ bool TMicroInjectionState::Compute(TdmModel& dm, const TMicroInjectionPoints& po
         return false;
     }
     Results_ = TMInjectOutRecord{}; // the closure found before belongs to other inputs
+    Results_.Rebuilt = true;
     Results_.GFunction = std::move(g);
     Results_.Gc = Results_.GFunction.Gc;
     Results_.pstar = Results_.GFunction.pstar;
@@ -234,7 +242,20 @@ bool TMicroInjectionState::Rebuild(TdmModel& dm, const TMicroInjectionPoints& po
     }
     Results_.Gc = Gc;
     Results_.pstar = Params_.pstar > 0 ? Params_.pstar : Results_.GFunction.pstar;
-    return RequestClosureFromGc(dm, points, Gc, error) && RequestAfterClosure(dm, points, error);
+    Results_.Rebuilt =
+        RequestClosureFromGc(dm, points, Gc, error) && RequestAfterClosure(dm, points, error);
+    return Results_.Rebuilt;
+}
+
+bool TMicroInjectionState::EnsureRebuilt(TdmModel& dm, const TMicroInjectionPoints& points,
+                                         std::string* error) {
+    if (Results_.Rebuilt) {
+        return true;
+    }
+    if (!Params_.fBool) {
+        return true; // nothing computed yet, nothing to rebuild
+    }
+    return Rebuild(dm, points, error);
 }
 
 } // namespace tavix

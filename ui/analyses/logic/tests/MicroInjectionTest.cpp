@@ -88,7 +88,8 @@ protected:
     TdmModel Dm{Fake, Dir / "log.txt"};
     TMicroInjectionRecord Params;
     TSlopeRecord Slopes{1, 2, 3, 4, 5, 6};
-    TMicroInjectionState State{Params, Slopes};
+    TMInjectOutRecord Results;
+    TMicroInjectionState State{Params, Slopes, Results};
 
     std::vector<double> Times{0.0, 0.25, 0.5, 1.0};
     std::vector<double> Pressures{0.0, 40.0, 38.5, 37.25};
@@ -248,7 +249,8 @@ TEST_F(MicroInjectionState, RebuiltAfterOpeningFromTheStoredClosureAndSlope) {
     // Nothing computed yet: nothing is sent.
     TMicroInjectionRecord fresh;
     TSlopeRecord slopes;
-    TMicroInjectionState idle(fresh, slopes);
+    TMInjectOutRecord none;
+    TMicroInjectionState idle(fresh, slopes, none);
     const std::size_t sent = Fake.RequestCount();
     EXPECT_TRUE(idle.Rebuild(Dm, Points));
     EXPECT_EQ(Fake.RequestCount(), sent);

@@ -40,6 +40,12 @@ enum class TDemoTest {
     Pulse,
     // 50 m3/d for 24 h, then shut in for 48 h (an extremum after the shut-in).
     Interference,
+    // A small injection (2 m3 in 10 min) and its fall-off, the selected period:
+    // before closure the pressure falls linearly in Nolte's G (Carter leak-off,
+    // fracture area growing linearly, ISIP 42 MPa, p* 1.6 MPa), closure at 1.5
+    // pumping times after shut-in (tc 25 min from the start of pumping), then
+    // the decline of an injection line source; see MicroInjectionPressure.
+    MicroInjection,
 };
 
 // The well, reservoir and fluid the pressures are computed for, in the internal
@@ -141,7 +147,16 @@ struct TDemoDocumentSpec {
     // ("TITJPJson") and of the extremum window from 12 h to the extremum
     // ("TITEAJson").
     bool SpecialTestStates = false;
+    // With the well data and the micro-injection test: the injection inputs
+    // computed as the injection-segment window leaves them (closure at the
+    // record's, after-closure segments picked on t = 30..60 min and 120..300 min,
+    // the injection segment on 0.01..0.1 h of shut-in).
+    bool MicroInjectionInputs = false;
 };
+
+// The pressure of the micro-injection test (MPa) at t minutes from the start
+// of pumping.
+double MicroInjectionPressure(double minutes);
 
 // One stored result of the demonstration: code, chart type, analysis method and
 // value in internal units.

@@ -15,7 +15,7 @@
 
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/SpecialTestRequests.h"
-#include "tavix/document/TavixFile.h"
+#include "tavix/document/BaseDataManager.h"
 
 #include <string>
 #include <string_view>
@@ -26,14 +26,17 @@ namespace tavix {
 class TDefaultValues;
 class TdmModel;
 
-// What the requests returned.
+// What the micro-injection requests returned for one document (its
+// TBaseDataManager::MicroInjectionResults). Never stored: rebuilt from the
+// stored inputs after the document is opened.
 struct TMInjectOutRecord {
     TFracPressureGResult GFunction;      // the G-function and square-root series
     double Gc = 0.0;                     // closure G value
     double pstar = 0.0;                  // G-function slope, MPa
-    TFracPressureGGcResult Closure;      // tc (min), pz, pC, pISP
+    TFracPressureGGcResult Closure;      // tc (min, from the start of pumping), pz, pC, pISP
     TFracPressureACAResult AfterClosure; // Lt, Rt and p after closure
     TFracPressureACAFracture Fracture;   // Lf, wf, Lk, Rk
+    bool Rebuilt = false;                // the results belong to this document's inputs
 };
 
 // The injection inputs the injection-segment window reads from its editors.
@@ -94,13 +97,24 @@ void SaveInjectionDefaults(TDefaultValues& defaults, const TInjectionInputs& in)
 // to 15 significant digits.
 std::string ClosureText(double Gc);
 
+// A view of one document's micro-injection state: its inputs and picks, which
+// it stores, and the results of the requests (TMInjectOutRecord), which it keeps
+// in memory only. The state belongs to the document, so a document opened or
+// made anew starts without results; EnsureRebuilt brings them back.
 class TMicroInjectionState {
 public:
-    TMicroInjectionState(TMicroInjectionRecord& params, TSlopeRecord& slopes)
-        : Params_(params), Slopes_(slopes) {}
+    TMicroInjectionState(TMicroInjectionRecord& params, TSlopeRecord& slopes,
+                         TMInjectOutRecord& results)
+        : Params_(params), Slopes_(slopes), Results_(results) {}
+    explicit TMicroInjectionState(TBaseDataManager& document)
+        : TMicroInjectionState(document.MicroInjectionParams, document.SlopePeriods,
+                               ResultsOf(document)) {}
+    // The document's results, made empty the first time they are asked for.
+    static TMInjectOutRecord& ResultsOf(TBaseDataManager& document);
 
     const TMicroInjectionRecord& Params() const { return Params_; }
     const TSlopeRecord& Slopes() const { return Slopes_; }
+    TSlopeRecord& Slopes() { return Slopes_; } // the windows store their picks
     const TMInjectOutRecord& Results() const { return Results_; }
 
     // The injection-segment computation: the inputs are checked together and
@@ -144,6 +158,10 @@ public:
     // after-closure functions for that Gc. False (results as far as they came)
     // when a request fails.
     bool Rebuild(TdmModel& dm, const TMicroInjectionPoints& points, std::string* error = nullptr);
+    // Rebuild once per opened document: nothing is sent when the results are
+    // already there (Compute or an earlier rebuild made them).
+    bool EnsureRebuilt(TdmModel& dm, const TMicroInjectionPoints& points,
+                       std::string* error = nullptr);
 
 private:
     // The G-function result as the closure requests send it, with the current p*.
@@ -153,7 +171,7 @@ private:
 
     TMicroInjectionRecord& Params_;
     TSlopeRecord& Slopes_;
-    TMInjectOutRecord Results_;
+    TMInjectOutRecord& Results_;
 };
 
 } // namespace tavix

@@ -1,7 +1,7 @@
 #pragma once
 // What the windows reach of the main window without linking it: the analysis
 // state the commands and the windows share (which analysis window was opened
-// last, the report kind, the flags the matching and injection windows set), the
+// last, the report kind, the flags the matching windows set), the
 // main window's own operations a window calls (replacing the current model,
 // recomputing the enabled commands), and the operations of the analysis charts
 // that the main window runs when the current model changes. A window finds the
@@ -32,9 +32,6 @@ struct TAnalysisContext {
     // Set by the automatic matching dialog after a fit; the pressure calculation
     // of a two-rate test needs it.
     bool AutoMatchDoneFlag = false;
-    // Set by the injection-segment window once the segment is analysed; the
-    // G-function and after-closure windows need it.
-    bool InjectionAnalysedFlag = false;
     // Model parameters have been matched and not yet discarded.
     bool MatchingResults = false;
     // The main window has converted the period for the slug-test analysis.
