@@ -283,14 +283,15 @@ TfmLYTDU::TfmLYTDU(QWidget* parent) : TLanguageFrm(parent) {
 TfmLYTDU::~TfmLYTDU() = default;
 
 void TfmLYTDU::SetQuantities(std::vector<std::string> names, std::vector<std::string> units) {
+    // The first two; without names the dialog works on pressure in MPa.
     if (names.empty()) {
         names = {"压力"};
+        units = {"MPa"};
     }
-    units.resize(names.size(), names.size() == units.size() ? std::string() : std::string("MPa"));
-    Names_ =
-        std::vector<std::string>(names.begin(), names.begin() + std::min<long>(2, names.size()));
-    Units_ =
-        std::vector<std::string>(units.begin(), units.begin() + static_cast<long>(Names_.size()));
+    names.resize(std::min<size_t>(names.size(), 2));
+    units.resize(names.size());
+    Names_ = std::move(names);
+    Units_ = std::move(units);
 }
 
 const std::string& TfmLYTDU::CurrentName() const {
@@ -447,14 +448,12 @@ void TfmLYTDU::PickTime(double x) {
 void TfmLYTDU::Paste(const QString& text) {
     std::vector<TSurveyRow> rows = Rows();
     const int current = std::max(Table_->currentRow(), 0);
-    const auto selected = Table_->selectionModel()->selectedRows().size();
     std::set<int> selectedRows;
     for (const QModelIndex& i : Table_->selectionModel()->selectedIndexes()) {
         selectedRows.insert(i.row());
     }
     const std::vector<int> skipped =
-        PasteDepths(rows, static_cast<size_t>(current),
-                    std::max<size_t>(selectedRows.size(), static_cast<size_t>(selected)),
+        PasteDepths(rows, static_cast<size_t>(current), selectedRows.size(),
                     SplitClipboardText(text.toStdString()));
     SetRows(rows);
     if (!skipped.empty()) {
@@ -474,7 +473,7 @@ void TfmLYTDU::Export() {
     std::ofstream out(*file, std::ios::binary);
     out << ExportSurveyText(Rows(), Names_, Units_);
     if (!out) {
-        Inform(Msg("message4585"));
+        Inform(Msg("message3608") + file->string());
     }
 }
 
