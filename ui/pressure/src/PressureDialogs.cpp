@@ -203,8 +203,6 @@ TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSes
                 this, [this, reason] { Inform(Msg("message4585") + reason); },
                 Qt::QueuedConnection);
         }
-    } else {
-        ReadDepthPressureDefaults(TDefaultValues(ActiveLanguage()), State_);
     }
     ShowState();
 }

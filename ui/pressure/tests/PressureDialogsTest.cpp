@@ -63,7 +63,9 @@ TEST(TDepthPressCalcFrm, CorrectionStateAndBaseParametersOnlyAfterACorrection) {
     auto dialog = std::make_unique<TDepthPressCalcFrm>(input, &f.Session);
     std::vector<std::string> told;
     dialog->Inform = [&](const std::string& t) { told.push_back(t); };
-    // The shipped defaults on a new dialog.
+    // A new dialog starts at 0; "调用默认值" reads the shipped defaults.
+    EXPECT_EQ(dialog->Edit("DgEdit")->value(), 0);
+    Click(dialog.get(), "GetDefaultBtn");
     EXPECT_EQ(dialog->Edit("DgEdit")->value(), 100);
     EXPECT_EQ(dialog->Edit("DdEdit")->value(), 1200);
     EXPECT_EQ(dialog->Edit("CPGEdit")->value(), 0.00980665);
