@@ -13,6 +13,7 @@
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
+#include "tavix/ui/pressure/PressureDialogs.h"
 #include "tavix/ui/report/ReportWindows.h"
 #include "tavix/ui/testdata/TestDataWindows.h"
 #include "tavix/ui/wellbore/WellboreTools.h"
@@ -22,7 +23,11 @@ int main(int argc, char** argv) {
     tavix::TWindowRegistry windows;
     tavix::RegisterAnalysisWindows(windows);
     tavix::RegisterWellDataWindows(windows);
-    tavix::RegisterTestDataWindows(windows, tavix::MakeWellboreTools);
+    // The reception window's pressure tools: the correction, fluid-level and
+    // gradient dialogs, then the wellbore ones.
+    tavix::RegisterTestDataWindows(windows, [](QWidget* window, tavix::TDocumentSession* session) {
+        return tavix::MakePressureTools(window, session, tavix::MakeWellboreTools(window, session));
+    });
     tavix::RegisterPreprocessWindows(windows);
     tavix::RegisterModelSelectWindows(windows);
     tavix::RegisterDesignWindows(windows);
@@ -32,5 +37,6 @@ int main(int argc, char** argv) {
     tavix::RegisterAutoMatchDialog(windows);
     tavix::RegisterWellboreWindows(windows);
     tavix::RegisterInterferenceWindows(windows);
+    tavix::RegisterPressureWindows(windows);
     return tavix::RunTavix(argc, argv, windows);
 }

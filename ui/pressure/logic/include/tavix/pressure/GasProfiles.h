@@ -1,0 +1,67 @@
+#pragma once
+// The gas well's depth profiles without widgets: the checks before a
+// calculation, the call of GasPressureProfile with the document's series, and
+// the grids and axis ranges of the three colour maps (depth by time).
+
+#include "tavix/core/GasWell.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TAbstractTavixFile;
+
+// The wellhead series of the test record (codes 32.2, 32.7, 32.6, 32.5).
+struct TGasProfileSeries {
+    std::vector<double> Pressure;    // MPa
+    std::vector<double> Temperature; // ℃
+    std::vector<double> GasRate;     // m3/d
+    std::vector<double> WaterRate;   // m3/d
+};
+
+struct TGasProfileInputs {
+    double Twf = 0;   // formation temperature at mid-depth, ℃
+    double Hz = 0;    // mid-depth, m
+    double H0 = 0;    // gauge depth, m
+    double D = 0;     // tubing inner diameter, m
+    double Gamma = 0; // gas relative density
+    double YN2 = 0, YCO2 = 0, YH2S = 0;
+    double Points = 0;  // number of depth points (its fraction is cut off)
+    bool DryGas = true; // the well window's "干气"
+};
+
+// The series of the document's test tables of the four codes (the last table
+// of a code wins), empty where a code has none.
+TGasProfileSeries ReadGasProfileSeries(TAbstractTavixFile& file);
+
+// The message key of the first failed check, in the dialog's order; nothing
+// when the calculation may run.
+std::optional<std::string> GasProfileRefusal(const TGasProfileSeries& series,
+                                             const TGasProfileInputs& inputs);
+
+// The number of samples the four series have in common.
+size_t CommonLength(const TGasProfileSeries& series);
+
+// The profiles over the common length of the series. The profile routine's
+// condensate flag is set for a wet (condensate) gas, not for a dry one.
+TGasPressureConRecord ComputeGasProfiles(const TGasProfileSeries& series,
+                                         const TGasProfileInputs& inputs);
+
+enum class TProfileQuantity { Density, Pressure, Temperature };
+
+// One quantity on the grid that the colour map draws: depths from point 1,
+// samples from 1 (point 0 and sample 0 are not drawn), temperature in ℃.
+struct TProfileGrid {
+    std::vector<double> Depths;              // m, the x cells
+    std::vector<std::vector<double>> Values; // [sample - 1][depth point - 1]
+    double XMin = 0, XMax = 0;               // depth axis
+    double VMin = 0, VMax = 0;               // value range
+    double TMin = 1, TMax = 1;               // sample axis
+};
+// Nothing when the record holds no drawable sample.
+std::optional<TProfileGrid> ProfileGrid(const TGasPressureConRecord& record,
+                                        TProfileQuantity quantity);
+
+} // namespace tavix

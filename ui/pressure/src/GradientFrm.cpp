@@ -1,0 +1,659 @@
+#include "tavix/ui/pressure/GradientFrm.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/pressure/DepthCorrection.h"
+#include "tavix/pressure/PressureText.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/pressure/GradientLineTool.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+namespace tavix {
+
+namespace {
+
+std::string Msg(const char* key) {
+    return GetMessageText(key, ActiveLanguage());
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Cells take digits and "." only.
+class TNumberDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), line));
+        }
+        return editor;
+    }
+};
+
+const char* const kColourNames[3] = {"Red", "Green", "Blue"};
+const QColor kColours[3] = {Qt::red, QColor(0, 255, 64), Qt::blue};
+// Result buttons: the three lines, then the pairs in the TInterType order.
+const char* const kResultNames[6] = {"RedSpeedBtn",          "GreenSpeedBtn",
+                                     "BlueSpeedBtn",         "RedAndGreenSpeedBtn",
+                                     "GreenAndBlueSpeedBtn", "RedAndBlueSpeedBtn"};
+const char* const kResultCaptions[6] = {"红线", "绿线", "蓝线", "红绿", "绿蓝", "红蓝"};
+const char* const kResultHints[6] = {"红线",           "绿线",           "蓝线",
+                                     "红线和绿线交点", "绿线和蓝线交点", "红线和蓝线交点"};
+
+// A result box's text: the value to four decimals shown with six, "—" when
+// it is not a finite number.
+QString ResultBoxText(double x) {
+    return Q(ResultText(RoundToDecimals(4, x), 6));
+}
+
+QString CellText(double x, int decimals) {
+    return std::isfinite(x) ? Q(FormatNumber(decimals, x)) : QString();
+}
+
+} // namespace
+
+TfmLYTDU::TfmLYTDU(QWidget* parent) : TLanguageFrm(parent) {
+    setObjectName("fmLYTDU");
+    setWindowTitle(QStringLiteral("流压梯度计算"));
+    setMinimumSize(618, 390);
+    resize(980, 620);
+    Inform = [this](const std::string& text) {
+        ShowMessageDialog(this, text, Msg("message1"), ActiveLanguage(), "MB_OK");
+    };
+    auto* layout = new QVBoxLayout(this);
+    Pages_ = new QTabWidget(this);
+    Pages_->setObjectName("PageControl1");
+    layout->addWidget(Pages_);
+
+    // ---- page 1: the table and the history chart
+    auto* page1 = new QWidget;
+    page1->setObjectName("TabSheet1");
+    auto* p1 = new QHBoxLayout(page1);
+    auto* left = new QVBoxLayout;
+    Table_ = new QTableWidget(0, 3, page1);
+    Table_->setObjectName("StrGrid");
+    Table_->setItemDelegate(new TNumberDelegate(Table_));
+    Table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* paste = new QAction(QStringLiteral("粘贴"), Table_);
+    paste->setObjectName("N2");
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Table_->addAction(paste);
+    connect(paste, &QAction::triggered, this, [this] { Paste(QApplication::clipboard()->text()); });
+    connect(Table_, &QTableWidget::itemChanged, this, [this] { RefreshSelection(); });
+    left->addWidget(Table_);
+    auto* ops = new QGroupBox(page1);
+    ops->setObjectName("DataOperateGBox");
+    auto* opsLayout = new QGridLayout(ops);
+    auto button = [this](QWidget* parent, const char* name, const char* text) {
+        auto* b = new QPushButton(QString::fromUtf8(text), parent);
+        b->setObjectName(name);
+        return b;
+    };
+    QPushButton* add = button(ops, "AddRowBtn", "增加行");
+    QPushButton* insert = button(ops, "InsertRowBtn", "插入行");
+    QPushButton* remove = button(ops, "DeleteRowBtn", "删除行");
+    QPushButton* removeAll = button(ops, "BtnDel", "全部删除");
+    opsLayout->addWidget(add, 0, 0);
+    opsLayout->addWidget(insert, 0, 1);
+    opsLayout->addWidget(remove, 1, 0);
+    opsLayout->addWidget(removeAll, 1, 1);
+    left->addWidget(ops);
+    p1->addLayout(left, 2);
+    History_ = new QCustomPlot(page1);
+    History_->setObjectName("HistoryChart");
+    p1->addWidget(History_, 3);
+    Pages_->addTab(page1, QStringLiteral("数据处理"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        Table_->insertRow(Table_->rowCount());
+        Table_->setCurrentCell(Table_->rowCount() - 1, 0);
+    });
+    connect(insert, &QPushButton::clicked, this, [this] {
+        const int at = Table_->currentRow() >= 0 ? Table_->currentRow() : Table_->rowCount();
+        Table_->insertRow(at);
+        Table_->setCurrentCell(at, 0);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (Table_->currentRow() >= 0) {
+            Table_->removeRow(Table_->currentRow());
+            RefreshSelection();
+        }
+    });
+    connect(removeAll, &QPushButton::clicked, this, [this] {
+        Table_->setRowCount(0);
+        RefreshSelection();
+    });
+    connect(History_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
+        if (History_->axisRect()->rect().contains(event->position().toPoint())) {
+            PickTime(History_->xAxis->pixelToCoord(event->position().x()));
+        }
+    });
+
+    // ---- page 2: the value-against-depth chart and the lines
+    auto* page2 = new QWidget;
+    page2->setObjectName("TabSheet2");
+    auto* p2 = new QVBoxLayout(page2);
+    auto* bar = new QHBoxLayout;
+    for (int c = 0; c < 3; ++c) {
+        auto* tool = new QToolButton(page2);
+        tool->setObjectName(QString(kColourNames[c]) + "Btn");
+        tool->setText(kColourNames[c]);
+        tool->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(tool);
+        const std::pair<const char*, Command> items[] = {
+            {"回归", Regression}, {"画线", Draw}, {"修改", Modify}, {"删除", Delete}};
+        for (const auto& [text, command] : items) {
+            QAction* a = menu->addAction(QString::fromUtf8(text));
+            a->setObjectName(QString(kColourNames[c]) + QString::number(command));
+            connect(a, &QAction::triggered, this, [this, c, command = command] {
+                RunCommand(static_cast<TLineColour>(c), command);
+            });
+        }
+        // Regression and drawing only without a line, modify and delete with one.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, c] {
+            const bool has = Lines_.HasLine(static_cast<TLineColour>(c));
+            const auto actions = menu->actions();
+            for (int i = 0; i < actions.size(); ++i) {
+                actions[i]->setEnabled(i < 2 ? !has : has);
+            }
+        });
+        tool->setMenu(menu);
+        bar->addWidget(tool);
+    }
+    bar->addSpacing(20);
+    bar->addWidget(new QLabel(QStringLiteral("计算类型："), page2));
+    CalcCbx_ = new QComboBox(page2);
+    CalcCbx_->setObjectName("CalcCbx");
+    bar->addWidget(CalcCbx_);
+    bar->addStretch();
+    p2->addLayout(bar);
+    auto* body = new QHBoxLayout;
+    Chart_ = new QCustomPlot(page2);
+    Chart_->setObjectName("cht");
+    Chart_->yAxis->setRangeReversed(true);
+    Chart_->addGraph();
+    Chart_->graph(0)->setLineStyle(QCPGraph::lsNone);
+    Chart_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCross, Qt::red, 5));
+    body->addWidget(Chart_, 3);
+    for (int c = 0; c < 3; ++c) {
+        Tools_[c] = new TGradientLineTool(Chart_, kColours[c], this);
+        Tools_[c]->OnNewLine = [this, c](const TGradientLine& l) {
+            LineChanged(static_cast<TLineColour>(c), l, true);
+        };
+        Tools_[c]->OnDraggedLine = Tools_[c]->OnNewLine;
+    }
+    Band_ = new TDepthBand(Chart_, this);
+    Band_->OnReleased = [this](double start, double end) { FitInBand(start, end); };
+
+    auto* results = new QGroupBox(QStringLiteral("结果"), page2);
+    results->setObjectName("ResultGBox");
+    auto* r = new QGridLayout(results);
+    r->addWidget(new QLabel(QStringLiteral("线"), results), 0, 0);
+    r->addWidget(new QLabel(QStringLiteral("交点"), results), 1, 0);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QToolButton(results);
+        b->setObjectName(kResultNames[i]);
+        b->setText(QString::fromUtf8(kResultCaptions[i]));
+        b->setToolTip(QString::fromUtf8(kResultHints[i]));
+        b->setCheckable(true);
+        b->setEnabled(false);
+        r->addWidget(b, i / 3, 1 + i % 3);
+        ResultButtons_[static_cast<size_t>(i)] = b;
+        connect(b, &QToolButton::clicked, this, [this, i](bool down) {
+            if (i < 3) {
+                Lines_.ShownLine = down ? i + 1 : 0;
+            } else {
+                Lines_.ShownIntersection = down ? i - 2 : 0;
+            }
+            ShowResults();
+        });
+    }
+    const char* const boxes[4] = {"SlopeEdt", "InterEdt", "DepthEdt", "PEdt"};
+    const char* const labels[4] = {"斜率：", "截距：", "深度：", "压力："};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(labels[i]), results);
+        label->setObjectName(QString("lbl") + boxes[i]);
+        if (i == 3) {
+            ValueLabel_ = label;
+        }
+        auto* edit = new QLineEdit(results);
+        edit->setObjectName(boxes[i]);
+        edit->setReadOnly(true);
+        edit->setText(ResultBoxText(0));
+        auto* unit = new QLabel(results);
+        r->addWidget(label, 2 + i, 0);
+        r->addWidget(edit, 2 + i, 1, 1, 2);
+        r->addWidget(unit, 2 + i, 3);
+        Results_[static_cast<size_t>(i)] = edit;
+        UnitLabels_[static_cast<size_t>(i)] = unit;
+    }
+    r->setRowStretch(6, 1);
+    body->addWidget(results, 1);
+    p2->addLayout(body);
+    Pages_->addTab(page2, QStringLiteral("梯度计算"));
+    connect(Pages_, &QTabWidget::currentChanged, this, [this](int page) { ShowPage(page); });
+    connect(CalcCbx_, &QComboBox::activated, this, [this](int i) { SetCalculationType(i); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* exportButton = button(this, "Button2", "导出数据");
+    QPushButton* ok = button(this, "Button3", "确定(&O)");
+    QPushButton* cancel = button(this, "Button4", "取消(&C)");
+    buttons->addWidget(exportButton);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(exportButton, &QPushButton::clicked, this, &TfmLYTDU::Export);
+    connect(ok, &QPushButton::clicked, this, &TfmLYTDU::OkClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmLYTDU::~TfmLYTDU() = default;
+
+void TfmLYTDU::SetQuantities(std::vector<std::string> names, std::vector<std::string> units) {
+    // The first two; without names the dialog works on pressure in MPa.
+    if (names.empty()) {
+        names = {"压力"};
+        units = {"MPa"};
+    }
+    names.resize(std::min<size_t>(names.size(), 2));
+    units.resize(names.size());
+    Names_ = std::move(names);
+    Units_ = std::move(units);
+}
+
+const std::string& TfmLYTDU::CurrentName() const {
+    return Names_[static_cast<size_t>(
+        std::min<int>(CalType_, static_cast<int>(Names_.size()) - 1))];
+}
+
+const std::string& TfmLYTDU::CurrentUnit() const {
+    return Units_[static_cast<size_t>(
+        std::min<int>(CalType_, static_cast<int>(Units_.size()) - 1))];
+}
+
+void TfmLYTDU::showEvent(QShowEvent* event) {
+    TLanguageFrm::showEvent(event);
+    if (Shown_) {
+        return;
+    }
+    Shown_ = true;
+    BuildTable();
+    DrawHistory();
+    Lines_.SetQuantity(CurrentName());
+    LoadState();
+}
+
+void TfmLYTDU::BuildTable() {
+    QStringList headers = {QStringLiteral("深度\nm"), QStringLiteral("时间\nh"),
+                           Q(Names_[0] + "\n" + Units_[0])};
+    CalcCbx_->clear();
+    CalcCbx_->addItem(Q(Names_[0]));
+    if (HasSecond()) {
+        headers << Q(Names_[1] + "\n" + Units_[1]);
+        CalcCbx_->addItem(Q(Names_[1]));
+    }
+    Table_->setColumnCount(static_cast<int>(headers.size()));
+    Table_->setHorizontalHeaderLabels(headers);
+    Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    CalcCbx_->setEnabled(HasSecond());
+    CalcCbx_->setCurrentIndex(0);
+}
+
+void TfmLYTDU::DrawHistory() {
+    History_->clearGraphs();
+    History_->plotLayout()->insertRow(0);
+    History_->plotLayout()->addElement(0, 0, new QCPTextElement(History_, Q(Msg("message478"))));
+    History_->xAxis->setLabel(QStringLiteral("时间, h"));
+    History_->yAxis->setLabel(Q(Names_[0] + ", " + Units_[0]));
+    const auto draw = [this](const TTestDataRecord& r, QCPAxis* valueAxis, QColor colour) {
+        QCPGraph* g = History_->addGraph(History_->xAxis, valueAxis);
+        g->setPen(QPen(colour));
+        for (int i = 1; i <= r.Count && i < static_cast<int>(r.Time.size()); ++i) {
+            g->addData(r.Time[static_cast<size_t>(i)], r.Value[static_cast<size_t>(i)]);
+        }
+        g->rescaleAxes(valueAxis != History_->yAxis);
+    };
+    const bool first = First_.Count > 0, second = Second_.Count > 0 && HasSecond();
+    draw(first ? First_ : Second_, History_->yAxis, Qt::darkBlue);
+    if (first && second) {
+        History_->yAxis2->setVisible(true);
+        History_->yAxis2->setLabel(Q(Names_[1] + ", " + Units_[1]));
+        draw(Second_, History_->yAxis2, Qt::darkRed);
+    } else {
+        History_->addGraph(History_->xAxis, History_->yAxis2);
+    }
+    // The picked rows: crosses of width 2.
+    for (QCPAxis* axis : {History_->yAxis, History_->yAxis2}) {
+        QCPGraph* g = History_->addGraph(History_->xAxis, axis);
+        g->setLineStyle(QCPGraph::lsNone);
+        QCPScatterStyle cross(QCPScatterStyle::ssCross, 9);
+        cross.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap));
+        g->setScatterStyle(cross);
+    }
+    History_->replot();
+}
+
+std::vector<TSurveyRow> TfmLYTDU::Rows() const {
+    std::vector<TSurveyRow> rows(static_cast<size_t>(Table_->rowCount()));
+    const auto cell = [this](int r, int c) {
+        const QTableWidgetItem* item = Table_->item(r, c);
+        const auto v = item ? ReadDecimal(item->text().toStdString()) : std::nullopt;
+        return v ? *v : kNoValue;
+    };
+    for (int r = 0; r < Table_->rowCount(); ++r) {
+        TSurveyRow& row = rows[static_cast<size_t>(r)];
+        row.Depth = cell(r, 0);
+        row.Time = cell(r, 1);
+        row.Value = cell(r, 2);
+        if (HasSecond()) {
+            row.Second = cell(r, 3);
+        }
+    }
+    return rows;
+}
+
+void TfmLYTDU::SetRows(const std::vector<TSurveyRow>& rows) {
+    const QSignalBlocker block(Table_);
+    Table_->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const TSurveyRow& row = rows[static_cast<size_t>(r)];
+        const std::pair<double, int> cells[] = {
+            {row.Depth, 0}, {row.Time, 5}, {row.Value, 4}, {row.Second, 4}};
+        for (int c = 0; c < Table_->columnCount(); ++c) {
+            Table_->setItem(r, c, new QTableWidgetItem(CellText(cells[c].first, cells[c].second)));
+        }
+    }
+    RefreshSelection();
+}
+
+void TfmLYTDU::RefreshSelection() {
+    if (History_->graphCount() < 4) {
+        return;
+    }
+    QCPGraph* first = History_->graph(2);
+    QCPGraph* second = History_->graph(3);
+    first->data()->clear();
+    second->data()->clear();
+    for (const TSurveyRow& row : Rows()) {
+        if (std::isfinite(row.Time) && std::isfinite(row.Value)) {
+            first->addData(row.Time, row.Value);
+        }
+        if (std::isfinite(row.Time) && std::isfinite(row.Second)) {
+            second->addData(row.Time, row.Second);
+        }
+    }
+    History_->replot();
+}
+
+void TfmLYTDU::PickTime(double x) {
+    const TTestDataRecord& record = First_.Count > 0 ? First_ : Second_;
+    if (record.Count <= 0) {
+        return;
+    }
+    const auto series = [](const TTestDataRecord& r, bool times) {
+        const TaryDouble& a = times ? r.Time : r.Value;
+        const size_t n = std::min(static_cast<size_t>(r.Count) + 1, a.size());
+        return std::vector<double>(a.begin() + 1, a.begin() + static_cast<long>(n));
+    };
+    const std::vector<double> times = series(record, true);
+    const double t = SnapToDataTime(times, x);
+    // A sample counts as at t when it falls on the same pixel column.
+    const double pixel =
+        std::fabs(History_->xAxis->pixelToCoord(1) - History_->xAxis->pixelToCoord(0));
+    TSurveyRow row;
+    row.Time = t;
+    row.Value = ValueAtTime(times, series(record, false), t, pixel / 2);
+    if (HasSecond() && First_.Count > 0 && Second_.Count > 0) {
+        row.Second = ValueAtTime(series(Second_, true), series(Second_, false), t, pixel / 2);
+    }
+    std::vector<TSurveyRow> rows = Rows();
+    const size_t at = InsertPickedRow(rows, row);
+    SetRows(rows);
+    Table_->setCurrentCell(static_cast<int>(at), 0);
+}
+
+void TfmLYTDU::Paste(const QString& text) {
+    std::vector<TSurveyRow> rows = Rows();
+    const int current = std::max(Table_->currentRow(), 0);
+    std::set<int> selectedRows;
+    for (const QModelIndex& i : Table_->selectionModel()->selectedIndexes()) {
+        selectedRows.insert(i.row());
+    }
+    const std::vector<int> skipped =
+        PasteDepths(rows, static_cast<size_t>(current), selectedRows.size(),
+                    SplitClipboardText(text.toStdString()));
+    SetRows(rows);
+    if (!skipped.empty()) {
+        Inform(SkippedRowsText(skipped, ActiveLanguage()));
+    }
+}
+
+void TfmLYTDU::Export() {
+    const auto file = AskSaveFile(
+        this, QStringLiteral("导出数据"),
+        QStringLiteral("All surported files(*.txt  *.dat) (*.txt *.dat);;All data files(*.dat) "
+                       "(*.dat);;All txt  files(*.txt) (*.txt);;All files(*.*) (*)"),
+        "txt");
+    if (!file) {
+        return;
+    }
+    std::ofstream out(*file, std::ios::binary);
+    out << ExportSurveyText(Rows(), Names_, Units_);
+    if (!out) {
+        Inform(Msg("message3608") + file->string());
+    }
+}
+
+void TfmLYTDU::LoadState() {
+    if (StateJson_.empty()) {
+        return;
+    }
+    std::string reason;
+    const std::optional<TGradientState> state = ParseGradientState(StateJson_, &reason);
+    if (!state) {
+        // The tool opens empty; the stored text stays until OK replaces it.
+        Inform(Msg("message4585") + reason);
+        return;
+    }
+    std::vector<TSurveyRow> rows = state->Rows;
+    if (!state->HasSecond && HasSecond() && Second_.Count > 0) {
+        // Rebuilt from the second record at each row's time (0 where none is).
+        for (TSurveyRow& row : rows) {
+            row.Second = 0;
+            for (int i = 1; i <= Second_.Count; ++i) {
+                if (RoundToDecimals(5, Second_.Time[static_cast<size_t>(i)]) ==
+                    RoundToDecimals(5, row.Time)) {
+                    row.Second = Second_.Value[static_cast<size_t>(i)];
+                    break;
+                }
+            }
+        }
+    }
+    SetRows(rows);
+    CalType_ = std::min(state->CalType, CalcCbx_->count() - 1);
+    CalcCbx_->setCurrentIndex(CalType_);
+    Lines_.Pressure = state->Pressure;
+    Lines_.Temperature = state->Temperature;
+    Lines_.SetQuantity(CurrentName());
+    Lines_.ShownLine = state->TLineType;
+    Lines_.ShownIntersection = state->TInterType;
+    ShowLines();
+}
+
+TGradientState TfmLYTDU::CurrentState() const {
+    TGradientState s;
+    s.Rows = Rows();
+    s.HasSecond = HasSecond();
+    s.CalType = CalType_;
+    s.Pressure = Lines_.Pressure;
+    s.Temperature = Lines_.Temperature;
+    s.TLineType = Lines_.ShownLine;
+    s.TInterType = Lines_.ShownIntersection;
+    s.Slope = RoundToDecimals(4, Lines_.ShownGradient());
+    s.Intercept = RoundToDecimals(4, Lines_.ShownIntercept());
+    s.Depth = RoundToDecimals(4, Lines_.ShownDepth());
+    s.P = RoundToDecimals(4, Lines_.ShownValue());
+    return s;
+}
+
+void TfmLYTDU::ShowPage(int page) {
+    if (Pages_->currentIndex() != page) {
+        Pages_->setCurrentIndex(page);
+        return; // currentChanged comes back here
+    }
+    if (page == 1 && Table_->rowCount() == 0) {
+        // Nothing to plot: back to the table, and 0 in the results.
+        for (QLineEdit* box : Results_) {
+            box->setText(ResultBoxText(0));
+        }
+        Pages_->setCurrentIndex(0);
+        return;
+    }
+    SetupGradientChart();
+}
+
+void TfmLYTDU::SetCalculationType(int index) {
+    CalType_ = std::clamp(index, 0, std::max(0, CalcCbx_->count() - 1));
+    CalcCbx_->setCurrentIndex(CalType_);
+    Lines_.SetQuantity(CurrentName());
+    SetupGradientChart();
+    ShowLines();
+}
+
+void TfmLYTDU::SetupGradientChart() {
+    QCPGraph* points = Chart_->graph(0);
+    points->data()->clear();
+    double vmin = INFINITY, vmax = -INFINITY, dmin = INFINITY, dmax = -INFINITY;
+    for (const TSurveyRow& row : Rows()) {
+        const double v = CalType_ == 1 ? row.Second : row.Value;
+        if (std::isfinite(v) && std::isfinite(row.Depth)) {
+            points->addData(v, row.Depth);
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+            dmin = std::min(dmin, row.Depth);
+            dmax = std::max(dmax, row.Depth);
+        }
+    }
+    if (std::isfinite(vmin)) {
+        const double dv = std::max(vmax - vmin, 1e-3 * std::max(1.0, std::fabs(vmax))) / 5;
+        const double dd = std::max(dmax - dmin, 1.0) / 5;
+        Chart_->xAxis->setRange(vmin - dv, vmax + dv);
+        Chart_->yAxis->setRange(dmin - dd, dmax + dd);
+    }
+    Chart_->yAxis->setLabel(QStringLiteral("深度, m"));
+    Chart_->xAxis->setLabel(Q(CurrentName() + ", " + CurrentUnit()));
+    UnitLabels_[0]->setText(Q(CurrentUnit() + "/m"));
+    UnitLabels_[1]->setText(Q(CurrentUnit()));
+    UnitLabels_[2]->setText(QStringLiteral("m"));
+    UnitLabels_[3]->setText(Q(CurrentUnit()));
+    ValueLabel_->setText(Q(CurrentName() + "："));
+    Chart_->replot();
+}
+
+void TfmLYTDU::RunCommand(TLineColour colour, Command command) {
+    Current_ = colour;
+    for (TGradientLineTool* tool : Tools_) {
+        tool->SetMode(TGradientLineTool::Mode::Off);
+    }
+    switch (command) {
+    case Regression:
+        Band_->SetActive(true);
+        break;
+    case Draw:
+        Band_->SetActive(false);
+        Tools_[colour]->SetMode(TGradientLineTool::Mode::Draw);
+        break;
+    case Modify:
+        Band_->SetActive(false);
+        Tools_[colour]->SetMode(TGradientLineTool::Mode::Modify);
+        break;
+    case Delete:
+        Lines_.ClearLine(colour);
+        ShowLines();
+        break;
+    }
+}
+
+void TfmLYTDU::FitInBand(double start, double end) {
+    std::vector<double> values, depths;
+    for (const TSurveyRow& row : Rows()) {
+        values.push_back(CalType_ == 1 ? row.Second : row.Value);
+        depths.push_back(row.Depth);
+    }
+    const auto line = RegressionLine(values, depths, start, end);
+    if (!line) {
+        return;
+    }
+    LineChanged(Current_, *line, false);
+}
+
+void TfmLYTDU::LineChanged(TLineColour c, const TGradientLine& line, bool drawn) {
+    if (drawn) {
+        Lines_.SetDrawnLine(c, line);
+    } else {
+        Lines_.SetFittedLine(c, line);
+    }
+    ShowLines();
+}
+
+void TfmLYTDU::ShowLines() {
+    for (int c = 0; c < 3; ++c) {
+        Tools_[c]->SetLine(Lines_.Line(static_cast<TLineColour>(c)));
+    }
+    ShowResults();
+}
+
+void TfmLYTDU::ShowResults() {
+    for (int i = 0; i < 6; ++i) {
+        const bool enabled = i < 3 ? Lines_.HasLine(static_cast<TLineColour>(i))
+                                   : Lines_.Intersection(static_cast<TLinePair>(i - 2)).has_value();
+        QToolButton* b = ResultButtons_[static_cast<size_t>(i)];
+        b->setEnabled(enabled);
+        b->setChecked(enabled &&
+                      (i < 3 ? Lines_.ShownLine == i + 1 : Lines_.ShownIntersection == i - 2));
+    }
+    Results_[0]->setText(ResultBoxText(Lines_.ShownGradient()));
+    Results_[1]->setText(ResultBoxText(Lines_.ShownIntercept()));
+    Results_[2]->setText(ResultBoxText(Lines_.ShownDepth()));
+    Results_[3]->setText(ResultBoxText(Lines_.ShownValue()));
+}
+
+void TfmLYTDU::OkClick() {
+    StateJson_ = BuildGradientState(CurrentState());
+    accept();
+}
+
+} // namespace tavix

@@ -1,0 +1,223 @@
+// The mid-depth correction, fluid-level and gas-profile dialogs on a real
+// document: what they compute, what they refuse, and that the document is
+// written only on OK after a correction.
+#include "tavix/ui/pressure/PressureDialogs.h"
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/pressure/GradientFrm.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A new document on a temporary folder.
+struct TDocumentFixture {
+    TDocumentFixture() {
+        TestApplication();
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.New(Temp / "well.tavix");
+    }
+    ~TDocumentFixture() { Session.Close(); }
+    double Base(const char* code) {
+        return Session.DataManager()->BaseData.BaseParams.FindByCode(code)->Value;
+    }
+    TTempDir Temp;
+    TScopedTavixHome Home{Temp / "home"};
+    TDocumentSession Session;
+};
+
+void Click(QWidget* parent, const char* name) {
+    QTest::mouseClick(parent->findChild<QPushButton*>(name), Qt::LeftButton);
+}
+
+std::string Cell(QTableWidget* grid, int row) {
+    return ToUtf8(grid->item(row, 0)->text());
+}
+
+} // namespace
+
+TEST(TDepthPressCalcFrm, CorrectionStateAndBaseParametersOnlyAfterACorrection) {
+    TDocumentFixture f;
+    const double before = f.Base("8.2");
+    TDepthCorrectionInput input;
+    input.Times = {0.5, 1, 2};
+    input.Pressures = {20.1, 20.3, 20.6};
+    input.PressureTitle = "压力";
+    input.PressureUnit = "MPa";
+    auto dialog = std::make_unique<TDepthPressCalcFrm>(input, &f.Session);
+    std::vector<std::string> told;
+    dialog->Inform = [&](const std::string& t) { told.push_back(t); };
+    // A new dialog starts at 0; "调用默认值" reads the shipped defaults.
+    EXPECT_EQ(dialog->Edit("DgEdit")->value(), 0);
+    Click(dialog.get(), "GetDefaultBtn");
+    EXPECT_EQ(dialog->Edit("DgEdit")->value(), 100);
+    EXPECT_EQ(dialog->Edit("DdEdit")->value(), 1200);
+    EXPECT_EQ(dialog->Edit("CPGEdit")->value(), 0.00980665);
+
+    dialog->Edit("DgEdit")->setValue(1000);
+    EXPECT_EQ(dialog->Edit("D2Edit")->value(), 1000) << "the gauge depth is the second step's";
+    dialog->Edit("DmEdit")->setValue(1050);
+    dialog->Edit("CPGEdit")->setValue(0.0085);
+    Click(dialog.get(), "Button2");
+    EXPECT_EQ(Cell(dialog->Grid(), 5), "0.425000");
+    EXPECT_EQ(Cell(dialog->Grid(), 3), "20.525000");
+    EXPECT_EQ(f.Base("8.2"), before) << "nothing written before OK";
+    Click(dialog.get(), "OkBtn");
+    ASSERT_TRUE(dialog->Result());
+    EXPECT_DOUBLE_EQ(dialog->Result()->Pressures[0], 20.525);
+    EXPECT_EQ(dialog->Result()->ResultKind, 7);
+    EXPECT_DOUBLE_EQ(f.Base("8.2"), 0.425);
+    EXPECT_DOUBLE_EQ(f.Base("8.9"), 20.525);
+    const std::string state = dialog->Result()->StateJson;
+
+    // The state restores the grid; OK without a correction writes nothing.
+    f.Session.DataManager()->BaseData.BaseParams.FindByCode("8.2")->Value = 7;
+    input.StateJson = state;
+    dialog = std::make_unique<TDepthPressCalcFrm>(input, &f.Session);
+    dialog->Inform = [&](const std::string& t) { told.push_back(t); };
+    EXPECT_EQ(dialog->Edit("DmEdit")->value(), 1050);
+    EXPECT_EQ(Cell(dialog->Grid(), 5), "0.425000");
+    Click(dialog.get(), "OkBtn");
+    EXPECT_EQ(f.Base("8.2"), 7);
+    EXPECT_EQ(dialog->Result()->StateJson, state);
+
+    // Two steps; a zero step is named.
+    dialog->Edit("P1Edit")->setValue(10);
+    dialog->Edit("D1Edit")->setValue(900);
+    dialog->Edit("P2Edit")->setValue(10.85);
+    dialog->Edit("D2Edit")->setValue(1000);
+    Click(dialog.get(), "Button1");
+    EXPECT_DOUBLE_EQ(dialog->Edit("GpfEdit")->value(), 0.0085);
+    dialog->Edit("P1Edit")->setValue(0);
+    told.clear();
+    Click(dialog.get(), "Button1");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(GetMessageText("message171", "chinese")), std::string::npos);
+}
+
+TEST(TDepthPressCalcFrm, MalformedStateGivesANoticeAndTheDefaults) {
+    TDocumentFixture f;
+    TDepthCorrectionInput input;
+    input.Pressures = {20};
+    input.StateJson = R"({"Dg":"deep"})";
+    TDepthPressCalcFrm dialog(input, &f.Session);
+    std::vector<std::string> told;
+    dialog.Inform = [&](const std::string& t) { told.push_back(t); };
+    QApplication::processEvents();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(GetMessageText("message4585", "chinese"), 0), 0u);
+    EXPECT_EQ(dialog.Edit("DgEdit")->value(), 0) << "an empty tool";
+}
+
+TEST(TYmzsFrm, ChecksConvertsAndReportsRowsThatDoNotConverge) {
+    TestApplication();
+    TFluidLevelInput input{{600, 0, 700}, {2, 2, 2}};
+    TYmzsFrm dialog(input);
+    std::vector<std::string> told;
+    dialog.Inform = [&](const std::string& t) { told.push_back(t); };
+    dialog.show();
+    EXPECT_FALSE(dialog.Edit("Aa")->isEnabled()) << "aa is typed only with 输入 checked";
+    EXPECT_EQ(dialog.Edit("Aa")->value(), 1.00363);
+
+    dialog.Edit("Hp")->setValue(0);
+    Click(&dialog, "btn1");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], GetMessageText("message4560", "chinese"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Result());
+
+    // Shut-in: a pump 120 km down leaves the shallow row without a root.
+    dialog.SetMethod(2);
+    EXPECT_FALSE(dialog.Edit("V0")->isVisible()) << "method 2 has no foam inputs";
+    dialog.Edit("Hp")->setValue(120000);
+    dialog.Edit("H")->setValue(120010);
+    told.clear();
+    TYmzsFrm deep(TFluidLevelInput{{119995, 0, 119990}, {2, 2, 2}});
+    deep.Inform = dialog.Inform;
+    deep.SetMethod(2);
+    deep.Edit("Hp")->setValue(120000);
+    deep.Edit("H")->setValue(120010);
+    Click(&deep, "btn1");
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], NotConvergedText({2}, "chinese"));
+    EXPECT_EQ(told[1], GetMessageText("message4577", "chinese"));
+    ASSERT_TRUE(deep.Result());
+    EXPECT_TRUE((*deep.Result())[0] && !(*deep.Result())[1] && (*deep.Result())[2]);
+
+    // Method 4 needs no pump depth.
+    TYmzsFrm foam(input);
+    foam.Inform = [](const std::string&) {};
+    foam.SetMethod(4);
+    foam.Edit("Hp")->setValue(0);
+    Click(&foam, "btn1");
+    ASSERT_TRUE(foam.Result());
+    EXPECT_TRUE((*foam.Result())[0]);
+}
+
+TEST(TGasPressureConFrm, RefusesThenDrawsTheColourMaps) {
+    TDocumentFixture f;
+    TGasPressureConFrm dialog(&f.Session);
+    std::vector<std::string> told;
+    dialog.Inform = [&](const std::string& t) { told.push_back(t); };
+    dialog.show();
+    Click(&dialog, "CalCompresBtn");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], GetMessageText("message4579", "chinese")) << "a new document has none";
+
+    dialog.SetSeries({{20, 19.5, 19.2, 19}, {30, 31, 32, 33}, {5e4, 5e4, 6e4}, {1, 1, 1, 1}});
+    dialog.Edit("TwfEdt")->setValue(90);
+    dialog.Edit("HzEdt")->setValue(3000);
+    dialog.Edit("H0Edt")->setValue(1000);
+    dialog.Edit("dEdt")->setValue(0.062);
+    dialog.Edit("Gas_GravityEdt")->setValue(0.65);
+    dialog.Edit("pointEdt")->setValue(1.6);
+    told.clear();
+    Click(&dialog, "CalCompresBtn");
+    EXPECT_EQ(told, std::vector<std::string>{GetMessageText("message4584", "chinese")});
+    dialog.Edit("pointEdt")->setValue(5);
+    told.clear();
+    Click(&dialog, "CalCompresBtn");
+    ASSERT_EQ(told.size(), 1u) << "the shorter gas rate sets the length";
+    ASSERT_TRUE(dialog.Record());
+    EXPECT_EQ(dialog.Record()->Pressures.size(), 3u);
+    EXPECT_EQ(ToUtf8(dialog.Choice()->currentText()), "密度");
+    EXPECT_DOUBLE_EQ(dialog.Chart()->xAxis->range().lower, 1499.99);
+    EXPECT_DOUBLE_EQ(dialog.Chart()->xAxis->range().upper, 3000.001);
+
+    dialog.ShowQuantity(TProfileQuantity::Temperature);
+    EXPECT_EQ(ToUtf8(dialog.Map()->colorScale()->axis()->label()), "T,C");
+    // The mid-depth column (the last) takes the formation temperature, in ℃.
+    EXPECT_NEAR(dialog.Map()->data()->cell(3, 0), 90, 1e-9);
+    EXPECT_NEAR(dialog.Map()->dataRange().upper, 90.001, 1e-9);
+}
+
+TEST(PressureWindows, CaptionsInBothLanguages) {
+    TDocumentFixture f;
+    const fs::path data = fs::path(TAVIX_SOURCE_DIR) / "data";
+    TfmLYTDU gradient;
+    ExpectFormTextsInBothLanguages(&gradient, {"lblRows"}, data);
+    TDepthPressCalcFrm depth(TDepthCorrectionInput{}, &f.Session);
+    ExpectFormTextsInBothLanguages(&depth, {}, data);
+    TYmzsFrm level(TFluidLevelInput{});
+    ExpectFormTextsInBothLanguages(&level, {"lblRows"}, data);
+    TGasPressureConFrm profiles(&f.Session);
+    ExpectFormTextsInBothLanguages(&profiles, {}, data);
+}
+
+} // namespace tavix::test
