@@ -72,6 +72,44 @@ CURVES.update({
     "AAAAAAAKBB": _circle_member("pressure"),
 })
 
+def tested_well(cd, skin):
+    """The tested well's own pressure and, for a unit source d well radii away,
+    its field at the tested well: the source's cylinder K0(d sqrt s)/(s u K1(u))
+    with the tested well's sandface rate the rate less what storage takes,
+    pw = (p_own + p_source) / (1 + CD s^2 p_own)."""
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+
+    def parts(s):
+        u = mp.sqrt(s) * mp.e ** (-skin)
+        base = s * u * mp.besselk(1, u)
+        return u, base, mp.besselk(0, u) / base
+
+    def own(s):
+        _, _, p = parts(s)
+        return p / (1 + cd * s * s * p)
+
+    def source(d):
+        def f(s):
+            _, base, p = parts(s)
+            return mp.besselk(0, mp.mpf(d) * mp.sqrt(s)) / base / (1 + cd * s * s * p)
+        return f
+    return own, source
+
+
+def shifted_superposition(cd, skin, d, weight, shift, times):
+    """The tested well plus an offset well that starts at the dimensionless time
+    `shift`, each inverted on its own, the offset term at t - shift."""
+    own, source = tested_well(cd, skin)
+    f = source(d)
+    out = []
+    for t in times:
+        p = invert(own, t, dps=30)
+        if t > shift:
+            p += mp.mpf(weight) * invert(f, t - shift, dps=30)
+        out.append(float(p))
+    return out
+
+
 # ---- Tables --------------------------------------------------------------------------------
 
 
@@ -97,5 +135,22 @@ def write_circles():
                 w.writerow([cls, text, t, mp.nstr(v, 15)])
 
 
+def write_offsets():
+    cases = [(0, 0, 50, 1, 1e3), (100, 2, 200, -0.5, 1e4), (10, -1, 30, 2, 300)]
+    times = [10, 300, 1e3, 3e3, 1e4, 1e5, 1e6, 1e7]
+    with open(os.path.join(TESTS, "offset_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out)
+        w.writerow(["CD", "S", "d", "weight", "shift", "tD", "pD"])
+        for cd, skin, d, weight, shift in cases:
+            p = shifted_superposition(cd, skin, d, weight, shift, times)
+            for t, v in zip(times, p):
+                w.writerow([cd, skin, d, weight, shift, t, mp.nstr(v, 15)])
+
+
 if __name__ == "__main__":
-    write_circles()
+    import sys
+    if "offsets" in sys.argv[1:]:
+        write_offsets()
+    else:
+        write_circles()
+        write_offsets()

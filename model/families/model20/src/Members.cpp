@@ -6,6 +6,7 @@
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model20/Models.h"
+#include "tavix/model/LaplaceInversion.h"
 
 #include <array>
 #include <cmath>
@@ -57,6 +58,29 @@ TKernelResult NeighbourCircle(double s, double cd, double skin, double reD, doub
     // Storage acts on the well's own response; the circle's source adds to it:
     // (p_own + p_source) / (1 + CD s^2 p_own).
     return FiniteOrNoValue((own + drive) / (s * sigma * ring + cd * s * s * own));
+}
+
+TKernelResult OffsetWellField(double s, double cd, double skin, double d, double mirrorDistance,
+                              double ld, double mirror) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    // In scaled functions, every term multiplied by e^u:
+    //   own = (K0(u) + mirror K0(2 ld a)) / (s u K1(u)),
+    //   source = (K0(d a) + mirror K0(d' a)) / (s u K1(u)),   a = sqrt(s),
+    // the source through the storage: source / (1 + CD s^2 own).
+    const double a = std::sqrt(s);
+    const double u = a * std::exp(-skin);
+    const auto scaledK0At = [&](double r) {
+        return r > 0.0 ? ScaledBesselK0(r * a) * std::exp(u - r * a) : 0.0;
+    };
+    const double base = s * u * ScaledBesselK1(u);
+    const double own = (ScaledBesselK0(u) + mirror * scaledK0At(2.0 * ld)) / base;
+    const double source = (scaledK0At(d) + mirror * scaledK0At(mirrorDistance)) / base;
+    return FiniteOrNoValue(source / (1.0 + cd * s * s * own));
 }
 
 namespace {
@@ -204,6 +228,70 @@ constexpr TMemberSpec Amplitude(std::string_view cls, TVariant variant,
     return spec;
 }
 
+// ---- The known offset wells ------------------------------------------------------------
+
+constexpr std::array<TConversionRule, 2> OwnHead = {{{C, "17.1", "9.1"}, {Copy, "17.2", "17.2"}}};
+constexpr std::array<TConversionRule, 2> OwnSecond = {
+    {{TConversion::StorageNoThickness, "17.1", "9.1"}, {Copy, "17.2", "17.2"}}};
+using Rows = TBoundaryRows<OwnHead, OwnSecond>;
+constexpr TConversionRule OwnEarlyLateRules[] = {{C, "17.1", "9.1"},
+                                                 {Copy, "17.2", "17.2"},
+                                                 {C, "21.5", "60.8"},
+                                                 {TConversion::StorageTime, "21.4", "60.9"}};
+
+// The tested well in an infinite reservoir, reading the offset-well table and
+// the well record.
+constexpr TMemberSpec OffsetRoot(std::string_view cls) {
+    TMemberSpec spec{.ClassName = cls};
+    spec.FluidKindPermeability = true;
+    spec.Dimensionless.Parts[0] = Head;
+    spec.Second.Parts[0] = SecondHead;
+    spec.Conversion = OwnHead;
+    spec.SecondConversion = SecondRules;
+    spec.Segments = RootSegments;
+    spec.CharacterDots = Dots;
+    spec.ZhtzDots = ZhtzDots;
+    spec.Context = {.Entries = ceWells | ceWellRecord};
+    spec.Kernel = {.Laplace = &HomogeneousWell, .Inputs = WellInputs};
+    spec.Estimate = &EstimateRoot;
+    spec.Invariants = {.Late = TLate::Radial};
+    return spec;
+}
+
+// With a fault at LD ("9.3", from "11.1" over rw): no-flow or constant pressure.
+constexpr TMemberSpec OffsetFault(std::string_view cls, std::string_view side) {
+    TMemberSpec spec = Rows::Line(OffsetRoot(cls), side);
+    spec.Kind = "known offset wells";
+    spec.Second.Parts[1] = {};
+    spec.SecondConversion = SecondRules;
+    spec.Results = {};
+    spec.StehfestTerms = StehfestTermsOf(side);
+    spec.Invariants.InfiniteSibling = "TModel203";
+    return spec;
+}
+
+template <TStorageKind Kind>
+constexpr TMemberSpec OffsetEarlyLate(std::string_view cls) {
+    TMemberSpec spec = OffsetRoot(cls);
+    spec.Dimensionless.Parts[1] = ChangingStorageDim;
+    spec.Conversion = OwnEarlyLateRules;
+    spec.Storage = {.Key =
+                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+                    .Apply = &EarlyLateStorage<Kind>,
+                    .Inputs = ChangingStorageInputs,
+                    .NeedsPositive = "9.1",
+                    .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+    spec.Invariants.ConstantStorageSibling = "TModel203";
+    spec.Invariants.EarlyStorage = "60.8";
+    spec.Invariants.Humps = true;
+    return spec;
+}
+
+constexpr TMemberSpec KnownWells(TMemberSpec spec) {
+    spec.Kind = "known offset wells";
+    return spec;
+}
+
 constexpr TMemberSpec Members[] = {
     Base("TModel20", InwardFlux),
     EarlyLate<TStorageKind::F>("TModel20F"),
@@ -214,6 +302,11 @@ constexpr TMemberSpec Members[] = {
     Base("TModel202", Pressure),
     Amplitude<TStorageKind::F>("TModel202F", Pressure, "TModel202"),
     Amplitude<TStorageKind::H>("TModel202H", Pressure, "TModel202"),
+    KnownWells(OffsetRoot("TModel203")),
+    KnownWells(OffsetEarlyLate<TStorageKind::F>("TModel203F")),
+    KnownWells(OffsetEarlyLate<TStorageKind::H>("TModel203H")),
+    OffsetFault("TModel204", "N"),
+    OffsetFault("TModel205", "P"),
 };
 
 } // namespace
@@ -223,3 +316,54 @@ std::span<const TMemberSpec> MemberTable() {
 }
 
 } // namespace tavix::model20
+
+namespace tavix {
+
+double TModel203::DimensionlessPressure(double tD) {
+    const double own = TMemberModel::DimensionlessPressure(tD);
+    const TContextValues& context = ContextValues();
+    if (!std::isfinite(own) || !context.Well) {
+        return own;
+    }
+    const auto value = [this](std::string_view code) {
+        const int at = IndexOfAddress(DimensionlessParams, code);
+        return at >= 0 ? DimensionlessParams[at].Value : 0.0;
+    };
+    const double cd = value("9.1");
+    const double skin = value("17.2");
+    const families::TBoundarySpec& fault = Spec().Boundary;
+    const double ld = fault.Geometry == families::TGeometry::Line ? value("9.3") : 0.0;
+    const double mirror = ld > 0.0 ? (fault.Sides == "P" ? -1.0 : 1.0) : 0.0;
+    const TWellDataRecord& well = *context.Well;
+    const double rw = well.rw();
+    const double timeFactor = TimeFactor(well);
+    double sum = 0.0;
+    for (const TContextWell& offset : context.Wells) {
+        // The well's start on this curve's time; nothing before it.
+        const double t = tD - offset.Time * timeFactor;
+        if (!(t > 0.0) || offset.Rate == 0.0) {
+            continue;
+        }
+        const double x = offset.X / rw, y = offset.Y / rw;
+        const double d = std::hypot(x, y);
+        // The fault is the line x = -LD; the well's mirror stands at (-2 LD - x, y).
+        const double mirrored = std::hypot(2.0 * ld + x, y);
+        bool failed = false;
+        const double term = StehfestSum(
+            [&](double s) {
+                const families::TKernelResult r =
+                    model20::OffsetWellField(s, cd, skin, d, mirrored, ld, mirror);
+                failed = failed || !r;
+                return r.Value;
+            },
+            t, StehfestTermCount());
+        if (failed || !std::isfinite(term)) {
+            Status = "no value: the offset wells' field has none";
+            return std::nan("");
+        }
+        sum += offset.Rate / well.q() * term;
+    }
+    return own + sum;
+}
+
+} // namespace tavix
