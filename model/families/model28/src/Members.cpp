@@ -1,0 +1,140 @@
+// The member table of the horizontal fracture and its kernel.
+
+#include "tavix/families/common/FractureRows.h"
+#include "tavix/families/common/HomogeneousRows.h"
+#include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/StorageLaws.h"
+#include "tavix/families/model28/Models.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tavix::model28 {
+
+using namespace families;
+
+TKernelResult HorizontalFractureResponse(double s, double hD) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (!IsPositive(hD)) {
+        return OutOfRange("the thickness hD not a positive number");
+    }
+    const double q = std::sqrt(s);
+    const double x = hD * q;
+    // coth(x/2) hD/q = (1 + e^-x)/(1 - e^-x) hD/q.
+    const double slab = (1.0 + std::exp(-x)) / -std::expm1(-x) * hD / q;
+    const double own = ScaledBesselK1(q) * std::exp(-q) / q;
+    // The vertical modes: every one until the terms fall below the sum's last
+    // digit (their K1 decays as e^-r once r passes 1; below it they fall as
+    // 1/i^2 only, so a thick layer takes many).
+    const double step = 2.0 * std::numbers::pi / hD;
+    double modes = 0.0;
+    for (int i = 1;; ++i) {
+        if (i > ModeBound) {
+            return NoValue(TKernelStatus::NoConvergence,
+                           "the horizontal fracture's vertical modes reach their bound");
+        }
+        const double k = step * i;
+        const double r = std::sqrt(s + k * k);
+        const double term = ScaledBesselK1(r) * std::exp(-r) / r;
+        modes += term;
+        if (term <= 1e-17 * modes || term == 0.0) {
+            break;
+        }
+    }
+    return FiniteOrNoValue(slab - 2.0 * own - 4.0 * modes);
+}
+
+namespace {
+
+// In: CD, S, hD. The fracture's pressure with its skin, (X + S)/s, through the
+// wellbore storage once.
+TKernelResult Fracture(double s, const TKernelCall& call) {
+    const TKernelResult x = HorizontalFractureResponse(s, call.In[2]);
+    if (!x) {
+        return x;
+    }
+    return StorageClosure(s, (x.Value + call.In[1]) / s, call.In[0]);
+}
+
+constexpr TListEntry Head[] = {
+    {.Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"},
+    {.Code = "17.2", .Default = 0.0, .Label = "S"},
+    {.Code = "9.13", .Default = 1.0, .Domain = TDomain::Positive, .Label = "hD"},
+};
+constexpr TListEntry AmplitudeDim[] = {
+    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+};
+constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},
+                                     {"17.2"}, {"30.1"}, {"36.1"}, {"17.20"}};
+constexpr std::string_view Inputs[] = {"9.1", "17.2", "9.13"};
+constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
+constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+
+constexpr auto Copy = TConversion::Copy;
+constexpr TConversionRule Rules[] = {{TConversion::Storage, "17.1", "9.1"}, {Copy, "17.2", "17.2"}};
+constexpr TConversionRule AmplitudeRules[] = {{TConversion::Storage, "17.1", "9.1"},
+                                              {Copy, "17.2", "17.2"},
+                                              {Copy, "21.1", "9.14"},
+                                              {Copy, "21.2", "9.16"}};
+// Storage, horizontal-fracture linear flow, transient radial flow.
+constexpr int Segments[] = {1, 20, 29};
+
+constexpr TMemberSpec Root(std::string_view cls) {
+    TMemberSpec spec{.ClassName = cls};
+    spec.FluidKindPermeability = true;
+    spec.Dimensionless.Parts[0] = Head;
+    spec.Second.Parts[0] = SecondHead;
+    spec.Segments = Segments;
+    spec.Length = {"28.2"};
+    spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"28.2"}};
+    spec.Conversion = Rules;
+    spec.Kernel = {.Laplace = &Fracture, .Inputs = Inputs};
+    spec.Invariants = {.Late = TLate::Radial};
+    return spec;
+}
+
+template <TStorageKind Kind>
+constexpr TMemberSpec Amplitude(std::string_view cls) {
+    TMemberSpec spec = Root(cls);
+    spec.Dimensionless.Parts[1] = AmplitudeDim;
+    spec.Conversion = AmplitudeRules;
+    spec.FitKeys = AmplitudeKeys;
+    spec.Storage = {.Key =
+                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+                    .Apply = &AmplitudeStorage<Kind>,
+                    .Inputs = AmplitudeInputs,
+                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.Invariants.ConstantStorageSibling = "TModel28";
+    spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+    return spec;
+}
+
+constexpr TMemberSpec Members[] = {
+    Root("TModel28"),
+    Amplitude<TStorageKind::F>("TModel2801"),
+    Amplitude<TStorageKind::H>("TModel2802"),
+};
+
+} // namespace
+
+std::span<const TMemberSpec> MemberTable() {
+    return Members;
+}
+
+} // namespace tavix::model28
+
+namespace tavix {
+
+void TModel28::ToDimensionless(const TWellDataRecord& well) {
+    TComputingMember::ToDimensionless(well);
+    const TParam* rf = Params.FindByCode("28.2");
+    TParam* hD = DimensionlessParams.FindByCode("9.13");
+    if (rf != nullptr && hD != nullptr && rf->Value > 0.0) {
+        hD->Value = well.h() / rf->Value;
+    }
+}
+
+} // namespace tavix

@@ -1,0 +1,78 @@
+// The horizontal fracture: its curve against mpmath's inversion of the
+// fracture's kernel with the storage applied once (tools/oracles/horizontal.py),
+// the early unit slope of that one storage, the late radial flow, the thickness
+// conversion and bad input.
+
+#include "ContractTest.h"
+#include "CsvRows.h"
+#include "tavix/families/model28/Models.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace tavix;
+
+namespace {
+
+std::unique_ptr<TModel> Make(const char* code) {
+    auto model = TModelFactory().CreateModel(code);
+    EXPECT_NE(model, nullptr) << code;
+    return model;
+}
+
+void SetDim(TModel& model, std::string_view code, double value) {
+    TParam* param = model.DimensionlessParams.FindByCode(code);
+    ASSERT_NE(param, nullptr) << code;
+    param->Value = value;
+}
+
+TEST(Model28, CurvesAgainstTheMpmathInversion) {
+    const auto rows = test::ReadCsvRows("fracture_curves.csv");
+    ASSERT_EQ(rows.size(), 6u);
+    for (const auto& row : rows) {
+        auto model = Make("AAAAAEAAAA");
+        SetDim(*model, "9.1", std::stod(row[0]));
+        SetDim(*model, "17.2", std::stod(row[1]));
+        SetDim(*model, "9.13", std::stod(row[2]));
+        const double t = std::stod(row[3]), p = std::stod(row[4]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 2e-3 * std::abs(p))
+            << row[0] << " " << row[1] << " " << row[2] << " at " << t << ": " << model->Status;
+    }
+}
+
+// One storage: pD = tD/CD while the wellbore fills (a storage applied twice
+// would halve the early pressure's rise into tD/(2 CD) and more).
+TEST(Model28, EarlyTimeIsOneStorage) {
+    auto model = Make("AAAAAEAAAA");
+    for (const double cd : {10.0, 1000.0}) {
+        SetDim(*model, "9.1", cd);
+        SetDim(*model, "17.2", 1.0);
+        SetDim(*model, "9.13", 2.0);
+        const double t = 1e-4 * cd;
+        EXPECT_NEAR(model->DimensionlessPressure(t), t / cd, 2e-3 * t / cd) << cd;
+    }
+}
+
+// hD = h / rf on the well record's thickness; rf keeps its value on the way back.
+TEST(Model28, ThicknessConvertsOnTheFractureSize) {
+    auto model = Make("AAAAAEAAAA");
+    const TWellDataRecord well = test::ContractWellData(); // h 10 m
+    model->Params.FindByCode("28.2")->Value = 40.0;
+    model->ToDimensionless(well);
+    EXPECT_DOUBLE_EQ(model->DimensionlessParams.FindByCode("9.13")->Value, 0.25);
+    model->FromDimensionless(well);
+    EXPECT_DOUBLE_EQ(model->Params.FindByCode("28.2")->Value, 40.0);
+}
+
+TEST(Model28, BadThicknessGivesNoValue) {
+    auto model = Make("AAAAAEAAAA");
+    SetDim(*model, "9.13", 0.0);
+    EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
+    EXPECT_FALSE(model->Status.empty());
+}
+
+} // namespace
