@@ -421,7 +421,7 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
     // Index 0 of every array is unused, as in the document's records.
     switch (test) {
     case TDemoTest::Buildup:
-        r.RateTimes = {0, 0, 24, 72};
+        r.RateTimes = {0, 0, reservoir.ProducingTime, reservoir.ProducingTime + 48};
         r.Rates = {0, 0, 100, 0};
         r.SelectedPeriod = 2;
         break;
@@ -431,7 +431,7 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         r.SelectedPeriod = 1;
         break;
     case TDemoTest::TwoRate:
-        r.RateTimes = {0, 0, 24, 72};
+        r.RateTimes = {0, 0, reservoir.ProducingTime, reservoir.ProducingTime + 48};
         r.Rates = {0, 0, 100, 50};
         r.SelectedPeriod = 2;
         break;
@@ -466,8 +466,11 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         }
     }
     r.Pressures.assign(r.Times.size(), 0.0);
+    const TDemoReservoir& w = reservoir;
+    const double drift = w.NeighbourRate * w.VolumeFactor /
+                         (24 * w.Porosity * w.Compressibility * w.Thickness * w.Area);
     const auto pressureAt = [&](double t) {
-        return reservoir.InitialPressure - PressureDrop(r, reservoir, t);
+        return w.InitialPressure - PressureDrop(r, w, t) - drift * t;
     };
     for (size_t i = 1; i < r.Times.size(); ++i) {
         r.Pressures[i] = pressureAt(r.Times[i]);

@@ -526,6 +526,9 @@ public:
                                   int analMethTypeId) = 0;
     virtual void ReadResultParams(TaryResultParams& list) = 0;
     virtual void DeleteResultParamsOfMethod(int analMethTypeId) = 0;
+    // Removes the rows of one code under a chart, coordinate system and method.
+    virtual void DeleteResultParam(const std::string& code, int chartTypeId, int coorTypeId,
+                                   int analMethTypeId) = 0;
 
     // Well and test information.
     virtual void ReadWellBaseInfo(TWellBaseInfoRecord& w) = 0;

@@ -57,6 +57,11 @@ struct TDemoReservoir {
     double Area = 1e6;             // drainage area, m2, "1.2"
     double ShapeFactor = 31.62;    // "2.11"
     double Temperature = 80;       // degrees C, "2.9"
+    double ProducingTime = 24;     // h, the first rate's length (buildup, two-rate)
+    // Net withdrawal of the neighbouring wells (m3/d, negative for injection):
+    // they draw the area down at q B / (24 phi Ct h A) MPa/h from time 0 on, a
+    // drift linear in time added to every pressure (an interference fixture).
+    double NeighbourRate = 0;
 };
 
 // The fluid of the well, one per fluid kind of the base data; from the state
