@@ -140,10 +140,9 @@ TMultiWellCartesianFit FitMultiWellCartesian(const TMultiWellPeriod& period,
     fit.MobilityThickness = B > 0 ? Positive(PermThicknessFromDerivative(q, B, d)) : NoValue;
     fit.Permeability = Positive(fit.MobilityThickness * mu / h);
     const double storage = well[wdPhi] * well[wdCt];
-    fit.InjectionProductionRatio =
-        storage > 0 && h > 0 && area > 0 && B > 0
-            ? Finite(1 - ml * 24 * storage * h * area / (B * q))
-            : NoValue;
+    fit.InjectionProductionRatio = storage > 0 && h > 0 && area > 0 && B > 0
+                                       ? Finite(1 - ml * 24 * storage * h * area / (B * q))
+                                       : NoValue;
     return fit;
 }
 
@@ -225,8 +224,9 @@ TMultiWellSemilogFit FitMultiWellSemilog(const TMultiWellPeriod& period,
     double pfe = NoValue;
     if (cartesian.Fitted) {
         const double ratio = cartesian.InjectionProductionRatio;
-        pfe = Finite(b - m * std::log10(std::fabs(31.62 * cartesian.Slope * std::exp(-0.5 * ratio) /
-                                                  ((1 - ratio) * 12.5663704 * cartesian.Intercept))));
+        pfe =
+            Finite(b - m * std::log10(std::fabs(31.62 * cartesian.Slope * std::exp(-0.5 * ratio) /
+                                                ((1 - ratio) * 12.5663704 * cartesian.Intercept))));
     }
     const bool rises = MultiWellPeriodRises(period);
     fit.FlowEfficiency = Finite(rises ? (pfe - p0 - fit.SkinPressureDrop) / (pfe - p0)
@@ -290,8 +290,7 @@ std::string MultiWellCartesianNote(const TMultiWellCartesianFit& fit, bool withP
                                    int wellCase, const std::string& language) {
     if (!fit.Fitted)
         return {};
-    std::string text =
-        GetMessageText(withProducingTime ? "message215" : "message390", language);
+    std::string text = GetMessageText(withProducingTime ? "message215" : "message390", language);
     for (const TMultiWellRow& row : MultiWellCartesianRows(fit, withProducingTime)) {
         if (IsRangeCode(row.Code) || (row.Code == "32.11" && wellCase == 2))
             continue;

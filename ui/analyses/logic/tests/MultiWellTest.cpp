@@ -30,7 +30,8 @@ struct TDemo {
         Session.CurrentState.CurrentLanguageName = "chinese";
         Session.CurrentState.CurrentUnitName = "StandUnit";
         WriteDemoDocument(Session, Folder / "demo.tavix",
-                          {.State = TDemoState::PeriodSelected, .Test = test,
+                          {.State = TDemoState::PeriodSelected,
+                           .Test = test,
                            .Reservoir = reservoir,
                            .Samples = 300});
     }
@@ -123,11 +124,10 @@ TEST(MultiWell, CorrectionRemovesTheDriftAndTheSemilogFitRecoversKAndS) {
         EXPECT_DOUBLE_EQ(corr.Change[1], corr.Change[2] * corr.Change[2] / corr.Change[3]);
 
         const auto [s1, s2] = TDemo::Band(period, c.SemiFrom, c.SemiTo);
-        const TMultiWellSemilogFit semi =
-            FitMultiWellSemilog(period, corr, cart, well, s1, s2);
+        const TMultiWellSemilogFit semi = FitMultiWellSemilog(period, corr, cart, well, s1, s2);
         // Uncorrected, the drift alone moves S by several times more.
-        const TMultiWellSemilogFit raw = FitMultiWellSemilog(
-            period, CorrectMultiWell(period, 0, 0), cart, well, s1, s2);
+        const TMultiWellSemilogFit raw =
+            FitMultiWellSemilog(period, CorrectMultiWell(period, 0, 0), cart, well, s1, s2);
         EXPECT_GT(std::fabs(raw.Skin - w.Skin), 3 * std::fabs(semi.Skin - w.Skin));
         ASSERT_TRUE(semi.Fitted) << semi.Problem;
         EXPECT_NEAR(semi.Permeability, w.Permeability, 1e-3 * w.Permeability);
@@ -189,8 +189,12 @@ TEST(MultiWell, BandRulesAndValuesThatCannotBeComputed) {
         int First, Last;
         const char* Problem;
     };
-    const Case cases[] = {{2, 7, ""},           {6, 7, ""},           {3, 3, "message4531"},
-                          {5, 2, "message4531"}, {-1, 3, "message4531"}, {2, 8, "message4531"}};
+    const Case cases[] = {{2, 7, ""},
+                          {6, 7, ""},
+                          {3, 3, "message4531"},
+                          {5, 2, "message4531"},
+                          {-1, 3, "message4531"},
+                          {2, 8, "message4531"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.First) + ".." + std::to_string(c.Last));
         const TMultiWellCartesianFit fit = FitMultiWellCartesian(p, well, 1e6, c.First, c.Last);
@@ -260,7 +264,7 @@ TEST(MultiWell, NotesAndFiledResultsKeepTheWindowsApart) {
     const auto stored = [&](const char* code, int chart, int method) {
         TParam param(code);
         return LoadResultParam(file, code, chart, 0, method, param, "StandUnit") ? param.Value
-                                                                                : NAN;
+                                                                                 : NAN;
     };
     // The with-tp window's save leaves the other window's ranges and results of
     // its own codes in place; both are filed under the system's codes in um2.
@@ -280,8 +284,7 @@ TEST(MultiWell, NotesAndFiledResultsKeepTheWindowsApart) {
     // A value that cannot be computed goes and is not stored again.
     TMultiWellSemilogFit missing = semi;
     missing.Skin = NAN;
-    FileMultiWellResults(file, MultiWellSemilogRows(missing, false), false,
-                         MultiWellSemilogMethod);
+    FileMultiWellResults(file, MultiWellSemilogRows(missing, false), false, MultiWellSemilogMethod);
     EXPECT_TRUE(std::isnan(stored("17.2", 8, 92)));
 
     // Notes: mD on the plots, the IPR line only for the case with both kinds of

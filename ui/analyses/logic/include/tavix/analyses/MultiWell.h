@@ -64,8 +64,7 @@ struct TMultiWellPeriod {
 
 // The period of an analysis record (the document's coordinates: elapsed time, or
 // equivalent time in the system with producing time).
-TMultiWellPeriod MultiWellPeriod(const TData& record, double startPressure,
-                                 bool withProducingTime);
+TMultiWellPeriod MultiWellPeriod(const TData& record, double startPressure, bool withProducingTime);
 
 // The Cartesian plot's abscissa (from 1): DT, or DT^2 / X with producing time.
 TaryDouble MultiWellCartesianAbscissa(const TMultiWellPeriod& period);
@@ -94,10 +93,10 @@ TMultiWellCartesianFit FitMultiWellCartesian(const TMultiWellPeriod& period,
 
 struct TMultiWellCorrection {
     bool Applied = false;
-    std::string Problem; // "message4530": fewer than three points
-    double Rate = 0;     // a in pc = P + a dt
-    TaryDouble Pressure; // pc, from 1
-    TaryDouble Change;   // |pc - pc0|, the first replaced by Change[2]^2 / Change[3]
+    std::string Problem;   // "message4530": fewer than three points
+    double Rate = 0;       // a in pc = P + a dt
+    TaryDouble Pressure;   // pc, from 1
+    TaryDouble Change;     // |pc - pc0|, the first replaced by Change[2]^2 / Change[3]
     TaryDouble Derivative; // X dChange/dX of the corrected change
 };
 
