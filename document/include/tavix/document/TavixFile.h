@@ -422,7 +422,8 @@ bool IsTestTableName(std::string_view name);
 //   1  the layouts of the first version (documents without a mark are upgraded)
 //   2  chart pictures carry their format ("png"; older rows "emf")
 //   3  the micro-injection leak-off values "a" and "Ka" are reals
-inline constexpr int kDocumentLayoutVersion = 3;
+//   4  the multi-well results under the system's codes, k and kh/mu in um2
+inline constexpr int kDocumentLayoutVersion = 4;
 
 // ---- The interface ----------------------------------------------------------------------------
 

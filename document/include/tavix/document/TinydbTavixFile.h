@@ -212,6 +212,7 @@ private:
     void UpgradeDirectory();
     void UpgradePictureFormats();
     void UpgradeMicroInjectionParams();
+    void UpgradeMultiWellResults();
     void RebuildExTable();
 
     IDocumentFileNotifier* Notifier_;

@@ -14,6 +14,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Param.h"
+#include "tavix/tinydb/Database.h"
 #include "tavix/tools/DemoDocument.h"
 
 #include "TempDir.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace tavix {
 namespace {
@@ -299,6 +302,123 @@ TEST(MultiWell, NotesAndFiledResultsKeepTheWindowsApart) {
     EXPECT_NE(semiNote.find("    S: —"), std::string::npos);
     EXPECT_NE(semiNote.find("  mD\n"), std::string::npos);
     EXPECT_EQ(semiNote.find("42."), std::string::npos);
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// A document of layout 3 holds the multi-well results as the earlier program
+// filed them: the semi-log ones under other quantities' codes, k and kh/mu in
+// mD and the skin, its pressure drop, the flow efficiency and the radius of
+// investigation computed from the mD permeability. Opened, it holds what a fresh
+// fit of the same stored ranges files; a second load changes no byte.
+TEST(MultiWell, OlderDocumentsAreUpgradedToAFreshFitsResults) {
+    TDemoReservoir w;
+    w.NeighbourRate = 150;
+    TDemo demo(TDemoTest::Buildup, w);
+    const TWellDataRecord well = demo.Session.AnalysisParams;
+    const TMultiWellPeriod p = demo.Period(false);
+    const auto [c1, c2] = TDemo::Band(p, 1, 10);
+    const TMultiWellCartesianFit cart = FitMultiWellCartesian(p, well, w.Area, c1, c2);
+    const TMultiWellCorrection corr = CorrectMultiWell(p, cart.Slope, 0);
+    const auto [s1, s2] = TDemo::Band(p, 0.05, 0.2);
+    const TMultiWellSemilogFit semi = FitMultiWellSemilog(p, corr, cart, well, s1, s2);
+    ASSERT_TRUE(semi.Fitted);
+    const TMultiWellCartesianFit cartTp =
+        FitMultiWellCartesian(demo.Period(true), well, w.Area, c1, c2);
+
+    // The earlier program's forms, as written for it (mD = 1013.25 um2).
+    const double q = std::fabs(well[WellDataRateChange]), B = well[wdB], mu = well[wdMu];
+    const double h = well[wdH], phiCt = well[wdPhi] * well[wdCt], rw = well[wdRw];
+    const double m = semi.Slope, b = semi.Intercept, pw = p.StartPressure;
+    const double cartKhmu = std::fabs(0.001842 * B * q / (2 * cart.Intercept)) * 1013.25;
+    const double khmu = std::fabs(q) * (2.14910325 * B) / std::fabs(m);
+    const double k = khmu * mu / h;
+    const double skin = 1.1513 * ((b - pw) / std::fabs(m) -
+                                  std::log10(std::fabs(k / (rw * rw * mu * phiCt))) - 0.9077);
+    const double drop = std::fabs(m) * 0.8686 * skin;
+    const double pfe = semi.ExtrapolatedPressure;
+    const double eff = (pfe - pw - drop) / (pfe - pw);
+    const double ri = 3.975 * std::sqrt(std::fabs(k * semi.EndTime / (mu * phiCt)));
+    struct TOld {
+        const char* Code;
+        int Chart, Method;
+        double Value;
+    };
+    const TOld old[] = {
+        {"11.3", 2, 91, cart.Slope},
+        {"17.14", 2, 91, cart.Intercept},
+        {"17.5", 2, 91, cartKhmu},
+        {"17.3", 2, 91, cartKhmu * mu / h},
+        {"32.11", 2, 91, cart.InjectionProductionRatio},
+        {"42.3", 2, 91, double(c1)},
+        {"42.4", 2, 91, double(c2)},
+        {"37.9", 2, 91, cartTp.Permeability * 1013.25},
+        {"17.15", 8, 92, m},
+        {"17.14", 8, 92, b},
+        {"17.10", 8, 92, semi.EndPressure},
+        {"17.11", 8, 92, khmu},
+        {"17.3", 8, 92, k},
+        {"20.10", 8, 92, skin},
+        {"17.12", 8, 92, drop},
+        {"17.16", 8, 92, eff},
+        {"17.17", 8, 92, ri},
+        {"37.10", 8, 92, pfe},
+        {"42.5", 8, 92, double(s1)},
+        {"42.6", 8, 92, double(s2)},
+        {"17.3", 92, 11, 50.0}, // another analysis's row, in its own unit
+    };
+    const std::filesystem::path file = demo.Session.FileName();
+    {
+        TAbstractTavixFile& f = *demo.Session.DataManager()->DocumentFile;
+        for (const TOld& o : old) {
+            TParam param(o.Code);
+            param.Value = o.Value;
+            param.Selected = true;
+            SaveResultParam(f, param, o.Chart, 0, o.Method);
+        }
+        demo.Session.Save();
+        demo.Session.Close();
+        tinydb::TTinySession session("fixture-multiwell");
+        tinydb::TTinyDatabase db(&session);
+        db.SetDatabaseName(file.string());
+        db.SetFileName(file.string());
+        db.Open();
+        const uint8_t mark[12] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C', 3, 0, 0, 0};
+        db.SetExtData(mark, sizeof mark);
+        db.Close();
+    }
+    demo.Session.Open(file);
+    TAbstractTavixFile& f = *demo.Session.DataManager()->DocumentFile;
+    const auto stored = [&](const std::string& code, int chart, int method) {
+        TResultParamRecord r;
+        return f.ReadResultParam(code, chart, 0, method, r) ? r.ParamResult : NAN;
+    };
+    const auto expectFresh = [&](const std::vector<TMultiWellRow>& rows, int chart, int method) {
+        for (const TMultiWellRow& row : rows) {
+            SCOPED_TRACE(row.Code);
+            EXPECT_NEAR(stored(row.Code, chart, method), row.Value, 1e-9 * std::fabs(row.Value));
+        }
+    };
+    expectFresh(MultiWellCartesianRows(cart, false), 2, 91);
+    expectFresh(MultiWellSemilogRows(semi, false), 8, 92);
+    EXPECT_NEAR(stored("37.9", 2, 91), cartTp.Permeability, 1e-9 * cartTp.Permeability);
+    EXPECT_TRUE(std::isnan(stored("20.10", 8, 92)));
+    EXPECT_TRUE(std::isnan(stored("17.10", 8, 92)));
+    EXPECT_EQ(stored("17.3", 92, 11), 50.0);
+    demo.Session.Close();
+
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string once = bytes();
+    demo.Session.Open(file);
+    demo.Session.Close();
+    EXPECT_EQ(bytes(), once);
 }
 
 } // namespace
