@@ -1,12 +1,16 @@
 #include "tavix/analyses/MultiWell.h"
 
+#include "tavix/analyses/ShortTermFit.h"
 #include "tavix/core/Derivative.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/Regression.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
@@ -326,6 +330,200 @@ void FileMultiWellResults(TAbstractTavixFile& file, const std::vector<TMultiWell
         param.Selected = true;
         SaveResultParam(file, param, chart, 0, method);
     }
+}
+
+} // namespace tavix
+
+namespace tavix {
+
+TMultiWellPresenter::TMultiWellPresenter(TDocumentSession& session, bool withProducingTime,
+                                         std::filesystem::path additionalInfo)
+    : Session_(session), WithProducingTime_(withProducingTime),
+      AdditionalInfo_(std::move(additionalInfo)) {
+    Band.OnRangeChanged = [this](int first, int last) { RangeChanged(first, last); };
+}
+
+bool TMultiWellPresenter::Load() {
+    Band.Restore();
+    Stage_ = TStage::Cartesian;
+    Cartesian_ = {};
+    Correction_ = {};
+    Semilog_ = {};
+    Problem_.clear();
+    Period_ = {};
+    TDataManager* d = Session_.DataManager();
+    if (!d || d->AnalysisData.PeriodData.Count < 2) {
+        Changed();
+        return false;
+    }
+    // The period in the window's own coordinates (the elapsed time, or the
+    // equivalent time); what the main window shows is left as it was.
+    TAnalysisDataManager& a = d->AnalysisData;
+    const TCurrentState& s = Session_.CurrentState;
+    const TData shown = a.PeriodData;
+    Well_ = Session_.AnalysisParams;
+    const bool computed = a.ComputePeriodData(s.CurrentPeriodId, s.CurrentPeriodType,
+                                              WithProducingTime_ ? 3 : 1, Well_);
+    if (computed)
+        Period_ = MultiWellPeriod(a.PeriodData, PeriodStartPressure(a), WithProducingTime_);
+    a.PeriodData = shown;
+    if (!computed || Period_.Count < 2) {
+        Period_ = {};
+        Changed();
+        return false;
+    }
+    CartesianX_ = MultiWellCartesianAbscissa(Period_);
+    const TParam* area = d->BaseData.BaseParams.FindByCode("1.2");
+    Area_ = area ? area->Value : 0.0;
+    Pseudo_ = {};
+    if (d->BaseData.TestInfos.LiquidAMethod == 0 && d->BaseData.PseudoPressureTable.Count > 0)
+        Pseudo_ = d->BaseData.PseudoPressureTable;
+    Band.SetPoints(std::vector<double>(Period_.X.begin() + 1, Period_.X.end()));
+
+    // A stored analysis comes back: the Cartesian range, the correction without
+    // asking, the semi-log range; each refitted and filed again.
+    if (!WithProducingTime_) {
+        const double cs = StoredValue("42.3", MultiWellCartesianChart, MultiWellCartesianMethod);
+        const double ce = StoredValue("42.4", MultiWellCartesianChart, MultiWellCartesianMethod);
+        Restoring_ = true;
+        if (std::isfinite(cs) && std::isfinite(ce) &&
+            Band.SetRange(static_cast<int>(std::lround(std::min(cs, ce))),
+                          static_cast<int>(std::lround(std::max(cs, ce)))) &&
+            Correct()) {
+            const double ss = StoredValue("42.5", MultiWellSemilogChart, MultiWellSemilogMethod);
+            const double se = StoredValue("42.6", MultiWellSemilogChart, MultiWellSemilogMethod);
+            if (std::isfinite(ss) && std::isfinite(se))
+                Band.SetRange(static_cast<int>(std::lround(std::min(ss, se))),
+                              static_cast<int>(std::lround(std::max(ss, se))));
+        }
+        Restoring_ = false;
+    }
+    Changed();
+    return true;
+}
+
+double TMultiWellPresenter::StoredValue(const char* code, int chart, int method) const {
+    TDataManager* d = Session_.DataManager();
+    TResultParamRecord r;
+    return d && d->DocumentFile->ReadResultParam(code, chart, 0, method, r) ? r.ParamResult
+                                                                            : NoValue;
+}
+
+void TMultiWellPresenter::RangeChanged(int first, int last) {
+    Problem_.clear();
+    if (Stage_ == TStage::Cartesian) {
+        Cartesian_ = FitMultiWellCartesian(Period_, Well_, Area_, first, last);
+        Problem_ = Cartesian_.Problem;
+        if (Cartesian_.Fitted)
+            File(MultiWellCartesianRows(Cartesian_, WithProducingTime_), MultiWellCartesianMethod);
+        Changed();
+        if (Cartesian_.Fitted && !Restoring_ && OnCartesianFitted)
+            OnCartesianFitted();
+        return;
+    }
+    Semilog_ = FitMultiWellSemilog(Period_, Correction_, Cartesian_, Well_, first, last,
+                                   Pseudo_.Count > 0 ? &Pseudo_ : nullptr);
+    Problem_ = Semilog_.Problem;
+    if (Semilog_.Fitted)
+        File(MultiWellSemilogRows(Semilog_, WithProducingTime_), MultiWellSemilogMethod);
+    Changed();
+}
+
+void TMultiWellPresenter::File(const std::vector<TMultiWellRow>& rows, int method) {
+    TDataManager* d = Session_.DataManager();
+    if (!d)
+        return;
+    FileMultiWellResults(*d->DocumentFile, rows, WithProducingTime_, method);
+    Session_.SetModified(true);
+    WriteTpFlag();
+}
+
+void TMultiWellPresenter::WriteTpFlag() const {
+    if (AdditionalInfo_.empty())
+        return;
+    try {
+        std::filesystem::create_directories(AdditionalInfo_.parent_path());
+        TIniFile ini(AdditionalInfo_);
+        // "1" or "0", which reads the same in the report files' either form.
+        ini.WriteString("Muliti_IS_TP", "IS_TP", WithProducingTime_ ? "1" : "0");
+        ini.UpdateFile();
+    } catch (const std::exception& e) {
+        GetNotifier().ShowMessageBox("", e.what(), TMessageKind::Warning);
+    }
+}
+
+bool TMultiWellPresenter::Correct() {
+    if (!Cartesian_.Fitted)
+        return false;
+    const TMultiWellCorrection c = CorrectMultiWell(Period_, Cartesian_.Slope, PulseCycle);
+    if (!c.Applied) {
+        Problem_ = c.Problem;
+        Changed();
+        return false;
+    }
+    Correction_ = c;
+    Stage_ = TStage::Semilog;
+    Semilog_ = {};
+    Band.Restore();
+    Changed();
+    return true;
+}
+
+void TMultiWellPresenter::Restore() {
+    Band.Restore();
+    Stage_ = TStage::Cartesian;
+    Cartesian_ = {};
+    Correction_ = {};
+    Semilog_ = {};
+    Problem_.clear();
+    // The analysis is gone: so are the window's results and ranges.
+    if (TDataManager* d = Session_.DataManager()) {
+        FileMultiWellResults(*d->DocumentFile, {}, WithProducingTime_, MultiWellCartesianMethod);
+        FileMultiWellResults(*d->DocumentFile, {}, WithProducingTime_, MultiWellSemilogMethod);
+        Session_.SetModified(true);
+    }
+    Changed();
+}
+
+void TMultiWellPresenter::Changed() {
+    if (OnChanged)
+        OnChanged();
+}
+
+std::string TMultiWellPresenter::CartesianNote(const std::string& language) const {
+    return MultiWellCartesianNote(Cartesian_, WithProducingTime_, WellCase, language);
+}
+
+std::string TMultiWellPresenter::SemilogNote(const std::string& language) const {
+    return MultiWellSemilogNote(Semilog_, WithProducingTime_, language);
+}
+
+std::string TMultiWellPresenter::CorrectedPressureText() const {
+    const TDataManager* d = Session_.DataManager();
+    if (!d || !Correction_.Applied)
+        return {};
+    const TAnalysisDataManager& a = d->AnalysisData;
+    const TTestDataRecord& record = a.CurrentData.Count > 0 ? a.CurrentData : a.PressureHistory;
+    const double t0 = a.FirstPointX;
+    std::string text;
+    int i = 1; // the period's next point
+    for (int j = 1; j <= record.Count; ++j) {
+        const double t = At(record.Time, j);
+        double p = At(record.Value, j);
+        // The period's points come in the record's order: a row at a point's time
+        // carries that point's corrected pressure.
+        while (i <= Period_.Count && t0 + At(Period_.DT, i) < t - 1e-9 * std::max(1.0, t))
+            ++i;
+        if (i <= Period_.Count &&
+            std::fabs(t0 + At(Period_.DT, i) - t) <= 1e-9 * std::max(1.0, t)) {
+            p = At(Correction_.Pressure, i);
+            if (Pseudo_.Count > 0)
+                p = PressureAtPseudoPressure(Pseudo_, p);
+            ++i;
+        }
+        text += FormatPrintf("%.15g", t) + "    " + FormatPrintf("%.15g", p) + "\r\n";
+    }
+    return text;
 }
 
 } // namespace tavix

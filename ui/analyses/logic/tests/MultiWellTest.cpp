@@ -10,7 +10,9 @@
 #include "tavix/analyses/MultiWell.h"
 
 #include "tavix/analyses/ShortTermFit.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Param.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -419,6 +422,108 @@ TEST(MultiWell, OlderDocumentsAreUpgradedToAFreshFitsResults) {
     demo.Session.Open(file);
     demo.Session.Close();
     EXPECT_EQ(bytes(), once);
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The window's logic on a buildup next to producers: the Cartesian range, the
+// question's yes, the semi-log range and a drag; the filed ranges and results
+// come back in a window opened again; the window with producing time keeps its
+// rows apart and starts afresh; the IS_TP flag and the corrected-pressure text.
+TEST(MultiWellPresenter, FitsCorrectsRestoresAndExports) {
+    TDemoReservoir w;
+    w.NeighbourRate = 150;
+    TDemo demo(TDemoTest::Buildup, w);
+    const std::filesystem::path ini = demo.Folder / "Report" / "chinese" / "Additional_Info.ini";
+    TAbstractTavixFile& file = *demo.Session.DataManager()->DocumentFile;
+    const auto stored = [&](const char* code, int chart, int method) {
+        TResultParamRecord r;
+        return file.ReadResultParam(code, chart, 0, method, r) ? r.ParamResult : NAN;
+    };
+    const auto clickBand = [](TMultiWellPresenter& p, double t1, double t2) {
+        const auto [first, last] = TDemo::Band(p.Period(), t1, t2);
+        const std::vector<double>& x = p.Band.Points();
+        p.Band.Click(x[static_cast<size_t>(first)]);
+        p.Band.Click(x[static_cast<size_t>(last)]);
+    };
+    const TData shown = demo.Data().PeriodData;
+
+    TMultiWellPresenter p(demo.Session, false, ini);
+    int asked = 0;
+    p.OnCartesianFitted = [&] { ++asked; };
+    ASSERT_TRUE(p.Load());
+    // The main window's period is left as it was.
+    EXPECT_EQ(demo.Data().PeriodData.DPDT_DT, shown.DPDT_DT);
+    EXPECT_FALSE(p.Correct()); // nothing fitted yet
+    clickBand(p, 1, 10);
+    ASSERT_TRUE(p.Cartesian().Fitted);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(p.Stage(), TMultiWellPresenter::TStage::Cartesian);
+    EXPECT_TRUE(p.CorrectedPressureText().empty()); // nothing corrected yet
+    ASSERT_TRUE(p.Correct());
+    EXPECT_EQ(p.Band.State(), TBandSelection::TState::None);
+    clickBand(p, 0.05, 0.5);
+    ASSERT_TRUE(p.Semilog().Fitted);
+    // The dragged range is the one filed.
+    ASSERT_TRUE(p.Band.DragEdge(TBandSelection::TEdge::End,
+                                p.Band.Points()[static_cast<size_t>(p.Band.Last() - 5)]));
+    const TMultiWellSemilogFit semi = p.Semilog();
+    EXPECT_EQ(stored("42.5", 8, 92), semi.First);
+    EXPECT_EQ(stored("42.6", 8, 92), semi.Last);
+    EXPECT_EQ(stored("42.3", 2, 91), p.Cartesian().First);
+    EXPECT_NEAR(stored("17.2", 8, 92), semi.Skin, 1e-12);
+    EXPECT_EQ(TIniFile(ini).ReadString("Muliti_IS_TP", "IS_TP", ""), "0");
+
+    // The corrected pressure: a line per record point, the period's points
+    // corrected (the drift taken out), the others as measured.
+    const std::string text = p.CorrectedPressureText();
+    const TTestDataRecord& record = demo.Data().CurrentData;
+    EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), record.Count);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+    const auto n = static_cast<size_t>(p.Period().Count);
+    const std::string last = FormatPrintf("%.15g", p.Correction().Pressure[n]) + "\r\n";
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    EXPECT_NE(text.find("    " + FormatPrintf("%.15g", record.Value[1]) + "\r\n"),
+              std::string::npos);
+
+    // Opened again, the window puts the whole analysis back with the same results.
+    TMultiWellPresenter again(demo.Session, false, ini);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Stage(), TMultiWellPresenter::TStage::Semilog);
+    EXPECT_TRUE(again.Correction().Applied);
+    EXPECT_EQ(again.Band.First(), semi.First);
+    EXPECT_EQ(again.Band.Last(), semi.Last);
+    EXPECT_DOUBLE_EQ(again.Semilog().Skin, semi.Skin);
+    EXPECT_DOUBLE_EQ(again.Semilog().Permeability, semi.Permeability);
+
+    // The window with producing time: its own rows, IS_TP 1, and nothing back
+    // when it is opened again; the other window's ranges stay.
+    TMultiWellPresenter tp(demo.Session, true, ini);
+    ASSERT_TRUE(tp.Load());
+    clickBand(tp, 1, 10);
+    ASSERT_TRUE(tp.Correct());
+    clickBand(tp, 0.05, 0.2);
+    ASSERT_TRUE(tp.Semilog().Fitted);
+    EXPECT_NEAR(tp.Semilog().Permeability, w.Permeability, 1e-3 * w.Permeability);
+    EXPECT_EQ(TIniFile(ini).ReadString("Muliti_IS_TP", "IS_TP", ""), "1");
+    EXPECT_EQ(stored("42.3", 2, 91), p.Cartesian().First);
+    EXPECT_EQ(stored("42.5", 8, 92), semi.First);
+    TMultiWellPresenter tpAgain(demo.Session, true, ini);
+    ASSERT_TRUE(tpAgain.Load());
+    EXPECT_EQ(tpAgain.Stage(), TMultiWellPresenter::TStage::Cartesian);
+    EXPECT_EQ(tpAgain.Band.State(), TBandSelection::TState::None);
+
+    // "还原" removes the window's analysis and its filed rows.
+    again.Restore();
+    EXPECT_EQ(again.Stage(), TMultiWellPresenter::TStage::Cartesian);
+    EXPECT_FALSE(again.Correction().Applied);
+    EXPECT_TRUE(std::isnan(stored("42.3", 2, 91)));
+    EXPECT_TRUE(std::isnan(stored("42.5", 8, 92)));
+    EXPECT_FALSE(std::isnan(stored("37.9", 2, 91)));
 }
 
 } // namespace

@@ -32,9 +32,12 @@
 // A result that cannot be computed (no rate, missing well data, a zero slope) is
 // not a number, shown "—" and never stored.
 
+#include "tavix/analyses/BandSelection.h"
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/core/StraightLineWellData.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,5 +167,96 @@ std::string MultiWellSemilogNote(const TMultiWellSemilogFit& fit, bool withProdu
 // that have a value; the rows of the other window under the same method stay.
 void FileMultiWellResults(TAbstractTavixFile& file, const std::vector<TMultiWellRow>& rows,
                           bool withProducingTime, int method);
+
+} // namespace tavix
+
+namespace tavix {
+
+class TDocumentSession;
+
+// The multi-well window without widgets: the current period in its coordinates
+// (elapsed time, or the equivalent time with producing time), one band on the
+// log-log points and the two stages of the analysis. In the Cartesian stage a
+// new range of the band fits the late derivative; the window then asks whether
+// to correct, and on yes (Correct) the drift is taken out, the band is cleared
+// and the next range is fitted on the semi-log plot of the corrected pressure.
+// Every fit files its results at once (only then: a repaint writes nothing) and
+// writes [Muliti_IS_TP] IS_TP into the user's Additional_Info.ini. Without the
+// producing time the ranges are filed as well, and a window opened again puts
+// the stored analysis back (the Cartesian fit, the correction without asking,
+// the semi-log fit), refitting and refiling it.
+class TMultiWellPresenter {
+public:
+    enum class TStage { Cartesian, Semilog };
+
+    // additionalInfo: the Additional_Info.ini the IS_TP flag goes to (empty:
+    // none is written).
+    TMultiWellPresenter(TDocumentSession& session, bool withProducingTime,
+                        std::filesystem::path additionalInfo);
+
+    bool WithProducingTime() const { return WithProducingTime_; }
+    // Reads the current period; false when the document has none (fewer than
+    // two points). Puts a stored analysis back.
+    bool Load();
+    const TMultiWellPeriod& Period() const { return Period_; }
+    // The Cartesian plot's abscissa (from 1).
+    const TaryDouble& CartesianX() const { return CartesianX_; }
+
+    TBandSelection Band;
+    TStage Stage() const { return Stage_; }
+    const TMultiWellCartesianFit& Cartesian() const { return Cartesian_; }
+    const TMultiWellCorrection& Correction() const { return Correction_; }
+    const TMultiWellSemilogFit& Semilog() const { return Semilog_; }
+    // The message key of the last range that gave no fit or correction, else empty.
+    const std::string& Problem() const { return Problem_; }
+
+    // The answer to the question after a Cartesian range: the drift is taken
+    // out and the band cleared for the semi-log range. False (nothing changed)
+    // without a Cartesian fit or for a period too short (Problem()).
+    bool Correct();
+    // "还原": no band, no fits, no correction; the window's stored results go.
+    void Restore();
+
+    // Without producing time: 1 injectors and producers, 2 one of each (the IPR
+    // line is then left off the note).
+    int WellCase = 1;
+    // WellRecord.PulseCycle: set by the pulse-test window, 0 otherwise.
+    double PulseCycle = 0;
+    std::string CartesianNote(const std::string& language) const;
+    std::string SemilogNote(const std::string& language) const;
+
+    // The corrected pressure as text: one line per point of the document's
+    // pressure record, time, four blanks and pressure, ended CR LF; the points of
+    // the analysed period carry their corrected pressure (a pressure also in a
+    // document analysed on pseudo-pressure). Empty before a correction.
+    std::string CorrectedPressureText() const;
+
+    // After each Cartesian fit (the window asks whether to correct).
+    std::function<void()> OnCartesianFitted;
+    // After every change of the fits, the correction or the band.
+    std::function<void()> OnChanged;
+
+private:
+    void RangeChanged(int first, int last);
+    void File(const std::vector<TMultiWellRow>& rows, int method);
+    void WriteTpFlag() const;
+    double StoredValue(const char* code, int chart, int method) const;
+    void Changed();
+
+    TDocumentSession& Session_;
+    bool WithProducingTime_;
+    std::filesystem::path AdditionalInfo_;
+    TMultiWellPeriod Period_;
+    TaryDouble CartesianX_;
+    TWellDataRecord Well_;
+    TMPDataRecord Pseudo_; // the document's table when it is analysed on pseudo-pressure
+    double Area_ = 0;
+    TStage Stage_ = TStage::Cartesian;
+    TMultiWellCartesianFit Cartesian_;
+    TMultiWellCorrection Correction_;
+    TMultiWellSemilogFit Semilog_;
+    std::string Problem_;
+    bool Restoring_ = false;
+};
 
 } // namespace tavix
