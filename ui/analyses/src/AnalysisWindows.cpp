@@ -4,11 +4,13 @@
 #include "tavix/ui/analyses/DataExportForm.h"
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/LinearAnalyseForm.h"
+#include "tavix/ui/analyses/MultiWellForm.h"
 #include "tavix/ui/analyses/PressureCalculateForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/charts/BorrowedCharts.h"
+#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 namespace tavix {
@@ -35,6 +37,13 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
                        [](TChartSeriesManager& m, const TWindowContext& c) {
                            return std::make_unique<TLinearAnalyseFrm>(m, c.Main);
                        });
+    windows.Register("TMuliti_WellFrm", [](const TWindowContext& c) {
+        const int wellCase = c.Main ? c.Main->Analysis().MultiWellMode : 1;
+        return std::make_unique<TMuliti_WellFrm>(c.Session, false, wellCase, c.Parent);
+    });
+    windows.Register("TMuliti_tp_WellFrm", [](const TWindowContext& c) {
+        return std::make_unique<TMuliti_WellFrm>(c.Session, true, 1, c.Parent);
+    });
     windows.Register("TDSLSJCSFrm", [](const TWindowContext& c) {
         return std::make_unique<TDSLSJCSFrm>(c.Session, c.Parent);
     });

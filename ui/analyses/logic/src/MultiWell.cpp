@@ -453,6 +453,7 @@ void TMultiWellPresenter::WriteTpFlag() const {
 }
 
 bool TMultiWellPresenter::Correct() {
+    Problem_.clear();
     if (!Cartesian_.Fitted)
         return false;
     const TMultiWellCorrection c = CorrectMultiWell(Period_, Cartesian_.Slope, PulseCycle);

@@ -199,6 +199,8 @@ public:
     // two points). Puts a stored analysis back.
     bool Load();
     const TMultiWellPeriod& Period() const { return Period_; }
+    // The document is analysed on gas pseudo-pressure (its table has points).
+    bool UsesPseudoPressure() const { return Pseudo_.Count > 0; }
     // The Cartesian plot's abscissa (from 1).
     const TaryDouble& CartesianX() const { return CartesianX_; }
 
