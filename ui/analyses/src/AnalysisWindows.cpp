@@ -7,6 +7,7 @@
 #include "tavix/ui/analyses/MultiWellForm.h"
 #include "tavix/ui/analyses/PressureCalculateForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
+#include "tavix/ui/analyses/PseudoTableForms.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/charts/BorrowedCharts.h"
@@ -43,6 +44,9 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TMuliti_tp_WellFrm", [](const TWindowContext& c) {
         return std::make_unique<TMuliti_WellFrm>(c.Session, true, 1, c.Parent);
+    });
+    windows.Register("TCacPPTFrm", [](const TWindowContext& c) {
+        return std::make_unique<TCacPPTFrm>(c.Session, c.Parent);
     });
     windows.Register("TDSLSJCSFrm", [](const TWindowContext& c) {
         return std::make_unique<TDSLSJCSFrm>(c.Session, c.Parent);
