@@ -3,7 +3,7 @@
 //   demo-document OUT.tavix [--state new|imported|period|model]
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
 //                 [--fluid KIND] [--model CODE] [--neighbours] [--matched-lines] [--second-gauge]
-//                 [--skin S]
+//                 [--skin S] [--multi-well]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -54,7 +54,9 @@ int Usage(const std::string& problem) {
                  "state, stored chart pictures; [--short-term-band]: the short-term analysis's "
                  "band from 0.5 h to 2 h; [--pressure-bands]: the pressure calculation's bands; "
                  "[--slug-pressures]: the slug test's p0 and pi; "
-                 "[--special-states]: the pulse or interference test analysed\n";
+                 "[--special-states]: the pulse or interference test analysed; "
+                 "[--multi-well]: neighbours drawing 150 m3/d and the multi-well "
+                 "analysis's ranges stored\n";
     return 2;
 }
 
@@ -94,6 +96,9 @@ int main(int argc, char** argv) {
             spec.ShortTermBand = true;
         } else if (arg == "--pressure-bands") {
             spec.PressureBands = true;
+        } else if (arg == "--multi-well") {
+            spec.Reservoir.NeighbourRate = 150;
+            spec.MultiWellRanges = true;
         } else if (arg == "--slug-pressures") {
             spec.SlugPressures = true;
         } else if (arg == "--second-gauge") {

@@ -135,7 +135,7 @@ TTablePTShowFrm::TTablePTShowFrm(TPseudoTable table, const std::string& language
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::accept);
     ShowMessage = [this](const std::string& text) { Tell(this, text, Language_); };
-    resize(520, 480);
+    resize(std::max(520, 100 + 190 * (columns - 1)), 480);
 }
 
 bool TTablePTShowFrm::SpeedButton1Click() {
