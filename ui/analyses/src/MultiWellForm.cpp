@@ -1,5 +1,7 @@
 #include "tavix/ui/analyses/MultiWellForm.h"
 
+#include "BandView.h"
+
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
@@ -22,28 +24,6 @@
 
 namespace tavix {
 
-namespace {
-
-QWidget* Panel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
-}
-
-// The extents of points 1..n: x from the smallest to the largest, y from the
-// smallest non-zero to the largest.
-void SetRangeFrom(TBaseChart& chart, int n, const TaryDouble& x, const TaryDouble& y) {
-    if (n < 1)
-        return;
-    chart.SetAxesRange(MinNonZeroOfArray1(true, n, y), MaxOfArray1(n, y),
-                       *std::min_element(x.begin() + 1, x.begin() + n + 1),
-                       *std::max_element(x.begin() + 1, x.begin() + n + 1));
-}
-
-} // namespace
-
 TMuliti_WellFrm::TMuliti_WellFrm(TDocumentSession* session, bool withProducingTime, int wellCase,
                                  QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session), WithProducingTime_(withProducingTime) {
@@ -60,11 +40,11 @@ TMuliti_WellFrm::TMuliti_WellFrm(TDocumentSession* session, bool withProducingTi
 
     DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
     DCSplitPanel1->setObjectName("DCSplitPanel1");
-    Panel11 = Panel(DCSplitPanel1, "Panel11");
+    Panel11 = PlotPanel(DCSplitPanel1, "Panel11");
     auto* right = new QSplitter(Qt::Vertical, DCSplitPanel1);
     right->setObjectName("DCSplitter1");
-    Panel12 = Panel(right, "Panel12");
-    Panel13 = Panel(right, "Panel13");
+    Panel12 = PlotPanel(right, "Panel12");
+    Panel13 = PlotPanel(right, "Panel13");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DCSplitPanel1);
@@ -123,19 +103,10 @@ void TMuliti_WellFrm::MakePlots() {
                 [this, chart = chart](QMouseEvent*) { ToggleMaximized(chart); });
     }
     LogLogChart->yAxis2->setVisible(false);
-    connect(LogLogChart, &TBaseChart::MouseDown, this, [this](QMouseEvent* event) {
-        if (event->button() == Qt::LeftButton)
-            LogLogClick(LogLogChart->xAxis->pixelToCoord(event->position().x()));
-    });
-    connect(LogLogChart, &TBaseChart::MouseUp, this, [this](QMouseEvent* event) {
-        if (event->button() != Qt::RightButton || !Presenter_)
-            return;
-        const TBandSelection& band = Presenter_->Band;
-        const double x = LogLogChart->xAxis->pixelToCoord(event->position().x());
-        if (band.State() == TBandSelection::TState::Complete && x >= band.StartX() &&
-            x <= band.EndX())
-            PopupMenu->popup(event->globalPosition().toPoint());
-    });
+    ConnectBandMouse(
+        *LogLogChart,
+        [this]() -> const TBandSelection* { return Presenter_ ? &Presenter_->Band : nullptr; },
+        [this](double x) { LogLogClick(x); }, PopupMenu);
     LogLogChart->ColorBand->OnEndDrag = [this](TCustomBand&) { BandEdgeDragged(); };
 }
 
@@ -222,12 +193,7 @@ void TMuliti_WellFrm::LogLogClick(double x) {
 void TMuliti_WellFrm::BandEdgeDragged() {
     if (!Presenter_)
         return;
-    TBandSelection& band = Presenter_->Band;
-    TCustomBand* shown = LogLogChart->ColorBand;
-    if (shown->StartValue() != band.StartX())
-        band.DragEdge(TBandSelection::TEdge::Start, shown->StartValue());
-    else if (shown->EndValue() != band.EndX())
-        band.DragEdge(TBandSelection::TEdge::End, shown->EndValue());
+    DragBandEdge(Presenter_->Band, *LogLogChart->ColorBand);
     ShowState();
 }
 
@@ -321,18 +287,7 @@ void TMuliti_WellFrm::ShowState() {
     semiNote->setText(ToQString(m.SemilogNote(Language_)));
     semiNote->setVisible(semi.Fitted);
 
-    // The log-log band.
-    TCustomBand* shown = LogLogChart->ColorBand;
-    const TBandSelection& band = m.Band;
-    if (band.State() == TBandSelection::TState::None) {
-        shown->Reset();
-        shown->SetVisible(false);
-    } else {
-        shown->SetStartValue(band.StartX());
-        shown->SetEndValue(band.EndX());
-        shown->SetAllowDrag(band.State() == TBandSelection::TState::Complete);
-        shown->SetVisible(true);
-    }
+    ShowBand(*LogLogChart->ColorBand, &m.Band);
     for (TBaseChart* chart :
          {static_cast<TBaseChart*>(LogLogChart), static_cast<TBaseChart*>(SemilogChart),
           static_cast<TBaseChart*>(LinearChart)})
@@ -340,21 +295,7 @@ void TMuliti_WellFrm::ShowState() {
 }
 
 void TMuliti_WellFrm::ToggleMaximized(TBaseChart* chart) {
-    if (Maximized_ == nullptr) {
-        MaximizedParent_ = chart->parentWidget();
-        DCSplitPanel1->hide();
-        chart->setParent(this);
-        layout()->addWidget(chart);
-        chart->show();
-        Maximized_ = chart;
-    } else if (Maximized_ == chart) {
-        layout()->removeWidget(chart);
-        chart->setParent(MaximizedParent_);
-        MaximizedParent_->layout()->addWidget(chart);
-        chart->show();
-        DCSplitPanel1->show();
-        Maximized_ = nullptr;
-    }
+    Maximizer_.Toggle(*this, *DCSplitPanel1, chart);
 }
 
 } // namespace tavix

@@ -1,4 +1,5 @@
 #include "tavix/analyses/MultiWell.h"
+#include "ResultValues.h"
 
 #include "tavix/analyses/ShortTermFit.h"
 #include "tavix/core/Derivative.h"
@@ -22,32 +23,9 @@
 
 namespace tavix {
 
+using namespace fitvalues;
+
 namespace {
-
-constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
-// sqrt(14.4): the radius at which tD / rD^2 = 1/4.
-constexpr double InvestigationFactor = 3.7947331922020551;
-
-double At(const TaryDouble& a, int i) {
-    const auto k = static_cast<size_t>(i);
-    return i >= 0 && k < a.size() ? a[k] : NoValue;
-}
-
-double Positive(double x) {
-    return std::isfinite(x) && x > 0 ? x : NoValue;
-}
-
-double Finite(double x) {
-    return std::isfinite(x) ? x : NoValue;
-}
-
-int Decimals(const char* code) {
-    try {
-        return ReadParamSymbol(code).Decimals;
-    } catch (const std::exception&) {
-        return 4;
-    }
-}
 
 // The rate change into the period drives its pressure change; the record's rate
 // when the change is not known; no value without either.
@@ -343,13 +321,17 @@ TMultiWellPresenter::TMultiWellPresenter(TDocumentSession& session, bool withPro
     Band.OnRangeChanged = [this](int first, int last) { RangeChanged(first, last); };
 }
 
-bool TMultiWellPresenter::Load() {
+void TMultiWellPresenter::Clear() {
     Band.Restore();
     Stage_ = TStage::Cartesian;
     Cartesian_ = {};
     Correction_ = {};
     Semilog_ = {};
     Problem_.clear();
+}
+
+bool TMultiWellPresenter::Load() {
+    Clear();
     Period_ = {};
     TDataManager* d = Session_.DataManager();
     if (!d || d->AnalysisData.PeriodData.Count < 2) {
@@ -471,12 +453,7 @@ bool TMultiWellPresenter::Correct() {
 }
 
 void TMultiWellPresenter::Restore() {
-    Band.Restore();
-    Stage_ = TStage::Cartesian;
-    Cartesian_ = {};
-    Correction_ = {};
-    Semilog_ = {};
-    Problem_.clear();
+    Clear();
     // The analysis is gone: so are the window's results and ranges.
     if (TDataManager* d = Session_.DataManager()) {
         FileMultiWellResults(*d->DocumentFile, {}, WithProducingTime_, MultiWellCartesianMethod);

@@ -10,6 +10,7 @@
 // the corrected pressure. A double click on a plot fills the window with it.
 
 #include "tavix/analyses/MultiWell.h"
+#include "tavix/ui/analyses/PlotWindowParts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -87,8 +88,7 @@ private:
     TChartContext Context_;
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
     std::vector<std::unique_ptr<TBaseSeries>> Corrected_;
-    TBaseChart* Maximized_ = nullptr;
-    QWidget* MaximizedParent_ = nullptr;
+    TPlotMaximizer Maximizer_;
     bool Shown_ = false;
 };
 

@@ -239,6 +239,8 @@ public:
     std::function<void()> OnChanged;
 
 private:
+    // No band, fits or correction.
+    void Clear();
     void RangeChanged(int first, int last);
     void File(const std::vector<TMultiWellRow>& rows, int method);
     void WriteTpFlag() const;
