@@ -224,8 +224,8 @@ void TMuliti_WellFrm::ExportCorrectedPressure() {
     ShowMessage(Language_ == "english" ? "    Exported." : "    导出成功！");
 }
 
-void TMuliti_WellFrm::ShowBand(TBaseChart& chart, const TaryDouble& x, int first, int last,
-                               bool shown) {
+void TMuliti_WellFrm::ShowFitBand(TBaseChart& chart, const TaryDouble& x, int first, int last,
+                                  bool shown) {
     TCustomBand* band = chart.ColorBand;
     if (!shown || first < 0 || static_cast<size_t>(last) + 1 >= x.size()) {
         band->Reset();
@@ -275,14 +275,14 @@ void TMuliti_WellFrm::ShowState() {
     const TMultiWellCartesianFit& cart = m.Cartesian();
     if (cart.Fitted)
         LinearChart->AddFitLine(cart.Slope, cart.Intercept);
-    ShowBand(*LinearChart, m.CartesianX(), cart.First, cart.Last, cart.Fitted);
+    ShowFitBand(*LinearChart, m.CartesianX(), cart.First, cart.Last, cart.Fitted);
     TChartNote* cartNote = LinearChart->ResultAnnotation;
     cartNote->setText(ToQString(m.CartesianNote(Language_)));
     cartNote->setVisible(cart.Fitted);
     const TMultiWellSemilogFit& semi = m.Semilog();
     if (semi.Fitted)
         SemilogChart->AddFitLine(semi.Slope, semi.Intercept);
-    ShowBand(*SemilogChart, p.X, semi.First, semi.Last, semi.Fitted);
+    ShowFitBand(*SemilogChart, p.X, semi.First, semi.Last, semi.Fitted);
     TChartNote* semiNote = SemilogChart->ResultAnnotation;
     semiNote->setText(ToQString(m.SemilogNote(Language_)));
     semiNote->setVisible(semi.Fitted);

@@ -77,7 +77,7 @@ protected:
 private:
     void MakePlots();
     void ShowState();
-    void ShowBand(TBaseChart& chart, const TaryDouble& x, int first, int last, bool shown);
+    void ShowFitBand(TBaseChart& chart, const TaryDouble& x, int first, int last, bool shown);
     void ToggleMaximized(TBaseChart* chart);
     TBaseSeries& Add(std::unique_ptr<TBaseSeries> made, const TaryDouble& x, const TaryDouble& y);
 
