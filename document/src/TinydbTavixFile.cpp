@@ -1030,12 +1030,25 @@ void TTinydbTavixFile::ReadResultParams(TaryResultParams& list) {
 }
 
 void TTinydbTavixFile::DeleteResultParamsOfMethod(int analMethTypeId) {
+    DeleteResultRows([&] { return GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId; });
+}
+
+void TTinydbTavixFile::DeleteResultParam(const std::string& code, int chartTypeId, int coorTypeId,
+                                         int analMethTypeId) {
+    DeleteResultRows([&] {
+        return GetText(*Table_, "id") == code && GetInt(*Table_, "ChartTypeId", 0) == chartTypeId &&
+               GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
+               GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId;
+    });
+}
+
+void TTinydbTavixFile::DeleteResultRows(const std::function<bool()>& matches) {
     if (!OpenTable("ParamInformationTable"))
         return;
     // Every matching row goes in one step.
     tinydb::TBatchScope step(*Database_);
     while (!Table_->Eof()) {
-        if (GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId) {
+        if (matches()) {
             bool last = Table_->RecNo() == Table_->RecordCount();
             Table_->Delete();
             if (last)

@@ -170,6 +170,8 @@ void TTinydbTavixFile::UpgradeOldDocument() {
             UpgradePictureFormats();
         if (stored < 3)
             UpgradeMicroInjectionParams();
+        if (stored < 4)
+            UpgradeMultiWellResults();
         CloseCursor();
         WriteVersionMark();
         Database_->Flush();
@@ -356,6 +358,99 @@ void TTinydbTavixFile::UpgradeMicroInjectionParams() {
     const TSchema& s = SchemaOf("CreateTMIParamDataTable");
     if (TableExists(s.Name) && !LayoutIsCurrent(s))
         RebuildKeepingRows(*this, s);
+}
+
+// Layout 4: the results of the multi-well analyses. The earlier program filed
+// the semi-log results of method 92 (chart 8) under other quantities' codes (the
+// mobility-thickness under "17.11", the period's last pressure under "17.10", the
+// skin under "20.10") and computed them with the permeability in mD where the
+// formulas take um2: k and kh/mu came out 1013.25 times too large, the skin low
+// by 1.1513 lg 1013.25 (and with it the skin's pressure drop and the flow
+// efficiency), the radius of investigation with 3.975 in place of sqrt(14.4) and
+// sqrt(1013.25) too large. The rows are renamed and converted; what depends on
+// the data (a drawdown's reference pressure, the producing-time term) is
+// recomputed when the analysis window refits its stored range. Renamed or
+// converted rows take the name and unit the program files results with (none).
+void TTinydbTavixFile::UpgradeMultiWellResults() {
+    const TSchema& s = SchemaOf("ParamInformationTable");
+    if (!TableExists(s.Name))
+        return;
+    TaryResultParams rows;
+    ReadResultParams(rows);
+    constexpr double mD = 1013.25;
+    const double skinShift = 1.1513 * std::log10(mD);
+    const auto semilog = [](const TResultParamRecord& r) {
+        return r.ChartTypeId == 8 && r.CoorTypeId == 0 && r.AnalMethTypeId == 92;
+    };
+    const auto find = [&](const char* code) -> TResultParamRecord* {
+        for (TResultParamRecord& r : rows)
+            if (semilog(r) && r.Id == code)
+                return &r;
+        return nullptr;
+    };
+    bool changed = false;
+    // The skin's pressure drop 0.8686 |m| S and the flow efficiency
+    // 1 - dps / (pfe - pw) follow the skin; pfe - pw = dps / (1 - Ef) before.
+    if (TResultParamRecord* drop = find("17.12"); drop && find("20.10")) {
+        const TResultParamRecord* slope = find("17.15");
+        const double old = drop->ParamResult;
+        if (slope) {
+            drop->ParamResult = old + 0.8686 * std::fabs(slope->ParamResult) * skinShift;
+            drop->Name.clear();
+            drop->ParamUnit.clear();
+            changed = true;
+            TResultParamRecord* eff = find("17.16");
+            if (eff && old != 0 && eff->ParamResult != 1) {
+                eff->ParamResult = 1 - drop->ParamResult * (1 - eff->ParamResult) / old;
+                eff->Name.clear();
+                eff->ParamUnit.clear();
+            }
+        }
+    }
+    for (TResultParamRecord& r : rows) {
+        const bool cartesian = r.ChartTypeId == 2 && r.CoorTypeId == 0 && r.AnalMethTypeId == 91;
+        if (cartesian && (r.Id == "17.5" || r.Id == "17.3" || r.Id == "37.9")) {
+            r.ParamResult /= mD;
+        } else if (semilog(r) && r.Id == "17.11") {
+            r.Id = "17.5";
+            r.Symbol = "kh/μ";
+            r.ParamResult /= mD;
+        } else if (semilog(r) && r.Id == "17.10") {
+            r.Id = "17.11";
+            r.Symbol = "pB";
+        } else if (semilog(r) && r.Id == "20.10") {
+            r.Id = "17.2";
+            r.Symbol = "S";
+            r.ParamResult += skinShift;
+        } else if (semilog(r) && r.Id == "17.3") {
+            r.ParamResult /= mD;
+        } else if (semilog(r) && r.Id == "17.17") {
+            r.ParamResult *= std::sqrt(14.4) / 3.975 / std::sqrt(mD);
+        } else {
+            continue;
+        }
+        r.Name.clear();
+        r.ParamUnit.clear();
+        changed = true;
+    }
+    if (!changed)
+        return;
+    ReplaceTable(s, [&](TTinyTable& n) {
+        for (const TResultParamRecord& r : rows) {
+            n.Append();
+            PostOrCancel(n, [&] {
+                SetBool(n, "Flag", r.Flag);
+                SetText(n, "id", r.Id);
+                SetText(n, "Name", r.Name);
+                SetText(n, "Symbol", r.Symbol);
+                SetText(n, "ParamUnit", r.ParamUnit);
+                SetInt(n, "ChartTypeId", r.ChartTypeId);
+                SetInt(n, "CoorTypeId", r.CoorTypeId);
+                SetInt(n, "AnalMethTypeId", r.AnalMethTypeId);
+                SetFloat(n, "ParamResult", r.ParamResult);
+            });
+        }
+    });
 }
 
 } // namespace tavix

@@ -332,6 +332,7 @@ public:
     }
     void ReadResultParams(TaryResultParams& list) override { list = Db->Results; }
     void DeleteResultParamsOfMethod(int) override { Write(); }
+    void DeleteResultParam(const std::string&, int, int, int) override { Write(); }
 
     // ---- well and test
     void ReadWellBaseInfo(TWellBaseInfoRecord& w) override {

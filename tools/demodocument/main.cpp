@@ -4,7 +4,7 @@
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
 //                 [--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability]
 //                 [--matched-lines] [--second-gauge]
-//                 [--skin S]
+//                 [--skin S] [--multi-well]
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -58,7 +58,9 @@ int Usage(const std::string& problem) {
                  "[--slug-pressures]: the slug test's p0 and pi; "
                  "[--special-states]: the pulse or interference test analysed; "
                  "[--micro-injection-inputs]: with --test micro-injection, the injection "
-                 "inputs computed and the after-closure segments picked\n";
+                 "inputs computed and the after-closure segments picked; "
+                 "[--multi-well]: neighbours drawing 150 m3/d and the multi-well "
+                 "analysis's ranges stored\n";
     return 2;
 }
 
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
             spec.ShortTermBand = true;
         } else if (arg == "--pressure-bands") {
             spec.PressureBands = true;
+        } else if (arg == "--multi-well") {
+            spec.Reservoir.NeighbourRate = 150;
+            spec.MultiWellRanges = true;
         } else if (arg == "--slug-pressures") {
             spec.SlugPressures = true;
         } else if (arg == "--micro-injection-inputs") {

@@ -219,6 +219,32 @@ void StorePressureBands(TDataManager& document, const TData& r) {
     }
 }
 
+// The multi-well ranges over the period's points from 1 h to 10 h and from
+// 0.05 h to 0.5 h (series points from 0).
+void StoreMultiWellRanges(TDataManager& document, const TData& r) {
+    const auto range = [&r](double t1, double t2) {
+        int first = -1, last = -1;
+        for (int i = 1; i <= r.Count; ++i) {
+            const double t = r.DT[static_cast<size_t>(i)];
+            if (first < 0 && t >= t1)
+                first = i - 1;
+            if (t <= t2)
+                last = i - 1;
+        }
+        return std::pair{first, last};
+    };
+    const auto [c1, c2] = range(1, 10);
+    const auto [s1, s2] = range(0.05, 0.5);
+    const std::tuple<const char*, int, int, int> rows[] = {
+        {"42.3", 2, 91, c1}, {"42.4", 2, 91, c2}, {"42.5", 8, 92, s1}, {"42.6", 8, 92, s2}};
+    for (const auto& [code, chart, method, point] : rows) {
+        TParam param(code);
+        param.Value = point;
+        param.Selected = true;
+        SaveResultParam(*document.DocumentFile, param, chart, 0, method);
+    }
+}
+
 void SetBase(TDataManager& document, std::string_view code, double value) {
     TParam* param = document.BaseData.BaseParams.FindByCode(code);
     if (!param) {
@@ -452,7 +478,7 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
     // Index 0 of every array is unused, as in the document's records.
     switch (test) {
     case TDemoTest::Buildup:
-        r.RateTimes = {0, 0, 24, 72};
+        r.RateTimes = {0, 0, reservoir.ProducingTime, reservoir.ProducingTime + 48};
         r.Rates = {0, 0, 100, 0};
         r.SelectedPeriod = 2;
         break;
@@ -462,7 +488,7 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         r.SelectedPeriod = 1;
         break;
     case TDemoTest::TwoRate:
-        r.RateTimes = {0, 0, 24, 72};
+        r.RateTimes = {0, 0, reservoir.ProducingTime, reservoir.ProducingTime + 48};
         r.Rates = {0, 0, 100, 50};
         r.SelectedPeriod = 2;
         break;
@@ -502,10 +528,13 @@ TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int 
         }
     }
     r.Pressures.assign(r.Times.size(), 0.0);
+    const TDemoReservoir& w = reservoir;
+    const double drift = w.NeighbourRate * w.VolumeFactor /
+                         (24 * w.Porosity * w.Compressibility * w.Thickness * w.Area);
     const auto pressureAt = [&](double t) {
         return test == TDemoTest::MicroInjection
                    ? MicroInjectionPressure(60 * t)
-                   : reservoir.InitialPressure - PressureDrop(r, reservoir, t);
+                   : w.InitialPressure - PressureDrop(r, w, t) - drift * t;
     };
     for (size_t i = 1; i < r.Times.size(); ++i) {
         r.Pressures[i] = pressureAt(r.Times[i]);
@@ -797,7 +826,7 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     session.Open(file);
     if (spec.State != TDemoState::New && spec.State != TDemoState::Imported &&
         (spec.ShortTermBand || spec.SlugPressures || spec.PressureBands ||
-         spec.MicroInjectionInputs)) {
+         spec.MicroInjectionInputs || spec.MultiWellRanges)) {
         // These read the selected period as the program computes it.
         TDataManager& document = *session.DataManager();
         const TData& r = document.AnalysisData.PeriodData;
@@ -805,6 +834,8 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
             StoreShortTermBand(document, r, session.CurrentState.CurrentPeriodType);
         if (spec.PressureBands)
             StorePressureBands(document, r);
+        if (spec.MultiWellRanges)
+            StoreMultiWellRanges(document, r);
         if (spec.SlugPressures) {
             SetBase(document, "7.6", MinNonZeroOfArray1(true, r.Count, r.P) - 0.5);
             SetBase(document, "2.10", spec.Reservoir.InitialPressure);

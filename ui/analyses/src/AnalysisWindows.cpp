@@ -5,12 +5,15 @@
 #include "tavix/ui/analyses/DeconvolutionForm.h"
 #include "tavix/ui/analyses/LinearAnalyseForm.h"
 #include "tavix/ui/analyses/MicroInjectionForms.h"
+#include "tavix/ui/analyses/MultiWellForm.h"
 #include "tavix/ui/analyses/PressureCalculateForm.h"
 #include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/analyses/ProfileForms.h"
+#include "tavix/ui/analyses/PseudoTableForms.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/charts/BorrowedCharts.h"
+#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
 namespace tavix {
@@ -51,6 +54,16 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TACAAnalysisFrm", [](const TWindowContext& c) {
         return std::make_unique<TACAAnalysisFrm>(c.Session, c.Dm, c.Parent);
+    });
+    windows.Register("TMuliti_WellFrm", [](const TWindowContext& c) {
+        const int wellCase = c.Main ? c.Main->Analysis().MultiWellMode : 1;
+        return std::make_unique<TMuliti_WellFrm>(c.Session, false, wellCase, c.Parent);
+    });
+    windows.Register("TMuliti_tp_WellFrm", [](const TWindowContext& c) {
+        return std::make_unique<TMuliti_WellFrm>(c.Session, true, 1, c.Parent);
+    });
+    windows.Register("TCacPPTFrm", [](const TWindowContext& c) {
+        return std::make_unique<TCacPPTFrm>(c.Session, c.Parent);
     });
     windows.Register("TDSLSJCSFrm", [](const TWindowContext& c) {
         return std::make_unique<TDSLSJCSFrm>(c.Session, c.Parent);

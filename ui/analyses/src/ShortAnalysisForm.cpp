@@ -24,23 +24,6 @@
 
 namespace tavix {
 
-namespace {
-
-// The smallest and largest x and the smallest non-zero and largest y of points
-// 1..n, for a plot's range rule.
-void SetRangeFrom(TBaseChart& chart, int n, const TaryDouble& x, const TaryDouble& y) {
-    if (n < 1)
-        return;
-    double xMin = x[1], xMax = x[1];
-    for (int i = 2; i <= n; ++i) {
-        xMin = std::min(xMin, x[static_cast<size_t>(i)]);
-        xMax = std::max(xMax, x[static_cast<size_t>(i)]);
-    }
-    chart.SetAxesRange(MinNonZeroOfArray1(true, n, y), MaxOfArray1(n, y), xMin, xMax);
-}
-
-} // namespace
-
 TShortAnalysisFrm::TShortAnalysisFrm(TDocumentSession* session, bool withProducingTime,
                                      QWidget* parent)
     : TSingleDocumentFrm(parent), Session_(session), WithProducingTime_(withProducingTime) {
@@ -54,9 +37,9 @@ TShortAnalysisFrm::TShortAnalysisFrm(TDocumentSession* session, bool withProduci
 
     DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
     DCSplitPanel1->setObjectName("DCSplitPanel1");
-    Panel11 = Panel(DCSplitPanel1, "Panel11");
-    Panel12 = Panel(DCSplitPanel1, "Panel12");
-    Panel13 = Panel(DCSplitPanel1, "Panel13");
+    Panel11 = PlotPanel(DCSplitPanel1, "Panel11");
+    Panel12 = PlotPanel(DCSplitPanel1, "Panel12");
+    Panel13 = PlotPanel(DCSplitPanel1, "Panel13");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DCSplitPanel1);
@@ -100,19 +83,10 @@ void TShortAnalysisFrm::MakePlots() {
     LogLogChart->yAxis2->setVisible(false);
     // A left press starts or completes the band; the band's own tool drags its
     // edges.
-    connect(LogLogChart, &TBaseChart::MouseDown, this, [this](QMouseEvent* event) {
-        if (event->button() == Qt::LeftButton)
-            LogLogClick(LogLogChart->xAxis->pixelToCoord(event->position().x()));
-    });
-    connect(LogLogChart, &TBaseChart::MouseUp, this, [this](QMouseEvent* event) {
-        if (event->button() != Qt::RightButton || !Presenter_)
-            return;
-        const TBandSelection& band = Presenter_->Band;
-        const double x = LogLogChart->xAxis->pixelToCoord(event->position().x());
-        if (band.State() == TBandSelection::TState::Complete && x >= band.StartX() &&
-            x <= band.EndX())
-            PopupMenu->popup(event->globalPosition().toPoint());
-    });
+    ConnectBandMouse(
+        *LogLogChart,
+        [this]() -> const TBandSelection* { return Presenter_ ? &Presenter_->Band : nullptr; },
+        [this](double x) { LogLogClick(x); }, PopupMenu);
     TCustomBand* band = LogLogChart->ColorBand;
     band->OnEndDrag = [this](TCustomBand&) { BandEdgeDragged(); };
 }
@@ -248,21 +222,7 @@ void TShortAnalysisFrm::SavePicture(TBaseChart& chart) {
 }
 
 void TShortAnalysisFrm::ToggleMaximized(TBaseChart* chart) {
-    if (Maximized_ == nullptr) {
-        MaximizedParent_ = chart->parentWidget();
-        DCSplitPanel1->hide();
-        chart->setParent(this);
-        layout()->addWidget(chart);
-        chart->show();
-        Maximized_ = chart;
-    } else if (Maximized_ == chart) {
-        layout()->removeWidget(chart);
-        chart->setParent(MaximizedParent_);
-        MaximizedParent_->layout()->addWidget(chart);
-        chart->show();
-        DCSplitPanel1->show();
-        Maximized_ = nullptr;
-    }
+    Maximizer_.Toggle(*this, *DCSplitPanel1, chart);
 }
 
 } // namespace tavix

@@ -315,7 +315,7 @@ void TMainFrm::BuildRibbon() {
     MakeGroup(data, "DataPrePareMenu1", QStringLiteral("参数配置"),
               {Action("actWellInfo"), Action("actFluidProperty"), Action("actWellBore")});
     MakeGroup(data, "DataPrePareMenu2", QStringLiteral("数据准备"),
-              {Action("actDataManage"), Action("actPreprocess")});
+              {Action("actDataManage"), Action("actPreprocess"), Action("CalcPPTBtn")});
     static_cast<QHBoxLayout*>(data->layout())->addStretch(1);
 
     QWidget* analysis = page("tabAnalysis", QStringLiteral("试井分析"));

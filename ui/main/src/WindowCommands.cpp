@@ -65,6 +65,9 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actNormalMultiWellAnalyseWithouttp1", .Caption = "单注单采", .CloseWindows = true,
      .Busy = true, .WindowClass = "TMuliti_WellFrm", .MultiWellMode = 2,
      .Enabled = &S::Conventional},
+    // The gas pseudo-time and pseudo-pressure tables.
+    {.Name = "CalcPPTBtn", .Caption = "PPT", .WindowClass = "TCacPPTFrm", .Modal = true,
+     .Enabled = &S::Preprocess},
     {.Name = "actNormalCharacterAnalyse", .Caption = "反卷积", .WindowClass = "TfmDeconvolution",
      .Enabled = &S::Deconvolution},
     {.Name = "bsSkinSpeedButton4", .Caption = "反卷积", .Step = 14, .CloseWindows = true,

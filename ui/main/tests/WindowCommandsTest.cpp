@@ -165,6 +165,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actWellBore", "-++++"},
         {"actDataManage", "-++++"},
         {"actPreprocess", "--+++"},
+        {"CalcPPTBtn", "--+++"},
         {"EditFlowData", "--+++"},
         {"EditDataBtn", "--+++"},
         {"SpeedButton10", "--+++"},

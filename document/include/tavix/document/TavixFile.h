@@ -422,7 +422,8 @@ bool IsTestTableName(std::string_view name);
 //   1  the layouts of the first version (documents without a mark are upgraded)
 //   2  chart pictures carry their format ("png"; older rows "emf")
 //   3  the micro-injection leak-off values "a" and "Ka" are reals
-inline constexpr int kDocumentLayoutVersion = 3;
+//   4  the multi-well results under the system's codes, k and kh/mu in um2
+inline constexpr int kDocumentLayoutVersion = 4;
 
 // ---- The interface ----------------------------------------------------------------------------
 
@@ -526,6 +527,9 @@ public:
                                   int analMethTypeId) = 0;
     virtual void ReadResultParams(TaryResultParams& list) = 0;
     virtual void DeleteResultParamsOfMethod(int analMethTypeId) = 0;
+    // Removes the rows of one code under a chart, coordinate system and method.
+    virtual void DeleteResultParam(const std::string& code, int chartTypeId, int coorTypeId,
+                                   int analMethTypeId) = 0;
 
     // Well and test information.
     virtual void ReadWellBaseInfo(TWellBaseInfoRecord& w) = 0;

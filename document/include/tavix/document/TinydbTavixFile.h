@@ -107,6 +107,8 @@ public:
                           int analMethTypeId) override;
     void ReadResultParams(TaryResultParams& list) override;
     void DeleteResultParamsOfMethod(int analMethTypeId) override;
+    void DeleteResultParam(const std::string& code, int chartTypeId, int coorTypeId,
+                           int analMethTypeId) override;
 
     void ReadWellBaseInfo(TWellBaseInfoRecord& w) override;
     void WriteWellBaseInfo(const TWellBaseInfoRecord& w) override;
@@ -197,6 +199,9 @@ public:
     void SetLink(const std::string& parent, const std::string& column, const std::string& table);
 
 private:
+    // Removes the ParamInformationTable rows for which matches() holds (it reads
+    // the current row of the cursor).
+    void DeleteResultRows(const std::function<bool()>& matches);
     void RequireOpen() const;
     void CloseCursor();
     void OpenDatabase(const TFileInformationRecord& info, bool journal, bool readOnly = false);
@@ -207,6 +212,7 @@ private:
     void UpgradeDirectory();
     void UpgradePictureFormats();
     void UpgradeMicroInjectionParams();
+    void UpgradeMultiWellResults();
     void RebuildExTable();
 
     IDocumentFileNotifier* Notifier_;

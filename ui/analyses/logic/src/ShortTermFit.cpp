@@ -1,4 +1,5 @@
 #include "tavix/analyses/ShortTermFit.h"
+#include "ResultValues.h"
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
@@ -18,35 +19,12 @@
 
 namespace tavix {
 
+using namespace fitvalues;
+
 namespace {
 
-constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
-// sqrt(14.4): the radius at which tD / rD^2 = 1/4.
-constexpr double InvestigationFactor = 3.7947331922020551;
 // The chart and coordinate ids the results are filed under (the log-log plot).
 constexpr int LogLogChartTypeId = 92;
-
-double At(const TaryDouble& a, int i) {
-    const auto k = static_cast<size_t>(i);
-    return k < a.size() ? a[k] : NoValue;
-}
-
-// Positive and finite, or no value.
-double Positive(double x) {
-    return std::isfinite(x) && x > 0 ? x : NoValue;
-}
-
-double Finite(double x) {
-    return std::isfinite(x) ? x : NoValue;
-}
-
-int Decimals(const char* code) {
-    try {
-        return ReadParamSymbol(code).Decimals;
-    } catch (const std::exception&) {
-        return 4;
-    }
-}
 
 } // namespace
 

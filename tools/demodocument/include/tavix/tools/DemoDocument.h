@@ -63,6 +63,11 @@ struct TDemoReservoir {
     double Area = 1e6;             // drainage area, m2, "1.2"
     double ShapeFactor = 31.62;    // "2.11"
     double Temperature = 80;       // degrees C, "2.9"
+    double ProducingTime = 24;     // h, the first rate's length (buildup, two-rate)
+    // Net withdrawal of the neighbouring wells (m3/d, negative for injection):
+    // they draw the area down at q B / (24 phi Ct h A) MPa/h from time 0 on, a
+    // drift linear in time added to every pressure (an interference fixture).
+    double NeighbourRate = 0;
 };
 
 // The fluid of the well, one per fluid kind of the base data; from the state
@@ -137,6 +142,12 @@ struct TDemoDocumentSpec {
     // leaves them (codes "71.1" and "71.2", chart 2): Hu's method (82) over the
     // period's points from 2 h to 20 h, the semi-log method (81) from 1 h to 10 h.
     bool PressureBands = false;
+    // With the well data: the multi-well analysis's ranges stored as its window
+    // leaves them, the Cartesian one over the selected period's points from 1 h
+    // to 10 h ("42.3", "42.4", chart 2, method 91) and the semi-log one from
+    // 0.05 h to 0.5 h ("42.5", "42.6", chart 8, method 92), as series points
+    // from 0 (with Reservoir.NeighbourRate, an interference fixture).
+    bool MultiWellRanges = false;
     // With the well data: the slug test's wellbore pressure p0 ("7.6", 0.5 MPa
     // below the period's smallest pressure) and initial reservoir pressure pi ("2.10", the
     // reservoir's), as the slug-test parameter dialog stores them.

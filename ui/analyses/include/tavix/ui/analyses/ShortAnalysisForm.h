@@ -9,6 +9,7 @@
 // window with it, a second one puts it back.
 
 #include "tavix/analyses/ShortTermFit.h"
+#include "tavix/ui/analyses/PlotWindowParts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -79,8 +80,7 @@ private:
     std::string Language_ = "chinese";
     TChartContext Context_;
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
-    TBaseChart* Maximized_ = nullptr;
-    QWidget* MaximizedParent_ = nullptr;
+    TPlotMaximizer Maximizer_;
     bool Shown_ = false;
 };
 

@@ -1,0 +1,237 @@
+#include "tavix/ui/analyses/PseudoTableForms.h"
+
+#include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavix {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+void Tell(QWidget* parent, const std::string& text, const std::string& language) {
+    ShowMessageDialog(parent, text, GetMessageText("message1", language), language, "MB_OK");
+}
+
+} // namespace
+
+TPPTCon_Params_Frm::TPPTCon_Params_Frm(QWidget* parent) : TLanguageFrm(parent) {
+    setObjectName("PPTCon_Params_Frm");
+    setWindowTitle(QStringLiteral("输入计算条件参数"));
+    auto* grid = new QGridLayout(this);
+    const auto edit = [this, grid](const char* name, const QString& label, int row) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        auto* l = new QLabel(label, this);
+        l->setObjectName(QString(name) + "Label");
+        grid->addWidget(l, row, 0);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    Edit1 = edit("Edit1", QStringLiteral("最小压力 (MPa)"), 0);
+    Edit1->setText("0");
+    Edit1->setEnabled(false);
+    Edit2 = edit("Edit2", QStringLiteral("最大压力 (MPa)"), 1);
+    Edit3 = edit("Edit3", QStringLiteral("点数"), 2);
+    auto* buttons = new QHBoxLayout;
+    SpeedButton1 = Button(this, "SpeedButton1", QStringLiteral("确定"));
+    SpeedButton2 = Button(this, "SpeedButton2", QStringLiteral("取消"));
+    Button3 = Button(this, "Button3", QStringLiteral("帮助"));
+    for (QPushButton* b : {SpeedButton1, SpeedButton2, Button3})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TPPTCon_Params_Frm::SpeedButton1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
+    ShowMessage = [this](const std::string& text) { Tell(this, text, ActiveLanguage()); };
+}
+
+void TPPTCon_Params_Frm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    const bool english = language == "english";
+    setWindowTitle(english ? QStringLiteral("Conditions") : QStringLiteral("输入计算条件参数"));
+    const std::pair<const char*, QString> labels[] = {
+        {"Edit1Label",
+         english ? QStringLiteral("Minimum pressure (MPa)") : QStringLiteral("最小压力 (MPa)")},
+        {"Edit2Label",
+         english ? QStringLiteral("Maximum pressure (MPa)") : QStringLiteral("最大压力 (MPa)")},
+        {"Edit3Label", english ? QStringLiteral("Points") : QStringLiteral("点数")}};
+    for (const auto& [name, text] : labels)
+        if (auto* l = findChild<QLabel*>(name))
+            l->setText(text);
+    SpeedButton1->setText(english ? QStringLiteral("OK") : QStringLiteral("确定"));
+    SpeedButton2->setText(english ? QStringLiteral("Cancel") : QStringLiteral("取消"));
+    Button3->setText(english ? QStringLiteral("Help") : QStringLiteral("帮助"));
+}
+
+void TPPTCon_Params_Frm::SpeedButton1Click() {
+    double pressure = 0;
+    int points = 0;
+    const std::string key = CheckPseudoTableConditions(
+        Edit2->text().toStdString(), Edit3->text().toStdString(), pressure, points);
+    if (!key.empty()) {
+        ShowMessage(GetMessageText(key, ActiveLanguage()));
+        return;
+    }
+    if (!OnAccept || OnAccept(pressure, points))
+        accept();
+}
+
+TTablePTShowFrm::TTablePTShowFrm(TPseudoTable table, const std::string& language, QWidget* parent)
+    : TLanguageFrm(parent), Table_(std::move(table)), Language_(language) {
+    setObjectName("TablePTShowFrm");
+    setWindowTitle(ToQString(GetMessageText(Table_.CaptionKey, language)));
+    auto* layout = new QVBoxLayout(this);
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName("StringGrid1");
+    StringGrid1->verticalHeader()->setVisible(false);
+    const int columns = static_cast<int>(Table_.Columns.size()) + 1;
+    StringGrid1->setColumnCount(columns);
+    StringGrid1->setRowCount(Table_.Rows());
+    QStringList headers;
+    for (const std::string& key : Table_.HeaderKeys)
+        headers << ToQString(GetMessageText(key, language));
+    StringGrid1->setHorizontalHeaderLabels(headers);
+    for (int r = 0; r < Table_.Rows(); ++r) {
+        StringGrid1->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
+        for (int c = 1; c < columns; ++c)
+            StringGrid1->setItem(
+                r, c,
+                new QTableWidgetItem(QString::fromStdString(PseudoTableCell(
+                    Table_.Columns[static_cast<size_t>(c - 1)][static_cast<size_t>(r)]))));
+    }
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->resizeColumnsToContents();
+    layout->addWidget(StringGrid1);
+    auto* buttons = new QHBoxLayout;
+    const bool english = language == "english";
+    SpeedButton1 =
+        Button(this, "SpeedButton1",
+               english ? QStringLiteral("Export as text") : QStringLiteral("导出为文本"));
+    SpeedButton2 = Button(this, "SpeedButton2",
+                          english ? QStringLiteral("Close") : QStringLiteral("退            出"));
+    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(SpeedButton2);
+    layout->addLayout(buttons);
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::accept);
+    ShowMessage = [this](const std::string& text) { Tell(this, text, Language_); };
+    resize(std::max(520, 100 + 190 * (columns - 1)), 480);
+}
+
+bool TTablePTShowFrm::SpeedButton1Click() {
+    // The file dialog asks before it replaces a file.
+    const auto file =
+        AskSaveFile(this, QString(), QStringLiteral("TEXTFILES(*.txt);;Datfiles(*.Dat)"),
+                    QStringLiteral("txt"));
+    if (!file)
+        return false;
+    try {
+        WriteFileAtomic(*file, PseudoTableExportText(Table_));
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+        return false;
+    }
+    return true;
+}
+
+TCacPPTFrm::TCacPPTFrm(TDocumentSession* session, QWidget* parent)
+    : TLanguageFrm(parent), Session_(session), Language_(ActiveLanguage()) {
+    setObjectName("CacPPTFrm");
+    setWindowTitle(QStringLiteral("计算拟压力表"));
+    auto* layout = new QVBoxLayout(this);
+    BtnCalcS_PTT = Button(this, "BtnCalcS_PTT", QStringLiteral("计算标准化拟时间对应表"));
+    BtnCalcS_PPT = Button(this, "BtnCalcS_PPT", QStringLiteral("计算标准化拟压力对应表"));
+    BtnCalcAct_S_PTT = Button(this, "BtnCalcAct_S_PTT", QStringLiteral("实际标准化拟时间表"));
+    BtnCalcAct_S_PPT = Button(this, "BtnCalcAct_S_PPT", QStringLiteral("实际标准化拟压力表"));
+    BtnCalcAct_S_PTT_PPT =
+        Button(this, "BtnCalcAct_S_PTT_PPT", QStringLiteral("实际标准化拟时间-拟压力表"));
+    for (QPushButton* b :
+         {BtnCalcS_PTT, BtnCalcS_PPT, BtnCalcAct_S_PTT, BtnCalcAct_S_PPT, BtnCalcAct_S_PTT_PPT})
+        layout->addWidget(b);
+    using K = TPseudoTableKind;
+    connect(BtnCalcS_PTT, &QPushButton::clicked, this, [this] { ShowTable(K::StandardTime); });
+    connect(BtnCalcS_PPT, &QPushButton::clicked, this, &TCacPPTFrm::BtnCalcS_PPTClick);
+    connect(BtnCalcAct_S_PTT, &QPushButton::clicked, this, [this] { ShowTable(K::ActualTime); });
+    connect(BtnCalcAct_S_PPT, &QPushButton::clicked, this,
+            [this] { ShowTable(K::ActualPressure); });
+    connect(BtnCalcAct_S_PTT_PPT, &QPushButton::clicked, this,
+            [this] { ShowTable(K::ActualTimeAndPressure); });
+    ShowModal = [](QDialog& d) { d.exec(); };
+    ShowMessage = [this](const std::string& text) { Tell(this, text, Language_); };
+}
+
+void TCacPPTFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    Language_ = language;
+    // Another language keeps the captions as they are.
+    if (language != "english" && language != "chinese")
+        return;
+    const bool english = language == "english";
+    setWindowTitle(english ? QStringLiteral("PPT") : QStringLiteral("计算拟压力表"));
+    const std::pair<QPushButton*, std::pair<QString, QString>> captions[] = {
+        {BtnCalcS_PTT,
+         {"Calculated standard pseudotime", QStringLiteral("计算标准化拟时间对应表")}},
+        {BtnCalcS_PPT,
+         {"Calculated standard pseudopressure", QStringLiteral("计算标准化拟压力对应表")}},
+        {BtnCalcAct_S_PTT, {"Actual standard pseudotime", QStringLiteral("实际标准化拟时间表")}},
+        {BtnCalcAct_S_PPT,
+         {"Actual standard pseudopressure", QStringLiteral("实际标准化拟压力表")}},
+        {BtnCalcAct_S_PTT_PPT,
+         {"Actual standard time-pseudopressure", QStringLiteral("实际标准化拟时间-拟压力表")}}};
+    for (const auto& [button, texts] : captions)
+        button->setText(english ? texts.first : texts.second);
+}
+
+bool TCacPPTFrm::ShowTable(TPseudoTableKind kind, int points, double maxPressure) {
+    const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document)
+        return false;
+    TPseudoTable table;
+    try {
+        table = ComputePseudoTable(kind, PseudoTableInput(*document), points, maxPressure);
+    } catch (const ETavixError& e) {
+        ShowMessage(e.what());
+        return false;
+    }
+    TTablePTShowFrm shown(std::move(table), Language_, this);
+    ShowModal(shown);
+    return true;
+}
+
+void TCacPPTFrm::BtnCalcS_PPTClick() {
+    const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document)
+        return;
+    TPPTCon_Params_Frm conditions(this);
+    const TPseudoTableInput input = PseudoTableInput(*document);
+    if (input.Times.size() > 1)
+        conditions.Edit2->setText(QString::fromStdString(PseudoTableCell(
+            *std::max_element(input.Pressures.begin() + 1, input.Pressures.end()))));
+    conditions.Edit3->setText(QString::number(input.HistoryCount));
+    conditions.OnAccept = [this](double maxPressure, int points) {
+        return ShowTable(TPseudoTableKind::StandardPressure, points, maxPressure);
+    };
+    ShowModal(conditions);
+}
+
+} // namespace tavix

@@ -1,0 +1,101 @@
+// The "PPT" dialogs on a demonstration gas document: the conditions dialog comes
+// filled with the largest pressure and the history's point count and refuses
+// empty texts; the table window lists the table and exports it; the captions
+// follow the language.
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/core/TextFile.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/analyses/AnalysisWindows.h"
+#include "tavix/ui/analyses/PseudoTableForms.h"
+#include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/WindowRegistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PseudoTableWindows, ConditionsTableAndExport) {
+    test::TApplicationUser app;
+    test::TTempDir folder;
+    TdmMain dm(test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", folder.Path()));
+    TDocumentSession session;
+    session.CurrentState.CurrentLanguageName = "chinese";
+    session.CurrentState.CurrentUnitName = "StandUnit";
+    WriteDemoDocument(session, folder.Path() / "gas.tavix",
+                      {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Gas});
+    TWindowRegistry registry;
+    RegisterAnalysisWindows(registry);
+    std::unique_ptr<QWidget> made =
+        registry.Create("TCacPPTFrm", {nullptr, &session, &dm, nullptr});
+    auto* w = dynamic_cast<TCacPPTFrm*>(made.get());
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> messages;
+    w->ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+
+    // The conditions: filled, empty refused, then a table of n - 1 rows.
+    int tables = 0;
+    TPseudoTable last;
+    w->ShowModal = [&](QDialog& d) {
+        if (auto* c = dynamic_cast<TPPTCon_Params_Frm*>(&d)) {
+            const TPseudoTableInput in = PseudoTableInput(*session.DataManager());
+            EXPECT_EQ(c->Edit3->text().toInt(), in.HistoryCount);
+            EXPECT_FALSE(c->Edit1->isEnabled());
+            EXPECT_EQ(c->Edit1->text(), "0");
+            std::vector<std::string> said;
+            c->ShowMessage = [&](const std::string& text) { said.push_back(text); };
+            c->Edit2->clear();
+            c->SpeedButton1Click();
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0], GetMessageText("message113", "chinese"));
+            c->Edit2->setText("40");
+            c->Edit3->setText("11");
+            c->SpeedButton1Click();
+            EXPECT_EQ(c->result(), QDialog::Accepted);
+        } else if (auto* t = dynamic_cast<TTablePTShowFrm*>(&d)) {
+            ++tables;
+            last = t->Table();
+            EXPECT_EQ(t->StringGrid1->rowCount(), t->Table().Rows());
+            EXPECT_EQ(t->windowTitle().toStdString(),
+                      GetMessageText(t->Table().CaptionKey, "chinese"));
+            const fs::path out = folder.Path() / "table.txt";
+            QueueFileDialogAnswer(out);
+            EXPECT_TRUE(t->SpeedButton1Click());
+            EXPECT_EQ(ReadFileBytes(out), PseudoTableExportText(t->Table()));
+        }
+    };
+    w->BtnCalcS_PPT->click();
+    EXPECT_EQ(tables, 1);
+    EXPECT_EQ(last.Kind, TPseudoTableKind::StandardPressure);
+    EXPECT_EQ(last.Rows(), 10);
+    w->BtnCalcAct_S_PTT_PPT->click();
+    EXPECT_EQ(tables, 2);
+    EXPECT_EQ(last.Columns.size(), 4u);
+    EXPECT_TRUE(messages.empty());
+
+    // Captions by language; another language keeps them.
+    w->ApplyLanguage("english");
+    EXPECT_EQ(w->windowTitle(), "PPT");
+    EXPECT_EQ(w->BtnCalcAct_S_PTT->text(), "Actual standard pseudotime");
+    w->ApplyLanguage("russian");
+    EXPECT_EQ(w->windowTitle(), "PPT");
+    w->ApplyLanguage("chinese");
+    EXPECT_EQ(w->BtnCalcS_PTT->text(), QStringLiteral("计算标准化拟时间对应表"));
+    made.reset();
+    session.Close();
+}
+
+} // namespace
+} // namespace tavix
