@@ -1,6 +1,7 @@
 #include "tavix/ui/analyses/MultiWellForm.h"
 
 #include "BandView.h"
+#include "WindowPanels.h"
 
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/MessageText.h"
@@ -40,11 +41,11 @@ TMuliti_WellFrm::TMuliti_WellFrm(TDocumentSession* session, bool withProducingTi
 
     DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
     DCSplitPanel1->setObjectName("DCSplitPanel1");
-    Panel11 = PlotPanel(DCSplitPanel1, "Panel11");
+    Panel11 = Panel(DCSplitPanel1, "Panel11");
     auto* right = new QSplitter(Qt::Vertical, DCSplitPanel1);
     right->setObjectName("DCSplitter1");
-    Panel12 = PlotPanel(right, "Panel12");
-    Panel13 = PlotPanel(right, "Panel13");
+    Panel12 = Panel(right, "Panel12");
+    Panel13 = Panel(right, "Panel13");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DCSplitPanel1);

@@ -5,19 +5,10 @@
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace tavix {
-
-QWidget* PlotPanel(QWidget* parent, const char* name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return panel;
-}
 
 void SetRangeFrom(TBaseChart& chart, int n, const TaryDouble& x, const TaryDouble& y) {
     if (n < 1)

@@ -37,9 +37,9 @@ TShortAnalysisFrm::TShortAnalysisFrm(TDocumentSession* session, bool withProduci
 
     DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
     DCSplitPanel1->setObjectName("DCSplitPanel1");
-    Panel11 = PlotPanel(DCSplitPanel1, "Panel11");
-    Panel12 = PlotPanel(DCSplitPanel1, "Panel12");
-    Panel13 = PlotPanel(DCSplitPanel1, "Panel13");
+    Panel11 = Panel(DCSplitPanel1, "Panel11");
+    Panel12 = Panel(DCSplitPanel1, "Panel12");
+    Panel13 = Panel(DCSplitPanel1, "Panel13");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DCSplitPanel1);

@@ -1,6 +1,6 @@
 #pragma once
 // What the band-driven analysis windows of three plots share (short-term and
-// multi-well): their panels, the range rule of a plot, the mouse on the log-log
+// multi-well): the range rule of a plot, the mouse on the log-log
 // plot and the double click that fills the window with one plot (the band itself
 // is shown through src/BandView.h).
 
@@ -15,9 +15,6 @@ class QWidget;
 namespace tavix {
 
 class TBaseChart;
-
-// A panel holding one plot, without margins.
-QWidget* PlotPanel(QWidget* parent, const char* name);
 
 // The extents of points 1..n: x from the smallest to the largest, y from the
 // smallest non-zero to the largest.
