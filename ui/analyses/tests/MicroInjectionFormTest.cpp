@@ -5,6 +5,7 @@
 // and the after-closure window's segments and results.
 
 #include "EmbeddedRunnerTestSupport.h"
+#include "AnalysisWindowTest.h"
 #include "GuiTestSupport.h"
 
 #include "tavix/core/DmMain.h"
@@ -89,13 +90,8 @@ struct TMicroFixture {
 
     template <typename W>
     std::unique_ptr<W> Open(const char* name) {
-        TWindowRegistry registry;
-        RegisterAnalysisWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
-        std::unique_ptr<W> w(dynamic_cast<W*>(made.release()));
-        EXPECT_NE(w, nullptr);
-        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        std::unique_ptr<W> w =
+            test::MakeAnalysisWindow<W>(name, Session, Main.get(), Messages);
         w->resize(1200, 800);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));

@@ -4,6 +4,7 @@
 // clicks give the semi-log line; the export writes the corrected pressure; "还原"
 // clears the analysis; the window opened again shows the stored one.
 
+#include "AnalysisWindowTest.h"
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 
@@ -48,13 +49,8 @@ struct TMultiWellFixture {
     ~TMultiWellFixture() { Session.Close(); }
 
     std::unique_ptr<TMuliti_WellFrm> Open(const char* name) {
-        TWindowRegistry registry;
-        RegisterAnalysisWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
-        std::unique_ptr<TMuliti_WellFrm> w(dynamic_cast<TMuliti_WellFrm*>(made.release()));
-        EXPECT_NE(w, nullptr);
-        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        std::unique_ptr<TMuliti_WellFrm> w =
+            test::MakeAnalysisWindow<TMuliti_WellFrm>(name, Session, Main.get(), Messages);
         w->AskCorrect = [this] {
             ++Asked;
             return Answer;
@@ -66,12 +62,7 @@ struct TMultiWellFixture {
     }
 
     // A left click on the log-log plot at an abscissa.
-    static void ClickAt(TMuliti_WellFrm& w, double t) {
-        TYYCSDSTChart& chart = *w.LogLogChart;
-        const QPoint at(static_cast<int>(chart.xAxis->coordToPixel(t)),
-                        chart.axisRect()->center().y());
-        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    static void ClickAt(TMuliti_WellFrm& w, double t) { test::ClickPlotAt(*w.LogLogChart, t); }
 
     test::TApplicationUser App;
     test::TTempDir Folder;

@@ -3,6 +3,7 @@
 // method after its settings dialog, "删除该段"; and the settings dialog's layout
 // by method and its coupled checks.
 
+#include "AnalysisWindowTest.h"
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 
@@ -63,12 +64,7 @@ struct TPressureFixture {
         return w;
     }
 
-    static void ClickAt(TPressureCalculateFrm& w, double t) {
-        TYYCSDSTChart& chart = *w.YYCSDSTChart;
-        const QPoint at(static_cast<int>(chart.xAxis->coordToPixel(t)),
-                        chart.axisRect()->center().y());
-        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    static void ClickAt(TPressureCalculateFrm& w, double t) { test::ClickPlotAt(*w.YYCSDSTChart, t); }
 
     test::TApplicationUser App;
     test::TTempDir Folder;

@@ -4,6 +4,7 @@
 // and note and a new band can be marked, and a window opened again shows the
 // stored band with its fit.
 
+#include "AnalysisWindowTest.h"
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 
@@ -43,13 +44,8 @@ struct TShortFixture {
     ~TShortFixture() { Session.Close(); }
 
     std::unique_ptr<TShortAnalysisFrm> Open(const char* name) {
-        TWindowRegistry registry;
-        RegisterAnalysisWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
-        std::unique_ptr<TShortAnalysisFrm> w(dynamic_cast<TShortAnalysisFrm*>(made.release()));
-        EXPECT_NE(w, nullptr);
-        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        std::unique_ptr<TShortAnalysisFrm> w =
+            test::MakeAnalysisWindow<TShortAnalysisFrm>(name, Session, Main.get(), Messages);
         w->resize(1200, 500);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -57,12 +53,7 @@ struct TShortFixture {
     }
 
     // A left click on the log-log plot at an elapsed time.
-    static void ClickAt(TShortAnalysisFrm& w, double t) {
-        TYYCSDSTChart& chart = *w.LogLogChart;
-        const QPoint at(static_cast<int>(chart.xAxis->coordToPixel(t)),
-                        chart.axisRect()->center().y());
-        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    static void ClickAt(TShortAnalysisFrm& w, double t) { test::ClickPlotAt(*w.LogLogChart, t); }
 
     test::TApplicationUser App;
     test::TTempDir Folder;

@@ -3,6 +3,7 @@
 // nothing; the four plots from the bar, picked points fitted with the storage
 // asked once (Cancel: no results), and the note of each plot.
 
+#include "AnalysisWindowTest.h"
 #include "GuiTestSupport.h"
 #include "TempDir.h"
 
@@ -44,13 +45,7 @@ struct TSlugFixture {
 
     template <class T>
     std::unique_ptr<T> Make(const char* name) {
-        TWindowRegistry registry;
-        RegisterAnalysisWindows(registry);
-        std::unique_ptr<QWidget> made =
-            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
-        std::unique_ptr<T> w(dynamic_cast<T*>(made.release()));
-        EXPECT_NE(w, nullptr);
-        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        std::unique_ptr<T> w = test::MakeAnalysisWindow<T>(name, Session, Main.get(), Messages);
         return w;
     }
     double Base(const char* code) {
