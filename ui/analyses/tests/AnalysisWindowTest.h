@@ -32,8 +32,7 @@ std::unique_ptr<W> MakeAnalysisWindow(const char* name, TDocumentSession& sessio
 
 // A left click half-way up the plot at the abscissa x.
 inline void ClickPlotAt(QCustomPlot& chart, double x) {
-    const QPoint at(static_cast<int>(chart.xAxis->coordToPixel(x)),
-                    chart.axisRect()->center().y());
+    const QPoint at(static_cast<int>(chart.xAxis->coordToPixel(x)), chart.axisRect()->center().y());
     QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, at);
 }
 

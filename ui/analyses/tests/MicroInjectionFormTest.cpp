@@ -4,8 +4,8 @@
 // the G-function plot (in English, whose titles the drag does not depend on),
 // and the after-closure window's segments and results.
 
-#include "EmbeddedRunnerTestSupport.h"
 #include "AnalysisWindowTest.h"
+#include "EmbeddedRunnerTestSupport.h"
 #include "GuiTestSupport.h"
 
 #include "tavix/core/DmMain.h"
@@ -90,8 +90,7 @@ struct TMicroFixture {
 
     template <typename W>
     std::unique_ptr<W> Open(const char* name) {
-        std::unique_ptr<W> w =
-            test::MakeAnalysisWindow<W>(name, Session, Main.get(), Messages);
+        std::unique_ptr<W> w = test::MakeAnalysisWindow<W>(name, Session, Main.get(), Messages);
         w->resize(1200, 800);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));

@@ -64,7 +64,9 @@ struct TPressureFixture {
         return w;
     }
 
-    static void ClickAt(TPressureCalculateFrm& w, double t) { test::ClickPlotAt(*w.YYCSDSTChart, t); }
+    static void ClickAt(TPressureCalculateFrm& w, double t) {
+        test::ClickPlotAt(*w.YYCSDSTChart, t);
+    }
 
     test::TApplicationUser App;
     test::TTempDir Folder;
