@@ -75,4 +75,16 @@ inline void ExpectCurvesOfTable(const std::string& file, std::size_t rowCount, d
     }
 }
 
+// The member's curve is its twin's at tD 1, 10, ..., 1e8: within `tolerance`
+// (relative) when both invert with the same number of Stehfest terms, else
+// within 2e-3, the two inversions' own accuracy.
+inline void ExpectTwinCurve(TModel& member, TModel& twin, double tolerance) {
+    const bool same = member.StehfestTermCount() == twin.StehfestTermCount();
+    for (double t = 1.0; t <= 1e8; t *= 10.0) {
+        const double p = twin.DimensionlessPressure(t);
+        EXPECT_NEAR(member.DimensionlessPressure(t), p, (same ? tolerance : 2e-3) * std::abs(p))
+            << "tD " << t;
+    }
+}
+
 } // namespace tavix::test

@@ -77,12 +77,7 @@ TEST(Model15Members, WithoutThresholdTheyAreTheHomogeneousMembers) {
             Set(*member, "9.12", 2000.0);
             Set(*homogeneous, "9.8", 2000.0);
         }
-        const bool same = member->StehfestTermCount() == homogeneous->StehfestTermCount();
-        for (double t = 1.0; t <= 1e8; t *= 10.0) {
-            const double p = homogeneous->DimensionlessPressure(t);
-            EXPECT_NEAR(member->DimensionlessPressure(t), p, (same ? 1e-7 : 2e-3) * std::abs(p))
-                << "tD " << t;
-        }
+        test::ExpectTwinCurve(*member, *homogeneous, 1e-7);
     }
 }
 

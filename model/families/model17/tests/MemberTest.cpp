@@ -108,12 +108,7 @@ TEST(Model17Members, NewtonianIndexGivesTheHomogeneousMembers) {
                 Set(*homogeneous, code, 800.0);
             }
         }
-        const bool same = member->StehfestTermCount() == homogeneous->StehfestTermCount();
-        for (double t = 1.0; t <= 1e8; t *= 10.0) {
-            const double p = homogeneous->DimensionlessPressure(t);
-            EXPECT_NEAR(member->DimensionlessPressure(t), p, (same ? 2e-6 : 2e-3) * std::abs(p))
-                << "tD " << t;
-        }
+        test::ExpectTwinCurve(*member, *homogeneous, 2e-6);
     }
 }
 
