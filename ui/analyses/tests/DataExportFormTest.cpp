@@ -137,8 +137,16 @@ TEST(DataExportForm, ModelCurveOfTheWholeModelOrOfTheChosenLayer) {
 
     // With two layer rows the dialog lists both; its first item exports layer 1,
     // computed with the numbers of the first row.
-    TLayerInfo_OilRecord first{.LayerName = "L1", .LayerNo = "1", .Yxhd = "4", .Kxd = "0.2"};
-    TLayerInfo_OilRecord second{.LayerName = "L2", .LayerNo = "2", .Yxhd = "9", .Kxd = "0.1"};
+    TLayerInfo_OilRecord first;
+    first.LayerName = "L1";
+    first.LayerNo = "1";
+    first.Yxhd = "4";
+    first.Kxd = "0.2";
+    TLayerInfo_OilRecord second;
+    second.LayerName = "L2";
+    second.LayerNo = "2";
+    second.Yxhd = "9";
+    second.Kxd = "0.1";
     f.Session.DataManager()->BaseData.LayerInfoOil = {first, second};
     EXPECT_EQ(ModelCurveExportKind(f.Session), TModelCurveExport::ChooseLayer);
     {
