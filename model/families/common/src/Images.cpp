@@ -700,10 +700,15 @@ TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kin
     if (!WedgeImagesClose(degrees, kind1, kind2)) {
         return OutOfRange("a wedge without a closed image system");
     }
+    // A closed system holds 2n - 1 images: an angle so small that they pass the
+    // exact wedge's bound is refused before n is rounded to an int or any image made.
+    const double n = std::round(180.0 / degrees);
+    if (!(2.0 * n < MaxWedgeImages)) {
+        return NoValue(TKernelStatus::NoConvergence, "the wedge's images reached their bound");
+    }
     const double z = std::sqrt(sigma);
     double sum = 0.0;
-    for (const TImage& image :
-         WedgeImages(static_cast<int>(std::lround(180.0 / degrees)), kind1, kind2, d1, d2)) {
+    for (const TImage& image : WedgeImages(static_cast<int>(n), kind1, kind2, d1, d2)) {
         sum += image.Sign * K0(image.Distance * z);
     }
     return KernelValue(sum);

@@ -363,6 +363,13 @@ TEST(Images, BadInputIsRefusedBeforeAnyLoop) {
     EXPECT_EQ(WedgeField(1e-6, 90.0, 'N', 'Q', 50.0, 60.0).Status, TKernelStatus::OutOfRange);
     // An angle so small that the exact wedge would hold billions of images.
     EXPECT_EQ(WedgeField(1e-6, 1.1e-7, 'N', 'P', 50.0, 60.0).Status, TKernelStatus::NoConvergence);
+    // And one that closes (180/degrees a whole number past the int range): refused
+    // before any image is made.
+    for (double degrees : {180.0 / 4e9, 180.0 / 1048576.0}) {
+        EXPECT_EQ(WedgeField(1e-6, degrees, 'N', 'N', 50.0, 60.0).Status,
+                  TKernelStatus::NoConvergence)
+            << degrees;
+    }
     EXPECT_EQ(LatticeImageField(NAN, MakeLattice(TStraightShape::Line, "N", d)).Status,
               TKernelStatus::OutOfRange);
     // A strip so narrow that the integral would need more panels than its bound.
