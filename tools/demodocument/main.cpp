@@ -60,7 +60,8 @@ int Usage(const std::string& problem) {
                  "[--micro-injection-inputs]: with --test micro-injection, the injection "
                  "inputs computed and the after-closure segments picked; "
                  "[--multi-well]: neighbours drawing 150 m3/d and the multi-well "
-                 "analysis's ranges stored\n";
+                 "analysis's ranges stored; [--pressure-surveys]: a gradient survey with "
+                 "its lines, fluid-level shots and a gas well's wellhead record\n";
     return 2;
 }
 
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
             spec.MicroInjectionInputs = true;
         } else if (arg == "--second-gauge") {
             spec.SecondGauge = true;
+        } else if (arg == "--pressure-surveys") {
+            spec.PressureSurveys = true;
         } else if (arg == "--matched-lines") {
             spec.MatchedLines = true;
         } else if (arg == "--skin" && hasValue) {

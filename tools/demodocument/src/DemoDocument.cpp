@@ -7,6 +7,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
+#include "tavix/pressure/GradientSurvey.h"
 
 #include <nlohmann/json.hpp>
 
@@ -314,6 +315,99 @@ std::string ImportGauge(TDataManager& document, const TDemoRecord& r) {
     x.Qgn.assign(n, 0.0);
     x.Vap.assign(n, 0.0);
     return tables[1];
+}
+
+// The flowing-gradient survey's well: a gas column from the wellhead (5 MPa) to
+// 1000 m, oil to 2000 m and water below; each column's pressure (MPa) at depth
+// (m) on its straight line, and the well's.
+double GasColumn(double depth) {
+    return 5 + 0.0025 * depth;
+}
+double OilColumn(double depth) {
+    return GasColumn(1000) + 0.0078 * (depth - 1000);
+}
+double WaterColumn(double depth) {
+    return OilColumn(2000) + 0.0098 * (depth - 2000);
+}
+double SurveyPressure(double depth) {
+    return depth <= 1000 ? GasColumn(depth) : depth <= 2000 ? OilColumn(depth) : WaterColumn(depth);
+}
+
+// Imports one source's columns (after the time) with their records of times t.
+void ImportSource(TDataManager& document, const std::string& source,
+                  const std::vector<std::string>& codes, const std::vector<int>& kinds,
+                  const std::vector<double>& t, const std::vector<std::vector<double>>& values) {
+    TAbstractTavixFile& file = *document.DocumentFile;
+    std::vector<std::string> tables;
+    document.TestData.AddDataSets(file, source, codes, kinds, tables);
+    for (size_t j = 0; j < values.size(); ++j) {
+        file.AddOriginalData(Record(t, values[j]), tables[j + 1]);
+    }
+}
+
+// The sources of the pressure tools (TDemoDocumentSpec::PressureSurveys).
+void ImportPressureSurveys(TDataManager& document) {
+    // The gradient survey: 13 stops every 250 m, 0.35 h each, 0.15 h between
+    // them; a sample every 0.05 h. The stops' rows are read at 0.2 h into each.
+    std::vector<double> t{0}, p{0}, temperature{0};
+    TGradientState state;
+    state.HasSecond = true;
+    for (int i = 1; i <= 13 * 10; ++i) {
+        const int stop = (i - 1) / 10;
+        const double into = 0.05 * ((i - 1) % 10);
+        const double depth = std::min(3000.0, 250 * (stop + std::max(0.0, into - 0.35) / 0.15));
+        t.push_back(0.05 * i);
+        p.push_back(SurveyPressure(depth));
+        temperature.push_back(20 + 0.03 * depth);
+        if ((i - 1) % 10 == 4) {
+            state.Rows.push_back({depth, t.back(), p.back(), temperature.back()});
+        }
+    }
+    ImportSource(document, "demo-gradient.txt", {"", "32.2", "32.7"}, {0, 10, 12}, t,
+                 {p, temperature});
+    // The gas, oil and water lines over their stops and a stop beyond, the oil
+    // gradient and the gas-oil crossing in the result boxes.
+    const auto line = [](double (*column)(double), double top, double bottom) {
+        return TGradientLine{column(top), top, column(bottom), bottom};
+    };
+    state.Pressure = {line(GasColumn, 0, 1250), line(OilColumn, 750, 2250),
+                      line(WaterColumn, 1750, 3000)};
+    state.TLineType = 2;
+    state.TInterType = 1;
+    state.Slope = 0.0078;
+    state.Intercept = OilColumn(0);
+    state.Depth = 1000;
+    state.P = GasColumn(1000);
+    document.BaseData.MultiphaseSettings.MTLTDU.push_back(
+        {"demo-gradient.txt", BuildGradientState(state)});
+
+    // The fluid-level shots of a pumping well: once a day, the level rising from
+    // 860 m to 780 m as the casing pressure builds from 1.2 to 1.65 MPa.
+    std::vector<double> days{0}, level{0}, casing{0};
+    for (int k = 1; k <= 10; ++k) {
+        days.push_back(24.0 * k);
+        level.push_back(860 - 8.0 * (k - 1));
+        casing.push_back(1.2 + 0.05 * (k - 1));
+    }
+    ImportSource(document, "demo-fluid-level.txt", {"", "32.8", "32.9"}, {0, 13, 15}, days,
+                 {level, casing});
+
+    // A gas well's wellhead record, every 2 h for two days: pressure, temperature,
+    // and the water and gas rates under the codes the gas profiles read them by
+    // ("32.5" water, "32.6" gas). Imported last, so that its pressure is the one
+    // the profiles take.
+    std::vector<double> hours{0}, head{0}, heat{0}, water{0}, gas{0};
+    for (int k = 1; k <= 24; ++k) {
+        const double x = (k - 1) / 23.0;
+        hours.push_back(2.0 * k);
+        head.push_back(14 - 2.5 * x + 0.3 * std::sin(6 * x));
+        heat.push_back(28 + 9 * x);
+        water.push_back(3 + 2 * x);
+        gas.push_back(6e4 + 4e4 * x);
+    }
+    ImportSource(document, "demo-wellhead.txt", {"", "32.2", "32.7", "32.5", "32.6"},
+                 {0, 10, 12, 18, 19}, hours, {head, heat, water, gas});
+    document.TestData.LoadFromFile(*document.DocumentFile, false);
 }
 
 } // namespace
@@ -725,6 +819,9 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
         state.CurrentTableName = ImportGauge(document, r);
         if (spec.SecondGauge) {
             ImportSecondGauge(document, r);
+        }
+        if (spec.PressureSurveys) {
+            ImportPressureSurveys(document);
         }
         if (spec.State == TDemoState::PeriodSelected || spec.State == TDemoState::ModelChosen) {
             const TDemoReservoir& w = spec.Reservoir;

@@ -12,12 +12,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -100,11 +103,19 @@ QObject* TScreenshotRun::FindStepTarget(const QString& name) const {
         }
         return window->findChild<QAbstractButton*>(name);
     };
-    if (QObject* target = buttonIn(QApplication::activeModalWidget())) {
+    // The active window's own commands: its buttons, then the items of its menus
+    // (a menu bar's, a tool button's, a table's context menu).
+    const auto commandIn = [&](QWidget* window) -> QObject* {
+        if (QObject* button = buttonIn(window)) {
+            return button;
+        }
+        return window ? window->findChild<QAction*>(name) : nullptr;
+    };
+    if (QObject* target = commandIn(QApplication::activeModalWidget())) {
         return target;
     }
     if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow()) {
-        if (QObject* target = buttonIn(child->widget())) {
+        if (QObject* target = commandIn(child->widget())) {
             return target;
         }
     }
@@ -188,11 +199,16 @@ std::optional<std::array<double, 4>> ParseChartDrag(const QString& spec) {
     return v;
 }
 
+QWidget* TScreenshotRun::ActiveWindow() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow();
+    return child ? child->widget() : nullptr;
+}
+
 void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window)
-        if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow())
-            window = child->widget();
+    QWidget* window = ActiveWindow();
     auto* chart = window ? window->findChild<QCustomPlot*>(name) : nullptr;
     const std::optional<std::array<double, 4>> v = ParseChartDrag(spec);
     if (!chart || !v) {
@@ -217,40 +233,70 @@ void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
 }
 
 void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window) {
-        if (QMdiSubWindow* child = Window_.MdiArea()->activeSubWindow()) {
-            window = child->widget();
-        }
-    }
+    QWidget* window = ActiveWindow();
+    const auto next = [this] { QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext); };
+    const auto fail = [&](const char* what) {
+        Finish(ScreenshotStepFailed,
+               QStringLiteral("step \"%1=%2\" %3").arg(name, value, QString::fromUtf8(what)));
+    };
+    const auto named = [&]<class W>(W*) { return window ? window->findChild<W*>(name) : nullptr; };
     // A tree (a catalogue): the item whose data or text of the first column is the
     // value becomes the current one.
-    if (auto* tree = window ? window->findChild<QTreeWidget*>(name) : nullptr) {
+    if (auto* tree = named(static_cast<QTreeWidget*>(nullptr))) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             if ((*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value) {
                 tree->setCurrentItem(*it);
                 tree->scrollToItem(*it);
-                QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
-                return;
+                return next();
             }
         }
-        Finish(ScreenshotStepFailed,
-               QStringLiteral("step \"%1=%2\" names no item of the tree").arg(name, value));
-        return;
+        return fail("names no item of the tree");
     }
-    auto* list = window ? window->findChild<QComboBox*>(name) : nullptr;
+    // Pages: the page whose objectName or tab text is the value comes to the front.
+    if (auto* pages = named(static_cast<QTabWidget*>(nullptr))) {
+        for (int i = 0; i < pages->count(); ++i) {
+            if ((pages->widget(i)->objectName() == value || pages->tabText(i) == value) &&
+                pages->isTabEnabled(i)) {
+                pages->setCurrentIndex(i);
+                return next();
+            }
+        }
+        return fail("names no enabled page");
+    }
+    // An edit or a number box: the value is typed into it, then the edit ends;
+    // a number box refuses a text it does not take.
+    if (auto* box = named(static_cast<QAbstractSpinBox*>(nullptr))) {
+        auto* text = box->findChild<QLineEdit*>();
+        if (!box->isEnabled() || box->isReadOnly() || !text) {
+            return fail("names a box that takes no input");
+        }
+        text->setText(value);
+        if (!box->hasAcceptableInput()) {
+            return fail("is no value of the box");
+        }
+        box->interpretText();
+        Q_EMIT box->editingFinished();
+        return next();
+    }
+    if (auto* edit = named(static_cast<QLineEdit*>(nullptr))) {
+        if (!edit->isEnabled() || edit->isReadOnly()) {
+            return fail("names an edit that takes no input");
+        }
+        edit->setText(value);
+        Q_EMIT edit->editingFinished();
+        return next();
+    }
+    auto* list = named(static_cast<QComboBox*>(nullptr));
     int index = list ? list->findData(value) : -1;
     if (list && index < 0) {
         index = list->findText(value);
     }
     if (index < 0 || !list->isEnabled()) {
-        Finish(ScreenshotStepFailed,
-               QStringLiteral("step \"%1=%2\" names no item of an enabled list").arg(name, value));
-        return;
+        return fail("names no item of an enabled list");
     }
     list->setCurrentIndex(index);
     Q_EMIT list->activated(index);
-    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+    next();
 }
 
 void TScreenshotRun::GrabWhenIdle() {

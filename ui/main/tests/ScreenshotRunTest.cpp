@@ -9,7 +9,11 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -78,21 +82,56 @@ TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
     cover->setData(0, Qt::UserRole, QStringLiteral("0"));
     auto* results = new QTreeWidgetItem(cover, {QStringLiteral("解释结果")});
     results->setData(0, Qt::UserRole, QStringLiteral("44"));
+    // A menu item of the window (a tool's command), before a main-window action
+    // of the same name.
+    auto* menu = new QMenu(&dialog);
+    QAction* tool = menu->addAction(QStringLiteral("梯度计算"));
+    tool->setObjectName(QStringLiteral("actFileNew"));
+    // Pages by their objectName or tab text; a number box and an edit typed into.
+    auto* pages = new QTabWidget(&dialog);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    pages->addTab(new QWidget, QStringLiteral("数据处理"));
+    auto* chart = new QWidget;
+    chart->setObjectName(QStringLiteral("TabSheet2"));
+    pages->addTab(chart, QStringLiteral("梯度计算"));
+    auto* depth = new QDoubleSpinBox(&dialog);
+    depth->setObjectName(QStringLiteral("HzEdt"));
+    depth->setRange(0, 1e5);
+    depth->setDecimals(3);
+    double finished = 0;
+    QObject::connect(depth, &QDoubleSpinBox::editingFinished, [&] { finished = depth->value(); });
+    auto* name = new QLineEdit(&dialog);
+    name->setObjectName(QStringLiteral("WellEdt"));
     QObject* found = nullptr;
+    QObject* menuItem = nullptr;
     QTreeWidgetItem* byData = nullptr;
     QTreeWidgetItem* byText = nullptr;
+    int byName = -1, byTab = -1;
     QTimer::singleShot(0, &dialog, [&] {
         found = run.FindStepTarget(QStringLiteral("OkBtn"));
+        menuItem = run.FindStepTarget(QStringLiteral("actFileNew"));
         run.ChooseListItem(QStringLiteral("CatTree"), QStringLiteral("44"));
         byData = tree->currentItem();
         run.ChooseListItem(QStringLiteral("CatTree"), QStringLiteral("封面"));
         byText = tree->currentItem();
+        run.ChooseListItem(QStringLiteral("PageControl1"), QStringLiteral("TabSheet2"));
+        byName = pages->currentIndex();
+        run.ChooseListItem(QStringLiteral("PageControl1"), QStringLiteral("数据处理"));
+        byTab = pages->currentIndex();
+        run.ChooseListItem(QStringLiteral("HzEdt"), QStringLiteral("3000.5"));
+        run.ChooseListItem(QStringLiteral("WellEdt"), QStringLiteral("A-1"));
         dialog.accept();
     });
     dialog.exec();
     EXPECT_EQ(found, ok);
+    EXPECT_EQ(menuItem, tool);
     EXPECT_EQ(byData, results);
     EXPECT_EQ(byText, cover);
+    EXPECT_EQ(byName, 1);
+    EXPECT_EQ(byTab, 0);
+    EXPECT_EQ(depth->value(), 3000.5);
+    EXPECT_EQ(finished, 3000.5) << "the edit ends as the user's does";
+    EXPECT_EQ(name->text(), QStringLiteral("A-1"));
 
     // A queued answer stands in for the next file dialog, once.
     QueueFileDialogAnswer("/d/A-1.tavix");

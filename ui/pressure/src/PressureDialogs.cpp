@@ -508,11 +508,11 @@ TGasPressureConFrm::TGasPressureConFrm(TDocumentSession* session, QWidget* paren
     Row(g, inputs, 5, "Gas_GravityEdt", "天然气相对密度(γg)", "", 4, gamma ? gamma->Value : 0);
     Dry_ = new QRadioButton(QStringLiteral("干气"), inputs);
     Dry_->setObjectName("rbDry");
-    auto* wet = new QRadioButton(QStringLiteral("湿气"), inputs);
-    wet->setObjectName("rbWet");
+    Wet_ = new QRadioButton(QStringLiteral("湿气"), inputs);
+    Wet_->setObjectName("rbWet");
     Dry_->setChecked(true);
     g->addWidget(Dry_, 6, 0);
-    g->addWidget(wet, 6, 1);
+    g->addWidget(Wet_, 6, 1);
     side->addWidget(inputs);
     QPushButton* calculate = Button(this, "CalCompresBtn", "计算");
     side->addWidget(calculate);
@@ -553,6 +553,22 @@ void TGasPressureConFrm::showEvent(QShowEvent* event) {
 
 QDoubleSpinBox* TGasPressureConFrm::Edit(const char* name) const {
     return findChild<QDoubleSpinBox*>(name);
+}
+
+double TGasPressureConFrm::GasGravity() const {
+    return Edit("Gas_GravityEdt")->value();
+}
+
+void TGasPressureConFrm::SetGasGravity(double gamma) {
+    Edit("Gas_GravityEdt")->setValue(gamma);
+}
+
+bool TGasPressureConFrm::DryGas() const {
+    return Dry_->isChecked();
+}
+
+void TGasPressureConFrm::SetDryGas(bool dry) {
+    (dry ? Dry_ : Wet_)->setChecked(true);
 }
 
 void TGasPressureConFrm::CalculateClick() {

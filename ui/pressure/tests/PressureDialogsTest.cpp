@@ -185,7 +185,13 @@ TEST(TGasPressureConFrm, RefusesThenDrawsTheColourMaps) {
     dialog.Edit("HzEdt")->setValue(3000);
     dialog.Edit("H0Edt")->setValue(1000);
     dialog.Edit("dEdt")->setValue(0.062);
-    dialog.Edit("Gas_GravityEdt")->setValue(0.65);
+    // The property form hands in its gas values by the properties.
+    dialog.setProperty("GasGravity", 0.65);
+    EXPECT_EQ(dialog.Edit("Gas_GravityEdt")->value(), 0.65);
+    dialog.setProperty("DryGas", false);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbWet")->isChecked());
+    dialog.setProperty("DryGas", true);
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("rbDry")->isChecked());
     dialog.Edit("pointEdt")->setValue(1.6);
     told.clear();
     Click(&dialog, "CalCompresBtn");

@@ -270,6 +270,10 @@ void TWellInformationParamFrm::Build() {
     gasTypeLayout->addWidget(Wet_);
     gasTypeLayout->addWidget(GasList_);
     gasTypeLayout->addStretch(1);
+    GasProfilesButton_ = new QPushButton(QStringLiteral("气的压力折算"), gasType);
+    GasProfilesButton_->setObjectName(QStringLiteral("GasPressureBtn"));
+    GasProfilesButton_->setAutoDefault(false);
+    gasTypeLayout->addWidget(GasProfilesButton_);
     add(GasPnl_, gasType);
     for (F f : {F::Rg, F::Pc, F::Tc, F::Zg, F::Bg, F::MuG, F::Cg, F::CGR, F::Pd}) {
         add(GasPnl_, FieldRow(f, GasPnl_));
@@ -367,6 +371,11 @@ void TWellInformationParamFrm::Build() {
             Composition_ = c;
         }
     });
+    connect(GasProfilesButton_, &QPushButton::clicked, this, [this] {
+        if (Dialogs_.ShowGasProfiles) {
+            Dialogs_.ShowGasProfiles(this, State_[F::Rg], State_.DryGas);
+        }
+    });
     connect(LayerButton_, &QToolButton::clicked, this, [this] {
         double thickness = State_[F::h];
         std::string json = State_.LayerJson;
@@ -436,6 +445,7 @@ void TWellInformationParamFrm::Refresh() {
     CompositionButton_->setEnabled(CompositionButtonEnabled(s) &&
                                    static_cast<bool>(Dialogs_.EditComposition));
     SeparatorButton_->setEnabled(static_cast<bool>(Dialogs_.EditSeparator));
+    GasProfilesButton_->setEnabled(static_cast<bool>(Dialogs_.ShowGasProfiles));
     Refreshing_ = false;
 }
 

@@ -12,10 +12,26 @@
 #include "tavix/ui/welldata/RelPermFrms.h"
 #include "tavix/ui/welldata/WellInfoFrm.h"
 
+#include <QDialog>
+
 namespace tavix {
 
-TFluidDialogs WellDataFluidDialogs(TDocumentSession& session) {
+TFluidDialogs WellDataFluidDialogs(TDocumentSession& session, const TWindowRegistry* windows) {
     TFluidDialogs d;
+    if (windows && windows->IsRegistered("TGasPressureConFrm")) {
+        // The profiles' window takes the form's gas values through its properties.
+        d.ShowGasProfiles = [&session, windows](QWidget* parent, double gasGravity, bool dryGas) {
+            TWindowContext context;
+            context.Parent = parent;
+            context.Session = &session;
+            const std::unique_ptr<QWidget> window = windows->Create("TGasPressureConFrm", context);
+            window->setProperty("GasGravity", gasGravity);
+            window->setProperty("DryGas", dryGas);
+            if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
+                dialog->exec();
+            }
+        };
+    }
     d.EditSeparator = [](QWidget* parent, TSeparatorValues& values) {
         TSeparatorFrm dialog(values, parent);
         if (dialog.exec() != QDialog::Accepted) {
@@ -58,21 +74,25 @@ TDocumentSession& NeighbourDocument(const TWindowContext& c) {
 
 void RegisterWellDataWindows(TWindowRegistry& windows) {
     // The requests go through the program's one bridge to Python.
-    windows.Register("TWellInformationParamFrm", [](const TWindowContext& c) {
+    // The registry outlives the windows it makes: the property form opens the gas
+    // profiles through it.
+    windows.Register("TWellInformationParamFrm", [&windows](const TWindowContext& c) {
         auto form = std::make_unique<TWellInformationParamFrm>(c.Session, TdmModel::Instance(),
                                                                c.Dm, c.Parent);
         if (c.Session) {
-            form->SetDialogs(WellDataFluidDialogs(*c.Session));
+            form->SetDialogs(WellDataFluidDialogs(*c.Session, &windows));
         }
         return form;
     });
     windows.Register(
-        "TBaseDataInfoInputFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+        "TBaseDataInfoInputFrm", [&windows](const TWindowContext& c) -> std::unique_ptr<QWidget> {
             if (!c.Session) {
                 throw std::logic_error("the well information form needs a document session");
             }
-            return std::make_unique<TBaseDataInfoInputFrm>(*c.Session, TdmModel::Instance(), c.Dm,
-                                                           c.Main, c.Parent);
+            auto form = std::make_unique<TBaseDataInfoInputFrm>(*c.Session, TdmModel::Instance(),
+                                                                c.Dm, c.Main, c.Parent);
+            form->SetWindows(&windows);
+            return form;
         });
     // The neighbour-well dialogs, which the report window's data buttons open by
     // class name; the map is opened from the first. Each stores its list in the

@@ -120,7 +120,7 @@ TBaseDataInfoInputFrm::TBaseDataInfoInputFrm(TDocumentSession& session, TdmModel
     };
     RunProperties = [this](int fluidKind, int method) -> std::optional<int> {
         TWellInformationParamFrm form(&Session_, Python_, Dm_, this, fluidKind, method);
-        form.SetDialogs(WellDataFluidDialogs(Session_));
+        form.SetDialogs(WellDataFluidDialogs(Session_, Windows_));
         if (form.exec() != QDialog::Accepted) {
             return std::nullopt;
         }

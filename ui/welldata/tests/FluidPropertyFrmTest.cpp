@@ -17,12 +17,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +356,46 @@ TEST(FluidPropertyFrm, TheProgramOpensTheFormForItsCommand) {
     form->WaitIdle();
     EXPECT_EQ(form->State()[F::Zg], 0.9123);
     EXPECT_GT(f.Pvt.Runner.RequestCount(), 0u);
+}
+
+// "气的压力折算" opens the registered profiles window on the document, handing it
+// the form's gas relative density and dry-gas choice; without that window the
+// button stays disabled.
+TEST(FluidPropertyFrm, GasProfilesOpenThroughTheProgramsWindows) {
+    TFormFixture f(TDemoFluid::Gas);
+    TWindowRegistry bare;
+    RegisterWellDataWindows(bare);
+    const std::unique_ptr<QWidget> without =
+        bare.Create("TWellInformationParamFrm", {nullptr, &f.Session, nullptr, nullptr});
+    EXPECT_FALSE(without->findChild<QPushButton*>("GasPressureBtn")->isEnabled());
+
+    TWindowRegistry windows;
+    RegisterWellDataWindows(windows);
+    TDocumentSession* opened = nullptr;
+    QVariant gravity, dry;
+    windows.Register("TGasPressureConFrm", [&](const TWindowContext& c) {
+        opened = c.Session;
+        auto dialog = std::make_unique<QDialog>(c.Parent);
+        QTimer::singleShot(0, dialog.get(), [&gravity, &dry, d = dialog.get()] {
+            gravity = d->property("GasGravity");
+            dry = d->property("DryGas");
+            d->reject();
+        });
+        return dialog;
+    });
+    const std::unique_ptr<QWidget> w =
+        windows.Create("TWellInformationParamFrm", {nullptr, &f.Session, nullptr, nullptr});
+    auto* form = dynamic_cast<TWellInformationParamFrm*>(w.get());
+    ASSERT_NE(form, nullptr);
+    form->Edit(F::Rg)->setValue(0.72);
+    form->findChild<QRadioButton*>("rbklwpm")->click();
+    QPushButton* button = form->findChild<QPushButton*>("GasPressureBtn");
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(opened, &f.Session);
+    EXPECT_EQ(gravity.toDouble(), 0.72);
+    ASSERT_TRUE(dry.isValid());
+    EXPECT_FALSE(dry.toBool()) << "湿气 was chosen";
 }
 
 TEST(FluidPropertyFrm, WithoutTheBridgeARequestFailsWithItsMessage) {

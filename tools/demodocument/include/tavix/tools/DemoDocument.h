@@ -120,6 +120,16 @@ struct TDemoDocumentSpec {
     // From the imported state on: a second selected pressure gauge, sampled at
     // other times and reading a little high with a drift.
     bool SecondGauge = false;
+    // From the imported state on: the sources the pressure tools work on, as the
+    // data reception imports them: a flowing-gradient survey ("demo-gradient.txt",
+    // pressure and temperature of a gauge stopping every 250 m down to 3000 m in
+    // a gas, an oil and a water column) with the gradient tool's state (the stops
+    // and the three lines, the oil gradient and the gas-oil crossing shown), the
+    // daily fluid-level shots of a pumping well ("demo-fluid-level.txt", depth
+    // and casing pressure) and a gas well's wellhead record every 2 h
+    // ("demo-wellhead.txt", pressure, temperature, water and gas rates), the
+    // series the gas profiles read.
+    bool PressureSurveys = false;
     // The well kind (WellType: 1 and 2 have a row of their own in the report's
     // well data) and the test-well type (1 adds the period's wellbore pressures).
     int WellKind = 0;

@@ -6,12 +6,15 @@
 // The program starts as usual but in a private runtime folder (it never meets a
 // running instance) and without the splash, switches to the language, opens the
 // document and runs the steps in order from the event loop: a step names a main-window action to
-// trigger or a button of the active window to click, so that a modal window
-// opens as it opens for the user and the next step runs inside it; a step
-// "LIST=VALUE" chooses in the drop-down list LIST of the active window the item
-// whose data or text is VALUE, as a user's choice, or makes current the item of
-// the tree LIST whose first column's data (Qt::UserRole) or text is VALUE (a
-// catalogue node by its index: "CatTree=24"); a step "PLOT@X1,Y1:X2,Y2" drags
+// trigger, or a button or a menu item (a QAction) of the active window to click,
+// so that a modal window opens as it opens for the user and the next step runs
+// inside it; a step "NAME=VALUE" acts on the widget NAME of the active window as
+// a user would: it chooses in a drop-down list the item whose data or text is
+// VALUE, makes current the item of a tree whose first column's data
+// (Qt::UserRole) or text is VALUE (a catalogue node by its index: "CatTree=24"),
+// brings to the front the page of a tab widget whose objectName or tab text is
+// VALUE, or types VALUE into an edit or a number box and ends the edit (a
+// number box must take the text); a step "PLOT@X1,Y1:X2,Y2" drags
 // with the left button across the plot PLOT of the active window from (X1, Y1)
 // to (X2, Y2) in its axes' values, as a user picks points;
 // --answer-file answers the next file dialog (windows ask through
@@ -68,16 +71,19 @@ public:
     // Starts from the event loop; the application ends with the run's exit code.
     void Start();
 
-    // Chooses the item of a value in a drop-down list or a tree of the active window.
+    // The step "NAME=VALUE" on the active window: a list's or a tree's item, a
+    // page, or a value typed into an edit or a number box.
     void ChooseListItem(const QString& name, const QString& value);
     void DragOnChart(const QString& name, const QString& spec);
-    // The action or button a step names, looked up in the active modal window,
-    // the active sub-window, the main window's actions and then every visible
-    // window; nullptr when nothing has that name. Whether it is enabled is the
-    // caller's question.
+    // The action or button a step names, looked up in the active modal window
+    // (its buttons, then its menus' actions), the active sub-window (the same), the
+    // main window's actions and then every visible window's buttons; nullptr
+    // when nothing has that name. Whether it is enabled is the caller's question.
     QObject* FindStepTarget(const QString& objectName) const;
 
 private:
+    // The active modal window, else the active sub-window's widget.
+    QWidget* ActiveWindow() const;
     void RunNext();
     void GrabWhenIdle();
     void Grab();

@@ -89,11 +89,19 @@ private:
 };
 
 // "气的压力折算": pressure, temperature and density along the tubing for every
-// sample of the test record, drawn as a colour map of depth by sample.
+// sample of the test record, drawn as a colour map of depth by sample. The
+// property form that opens it hands in its gas relative density and dry-gas
+// choice through the properties (it does not link this library).
 class TGasPressureConFrm : public TLanguageFrm {
     Q_OBJECT
+    Q_PROPERTY(double GasGravity READ GasGravity WRITE SetGasGravity)
+    Q_PROPERTY(bool DryGas READ DryGas WRITE SetDryGas)
 public:
     TGasPressureConFrm(TDocumentSession* session, QWidget* parent = nullptr);
+    double GasGravity() const;
+    void SetGasGravity(double gamma);
+    bool DryGas() const;
+    void SetDryGas(bool dry);
     void SetSeries(TGasProfileSeries series) { Series_ = std::move(series); }
     QDoubleSpinBox* Edit(const char* name) const;
     void CalculateClick();
@@ -117,6 +125,7 @@ private:
     QCPColorMap* Map_ = nullptr;
     QComboBox* Choice_ = nullptr;
     QRadioButton* Dry_ = nullptr;
+    QRadioButton* Wet_ = nullptr;
 };
 
 // The reception window's mid-depth correction, fluid-level conversion and

@@ -46,6 +46,9 @@ struct TFluidDialogs {
     std::function<bool(QWidget* parent, TGasCompositionInput& composition)> EditComposition;
     // The layers: the thickness and the multi-layer settings text.
     std::function<bool(QWidget* parent, double& thickness, std::string& layerJson)> EditLayers;
+    // "气的压力折算": the gas well's depth profiles, with the form's gas relative
+    // density and its dry-gas choice.
+    std::function<void(QWidget* parent, double gasGravity, bool dryGas)> ShowGasProfiles;
 };
 
 class TWellInformationParamFrm : public TLanguageFrm {
@@ -144,6 +147,7 @@ private:
     QCheckBox* Composition_Box_ = nullptr;
     QComboBox* GasList_ = nullptr;
     QToolButton* CompositionButton_ = nullptr;
+    QPushButton* GasProfilesButton_ = nullptr;
     QPushButton* SeparatorButton_ = nullptr;
     QPushButton* CalculateButton_ = nullptr;
     QProgressBar* BusyBar_ = nullptr;
@@ -156,7 +160,9 @@ private:
 class TWindowRegistry;
 void RegisterWellDataWindows(TWindowRegistry& windows);
 // The property form's sub-dialogs: the separator, the gas composition of the
-// session's document and the layers.
-TFluidDialogs WellDataFluidDialogs(TDocumentSession& session);
+// session's document and the layers; with the program's windows, the gas
+// profiles (the registered "TGasPressureConFrm" on the session's document).
+TFluidDialogs WellDataFluidDialogs(TDocumentSession& session,
+                                   const TWindowRegistry* windows = nullptr);
 
 } // namespace tavix

@@ -31,6 +31,7 @@ class TdmMain;
 class TdmModel;
 class TDocumentSession;
 class IMainWindow;
+class TWindowRegistry;
 
 class TBaseDataInfoInputFrm : public TLanguageFrm {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     ~TBaseDataInfoInputFrm() override;
 
     const TWellInfoForm& Form() const { return Form_; }
+    // The program's windows, for the property form's gas profiles.
+    void SetWindows(const TWindowRegistry* windows) { Windows_ = windows; }
 
     // The dependent dialogs. Properties: the kind it confirmed, or nothing.
     // The settings dialogs: the new settings text, or nothing when cancelled.
@@ -94,6 +97,7 @@ public:
     void ApplyLanguage(const std::string& language) override;
 
 private:
+    const TWindowRegistry* Windows_ = nullptr;
     class THost;
     void Build();
     void FillLists(const std::string& language);
