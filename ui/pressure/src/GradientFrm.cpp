@@ -66,7 +66,9 @@ const QColor kColours[3] = {Qt::red, QColor(0, 255, 64), Qt::blue};
 const char* const kResultNames[6] = {"RedSpeedBtn",          "GreenSpeedBtn",
                                      "BlueSpeedBtn",         "RedAndGreenSpeedBtn",
                                      "GreenAndBlueSpeedBtn", "RedAndBlueSpeedBtn"};
-const char* const kResultCaptions[6] = {"红线", "绿线", "蓝线", "红绿", "绿蓝", "红蓝"};
+// Their captions' message keys (红线, 绿线, 蓝线, 红绿, 绿蓝, 红蓝).
+const char* const kResultCaptions[6] = {"message4521", "message4522", "message4523",
+                                        "message4524", "message4525", "message4526"};
 const char* const kResultHints[6] = {"红线",           "绿线",           "蓝线",
                                      "红线和绿线交点", "绿线和蓝线交点", "红线和蓝线交点"};
 
@@ -191,7 +193,9 @@ TfmLYTDU::TfmLYTDU(QWidget* parent) : TLanguageFrm(parent) {
         bar->addWidget(tool);
     }
     bar->addSpacing(20);
-    bar->addWidget(new QLabel(QStringLiteral("计算类型："), page2));
+    auto* calcLabel = new QLabel(QStringLiteral("计算类型："), page2);
+    calcLabel->setObjectName("lblCalcCbx");
+    bar->addWidget(calcLabel);
     CalcCbx_ = new QComboBox(page2);
     CalcCbx_->setObjectName("CalcCbx");
     bar->addWidget(CalcCbx_);
@@ -218,14 +222,18 @@ TfmLYTDU::TfmLYTDU(QWidget* parent) : TLanguageFrm(parent) {
     auto* results = new QGroupBox(QStringLiteral("结果"), page2);
     results->setObjectName("ResultGBox");
     auto* r = new QGridLayout(results);
-    r->addWidget(new QLabel(QStringLiteral("线"), results), 0, 0);
-    r->addWidget(new QLabel(QStringLiteral("交点"), results), 1, 0);
+    auto* lineLabel = new QLabel(QStringLiteral("线"), results);
+    lineLabel->setObjectName("lblLines");
+    auto* crossLabel = new QLabel(QStringLiteral("交点"), results);
+    crossLabel->setObjectName("lblCrossings");
+    r->addWidget(lineLabel, 0, 0);
+    r->addWidget(crossLabel, 1, 0);
     auto* group = new QButtonGroup(this);
     group->setExclusive(false);
     for (int i = 0; i < 6; ++i) {
         auto* b = new QToolButton(results);
         b->setObjectName(kResultNames[i]);
-        b->setText(QString::fromUtf8(kResultCaptions[i]));
+        b->setText(Q(Msg(kResultCaptions[i])));
         b->setToolTip(QString::fromUtf8(kResultHints[i]));
         b->setCheckable(true);
         b->setEnabled(false);
@@ -317,7 +325,7 @@ void TfmLYTDU::showEvent(QShowEvent* event) {
 }
 
 void TfmLYTDU::BuildTable() {
-    QStringList headers = {QStringLiteral("深度\nm"), QStringLiteral("时间\nh"),
+    QStringList headers = {Q(Msg("message4519") + "\nm"), Q(Msg("message4520") + "\nh"),
                            Q(Names_[0] + "\n" + Units_[0])};
     CalcCbx_->clear();
     CalcCbx_->addItem(Q(Names_[0]));
@@ -573,13 +581,13 @@ void TfmLYTDU::SetupGradientChart() {
         Chart_->xAxis->setRange(vmin - dv, vmax + dv);
         Chart_->yAxis->setRange(dmin - dd, dmax + dd);
     }
-    Chart_->yAxis->setLabel(QStringLiteral("深度, m"));
+    Chart_->yAxis->setLabel(Q(Msg("message4519") + ", m"));
     Chart_->xAxis->setLabel(Q(CurrentName() + ", " + CurrentUnit()));
     UnitLabels_[0]->setText(Q(CurrentUnit() + "/m"));
     UnitLabels_[1]->setText(Q(CurrentUnit()));
     UnitLabels_[2]->setText(QStringLiteral("m"));
     UnitLabels_[3]->setText(Q(CurrentUnit()));
-    ValueLabel_->setText(Q(CurrentName() + "："));
+    ValueLabel_->setText(Q(CurrentName() + (ActiveLanguage() == "chinese" ? "：" : ":")));
     Chart_->replot();
 }
 

@@ -192,10 +192,11 @@ void TGradientLines::SetQuantity(std::string_view name) {
 }
 
 std::array<std::optional<TGradientLine>, 3>* TGradientLines::Stored() {
-    if (Quantity_ == "压力") {
+    // The data reception titles its columns in the user's language.
+    if (Quantity_ == "压力" || Quantity_ == "Pressure") {
         return &Pressure;
     }
-    if (Quantity_ == "温度") {
+    if (Quantity_ == "温度" || Quantity_ == "Temperature") {
         return &Temperature;
     }
     return nullptr;

@@ -428,6 +428,11 @@ TEST(GradientSurvey, LinesAreKeptPerQuantity) {
     lines.SetQuantity("压力");
     EXPECT_TRUE(lines.HasLine(Red));
     EXPECT_FALSE(lines.HasLine(Green));
+    // The English titles of the data reception's columns name the same lines.
+    lines.SetQuantity("Temperature");
+    EXPECT_TRUE(lines.HasLine(Green));
+    lines.SetQuantity("Pressure");
+    EXPECT_TRUE(lines.HasLine(Red));
     lines.SetQuantity("other");
     lines.SetDrawnLine(Blue, {1, 2, 3, 4});
     EXPECT_FALSE(lines.Pressure[Blue] || lines.Temperature[Blue]) << "another name stores none";

@@ -91,7 +91,8 @@ enum TLinePair { RedGreen = 1, GreenBlue = 2, RedBlue = 3 };
 // results and what the result boxes show.
 class TGradientLines {
 public:
-    // The lines stored for pressure ("压力") and for temperature ("温度").
+    // The lines stored for pressure ("压力", "Pressure") and for temperature
+    // ("温度", "Temperature").
     std::array<std::optional<TGradientLine>, 3> Pressure, Temperature;
     int ShownLine = 0;         // TLineType: 0 none, 1 red, 2 green, 3 blue
     int ShownIntersection = 0; // TInterType
