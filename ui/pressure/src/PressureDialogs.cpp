@@ -516,10 +516,15 @@ TGasPressureConFrm::TGasPressureConFrm(TDocumentSession* session, QWidget* paren
     side->addWidget(inputs);
     QPushButton* calculate = Button(this, "CalCompresBtn", "计算");
     side->addWidget(calculate);
-    side->addWidget(new QLabel(QStringLiteral("选择图："), this));
+    auto* choice = new QLabel(QStringLiteral("选择图："), this);
+    choice->setObjectName("lblChoice");
+    side->addWidget(choice);
     Choice_ = new QComboBox(this);
     Choice_->setObjectName("cxComboBox1");
-    Choice_->addItems({QStringLiteral("密度"), QStringLiteral("井口压力"), QStringLiteral("温度")});
+    // "密度", "井口压力", "温度" in the order of TProfileQuantity.
+    for (const char* key : {"message4527", "message4528", "message4529"}) {
+        Choice_->addItem(QString::fromStdString(Msg(key)));
+    }
     side->addWidget(Choice_);
     side->addStretch();
     layout->addLayout(side);

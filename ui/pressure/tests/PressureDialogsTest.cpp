@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/pressure/GradientFrm.h"
@@ -211,6 +212,37 @@ TEST(TGasPressureConFrm, RefusesThenDrawsTheColourMaps) {
     // The mid-depth column (the last) takes the formation temperature, in ℃.
     EXPECT_NEAR(dialog.Map()->data()->cell(3, 0), 90, 1e-9);
     EXPECT_NEAR(dialog.Map()->dataRange().upper, 90.001, 1e-9);
+}
+
+// The demonstration document the pictures are taken on: the gradient tool
+// opens its stored survey with the three lines under the English titles too,
+// and the gas profiles read the wellhead record, imported last.
+TEST(PressureWindows, DemoSurveysFeedTheTools) {
+    TDocumentFixture f;
+    WriteDemoDocument(f.Session, f.Temp / "surveys.tavix",
+                      {.State = TDemoState::Imported, .PressureSurveys = true});
+    const MTJsonRecord& states = f.Session.DataManager()->BaseData.MultiphaseSettings.MTLTDU;
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0].First, "demo-gradient.txt");
+    TfmLYTDU gradient;
+    gradient.SetQuantities({"Pressure", "Temperature"}, {"MPa", "℃"});
+    gradient.SetStateJson(states[0].Second);
+    gradient.show();
+    EXPECT_EQ(gradient.Table()->rowCount(), 13);
+    for (TLineColour c : {Red, Green, Blue}) {
+        EXPECT_TRUE(gradient.Lines().HasLine(c)) << c;
+    }
+    gradient.ShowPage(1);
+    EXPECT_EQ(ToUtf8(gradient.ResultBox(0)->text()), "0.007800") << "the oil gradient, MPa/m";
+    EXPECT_EQ(ToUtf8(gradient.ResultBox(2)->text()), "1000.000000") << "the gas-oil crossing, m";
+
+    const TGasProfileSeries series =
+        ReadGasProfileSeries(*f.Session.DataManager()->DocumentFile);
+    ASSERT_EQ(series.Pressure.size(), 24u);
+    EXPECT_EQ(series.Pressure[0], 14);
+    EXPECT_EQ(series.Temperature[0], 28);
+    EXPECT_EQ(series.WaterRate[0], 3);
+    EXPECT_EQ(series.GasRate[0], 6e4);
 }
 
 TEST(PressureWindows, CaptionsInBothLanguages) {
