@@ -34,6 +34,12 @@ namespace {
 // Time for a window opened by a step to show and lay itself out, ms.
 constexpr int SettleMs = 300;
 
+// The widget of a class and name inside window (nullptr without a window).
+template <class W>
+W* Named(QWidget* window, const QString& name) {
+    return window ? window->findChild<W*>(name) : nullptr;
+}
+
 } // namespace
 
 std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::string>& args,
@@ -209,7 +215,7 @@ QWidget* TScreenshotRun::ActiveWindow() const {
 
 void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
     QWidget* window = ActiveWindow();
-    auto* chart = window ? window->findChild<QCustomPlot*>(name) : nullptr;
+    auto* chart = Named<QCustomPlot>(window, name);
     const std::optional<std::array<double, 4>> v = ParseChartDrag(spec);
     if (!chart || !v) {
         Finish(ScreenshotStepFailed,
@@ -239,10 +245,9 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Finish(ScreenshotStepFailed,
                QStringLiteral("step \"%1=%2\" %3").arg(name, value, QString::fromUtf8(what)));
     };
-    const auto named = [&]<class W>(W*) { return window ? window->findChild<W*>(name) : nullptr; };
     // A tree (a catalogue): the item whose data or text of the first column is the
     // value becomes the current one.
-    if (auto* tree = named(static_cast<QTreeWidget*>(nullptr))) {
+    if (auto* tree = Named<QTreeWidget>(window, name)) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             if ((*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value) {
                 tree->setCurrentItem(*it);
@@ -253,7 +258,7 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         return fail("names no item of the tree");
     }
     // Pages: the page whose objectName or tab text is the value comes to the front.
-    if (auto* pages = named(static_cast<QTabWidget*>(nullptr))) {
+    if (auto* pages = Named<QTabWidget>(window, name)) {
         for (int i = 0; i < pages->count(); ++i) {
             if ((pages->widget(i)->objectName() == value || pages->tabText(i) == value) &&
                 pages->isTabEnabled(i)) {
@@ -265,7 +270,7 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
     }
     // An edit or a number box: the value is typed into it, then the edit ends;
     // a number box refuses a text it does not take.
-    if (auto* box = named(static_cast<QAbstractSpinBox*>(nullptr))) {
+    if (auto* box = Named<QAbstractSpinBox>(window, name)) {
         auto* text = box->findChild<QLineEdit*>();
         if (!box->isEnabled() || box->isReadOnly() || !text) {
             return fail("names a box that takes no input");
@@ -278,7 +283,7 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Q_EMIT box->editingFinished();
         return next();
     }
-    if (auto* edit = named(static_cast<QLineEdit*>(nullptr))) {
+    if (auto* edit = Named<QLineEdit>(window, name)) {
         if (!edit->isEnabled() || edit->isReadOnly()) {
             return fail("names an edit that takes no input");
         }
@@ -286,7 +291,7 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Q_EMIT edit->editingFinished();
         return next();
     }
-    auto* list = named(static_cast<QComboBox*>(nullptr));
+    auto* list = Named<QComboBox>(window, name);
     int index = list ? list->findData(value) : -1;
     if (list && index < 0) {
         index = list->findText(value);
