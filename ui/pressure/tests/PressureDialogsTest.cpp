@@ -236,8 +236,7 @@ TEST(PressureWindows, DemoSurveysFeedTheTools) {
     EXPECT_EQ(ToUtf8(gradient.ResultBox(0)->text()), "0.007800") << "the oil gradient, MPa/m";
     EXPECT_EQ(ToUtf8(gradient.ResultBox(2)->text()), "1000.000000") << "the gas-oil crossing, m";
 
-    const TGasProfileSeries series =
-        ReadGasProfileSeries(*f.Session.DataManager()->DocumentFile);
+    const TGasProfileSeries series = ReadGasProfileSeries(*f.Session.DataManager()->DocumentFile);
     ASSERT_EQ(series.Pressure.size(), 24u);
     EXPECT_EQ(series.Pressure[0], 14);
     EXPECT_EQ(series.Temperature[0], 28);
