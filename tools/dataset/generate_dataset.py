@@ -736,8 +736,8 @@ TEST_DATA_KINDS = {
     9: ("凝析气折算压力", "Converted pressure (condensate gas)"),
     10: ("压力", "Pressure"), 11: ("产量", "Rate"), 12: ("温度", "Temperature"),
     13: ("深度", "Depth"), 14: ("折算后压力", "Converted pressure"), 15: ("套压", "Casing pressure"),
-    16: ("油压", "Tubing pressure"), 17: ("产油量", "Oil rate"), 18: ("产气量", "Gas rate"),
-    19: ("产水量", "Water rate"),
+    16: ("油压", "Tubing pressure"), 17: ("产油量", "Oil rate"), 18: ("产水量", "Water rate"),
+    19: ("产气量", "Gas rate"),
 }
 
 

@@ -121,8 +121,8 @@ TEST(WellboreTools, TheReceptionWindowsColumnConvertedOrLeftAsItWas) {
     }
     SetRecord(in, {{"时间", "32.1", times},
                    {"油压", "32.10", tubing},
-                   {"水流量", "32.6", water},
-                   {"气流量", "32.5", gas}});
+                   {"水流量", "32.5", water},
+                   {"气流量", "32.6", gas}});
     int barMaximum = 0;
     int barValue = 0;
     std::string label;

@@ -92,8 +92,8 @@ constexpr std::array<TToolTitle, 10> kToolTitles = {{
     {"深度", "Depth", "32.8", "message3122"},
     {"套压", "Casing pressure", "32.9", "message3123"},
     {"油压", "Tubing pressure", "32.10", ""},
-    {"水流量", "Water rate", "32.6", "message3125"},
-    {"气流量", "Gas rate", "32.5", "message3126"},
+    {"水流量", "Water rate", "32.5", "message3125"},
+    {"气流量", "Gas rate", "32.6", "message3126"},
     {"折算后压力", "Converted pressure", "", ""},
     {"温度", "Temperature", "32.7", ""},
 }};

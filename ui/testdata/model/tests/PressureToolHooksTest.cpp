@@ -64,8 +64,8 @@ const std::vector<TColumnSpec> kWellhead = {
     {"时间", "32.1", {"0", "1", "2", "3", "4", "5"}},
     {"油压", "32.10", {"3", "3", "3", "3", "3", "3"}},
     {"套压", "32.9", {"5", "6", "0", "-1", "7", "8"}},
-    {"水流量", "32.6", {"10", "0", "0", "0", "0", "12"}},
-    {"气流量", "32.5", {"2", "0", "0", "0", "0", "0"}},
+    {"水流量", "32.5", {"10", "0", "0", "0", "0", "12"}},
+    {"气流量", "32.6", {"2", "0", "0", "0", "0", "0"}},
 };
 
 TEST(PressureTools, WellheadConversionOfTheCasingPressure) {
@@ -144,7 +144,7 @@ TEST(PressureTools, MissingInputColumnsAreNamed) {
          "message3125"},
         {{{"时间", "32.1", {"0", "1"}},
           {"套压", "32.9", {"1", "2"}},
-          {"水流量", "32.6", {"1", "2"}}},
+          {"水流量", "32.5", {"1", "2"}}},
          &TTestDataInput::RunWellheadConversion,
          "message3126"},
         {timeOnly, &TTestDataInput::RunGradientCalculation, "message3129"},
