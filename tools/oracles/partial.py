@@ -1,0 +1,192 @@
+"""The partially penetrating well, from the physics, independently of the C++
+vertical series:
+
+- the uniform-flux line source open from z1 to z2 in a layer of thickness h
+  (lengths in well radii, vertical ones scaled by sqrt(kh/kv)), each face no-flow
+  or at constant pressure, its pressure averaged over the open interval, in real
+  time as the product of the radial line source e^(-1/4tau)/(2 tau) and the
+  vertical slab factor F(tau) (Gringarten and Ramey's source functions):
+      pD(tD) = int_0^tD e^(-1/4tau)/(2 tau) F(tau) dtau;
+- F from the images of the interval in the two faces (error functions) while
+  tau <= h^2, from the decaying vertical modes exp(-lambda^2 tau) after;
+- the Laplace-space value at real s, s pD(s) = int_0^inf e^(-s tau) e^(-1/4tau)/
+  (2 tau) F dtau, and the late pseudo-skin of a no-flow layer, the same integral
+  of F - 1 at s = 0;
+- the published pseudo-skin formula of Papatzacos (1987) for comparison.
+
+`python3 -m oracles.partial` (run from tools/) writes the tables of the vertical
+series' tests into model/families/common/tests/data/.
+"""
+import csv
+import os
+
+import mpmath as mp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COMMON = os.path.join(HERE, "..", "..", "model", "families", "common", "tests", "data")
+
+mp.mp.dps = 20
+
+
+def psi(x, tau):
+    """Psi'' = the 1-D Gaussian kernel e^(-x^2/4tau)/sqrt(4 pi tau)."""
+    return x / 2 * mp.erf(x / (2 * mp.sqrt(tau))) + mp.sqrt(tau / mp.pi) * mp.exp(-x * x / (4 * tau))
+
+
+def pair(a1, a2, c1, c2, tau):
+    """int_a1^a2 int_c1^c2 G(z - y) dy dz for two intervals of one length."""
+    return psi(a2 - c1, tau) + psi(a1 - c2, tau) - psi(a2 - c2, tau) - psi(a1 - c1, tau)
+
+
+class Layer:
+    """top, bottom: 'N' no-flow or 'P' constant pressure."""
+
+    def __init__(self, h, z1, z2, top="N", bottom="N"):
+        self.h, self.z1, self.z2 = mp.mpf(h), mp.mpf(z1), mp.mpf(z2)
+        self.top, self.bottom = top, bottom
+        self.length = self.z2 - self.z1
+
+    def factor_images(self, tau):
+        h, z1, z2 = self.h, self.z1, self.z2
+        st = 1 if self.top == "N" else -1
+        sb = 1 if self.bottom == "N" else -1
+        reach = self.length + 40 * mp.sqrt(tau)
+        total = mp.mpf(0)
+        k = 0
+        while True:
+            added = mp.mpf(0)
+            for kk in ((k,) if k == 0 else (k, -k)):
+                sign = (st * sb) ** abs(kk)
+                if abs(2 * kk * h) <= reach + 2 * h:
+                    added += sign * pair(z1, z2, z1 + 2 * kk * h, z2 + 2 * kk * h, tau)
+                    added += st * sign * pair(z1, z2, 2 * kk * h - z2, 2 * kk * h - z1, tau)
+            total += added
+            if abs(2 * k * h) > reach + 4 * h:
+                break
+            k += 1
+        return self.h / self.length ** 2 * total
+
+    def modes(self):
+        """(lambda_n, weight_n) of F = [1] + 2/(b pi)^2 sum a_n e^(-lambda_n^2 tau)."""
+        shift = mp.mpf(0) if self.top == self.bottom else mp.mpf(1) / 2
+        f = mp.sin if self.top == "N" else mp.cos
+        n = 1
+        while True:
+            nu = n - shift
+            lam = nu * mp.pi / self.h
+            yield lam, (f(lam * self.z2) - f(lam * self.z1)) ** 2 / nu ** 2
+            n += 1
+
+    def zero_mode(self):
+        return 1 if self.top == "N" and self.bottom == "N" else 0
+
+    def factor_modes(self, tau):
+        b = self.length / self.h
+        total = mp.mpf(0)
+        for lam, a in self.modes():
+            e = mp.exp(-lam * lam * tau)
+            total += a * e
+            if lam * lam * tau > 60:
+                break
+        return self.zero_mode() + 2 / (b * mp.pi) ** 2 * total
+
+    def factor(self, tau):
+        return self.factor_images(tau) if tau <= self.h ** 2 else self.factor_modes(tau)
+
+    def breaks(self, end=mp.inf):
+        points = {mp.mpf(0), mp.mpf("0.05"), mp.mpf("0.25"), mp.mpf(1), mp.mpf(10)}
+        for length in (self.length, self.z1, self.h - self.z2, self.h):
+            if length > 0:
+                points.update({length ** 2 / 100, length ** 2 / 4, length ** 2, 4 * length ** 2})
+        points.add(self.h ** 2)
+        pts = sorted(p for p in points if p < end)
+        return pts + [end]
+
+    def real_time(self, td):
+        """pD(tD), no storage and no skin."""
+        td = mp.mpf(td)
+        return mp.quad(lambda t: mp.exp(-1 / (4 * t)) / (2 * t) * self.factor(t), self.breaks(td))
+
+    def laplace(self, s, zero_mode=True):
+        """s pD(s); without the zero mode (s may then be 0) the late pseudo-skin at s = 0."""
+        s = mp.mpf(s)
+        drop = 0 if zero_mode else self.zero_mode()
+        return mp.quad(lambda t: mp.exp(-s * t - 1 / (4 * t)) / (2 * t) * (self.factor(t) - drop),
+                       self.breaks())
+
+
+def papatzacos(hd, z1, b):
+    """The published pseudo-skin: hd = h/rw sqrt(kh/kv), z1 the top of the interval
+    over h, b the open fraction."""
+    a = 1 / (z1 + b / 4)
+    bb = 1 / (z1 + 3 * b / 4)
+    return ((1 / b - 1) * mp.log(mp.pi * hd / 2)
+            + 1 / b * mp.log(b / (2 + b) * mp.sqrt((a - 1) / (bb - 1))))
+
+
+# ---- Tables ---------------------------------------------------------------------------
+
+GEOMETRIES = [
+    # h, z1, z2, top, bottom
+    (100, 25, 75, "N", "N"),
+    (100, 0, 100, "N", "N"),
+    (200, 40, 140, "N", "P"),
+    (200, 40, 140, "P", "N"),
+    (200, 40, 140, "P", "P"),
+    (1000, 0, 200, "N", "N"),
+    (1000, 400, 600, "N", "N"),
+    (5000, 2000, 3000, "N", "N"),
+    (10000, 4000, 6000, "N", "P"),
+    (300, 1, 31, "N", "N"),
+]
+S_VALUES = ["1e-8", "1e-3", "1", "100"]
+
+PSEUDO_SKINS = [
+    # h, z1, z2
+    (100, 25, 75),
+    (1000, 250, 750),
+    (1000, 400, 600),
+    (5000, 2000, 3000),
+    (1000, 0, 500),
+    (2000, 0, 200),
+]
+
+CURVES = [
+    # h, z1, z2, top, bottom, times
+    (100, 0, 100, "N", "N", ["1", "100", "1e4"]),
+    (2000, 900, 1100, "N", "N", ["10", "100", "1000", "1e4", "1e6"]),
+    (200, 50, 100, "N", "P", ["10", "1e3", "1e5", "1e7"]),
+]
+
+
+def n(x):
+    return mp.nstr(x, 17)
+
+
+def write_tables():
+    os.makedirs(COMMON, exist_ok=True)
+    with open(os.path.join(COMMON, "vertical_series.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "top", "bottom", "s", "value"])
+        for h, z1, z2, top, bottom in GEOMETRIES:
+            layer = Layer(h, z1, z2, top, bottom)
+            for s in S_VALUES:
+                w.writerow([h, z1, z2, top, bottom, s, n(layer.laplace(s))])
+    with open(os.path.join(COMMON, "pseudo_skin.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "value", "published"])
+        for h, z1, z2 in PSEUDO_SKINS:
+            layer = Layer(h, z1, z2)
+            w.writerow([h, z1, z2, n(layer.laplace(0, zero_mode=False)),
+                        n(papatzacos(h, mp.mpf(z1) / h, mp.mpf(z2 - z1) / h))])
+    with open(os.path.join(COMMON, "vertical_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "top", "bottom", "td", "pd"])
+        for h, z1, z2, top, bottom, times in CURVES:
+            layer = Layer(h, z1, z2, top, bottom)
+            for t in times:
+                w.writerow([h, z1, z2, top, bottom, t, n(layer.real_time(t))])
+
+
+if __name__ == "__main__":
+    write_tables()
