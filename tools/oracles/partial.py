@@ -172,6 +172,7 @@ def write_tables():
             layer = Layer(h, z1, z2, top, bottom)
             for s in S_VALUES:
                 w.writerow([h, z1, z2, top, bottom, s, n(layer.laplace(s))])
+                out.flush()
     with open(os.path.join(COMMON, "pseudo_skin.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["hd", "z1", "z2", "value", "published"])

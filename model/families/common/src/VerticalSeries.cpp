@@ -21,7 +21,7 @@ constexpr std::array<double, 8> GaussNodes = {
     0.9445750230732325760779884, 0.9894009349916499325961542};
 constexpr std::array<double, 8> GaussWeights = {
     0.1894506104550684962853967, 0.1826034150449235888667637, 0.1691565193950025381893121,
-    0.1495959888165767320815017, 0.1246289712555338720524763, 0.0931545285252966463961728,
+    0.1495959888165767320815017, 0.1246289712555338720524763, 0.0951585116824927848099251,
     0.0622535239386478928628438, 0.0271524594117540948517806};
 
 // The Euler transform of an oscillating rest takes up to this many differences;
@@ -96,7 +96,8 @@ struct TTail {
 
 // Sum over n > M of cos(n theta + phi) g(n) by Euler-Maclaurin: the integral from
 // M (Gauss-Legendre on t = (M - shift)/(x - shift), panels halving towards 0),
-// less f(M)/2, f'(M)/12, plus f'''(M)/720 from differences of f at M-2 .. M+2.
+// less f(M)/2, f'(M)/12, plus f'''(M)/720, the derivatives from differences of f at
+// M-2 .. M+2 (f' to fourth order: its error enters as f^(5)/360).
 TTail EulerMaclaurin(const TSeriesTerms& terms, const THarmonic& h, int m,
                      const std::array<double, 5>& g, double scale) {
     const auto f = [&](int offset) {
@@ -138,7 +139,7 @@ TTail EulerMaclaurin(const TSeriesTerms& terms, const THarmonic& h, int m,
         }
         hi = lo;
     }
-    const double d1 = 0.5 * (f(1) - f(-1));
+    const double d1 = (8.0 * (f(1) - f(-1)) - (f(2) - f(-2))) / 12.0;
     const double d3 = 0.5 * (f(2) - 2.0 * f(1) + 2.0 * f(-1) - f(-2));
     const double value = integral - 0.5 * f(0) - d1 / 12.0 + d3 / 720.0;
     // The next Euler-Maclaurin term, f^(5)/30240, against f'''/720: about
@@ -202,6 +203,18 @@ double LineSourceK0(double x) {
         return 0.0;
     }
     return ScaledBesselK0(x) * std::exp(-x);
+}
+
+double CylinderSource(double e) {
+    return 1.0 / (e * BesselK1OverK0Accurate(e));
+}
+
+double CylinderSourceAt(double e, double d) {
+    const double decay = (d - 1.0) * e;
+    if (decay > 745.0) {
+        return 0.0;
+    }
+    return ScaledBesselK0(d * e) / (e * ScaledBesselK1(e)) * std::exp(-decay);
 }
 
 TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTerm radial,

@@ -39,32 +39,30 @@ TKernelResult Closed(double s, const TVerticalSeriesValue& v, double cd, double 
 }
 
 // In: CD, S, z1D, z2D, b, and LD where the row has its straight boundary: the
-// line source per mode, with its image at 2 LD (no-flow +, constant pressure -).
+// finite-radius source per mode, with its image (the field of that well) at
+// 2 LD, added for a no-flow line, taken away for a constant-pressure one.
 TKernelResult SeriesWell(double s, const TKernelCall& call) {
-    const TOpenInterval interval =
-        IntervalFromDepths(call.In[2], call.In[3], call.In[4], TopOf(call.Spec), BottomOf(call.Spec));
+    const TOpenInterval interval = IntervalFromDepths(call.In[2], call.In[3], call.In[4],
+                                                      TopOf(call.Spec), BottomOf(call.Spec));
     const TBoundarySpec& boundary = call.Spec.Boundary;
     if (boundary.Geometry == TGeometry::Line) {
         const double twice = 2.0 * call.In[5];
         const double sign = boundary.Sides == "P" ? -1.0 : 1.0;
         const auto radial = [twice, sign](double e) {
-            return LineSourceK0(e) + sign * LineSourceK0(twice * e);
+            return CylinderSource(e) + sign * CylinderSourceAt(e, twice);
         };
         return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
     }
-    const auto radial = [](double e) { return LineSourceK0(e); };
+    const auto radial = [](double e) { return CylinderSource(e); };
     return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
 }
 
 // In: CD, S, hD: the whole layer open over bottom water (no-flow top).
 TKernelResult Recharge(double s, const TKernelCall& call) {
     const double hD = call.In[2];
-    const TOpenInterval interval{.HD = hD,
-                                 .Z1D = 0.0,
-                                 .Z2D = hD,
-                                 .Top = TFace::NoFlow,
-                                 .Bottom = TFace::ConstantPressure};
-    const auto radial = [](double e) { return LineSourceK0(e); };
+    const TOpenInterval interval{
+        .HD = hD, .Z1D = 0.0, .Z2D = hD, .Top = TFace::NoFlow, .Bottom = TFace::ConstantPressure};
+    const auto radial = [](double e) { return CylinderSource(e); };
     return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
 }
 
@@ -81,7 +79,7 @@ TKernelResult Column(double s, const TKernelCall& call) {
     }
     const TOpenInterval interval =
         IntervalFromDepths(call.In[2], call.In[3], call.In[4], TFace::NoFlow, TFace::NoFlow);
-    const auto radial = [](double e) { return LineSourceK0(e); };
+    const auto radial = [](double e) { return CylinderSource(e); };
     return Closed(s, VerticalSeries(s * f.Value, interval, radial), call.In[0], call.In[1]);
 }
 
@@ -129,7 +127,7 @@ constexpr TListEntry Interval[] = {
     {.Code = "51.3", .Default = 0.5, .Domain = TDomain::UpToOne, .Label = "b"},
 };
 constexpr TListEntry LineDistance[] = {DistanceEntry("9.3", 500.0)};
-constexpr TListEntry Interference[] = {{.Code = "46.5", .Default = 1e-3, .Label = "M"}};
+constexpr TListEntry Interference[] = {{.Code = "46.5", .Default = 1e-5, .Label = "M"}};
 constexpr TListEntry Amplitude[] = {
     {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
     {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
@@ -184,28 +182,20 @@ constexpr TConversionRule LineC[] = {{Storage, "17.1", "17.1"},
                                      {Copy, "17.2", "17.2"},
                                      {Copy, "60.14", "51.3", true},
                                      {Length, "11.1", "9.3", true}};
-constexpr TConversionRule LineEarlyLate[] = {{Storage, "17.1", "17.1"},
-                                             {Copy, "17.2", "17.2"},
-                                             {Storage, "60.8", "60.8", true},
-                                             {TConversion::StorageTime, "60.9", "60.9", true},
-                                             {Copy, "60.14", "51.3", true},
-                                             {Length, "11.1", "9.3", true}};
-constexpr TConversionRule LineAmplitude[] = {{Storage, "17.1", "17.1"},
-                                             {Copy, "17.2", "17.2"},
-                                             {Copy, "60.14", "51.3", true},
-                                             {Length, "11.1", "9.3", true},
-                                             {Copy, "60.8", "9.14", true},
-                                             {Copy, "60.9", "9.16", true}};
+constexpr TConversionRule LineEarlyLate[] = {
+    {Storage, "17.1", "17.1"},       {Copy, "17.2", "17.2"},
+    {Storage, "60.8", "60.8", true}, {TConversion::StorageTime, "60.9", "60.9", true},
+    {Copy, "60.14", "51.3", true},   {Length, "11.1", "9.3", true}};
+constexpr TConversionRule LineAmplitude[] = {
+    {Storage, "17.1", "17.1"},     {Copy, "17.2", "17.2"},       {Copy, "60.14", "51.3", true},
+    {Length, "11.1", "9.3", true}, {Copy, "60.8", "9.14", true}, {Copy, "60.9", "9.16", true}};
 constexpr TConversionRule InterferenceC[] = {{Storage, "17.1", "17.1"},
                                              {Copy, "17.2", "17.2"},
                                              {Copy, "51.3", "51.3", true},
                                              {Copy, "46.5", "46.5", true}};
-constexpr TConversionRule InterferenceAmplitude[] = {{Storage, "17.1", "17.1"},
-                                                     {Copy, "17.2", "17.2"},
-                                                     {Copy, "51.3", "51.3", true},
-                                                     {Copy, "46.5", "46.5", true},
-                                                     {Copy, "21.1", "9.14", true},
-                                                     {Copy, "21.2", "9.16", true}};
+constexpr TConversionRule InterferenceAmplitude[] = {
+    {Storage, "17.1", "17.1"},    {Copy, "17.2", "17.2"},       {Copy, "51.3", "51.3", true},
+    {Copy, "46.5", "46.5", true}, {Copy, "21.1", "9.14", true}, {Copy, "21.2", "9.16", true}};
 constexpr TConversionRule RechargeC[] = {{Storage, "17.1", "17.1"}, {Copy, "17.2", "17.2"}};
 constexpr TConversionRule RechargeAmplitude[] = {{Storage, "17.1", "17.1"},
                                                  {Copy, "17.2", "17.2"},
@@ -217,8 +207,8 @@ constexpr TConversionRule ColumnRules[] = {{Storage, "17.1", "17.1"},
                                            {Copy, "19.2", "19.2", true},
                                            {Copy, "19.3", "19.3", true}};
 constexpr TConversionRule CircleRules[] = {
-    {Storage, "17.1", "17.1"},       {Copy, "17.2", "17.2"},          {Copy, "18.5", "18.5", true},
-    {Length, "58.2", "58.2", true},  {Length, "55.4", "55.4", true},  {Length, "41.9", "41.9", true},
+    {Storage, "17.1", "17.1"},      {Copy, "17.2", "17.2"},         {Copy, "18.5", "18.5", true},
+    {Length, "58.2", "58.2", true}, {Length, "55.4", "55.4", true}, {Length, "41.9", "41.9", true},
     {Length, "58.3", "58.3", true}};
 
 // One code, one meaning per member: the fitted second storage and its time where
@@ -229,8 +219,7 @@ constexpr TKeyOverride InterferenceKeys[] = {{"51.1", "51.1@z1"}};
 constexpr TKeyOverride ColumnKeys[] = {{"51.1", "51.1@z1"}};
 constexpr TKeyOverride InterferenceAmplitudeKeys[] = {
     {"51.1", "51.1@z1"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
-constexpr TKeyOverride RechargeAmplitudeKeys[] = {{"21.1", "21.1@CphiD"},
-                                                  {"21.2", "21.2@alphaD"}};
+constexpr TKeyOverride RechargeAmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 // ---- Row builders -------------------------------------------------------------------------
 
@@ -318,11 +307,12 @@ constexpr TMemberSpec Series(std::string_view cls, std::string_view faces, std::
         spec.Storage = AmplitudeLaw(KindOf(law));
         spec.FitKeys = AmplitudeKeys;
     }
-    spec.Conversion = bounded ? (IsEarlyLate(law)   ? std::span<const TConversionRule>(LineEarlyLate)
-                                 : IsAmplitude(law) ? std::span<const TConversionRule>(LineAmplitude)
-                                                    : std::span<const TConversionRule>(LineC))
-                              : (IsEarlyLate(law) ? std::span<const TConversionRule>(SeriesEarlyLate)
-                                                  : std::span<const TConversionRule>(SeriesC));
+    spec.Conversion = bounded
+                          ? (IsEarlyLate(law)   ? std::span<const TConversionRule>(LineEarlyLate)
+                             : IsAmplitude(law) ? std::span<const TConversionRule>(LineAmplitude)
+                                                : std::span<const TConversionRule>(LineC))
+                          : (IsEarlyLate(law) ? std::span<const TConversionRule>(SeriesEarlyLate)
+                                              : std::span<const TConversionRule>(SeriesC));
     spec.Invariants.Late = LateOf(faces, line);
     spec.Invariants.DerivativeLevel = line == "N" ? 1.0 : 0.5;
     spec.Invariants.ConstantStorageSibling = constantSibling;

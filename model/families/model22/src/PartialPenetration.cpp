@@ -76,10 +76,10 @@ TOutcome Shared(TModel& model, const TWellDataRecord& well, bool mark) {
         }
         if (k == 0.0) {
             const std::string language = Language(model);
-            const auto asked = AskPositiveNumber(
-                GetNumberPrompt(), GetMessageText("message4425", language),
-                GetMessageText("message4426", language), "0.1",
-                GetMessageText("message4427", language));
+            const auto asked =
+                AskPositiveNumber(GetNumberPrompt(), GetMessageText("message4425", language),
+                                  GetMessageText("message4426", language), "0.1",
+                                  GetMessageText("message4427", language));
             k = asked.value_or(0.0);
         }
         if (k != 0.0) {

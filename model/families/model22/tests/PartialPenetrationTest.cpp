@@ -20,7 +20,6 @@
 #include <vector>
 
 using namespace tavix;
-using families::LineSourceK0;
 
 namespace {
 
@@ -65,7 +64,8 @@ std::vector<std::string> Codes(const TParamItems& list) {
 }
 
 // Open over the whole layer from the top, the root is the fully penetrating
-// line source with the same storage and skin; without them 1/2 E1(1/4tD).
+// well (radius 1) with the same storage and skin; without them, once the well's
+// radius no longer shows, the line source's 1/2 E1(1/4tD).
 TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
     auto model = Make("AAAAAEAAAAA");
     SetInterval(*model, 300.0, 0.0, 1.0);
@@ -76,14 +76,13 @@ TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
             SCOPED_TRACE(std::to_string(cd) + " at " + std::to_string(td));
             const double full = StehfestSum(
                 [&](double s) {
-                    return families::StorageSkinClosure(s, LineSourceK0(std::sqrt(s)) / s, cd,
-                                                        skin)
-                        .Value;
+                    const double well = families::CylinderSource(std::sqrt(s)) / s;
+                    return families::StorageSkinClosure(s, well, cd, skin).Value;
                 },
                 td);
             const double p = model->DimensionlessPressure(td);
             EXPECT_NEAR(p, full, 1e-9 * full) << model->Status;
-            if (cd == 0.0) {
+            if (cd == 0.0 && td >= 1e4) {
                 const double e1 = 0.5 * ExpIntegralE1(0.25 / td);
                 EXPECT_NEAR(p, e1, 2e-3 * e1);
             }
@@ -92,16 +91,17 @@ TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
 }
 
 // The line at LD: 1/2 [E1(1/4tD) +- E1(LD^2/tD)] for the whole layer open
-// without storage and skin, the no-flow line adding its image, the
-// constant-pressure line taking it away.
+// without storage and skin (once the well's radius no longer shows), the
+// no-flow line adding its image, the constant-pressure line taking it away.
 TEST(Model22, LineMembersAddTheirImage) {
-    const double ld = 30.0;
-    for (const auto& [code, sign] : {std::pair{"AAAAAEABAAA", 1.0}, std::pair{"AAAAAEABBAA", -1.0}}) {
+    const double ld = 100.0;
+    for (const auto& [code, sign] :
+         {std::pair{"AAAAAEABAAA", 1.0}, std::pair{"AAAAAEABBAA", -1.0}}) {
         auto model = Make(code);
         SetInterval(*model, 200.0, 0.0, 1.0);
         SetDim(*model, "17.1", 0.0);
         SetDim(*model, "9.3", ld);
-        for (const double td : {10.0, 300.0, 1e4}) {
+        for (const double td : {1e4, 3e4, 1e5}) {
             SCOPED_TRACE(std::string(code) + " at " + std::to_string(td));
             const double expected =
                 0.5 * (ExpIntegralE1(0.25 / td) + sign * ExpIntegralE1(ld * ld / td));
@@ -127,18 +127,18 @@ TEST(Model22, ConstantPressureFacesLevelOffAtTheConvergedSeries) {
         SetInterval(*model, 400.0, 100.0, 0.3);
         SetDim(*model, "17.1", 10.0);
         SetDim(*model, "17.2", 1.5);
-        const families::TOpenInterval interval{.HD = 400.0, .Z1D = 100.0, .Z2D = 220.0,
-                                               .Top = c.Top, .Bottom = c.Bottom};
-        const auto k0 = [](double x) { return LineSourceK0(x); };
-        const double level = families::VerticalSeries(0.0, interval, k0).Sum.Value + 1.5;
+        const families::TOpenInterval interval{
+            .HD = 400.0, .Z1D = 100.0, .Z2D = 220.0, .Top = c.Top, .Bottom = c.Bottom};
+        const auto well = [](double e) { return families::CylinderSource(e); };
+        const double level = families::VerticalSeries(0.0, interval, well).Sum.Value + 1.5;
         EXPECT_NEAR(model->DimensionlessPressure(1e8), level, 1e-4 * level) << model->Status;
     }
 }
 
 // The interference members add exactly M tD to their sibling's curve.
 TEST(Model22, InterferenceAddsMTimesTD) {
-    for (const auto& [with, without] : {std::pair{"AAAAAEANAAA", "AAAAAEAAAAA"},
-                                        std::pair{"AAAAAEANAAB", "AAAAAEAAAAB"}}) {
+    for (const auto& [with, without] :
+         {std::pair{"AAAAAEANAAA", "AAAAAEAAAAA"}, std::pair{"AAAAAEANAAB", "AAAAAEAAAAB"}}) {
         auto m = Make(with);
         auto plain = Make(without);
         for (TModel* model : {m.get(), plain.get()}) {
@@ -173,7 +173,9 @@ TEST(Model22, IntervalConvertsWithTheAnisotropy) {
             model->Params.FindByCode("11.1")->Value = 50.0;
         }
         model->ToDimensionless(well);
-        const auto dim = [&](const char* c) { return model->DimensionlessParams.FindByCode(c)->Value; };
+        const auto dim = [&](const char* c) {
+            return model->DimensionlessParams.FindByCode(c)->Value;
+        };
         EXPECT_DOUBLE_EQ(dim("51.1"), 40.0);
         EXPECT_DOUBLE_EQ(dim("51.2"), 140.0);
         EXPECT_DOUBLE_EQ(dim("51.3"), 0.5);
@@ -228,7 +230,8 @@ TEST(Model22, ListsAsThePartsGiveThem) {
 // The multiphase kinds' permeability pair in the members whose Parts choose it.
 TEST(Model22, PermeabilityPairFollowsTheFluidKind) {
     for (const auto& [kind, first, second] :
-         {std::tuple{4, "40.3", "50.7"}, std::tuple{5, "50.0", "50.8"}, std::tuple{1, "17.3", "31.2"}}) {
+         {std::tuple{4, "40.3", "50.7"}, std::tuple{5, "50.0", "50.8"},
+          std::tuple{1, "17.3", "31.2"}}) {
         const TFluidDocument document(kind);
         auto model = TModelFactory().CreateModel("AAAAAEANAAA", {.Document = &document});
         ASSERT_NE(model, nullptr);
@@ -243,15 +246,16 @@ TEST(Model22, BadGeometryGivesNoValueAndSaysWhy) {
         double Z1D, Z2D, B;
         const char* Text;
     };
-    for (const TCase& c : {TCase{40.0, 140.0, 1.5, "b"}, TCase{40.0, 40.0, 0.0, "b"},
-                           TCase{150.0, 250.0, 0.5, "outside the layer"},
-                           TCase{NAN, 140.0, 0.5, "z1D"}}) {
+    for (const TCase& c :
+         {TCase{40.0, 140.0, 1.5, "b"}, TCase{40.0, 40.0, 0.0, "b"},
+          TCase{150.0, 250.0, 0.5, "outside the layer"}, TCase{NAN, 140.0, 0.5, "z1D"}}) {
         auto model = Make("AAAAAEAAAAA");
         SetDim(*model, "51.1", c.Z1D);
         SetDim(*model, "51.2", c.Z2D);
         SetDim(*model, "51.3", c.B);
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
-        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos) << model->Status;
+        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
+            << model->Status;
         EXPECT_NE(model->Status.find(c.Text), std::string::npos) << model->Status;
     }
     // A vertical permeability of 0 leaves no layer to speak of.

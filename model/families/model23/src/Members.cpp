@@ -1,7 +1,6 @@
 // The member table of the gas cap and bottom water reservoir and its kernel.
 
 #include "tavix/families/common/Estimates.h"
-#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/VerticalSeries.h"
 #include "tavix/families/model23/Models.h"
@@ -21,7 +20,7 @@ TKernelResult GasCapAndBottomWater(double s, const TKernelCall& call) {
                               .Z2D = hD,
                               .Top = TFace::ConstantPressure,
                               .Bottom = TFace::ConstantPressure};
-    const auto radial = [](double e) { return 1.0 / (e * BesselK1OverK0Accurate(e)); };
+    const auto radial = [](double e) { return CylinderSource(e); };
     const TVerticalSeriesValue v = VerticalSeries(s, layer, radial);
     if (!v.Sum) {
         return v.Sum;

@@ -4,7 +4,6 @@
 // list, and has the lists of that reservoir.
 
 #include "ContractTest.h"
-#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/VerticalSeries.h"
 #include "tavix/families/model23/Models.h"
@@ -47,9 +46,7 @@ double Level(double hD, double skin) {
                                         .Z2D = hD,
                                         .Top = families::TFace::ConstantPressure,
                                         .Bottom = families::TFace::ConstantPressure};
-    const auto radial = [](double e) {
-        return 1.0 / (e * families::BesselK1OverK0Accurate(e));
-    };
+    const auto radial = [](double e) { return families::CylinderSource(e); };
     return families::VerticalSeries(0.0, layer, radial).Sum.Value + skin;
 }
 
@@ -67,15 +64,13 @@ TEST(Model23, LevelsOffAtTheConvergedSeriesOfItsLayer) {
 // kv -> 0: the faces are never felt; the finite-radius homogeneous well with
 // the same storage and skin.
 TEST(Model23, WithoutVerticalFlowIsTheHomogeneousWell) {
-    auto model = WithPermeabilities(10.0, 1e-12, 0.0, 0.01);
+    auto model = WithPermeabilities(10.0, 1e-20, 0.0, 0.01);
     const double cd = model->DimensionlessParams.FindByCode("9.1")->Value;
     for (const double td : {1.0, 100.0, 1e4, 1e6}) {
         const double homogeneous = StehfestSum(
             [&](double s) {
                 const double u = std::sqrt(s);
-                return families::StorageClosure(
-                           s, 1.0 / (s * u * families::BesselK1OverK0Accurate(u)), cd)
-                    .Value;
+                return families::StorageClosure(s, families::CylinderSource(u) / s, cd).Value;
             },
             td, 12);
         EXPECT_NEAR(model->DimensionlessPressure(td), homogeneous, 1e-6 * homogeneous) << td;

@@ -99,6 +99,14 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& interval, TRa
 // K0(x) for x > 0 at full double accuracy (0 far out): the line source's radial term.
 double LineSourceK0(double x);
 
+// The finite-radius (cylinder) source: the well's own face carries the flux, so
+// the mode's pressure at the well is K0(e)/(e K1(e)) (storage then dominates the
+// earliest times, as it does at a real well); and the field of that well at a
+// distance d (an image), K0(d e)/(e K1(e)). From the scaled functions: no
+// overflow or underflow at any e > 0.
+double CylinderSource(double e);
+double CylinderSourceAt(double e, double d);
+
 // The late pseudo-skin of the uniform-flux interval: V(0) of the line source
 // without the zero mode; meaningful for a no-flow layer (the other layers level
 // off instead).
