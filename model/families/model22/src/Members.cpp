@@ -270,6 +270,21 @@ constexpr TMemberSpec Frame(std::string_view cls) {
     return spec;
 }
 
+// What tells members of one storage and boundary apart: their faces, and M tD.
+constexpr std::string_view FacesKind(std::string_view faces, bool interference) {
+    if (faces == "NP") {
+        return interference ? "bottom water, interference" : "bottom water";
+    }
+    if (faces == "PN") {
+        return interference ? "gas cap, interference" : "gas cap";
+    }
+    if (faces == "PP") {
+        return interference ? "gas cap and bottom water, interference"
+                            : "gas cap and bottom water";
+    }
+    return interference ? "no-flow top and bottom, interference" : "no-flow top and bottom";
+}
+
 // The late behaviour of a layer: a constant-pressure face or line levels off.
 constexpr TLate LateOf(std::string_view faces, std::string_view line) {
     return faces.find('P') != std::string_view::npos || line == "P" ? TLate::LevelsOff
@@ -283,6 +298,7 @@ constexpr TMemberSpec Series(std::string_view cls, std::string_view faces, std::
                              TLaw law, std::string_view constantSibling = {},
                              std::string_view infiniteSibling = {}) {
     TMemberSpec spec = Frame(cls);
+    spec.Kind = FacesKind(faces, false);
     const bool bounded = !line.empty();
     spec.Kernel = {.Laplace = &SeriesWell,
                    .Inputs = bounded ? std::span<const std::string_view>(LineInputs)
@@ -336,6 +352,7 @@ constexpr TMemberSpec AsksFirst(TMemberSpec spec) {
 constexpr TMemberSpec Interfering(std::string_view cls, std::string_view faces, TLaw law,
                                   std::string_view constantSibling = {}) {
     TMemberSpec spec = AsksFirst(Series(cls, faces, "", TLaw::Constant));
+    spec.Kind = FacesKind(faces, true);
     spec.FluidKindPermeability = true;
     spec.MultiphaseSecondCodes = {"50.7", "50.8"};
     spec.Dimensionless.Parts[2] = Interference;
@@ -357,6 +374,7 @@ constexpr TMemberSpec Interfering(std::string_view cls, std::string_view faces, 
 // Bottom-water recharge: the whole layer open over bottom water.
 constexpr TMemberSpec RechargeMember(std::string_view cls, TLaw law) {
     TMemberSpec spec = Frame(cls);
+    spec.Kind = "bottom-water recharge";
     spec.FluidKindPermeability = true;
     spec.MultiphaseSecondCodes = {"50.7", "50.8"};
     spec.DefineParams = TDefineParamsForm::RequestThenCodes;
