@@ -191,3 +191,108 @@ def write_tables():
 
 if __name__ == "__main__":
     write_tables()
+
+
+# ---- Member curves (the benches' check) -------------------------------------------------
+#
+# The members' Laplace-space pressure summed term by term, with no acceleration:
+# every vertical mode until its argument passes 60 (the finite-radius source
+# K0(e)/(e K1(e)) is then within 1/e of its far form, and the rest, bounded by
+# the mean weight's sum of 1/(n^2 e_n), is below 1e-5 of the whole), in double
+# precision with SciPy's complex Bessel functions; then the Parts' storage and
+# skin, the line's image, M/s^2 and the changing-storage term, inverted by
+# Talbot's method.
+
+import numpy as np  # noqa: E402
+from scipy.special import kve  # noqa: E402
+
+from .curves import CURVES  # noqa: E402
+from .inversion import invert  # noqa: E402
+
+
+def _cylinder(e, d=1.0):
+    """K0(d e)/(e K1(e)), from the scaled functions."""
+    return kve(0, d * e) / (e * kve(1, e)) * np.exp(-(d - 1.0) * e)
+
+
+def series(s, hd, z1, z2, top="N", bottom="N", line=None, ld=0.0):
+    """s times the pressure of the uniform-flux finite-radius interval, the
+    line's image at 2 LD (line 'N' adds it, 'P' takes it away)."""
+    b = (z2 - z1) / hd
+    shift = 0.0 if top == bottom else 0.5
+    reach = 60.0
+    count = int(np.ceil(np.sqrt(max(reach ** 2 - abs(s), 0.0) + abs(s)) * hd / np.pi)) + 64
+    nu = np.arange(1, count + 1) - shift
+    lam = nu * np.pi / hd
+    f = np.sin if top == "N" else np.cos
+    a = (f(lam * z2) - f(lam * z1)) ** 2 / nu ** 2
+    e = np.sqrt(lam * lam + s)
+    radial = _cylinder(e)
+    zero = _cylinder(np.sqrt(complex(s))) if top == bottom == "N" else 0.0
+    if line is not None:
+        sign = 1.0 if line == "N" else -1.0
+        radial = radial + sign * _cylinder(e, 2 * ld)
+        if top == bottom == "N":
+            zero = zero + sign * _cylinder(np.sqrt(complex(s)), 2 * ld)
+    return zero + 2 / (b * np.pi) ** 2 * np.sum(a * radial)
+
+
+def _laplace(values, top, bottom, line, law, interference):
+    cd, skin = values["17.1"], values["17.2"]
+    z1, z2, b = values["51.1"], values["51.2"], values["51.3"]
+    hd = (z2 - z1) / b
+    ld = values.get("9.3", 0.0)
+
+    def p(s):
+        s = complex(s)
+        v = series(s, hd, z1, z2, top, bottom, line, ld)
+        r = s * (v / s) + skin
+        pw = r / (s + s * s * cd * r)
+        if interference:
+            pw = pw + values["46.5"] / s ** 2
+        if law in ("F", "H") and "9.14" in values:
+            cphi, alpha = values["9.14"], values["9.16"]
+            tau = abs(cphi) * cd * alpha
+            if law == "F":
+                pphi = cphi / (s * (tau * s + 1.0))
+            else:
+                # exp(x^2) erfc(x), x = tau s/2, through mpmath
+                x = tau * s / 2
+                pphi = cphi * complex(mp.exp(x * x) * mp.erfc(x)) / s
+            pw = (1.0 + cd * s * s * pphi) * pw
+        elif law in ("F", "H"):
+            ca, alpha = values["60.8"], values["60.9"]
+            r0 = (cd - ca) * alpha / ca
+            if law == "F":
+                factor = 1.0 + r0 * s / (1.0 + alpha * s)
+            else:
+                x = alpha * s / 2
+                factor = 1.0 + float(mp.sqrt(mp.pi)) / 2 * r0 * s * complex(
+                    mp.exp(x * x) * mp.erfc(x))
+            pw = pw * factor
+        return mp.mpc(pw)
+    return p
+
+
+def _member(top, bottom, line=None, law="C", interference=False):
+    def curve(values, times):
+        f = _laplace({k: float(v) for k, v in values.items()}, top, bottom, line, law,
+                     interference)
+        return [float(invert(f, t, dps=15)) for t in times]
+    return curve
+
+
+def _register():
+    faces = {"A": ("N", "N"), "C": ("N", "P"), "D": ("P", "N"), "B": ("P", "P")}
+    laws = {"A": "C", "B": "F", "C": "H"}
+    for last, (top, bottom) in faces.items():
+        for letter, law in laws.items():
+            CURVES[f"AAAA{letter}EAAAA{last}"] = _member(top, bottom, law=law)
+            CURVES[f"AAAA{letter}EANAA{last}"] = _member(top, bottom, law=law, interference=True)
+            for kind, line in (("A", "N"), ("B", "P")):
+                CURVES[f"AAAA{letter}EAB{kind}A{last}"] = _member(top, bottom, line, law)
+    CURVES["AAAAB6ANAA"] = _member("N", "P", law="F", interference=True)
+    CURVES["AAAAC6ANAA"] = _member("N", "P", law="H", interference=True)
+
+
+_register()

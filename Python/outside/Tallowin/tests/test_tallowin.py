@@ -216,11 +216,13 @@ def descriptor_values(codes):
     rectangle distances, a fault at 150 well radii, a circle of 1000; the
     fractured wells' skin 0.1, conductivity 10, a line at 150 and a circle of
     1000 half-lengths, dual porosity omega 0.1 and lambda 0.01, the amplitude
-    law's CphiD -0.2 and alphaD 1000."""
+    law's CphiD -0.2 and alphaD 1000; the partially penetrating wells' storage
+    "17.1" 100 and their interval from 40 to 140 well radii over half the layer."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
-              "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0}
+              "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
+              "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5}
     return {c: values[c] for c in codes}
 
 
@@ -264,9 +266,9 @@ def test_every_descriptor_is_the_programs_member():
     # model5 and model6's 34 and model3H's six.
     assert len(twelve) == 34 + 6
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
-    # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins)
-    # and the changing-storage families' 34.
-    assert len(checked) == 56 + 34
+    # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
+    # the changing-storage families' 34 and the partially penetrating wells' 36.
+    assert len(checked) == 56 + 34 + 36
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
