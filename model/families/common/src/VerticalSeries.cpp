@@ -142,11 +142,9 @@ TTail EulerMaclaurin(const TSeriesTerms& terms, const THarmonic& h, int m,
     const double d1 = (8.0 * (f(1) - f(-1)) - (f(2) - f(-2))) / 12.0;
     const double d3 = 0.5 * (f(2) - 2.0 * f(1) + 2.0 * f(-1) - f(-2));
     const double value = integral - 0.5 * f(0) - d1 / 12.0 + d3 / 720.0;
-    // The next Euler-Maclaurin term, f^(5)/30240, against f'''/720: about
-    // (theta^2 + 30/M^2)/42 of it (f a slowly decaying g times the harmonic);
-    // four times that as the estimate.
-    const double next = std::min(1.0, 4.0 * (h.Theta * h.Theta + 30.0 / (u * u)) / 42.0);
-    return {.Value = value, .Error = std::abs(d3) / 720.0 * next};
+    // The last term taken stands for the error (the differences' own error and the
+    // next term are smaller once it is small).
+    return {.Value = value, .Error = std::abs(d3) / 720.0};
 }
 
 // Sum over n > M of cos(n theta + phi) g(n) by the Euler transform:
