@@ -189,8 +189,38 @@ def write_tables():
                 w.writerow([h, z1, z2, top, bottom, t, n(layer.real_time(t))])
 
 
+# A drawdown in spherical flow for the estimate's test: kh 0.05 um2, kv 0.005 um2,
+# h = 632.4555 m (hD 20000 with rw 0.1 m), an interval of 100 scaled well radii
+# (3.2 m) in the middle,
+# phi 0.2, mu 1 mPa s, Ct 1e-3 1/MPa, q 20 m3/d, B 1.2; the times where the
+# interval's own radial flow has passed and the faces are not yet felt.
+SPHERICAL = {"kh": 0.05, "kv": 0.005, "h": 632.4555320336759, "rw": 0.1, "phi": 0.2, "mu": 1.0,
+             "ct": 1e-3, "q": 20.0, "b": 1.2}
+MODEL22 = os.path.join(HERE, "..", "..", "model", "families", "model22", "tests", "data")
+
+
+def write_spherical():
+    w = SPHERICAL
+    hd = w["h"] / w["rw"] * mp.sqrt(w["kh"] / w["kv"])
+    half = 50
+    layer = Layer(hd, hd / 2 - half, hd / 2 + half)
+    pressure = w["kh"] * w["h"] / (0.001842 * w["q"] * w["mu"] * w["b"])
+    time = 3.6 * w["kh"] / (w["phi"] * w["mu"] * w["ct"] * w["rw"] ** 2)
+    os.makedirs(MODEL22, exist_ok=True)
+    with open(os.path.join(MODEL22, "spherical_drawdown.csv"), "w", newline="") as out:
+        wr = csv.writer(out, lineterminator="\n")
+        wr.writerow(["t", "dp"])
+        for td in ["1e5", "1.6e5", "2.5e5", "4e5", "6.3e5", "1e6"]:
+            pd = layer.real_time(td)
+            wr.writerow([n(mp.mpf(td) / time), n(pd / pressure)])
+
+
 if __name__ == "__main__":
-    write_tables()
+    import sys
+    if sys.argv[1:] == ["spherical"]:
+        write_spherical()
+    else:
+        write_tables()
 
 
 # ---- Member curves (the benches' check) -------------------------------------------------

@@ -279,8 +279,7 @@ constexpr std::string_view FacesKind(std::string_view faces, bool interference) 
         return interference ? "gas cap, interference" : "gas cap";
     }
     if (faces == "PP") {
-        return interference ? "gas cap and bottom water, interference"
-                            : "gas cap and bottom water";
+        return interference ? "gas cap and bottom water, interference" : "gas cap and bottom water";
     }
     return interference ? "no-flow top and bottom, interference" : "no-flow top and bottom";
 }

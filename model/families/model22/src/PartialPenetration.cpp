@@ -21,8 +21,6 @@ using families::Calculated;
 using families::FindSegment;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-// The results are in um2, the fit permeabilities in 1e-3 um2.
-constexpr double FitPerUm2 = 1000.0;
 
 // The vertical permeability of a fit list: the code the member names it by.
 const TParam* VerticalPermeability(const TParamItems& fit) {
@@ -154,10 +152,10 @@ void EstimateSharedUnmarked(TModel& model, const families::TMemberSpec&,
 void EstimateRoot(TModel& model, const families::TMemberSpec&, const TWellDataRecord& well) {
     const TOutcome outcome = Shared(model, well, true);
     if (outcome.Kv != 0.0) {
-        Start(model, "60.16", outcome.Kv * FitPerUm2, false);
+        Start(model, "60.16", outcome.Kv, false);
     }
     if (outcome.Radial) {
-        Start(model, "60.15", ValueOf(model.ResultParams.FindByCode("17.3")) * FitPerUm2, false);
+        Start(model, "60.15", ValueOf(model.ResultParams.FindByCode("17.3")), false);
         Start(model, "17.2", ValueOf(model.ResultParams.FindByCode("17.2")), false);
     }
     if (TFlowSegment* storage = FindSegment(model, "1"); Calculated(storage)) {

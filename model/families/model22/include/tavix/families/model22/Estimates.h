@@ -22,10 +22,11 @@ void EstimateShared(TModel& model, const families::TMemberSpec& spec, const TWel
 // The same, the five copied values left unselected (the transient column's).
 void EstimateSharedUnmarked(TModel& model, const families::TMemberSpec& spec,
                             const TWellDataRecord& well);
-// The root's: the shared estimate, and the start values it writes, in um2 x 1000
-// for the permeabilities: kv ("60.16") from the spherical line, kh ("60.15") and S
-// from the radial line, each widening its bounds when it is not 0; C from the
-// storage line, widening its bounds.
+// The root's: the shared estimate, and the start values it writes: kv ("60.16")
+// from the spherical line, kh ("60.15") and S from the radial line, each widening
+// its bounds when it is not 0; C from the storage line, widening its bounds. The
+// permeabilities go over as they are: the results and the fit list share one
+// unit (the factors read the fit value in it), so no factor of 1000 enters.
 void EstimateRoot(TModel& model, const families::TMemberSpec& spec, const TWellDataRecord& well);
 
 } // namespace tavix::model22
