@@ -18,6 +18,7 @@ vertical series:
 series' tests into model/families/common/tests/data/.
 """
 import csv
+import math
 import os
 
 import mpmath as mp
@@ -215,12 +216,6 @@ def write_spherical():
             wr.writerow([n(mp.mpf(td) / time), n(pd / pressure)])
 
 
-if __name__ == "__main__":
-    import sys
-    if sys.argv[1:] == ["spherical"]:
-        write_spherical()
-    else:
-        write_tables()
 
 
 # ---- Member curves (the benches' check) -------------------------------------------------
@@ -326,3 +321,32 @@ def _register():
 
 
 _register()
+
+
+# A drawdown of TModel22 for the stand-in's fit test (the homogeneous family's
+# drawdown frame: 1000 h at 20 m3/d from 30 MPa, phi 0.1, mu 1, Ct 1e-3, B 1,
+# rw 0.1 m, h 20 m): kh 0.05 um2, kv 0.005 um2, S 2, C 0.01 m3/MPa, the interval
+# 5 m long from 7.5 m below the top (b 0.25): storage, the interval's radial
+# flow, spherical flow and the layer's radial flow.
+PARTIAL_X = [0.05, 0.005, 2.0, 0.01, 7.5, 0.25]
+
+
+def write_partial_drawdown():
+    from .homogeneous import DRAWDOWN_BASIC, drawdown, storage_cd, write_drawdown
+    kh, kv, skin, c, z1, b = PARTIAL_X
+    scale = math.sqrt(kh / kv) / DRAWDOWN_BASIC["rw"]
+    hd = scale * DRAWDOWN_BASIC["h"]
+    values = {"17.1": storage_cd(c), "17.2": skin, "51.1": scale * z1,
+              "51.2": scale * z1 + b * hd, "51.3": b}
+    write_drawdown("partial_penetration_drawdown.json",
+                   drawdown(CURVES["AAAAAEAAAAA"], PARTIAL_X, values))
+
+
+if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["spherical"]:
+        write_spherical()
+    elif sys.argv[1:] == ["drawdown"]:
+        write_partial_drawdown()
+    else:
+        write_tables()

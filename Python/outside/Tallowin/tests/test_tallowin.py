@@ -344,6 +344,31 @@ def test_a_drawdown_of_the_closed_u_is_fitted_back():
                                   sorted([true[3], true[5]]) + [true[4]], rtol=0.05)
 
 
+def test_a_drawdown_of_the_partially_penetrating_well_is_fitted_back():
+    """A 1000 h drawdown of TModel22 by the independent transcription
+    (tools/oracles/partial.py: the vertical modes summed one by one, inverted by
+    Talbot's method), fitted through the matching entry with the member's
+    identifier from a start well away (kh 4 times, kv 5 times too small, C 10
+    times too large, S 3 off), the interval held where it is, recovers kh, S and
+    C within 3 % and kv within 10 %."""
+    d = load("partial_penetration_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    true = d["x"]
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.2, 0.001, 5.0, 0.1, true[4], true[5]],
+           "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5]],
+           "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5]],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQO____", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    kh, kv, skin, c = reply["VarValue"][:4]
+    numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
+    numpy.testing.assert_allclose(kv, true[1], rtol=0.10)
+
+
 def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
     """A 1000 h drawdown of TModel531 (F-type changing storage, closed U)
     computed by the independent transcription (tools/oracles: the well with its
