@@ -226,10 +226,10 @@ def write_spherical():
 # the mean weight's sum of 1/(n^2 e_n), is below 1e-5 of the whole), in double
 # precision with SciPy's complex Bessel functions; then the Parts' storage and
 # skin, the line's image, M/s^2 and the changing-storage term, inverted by
-# Talbot's method.
+# Talbot's method (the H law's members by de Hoog's).
 
 import numpy as np  # noqa: E402
-from scipy.special import kve  # noqa: E402
+from scipy.special import erfcx, kve  # noqa: E402
 
 from .curves import CURVES  # noqa: E402
 from .inversion import invert  # noqa: E402
@@ -281,9 +281,8 @@ def _laplace(values, top, bottom, line, law, interference):
             if law == "F":
                 pphi = cphi / (s * (tau * s + 1.0))
             else:
-                # exp(x^2) erfc(x), x = tau s/2, through mpmath
-                x = tau * s / 2
-                pphi = cphi * complex(mp.exp(x * x) * mp.erfc(x)) / s
+                # exp(x^2) erfc(x), x = tau s/2 (SciPy's Faddeeva function)
+                pphi = cphi * erfcx(tau * s / 2) / s
             pw = (1.0 + cd * s * s * pphi) * pw
         elif law in ("F", "H"):
             ca, alpha = values["60.8"], values["60.9"]
@@ -291,9 +290,7 @@ def _laplace(values, top, bottom, line, law, interference):
             if law == "F":
                 factor = 1.0 + r0 * s / (1.0 + alpha * s)
             else:
-                x = alpha * s / 2
-                factor = 1.0 + float(mp.sqrt(mp.pi)) / 2 * r0 * s * complex(
-                    mp.exp(x * x) * mp.erfc(x))
+                factor = 1.0 + math.sqrt(math.pi) / 2 * r0 * s * erfcx(alpha * s / 2)
             pw = pw * factor
         return mp.mpc(pw)
     return p
@@ -303,7 +300,10 @@ def _member(top, bottom, line=None, law="C", interference=False):
     def curve(values, times):
         f = _laplace({k: float(v) for k, v in values.items()}, top, bottom, line, law,
                      interference)
-        return [float(invert(f, t, dps=15)) for t in times]
+        # The H law's exp(x^2) erfc(x) overflows on Talbot's contour (Re s < 0
+        # there): its members on a Bromwich line right of the axis, by de Hoog's method.
+        method = "dehoog" if law == "H" else "talbot"
+        return [float(invert(f, t, method=method, dps=15)) for t in times]
     return curve
 
 
@@ -313,7 +313,9 @@ def _register():
     for last, (top, bottom) in faces.items():
         for letter, law in laws.items():
             CURVES[f"AAAA{letter}EAAAA{last}"] = _member(top, bottom, law=law)
-            CURVES[f"AAAA{letter}EANAA{last}"] = _member(top, bottom, law=law, interference=True)
+            if not (last == "C" and law != "C"):  # those two have codes of their own
+                CURVES[f"AAAA{letter}EANAA{last}"] = _member(top, bottom, law=law,
+                                                            interference=True)
             for kind, line in (("A", "N"), ("B", "P")):
                 CURVES[f"AAAA{letter}EAB{kind}A{last}"] = _member(top, bottom, line, law)
     CURVES["AAAAB6ANAA"] = _member("N", "P", law="F", interference=True)
@@ -342,11 +344,50 @@ def write_partial_drawdown():
                    drawdown(CURVES["AAAAAEAAAAA"], PARTIAL_X, values))
 
 
+
+
+# Every member on the series at one set of values, for the family's test: the
+# program's curve against this transcription.
+MEMBER_VALUES = {"17.1": 100.0, "17.2": 1.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5,
+                 "9.3": 150.0, "46.5": 1e-4, "60.8": 10.0, "60.9": 40.0, "9.14": -0.2,
+                 "9.16": 1000.0}
+MEMBER_TIMES = ["1", "100", "1e4", "1e6"]
+
+
+def member_codes():
+    return sorted(code for code in CURVES if code.startswith("AAAA") and (
+        code[5] in "E6"))
+
+
+def write_member_curves():
+    # Each member reads only the codes of its own list; the transcription's
+    # storage law takes CphiD where the member has it, else CaD and alpha.
+    amplitude = {"AAAABEABAAA", "AAAACEABAAA"} | {
+        f"AAAA{s}EAB{k}A{f}" for s in "BC" for k in "AB" for f in "DB"} | {
+        f"AAAA{s}EANAA{f}" for s in "BC" for f in "ACDB"} | {"AAAAB6ANAA", "AAAAC6ANAA"}
+    early_late_line = {"AAAABEABBAB", "AAAACEABBAB"}
+    os.makedirs(MODEL22, exist_ok=True)
+    with open(os.path.join(MODEL22, "member_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "td", "pd"])
+        for code in member_codes():
+            values = dict(MEMBER_VALUES)
+            if code in amplitude and code not in early_late_line:
+                del values["60.8"], values["60.9"]
+            else:
+                del values["9.14"], values["9.16"]
+            for t, p in zip(MEMBER_TIMES, CURVES[code](values, [float(t) for t in MEMBER_TIMES])):
+                w.writerow([code, t, repr(p)])
+            out.flush()
+
+
 if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["spherical"]:
         write_spherical()
     elif sys.argv[1:] == ["drawdown"]:
         write_partial_drawdown()
+    elif sys.argv[1:] == ["members"]:
+        write_member_curves()
     else:
         write_tables()

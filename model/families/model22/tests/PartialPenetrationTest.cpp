@@ -4,6 +4,7 @@
 // input.
 
 #include "ContractTest.h"
+#include "CsvRows.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/VerticalSeries.h"
@@ -61,6 +62,30 @@ std::vector<std::string> Codes(const TParamItems& list) {
         codes.push_back(list[i].Code);
     }
     return codes;
+}
+
+// Every member on the series against its transcription (tools/oracles/partial.py:
+// the vertical modes summed one by one in double precision, the Parts' storage
+// and skin, image, M/s^2 and changing storage, inverted by Talbot's method).
+TEST(Model22, EveryMemberAgainstItsTranscription) {
+    const auto rows = test::ReadCsvRows("member_curves.csv");
+    ASSERT_EQ(rows.size(), 48u * 4u);
+    const std::vector<std::pair<std::string, double>> values = {
+        {"17.1", 100.0}, {"17.2", 1.0},  {"51.1", 40.0},  {"51.2", 140.0},
+        {"51.3", 0.5},   {"9.3", 150.0}, {"46.5", 1e-4},  {"60.8", 10.0},
+        {"60.9", 40.0},  {"9.14", -0.2}, {"9.16", 1000.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " at " + row[1]);
+        auto model = Make(row[0]);
+        for (const auto& [code, value] : values) {
+            if (TParam* p = model->DimensionlessParams.FindByCode(code)) {
+                p->Value = value;
+            }
+        }
+        const double expected = std::stod(row[2]);
+        EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[1])), expected, 3e-3 * expected)
+            << model->Status;
+    }
 }
 
 // Open over the whole layer from the top, the root is the fully penetrating
