@@ -6,6 +6,7 @@
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "tavix/core/ExpIntegral.h"
+#include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/VerticalSeries.h"
 #include "tavix/families/model22/Models.h"
@@ -177,6 +178,49 @@ TEST(Model22, InterferenceAddsMTimesTD) {
             const double added = m->DimensionlessPressure(td) - plain->DimensionlessPressure(td);
             EXPECT_NEAR(added, rate * td, 3e-4 * rate * td + 1e-9) << with << " " << td;
         }
+    }
+}
+
+// The members beside the series reduce to it: bottom-water recharge is the
+// whole layer open over bottom water; the column with omega 1 has no matrix;
+// the finite-radius well per mode opened over the whole layer (and kv/kh = 1) is
+// the well in its closed circle.
+TEST(Model22, RechargeColumnAndCircleReduceToTheirLimits) {
+    auto series = Make("AAAAAEAAAAC");
+    SetInterval(*series, 300.0, 0.0, 1.0);
+    auto recharge = Make("AAAAA1AAAA");
+    SetDim(*recharge, "51.2", 300.0);
+    auto root = Make("AAAAAEAAAAA");
+    SetInterval(*root, 800.0, 100.0, 0.25);
+    auto column = Make("AAAAA5CAAA");
+    SetInterval(*column, 800.0, 100.0, 0.25);
+    SetDim(*column, "19.2", 1.0);
+    auto circle = Make("AAAAA5EAAA");
+    for (const auto& [code, value] :
+         {std::pair{"18.5", 1.0}, std::pair{"58.2", 200.0}, std::pair{"55.4", 200.0},
+          std::pair{"41.9", 300.0}, std::pair{"58.3", 100.0}}) {
+        SetDim(*circle, code, value);
+    }
+    for (TModel* model : {series.get(), recharge.get(), root.get(), column.get(), circle.get()}) {
+        SetDim(*model, "17.1", 20.0);
+        SetDim(*model, "17.2", 0.5);
+    }
+    // In Laplace space (the rows invert with different term counts).
+    for (const double s : {1e-7, 1e-4, 1e-1, 10.0}) {
+        SCOPED_TRACE(s);
+        EXPECT_NEAR(recharge->LaplaceSolution(s), series->LaplaceSolution(s),
+                    1e-12 * series->LaplaceSolution(s));
+        EXPECT_NEAR(column->LaplaceSolution(s), root->LaplaceSolution(s),
+                    1e-12 * root->LaplaceSolution(s));
+    }
+    // The homogeneous family's closed circle (its skin on the effective radius,
+    // so both at S = 0).
+    SetDim(*circle, "17.2", 0.0);
+    for (const double td : {1.0, 100.0, 1e4, 1e6}) {
+        const double closed = StehfestSum(
+            [&](double s) { return families::CircleKernel(s, 20.0, 0.0, 300.0, true); }, td);
+        // (the circle's exact kernel drops the circle where u reD passes 25)
+        EXPECT_NEAR(circle->DimensionlessPressure(td), closed, 1e-5 * closed) << td;
     }
 }
 
