@@ -221,9 +221,10 @@ def write_spherical():
 # ---- Member curves (the benches' check) -------------------------------------------------
 #
 # The members' Laplace-space pressure summed term by term, with no acceleration:
-# every vertical mode until its argument passes 60 (the finite-radius source
+# every vertical mode until its argument passes 20 (the finite-radius source
 # K0(e)/(e K1(e)) is then within 1/e of its far form, and the rest, bounded by
-# the mean weight's sum of 1/(n^2 e_n), is below 1e-5 of the whole), in double
+# the weights' sum of 1/(n^2 e_n), pi/(20 hD) x 2/(b pi)^2, is below 1e-5 of
+# the whole), in double
 # precision with SciPy's complex Bessel functions; then the Parts' storage and
 # skin, the line's image, M/s^2 and the changing-storage term, inverted by
 # Talbot's method (the H law's members by de Hoog's).
@@ -245,7 +246,7 @@ def series(s, hd, z1, z2, top="N", bottom="N", line=None, ld=0.0):
     line's image at 2 LD (line 'N' adds it, 'P' takes it away)."""
     b = (z2 - z1) / hd
     shift = 0.0 if top == bottom else 0.5
-    reach = 60.0
+    reach = 20.0
     count = int(np.ceil(np.sqrt(max(reach ** 2 - abs(s), 0.0) + abs(s)) * hd / np.pi)) + 64
     nu = np.arange(1, count + 1) - shift
     lam = nu * np.pi / hd
