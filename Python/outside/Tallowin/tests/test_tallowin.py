@@ -216,11 +216,13 @@ def descriptor_values(codes):
     rectangle distances, a fault at 150 well radii, a circle of 1000; the
     fractured wells' skin 0.1, conductivity 10, a line at 150 and a circle of
     1000 half-lengths, dual porosity omega 0.1 and lambda 0.01, the amplitude
-    law's CphiD -0.2 and alphaD 1000."""
+    law's CphiD -0.2 and alphaD 1000; the partially penetrating wells' storage
+    "17.1" 100 and their interval from 40 to 140 well radii over half the layer."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
-              "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0}
+              "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
+              "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5}
     return {c: values[c] for c in codes}
 
 
@@ -264,9 +266,9 @@ def test_every_descriptor_is_the_programs_member():
     # model5 and model6's 34 and model3H's six.
     assert len(twelve) == 34 + 6
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
-    # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins)
-    # and the changing-storage families' 34.
-    assert len(checked) == 56 + 34
+    # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
+    # the changing-storage families' 34 and the partially penetrating wells' 36.
+    assert len(checked) == 56 + 34 + 36
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
@@ -340,6 +342,31 @@ def test_a_drawdown_of_the_closed_u_is_fitted_back():
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose(sorted([side1, side2]) + [middle],
                                   sorted([true[3], true[5]]) + [true[4]], rtol=0.05)
+
+
+def test_a_drawdown_of_the_partially_penetrating_well_is_fitted_back():
+    """A 1000 h drawdown of TModel22 by the independent transcription
+    (tools/oracles/partial.py: the vertical modes summed one by one, inverted by
+    Talbot's method), fitted through the matching entry with the member's
+    identifier from a start well away (kh 4 times, kv 5 times too small, C 10
+    times too large, S 3 off), the interval held where it is, recovers kh, S and
+    C within 3 % and kv within 10 %."""
+    d = load("partial_penetration_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    true = d["x"]
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.2, 0.001, 5.0, 0.1, true[4], true[5]],
+           "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5]],
+           "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5]],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQO____", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    kh, kv, skin, c = reply["VarValue"][:4]
+    numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
+    numpy.testing.assert_allclose(kv, true[1], rtol=0.10)
 
 
 def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():

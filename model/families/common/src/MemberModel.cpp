@@ -316,6 +316,7 @@ void TMemberModel::DefineParams() {
     }
     if (form != TDefineParamsForm::RequestOnly) {
         const std::vector<std::string_view> codes = ModelTableParamCodes(*Entry_);
+        bool multiphaseFirst = false; // the first code is a multiphase kind's own
         for (std::size_t i = 0; i < codes.size(); ++i) {
             std::string_view code = codes[i];
             if (IdentifierVariant == 1 && Kind_ == TMemberKind::Computing) {
@@ -325,6 +326,10 @@ void TMemberModel::DefineParams() {
             }
             if (i == 0 && Spec_->FluidKindPermeability) {
                 code = PermeabilityCode(FluidKind, code);
+                multiphaseFirst = code != codes[0];
+            }
+            if (i == 1 && multiphaseFirst && !Spec_->MultiphaseSecondCodes[0].empty()) {
+                code = Spec_->MultiphaseSecondCodes[FluidKind == 5 ? 1 : 0];
             }
             if (i < 2 && Spec_->FluidKindLayerPermeabilities) {
                 const bool multiphase = FluidKind == 4 || FluidKind == 5;

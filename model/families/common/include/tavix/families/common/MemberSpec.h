@@ -323,6 +323,10 @@ struct TMemberSpec {
     // family with one multiphase pair for both kinds names it here.
     bool FluidKindLayerPermeabilities = false;
     std::array<std::string_view, 2> MultiphaseLayerCodes{};
+    // The second fit code where FluidKindPermeability gave the first a multiphase
+    // kind's own code: {kind 4's, kind 5's} (a vertical permeability beside the
+    // horizontal one); empty: the row's.
+    std::array<std::string_view, 2> MultiphaseSecondCodes{};
     std::span<const TKeyOverride> FitKeys{};
     // The first fit value's upper bound where the family fixes it, in place of
     // the parameter-symbol file's; 0: the file's.

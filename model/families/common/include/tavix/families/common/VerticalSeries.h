@@ -1,0 +1,116 @@
+#pragma once
+// The vertical eigen-series of a well open over part of a layer: the pressure
+// averaged over the open interval of a uniform-flux source, as a sum over the
+// layer's vertical modes, each mode carrying a radial term that the caller
+// supplies (a line source K0, its images in a lateral boundary, a finite-radius
+// well in a circle ...).
+//
+// Geometry (all lengths in well radii, the vertical ones scaled by the
+// anisotropy sqrt(kh/kv)): a layer of thickness hD, depth z measured down from
+// its top, the open interval from z1D to z2D, b = (z2D - z1D)/hD. The top and
+// the bottom are each no-flow or at constant pressure. The eigenvalues are
+// lambda_n = nu_n pi/hD with nu_n = n (both faces of one kind) or n - 1/2 (one of
+// each), n = 1, 2 ...; the eigenfunctions are cosines from a no-flow top and
+// sines from a constant-pressure top. With both faces no-flow there is also the
+// zero mode, the fully penetrating well.
+//
+// The series (s times the Laplace-space pressure for a radial term that is the
+// Laplace transform's s multiple, e.g. K0):
+//
+//   V(s) = [R(sqrt s)] + 2/(b pi)^2 sum_n a_n R(sqrt(lambda_n^2 + s)),
+//   a_n = (f(lambda_n z2D) - f(lambda_n z1D))^2 / nu_n^2,
+//
+// f = sin below a no-flow top, cos below a constant-pressure top, the bracket
+// only with both faces no-flow. For R = K0 and no images, V/s is the uniform-flux
+// partially penetrating well; at s = 0 without the zero mode V is its late
+// pseudo-skin.
+//
+// The sum is taken until the rest falls below the tolerance: the terms up to M
+// directly, the rest (n > M) from the weights' harmonic form, a_n nu_n^2 =
+// 1 +- cos(2 lambda z2D)/2 +- cos(2 lambda z1D)/2 - cos(lambda (z2D - z1D)) -+
+// cos(lambda (z1D + z2D)), each harmonic summed against g(n) = R(eps_n)/nu_n^2
+// by the Euler transform of its oscillation, or, where it barely oscillates over
+// the rest, by Euler-Maclaurin with the integral taken by Gauss-Legendre. M
+// starts at 32 and doubles until the rest's error estimate is below the
+// tolerance; at the cap the series has no value (NoConvergence). A fixed count
+// of terms that depends on b alone leaves the late pseudo-skin of a thick or
+// anisotropic layer short by up to a few tenths; this sum does not.
+//
+// Pure and reentrant. The radial term must be smooth in eps > 0 and decay as eps
+// grows (exponentially, or at least like 1/eps).
+
+#include "tavix/families/common/KernelStatus.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace tavix::families {
+
+enum class TFace : unsigned char { NoFlow, ConstantPressure };
+
+struct TOpenInterval {
+    double HD = 0.0;  // layer thickness
+    double Z1D = 0.0; // top of the open interval, below the top of the layer
+    double Z2D = 0.0; // bottom of the open interval
+    TFace Top = TFace::NoFlow;
+    TFace Bottom = TFace::NoFlow;
+
+    double Penetration() const { return (Z2D - Z1D) / HD; }
+};
+
+// The interval from the dimensionless list's z1D, z2D and b (hD = (z2D - z1D)/b).
+TOpenInterval IntervalFromDepths(double z1D, double z2D, double b, TFace top, TFace bottom);
+
+// Ok, or OutOfRange naming what is wrong: hD not a positive number, b outside
+// (0, 1], the open interval outside the layer. Checked before any series runs.
+TKernelResult CheckOpenInterval(const TOpenInterval& interval);
+
+// A non-owning reference to the radial term eps -> R(eps) (NaN: no value).
+class TRadialTerm {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TRadialTerm>)
+        TRadialTerm(const F& f) // NOLINT: a reference to any callable
+        : Object_(&f), Call_([](const void* object, double eps) {
+              return (*static_cast<const F*>(object))(eps);
+          }) {}
+    double operator()(double eps) const { return Call_(Object_, eps); }
+
+private:
+    const void* Object_;
+    double (*Call_)(const void*, double);
+};
+
+struct TVerticalSeriesLimits {
+    double Tolerance = 1e-10; // relative, on the whole sum
+    int Cap = 32768;          // the most terms taken directly
+    bool ZeroMode = true;     // the bracket of the no-flow layer (leave it out at s = 0)
+};
+
+struct TVerticalSeriesValue {
+    TKernelResult Sum;   // V(s), or no value and why
+    int DirectTerms = 0; // M: how many terms were summed one by one
+};
+
+// V(s) for s >= 0 (s = 0 only without the zero mode).
+TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& interval, TRadialTerm radial,
+                                    const TVerticalSeriesLimits& limits = {});
+
+// K0(x) for x > 0 at full double accuracy (0 far out): the line source's radial term.
+double LineSourceK0(double x);
+
+// The finite-radius (cylinder) source: the well's own face carries the flux, so
+// the mode's pressure at the well is K0(e)/(e K1(e)) (storage then dominates the
+// earliest times, as it does at a real well); and the field of that well at a
+// distance d (an image), K0(d e)/(e K1(e)). From the scaled functions: no
+// overflow or underflow at any e > 0.
+double CylinderSource(double e);
+double CylinderSourceAt(double e, double d);
+
+// The late pseudo-skin of the uniform-flux interval: V(0) of the line source
+// without the zero mode; meaningful for a no-flow layer (the other layers level
+// off instead).
+TVerticalSeriesValue PartialPenetrationPseudoSkin(const TOpenInterval& interval,
+                                                  const TVerticalSeriesLimits& limits = {});
+
+} // namespace tavix::families

@@ -1,0 +1,394 @@
+"""The partially penetrating well, from the physics, independently of the C++
+vertical series:
+
+- the uniform-flux line source open from z1 to z2 in a layer of thickness h
+  (lengths in well radii, vertical ones scaled by sqrt(kh/kv)), each face no-flow
+  or at constant pressure, its pressure averaged over the open interval, in real
+  time as the product of the radial line source e^(-1/4tau)/(2 tau) and the
+  vertical slab factor F(tau) (Gringarten and Ramey's source functions):
+      pD(tD) = int_0^tD e^(-1/4tau)/(2 tau) F(tau) dtau;
+- F from the images of the interval in the two faces (error functions) while
+  tau <= h^2, from the decaying vertical modes exp(-lambda^2 tau) after;
+- the Laplace-space value at real s, s pD(s) = int_0^inf e^(-s tau) e^(-1/4tau)/
+  (2 tau) F dtau, and the late pseudo-skin of a no-flow layer, the same integral
+  of F - 1 at s = 0;
+- the published pseudo-skin formula of Papatzacos (1987) for comparison.
+
+`python3 -m oracles.partial` (run from tools/) writes the tables of the vertical
+series' tests into model/families/common/tests/data/.
+"""
+import csv
+import math
+import os
+
+import mpmath as mp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COMMON = os.path.join(HERE, "..", "..", "model", "families", "common", "tests", "data")
+
+mp.mp.dps = 20
+
+
+def psi(x, tau):
+    """Psi'' = the 1-D Gaussian kernel e^(-x^2/4tau)/sqrt(4 pi tau)."""
+    return x / 2 * mp.erf(x / (2 * mp.sqrt(tau))) + mp.sqrt(tau / mp.pi) * mp.exp(-x * x / (4 * tau))
+
+
+def pair(a1, a2, c1, c2, tau):
+    """int_a1^a2 int_c1^c2 G(z - y) dy dz for two intervals of one length."""
+    return psi(a2 - c1, tau) + psi(a1 - c2, tau) - psi(a2 - c2, tau) - psi(a1 - c1, tau)
+
+
+class Layer:
+    """top, bottom: 'N' no-flow or 'P' constant pressure."""
+
+    def __init__(self, h, z1, z2, top="N", bottom="N"):
+        self.h, self.z1, self.z2 = mp.mpf(h), mp.mpf(z1), mp.mpf(z2)
+        self.top, self.bottom = top, bottom
+        self.length = self.z2 - self.z1
+
+    def factor_images(self, tau):
+        h, z1, z2 = self.h, self.z1, self.z2
+        st = 1 if self.top == "N" else -1
+        sb = 1 if self.bottom == "N" else -1
+        reach = self.length + 40 * mp.sqrt(tau)
+        total = mp.mpf(0)
+        k = 0
+        while True:
+            added = mp.mpf(0)
+            for kk in ((k,) if k == 0 else (k, -k)):
+                sign = (st * sb) ** abs(kk)
+                if abs(2 * kk * h) <= reach + 2 * h:
+                    added += sign * pair(z1, z2, z1 + 2 * kk * h, z2 + 2 * kk * h, tau)
+                    added += st * sign * pair(z1, z2, 2 * kk * h - z2, 2 * kk * h - z1, tau)
+            total += added
+            if abs(2 * k * h) > reach + 4 * h:
+                break
+            k += 1
+        return self.h / self.length ** 2 * total
+
+    def modes(self):
+        """(lambda_n, weight_n) of F = [1] + 2/(b pi)^2 sum a_n e^(-lambda_n^2 tau)."""
+        shift = mp.mpf(0) if self.top == self.bottom else mp.mpf(1) / 2
+        f = mp.sin if self.top == "N" else mp.cos
+        n = 1
+        while True:
+            nu = n - shift
+            lam = nu * mp.pi / self.h
+            yield lam, (f(lam * self.z2) - f(lam * self.z1)) ** 2 / nu ** 2
+            n += 1
+
+    def zero_mode(self):
+        return 1 if self.top == "N" and self.bottom == "N" else 0
+
+    def factor_modes(self, tau):
+        b = self.length / self.h
+        total = mp.mpf(0)
+        for lam, a in self.modes():
+            e = mp.exp(-lam * lam * tau)
+            total += a * e
+            if lam * lam * tau > 60:
+                break
+        return self.zero_mode() + 2 / (b * mp.pi) ** 2 * total
+
+    def factor(self, tau):
+        return self.factor_images(tau) if tau <= self.h ** 2 else self.factor_modes(tau)
+
+    def breaks(self, end=mp.inf):
+        points = {mp.mpf(0), mp.mpf("0.05"), mp.mpf("0.25"), mp.mpf(1), mp.mpf(10)}
+        for length in (self.length, self.z1, self.h - self.z2, self.h):
+            if length > 0:
+                points.update({length ** 2 / 100, length ** 2 / 4, length ** 2, 4 * length ** 2})
+        points.add(self.h ** 2)
+        pts = sorted(p for p in points if p < end)
+        return pts + [end]
+
+    def real_time(self, td):
+        """pD(tD), no storage and no skin."""
+        td = mp.mpf(td)
+        return mp.quad(lambda t: mp.exp(-1 / (4 * t)) / (2 * t) * self.factor(t), self.breaks(td))
+
+    def laplace(self, s, zero_mode=True):
+        """s pD(s); without the zero mode (s may then be 0) the late pseudo-skin at s = 0."""
+        s = mp.mpf(s)
+        drop = 0 if zero_mode else self.zero_mode()
+        return mp.quad(lambda t: mp.exp(-s * t - 1 / (4 * t)) / (2 * t) * (self.factor(t) - drop),
+                       self.breaks())
+
+
+def papatzacos(hd, z1, b):
+    """The published pseudo-skin: hd = h/rw sqrt(kh/kv), z1 the top of the interval
+    over h, b the open fraction."""
+    a = 1 / (z1 + b / 4)
+    bb = 1 / (z1 + 3 * b / 4)
+    return ((1 / b - 1) * mp.log(mp.pi * hd / 2)
+            + 1 / b * mp.log(b / (2 + b) * mp.sqrt((a - 1) / (bb - 1))))
+
+
+# ---- Tables ---------------------------------------------------------------------------
+
+GEOMETRIES = [
+    # h, z1, z2, top, bottom
+    (100, 25, 75, "N", "N"),
+    (100, 0, 100, "N", "N"),
+    (200, 40, 140, "N", "P"),
+    (200, 40, 140, "P", "N"),
+    (200, 40, 140, "P", "P"),
+    (1000, 0, 200, "N", "N"),
+    (1000, 400, 600, "N", "N"),
+    (5000, 2000, 3000, "N", "N"),
+    (10000, 4000, 6000, "N", "P"),
+    (300, 1, 31, "N", "N"),
+]
+S_VALUES = ["1e-8", "1e-3", "1", "100"]
+
+PSEUDO_SKINS = [
+    # h, z1, z2
+    (100, 25, 75),
+    (1000, 250, 750),
+    (1000, 400, 600),
+    (5000, 2000, 3000),
+    (1000, 0, 500),
+    (2000, 0, 200),
+]
+
+CURVES = [
+    # h, z1, z2, top, bottom, times
+    (100, 0, 100, "N", "N", ["1", "100", "1e4"]),
+    (2000, 900, 1100, "N", "N", ["10", "100", "1000", "1e4", "1e6"]),
+    (200, 50, 100, "N", "P", ["10", "1e3", "1e5", "1e7"]),
+]
+
+
+def n(x):
+    return mp.nstr(x, 17)
+
+
+def write_tables():
+    os.makedirs(COMMON, exist_ok=True)
+    with open(os.path.join(COMMON, "vertical_series.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "top", "bottom", "s", "value"])
+        for h, z1, z2, top, bottom in GEOMETRIES:
+            layer = Layer(h, z1, z2, top, bottom)
+            for s in S_VALUES:
+                w.writerow([h, z1, z2, top, bottom, s, n(layer.laplace(s))])
+                out.flush()
+    with open(os.path.join(COMMON, "pseudo_skin.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "value", "published"])
+        for h, z1, z2 in PSEUDO_SKINS:
+            layer = Layer(h, z1, z2)
+            w.writerow([h, z1, z2, n(layer.laplace(0, zero_mode=False)),
+                        n(papatzacos(h, mp.mpf(z1) / h, mp.mpf(z2 - z1) / h))])
+    with open(os.path.join(COMMON, "vertical_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "top", "bottom", "td", "pd"])
+        for h, z1, z2, top, bottom, times in CURVES:
+            layer = Layer(h, z1, z2, top, bottom)
+            for t in times:
+                w.writerow([h, z1, z2, top, bottom, t, n(layer.real_time(t))])
+
+
+# A drawdown in spherical flow for the estimate's test: kh 0.05 um2, kv 0.005 um2,
+# h = 632.4555 m (hD 20000 with rw 0.1 m), an interval of 100 scaled well radii
+# (3.2 m) in the middle,
+# phi 0.2, mu 1 mPa s, Ct 1e-3 1/MPa, q 20 m3/d, B 1.2; the times where the
+# interval's own radial flow has passed and the faces are not yet felt.
+SPHERICAL = {"kh": 0.05, "kv": 0.005, "h": 632.4555320336759, "rw": 0.1, "phi": 0.2, "mu": 1.0,
+             "ct": 1e-3, "q": 20.0, "b": 1.2}
+MODEL22 = os.path.join(HERE, "..", "..", "model", "families", "model22", "tests", "data")
+
+
+def write_spherical():
+    w = SPHERICAL
+    hd = w["h"] / w["rw"] * mp.sqrt(w["kh"] / w["kv"])
+    half = 50
+    layer = Layer(hd, hd / 2 - half, hd / 2 + half)
+    pressure = w["kh"] * w["h"] / (0.001842 * w["q"] * w["mu"] * w["b"])
+    time = 3.6 * w["kh"] / (w["phi"] * w["mu"] * w["ct"] * w["rw"] ** 2)
+    os.makedirs(MODEL22, exist_ok=True)
+    with open(os.path.join(MODEL22, "spherical_drawdown.csv"), "w", newline="") as out:
+        wr = csv.writer(out, lineterminator="\n")
+        wr.writerow(["t", "dp"])
+        for td in ["1e5", "1.6e5", "2.5e5", "4e5", "6.3e5", "1e6"]:
+            pd = layer.real_time(td)
+            wr.writerow([n(mp.mpf(td) / time), n(pd / pressure)])
+
+
+
+
+# ---- Member curves (the benches' check) -------------------------------------------------
+#
+# The members' Laplace-space pressure summed term by term, with no acceleration:
+# every vertical mode until its argument passes 20 (the finite-radius source
+# K0(e)/(e K1(e)) is then within 1/e of its far form, and the rest, bounded by
+# the weights' sum of 1/(n^2 e_n), pi/(20 hD) x 2/(b pi)^2, is below 1e-5 of
+# the whole), in double
+# precision with SciPy's complex Bessel functions; then the Parts' storage and
+# skin, the line's image, M/s^2 and the changing-storage term, inverted by
+# Talbot's method (the H law's members by de Hoog's).
+
+import numpy as np  # noqa: E402
+from scipy.special import erfcx, kve  # noqa: E402
+
+from .curves import CURVES  # noqa: E402
+from .inversion import invert  # noqa: E402
+
+
+def _cylinder(e, d=1.0):
+    """K0(d e)/(e K1(e)), from the scaled functions."""
+    return kve(0, d * e) / (e * kve(1, e)) * np.exp(-(d - 1.0) * e)
+
+
+def series(s, hd, z1, z2, top="N", bottom="N", line=None, ld=0.0):
+    """s times the pressure of the uniform-flux finite-radius interval, the
+    line's image at 2 LD (line 'N' adds it, 'P' takes it away)."""
+    b = (z2 - z1) / hd
+    shift = 0.0 if top == bottom else 0.5
+    reach = 20.0
+    count = int(np.ceil(np.sqrt(max(reach ** 2 - abs(s), 0.0) + abs(s)) * hd / np.pi)) + 64
+    nu = np.arange(1, count + 1) - shift
+    lam = nu * np.pi / hd
+    f = np.sin if top == "N" else np.cos
+    a = (f(lam * z2) - f(lam * z1)) ** 2 / nu ** 2
+    e = np.sqrt(lam * lam + s)
+    radial = _cylinder(e)
+    zero = _cylinder(np.sqrt(complex(s))) if top == bottom == "N" else 0.0
+    if line is not None:
+        sign = 1.0 if line == "N" else -1.0
+        radial = radial + sign * _cylinder(e, 2 * ld)
+        if top == bottom == "N":
+            zero = zero + sign * _cylinder(np.sqrt(complex(s)), 2 * ld)
+    return zero + 2 / (b * np.pi) ** 2 * np.sum(a * radial)
+
+
+def _laplace(values, top, bottom, line, law, interference):
+    cd, skin = values["17.1"], values["17.2"]
+    z1, z2, b = values["51.1"], values["51.2"], values["51.3"]
+    hd = (z2 - z1) / b
+    ld = values.get("9.3", 0.0)
+
+    def p(s):
+        s = complex(s)
+        v = series(s, hd, z1, z2, top, bottom, line, ld)
+        r = s * (v / s) + skin
+        pw = r / (s + s * s * cd * r)
+        if interference:
+            pw = pw + values["46.5"] / s ** 2
+        if law in ("F", "H") and "9.14" in values:
+            cphi, alpha = values["9.14"], values["9.16"]
+            tau = abs(cphi) * cd * alpha
+            if law == "F":
+                pphi = cphi / (s * (tau * s + 1.0))
+            else:
+                # exp(x^2) erfc(x), x = tau s/2 (SciPy's Faddeeva function)
+                pphi = cphi * erfcx(tau * s / 2) / s
+            pw = (1.0 + cd * s * s * pphi) * pw
+        elif law in ("F", "H"):
+            ca, alpha = values["60.8"], values["60.9"]
+            r0 = (cd - ca) * alpha / ca
+            if law == "F":
+                factor = 1.0 + r0 * s / (1.0 + alpha * s)
+            else:
+                factor = 1.0 + math.sqrt(math.pi) / 2 * r0 * s * erfcx(alpha * s / 2)
+            pw = pw * factor
+        return mp.mpc(pw)
+    return p
+
+
+def _member(top, bottom, line=None, law="C", interference=False):
+    def curve(values, times):
+        f = _laplace({k: float(v) for k, v in values.items()}, top, bottom, line, law,
+                     interference)
+        # The H law's exp(x^2) erfc(x) overflows on Talbot's contour (Re s < 0
+        # there): its members on a Bromwich line right of the axis, by de Hoog's method.
+        method = "dehoog" if law == "H" else "talbot"
+        return [float(invert(f, t, method=method, dps=15)) for t in times]
+    return curve
+
+
+def _register():
+    faces = {"A": ("N", "N"), "C": ("N", "P"), "D": ("P", "N"), "B": ("P", "P")}
+    laws = {"A": "C", "B": "F", "C": "H"}
+    for last, (top, bottom) in faces.items():
+        for letter, law in laws.items():
+            CURVES[f"AAAA{letter}EAAAA{last}"] = _member(top, bottom, law=law)
+            if not (last == "C" and law != "C"):  # those two have codes of their own
+                CURVES[f"AAAA{letter}EANAA{last}"] = _member(top, bottom, law=law,
+                                                            interference=True)
+            for kind, line in (("A", "N"), ("B", "P")):
+                CURVES[f"AAAA{letter}EAB{kind}A{last}"] = _member(top, bottom, line, law)
+    CURVES["AAAAB6ANAA"] = _member("N", "P", law="F", interference=True)
+    CURVES["AAAAC6ANAA"] = _member("N", "P", law="H", interference=True)
+
+
+_register()
+
+
+# A drawdown of TModel22 for the stand-in's fit test (the homogeneous family's
+# drawdown frame: 1000 h at 20 m3/d from 30 MPa, phi 0.1, mu 1, Ct 1e-3, B 1,
+# rw 0.1 m, h 20 m): kh 0.05 um2, kv 0.005 um2, S 2, C 0.01 m3/MPa, the interval
+# 5 m long from 7.5 m below the top (b 0.25): storage, the interval's radial
+# flow, spherical flow and the layer's radial flow.
+PARTIAL_X = [0.05, 0.005, 2.0, 0.01, 7.5, 0.25]
+
+
+def write_partial_drawdown():
+    from .homogeneous import DRAWDOWN_BASIC, drawdown, storage_cd, write_drawdown
+    kh, kv, skin, c, z1, b = PARTIAL_X
+    scale = math.sqrt(kh / kv) / DRAWDOWN_BASIC["rw"]
+    hd = scale * DRAWDOWN_BASIC["h"]
+    values = {"17.1": storage_cd(c), "17.2": skin, "51.1": scale * z1,
+              "51.2": scale * z1 + b * hd, "51.3": b}
+    write_drawdown("partial_penetration_drawdown.json",
+                   drawdown(CURVES["AAAAAEAAAAA"], PARTIAL_X, values))
+
+
+
+
+# Every member on the series at one set of values, for the family's test: the
+# program's curve against this transcription.
+MEMBER_VALUES = {"17.1": 100.0, "17.2": 1.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5,
+                 "9.3": 150.0, "46.5": 1e-4, "60.8": 10.0, "60.9": 40.0, "9.14": -0.2,
+                 "9.16": 1000.0}
+MEMBER_TIMES = ["1", "100", "1e4", "1e6"]
+
+
+def member_codes():
+    return sorted(code for code in CURVES if code.startswith("AAAA") and (
+        code[5] in "E6"))
+
+
+def write_member_curves():
+    # Each member reads only the codes of its own list; the transcription's
+    # storage law takes CphiD where the member has it, else CaD and alpha.
+    amplitude = {"AAAABEABAAA", "AAAACEABAAA"} | {
+        f"AAAA{s}EAB{k}A{f}" for s in "BC" for k in "AB" for f in "DB"} | {
+        f"AAAA{s}EANAA{f}" for s in "BC" for f in "ACDB"} | {"AAAAB6ANAA", "AAAAC6ANAA"}
+    early_late_line = {"AAAABEABBAB", "AAAACEABBAB"}
+    os.makedirs(MODEL22, exist_ok=True)
+    with open(os.path.join(MODEL22, "member_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "td", "pd"])
+        for code in member_codes():
+            values = dict(MEMBER_VALUES)
+            if code in amplitude and code not in early_late_line:
+                del values["60.8"], values["60.9"]
+            else:
+                del values["9.14"], values["9.16"]
+            for t, p in zip(MEMBER_TIMES, CURVES[code](values, [float(t) for t in MEMBER_TIMES])):
+                w.writerow([code, t, repr(p)])
+            out.flush()
+
+
+if __name__ == "__main__":
+    import sys
+    if sys.argv[1:] == ["spherical"]:
+        write_spherical()
+    elif sys.argv[1:] == ["drawdown"]:
+        write_partial_drawdown()
+    elif sys.argv[1:] == ["members"]:
+        write_member_curves()
+    else:
+        write_tables()
