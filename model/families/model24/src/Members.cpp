@@ -78,7 +78,13 @@ constexpr TListEntry MediumDim[] = {
 };
 constexpr TListEntry AmplitudeDim[] = {
     {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+};
+// The early/late law's early storage and the time of the change (ChangingStorageDim's
+// codes and meanings, with a start nearer to CD's).
+constexpr TListEntry EarlyLateDim[] = {
+    {.Code = "60.8", .Default = 100.0, .Domain = TDomain::Positive, .Label = "CaD"},
+    {.Code = "60.9", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
 };
 constexpr TListEntry GammaDim[] = {
     {.Code = "30.1", .Default = 0.0, .Domain = TDomain::NonNegative, .Label = "gamma"},
@@ -129,6 +135,12 @@ constexpr bool HasOpenFace(int faces) {
     return faces != ClosedFaces;
 }
 
+// The faces below and above as the boundary's side kinds (the selection look-up's key).
+constexpr std::string_view SidesOf(int faces) {
+    constexpr std::string_view sides[] = {"NN", "PP", "NP", "PN"};
+    return sides[faces];
+}
+
 constexpr TMemberSpec Slab(std::string_view cls, int faces, bool dots = true) {
     TMemberSpec spec{.ClassName = cls};
     spec.FluidKindPermeability = true;
@@ -140,6 +152,9 @@ constexpr TMemberSpec Slab(std::string_view cls, int faces, bool dots = true) {
     }
     spec.Conversion = Rules;
     spec.Kernel = {.Laplace = &SlabWellKernel, .Inputs = WellInputs, .Variant = faces};
+    spec.Boundary = {.Geometry = TGeometry::Other,
+                     .Sides = SidesOf(faces),
+                     .Placement = TPlacement::InKernel};
     spec.Estimate = &EstimateHorizontal;
     spec.Invariants = {.Late = HasOpenFace(faces) ? TLate::LevelsOff : TLate::Radial};
     // Near the steady state of an open face the derivative is small and eight
@@ -166,6 +181,7 @@ constexpr TMemberSpec Amplitude(TMemberSpec spec, std::string_view constantSibli
 }
 
 constexpr TMemberSpec Dual(TMemberSpec spec) {
+    spec.Kind = "dual porosity";
     spec.Dimensionless.Parts[1] = MediumDim;
     spec.Kernel.Inputs = DualInputs;
     spec.Conversion = DualRules;
@@ -192,6 +208,7 @@ constexpr TMemberSpec DualAmplitude(std::string_view cls, int faces, std::string
 
 constexpr TMemberSpec LowPermeability(std::string_view cls) {
     TMemberSpec spec = Slab(cls, ClosedFaces);
+    spec.Kind = "low permeability";
     spec.Dimensionless.Parts[3] = GammaDim;
     spec.Conversion = GammaRules;
     spec.FitKeys = GammaKeys;
@@ -202,7 +219,7 @@ constexpr TMemberSpec LowPermeability(std::string_view cls) {
 template <TStorageKind Kind>
 constexpr TMemberSpec LowPermeabilityChanging(std::string_view cls) {
     TMemberSpec spec = LowPermeability(cls);
-    spec.Dimensionless.Parts[2] = ChangingStorageDim;
+    spec.Dimensionless.Parts[2] = EarlyLateDim;
     spec.Conversion = EarlyLateRules;
     spec.Storage = {.Key =
                         Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
