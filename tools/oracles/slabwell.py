@@ -164,7 +164,18 @@ CASES = [
 TIMES = [1.0, 100.0, 1e4, 1e6, 1e8]
 
 
+LAPLACE = [1e-8, 1e-5, 1e-2, 1.0]
+
+
 def write_tables():
+    with open(os.path.join(TESTS, "slab_laplace.csv"), "w", newline="") as out:
+        w = csv.writer(out)
+        w.writerow(["faces", "hD", "LD", "zwD", "zD", "s", "G"])
+        with mp.workdps(30):
+            for faces, hd, ld, zw, z in CASES:
+                g = _LaplaceOfIntegrand(faces, hd, ld, zw, z, 1e-12, 1e13)
+                for s in LAPLACE:
+                    w.writerow([faces, hd, ld, zw, z, s, mp.nstr(g(mp.mpf(s)), 15)])
     with open(os.path.join(TESTS, "slab_realtime.csv"), "w", newline="") as out:
         w = csv.writer(out)
         w.writerow(["faces", "hD", "LD", "zwD", "zD", "tD", "pD"])

@@ -62,6 +62,13 @@ TKernelResult SlabWellKernel(double s, const TKernelCall& call) {
     return StorageClosure(s, (g.Value + in[1] / (2.0 * in[3])) / s, in[0]);
 }
 
+// -ln(1 - gamma pD)/gamma, the shared pressure-sensitive transform: rising
+// without a turn to its limit gamma pD = 1 (no value beyond), and pD itself at
+// gamma = 0. In: gamma.
+TKernelResult LowPermeability(double p, std::span<const double> in) {
+    return PressureSensitiveTransform(p, in[0]);
+}
+
 // ---- Lists ---------------------------------------------------------------------------
 
 constexpr TListEntry Head[] = {
@@ -206,19 +213,19 @@ constexpr TMemberSpec DualAmplitude(std::string_view cls, int faces, std::string
     return Amplitude<Kind>(Dual(Slab(cls, faces)), sibling, DualAmplitudeRules);
 }
 
-constexpr TMemberSpec LowPermeability(std::string_view cls) {
+constexpr TMemberSpec LowPermeabilityMember(std::string_view cls) {
     TMemberSpec spec = Slab(cls, ClosedFaces);
     spec.Kind = "low permeability";
     spec.Dimensionless.Parts[3] = GammaDim;
     spec.Conversion = GammaRules;
     spec.FitKeys = GammaKeys;
-    spec.Transform = {.Apply = &PressureSensitive, .Inputs = GammaInputs};
+    spec.Transform = {.Apply = &LowPermeability, .Inputs = GammaInputs};
     return spec;
 }
 
 template <TStorageKind Kind>
 constexpr TMemberSpec LowPermeabilityChanging(std::string_view cls) {
-    TMemberSpec spec = LowPermeability(cls);
+    TMemberSpec spec = LowPermeabilityMember(cls);
     spec.Dimensionless.Parts[2] = EarlyLateDim;
     spec.Conversion = EarlyLateRules;
     spec.Storage = {.Key =
@@ -262,7 +269,7 @@ constexpr TMemberSpec Members[] = {
     DualAmplitude<H>("TModel2406H", ClosedAbove, ""),
     DualAmplitude<F>("TModel2407F", ClosedBelow, "TModel2414"),
     DualAmplitude<H>("TModel2407H", ClosedBelow, "TModel2414"),
-    LowPermeability("TModel2417"),
+    LowPermeabilityMember("TModel2417"),
     LowPermeabilityChanging<F>("TModel2417F"),
     LowPermeabilityChanging<H>("TModel2417H"),
 };
