@@ -184,5 +184,22 @@ def write_tables():
                 w.writerow([faces, hd, ld, zw, z, t, mp.nstr(p, 15)])
 
 
+# The stand-in's fit test: a drawdown of TModel24 (kh, kv um2, S, C m3/MPa,
+# L m, zwD) in the homogeneous oracle's units and rate.
+DRAWDOWN_X = [0.05, 0.01, 2.0, 0.05, 400.0, 0.5]
+
+
+def write_drawdown():
+    from .homogeneous import DRAWDOWN_BASIC, drawdown, storage_cd, write_drawdown as write
+    kh, kv, skin, c, length, zw = DRAWDOWN_X
+    h, rw = DRAWDOWN_BASIC["h"], DRAWDOWN_BASIC["rw"]
+    values = {"9.1": storage_cd(c), "17.2": skin, "9.13": h / rw * mp.sqrt(kh / kv),
+              "37.2": length / (2 * h) * mp.sqrt(kv / kh), "37.3": zw, "37.4": zw + rw / h}
+    write("slab_well_drawdown.json",
+          drawdown(CURVES["ABAAAAAAAA"], DRAWDOWN_X, {k: float(v) for k, v in values.items()},
+                   points=46))
+
+
 if __name__ == "__main__":
     write_tables()
+    write_drawdown()

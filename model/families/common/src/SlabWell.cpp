@@ -125,7 +125,8 @@ TKernelResult InfiniteLineByImages(const TFrame& f, double q) {
     double sum = 0.0;
     for (int m = 0;; ++m) {
         if (m > SlabImageBound) {
-            return NoValue(TKernelStatus::NoConvergence, "the slab's image wells reach their bound");
+            return NoValue(TKernelStatus::NoConvergence,
+                           "the slab's image wells reach their bound");
         }
         // Every image of periods +-m lies at least m P - 3 H away: beyond
         // q x = 45 its K0 leaves no digit.

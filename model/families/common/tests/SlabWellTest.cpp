@@ -52,8 +52,7 @@ TEST(SlabWell, BadInputGivesNoValue) {
     }
     // A well so short against the thickness that its end correction would need
     // more modes than the bound: no value, said so.
-    const TKernelResult capped =
-        SlabLineSource({TSlabFaces::Closed, 100.0, 1e-6, 0.5, 0.51}, 1e-6);
+    const TKernelResult capped = SlabLineSource({TSlabFaces::Closed, 100.0, 1e-6, 0.5, 0.51}, 1e-6);
     EXPECT_EQ(capped.Status, TKernelStatus::NoConvergence);
 }
 

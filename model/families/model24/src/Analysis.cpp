@@ -43,13 +43,12 @@ void EstimateHorizontal(TModel& model, const families::TMemberSpec&, const TWell
         const double m = At(v, 0), b = At(v, 1);
         At(v, 13) = HorizontalRadialPerm(well, multiphase, m);
         if (Calculated(radial)) {
-            const double sa =
-                multiphase ? AnisotropySkin(At(*radial, 10), At(v, 13)) : [&] {
-                    const double kh = At(*radial, 3);
-                    At(v, 2) = kh;
-                    At(v, 3) = At(v, 13) * At(v, 13) / kh;
-                    return AnisotropySkin(kh, At(v, 3));
-                }();
+            const double sa = multiphase ? AnisotropySkin(At(*radial, 10), At(v, 13)) : [&] {
+                const double kh = At(*radial, 3);
+                At(v, 2) = kh;
+                At(v, 3) = At(v, 13) * At(v, 13) / kh;
+                return AnisotropySkin(kh, At(v, 3));
+            }();
             if (multiphase) {
                 At(v, 12) = At(*radial, 10);
             }

@@ -119,9 +119,9 @@ constexpr TConversionRule AmplitudeRules[] = {
     {C, "17.1", "9.1"}, {Copy, "17.2", "17.2"}, {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
 constexpr TConversionRule DualRules[] = {
     {C, "17.1", "9.1"}, {Copy, "17.2", "17.2"}, {Copy, "20.4", "20.4"}, {Copy, "20.5", "20.5"}};
-constexpr TConversionRule DualAmplitudeRules[] = {
-    {C, "17.1", "9.1"},       {Copy, "17.2", "17.2"},   {Copy, "20.4", "20.4"},
-    {Copy, "20.5", "20.5"},   {Copy, "21.1", "9.14"},   {Copy, "21.2", "9.16"}};
+constexpr TConversionRule DualAmplitudeRules[] = {{C, "17.1", "9.1"},     {Copy, "17.2", "17.2"},
+                                                  {Copy, "20.4", "20.4"}, {Copy, "20.5", "20.5"},
+                                                  {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
 constexpr TConversionRule GammaRules[] = {
     {C, "17.1", "9.1"}, {Copy, "17.2", "17.2"}, {Copy, "30.1", "30.1"}};
 // The early/late law's second storage and its time (hours on the model's own
@@ -159,9 +159,8 @@ constexpr TMemberSpec Slab(std::string_view cls, int faces, bool dots = true) {
     }
     spec.Conversion = Rules;
     spec.Kernel = {.Laplace = &SlabWellKernel, .Inputs = WellInputs, .Variant = faces};
-    spec.Boundary = {.Geometry = TGeometry::Other,
-                     .Sides = SidesOf(faces),
-                     .Placement = TPlacement::InKernel};
+    spec.Boundary = {
+        .Geometry = TGeometry::Other, .Sides = SidesOf(faces), .Placement = TPlacement::InKernel};
     spec.Estimate = &EstimateHorizontal;
     spec.Invariants = {.Late = HasOpenFace(faces) ? TLate::LevelsOff : TLate::Radial};
     // Near the steady state of an open face the derivative is small and eight
@@ -349,6 +348,20 @@ void SlabFromDimensionless(TModel& model, const TWellDataRecord& well) {
 } // namespace tavix::model24
 
 namespace tavix {
+
+void TModel2401::DefineParams() {
+    TComputingMember::DefineParams();
+    const int at = Params.IndexOfCode("31.2");
+    if ((FluidKind != 4 && FluidKind != 5) || at < 0) {
+        return;
+    }
+    TParamItems list;
+    for (int i = 0; i < Params.Count(); ++i) {
+        list.Add(i == at ? std::string_view("50.7") : std::string_view(Params[i].Code),
+                 Params[i].Key);
+    }
+    Params = std::move(list);
+}
 
 void TModel2401::ToDimensionless(const TWellDataRecord& well) {
     TComputingMember::ToDimensionless(well);

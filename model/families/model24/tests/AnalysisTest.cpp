@@ -58,9 +58,9 @@ void Line(TFlowSegment& segment, double m, double b) {
 
 TEST(Model24Analysis, SyntheticLinesGiveBackKhKvAndTheLength) {
     TDrawdown d;
-    const auto [m25, b25] = d.Semilog(100.0);   // vertical radial flow
-    const auto [m27, b27] = d.Semilog(1e11);    // pseudo-radial flow
-    const double m26 = d.Linear(3e4);           // linear flow
+    const auto [m25, b25] = d.Semilog(100.0); // vertical radial flow
+    const auto [m27, b27] = d.Semilog(1e11);  // pseudo-radial flow
+    const double m26 = d.Linear(3e4);         // linear flow
     TModel& model = *d.Model;
     TFlowSegment& vertical = Segment(model, "25");
     TFlowSegment& linear = Segment(model, "26");
@@ -68,8 +68,8 @@ TEST(Model24Analysis, SyntheticLinesGiveBackKhKvAndTheLength) {
     Line(vertical, m25, b25);
     Line(linear, m26, 0.0);
     Line(radial, m27, b27);
-    (*radial.ResultParams)[3].Value = SemilogPermeability(d.Well.q() * d.Well.B() * d.Well.mu(),
-                                                          m27, d.Well.h());
+    (*radial.ResultParams)[3].Value =
+        SemilogPermeability(d.Well.q() * d.Well.B() * d.Well.mu(), m27, d.Well.h());
     model.EstimateFromAnalysis(d.Well);
 
     const auto& v = *vertical.ResultParams;

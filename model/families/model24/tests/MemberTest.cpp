@@ -8,6 +8,7 @@
 #include "MemberChecks.h"
 #include "tavix/families/common/SlabWell.h"
 #include "tavix/families/model24/Models.h"
+#include "tavix/model/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ TEST(Model24, CurvesAgainstTheRealTimeSourceFunctions) {
         // The inversion's eight (twelve) terms: 4e-4 where the pressure first
         // arrives, 1e-4 on the flow regimes.
         EXPECT_NEAR(model->DimensionlessPressure(t), p, (t < 10.0 ? 1e-3 : 2e-4) * p)
-            << row[0] << " hD " << row[1] << " LD " << row[2] << " zwD " << row[3] << " at "
-            << t << ": " << model->Status;
+            << row[0] << " hD " << row[1] << " LD " << row[2] << " zwD " << row[3] << " at " << t
+            << ": " << model->Status;
     }
 }
 
@@ -101,8 +102,9 @@ TEST(Model24, FlowRegimesAtTheirLevels) {
 // the one is the other with the well (and its pressure point) turned over
 // the mid-plane, and at the same place they differ.
 TEST(Model24, TheTwoMixedCodesAreMirrorImages) {
-    const std::pair<const char*, const char*> pairs[] = {
-        {"TModel2401", "TModel2402"}, {"TModel2401F", "TModel2402F"}, {"TModel2407H", "TModel2406H"}};
+    const std::pair<const char*, const char*> pairs[] = {{"TModel2401", "TModel2402"},
+                                                         {"TModel2401F", "TModel2402F"},
+                                                         {"TModel2407H", "TModel2406H"}};
     for (const auto& [c, d] : pairs) {
         auto below = Make(c);
         auto above = Make(d);
@@ -211,6 +213,38 @@ TEST(Model24, GeometryConvertsOnTheWellRecord) {
     }
 }
 
+// The multiphase fluid kinds hold the vertical permeability under "50.7", and it
+// converts as "31.2" does.
+class TFluidDocument : public IDocumentView {
+public:
+    explicit TFluidDocument(int kind) : Kind_(kind) {}
+    int FluidKind() const override { return Kind_; }
+    int AnalysisMethod() const override { return 0; }
+    double BaseValue(int) const override { return 0.0; }
+    double RateHistoryWaterCut(int) const override { return 0.0; }
+    double RateHistoryGasOilRatio(int) const override { return 0.0; }
+
+private:
+    int Kind_;
+};
+
+TEST(Model24, MultiphaseKindsHoldTheirOwnVerticalPermeability) {
+    for (const int kind : {4, 5}) {
+        TFluidDocument document(kind);
+        auto model = TModelFactory().CreateModel("ABAAAABACA", {.Document = &document});
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->Params.IndexOfCode("31.2"), -1);
+        ASSERT_EQ(model->Params.IndexOfCode("50.7"), 3) << kind;
+        EXPECT_EQ(model->Params[model->Params.Count() - 1].Code, "17.20");
+        model->Params[0].Value = 0.04;
+        model->Params[3].Value = 0.01;
+        model->Params.FindByCode("1.9")->Value = 400.0;
+        model->Params.FindByCode("37.3")->Value = 0.5;
+        model->ToDimensionless(test::ContractWellData());
+        EXPECT_DOUBLE_EQ(model->DimensionlessParams.FindByCode("9.13")->Value, 200.0);
+    }
+}
+
 // Values outside the layer or not positive give no value and say which before
 // any series runs; a well at a tenth of a radius from a face still computes.
 TEST(Model24, BadInputGivesNoValueWithItsReason) {
@@ -220,10 +254,10 @@ TEST(Model24, BadInputGivesNoValueWithItsReason) {
         double Value;
         const char* Names;
     } cases[] = {
-        {"TModel24", "9.13", 0.0, "hD"},         {"TModel24", "37.2", -1.0, "LD"},
-        {"TModel2403", "37.3", 1.2, "zwD"},      {"TModel2401", "37.4", 0.0, "zD"},
-        {"TModel2413", "20.4", 0.0, "omega"},    {"TModel2405F", "20.5", -1.0, "lambda"},
-        {"TModel2417", "30.1", -0.1, "gamma"},   {"TModel24", "9.1", -1.0, "CD"},
+        {"TModel24", "9.13", 0.0, "hD"},       {"TModel24", "37.2", -1.0, "LD"},
+        {"TModel2403", "37.3", 1.2, "zwD"},    {"TModel2401", "37.4", 0.0, "zD"},
+        {"TModel2413", "20.4", 0.0, "omega"},  {"TModel2405F", "20.5", -1.0, "lambda"},
+        {"TModel2417", "30.1", -0.1, "gamma"}, {"TModel24", "9.1", -1.0, "CD"},
         {"TModel2417F", "60.8", 0.0, "CaD"},
     };
     for (const auto& c : cases) {

@@ -49,10 +49,12 @@ void EstimateHorizontal(TModel& model, const families::TMemberSpec& spec,
 
 } // namespace model24
 
-// The computing members.
+// The computing members (their vertical permeability "31.2" is "50.7" for the
+// multiphase fluid kinds 4 and 5).
 class TModel2401 : public families::TComputingMember {
 public:
     TModel2401() : TModel2401("TModel2401") {}
+    void DefineParams() override;
     void ToDimensionless(const TWellDataRecord& well) override;
     void FromDimensionless(const TWellDataRecord& well) override;
 
