@@ -14,7 +14,7 @@ pD on kh h (a fully penetrating line source's (1/2) E1(r^2/(4 tD))). The skin
 (S/(2 LD) at the well) and the wellbore storage are applied once in Laplace
 space, G(s) = s pbar(s) being the Laplace transform of the integrand above,
 taken by Gauss-Legendre quadrature on a logarithmic grid, and inverted with
-mpmath's Stehfest at 30 digits.
+Stehfest's sum of 18 terms at 30 digits.
 
 `python3 -m oracles.slabwell` (run from tools/) writes the test tables.
 """
@@ -118,15 +118,36 @@ class _LaplaceOfIntegrand:
         return mp.fsum(w * mp.exp(-s * t) for t, w in zip(self.taus, self.weights))
 
 
-def stored_curve(faces, cd, skin, hd, ld, zw, z, times):
-    """pD with the skin S/(2 LD) and the storage CD applied once."""
+def _stehfest_weights(n):
+    """Stehfest's weights V_k, k = 1..n (n even), at the working precision."""
+    half = n // 2
+    out = []
+    for k in range(1, n + 1):
+        v = mp.mpf(0)
+        for j in range((k + 1) // 2, min(k, half) + 1):
+            v += (mp.mpf(j) ** half * mp.factorial(2 * j)
+                  / (mp.factorial(half - j) * mp.factorial(j) * mp.factorial(j - 1)
+                     * mp.factorial(k - j) * mp.factorial(2 * j - k)))
+        out.append((-1) ** (k + half) * v)
+    return out
+
+
+def stored_curve(faces, cd, skin, hd, ld, zw, z, times, terms=18):
+    """pD with the skin S/(2 LD) and the storage CD applied once, inverted by
+    Stehfest's sum of 18 terms at 30 digits (the transform is smooth and
+    exact to the working precision, so the terms' cancellation costs nothing)."""
     with mp.workdps(30):
         g = _LaplaceOfIntegrand(faces, hd, ld, zw, z, min(times) * 1e-9, max(times) * 1e7)
+        weights = _stehfest_weights(terms)
 
         def pbar(s):
             p = (g(s) + mp.mpf(skin) / (2 * mp.mpf(ld))) / s
             return p / (1 + cd * s * s * p)
-        return [mp.invertlaplace(pbar, mp.mpf(t), method="stehfest") for t in times]
+        out = []
+        for t in times:
+            a = mp.log(2) / mp.mpf(t)
+            out.append(a * mp.fsum(v * pbar(k * a) for k, v in enumerate(weights, 1)))
+        return out
 
 
 def _member(faces):
