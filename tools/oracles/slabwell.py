@@ -10,9 +10,10 @@ decay fast and by its image series where the images do,
                       [erf((Lh - x)/(2 sqrt(tau))) + erf((Lh + x)/(2 sqrt(tau)))]
                       hD g(zD, zwD, tau) dtau,        x = 0.732 Lh,
 
-pD on kh h (a fully penetrating line source's (1/2) E1(r^2/(4 tD))). The skin
-(S/(2 LD) at the well) and the wellbore storage are applied once in Laplace
-space, G(s) = s pbar(s) being the Laplace transform of the integrand above,
+pD on kh h (a fully penetrating line source's (1/2) E1(r^2/(4 tD))). The
+well's face, the field of a cylinder of the well's radius (dividing by x K1(x)),
+the skin (S/(2 LD) at the well) and the wellbore storage are applied once in
+Laplace space, G(s) = s pbar(s) being the Laplace transform of the integrand above,
 taken by Gauss-Legendre quadrature on a logarithmic grid, and inverted with
 Stehfest's sum of 18 terms at 30 digits.
 
@@ -141,7 +142,10 @@ def stored_curve(faces, cd, skin, hd, ld, zw, z, times, terms=18):
         weights = _stehfest_weights(terms)
 
         def pbar(s):
-            p = (g(s) + mp.mpf(skin) / (2 * mp.mpf(ld))) / s
+            # The well's face: the line source seen as the field of a cylinder
+            # of radius r = |zD - zwD| hD, G / (x K1(x)), x = r sqrt(s).
+            x = abs(mp.mpf(z) - mp.mpf(zw)) * mp.mpf(hd) * mp.sqrt(s)
+            p = (g(s) / (x * mp.besselk(1, x)) + mp.mpf(skin) / (2 * mp.mpf(ld))) / s
             return p / (1 + cd * s * s * p)
         out = []
         for t in times:
@@ -186,9 +190,24 @@ TIMES = [1.0, 100.0, 1e4, 1e6, 1e8]
 
 
 LAPLACE = [1e-8, 1e-5, 1e-2, 1.0]
+# The whole member (the well's face, the skin, the storage): faces, CD, S, hD,
+# LD, zwD, zD.
+STORED = [
+    ("NN", 1000.0, 2.0, 200, 2.0, 0.5, 0.505),
+    ("NN", 10.0, 0.0, 1000, 10.0, 0.05, 0.051),
+    ("PP", 100.0, -1.0, 200, 2.0, 0.3, 0.305),
+    ("PN", 100.0, 5.0, 100, 1.0, 0.75, 0.76),
+]
+STORED_TIMES = [1e-3, 1.0, 100.0, 1e4, 1e6, 1e8]
 
 
 def write_tables():
+    with open(os.path.join(TESTS, "slab_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out)
+        w.writerow(["faces", "CD", "S", "hD", "LD", "zwD", "zD", "tD", "pD"])
+        for case in STORED:
+            for t, p in zip(STORED_TIMES, stored_curve(*case, STORED_TIMES)):
+                w.writerow(list(case) + [t, mp.nstr(p, 15)])
     with open(os.path.join(TESTS, "slab_laplace.csv"), "w", newline="") as out:
         w = csv.writer(out)
         w.writerow(["faces", "hD", "LD", "zwD", "zD", "s", "G"])

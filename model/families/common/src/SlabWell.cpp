@@ -103,9 +103,9 @@ TKernelResult InfiniteLineByModes(const TFrame& f, double u) {
     return KernelValue(base + sum);
 }
 
-// sum_n T_n / a_n by the image wells: sum sign K0(q |Z - zeta|) over the images
-// zeta of the well in the faces is (pi/H)(c0/q + 2 sum_n T_n/a_n).
-TKernelResult InfiniteLineByImages(const TFrame& f, double q) {
+// The image wells of the infinite line: sum sign K0(q |Z - zeta|) over the
+// images zeta of the well in the faces, which is (pi/H)(c0/q + 2 sum_n T_n/a_n).
+TKernelResult InfiniteLineImages(const TFrame& f, double q) {
     const double h = f.H;
     const double zw = f.Zw * h, z = f.Z * h;
     struct TImage {
@@ -143,8 +143,7 @@ TKernelResult InfiniteLineByImages(const TFrame& f, double q) {
             }
         }
     }
-    const double c0 = f.Kind == TKind::Closed ? 1.0 : 0.0;
-    return KernelValue(0.5 * (h * sum / Pi - c0 / q));
+    return KernelValue(sum);
 }
 
 // sum_n T_n (pi - B(eps_n))/a_n: the well's finite length against the infinite
@@ -215,16 +214,28 @@ TKernelResult SlabLineSource(const TSlabWell& well, double u) {
         break;
     }
     const double q = std::sqrt(u);
-    const TKernelResult line =
-        q * f.H >= ImageThreshold ? InfiniteLineByImages(f, q) : InfiniteLineByModes(f, u);
-    if (!line) {
-        return line;
-    }
     const TKernelResult end = EndCorrection(f, u);
     if (!end) {
         return end;
     }
-    const double zero = f.Kind == TKind::Closed ? Bracket(f.Lh * q) / q : 0.0;
+    const bool closed = f.Kind == TKind::Closed;
+    if (q * f.H >= ImageThreshold) {
+        // G = [H images - c0 (pi - B(Lh q))/q - 2 sum_n T_n (pi - B(eps_n))/a_n]/(2 Lh):
+        // no term cancels another, so the value keeps its digits however small
+        // it is early (the well's face divides it by an exponentially small
+        // number there).
+        const TKernelResult images = InfiniteLineImages(f, q);
+        if (!images) {
+            return images;
+        }
+        const double zero = closed ? (Pi - Bracket(f.Lh * q)) / q : 0.0;
+        return FiniteOrNoValue((f.H * images.Value - zero - 2.0 * end.Value) / (2.0 * f.Lh));
+    }
+    const TKernelResult line = InfiniteLineByModes(f, u);
+    if (!line) {
+        return line;
+    }
+    const double zero = closed ? Bracket(f.Lh * q) / q : 0.0;
     return FiniteOrNoValue((zero + 2.0 * (Pi * line.Value - end.Value)) / (2.0 * f.Lh));
 }
 

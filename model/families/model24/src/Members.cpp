@@ -5,6 +5,7 @@
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/common/Media.h"
+#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/SlabWell.h"
 #include "tavix/families/model24/Models.h"
 
@@ -39,8 +40,13 @@ TSlabFaces FacesOf(int variant) {
 }
 
 // In: CD, S, hD, LD, zwD, zD, then omega and lambda for the dual-porosity
-// medium. The line source at u = s f(s), the skin's S/(2 LD) at the well, the
-// storage once.
+// medium. The line source at u = s f(s) seen from the well's face as the field
+// of a cylinder of the well's radius, r = |zD - zwD| hD in the isotropic frame:
+// G / (x K1(x)), x = r sqrt(u). Late (x small) it is the line source itself;
+// early it keeps the pressure at the face rising with the flow the well takes,
+// so that the storage dominates there (the bare line source's pressure is
+// exponentially small until its signal has crossed r, and the storage then
+// never shows). Then the skin's S/(2 LD) at the well and the storage once.
 TKernelResult SlabWellKernel(double s, const TKernelCall& call) {
     const auto in = call.In;
     double u = s;
@@ -59,7 +65,14 @@ TKernelResult SlabWellKernel(double s, const TKernelCall& call) {
     if (!std::isfinite(in[1])) {
         return OutOfRange("skin not a finite number");
     }
-    return StorageClosure(s, (g.Value + in[1] / (2.0 * in[3])) / s, in[0]);
+    const double x = std::abs(in[5] - in[4]) * in[2] * std::sqrt(u);
+    // x K1(x) is 1 to double precision below 1e-9. Beyond x = 600 (where e^-x
+    // leaves the doubles) the well's own cylinder is all that is left of the
+    // response: K0(x)/(x K1(x)) / (2 LD) from the scaled functions.
+    const double atFace = x > 600.0  ? ScaledBesselK0(x) / (x * ScaledBesselK1(x)) / (2.0 * in[3])
+                          : x < 1e-9 ? g.Value
+                                     : g.Value / (x * ScaledBesselK1(x) * std::exp(-x));
+    return StorageClosure(s, (atFace + in[1] / (2.0 * in[3])) / s, in[0]);
 }
 
 // -ln(1 - gamma pD)/gamma, the shared pressure-sensitive transform: rising
@@ -83,10 +96,6 @@ constexpr TListEntry MediumDim[] = {
     {.Code = "20.4", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"},
     {.Code = "20.5", .Default = 1e-6, .Domain = TDomain::NonNegative, .Label = "lambda"},
 };
-constexpr TListEntry AmplitudeDim[] = {
-    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
-};
 // The early/late law's early storage and the time of the change (ChangingStorageDim's
 // codes and meanings, with a start nearer to CD's).
 constexpr TListEntry EarlyLateDim[] = {
@@ -100,12 +109,10 @@ constexpr TListEntry GammaDim[] = {
 constexpr std::string_view WellInputs[] = {"9.1", "17.2", "9.13", "37.2", "37.3", "37.4"};
 constexpr std::string_view DualInputs[] = {"9.1",  "17.2", "9.13", "37.2",
                                            "37.3", "37.4", "20.4", "20.5"};
-constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 constexpr std::string_view GammaInputs[] = {"30.1"};
 
 // The fit codes whose meaning here has its own entry.
 constexpr TKeyOverride DescriptorKeys[] = {{"60.8", "60.8@CphiD"}, {"60.9", "60.9@alphaD"}};
-constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 constexpr TKeyOverride GammaKeys[] = {{"30.1", "30.1@gamma"}};
 
 // ---- Conversions (the geometry is the family's own, SlabToDimensionless) ------------------
@@ -176,11 +183,7 @@ constexpr TMemberSpec Amplitude(TMemberSpec spec, std::string_view constantSibli
     spec.Dimensionless.Parts[2] = AmplitudeDim;
     spec.Conversion = rules;
     spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &AmplitudeStorage<Kind>,
-                    .Inputs = AmplitudeInputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.Storage = AmplitudeLaw<Kind>();
     spec.Invariants.ConstantStorageSibling = constantSibling;
     spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
     return spec;
@@ -227,8 +230,7 @@ constexpr TMemberSpec LowPermeabilityChanging(std::string_view cls) {
     TMemberSpec spec = LowPermeabilityMember(cls);
     spec.Dimensionless.Parts[2] = EarlyLateDim;
     spec.Conversion = EarlyLateRules;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+    spec.Storage = {.Key = ChangingStorageKey(Kind),
                     .Apply = &EarlyLateStorage<Kind>,
                     .Inputs = ChangingStorageInputs,
                     .NeedsPositive = "9.1",

@@ -58,7 +58,7 @@ void Line(TFlowSegment& segment, double m, double b) {
 
 TEST(Model24Analysis, SyntheticLinesGiveBackKhKvAndTheLength) {
     TDrawdown d;
-    const auto [m25, b25] = d.Semilog(100.0); // vertical radial flow
+    const auto [m25, b25] = d.Semilog(500.0); // vertical radial flow
     const auto [m27, b27] = d.Semilog(1e11);  // pseudo-radial flow
     const double m26 = d.Linear(3e4);         // linear flow
     TModel& model = *d.Model;
@@ -90,7 +90,7 @@ TEST(Model24Analysis, SyntheticLinesGiveBackKhKvAndTheLength) {
 TEST(Model24Analysis, WhatEachSetOfLinesGives) {
     {
         TDrawdown d;
-        const auto [m, b] = d.Semilog(100.0);
+        const auto [m, b] = d.Semilog(500.0);
         Line(Segment(*d.Model, "25"), m, b);
         d.Model->EstimateFromAnalysis(d.Well);
         const auto& v = *Segment(*d.Model, "25").ResultParams;

@@ -34,23 +34,49 @@ void SetGeometry(TModel& model, double hD, double lD, double zwD, double zD) {
     Set(model, "37.4", zD);
 }
 
-// Without storage and skin the members are the uniform-flux line source itself:
-// several lengths, thicknesses and positions (one 5 % of the thickness from a
-// face), each kind of faces, from the well's own radial flow to the late level.
+// Without storage and skin the members are the uniform-flux line source once
+// its signal has crossed the well's radius (before, the well's face, the
+// cylinder, keeps the pressure rising with the flow the well takes): several
+// lengths, thicknesses and positions (one 5 % of the thickness from a face),
+// each kind of faces, from linear flow to the late level. Earlier times are
+// the kernel's, held to the same source functions in Laplace space below, and
+// the whole member's, held to the oracle with its face, skin and storage.
 TEST(Model24, CurvesAgainstTheRealTimeSourceFunctions) {
     const auto rows = test::ReadCsvRows("slab_realtime.csv");
     ASSERT_EQ(rows.size(), 25u);
     for (const auto& row : rows) {
+        const double t = std::stod(row[5]), p = std::stod(row[6]);
+        if (t < 1e4) {
+            continue;
+        }
         auto model = Make(FacesCode.at(row[0]));
         Set(*model, "9.1", 0.0);
         SetGeometry(*model, std::stod(row[1]), std::stod(row[2]), std::stod(row[3]),
                     std::stod(row[4]));
-        const double t = std::stod(row[5]), p = std::stod(row[6]);
-        // The inversion's eight (twelve) terms: 4e-4 where the pressure first
-        // arrives, 1e-4 on the flow regimes.
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, (t < 10.0 ? 1e-3 : 2e-4) * p)
+        // The inversion's eight (twelve) terms: 1e-4 on the flow regimes.
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 2e-4 * p)
             << row[0] << " hD " << row[1] << " LD " << row[2] << " zwD " << row[3] << " at " << t
             << ": " << model->Status;
+    }
+}
+
+// The whole member, the well's face, its skin and its storage, against the
+// oracle's transform of the source functions with the same three, inverted at
+// 30 digits: the storage's unit slope from tD 1e-3, the mirrored mixed faces,
+// a negative skin.
+TEST(Model24, CurvesWithStorageAndSkinAgainstTheOracle) {
+    const auto rows = test::ReadCsvRows("slab_curves.csv");
+    ASSERT_EQ(rows.size(), 24u);
+    for (const auto& row : rows) {
+        auto model = Make(FacesCode.at(row[0]));
+        Set(*model, "9.1", std::stod(row[1]));
+        Set(*model, "17.2", std::stod(row[2]));
+        SetGeometry(*model, std::stod(row[3]), std::stod(row[4]), std::stod(row[5]),
+                    std::stod(row[6]));
+        const double t = std::stod(row[7]), p = std::stod(row[8]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-3 * p)
+            << row[0] << " CD " << row[1] << " S " << row[2] << " at " << t << ": "
+            << model->Status;
     }
 }
 
@@ -75,14 +101,15 @@ TEST(Model24, SlabKernelAgainstTheTransformOfTheSourceFunctions) {
     }
 }
 
-// hD 100, Lh = 5000 rw: vertical radial flow at 1/(4 LD) until the faces are
+// hD 100, Lh = 5000 rw: vertical radial flow at 1/(4 LD) (once the well's
+// face is behind it, 1.1 % short at tD 300) until the faces are
 // felt, linear flow along the well (half slope) while its ends are not, then
 // pseudo-radial flow at 0.5; constant-pressure faces level off.
 TEST(Model24, FlowRegimesAtTheirLevels) {
     auto closed = Make("TModel24");
     Set(*closed, "9.1", 0.0);
     SetGeometry(*closed, 100.0, 50.0, 0.5, 0.51);
-    EXPECT_NEAR(LogDerivative(*closed, 100.0), 0.25 / 50.0, 0.01 * 0.005) << "vertical radial";
+    EXPECT_NEAR(LogDerivative(*closed, 300.0), 0.25 / 50.0, 0.015 * 0.005) << "vertical radial";
     const double ratio = LogDerivative(*closed, 1e5) / LogDerivative(*closed, 1e4);
     EXPECT_NEAR(ratio, std::sqrt(10.0), 0.05) << "linear flow's half slope";
     EXPECT_NEAR(LogDerivative(*closed, 1e10), 0.5, 0.001) << "pseudo-radial";
@@ -91,7 +118,7 @@ TEST(Model24, FlowRegimesAtTheirLevels) {
         auto member = Make(open);
         Set(*member, "9.1", 0.0);
         SetGeometry(*member, 100.0, 50.0, 0.5, 0.51);
-        EXPECT_NEAR(LogDerivative(*member, 100.0), 0.005, 0.01 * 0.005) << open;
+        EXPECT_NEAR(LogDerivative(*member, 300.0), 0.005, 0.015 * 0.005) << open;
         const double steady = member->DimensionlessPressure(1e8);
         EXPECT_NEAR(member->DimensionlessPressure(1e6), steady, 1e-6 * steady) << open;
         EXPECT_LT(steady, closed->DimensionlessPressure(1e6)) << open;
