@@ -8,7 +8,6 @@
 #include "MemberChecks.h"
 #include "tavix/families/common/SlabWell.h"
 #include "tavix/families/model24/Models.h"
-#include "tavix/model/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -242,22 +241,9 @@ TEST(Model24, GeometryConvertsOnTheWellRecord) {
 
 // The multiphase fluid kinds hold the vertical permeability under "50.7", and it
 // converts as "31.2" does.
-class TFluidDocument : public IDocumentView {
-public:
-    explicit TFluidDocument(int kind) : Kind_(kind) {}
-    int FluidKind() const override { return Kind_; }
-    int AnalysisMethod() const override { return 0; }
-    double BaseValue(int) const override { return 0.0; }
-    double RateHistoryWaterCut(int) const override { return 0.0; }
-    double RateHistoryGasOilRatio(int) const override { return 0.0; }
-
-private:
-    int Kind_;
-};
-
 TEST(Model24, MultiphaseKindsHoldTheirOwnVerticalPermeability) {
     for (const int kind : {4, 5}) {
-        TFluidDocument document(kind);
+        test::TFluidDocument document(kind);
         auto model = TModelFactory().CreateModel("ABAAAABACA", {.Document = &document});
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(model->Params.IndexOfCode("31.2"), -1);
