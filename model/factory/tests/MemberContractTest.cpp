@@ -214,6 +214,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model4H"], 32);
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
+    // The horizontal wells in a slab.
+    EXPECT_EQ(members["model24"], 26);
     EXPECT_EQ(handWritten, 1);
 }
 

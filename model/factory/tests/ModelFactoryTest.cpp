@@ -132,8 +132,8 @@ TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
 
 TEST(ModelFactoryCreate, CodesOfFamiliesNotBuiltYetCreateNothing) {
     const TModelFactory factory;
-    // model24 and the Python-computed descriptors are not built yet.
-    for (const char* code : {"ABAAAAAAAA", "AAGABAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
+    // The Python-computed descriptors are not built yet.
+    for (const char* code : {"AAGABAAAAA", "AAABFAEKAA", "", "AB", "ZZZZZZZZZZ"}) {
         EXPECT_EQ(factory.CreateModel(code), nullptr) << code;
     }
 }

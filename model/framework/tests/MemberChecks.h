@@ -1,9 +1,10 @@
 #pragma once
 // What the families' member tests share: members made by class or
 // code, dimensionless values set by code, the log derivative, values parsed
-// from the tables' "CODE=VALUE ..." cells.
+// from the tables' "CODE=VALUE ..." cells, a document of a fluid kind.
 
 #include "CsvRows.h"
+#include "tavix/model/DocumentView.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -25,6 +26,21 @@ inline std::unique_ptr<TModel> Make(std::string_view classOrCode) {
     EXPECT_NE(model, nullptr) << classOrCode;
     return model;
 }
+
+// A document that says only its fluid kind (a model made with it takes the
+// kind's parameter codes).
+class TFluidDocument : public IDocumentView {
+public:
+    explicit TFluidDocument(int kind) : Kind_(kind) {}
+    int FluidKind() const override { return Kind_; }
+    int AnalysisMethod() const override { return 0; }
+    double BaseValue(int) const override { return 0.0; }
+    double RateHistoryWaterCut(int) const override { return 0.0; }
+    double RateHistoryGasOilRatio(int) const override { return 0.0; }
+
+private:
+    int Kind_;
+};
 
 inline void Set(TModel& model, std::string_view code, double value) {
     TParam* param = model.DimensionlessParams.FindByCode(code);

@@ -539,7 +539,7 @@ TEST(WindowCommands, CurrentModelIsReplacedOnlyByAModel) {
     // model and its analysis stay.
     const std::pair<const char*, const char*> missing[] = {
         {"ZZZZZZZZZZ", "无法创建该模型! ZZZZZZZZZZ"},
-        {"ABAAAAAAAA", "该模型所属的模型族尚未完成，无法创建该模型! ABAAAAAAAA"},
+        {"AAGAAAAAAA", "该模型所属的模型族尚未完成，无法创建该模型! AAGAAAAAAA"},
     };
     for (const auto& [code, message] : missing) {
         watcher.Seen.clear();

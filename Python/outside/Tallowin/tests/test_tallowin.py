@@ -217,12 +217,15 @@ def descriptor_values(codes):
     fractured wells' skin 0.1, conductivity 10, a line at 150 and a circle of
     1000 half-lengths, dual porosity omega 0.1 and lambda 0.01, the amplitude
     law's CphiD -0.2 and alphaD 1000; the partially penetrating wells' storage
-    "17.1" 100 and their interval from 40 to 140 well radii over half the layer."""
+    "17.1" 100 and their interval from 40 to 140 well radii over half the layer;
+    the slab well's hD 200, LD 2, at mid-height with its pressure point a well
+    radius above."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
               "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
-              "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5}
+              "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5,
+              "9.13": 200.0, "37.2": 2.0, "37.3": 0.5, "37.4": 0.505}
     return {c: values[c] for c in codes}
 
 
@@ -267,8 +270,9 @@ def test_every_descriptor_is_the_programs_member():
     assert len(twelve) == 34 + 6
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
-    # the changing-storage families' 34 and the partially penetrating wells' 36.
-    assert len(checked) == 56 + 34 + 36
+    # the changing-storage families' 34, the partially penetrating wells' 36 and
+    # the slab well's three (TModel24, F, H).
+    assert len(checked) == 56 + 34 + 36 + 3
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
@@ -395,6 +399,32 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
     numpy.testing.assert_allclose([ca, alpha], true[3:5], rtol=0.1)
     numpy.testing.assert_allclose(sorted([side1, side2]) + [middle],
                                   sorted([true[5], true[7]]) + [true[6]], rtol=0.1)
+
+
+def test_a_drawdown_of_the_horizontal_well_in_a_closed_slab_is_fitted_back():
+    """A 1000 h drawdown of TModel24 (horizontal well in a slab closed above
+    and below) computed by the independent transcription (tools/oracles: the
+    uniform-flux line source by the source functions, its skin and the storage
+    applied once), fitted through the matching entry with its identifier from a
+    start well away (kh 3 times, C 4 times too large, kv 3 times too small, the
+    length twice the true one), recovers kh, S and C within 3 % and kv and the
+    length within 10 %."""
+    d = load("slab_well_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.15, 0.0033, 6.0, 0.2, 800.0, 0.5],
+           "Fit_Lb": [1e-3, 1e-4, -5.0, 1e-3, 10.0, 0.05],
+           "Fit_Ub": [10.0, 10.0, 20.0, 10.0, 5000.0, 0.95],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("H___C_R_fA_A_fLQQO____", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    kh, kv, skin, c, length, _ = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
+    numpy.testing.assert_allclose([kv, length], [true[1], true[4]], rtol=0.1)
 
 
 @pytest.mark.parametrize("name, model_id", [

@@ -2,6 +2,7 @@
 // semilog lines, the fault analysis and the channel width, on segments whose
 // results the test writes as a fitted line would.
 
+#include "MemberChecks.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/ModelFactory.h"
@@ -15,18 +16,7 @@ using namespace tavix;
 
 namespace {
 
-class TFluidDocument : public IDocumentView {
-public:
-    explicit TFluidDocument(int kind) : Kind_(kind) {}
-    int FluidKind() const override { return Kind_; }
-    int AnalysisMethod() const override { return 0; }
-    double BaseValue(int) const override { return 0.0; }
-    double RateHistoryWaterCut(int) const override { return 0.0; }
-    double RateHistoryGasOilRatio(int) const override { return 0.0; }
-
-private:
-    int Kind_;
-};
+using test::TFluidDocument;
 
 // phi mu Ct = 2e-4, so k tx / (phi mu Ct) = 1e4 for k = 0.02 and tx = 100.
 TWellDataRecord Well() {

@@ -39,6 +39,29 @@ TKernelResult AmplitudeStorage(double s, double p, std::span<const double> in) {
     return factor ? KernelValue(factor.Value * p) : factor;
 }
 
+// The changing-storage key of a law's kind.
+constexpr TStorageKey ChangingStorageKey(TStorageKind kind) {
+    return kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH;
+}
+
+// The amplitude law's entries of the dimensionless list ("9.14" CphiD, "9.16"
+// alphaD; a small negative amplitude whose change comes late), its inputs, the
+// fit codes "21.1" and "21.2" that hold them unconverted, and the law as a
+// row's storage (neutral at CphiD = 0).
+inline constexpr TListEntry AmplitudeDim[] = {
+    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+};
+inline constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
+inline constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+template <TStorageKind Kind>
+constexpr TStorageSpec AmplitudeLaw() {
+    return {.Key = ChangingStorageKey(Kind),
+            .Apply = &AmplitudeStorage<Kind>,
+            .Inputs = AmplitudeInputs,
+            .Neutral = {.Code = "9.14", .Value = 0.0}};
+}
+
 // -ln((1 - gamma pD)^2)/(2 gamma), gamma raised to 1e-5; no value past the limit.
 // In: gamma.
 inline TKernelResult PressureSensitive(double p, std::span<const double> in) {
