@@ -308,6 +308,7 @@ enum class TOuter : unsigned char { Infinite, ConstantPressure, Closed };
 // A medium's rows: its dimensionless part, kernel and inputs per boundary, the
 // circle's codes per boundary, the factors.
 struct TMediumRows {
+    std::string_view Kind; // for the selection look-up
     std::span<const TListEntry> Medium;
     TLaplaceKernel Kernel;
     std::array<std::span<const std::string_view>, 3> Inputs; // infinite, open, closed circle
@@ -321,7 +322,7 @@ constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter 
                              TStore store, std::string_view infinite,
                              std::string_view constantStorage, const TFrameVariants& variants) {
     const auto o = static_cast<std::size_t>(outer);
-    TMemberSpec spec{.ClassName = cls};
+    TMemberSpec spec{.ClassName = cls, .Kind = m.Kind};
     spec.FluidKindPermeability = !m.LayerPermeabilities;
     spec.FluidKindLayerPermeabilities = m.LayerPermeabilities;
     spec.MultiphaseLayerCodes = {"32.12", "32.25"};
@@ -359,10 +360,17 @@ constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter 
             .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true; // the default CaD is below CD
-        // The H law's storage hump is more than eight terms follow.
-        spec.StehfestTerms = store == TStore::H ? 12 : spec.StehfestTerms;
-        if (spec.StehfestTerms == 8 || outer == TOuter::ConstantPressure) {
+        // The storage hump (near tD 300 at the default values) is more than
+        // eight terms follow: at tD 1000 eight miss twelve by 0.3 %.
+        spec.StehfestTerms = 12;
+        if (outer == TOuter::ConstantPressure) {
             spec.Invariants.ConstantStorageSibling = constantStorage;
+        }
+        // The infinite two-mode well takes a rational fit of K1/K0 (1e-9), which
+        // the twelve-term sum magnifies to about 2e-4 of pD; its circles take the
+        // exact functions and agree with it to that (tested on their own).
+        if (m.LayerPermeabilities) {
+            spec.Invariants.InfiniteSibling = {};
         }
     }
     ApplyVariants(spec, variants);
@@ -370,12 +378,14 @@ constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter 
 }
 
 constexpr TMediumRows FractureVugRows = {
+    .Kind = "fracture-vug, single permeability",
     .Medium = FractureVugDim,
     .Kernel = &FractureVug,
     .Inputs = {{FractureVugInfiniteInputs, FractureVugInputs, FractureVugInputs}},
     .Radius = {{{}, Radius93, Radius93}},
     .RadiusCodes = {{{}, Radius93Codes, Radius93Codes}}};
 constexpr TMediumRows DoublePermRows = {
+    .Kind = "fracture-vug, double permeability",
     .Medium = DoublePermDim,
     .Kernel = &DoublePermFractureVug,
     .Inputs = {{DoublePermInputs, DoublePermOpenInputs, DoublePermClosedInputs}},
@@ -383,7 +393,8 @@ constexpr TMediumRows DoublePermRows = {
     .RadiusCodes = {{{}, Radius4729Codes, Radius93Codes}},
     .Factors = {.Kind = TFactor::LayerSum},
     .LayerPermeabilities = true};
-constexpr TMediumRows PoreRows = {.Medium = FractureVugPoreDim,
+constexpr TMediumRows PoreRows = {.Kind = "fracture-vug-pore, single permeability",
+                                  .Medium = FractureVugPoreDim,
                                   .Kernel = &FractureVugPore,
                                   .Inputs = {{PoreInputs, PoreOpenInputs, PoreClosedInputs}},
                                   .Radius = {{{}, Radius4729, Radius93}},
@@ -391,7 +402,7 @@ constexpr TMediumRows PoreRows = {.Medium = FractureVugPoreDim,
 
 // The two-zone composites: the composite analysis on its four segments.
 constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer) {
-    TMemberSpec spec{.ClassName = cls};
+    TMemberSpec spec{.ClassName = cls, .Kind = "two-zone dual porosity"};
     spec.FluidKindPermeability = true;
     spec.Dimensionless.Parts[0] = TwoZoneDim;
     spec.Conversion = TwoZoneRules;
@@ -418,7 +429,7 @@ constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer) {
 // The drainage-radius member: no skin, every length on the reference radius
 // "47.4" (storage, drainage radius, time factor), the closed circle.
 constexpr TMemberSpec DrainageMember() {
-    TMemberSpec spec{.ClassName = "TModel3434"};
+    TMemberSpec spec{.ClassName = "TModel3434", .Kind = "drainage radius"};
     spec.FluidKindPermeability = true;
     spec.Dimensionless.Parts[0] = DrainageDim;
     spec.Skin = {};
