@@ -12,10 +12,10 @@
 // ratio and the zone radius are never written. The drainage-radius model's
 // lengths are on its reference radius, which takes the well radius's place.
 
+#include "tavix/families/common/Estimates.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/families/Model34/Models.h"
-#include "tavix/families/common/Estimates.h"
 
 #include <cmath>
 #include <string>

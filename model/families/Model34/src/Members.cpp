@@ -91,7 +91,8 @@ TKernelResult FractureVugPore(double s, const TKernelCall& call) {
 // In: CD, S, lambda, omega, kappa [, reD]: fractures and vugs both flowing to
 // the well, exchanging fluid with each other.
 TKernelResult DoublePermFractureVug(double s, const TKernelCall& call) {
-    const TDoublePermeability medium{.Omega = call.In[3], .Kappa = call.In[4], .Lambda = call.In[2]};
+    const TDoublePermeability medium{
+        .Omega = call.In[3], .Kappa = call.In[4], .Lambda = call.In[2]};
     const double cd = call.In[0];
     const double skin = call.In[1];
     const TOuterBoundary outer = OuterOf(call.Spec);
@@ -246,22 +247,21 @@ constexpr auto L = TConversion::Length;
 // as tD does. kappa from whichever permeability pair the fluid kind chose; the
 // circle's radius in effective well radii, whichever code the member lists it by.
 constexpr TConversionRule MediumRules[] = {
-    {C, "17.1", "9.1"},       {Copy, "17.2", "17.2"},  {C, "21.5", "60.8"},
-    {TConversion::StorageTime, "21.4", "60.9"},       {Copy, "49.6", "49.6"},
-    {Copy, "49.5", "49.5"},   {Share, "42.8", "20.3"}, {Share, "32.12", "20.3"},
-    {Copy, "38.4", "38.4"},   {Copy, "38.5", "38.5"},  {Copy, "38.1", "38.1"},
-    {Copy, "38.2", "38.2"},   {Copy, "38.3", "38.3"},  {E, "47.29", "9.3"},
-    {E, "47.29", "47.29"},    {E, "11.1", "47.29"}};
-constexpr TConversionRule SecondRules[] = {{C2, "17.1", "9.1"},
-                                           {Copy, "17.2", "17.2"},
-                                           {Copy, "19.3", "49.6"},
-                                           {Copy, "19.2", "49.5"}};
+    {C, "17.1", "9.1"},      {Copy, "17.2", "17.2"},
+    {C, "21.5", "60.8"},     {TConversion::StorageTime, "21.4", "60.9"},
+    {Copy, "49.6", "49.6"},  {Copy, "49.5", "49.5"},
+    {Share, "42.8", "20.3"}, {Share, "32.12", "20.3"},
+    {Copy, "38.4", "38.4"},  {Copy, "38.5", "38.5"},
+    {Copy, "38.1", "38.1"},  {Copy, "38.2", "38.2"},
+    {Copy, "38.3", "38.3"},  {E, "47.29", "9.3"},
+    {E, "47.29", "47.29"},   {E, "11.1", "47.29"}};
+constexpr TConversionRule SecondRules[] = {
+    {C2, "17.1", "9.1"}, {Copy, "17.2", "17.2"}, {Copy, "19.3", "49.6"}, {Copy, "19.2", "49.5"}};
 // The two-zone members: radii in physical well radii.
 constexpr TConversionRule TwoZoneRules[] = {
-    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "50.9", "50.9"},
-    {L, "18.4", "18.4"},    {Copy, "47.2", "47.2"}, {Copy, "47.3", "47.3"},
-    {Copy, "38.3", "38.3"}, {Copy, "47.0", "47.0"}, {Copy, "47.1", "47.1"},
-    {L, "18.12", "18.12"}};
+    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "50.9", "50.9"}, {L, "18.4", "18.4"},
+    {Copy, "47.2", "47.2"}, {Copy, "47.3", "47.3"}, {Copy, "38.3", "38.3"}, {Copy, "47.0", "47.0"},
+    {Copy, "47.1", "47.1"}, {L, "18.12", "18.12"}};
 constexpr TConversionRule TwoZoneSecondRules[] = {{C2, "17.1", "17.1"}, {Copy, "17.2", "17.2"}};
 // The drainage-radius member: every length on the reference radius "47.4".
 constexpr TConversionRule DrainageRules[] = {
@@ -290,14 +290,15 @@ struct TFrameVariants {
 };
 
 constexpr void ApplyVariants(TMemberSpec& spec, const TFrameVariants& v) {
-    spec.Results = v.Results == TResultVariant::SingleCode ? std::span<const TResultEntry>(
-                                                                 SingleCodeResults)
+    spec.Results = v.Results == TResultVariant::SingleCode
+                       ? std::span<const TResultEntry>(SingleCodeResults)
                    : v.Results == TResultVariant::Standard ? StandardResults
                                                            : std::span<const TResultEntry>{};
     spec.Second.Parts[0] = v.Second == TSecondVariant::TenCode
                                ? std::span<const TListEntry>(TenCodeSecond)
                                : std::span<const TListEntry>(SevenCodeSecond);
-    spec.CharacterDots = v.StoragePoint ? std::span<const int>(StoragePoint) : std::span<const int>{};
+    spec.CharacterDots =
+        v.StoragePoint ? std::span<const int>(StoragePoint) : std::span<const int>{};
 }
 
 // ---- Row builders ---------------------------------------------------------------------------
@@ -318,17 +319,18 @@ struct TMediumRows {
     bool LayerPermeabilities = false;
 };
 
-constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter outer,
-                             TStore store, std::string_view infinite,
-                             std::string_view constantStorage, const TFrameVariants& variants) {
+constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter outer, TStore store,
+                             std::string_view infinite, std::string_view constantStorage,
+                             const TFrameVariants& variants) {
     const auto o = static_cast<std::size_t>(outer);
     TMemberSpec spec{.ClassName = cls, .Kind = m.Kind};
     spec.FluidKindPermeability = !m.LayerPermeabilities;
     spec.FluidKindLayerPermeabilities = m.LayerPermeabilities;
     spec.MultiphaseLayerCodes = {"32.12", "32.25"};
     spec.FitKeys = CircleRadiusKeys;
-    spec.Dimensionless.Parts[0] = store == TStore::Constant ? std::span<const TListEntry>(Head)
-                                                            : std::span<const TListEntry>(ChangingHead);
+    spec.Dimensionless.Parts[0] = store == TStore::Constant
+                                      ? std::span<const TListEntry>(Head)
+                                      : std::span<const TListEntry>(ChangingHead);
     spec.Dimensionless.Parts[1] = m.Medium;
     spec.Dimensionless.Parts[2] = m.Radius[o];
     spec.Conversion = MediumRules;
@@ -351,13 +353,12 @@ constexpr TMemberSpec Member(const TMediumRows& m, std::string_view cls, TOuter 
         }
     }
     if (store != TStore::Constant) {
-        spec.Storage = {
-            .Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-            .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
-                                        : &EarlyLateStorage<TStorageKind::H>,
-            .Inputs = ChangingStorageInputs,
-            .NeedsPositive = "9.1",
-            .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+        spec.Storage = {.Key = store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+                        .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
+                                                    : &EarlyLateStorage<TStorageKind::H>,
+                        .Inputs = ChangingStorageInputs,
+                        .NeedsPositive = "9.1",
+                        .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true; // the default CaD is below CD
         // The storage hump (near tD 300 at the default values) is more than
@@ -464,9 +465,12 @@ constexpr TMemberSpec Members[] = {
     Member(FractureVugRows, "TModel34", Infinite, Constant, {}, {}, SingleCodeFrame),
     Member(FractureVugRows, "TModel34F", Infinite, F, {}, "TModel34", SingleCodeFrame),
     Member(FractureVugRows, "TModel34H", Infinite, H, {}, "TModel34", SingleCodeFrame),
-    Member(FractureVugRows, "TModel3401", ConstantPressure, Constant, "TModel34", {}, StandardFrame),
-    Member(FractureVugRows, "TModel3401F", ConstantPressure, F, "TModel34F", "TModel3401", StandardFrame),
-    Member(FractureVugRows, "TModel3401H", ConstantPressure, H, "TModel34H", "TModel3401", StandardFrame),
+    Member(FractureVugRows, "TModel3401", ConstantPressure, Constant, "TModel34", {},
+           StandardFrame),
+    Member(FractureVugRows, "TModel3401F", ConstantPressure, F, "TModel34F", "TModel3401",
+           StandardFrame),
+    Member(FractureVugRows, "TModel3401H", ConstantPressure, H, "TModel34H", "TModel3401",
+           StandardFrame),
     Member(FractureVugRows, "TModel3402", Closed, Constant, "TModel34", {}, StandardFrame),
     Member(FractureVugRows, "TModel3402F", Closed, F, "TModel34F", "TModel3402", StandardFrame),
     Member(FractureVugRows, "TModel3402H", Closed, H, "TModel34H", "TModel3402", StandardFrame),
@@ -474,7 +478,8 @@ constexpr TMemberSpec Members[] = {
     Member(DoublePermRows, "TModel3403", Infinite, Constant, {}, {}, StandardFrame),
     Member(DoublePermRows, "TModel3403F", Infinite, F, {}, "TModel3403", StandardFrame),
     Member(DoublePermRows, "TModel3403H", Infinite, H, {}, "TModel3403", StandardFrame),
-    Member(DoublePermRows, "TModel3404", ConstantPressure, Constant, "TModel3403", {}, StandardFrame),
+    Member(DoublePermRows, "TModel3404", ConstantPressure, Constant, "TModel3403", {},
+           StandardFrame),
     Member(DoublePermRows, "TModel3404F", ConstantPressure, F, "TModel3403F", "TModel3404",
            StandardFrame),
     Member(DoublePermRows, "TModel3404H", ConstantPressure, H, "TModel3403H", "TModel3404",
