@@ -21,6 +21,11 @@ independently of the C++:
   kappa sigma^2, G = (kappa - 1) U + kappa lambda' + kappa (kappa - 1) sigma^2,
   rho the boundary ratio (K1/K0, or the circle's); p = kappa lambda'
   (sb^2 - sa^2) / (s (rho_a sa G_a E_b - rho_b sb G_b E_a)), storage as above;
+- fracture-vug-pore, double permeability: the same two flowing systems with
+  the pores (system 3) exchanging with both and eliminated, u = l31 + l32 + w3,
+  a1 = l31^2/u - l31 - l12 - w1, a2 = l32^2/u - l32 - l12 - w2,
+  c = l12 + l31 l32/u (in effective radii, the storages times s), the roots as
+  above with U = a1, V = a2, lambda' = c;
 - the two-zone dual-porosity composites by composite.py's zones: the inner
   zone Warren and Root's (omega1, lambda1), the outer f2 = a2 + lambda2 b2 /
   (lambda2 + b2 s) with mobility ratio M, radii in physical well radii;
@@ -92,8 +97,15 @@ def single_perm(f, cd, skin, reD=None, outer=None):
     return p
 
 
-def double_perm(cd, skin, lam, omega, kappa, reD=None, outer=None):
-    cd, skin, lam, omega, kappa = map(mp.mpf, (cd, skin, lam, omega, kappa))
+def two_flowing(cd, kappa, exchange, reD=None, outer=None):
+    """Two systems flowing to the well (kappa the first's share of k h) in
+    effective well radii; exchange(s) = (a1, a2, c): the systems' equations
+    kappa lap p1 = -(a1 + c) p1 - c p2 ... written as the roots sigma^2 of
+    kappa (1 - kappa) sigma^4 + Q sigma^2 + (a1 a2 - c^2) = 0, Q = (1 - kappa) a1
+    + kappa a2, and for each root E = a1 + c + kappa sigma^2, G = (kappa - 1) a1
+    + kappa c + kappa (kappa - 1) sigma^2; p = kappa c (sb^2 - sa^2) /
+    (s (rho_a sa G_a E_b - rho_b sb G_b E_a))."""
+    cd, kappa = mp.mpf(cd), mp.mpf(kappa)
 
     def ratio(x):
         if outer is None:
@@ -106,24 +118,48 @@ def double_perm(cd, skin, lam, omega, kappa, reD=None, outer=None):
             mp.besseli(1, y) * mp.besselk(0, x) + mp.besselk(1, y) * mp.besseli(0, x))
 
     def p(s):
-        e = mp.exp(-2 * skin)
-        lp = lam * e
-        u = -lp - omega * s * e
-        v = -lp - (1 - omega) * s * e
-        q = (1 - kappa) * u + kappa * v
-        w = mp.sqrt(q * q + 4 * kappa * (kappa - 1) * (u * v - lp * lp))
+        a1, a2, c = exchange(s)
+        q = (1 - kappa) * a1 + kappa * a2
+        w = mp.sqrt(q * q + 4 * kappa * (kappa - 1) * (a1 * a2 - c * c))
         sa = mp.sqrt((q + w) / (2 * kappa * (kappa - 1)))
         sb = mp.sqrt((q - w) / (2 * kappa * (kappa - 1)))
 
         def e_(sg):
-            return u + lp + kappa * sg * sg
+            return a1 + c + kappa * sg * sg
 
         def g_(sg):
-            return (kappa - 1) * u + kappa * lp + kappa * (kappa - 1) * sg * sg
-        h = kappa * lp * (sb * sb - sa * sa) / (
+            return (kappa - 1) * a1 + kappa * c + kappa * (kappa - 1) * sg * sg
+        h = kappa * c * (sb * sb - sa * sa) / (
             s * (ratio(sa) * sa * g_(sa) * e_(sb) - ratio(sb) * sb * g_(sb) * e_(sa)))
         return with_storage(h, s, cd)
     return p
+
+
+def double_perm(cd, skin, lam, omega, kappa, reD=None, outer=None):
+    """Fractures and vugs both flowing, lambda between them."""
+    skin, lam, omega = map(mp.mpf, (skin, lam, omega))
+
+    def exchange(s):
+        e = mp.exp(-2 * skin)
+        return -lam * e - omega * s * e, -lam * e - (1 - omega) * s * e, lam * e
+    return two_flowing(cd, kappa, exchange, reD, outer)
+
+
+def double_perm_pore(cd, skin, l31, l12, l32, w3, w2, w1, kappa, reD=None, outer=None):
+    """Fractures (1) and vugs (2) flowing, the pores (3) exchanging with both;
+    system 3 eliminated: u = l31 + l32 + w3, a1 = l31^2/u - l31 - l12 - w1,
+    a2 = l32^2/u - l32 - l12 - w2, c = l12 + l31 l32/u (every term times e^-2S,
+    the storages times s)."""
+    skin = mp.mpf(skin)
+    total = mp.mpf(w1) + w2 + w3
+    w1, w2, w3 = w1 / total, w2 / total, w3 / total
+
+    def exchange(s):
+        e = mp.exp(-2 * skin)
+        a, b, c = mp.mpf(l31) * e, mp.mpf(l12) * e, mp.mpf(l32) * e
+        u = a + c + w3 * s * e
+        return (a * a / u - a - b - w1 * s * e, c * c / u - c - b - w2 * s * e, b + a * c / u)
+    return two_flowing(cd, kappa, exchange, reD, outer)
 
 
 def two_zone(cd, skin, m, rd, l1, l2, w1, a2, b2, reD=None, outer="infinite"):
@@ -162,6 +198,7 @@ FAMILY_CODES = {
     "fv": "A0AA{}AA{}",
     "dp": "A0AA{}AB{}",
     "pore": "A0AA{}AC{}",
+    "dppore": "A0AA{}AD{}",
 }
 OUTERS = {"AAA": None, "KBA": "cp", "KAA": "closed"}
 
@@ -182,11 +219,19 @@ def _pore(outer):
                                  v.get("47.29", v.get("9.3")), outer)
 
 
+def _dp_pore(outer):
+    return lambda v: double_perm_pore(v["9.1"], v["17.2"], v["38.4"], v["38.5"], v["43.0"],
+                                      v["38.1"], v["38.2"], v["38.3"], v["20.3"], v.get("47.29"),
+                                      outer)
+
+
 for letter, kind in (("A", None), ("B", "F"), ("C", "H")):
     for tail, outer in OUTERS.items():
         _register(FAMILY_CODES["fv"].format(letter, tail), _fv(outer), kind)
         _register(FAMILY_CODES["dp"].format(letter, tail), _dp(outer), kind, real_axis=True)
         _register(FAMILY_CODES["pore"].format(letter, tail), _pore(outer), kind)
+        _register(FAMILY_CODES["dppore"].format(letter, tail), _dp_pore(outer), kind,
+                  real_axis=True)
 
 
 def _two_zone(outer):
@@ -201,6 +246,9 @@ def _two_zone_curve(outer):
 CURVES["AAAJAHEAAA"] = _two_zone_curve("infinite")
 CURVES["AAAJAHEKBA"] = _two_zone_curve("cp")
 CURVES["AAAJAHEKAA"] = _two_zone_curve("closed")
+# The drainage-radius model on its reference radius: no skin, the closed circle.
+CURVES["AAAAA2AAAA"] = lambda v, times: invert_curve(
+    single_perm(warren_root(v["19.2"], v["19.3"]), v["17.1"], 0, v["47.5"], "closed"), times)
 
 
 def drainage_radius_field(k, h, phi, mu, ct, q, b, c, ref, re, lam, omega, hours):
@@ -240,6 +288,8 @@ FV = {"49.6": 1e-6, "49.5": 0.05}
 DP = {"49.6": 1e-5, "49.5": 0.1, "20.3": 0.7}
 PORE = {"38.4": 1e-4, "38.5": 1e-7, "38.1": 2.0, "38.2": 3.0, "38.3": 0.5}
 CHANGING = {"60.8": 10.0, "60.9": 100.0}
+DP_PORE = {"38.4": 1e-6, "38.5": 1e-5, "43.0": 1e-7, "38.1": 6.0, "38.2": 3.0, "38.3": 1.0,
+           "20.3": 0.7}
 TWO_ZONE = {"17.1": 100.0, "17.2": 1.0, "50.9": 0.5, "18.4": 200.0, "47.2": 1e-5, "47.3": 1e-6,
             "38.3": 0.1, "47.0": 0.2, "47.1": 1.5}
 CASES = [
@@ -257,6 +307,10 @@ CASES = [
     ("TModel3406H", "A0AACACAAA", {**HEAD, **CHANGING, **PORE}),
     ("TModel3407", "A0AAAACKBA", {**HEAD, **PORE, "47.29": 2000.0}),
     ("TModel3408", "A0AAAACKAA", {**HEAD, **PORE, "9.3": 2000.0}),
+    ("TModel3409", "A0AAAADAAA", {**HEAD, **DP_PORE}),
+    ("TModel3409F", "A0AABADAAA", {**HEAD, **CHANGING, **DP_PORE}),
+    ("TModel3410", "A0AAAADKBA", {**HEAD, **DP_PORE, "47.29": 2000.0}),
+    ("TModel3411", "A0AAAADKAA", {**HEAD, **DP_PORE, "47.29": 2000.0}),
     ("TModel3431", "AAAJAHEAAA", TWO_ZONE),
     ("TModel3432", "AAAJAHEKBA", {**TWO_ZONE, "18.12": 2000.0}),
     ("TModel3433", "AAAJAHEKAA", {**TWO_ZONE, "18.12": 2000.0}),

@@ -214,7 +214,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model4H"], 32);
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
-    EXPECT_EQ(members["Model34"], 31); // the fractured-vuggy rows built so far
+    EXPECT_EQ(members["Model34"], 40); // the fractured-vuggy rows built so far
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -102,6 +102,34 @@ TKernelResult DoublePermFractureVug(double s, const TKernelCall& call) {
     return DoublePermCircleWellTerm(s, medium, cd, skin, call.In[5] * std::exp(-skin), outer);
 }
 
+// In: CD, S, lambda31, lambda12, lambda32, storages of systems 3, 2 and 1, kappa
+// [, reD]: fractures (system 1) and vugs (system 2) flowing to the well, the
+// pores (system 3) only exchanging fluid with both. System 3 eliminated, the
+// two flowing systems exchange through
+//   first  = s (omega1 + lambda31 omega3/u),  second = s (omega2 + lambda32 omega3/u),
+//   coupling = lambda12 + lambda31 lambda32/u,  u = lambda31 + lambda32 + omega3 s.
+TKernelResult DoublePermFractureVugPore(double s, const TKernelCall& call) {
+    const double l31 = call.In[2];
+    const double l12 = call.In[3];
+    const double l32 = call.In[4];
+    if (!IsNonNegative(l31) || !IsNonNegative(l12) || !IsNonNegative(l32)) {
+        return OutOfRange("lambda negative or not a finite number");
+    }
+    TShares w; // Omega1 the pores, Omega2 the vugs, Omega3 the fractures
+    if (const TKernelResult check = Shares(call.In[5], call.In[6], call.In[7], w); !check) {
+        return check;
+    }
+    const double u = l31 + l32 + w.Omega1 * s;
+    const double fed = u > 0.0 ? w.Omega1 / u : 0.0;
+    const TLayerExchange exchange{.First = s * (w.Omega3 + l31 * fed),
+                                  .Second = s * (w.Omega2 + l32 * fed),
+                                  .Coupling = l12 + (u > 0.0 ? l31 * l32 / u : 0.0)};
+    const double skin = call.In[1];
+    const TOuterBoundary outer = OuterOf(call.Spec);
+    const double reD = outer == TOuterBoundary::Infinite ? INFINITY : call.In[9] * std::exp(-skin);
+    return DoublePermCircleWellTerm(s, exchange, call.In[8], call.In[0], skin, reD, outer);
+}
+
 // In: CD, S, M, rD, lambda1, lambda2, omega1, a2, b2 [, reD]: two dual-porosity
 // zones about the well. The inner zone is Warren and Root's medium (omega1,
 // lambda1); the outer zone's fracture and matrix storages a2 and b2 are on the
@@ -158,6 +186,18 @@ constexpr TListEntry FractureVugPoreDim[] = {
     {.Code = "38.1", .Default = 0.3, .Domain = TDomain::NonNegative, .Label = "omega1"},
     {.Code = "38.2", .Default = 0.6, .Domain = TDomain::NonNegative, .Label = "omega2"},
     {.Code = "38.3", .Default = 0.1, .Domain = TDomain::NonNegative, .Label = "omega3"},
+};
+
+// The pores feeding both flowing systems: the three exchange coefficients,
+// the three storages (shares of their sum), the fractures' share of k h.
+constexpr TListEntry DoublePermPoreDim[] = {
+    {.Code = "38.4", .Default = 1e-6, .Domain = TDomain::NonNegative, .Label = "lambda31"},
+    {.Code = "38.5", .Default = 1e-5, .Domain = TDomain::NonNegative, .Label = "lambda12"},
+    {.Code = "43.0", .Default = 1e-7, .Domain = TDomain::NonNegative, .Label = "lambda32"},
+    {.Code = "38.1", .Default = 0.6, .Domain = TDomain::NonNegative, .Label = "omega3"},
+    {.Code = "38.2", .Default = 0.3, .Domain = TDomain::NonNegative, .Label = "omega2"},
+    {.Code = "38.3", .Default = 0.1, .Domain = TDomain::NonNegative, .Label = "omega1"},
+    {.Code = "20.3", .Default = 0.7, .Domain = TDomain::OpenFraction, .Label = "kappa"},
 };
 
 // A circle's radius in effective well radii, under the code each member lists it by.
@@ -219,6 +259,10 @@ constexpr std::string_view PoreClosedInputs[] = {"9.1",  "17.2", "38.4", "38.5",
                                                  "38.1", "38.2", "38.3", "9.3"};
 constexpr std::string_view PoreOpenInputs[] = {"9.1",  "17.2", "38.4", "38.5",
                                                "38.1", "38.2", "38.3", "47.29"};
+constexpr std::string_view DoublePermPoreInputs[] = {"9.1",  "17.2", "38.4", "38.5", "43.0",
+                                                     "38.1", "38.2", "38.3", "20.3"};
+constexpr std::string_view DoublePermPoreCircleInputs[] = {"9.1",  "17.2", "38.4", "38.5", "43.0",
+                                                           "38.1", "38.2", "38.3", "20.3", "47.29"};
 constexpr std::string_view TwoZoneInputs[] = {"17.1", "17.2", "50.9", "18.4", "47.2",
                                               "47.3", "38.3", "47.0", "47.1"};
 constexpr std::string_view TwoZoneBoundedInputs[] = {"17.1", "17.2", "50.9", "18.4", "47.2",
@@ -401,6 +445,16 @@ constexpr TMediumRows PoreRows = {.Kind = "fracture-vug-pore, single permeabilit
                                   .Radius = {{{}, Radius4729, Radius93}},
                                   .RadiusCodes = {{{}, Radius4729Codes, Radius93Codes}}};
 
+constexpr TMediumRows DoublePermPoreRows = {
+    .Kind = "fracture-vug-pore, double permeability",
+    .Medium = DoublePermPoreDim,
+    .Kernel = &DoublePermFractureVugPore,
+    .Inputs = {{DoublePermPoreInputs, DoublePermPoreCircleInputs, DoublePermPoreCircleInputs}},
+    .Radius = {{{}, Radius4729, Radius4729}},
+    .RadiusCodes = {{{}, Radius4729Codes, Radius4729Codes}},
+    .Factors = {.Kind = TFactor::LayerSum},
+    .LayerPermeabilities = true};
+
 // The two-zone composites: the composite analysis on its four segments.
 constexpr TMemberSpec TwoZoneMember(std::string_view cls, TOuter outer) {
     TMemberSpec spec{.ClassName = cls, .Kind = "two-zone dual porosity"};
@@ -497,6 +551,19 @@ constexpr TMemberSpec Members[] = {
     Member(PoreRows, "TModel3408", Closed, Constant, "TModel3406", {}, PoreFrame),
     Member(PoreRows, "TModel3408F", Closed, F, "TModel3406F", "TModel3408", PoreFrame),
     Member(PoreRows, "TModel3408H", Closed, H, "TModel3406H", "TModel3408", PoreFrame),
+    // Fracture-vug-pore, double permeability.
+    Member(DoublePermPoreRows, "TModel3409", Infinite, Constant, {}, {}, PoreFrame),
+    Member(DoublePermPoreRows, "TModel3409F", Infinite, F, {}, "TModel3409", PoreFrame),
+    Member(DoublePermPoreRows, "TModel3409H", Infinite, H, {}, "TModel3409", PoreFrame),
+    Member(DoublePermPoreRows, "TModel3410", ConstantPressure, Constant, "TModel3409", {},
+           PoreFrame),
+    Member(DoublePermPoreRows, "TModel3410F", ConstantPressure, F, "TModel3409F", "TModel3410",
+           PoreFrame),
+    Member(DoublePermPoreRows, "TModel3410H", ConstantPressure, H, "TModel3409H", "TModel3410",
+           PoreFrame),
+    Member(DoublePermPoreRows, "TModel3411", Closed, Constant, "TModel3409", {}, PoreFrame),
+    Member(DoublePermPoreRows, "TModel3411F", Closed, F, "TModel3409F", "TModel3411", PoreFrame),
+    Member(DoublePermPoreRows, "TModel3411H", Closed, H, "TModel3409H", "TModel3411", PoreFrame),
     // Two-zone dual-porosity composites and the drainage-radius model.
     TwoZoneMember("TModel3431", Infinite),
     TwoZoneMember("TModel3432", ConstantPressure),

@@ -56,7 +56,7 @@ double LogDerivative(TModel& model, double t) {
 // circles felt).
 TEST(Model34Oracle, MembersAgainstMpmathInversion) {
     const auto rows = ReadCsvRows("member_curves.csv");
-    ASSERT_EQ(rows.size(), 85u);
+    ASSERT_EQ(rows.size(), 105u);
     for (const auto& row : rows) {
         auto model = Make(row[0]);
         SetAll(*model, row[1]);
@@ -70,7 +70,7 @@ TEST(Model34Oracle, MembersAgainstMpmathInversion) {
 // The early line is tD/CD, also at CD 1 where a storage of CD + 1 would halve it.
 TEST(Model34Oracle, EarlyStorageLineIsTdOverCd) {
     for (const char* cls : {"TModel34", "TModel3401", "TModel3403", "TModel3405", "TModel3406",
-                            "TModel3431", "TModel3434"}) {
+                            "TModel3409", "TModel3411", "TModel3431", "TModel3434"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         model->DimensionlessParams[0].Value = 1.0;
@@ -91,6 +91,7 @@ TEST(Model34Oracle, MediaWithoutExchangeAreTheHomogeneousWell) {
         {"TModel34", "49.6=0 49.5=0.3", 0.3},
         {"TModel3406", "38.4=0 38.5=0 38.1=1 38.2=1 38.3=0.5", 0.2},
         {"TModel3403", "49.6=0 49.5=0.3 20.3=0.3", 1.0},
+        {"TModel3409", "38.4=0 38.5=0 43.0=0 38.1=0 38.2=2 38.3=3 20.3=0.6", 1.0},
         {"TModel3431", "47.2=0 47.3=0 38.3=0.3 47.0=0.3 47.1=5 50.9=1", 0.3},
     };
     auto homogeneous = Make("TModel1");
@@ -148,11 +149,11 @@ TEST(Model34Oracle, CircleAsymptotes) {
     const double skin = 1.0;
     const double reD = 500.0; // effective well radii
     const double physical = reD * std::exp(-skin);
-    for (const char* cls : {"TModel3402", "TModel3405", "TModel3408"}) {
+    for (const char* cls : {"TModel3402", "TModel3405", "TModel3408", "TModel3411"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         Set(*model, "17.2", skin);
-        Set(*model, "9.3", reD);
+        Set(*model, std::string_view(cls) == "TModel3411" ? "47.29" : "9.3", reD);
         const double t = 1e8;
         const double slope =
             (model->DimensionlessPressure(1.1 * t) - model->DimensionlessPressure(t)) / (0.1 * t);
@@ -160,7 +161,7 @@ TEST(Model34Oracle, CircleAsymptotes) {
             1.0 / (0.5 * physical * physical + model->DimensionlessParams[0].Value);
         EXPECT_NEAR(slope, expected, 1e-3 * expected);
     }
-    for (const char* cls : {"TModel3401", "TModel3404", "TModel3407"}) {
+    for (const char* cls : {"TModel3401", "TModel3404", "TModel3407", "TModel3410"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         Set(*model, "17.2", skin);
