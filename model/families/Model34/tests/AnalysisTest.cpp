@@ -57,23 +57,8 @@ TEST(Model34Analysis, SyntheticTwoZoneDrawdownAnalysedBack) {
     const auto kFromSlope = [&](double m) { return 1.1513 * 0.001842 * q / (m * h); };
     const TFit fracture = FitLine(rows, timeFactor, 1e3, 1e4);
     const TFit total = FitLine(rows, timeFactor, 1e9, 1e11);
-    double level = 0;
-    int count = 0;
-    for (const auto& row : rows) {
-        const double td = std::stod(row[0]) * timeFactor;
-        if (td >= 3e6 && td <= 1e7) {
-            level += std::stod(row[1]);
-            ++count;
-        }
-    }
-    TWellDataRecord well;
-    well.phi() = 0.1;
-    well.mu() = 1.0;
-    well.Ct() = 1e-3;
-    well.rw() = 0.1;
-    well.h() = h;
-    well.q() = q;
-    well.B() = 1.0;
+    const double level = MeanPressure(rows, timeFactor, 3e6, 1e7);
+    const TWellDataRecord well = DrawdownWell(q, h);
     for (const char* cls : {"TModel3431", "TModel3433", "TModel3434"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
@@ -89,7 +74,7 @@ TEST(Model34Analysis, SyntheticTwoZoneDrawdownAnalysedBack) {
         }
         Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M), 2.0);
         Line(*model, "13", total.M, total.B, kFromSlope(total.M), 2.0);
-        Transition(*model, level / count);
+        Transition(*model, level);
         SetResult(Segment(*model, "1"), "17.1", 0.25);
         model->EstimateFromAnalysis(record);
 

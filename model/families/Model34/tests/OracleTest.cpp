@@ -4,67 +4,25 @@
 // limits where the media reduce to it, the textbook transition valley, the
 // circles' late asymptotes, and the early storage line tD/CD.
 
-#include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/families/Model34/Models.h"
-#include "tavix/model/ModelFactory.h"
-#include "tavix/model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 using namespace tavix;
 
 namespace {
 
-using test::ReadCsvRows;
-
-std::unique_ptr<TModel> Make(std::string_view cls) {
-    const TModelTableEntry* entry = FindModelTableClass(cls);
-    EXPECT_NE(entry, nullptr) << cls;
-    auto model = TModelFactory().CreateModel(std::string(entry->Code));
-    EXPECT_NE(model, nullptr) << cls;
-    return model;
-}
-
-void Set(TModel& model, std::string_view code, double value) {
-    TParam* param = model.DimensionlessParams.FindByCode(code);
-    ASSERT_NE(param, nullptr) << model.ModelCode << " " << code;
-    param->Value = value;
-}
-
-// "CODE=VALUE ..." into the dimensionless list.
-void SetAll(TModel& model, const std::string& values) {
-    std::istringstream in(values);
-    for (std::string pair; in >> pair;) {
-        const auto eq = pair.find('=');
-        Set(model, pair.substr(0, eq), std::stod(pair.substr(eq + 1)));
-    }
-}
-
-double LogDerivative(TModel& model, double t) {
-    const double h = 0.05;
-    return (model.DimensionlessPressure(t * std::exp(h)) -
-            model.DimensionlessPressure(t * std::exp(-h))) /
-           (2.0 * h);
-}
+using namespace tavix::test;
 
 // Every medium, boundary and storage law against mpmath's inversion of its
 // transcription, pD within 0.3 % from tD 0.1 to 1e7 (storage, the valley, the
 // circles felt).
 TEST(Model34Oracle, MembersAgainstMpmathInversion) {
-    const auto rows = ReadCsvRows("member_curves.csv");
-    ASSERT_EQ(rows.size(), 105u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        SetAll(*model, row[1]);
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        SCOPED_TRACE(row[0] + " tD " + row[2]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
-    }
+    ExpectCurvesOfTable("member_curves.csv", 105, 3e-3);
 }
 
 // The early line is tD/CD, also at CD 1 where a storage of CD + 1 would halve it.
@@ -98,7 +56,7 @@ TEST(Model34Oracle, MediaWithoutExchangeAreTheHomogeneousWell) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Class);
         auto model = Make(c.Class);
-        SetAll(*model, c.Values);
+        SetAll(*model, ParseValues(c.Values));
         model->DimensionlessParams[0].Value = 30.0;
         Set(*model, "17.2", 1.5);
         Set(*homogeneous, "9.1", 30.0 / c.Omega);
@@ -120,24 +78,10 @@ TEST(Model34Oracle, TheWarrenRootValley) {
          {"49.6=1e-6 49.5=0.01", "38.4=1e-6 38.5=0 38.1=0.99 38.2=0 38.3=0.01"}) {
         auto model = Make(values[0] == '4' ? "TModel34" : "TModel3406");
         SCOPED_TRACE(model->ModelCode);
-        SetAll(*model, values);
+        SetAll(*model, ParseValues(values));
         Set(*model, "9.1", 0.0);
         Set(*model, "17.2", 0.0);
-        double lowest = 1e300;
-        double at = 0.0;
-        for (int i = 0; i <= 40; ++i) {
-            const double t = 1e3 * std::pow(10.0, i / 10.0);
-            const double d = LogDerivative(*model, t);
-            if (d < lowest) {
-                lowest = d;
-                at = t;
-            }
-        }
-        const double expectedAt = omega * std::log(1.0 / omega) / lambda;
-        EXPECT_LT(std::abs(std::log10(at / expectedAt)), 0.1 + 1e-9) << "minimum at " << at;
-        const double depth = 0.5 * (1.0 + std::pow(omega, 1.0 / (1.0 - omega)) -
-                                    std::pow(omega, omega / (1.0 - omega)));
-        EXPECT_NEAR(lowest, depth, 0.03 * depth);
+        ExpectWarrenRootValley(*model, omega, lambda);
     }
 }
 
@@ -192,23 +136,17 @@ TEST(Model34Oracle, NeutralChangingStorageIsTheConstantStorageMember) {
 // two-zone members are one dual-porosity zone, the fracture-vug well.
 TEST(Model34Oracle, IdenticalZonesAreOneDualPorosityZone) {
     auto single = Make("TModel34");
-    SetAll(*single, "9.1=50 17.2=2 49.6=3e-6 49.5=0.05");
+    SetAll(*single, ParseValues("9.1=50 17.2=2 49.6=3e-6 49.5=0.05"));
     for (const char* cls : {"TModel3431", "TModel3432", "TModel3433"}) {
         SCOPED_TRACE(cls);
         auto zones = Make(cls);
-        SetAll(*zones, "17.1=50 17.2=2 50.9=1 18.4=30 47.2=3e-6 47.3=3e-6 38.3=0.05 47.0=0.05 "
-                       "47.1=0.95");
+        SetAll(*zones,
+               ParseValues("17.1=50 17.2=2 50.9=1 18.4=30 47.2=3e-6 47.3=3e-6 38.3=0.05 47.0=0.05 "
+                           "47.1=0.95"));
         if (std::string_view(cls) != "TModel3431") {
             Set(*zones, "18.12", 1e9);
         }
-        // The constant-pressure circle inverts with twelve terms: to eight
-        // terms' accuracy there.
-        const double tolerance =
-            zones->StehfestTermCount() == single->StehfestTermCount() ? 1e-6 : 2e-3;
-        for (double t = 1e-1; t <= 1e7; t *= 10.0) {
-            const double p = single->DimensionlessPressure(t);
-            EXPECT_NEAR(zones->DimensionlessPressure(t), p, tolerance * p) << "tD " << t;
-        }
+        ExpectTwinCurve(*zones, *single, 1e-6);
     }
 }
 
@@ -264,7 +202,7 @@ TEST(Model34Oracle, BadInputGivesNoValueAndAStatus) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + " " + c.Values);
         auto model = Make(c.Class);
-        SetAll(*model, c.Values);
+        SetAll(*model, ParseValues(c.Values));
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
         EXPECT_EQ(model->Status.rfind("parameters out of range: ", 0), 0u) << model->Status;
     }
