@@ -80,7 +80,8 @@ TModeVectors ModeVectors(const TLayerExchange& x, double kappa) {
 }
 
 TModeVectors ModeVectors(double s, const TDoublePermeability& m) {
-    return ModeVectors({m.Omega * s, (1.0 - m.Omega) * s, m.Lambda}, m.Kappa);
+    return ModeVectors({.First = m.Omega * s, .Second = (1.0 - m.Omega) * s, .Coupling = m.Lambda},
+                       m.Kappa);
 }
 
 // Layer-pressure difference and total flux weight of each mode, and the weights of
@@ -171,6 +172,21 @@ TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medi
     if (const TKernelResult check = CheckInputs(s, medium, skin); !check) {
         return check;
     }
+    const TLayerExchange exchange{
+        .First = medium.Omega * s, .Second = (1.0 - medium.Omega) * s, .Coupling = medium.Lambda};
+    return DoublePermCircleWellTerm(s, exchange, medium.Kappa, cd, skin, reD, outer);
+}
+
+TKernelResult DoublePermCircleWellTerm(double s, const TLayerExchange& exchange, double kappa,
+                                       double cd, double skin, double reD, TOuterBoundary outer) {
+    if (!IsPositive(exchange.First) || !IsPositive(exchange.Second) ||
+        !IsNonNegative(exchange.Coupling)) {
+        return OutOfRange("layer storage not positive or coupling negative");
+    }
+    // kappa, s and the skin as the two-layer system checks them.
+    if (const TKernelResult check = CheckInputs(s, {.Kappa = kappa}, skin); !check) {
+        return check;
+    }
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
     }
@@ -180,27 +196,6 @@ TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medi
         }
     } else if (outer != TOuterBoundary::Infinite) {
         return OutOfRange("outer boundary not infinite, closed or constant pressure");
-    }
-    const double y = Admittance(ModeVectors(s, medium), medium.Kappa, skin, reD, outer);
-    return FiniteOrNoValue(1.0 / (s * (y + cd * s)));
-}
-
-TKernelResult DoublePermCircleWellTerm(double s, const TLayerExchange& exchange, double kappa,
-                                       double cd, double skin, double reD, TOuterBoundary outer) {
-    if (!IsPositive(exchange.First) || !IsPositive(exchange.Second) ||
-        !IsNonNegative(exchange.Coupling)) {
-        return OutOfRange("layer storage not positive or coupling negative");
-    }
-    const TDoublePermeability shape{.Omega = 0.5, .Kappa = kappa, .Lambda = 0.0};
-    if (const TKernelResult check = CheckInputs(s, shape, skin); !check) {
-        return check;
-    }
-    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
-        return check;
-    }
-    if (outer != TOuterBoundary::Infinite &&
-        !(reD > 1.0 && reD > std::exp(-skin) && std::isfinite(reD))) {
-        return OutOfRange("outer radius not beyond the well's (effective) radius");
     }
     const double y = Admittance(ModeVectors(exchange, kappa), kappa, skin, reD, outer);
     return FiniteOrNoValue(1.0 / (s * (y + cd * s)));
