@@ -103,4 +103,26 @@ inline void ExpectTwinCurve(TModel& member, TModel& twin, double tolerance) {
     }
 }
 
+// A Warren-Root transition (omega, lambda; no storage, no skin): the
+// derivative's minimum, searched ten points a decade from tD 1e3 to 1e7, within
+// one step of lambda tD = omega ln(1/omega) at the textbook depth
+// 1/2 (1 + omega^(1/(1 - omega)) - omega^(omega/(1 - omega))), within 3 %.
+inline void ExpectWarrenRootValley(TModel& model, double omega, double lambda) {
+    double lowest = 1e300;
+    double at = 0.0;
+    for (int i = 0; i <= 40; ++i) {
+        const double t = 1e3 * std::pow(10.0, i / 10.0);
+        const double d = LogDerivative(model, t);
+        if (d < lowest) {
+            lowest = d;
+            at = t;
+        }
+    }
+    const double expectedAt = omega * std::log(1.0 / omega) / lambda;
+    EXPECT_LT(std::abs(std::log10(at / expectedAt)), 0.1 + 1e-9) << "minimum at " << at;
+    const double depth =
+        0.5 * (1.0 + std::pow(omega, 1.0 / (1.0 - omega)) - std::pow(omega, omega / (1.0 - omega)));
+    EXPECT_NEAR(lowest, depth, 0.03 * depth);
+}
+
 } // namespace tavix::test

@@ -43,15 +43,15 @@ struct TModeVectors {
     double E[2][2];
 };
 
-TModeVectors ModeVectors(double s, const TDoublePermeability& m) {
-    const double k1 = m.Kappa;
-    const double k2 = 1.0 - m.Kappa;
-    const double a11 = (m.Omega * s + m.Lambda) / k1;
-    const double a12 = -m.Lambda / k1;
-    const double a21 = -m.Lambda / k2;
-    const double a22 = ((1.0 - m.Omega) * s + m.Lambda) / k2;
+TModeVectors ModeVectors(const TLayerExchange& x, double kappa) {
+    const double k1 = kappa;
+    const double k2 = 1.0 - kappa;
+    const double a11 = (x.First + x.Coupling) / k1;
+    const double a12 = -x.Coupling / k1;
+    const double a21 = -x.Coupling / k2;
+    const double a22 = (x.Second + x.Coupling) / k2;
     const double delta = a11 - a22;
-    const double disc = std::sqrt(delta * delta + 4.0 * (m.Lambda / k1) * (m.Lambda / k2));
+    const double disc = std::sqrt(delta * delta + 4.0 * (x.Coupling / k1) * (x.Coupling / k2));
     TModeVectors v{};
     if (disc == 0.0) {
         // lambda = 0 with equal layer diffusivities: the layers are one medium.
@@ -62,7 +62,8 @@ TModeVectors ModeVectors(double s, const TDoublePermeability& m) {
     }
     const double h = 0.5 * (std::abs(delta) + disc);
     v.Sigma[0] = 0.5 * (a11 + a22 + disc);
-    const double det = (m.Omega * (1.0 - m.Omega) * s * s + m.Lambda * s) / (k1 * k2);
+    // (First + C)(Second + C) - C^2, without the cancellation.
+    const double det = (x.Coupling * (x.First + x.Second) + x.First * x.Second) / (k1 * k2);
     v.Sigma[1] = det / v.Sigma[0];
     if (delta >= 0.0) {
         v.E[0][0] = h;
@@ -76,6 +77,11 @@ TModeVectors ModeVectors(double s, const TDoublePermeability& m) {
         v.E[1][1] = a21;
     }
     return v;
+}
+
+TModeVectors ModeVectors(double s, const TDoublePermeability& m) {
+    return ModeVectors({.First = m.Omega * s, .Second = (1.0 - m.Omega) * s, .Coupling = m.Lambda},
+                       m.Kappa);
 }
 
 // Layer-pressure difference and total flux weight of each mode, and the weights of
@@ -100,10 +106,9 @@ TWellCoupling WellCoupling(const TModeVectors& v, double kappa) {
 }
 
 // The well's admittance: each mode meets the circle (if any) on its own.
-double Admittance(double s, const TDoublePermeability& medium, double skin, double reD,
+double Admittance(const TModeVectors& v, double kappa, double skin, double reD,
                   TOuterBoundary outer) {
-    const TModeVectors v = ModeVectors(s, medium);
-    const TWellCoupling c = WellCoupling(v, medium.Kappa);
+    const TWellCoupling c = WellCoupling(v, kappa);
     const double face = std::exp(-skin);
     double y = 0.0;
     for (int k = 0; k < 2; ++k) {
@@ -167,6 +172,21 @@ TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medi
     if (const TKernelResult check = CheckInputs(s, medium, skin); !check) {
         return check;
     }
+    const TLayerExchange exchange{
+        .First = medium.Omega * s, .Second = (1.0 - medium.Omega) * s, .Coupling = medium.Lambda};
+    return DoublePermCircleWellTerm(s, exchange, medium.Kappa, cd, skin, reD, outer);
+}
+
+TKernelResult DoublePermCircleWellTerm(double s, const TLayerExchange& exchange, double kappa,
+                                       double cd, double skin, double reD, TOuterBoundary outer) {
+    if (!IsPositive(exchange.First) || !IsPositive(exchange.Second) ||
+        !IsNonNegative(exchange.Coupling)) {
+        return OutOfRange("layer storage not positive or coupling negative");
+    }
+    // kappa, s and the skin as the two-layer system checks them.
+    if (const TKernelResult check = CheckInputs(s, {.Kappa = kappa}, skin); !check) {
+        return check;
+    }
     if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
         return check;
     }
@@ -177,7 +197,8 @@ TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medi
     } else if (outer != TOuterBoundary::Infinite) {
         return OutOfRange("outer boundary not infinite, closed or constant pressure");
     }
-    return FiniteOrNoValue(1.0 / (s * (Admittance(s, medium, skin, reD, outer) + cd * s)));
+    const double y = Admittance(ModeVectors(exchange, kappa), kappa, skin, reD, outer);
+    return FiniteOrNoValue(1.0 / (s * (y + cd * s)));
 }
 
 TKernelResult DoublePermLineSource(const TTwoModes& modes, double r) {

@@ -3,7 +3,7 @@
 // analysed back, omega from the separation of the fracture-system and
 // total-system semilog lines.
 
-#include "../../model3/tests/AnalysisLines.h"
+#include "AnalysisLines.h"
 #include "CsvRows.h"
 #include "tavix/families/model11/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -35,23 +35,8 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
     const TFit fracture = FitLine(rows, timeFactor, 1e2, 1e3);
     const TFit total = FitLine(rows, timeFactor, 1e11, 1e13);
     // The transition's mean pressure over the halved slope.
-    double level = 0;
-    int count = 0;
-    for (const auto& row : rows) {
-        const double td = std::stod(row[0]) * timeFactor;
-        if (td >= 1e7 && td <= 1e9) {
-            level += std::stod(row[1]);
-            ++count;
-        }
-    }
-    TWellDataRecord well;
-    well.phi() = 0.1;
-    well.mu() = 1.0;
-    well.Ct() = 1e-3;
-    well.rw() = 0.1;
-    well.h() = h;
-    well.q() = q;
-    well.B() = 1.0;
+    const double level = MeanPressure(rows, timeFactor, 1e7, 1e9);
+    const TWellDataRecord well = DrawdownWell(q, h);
     TModelContext slabs;
     slabs.BlockShapeSetting = "2";
     for (const char* code : {"AAAAAACAAA", "AAAABACJAA", "AAAAAACBAA", "AAAACACFAA"}) {
@@ -60,7 +45,7 @@ TEST(Model11Analysis, SyntheticSlabDrawdownAnalysedBack) {
         ASSERT_NE(model, nullptr);
         Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M), 2.0);
         Line(*model, "13", total.M, total.B, kFromSlope(total.M), 2.0);
-        Transition(*model, level / count);
+        Transition(*model, level);
         model->EstimateFromAnalysis(well);
         EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);
         EXPECT_NEAR(model->ResultParams.FindByCode("19.2")->Value, 0.01, 0.05 * 0.01);

@@ -239,15 +239,7 @@ TEST(Model3Analysis, SyntheticDrawdownAnalysedBack) {
     const auto kFromSlope = [&](double m) { return 1.1513 * 0.001842 * q / (m * h); };
     const TFit fracture = FitLine(rows, timeFactor, 1e3, 1e4);
     const TFit total = FitLine(rows, timeFactor, 1e9, 1e11);
-    double level = 0;
-    int count = 0;
-    for (const auto& row : rows) {
-        const double td = std::stod(row[0]) * timeFactor;
-        if (td >= 3e6 && td <= 1e7) {
-            level += std::stod(row[1]);
-            ++count;
-        }
-    }
+    const double level = MeanPressure(rows, timeFactor, 3e6, 1e7);
     TWellDataRecord well = Well();
     well.q() = q;
     well.B() = 1.0;
@@ -256,7 +248,7 @@ TEST(Model3Analysis, SyntheticDrawdownAnalysedBack) {
         auto model = TModelFactory().CreateModel(code);
         Line(*model, "11", fracture.M, fracture.B, kFromSlope(fracture.M));
         Line(*model, "13", total.M, total.B, kFromSlope(total.M));
-        Transition(*model, level / count);
+        Transition(*model, level);
         model->EstimateFromAnalysis(well);
         EXPECT_NEAR(model->Params[0].Value, trueK, 0.02 * trueK);
         EXPECT_NEAR(Result(*model, "19.2"), 0.01, 0.05 * 0.01);

@@ -6,6 +6,7 @@
 // lambda = 0, and the boundaries' late asymptotes.
 
 #include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/families/model3/Models.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -99,21 +100,7 @@ TEST(Model3Oracle, TheTransitionValleyAndTheTwoSemilogLines) {
     Set(*model, "19.2", omega);
     Set(*model, "19.3", lambda);
 
-    double lowest = 1e300;
-    double at = 0.0;
-    for (int i = 0; i <= 40; ++i) {
-        const double t = 1e3 * std::pow(10.0, i / 10.0);
-        const double d = LogDerivative(*model, t);
-        if (d < lowest) {
-            lowest = d;
-            at = t;
-        }
-    }
-    const double expectedAt = omega * std::log(1.0 / omega) / lambda;
-    EXPECT_LT(std::abs(std::log10(at / expectedAt)), 0.1 + 1e-9) << "minimum at " << at;
-    const double depth =
-        0.5 * (1.0 + std::pow(omega, 1.0 / (1.0 - omega)) - std::pow(omega, omega / (1.0 - omega)));
-    EXPECT_NEAR(lowest, depth, 0.03 * depth);
+    test::ExpectWarrenRootValley(*model, omega, lambda);
 
     // pD - 1/2 ln tD on each line: the fracture line early (lambda tD/omega small,
     // tD/omega large), the total-system line late.

@@ -53,6 +53,20 @@ TKernelResult DoublePermWellTerm(double s, const TDoublePermeability& medium, do
 TKernelResult DoublePermCircleWellTerm(double s, const TDoublePermeability& medium, double cd,
                                        double skin, double reD, TOuterBoundary outer);
 
+// The two flowing layers with any exchange at s, a third system that only
+// exchanges fluid with them eliminated into it (the fracture-vug-pore media):
+//   kappa lap p1       = (First + Coupling) p1 - Coupling p2
+//   (1 - kappa) lap p2 = -Coupling p1 + (Second + Coupling) p2,
+// First, Second > 0 (the layers' own storage terms at s, s omega for the plain
+// two-layer system), Coupling >= 0 (lambda there).
+struct TLayerExchange {
+    double First = 0.0;
+    double Second = 0.0;
+    double Coupling = 0.0;
+};
+TKernelResult DoublePermCircleWellTerm(double s, const TLayerExchange& exchange, double kappa,
+                                       double cd, double skin, double reD, TOuterBoundary outer);
+
 // The pressure at distance r > 0 of the line source of TwoModes.
 TKernelResult DoublePermLineSource(const TTwoModes& modes, double r);
 

@@ -57,4 +57,33 @@ inline TFit FitLine(const std::vector<std::vector<std::string>>& rows, double ti
     return {m, (sy - m * sx) / n};
 }
 
+// The mean pressure of the rows with tD in [from, to] (the transition's level
+// as the window that places the segments sets it).
+inline double MeanPressure(const std::vector<std::vector<std::string>>& rows, double timeFactor,
+                           double from, double to) {
+    double sum = 0;
+    int count = 0;
+    for (const auto& row : rows) {
+        const double td = std::stod(row[0]) * timeFactor;
+        if (td >= from && td <= to) {
+            sum += std::stod(row[1]);
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+// The synthetic drawdowns' well: phi mu Ct rw^2 = 1e-6 (rw 0.1 m), B 1.
+inline TWellDataRecord DrawdownWell(double q, double h) {
+    TWellDataRecord well;
+    well.phi() = 0.1;
+    well.mu() = 1.0;
+    well.Ct() = 1e-3;
+    well.rw() = 0.1;
+    well.h() = h;
+    well.q() = q;
+    well.B() = 1.0;
+    return well;
+}
+
 } // namespace tavix::test

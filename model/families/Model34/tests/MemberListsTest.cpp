@@ -1,0 +1,28 @@
+// The fractured-vuggy family's rows: lists by fluid kind, conversions and the
+// frame's named variants.
+
+#include "tavix/families/Model34/Models.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavix;
+
+namespace {
+
+std::unique_ptr<TModel> Make(std::string_view cls) {
+    const TModelTableEntry* entry = FindModelTableClass(cls);
+    EXPECT_NE(entry, nullptr) << cls;
+    auto model = TModelFactory().CreateModel(std::string(entry->Code));
+    EXPECT_NE(model, nullptr) << cls;
+    return model;
+}
+
+TEST(Model34Lists, EveryBuiltRowIsMade) {
+    for (const auto& spec : Model34::MemberTable()) {
+        EXPECT_NE(Make(spec.ClassName), nullptr);
+    }
+}
+
+} // namespace
