@@ -146,8 +146,9 @@ TEST(Model29Members, ConversionsBothWays) {
             }
         }
         model->ToDimensionless(well);
+        // The converted values forgotten; k and xf, which the conversions read, kept.
         for (const auto& v : values) {
-            if (TParam* p = fit.FindByCode(v.Code)) {
+            if (TParam* p = fit.FindByCode(v.Code); p != nullptr && v.Code != std::string("25.2")) {
                 p->Value = -1.0;
             }
         }
