@@ -64,7 +64,7 @@ TKernelResult Composite(double s, const TKernelCall& call) {
 // ---- Lists ------------------------------------------------------------------------------
 
 constexpr TListEntry Storage = {
-    .Code = "9.1", .Default = 0.01, .Domain = TDomain::NonNegative, .Label = "CD"};
+    .Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"};
 constexpr TListEntry FaceSkin = {.Code = "25.4", .Default = 0.0, .Label = "Sfs"};
 constexpr TListEntry LambdaD = {.Code = "30.1",
                                 .Default = 0.01,
@@ -78,8 +78,8 @@ constexpr TListEntry InfiniteHead[] = {Storage, FaceSkin, Conductivity, LambdaD}
 constexpr TListEntry EarlyLateHead[] = {
     Storage,
     FaceSkin,
-    {.Code = "60.8", .Default = 0.1, .Domain = TDomain::Positive, .Label = "CaD"},
-    {.Code = "60.9", .Default = 1.0, .Domain = TDomain::NonNegative, .Label = "tauD"},
+    {.Code = "60.8", .Default = 1.0, .Domain = TDomain::Positive, .Label = "CaD"},
+    {.Code = "60.9", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "tauD"},
     Conductivity,
     LambdaD};
 constexpr TListEntry LineHead[] = {

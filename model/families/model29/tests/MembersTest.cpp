@@ -120,6 +120,35 @@ TEST(Model29Members, CompositeWithoutContrastIsTheHomogeneousWell) {
     }
 }
 
+// The early/late twins with their early storage at CD are their constant-storage
+// siblings exactly (the contract checks the amplitude twins).
+TEST(Model29Members, NeutralEarlyLateTwinsAreTheirSiblings) {
+    const struct {
+        const char* Member;
+        const char* Sibling;
+    } pairs[] = {{"TModel29F", "TModel29"},
+                 {"TModel29H", "TModel29"},
+                 {"TModel291F", "TModel291"},
+                 {"TModel291H", "TModel291"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.Member);
+        auto twin = Make(pair.Member);
+        auto sibling = Make(pair.Sibling);
+        ASSERT_TRUE(twin && sibling);
+        for (TModel* m : {twin.get(), sibling.get()}) {
+            Set(*m, "9.1", 0.05);
+            Set(*m, "25.4", 0.3);
+            Set(*m, "25.7", 3.0);
+            Set(*m, "30.1", 0.2);
+        }
+        Set(*twin, "60.8", 0.05);
+        Set(*twin, "60.9", 7.0);
+        for (double s : {1e-6, 1e-2, 1.0, 1e4}) {
+            EXPECT_EQ(twin->LaplaceSolution(s), sibling->LaplaceSolution(s)) << s;
+        }
+    }
+}
+
 // Every conversion goes back to the values it came from (C and lambda
 // included); the composites' lambdaD does not depend on the skin, the
 // kernel taking it to the effective radius once.
