@@ -2,7 +2,8 @@
 independently of the C++: the composite's well of twozone.py (its zones'
 system solved at every s, the circle at its radius) times the early/late
 changing-storage factor of storage.py on the tD base, inverted on the real
-axis by mpmath's Stehfest method at 20 digits.
+axis by mpmath's Stehfest method at 15 digits (within 1e-11 of 20 digits
+on the tables' cases).
 
 `python3 -m oracles.composite_storage` (run from tools/) writes the table of
 the model30 family's tests.
@@ -14,6 +15,7 @@ import mpmath as mp
 
 from .curves import CURVES
 from .inversion import invert
+from .lowvelocity import invert_fast
 from .storage import early_late
 from .twozone import root_kernel
 
@@ -37,15 +39,29 @@ def laplace(code, v):
     well = root_kernel(cd, v["17.2"], v[m], v["25.6"], v["18.4"], outer=outer,
                        reD=v.get("10.1"))
 
+    face = mp.exp(-mp.mpf(v["17.2"]))
+    reach = max(mp.mpf(v["18.4"]), 2) * face - face  # from the well face to the interface
+
     def p(s):
-        return well(s) * early_late(kind, s, cd, mp.mpf(v["60.9"]), mp.mpf(v["60.8"]))
+        if mp.sqrt(s) * reach > 50:
+            # The interface beyond e^-100 of the well's field: the homogeneous well
+            # (and the slow large arguments of the zones' system left out).
+            u = mp.sqrt(s) * face
+            p0 = 1 / (s * (u * mp.besselk(1, u) / mp.besselk(0, u) + cd * s))
+        else:
+            p0 = well(s)
+        return p0 * early_late(kind, s, cd, mp.mpf(v["60.9"]), mp.mpf(v["60.8"]))
     return p
 
 
-def curve_of(code):
+def curve_of(code, exact=False):
+    """The benchmark's whole curves by sixteen Gaver-Stehfest terms at 24 digits
+    (lowvelocity.invert_fast); the tables by mpmath's Stehfest."""
     def curve(values, times):
         p = laplace(code, values)
-        return [float(invert(p, t, method="stehfest", dps=20)) for t in times]
+        if exact:
+            return [float(invert(p, t, method="stehfest", dps=15)) for t in times]
+        return [float(invert_fast(p, t)) for t in times]
     return curve
 
 
@@ -65,7 +81,7 @@ def write():
                      "18.4": 20}
                 if outer != "infinite":
                     v["10.1"] = 800
-                for t, p in zip(TIMES, CURVES[code](v, TIMES)):
+                for t, p in zip(TIMES, curve_of(code, exact=True)(v, TIMES)):
                     w.writerow([code, " ".join(f"{k}={x}" for k, x in v.items()), repr(t),
                                 repr(p)])
 

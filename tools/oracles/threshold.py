@@ -25,6 +25,7 @@ import mpmath as mp
 
 from .curves import CURVES
 from .inversion import invert
+from .lowvelocity import invert_fast
 from .storage import early_late, multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -153,11 +154,16 @@ MEMBERS = {
 DPS = {fracture: 30, composite: 15}
 
 
-def curve_of(code):
+def curve_of(code, exact=False):
+    """The benchmark's whole curves of the composites by sixteen Gaver-Stehfest
+    terms at 24 digits (lowvelocity.invert_fast); the tables and the fractures
+    by mpmath's Stehfest."""
     make, args = MEMBERS[code]
 
     def curve(values, times):
         p = make(values, *args)
+        if make is composite and not exact:
+            return [float(invert_fast(p, t)) for t in times]
         return [float(invert(p, t, method="stehfest", dps=DPS[make])) for t in times]
     return curve
 
@@ -199,7 +205,7 @@ def write():
         for code, (make, _) in MEMBERS.items():
             v = values_of(code)
             times = [1e-3, 1e-1, 10, 1e3] if make is fracture else [10, 1e3, 1e5, 1e7]
-            for t, p in zip(times, CURVES[code](v, times)):
+            for t, p in zip(times, curve_of(code, exact=True)(v, times)):
                 w.writerow([code, " ".join(f"{k}={x}" for k, x in v.items()), repr(t), repr(p)])
 
 

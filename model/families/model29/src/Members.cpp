@@ -89,10 +89,6 @@ constexpr TListEntry LineHead[] = {
     {.Code = "25.6", .Default = 1e4, .Domain = TDomain::Positive, .Label = "etafD"},
     {.Code = "30.2", .Default = 0.01, .Domain = TDomain::NonNegative, .Label = "lambdaD"},
     {.Code = "9.3", .Default = 5.0, .Domain = TDomain::Positive, .Label = "the distance"}};
-constexpr TListEntry AmplitudeDim[] = {
-    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
-};
 constexpr TListEntry CompositeHead[] = {
     {.Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"},
     {.Code = "17.2", .Default = 0.0, .Label = "S"},
@@ -116,7 +112,6 @@ constexpr std::string_view CircleCodes[] = {"9.8"};
 constexpr std::string_view EarlyLateInputs[] = {"9.1", "60.8", "60.9"};
 constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 constexpr std::string_view CompositeAmplitudeInputs[] = {"17.1", "9.14", "9.16"};
-constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 // ---- Conversions ------------------------------------------------------------------------
 //
@@ -163,10 +158,6 @@ constexpr TMemberSpec Base(std::string_view cls, std::string_view kind) {
     return spec;
 }
 
-constexpr TStorageKey KeyOf(TStore store) {
-    return store == TStore::F ? TStorageKey::ChangingF : TStorageKey::ChangingH;
-}
-
 // The amplitude law: its values behind the member's own list.
 constexpr void AddAmplitude(TMemberSpec& spec, TStore store, std::string_view sibling,
                             std::span<const std::string_view> inputs) {
@@ -175,16 +166,13 @@ constexpr void AddAmplitude(TMemberSpec& spec, TStore store, std::string_view si
     }
     for (auto& part : spec.Dimensionless.Parts) {
         if (part.empty()) {
-            part = AmplitudeDim;
+            part = AmplitudeLawDim;
             break;
         }
     }
-    spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key = KeyOf(store),
-                    .Apply = store == TStore::F ? &AmplitudeStorage<TStorageKind::F>
-                                                : &AmplitudeStorage<TStorageKind::H>,
-                    .Inputs = inputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.FitKeys = AmplitudeLawKeys;
+    spec.Storage =
+        AmplitudeStorageLaw(store == TStore::F ? TStorageKind::F : TStorageKind::H, inputs);
     spec.Invariants.ConstantStorageSibling = sibling;
     spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
 }
@@ -203,12 +191,8 @@ constexpr TMemberSpec Infinite(std::string_view cls, TFractureFlow flow, TStore 
                    .Inputs = InfiniteInputs,
                    .Variant = flow == TFractureFlow::Trilinear ? 0 : 1};
     if (store != TStore::Constant) {
-        spec.Storage = {.Key = KeyOf(store),
-                        .Apply = store == TStore::F ? &EarlyLateStorage<TStorageKind::F>
-                                                    : &EarlyLateStorage<TStorageKind::H>,
-                        .Inputs = EarlyLateInputs,
-                        .NeedsPositive = "9.1",
-                        .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+        spec.Storage = EarlyLateStorageLaw(store == TStore::F ? TStorageKind::F : TStorageKind::H,
+                                           EarlyLateInputs);
         spec.StehfestTerms = 12;
         // Twelve terms against its sibling's eight: the neutral twin is tested on its own.
         spec.Invariants = {.EarlyStorage = "60.8", .Humps = true};

@@ -112,12 +112,7 @@ constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
     spec.Dimensionless.Parts[1] = Zones<M>;
     spec.Conversion = Rules<M>;
     spec.Kernel = {.Laplace = &Composite, .Inputs = Inputs<M>};
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &EarlyLateStorage<Kind>,
-                    .Inputs = StorageInputs,
-                    .NeedsPositive = "17.1",
-                    .Neutral = {.Code = "60.8", .CopyFrom = "17.1"}};
+    spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
     spec.StehfestTerms = 12;
     spec.Invariants = {.Late = TLate::Radial,
                        .DerivativeLevel = 0.5 / DefaultMobility,

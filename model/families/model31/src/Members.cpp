@@ -43,15 +43,10 @@ constexpr TListEntry Head[] = {
     {.Code = "38.4", .Default = 1e-5, .Domain = TDomain::NonNegative, .Label = "lambda1"},
     {.Code = "38.5", .Default = 1e-7, .Domain = TDomain::NonNegative, .Label = "lambda2"},
 };
-constexpr TListEntry AmplitudeDim[] = {
-    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
-};
 constexpr TListEntry Second[] = {{"17.3"}, {"17.2"}, {"17.1"}, {"17.20"},
                                  {"17.5"}, {"17.4"}, {"17.13"}};
 constexpr std::string_view WellInputs[] = {"9.1", "17.2", "38.1", "38.2", "38.3", "38.4", "38.5"};
 constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
-constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 // ---- Conversions: storage, then every value unchanged --------------------------------------
 
@@ -95,13 +90,9 @@ constexpr TMemberSpec Member(std::string_view cls) {
 template <TStorageKind Kind>
 constexpr TMemberSpec Changing(std::string_view cls) {
     TMemberSpec spec = Member(cls);
-    spec.Dimensionless.Parts[1] = AmplitudeDim;
-    spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &AmplitudeStorage<Kind>,
-                    .Inputs = AmplitudeInputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.Dimensionless.Parts[1] = AmplitudeLawDim;
+    spec.FitKeys = AmplitudeLawKeys;
+    spec.Storage = AmplitudeStorageLaw(Kind, AmplitudeInputs);
     spec.Invariants.ConstantStorageSibling = "TModel31";
     spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
     return spec;

@@ -39,6 +39,35 @@ TKernelResult AmplitudeStorage(double s, double p, std::span<const double> in) {
     return factor ? KernelValue(factor.Value * p) : factor;
 }
 
+// A row's storage law as its row entry. The amplitude law reads (CD, CphiD,
+// alphaD) and is neutral at CphiD = 0; its list part and fit keys below. The
+// early/late law reads (CD, Ca, alpha) and is neutral at Ca = CD.
+inline constexpr TListEntry AmplitudeLawDim[] = {
+    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+};
+inline constexpr TKeyOverride AmplitudeLawKeys[] = {{"21.1", "21.1@CphiD"},
+                                                    {"21.2", "21.2@alphaD"}};
+
+constexpr TStorageSpec AmplitudeStorageLaw(TStorageKind kind,
+                                           std::span<const std::string_view> inputs) {
+    return {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+            .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
+                                             : &AmplitudeStorage<TStorageKind::H>,
+            .Inputs = inputs,
+            .Neutral = {.Code = inputs[1], .Value = 0.0}};
+}
+
+constexpr TStorageSpec EarlyLateStorageLaw(TStorageKind kind,
+                                           std::span<const std::string_view> inputs) {
+    return {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+            .Apply = kind == TStorageKind::F ? &EarlyLateStorage<TStorageKind::F>
+                                             : &EarlyLateStorage<TStorageKind::H>,
+            .Inputs = inputs,
+            .NeedsPositive = inputs[0],
+            .Neutral = {.Code = inputs[1], .CopyFrom = inputs[0]}};
+}
+
 // -ln((1 - gamma pD)^2)/(2 gamma), gamma raised to 1e-5; no value past the limit.
 // In: gamma.
 inline TKernelResult PressureSensitive(double p, std::span<const double> in) {
