@@ -7,8 +7,8 @@
   x = sqrt(s f(s)) e^-S, inverted by Talbot's method at 30 digits;
 - the F and H twins: the amplitude multiplier of storage.py on the tD base
   (the H law on the real axis, by mpmath's Stehfest);
-- a drawdown without storage or skin for the three-line analysis, with its
-  log derivative, so the test can fit its lines where the derivative is flat.
+- a drawdown without storage or skin for the three-line analysis (the two
+  matrices far apart, so that each radial-flow line has a decade or more).
 
 `python3 -m oracles.triple` (run from tools/) writes the tables of the model31
 family's tests.
@@ -92,7 +92,7 @@ def write():
         for code, values in CASES:
             for t, p in zip(TIMES, CURVES[code](values, TIMES)):
                 w.writerow([code, fmt(values), repr(t), repr(p)])
-    # pD and tD dpD/dtD of the drawdown, 10 points a decade.
+    # The drawdown, 10 points a decade from tD 1 to 1e14.
     times = [10 ** (k / 10) for k in range(0, 141)]
     p = kernel(DRAWDOWN)
     with open(os.path.join(TESTS, "analysis_drawdown.csv"), "w", newline="") as out:
