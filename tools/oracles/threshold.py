@@ -25,7 +25,7 @@ import mpmath as mp
 
 from .curves import CURVES
 from .inversion import invert
-from .lowvelocity import invert_fast
+from .lowvelocity import invert_fast, m0, m0_slope
 from .storage import early_late, multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -79,7 +79,10 @@ def composite(v, outer=None, storage=None):
     reD = mp.mpf(v["9.8"]) if outer else None
 
     def p(s):
-        with mp.workdps(mp.mp.dps + 5):
+        # The threshold's terms at the well are each of order R/u and cancel to
+        # order R e^-u: the digits they lose, and some.
+        lost = int(abs(mp.sqrt(s) * mp.exp(-skin)) / 2.3) + 10
+        with mp.workdps(mp.mp.dps + lost):
             cache = {}
 
             def K(n, x):
@@ -107,9 +110,12 @@ def composite(v, outer=None, storage=None):
                                                                        I(0, y) * K(0, e))
             X = (u * K(1, w) - G * K(0, w)) / (u * I(1, w) + G * I(0, w))
             P = mp.pi / 2
-            L0, Lm1 = mp.struvel(0, u), mp.struvel(-1, u)
-            rho0 = mp.struvel(0, w) / I(0, w)
-            rho1 = mp.struvel(1, w) / I(0, w)
+            # L0 = I0 - M0, L-1 = I1 - M0' and L1 = L-1 - 2/pi, M0 = I0 - L0 from
+            # lowvelocity.m0 (its asymptotic series at large arguments, where
+            # mpmath's Struve functions lose their digits).
+            L0, Lm1 = I(0, u) - m0(u), I(1, u) - m0_slope(u)
+            rho0 = 1 - m0(w) / I(0, w)
+            rho1 = (I(1, w) - m0_slope(w) - 2 / mp.pi) / I(0, w)
             iota = I(1, w) / I(0, w)
             n = ((1 + R - P * R * Lm1) * (K(0, u) + X * I(0, u)) +
                  P * R * L0 * (X * I(1, u) - K(1, u)) +
