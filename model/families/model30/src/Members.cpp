@@ -113,7 +113,8 @@ constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
     spec.Conversion = Rules<M>;
     spec.Kernel = {.Laplace = &Composite, .Inputs = Inputs<M>};
     spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
-    spec.StehfestTerms = 12;
+    // The H law's early change wants twelve terms; eight follow the F law's.
+    spec.StehfestTerms = Kind == TStorageKind::H ? 12 : 8;
     spec.Invariants = {.Late = TLate::Radial,
                        .DerivativeLevel = 0.5 / DefaultMobility,
                        .EarlyStorage = "60.8",
