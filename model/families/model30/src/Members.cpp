@@ -113,8 +113,9 @@ constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
     spec.Conversion = Rules<M>;
     spec.Kernel = {.Laplace = &Composite, .Inputs = Inputs<M>};
     spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
-    // The H law's early change wants twelve terms; eight follow the F law's.
-    spec.StehfestTerms = Kind == TStorageKind::H ? 12 : 8;
+    // Eight terms miss the storage hump by 1.9 % (the F law at the defaults,
+    // tD 3e3); twelve hold it to 0.23 %.
+    spec.StehfestTerms = 12;
     spec.Invariants = {.Late = TLate::Radial,
                        .DerivativeLevel = 0.5 / DefaultMobility,
                        .EarlyStorage = "60.8",
