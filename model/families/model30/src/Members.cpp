@@ -3,6 +3,7 @@
 
 #include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/FractureRows.h"
+#include "tavix/families/common/Media.h"
 #include "tavix/families/model2/Kernels.h"
 #include "tavix/families/model30/Models.h"
 
@@ -27,6 +28,12 @@ TKernelResult Composite(double s, const TKernelCall& call) {
                                   .Diffusivity = call.In[3],
                                   .Radius =
                                       std::max(call.In[4], model2::MinimumCompositeRadius) * face};
+    // The interface's reflection reaches the well as e^(-2 sqrt(s) (R - e^-S)):
+    // below e^-40 the well alone is the whole response to double precision (the
+    // early times of every curve, at the cost of one Bessel ratio).
+    if (2.0 * std::sqrt(s) * (zones.Radius - face) > 40.0) {
+        return WellTerm(s, THomogeneousMedium{}, zones.Storage, zones.Skin);
+    }
     const TBoundarySpec& b = call.Spec.Boundary;
     if (b.Geometry != TGeometry::Circle) {
         return model2::TwoZoneWellTerm(s, zones);

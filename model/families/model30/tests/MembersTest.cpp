@@ -69,7 +69,8 @@ TEST(Model30Members, WithoutContrastTheHomogeneousWellAndItsCircles) {
 }
 
 // With the storage neutral each member's Laplace value is the composite
-// family's member's (the same well) exactly.
+// family's member's (the same well; early, the well alone where the interface's
+// reflection is below e^-40).
 TEST(Model30Members, NeutralStorageIsTheCompositeFamilysMember) {
     const struct {
         const char* Member;
@@ -95,7 +96,8 @@ TEST(Model30Members, NeutralStorageIsTheCompositeFamilysMember) {
             }
         }
         for (double s : {1e-7, 1e-3, 1.0, 1e3}) {
-            EXPECT_EQ(model->LaplaceSolution(s), twin->LaplaceSolution(s)) << s;
+            const double p = twin->LaplaceSolution(s);
+            EXPECT_NEAR(model->LaplaceSolution(s), p, 1e-15 * p) << s;
         }
     }
 }
