@@ -42,6 +42,10 @@ TKernelResult Composite(double s, const TKernelCall& call) {
     if (!(reD > std::max(call.In[4], model2::MinimumCompositeRadius))) {
         return OutOfRange("the circle not beyond the inner zone");
     }
+    // Likewise the circle's reflection, e^(-2 sqrt(s/eta) (re - R)).
+    if (2.0 * std::sqrt(s / zones.Diffusivity) * (reD * face - zones.Radius) > 40.0) {
+        return model2::TwoZoneWellTerm(s, zones);
+    }
     const TOuterBoundary outer =
         b.Sides[0] == 'N' ? TOuterBoundary::Closed : TOuterBoundary::ConstantPressure;
     return model2::TwoZoneWellTerm(s, zones, outer, reD * face);
