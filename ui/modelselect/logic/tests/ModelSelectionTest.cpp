@@ -244,7 +244,7 @@ TEST(SelectionChoice, HomogeneousRectangleWithOneConstantPressureSide) {
         EXPECT_EQ(code, "AAAAAAAJIA") << language;
         EXPECT_NE(TModelFactory().CreateModel(code), nullptr) << code;
     }
-    EXPECT_EQ(TModelFactory().CreateModel("AAAAAAKAAA11"), nullptr); // family not built yet
+    EXPECT_EQ(TModelFactory().CreateModel("AAAAABLJDA"), nullptr); // family not built yet
 }
 
 TEST(SelectionPicture, OnlyPatternCodesReachAPath) {

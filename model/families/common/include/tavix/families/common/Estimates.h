@@ -209,6 +209,21 @@ void EstimateTwoZoneFault(TModel& model, const TMemberSpec& spec, const TWellDat
 void EstimateTwoZoneWedge(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 void EstimateTwoZoneChannel(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 
+// ---- Three radial lines of a medium with two matrix systems ---------------------------
+//
+// Segments "31" (first fracture-system radial flow), "32" (second, after the
+// first matrix has joined) and "13" (total-system radial flow) and the storage
+// line "1". The first of the pairs (31, 13) (with 32 when it is calculated too),
+// (31, 32), (32, 13) whose lines are calculated is analysed: "17.11" and "17.9"
+// from the early line, the other radial results from the late one; with all
+// three lines "19.3" and "19.2" start at 0. With the lines 31 and 13, "19.2"
+// holds the fracture storativity omegaF = 10^(-(b31 - b13)/m) and the fit's
+// "38.3" starts there; with 32 too, the first matrix's "38.1" starts at
+// 10^(-(b32 - b13)/m) - omegaF and the second's "38.2" at the rest of 1 (the
+// matrix that joins first is the first one). Start values: k (by fluid kind)
+// and S from line 13, else 31, else 32; C from the storage line.
+void EstimateThreeRadialLines(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+
 // ---- Start values copied from the lines, then the member's analysis ----------------------
 //
 // The computing members of the storage families (changing, leaky and fracture

@@ -44,10 +44,32 @@ constexpr TStorageKey ChangingStorageKey(TStorageKind kind) {
     return kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH;
 }
 
+// A row's storage law as its row entry. The amplitude law reads (CD, CphiD,
+// alphaD) and is neutral at CphiD = 0; the early/late law reads (CD, Ca, alpha)
+// and is neutral at Ca = CD.
+constexpr TStorageSpec AmplitudeStorageLaw(TStorageKind kind,
+                                           std::span<const std::string_view> inputs) {
+    return {.Key = ChangingStorageKey(kind),
+            .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
+                                             : &AmplitudeStorage<TStorageKind::H>,
+            .Inputs = inputs,
+            .Neutral = {.Code = inputs[1], .Value = 0.0}};
+}
+
+constexpr TStorageSpec EarlyLateStorageLaw(TStorageKind kind,
+                                           std::span<const std::string_view> inputs) {
+    return {.Key = ChangingStorageKey(kind),
+            .Apply = kind == TStorageKind::F ? &EarlyLateStorage<TStorageKind::F>
+                                             : &EarlyLateStorage<TStorageKind::H>,
+            .Inputs = inputs,
+            .NeedsPositive = inputs[0],
+            .Neutral = {.Code = inputs[1], .CopyFrom = inputs[0]}};
+}
+
 // The amplitude law's entries of the dimensionless list ("9.14" CphiD, "9.16"
 // alphaD; a small negative amplitude whose change comes late), its inputs, the
-// fit codes "21.1" and "21.2" that hold them unconverted, and the law as a
-// row's storage (neutral at CphiD = 0).
+// fit codes "21.1" and "21.2" that hold them unconverted, and the law on those
+// inputs as a row's storage.
 inline constexpr TListEntry AmplitudeDim[] = {
     {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
     {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
@@ -56,10 +78,7 @@ inline constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 inline constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 template <TStorageKind Kind>
 constexpr TStorageSpec AmplitudeLaw() {
-    return {.Key = ChangingStorageKey(Kind),
-            .Apply = &AmplitudeStorage<Kind>,
-            .Inputs = AmplitudeInputs,
-            .Neutral = {.Code = "9.14", .Value = 0.0}};
+    return AmplitudeStorageLaw(Kind, AmplitudeInputs);
 }
 
 // -ln((1 - gamma pD)^2)/(2 gamma), gamma raised to 1e-5; no value past the limit.

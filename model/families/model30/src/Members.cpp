@@ -1,0 +1,173 @@
+// The member table of the two-zone composite with changing storage: the
+// composite family's well with the F- or H-type early/late law.
+
+#include "tavix/families/common/Estimates.h"
+#include "tavix/families/common/FractureRows.h"
+#include "tavix/families/common/Media.h"
+#include "tavix/families/model2/Kernels.h"
+#include "tavix/families/model30/Models.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavix::model30 {
+
+namespace {
+
+using namespace families;
+
+// ---- Kernel -----------------------------------------------------------------------------
+
+// In: CD, S, M, eta, r1D (effective well radii, taken at 2 at least), then a
+// circle's reD (effective well radii); the circle's side says closed or open.
+TKernelResult Composite(double s, const TKernelCall& call) {
+    const double face = std::exp(-call.In[1]);
+    const model2::TTwoZones zones{.Storage = call.In[0],
+                                  .Skin = call.In[1],
+                                  .Mobility = call.In[2],
+                                  .Diffusivity = call.In[3],
+                                  .Radius =
+                                      std::max(call.In[4], model2::MinimumCompositeRadius) * face};
+    // The interface's reflection reaches the well as e^(-2 sqrt(s) (R - e^-S)):
+    // below e^-40 the well alone is the whole response to double precision (the
+    // early times of every curve, at the cost of one Bessel ratio).
+    if (2.0 * std::sqrt(s) * (zones.Radius - face) > 40.0) {
+        return WellTerm(s, THomogeneousMedium{}, zones.Storage, zones.Skin);
+    }
+    const TBoundarySpec& b = call.Spec.Boundary;
+    if (b.Geometry != TGeometry::Circle) {
+        return model2::TwoZoneWellTerm(s, zones);
+    }
+    const double reD = call.In[5];
+    if (!(reD > std::max(call.In[4], model2::MinimumCompositeRadius))) {
+        return OutOfRange("the circle not beyond the inner zone");
+    }
+    // Likewise the circle's reflection, e^(-2 sqrt(s/eta) (re - R)).
+    if (2.0 * std::sqrt(s / zones.Diffusivity) * (reD * face - zones.Radius) > 40.0) {
+        return model2::TwoZoneWellTerm(s, zones);
+    }
+    const TOuterBoundary outer =
+        b.Sides[0] == 'N' ? TOuterBoundary::Closed : TOuterBoundary::ConstantPressure;
+    return model2::TwoZoneWellTerm(s, zones, outer, reD * face);
+}
+
+// ---- Lists ------------------------------------------------------------------------------
+
+// The composite family's defaults (outer zone level 0.25), the storage changing
+// from a tenth of CD over the first tD 1000.
+constexpr double DefaultMobility = 2.0;
+constexpr TListEntry Storage[] = {
+    {.Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"},
+    {.Code = "17.2", .Default = 0.0, .Label = "S"},
+    {.Code = "60.8", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CaD"},
+    {.Code = "60.9", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "tauD"}};
+template <const std::string_view& MobilityCode>
+constexpr TListEntry Zones[] = {
+    {.Code = MobilityCode, .Default = DefaultMobility, .Domain = TDomain::Positive, .Label = "M"},
+    {.Code = "25.6", .Default = 0.5, .Domain = TDomain::Positive, .Label = "eta"},
+    {.Code = "18.4", .Default = 20.0, .Domain = TDomain::AboveOne, .Label = "r1D"}};
+constexpr std::string_view RatioCode = "18.5";
+constexpr std::string_view MobilityCode = "50.9";
+constexpr TListEntry CircleDim[] = {{.Code = "10.1",
+                                     .Default = 1000.0,
+                                     .Domain = TDomain::AboveOne,
+                                     .Label = "the circle's radius",
+                                     .Key = "9.8"}};
+
+constexpr TListEntry SecondHead[] = {{"17.3"},  {"18.1"}, {"17.5"}, {"18.3"}, {"17.2"}, {"17.1"},
+                                     {"17.20"}, {"17.4"}, {"18.5"}, {"18.6"}, {"18.4"}, {"17.13"}};
+constexpr TListEntry CircleSecond[] = {{"10.1"}};
+
+template <const std::string_view& M>
+constexpr std::string_view Inputs[] = {"17.1", "17.2", M, "25.6", "18.4"};
+template <const std::string_view& M>
+constexpr std::string_view CircleInputs[] = {"17.1", "17.2", M, "25.6", "18.4", "10.1"};
+constexpr std::string_view CircleCodes[] = {"10.1"};
+constexpr std::string_view StorageInputs[] = {"17.1", "60.8", "60.9"};
+
+// ---- Conversions: the storages like C, the time with the model's TimeFactor --------------
+
+constexpr auto C = TConversion::Storage;
+constexpr auto Copy = TConversion::Copy;
+constexpr auto E = TConversion::RadiusWithSkin;
+template <const std::string_view& M>
+constexpr TConversionRule Rules[] = {
+    {C, "17.1", "17.1"}, {Copy, "17.2", "17.2"},
+    {C, "21.5", "60.8"}, {TConversion::StorageTime, "21.4", "60.9"},
+    {Copy, "50.9", M},   {Copy, "25.6", "25.6"},
+    {E, "18.4", "18.4"}, {E, "10.1", "10.1"}};
+constexpr TConversionRule RootSecond[] = {{TConversion::StorageNoThickness, "17.1", "17.1"},
+                                          {Copy, "17.2", "17.2"}};
+// The circles' second list holds their radius alone: it converts by itself.
+constexpr TConversionRule CircleSecondRules[] = {{TConversion::Length, "10.1", "10.1"}};
+
+// ---- Segments, results, points -----------------------------------------------------------
+
+constexpr int RootSegments[] = {1, 9, 10};
+constexpr int ClosedSegment[] = {7};
+constexpr int OpenSegment[] = {8};
+constexpr int Dots[] = {1};
+constexpr TResultEntry Results[] = {
+    {"17.15"}, {"17.9"},         {"17.11"},        {"17.5"},         {"17.3"},
+    {"18.3"},  {"18.1"},         {"17.2"},         {"17.12"},        {"17.16"},
+    {"17.17"}, {"17.4"},         {"17.13"},        {"17.7"},         {"18.5"},
+    {"18.4"},  {"32.12"},        {"32.13", false}, {"32.14", false}, {"32.15", false},
+    {"32.25"}, {"32.26", false}, {"32.27", false}, {"32.28", false}};
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+template <const std::string_view& M, TStorageKind Kind>
+constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
+    TMemberSpec spec{.ClassName = cls, .Kind = "two zones"};
+    spec.Dimensionless.Parts[0] = Storage;
+    spec.Dimensionless.Parts[1] = Zones<M>;
+    spec.Conversion = Rules<M>;
+    spec.Kernel = {.Laplace = &Composite, .Inputs = Inputs<M>};
+    spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
+    // Eight terms miss the storage hump by 1.9 % (the F law at the defaults,
+    // tD 3e3); twelve hold it to 0.23 %.
+    spec.StehfestTerms = 12;
+    spec.Invariants = {.Late = TLate::Radial,
+                       .DerivativeLevel = 0.5 / DefaultMobility,
+                       .EarlyStorage = "60.8",
+                       .Humps = true};
+    if (sides.empty()) {
+        spec.Second.Parts[0] = SecondHead;
+        spec.SecondConversion = RootSecond;
+        spec.Results = Results;
+        spec.Segments = RootSegments;
+        spec.CharacterDots = Dots;
+        spec.ZhtzDots = Dots;
+        spec.Estimate = &EstimateTwoZones;
+        return spec;
+    }
+    spec.Dimensionless.Parts[2] = CircleDim;
+    spec.Kernel.Inputs = CircleInputs<M>;
+    spec.Boundary = {.Geometry = TGeometry::Circle,
+                     .Sides = sides,
+                     .Codes = CircleCodes,
+                     .Placement = TPlacement::InKernel};
+    spec.Second.Parts[0] = CircleSecond;
+    spec.SecondConversion = CircleSecondRules;
+    spec.Segments = sides == "N" ? std::span<const int>(ClosedSegment) : OpenSegment;
+    spec.Invariants.Late = sides == "N" ? TLate::UnitSlope : TLate::LevelsOff;
+    spec.Invariants.InfiniteSibling = Kind == TStorageKind::F ? "TModel301" : "TModel302";
+    return spec;
+}
+
+constexpr auto F = TStorageKind::F;
+constexpr auto H = TStorageKind::H;
+
+constexpr TMemberSpec Members[] = {
+    Member<RatioCode, F>("TModel301", ""),     Member<RatioCode, H>("TModel302", ""),
+    Member<RatioCode, F>("TModel303", "N"),    Member<MobilityCode, H>("TModel304", "N"),
+    Member<MobilityCode, F>("TModel305", "P"), Member<MobilityCode, H>("TModel306", "P"),
+};
+
+} // namespace
+
+std::span<const families::TMemberSpec> MemberTable() {
+    return Members;
+}
+
+} // namespace tavix::model30

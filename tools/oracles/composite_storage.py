@@ -1,0 +1,90 @@
+"""The two-zone radial composite with changing storage (model30), transcribed
+independently of the C++: the composite's well of twozone.py (its zones'
+system solved at every s, the circle at its radius) times the early/late
+changing-storage factor of storage.py on the tD base, inverted on the real
+axis by mpmath's Stehfest method at 15 digits (within 1e-11 of 20 digits
+on the tables' cases).
+
+`python3 -m oracles.composite_storage` (run from tools/) writes the table of
+the model30 family's tests.
+"""
+import csv
+import os
+
+import mpmath as mp
+
+from .curves import CURVES
+from .inversion import invert
+from .lowvelocity import invert_fast
+from .storage import early_late
+from .twozone import root_kernel
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.join(HERE, "..", "..", "model", "families", "model30", "tests", "data")
+
+# code -> (storage kind, outer boundary, the code of M)
+MEMBERS = {
+    "AAAABAEAAA": ("F", "infinite", "18.5"),
+    "AAAACAEAAA": ("H", "infinite", "18.5"),
+    "AAAABAEKAA": ("F", "closed", "18.5"),
+    "AAAACAEKAA": ("H", "closed", "50.9"),
+    "AAAABAEKBA": ("F", "cp", "50.9"),
+    "AAAACAEKBA": ("H", "cp", "50.9"),
+}
+
+
+def laplace(code, v):
+    kind, outer, m = MEMBERS[code]
+    cd = mp.mpf(v["17.1"])
+    well = root_kernel(cd, v["17.2"], v[m], v["25.6"], v["18.4"], outer=outer,
+                       reD=v.get("10.1"))
+
+    face = mp.exp(-mp.mpf(v["17.2"]))
+    reach = max(mp.mpf(v["18.4"]), 2) * face - face  # from the well face to the interface
+
+    def p(s):
+        if mp.sqrt(s) * reach > 50:
+            # The interface beyond e^-100 of the well's field: the homogeneous well
+            # (and the slow large arguments of the zones' system left out).
+            u = mp.sqrt(s) * face
+            p0 = 1 / (s * (u * mp.besselk(1, u) / mp.besselk(0, u) + cd * s))
+        else:
+            p0 = well(s)
+        return p0 * early_late(kind, s, cd, mp.mpf(v["60.9"]), mp.mpf(v["60.8"]))
+    return p
+
+
+def curve_of(code, exact=False):
+    """The benchmark's whole curves by sixteen Gaver-Stehfest terms at 24 digits
+    (lowvelocity.invert_fast); the tables by mpmath's Stehfest."""
+    def curve(values, times):
+        p = laplace(code, values)
+        if exact:
+            return [float(invert(p, t, method="stehfest", dps=15)) for t in times]
+        return [float(invert_fast(p, t)) for t in times]
+    return curve
+
+
+CURVES.update({code: curve_of(code) for code in MEMBERS})
+
+TIMES = [1, 100, 1e4, 1e6]
+
+
+def write():
+    os.makedirs(TESTS, exist_ok=True)
+    with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "values", "x", "pD"])
+        for code, (kind, outer, m) in MEMBERS.items():
+            for ca, alpha in ((10, 1000), (200, 50)):
+                v = {"17.1": 100, "17.2": 1, "60.8": ca, "60.9": alpha, m: 2, "25.6": 0.5,
+                     "18.4": 20}
+                if outer != "infinite":
+                    v["10.1"] = 800
+                for t, p in zip(TIMES, curve_of(code, exact=True)(v, TIMES)):
+                    w.writerow([code, " ".join(f"{k}={x}" for k, x in v.items()), repr(t),
+                                repr(p)])
+
+
+if __name__ == "__main__":
+    write()
