@@ -37,7 +37,10 @@ TKernelResult CheckInputs(double s, const TDoublePermeability& m, double skin) {
 // The two modes of the layer system at s: roots and eigenvectors E[layer][mode].
 // The larger root comes from the sum (no cancellation), the smaller from the
 // determinant over it, and each eigenvector from the row that keeps its digits
-// as lambda goes to 0.
+// as lambda goes to 0. The matrix is taken times kappa (1 - kappa), which scales
+// the eigenvectors alone (the well's weights and sources do not see their
+// scale) and keeps the division by it off the chain the roots wait for: the
+// kernel takes the modes at every Laplace value.
 struct TModeVectors {
     double Sigma[2];
     double E[2][2];
@@ -46,24 +49,26 @@ struct TModeVectors {
 TModeVectors ModeVectors(double s, const TDoublePermeability& m) {
     const double k1 = m.Kappa;
     const double k2 = 1.0 - m.Kappa;
-    const double a11 = (m.Omega * s + m.Lambda) / k1;
-    const double a12 = -m.Lambda / k1;
-    const double a21 = -m.Lambda / k2;
-    const double a22 = ((1.0 - m.Omega) * s + m.Lambda) / k2;
+    const double a11 = (m.Omega * s + m.Lambda) * k2;
+    const double a12 = -m.Lambda * k2;
+    const double a21 = -m.Lambda * k1;
+    const double a22 = ((1.0 - m.Omega) * s + m.Lambda) * k1;
     const double delta = a11 - a22;
-    const double disc = std::sqrt(delta * delta + 4.0 * (m.Lambda / k1) * (m.Lambda / k2));
+    const double disc = std::sqrt(delta * delta + 4.0 * (a12 * a21));
+    const double unscale = 1.0 / (k1 * k2);
     TModeVectors v{};
     if (disc == 0.0) {
         // lambda = 0 with equal layer diffusivities: the layers are one medium.
-        v.Sigma[0] = a11;
-        v.Sigma[1] = a22;
+        v.Sigma[0] = a11 * unscale;
+        v.Sigma[1] = a22 * unscale;
         v.E[0][0] = v.E[1][1] = 1.0;
         return v;
     }
     const double h = 0.5 * (std::abs(delta) + disc);
-    v.Sigma[0] = 0.5 * (a11 + a22 + disc);
-    const double det = (m.Omega * (1.0 - m.Omega) * s * s + m.Lambda * s) / (k1 * k2);
-    v.Sigma[1] = det / v.Sigma[0];
+    const double larger = 0.5 * (a11 + a22 + disc);
+    v.Sigma[0] = larger * unscale;
+    // The determinant of the scaled matrix over its larger root.
+    v.Sigma[1] = (m.Omega * (1.0 - m.Omega) * s * s + m.Lambda * s) / larger;
     if (delta >= 0.0) {
         v.E[0][0] = h;
         v.E[1][0] = a21;
@@ -93,9 +98,9 @@ TWellCoupling WellCoupling(const TModeVectors& v, double kappa) {
         c.D[k] = v.E[0][k] - v.E[1][k];
         c.M[k] = kappa * v.E[0][k] + (1.0 - kappa) * v.E[1][k];
     }
-    const double delta = v.E[0][0] * c.D[1] - v.E[0][1] * c.D[0];
-    c.W[0] = c.D[1] * c.M[0] / delta;
-    c.W[1] = -c.D[0] * c.M[1] / delta;
+    const double inverse = 1.0 / (v.E[0][0] * c.D[1] - v.E[0][1] * c.D[0]);
+    c.W[0] = c.D[1] * c.M[0] * inverse;
+    c.W[1] = -c.D[0] * c.M[1] * inverse;
     return c;
 }
 
