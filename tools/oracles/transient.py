@@ -174,6 +174,23 @@ def write_members():
                     w.writerow([code, shape, text, t, repr(p)])
 
 
+# The H root (TModel11H) at its list's defaults, both shapes, across its storage
+# hump (near tD 12) and after it.
+H_ROOT_VALUES = {"9.1": 100.0, "17.2": 0.0, "60.8": 20.0, "60.9": 10.0, "19.3": 1e-5,
+                 "19.2": 0.1}
+H_ROOT_TIMES = [1.0, 3.0, 6.0, 12.6, 25.0, 50.0, 100.0, 1e3, 1e5]
+
+
+def write_h_root():
+    with open(os.path.join(TESTS, "h_root_hump.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["shape", "tD", "pD"])
+        for shape in (1, 2):
+            curve = CURVES["AAAACACAAA"](dict(H_ROOT_VALUES, BlockShape=shape), H_ROOT_TIMES)
+            for t, p in zip(H_ROOT_TIMES, curve):
+                w.writerow([shape, t, repr(p)])
+
+
 # A drawdown of the closed circle (TModel1161) with slab blocks for the
 # stand-in's fit test: the pseudo-steady circle's drawdown (dualporosity.py) with
 # the slab medium.
@@ -206,7 +223,7 @@ def write_analysis_drawdown():
 
 
 TABLES = {"root": write_root, "members": write_members, "drawdown": write_slab_circle_drawdown,
-          "analysis": write_analysis_drawdown}
+          "analysis": write_analysis_drawdown, "h_root": write_h_root}
 
 
 def main():

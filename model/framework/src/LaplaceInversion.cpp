@@ -11,6 +11,9 @@ std::span<const double> StehfestWeights(int termCount) {
     if (termCount == 8) {
         return StehfestWeights8;
     }
+    if (termCount == 10) {
+        return StehfestWeights10;
+    }
     if (termCount == 12) {
         return StehfestWeights12;
     }
@@ -18,7 +21,7 @@ std::span<const double> StehfestWeights(int termCount) {
         return StehfestWeights16;
     }
     throw std::invalid_argument("Stehfest inversion: " + std::to_string(termCount) +
-                                " terms (8, 12 or 16 expected)");
+                                " terms (8, 10, 12 or 16 expected)");
 }
 
 double CoalBedLogTransform(double pw, double gamma) {

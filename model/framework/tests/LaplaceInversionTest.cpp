@@ -27,7 +27,7 @@ TEST(LaplaceInversion, WeightsAreStehfestFractions) {
     EXPECT_NEAR(StehfestWeights16[15], 299892736.0 / 7.0, 1e-6);
     // The weights of a Stehfest rule sum to 0 (a constant in Laplace space inverts
     // to 0 away from t = 0), and sum_i V_i / i is 1 (1/s inverts to 1).
-    for (int n : {8, 12, 16}) {
+    for (int n : {8, 10, 12, 16}) {
         double sum = 0.0;
         double first = 0.0;
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
@@ -37,7 +37,7 @@ TEST(LaplaceInversion, WeightsAreStehfestFractions) {
         EXPECT_NEAR(sum, 0.0, n == 16 ? 1e-5 : 1e-8) << n;
         EXPECT_NEAR(first, 1.0, n == 16 ? 1e-5 : 1e-9) << n;
     }
-    EXPECT_THROW(StehfestWeights(10), std::invalid_argument);
+    EXPECT_THROW(StehfestWeights(9), std::invalid_argument);
 }
 
 // Exact pairs: 1/s -> 1, 1/s^2 -> t, 1/(s+1) -> exp(-t).
@@ -56,6 +56,8 @@ TEST(LaplaceInversion, ExactInversePairs) {
         {"1/s^2, N=8", [](double s) { return 1.0 / (s * s); }, [](double t) { return t; }, 8, 2e-4},
         {"1/(s+1), N=8", [](double s) { return 1.0 / (s + 1.0); },
          [](double t) { return std::exp(-t); }, 8, 2e-3},
+        {"1/(s+1), N=10", [](double s) { return 1.0 / (s + 1.0); },
+         [](double t) { return std::exp(-t); }, 10, 5e-4},
         {"1/(s+1), N=16", [](double s) { return 1.0 / (s + 1.0); },
          [](double t) { return std::exp(-t); }, 16, 2e-5},
     };

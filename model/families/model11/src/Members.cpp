@@ -84,11 +84,20 @@ constexpr model3::TDualPorosityNames HNames = {
 // The H family has no 30-degree member with both sides at constant pressure.
 constexpr std::string_view MissingH = "TModel11H42";
 
+// The H root's storage hump at its defaults: ten Stehfest terms follow it to
+// 0.23 % (eight miss it by 0.58 %, twelve by 0.09 %), within the program's 0.3 %
+// at a sixth less work than twelve. Its bounded members keep the pseudo-steady
+// rows' twelve.
+constexpr int HRootStehfestTerms = 10;
+
 std::vector<TMemberSpec> Rows(model3::TStore store, const model3::TDualPorosityNames& names) {
     const auto all = model3::DualPorosityRows(Transient, store, names, ConstantNames);
     std::vector<TMemberSpec> rows;
     std::copy_if(all.begin(), all.end(), std::back_inserter(rows),
                  [](const TMemberSpec& spec) { return spec.ClassName != MissingH; });
+    if (store == model3::TStore::H) {
+        rows.front().StehfestTerms = HRootStehfestTerms;
+    }
     return rows;
 }
 

@@ -95,6 +95,22 @@ TEST(Model11Oracle, BoundedMembersAgainstTheReflectionGenerator) {
     }
 }
 
+// The H root at its defaults, either shape: pD within 0.3 % of the oracle
+// package's inversion across the storage hump (eight Stehfest terms miss it by
+// 0.6 %) and after it.
+TEST(Model11Oracle, HRootFollowsItsStorageHump) {
+    const auto rows = ReadCsvRows("h_root_hump.csv");
+    ASSERT_EQ(rows.size(), 18u);
+    for (const auto& row : rows) {
+        auto model = Make("TModel11H", row[0]);
+        ASSERT_TRUE(model);
+        const double t = std::stod(row[1]);
+        const double p = std::stod(row[2]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * p)
+            << "shape " << row[0] << " tD " << row[1];
+    }
+}
+
 // omega 0.001, lambda 1e-7, no storage or skin. Slab blocks: between the
 // fracture line and the total line the derivative lies at 1/4 (the semilog
 // slope halved) for more than a decade. Both shapes reach the total-system line

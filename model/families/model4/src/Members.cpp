@@ -140,7 +140,8 @@ struct TTwoSkin {
             // An early storage below CD makes the pressure hump as the well
             // takes up the larger volume. The H law's hump is more than eight
             // Stehfest terms follow (0.4 % off the oracle at the defaults, 1 %
-            // and more for a stronger rise): its rows invert with twelve.
+            // and more for a stronger rise): its rows invert with twelve, the
+            // root with ten (HRows).
             spec.Invariants.Humps = true;
             if (!f) {
                 spec.StehfestTerms = 12;
@@ -229,7 +230,14 @@ constexpr TNames HNames = {{
 
 constexpr auto ConstantRows = TwoSkinRows::Family(TStore::Constant, ConstantNames);
 constexpr auto FRows = TwoSkinRows::WithTwins(TStore::F, FNames, ConstantNames);
-constexpr auto HRows = TwoSkinRows::WithTwins(TStore::H, HNames, ConstantNames);
+// The H root's storage hump at its defaults: ten Stehfest terms follow it to
+// 0.17 % (eight miss it by 0.44 %, twelve by 0.06 %), within the program's 0.3 %
+// at a sixth less work than twelve. Its bounded members keep twelve.
+constexpr auto HRows = [] {
+    auto rows = TwoSkinRows::WithTwins(TStore::H, HNames, ConstantNames);
+    rows.front().StehfestTerms = 10;
+    return rows;
+}();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // Numerical inversion of Laplace-space well-test solutions by the Stehfest sum
 //   f(t) ~ ln2/t * sum_{i=1..N} V_i F(i ln2 / t),
-// with N = 8 (the default of every model) or N = 16. The weights are those of
+// with N = 8 (the default of every model), 10, 12 or 16. The weights are those of
 // Stehfest's formula
 //   V_i = (-1)^(N/2+i) sum_{k=floor((i+1)/2)}^{min(i,N/2)}
 //         k^(N/2) (2k)! / ((N/2-k)! k! (k-1)! (i-k)! (2k-i)!),
@@ -21,6 +21,12 @@ inline constexpr std::array<double, 8> StehfestWeights8 = {-1.0 / 3.0,     145.0
                                                            16394.0 / 3.0,  -43130.0 / 3.0, 18730.0,
                                                            -35840.0 / 3.0, 8960.0 / 3.0};
 
+// Ten terms, for changing-storage humps that eight do not follow, on kernels
+// accurate to about 1e-11 (the weights reach 4e5).
+inline constexpr std::array<double, 10> StehfestWeights10 = {
+    1.0 / 12.0,      -385.0 / 12.0,   1279.0,           -46871.0 / 3.0, 505465.0 / 6.0,
+    -473915.0 / 2.0, 1127735.0 / 3.0, -1020215.0 / 3.0, 328125.0 / 2.0, -65625.0 / 2.0};
+
 // Twelve terms, for kernels accurate to about 1e-12 (the weights reach 8e6).
 inline constexpr std::array<double, 12> StehfestWeights12 = {
     -1.0 / 60.0,       961.0 / 60.0,       -1247.0,          82663.0 / 3.0,     -1579685.0 / 6.0,
@@ -33,7 +39,7 @@ inline constexpr std::array<double, 16> StehfestWeights16 = {
     -1052539536.27857,     2259013328.58333, -3399701984.43333, 3582450461.7,
     -2591494081.36667,     1227049828.76667, -342734555.428571, 42841819.4285714};
 
-// The weights for N terms (8, 12 or 16); any other N throws std::invalid_argument.
+// The weights for N terms (8, 10, 12 or 16); any other N throws std::invalid_argument.
 std::span<const double> StehfestWeights(int termCount);
 
 // The Stehfest sum of F at t > 0 with N terms. F is called N times with
