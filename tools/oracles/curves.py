@@ -16,7 +16,7 @@ CURVES = {}
 # The families' modules, each registering its members' curves when imported.
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
             "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal",
-            "dualthreshold", "coalbed")
+            "dualthreshold", "coalbed", "movingboundary")
 
 
 def curve(code, values, times):

@@ -40,7 +40,20 @@ def i0_head(x):
     return mp.quad(lambda t: mp.besseli(0, t), [0, x])
 
 
-def well(s, cd, skin, grad, omega, lam):
+def integrals_by_struve(x):
+    """(J, Ji) by the Struve forms of the integrals from 0 to x,
+    (pi x/2) (K0 L-1 + K1 L0) and (pi x/2) (I0 L-1 - I1 L0), J = pi/2 minus the
+    first, at the extra digits their cancellation takes (the benchmark's whole
+    curves; the quadratures are the tests' reference)."""
+    with mp.workdps(mp.mp.dps + int(x / 2) + 10):
+        x = mp.mpf(x)
+        l0, lm1 = mp.struvel(0, x), mp.struvel(-1, x)
+        head_k = mp.pi * x / 2 * (mp.besselk(0, x) * lm1 + mp.besselk(1, x) * l0)
+        head_i = mp.pi * x / 2 * (mp.besseli(0, x) * lm1 - mp.besseli(1, x) * l0)
+        return +(mp.pi / 2 - head_k), +head_i
+
+
+def well(s, cd, skin, grad, omega, lam, fast=False):
     """Laplace-space wellbore pressure on the tD base."""
     s = mp.mpf(s)
     e = mp.exp(-mp.mpf(skin))
@@ -48,7 +61,7 @@ def well(s, cd, skin, grad, omega, lam):
     u = mp.sqrt(s * f) * e
     se = s * e * e
     g = mp.mpf(grad) * e / se
-    J, Ji = k0_tail(u), i0_head(u)
+    J, Ji = integrals_by_struve(u) if fast else (k0_tail(u), i0_head(u))
     K0, K1, I0, I1 = mp.besselk(0, u), mp.besselk(1, u), mp.besseli(0, u), mp.besseli(1, u)
     P = g / u * (I0 * J + K0 * Ji)
     dP = g * (I1 * J - K1 * Ji)
@@ -57,12 +70,12 @@ def well(s, cd, skin, grad, omega, lam):
     return (a * K0 + P) * e * e
 
 
-def member_curve(code, values, times):
+def member_curve(code, values, times, fast=False):
     args = [float(values[k]) for k in ("9.1", "17.2", "30.1", "20.4", "20.5")]
     kind = {"B": "F", "C": "H"}.get(code[4])
 
     def laplace(s):
-        p = well(s, *args)
+        p = well(s, *args, fast=fast)
         if kind is None:
             return p
         return p * multiplier(kind, mp.mpf(values["9.14"]), mp.mpf(values["9.16"]),
@@ -71,7 +84,7 @@ def member_curve(code, values, times):
 
 
 for _code in ("AAABAANAAA", "AAABBANAAA", "AAABCANAAA"):
-    CURVES[_code] = lambda values, times, c=_code: member_curve(c, values, times)
+    CURVES[_code] = lambda values, times, c=_code: member_curve(c, values, times, fast=True)
 
 
 def _rows(name, header, rows):

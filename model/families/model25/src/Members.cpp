@@ -13,6 +13,11 @@ namespace {
 
 using namespace families;
 
+// In: CD, S, GD.
+TKernelResult MovingBoundary(double s, const TKernelCall& call) {
+    return MovingBoundaryWell(s, call.In[0], call.In[1], call.In[2]);
+}
+
 // In: CD, S, tau, omega, beta and, in a circle, reD.
 TKernelResult CoalWell(double s, const TKernelCall& call) {
     const double cd = call.In[0], skin = call.In[1];
@@ -78,6 +83,49 @@ constexpr TConversionRule OpenRules[] = {
     {Copy, "21.1", "9.14", true}, {Copy, "21.2", "9.16", true}};
 constexpr int StorageSegment[] = {1};
 
+// ---- The moving-boundary rows -------------------------------------------------------
+
+constexpr TListEntry MovingHead[] = {
+    {.Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"},
+    {.Code = "17.2", .Default = 0.0, .Label = "S"},
+    {.Code = "30.1", .Default = 1e-3, .Domain = TDomain::NonNegative, .Label = "GD"},
+};
+constexpr TListEntry MovingSecond[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},
+                                       {"17.2"}, {"30.1"}, {"36.1"}, {"17.20"}};
+constexpr std::string_view MovingInputs[] = {"9.1", "17.2", "30.1"};
+constexpr TConversionRule MovingRules[] = {{TConversion::Storage, "17.1", "9.1"},
+                                           {Copy, "17.2", "17.2"},
+                                           {TConversion::PressureGradient, "30.1", "30.1"},
+                                           {Copy, "21.1", "9.14", true},
+                                           {Copy, "21.2", "9.16", true}};
+
+constexpr TMemberSpec Moving(std::string_view cls, bool changing, TStorageKind kind) {
+    TMemberSpec spec{.ClassName = cls};
+    spec.Kind = "moving boundary";
+    spec.FluidKindPermeability = true;
+    spec.Dimensionless.Parts[0] = MovingHead;
+    spec.Second.Parts[0] = MovingSecond;
+    spec.Segments = StorageSegment;
+    spec.Estimate = &EstimateStorageOnly;
+    spec.Conversion = MovingRules;
+    spec.Kernel = {.Laplace = &MovingBoundary, .Inputs = MovingInputs};
+    if (changing) {
+        spec.Dimensionless.Parts[1] = AmplitudeDim;
+        spec.FitKeys = AmplitudeKeys;
+        spec.Storage = {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF
+                                                       : TStorageKey::ChangingH,
+                        .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
+                                                         : &AmplitudeStorage<TStorageKind::H>,
+                        .Inputs = AmplitudeInputs,
+                        .Neutral = {.Code = "9.14", .Value = 0.0}};
+        spec.Invariants.ConstantStorageSibling = "TModel25";
+        spec.Invariants.Humps = true;
+    }
+    return spec;
+}
+
+// ---- The coal-bed rows ----------------------------------------------------------------
+
 enum class TOuter : unsigned char { Infinite, Closed, Open };
 
 constexpr TMemberSpec Coal(std::string_view cls, int desorption, TOuter outer, TStorageKind kind,
@@ -135,11 +183,14 @@ constexpr TNames TransientNames = {{{"TModel2555", "TModel2555F", "TModel2555H"}
                                     {"TModel2566", "TModel2566F", "TModel2566H"},
                                     {"TModel2577", "TModel2577F", "TModel2577H"}}};
 
-constexpr std::size_t RowCount = 18;
+constexpr std::size_t RowCount = 21;
 
 constexpr std::array<TMemberSpec, RowCount> Rows() {
     std::array<TMemberSpec, RowCount> rows{};
     std::size_t n = 0;
+    rows[n++] = Moving("TModel25", false, TStorageKind::F);
+    rows[n++] = Moving("TModel25F", true, TStorageKind::F);
+    rows[n++] = Moving("TModel25H", true, TStorageKind::H);
     constexpr TOuter outers[] = {TOuter::Infinite, TOuter::Closed, TOuter::Open};
     for (int desorption = 0; desorption < 2; ++desorption) {
         const TNames& names = desorption == 0 ? PseudoSteadyNames : TransientNames;

@@ -1,4 +1,17 @@
 #pragma once
+// The moving-boundary threshold-gradient well (TModel25, with the amplitude
+// multiplier's F or H law TModel25F and TModel25H, "21.1" and "21.2" copied as
+// they are): a vertical well with storage and skin in an infinite reservoir
+// whose fluid moves only above the threshold pressure gradient GD ("30.1", per
+// well radius on the pressure factor). The disturbance ends at a front R where
+// the pressure drop is 0 and the gradient has fallen to the threshold, so that
+// no fluid crosses it. In Laplace space (s of tD) the front is searched for each
+// s by bisection (MovingBoundaryWell), the region behind it solved exactly (the
+// low-velocity family's Struve difference for the threshold's particular
+// solution), the storage balance at the well face; the changing storage's law
+// multiplies that, and the whole is inverted once on tD. GD = 0 has no front:
+// the homogeneous well with the same storage.
+//
 // The coal-bed methane wells: a vertical well with storage and skin in a coal
 // seam whose fracture system is fed by gas desorbing from the coal matrix,
 // pseudo-steady (TModel2522, 2533, 2544: f = omega + (1 - omega) beta/(s tau + 1))
@@ -31,11 +44,31 @@ namespace model25 {
 
 std::span<const families::TMemberSpec> MemberTable();
 
+// The moving-boundary well's Laplace-space pressure (tD base) with storage cd,
+// skin and threshold gradient lambda (per well radius); frontRadius, when given,
+// receives the front's radius in well radii (infinity for lambda = 0). A front
+// held at the well face or a search that reaches its bound gives no value with
+// the status NoConvergence.
+families::TKernelResult MovingBoundaryWell(double s, double cd, double skin, double lambda,
+                                           double* frontRadius = nullptr);
+
 // The coal storage group of the snapshot's base gas data, k the permeability;
 // NaN when the data give no positive finite group.
 double CoalStorageGroup(const TModelContext& context, double k, const TWellDataRecord& well);
 
 } // namespace model25
+
+class TModel25 : public families::TComputingMember {
+public:
+    TModel25() : TModel25("TModel25") {}
+
+protected:
+    explicit TModel25(std::string_view className)
+        : TComputingMember(model25::MemberTable(), className) {}
+};
+
+TAVIX_MEMBER_CLASS(TModel25F, TModel25)
+TAVIX_MEMBER_CLASS(TModel25H, TModel25)
 
 class TModel2522 : public families::TComputingMember {
 public:
