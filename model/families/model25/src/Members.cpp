@@ -40,7 +40,11 @@ TKernelResult CoalWell(double s, const TKernelCall& call) {
 constexpr TListEntry Head[] = {
     {.Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "17.2", .Default = 0.0, .Label = "S"},
-    {.Code = "19.3", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "tau"},
+    {.Code = "19.3",
+     .Default = 1000.0,
+     .Domain = TDomain::NonNegative,
+     .Label = "tau",
+     .Key = "19.3@tauD"},
     {.Code = "19.2", .Default = 0.2, .Domain = TDomain::UpToOne, .Label = "omega"},
     {.Code = "39.1", .Default = 2.0, .Domain = TDomain::NonNegative, .Label = "beta"},
     {.Code = "39.3", .Default = 0.0},
@@ -64,6 +68,11 @@ constexpr std::string_view ClosedCodes[] = {"9.4"};
 constexpr std::string_view OpenCodes[] = {"9.3"};
 constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+// The coal members' fit "19.3" is the desorption rate coefficient (its
+// reciprocal the dimensionless list's time constant).
+constexpr TKeyOverride CoalKeys[] = {{"19.3", "19.3@desorption"}};
+constexpr TKeyOverride CoalAmplitudeKeys[] = {
+    {"19.3", "19.3@desorption"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 // S both ways; omega, beta, the radius and the storage law's values one way (C
 // and tau: the class, on the coal storage group).
@@ -133,6 +142,7 @@ constexpr TMemberSpec Coal(std::string_view cls, int desorption, TOuter outer, T
     TMemberSpec spec{.ClassName = cls};
     spec.Kind = desorption == 0 ? "pseudo-steady desorption" : "transient desorption";
     spec.FluidKindPermeability = true;
+    spec.FitKeys = CoalKeys;
     spec.Dimensionless.Parts[0] = Head;
     spec.Segments = StorageSegment;
     spec.Estimate = &EstimateStorageOnly;
@@ -160,7 +170,7 @@ constexpr TMemberSpec Coal(std::string_view cls, int desorption, TOuter outer, T
     }
     if (changing) {
         spec.Dimensionless.Parts[2] = AmplitudeDim;
-        spec.FitKeys = AmplitudeKeys;
+        spec.FitKeys = CoalAmplitudeKeys;
         spec.Storage = {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF
                                                        : TStorageKey::ChangingH,
                         .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
