@@ -8,8 +8,8 @@ transcribed from the physics independently of the C++:
 - the well: CD e^2S se p(1) - p'(1) - lambda'/se = 1/se; the front: p(rho) = 0,
   A and B from these two as a linear system at the working precision;
 - the front where no fluid crosses it, p'(rho) + lambda'/se = 0, found by
-  halving on ln rho (to 2^-90) between the well face and a radius where the
-  flow through the front has fallen below the threshold's;
+  regula falsi (Illinois) on ln rho between the well face and a radius
+  where the flow through the front has fallen below the threshold's;
 - lambda = 0: no front, the homogeneous well; the amplitude law of storage.py;
   sixteen Gaver-Stehfest terms on values at 24 digits.
 
@@ -28,41 +28,85 @@ from .media import transfer, well_term
 from .storage import multiplier
 
 
-def _behind(s, cd, skin, lam, rho):
-    e = mp.exp(-skin)
-    se = s * e * e
-    q = mp.sqrt(se)
-    lp = lam * e
-    ce = cd / (e * e)
-    c = mp.pi * lp / (2 * se * q)
-    h = q * rho
-    a11 = ce * se * mp.besselk(0, q) + q * mp.besselk(1, q)
-    a12 = ce * se * mp.besseli(0, q) - q * mp.besseli(1, q)
-    b1 = (1 + lp) / se - c * (ce * se * m0(q) - q * m0_slope(q))
-    a21, a22, b2 = mp.besselk(0, h), mp.besseli(0, h), -c * m0(h)
-    det = a11 * a22 - a12 * a21
-    a = (b1 * a22 - a12 * b2) / det
-    b = (a11 * b2 - a21 * b1) / det
-    pressure = (a * mp.besselk(0, q) + b * mp.besseli(0, q) + c * m0(q)) * e * e
-    slope = -a * q * mp.besselk(1, h) + b * q * mp.besseli(1, h) + c * q * m0_slope(h)
-    return pressure, slope + lp / se
+def _m0(x):
+    """(I0 - L0)(x) and its slope: lowvelocity's (mpmath's struvel at the digits
+    its cancellation takes) up to x = 30, beyond it Abramowitz and Stegun's
+    12.2.6, (2/pi) sum ((2k-1)!!)^2/x^(2k+1), summed to its smallest term (below
+    e^-2x, 1e-26 at x = 30)."""
+    if x <= 30:
+        return m0(x), m0_slope(x)
+    value, slope, term, k = 1 / x, -1 / x ** 2, 1 / x, 1
+    while True:
+        nxt = term * (2 * k - 1) ** 2 / x ** 2
+        if nxt >= term or nxt < mp.eps * value:
+            break
+        term = nxt
+        value += term
+        slope -= (2 * k + 1) * term / x
+        k += 1
+    return 2 / mp.pi * value, 2 / mp.pi * slope
+
+
+class _Region:
+    """The region behind a front for one s: the well-face values once, the front's
+    at each trial radius."""
+
+    def __init__(self, s, cd, skin, lam):
+        e = mp.exp(-skin)
+        self.e, self.se, self.lp = e, s * e * e, lam * e
+        self.q = mp.sqrt(self.se)
+        q, se = self.q, self.se
+        ce = cd / (e * e)
+        self.c = mp.pi * self.lp / (2 * se * q)
+        self.k0, self.i0 = mp.besselk(0, q), mp.besseli(0, q)
+        self.mq, mq_slope = _m0(q)
+        self.a11 = ce * se * self.k0 + q * mp.besselk(1, q)
+        self.a12 = ce * se * self.i0 - q * mp.besseli(1, q)
+        self.b1 = (1 + self.lp) / se - self.c * (ce * se * self.mq - q * mq_slope)
+
+    def at(self, rho):
+        """(well pressure on the tD base, p'(rho) + lambda'/se)."""
+        q, c = self.q, self.c
+        h = q * rho
+        mh, mh_slope = _m0(h)
+        a21, a22, b2 = mp.besselk(0, h), mp.besseli(0, h), -c * mh
+        det = self.a11 * a22 - self.a12 * a21
+        a = (self.b1 * a22 - self.a12 * b2) / det
+        b = (self.a11 * b2 - a21 * self.b1) / det
+        pressure = (a * self.k0 + b * self.i0 + c * self.mq) * self.e * self.e
+        slope = -a * q * mp.besselk(1, h) + b * q * mp.besseli(1, h) + c * q * mh_slope
+        return pressure, slope + self.lp / self.se
 
 
 def well(s, cd, skin, lam):
     s, cd, skin, lam = map(mp.mpf, (s, cd, skin, lam))
     if lam == 0:
         return well_term(s, transfer("homogeneous"), cd, skin)
+    region = _Region(s, cd, skin, lam)
     lo = mp.log(1 + mp.mpf(10) ** -9)  # the well face, effective radii
     hi = lo + 1
-    while _behind(s, cd, skin, lam, mp.exp(hi))[1] < 0:
-        hi += 2
-    for _ in range(90):  # the bracket to 2^-90 of its width
-        mid = (lo + hi) / 2
-        if _behind(s, cd, skin, lam, mp.exp(mid))[1] < 0:
-            lo = mid
+    while region.at(mp.exp(hi))[1] < 0:
+        lo, hi = hi, hi + 2
+    # Regula falsi with Illinois' halving, until ln rho moves by less than 1e-18.
+    f = lambda v: region.at(mp.exp(v))[1]  # noqa: E731
+    flo, fhi = f(lo), f(hi)
+    side = 0
+    for _ in range(200):
+        mid = hi - fhi * (hi - lo) / (fhi - flo)
+        fmid = f(mid)
+        if fmid < 0:
+            step, lo, flo = abs(mid - lo), mid, fmid
+            if side == -1:
+                fhi /= 2
+            side = -1
         else:
-            hi = mid
-    return _behind(s, cd, skin, lam, mp.exp((lo + hi) / 2))[0]
+            step, hi, fhi = abs(hi - mid), mid, fmid
+            if side == 1:
+                flo /= 2
+            side = 1
+        if step < mp.mpf(10) ** -18 or fmid == 0:
+            break
+    return region.at(mp.exp(mid))[0]
 
 
 def member_curve(code, values, times):
