@@ -14,7 +14,9 @@ double CoalStorageGroup(const TModelContext& context, double k, const TWellDataR
         return NAN;
     }
     const double pc = context.BaseValueOf("6.2");
-    const double tc = context.BaseValueOf("6.3");
+    // The temperature is held in degrees C; the group's ratio to the standard
+    // 293.15 K takes it absolute.
+    const double tc = context.BaseValueOf("6.3") + 273.15;
     const double bg = context.BaseValueOf("6.4");
     const double cg = context.BaseValueOf("6.6");
     const double z = context.BaseValueOf("6.7");

@@ -81,10 +81,10 @@ TModelContext GasData(double pc, double tc, double bg, double cg, double z) {
     return context;
 }
 
-// The group from the gas data's values; the time factor and CD on it, C back
-// unchanged by a round trip; tau the reciprocal of the fit value; the circle's
-// radius in well radii (no other factor); with gas data of phi mu Ct's size
-// (no desorption term) the usual factors.
+// The group from the gas data's values (the temperature in K); the time factor
+// and CD on it, C back unchanged by a round trip; tau the reciprocal of the fit
+// value; the circle's radius in well radii (no other factor); with gas data of
+// phi mu Ct's size (no desorption term) the usual factors.
 TEST(CoalBedMembers, ConversionsOnTheCoalStorageGroup) {
     const TWellDataRecord well = test::ContractWellData();
     auto coal = TModelFactory().CreateModel("AAAAAAZBAA",
@@ -95,7 +95,7 @@ TEST(CoalBedMembers, ConversionsOnTheCoalStorageGroup) {
     fit.FindByCode("17.1")->Value = 0.3;
     fit.FindByCode("19.3")->Value = 0.004;
     fit.FindByCode("15.1")->Value = 250.0 * well.rw();
-    const double g = 0.01 * 80.0 * 0.9 * well.h() * 0.1013 /
+    const double g = 0.01 * (80.0 + 273.15) * 0.9 * well.h() * 0.1013 /
                          (std::abs(well.q()) * 0.001842 * 293.15 * 0.004 * 4.6) +
                      well.phi() * well.mu() * 0.02;
     EXPECT_NEAR(model25::CoalStorageGroup(coal->Context, 0.01, well), g, 1e-12 * g);
@@ -112,7 +112,7 @@ TEST(CoalBedMembers, ConversionsOnTheCoalStorageGroup) {
 
     // Gas data whose group is phi mu Ct: the base model's factors.
     auto plain = TModelFactory().CreateModel("AAAAAAYAAA",
-                                             {.Context = GasData(4.6, 0.0, 0.004, well.Ct(), 0.9)});
+                                             {.Context = GasData(4.6, 0.0, 0.004, well.Ct(), 0.0)});
     auto base = Make("TModel1");
     plain->Params[0].Value = base->Params[0].Value = 0.02;
     plain->Params.FindByCode("17.1")->Value = base->Params.FindByCode("17.1")->Value = 0.5;
