@@ -57,17 +57,11 @@ constexpr TListEntry OpenDim[] = {{.Code = "9.3",
                                    .Default = 1000.0,
                                    .Domain = TDomain::AboveOne,
                                    .Label = "the circle's radius"}};
-constexpr TListEntry AmplitudeDim[] = {
-    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
-};
 constexpr std::string_view InfiniteInputs[] = {"9.1", "17.2", "19.3", "19.2", "39.1"};
 constexpr std::string_view ClosedInputs[] = {"9.1", "17.2", "19.3", "19.2", "39.1", "9.4"};
 constexpr std::string_view OpenInputs[] = {"9.1", "17.2", "19.3", "19.2", "39.1", "9.3"};
 constexpr std::string_view ClosedCodes[] = {"9.4"};
 constexpr std::string_view OpenCodes[] = {"9.3"};
-constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
-constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 // The coal members' fit "19.3" is the desorption rate coefficient (its
 // reciprocal the dimensionless list's time constant).
 constexpr TKeyOverride CoalKeys[] = {{"19.3", "19.3@desorption"}};
@@ -108,6 +102,19 @@ constexpr TConversionRule MovingRules[] = {{TConversion::Storage, "17.1", "9.1"}
                                            {Copy, "21.1", "9.14", true},
                                            {Copy, "21.2", "9.16", true}};
 
+// The amplitude multiplier's law on a constant-storage row: its values as list
+// part `part`, the fit keys, its constant-storage sibling.
+constexpr TMemberSpec WithAmplitudeStorage(TMemberSpec spec, TStorageKind kind, std::size_t part,
+                                           std::span<const TKeyOverride> keys,
+                                           std::string_view constant) {
+    spec.Dimensionless.Parts[part] = AmplitudeStorageDim;
+    spec.FitKeys = keys;
+    spec.Storage = AmplitudeStorageLaw(kind);
+    spec.Invariants.ConstantStorageSibling = constant;
+    spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+    return spec;
+}
+
 constexpr TMemberSpec Moving(std::string_view cls, bool changing, TStorageKind kind) {
     TMemberSpec spec{.ClassName = cls};
     spec.Kind = "moving boundary";
@@ -118,19 +125,7 @@ constexpr TMemberSpec Moving(std::string_view cls, bool changing, TStorageKind k
     spec.Estimate = &EstimateStorageOnly;
     spec.Conversion = MovingRules;
     spec.Kernel = {.Laplace = &MovingBoundary, .Inputs = MovingInputs};
-    if (changing) {
-        spec.Dimensionless.Parts[1] = AmplitudeDim;
-        spec.FitKeys = AmplitudeKeys;
-        spec.Storage = {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF
-                                                       : TStorageKey::ChangingH,
-                        .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
-                                                         : &AmplitudeStorage<TStorageKind::H>,
-                        .Inputs = AmplitudeInputs,
-                        .Neutral = {.Code = "9.14", .Value = 0.0}};
-        spec.Invariants.ConstantStorageSibling = "TModel25";
-        spec.Invariants.Humps = true;
-    }
-    return spec;
+    return changing ? WithAmplitudeStorage(spec, kind, 1, AmplitudeStorageKeys, "TModel25") : spec;
 }
 
 // ---- The coal-bed rows ----------------------------------------------------------------
@@ -168,19 +163,7 @@ constexpr TMemberSpec Coal(std::string_view cls, int desorption, TOuter outer, T
             spec.StehfestTerms = 12;
         }
     }
-    if (changing) {
-        spec.Dimensionless.Parts[2] = AmplitudeDim;
-        spec.FitKeys = CoalAmplitudeKeys;
-        spec.Storage = {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF
-                                                       : TStorageKey::ChangingH,
-                        .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
-                                                         : &AmplitudeStorage<TStorageKind::H>,
-                        .Inputs = AmplitudeInputs,
-                        .Neutral = {.Code = "9.14", .Value = 0.0}};
-        spec.Invariants.ConstantStorageSibling = constant;
-        spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
-    }
-    return spec;
+    return changing ? WithAmplitudeStorage(spec, kind, 2, CoalAmplitudeKeys, constant) : spec;
 }
 
 // Infinite, closed and constant-pressure members of one desorption kind, each

@@ -25,15 +25,9 @@ constexpr TListEntry Head[] = {
     {.Code = "20.4", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"},
     {.Code = "20.5", .Default = 1e-5, .Domain = TDomain::NonNegative, .Label = "lambda"},
 };
-constexpr TListEntry AmplitudeDim[] = {
-    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
-};
 constexpr TListEntry Second[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"}, {"17.2"},
                                  {"30.1"}, {"20.4"}, {"20.5"}, {"36.1"},  {"17.20"}};
 constexpr std::string_view Inputs[] = {"9.1", "17.2", "30.1", "20.4", "20.5"};
-constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
-constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 // C, S, the gradient, omega and lambda both ways; the storage law's values one way.
 constexpr auto Copy = TConversion::Copy;
@@ -62,13 +56,9 @@ constexpr TMemberSpec Root(std::string_view cls) {
 template <TStorageKind Kind>
 constexpr TMemberSpec Amplitude(std::string_view cls) {
     TMemberSpec spec = Root(cls);
-    spec.Dimensionless.Parts[1] = AmplitudeDim;
-    spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &AmplitudeStorage<Kind>,
-                    .Inputs = AmplitudeInputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.Dimensionless.Parts[1] = AmplitudeStorageDim;
+    spec.FitKeys = AmplitudeStorageKeys;
+    spec.Storage = AmplitudeStorageLaw(Kind);
     spec.Invariants = {.ConstantStorageSibling = "TModel26", .Humps = true};
     return spec;
 }

@@ -100,15 +100,9 @@ constexpr TListEntry Head[] = {
     {.Code = "17.2", .Default = 0.0, .Label = "S"},
     {.Code = "9.13", .Default = 1.0, .Domain = TDomain::Positive, .Label = "hD"},
 };
-constexpr TListEntry AmplitudeDim[] = {
-    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
-    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
-};
 constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},
                                      {"17.2"}, {"30.1"}, {"36.1"}, {"17.20"}};
 constexpr std::string_view Inputs[] = {"9.1", "17.2", "9.13"};
-constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
-constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 constexpr auto Copy = TConversion::Copy;
 constexpr TConversionRule Rules[] = {{TConversion::Storage, "17.1", "9.1"}, {Copy, "17.2", "17.2"}};
@@ -137,14 +131,10 @@ constexpr TMemberSpec Root(std::string_view cls) {
 template <TStorageKind Kind>
 constexpr TMemberSpec Amplitude(std::string_view cls) {
     TMemberSpec spec = Root(cls);
-    spec.Dimensionless.Parts[1] = AmplitudeDim;
+    spec.Dimensionless.Parts[1] = AmplitudeStorageDim;
     spec.Conversion = AmplitudeRules;
-    spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &AmplitudeStorage<Kind>,
-                    .Inputs = AmplitudeInputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.FitKeys = AmplitudeStorageKeys;
+    spec.Storage = AmplitudeStorageLaw(Kind);
     spec.Invariants.ConstantStorageSibling = "TModel28";
     spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
     return spec;

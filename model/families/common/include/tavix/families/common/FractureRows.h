@@ -39,6 +39,24 @@ TKernelResult AmplitudeStorage(double s, double p, std::span<const double> in) {
     return factor ? KernelValue(factor.Value * p) : factor;
 }
 
+// The amplitude multiplier's part of a dimensionless list (CphiD "9.14", alphaD
+// "9.16", copied from fit "21.1" and "21.2" under their dimensionless names),
+// its inputs and its storage law of kind F or H; neutral at CphiD = 0.
+inline constexpr TListEntry AmplitudeStorageDim[] = {
+    {.Code = "9.14", .Default = -0.2, .Label = "CphiD"},
+    {.Code = "9.16", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "alphaD"},
+};
+inline constexpr std::string_view AmplitudeStorageInputs[] = {"9.1", "9.14", "9.16"};
+inline constexpr TKeyOverride AmplitudeStorageKeys[] = {{"21.1", "21.1@CphiD"},
+                                                        {"21.2", "21.2@alphaD"}};
+constexpr TStorageSpec AmplitudeStorageLaw(TStorageKind kind) {
+    return {.Key = kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
+            .Apply = kind == TStorageKind::F ? &AmplitudeStorage<TStorageKind::F>
+                                             : &AmplitudeStorage<TStorageKind::H>,
+            .Inputs = AmplitudeStorageInputs,
+            .Neutral = {.Code = "9.14", .Value = 0.0}};
+}
+
 // -ln((1 - gamma pD)^2)/(2 gamma), gamma raised to 1e-5; no value past the limit.
 // In: gamma.
 inline TKernelResult PressureSensitive(double p, std::span<const double> in) {
