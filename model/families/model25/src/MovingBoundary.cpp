@@ -26,39 +26,44 @@ struct TFront {
     double Residual = 0;
 };
 
-TFront Behind(double s, double cd, double skin, double lambda, double x) {
-    const double e = std::exp(-skin);
-    const double u = std::sqrt(s) * e;
-    const double se = s * e * e;
-    const double lp = lambda * e;
-    const double c = std::numbers::pi * lp / (2.0 * se * u);
-    const TScaledBessel b = ScaledBessel(u);
-    const TScaledBessel bx = ScaledBessel(x);
-    const model15::TStruveDifference m = model15::StruveDifference(u);
-    const model15::TStruveDifference mx = model15::StruveDifference(x);
-    // gamma and phi scaled to the well face (times e^2u and e^u), 0 once the
-    // front is too far for them to reach it.
-    const double gamma = OuterCircleCoefficient(TOuterBoundary::ConstantPressure, x, u);
-    const double fade = std::exp(u - x);
-    const double phi = fade == 0.0 ? 0.0 : mx.Value / bx.I0 * fade;
-    const double k = b.K0 + gamma * b.I0;
-    const double kFlux = b.K1 - gamma * b.I1;
-    const double mFace = m.Value - phi * b.I0;
-    const double mSlope = m.Slope - phi * b.I1;
-    // CD s (A K + c M) + A u KFlux - c u MSlope - lambda'/se = 1/se, A scaled by e^-u.
-    const double a =
-        ((1.0 + lp) / se - c * (cd * s * mFace - u * mSlope)) / (cd * s * k + u * kFlux);
-    const double pressure = (a * k + c * mFace) * e * e;
-    // p'(rho) = -A/(rho I0(x)) + c u (M0'(x) - phi_x I1(x)), rho = x/u; divided by
-    // lambda'/se (c u = pi/2 lambda'/se).
-    const double rho = x / u;
-    const double homogeneous = fade == 0.0 ? 0.0 : -a * fade / (rho * bx.I0) * se / lp;
-    const double threshold = std::numbers::pi / 2.0 * (mx.Slope - mx.Value * bx.I1 / bx.I0);
-    return {pressure, homogeneous + threshold + 1.0};
-}
+// What the well face contributes, the same for every trial front at one s.
+struct TFace {
+    double S = 0, Cd = 0, E = 0, U = 0, Se = 0, Lp = 0, C = 0;
+    TScaledBessel B;
+    model15::TStruveDifference M;
+
+    TFace(double s, double cd, double skin, double lambda)
+        : S(s), Cd(cd), E(std::exp(-skin)), U(std::sqrt(s) * E), Se(s * E * E), Lp(lambda * E),
+          C(std::numbers::pi * Lp / (2.0 * Se * U)), B(ScaledBessel(U)),
+          M(model15::StruveDifference(U)) {}
+
+    TFront Behind(double x) const {
+        const TScaledBessel bx = ScaledBessel(x);
+        const model15::TStruveDifference mx = model15::StruveDifference(x);
+        // gamma and phi scaled to the well face (times e^2u and e^u), 0 once the
+        // front is too far for them to reach it.
+        const double gamma = OuterCircleCoefficient(TOuterBoundary::ConstantPressure, x, U);
+        const double fade = std::exp(U - x);
+        const double phi = fade == 0.0 ? 0.0 : mx.Value / bx.I0 * fade;
+        const double k = B.K0 + gamma * B.I0;
+        const double kFlux = B.K1 - gamma * B.I1;
+        const double mFace = M.Value - phi * B.I0;
+        const double mSlope = M.Slope - phi * B.I1;
+        // CD s (A K + c M) + A u KFlux - c u MSlope - lambda'/se = 1/se, A scaled by e^-u.
+        const double a =
+            ((1.0 + Lp) / Se - C * (Cd * S * mFace - U * mSlope)) / (Cd * S * k + U * kFlux);
+        const double pressure = (a * k + C * mFace) * E * E;
+        // p'(rho) = -A/(rho I0(x)) + c u (M0'(x) - phi_x I1(x)), rho = x/u; divided
+        // by lambda'/se (c u = pi/2 lambda'/se).
+        const double rho = x / U;
+        const double homogeneous = fade == 0.0 ? 0.0 : -a * fade / (rho * bx.I0) * Se / Lp;
+        const double threshold = std::numbers::pi / 2.0 * (mx.Slope - mx.Value * bx.I1 / bx.I0);
+        return {pressure, homogeneous + threshold + 1.0};
+    }
+};
 
 constexpr double FrontBound = 1e12; // well radii
-constexpr int HalvingBound = 200;
+constexpr int StepBound = 200;
 
 } // namespace
 
@@ -80,34 +85,60 @@ TKernelResult MovingBoundaryWell(double s, double cd, double skin, double lambda
         // No threshold: nothing holds the disturbance back.
         return WellTerm(s, THomogeneousMedium{}, cd, skin);
     }
-    // Bisection on ln R between the well face (the effective radius e^-S, where
-    // the whole flow crosses the front) and the bound: the flow through the
-    // front is too large (residual < 0) while the front is close, and falls
-    // below the threshold's as it moves out.
+    // The front on v = ln x (x = R sqrt(s)) between the well face (the effective
+    // radius e^-S, where the whole flow crosses the front) and the bound: the
+    // flow through the front is too large (residual < 0) while the front is
+    // close, and falls below the threshold's as it moves out. Bisection to a
+    // bracket of one unit of v, then regula falsi with the Illinois halving
+    // inside the bracket, to 1e-12 in v.
+    const TFace face(s, cd, skin, lambda);
     const double q = std::sqrt(s);
-    double lo = std::log(1.0 + 1e-9) - skin;
-    double hi = std::log(FrontBound);
-    if (Behind(s, cd, skin, lambda, q * std::exp(lo)).Residual >= 0.0) {
+    double lo = std::log(face.U * (1.0 + 1e-9));
+    double hi = std::log(q * FrontBound);
+    double flo = face.Behind(std::exp(lo)).Residual;
+    double fhi = face.Behind(std::exp(hi)).Residual;
+    if (!(flo < 0.0)) {
         return NoValue(TKernelStatus::NoConvergence,
                        "the threshold gradient holds the front at the well face");
     }
-    if (Behind(s, cd, skin, lambda, q * std::exp(hi)).Residual < 0.0) {
+    if (fhi < 0.0) {
         return NoValue(TKernelStatus::NoConvergence, "the moving boundary reaches its bound");
     }
-    int halvings = 0;
-    while (hi - lo > 1e-13 * std::max(1.0, std::abs(hi))) {
-        if (++halvings > HalvingBound) {
+    double v = 0.5 * (lo + hi);
+    int side = 0;
+    for (int step = 0;; ++step) {
+        if (step > StepBound) {
             return NoValue(TKernelStatus::NoConvergence,
                            "the moving boundary's search does not converge");
         }
-        const double mid = 0.5 * (lo + hi);
-        (Behind(s, cd, skin, lambda, q * std::exp(mid)).Residual < 0.0 ? lo : hi) = mid;
+        const bool bisect = hi - lo > 1.0;
+        const double next = bisect ? 0.5 * (lo + hi) : hi - fhi * (hi - lo) / (fhi - flo);
+        const double moved = std::abs(next - v);
+        v = next;
+        const double f = face.Behind(std::exp(v)).Residual;
+        if (f < 0.0) {
+            lo = v;
+            flo = f;
+            if (!bisect && side == -1) {
+                fhi *= 0.5;
+            }
+            side = -1;
+        } else {
+            hi = v;
+            fhi = f;
+            if (!bisect && side == 1) {
+                flo *= 0.5;
+            }
+            side = 1;
+        }
+        if (!bisect && (moved < 1e-12 * std::max(1.0, std::abs(v)) || f == 0.0)) {
+            break;
+        }
     }
-    const double r = std::exp(0.5 * (lo + hi));
     if (frontRadius != nullptr) {
-        *frontRadius = r;
+        *frontRadius = std::exp(v) / q;
     }
-    return FiniteOrNoValue(Behind(s, cd, skin, lambda, q * r).Pressure);
+    return FiniteOrNoValue(face.Behind(std::exp(v)).Pressure);
 }
 
 } // namespace tavix::model25
