@@ -52,11 +52,13 @@ constexpr TListEntry Head[] = {
 constexpr TListEntry ClosedDim[] = {{.Code = "9.4",
                                      .Default = 1000.0,
                                      .Domain = TDomain::AboveOne,
-                                     .Label = "the circle's radius"}};
+                                     .Label = "the circle's radius",
+                                     .Key = "9.4@reD"}};
 constexpr TListEntry OpenDim[] = {{.Code = "9.3",
                                    .Default = 1000.0,
                                    .Domain = TDomain::AboveOne,
-                                   .Label = "the circle's radius"}};
+                                   .Label = "the circle's radius",
+                                   .Key = "9.3@reD"}};
 constexpr std::string_view InfiniteInputs[] = {"9.1", "17.2", "19.3", "19.2", "39.1"};
 constexpr std::string_view ClosedInputs[] = {"9.1", "17.2", "19.3", "19.2", "39.1", "9.4"};
 constexpr std::string_view OpenInputs[] = {"9.1", "17.2", "19.3", "19.2", "39.1", "9.3"};
