@@ -16,7 +16,8 @@ CURVES = {}
 # The families' modules, each registering its members' curves when imported.
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
             "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal",
-            "partial", "slabwell", "fracturevug", "triple", "threshold", "composite_storage")
+            "partial", "slabwell", "fracturevug", "triple", "threshold", "composite_storage",
+            "dualthreshold", "coalbed", "movingboundary")
 
 
 def curve(code, values, times):

@@ -574,6 +574,23 @@ void EstimateCircle(TModel& model, const TMemberSpec&, const TWellDataRecord& we
     });
 }
 
+void EstimateStorageOnly(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
+    TFlowSegment* storage = FindSegment(model, "1");
+    TParam* c = model.Params.FindByCode("17.1");
+    if (!Calculated(storage) || c == nullptr || storage->LineParams == nullptr) {
+        return;
+    }
+    const TParam* line = storage->LineParams->FindByCode("17.1");
+    if (line == nullptr) {
+        return;
+    }
+    c->Value = line->Value;
+    if (c->Value != 0.0) {
+        c->MaxValue = 10.0 * c->Value;
+        c->MinValue = c->Value / 10.0;
+    }
+}
+
 namespace {
 
 // The transition line's lambda factor of the row's family (EstimateDualPorosityRoot);

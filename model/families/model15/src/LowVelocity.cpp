@@ -67,14 +67,16 @@ struct TFace {
     double MSlope = 0;
 };
 
-// The storage balance at the well face, on the effective radius: u = sqrt(s) e^-S,
-// the particular solution's coefficient c = pi lambda'/(2 se u) with
-// se = s e^-2S and lambda' = lambda e^-S; the K part's coefficient A from
+// The storage balance at the well face, on the effective radius: u = sqrt(s f) e^-S
+// (sf = s f(s) of the medium, s for the homogeneous one), the particular
+// solution's coefficient c = pi lambda'/(2 se u) with se = s e^-2S and
+// lambda' = lambda e^-S; the K part's coefficient A from
 //   CD s (A K + c M) + A u KFlux - c u MSlope - lambda'/se = 1/se,
 // the pressure A K + c M, in tD (times e^-2S).
-TKernelResult Balance(double s, double cd, double skin, double lambda, const TFace& face) {
+TKernelResult Balance(double s, double sf, double cd, double skin, double lambda,
+                      const TFace& face) {
     const double e = std::exp(-skin);
-    const double u = std::sqrt(s) * e;
+    const double u = std::sqrt(sf) * e;
     const double se = s * e * e;
     const double lambdaEff = lambda * e;
     const double c = std::numbers::pi * lambdaEff / (2.0 * se * u);
@@ -184,7 +186,27 @@ TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambd
         }
         face.M += image.Sign * StruveDifferenceValue(x);
     }
-    return Balance(s, cd, skin, lambda, face);
+    return Balance(s, s, cd, skin, lambda, face);
+}
+
+TKernelResult LowVelocityMediumWellTerm(double s, TTransfer medium, double cd, double skin,
+                                        double lambda) {
+    if (const TKernelResult check = CheckWell(s, cd, skin, lambda); !check) {
+        return check;
+    }
+    const TKernelResult f = medium(s);
+    if (!f) {
+        return f;
+    }
+    if (!IsPositive(f.Value)) {
+        return OutOfRange("the medium's f(s) not a positive number");
+    }
+    const double sf = s * f.Value;
+    const double u = std::sqrt(sf) * std::exp(-skin);
+    const TScaledBessel b = ScaledBessel(u);
+    const TStruveDifference m = StruveDifference(u);
+    return Balance(s, sf, cd, skin, lambda,
+                   {.K = b.K0, .KFlux = b.K1, .M = m.Value, .MSlope = m.Slope});
 }
 
 TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double lambda, double reD,
@@ -214,7 +236,7 @@ TKernelResult LowVelocityCircleWellTerm(double s, double cd, double skin, double
                      .KFlux = b.K1 - c * b.I1,
                      .M = m.Value - phi * b.I0,
                      .MSlope = m.Slope - phi * b.I1};
-    return Balance(s, cd, skin, lambda, face);
+    return Balance(s, s, cd, skin, lambda, face);
 }
 
 } // namespace tavix::model15

@@ -2,6 +2,7 @@
 // constant-storage members, their F- and H-type twins with the amplitude law,
 // and the infinite members with the early/late law, one kernel for all.
 
+#include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/model15/LowVelocity.h"
@@ -72,27 +73,6 @@ TKernelResult Circle(double s, const TKernelCall& call) {
                                      ? TOuterBoundary::Closed
                                      : TOuterBoundary::ConstantPressure;
     return LowVelocityCircleWellTerm(s, call.In[0], call.In[1], call.In[2], call.In[3], outer);
-}
-
-// ---- Analysis -------------------------------------------------------------------------------
-
-// The storage only: C from the storage segment's log-log line, its bounds a
-// decade either side; nothing while that line is not calculated.
-void EstimateStorage(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
-    TFlowSegment* storage = FindSegment(model, "1");
-    TParam* c = model.Params.FindByCode("17.1");
-    if (!Calculated(storage) || c == nullptr || storage->LineParams == nullptr) {
-        return;
-    }
-    const TParam* line = storage->LineParams->FindByCode("17.1");
-    if (line == nullptr) {
-        return;
-    }
-    c->Value = line->Value;
-    if (c->Value != 0.0) {
-        c->MaxValue = 10.0 * c->Value;
-        c->MinValue = c->Value / 10.0;
-    }
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
@@ -179,7 +159,7 @@ constexpr TMemberSpec Base(std::string_view cls, TStore store) {
     spec.Dimensionless.Parts[0] = Head;
     spec.Second.Parts[0] = Second;
     spec.Segments = StorageSegment;
-    spec.Estimate = &EstimateStorage;
+    spec.Estimate = &EstimateStorageOnly;
     if (store != TStore::Constant) {
         spec.Dimensionless.Parts[2] = AmplitudeDim;
         spec.FitKeys = AmplitudeKeys;

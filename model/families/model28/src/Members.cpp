@@ -1,13 +1,17 @@
 // The member table of the horizontal fracture and its kernel.
 
+#include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model28/Models.h"
+#include "tavix/model/FlowSegment.h"
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 namespace tavix::model28 {
 
@@ -58,6 +62,39 @@ TKernelResult Fracture(double s, const TKernelCall& call) {
     return StorageClosure(s, (x.Value + call.In[1]) / s, call.In[0]);
 }
 
+// The linear-flow and radial lines: when both are calculated the linear line's
+// "31.2" = k/6 (k the radial line's) and the fracture size "28.2" =
+// sqrt(R1/sqrt(k/6)), R1 the linear line's "17.14", both selected; then, whether
+// or not the lines are calculated, k (by fluid kind) and S from the radial line
+// and C from the storage line. The fit fracture size is left to the match.
+void EstimateHorizontalFracture(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
+    TFlowSegment* storage = FindSegment(model, "1");
+    TFlowSegment* linear = FindSegment(model, "20");
+    TFlowSegment* radial = FindSegment(model, "29");
+    if (storage == nullptr || linear == nullptr || radial == nullptr) {
+        return;
+    }
+    const auto result = [](TFlowSegment& segment, std::string_view code) -> TParam& {
+        TParam* param = segment.ResultParams->FindByCode(code);
+        if (param == nullptr) {
+            throw std::out_of_range("no result " + std::string(code));
+        }
+        return *param;
+    };
+    if (Calculated(linear) && Calculated(radial)) {
+        TParam& ratio = result(*linear, "31.2");
+        TParam& size = result(*linear, "28.2");
+        ratio.Value = result(*radial, "17.3").Value / 6.0;
+        size.Value = std::sqrt(result(*linear, "17.14").Value / std::sqrt(ratio.Value));
+        ratio.Selected = true;
+        size.Selected = true;
+    }
+    const bool multiphase = model.FluidKind == 4 || model.FluidKind == 5;
+    model.Params[0].Value = result(*radial, multiphase ? "32.12" : "17.3").Value;
+    model.Params[1].Value = result(*radial, "17.2").Value;
+    model.Params[2].Value = result(*storage, "17.1").Value;
+}
+
 constexpr TListEntry Head[] = {
     {.Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "17.2", .Default = 0.0, .Label = "S"},
@@ -86,6 +123,7 @@ constexpr TMemberSpec Root(std::string_view cls) {
     spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"28.2"}};
     spec.Conversion = Rules;
     spec.Kernel = {.Laplace = &Fracture, .Inputs = Inputs};
+    spec.Estimate = &EstimateHorizontalFracture;
     spec.Invariants = {.Late = TLate::Radial};
     return spec;
 }

@@ -6,6 +6,7 @@
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "tavix/families/model28/Models.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,40 @@ TEST(Model28, ThicknessConvertsOnTheFractureSize) {
     EXPECT_DOUBLE_EQ(model->DimensionlessParams.FindByCode("9.13")->Value, 0.25);
     model->FromDimensionless(well);
     EXPECT_DOUBLE_EQ(model->Params.FindByCode("28.2")->Value, 40.0);
+}
+
+// The linear and radial lines: "31.2" = k/6 and the fracture size
+// sqrt(R1/sqrt(k/6)) only when both are calculated; k, S and C always.
+TEST(Model28, AnalysisOfTheLinearAndRadialLines) {
+    auto model = Make("AAAABEAAAA");
+    const TWellDataRecord well = test::ContractWellData();
+    auto& segments = model->FlowSegments;
+    ASSERT_EQ(segments.Count(), 3);
+    TFlowSegment& storage = segments[0];
+    TFlowSegment& linear = segments[1];
+    TFlowSegment& radial = segments[2];
+    storage.ResultParams->FindByCode("17.1")->Value = 0.4;
+    radial.ResultParams->FindByCode("17.3")->Value = 0.06;
+    radial.ResultParams->FindByCode("17.2")->Value = -1.5;
+    linear.ResultParams->FindByCode("17.14")->Value = 25.0;
+    model->Params.FindByCode("28.2")->Value = 7.0;
+    for (const bool calculated : {false, true}) {
+        SCOPED_TRACE(calculated);
+        linear.Calced = radial.Calced = calculated;
+        model->EstimateFromAnalysis(well);
+        EXPECT_EQ(model->Params[0].Value, 0.06);
+        EXPECT_EQ(model->Params[1].Value, -1.5);
+        EXPECT_EQ(model->Params[2].Value, 0.4);
+        EXPECT_EQ(model->Params.FindByCode("28.2")->Value, 7.0);
+        const TParam& ratio = *linear.ResultParams->FindByCode("31.2");
+        const TParam& size = *linear.ResultParams->FindByCode("28.2");
+        EXPECT_EQ(ratio.Selected, calculated);
+        if (calculated) {
+            EXPECT_NEAR(ratio.Value, 0.01, 1e-15);
+            EXPECT_NEAR(size.Value, std::sqrt(25.0 / 0.1), 1e-12);
+            EXPECT_TRUE(size.Selected);
+        }
+    }
 }
 
 TEST(Model28, BadThicknessGivesNoValue) {

@@ -162,6 +162,10 @@ void EstimateU(TModel& model, const TMemberSpec& spec, const TWellDataRecord& we
 // The circle's: k and S from the radial line whether or not it is calculated, C
 // from the storage line.
 void EstimateCircle(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
+// The storage only: C from the storage segment's log-log line ("17.1"), its
+// bounds a decade either side (left as they were for 0); nothing while that
+// line is not calculated.
+void EstimateStorageOnly(TModel& model, const TMemberSpec& spec, const TWellDataRecord& well);
 
 // The dual-porosity families': the root's analysis (the rectangles too), the
 // fault's and the wedge's, and the channel's and U's (the root's analysis for a

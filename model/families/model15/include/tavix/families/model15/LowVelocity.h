@@ -56,6 +56,14 @@ families::TKernelResult LowVelocitySourcePressure(double s, double lambda, doubl
 families::TKernelResult LowVelocityWellTerm(double s, double cd, double skin, double lambda,
                                             std::span<const families::TImage> images);
 
+// The infinite well in a medium of transfer function f (Media.h): the K0 part
+// and the threshold's particular solution at sqrt(s f(s)), the threshold's
+// source still 1/s, so that pi lambda'/(2 s u) M0(u r) solves
+// p'' + p'/r - s f p = -lambda'/(s r). The homogeneous medium gives
+// LowVelocityWellTerm without images.
+families::TKernelResult LowVelocityMediumWellTerm(double s, families::TTransfer medium, double cd,
+                                                  double skin, double lambda);
+
 // The same well at the centre of a circle of radius reD effective well radii
 // (reD > 1), closed (zero pressure gradient at the circle) or at constant
 // pressure.

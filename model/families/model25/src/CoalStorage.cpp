@@ -1,0 +1,88 @@
+// The coal-bed members' conversions on the coal storage group.
+
+#include "tavix/families/model25/Models.h"
+
+#include "tavix/model/WellData.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tavix::model25 {
+
+double CoalStorageGroup(const TModelContext& context, double k, const TWellDataRecord& well) {
+    if (context.BaseValues.empty()) {
+        return NAN;
+    }
+    const double pc = context.BaseValueOf("6.2");
+    // The temperature is held in degrees C; the group's ratio to the standard
+    // 293.15 K takes it absolute.
+    const double tc = context.BaseValueOf("6.3") + 273.15;
+    const double bg = context.BaseValueOf("6.4");
+    const double cg = context.BaseValueOf("6.6");
+    const double z = context.BaseValueOf("6.7");
+    if (!(pc > 0.0) || !(bg > 0.0)) {
+        return NAN;
+    }
+    const double g =
+        k * tc * z * well.h() * 0.1013 / (std::abs(well.q()) * 0.001842 * 293.15 * bg * pc) +
+        well.phi() * well.mu() * cg;
+    return g > 0.0 && std::isfinite(g) ? g : NAN;
+}
+
+} // namespace tavix::model25
+
+namespace tavix {
+
+namespace {
+
+constexpr std::string_view NoGroupStatus =
+    "no coal storage group: the base gas data need a critical pressure (6.2) and a gas "
+    "formation volume factor (6.4) above 0";
+
+} // namespace
+
+double TModel2522::Group(const TWellDataRecord& well) {
+    const double g =
+        Params.Empty() ? NAN : model25::CoalStorageGroup(Context, Params[0].Value, well);
+    if (std::isnan(g)) {
+        Status = std::string(NoGroupStatus);
+    }
+    return g;
+}
+
+double TModel2522::TimeFactor(const TWellDataRecord& well) {
+    const double g = Group(well);
+    return std::isnan(g) ? NAN : 3.6 * Params[0].Value / (well.rw() * well.rw() * g);
+}
+
+void TModel2522::ToDimensionless(const TWellDataRecord& well) {
+    TComputingMember::ToDimensionless(well);
+    if (TParam* tau = DimensionlessParams.FindByCode("19.3"); tau != nullptr) {
+        if (const TParam* rate = Params.FindByCode("19.3"); rate != nullptr) {
+            tau->Value = 1.0 / rate->Value;
+        }
+    }
+    const double g = Group(well);
+    TParam* cd = DimensionlessParams.FindByCode("9.1");
+    const TParam* c = Params.FindByCode("17.1");
+    if (std::isnan(g) || cd == nullptr || c == nullptr) {
+        return;
+    }
+    // G stands for phi mu Ct: the storage's phi Ct is G/mu.
+    cd->Value =
+        c->Value * well.mu() / (2.0 * std::numbers::pi * g * well.h() * well.rw() * well.rw());
+}
+
+void TModel2522::FromDimensionless(const TWellDataRecord& well) {
+    TComputingMember::FromDimensionless(well);
+    const double g = Group(well);
+    const TParam* cd = DimensionlessParams.FindByCode("9.1");
+    TParam* c = Params.FindByCode("17.1");
+    if (std::isnan(g) || cd == nullptr || c == nullptr) {
+        return;
+    }
+    c->Value =
+        cd->Value * 2.0 * std::numbers::pi * g * well.h() * well.rw() * well.rw() / well.mu();
+}
+
+} // namespace tavix
