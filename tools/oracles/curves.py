@@ -15,7 +15,7 @@ CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
-            "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal")
+            "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal", "specialphysics")
 
 
 def curve(code, values, times):

@@ -1,0 +1,42 @@
+#pragma once
+// Composites and special physics: a vertical well with wellbore storage and
+// skin at the centre of three concentric zones (TModel21; TModel21F and
+// TModel21H with F- and H-type changing storage on the early/late law).
+//
+// The members are rows (Members.cpp) on the families' generic composition over
+// the family's kernels (Kernels.h). Time: every kernel takes the Laplace
+// variable of tD on the well radius, and DimensionlessPressure takes tD.
+//
+// Dimensionless list of the three-zone members: "9.1" CD, "17.2" S, [the
+// early/late law's "60.8" CaD and "60.9" alphaD], "18.5" M1, "25.6" eta1 (the
+// well's zone, 1 and 1), "58.10" R1, "46.2" M2, "25.6#2" eta2, "10.1" R2, "49.3"
+// M3, "49.4" eta3, and "10.1#2", which nothing reads. R1 and R2 are in effective
+// well radii (radius e^S / rw); the mobilities and diffusivities are relative
+// to the fit list's permeability, so the outer zone's semilog derivative is
+// 0.5/M3. A radius not beyond the one inside it or a ratio that is not positive
+// gives no value and the status "parameters out of range: ...".
+
+#include "tavix/families/common/MemberModel.h"
+
+#include <span>
+
+namespace tavix {
+
+namespace model21 {
+
+// Every row of the family, the root first.
+std::span<const families::TMemberSpec> MemberTable();
+
+} // namespace model21
+
+class TModel21Family : public families::TComputingMember {
+protected:
+    explicit TModel21Family(std::string_view className)
+        : TComputingMember(model21::MemberTable(), className) {}
+};
+
+TAVIX_MEMBER_CLASS(TModel21, TModel21Family)
+TAVIX_MEMBER_CLASS(TModel21F, TModel21Family)
+TAVIX_MEMBER_CLASS(TModel21H, TModel21Family)
+
+} // namespace tavix
