@@ -1,9 +1,12 @@
 #include "tavix/families/model21/Kernels.h"
 
+#include "tavix/families/common/DenseSolve.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/Media.h"
 #include "tavix/families/common/RadialComposite.h"
+#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
+#include "tavix/families/model17/PowerLaw.h"
 
 #include <array>
 #include <cmath>
@@ -33,6 +36,142 @@ TKernelResult ThreeZoneWellTerm(double s, const TThreeZones& z) {
         return reservoir;
     }
     return StorageClosure(s, reservoir.Value / (z.Mobility1 * z.Diffusivity1), z.Storage);
+}
+
+namespace {
+
+// A zone's two solutions at the radius r: pressure and p' of the I and the K
+// part, without their exponential growth e^z and decay e^-z, and z itself.
+struct TZoneValues {
+    double PI, DI, PK, DK, Z;
+};
+
+double ZoneArgument(const TCompositeZone& zone, double r) {
+    return zone.Fluid == TZoneFluid::Darcy ? zone.Argument * r
+                                           : zone.Argument * std::pow(r, 0.5 * (3.0 - zone.Index));
+}
+
+TZoneValues ZoneValues(const TCompositeZone& zone, double r, IBessel* bessel) {
+    const double z = ZoneArgument(zone, r);
+    if (zone.Fluid == TZoneFluid::Darcy) {
+        const TScaledBessel b = ScaledBessel(z);
+        const double q = zone.Argument;
+        return {b.I0, q * b.I1, b.K0, -q * b.K1, z};
+    }
+    const double n = zone.Index;
+    const double nu = (1.0 - n) / (3.0 - n);
+    const model17::TRealOrderBessel b = model17::RealOrderBessel(*bessel, nu, z);
+    const double ra = std::pow(r, 0.5 * (1.0 - n));
+    const double flux = 0.5 * (3.0 - n) * zone.Argument * std::pow(r, 1.0 - n);
+    // I_(nu-1)/I_nu and K_(nu-1)/K_nu from the sums of the neighbouring orders.
+    const double lowerI = 0.5 * (b.SumI + 2.0 * nu / z);
+    const double lowerK = 0.5 * (b.SumK - 2.0 * nu / z);
+    return {ra * b.I, flux * b.I * lowerI, ra * b.K, -flux * b.K * lowerK, z};
+}
+
+TKernelResult CheckComposite(double s, const THeatLossComposite& p, IBessel* bessel) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(p.Storage, p.Skin); !check) {
+        return check;
+    }
+    if (!IsNonNegative(p.HeatLoss)) {
+        return OutOfRange("heat-loss coefficient negative or not a finite number");
+    }
+    if (p.Zones.empty() || p.Zones.size() > MaxCompositeZones) {
+        return OutOfRange("zone count outside 1 to 3");
+    }
+    double inner = 1.0;
+    for (std::size_t i = 0; i < p.Zones.size(); ++i) {
+        const TCompositeZone& zone = p.Zones[i];
+        if (!IsPositive(zone.Argument) || !IsPositive(zone.FluxRatio)) {
+            return OutOfRange("zone ratio not a positive number");
+        }
+        if (!IsNonNegative(zone.InterfaceSkin)) {
+            return OutOfRange("interface skin negative or not a finite number");
+        }
+        if (zone.Fluid == TZoneFluid::PowerLaw) {
+            if (!(zone.Index > 0.0 && zone.Index <= 2.0)) {
+                return OutOfRange("power-law index n outside (0, 2]");
+            }
+            if (bessel == nullptr) {
+                return OutOfRange("no real-order Bessel functions");
+            }
+        }
+        if (i + 1 == p.Zones.size() && p.Outer == TOuterBoundary::Infinite) {
+            break;
+        }
+        if (!(zone.OuterRadius > inner && std::isfinite(zone.OuterRadius))) {
+            return OutOfRange("zone radius not beyond the well's or the previous zone's");
+        }
+        inner = zone.OuterRadius;
+    }
+    return KernelValue(0.0);
+}
+
+} // namespace
+
+TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, IBessel* bessel) {
+    if (const TKernelResult check = CheckComposite(s, p, bessel); !check) {
+        return check;
+    }
+    constexpr double SqrtPi = 1.7724538509055160273;
+    const std::size_t n = p.Zones.size();
+    const bool bounded = p.Outer != TOuterBoundary::Infinite;
+    // Columns: each zone's I (none for an unbounded last zone) and K, then pw.
+    std::array<int, MaxCompositeZones> colI{}, colK{};
+    std::array<double, MaxCompositeZones> zI{}, zK{};
+    int size = 0;
+    double inner = 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool hasI = i + 1 < n || bounded;
+        colI[i] = hasI ? size++ : -1;
+        colK[i] = size++;
+        zK[i] = ZoneArgument(p.Zones[i], inner);
+        zI[i] = hasI ? ZoneArgument(p.Zones[i], p.Zones[i].OuterRadius) : 0.0;
+        inner = p.Zones[i].OuterRadius;
+    }
+    const int pw = size++;
+    TDenseSystem<2 * MaxCompositeZones + 1> system(size);
+    system.A.setZero();
+    system.B.setZero();
+    const double c0 = p.HeatLoss * SqrtPi / (s * std::sqrt(s));
+    // Row r: weight x (pressure) + slope x (p') of zone i at radius, columns scaled.
+    const auto put = [&](int row, std::size_t i, double radius, double pressure, double slope) {
+        const TZoneValues v = ZoneValues(p.Zones[i], radius, bessel);
+        if (colI[i] >= 0) {
+            system.A(row, colI[i]) += (pressure * v.PI + slope * v.DI) * std::exp(v.Z - zI[i]);
+        }
+        system.A(row, colK[i]) += (pressure * v.PK + slope * v.DK) * std::exp(zK[i] - v.Z);
+    };
+    int row = 0;
+    // pw = p(1) - S p'(1); CD s pw - p'(1) = 1/s.
+    put(row, 0, 1.0, 1.0, -p.Skin);
+    system.A(row, pw) = -1.0;
+    system.B(row++) = -c0;
+    put(row, 0, 1.0, 0.0, -1.0);
+    system.A(row, pw) = p.Storage * s;
+    system.B(row++) = 1.0 / s;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const TCompositeZone& zone = p.Zones[i];
+        const double r = zone.OuterRadius;
+        put(row, i, r, 1.0, 0.0);
+        put(row, i + 1, r, -1.0, zone.InterfaceSkin * r);
+        system.B(row++) = i == 0 ? -c0 : 0.0;
+        put(row, i, r, 0.0, zone.FluxRatio);
+        put(row, i + 1, r, 0.0, -1.0);
+        system.B(row++) = 0.0;
+    }
+    if (bounded) {
+        const bool closed = p.Outer == TOuterBoundary::Closed;
+        put(row, n - 1, p.Zones[n - 1].OuterRadius, closed ? 0.0 : 1.0, closed ? 1.0 : 0.0);
+        system.B(row++) = n == 1 && !closed ? -c0 : 0.0;
+    }
+    if (const TKernelResult solved = system.Solve(); !solved) {
+        return solved;
+    }
+    return FiniteOrNoValue(system.B(pw));
 }
 
 } // namespace tavix::model21

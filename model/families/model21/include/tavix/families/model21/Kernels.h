@@ -10,6 +10,14 @@
 // their physical radii, and the skin moves only the well face.
 
 #include "tavix/families/common/KernelStatus.h"
+#include "tavix/families/common/Media.h"
+
+#include <cmath>
+#include <span>
+
+namespace tavix {
+class IBessel;
+}
 
 namespace tavix::model21 {
 
@@ -31,5 +39,53 @@ struct TThreeZones {
 // scaled back by 1/(M1 eta1), then p/(1 + CD s^2 p). A radius not beyond the
 // one inside it, or a ratio that is not positive, gives no value.
 families::TKernelResult ThreeZoneWellTerm(double s, const TThreeZones& zones);
+
+// ---- The heat-loss composites --------------------------------------------------------
+//
+// One problem for every member with a heat-loss well zone, a Darcy or
+// power-law outer zone, a Darcy ring between them or none: the well (radius 1)
+// at the centre of up to three concentric zones, the last unbounded or ending
+// at a circle closed or at constant pressure. A Darcy zone's pressure is
+//   A I0(q r) + B K0(q r),
+// a power-law zone's (index n; a = (1 - n)/2, b = (3 - n)/2, nu = (1 - n)/(3 - n))
+//   r^a (A I_nu(g r^b) + B K_nu(g r^b)),  p' = b g r^(1-n) (A I_(nu-1) - B K_(nu-1)),
+// the well's zone adds the uniform heat-loss term c0 = Hl sqrt(pi)/s^1.5 (the
+// image of 2 Hl sqrt(tD)). The well: pw = p(1) - S p'(1) and CD s pw - p'(1) =
+// 1/s. At each interface R, with the zone's flux ratio F and interface skin Sf:
+//   F p_in'(R) = p_out'(R),  p_in(R) = p_out(R) - Sf R p_out'(R).
+// The circle members are the same problem with the last zone bounded, so each
+// tends to its unbounded sibling as its circle recedes. The coefficients are
+// solved as one small dense system whose columns are scaled by the exponential
+// growth of their functions (I at the zone's outer radius, K at its inner), so
+// no argument overflows and no zone is dropped at a cut-off.
+
+enum class TZoneFluid : unsigned char { Darcy, PowerLaw };
+
+struct TCompositeZone {
+    TZoneFluid Fluid = TZoneFluid::Darcy;
+    double Argument = 1.0;         // q (Darcy) or g (power law), > 0
+    double Index = 1.0;            // n of a power-law zone, in (0, 2]
+    double OuterRadius = INFINITY; // the interface beyond it, or the circle (last zone)
+    double FluxRatio = 1.0;        // F at the outer interface, > 0
+    double InterfaceSkin = 0.0;    // Sf at the outer interface, >= 0
+};
+
+inline constexpr std::size_t MaxCompositeZones = 3;
+
+struct THeatLossComposite {
+    double Storage = 0;  // CD >= 0
+    double Skin = 0;     // S, a pressure drop S p'(1)
+    double HeatLoss = 0; // Hl >= 0
+    std::span<const TCompositeZone> Zones;
+    families::TOuterBoundary Outer = families::TOuterBoundary::Infinite;
+};
+
+// pwD of the problem at s (the Laplace variable of tD); the power-law zones'
+// functions from the model's Durmont object. An interface not beyond the
+// previous one, a ratio or argument that is not positive, an index outside
+// (0, 2], a negative heat loss or interface skin, or a singular system gives no
+// value.
+families::TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& problem,
+                                                  IBessel* bessel);
 
 } // namespace tavix::model21
