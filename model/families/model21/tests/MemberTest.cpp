@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -207,6 +208,214 @@ TEST(Model21Members, RadialAndStorageAnalysis) {
     EXPECT_EQ(root->Params[0].Value, 0.04);
     EXPECT_EQ(root->Params[1].Value, 3.0);
     EXPECT_EQ(root->Params[2].Value, 0.2);
+}
+
+// The F and H twins with CaD = CD are the constant-storage root, compared in
+// Laplace space (the twins invert with twelve terms, the root with eight).
+TEST(Model21Members, NeutralStorageGivesTheConstantStorageRoot) {
+    auto root = Make("TModel21");
+    ASSERT_NE(root, nullptr);
+    Set(*root, "17.2", 1.5);
+    for (const char* member : {"TModel21F", "TModel21H"}) {
+        auto changing = Make(member);
+        ASSERT_NE(changing, nullptr);
+        Set(*changing, "17.2", 1.5);
+        Set(*changing, "60.8", test::FindEntry(*changing, "9.1")->Value);
+        for (double s = 1e-9; s <= 1e3; s *= 10.0) {
+            const double p = root->LaplaceSolution(s);
+            EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-14 * p) << member << " s " << s;
+        }
+    }
+}
+
+// The heat-loss composites against the 20-digit inversion of their
+// transcription (one mpmath linear system per s with mpmath's real-order
+// Bessel functions): power-law, Darcy and three-zone outer zones, unbounded
+// and inside closed and constant-pressure circles, skins of both signs, the
+// interference member; within 1e-3.
+TEST(Model21Members, HeatLossCurvesAgainstTheMpmathInversion) {
+    test::ExpectCurvesOfTable("heat_loss_curves.csv", 108u, 1e-3);
+}
+
+// The circle members' seven- and five-unknown systems against mpmath's
+// lu_solve of the same conditions at a few s: the whole Laplace value.
+TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
+    const auto rows = test::ReadCsvRows("systems.csv");
+    ASSERT_EQ(rows.size(), 20u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        test::SetAll(*model, test::ParseValues(row[1]));
+        const double s = std::stod(row[2]);
+        const double pw = std::stod(row[3]);
+        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-9 * std::abs(pw)) << row[0] << " s " << s;
+    }
+}
+
+// Sets the same value in each model that has the entry.
+void SetIn(std::initializer_list<TModel*> models, const char* code, double value) {
+    for (TModel* m : models) {
+        if (test::FindEntry(*m, code) != nullptr) {
+            Set(*m, code, value);
+        }
+    }
+}
+
+// Without heat loss the composites are the plain ones: the Darcy outer zone
+// is the two-zone composite (its outer mobility 1/M and diffusivity omega/M
+// relative to the well's zone), and so is the power-law outer zone at n = 1;
+// the three zones at n = 1 are the three-zone root (M2 = 1/M12, M3 =
+// 1/(M12 M23), eta2 = 1/g, eta3 = d/(M12 M23)). Each circle at n = 1 is the
+// Darcy circle.
+TEST(Model21Members, WithoutHeatLossTheCompositesAreThePlainOnes) {
+    const double m = 0.5, omega = 0.25, r = 30.0;
+    for (const char* member : {"TModel2116", "TModel2104"}) {
+        SCOPED_TRACE(member);
+        auto heat = Make(member);
+        auto two = Make("TModel2");
+        ASSERT_TRUE(heat && two);
+        SetIn({heat.get(), two.get()}, "17.1", 100.0);
+        SetIn({heat.get()}, "44.9", 0.0);
+        SetIn({heat.get()}, "34.1", 1.0);
+        SetIn({heat.get()}, "18.5", m);
+        SetIn({heat.get()}, "18.6", omega);
+        SetIn({heat.get(), two.get()}, "18.4", r);
+        Set(*two, "50.9", 1.0 / m);
+        Set(*two, "25.6", omega / m);
+        test::ExpectTwinCurve(*heat, *two, 1e-7);
+    }
+
+    auto three = Make("TModel2109");
+    auto root = Make("TModel21");
+    ASSERT_TRUE(three && root);
+    const double m12 = 2.0, m23 = 0.5, g = 4.0, d = 0.3;
+    SetIn({three.get()}, "17.1", 100.0);
+    Set(*root, "9.1", 100.0);
+    SetIn({three.get()}, "44.9", 0.0);
+    SetIn({three.get()}, "34.1", 1.0);
+    SetIn({three.get()}, "46.2", m12);
+    SetIn({three.get()}, "46.3", m23);
+    SetIn({three.get()}, "44.8", g);
+    SetIn({three.get()}, "18.6", d);
+    Set(*three, "18.4", 20.0);
+    Set(*three, "18.12", 150.0);
+    Set(*root, "58.10", 20.0);
+    Set(*root, "10.1", 150.0);
+    Set(*root, "46.2", 1.0 / m12);
+    Set(*root, "49.3", 1.0 / (m12 * m23));
+    Set(*root, "25.6#2", 1.0 / g);
+    Set(*root, "49.4", d / (m12 * m23));
+    test::ExpectTwinCurve(*three, *root, 1e-7);
+
+    const char* circles[][2] = {{"TModel2102", "TModel2117"}, {"TModel2103", "TModel2118"}};
+    for (const auto& pair : circles) {
+        SCOPED_TRACE(pair[0]);
+        auto power = Make(pair[0]);
+        auto darcy = Make(pair[1]);
+        ASSERT_TRUE(power && darcy);
+        Set(*power, "34.1", 1.0);
+        for (const char* code : {"18.12", "18.4"}) {
+            Set(*darcy, code, test::FindEntry(*power, code)->Value);
+        }
+        for (const char* code : {"18.5", "18.6"}) {
+            Set(*power, code, test::FindEntry(*darcy, code)->Value);
+        }
+        // In Laplace space: the twelve terms of the constant-pressure circle
+        // magnify the real-order functions' 1e-9 to 1e-5 in the curve.
+        for (double x = 1e-8; x <= 1e2; x *= 10.0) {
+            const double p = darcy->LaplaceSolution(x);
+            EXPECT_NEAR(power->LaplaceSolution(x), p, 1e-7 * p) << "s " << x;
+        }
+    }
+}
+
+// The heat loss adds the image of 2 Hl sqrt(tD) to the well's zone: once
+// storage has ended the well without offset well is the homogeneous well plus
+// 2 Hl sqrt(tD); the offset well's weight w adds its interference.
+TEST(Model21Members, HeatLossAddsTwoHlRootTime) {
+    auto heat = Make("TModel2112");
+    auto homogeneous = Make("TModel1");
+    ASSERT_TRUE(heat && homogeneous);
+    Set(*heat, "34.1", 0.0);
+    Set(*heat, "44.9", 0.01);
+    Set(*heat, "17.1", 10.0);
+    Set(*homogeneous, "9.1", 10.0);
+    for (double t = 1e5; t <= 1e8; t *= 10.0) {
+        const double added = heat->DimensionlessPressure(t) - homogeneous->DimensionlessPressure(t);
+        EXPECT_NEAR(added, 0.02 * std::sqrt(t), 2e-3 * 0.02 * std::sqrt(t)) << t;
+    }
+    auto offset = Make("TModel2112");
+    Set(*offset, "17.1", 10.0);
+    Set(*offset, "44.9", 0.01);
+    Set(*offset, "34.1", 1.0);
+    EXPECT_GT(offset->DimensionlessPressure(1e6), heat->DimensionlessPressure(1e6) + 1.0);
+}
+
+// Bad input of the heat-loss members gives no value and says why.
+TEST(Model21Members, HeatLossValuesOutsideTheirDomainGiveNoValue) {
+    struct TCase {
+        const char* Member;
+        const char* Code;
+        double Value;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {"TModel2104", "44.9", -1e-3, "Hl"},
+        {"TModel2104", "34.1", 0.0, "n"},
+        {"TModel2104F", "34.1", 2.5, "n"},
+        {"TModel2116", "18.5", 0.0, "M"},
+        {"TModel2116H", "18.6", -1.0, "omega"},
+        {"TModel2102", "18.12", 10.0, "zone radius"},
+        {"TModel2117", "18.4", 1.0, "R"},
+        {"TModel2109", "18.12", 20.0, "second zone radius"},
+        {"TModel2111", "10.1", 100.0, "zone radius"},
+        {"TModel2110", "46.3", 0.0, "M23"},
+        {"TModel2112", "31.12", 0.5, "rD"},
+        {"TModel2113", "44.9", -1.0, "Hl"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
+        auto model = Make(c.Member);
+        ASSERT_NE(model, nullptr);
+        Set(*model, c.Code, c.Value);
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
+        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
+            << model->Status;
+        EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
+    }
+}
+
+// The heat-loss members' factors on the mobility (no viscosity), the radii
+// over rw, the amplitude law copied one way, the storage back.
+TEST(Model21Members, HeatLossConversions) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto model = Make("TModel2104F");
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> codes;
+    for (const auto& p : model->Params) {
+        codes.push_back(p->Code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"18.13", "17.1", "46.9", "46.1", "34.1", "18.5",
+                                               "18.6", "18.4", "44.9", "21.1", "21.2", "17.20"}));
+    auto& fit = model->Params;
+    fit.FindByCode("18.13")->Value = 0.06;
+    fit.FindByCode("17.1")->Value = 0.5;
+    fit.FindByCode("18.4")->Value = 2.5;
+    fit.FindByCode("44.9")->Value = 0.02;
+    fit.FindByCode("21.1")->Value = -0.3;
+    model->ToDimensionless(well);
+    const double unit = 2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() * 0.01;
+    const double tf = 3.6 * 0.06 / (well.phi() * well.Ct() * well.rw() * well.rw());
+    EXPECT_NEAR(model->TimeFactor(well), tf, 1e-9 * tf);
+    EXPECT_NEAR(model->PressureFactor(well),
+                0.06 * well.h() / (0.001842 * std::abs(well.q()) * well.B()), 1e-12);
+    EXPECT_NEAR(test::FindEntry(*model, "17.1")->Value, 0.5 / unit, 1e-9 * 0.5 / unit);
+    EXPECT_NEAR(test::FindEntry(*model, "18.4")->Value, 25.0, 1e-12);
+    EXPECT_EQ(test::FindEntry(*model, "44.9")->Value, 0.02);
+    EXPECT_EQ(test::FindEntry(*model, "9.14")->Value, -0.3);
+    fit.FindByCode("17.1")->Value = 0.0;
+    model->FromDimensionless(well);
+    EXPECT_NEAR(fit.FindByCode("17.1")->Value, 0.5, 1e-12);
 }
 
 } // namespace
