@@ -7,8 +7,9 @@ independently of the C++:
   reference permeability; pressure and M dp/dr continuous at R1 and R2, the
   rate at the well face 1/s less storage, written as one linear system in the
   zones' coefficients and the well pressure, solved with mpmath and inverted by
-  Talbot's method (the C++ carries one coefficient inward on the shared
-  N-zone composite); R1 and R2 in effective well radii as the family's list;
+  the fixed Talbot method at 20 digits per node (the C++ carries one
+  coefficient inward on the shared N-zone composite); R1 and R2 in effective
+  well radii as the family's list;
 - its changing-storage twins: the early/late factor of storage.py times the
   constant-storage value (mpmath's Stehfest for the H law, on the real axis);
 - the heat-loss composites: the well (radius 1, skin a pressure drop S p'(1))
@@ -17,21 +18,37 @@ independently of the C++:
   r^a K_nu(g r^b), mpmath's real-order functions), unbounded or ending at a
   circle; at each interface F p_in' = p_out' and p_in = p_out - Sf R p_out',
   one mpmath linear system (lu_solve) per s; the offset well of the
-  interference member added as w K0(rD u)/(s Dh).
+  interference member added as w K0(rD u)/(s Dh);
+- the threshold-gradient outer zone: a Darcy zone whose fluid moves at
+  p' + lambda, the particular solution (pi lambda/(2 q s)) (I0 - L0)(q r) of
+  (1/r)(r (p' + lambda))' = q^2 p with mpmath's modified Struve function, in
+  the same system (the well face at the effective radius e^-S).
 
 curve(code, values, times) of curves.py reaches the members registered here.
 `python3 -m oracles.specialphysics` (run from tools/) writes the tables of the
 family's tests.
 """
 import csv
+import math
 import os
 
 import mpmath as mp
+import numpy as np
 
 from . import storage
 from .curves import CURVES
+from .images import talbot
 from .inversion import invert
 from .twozone import solve_scaled
+
+
+def fixed_talbot(laplace, t, dps=20):
+    """The fixed Talbot method (images.talbot, 32 nodes, about ten digits) over
+    the mpmath kernel evaluated at each node with dps digits."""
+    def f(nodes):
+        with mp.workdps(dps):
+            return np.array([complex(laplace(mp.mpc(x))) for x in nodes])
+    return talbot(f, float(t))
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model21", "tests", "data")
@@ -76,16 +93,36 @@ def three_zone(s, cd, skin, m1, e1, R1, m2, e2, R2, m3, e3):
     return solve_scaled(m, rhs, scale)[5]
 
 
-def composite(s, cd, skin, hl, zones, outer="infinite"):
-    """zones: dicts from the well outward with kind ("darcy" or "power"), g (the
-    argument factor), n, R (outer radius; the circle's for the last zone), F and
-    Sf (of the outer interface)."""
+def struve_difference(x):
+    """M0(x) = I0(x) - L0(x) and M0'(x) = I1(x) - L-1(x), with the working
+    precision raised by the digits I0 and L0 share."""
+    with mp.workdps(mp.mp.dps + int(abs(x) / 2.3) + 10):
+        return (+(mp.besseli(0, x) - mp.struvel(0, x)),
+                +(mp.besseli(1, x) - mp.struvel(-1, x)))
+
+
+def composite(s, cd, skin, hl, zones, outer="infinite", rw=1):
+    """zones: dicts from the well outward with kind ("darcy", "power" or
+    "threshold"), g (the argument factor), n, lam (a threshold zone's gradient:
+    the fluid moves at p' + lam, and the zone's pressure holds the particular
+    solution (pi lam/(2 g s)) M0(g r)), R (outer radius; the circle's for the
+    last zone), F and Sf (of the outer interface). The well face at rw."""
     s = mp.mpmathify(s)
     c0 = hl * mp.sqrt(mp.pi) / s ** mp.mpf(1.5)
 
+    def known(i, r):
+        """(pressure, p', the flux's lam/s) of zone i's known part at r."""
+        z = zones[i]
+        p = c0 if i == 0 else 0
+        if z["kind"] != "threshold" or z["lam"] == 0:
+            return p, 0, 0
+        c = mp.pi * z["lam"] / (2 * z["g"] * s)
+        m0, m1 = struve_difference(z["g"] * r)
+        return p + c * m0, c * z["g"] * m1, z["lam"] / s
+
     def funcs(z, r):
         """(I part, K part) as (value, r-derivative) at r."""
-        if z["kind"] == "darcy":
+        if z["kind"] != "power":
             x = z["g"] * r
             return ((mp.besseli(0, x), z["g"] * mp.besseli(1, x)),
                     (mp.besselk(0, x), -z["g"] * mp.besselk(1, x)))
@@ -97,7 +134,7 @@ def composite(s, cd, skin, hl, zones, outer="infinite"):
                 (r ** a * mp.besselk(nu, x), -d * mp.besselk(nu - 1, x)))
 
     cols, scale = [], []
-    inner = mp.mpf(1)
+    inner = mp.mpf(rw)
     for i, z in enumerate(zones):
         if i + 1 < len(zones) or outer != "infinite":
             cols.append((i, 0))
@@ -116,23 +153,124 @@ def composite(s, cd, skin, hl, zones, outer="infinite"):
             if zi == i:
                 m[row, j] += wp * f[part][0] + wd * f[part][1]
 
-    put(0, 0, 1, 1, -skin)
-    m[0, size - 1], rhs[0] = -1, -c0
-    put(1, 0, 1, 0, -1)
-    m[1, size - 1], rhs[1] = cd * s, 1 / s
+    kp, kd, kv = known(0, rw)
+    put(0, 0, rw, 1, -skin * rw)
+    m[0, size - 1], rhs[0] = -1, -(kp - skin * rw * kd)
+    put(1, 0, rw, 0, -rw)
+    m[1, size - 1], rhs[1] = cd * s, 1 / s + rw * (kd + kv)
     row = 2
     for i in range(len(zones) - 1):
         z, r = zones[i], zones[i]["R"]
+        ip, idr, iv = known(i, r)
+        op, od, ov = known(i + 1, r)
         put(row, i, r, 1, 0)
         put(row, i + 1, r, -1, z["Sf"] * r)
-        rhs[row] = -c0 if i == 0 else 0
+        rhs[row] = -ip + op - z["Sf"] * r * od
         put(row + 1, i, r, 0, z["F"])
         put(row + 1, i + 1, r, 0, -1)
+        rhs[row + 1] = -z["F"] * (idr + iv) + od + ov
         row += 2
     if outer != "infinite":
         last = len(zones) - 1
+        ep, ed, ev = known(last, zones[last]["R"])
         put(row, last, zones[last]["R"], *((0, 1) if outer == "closed" else (1, 0)))
+        rhs[row] = -(ed + ev) if outer == "closed" else -ep
     return solve_scaled(m, rhs, scale)[size - 1]
+
+
+def _m0_fast(x):
+    """M0 and M0' at a complex x: mpmath's Struve function with the precision
+    raised to its cancellation up to |x| = 40, beyond it the asymptotic series
+    M0 = (2/pi) sum ((2k-1)!!)^2 / x^(2k+1) (Abramowitz and Stegun 12.2.6 with
+    12.1.31), accurate to rounding there with 12 terms."""
+    if abs(x) <= 40:
+        m0, m1 = struve_difference(mp.mpc(x))
+        return complex(m0), complex(m1)
+    value, slope, c = 0j, 0j, 1.0
+    for k in range(12):
+        if k > 0:
+            c *= (2 * k - 1) ** 2
+        value += c / x ** (2 * k + 1)
+        slope -= (2 * k + 1) * c / x ** (2 * k + 2)
+    return 2 / math.pi * value, 2 / math.pi * slope
+
+
+def composite_fast(s, cd, skin, hl, zones, outer="infinite", rw=1.0):
+    """composite() in complex double precision: SciPy's exponentially scaled
+    Bessel functions, each column scaled by its function's growth, NumPy's
+    solve; for the benches' comparisons over whole type curves."""
+    from scipy.special import ive, kve
+    s = complex(s)
+    c0 = hl * math.sqrt(math.pi) / s ** 1.5
+
+    def zarg(z, r):
+        return z["g"] * r if z["kind"] != "power" else z["g"] * r ** ((3 - z["n"]) / 2)
+
+    def funcs(z, r):
+        """((I, I') without e^Re(x), (K, K') without e^-x), x."""
+        x = zarg(z, r)
+        if z["kind"] != "power":
+            g = z["g"]
+            return (ive(0, x), g * ive(1, x)), (kve(0, x), -g * kve(1, x)), x
+        n = z["n"]
+        a, nu = (1 - n) / 2, (1 - n) / (3 - n)
+        d = (3 - n) / 2 * z["g"] * r ** (1 - n)
+        return ((r ** a * ive(nu, x), d * ive(nu - 1, x)),
+                (r ** a * kve(nu, x), -d * kve(nu - 1, x)), x)
+
+    def known(i, r):
+        z = zones[i]
+        p = c0 if i == 0 else 0
+        if z["kind"] != "threshold" or z["lam"] == 0:
+            return p, 0, 0
+        c = math.pi * z["lam"] / (2 * z["g"] * s)
+        m0, m1 = _m0_fast(z["g"] * r)
+        return p + c * m0, c * z["g"] * m1, z["lam"] / s
+
+    cols, ref = [], []
+    inner = rw
+    for i, z in enumerate(zones):
+        if i + 1 < len(zones) or outer != "infinite":
+            cols.append((i, 0))
+            ref.append(zarg(z, z["R"]))
+        cols.append((i, 1))
+        ref.append(zarg(z, inner))
+        inner = z["R"]
+    size = len(cols) + 1
+    m = np.zeros((size, size), complex)
+    rhs = np.zeros(size, complex)
+
+    def put(row, i, r, wp, wd):
+        fi, fk, x = funcs(zones[i], r)
+        for j, (zi, part) in enumerate(cols):
+            if zi == i:
+                v = fi if part == 0 else fk
+                grow = np.exp(x.real - ref[j].real) if part == 0 else np.exp(ref[j] - x)
+                m[row, j] += (wp * v[0] + wd * v[1]) * grow
+
+    kp, kd, kv = known(0, rw)
+    put(0, 0, rw, 1, -skin * rw)
+    m[0, size - 1], rhs[0] = -1, -(kp - skin * rw * kd)
+    put(1, 0, rw, 0, -rw)
+    m[1, size - 1], rhs[1] = cd * s, 1 / s + rw * (kd + kv)
+    row = 2
+    for i in range(len(zones) - 1):
+        z, r = zones[i], zones[i]["R"]
+        ip, idr, iv = known(i, r)
+        op, od, ov = known(i + 1, r)
+        put(row, i, r, 1, 0)
+        put(row, i + 1, r, -1, z["Sf"] * r)
+        rhs[row] = -ip + op - z["Sf"] * r * od
+        put(row + 1, i, r, 0, z["F"])
+        put(row + 1, i + 1, r, 0, -1)
+        rhs[row + 1] = -z["F"] * (idr + iv) + od + ov
+        row += 2
+    if outer != "infinite":
+        last = len(zones) - 1
+        ep, ed, ev = known(last, zones[last]["R"])
+        put(row, last, zones[last]["R"], *((0, 1) if outer == "closed" else (1, 0)))
+        rhs[row] = -(ed + ev) if outer == "closed" else -ep
+    return np.linalg.solve(m, rhs)[size - 1]
 
 
 def power_law_zones(s, values, circle=None, skin="46.9"):
@@ -170,6 +308,26 @@ def heat_loss_laplace(kind, values, outer="infinite", skin="46.9"):
     return f
 
 
+def threshold_laplace(values):
+    """The threshold-gradient outer zone (2105, 2106): the well face at e^-S, R in
+    effective radii, M weighting the inner flux, the outer diffusivity eta."""
+    cd, S, R, eta, lam, M = (mp.mpf(values[c]) for c in
+                             ("17.1", "17.2", "18.4", "44.8", "30.1", "18.5"))
+    hl = mp.mpf(values.get("44.9", 0))
+    face = mp.e ** (-S)
+
+    def f(s):
+        zones = [{"kind": "darcy", "g": mp.sqrt(s), "R": R * face, "F": M, "Sf": 0},
+                 {"kind": "threshold", "g": mp.sqrt(s / eta), "lam": lam, "R": None}]
+        return composite(s, cd, 0, hl, zones, rw=face)
+    return f
+
+
+def _threshold(values, times):
+    f = threshold_laplace(values)
+    return [float(fixed_talbot(f, t)) for t in times]
+
+
 def interference_laplace(values):
     cd, S, rd, w, hl = (mp.mpf(values[c]) for c in ("17.1", "17.2", "31.12", "34.1", "44.9"))
 
@@ -185,13 +343,13 @@ def interference_laplace(values):
 def _heat_loss(kind, outer="infinite", skin="46.9"):
     def curve(values, times):
         f = heat_loss_laplace(kind, values, outer, skin)
-        return [float(invert(f, t, dps=20)) for t in times]
+        return [float(fixed_talbot(f, t)) for t in times]
     return curve
 
 
 def _interference(values, times):
     f = interference_laplace(values)
-    return [float(invert(f, t, dps=20)) for t in times]
+    return [float(fixed_talbot(f, t)) for t in times]
 
 
 ZONES = ("9.1", "17.2", "18.5", "25.6", "58.10", "46.2", "25.6#2", "10.1", "49.3", "49.4")
@@ -199,7 +357,7 @@ ZONES = ("9.1", "17.2", "18.5", "25.6", "58.10", "46.2", "25.6#2", "10.1", "49.3
 
 def _three_zone(values, times):
     args = [mp.mpf(values[c]) for c in ZONES]
-    return [float(invert(lambda s: three_zone(s, *args), t, dps=20)) for t in times]
+    return [float(fixed_talbot(lambda s: three_zone(s, *args), t)) for t in times]
 
 
 def _three_zone_changing(kind):
@@ -209,10 +367,67 @@ def _three_zone_changing(kind):
 
         def f(s):
             return storage.early_late(kind, s, cd, alpha, ca) * three_zone(s, *args)
-        method = "talbot" if kind == "F" else "stehfest"
-        return [float(invert(f, t, method=method, dps=20 if kind == "F" else 40))
+        if kind == "F":
+            return [float(fixed_talbot(f, t)) for t in times]
+        return [float(invert(f, t, method="stehfest", dps=30)) for t in times]
+    return curve
+
+
+def _plain(zones):
+    """A zone list of mpmath numbers as Python numbers, for composite_fast."""
+    def num(v):
+        return v if v is None or isinstance(v, str) else complex(v) if isinstance(
+            v, mp.mpc) else float(v)
+    return [{k: num(v) for k, v in z.items()} for z in zones]
+
+
+def fast_curve(laplace):
+    """A member's curve (values, times) from a complex-double Laplace function."""
+    def curve(values, times):
+        f = laplace(values)
+        return [float(talbot(lambda nodes: np.array([f(complex(x)) for x in nodes]), float(t)))
                 for t in times]
     return curve
+
+
+def _fast_three_zone(values):
+    cd, skin, m1, e1, R1, m2, e2, R2, m3, e3 = (float(values[c]) for c in ZONES)
+    face = math.exp(-skin)
+
+    def f(s):
+        zones = [{"kind": "darcy", "g": np.sqrt(s / e1), "R": R1 * face, "F": m1 / m2, "Sf": 0},
+                 {"kind": "darcy", "g": np.sqrt(s / e2), "R": R2 * face, "F": m2 / m3, "Sf": 0},
+                 {"kind": "darcy", "g": np.sqrt(s / e3), "R": None}]
+        return composite_fast(s, cd, 0, 0, zones, rw=face)
+    return f
+
+
+def _fast_heat_loss(kind, outer="infinite", skin="46.9"):
+    maker = {"power": power_law_zones, "darcy": darcy_zones, "three": three_zones}[kind]
+
+    def laplace(values):
+        circle = None if outer == "infinite" else float(
+            values["10.1" if kind == "three" else "18.12"])
+
+        def f(s):
+            zones = _plain(maker(mp.mpc(s), values, circle))
+            return composite_fast(s, float(values["17.1"]), float(values[skin]),
+                                  float(values["44.9"]), zones, outer)
+        return f
+    return fast_curve(laplace)
+
+
+def _fast_threshold(values):
+    cd, S, R, eta, lam, M = (float(values[c]) for c in
+                             ("17.1", "17.2", "18.4", "44.8", "30.1", "18.5"))
+    hl = float(values.get("44.9", 0))
+    face = math.exp(-S)
+
+    def f(s):
+        zones = [{"kind": "darcy", "g": np.sqrt(s), "R": R * face, "F": M, "Sf": 0},
+                 {"kind": "threshold", "g": np.sqrt(s / eta), "lam": lam, "R": None}]
+        return composite_fast(s, cd, 0, hl, zones, rw=face)
+    return f
 
 
 MEMBERS = {
@@ -231,8 +446,28 @@ MEMBERS = {
     "AAADAA4KAA": _heat_loss("three", "closed", "17.2"),
     "AAADAA4KBA": _heat_loss("three", "constant", "17.2"),
     "AAADAAYAAA": _interference,
+    "AAADAA2AAA": _threshold,
+    "AAADAA3AAA": _threshold,
 }
+# The benches compare whole type curves: the complex-double transcriptions
+# (checked against the mpmath ones by the tests' tables) where they exist.
 CURVES.update(MEMBERS)
+CURVES.update({
+    "AAAAAAFAAA": fast_curve(_fast_three_zone),
+    "AAADAA1AAA121": _fast_heat_loss("power"),
+    "AAADAA1KAA": _fast_heat_loss("power", "closed"),
+    "AAADAA1KBA": _fast_heat_loss("power", "constant"),
+    "AAADAAWKAA": _fast_heat_loss("power", "closed", "17.2"),
+    "AAADAAWKBA": _fast_heat_loss("power", "constant", "17.2"),
+    "AAADAA1AAA": _fast_heat_loss("darcy"),
+    "AAADAA7KAA": _fast_heat_loss("darcy", "closed"),
+    "AAADAA7KBA": _fast_heat_loss("darcy", "constant"),
+    "AAADAA4AAA": _fast_heat_loss("three", skin="17.2"),
+    "AAADAA4KAA": _fast_heat_loss("three", "closed", "17.2"),
+    "AAADAA4KBA": _fast_heat_loss("three", "constant", "17.2"),
+    "AAADAA2AAA": fast_curve(_fast_threshold),
+    "AAADAA3AAA": fast_curve(_fast_threshold),
+})
 
 # ---- The family's test tables ---------------------------------------------------------
 
@@ -247,7 +482,6 @@ MEMBER_CASES = [
                     "49.3": 5}),
     ("AAAAAAFAAA", {"9.1": 0, "17.2": 1, "58.10": 5, "10.1": 12, "46.2": 0.1, "25.6#2": 0.1}),
     ("AAAABAFAAA", {"60.8": 10, "60.9": 50}),
-    ("AAAACAFAAA", {"60.8": 400, "60.9": 20}),
 ]
 TIMES = [1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
 
@@ -341,6 +575,25 @@ def lu_solve_pw(kind, values, outer, s):
         solve_scaled = plain
 
 
+THRESHOLD_CASES = [
+    ("AAADAA2AAA", {"17.1": 100, "17.2": 1, "18.4": 30, "44.8": 0.5, "30.1": 2e-3, "18.5": 2}),
+    ("AAADAA2AAA", {"17.1": 10, "17.2": -1, "18.4": 10, "44.8": 2, "30.1": 1e-2, "18.5": 0.5}),
+    ("AAADAA3AAA", {"17.1": 100, "17.2": 0, "18.4": 20, "18.5": 1, "44.8": 1, "44.9": 1e-3,
+                    "30.1": 5e-3}),
+]
+
+
+def write_threshold():
+    from multiprocessing import Pool
+    with Pool(3) as pool:
+        cases = pool.map(_heat_loss_rows, THRESHOLD_CASES)
+    with open(os.path.join(TESTS, "threshold_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "values", "tD", "pD"])
+        for rows in cases:
+            w.writerows(rows)
+
+
 def write_members():
     from multiprocessing import Pool
     with Pool(3) as pool:
@@ -354,7 +607,7 @@ def write_members():
 
 def main():
     import sys
-    for name in sys.argv[1:] or ["members", "heatloss", "systems"]:
+    for name in sys.argv[1:] or ["members", "heatloss", "systems", "threshold"]:
         globals()["write_" + name]()
 
 

@@ -214,7 +214,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model4H"], 32);
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
-    EXPECT_EQ(members["model21"], 19);
+    EXPECT_EQ(members["model21"], 22);
     EXPECT_EQ(handWritten, 1);
 }
 

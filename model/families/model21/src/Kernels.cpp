@@ -6,10 +6,12 @@
 #include "tavix/families/common/RadialComposite.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/StorageLaws.h"
+#include "tavix/families/model15/LowVelocity.h"
 #include "tavix/families/model17/PowerLaw.h"
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace tavix::model21 {
 
@@ -53,7 +55,7 @@ double ZoneArgument(const TCompositeZone& zone, double r) {
 
 TZoneValues ZoneValues(const TCompositeZone& zone, double r, IBessel* bessel) {
     const double z = ZoneArgument(zone, r);
-    if (zone.Fluid == TZoneFluid::Darcy) {
+    if (zone.Fluid != TZoneFluid::PowerLaw) {
         const TScaledBessel b = ScaledBessel(z);
         const double q = zone.Argument;
         return {b.I0, q * b.I1, b.K0, -q * b.K1, z};
@@ -82,14 +84,20 @@ TKernelResult CheckComposite(double s, const THeatLossComposite& p, IBessel* bes
     if (p.Zones.empty() || p.Zones.size() > MaxCompositeZones) {
         return OutOfRange("zone count outside 1 to 3");
     }
-    double inner = 1.0;
+    if (!IsPositive(p.WellRadius)) {
+        return OutOfRange("well radius not a positive number");
+    }
+    double inner = p.WellRadius;
     for (std::size_t i = 0; i < p.Zones.size(); ++i) {
         const TCompositeZone& zone = p.Zones[i];
         if (!IsPositive(zone.Argument) || !IsPositive(zone.FluxRatio)) {
             return OutOfRange("zone ratio not a positive number");
         }
-        if (!IsNonNegative(zone.InterfaceSkin)) {
-            return OutOfRange("interface skin negative or not a finite number");
+        if (!std::isfinite(zone.InterfaceSkin)) {
+            return OutOfRange("interface skin not a finite number");
+        }
+        if (!IsNonNegative(zone.Threshold)) {
+            return OutOfRange("threshold gradient negative or not a finite number");
         }
         if (zone.Fluid == TZoneFluid::PowerLaw) {
             if (!(zone.Index > 0.0 && zone.Index <= 2.0)) {
@@ -123,7 +131,8 @@ TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, I
     std::array<int, MaxCompositeZones> colI{}, colK{};
     std::array<double, MaxCompositeZones> zI{}, zK{};
     int size = 0;
-    double inner = 1.0;
+    const double rw = p.WellRadius;
+    double inner = rw;
     for (std::size_t i = 0; i < n; ++i) {
         const bool hasI = i + 1 < n || bounded;
         colI[i] = hasI ? size++ : -1;
@@ -145,28 +154,52 @@ TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, I
         }
         system.A(row, colK[i]) += (pressure * v.PK + slope * v.DK) * std::exp(zK[i] - v.Z);
     };
+    // The known part of zone i at a radius: its pressure (the heat loss, a
+    // threshold zone's particular solution), p' and the flux's lambda/s.
+    struct TKnown {
+        double P = 0, D = 0, V = 0;
+    };
+    const auto known = [&](std::size_t i, double radius) {
+        TKnown k{.P = i == 0 ? c0 : 0.0};
+        const TCompositeZone& zone = p.Zones[i];
+        if (zone.Fluid == TZoneFluid::Threshold && zone.Threshold != 0.0) {
+            const double q = zone.Argument;
+            const double c = std::numbers::pi * zone.Threshold / (2.0 * q * s);
+            const model15::TStruveDifference m = model15::StruveDifference(q * radius);
+            k.P += c * m.Value;
+            k.D = c * q * m.Slope;
+            k.V = zone.Threshold / s;
+        }
+        return k;
+    };
     int row = 0;
-    // pw = p(1) - S p'(1); CD s pw - p'(1) = 1/s.
-    put(row, 0, 1.0, 1.0, -p.Skin);
+    // pw = p(rw) - S rw p'(rw); CD s pw - rw v(rw) = 1/s.
+    const TKnown well = known(0, rw);
+    put(row, 0, rw, 1.0, -p.Skin * rw);
     system.A(row, pw) = -1.0;
-    system.B(row++) = -c0;
-    put(row, 0, 1.0, 0.0, -1.0);
+    system.B(row++) = -(well.P - p.Skin * rw * well.D);
+    put(row, 0, rw, 0.0, -rw);
     system.A(row, pw) = p.Storage * s;
-    system.B(row++) = 1.0 / s;
+    system.B(row++) = 1.0 / s + rw * (well.D + well.V);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const TCompositeZone& zone = p.Zones[i];
         const double r = zone.OuterRadius;
+        const TKnown in = known(i, r);
+        const TKnown out = known(i + 1, r);
+        const double sf = zone.InterfaceSkin * r;
         put(row, i, r, 1.0, 0.0);
-        put(row, i + 1, r, -1.0, zone.InterfaceSkin * r);
-        system.B(row++) = i == 0 ? -c0 : 0.0;
+        put(row, i + 1, r, -1.0, sf);
+        system.B(row++) = -in.P + out.P - sf * out.D;
         put(row, i, r, 0.0, zone.FluxRatio);
         put(row, i + 1, r, 0.0, -1.0);
-        system.B(row++) = 0.0;
+        system.B(row++) = -zone.FluxRatio * (in.D + in.V) + out.D + out.V;
     }
     if (bounded) {
         const bool closed = p.Outer == TOuterBoundary::Closed;
-        put(row, n - 1, p.Zones[n - 1].OuterRadius, closed ? 0.0 : 1.0, closed ? 1.0 : 0.0);
-        system.B(row++) = n == 1 && !closed ? -c0 : 0.0;
+        const double re = p.Zones[n - 1].OuterRadius;
+        const TKnown edge = known(n - 1, re);
+        put(row, n - 1, re, closed ? 0.0 : 1.0, closed ? 1.0 : 0.0);
+        system.B(row++) = closed ? -(edge.D + edge.V) : -edge.P;
     }
     if (const TKernelResult solved = system.Solve(); !solved) {
         return solved;

@@ -128,6 +128,28 @@ TKernelResult DarcyDarcyPowerLaw(double s, const TKernelCall& call) {
         call.Bessel);
 }
 
+// The well's Darcy zone (its well face at the effective radius e^-S) out to R
+// effective radii, an unbounded outer zone of diffusivity eta that flows only
+// above the threshold gradient lambda; M weights the inner zone's flux at R;
+// heat loss in the well's zone where the row has it. In: CD, S, R, eta,
+// lambda, M [, Hl].
+TKernelResult ThresholdOuter(double s, const TKernelCall& call) {
+    const auto& in = call.In;
+    if (!IsPositive(in[3]) || !IsPositive(in[5])) {
+        return OutOfRange("eta or M not a positive number");
+    }
+    const double face = std::exp(-in[1]);
+    const TCompositeZone zones[] = {
+        {.Argument = std::sqrt(s), .OuterRadius = in[2] * face, .FluxRatio = in[5]},
+        {.Fluid = TZoneFluid::Threshold, .Argument = std::sqrt(s / in[3]), .Threshold = in[4]}};
+    return HeatLossCompositeWellTerm(s,
+                                     {.Storage = in[0],
+                                      .WellRadius = face,
+                                      .HeatLoss = in.size() > 6 ? in[6] : 0.0,
+                                      .Zones = zones},
+                                     nullptr);
+}
+
 // The homogeneous well with heat loss and one offset well's interference w
 // K0(rD u)/(s Dh), Dh = u K1(u) + CD s (K0(u) + S u K1(u)), u = sqrt(s). In: CD,
 // S, rD, w, Hl.
@@ -199,6 +221,10 @@ constexpr TListEntry PowerLawCircleDim[] = {Storage, Skin46, InterfaceSkin, Inde
 // The thermal members' order; the infinite one's "18.12" is its coupling factor.
 constexpr TListEntry ThermalDim[] = {Storage, Skin17,   InterfaceSkin, Index, Mobility,
                                      Omega,   HeatLoss, Radius,        Circle};
+constexpr TListEntry ThermalInfiniteDim[] = {
+    Storage,  Skin17,   InterfaceSkin,
+    Index,    Mobility, Omega,
+    HeatLoss, Radius,   {.Code = "18.12", .Default = 0.0, .Label = "X", .Key = "18.12@X"}};
 constexpr TListEntry DarcyDim[] = {Storage, Skin46, InterfaceSkin, Mobility,
                                    Omega,   Radius, HeatLoss};
 constexpr TListEntry DarcyCircleDim[] = {Storage, Skin46, InterfaceSkin, Mobility,
@@ -240,6 +266,21 @@ constexpr std::string_view NonNewtonianInputs[] = {"17.1", "17.2", "46.1",  "18.
 constexpr std::string_view NonNewtonianCircleInputs[] = {"17.1",  "17.2", "46.1", "18.6",
                                                          "34.1",  "44.9", "44.8", "18.4",
                                                          "18.12", "46.2", "46.3", "10.1"};
+constexpr TListEntry ThresholdRadius = {
+    .Code = "18.4", .Default = 20.0, .Domain = AboveOne, .Label = "R"};
+constexpr TListEntry ThresholdEta = {
+    .Code = "44.8", .Default = 1.0, .Domain = Positive, .Label = "eta", .Key = "44.8@eta"};
+constexpr TListEntry ThresholdLambda = {
+    .Code = "30.1", .Default = 1e-3, .Domain = NonNegative, .Label = "lambda"};
+constexpr TListEntry ThresholdMobility = {
+    .Code = "18.5", .Default = 1.0, .Domain = Positive, .Label = "M"};
+constexpr TListEntry ThresholdDim[] = {Storage,      Skin17,          ThresholdRadius,
+                                       ThresholdEta, ThresholdLambda, ThresholdMobility};
+constexpr TListEntry ThresholdHeatDim[] = {
+    Storage, Skin17, ThresholdRadius, ThresholdMobility, ThresholdEta, HeatLoss, ThresholdLambda};
+constexpr std::string_view ThresholdInputs[] = {"17.1", "17.2", "18.4", "44.8", "30.1", "18.5"};
+constexpr std::string_view ThresholdHeatInputs[] = {"17.1", "17.2", "18.4", "44.8",
+                                                    "30.1", "18.5", "44.9"};
 constexpr std::string_view InterferenceInputs[] = {"17.1", "17.2", "31.12", "34.1", "44.9"};
 constexpr std::string_view AmplitudeInputs[] = {"17.1", "9.14", "9.16"};
 constexpr std::string_view CircleCode[] = {"18.12"};
@@ -287,6 +328,11 @@ constexpr TConversionRule ThermalCircleConversion[] = {
     {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "46.1", "46.1"},
     {Copy, "34.1", "34.1"}, {Copy, "18.5", "18.5"}, {Copy, "18.6", "18.6"},
     {Copy, "44.9", "44.9"}, {L, "18.4", "18.4"},    {L, "18.12", "18.12"}};
+// The coupling factor X from the fit list's "45.7" (its own meaning here).
+constexpr TConversionRule ThermalConversion[] = {
+    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "46.1", "46.1"},
+    {Copy, "34.1", "34.1"}, {Copy, "18.5", "18.5"}, {Copy, "18.6", "18.6"},
+    {Copy, "44.9", "44.9"}, {L, "18.4", "18.4"},    {Copy, "45.7", "18.12"}};
 constexpr TConversionRule DarcyConversion[] = {
     {C, "17.1", "17.1"},    {Copy, "46.9", "46.9"}, {Copy, "46.1", "46.1"}, {Copy, "18.5", "18.5"},
     {Copy, "18.6", "18.6"}, {L, "18.4", "18.4"},    {Copy, "44.9", "44.9"}};
@@ -305,6 +351,22 @@ constexpr TConversionRule NonNewtonianCircleConversion[] = {
     {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "46.1", "46.1"}, {Copy, "18.6", "18.6"},
     {Copy, "34.1", "34.1"}, {Copy, "44.9", "44.9"}, {Copy, "44.8", "44.8"}, {L, "18.4", "18.4"},
     {L, "18.12", "18.12"},  {L, "10.1", "10.1"},    {Copy, "46.2", "46.2"}, {Copy, "46.3", "46.3"}};
+// R in effective well radii; the threshold gradient made dimensionless on the
+// pressure factor and the well radius (it is entered in MPa/m).
+constexpr TConversionRule ThresholdConversion[] = {{C, "17.1", "17.1"},
+                                                   {Copy, "17.2", "17.2"},
+                                                   {E, "18.4", "18.4"},
+                                                   {Copy, "44.8", "44.8"},
+                                                   {TConversion::PressureGradient, "30.1", "30.1"},
+                                                   {Copy, "18.5", "18.5"}};
+constexpr TConversionRule ThresholdHeatConversion[] = {
+    {C, "17.1", "17.1"},
+    {Copy, "17.2", "17.2"},
+    {E, "18.4", "18.4"},
+    {Copy, "18.5", "18.5"},
+    {Copy, "44.8", "44.8"},
+    {Copy, "44.9", "44.9"},
+    {TConversion::PressureGradient, "30.1", "30.1"}};
 constexpr TConversionRule InterferenceConversion[] = {{C, "17.1", "17.1"},
                                                       {Copy, "17.2", "17.2"},
                                                       {L, "18.4", "31.12"},
@@ -322,6 +384,8 @@ constexpr int RootDots[] = {1};
 constexpr TKeyOverride NonNewtonianKeys[] = {
     {"18.6", "18.6@d"}, {"18.12", "18.12@R2"}, {"46.2", "46.2@M12"}};
 constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+constexpr TKeyOverride ThermalKeys[] = {{"45.7", "45.7@X"}};
+constexpr TKeyOverride ThresholdKeys[] = {{"44.8", "44.8@eta"}};
 constexpr TKeyOverride InterferenceKeys[] = {{"34.1", "34.1@w"}};
 
 // ---- Row builders ---------------------------------------------------------------------------
@@ -425,10 +489,20 @@ constexpr TMemberSpec PowerLawCircle(std::string_view cls, std::string_view side
                                    "46.9"),
                     sides, CircleCode, "TModel2104");
 }
+// The infinite member reads the document's thermal data for its coupling.
+constexpr TMemberSpec Thermal() {
+    TMemberSpec spec = HeatLossMember("TModel2101", "thermal recovery", ThermalInfiniteDim,
+                                      &PowerLawOuter, ThermalInputs, ThermalConversion, "17.2");
+    spec.FitKeys = ThermalKeys;
+    spec.Context = {.Entries = ceThermalData};
+    return spec;
+}
+// The circles' infinite sibling is the heat-loss power-law member (the thermal
+// member's kernel, without its coupling).
 constexpr TMemberSpec ThermalCircle(std::string_view cls, std::string_view sides) {
     return CircleOf(HeatLossMember(cls, "thermal recovery", ThermalDim, &PowerLawOuter,
                                    ThermalCircleInputs, ThermalCircleConversion, "17.2"),
-                    sides, CircleCode, {});
+                    sides, CircleCode, "TModel2104");
 }
 constexpr TMemberSpec Darcy(std::string_view cls) {
     return HeatLossMember(cls, "heat loss, Darcy outer zone", DarcyDim, &DarcyOuter, DarcyInputs,
@@ -453,6 +527,16 @@ constexpr TMemberSpec NonNewtonianCircle(std::string_view cls, std::string_view 
     spec.Conversion = NonNewtonianCircleConversion;
     return CircleOf(spec, sides, NonNewtonianCircleCode, "TModel2109");
 }
+// The threshold gradient's outer zone: its late derivative rises with lambda.
+constexpr TMemberSpec Threshold(std::string_view cls, std::span<const TListEntry> dim,
+                                std::span<const std::string_view> inputs,
+                                std::span<const TConversionRule> conversion) {
+    TMemberSpec spec = HeatLossMember(cls, "threshold-gradient outer zone", dim, &ThresholdOuter,
+                                      inputs, conversion, "17.2");
+    spec.FitKeys = ThresholdKeys;
+    return spec;
+}
+
 constexpr TMemberSpec Interference() {
     TMemberSpec spec =
         HeatLossMember("TModel2112", "heat loss, interference", InterferenceDim,
@@ -472,6 +556,7 @@ constexpr TMemberSpec Members[] = {
                                  "TModel2104"),
     PowerLawCircle("TModel2102", "N"),
     PowerLawCircle("TModel2103", "P"),
+    Thermal(),
     ThermalCircle("TModel2108", "N"),
     ThermalCircle("TModel2113", "P"),
     Darcy("TModel2116"),
@@ -485,6 +570,8 @@ constexpr TMemberSpec Members[] = {
     NonNewtonianCircle("TModel2110", "N"),
     NonNewtonianCircle("TModel2111", "P"),
     Interference(),
+    Threshold("TModel2105", ThresholdDim, ThresholdInputs, ThresholdConversion),
+    Threshold("TModel2106", ThresholdHeatDim, ThresholdHeatInputs, ThresholdHeatConversion),
 };
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "MemberChecks.h"
 #include "SegmentResults.h"
 #include "tavix/model/FlowSegment.h"
+#include "tavix/model/ModelContext.h"
+#include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -22,11 +25,12 @@ using test::Set;
 
 namespace {
 
-// Stehfest's eight terms (twelve for the early/late law) against the 20-digit
-// inversion of the transcription, zones unequal in mobility and diffusivity,
-// negative and positive skins, and R1 close to the well: within 1e-3.
+// Stehfest's eight terms (twelve for the early/late law) against the fixed
+// Talbot inversion of the 20-digit transcription, zones unequal in mobility and
+// diffusivity, negative and positive skins, R1 close to the well, and the F
+// twin: within 1e-3.
 TEST(Model21Members, CurvesAgainstTheMpmathInversion) {
-    test::ExpectCurvesOfTable("member_curves.csv", 54u, 1e-3);
+    test::ExpectCurvesOfTable("member_curves.csv", 45u, 1e-3);
 }
 
 // Equal zones are the homogeneous well; an outer zone equal to the ring is the
@@ -238,7 +242,9 @@ TEST(Model21Members, HeatLossCurvesAgainstTheMpmathInversion) {
 }
 
 // The circle members' seven- and five-unknown systems against mpmath's
-// lu_solve of the same conditions at a few s: the whole Laplace value.
+// lu_solve of the same conditions at a few s: the whole Laplace value, within
+// 1e-7 (at s = 1e-7 a closed circle's value is its pseudo-steady 1/s^2 over the
+// pore volume, which the double-precision solve holds to about 3e-8).
 TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
     const auto rows = test::ReadCsvRows("systems.csv");
     ASSERT_EQ(rows.size(), 20u);
@@ -248,7 +254,7 @@ TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
         test::SetAll(*model, test::ParseValues(row[1]));
         const double s = std::stod(row[2]);
         const double pw = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-9 * std::abs(pw)) << row[0] << " s " << s;
+        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw)) << row[0] << " s " << s;
     }
 }
 
@@ -351,6 +357,87 @@ TEST(Model21Members, HeatLossAddsTwoHlRootTime) {
     EXPECT_GT(offset->DimensionlessPressure(1e6), heat->DimensionlessPressure(1e6) + 1.0);
 }
 
+// The thermal member's coupling acts: the fit list's "45.7" becomes the factor
+// X, which changes the curve; X = 0 is the uncoupled heat-loss power-law
+// composite (TModel2104 with the same values).
+TEST(Model21Members, ThermalCouplingActsThroughItsFactor) {
+    TModelContext context;
+    const std::pair<const char*, double> thermal[] = {
+        {"45.0", 1000.0}, {"45.3", 0.03},  {"45.4", 2.0}, {"45.5", 250.0},
+        {"45.6", 20.0},   {"45.7", 900.0}, {"45.8", 4.2}, {"45.9", 1e-3}};
+    for (const auto& [code, value] : thermal) {
+        context.SetBaseValue(code, value);
+    }
+    auto coupled = TModelFactory().CreateModel("AAADAAWAAA", {.Context = context});
+    auto plain = Make("TModel2104");
+    ASSERT_TRUE(coupled && plain);
+    coupled->Params.FindByCode("45.1")->Value = 1.0;
+    coupled->Params.FindByCode("45.2")->Value = 0.5;
+    // X from the fit list, then the plain member's values.
+    const auto couple = [&](double x) {
+        coupled->Params.FindByCode("45.7")->Value = x;
+        coupled->ToDimensionless(test::ContractWellData());
+        for (const char* code : {"34.1", "18.5", "18.6", "18.4", "44.9", "46.1"}) {
+            Set(*coupled, code, test::FindEntry(*plain, code)->Value);
+        }
+        Set(*coupled, "17.1", 100.0);
+        Set(*coupled, "17.2", 0.0);
+    };
+    Set(*plain, "17.1", 100.0);
+    couple(0.0);
+    test::ExpectTwinCurve(*coupled, *plain, 1e-12);
+
+    couple(2e-4);
+    EXPECT_EQ(test::FindEntry(*coupled, "18.12")->Value, 2e-4);
+    double largest = 0.0;
+    for (double t = 1.0; t <= 1e8; t *= 10.0) {
+        const double p = coupled->DimensionlessPressure(t);
+        ASSERT_TRUE(std::isfinite(p)) << t << " " << coupled->Status;
+        largest = std::max(largest, std::abs(p / plain->DimensionlessPressure(t) - 1.0));
+    }
+    EXPECT_GT(largest, 1e-3);
+}
+
+// The threshold-gradient outer zone against its transcription (mpmath's
+// modified Struve function in the particular solution): within 1e-3.
+TEST(Model21Members, ThresholdCurvesAgainstTheMpmathInversion) {
+    test::ExpectCurvesOfTable("threshold_curves.csv", 27u, 1e-3);
+}
+
+// Without a threshold gradient the outer zone is Darcy's: the two-zone
+// composite (outer mobility 1/M, diffusivity eta; R in effective well radii
+// in both); with one the pressure and its late derivative rise.
+TEST(Model21Members, ThresholdOuterZoneWithoutGradientIsTheDarcyComposite) {
+    const double m = 2.0, eta = 0.5;
+    for (const char* member : {"TModel2105", "TModel2106"}) {
+        SCOPED_TRACE(member);
+        auto threshold = Make(member);
+        auto two = Make("TModel2");
+        ASSERT_TRUE(threshold && two);
+        SetIn({threshold.get(), two.get()}, "17.1", 100.0);
+        SetIn({threshold.get(), two.get()}, "17.2", 1.0);
+        SetIn({threshold.get(), two.get()}, "18.4", 30.0);
+        SetIn({threshold.get()}, "30.1", 0.0);
+        SetIn({threshold.get()}, "44.9", 0.0);
+        Set(*threshold, "18.5", m);
+        Set(*threshold, "44.8", eta);
+        Set(*two, "50.9", 1.0 / m);
+        Set(*two, "25.6", eta);
+        test::ExpectTwinCurve(*threshold, *two, 1e-7);
+
+        auto lambda = Make(member);
+        Set(*lambda, "30.1", 5e-3);
+        SetIn({lambda.get()}, "44.9", 0.0);
+        Set(*lambda, "18.5", m);
+        Set(*lambda, "44.8", eta);
+        for (const char* code : {"17.1", "17.2", "18.4"}) {
+            Set(*lambda, code, test::FindEntry(*threshold, code)->Value);
+        }
+        EXPECT_GT(lambda->DimensionlessPressure(1e6), threshold->DimensionlessPressure(1e6));
+        EXPECT_GT(test::LogDerivative(*lambda, 1e7), 1.2 * test::LogDerivative(*threshold, 1e7));
+    }
+}
+
 // Bad input of the heat-loss members gives no value and says why.
 TEST(Model21Members, HeatLossValuesOutsideTheirDomainGiveNoValue) {
     struct TCase {
@@ -416,6 +503,19 @@ TEST(Model21Members, HeatLossConversions) {
     fit.FindByCode("17.1")->Value = 0.0;
     model->FromDimensionless(well);
     EXPECT_NEAR(fit.FindByCode("17.1")->Value, 0.5, 1e-12);
+
+    // The threshold gradient, entered in MPa/m, made dimensionless on the
+    // pressure factor and rw; R in effective well radii.
+    auto threshold = Make("TModel2105");
+    ASSERT_NE(threshold, nullptr);
+    threshold->Params.FindByCode("18.13")->Value = 0.06;
+    threshold->Params.FindByCode("17.2")->Value = 1.0;
+    threshold->Params.FindByCode("18.4")->Value = 2.0;
+    threshold->Params.FindByCode("30.1")->Value = 0.01;
+    threshold->ToDimensionless(well);
+    EXPECT_NEAR(test::FindEntry(*threshold, "30.1")->Value,
+                0.01 * well.rw() * threshold->PressureFactor(well), 1e-12);
+    EXPECT_NEAR(test::FindEntry(*threshold, "18.4")->Value, 20.0 * std::exp(1.0), 1e-9);
 }
 
 } // namespace

@@ -50,21 +50,29 @@ families::TKernelResult ThreeZoneWellTerm(double s, const TThreeZones& zones);
 // a power-law zone's (index n; a = (1 - n)/2, b = (3 - n)/2, nu = (1 - n)/(3 - n))
 //   r^a (A I_nu(g r^b) + B K_nu(g r^b)),  p' = b g r^(1-n) (A I_(nu-1) - B K_(nu-1)),
 // the well's zone adds the uniform heat-loss term c0 = Hl sqrt(pi)/s^1.5 (the
-// image of 2 Hl sqrt(tD)). The well: pw = p(1) - S p'(1) and CD s pw - p'(1) =
-// 1/s. At each interface R, with the zone's flux ratio F and interface skin Sf:
-//   F p_in'(R) = p_out'(R),  p_in(R) = p_out(R) - Sf R p_out'(R).
+// image of 2 Hl sqrt(tD)). The well (radius rw): pw = p(rw) - S rw p'(rw) and
+// CD s pw - rw v(rw) = 1/s, v = p' (p' + lambda/s in a threshold zone). At each
+// interface R, with the zone's flux ratio F and interface skin Sf:
+//   F v_in(R) = v_out(R),  p_in(R) = p_out(R) - Sf R p_out'(R);
+// a closed circle has v = 0, a constant-pressure one p = 0.
 // The circle members are the same problem with the last zone bounded, so each
 // tends to its unbounded sibling as its circle recedes. The coefficients are
 // solved as one small dense system whose columns are scaled by the exponential
 // growth of their functions (I at the zone's outer radius, K at its inner), so
 // no argument overflows and no zone is dropped at a cut-off.
 
-enum class TZoneFluid : unsigned char { Darcy, PowerLaw };
+// A Darcy zone; a power-law zone; a Darcy zone whose fluid moves only above the
+// threshold gradient lambda (per well radius), which adds lambda to its flux
+// (the fluid moves at p' + lambda) and the particular solution
+// (pi lambda/(2 q s)) M0(q r) to its pressure, M0 = I0 - L0 (model15's
+// StruveDifference).
+enum class TZoneFluid : unsigned char { Darcy, PowerLaw, Threshold };
 
 struct TCompositeZone {
     TZoneFluid Fluid = TZoneFluid::Darcy;
     double Argument = 1.0;         // q (Darcy) or g (power law), > 0
     double Index = 1.0;            // n of a power-law zone, in (0, 2]
+    double Threshold = 0.0;        // lambda of a threshold zone, >= 0
     double OuterRadius = INFINITY; // the interface beyond it, or the circle (last zone)
     double FluxRatio = 1.0;        // F at the outer interface, > 0
     double InterfaceSkin = 0.0;    // Sf at the outer interface, >= 0
@@ -73,9 +81,10 @@ struct TCompositeZone {
 inline constexpr std::size_t MaxCompositeZones = 3;
 
 struct THeatLossComposite {
-    double Storage = 0;  // CD >= 0
-    double Skin = 0;     // S, a pressure drop S p'(1)
-    double HeatLoss = 0; // Hl >= 0
+    double Storage = 0;    // CD >= 0
+    double Skin = 0;       // S, a pressure drop S rw p'(rw)
+    double WellRadius = 1; // rw: 1, or the effective radius e^-S (with Skin 0)
+    double HeatLoss = 0;   // Hl >= 0
     std::span<const TCompositeZone> Zones;
     families::TOuterBoundary Outer = families::TOuterBoundary::Infinite;
 };
@@ -83,8 +92,8 @@ struct THeatLossComposite {
 // pwD of the problem at s (the Laplace variable of tD); the power-law zones'
 // functions from the model's Durmont object. An interface not beyond the
 // previous one, a ratio or argument that is not positive, an index outside
-// (0, 2], a negative heat loss or interface skin, or a singular system gives no
-// value.
+// (0, 2], a negative heat loss or threshold gradient, or a singular system
+// gives no value.
 families::TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& problem,
                                                   IBessel* bessel);
 

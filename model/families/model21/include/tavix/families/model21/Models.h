@@ -38,11 +38,25 @@ protected:
 TAVIX_MEMBER_CLASS(TModel21, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel21F, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel21H, TModel21Family)
+// Thermal recovery with water-heat coupling: the heat-loss power-law composite
+// whose inversion adds, at each Stehfest point w, w^2 CD P T Q X to the kernel's
+// P (T the core's ThermalCouplingLaplaceTerm of the document's thermal data
+// and the fit values "45.1" and "45.2", Q the fluid density "45.7" of the
+// thermal data, X the coupling factor "18.12" the fit value "45.7@X" gives).
+// X = 0 is the plain inversion; a coupling without a value gives none.
+class TModel2101 : public TModel21Family {
+public:
+    TModel2101() : TModel21Family("TModel2101") {}
+    double InversionTerm(double s) override;
+};
+
 TAVIX_MEMBER_CLASS(TModel2102, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2103, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2104, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2104F, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2104H, TModel21Family)
+TAVIX_MEMBER_CLASS(TModel2105, TModel21Family)
+TAVIX_MEMBER_CLASS(TModel2106, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2108, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2109, TModel21Family)
 TAVIX_MEMBER_CLASS(TModel2110, TModel21Family)
