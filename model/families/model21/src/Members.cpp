@@ -8,6 +8,7 @@
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/model21/Kernels.h"
 #include "tavix/families/model21/Models.h"
+#include "tavix/model/FlowSegment.h"
 
 #include <cmath>
 
@@ -388,6 +389,24 @@ constexpr TKeyOverride ThermalKeys[] = {{"45.7", "45.7@X"}};
 constexpr TKeyOverride ThresholdKeys[] = {{"44.8", "44.8@eta"}};
 constexpr TKeyOverride InterferenceKeys[] = {{"34.1", "34.1@w"}};
 
+// The thermal constant-pressure circle's analysis: S from the radial segment's
+// result "17.2", C from the storage segment's "17.1", by code, whether or not
+// the lines are calculated; nothing else changes.
+void EstimateSkinAndStorage(TModel& model, const TMemberSpec&, const TWellDataRecord&) {
+    const auto copy = [&model](std::string_view segment, std::string_view code) {
+        TFlowSegment* line = FindSegment(model, segment);
+        TParam* target = model.Params.FindByCode(code);
+        if (line == nullptr || line->ResultParams == nullptr || target == nullptr) {
+            return;
+        }
+        if (const TParam* result = line->ResultParams->FindByCode(code)) {
+            target->Value = result->Value;
+        }
+    };
+    copy("2", "17.2");
+    copy("1", "17.1");
+}
+
 // ---- Row builders ---------------------------------------------------------------------------
 
 constexpr TMemberSpec ThreeZoneMember(std::string_view cls) {
@@ -558,7 +577,11 @@ constexpr TMemberSpec Members[] = {
     PowerLawCircle("TModel2103", "P"),
     Thermal(),
     ThermalCircle("TModel2108", "N"),
-    ThermalCircle("TModel2113", "P"),
+    [] {
+        TMemberSpec spec = ThermalCircle("TModel2113", "P");
+        spec.Estimate = &EstimateSkinAndStorage;
+        return spec;
+    }(),
     Darcy("TModel2116"),
     AmplitudeOf<TStorageKind::F>(Darcy("TModel2116F"), DarcyDim, DarcyAmplitudeConversion,
                                  "TModel2116"),

@@ -196,7 +196,7 @@ TEST(Model21Members, ListsAndConversions) {
     EXPECT_NEAR(fit.FindByCode("17.1")->Value, 0.5, 1e-12);
 }
 
-// The analysis left open by the Part: the shared radial and storage analysis
+// The three-zone members' analysis: the shared radial and storage analysis
 // (k and S from the radial line, C from the storage line).
 TEST(Model21Members, RadialAndStorageAnalysis) {
     const TWellDataRecord well = test::ContractWellData();
@@ -212,6 +212,19 @@ TEST(Model21Members, RadialAndStorageAnalysis) {
     EXPECT_EQ(root->Params[0].Value, 0.04);
     EXPECT_EQ(root->Params[1].Value, 3.0);
     EXPECT_EQ(root->Params[2].Value, 0.2);
+
+    // The thermal constant-pressure circle copies S and C from the segments'
+    // results, calculated or not, and leaves the mobility.
+    auto circle = Make("TModel2113");
+    ASSERT_NE(circle, nullptr);
+    circle->Params.FindByCode("18.13")->Value = 0.3;
+    test::SetResult(test::Segment(*circle, "2"), "17.3", 0.07);
+    test::SetResult(test::Segment(*circle, "2"), "17.2", -1.0);
+    test::SetResult(test::Segment(*circle, "1"), "17.1", 0.5);
+    circle->EstimateFromAnalysis(well);
+    EXPECT_EQ(circle->Params.FindByCode("18.13")->Value, 0.3);
+    EXPECT_EQ(circle->Params.FindByCode("17.2")->Value, -1.0);
+    EXPECT_EQ(circle->Params.FindByCode("17.1")->Value, 0.5);
 }
 
 // The F and H twins with CaD = CD are the constant-storage root, compared in
