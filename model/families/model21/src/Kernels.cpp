@@ -201,6 +201,22 @@ TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, I
         put(row, n - 1, re, closed ? 0.0 : 1.0, closed ? 1.0 : 0.0);
         system.B(row++) = closed ? -(edge.D + edge.V) : -edge.P;
     }
+    // A negative skin larger than the sandface's own impedance (early times,
+    // large s) would put a pole of the transform at a positive s: a pressure
+    // growing without bound. The impedance is the pressure of a unit sandface
+    // rate without storage and the known parts.
+    if (p.Skin < 0.0) {
+        auto bare = system;
+        bare.A(1, pw) = 0.0;
+        bare.B.setZero();
+        bare.B(1) = 1.0;
+        if (const TKernelResult solved = bare.Solve(); !solved) {
+            return solved;
+        }
+        if (!(bare.B(pw) > 0.0)) {
+            return OutOfRange("the skin S so negative that the well's impedance is not above 0");
+        }
+    }
     if (const TKernelResult solved = system.Solve(); !solved) {
         return solved;
     }
