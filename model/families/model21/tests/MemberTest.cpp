@@ -112,7 +112,9 @@ TEST(Model21Members, WellZoneRatiosScaleTheReference) {
     }
 }
 
-// Bad input gives no value and says which value is outside its domain.
+// Bad input gives no value and says which value is outside its domain: a zone
+// radius not beyond the one inside it, a ratio not above 0, a heat loss or
+// threshold gradient below 0, a negative skin beyond the well's impedance.
 TEST(Model21Members, ValuesOutsideTheirDomainGiveNoValue) {
     struct TCase {
         const char* Member;
@@ -121,11 +123,27 @@ TEST(Model21Members, ValuesOutsideTheirDomainGiveNoValue) {
         const char* Says;
     };
     const TCase cases[] = {
-        {"TModel21", "58.10", 1.0, "R1"},      {"TModel21", "10.1", 20.0, "second zone radius"},
-        {"TModel21", "46.2", 0.0, "M2"},       {"TModel21F", "25.6#2", -1.0, "eta2"},
-        {"TModel21H", "49.3", 0.0, "M3"},      {"TModel21", "49.4", -2.0, "eta3"},
-        {"TModel21", "18.5", 0.0, "M1"},       {"TModel21F", "60.8", 0.0, "C2"},
+        {"TModel21", "58.10", 1.0, "R1"},
+        {"TModel21", "10.1", 20.0, "second zone radius"},
+        {"TModel21", "46.2", 0.0, "M2"},
+        {"TModel21F", "25.6#2", -1.0, "eta2"},
+        {"TModel21H", "49.3", 0.0, "M3"},
+        {"TModel21", "49.4", -2.0, "eta3"},
+        {"TModel21", "18.5", 0.0, "M1"},
+        {"TModel21F", "60.8", 0.0, "C2"},
         {"TModel21H", "60.9", -1.0, "alpha2"},
+        {"TModel2104", "44.9", -1e-3, "Hl"},
+        {"TModel2104", "34.1", 0.0, "n"},
+        {"TModel2104F", "34.1", 2.5, "n"},
+        {"TModel2116", "18.5", 0.0, "M"},
+        {"TModel2116H", "18.6", -1.0, "omega"},
+        {"TModel2102", "18.12", 10.0, "zone radius"},
+        {"TModel2117", "18.4", 1.0, "R"},
+        {"TModel2109", "18.12", 20.0, "second zone radius"},
+        {"TModel2111", "10.1", 100.0, "zone radius"},
+        {"TModel2110", "46.3", 0.0, "M23"},
+        {"TModel2112", "31.12", 0.5, "rD"},
+        {"TModel2113", "44.9", -1.0, "Hl"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
@@ -448,40 +466,6 @@ TEST(Model21Members, ThresholdOuterZoneWithoutGradientIsTheDarcyComposite) {
         }
         EXPECT_GT(lambda->DimensionlessPressure(1e6), threshold->DimensionlessPressure(1e6));
         EXPECT_GT(test::LogDerivative(*lambda, 1e7), 1.2 * test::LogDerivative(*threshold, 1e7));
-    }
-}
-
-// Bad input of the heat-loss members gives no value and says why.
-TEST(Model21Members, HeatLossValuesOutsideTheirDomainGiveNoValue) {
-    struct TCase {
-        const char* Member;
-        const char* Code;
-        double Value;
-        const char* Says;
-    };
-    const TCase cases[] = {
-        {"TModel2104", "44.9", -1e-3, "Hl"},
-        {"TModel2104", "34.1", 0.0, "n"},
-        {"TModel2104F", "34.1", 2.5, "n"},
-        {"TModel2116", "18.5", 0.0, "M"},
-        {"TModel2116H", "18.6", -1.0, "omega"},
-        {"TModel2102", "18.12", 10.0, "zone radius"},
-        {"TModel2117", "18.4", 1.0, "R"},
-        {"TModel2109", "18.12", 20.0, "second zone radius"},
-        {"TModel2111", "10.1", 100.0, "zone radius"},
-        {"TModel2110", "46.3", 0.0, "M23"},
-        {"TModel2112", "31.12", 0.5, "rD"},
-        {"TModel2113", "44.9", -1.0, "Hl"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
-        auto model = Make(c.Member);
-        ASSERT_NE(model, nullptr);
-        Set(*model, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
-        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
-            << model->Status;
-        EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
     }
 }
 
