@@ -48,23 +48,29 @@ struct TZoneValues {
     double PI, DI, PK, DK, Z;
 };
 
+// r^a of a power-law zone, a = (1 - n)/2 (r^b = r^a r, r^(1-n) = (r^a)^2).
+double PowerOfRadius(const TCompositeZone& zone, double r) {
+    return std::pow(r, 0.5 * (1.0 - zone.Index));
+}
+
 double ZoneArgument(const TCompositeZone& zone, double r) {
-    return zone.Fluid == TZoneFluid::Darcy ? zone.Argument * r
-                                           : zone.Argument * std::pow(r, 0.5 * (3.0 - zone.Index));
+    return zone.Fluid != TZoneFluid::PowerLaw ? zone.Argument * r
+                                              : zone.Argument * PowerOfRadius(zone, r) * r;
 }
 
 TZoneValues ZoneValues(const TCompositeZone& zone, double r, IBessel* bessel) {
-    const double z = ZoneArgument(zone, r);
     if (zone.Fluid != TZoneFluid::PowerLaw) {
-        const TScaledBessel b = ScaledBessel(z);
         const double q = zone.Argument;
+        const double z = q * r;
+        const TScaledBessel b = ScaledBessel(z);
         return {b.I0, q * b.I1, b.K0, -q * b.K1, z};
     }
     const double n = zone.Index;
     const double nu = (1.0 - n) / (3.0 - n);
+    const double ra = PowerOfRadius(zone, r);
+    const double z = zone.Argument * ra * r;
     const model17::TRealOrderBessel b = model17::RealOrderBessel(*bessel, nu, z);
-    const double ra = std::pow(r, 0.5 * (1.0 - n));
-    const double flux = 0.5 * (3.0 - n) * zone.Argument * std::pow(r, 1.0 - n);
+    const double flux = 0.5 * (3.0 - n) * zone.Argument * ra * ra;
     // I_(nu-1)/I_nu and K_(nu-1)/K_nu from the sums of the neighbouring orders.
     const double lowerI = 0.5 * (b.SumI + 2.0 * nu / z);
     const double lowerK = 0.5 * (b.SumK - 2.0 * nu / z);
@@ -147,12 +153,23 @@ TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, I
     system.B.setZero();
     const double c0 = p.HeatLoss * SqrtPi / (s * std::sqrt(s));
     // Row r: weight x (pressure) + slope x (p') of zone i at radius, columns scaled.
-    const auto put = [&](int row, std::size_t i, double radius, double pressure, double slope) {
+    // Zone i's two solutions at a radius with their columns' scales applied
+    // (each radius's functions evaluated once for both rows they enter).
+    struct TScaled {
+        double PI = 0, DI = 0, PK = 0, DK = 0;
+    };
+    const auto values = [&](std::size_t i, double radius) {
         const TZoneValues v = ZoneValues(p.Zones[i], radius, bessel);
+        const double grow = colI[i] >= 0 ? std::exp(v.Z - zI[i]) : 0.0;
+        const double decay = std::exp(zK[i] - v.Z);
+        return TScaled{v.PI * grow, v.DI * grow, v.PK * decay, v.DK * decay};
+    };
+    // Row r: weight x (pressure) + slope x (p') of zone i.
+    const auto put = [&](int row, std::size_t i, const TScaled& v, double pressure, double slope) {
         if (colI[i] >= 0) {
-            system.A(row, colI[i]) += (pressure * v.PI + slope * v.DI) * std::exp(v.Z - zI[i]);
+            system.A(row, colI[i]) += pressure * v.PI + slope * v.DI;
         }
-        system.A(row, colK[i]) += (pressure * v.PK + slope * v.DK) * std::exp(zK[i] - v.Z);
+        system.A(row, colK[i]) += pressure * v.PK + slope * v.DK;
     };
     // The known part of zone i at a radius: its pressure (the heat loss, a
     // threshold zone's particular solution), p' and the flux's lambda/s.
@@ -175,10 +192,11 @@ TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, I
     int row = 0;
     // pw = p(rw) - S rw p'(rw); CD s pw - rw v(rw) = 1/s.
     const TKnown well = known(0, rw);
-    put(row, 0, rw, 1.0, -p.Skin * rw);
+    const TScaled face = values(0, rw);
+    put(row, 0, face, 1.0, -p.Skin * rw);
     system.A(row, pw) = -1.0;
     system.B(row++) = -(well.P - p.Skin * rw * well.D);
-    put(row, 0, rw, 0.0, -rw);
+    put(row, 0, face, 0.0, -rw);
     system.A(row, pw) = p.Storage * s;
     system.B(row++) = 1.0 / s + rw * (well.D + well.V);
     for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -187,18 +205,20 @@ TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& p, I
         const TKnown in = known(i, r);
         const TKnown out = known(i + 1, r);
         const double sf = zone.InterfaceSkin * r;
-        put(row, i, r, 1.0, 0.0);
-        put(row, i + 1, r, -1.0, sf);
+        const TScaled inside = values(i, r);
+        const TScaled outside = values(i + 1, r);
+        put(row, i, inside, 1.0, 0.0);
+        put(row, i + 1, outside, -1.0, sf);
         system.B(row++) = -in.P + out.P - sf * out.D;
-        put(row, i, r, 0.0, zone.FluxRatio);
-        put(row, i + 1, r, 0.0, -1.0);
+        put(row, i, inside, 0.0, zone.FluxRatio);
+        put(row, i + 1, outside, 0.0, -1.0);
         system.B(row++) = -zone.FluxRatio * (in.D + in.V) + out.D + out.V;
     }
     if (bounded) {
         const bool closed = p.Outer == TOuterBoundary::Closed;
         const double re = p.Zones[n - 1].OuterRadius;
         const TKnown edge = known(n - 1, re);
-        put(row, n - 1, re, closed ? 0.0 : 1.0, closed ? 1.0 : 0.0);
+        put(row, n - 1, values(n - 1, re), closed ? 0.0 : 1.0, closed ? 1.0 : 0.0);
         system.B(row++) = closed ? -(edge.D + edge.V) : -edge.P;
     }
     // A negative skin larger than the sandface's own impedance (early times,
