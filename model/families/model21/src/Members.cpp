@@ -547,11 +547,11 @@ constexpr TMemberSpec NonNewtonianCircle(std::string_view cls, std::string_view 
     return CircleOf(spec, sides, NonNewtonianCircleCode, "TModel2109");
 }
 // The threshold gradient's outer zone: its late derivative rises with lambda.
-constexpr TMemberSpec Threshold(std::string_view cls, std::span<const TListEntry> dim,
+constexpr TMemberSpec Threshold(std::string_view cls, std::string_view kind,
+                                std::span<const TListEntry> dim,
                                 std::span<const std::string_view> inputs,
                                 std::span<const TConversionRule> conversion) {
-    TMemberSpec spec = HeatLossMember(cls, "threshold-gradient outer zone", dim, &ThresholdOuter,
-                                      inputs, conversion, "17.2");
+    TMemberSpec spec = HeatLossMember(cls, kind, dim, &ThresholdOuter, inputs, conversion, "17.2");
     spec.FitKeys = ThresholdKeys;
     return spec;
 }
@@ -593,8 +593,10 @@ constexpr TMemberSpec Members[] = {
     NonNewtonianCircle("TModel2110", "N"),
     NonNewtonianCircle("TModel2111", "P"),
     Interference(),
-    Threshold("TModel2105", ThresholdDim, ThresholdInputs, ThresholdConversion),
-    Threshold("TModel2106", ThresholdHeatDim, ThresholdHeatInputs, ThresholdHeatConversion),
+    Threshold("TModel2105", "threshold-gradient outer zone", ThresholdDim, ThresholdInputs,
+              ThresholdConversion),
+    Threshold("TModel2106", "heat loss, threshold-gradient outer zone", ThresholdHeatDim,
+              ThresholdHeatInputs, ThresholdHeatConversion),
 };
 
 } // namespace
