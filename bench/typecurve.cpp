@@ -17,6 +17,7 @@
 // of tavix/model/ModelContext.h: layer table, offset wells, fracture lists ...),
 // for the members that read one; a malformed one ends the program likewise.
 
+#include "tavix/families/common/MemberSpec.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -154,8 +156,11 @@ void Print(const char* name, TModel& model) {
 void PrintMember(const std::string& spec) {
     auto model = Member(spec);
     std::printf("code,%s\n", model->ModelCode.c_str());
+    // A code the list holds more than once by its address, "CODE#2" the second.
+    std::map<std::string, int> seen;
     for (const auto& param : model->DimensionlessParams) {
-        std::printf("value,%s,%.17g\n", param->Code.c_str(), param->Value);
+        const std::string address = families::AddressOf(param->Code, ++seen[param->Code]);
+        std::printf("value,%s,%.17g\n", address.c_str(), param->Value);
     }
     Print("curve", *model);
 }

@@ -234,6 +234,14 @@ TContextValues ReadModelContext(const TModelContext& context, const TContextNeed
         }
     }
 
+    if (needs.Reads(ceThermalData)) {
+        // Depths, temperatures and their gradient, fluid properties: any finite
+        // number (a temperature may be below 0).
+        for (std::size_t i = 0; i < ThermalDataCodes.size(); ++i) {
+            values.ThermalData[i] = base(BaseField(ThermalDataCodes[i]));
+        }
+    }
+
     if (needs.Reads(ceGasComposition)) {
         constexpr std::string_view table = "GasBuildup";
         if (!context.GasBuildup) {
@@ -564,7 +572,7 @@ std::string ModelContextToJson(const TModelContext& context, const TContextNeeds
         }
     };
     // The base values each entry reads.
-    static constexpr std::array<std::pair<TContextEntry, std::string_view>, 9> baseCodes = {{
+    static constexpr std::array<std::pair<TContextEntry, std::string_view>, 17> baseCodes = {{
         {ceFractureCount, "41.8"},
         {ceBranchLengths, "51.9"},
         {ceBranchLengths, "52.0"},
@@ -574,6 +582,14 @@ std::string ModelContextToJson(const TModelContext& context, const TContextNeeds
         {ceGasData, "6.4"},
         {ceGasData, "6.5"},
         {ceGasData, "6.6"},
+        {ceThermalData, "45.0"},
+        {ceThermalData, "45.3"},
+        {ceThermalData, "45.4"},
+        {ceThermalData, "45.5"},
+        {ceThermalData, "45.6"},
+        {ceThermalData, "45.7"},
+        {ceThermalData, "45.8"},
+        {ceThermalData, "45.9"},
     }};
     std::vector<std::string_view> codes;
     for (const auto& [entry, code] : baseCodes) {

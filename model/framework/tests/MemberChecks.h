@@ -41,9 +41,24 @@ public:
 private:
     int Kind_;
 };
+// The dimensionless entry of "CODE" or "CODE#n" (the n-th entry of a code the
+// list holds more than once), or nullptr.
+inline TParam* FindEntry(TModel& model, std::string_view address) {
+    const auto hash = address.find('#');
+    const std::string_view code = address.substr(0, hash);
+    int entry =
+        hash == std::string_view::npos ? 1 : std::stoi(std::string(address.substr(hash + 1)));
+    for (int i = 0; i < model.DimensionlessParams.Count(); ++i) {
+        TParam& param = model.DimensionlessParams[i];
+        if (param.Code == code && --entry == 0) {
+            return &param;
+        }
+    }
+    return nullptr;
+}
 
 inline void Set(TModel& model, std::string_view code, double value) {
-    TParam* param = model.DimensionlessParams.FindByCode(code);
+    TParam* param = FindEntry(model, code);
     ASSERT_NE(param, nullptr) << model.ModelCode << " " << code;
     param->Value = value;
 }

@@ -116,7 +116,12 @@ enum TContextEntry : unsigned {
     ceResponseSelector = 1u << 9,    // ResponseSelector
     ceWellRecord = 1u << 10,         // CurrentWellData
     ceTestData = 1u << 11,           // TestDataTimes
+    ceThermalData = 1u << 12,        // base "45.0" and "45.3" to "45.9"
 };
+
+// The base codes of the thermal data, in the order of TContextValues::ThermalData.
+inline constexpr std::array<std::string_view, 8> ThermalDataCodes = {
+    "45.0", "45.3", "45.4", "45.5", "45.6", "45.7", "45.8", "45.9"};
 
 struct TContextNeeds {
     unsigned Entries = 0; // TContextEntry bits
@@ -156,6 +161,7 @@ struct TContextValues {
     std::vector<double> FractureSpacings, FractureHalfLengths;
     std::array<double, 2> BranchLengths{}; // "51.9", "52.0"
     std::array<double, 6> GasData{};       // "6.1" to "6.6"
+    std::array<double, 8> ThermalData{};   // "45.0", "45.3" to "45.9" (ThermalDataCodes)
     TContextGasComposition GasComposition{};
     int BlockShape = 0;
     int ResponseSelector = 0;

@@ -1,0 +1,518 @@
+// The composite and special-physics members: their curves against mpmath's
+// inversion of the physics (tools/oracles/specialphysics.py), their limits
+// (the homogeneous well, the two-zone composite), the lists and conversions,
+// the analysis and bad input.
+
+#include "ContractTest.h"
+#include "MemberChecks.h"
+#include "SegmentResults.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/ModelContext.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace tavix;
+using test::Make;
+using test::Set;
+
+namespace {
+
+// Stehfest's eight terms (twelve for the early/late law) against the fixed
+// Talbot inversion of the 20-digit transcription, zones unequal in mobility and
+// diffusivity, negative and positive skins, R1 close to the well, and the F
+// twin: within 1e-3.
+TEST(Model21Members, CurvesAgainstTheMpmathInversion) {
+    test::ExpectCurvesOfTable("member_curves.csv", 45u, 1e-3);
+}
+
+// Equal zones are the homogeneous well; an outer zone equal to the ring is the
+// two-zone composite of the same M, eta and R; a ring equal to the well's
+// zone is the two-zone composite with its interface at R2.
+TEST(Model21Members, ThreeZonesReduceToTheHomogeneousWellAndTheTwoZoneComposite) {
+    auto three = Make("TModel21");
+    auto homogeneous = Make("TModel1");
+    ASSERT_TRUE(three && homogeneous);
+    for (TModel* m : {three.get(), homogeneous.get()}) {
+        Set(*m, "9.1", 300.0);
+        Set(*m, "17.2", 1.5);
+    }
+    for (const char* code : {"46.2", "25.6#2", "49.3", "49.4"}) {
+        Set(*three, code, 1.0);
+    }
+    test::ExpectTwinCurve(*three, *homogeneous, 1e-9);
+
+    struct TCase {
+        double M, Eta, R, R2;
+        bool RingIsWellZone;
+    };
+    for (const TCase c : {TCase{0.5, 0.2, 40.0, 5000.0, false}, TCase{4.0, 2.0, 15.0, 60.0, false},
+                          TCase{0.25, 0.5, 30.0, 30.0, true}}) {
+        SCOPED_TRACE("M " + std::to_string(c.M) + " R " + std::to_string(c.R));
+        auto zones = Make("TModel21");
+        auto two = Make("TModel2");
+        ASSERT_TRUE(zones && two);
+        Set(*zones, "9.1", 100.0);
+        Set(*two, "17.1", 100.0);
+        for (TModel* m : {zones.get(), two.get()}) {
+            Set(*m, "17.2", -1.0);
+        }
+        Set(*two, "50.9", c.M);
+        Set(*two, "25.6", c.Eta);
+        Set(*two, "18.4", c.R);
+        Set(*zones, "49.3", c.M);
+        Set(*zones, "49.4", c.Eta);
+        if (c.RingIsWellZone) {
+            Set(*zones, "58.10", 5.0);
+            Set(*zones, "46.2", 1.0);
+            Set(*zones, "25.6#2", 1.0);
+            Set(*zones, "10.1", c.R2);
+        } else {
+            Set(*zones, "58.10", c.R);
+            Set(*zones, "46.2", c.M);
+            Set(*zones, "25.6#2", c.Eta);
+            Set(*zones, "10.1", c.R2);
+        }
+        test::ExpectTwinCurve(*zones, *two, 1e-9);
+    }
+}
+
+// The well's zone's own M1 and eta1 scale the reference: doubling every
+// mobility halves the pressure, and every diffusivity times k moves the curve
+// to tD/k when storage is absent.
+TEST(Model21Members, WellZoneRatiosScaleTheReference) {
+    auto base = Make("TModel21");
+    auto scaled = Make("TModel21");
+    ASSERT_TRUE(base && scaled);
+    for (TModel* m : {base.get(), scaled.get()}) {
+        Set(*m, "9.1", 0.0);
+    }
+    for (const char* code : {"18.5", "46.2", "49.3"}) {
+        Set(*scaled, code, 2.0 * test::FindEntry(*base, code)->Value);
+    }
+    for (double t = 10.0; t <= 1e8; t *= 100.0) {
+        const double p = base->DimensionlessPressure(t);
+        EXPECT_NEAR(scaled->DimensionlessPressure(t), 0.5 * p, 1e-9 * p) << t;
+    }
+    auto slow = Make("TModel21");
+    for (const char* code : {"25.6", "25.6#2", "49.4"}) {
+        Set(*slow, code, 4.0 * test::FindEntry(*base, code)->Value);
+    }
+    Set(*slow, "9.1", 0.0);
+    for (double t = 10.0; t <= 1e7; t *= 100.0) {
+        const double p = base->DimensionlessPressure(4.0 * t);
+        EXPECT_NEAR(slow->DimensionlessPressure(t), p, 1e-9 * p) << t;
+    }
+}
+
+// Bad input gives no value and says which value is outside its domain: a zone
+// radius not beyond the one inside it, a ratio not above 0, a heat loss or
+// threshold gradient below 0, a negative skin beyond the well's impedance.
+TEST(Model21Members, ValuesOutsideTheirDomainGiveNoValue) {
+    struct TCase {
+        const char* Member;
+        const char* Code;
+        double Value;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {"TModel21", "58.10", 1.0, "R1"},
+        {"TModel21", "10.1", 20.0, "second zone radius"},
+        {"TModel21", "46.2", 0.0, "M2"},
+        {"TModel21F", "25.6#2", -1.0, "eta2"},
+        {"TModel21H", "49.3", 0.0, "M3"},
+        {"TModel21", "49.4", -2.0, "eta3"},
+        {"TModel21", "18.5", 0.0, "M1"},
+        {"TModel21F", "60.8", 0.0, "C2"},
+        {"TModel21H", "60.9", -1.0, "alpha2"},
+        {"TModel2104", "44.9", -1e-3, "Hl"},
+        {"TModel2104", "34.1", 0.0, "n"},
+        {"TModel2104F", "34.1", 2.5, "n"},
+        {"TModel2116", "18.5", 0.0, "M"},
+        {"TModel2116H", "18.6", -1.0, "omega"},
+        {"TModel2102", "18.12", 10.0, "zone radius"},
+        {"TModel2117", "18.4", 1.0, "R"},
+        {"TModel2109", "18.12", 20.0, "second zone radius"},
+        {"TModel2111", "10.1", 100.0, "zone radius"},
+        {"TModel2110", "46.3", 0.0, "M23"},
+        {"TModel2112", "31.12", 0.5, "rD"},
+        {"TModel2113", "44.9", -1.0, "Hl"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
+        auto model = Make(c.Member);
+        ASSERT_NE(model, nullptr);
+        Set(*model, c.Code, c.Value);
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
+        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
+            << model->Status;
+        EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
+    }
+}
+
+// Lists and conversions: the fit list as the Part orders it; the zone radii in
+// effective well radii (radius e^S / rw), the ratios copied to their places
+// among the repeated codes, the changing storage's time on the model's own
+// time factor (permeability included), and the way back.
+TEST(Model21Members, ListsAndConversions) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto model = Make("TModel21F");
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> codes;
+    for (const auto& p : model->Params) {
+        codes.push_back(p->Code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"17.3", "17.2", "17.1", "21.5", "21.4", "58.10",
+                                               "58.7", "59.0", "58.4", "58.8", "59.1", "17.20"}));
+    codes.clear();
+    for (const auto& p : model->DimensionlessParams) {
+        codes.push_back(p->Code);
+    }
+    EXPECT_EQ(codes,
+              (std::vector<std::string>{"9.1", "17.2", "60.8", "60.9", "18.5", "25.6", "58.10",
+                                        "46.2", "25.6", "10.1", "49.3", "49.4", "10.1"}));
+    auto& fit = model->Params;
+    const double k = 0.05, skin = 2.0;
+    fit.FindByCode("17.3")->Value = k;
+    fit.FindByCode("17.2")->Value = skin;
+    fit.FindByCode("17.1")->Value = 0.5;
+    fit.FindByCode("21.5")->Value = 0.05;
+    fit.FindByCode("21.4")->Value = 0.1;
+    fit.FindByCode("58.10")->Value = 3.0;
+    fit.FindByCode("58.7")->Value = 0.4;
+    fit.FindByCode("59.0")->Value = 0.6;
+    fit.FindByCode("58.4")->Value = 30.0;
+    fit.FindByCode("58.8")->Value = 0.2;
+    fit.FindByCode("59.1")->Value = 0.3;
+    model->ToDimensionless(well);
+    const auto dim = [&](const char* address) { return test::FindEntry(*model, address)->Value; };
+    const double unit = 2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() * 0.01;
+    const double tf = 3.6 * k / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw());
+    const double e2 = std::exp(skin);
+    EXPECT_NEAR(dim("9.1"), 0.5 / unit, 1e-9 * dim("9.1"));
+    EXPECT_NEAR(dim("60.8"), 0.05 / unit, 1e-9 * dim("60.8"));
+    EXPECT_NEAR(dim("60.9"), 0.1 * tf, 1e-9 * dim("60.9"));
+    EXPECT_NEAR(dim("58.10"), 30.0 * e2, 1e-9 * dim("58.10"));
+    EXPECT_NEAR(dim("10.1"), 300.0 * e2, 1e-9 * dim("10.1"));
+    EXPECT_EQ(dim("46.2"), 0.4);
+    EXPECT_EQ(dim("25.6#2"), 0.6);
+    EXPECT_EQ(dim("49.3"), 0.2);
+    EXPECT_EQ(dim("49.4"), 0.3);
+    EXPECT_EQ(dim("18.5"), 1.0);
+    EXPECT_EQ(dim("25.6"), 1.0);
+    fit.FindByCode("58.4")->Value = 0.0;
+    fit.FindByCode("17.1")->Value = 0.0;
+    model->FromDimensionless(well);
+    EXPECT_NEAR(fit.FindByCode("58.4")->Value, 30.0, 1e-9);
+    EXPECT_NEAR(fit.FindByCode("17.1")->Value, 0.5, 1e-12);
+}
+
+// The three-zone members' analysis: the shared radial and storage analysis
+// (k and S from the radial line, C from the storage line).
+TEST(Model21Members, RadialAndStorageAnalysis) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto root = Make("TModel21H");
+    ASSERT_NE(root, nullptr);
+    TFlowSegment& storage = test::Segment(*root, "1");
+    TFlowSegment& radial = test::Segment(*root, "2");
+    storage.Calced = radial.Calced = true;
+    storage.LineParams->FindByCode("17.1")->Value = 0.2;
+    test::SetResult(radial, "17.3", 0.04);
+    test::SetResult(radial, "17.2", 3.0);
+    root->EstimateFromAnalysis(well);
+    EXPECT_EQ(root->Params[0].Value, 0.04);
+    EXPECT_EQ(root->Params[1].Value, 3.0);
+    EXPECT_EQ(root->Params[2].Value, 0.2);
+
+    // The thermal constant-pressure circle copies S and C from the segments'
+    // results, calculated or not, and leaves the mobility.
+    auto circle = Make("TModel2113");
+    ASSERT_NE(circle, nullptr);
+    circle->Params.FindByCode("18.13")->Value = 0.3;
+    test::SetResult(test::Segment(*circle, "2"), "17.3", 0.07);
+    test::SetResult(test::Segment(*circle, "2"), "17.2", -1.0);
+    test::SetResult(test::Segment(*circle, "1"), "17.1", 0.5);
+    circle->EstimateFromAnalysis(well);
+    EXPECT_EQ(circle->Params.FindByCode("18.13")->Value, 0.3);
+    EXPECT_EQ(circle->Params.FindByCode("17.2")->Value, -1.0);
+    EXPECT_EQ(circle->Params.FindByCode("17.1")->Value, 0.5);
+}
+
+// The F and H twins with CaD = CD are the constant-storage root, compared in
+// Laplace space (the twins invert with twelve terms, the root with eight).
+TEST(Model21Members, NeutralStorageGivesTheConstantStorageRoot) {
+    auto root = Make("TModel21");
+    ASSERT_NE(root, nullptr);
+    Set(*root, "17.2", 1.5);
+    for (const char* member : {"TModel21F", "TModel21H"}) {
+        auto changing = Make(member);
+        ASSERT_NE(changing, nullptr);
+        Set(*changing, "17.2", 1.5);
+        Set(*changing, "60.8", test::FindEntry(*changing, "9.1")->Value);
+        for (double s = 1e-9; s <= 1e3; s *= 10.0) {
+            const double p = root->LaplaceSolution(s);
+            EXPECT_NEAR(changing->LaplaceSolution(s), p, 1e-14 * p) << member << " s " << s;
+        }
+    }
+}
+
+// The heat-loss composites against the 20-digit inversion of their
+// transcription (one mpmath linear system per s with mpmath's real-order
+// Bessel functions): power-law, Darcy and three-zone outer zones, unbounded
+// and inside closed and constant-pressure circles, skins of both signs, the
+// interference member; within 1e-3.
+TEST(Model21Members, HeatLossCurvesAgainstTheMpmathInversion) {
+    test::ExpectCurvesOfTable("heat_loss_curves.csv", 108u, 1e-3);
+}
+
+// The circle members' seven- and five-unknown systems against mpmath's
+// lu_solve of the same conditions at a few s: the whole Laplace value, within
+// 1e-7 (at s = 1e-7 a closed circle's value is its pseudo-steady 1/s^2 over the
+// pore volume, which the double-precision solve holds to about 3e-8).
+TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
+    const auto rows = test::ReadCsvRows("systems.csv");
+    ASSERT_EQ(rows.size(), 20u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        test::SetAll(*model, test::ParseValues(row[1]));
+        const double s = std::stod(row[2]);
+        const double pw = std::stod(row[3]);
+        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw)) << row[0] << " s " << s;
+    }
+}
+
+// Sets the same value in each model that has the entry.
+void SetIn(std::initializer_list<TModel*> models, const char* code, double value) {
+    for (TModel* m : models) {
+        if (test::FindEntry(*m, code) != nullptr) {
+            Set(*m, code, value);
+        }
+    }
+}
+
+// Without heat loss the composites are the plain ones: the Darcy outer zone
+// is the two-zone composite (its outer mobility 1/M and diffusivity omega/M
+// relative to the well's zone), and so is the power-law outer zone at n = 1;
+// the three zones at n = 1 are the three-zone root (M2 = 1/M12, M3 =
+// 1/(M12 M23), eta2 = 1/g, eta3 = d/(M12 M23)). Each circle at n = 1 is the
+// Darcy circle.
+TEST(Model21Members, WithoutHeatLossTheCompositesAreThePlainOnes) {
+    const double m = 0.5, omega = 0.25, r = 30.0;
+    for (const char* member : {"TModel2116", "TModel2104"}) {
+        SCOPED_TRACE(member);
+        auto heat = Make(member);
+        auto two = Make("TModel2");
+        ASSERT_TRUE(heat && two);
+        SetIn({heat.get(), two.get()}, "17.1", 100.0);
+        SetIn({heat.get()}, "44.9", 0.0);
+        SetIn({heat.get()}, "34.1", 1.0);
+        SetIn({heat.get()}, "18.5", m);
+        SetIn({heat.get()}, "18.6", omega);
+        SetIn({heat.get(), two.get()}, "18.4", r);
+        Set(*two, "50.9", 1.0 / m);
+        Set(*two, "25.6", omega / m);
+        test::ExpectTwinCurve(*heat, *two, 1e-7);
+    }
+
+    auto three = Make("TModel2109");
+    auto root = Make("TModel21");
+    ASSERT_TRUE(three && root);
+    const double m12 = 2.0, m23 = 0.5, g = 4.0, d = 0.3;
+    SetIn({three.get()}, "17.1", 100.0);
+    Set(*root, "9.1", 100.0);
+    SetIn({three.get()}, "44.9", 0.0);
+    SetIn({three.get()}, "34.1", 1.0);
+    SetIn({three.get()}, "46.2", m12);
+    SetIn({three.get()}, "46.3", m23);
+    SetIn({three.get()}, "44.8", g);
+    SetIn({three.get()}, "18.6", d);
+    Set(*three, "18.4", 20.0);
+    Set(*three, "18.12", 150.0);
+    Set(*root, "58.10", 20.0);
+    Set(*root, "10.1", 150.0);
+    Set(*root, "46.2", 1.0 / m12);
+    Set(*root, "49.3", 1.0 / (m12 * m23));
+    Set(*root, "25.6#2", 1.0 / g);
+    Set(*root, "49.4", d / (m12 * m23));
+    test::ExpectTwinCurve(*three, *root, 1e-7);
+
+    const char* circles[][2] = {{"TModel2102", "TModel2117"}, {"TModel2103", "TModel2118"}};
+    for (const auto& pair : circles) {
+        SCOPED_TRACE(pair[0]);
+        auto power = Make(pair[0]);
+        auto darcy = Make(pair[1]);
+        ASSERT_TRUE(power && darcy);
+        Set(*power, "34.1", 1.0);
+        for (const char* code : {"18.12", "18.4"}) {
+            Set(*darcy, code, test::FindEntry(*power, code)->Value);
+        }
+        for (const char* code : {"18.5", "18.6"}) {
+            Set(*power, code, test::FindEntry(*darcy, code)->Value);
+        }
+        // In Laplace space: the twelve terms of the constant-pressure circle
+        // magnify the real-order functions' 1e-9 to 1e-5 in the curve.
+        for (double x = 1e-8; x <= 1e2; x *= 10.0) {
+            const double p = darcy->LaplaceSolution(x);
+            EXPECT_NEAR(power->LaplaceSolution(x), p, 1e-7 * p) << "s " << x;
+        }
+    }
+}
+
+// The heat loss adds the image of 2 Hl sqrt(tD) to the well's zone: once
+// storage has ended the well without offset well is the homogeneous well plus
+// 2 Hl sqrt(tD); the offset well's weight w adds its interference.
+TEST(Model21Members, HeatLossAddsTwoHlRootTime) {
+    auto heat = Make("TModel2112");
+    auto homogeneous = Make("TModel1");
+    ASSERT_TRUE(heat && homogeneous);
+    Set(*heat, "34.1", 0.0);
+    Set(*heat, "44.9", 0.01);
+    Set(*heat, "17.1", 10.0);
+    Set(*homogeneous, "9.1", 10.0);
+    for (double t = 1e5; t <= 1e8; t *= 10.0) {
+        const double added = heat->DimensionlessPressure(t) - homogeneous->DimensionlessPressure(t);
+        EXPECT_NEAR(added, 0.02 * std::sqrt(t), 2e-3 * 0.02 * std::sqrt(t)) << t;
+    }
+    auto offset = Make("TModel2112");
+    Set(*offset, "17.1", 10.0);
+    Set(*offset, "44.9", 0.01);
+    Set(*offset, "34.1", 1.0);
+    EXPECT_GT(offset->DimensionlessPressure(1e6), heat->DimensionlessPressure(1e6) + 1.0);
+}
+
+// The thermal member's coupling acts: the fit list's "45.7" becomes the factor
+// X, which changes the curve; X = 0 is the uncoupled heat-loss power-law
+// composite (TModel2104 with the same values).
+TEST(Model21Members, ThermalCouplingActsThroughItsFactor) {
+    TModelContext context;
+    const std::pair<const char*, double> thermal[] = {
+        {"45.0", 1000.0}, {"45.3", 0.03},  {"45.4", 2.0}, {"45.5", 250.0},
+        {"45.6", 20.0},   {"45.7", 900.0}, {"45.8", 4.2}, {"45.9", 1e-3}};
+    for (const auto& [code, value] : thermal) {
+        context.SetBaseValue(code, value);
+    }
+    auto coupled = TModelFactory().CreateModel("AAADAAWAAA", {.Context = context});
+    auto plain = Make("TModel2104");
+    ASSERT_TRUE(coupled && plain);
+    coupled->Params.FindByCode("45.1")->Value = 1.0;
+    coupled->Params.FindByCode("45.2")->Value = 0.5;
+    // X from the fit list, then the plain member's values.
+    const auto couple = [&](double x) {
+        coupled->Params.FindByCode("45.7")->Value = x;
+        coupled->ToDimensionless(test::ContractWellData());
+        for (const char* code : {"34.1", "18.5", "18.6", "18.4", "44.9", "46.1"}) {
+            Set(*coupled, code, test::FindEntry(*plain, code)->Value);
+        }
+        Set(*coupled, "17.1", 100.0);
+        Set(*coupled, "17.2", 0.0);
+    };
+    Set(*plain, "17.1", 100.0);
+    couple(0.0);
+    test::ExpectTwinCurve(*coupled, *plain, 1e-12);
+
+    couple(2e-4);
+    EXPECT_EQ(test::FindEntry(*coupled, "18.12")->Value, 2e-4);
+    double largest = 0.0;
+    for (double t = 1.0; t <= 1e8; t *= 10.0) {
+        const double p = coupled->DimensionlessPressure(t);
+        ASSERT_TRUE(std::isfinite(p)) << t << " " << coupled->Status;
+        largest = std::max(largest, std::abs(p / plain->DimensionlessPressure(t) - 1.0));
+    }
+    EXPECT_GT(largest, 1e-3);
+}
+
+// The threshold-gradient outer zone against its transcription (mpmath's
+// modified Struve function in the particular solution): within 1e-3.
+TEST(Model21Members, ThresholdCurvesAgainstTheMpmathInversion) {
+    test::ExpectCurvesOfTable("threshold_curves.csv", 27u, 1e-3);
+}
+
+// Without a threshold gradient the outer zone is Darcy's: the two-zone
+// composite (outer mobility 1/M, diffusivity eta; R in effective well radii
+// in both); with one the pressure and its late derivative rise.
+TEST(Model21Members, ThresholdOuterZoneWithoutGradientIsTheDarcyComposite) {
+    const double m = 2.0, eta = 0.5;
+    for (const char* member : {"TModel2105", "TModel2106"}) {
+        SCOPED_TRACE(member);
+        auto threshold = Make(member);
+        auto two = Make("TModel2");
+        ASSERT_TRUE(threshold && two);
+        SetIn({threshold.get(), two.get()}, "17.1", 100.0);
+        SetIn({threshold.get(), two.get()}, "17.2", 1.0);
+        SetIn({threshold.get(), two.get()}, "18.4", 30.0);
+        SetIn({threshold.get()}, "30.1", 0.0);
+        SetIn({threshold.get()}, "44.9", 0.0);
+        Set(*threshold, "18.5", m);
+        Set(*threshold, "44.8", eta);
+        Set(*two, "50.9", 1.0 / m);
+        Set(*two, "25.6", eta);
+        test::ExpectTwinCurve(*threshold, *two, 1e-7);
+
+        auto lambda = Make(member);
+        Set(*lambda, "30.1", 5e-3);
+        SetIn({lambda.get()}, "44.9", 0.0);
+        Set(*lambda, "18.5", m);
+        Set(*lambda, "44.8", eta);
+        for (const char* code : {"17.1", "17.2", "18.4"}) {
+            Set(*lambda, code, test::FindEntry(*threshold, code)->Value);
+        }
+        EXPECT_GT(lambda->DimensionlessPressure(1e6), threshold->DimensionlessPressure(1e6));
+        EXPECT_GT(test::LogDerivative(*lambda, 1e7), 1.2 * test::LogDerivative(*threshold, 1e7));
+    }
+}
+
+// The heat-loss members' factors on the mobility (no viscosity), the radii
+// over rw, the amplitude law copied one way, the storage back.
+TEST(Model21Members, HeatLossConversions) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto model = Make("TModel2104F");
+    ASSERT_NE(model, nullptr);
+    std::vector<std::string> codes;
+    for (const auto& p : model->Params) {
+        codes.push_back(p->Code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"18.13", "17.1", "46.9", "46.1", "34.1", "18.5",
+                                               "18.6", "18.4", "44.9", "21.1", "21.2", "17.20"}));
+    auto& fit = model->Params;
+    fit.FindByCode("18.13")->Value = 0.06;
+    fit.FindByCode("17.1")->Value = 0.5;
+    fit.FindByCode("18.4")->Value = 2.5;
+    fit.FindByCode("44.9")->Value = 0.02;
+    fit.FindByCode("21.1")->Value = -0.3;
+    model->ToDimensionless(well);
+    const double unit = 2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() * 0.01;
+    const double tf = 3.6 * 0.06 / (well.phi() * well.Ct() * well.rw() * well.rw());
+    EXPECT_NEAR(model->TimeFactor(well), tf, 1e-9 * tf);
+    EXPECT_NEAR(model->PressureFactor(well),
+                0.06 * well.h() / (0.001842 * std::abs(well.q()) * well.B()), 1e-12);
+    EXPECT_NEAR(test::FindEntry(*model, "17.1")->Value, 0.5 / unit, 1e-9 * 0.5 / unit);
+    EXPECT_NEAR(test::FindEntry(*model, "18.4")->Value, 25.0, 1e-12);
+    EXPECT_EQ(test::FindEntry(*model, "44.9")->Value, 0.02);
+    EXPECT_EQ(test::FindEntry(*model, "9.14")->Value, -0.3);
+    fit.FindByCode("17.1")->Value = 0.0;
+    model->FromDimensionless(well);
+    EXPECT_NEAR(fit.FindByCode("17.1")->Value, 0.5, 1e-12);
+
+    // The threshold gradient, entered in MPa/m, made dimensionless on the
+    // pressure factor and rw; R in effective well radii.
+    auto threshold = Make("TModel2105");
+    ASSERT_NE(threshold, nullptr);
+    threshold->Params.FindByCode("18.13")->Value = 0.06;
+    threshold->Params.FindByCode("17.2")->Value = 1.0;
+    threshold->Params.FindByCode("18.4")->Value = 2.0;
+    threshold->Params.FindByCode("30.1")->Value = 0.01;
+    threshold->ToDimensionless(well);
+    EXPECT_NEAR(test::FindEntry(*threshold, "30.1")->Value,
+                0.01 * well.rw() * threshold->PressureFactor(well), 1e-12);
+    EXPECT_NEAR(test::FindEntry(*threshold, "18.4")->Value, 20.0 * std::exp(1.0), 1e-9);
+}
+
+} // namespace
