@@ -3,6 +3,7 @@
 // segment's semilog line and the transition's level set as the user's fit
 // leaves them, and a least-squares line through a synthetic drawdown's rows.
 
+#include "LeastSquaresLine.h"
 #include "SegmentResults.h"
 #include "tavix/model/Model.h"
 
@@ -32,29 +33,6 @@ inline void Transition(TModel& model, double level) {
     TFlowSegment& segment = Segment(model, "12");
     segment.Calced = true;
     SetResult(segment, "19.1", level);
-}
-
-// Least-squares line p = b + m lg t through the rows with tD in [from, to].
-struct TFit {
-    double M, B;
-};
-inline TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFactor,
-                    double from, double to) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& row : rows) {
-        const double t = std::stod(row[0]);
-        if (t * timeFactor >= from && t * timeFactor <= to) {
-            const double x = std::log10(t);
-            const double y = std::stod(row[1]);
-            n += 1;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-    }
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    return {m, (sy - m * sx) / n};
 }
 
 // The mean pressure of the rows with tD in [from, to] (the transition's level

@@ -5,6 +5,7 @@
 // of a fluid kind, a notifier that records its messages, and a least-squares
 // line through a synthetic drawdown's rows.
 
+#include "LeastSquaresLine.h"
 #include "Model10Checks.h"
 #include "SegmentResults.h"
 #include "tavix/core/Notifier.h"
@@ -88,28 +89,5 @@ public:
     }
     std::vector<std::string> Texts;
 };
-
-// Least-squares line p = b + m lg t through the rows with tD in [from, to].
-struct TFit {
-    double M, B;
-};
-inline TFit FitLine(const std::vector<std::vector<std::string>>& rows, double timeFactor,
-                    double from, double to) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& row : rows) {
-        const double t = std::stod(row[0]);
-        if (t * timeFactor >= from && t * timeFactor <= to) {
-            const double x = std::log10(t);
-            const double y = std::stod(row[1]);
-            n += 1;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-    }
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    return {m, (sy - m * sx) / n};
-}
 
 } // namespace tavix::test

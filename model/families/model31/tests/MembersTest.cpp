@@ -5,6 +5,7 @@
 // of lines.
 
 #include "CsvRows.h"
+#include "LeastSquaresLine.h"
 #include "MemberChecks.h"
 #include "SegmentResults.h"
 #include "tavix/families/common/MemberModel.h"
@@ -152,35 +153,15 @@ void Line(TModel& model, std::string_view id, double m, double b, double k, doub
     SetResult(segment, "17.7", 30.0 + k);
 }
 
-// Least-squares line pD = b + m lg tD through the drawdown's rows in [from, to].
-struct TFit {
-    double M, B;
-};
-TFit FitLine(const std::vector<std::vector<std::string>>& rows, double from, double to) {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const auto& row : rows) {
-        const double t = std::stod(row[0]);
-        if (t >= from && t <= to) {
-            const double x = std::log10(t), y = std::stod(row[1]);
-            n += 1;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-    }
-    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-    return {m, (sy - m * sx) / n};
-}
-
 // The oracle's drawdown (omegaF 0.01, omega1 0.05, omega2 0.94): lines fitted
 // where its derivative is flat give the three storativities back.
 TEST(Model31Analysis, SyntheticDrawdownGivesTheStorativitiesBack) {
     const auto rows = test::ReadCsvRows("analysis_drawdown.csv");
     ASSERT_EQ(rows.size(), 141u);
-    const TFit first = FitLine(rows, 10.0, 100.0);
-    const TFit second = FitLine(rows, 3e5, 3e6);
-    const TFit total = FitLine(rows, 1e12, 1e14);
+    // The table's times are tD already.
+    const test::TFit first = test::FitLine(rows, 1.0, 10.0, 100.0);
+    const test::TFit second = test::FitLine(rows, 1.0, 3e5, 3e6);
+    const test::TFit total = test::FitLine(rows, 1.0, 1e12, 1e14);
     for (const char* cls : {"TModel31", "TModel31F", "TModel31H"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
