@@ -106,7 +106,6 @@ constexpr std::string_view LineInputs[] = {"9.1", "17.2", "30.1", "9.3"};
 constexpr std::string_view WedgeInputs[] = {"9.1", "17.2", "30.1", "9.4", "9.5"};
 constexpr std::string_view CircleInputs[] = {"9.1", "17.2", "30.1", "9.12"};
 constexpr std::string_view CircleCodes[] = {"9.12"};
-constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 
 constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
@@ -225,13 +224,7 @@ constexpr TMemberSpec InfiniteMember(std::string_view cls, TStorageKind kind) {
     spec.Dimensionless.Parts[0] = InfiniteHead;
     spec.Kernel = {.Laplace = &Infinite, .Inputs = WellInputs};
     spec.Conversion = InfiniteRules;
-    spec.Storage = {.Key =
-                        kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = kind == TStorageKind::F ? &EarlyLateStorage<TStorageKind::F>
-                                                     : &EarlyLateStorage<TStorageKind::H>,
-                    .Inputs = ChangingStorageInputs,
-                    .NeedsPositive = "9.1",
-                    .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+    spec.Storage = EarlyLateStorageLaw(kind, ChangingStorageInputs);
     spec.StehfestTerms = 12;
     spec.Invariants = {.EarlyStorage = "60.8", .Humps = true};
     return spec;

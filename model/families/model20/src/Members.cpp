@@ -128,7 +128,6 @@ constexpr TListEntry SecondHead[] = {{"17.3"}, {"17.2"}, {"17.1"}, {"17.20"},
 constexpr std::string_view RatioInputs[] = {"9.1", "17.2", "9.12", "32.11"};
 constexpr std::string_view TermInputs[] = {"9.1", "17.2", "9.12", "42.7"};
 constexpr std::string_view CircleBoundary[] = {"9.12"};
-constexpr std::string_view AmplitudeInputs[] = {"9.1", "9.14", "9.16"};
 constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
 
 // ---- Conversions --------------------------------------------------------------------------
@@ -196,12 +195,7 @@ constexpr TMemberSpec EarlyLate(std::string_view cls) {
     spec.Dimensionless.Parts[2] = spec.Dimensionless.Parts[1];
     spec.Dimensionless.Parts[1] = ChangingStorageDim;
     spec.Conversion = RatioEarlyLateRules;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &EarlyLateStorage<Kind>,
-                    .Inputs = ChangingStorageInputs,
-                    .NeedsPositive = "9.1",
-                    .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+    spec.Storage = EarlyLateStorageLaw(Kind, ChangingStorageInputs);
     spec.Invariants.InfiniteSibling = {};
     spec.Invariants.ConstantStorageSibling = "TModel20";
     spec.Invariants.EarlyStorage = "60.8";
@@ -217,11 +211,7 @@ constexpr TMemberSpec Amplitude(std::string_view cls, TVariant variant,
     spec.Dimensionless.Parts[2] = AmplitudeDim;
     spec.Conversion = TermAmplitudeRules;
     spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &AmplitudeStorage<Kind>,
-                    .Inputs = AmplitudeInputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.Storage = AmplitudeStorageLaw(Kind, AmplitudeInputs);
     spec.Invariants.InfiniteSibling = {};
     spec.Invariants.ConstantStorageSibling = constantSibling;
     spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
@@ -275,12 +265,7 @@ constexpr TMemberSpec OffsetEarlyLate(std::string_view cls) {
     TMemberSpec spec = OffsetRoot(cls);
     spec.Dimensionless.Parts[1] = ChangingStorageDim;
     spec.Conversion = OwnEarlyLateRules;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &EarlyLateStorage<Kind>,
-                    .Inputs = ChangingStorageInputs,
-                    .NeedsPositive = "9.1",
-                    .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+    spec.Storage = EarlyLateStorageLaw(Kind, ChangingStorageInputs);
     spec.Invariants.ConstantStorageSibling = "TModel203";
     spec.Invariants.EarlyStorage = "60.8";
     spec.Invariants.Humps = true;

@@ -432,12 +432,7 @@ template <TStorageKind Kind>
 constexpr TMemberSpec EarlyLate(TMemberSpec spec) {
     spec.Dimensionless.Parts[0] = EarlyLateHead;
     spec.Conversion = ThreeZoneEarlyLateConversion;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &EarlyLateStorage<Kind>,
-                    .Inputs = EarlyLateInputs,
-                    .NeedsPositive = "9.1",
-                    .Neutral = {.Code = "60.8", .CopyFrom = "9.1"}};
+    spec.Storage = EarlyLateStorageLaw(Kind, EarlyLateInputs);
     // Twelve terms follow the storage's change; the constant-storage sibling,
     // inverted with its own eight, is compared in Laplace space by the family's
     // tests.
@@ -488,11 +483,7 @@ constexpr TMemberSpec AmplitudeOf(TMemberSpec spec, std::span<const TListEntry> 
     spec.Dimensionless.Parts[1] = Amplitude;
     spec.Conversion = conversion;
     spec.FitKeys = AmplitudeKeys;
-    spec.Storage = {.Key =
-                        Kind == TStorageKind::F ? TStorageKey::ChangingF : TStorageKey::ChangingH,
-                    .Apply = &AmplitudeStorage<Kind>,
-                    .Inputs = AmplitudeInputs,
-                    .Neutral = {.Code = "9.14", .Value = 0.0}};
+    spec.Storage = AmplitudeStorageLaw(Kind, AmplitudeInputs);
     spec.Invariants.ConstantStorageSibling = constantTwin;
     spec.Invariants.Humps = true;
     return spec;
