@@ -225,7 +225,7 @@ def write_spherical():
 # K0(e)/(e K1(e)) is then within 1/e of its far form, and the rest, bounded by
 # the weights' sum of 1/(n^2 e_n), pi/(20 hD) x 2/(b pi)^2, is below 1e-5 of
 # the whole), in double
-# precision with SciPy's complex Bessel functions; then the Parts' storage and
+# precision with SciPy's complex Bessel functions; then the members' storage and
 # skin, the line's image, M/s^2 and the changing-storage term, inverted by
 # Talbot's method (the H law's members by de Hoog's).
 

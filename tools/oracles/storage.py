@@ -1,4 +1,4 @@
-"""erfcx and the changing-storage laws, in the forms the Parts give them."""
+"""erfcx and the changing-storage laws, in their defining forms."""
 import mpmath as mp
 
 

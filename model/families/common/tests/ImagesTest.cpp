@@ -1,7 +1,7 @@
 // The image library against the reflection generator of tools/oracles/images.py
 // (image sets, Laplace-space fields, the exact wedge's series and the coupled
 // wells of a dual-porosity medium inverted in complex double precision), the
-// geometry the families' Parts give in numbers, and its refusals.
+// geometry the families' models give in numbers, and its refusals.
 
 #include "tavix/families/common/Images.h"
 #include "TestSupport.h"
@@ -156,7 +156,7 @@ TEST(Images, TheRectanglesNearestImagesAreTheGenerators) {
     }
 }
 
-// The wedge geometry the Parts give in numbers, the two constructions of a
+// The wedge geometry the models give in numbers, the two constructions of a
 // closed wedge, and the core's image routines.
 // The image integral keeps what does not depend on sigma from one call to the
 // next for the same lattice: lattices that differ only in one distance or one

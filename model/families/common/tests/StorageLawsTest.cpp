@@ -1,6 +1,6 @@
-// The changing-storage laws and the storage closures: against the Parts' own
+// The changing-storage laws and the storage closures: against their defining
 // forms transcribed in mpmath, their neutral values and limits, the worked
-// factors of the Parts, and the time-constant ruling through the model
+// factors of the laws, and the time-constant ruling through the model
 // framework's TimeFactor.
 
 #include "tavix/families/common/StorageLaws.h"
@@ -69,12 +69,12 @@ TEST(StorageLaws, NeutralValuesAndLimits) {
                 1e-14);
 }
 
-// The worked values of the Parts: the multiplier at s = 1 (26, 31.7845, 0.384310),
+// The worked values of the laws: the multiplier at s = 1 (26, 31.7845, 0.384310),
 // the early/late factors with CD 100, Ca 50, alpha 10 at s = 0.01 (1.090909091 F,
 // 1.083836173 H) and with CD 100, Ca 10, tau 5 at s = 0.01 and 1 (1.4285714, 8.5).
-// The Parts' H values carry the error of their erfcx fits (3e-7 in erfcx, 1.2e-8
+// The published H values carry the error of their erfcx fits (3e-7 in erfcx, 1.2e-8
 // in the factor at s = 0.01); the exact factor is 1.0838361848 (mpmath).
-TEST(StorageLaws, WorkedValuesOfTheParts) {
+TEST(StorageLaws, WorkedValuesOfTheLaws) {
     EXPECT_NEAR(Value(ChangingStorageMultiplier(TStorageKind::F, 0.5, 0.02, 100.0, 1.0)), 26.0,
                 1e-12);
     EXPECT_NEAR(Value(ChangingStorageMultiplier(TStorageKind::H, 0.5, 0.02, 100.0, 1.0)), 31.7845,
@@ -92,7 +92,7 @@ TEST(StorageLaws, WorkedValuesOfTheParts) {
     EXPECT_NEAR(Value(EarlyLateStorageFactor(TStorageKind::F, 1.0, 100.0, 5.0, 10.0)), 8.5, 1e-12);
 }
 
-// The H-type law has no parameter ranges: it is continuous where the Parts switch
+// The H-type law has no parameter ranges: it is continuous where the published law switches
 // between two fits (alphaD crossing 0.7 and 4.5 with CphiD < 0).
 TEST(StorageLaws, HTypeContinuousAcrossTheFormerSwitches) {
     for (double edge : {0.7, 4.5}) {
@@ -186,7 +186,7 @@ TEST(StorageLaws, Closures) {
 
 // A changing-storage member in the framework: k, S and the time of the change in
 // hours ("21.4"), the change made dimensionless with the model's own TimeFactor
-// (the ruling) or, as the Parts have it, with the permeability left out. CD 1e9
+// (the ruling) or, as the published constant has it, with the permeability left out. CD 1e9
 // and Ca 1e7 keep the well storage-dominated throughout the change.
 class TChangingStorageModel : public tavix::TModel {
 public:
@@ -230,7 +230,7 @@ public:
 };
 
 // The ruling: the storage change stays at its real time when k doubles with
-// "21.4" fixed; its dimensionless time doubles, as tD does. The Parts' constant
+// "21.4" fixed; its dimensionless time doubles, as tD does. The published constant
 // (without k) moves the change to half the real time.
 TEST(StorageLaws, TimeConstantTakesThePermeability) {
     auto model = tavix::NewModel<TChangingStorageModel>();

@@ -195,7 +195,7 @@ constexpr TMemberSpec RootMember() {
     return spec;
 }
 
-// The second list without the distances (the members whose Parts leave them out).
+// The second list without the distances (the members that leave them out).
 constexpr TMemberSpec WithoutSecondDistances(TMemberSpec spec) {
     spec.Second.Parts[1] = {};
     return spec;

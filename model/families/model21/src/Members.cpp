@@ -197,7 +197,7 @@ constexpr TKeyOverride FitKeys[] = {{"58.4", "58.4@R2"}};
 constexpr TListEntry SecondList[] = {{"17.3"}, {"17.2"}, {"17.1"}, {"17.20"},
                                      {"17.5"}, {"17.4"}, {"17.13"}};
 
-// The heat-loss composites' entries, in the Parts' list orders.
+// The heat-loss composites' entries, in the models' list orders.
 constexpr TListEntry Storage = {
     .Code = "17.1", .Default = 100.0, .Domain = NonNegative, .Label = "CD"};
 constexpr TListEntry Skin17 = {.Code = "17.2", .Default = 0.0, .Label = "S"};

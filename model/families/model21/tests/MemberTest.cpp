@@ -157,7 +157,7 @@ TEST(Model21Members, ValuesOutsideTheirDomainGiveNoValue) {
     }
 }
 
-// Lists and conversions: the fit list as the Part orders it; the zone radii in
+// Lists and conversions: the fit list in the model's order; the zone radii in
 // effective well radii (radius e^S / rw), the ratios copied to their places
 // among the repeated codes, the changing storage's time on the model's own
 // time factor (permeability included), and the way back.

@@ -339,8 +339,8 @@ constexpr TMemberSpec Series(std::string_view cls, std::string_view faces, std::
     return spec;
 }
 
-// The rows whose Parts ask for the Python side's bounds before their codes are
-// in the list, so that nothing is asked (kept as the Parts have it).
+// The rows that would ask for the Python side's bounds before their codes are
+// in the list, so that nothing is asked (kept as these models have it).
 constexpr TMemberSpec AsksFirst(TMemberSpec spec) {
     spec.DefineParams = TDefineParamsForm::RequestThenCodes;
     return spec;

@@ -1,6 +1,6 @@
 // The partially penetrating wells through the factory: their limits (the fully
 // penetrating well, the image of the line, the level of a constant-pressure face,
-// M tD), the conversion of the open interval, the lists the Parts fix, and bad
+// M tD), the conversion of the open interval, the lists the models fix, and bad
 // input.
 
 #include "ContractTest.h"
@@ -66,7 +66,7 @@ std::vector<std::string> Codes(const TParamItems& list) {
 }
 
 // Every member on the series against its transcription (tools/oracles/partial.py:
-// the vertical modes summed one by one in double precision, the Parts' storage
+// the vertical modes summed one by one in double precision, the members' storage
 // and skin, image, M/s^2 and changing storage, inverted by Talbot's method).
 TEST(Model22, EveryMemberAgainstItsTranscription) {
     const auto rows = test::ReadCsvRows("member_curves.csv");
@@ -296,7 +296,7 @@ TEST(Model22, ListsAsThePartsGiveThem) {
     EXPECT_EQ(TModelFactory().CreateModel("AAAABEANAAC"), nullptr);
 }
 
-// The multiphase kinds' permeability pair in the members whose Parts choose it.
+// The multiphase kinds' permeability pair in the members that choose it.
 TEST(Model22, PermeabilityPairFollowsTheFluidKind) {
     for (const auto& [kind, first, second] :
          {std::tuple{4, "40.3", "50.7"}, std::tuple{5, "50.0", "50.8"},

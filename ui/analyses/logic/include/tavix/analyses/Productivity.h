@@ -71,7 +71,7 @@ struct TGasOfWell {
 // -273.15 degrees Celsius or a top above the standard pressure.
 bool FillGasTable(const TGasOfWell& gas, double top, int count, TProductivityParams& params);
 
-// The request object ("par") of Part RunProductivityEvaluation: "method",
+// The request object ("par") of RunProductivityEvaluation: "method",
 // "ProInj", "fluidtype", "n", the numbers of the well, "c0method", the fluid's
 // keys ("PreFun" and "T" for gas with the table and "Pp0" or "Z" and "miug"),
 // "pdata" and "qdata" as they are, "testtype" and "pwsdata" (NaN as null).

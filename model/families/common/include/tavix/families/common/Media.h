@@ -125,7 +125,7 @@ struct TPseudoSteadyDualPorosity {
 //   sphere    B = 3 (g coth g - 1)/g^2,     g^2 = 15 (1 - omega) s/lambda,
 //   cylinder  B = 2 I1(g)/(g I0(g)),        g^2 = 8 (1 - omega) s/lambda,
 // the forms (lambda/(5s))(g coth g - 1) and (lambda/(4s)) g I1/I0 of the
-// families' Parts written so that B -> 1 as g -> 0; every shape reaches the
+// families' models written so that B -> 1 as g -> 0; every shape reaches the
 // pseudo-steady medium's late behaviour for the same lambda.
 enum class TBlockShape : unsigned char { Slab, Sphere, Cylinder };
 struct TTransientDualPorosity {

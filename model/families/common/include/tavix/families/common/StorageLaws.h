@@ -12,7 +12,7 @@
 //     early time to 1;
 //   - the amplitude multiplier ChangingStorageMultiplier (amplitude CphiD and
 //     time alphaD, copied unconverted): a = CD CphiD, tau = |CphiD| CD alphaD; the
-//     horizontal-well and fracture-cave wraps and the inline copies of the Parts
+//     horizontal-well and fracture-cave wraps and the families' inline copies
 //     are this multiplier.
 // The H law uses one accurate erfcx (Erfcx.h) whatever its parameters, so it is
 // continuous in all of them.
