@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix::test {
 
@@ -55,6 +56,15 @@ inline TParam* FindEntry(TModel& model, std::string_view address) {
         }
     }
     return nullptr;
+}
+
+// The codes of a parameter list, in its order.
+inline std::vector<std::string> ParamCodes(const TParamItems& list) {
+    std::vector<std::string> codes;
+    for (const auto& p : list) {
+        codes.push_back(p->Code);
+    }
+    return codes;
 }
 
 inline void Set(TModel& model, std::string_view code, double value) {

@@ -165,17 +165,10 @@ TEST(Model21Members, ListsAndConversions) {
     const TWellDataRecord well = test::ContractWellData();
     auto model = Make("TModel21F");
     ASSERT_NE(model, nullptr);
-    std::vector<std::string> codes;
-    for (const auto& p : model->Params) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes, (std::vector<std::string>{"17.3", "17.2", "17.1", "21.5", "21.4", "58.10",
-                                               "58.7", "59.0", "58.4", "58.8", "59.1", "17.20"}));
-    codes.clear();
-    for (const auto& p : model->DimensionlessParams) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes,
+    EXPECT_EQ(test::ParamCodes(model->Params),
+              (std::vector<std::string>{"17.3", "17.2", "17.1", "21.5", "21.4", "58.10", "58.7",
+                                        "59.0", "58.4", "58.8", "59.1", "17.20"}));
+    EXPECT_EQ(test::ParamCodes(model->DimensionlessParams),
               (std::vector<std::string>{"9.1", "17.2", "60.8", "60.9", "18.5", "25.6", "58.10",
                                         "46.2", "25.6", "10.1", "49.3", "49.4", "10.1"}));
     auto& fit = model->Params;
@@ -475,12 +468,9 @@ TEST(Model21Members, HeatLossConversions) {
     const TWellDataRecord well = test::ContractWellData();
     auto model = Make("TModel2104F");
     ASSERT_NE(model, nullptr);
-    std::vector<std::string> codes;
-    for (const auto& p : model->Params) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes, (std::vector<std::string>{"18.13", "17.1", "46.9", "46.1", "34.1", "18.5",
-                                               "18.6", "18.4", "44.9", "21.1", "21.2", "17.20"}));
+    EXPECT_EQ(test::ParamCodes(model->Params),
+              (std::vector<std::string>{"18.13", "17.1", "46.9", "46.1", "34.1", "18.5", "18.6",
+                                        "18.4", "44.9", "21.1", "21.2", "17.20"}));
     auto& fit = model->Params;
     fit.FindByCode("18.13")->Value = 0.06;
     fit.FindByCode("17.1")->Value = 0.5;

@@ -5,6 +5,7 @@
 
 #include "ContractTest.h"
 #include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/common/StorageLaws.h"
@@ -55,14 +56,6 @@ void SetInterval(TModel& model, double hD, double z1D, double b) {
     SetDim(model, "51.1", z1D);
     SetDim(model, "51.2", z1D + b * hD);
     SetDim(model, "51.3", b);
-}
-
-std::vector<std::string> Codes(const TParamItems& list) {
-    std::vector<std::string> codes;
-    for (int i = 0; i < list.Count(); ++i) {
-        codes.push_back(list[i].Code);
-    }
-    return codes;
 }
 
 // Every member on the series against its transcription (tools/oracles/partial.py:
@@ -289,8 +282,8 @@ TEST(Model22, ListsAsThePartsGiveThem) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Code);
         auto model = Make(c.Code);
-        EXPECT_EQ(Codes(model->Params), c.Fit);
-        EXPECT_EQ(Codes(model->DimensionlessParams), c.Dimensionless);
+        EXPECT_EQ(test::ParamCodes(model->Params), c.Fit);
+        EXPECT_EQ(test::ParamCodes(model->DimensionlessParams), c.Dimensionless);
     }
     // The ten-letter code and no other creates its class.
     EXPECT_EQ(TModelFactory().CreateModel("AAAABEANAAC"), nullptr);

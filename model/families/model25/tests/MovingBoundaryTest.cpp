@@ -75,11 +75,7 @@ TEST(MovingBoundaryMembers, FrontMovesOutWithTimeAndInWithTheThreshold) {
 
 TEST(MovingBoundaryMembers, ListsAndBadInput) {
     auto model = Make("TModel25F");
-    std::vector<std::string> codes;
-    for (const auto& p : model->Params) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes,
+    EXPECT_EQ(test::ParamCodes(model->Params),
               (std::vector<std::string>{"17.3", "17.2", "17.1", "30.1", "21.1", "21.2", "17.20"}));
     Set(*model, "30.1", -1e-3);
     EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));

@@ -95,12 +95,9 @@ TEST(Model26Members, ThresholdRaisesThePressureAndNeutralStorageIsTheRoot) {
 // both ways; the storage law's values one way.
 TEST(Model26Members, ListsAndConversions) {
     auto model = Make("TModel26H");
-    std::vector<std::string> codes;
-    for (const auto& p : model->Params) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes, (std::vector<std::string>{"17.3", "17.2", "17.1", "30.1", "20.4", "20.5",
-                                               "21.1", "21.2", "17.20"}));
+    EXPECT_EQ(test::ParamCodes(model->Params),
+              (std::vector<std::string>{"17.3", "17.2", "17.1", "30.1", "20.4", "20.5", "21.1",
+                                        "21.2", "17.20"}));
     const TWellDataRecord well = test::ContractWellData();
     auto& fit = model->Params;
     fit.FindByCode("17.3")->Value = 0.05;

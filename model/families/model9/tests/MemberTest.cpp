@@ -50,14 +50,6 @@ void SetLayer(TModel& model, int i, double skin, double share) {
     model.DimensionlessParams[at + 1].Value = share;
 }
 
-std::vector<std::string> Codes(const TParamItems& list) {
-    std::vector<std::string> codes;
-    for (const auto& p : list) {
-        codes.push_back(p->Code);
-    }
-    return codes;
-}
-
 // Stehfest's eight terms (twelve for the early/late law's hump) against the
 // 30-digit inversion: within 1e-3; the whole well and each layer's pressure
 // behind its residual skin, with skins 3 and -1 (the effective radius on the
@@ -127,14 +119,15 @@ TEST(MultilayerMembers, EqualLayersGiveTheSingleLayerCurve) {
 TEST(MultilayerMembers, ListsAreSizedByTheLayerTable) {
     auto model = MakeLayered("TModel9F", {Layer("6", "0.2", "1e-3"), Layer("4", "0.12", "2e-3")});
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(Codes(model->Params), (std::vector<std::string>{"17.1", "21.5", "21.4", "17.3",
-                                                              "17.2", "17.3", "17.2", "17.20"}));
-    EXPECT_EQ(Codes(model->DimensionlessParams),
+    EXPECT_EQ(test::ParamCodes(model->Params),
+              (std::vector<std::string>{"17.1", "21.5", "21.4", "17.3", "17.2", "17.3", "17.2",
+                                        "17.20"}));
+    EXPECT_EQ(test::ParamCodes(model->DimensionlessParams),
               (std::vector<std::string>{"9.1", "60.8", "60.9", "17.2", "33.2", "17.2", "33.2"}));
-    EXPECT_EQ(Codes(model->SecondParams),
+    EXPECT_EQ(test::ParamCodes(model->SecondParams),
               (std::vector<std::string>{"17.1", "17.3", "17.2", "17.3", "17.2", "17.20"}));
     auto amplitude = MakeLayered("TModel18H", {Layer("6", "0.2", "1e-3")});
-    EXPECT_EQ(Codes(amplitude->Params),
+    EXPECT_EQ(test::ParamCodes(amplitude->Params),
               (std::vector<std::string>{"17.1", "21.1", "21.2", "17.3", "17.2", "17.20"}));
 }
 
@@ -297,7 +290,7 @@ TEST(MultilayerMembers, PhaseSharesPerLayer) {
     auto model =
         TModelFactory().CreateModel("AAAAAARAAA", {.Document = &document, .Context = context});
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(Codes(model->Params),
+    EXPECT_EQ(test::ParamCodes(model->Params),
               (std::vector<std::string>{"17.1", "50.0", "17.2", "50.0", "17.2", "17.20", "32.13",
                                         "32.14", "32.15", "32.13", "32.14", "32.15"}));
     EXPECT_FALSE(model->Params[6].Shown);
