@@ -27,12 +27,9 @@ TEST(Model10Analysis, ListsByFluidKindAndFactorsOnTheMeanPermeability) {
         const TDocument document(c.FluidKind);
         auto model = TModelFactory().CreateModel("AAAABAOBAA", {.Document = &document});
         ASSERT_NE(model, nullptr);
-        std::vector<std::string> codes;
-        for (const auto& p : model->Params) {
-            codes.push_back(p->Code);
-        }
-        EXPECT_EQ(codes, (std::vector<std::string>{c.K1, c.K2, "17.1", "17.2", "20.5", "20.4",
-                                                   "21.1", "21.2", "11.1", "17.20"}))
+        EXPECT_EQ(ParamCodes(model->Params),
+                  (std::vector<std::string>{c.K1, c.K2, "17.1", "17.2", "20.5", "20.4", "21.1",
+                                            "21.2", "11.1", "17.20"}))
             << "fluid kind " << c.FluidKind;
     }
     // k1 10, k2 30, phi Ct 1e-4, mu 1, rw 0.1, h 10, q 20, B 1.2.

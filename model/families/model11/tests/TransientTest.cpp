@@ -7,6 +7,7 @@
 // setting that names no shape.
 
 #include "CsvRows.h"
+#include "MemberChecks.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/families/model11/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -233,14 +234,6 @@ TEST(Model11Oracle, ValuesOutsideTheirDomainsGiveNoValue) {
 
 // ---- The block shape ------------------------------------------------------------------------
 
-std::vector<std::string> FitCodes(const TModel& model) {
-    std::vector<std::string> codes;
-    for (const auto& p : model.Params) {
-        codes.push_back(p->Code);
-    }
-    return codes;
-}
-
 using Codes = std::vector<std::string>;
 
 // Each shape's codes, name and identifier: the computing members' permeability
@@ -301,7 +294,7 @@ TEST(Model11BlockShape, CodesNamesAndIdentifiersFollowTheShape) {
         SCOPED_TRACE(std::string(c.Class) + " shape " + c.Shape);
         auto model = Make(c.Class, c.Shape);
         ASSERT_NE(model, nullptr);
-        EXPECT_EQ(FitCodes(*model), c.Fit);
+        EXPECT_EQ(test::ParamCodes(model->Params), c.Fit);
         EXPECT_EQ(model->ModelName, c.Name);
         EXPECT_EQ(model->PythonModelId, c.Id);
     }
@@ -337,7 +330,7 @@ TEST(Model11BlockShape, ASettingThatNamesNoShapeIsReportedAndGivesSpheres) {
     for (const char* setting : {"", "-1", "slabs"}) {
         auto model = Make("TModel1161", setting);
         ASSERT_NE(model, nullptr) << setting;
-        EXPECT_EQ(FitCodes(*model), FitCodes(*reference));
+        EXPECT_EQ(test::ParamCodes(model->Params), test::ParamCodes(reference->Params));
         EXPECT_EQ(model->PythonModelId, "V___C_R_fA_H_fLQQOQ___");
         EXPECT_EQ(model->DimensionlessPressure(1e4), reference->DimensionlessPressure(1e4));
         EXPECT_TRUE(model->Status.empty()) << model->Status;

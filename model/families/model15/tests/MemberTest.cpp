@@ -155,19 +155,13 @@ TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
 TEST(Model15Members, ListsAndConversions) {
     auto circle = Make("TModel151F");
     ASSERT_NE(circle, nullptr);
-    std::vector<std::string> codes;
-    for (const auto& p : circle->Params) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes, (std::vector<std::string>{"17.3", "17.2", "17.1", "30.1", "10.1", "21.1",
-                                               "21.2", "17.20"}));
+    EXPECT_EQ(test::ParamCodes(circle->Params),
+              (std::vector<std::string>{"17.3", "17.2", "17.1", "30.1", "10.1", "21.1", "21.2",
+                                        "17.20"}));
     EXPECT_EQ(circle->Params[0].MaxValue, 0.05);
-    std::vector<std::string> second;
-    for (const auto& p : circle->SecondParams) {
-        second.push_back(p->Code);
-    }
-    EXPECT_EQ(second, (std::vector<std::string>{"17.5", "17.4", "17.3", "17.13", "17.1", "17.2",
-                                                "30.1", "17.20"}));
+    EXPECT_EQ(test::ParamCodes(circle->SecondParams),
+              (std::vector<std::string>{"17.5", "17.4", "17.3", "17.13", "17.1", "17.2", "30.1",
+                                        "17.20"}));
 
     TWellDataRecord well = test::ContractWellData();
     auto& fit = circle->Params;

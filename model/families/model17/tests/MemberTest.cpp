@@ -241,12 +241,9 @@ TEST(Model17Members, ListsAndConversions) {
     const TWellDataRecord well = test::ContractWellData();
     auto composite = Make("TModel1701F");
     ASSERT_NE(composite, nullptr);
-    std::vector<std::string> codes;
-    for (const auto& p : composite->Params) {
-        codes.push_back(p->Code);
-    }
-    EXPECT_EQ(codes, (std::vector<std::string>{"18.13", "18.14", "17.2", "17.1", "21.5", "21.4",
-                                               "34.1", "18.4", "17.20"}));
+    EXPECT_EQ(test::ParamCodes(composite->Params),
+              (std::vector<std::string>{"18.13", "18.14", "17.2", "17.1", "21.5", "21.4", "34.1",
+                                        "18.4", "17.20"}));
     // Every member has the standard type-curve family and time grid.
     EXPECT_EQ(composite->CurveFamilyCount, 20);
     EXPECT_EQ(composite->CurveFamily[5], 1000.0);

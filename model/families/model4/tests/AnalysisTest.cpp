@@ -17,26 +17,18 @@ namespace {
 
 using namespace test;
 
-std::vector<std::string> Codes(const TParamItems& list) {
-    std::vector<std::string> codes;
-    for (const auto& p : list) {
-        codes.push_back(p->Code);
-    }
-    return codes;
-}
-
 TEST(Model4Analysis, ListsByFluidKindFactorsOnTheSumAndConversions) {
     for (const int fluid : {0, 1, 4, 5}) {
         const TDocument document(fluid);
         auto model = TModelFactory().CreateModel("AAAABADBAA", {.Document = &document});
         ASSERT_NE(model, nullptr);
         const bool multiphase = fluid == 4 || fluid == 5;
-        EXPECT_EQ(Codes(model->Params),
+        EXPECT_EQ(ParamCodes(model->Params),
                   (std::vector<std::string>{multiphase ? "32.12" : "42.10",
                                             multiphase ? "32.25" : "42.11", "17.2", "17.1", "21.5",
                                             "21.4", "49.11", "49.10", "11.1", "17.20"}))
             << "fluid kind " << fluid;
-        EXPECT_EQ(Codes(model->DimensionlessParams),
+        EXPECT_EQ(ParamCodes(model->DimensionlessParams),
                   (std::vector<std::string>{"9.1", "17.2", "60.8", "60.9", "49.6", "49.5", "20.3",
                                             "9.3"}));
     }
@@ -80,7 +72,7 @@ TEST(Model4Analysis, CirclesKeepTheirShortLists) {
         const bool closed = std::string_view(code)[8] == 'A';
         const std::string radius = closed ? "9.3" : "47.29";
         EXPECT_EQ(model->DimensionlessParams[model->DimensionlessParams.Count() - 1].Code, radius);
-        EXPECT_EQ(Codes(model->SecondParams), std::vector<std::string>{"10.1"});
+        EXPECT_EQ(ParamCodes(model->SecondParams), std::vector<std::string>{"10.1"});
         ASSERT_EQ(model->FlowSegments.Count(), 1);
         EXPECT_EQ(model->FlowSegments[0].SegmentId, closed ? "7" : "8");
         EXPECT_EQ(model->ResultParams.Count(), 0);
