@@ -158,18 +158,20 @@ POINT_CASES = [(100, 2), (1000, 0), (10, 5)]
 def characteristic_points(cd, skin):
     """The storage point (tD = CD/100, on the unit slope), the derivative's peak
     (golden-section search in ln tD) and the first radial point past it whose
-    derivative is within 0.2 % of 1/2: rows (tD, pD, tD dpD/dtD)."""
+    derivative is within 0.2 % of 1/2: rows (tD, pD, tD dpD/dtD), the
+    derivative t times the inverse of s p(s)."""
     p = radial({"9.1": cd, "17.2": skin, "46.5": 0})
     with mp.workdps(20):
         def pd(t):
             return mp.invertlaplace(p, t, method="talbot")
 
         def dpd(t):
-            return mp.diff(lambda x: pd(mp.exp(x)), mp.log(t))
-        rows = [(mp.mpf(cd) / 100, pd(mp.mpf(cd) / 100), dpd(mp.mpf(cd) / 100))]
-        a, b = mp.log(cd * mp.mpf("0.01")), mp.log(cd * mp.mpf(100) * mp.exp(2 * skin))
+            return t * mp.invertlaplace(lambda s: s * p(s), t, method="talbot")
+        first = mp.mpf(cd) / 100
+        rows = [(first, pd(first), dpd(first))]
+        a, b = mp.log(first), mp.log(cd * mp.mpf(100) * mp.exp(2 * skin))
         g = (mp.sqrt(5) - 1) / 2
-        for _ in range(60):
+        for _ in range(40):
             c, d = b - g * (b - a), a + g * (b - a)
             if dpd(mp.exp(c)) > dpd(mp.exp(d)):
                 b = d
