@@ -118,8 +118,8 @@ constexpr void AddAmplitude(TMemberSpec& spec, TStore store, std::string_view si
     }
     spec.Dimensionless.Parts[1] = AmplitudeDim;
     spec.FitKeys = RateAmplitudeKeys;
-    spec.Storage = store == TStore::F ? AmplitudeLaw<TStorageKind::F>()
-                                      : AmplitudeLaw<TStorageKind::H>();
+    spec.Storage =
+        store == TStore::F ? AmplitudeLaw<TStorageKind::F>() : AmplitudeLaw<TStorageKind::H>();
     spec.Invariants.ConstantStorageSibling = sibling;
     spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
 }

@@ -45,9 +45,8 @@ std::vector<TCase> Cases(const TWellDataRecord& w, double k) {
             c.C = 2.0 * std::numbers::pi * w.phi() * w.Ct() * w.h() * w.rw() * w.rw() * c.Storage;
             cases.push_back(c);
         }
-        cases.back().Points[std::stoi(row[2]) - 1] = {std::stod(row[3]) / tf,
-                                                      std::stod(row[4]) / pf,
-                                                      std::stod(row[5]) / pf};
+        cases.back().Points[std::stoi(row[2]) - 1] = {
+            std::stod(row[3]) / tf, std::stod(row[4]) / pf, std::stod(row[5]) / pf};
     }
     return cases;
 }

@@ -28,8 +28,11 @@ TEST(Model35Members, BoundaryTermIsMTimesTD) {
     const struct {
         const char* Member;
         double M;
-    } cases[] = {{"TModel35", 1e-3}, {"TModel35", -2e-4}, {"TModel3501", 1e-3},
-                 {"TModel3502", 1e-2}, {"TModel3503", 0.5}};
+    } cases[] = {{"TModel35", 1e-3},
+                 {"TModel35", -2e-4},
+                 {"TModel3501", 1e-3},
+                 {"TModel3502", 1e-2},
+                 {"TModel3503", 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Member) + " M " + std::to_string(c.M));
         auto with = Make(c.Member);
@@ -103,8 +106,8 @@ TEST(Model35Members, ConversionsBothWays) {
         const struct {
             const char* Code;
             double Value;
-        } values[] = {{"17.1", 0.3},  {"17.2", 1.5},  {"25.4", 0.5}, {"25.2", 40.0},
-                      {"25.3", 8.0},  {"25.6", 50.0}, {"30.1", 0.02}};
+        } values[] = {{"17.1", 0.3}, {"17.2", 1.5},  {"25.4", 0.5}, {"25.2", 40.0},
+                      {"25.3", 8.0}, {"25.6", 50.0}, {"30.1", 0.02}};
         for (const auto& v : values) {
             if (TParam* p = fit.FindByCode(v.Code)) {
                 p->Value = v.Value;
@@ -139,7 +142,7 @@ TEST(Model35Members, BadInputHasNoValue) {
         const char* Member;
         const char* Code;
         double Value;
-    } cases[] = {{"TModel35", "9.1", -1.0},   {"TModel3501", "30.1", -1e-3},
+    } cases[] = {{"TModel35", "9.1", -1.0},    {"TModel3501", "30.1", -1e-3},
                  {"TModel3502", "30.2", -0.1}, {"TModel3503", "25.3", 0.0},
                  {"TModel3502", "25.6", 0.0},  {"TModel3507", "9.16", -1.0}};
     for (const auto& c : cases) {
