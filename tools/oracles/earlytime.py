@@ -7,7 +7,9 @@
 - TModel3301 the threshold-gradient well of changingboundary.py without the
   boundary term (M = 0);
 - z K1(z)/K0(z) at 30 digits, for the tests of the early fit and the late
-  expansion.
+  expansion;
+- TModel3301's Laplace value where z = sqrt(s) e^-S is 250 to 800, the exact
+  expressions of changingboundary.threshold_scaled at z + 40 digits.
 
 `python3 -m oracles.earlytime` (run from tools/) writes the tables of the
 model33 family's tests.
@@ -17,7 +19,7 @@ import os
 
 import mpmath as mp
 
-from .changingboundary import radial
+from .changingboundary import radial, threshold_scaled
 from .curves import CURVES
 from .inversion import invert
 from .lowvelocity import invert_fast
@@ -62,6 +64,17 @@ def write():
         for code, v in CASES:
             for t, p in zip(TIMES, CURVES[code](v, TIMES)):
                 w.writerow([code, " ".join(f"{k}={x}" for k, x in v.items()), repr(t), repr(p)])
+    # TModel3301's Laplace value where z = sqrt(s) e^-S is 300 and beyond: the
+    # exact expressions (their cancellation taken at z + 40 digits), CD P(CD s).
+    with open(os.path.join(TESTS, "large_argument.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["CD", "S", "lambdaD", "s", "p"])
+        for cd, skin, lam, z in [(100, 1, 0.01, 250), (100, 1, 0.01, 300), (100, 1, 0.01, 600),
+                                 (1e-2, -2, 0.5, 400), (10, 3, 0.1, 800)]:
+            with mp.workdps(30):
+                s = (mp.mpf(z) * mp.exp(mp.mpf(skin))) ** 2
+                p = cd * threshold_scaled(cd, skin, lam)(cd * s)
+            w.writerow([cd, skin, lam, repr(float(s)), repr(float(p))])
     with open(os.path.join(TESTS, "bessel_ratio.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["z", "zK1/K0"])

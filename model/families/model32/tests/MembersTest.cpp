@@ -5,6 +5,7 @@
 
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -113,34 +114,15 @@ TEST(Model32Members, NeutralTwinsAreTheConstantStorageMember) {
 // of the change (with the model's time factor) and gammaD.
 TEST(Model32Members, ConversionsBothWays) {
     const TWellDataRecord well = test::ContractWellData();
+    const test::TFitValue values[] = {
+        {"17.1", 0.3}, {"17.2", 1.5}, {"21.5", 0.05}, {"21.4", 0.2}, {"38.9", 0.04}};
     for (const char* cls : {"TModel32", "TModel32F", "TModel32H"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         ASSERT_TRUE(model);
-        auto& fit = model->Params;
-        fit[0].Value = 0.02;
-        const struct {
-            const char* Code;
-            double Value;
-        } values[] = {{"17.1", 0.3}, {"17.2", 1.5}, {"21.5", 0.05}, {"21.4", 0.2}, {"38.9", 0.04}};
-        for (const auto& v : values) {
-            if (TParam* p = fit.FindByCode(v.Code)) {
-                p->Value = v.Value;
-            }
-        }
-        model->ToDimensionless(well);
+        model->Params[0].Value = 0.02;
+        test::ExpectConversionsBothWays(*model, well, values);
         EXPECT_EQ(test::FindEntry(*model, "38.9")->Value, 0.04);
-        for (const auto& v : values) {
-            if (TParam* p = fit.FindByCode(v.Code)) {
-                p->Value = -1.0;
-            }
-        }
-        model->FromDimensionless(well);
-        for (const auto& v : values) {
-            if (const TParam* p = fit.FindByCode(v.Code)) {
-                EXPECT_NEAR(p->Value, v.Value, 1e-12 * std::abs(v.Value)) << v.Code;
-            }
-        }
     }
     // The time of the change on the model's own time factor: tauD = TimeFactor t.
     auto model = Make("TModel32F");
@@ -152,23 +134,10 @@ TEST(Model32Members, ConversionsBothWays) {
 }
 
 TEST(Model32Members, BadInputHasNoValue) {
-    const struct {
-        const char* Member;
-        const char* Code;
-        double Value;
-    } cases[] = {{"TModel32", "38.9", -0.01},
-                 {"TModel32", "9.1", -1.0},
-                 {"TModel32F", "60.8", 0.0},
-                 {"TModel32H", "60.9", -1.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
-        auto model = Make(c.Member);
-        ASSERT_TRUE(model);
-        Set(*model, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
-        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
-            << model->Status;
-    }
+    test::ExpectOutOfRange("TModel32", "38.9", -0.01);
+    test::ExpectOutOfRange("TModel32", "9.1", -1.0);
+    test::ExpectOutOfRange("TModel32F", "60.8", 0.0);
+    test::ExpectOutOfRange("TModel32H", "60.9", -1.0);
 }
 
 } // namespace

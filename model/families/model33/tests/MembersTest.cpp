@@ -6,6 +6,7 @@
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 #include "tavix/families/model33/Models.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,24 @@ TEST(Model33Members, ZeroThresholdIsTheHomogeneousModel) {
     }
 }
 
+// Where z = sqrt(s) e^-S reaches 300 and beyond, TModel3301's Laplace value is
+// the exact expression's (mpmath at z + 40 digits, which its cancellation
+// needs), through 300 without a switch of form.
+TEST(Model33Members, ThresholdWellAtLargeArguments) {
+    const auto rows = test::ReadCsvRows("large_argument.csv");
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& row : rows) {
+        auto model = Make("TModel3301");
+        ASSERT_TRUE(model);
+        Set(*model, "9.1", std::stod(row[0]));
+        Set(*model, "17.2", std::stod(row[1]));
+        Set(*model, "30.1", std::stod(row[2]));
+        const double expected = std::stod(row[4]);
+        EXPECT_NEAR(model->LaplaceSolution(std::stod(row[3])), expected, 1e-9 * expected)
+            << row[0] << " " << row[1] << " " << row[2] << " s " << row[3];
+    }
+}
+
 // Only these two codes invert with sixteen terms.
 TEST(Model33Members, SixteenStehfestTerms) {
     for (const char* code : {"AAAIAAAAAA", "AAAKAAAAAA"}) {
@@ -93,23 +112,10 @@ TEST(Model33Members, SixteenStehfestTerms) {
 }
 
 TEST(Model33Members, BadInputHasNoValue) {
-    const struct {
-        const char* Member;
-        const char* Code;
-        double Value;
-    } cases[] = {{"TModel33", "9.1", 0.0},
-                 {"TModel33", "17.2", NAN},
-                 {"TModel3301", "30.1", -1e-3},
-                 {"TModel3301", "9.1", -1.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
-        auto model = Make(c.Member);
-        ASSERT_TRUE(model);
-        Set(*model, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
-        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
-            << model->Status;
-    }
+    test::ExpectOutOfRange("TModel33", "9.1", 0.0);
+    test::ExpectOutOfRange("TModel33", "17.2", NAN);
+    test::ExpectOutOfRange("TModel3301", "30.1", -1e-3);
+    test::ExpectOutOfRange("TModel3301", "9.1", -1.0);
 }
 
 } // namespace

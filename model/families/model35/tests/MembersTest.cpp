@@ -5,6 +5,7 @@
 
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -97,34 +98,14 @@ TEST(Model35Members, ChangingStorageActsOnTheBoundaryTerm) {
 // on xf for the fractures, one rule each way), FcD, Sf and etafD copied.
 TEST(Model35Members, ConversionsBothWays) {
     const TWellDataRecord well = test::ContractWellData();
+    const test::TFitValue values[] = {{"17.1", 0.3}, {"17.2", 1.5},  {"25.4", 0.5}, {"25.2", 40.0},
+                                      {"25.3", 8.0}, {"25.6", 50.0}, {"30.1", 0.02}};
     for (const char* cls : {"TModel35", "TModel3501", "TModel3502", "TModel3503", "TModel3506"}) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         ASSERT_TRUE(model);
-        auto& fit = model->Params;
-        fit[0].Value = 0.01;
-        const struct {
-            const char* Code;
-            double Value;
-        } values[] = {{"17.1", 0.3}, {"17.2", 1.5},  {"25.4", 0.5}, {"25.2", 40.0},
-                      {"25.3", 8.0}, {"25.6", 50.0}, {"30.1", 0.02}};
-        for (const auto& v : values) {
-            if (TParam* p = fit.FindByCode(v.Code)) {
-                p->Value = v.Value;
-            }
-        }
-        model->ToDimensionless(well);
-        for (const auto& v : values) {
-            if (TParam* p = fit.FindByCode(v.Code); p != nullptr && v.Code != std::string("25.2")) {
-                p->Value = -1.0;
-            }
-        }
-        model->FromDimensionless(well);
-        for (const auto& v : values) {
-            if (const TParam* p = fit.FindByCode(v.Code)) {
-                EXPECT_NEAR(p->Value, v.Value, 1e-12 * std::abs(v.Value)) << v.Code;
-            }
-        }
+        model->Params[0].Value = 0.01;
+        test::ExpectConversionsBothWays(*model, well, values, "25.2");
     }
     // The fractures' lambdaD on the half-length: lambda xf k h/(0.001842 |q| mu B).
     auto fracture = Make("TModel3502");
@@ -138,22 +119,12 @@ TEST(Model35Members, ConversionsBothWays) {
 
 // Values outside their domains give no value with the status, never a number.
 TEST(Model35Members, BadInputHasNoValue) {
-    const struct {
-        const char* Member;
-        const char* Code;
-        double Value;
-    } cases[] = {{"TModel35", "9.1", -1.0},    {"TModel3501", "30.1", -1e-3},
-                 {"TModel3502", "30.2", -0.1}, {"TModel3503", "25.3", 0.0},
-                 {"TModel3502", "25.6", 0.0},  {"TModel3507", "9.16", -1.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
-        auto model = Make(c.Member);
-        ASSERT_TRUE(model);
-        Set(*model, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
-        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
-            << model->Status;
-    }
+    test::ExpectOutOfRange("TModel35", "9.1", -1.0);
+    test::ExpectOutOfRange("TModel3501", "30.1", -1e-3);
+    test::ExpectOutOfRange("TModel3502", "30.2", -0.1);
+    test::ExpectOutOfRange("TModel3503", "25.3", 0.0);
+    test::ExpectOutOfRange("TModel3502", "25.6", 0.0);
+    test::ExpectOutOfRange("TModel3507", "9.16", -1.0);
 }
 
 } // namespace
