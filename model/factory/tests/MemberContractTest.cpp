@@ -218,6 +218,10 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model24"], 26);
     EXPECT_EQ(members["Model34"], 40); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 22);
+    // The pressure-sensitive, early-time and changing-pressure boundary rows built so far.
+    EXPECT_EQ(members["model32"], 3);
+    EXPECT_EQ(members["model33"], 2);
+    EXPECT_EQ(members["model35"], 8);
     EXPECT_EQ(handWritten, 1);
 }
 

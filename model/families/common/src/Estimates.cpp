@@ -308,7 +308,10 @@ void RootEstimate(TModel& model, const TWellDataRecord& well) {
             } else if ((kind == 3 || kind == 4) && d1.Picked && dx.Picked && dr.Picked) {
                 r[0].Value = DotResult(d1, "17.1").Value;
                 r[1].Value = PermFromDerivativeLevelPerRate(well, dpr);
-                r[2].Value = SkinFromRadialPoint(well, dr.PointY, dpr, r[1].Value, dr.PointX);
+                // The radial point's skin on the time in hours, as the point itself
+                // computes it: ln(k t/(phi mu Ct rw^2)) is ln tD - ln 3.6, so the
+                // constant is 0.80907 + ln 3.6 = 2.09 (0.80907 alone gives S + 0.64).
+                r[2].Value = SkinFromRadialPointLn(well, dr.PointY, dpr, r[1].Value, dr.PointX);
                 select({0, 1, 2});
             }
         }
