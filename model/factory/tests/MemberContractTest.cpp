@@ -218,6 +218,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model24"], 26);
     EXPECT_EQ(members["Model34"], 40); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 22);
+    // The partially penetrating wells between parallel faults and in circles.
+    EXPECT_EQ(members["model37"], 58);
     EXPECT_EQ(handWritten, 1);
 }
 
