@@ -179,15 +179,25 @@ MEMBER_VALUES = {"17.1": 100.0, "17.2": 1.0, "51.1": 40.0, "51.2": 140.0, "51.3"
 MEMBER_TIMES = ["1", "100", "1e4", "1e6"]
 
 
+def member_values(code):
+    """MEMBER_VALUES as far as the member's list holds them."""
+    drop = {"9.8"} if code[7] == "C" else {"9.4", "9.5"}
+    if code[4] == "A":
+        drop |= {"60.8", "60.9"}
+    return {k: v for k, v in MEMBER_VALUES.items() if k not in drop}
+
+
 def write_member_curves():
     os.makedirs(DATA, exist_ok=True)
     with open(os.path.join(DATA, "member_curves.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "td", "pd"])
+        w.writerow(["class", "values", "td", "pd"])
         for code, cls in sorted(_classes().items(), key=lambda kv: kv[1]):
-            pds = CURVES[code](MEMBER_VALUES, [float(t) for t in MEMBER_TIMES])
+            values = member_values(code)
+            text = " ".join(f"{k}={v:g}" for k, v in values.items())
+            pds = CURVES[code](values, [float(t) for t in MEMBER_TIMES])
             for t, p in zip(MEMBER_TIMES, pds):
-                w.writerow([cls, t, repr(p)])
+                w.writerow([cls, text, t, repr(p)])
             out.flush()
 
 

@@ -110,7 +110,8 @@ TKernelResult Faults(double s, const TKernelCall& call) {
 // In: CD, S, z1D, z2D, b, reD: the finite-radius well at the centre of a circle
 // of radius reD, closed (Sides "N") or at constant pressure ("P"); per mode e
 // (K0(e) + c I0(e))/(e (K1(e) - c I1(e))) with the outer circle's coefficient c,
-// from the scaled functions (no overflow, no cut-off).
+// from the scaled functions (no overflow; the circle left out only where it is
+// below a double's resolution).
 TKernelResult Circle(double s, const TKernelCall& call) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
@@ -126,6 +127,11 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     const TOuterBoundary outer =
         call.Spec.Boundary.Sides == "P" ? TOuterBoundary::ConstantPressure : TOuterBoundary::Closed;
     const auto radial = [reD, outer](double e) {
+        // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own:
+        // past e^-40 it no longer changes a double.
+        if ((reD - 1.0) * e > 20.0) {
+            return CylinderSource(e);
+        }
         return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e));
     };
     return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);

@@ -7,6 +7,9 @@
 // their own, and bad input that stops before any sum.
 
 #include "CsvRows.h"
+#include "MemberChecks.h"
+#include "tavix/core/PythonBridgeFake.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model37/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -15,45 +18,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace tavix;
 
 namespace {
 
-std::unique_ptr<TModel> MakeClass(std::string_view className) {
-    const TModelTableEntry* entry = FindModelTableClass(className);
-    EXPECT_NE(entry, nullptr) << className;
-    if (entry == nullptr) {
-        return nullptr;
-    }
-    auto model = TModelFactory().CreateModel(std::string(entry->Code));
-    EXPECT_NE(model, nullptr) << className;
-    return model;
-}
-
-void SetDim(TModel& model, std::string_view code, double value) {
-    TParam* param = model.DimensionlessParams.FindByCode(code);
-    ASSERT_NE(param, nullptr) << code;
-    param->Value = value;
-}
+using test::LogDerivative;
+using test::Make;
+using test::Set;
 
 // A layer of hD well radii open from z1D (above its base) over b of it.
 void SetInterval(TModel& model, double hD, double z1D, double b) {
-    SetDim(model, "51.1", z1D);
-    SetDim(model, "51.2", z1D + b * hD);
-    SetDim(model, "51.3", b);
-}
-
-// tD dpD/dtD by a central difference in ln tD.
-double LogDerivative(TModel& model, double t) {
-    const double h = 0.05;
-    return (model.DimensionlessPressure(t * std::exp(h)) -
-            model.DimensionlessPressure(t * std::exp(-h))) /
-           (2.0 * h);
+    Set(model, "51.1", z1D);
+    Set(model, "51.2", z1D + b * hD);
+    Set(model, "51.3", b);
 }
 
 // Every member at one set of values against its transcription
@@ -61,24 +46,7 @@ double LogDerivative(TModel& model, double t) {
 // summed one by one, the circles' Bessel forms, the storage law, inverted by de
 // Hoog's method).
 TEST(Model37, EveryMemberAgainstItsTranscription) {
-    const auto rows = test::ReadCsvRows("member_curves.csv");
-    ASSERT_EQ(rows.size(), 58u * 4u);
-    const std::vector<std::pair<std::string, double>> values = {
-        {"17.1", 100.0}, {"17.2", 1.0},  {"51.1", 40.0}, {"51.2", 140.0}, {"51.3", 0.5},
-        {"9.4", 100.0},  {"9.5", 300.0}, {"9.8", 800.0}, {"60.8", 10.0},  {"60.9", 40.0}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row[0] + " at " + row[1]);
-        auto model = MakeClass(row[0]);
-        ASSERT_NE(model, nullptr);
-        for (const auto& [code, value] : values) {
-            if (TParam* p = model->DimensionlessParams.FindByCode(code)) {
-                p->Value = value;
-            }
-        }
-        const double expected = std::stod(row[2]);
-        EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[1])), expected, 3e-3 * expected)
-            << model->Status;
-    }
+    test::ExpectCurvesOfTable("member_curves.csv", 58u * 4u, 3e-3);
 }
 
 // Open over the whole layer between closed top and bottom, each member is the
@@ -94,18 +62,18 @@ TEST(Model37, FullPenetrationIsTheHomogeneousBoundedWell) {
                            TCase{"TModel3702", "TModel123"}, TCase{"TModel3712", "TModel161"},
                            TCase{"TModel3716", "TModel162"}}) {
         SCOPED_TRACE(c.Member);
-        auto member = MakeClass(c.Member);
-        auto full = MakeClass(c.Homogeneous);
+        auto member = Make(c.Member);
+        auto full = Make(c.Homogeneous);
         ASSERT_TRUE(member && full);
         SetInterval(*member, 300.0, 0.0, 1.0);
-        SetDim(*member, "17.1", 100.0);
-        SetDim(*member, "17.2", 0.0);
-        SetDim(*full, "9.1", 100.0);
-        SetDim(*full, "17.2", 0.0);
+        Set(*member, "17.1", 100.0);
+        Set(*member, "17.2", 0.0);
+        Set(*full, "9.1", 100.0);
+        Set(*full, "17.2", 0.0);
         for (const char* code : {"9.4", "9.5", "9.8"}) {
             if (TParam* p = member->DimensionlessParams.FindByCode(code)) {
                 p->Value = std::string_view(code) == "9.5" ? 300.0 : 150.0;
-                SetDim(*full, code, p->Value);
+                Set(*full, code, p->Value);
             }
         }
         for (const double s : {1e-8, 1e-5, 1e-2, 1.0, 100.0}) {
@@ -124,22 +92,22 @@ TEST(Model37, FaultsAreTheRealTimeImageSum) {
     ASSERT_EQ(rows.size(), 3u * 5u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row[0] + " at " + row[3]);
-        auto model = MakeClass(row[0]);
+        auto model = Make(row[0]);
         ASSERT_NE(model, nullptr);
         SetInterval(*model, 200.0, 0.0, 1.0);
-        SetDim(*model, "17.1", 0.0);
-        SetDim(*model, "17.2", 0.0);
-        SetDim(*model, "9.4", std::stod(row[1]));
-        SetDim(*model, "9.5", std::stod(row[2]));
+        Set(*model, "17.1", 0.0);
+        Set(*model, "17.2", 0.0);
+        Set(*model, "9.4", std::stod(row[1]));
+        Set(*model, "9.5", std::stod(row[2]));
         const double expected = std::stod(row[4]);
         EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[3])), expected, 3e-3 * expected)
             << model->Status;
     }
-    auto closed = MakeClass("TModel37");
+    auto closed = Make("TModel37");
     ASSERT_NE(closed, nullptr);
     SetInterval(*closed, 200.0, 50.0, 0.5);
-    SetDim(*closed, "9.4", 100.0);
-    SetDim(*closed, "9.5", 300.0);
+    Set(*closed, "9.4", 100.0);
+    Set(*closed, "9.5", 300.0);
     for (const double td : {1e7, 1e8}) {
         const double linear = std::sqrt(M_PI * td) / 400.0;
         EXPECT_NEAR(LogDerivative(*closed, td), linear, 0.01 * linear) << "tD " << td;
@@ -163,14 +131,14 @@ TEST(Model37, CirclesLevelAtTheConvergedPseudoSkin) {
         const double reD = std::stod(row[3]);
         const double sp = std::stod(row[4]);
         SCOPED_TRACE(row[0] + " " + row[1] + " " + row[2] + " reD " + row[3]);
-        auto closed = MakeClass("TModel3712");
-        auto steady = MakeClass("TModel3716");
+        auto closed = Make("TModel3712");
+        auto steady = Make("TModel3716");
         ASSERT_TRUE(closed && steady);
         for (TModel* m : {closed.get(), steady.get()}) {
             SetInterval(*m, hD, z1, b);
-            SetDim(*m, "17.1", 0.0);
-            SetDim(*m, "17.2", 0.0);
-            SetDim(*m, "9.8", reD);
+            Set(*m, "17.1", 0.0);
+            Set(*m, "17.2", 0.0);
+            Set(*m, "9.8", reD);
         }
         const double late = std::log(reD) + sp;
         const double s = 1e-8 / (reD * reD);
@@ -192,11 +160,11 @@ TEST(Model37, EveryTopAndBottomKindHasOneSkin) {
           std::vector<const char*>{"TModel3712", "TModel3713", "TModel3714", "TModel3715"}}) {
         std::vector<std::unique_ptr<TModel>> models;
         for (const char* cls : group) {
-            models.push_back(MakeClass(cls));
+            models.push_back(Make(cls));
             ASSERT_NE(models.back(), nullptr);
             SetInterval(*models.back(), 400.0, 100.0, 0.25);
-            SetDim(*models.back(), "17.1", 10.0);
-            SetDim(*models.back(), "17.2", 3.0);
+            Set(*models.back(), "17.1", 10.0);
+            Set(*models.back(), "17.2", 3.0);
         }
         for (const double td : {0.1, 1.0, 10.0}) {
             const double first = models[0]->DimensionlessPressure(td);
@@ -222,11 +190,11 @@ TEST(Model37, MembersWithoutAKernelAreTheirSiblingsWithTheirLaw) {
                            TCase{"TModel3716F", "TModel3716", TStorageKind::F},
                            TCase{"TModel3716H", "TModel3716", TStorageKind::H}}) {
         SCOPED_TRACE(c.Member);
-        auto member = MakeClass(c.Member);
-        auto sibling = MakeClass(c.Sibling);
+        auto member = Make(c.Member);
+        auto sibling = Make(c.Sibling);
         ASSERT_TRUE(member && sibling);
-        SetDim(*member, "60.8", 5.0);
-        SetDim(*member, "60.9", 30.0);
+        Set(*member, "60.8", 5.0);
+        Set(*member, "60.9", 30.0);
         for (const double s : {1e-6, 1e-3, 1.0, 1e3}) {
             const double law = families::EarlyLateStorageFactor(c.Kind, s, 100.0, 30.0, 5.0).Value;
             const double expected = sibling->LaplaceSolution(s) * law;
@@ -234,6 +202,36 @@ TEST(Model37, MembersWithoutAKernelAreTheirSiblingsWithTheirLaw) {
         }
         EXPECT_TRUE(std::isfinite(member->DimensionlessPressure(10.0))) << member->Status;
     }
+}
+
+// Of the 24 circle members, which all carry an identifier, only TModel3712 and
+// TModel3712F ask the Python side for their bounds, once, while they are made
+// (the others ask while their fit list is still empty, so they send nothing);
+// the fault members have no identifier.
+TEST(Model37, OnlyTwoCircleMembersAskForTheirBounds) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("model37-bridge-" + std::to_string(getpid()));
+    TFakePythonRunner runner;
+    runner.SetAnswer(std::string(PythonMID::WTMGetInformation),
+                     R"({"VarLb": [0.002], "VarUb": [9], "Varx0": [0.3]})");
+    {
+        TdmModel bridge(runner, log);
+        std::size_t asked = 0;
+        for (const TModelTableEntry& entry : ModelTable()) {
+            if (entry.Family != "model37") {
+                continue;
+            }
+            TModelFactory().CreateModel(std::string(entry.Code), {.Python = &bridge});
+            const bool asks = entry.ClassName == "TModel3712" || entry.ClassName == "TModel3712F";
+            asked += asks ? 1 : 0;
+            EXPECT_EQ(runner.RequestCount(), asked) << entry.ClassName;
+            if (asks) {
+                EXPECT_EQ(runner.LastRequest()["par"]["WellTestModelID"], entry.PythonModelId);
+            }
+        }
+        EXPECT_EQ(asked, 2u);
+    }
+    std::filesystem::remove(log);
 }
 
 // Input that would keep a sum from ending (faults at no distance or at NaN, a
@@ -253,18 +251,18 @@ TEST(Model37, BadInputStopsBeforeAnySum) {
           TCase{"TModel3709", "51.2", 50.0, "hD"}, TCase{"TModel3712", "9.8", 0.5, "reD"},
           TCase{"TModel3718F", "51.3", 1.5, "b"}}) {
         SCOPED_TRACE(std::string(c.Class) + " " + c.Code);
-        auto model = MakeClass(c.Class);
+        auto model = Make(c.Class);
         ASSERT_NE(model, nullptr);
-        SetDim(*model, c.Code, c.Value);
+        Set(*model, c.Code, c.Value);
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
         EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
             << model->Status;
         EXPECT_NE(model->Status.find(c.Says), std::string::npos) << model->Status;
     }
     // Past the list's domains, the kernel's own checks: the distances' sum at 0.
-    auto model = MakeClass("TModel3711");
+    auto model = Make("TModel3711");
     ASSERT_NE(model, nullptr);
-    SetDim(*model, "9.4", 0.5);
+    Set(*model, "9.4", 0.5);
     EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
     EXPECT_NE(model->Status.find("fault"), std::string::npos) << model->Status;
 }
