@@ -222,6 +222,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model32"], 3);
     EXPECT_EQ(members["model33"], 2);
     EXPECT_EQ(members["model35"], 8);
+    // The partially penetrating wells between parallel faults and in circles.
+    EXPECT_EQ(members["model37"], 58);
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -270,9 +270,10 @@ def test_every_descriptor_is_the_programs_member():
     assert len(twelve) == 34 + 6
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
-    # the changing-storage families' 34, the partially penetrating wells' 36 and
-    # the slab well's three (TModel24, F, H).
-    assert len(checked) == 56 + 34 + 36 + 3
+    # the changing-storage families' 34, the partially penetrating wells' 36,
+    # the slab well's three (TModel24, F, H) and the partially penetrating wells
+    # in circles' 24.
+    assert len(checked) == 56 + 34 + 36 + 3 + 24
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
@@ -371,6 +372,33 @@ def test_a_drawdown_of_the_partially_penetrating_well_is_fitted_back():
     kh, kv, skin, c = reply["VarValue"][:4]
     numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
     numpy.testing.assert_allclose(kv, true[1], rtol=0.10)
+
+
+def test_a_drawdown_of_the_partially_penetrating_well_in_a_closed_circle_is_fitted_back():
+    """A 1000 h drawdown of TModel3712 (closed circle, closed top and bottom) by
+    the independent transcription (tools/oracles/bounded_partial.py: the
+    vertical modes summed one by one with the circle's Bessel form, inverted by
+    de Hoog's method), fitted through the matching entry with the member's
+    identifier from a start well away (kh 4 times, kv 5 times too small, C 10
+    times too large, S 3 off, the radius twice the true one), the interval held
+    where it is, recovers kh, S and C within 3 % and kv and the radius within
+    10 %."""
+    d = load("closed_circle_partial_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    true = d["x"]
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.2, 0.001, 5.0, 0.1, true[4], true[5], 1000.0],
+           "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5], 50.0],
+           "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5], 5000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQOQ___", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    kh, kv, skin, c = reply["VarValue"][:4]
+    numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
+    numpy.testing.assert_allclose([kv, reply["VarValue"][6]], [true[1], true[6]], rtol=0.10)
 
 
 def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
