@@ -223,7 +223,8 @@ TEST(Model24Fractured, TimeFactorIsMetric) {
     }
 }
 
-// The pressure-sensitive members with gamma -> 0 are their base curve; the
+// The pressure-sensitive members with gamma -> 0 are their base curve, and
+// past the singularity they have no value; the
 // threshold members without a threshold and with xeD = 1 are one curve
 // (the trilinear one's outer region then gives nothing).
 TEST(Model24Fractured, ThresholdAndPressureSensitiveReductions) {
@@ -237,6 +238,11 @@ TEST(Model24Fractured, ThresholdAndPressureSensitiveReductions) {
             EXPECT_NEAR(small->DimensionlessPressure(t), p, 1e-8 * p) << cls << " " << t;
         }
     }
+    // Past the transform's singularity (gamma pD >= 1): no value, with the reason.
+    auto past = MakeWith("TModel2409", {});
+    Set(*past, "38.9", 0.5);
+    EXPECT_TRUE(std::isnan(past->DimensionlessPressure(1e4)));
+    EXPECT_FALSE(past->Status.empty());
     auto bilinear = MakeWith("TModel2410", FractureContext());
     auto trilinear = MakeWith("TModel2411", FractureContext());
     Set(*trilinear, "37.30", 2.0); // xeD = X/(2L) = 1
