@@ -81,7 +81,7 @@ TEST(Model24Fractured, OneStageIsTheUniformFluxFracture) {
         ASSERT_TRUE(p) << s;
         EXPECT_NEAR(p.Value, IntegralK0(q) / (s * q), 1e-7 * p.Value) << s;
     }
-    auto model = MakeWith("TModel2412", FractureContext(1.0, {100.0}));
+    auto model = MakeWith("TModel2412", FractureContext(1.0, {})); // no spacing to give
     Set(*model, "9.1", 0.0);
     const auto rows = test::ReadCsvRows("uniform_flux_fracture.csv");
     ASSERT_EQ(rows.size(), 6u);
