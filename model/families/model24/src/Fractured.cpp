@@ -1,5 +1,6 @@
 // The fractured horizontal wells' kernels (FracturedKernels.h).
 
+#include "tavix/core/BesselFunctions.h"
 #include "tavix/core/SpecialIntegrals.h"
 #include "tavix/families/common/DenseSolve.h"
 #include "tavix/families/common/KernelChecks.h"
@@ -28,6 +29,31 @@ bool IsFinite(double x) {
 // tanh(psi) psi of the fracture's pressure, its own thresholds left to tanh.
 double PsiTanhPsi(double psi) {
     return psi * std::tanh(psi);
+}
+
+// int_0^1 K0(q sqrt(d^2 + t^2)) dt: the core's integral where the fractures are
+// close (its panels follow the integrand's near singularity), an 8-point
+// Gauss-Legendre rule in t where they are two half-lengths apart or more: the
+// integrand's branch points t = +-i d then lie far from [0, 1]. Against mpmath
+// (d 2 to 40): 1e-15 of the integral up to d q = 2, 2e-13 up to 10, 2e-10 at 25,
+// where the term is e^-25 of the fracture's own. Half the core's cost, which
+// the system's N^2 couplings feel.
+double StageCoupling(double q, double d) {
+    if (d < 2.0) {
+        return K0IntegralThreePanel(1.0, q, d);
+    }
+    static constexpr double nodes[] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
+                                       0.9602898564975363};
+    static constexpr double weights[] = {0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
+                                         0.1012285362903763};
+    const double d2 = d * d;
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const double below = 0.5 * (1.0 - nodes[k]), above = 0.5 * (1.0 + nodes[k]);
+        sum += weights[k] * (BesselK0(q * std::sqrt(d2 + below * below)) +
+                             BesselK0(q * std::sqrt(d2 + above * above)));
+    }
+    return 0.5 * sum;
 }
 
 } // namespace
@@ -86,15 +112,23 @@ TKernelResult MultiFracturePressure(double s, std::span<const double> positions,
     const double q = std::sqrt(s);
     // The coupling by distance: fractures the same distance apart (equal
     // spacings) share one integral.
-    std::array<double, MaxStages*(MaxStages - 1) / 2 + 1> distances{}, couplings{};
+    // (Left unset: only the first `known` entries are read; zeroing 30 kB at
+    // every Laplace value would cost as much as the integrals.)
+    std::array<double, MaxStages*(MaxStages - 1) / 2 + 1> distances, couplings;
     int known = 0;
     const auto coupling = [&](double d) {
+        // Beyond d sqrt(s) = 50 the neighbour's integral (at most K0(50), 4e-23)
+        // is below 1e-20 of the fracture's own (Ki(sqrt s)/sqrt s, above
+        // 1/sqrt s where sqrt s > 50/d): nothing to integrate.
+        if (d * q > 50.0) {
+            return 0.0;
+        }
         for (int k = 0; k < known; ++k) {
             if (distances[k] == d) {
                 return couplings[k];
             }
         }
-        const double g = K0IntegralThreePanel(1.0, q, d);
+        const double g = StageCoupling(q, d);
         distances[known] = d;
         couplings[known] = g;
         ++known;
