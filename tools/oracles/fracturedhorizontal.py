@@ -6,7 +6,7 @@ flow to them is plane and pD is on kh h.
   xf, tD on xf) at positions x_i along the well. Fracture j with the Laplace
   rate qj gives at the middle of fracture i the pressure
   qj int_0^1 K0(sqrt(s (d^2 + t^2))) dt (d = |x_i - x_j|; SciPy's quadrature to
-  2e-14, and at d = 0 Ki(sqrt s)/sqrt s by the Struve functions);
+  1e-13, and at d = 0 Ki(sqrt s)/sqrt s by the Struve functions);
   every middle is at the wellbore's pressure and the rates add up to 1/s,
   solved by mpmath's LU. The skin S/s is added and the storage applied once.
   Its real-time check: one fracture is Gringarten's uniform-flux fracture,
@@ -75,12 +75,12 @@ def coupling(q, d):
         # Struve functions L.
         return mp.pi / 2 * (mp.besselk(0, q) * mp.struvel(-1, q) +
                             mp.besselk(1, q) * mp.struvel(0, q))
-    # SciPy's adaptive quadrature to 2e-14 (the integrand is analytic on [0, 1],
+    # SciPy's adaptive quadrature to 1e-13 (the integrand is analytic on [0, 1],
     # its branch points at t = +-i d): far inside what the 24-digit inversion
     # turns into the curve's 1e-6.
     qf, df = float(q), float(d)
     value, _ = scipy.integrate.quad(lambda t: scipy.special.k0(qf * math.hypot(df, t)), 0.0, 1.0,
-                                    epsabs=0.0, epsrel=2e-14, limit=200)
+                                    epsabs=0.0, epsrel=1e-13, limit=200)
     return mp.mpf(value)
 
 
