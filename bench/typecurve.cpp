@@ -12,9 +12,9 @@
 // repeated code), or a base value of its context ("41.8=10", ten fractures).
 // --print-member MEMBER[,...] prints the member's model code, its dimensionless
 // values (and the fracture count and spacings it reads) and its curve, for the
-// runner's check against the
-// member's high-precision inversion. A member that cannot be made, or a value
-// that is not one of its entries, ends the program with a message and status 2.
+// runner's check against the member's high-precision inversion. A member that
+// cannot be made, or a value that is not one of its entries, ends the program
+// with a message and status 2.
 // --context FILE makes every member with that document snapshot (the JSON form
 // of tavix/model/ModelContext.h: layer table, offset wells, fracture lists ...),
 // for the members that read one; a malformed one ends the program likewise.

@@ -8,8 +8,9 @@
 //   fracture's mid-point pressure is the wellbore's (an infinite-conductivity
 //   well joining them), the rates adding up to the well's. Lengths in xf, tD
 //   on xf. The coupling of fracture j seen at fracture i, d apart,
-//   G = int_0^1 K0(sqrt(s (d^2 + t^2))) dt (the core's Gauss-Legendre integral;
-//   at d = 0 it is Ki(sqrt s)/sqrt s), solved as one (N + 1)-unknown system per
+//   G = int_0^1 K0(sqrt(s (d^2 + t^2))) dt (the core's integral, or an 8-point
+//   Gauss-Legendre rule for fractures two half-lengths apart or more; at d = 0
+//   Ki(sqrt s)/sqrt s), solved as one (N + 1)-unknown system per
 //   Laplace value on the stack: nothing is kept between calls.
 // - The single finite-conductivity fracture in trilinear flow (fracture, the
 //   inner region between the fracture and the plane yeD away, the outer region
