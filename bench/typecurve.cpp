@@ -9,14 +9,17 @@
 // the benchmark "Member/<MEMBER...>" of that member's 100-point curve on its own
 // type-curve grid, beside the root's; MEMBER is a model code or a class name,
 // CODE=VALUE sets an entry of its dimensionless list ("CODE#2" the second of a
-// repeated code). --print-member MEMBER[,...] prints the member's model code,
-// its dimensionless values and its curve, for the runner's check against the
-// member's high-precision inversion. A member that cannot be made, or a value
-// that is not one of its entries, ends the program with a message and status 2.
+// repeated code), or a base value of its context ("41.8=10", ten fractures).
+// --print-member MEMBER[,...] prints the member's model code, its dimensionless
+// values (and the fracture count and spacings it reads) and its curve, for the
+// runner's check against the member's high-precision inversion. A member that
+// cannot be made, or a value that is not one of its entries, ends the program
+// with a message and status 2.
 // --context FILE makes every member with that document snapshot (the JSON form
 // of tavix/model/ModelContext.h: layer table, offset wells, fracture lists ...),
 // for the members that read one; a malformed one ends the program likewise.
 
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/families/common/MemberSpec.h"
 #include "tavix/families/model1/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -35,6 +38,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,39 +105,62 @@ void ReadContext(const std::string& fileName) {
 // A member from "MEMBER[,CODE=VALUE...]": std::invalid_argument when it cannot be.
 // "rectangle-laplace" is the closed rectangle with storage (CD 100, S 2) through
 // its Laplace-space lattice and late-time forms, on a grid from tD 0.1 to 1e9.
+// A CODE that is no entry of the member's dimensionless list but a base
+// parameter ("41.8", the fracture count) sets that base value of the member's
+// context (--context's, or an empty one).
 std::unique_ptr<TModel> Member(const std::string& spec) {
     const std::size_t comma = spec.find(',');
     const std::string name = spec.substr(0, comma);
-    const TModelTableEntry* byClass = FindModelTableClass(name);
-    std::unique_ptr<TModel> model;
-    if (name == "rectangle-laplace") {
-        model = Rectangle(100.0);
-        model->BuildTimeGrid(0.1);
-    } else {
-        model = TModelFactory().CreateModel(byClass != nullptr ? std::string(byClass->Code) : name,
-                                            {.Context = gContext});
-    }
-    if (model == nullptr) {
-        throw std::invalid_argument("unknown member \"" + name + "\"");
-    }
+    std::vector<std::pair<std::string, double>> items;
     std::size_t start = comma;
     while (start != std::string::npos) {
         const std::size_t next = spec.find(',', start + 1);
         const std::string item = spec.substr(start + 1, next - start - 1);
         start = next;
         const std::size_t eq = item.find('=');
-        const std::string code = item.substr(0, eq);
-        const int index = families::TMemberModel::IndexOfAddress(model->DimensionlessParams, code);
         char* end = nullptr;
         const double value =
             eq == std::string::npos ? 0.0 : std::strtod(item.c_str() + eq + 1, &end);
         if (eq == std::string::npos || end == item.c_str() + eq + 1 || *end != '\0') {
             throw std::invalid_argument("\"" + item + "\" is not CODE=VALUE");
         }
-        if (index < 0) {
+        items.emplace_back(item.substr(0, eq), value);
+    }
+    const TModelTableEntry* byClass = FindModelTableClass(name);
+    const auto make = [&](const TModelContext& context) -> std::unique_ptr<TModel> {
+        if (name == "rectangle-laplace") {
+            auto model = Rectangle(100.0);
+            model->BuildTimeGrid(0.1);
+            return model;
+        }
+        return TModelFactory().CreateModel(byClass != nullptr ? std::string(byClass->Code) : name,
+                                           {.Context = context});
+    };
+    std::unique_ptr<TModel> model = make(gContext);
+    if (model == nullptr) {
+        throw std::invalid_argument("unknown member \"" + name + "\"");
+    }
+    TModelContext context = gContext;
+    bool based = false;
+    for (const auto& [code, value] : items) {
+        if (families::TMemberModel::IndexOfAddress(model->DimensionlessParams, code) >= 0) {
+            continue;
+        }
+        try {
+            context.SetBaseValue(code, value);
+            based = true;
+        } catch (const std::out_of_range&) {
             throw std::invalid_argument(name + " has no dimensionless entry \"" + code + "\"");
         }
-        model->DimensionlessParams[index].Value = value;
+    }
+    if (based) {
+        model = make(context);
+    }
+    for (const auto& [code, value] : items) {
+        const int index = families::TMemberModel::IndexOfAddress(model->DimensionlessParams, code);
+        if (index >= 0) {
+            model->DimensionlessParams[index].Value = value;
+        }
     }
     return model;
 }
@@ -161,6 +188,17 @@ void PrintMember(const std::string& spec) {
     for (const auto& param : model->DimensionlessParams) {
         const std::string address = families::AddressOf(param->Code, ++seen[param->Code]);
         std::printf("value,%s,%.17g\n", address.c_str(), param->Value);
+    }
+    // The fracture data of a member that reads them, for its transcription.
+    const auto* member = dynamic_cast<const families::TMemberModel*>(model.get());
+    if (member != nullptr && member->Spec().Context.Reads(ceFractureCount)) {
+        std::printf("value,41.8,%.17g\n", model->Context.BaseValueOf("41.8"));
+    }
+    if (member != nullptr && member->Spec().Context.Reads(ceFractureSpacings)) {
+        for (std::size_t k = 0; k < model->Context.FractureSpacings.size(); ++k) {
+            std::printf("value,FractureSpacings#%zu,%.17g\n", k + 1,
+                        model->Context.FractureSpacings[k]);
+        }
     }
     Print("curve", *model);
 }

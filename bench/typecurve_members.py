@@ -4,7 +4,10 @@
     typecurve_members.py PROGRAM [--context FILE] [--budget B] MEMBER[,CODE=VALUE...] ...
 
 PROGRAM is the built bench_typecurve. MEMBER is a model code or a class name,
-CODE=VALUE an entry of its dimensionless list; a budget applies to the members
+CODE=VALUE an entry of its dimensionless list or a base value of its context
+("41.8=10", the fracture count; the program then prints the fracture count and
+spacings the member reads as values "41.8" and "FractureSpacings#k" for its
+transcription); a budget applies to the members
 after it (1 before the first). For each member, before any timing, its curve on
 its own type-curve grid is compared with its high-precision inversion
 (tools/oracles: curve(code, values, times)); then every member that agrees is

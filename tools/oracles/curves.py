@@ -15,10 +15,10 @@ CURVES = {}
 
 # The families' modules, each registering its members' curves when imported.
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
-            "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal",
-            "partial", "slabwell", "fracturevug", "triple", "threshold", "composite_storage",
-            "dualthreshold", "coalbed", "movingboundary", "specialphysics", "changingboundary",
-            "pressuresensitive", "earlytime", "bounded_partial")
+            "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal", "partial",
+            "slabwell", "fracturevug", "triple", "threshold", "composite_storage", "dualthreshold",
+            "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
+            "earlytime", "bounded_partial", "fracturedhorizontal")
 
 
 def curve(code, values, times):

@@ -41,6 +41,9 @@ std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
     // without a rate for those that read the well table.
     context.LayerInfo_Oil = {{"1", "6", "0.2", "1e-3", "30"}, {"2", "4", "0.12", "2e-3", "10"}};
     context.On_WellInfo = {{"W2", "100", "0", "0", "0"}};
+    // Three fractures 100 m apart for the members that read the fracture data.
+    context.SetBaseValue("41.8", 3.0);
+    context.FractureSpacings = {100.0};
     for (int i = 0; i <= 50; ++i) {
         context.TestDataTimes.push_back(1e-6 * std::pow(2e9, i / 50.0));
     }
@@ -214,8 +217,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model4H"], 32);
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
-    // The horizontal wells in a slab.
-    EXPECT_EQ(members["model24"], 26);
+    // The horizontal wells in a slab and the fractured horizontal wells.
+    EXPECT_EQ(members["model24"], 59);
     EXPECT_EQ(members["Model34"], 40); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 22);
     // The pressure-sensitive, early-time and changing-pressure boundary rows built so far.

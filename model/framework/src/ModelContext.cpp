@@ -205,7 +205,9 @@ TContextValues ReadModelContext(const TModelContext& context, const TContextNeed
     };
     if (needs.Reads(ceFractureSpacings)) {
         values.FractureSpacings = lengths(context.FractureSpacings, "FractureSpacings");
-        if (values.FractureSpacings.empty()) {
+        // A single fracture has no spacing to miss.
+        const bool single = needs.Reads(ceFractureCount) && values.FractureCount == 1;
+        if (values.FractureSpacings.empty() && !single) {
             Missing(values, "message3941", "the fracture spacings are empty");
         }
     }

@@ -7,6 +7,7 @@
 #include "tavix/families/common/Media.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/SlabWell.h"
+#include "tavix/families/model24/FracturedKernels.h"
 #include "tavix/families/model24/Models.h"
 
 #include <cmath>
@@ -241,6 +242,293 @@ constexpr TMemberSpec LowPermeabilityChanging(std::string_view cls) {
     return spec;
 }
 
+// ---- The fractured horizontal wells (FracturedKernels.h) -----------------------------------
+//
+// Every length on its member's reference length (the fracture half-length xf,
+// or L), tD and CD on it, pD on kh h; the skin a pressure drop at the well
+// (the face skin of the rectangles inside the fracture's flux). The fracture
+// count and spacings come from the model context: the multi-stage well reads
+// the count and the spacings (one for every gap, or one for all), the others
+// the one spacing of their equally spaced fractures.
+
+constexpr TListEntry StorageOnLength = {
+    .Code = "9.1", .Default = 1.0, .Domain = TDomain::NonNegative, .Label = "CD"};
+constexpr TListEntry SkinEntry = {.Code = "17.2", .Default = 0.0, .Label = "S"};
+constexpr TListEntry GammaEntry[] = {{.Code = "38.9", .Default = 0.0, .Label = "gamma"}};
+// A half-length or reference length in metres (it scales the context's spacings).
+constexpr TListEntry HalfLength(std::string_view code, std::string_view label) {
+    return {.Code = code, .Default = 50.0, .Domain = TDomain::Positive, .Label = label};
+}
+constexpr TListEntry FcD(std::string_view code) {
+    return {
+        .Code = code, .Default = 10.0, .Domain = TDomain::Positive, .Label = "FCD", .Key = "52.3"};
+}
+constexpr TListEntry Ratio(std::string_view code, std::string_view label, double value = 1.0) {
+    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = label};
+}
+constexpr TListEntry Coupling(std::string_view code, std::string_view label) {
+    return {.Code = code, .Default = 1.0, .Domain = TDomain::NonNegative, .Label = label};
+}
+
+constexpr std::string_view EarlyLateInputs[] = {"9.1", "60.8", "60.9"};
+// The head of the early/late law's twins: CD well above the law's early
+// storage (the shared entries' C2 20, its change at 10), so that the early
+// unit slope shows before the fractures respond and the change is over
+// before the late flow.
+constexpr TListEntry EarlyLateHeadOnLength[] = {
+    {.Code = "9.1", .Default = 200.0, .Domain = TDomain::NonNegative, .Label = "CD"}, SkinEntry};
+// The multi-stage well's storage: each fracture takes a share of the rate, so
+// the storage shows longer.
+constexpr TListEntry StagesStorage = {
+    .Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"};
+constexpr std::string_view GammaInput[] = {"38.9"};
+constexpr int StorageSegment[] = {1};
+constexpr auto Len = TConversion::Length;
+
+// The multi-stage well.
+constexpr TListEntry StagesDim[] = {StagesStorage, SkinEntry, HalfLength("27.3", "xf")};
+constexpr std::string_view StagesInputs[] = {"9.1", "17.2", "27.3"};
+constexpr TConversionRule StagesRules[] = {{C, "17.1", "9.1"},
+                                           {Copy, "17.2", "17.2"},
+                                           {Copy, "27.3", "27.3"},
+                                           {Copy, "21.1", "9.14"},
+                                           {Copy, "21.2", "9.16"}};
+
+// The single trilinear fracture.
+constexpr TListEntry TrilinearDim[] = {StorageOnLength,
+                                       SkinEntry,
+                                       {.Code = "39.7",
+                                        .Default = 10.0,
+                                        .Domain = TDomain::Positive,
+                                        .Label = "yeD",
+                                        .Key = "39.7@yeD"},
+                                       Ratio("52.2", "CRD"),
+                                       FcD("52.3"),
+                                       Ratio("52.4", "etaFD", 1e4),
+                                       Ratio("52.5", "etaOD")};
+constexpr std::string_view TrilinearInputs[] = {"9.1",  "17.2", "39.7", "52.2",
+                                                "52.3", "52.4", "52.5"};
+constexpr TConversionRule TrilinearRules[] = {
+    {C, "17.1", "9.1"},     {Copy, "25.1", "17.2"}, {Len, "39.7", "39.7"},  {Copy, "52.2", "52.2"},
+    {Copy, "52.3", "52.3"}, {Copy, "52.4", "52.4"}, {Copy, "52.5", "52.5"}, {Copy, "38.9", "38.9"},
+    {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
+constexpr TKeyOverride TrilinearKeys[] = {
+    {"39.7", "39.7@ye"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+
+// The fractures with a threshold gradient: bilinear, and trilinear with the
+// outer region closed at X/2 ("37.30" is X/L; xeD = X/(2 L)).
+constexpr TListEntry LambdaEntry = {.Code = "30.1",
+                                    .Default = 0.01,
+                                    .Domain = TDomain::NonNegative,
+                                    .Label = "lambdaD",
+                                    .Key = "30.2"};
+constexpr TListEntry BilinearDim[] = {FcD("37.23"), LambdaEntry, HalfLength("27.3", "L")};
+constexpr TListEntry LowVelocityTrilinearDim[] = {{.Code = "37.30",
+                                                   .Default = 10.0,
+                                                   .Domain = TDomain::Positive,
+                                                   .Label = "X/L",
+                                                   .Key = "37.30@XD"},
+                                                  Ratio("37.21", "eta"),
+                                                  Coupling("37.22", "kappa"),
+                                                  FcD("37.23"),
+                                                  LambdaEntry,
+                                                  HalfLength("27.3", "L")};
+constexpr TListEntry HeadOnLength[] = {StorageOnLength, SkinEntry};
+constexpr std::string_view BilinearInputs[] = {"9.1", "17.2", "37.23", "30.1", "27.3"};
+constexpr std::string_view LowVelocityTrilinearInputs[] = {"9.1",   "17.2",  "37.30", "37.21",
+                                                           "37.22", "37.23", "30.1",  "27.3"};
+constexpr TConversionRule LowVelocityRules[] = {{C, "17.1", "9.1"},
+                                                {Copy, "25.1", "17.2"},
+                                                {C, "21.5", "60.8"},
+                                                {TConversion::StorageTime, "21.4", "60.9"},
+                                                {Len, "37.30", "37.30"},
+                                                {Copy, "37.21", "37.21"},
+                                                {Copy, "37.22", "37.22"},
+                                                {TConversion::Conductivity, "37.23", "37.23"},
+                                                {TConversion::PressureGradient, "30.1", "30.1"},
+                                                {Copy, "38.9", "38.9"},
+                                                {Copy, "27.3", "27.3"}};
+
+// The linear-composite rectangles: xf in metres, X and w in xf.
+constexpr TListEntry RectangleWidth = {
+    .Code = "37.30", .Default = 10.0, .Domain = TDomain::Positive, .Label = "X", .Key = "37.30@XD"};
+constexpr TListEntry XfDim[] = {HalfLength("37.24", "xf")};
+constexpr TListEntry XfWidthDim[] = {HalfLength("37.24", "xf"), RectangleWidth};
+constexpr TListEntry TwoZoneDim[] = {FcD("37.23")};
+constexpr TListEntry ThreeZoneDim[] = {Ratio("37.21", "eta"), Coupling("37.22", "lambda"),
+                                       FcD("37.23")};
+constexpr TListEntry FiveZoneDim[] = {
+    {.Code = "37.25", .Default = 0.5, .Domain = TDomain::Positive, .Label = "w", .Key = "37.25@wD"},
+    Ratio("37.34", "etaO2"),
+    Ratio("37.21", "etaO1"),
+    Ratio("37.27", "eta2"),
+    Coupling("37.28", "lambda2"),
+    Coupling("37.22", "lambda1"),
+    Coupling("37.29", "M"),
+    FcD("37.23")};
+constexpr std::string_view TwoZoneInputs[] = {"9.1", "17.2", "37.24", "37.23"};
+constexpr std::string_view ThreeZoneInputs[] = {"9.1", "17.2", "37.24", "37.21", "37.22", "37.23"};
+constexpr std::string_view ThreeZoneWidthInputs[] = {"9.1",   "17.2",  "37.24", "37.30",
+                                                     "37.21", "37.22", "37.23"};
+constexpr std::string_view FiveZoneInputs[] = {"9.1",   "17.2",  "37.24", "37.25", "37.34", "37.21",
+                                               "37.27", "37.28", "37.22", "37.29", "37.23"};
+constexpr std::string_view FiveZoneWidthInputs[] = {"9.1",   "17.2",  "37.24", "37.30",
+                                                    "37.25", "37.34", "37.21", "37.27",
+                                                    "37.28", "37.22", "37.29", "37.23"};
+constexpr TConversionRule RectangleRules[] = {
+    {C, "17.1", "9.1"},       {Copy, "16.7", "17.2"},
+    {C, "21.5", "60.8"},      {TConversion::StorageTime, "21.4", "60.9"},
+    {Copy, "37.24", "37.24"}, {Len, "37.30", "37.30"},
+    {Len, "37.25", "37.25"},  {Copy, "37.34", "37.34"},
+    {Copy, "37.21", "37.21"}, {Copy, "37.27", "37.27"},
+    {Copy, "37.28", "37.28"}, {Copy, "37.22", "37.22"},
+    {Copy, "37.29", "37.29"}, {TConversion::Conductivity, "37.23", "37.23"}};
+
+enum class TStore : unsigned char { Constant, F, H };
+
+constexpr TStorageKind KindOf(TStore store) {
+    return store == TStore::F ? TStorageKind::F : TStorageKind::H;
+}
+
+constexpr TMemberSpec Fractured(std::string_view cls, std::string_view kind,
+                                std::string_view length) {
+    TMemberSpec spec{.ClassName = cls, .Kind = kind};
+    spec.FluidKindPermeability = true;
+    spec.Length = {length};
+    spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {length}};
+    spec.Segments = Segments;
+    return spec;
+}
+
+// The amplitude law of the horizontal wells' wrap ("21.1", "21.2" copied).
+constexpr TMemberSpec WithAmplitude(TMemberSpec spec, TStore store, std::string_view sibling) {
+    if (store != TStore::Constant) {
+        spec.Dimensionless.Parts[3] = AmplitudeDim;
+        spec.Storage = AmplitudeStorageLaw(KindOf(store), AmplitudeInputs);
+        spec.Invariants.ConstantStorageSibling = sibling;
+        spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+    }
+    return spec;
+}
+
+// The early/late law ("21.5", "21.4" converted); twelve terms follow its change.
+constexpr TMemberSpec WithEarlyLate(TMemberSpec spec, TStore store) {
+    if (store != TStore::Constant) {
+        spec.Dimensionless.Parts[0] = EarlyLateHeadOnLength;
+        spec.Dimensionless.Parts[3] = EarlyLateStorageDim;
+        spec.Storage = EarlyLateStorageLaw(KindOf(store), EarlyLateInputs);
+        spec.StehfestTerms = 12;
+        spec.Invariants.EarlyStorage = "60.8";
+        spec.Invariants.Humps = true;
+    }
+    return spec;
+}
+
+constexpr TMemberSpec Stages(std::string_view cls, TStore store) {
+    TMemberSpec spec = Fractured(cls, "multi-stage fractured", "27.3");
+    spec.FluidKindPermeability = false;
+    spec.Segments = StorageSegment;
+    spec.Dimensionless.Parts[0] = StagesDim;
+    spec.Conversion = StagesRules;
+    spec.FitKeys = AmplitudeKeys;
+    spec.Context = {.Entries = ceFractureCount | ceFractureSpacings, .MaxFractures = MaxStages};
+    spec.Kernel = {.Laplace = &MultiFractureKernel, .Inputs = StagesInputs};
+    spec.Invariants.Late = TLate::Radial;
+    return WithAmplitude(spec, store, "TModel2412");
+}
+
+constexpr TMemberSpec SingleFracture(std::string_view cls, TStore store) {
+    TMemberSpec spec = Fractured(cls, "trilinear fracture", "27.3");
+    spec.Dimensionless.Parts[0] = TrilinearDim;
+    spec.Dimensionless.Parts[1] = GammaEntry;
+    spec.Conversion = TrilinearRules;
+    spec.FitKeys = TrilinearKeys;
+    spec.Kernel = {.Laplace = &TrilinearKernel, .Inputs = TrilinearInputs};
+    spec.Transform = {.Apply = &LowPermeability, .Inputs = GammaInput};
+    spec.Invariants.Late = TLate::HalfSlope; // the outer region's linear flow
+    return WithAmplitude(spec, store, "TModel2409");
+}
+
+constexpr TMemberSpec LowVelocity(std::string_view cls, bool trilinear, TStore store) {
+    TMemberSpec spec =
+        Fractured(cls, trilinear ? "trilinear low velocity" : "bilinear low velocity", "27.3");
+    spec.Dimensionless.Parts[0] = HeadOnLength;
+    spec.Dimensionless.Parts[1] = trilinear ? std::span<const TListEntry>(LowVelocityTrilinearDim)
+                                            : std::span<const TListEntry>(BilinearDim);
+    spec.Dimensionless.Parts[2] = GammaEntry;
+    spec.Conversion = LowVelocityRules;
+    spec.Context = {.Entries = ceFractureSpacings, .MaxFractures = 1};
+    spec.Kernel = {.Laplace = &LowVelocityKernel,
+                   .Inputs = trilinear
+                                 ? std::span<const std::string_view>(LowVelocityTrilinearInputs)
+                                 : std::span<const std::string_view>(BilinearInputs)};
+    spec.Transform = {.Apply = &LowPermeability, .Inputs = GammaInput};
+    // Closed halfway to the next fracture (and beyond the tips).
+    spec.Invariants.Late = TLate::UnitSlope;
+    return WithEarlyLate(spec, store);
+}
+
+// The rectangles: zones 2, 3 or 5; the side facing the fracture tips.
+constexpr TMemberSpec Rectangle(std::string_view cls, int zones, TTipSide side, TStore store) {
+    TMemberSpec spec = Fractured(cls,
+                                 zones == 2   ? "two-zone linear composite"
+                                 : zones == 3 ? "three-zone linear composite"
+                                              : "five-zone linear composite",
+                                 "37.24");
+    const bool width = side != TTipSide::Infinite;
+    spec.Dimensionless.Parts[0] = HeadOnLength;
+    spec.Dimensionless.Parts[1] =
+        width ? std::span<const TListEntry>(XfWidthDim) : std::span<const TListEntry>(XfDim);
+    spec.Dimensionless.Parts[2] = zones == 2   ? std::span<const TListEntry>(TwoZoneDim)
+                                  : zones == 3 ? std::span<const TListEntry>(ThreeZoneDim)
+                                               : std::span<const TListEntry>(FiveZoneDim);
+    spec.Conversion = RectangleRules;
+    spec.Context = {.Entries = ceFractureSpacings, .MaxFractures = 1};
+    spec.Kernel.Variant = static_cast<int>(side);
+    if (zones == 2) {
+        spec.Kernel = {.Laplace = &TwoZoneKernel, .Inputs = TwoZoneInputs};
+    } else if (zones == 3) {
+        spec.Kernel = {.Laplace = &ThreeZoneKernel,
+                       .Inputs = width ? std::span<const std::string_view>(ThreeZoneWidthInputs)
+                                       : std::span<const std::string_view>(ThreeZoneInputs),
+                       .Variant = static_cast<int>(side)};
+    } else {
+        spec.Kernel = {.Laplace = &FiveZoneKernel,
+                       .Inputs = width ? std::span<const std::string_view>(FiveZoneWidthInputs)
+                                       : std::span<const std::string_view>(FiveZoneInputs),
+                       .Variant = static_cast<int>(side)};
+    }
+    switch (side) {
+    case TTipSide::Infinite:
+        spec.Boundary = {
+            .Geometry = TGeometry::U, .Sides = "NNN", .Placement = TPlacement::InKernel};
+        spec.Invariants.Late = TLate::HalfSlope;
+        break;
+    case TTipSide::ConstantPressure:
+        spec.Boundary = {
+            .Geometry = TGeometry::Rectangle, .Sides = "NNNP", .Placement = TPlacement::InKernel};
+        spec.Invariants.Late = TLate::LevelsOff;
+        spec.StehfestTerms = 12;
+        break;
+    case TTipSide::Closed:
+        spec.Boundary = {
+            .Geometry = TGeometry::Rectangle, .Sides = "NNNN", .Placement = TPlacement::InKernel};
+        spec.Invariants.Late = TLate::UnitSlope;
+        break;
+    }
+    if (store != TStore::Constant) {
+        spec.Segments = StorageSegment;
+    }
+    return WithEarlyLate(spec, store);
+}
+
+constexpr auto Inf = TTipSide::Infinite;
+constexpr auto CP = TTipSide::ConstantPressure;
+constexpr auto CD = TTipSide::Closed;
+constexpr auto K = TStore::Constant;
+constexpr auto KF = TStore::F;
+constexpr auto KH = TStore::H;
+
 constexpr auto F = TStorageKind::F;
 constexpr auto H = TStorageKind::H;
 
@@ -273,6 +561,39 @@ constexpr TMemberSpec Members[] = {
     LowPermeabilityMember("TModel2417"),
     LowPermeabilityChanging<F>("TModel2417F"),
     LowPermeabilityChanging<H>("TModel2417H"),
+    Stages("TModel2412", K),
+    Stages("TModel2412F", KF),
+    Stages("TModel2412H", KH),
+    SingleFracture("TModel2409", K),
+    SingleFracture("TModel2409F", KF),
+    SingleFracture("TModel2409H", KH),
+    LowVelocity("TModel2410", false, K),
+    LowVelocity("TModel2410F", false, KF),
+    LowVelocity("TModel2410H", false, KH),
+    LowVelocity("TModel2411", true, K),
+    LowVelocity("TModel2411F", true, KF),
+    LowVelocity("TModel2411H", true, KH),
+    Rectangle("TModel24082", 2, CD, K),
+    Rectangle("TModel24082F", 2, CD, KF),
+    Rectangle("TModel24082H", 2, CD, KH),
+    Rectangle("TModel2408", 3, Inf, K),
+    Rectangle("TModel2408CP", 3, CP, K),
+    Rectangle("TModel2408CD", 3, CD, K),
+    Rectangle("TModel2408FF", 3, Inf, KF),
+    Rectangle("TModel2408HH", 3, Inf, KH),
+    Rectangle("TModel2408CPF", 3, CP, KF),
+    Rectangle("TModel2408CPH", 3, CP, KH),
+    Rectangle("TModel2408CDF", 3, CD, KF),
+    Rectangle("TModel2408CDH", 3, CD, KH),
+    Rectangle("TModel24081", 5, Inf, K),
+    Rectangle("TModel24081CP", 5, CP, K),
+    Rectangle("TModel24081CD", 5, CD, K),
+    Rectangle("TModel24081F", 5, Inf, KF),
+    Rectangle("TModel24081H", 5, Inf, KH),
+    Rectangle("TModel24081CPF", 5, CP, KF),
+    Rectangle("TModel24081CPH", 5, CP, KH),
+    Rectangle("TModel24081CDF", 5, CD, KF),
+    Rectangle("TModel24081CDH", 5, CD, KH),
 };
 
 // ---- Geometry ---------------------------------------------------------------------------

@@ -179,7 +179,8 @@ struct TContextValues {
 // Reads the entries Needs names. A text that is not a number, a negative or zero
 // count where one is needed, a value outside its range or a table longer than
 // the member holds throws EModelContextError naming the table, row and field; an
-// empty needed table is not an error but a Missing entry, and a block-shape
+// empty needed table is not an error but a Missing entry (no spacings for a
+// count of one fracture are none missing), and a block-shape
 // setting that names no shape gives spheres and a Defaulted entry.
 TContextValues ReadModelContext(const TModelContext& context, const TContextNeeds& needs);
 

@@ -100,4 +100,47 @@ TAVIX_MEMBER_CLASS(TModel2417, TModel2401)
 TAVIX_MEMBER_CLASS(TModel2417F, TModel2401)
 TAVIX_MEMBER_CLASS(TModel2417H, TModel2401)
 
+// The fractured horizontal wells (FracturedKernels.h): the multi-stage well,
+// the single fracture in trilinear flow, the fractures with a threshold
+// gradient and the linear-composite rectangles, on the generic composition.
+class TFracturedHorizontal : public families::TComputingMember {
+protected:
+    explicit TFracturedHorizontal(std::string_view className)
+        : TComputingMember(model24::MemberTable(), className) {}
+};
+
+TAVIX_MEMBER_CLASS(TModel2412, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2412F, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2412H, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2409, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2409F, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2409H, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2410, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2410F, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2410H, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2411, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2411F, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2411H, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24082, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24082F, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24082H, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408CP, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408CD, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408FF, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408HH, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408CPF, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408CPH, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408CDF, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408CDH, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081CP, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081CD, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081F, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081H, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081CPF, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081CPH, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081CDF, TFracturedHorizontal)
+TAVIX_MEMBER_CLASS(TModel24081CDH, TFracturedHorizontal)
+
 } // namespace tavix
