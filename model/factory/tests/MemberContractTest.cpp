@@ -218,6 +218,10 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model24"], 26);
     EXPECT_EQ(members["Model34"], 40); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 22);
+    // The fracture-cave rows built so far, with constant, F and H storage.
+    EXPECT_EQ(members["ModelFD"], 10);
+    EXPECT_EQ(members["ModelFDF"], 10);
+    EXPECT_EQ(members["ModelFDH"], 10);
     EXPECT_EQ(handWritten, 1);
 }
 
