@@ -50,9 +50,10 @@ void RestoreCaveLengths(TModel& model, const TWellDataRecord& well);
 
 } // namespace ModelFD
 
-// The base of every member: the composition, with the partially penetrating
-// cave's anisotropic lengths converted by hand where the row lists them.
-template <class Table>
+// The base of every member of the table Table() returns: the composition, with
+// the partially penetrating cave's anisotropic lengths converted by hand where
+// the row lists them, and the M members' M tD added exactly.
+template <std::span<const families::TMemberSpec> (*Table)()>
 class TCaveMember : public families::TComputingMember {
 public:
     void ToDimensionless(const TWellDataRecord& well) override {
@@ -74,7 +75,7 @@ public:
     }
 
 protected:
-    explicit TCaveMember(std::string_view className) : TComputingMember(Table::Rows(), className) {}
+    explicit TCaveMember(std::string_view className) : TComputingMember(Table(), className) {}
 
 private:
     double LinearCoefficient() const {
@@ -84,10 +85,7 @@ private:
     }
 };
 
-struct TCaveConstantRows {
-    static std::span<const families::TMemberSpec> Rows() { return ModelFD::MemberTable(); }
-};
-using TModelFDBase = TCaveMember<TCaveConstantRows>;
+using TModelFDBase = TCaveMember<&ModelFD::MemberTable>;
 
 TAVIX_MEMBER_CLASS(TModelFD1, TModelFDBase)
 TAVIX_MEMBER_CLASS(TModelFD2, TModelFDBase)

@@ -13,10 +13,7 @@ namespace ModelFDF {
 std::span<const families::TMemberSpec> MemberTable();
 } // namespace ModelFDF
 
-struct TCaveFRows {
-    static std::span<const families::TMemberSpec> Rows() { return ModelFDF::MemberTable(); }
-};
-using TModelFDFBase = TCaveMember<TCaveFRows>;
+using TModelFDFBase = TCaveMember<&ModelFDF::MemberTable>;
 
 TAVIX_MEMBER_CLASS(TModelFD1F, TModelFDFBase)
 TAVIX_MEMBER_CLASS(TModelFD2F, TModelFDFBase)

@@ -13,10 +13,7 @@ namespace ModelFDH {
 std::span<const families::TMemberSpec> MemberTable();
 } // namespace ModelFDH
 
-struct TCaveHRows {
-    static std::span<const families::TMemberSpec> Rows() { return ModelFDH::MemberTable(); }
-};
-using TModelFDHBase = TCaveMember<TCaveHRows>;
+using TModelFDHBase = TCaveMember<&ModelFDH::MemberTable>;
 
 TAVIX_MEMBER_CLASS(TModelFD1H, TModelFDHBase)
 TAVIX_MEMBER_CLASS(TModelFD2H, TModelFDHBase)
