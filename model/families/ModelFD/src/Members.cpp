@@ -319,6 +319,7 @@ enum class TStore : unsigned char { Constant, F, H };
 // What one geometry's rows share.
 struct TGeometryRows {
     std::string_view Kind;
+    std::string_view KindWithM{}; // the M members' (for the selection look-up)
     std::span<const TListEntry> Dimensionless;
     TLaplaceKernel Kernel;
     std::span<const std::string_view> Inputs;
@@ -332,6 +333,7 @@ constexpr TGeometryRows CaveWellRows = {.Kind = "well drilled into a cave",
                                         .Kernel = &CaveWell,
                                         .Inputs = CaveWellInputs};
 constexpr TGeometryRows PartialCaveRows = {.Kind = "partially penetrating cave",
+                                           .KindWithM = "partially penetrating cave, M tD",
                                            .Dimensionless = PartialCaveDim,
                                            .Kernel = &PartialCave,
                                            .Inputs = PartialCaveInputs,
@@ -339,15 +341,19 @@ constexpr TGeometryRows PartialCaveRows = {.Kind = "partially penetrating cave",
                                            .StandardResults = true,
                                            .Anisotropic = true};
 constexpr TGeometryRows CaveFractureCaveRows = {.Kind = "well in a cave, fracture, cave",
+                                                .KindWithM = "well in a cave, fracture, cave, M tD",
                                                 .Dimensionless = CaveFractureCaveDim,
                                                 .Kernel = &CaveFractureCave,
                                                 .Inputs = CaveFractureCaveInputs,
                                                 .StandardResults = true};
 constexpr TGeometryRows FractureCaveRows = {.Kind = "well in a fracture, cave",
+                                            .KindWithM = "well in a fracture, cave, M tD",
                                             .Dimensionless = FractureCaveDim,
                                             .Kernel = &FractureCave,
                                             .Inputs = FractureCaveInputs};
 constexpr TGeometryRows TwoCavesRows = {.Kind = "well in a fracture, cave, fracture, cave",
+                                        .KindWithM =
+                                            "well in a fracture, cave, fracture, cave, M tD",
                                         .Dimensionless = TwoCavesDim,
                                         .Kernel = &FractureCaveFractureCave,
                                         .Inputs = TwoCavesInputs};
@@ -389,6 +395,7 @@ constexpr TMemberSpec Member(const TGeometryRows& g, const TNames& names, TStore
         spec.Invariants.InfiniteSibling = infinite.Of(store);
     }
     if (linear) {
+        spec.Kind = g.KindWithM;
         spec.Dimensionless.Parts[1] = MDim;
         spec.LinearTerm = "46.5";
         spec.Invariants.Late = TLate::Unchecked; // M tD grows without bound
