@@ -338,6 +338,11 @@ void TMemberModel::DefineParams() {
                        : multiphase ? Spec_->MultiphaseLayerCodes[i]
                                     : code;
             }
+            if (i < 2 && AnalysisMethod == 0 && (FluidKind == 4 || FluidKind == 5)) {
+                const std::string_view own =
+                    Spec_->FirstMethodMultiphaseCodes[i][FluidKind == 5 ? 1 : 0];
+                code = own.empty() ? code : own;
+            }
             std::string_view key;
             for (const TKeyOverride& o : Spec_->FitKeys) {
                 if (IndexOfEntry(codes, o.Code) == static_cast<int>(i)) {

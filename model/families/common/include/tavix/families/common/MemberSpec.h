@@ -327,6 +327,10 @@ struct TMemberSpec {
     // kind's own code: {kind 4's, kind 5's} (a vertical permeability beside the
     // horizontal one); empty: the row's.
     std::array<std::string_view, 2> MultiphaseSecondCodes{};
+    // The first two fit codes where the first analysis method (index 0) is chosen
+    // with a multiphase fluid kind, by position: {kind 4's, kind 5's}; empty: the
+    // codes above.
+    std::array<std::array<std::string_view, 2>, 2> FirstMethodMultiphaseCodes{};
     std::span<const TKeyOverride> FitKeys{};
     // The first fit value's upper bound where the family fixes it, in place of
     // the parameter-symbol file's; 0: the file's.

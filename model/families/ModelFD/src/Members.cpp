@@ -1,0 +1,516 @@
+// The member table of the fracture-cave family: one row per class, on the
+// families' generic composition, and the family's kernels.
+//
+// Every kernel is a sandface function m(s) = S + (the caves' and fractures'
+// term) under the constant storage m/(s + CD s^2 m), in tD:
+// - the well drilled into a cave: the mean of the line source over the cave's
+//   disc, in a closed circle the circle's term added (the scaled Bessel
+//   functions: no switch where the circle stops being felt);
+// - the partially penetrating cave: the disc source over the cave's height in a
+//   layer with no-flow top and bottom, seen at the cave's mid-height, its layer
+//   series summed whole (CaveFunctions.h);
+// - the radial cave systems: one-dimensional fractures (tanh and sech of their
+//   lengths) joined to caves whose discs act on each other through the means of
+//   K0 over them, seen from their centre, their rim or a point outside.
+// The M members add M/s^2 to that (the composition's linear term), and the F and
+// H members multiply the whole by the shared amplitude law.
+
+#include "tavix/families/ModelFD/CaveFunctions.h"
+#include "tavix/families/ModelFD/Models.h"
+#include "tavix/families/common/FractureRows.h"
+#include "tavix/families/common/KernelChecks.h"
+#include "tavix/families/common/ScaledBessel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace tavix::ModelFD {
+
+namespace {
+
+using namespace families;
+using G = TGeometry;
+
+constexpr double Pi = std::numbers::pi;
+
+// The most terms of the partially penetrating cave's layer series taken one by
+// one (a cave much thinner in radius than the layer is thick needs about
+// 13 hD/rcD of them).
+constexpr int MaxLayerTerms = 200000;
+
+// ---- Kernels ------------------------------------------------------------------------------
+
+// m/(s + CD s^2 m): the constant storage on the sandface function m.
+TKernelResult CaveClosure(double s, double cd, double m) {
+    return StorageClosure(s, m / s, cd);
+}
+
+// In: CD, S, rcD [, reD]: the mean of K0(sqrt(s) r) over the cave's disc,
+// 2 (1 - g K1(g))/(rcD^2 s) with g = rcD sqrt(s), and in the closed circle of
+// radius reD its term 2 g (K1(e)/I1(e)) I1(g)/(rcD^2 s), e = reD sqrt(s).
+TKernelResult CaveWell(double s, const TKernelCall& call) {
+    const double rc = call.In[2];
+    const double q = std::sqrt(s);
+    const double g = rc * q;
+    double r = DiscIntegral(g);
+    if (call.Spec.Boundary.Geometry == G::Circle) {
+        const double re = call.In[3];
+        if (!(re > rc)) {
+            return OutOfRange("the circle's radius reD not beyond the cave's rcD");
+        }
+        const double e = re * q;
+        r += g * ScaledBesselK1OverI1(e) * ScaledBesselI1(g) * std::exp(g - 2.0 * e);
+    }
+    return CaveClosure(s, call.In[0], call.In[1] + 2.0 * r / (rc * rc * s));
+}
+
+// In: CD, S, z1D, z2D, hD, rcD: the cave from z1D to z2D (either order) in the
+// layer of thickness hD, seen at its centre:
+// m = S + [2 pi (z2D - z1D) D(g0)/s + sum_n c_n D(g_n)/(lambda_n (s + lambda_n^2))]
+//         / (pi rcD^2 (z2D - z1D)).
+TKernelResult PartialCave(double s, const TKernelCall& call) {
+    const double z1 = std::min(call.In[2], call.In[3]);
+    const double z2 = std::max(call.In[2], call.In[3]);
+    const double h = call.In[4];
+    const double rc = call.In[5];
+    if (z1 < 0.0 || z2 > h) {
+        return OutOfRange("the cave's ends z1D, z2D outside the layer (0 to hD)");
+    }
+    if (!(z2 > z1)) {
+        return OutOfRange("the cave's ends z1D and z2D equal: a cave of no height");
+    }
+    const TLayerSum layer = CaveLayerSum(s, z1, z2, h, rc, MaxLayerTerms);
+    if (layer.Terms < 0) {
+        return NoValue(TKernelStatus::NoConvergence,
+                       "the cave's layer series needs more terms than its bound");
+    }
+    const double area = rc * rc;
+    const double m = call.In[1] + 2.0 * DiscIntegral(rc * std::sqrt(s)) / (area * s) +
+                     layer.Value / (Pi * area * (z2 - z1));
+    return CaveClosure(s, call.In[0], m);
+}
+
+// In: CD, S, L, R1, R2, P, D: the well at the centre of its cave, a fracture
+// of length L from its rim to the rim of a second cave.
+TKernelResult CaveFractureCave(double s, const TKernelCall& call) {
+    const double length = call.In[2];
+    const double r1 = call.In[3];
+    const double r2 = call.In[4];
+    const double q = std::sqrt(s);
+    const double u = std::sqrt(call.In[6]) * length * q;
+    const double t = std::tanh(u);
+    const double h = 1.0 / std::cosh(u);
+    const double qg = q * call.In[5] * std::sqrt(call.In[6]);
+    const double a1 = CaveRimMeanK0(2.0 * r1 * q);
+    const double a2 = CaveRimMeanK0(2.0 * r2 * q);
+    const double c1 = CaveCentreMeanK0(r1 * q);
+    const double b1 = CaveOffsetMeanK0(r1 * q, (length + r1) / r1);
+    const double b2 = CaveOffsetMeanK0(r2 * q, (length + r2) / r2);
+    const double b3 = CaveOffsetMeanK0(r2 * q, (length + r1 + r2) / r2);
+    const double f = (t * c1 + qg * (h * (a1 * b3 - b2 * c1) + a2 * c1 - b1 * b3)) /
+                     (t + qg * (a1 + a2 - b1 - h * b2) + qg * qg * t * (a1 * a2 - b1 * b2));
+    return CaveClosure(s, call.In[0], call.In[1] + f);
+}
+
+// tanh(u)/u, from its series below u = 0.2.
+double TanhRatio(double u) {
+    if (u > 0.2) {
+        return std::tanh(u) / u;
+    }
+    const double z = u * u;
+    return 1.0 + z * (-0.33333333333333337 +
+                      z * (0.13333333333333333 +
+                           z * (-0.05396825396825397 +
+                                z * (0.021869488536155203 - 0.008863235529902197 * z))));
+}
+
+// In: CD, S, L, R, P, D: the well in a fracture of length L that ends on the
+// rim of a cave of radius R. s f = (T + qG A0)/(qG (1 + qG A0 T)), A0 the cave's
+// rim mean, through the chord integral's fits.
+TKernelResult FractureCave(double s, const TKernelCall& call) {
+    const double length = call.In[2];
+    const double radius = call.In[3];
+    const double p = call.In[4];
+    const double w = std::sqrt(s * call.In[5]);
+    const double u = length * w;
+    const double b = 1.0 / (s * p * w);
+    double f = b;
+    if (u < 15.0) {
+        const double x = 2.0 * radius * std::sqrt(s);
+        if (x > 0.2) {
+            const double chord = CaveChordIntegral(x);
+            const double t = std::tanh(u);
+            const double a = 4.0 * w * p * (Pi - 2.0 * chord);
+            const double xx = Pi * x * x;
+            f = b * (xx * t + a) / (xx + a * t);
+        } else {
+            const double y = SmallCaveChordRatio(x);
+            const double v = TanhRatio(u);
+            f = (length * v * y + 4.0 * p) / ((y + 4.0 * w * w * p * v * length) * p * s);
+        }
+    }
+    return CaveClosure(s, call.In[0], call.In[1] + s * f);
+}
+
+// In: CD, S, L1, L2, R1, R2, P1, P2, D1, D2: the well in a first fracture that
+// ends on a first cave, a second fracture from that cave's far side to a second
+// cave; Z the system beyond the first fracture seen from its end.
+TKernelResult FractureCaveFractureCave(double s, const TKernelCall& call) {
+    const double l1 = call.In[2];
+    const double l2 = call.In[3];
+    const double r1 = call.In[4];
+    const double r2 = call.In[5];
+    const double q = std::sqrt(s);
+    const double k1 = std::sqrt(call.In[8]);
+    const double k2 = std::sqrt(call.In[9]);
+    const double g1 = call.In[6] * k1;
+    const double g2 = call.In[7] * k2;
+    const double t1 = std::tanh(l1 * k1 * q);
+    const double t2 = std::tanh(l2 * k2 * q);
+    const double h2 = 1.0 / std::cosh(l2 * k2 * q);
+    const double a1 = CaveRimMeanK0(2.0 * r1 * q);
+    const double a2 = CaveRimMeanK0(2.0 * r2 * q);
+    const double b1 = CaveOffsetMeanK0(r1 * q, (r1 + l2) / r1);
+    const double b2 = CaveOffsetMeanK0(r2 * q, (r2 + l2) / r2);
+    const double b3 = CaveOffsetMeanK0(r2 * q, (2.0 * r1 + r2 + l2) / r2);
+    const double x =
+        t2 + s * g2 * g2 * t2 * (a1 * a2 - b1 * b2) + q * g2 * (a1 + a2 - (b1 + b2) * h2);
+    const double y = q * g1 * (a1 * (t2 + q * g2 * (a2 + (b3 - b2) * h2)) - q * g2 * b1 * b3);
+    const double z = x / y;
+    const double f = (1.0 + t1 * z) / (q * g1 * (z + t1));
+    return CaveClosure(s, call.In[0], call.In[1] + f);
+}
+
+// ---- Lists ----------------------------------------------------------------------------------
+
+constexpr TListEntry Storage{
+    .Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"};
+// A cave much wider than the well stores fluid like the wellbore: without skin
+// the earliest line is tD/(CD + rcD^2/2); a skin of 1 keeps the wellbore's own
+// storage first at the default values.
+constexpr TListEntry Skin{.Code = "17.2", .Default = 1.0, .Label = "S"};
+constexpr TListEntry M{.Code = "46.5", .Default = 1e-4, .Label = "M", .Key = "46.5@Mmethod"};
+
+constexpr TListEntry CaveRadius{.Code = "41.9",
+                                .Default = 10.0,
+                                .Domain = TDomain::AboveOne,
+                                .Label = "the cave's radius rcD",
+                                .Key = "41.9@rcD"};
+constexpr TListEntry CaveWellDim[] = {Storage, Skin, CaveRadius};
+constexpr TListEntry CircleDim[] = {{.Code = "10.1",
+                                     .Default = 1000.0,
+                                     .Domain = TDomain::Positive,
+                                     .Label = "the circle's radius reD",
+                                     .Key = "9.3@reD"}};
+
+constexpr TListEntry PartialCaveDim[] = {
+    Storage,
+    Skin,
+    {.Code = "54.6",
+     .Default = 20.0,
+     .Domain = TDomain::NonNegative,
+     .Label = "z1D",
+     .Key = "54.6@z1D"},
+    {.Code = "54.7",
+     .Default = 60.0,
+     .Domain = TDomain::NonNegative,
+     .Label = "z2D",
+     .Key = "54.7@z2D"},
+    {.Code = "45.0",
+     .Default = 100.0,
+     .Domain = TDomain::Positive,
+     .Label = "hD",
+     .Key = "45.0@hD"},
+    {.Code = "41.9",
+     .Default = 10.0,
+     .Domain = TDomain::Positive,
+     .Label = "the cave's radius rcD",
+     .Key = "41.9@rcD"},
+};
+
+constexpr TListEntry Fracture(std::string_view code, double value, TDomain domain,
+                              std::string_view label, std::string_view key) {
+    return {.Code = code, .Default = value, .Domain = domain, .Label = label, .Key = key};
+}
+constexpr TListEntry CaveFractureCaveDim[] = {
+    Storage,
+    Skin,
+    Fracture("40.4", 50.0, TDomain::Positive, "the fracture's length LD", "40.4@LD"),
+    CaveRadius,
+    Fracture("55.0", 20.0, TDomain::Positive, "the second cave's radius R2D", "55.0@R2D"),
+    Fracture("52.3", 1.0, TDomain::NonNegative, "P", "52.3@P"),
+    Fracture("52.4", 1.0, TDomain::Positive, "D", "52.4@D"),
+};
+constexpr TListEntry FractureCaveDim[] = {
+    Storage,
+    Skin,
+    Fracture("40.4", 50.0, TDomain::NonNegative, "the fracture's length LD", "40.4@LD"),
+    Fracture("41.9", 10.0, TDomain::Positive, "the cave's radius rcD", "41.9@rcD"),
+    Fracture("52.3", 1.0, TDomain::Positive, "P", "52.3@P"),
+    Fracture("52.4", 1.0, TDomain::Positive, "D", "52.4@D"),
+};
+constexpr TListEntry TwoCavesDim[] = {
+    Storage,
+    Skin,
+    Fracture("40.4", 50.0, TDomain::NonNegative, "the first fracture's length L1D", "40.4@LD"),
+    Fracture("40.5", 80.0, TDomain::Positive, "the second fracture's length L2D", "40.5@L2D"),
+    Fracture("41.9", 20.0, TDomain::Positive, "the first cave's radius R1D", "41.9@rcD"),
+    Fracture("55.0", 30.0, TDomain::Positive, "the second cave's radius R2D", "55.0@R2D"),
+    Fracture("52.3", 2.0, TDomain::Positive, "P1", "52.3@P"),
+    Fracture("54.8", 3.0, TDomain::NonNegative, "P2", {}),
+    Fracture("52.4", 0.5, TDomain::Positive, "D1", "52.4@D"),
+    Fracture("54.9", 0.8, TDomain::NonNegative, "D2", {}),
+};
+constexpr TListEntry MDim[] = {M};
+
+constexpr TListEntry SecondList[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},
+                                     {"17.2"}, {"9.1"},  {"19.3"}, {"19.2"},  {"17.20"}};
+
+constexpr std::string_view CaveWellInputs[] = {"17.1", "17.2", "41.9"};
+constexpr std::string_view CaveCircleInputs[] = {"17.1", "17.2", "41.9", "10.1"};
+constexpr std::string_view CircleCodes[] = {"10.1"};
+constexpr std::string_view PartialCaveInputs[] = {"17.1", "17.2", "54.6", "54.7", "45.0", "41.9"};
+constexpr std::string_view CaveFractureCaveInputs[] = {"17.1", "17.2", "40.4", "41.9",
+                                                       "55.0", "52.3", "52.4"};
+constexpr std::string_view FractureCaveInputs[] = {"17.1", "17.2", "40.4", "41.9", "52.3", "52.4"};
+constexpr std::string_view TwoCavesInputs[] = {"17.1", "17.2", "40.4", "40.5", "41.9",
+                                               "55.0", "52.3", "54.8", "52.4", "54.9"};
+constexpr std::string_view AmplitudeOnCD[] = {"17.1", "9.14", "9.16"};
+
+// The fit codes whose meaning here is the family's own.
+constexpr TKeyOverride FitKeys[] = {
+    {"41.9", "41.9@rc"}, {"40.4", "40.4@L"}, {"40.5", "40.5@L2"},    {"52.3", "52.3@P"},
+    {"52.4", "52.4@D"},  {"46.5", "46.5@Mmethod"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+
+// ---- Conversions ----------------------------------------------------------------------------
+
+constexpr auto C = TConversion::Storage;
+constexpr auto C2 = TConversion::StorageNoThickness;
+constexpr auto Copy = TConversion::Copy;
+constexpr auto L = TConversion::Length;
+
+// A rule whose code one of the lists lacks converts nothing.
+constexpr TConversionRule Rules[] = {
+    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {L, "41.9", "41.9"},    {L, "10.1", "10.1"},
+    {L, "40.4", "40.4"},    {L, "40.5", "40.5"},    {L, "55.0", "55.0"},    {Copy, "52.3", "52.3"},
+    {Copy, "52.4", "52.4"}, {Copy, "54.8", "54.8"}, {Copy, "54.9", "54.9"}, {Copy, "46.5", "46.5"},
+    {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
+// The partially penetrating cave: its lengths by hand (ConvertCaveLengths).
+constexpr TConversionRule PartialRules[] = {{C, "17.1", "17.1"},
+                                            {Copy, "17.2", "17.2"},
+                                            {Copy, "46.5", "46.5"},
+                                            {Copy, "21.1", "9.14"},
+                                            {Copy, "21.2", "9.16"}};
+constexpr TConversionRule SecondRules[] = {{C2, "17.1", "17.1"}, {Copy, "17.2", "17.2"}};
+
+// ---- Rows -------------------------------------------------------------------------------------
+
+constexpr TResultEntry SingleResult[] = {{"17.15"}};
+constexpr TResultEntry StandardResults[] = {
+    {"17.15"}, {"17.11"}, {"17.9"},         {"17.5"},         {"17.3"},         {"17.2"},
+    {"17.12"}, {"17.16"}, {"17.17"},        {"17.4"},         {"17.13"},        {"17.7"},
+    {"19.3"},  {"19.2"},  {"32.12", false}, {"32.13", false}, {"32.14", false}, {"32.15", false}};
+constexpr int StorageSegment[] = {1};
+
+enum class TStore : unsigned char { Constant, F, H };
+
+// What one geometry's rows share.
+struct TGeometryRows {
+    std::string_view Kind;
+    std::string_view KindWithM{}; // the M members' (for the selection look-up)
+    std::span<const TListEntry> Dimensionless;
+    TLaplaceKernel Kernel;
+    std::span<const std::string_view> Inputs;
+    std::span<const TConversionRule> Conversion = Rules;
+    bool StandardResults = false; // the constant-storage members' eighteen results
+    bool Anisotropic = false;     // kh and kv first
+};
+
+constexpr TGeometryRows CaveWellRows = {.Kind = "well drilled into a cave",
+                                        .Dimensionless = CaveWellDim,
+                                        .Kernel = &CaveWell,
+                                        .Inputs = CaveWellInputs};
+constexpr TGeometryRows PartialCaveRows = {.Kind = "partially penetrating cave",
+                                           .KindWithM = "partially penetrating cave, M tD",
+                                           .Dimensionless = PartialCaveDim,
+                                           .Kernel = &PartialCave,
+                                           .Inputs = PartialCaveInputs,
+                                           .Conversion = PartialRules,
+                                           .StandardResults = true,
+                                           .Anisotropic = true};
+constexpr TGeometryRows CaveFractureCaveRows = {.Kind = "well in a cave, fracture, cave",
+                                                .KindWithM = "well in a cave, fracture, cave, M tD",
+                                                .Dimensionless = CaveFractureCaveDim,
+                                                .Kernel = &CaveFractureCave,
+                                                .Inputs = CaveFractureCaveInputs,
+                                                .StandardResults = true};
+constexpr TGeometryRows FractureCaveRows = {.Kind = "well in a fracture, cave",
+                                            .KindWithM = "well in a fracture, cave, M tD",
+                                            .Dimensionless = FractureCaveDim,
+                                            .Kernel = &FractureCave,
+                                            .Inputs = FractureCaveInputs};
+constexpr TGeometryRows TwoCavesRows = {.Kind = "well in a fracture, cave, fracture, cave",
+                                        .KindWithM =
+                                            "well in a fracture, cave, fracture, cave, M tD",
+                                        .Dimensionless = TwoCavesDim,
+                                        .Kernel = &FractureCaveFractureCave,
+                                        .Inputs = TwoCavesInputs};
+
+struct TNames {
+    std::string_view Constant, F, H;
+    constexpr std::string_view Of(TStore store) const {
+        return store == TStore::Constant ? Constant : store == TStore::F ? F : H;
+    }
+};
+
+constexpr TMemberSpec Member(const TGeometryRows& g, const TNames& names, TStore store,
+                             bool linear = false, bool circle = false,
+                             const TNames& infinite = {}) {
+    TMemberSpec spec{.ClassName = names.Of(store), .Kind = g.Kind};
+    spec.FirstMethodMultiphaseCodes = {{{"54.0", "54.2"}, {}}};
+    if (g.Anisotropic) {
+        spec.FirstMethodMultiphaseCodes[1] = {"54.1", "54.3"};
+    }
+    spec.FitKeys = FitKeys;
+    spec.Dimensionless.Parts[0] = g.Dimensionless;
+    spec.Second.Parts[0] = SecondList;
+    spec.Conversion = g.Conversion;
+    spec.SecondConversion = SecondRules;
+    spec.Segments = StorageSegment;
+    spec.Results = g.StandardResults && store == TStore::Constant
+                       ? std::span<const TResultEntry>(StandardResults)
+                       : std::span<const TResultEntry>(SingleResult);
+    spec.Kernel = {.Laplace = g.Kernel, .Inputs = g.Inputs};
+    spec.Invariants.Late = TLate::Radial;
+    if (circle) {
+        spec.Dimensionless.Parts[1] = CircleDim;
+        spec.Kernel.Inputs = CaveCircleInputs;
+        spec.Boundary = {.Geometry = G::Circle,
+                         .Sides = "N",
+                         .Codes = CircleCodes,
+                         .Placement = TPlacement::InKernel};
+        spec.Invariants.Late = TLate::UnitSlope;
+        spec.Invariants.InfiniteSibling = infinite.Of(store);
+    }
+    if (linear) {
+        spec.Kind = g.KindWithM;
+        spec.Dimensionless.Parts[1] = MDim;
+        spec.LinearTerm = "46.5";
+        spec.Invariants.Late = TLate::Unchecked; // M tD grows without bound
+    }
+    if (store != TStore::Constant) {
+        spec.Dimensionless.Parts[2] = AmplitudeDim;
+        spec.Storage = AmplitudeStorageLaw(store == TStore::F ? TStorageKind::F : TStorageKind::H,
+                                           AmplitudeOnCD);
+        spec.Invariants.ConstantStorageSibling = names.Constant;
+        spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+    }
+    return spec;
+}
+
+constexpr TNames FD1 = {"TModelFD1", "TModelFD1F", "TModelFD1H"};
+constexpr TNames FD2 = {"TModelFD2", "TModelFD2F", "TModelFD2H"};
+constexpr TNames FD3 = {"TModelFD3", "TModelFD3F", "TModelFD3H"};
+constexpr TNames FD4 = {"TModelFD4", "TModelFD4F", "TModelFD4H"};
+constexpr TNames FD5 = {"TModelFD5", "TModelFD5F", "TModelFD5H"};
+constexpr TNames FD6 = {"TModelFD6", "TModelFD6F", "TModelFD6H"};
+constexpr TNames FD7 = {"TModelFD7", "TModelFD7F", "TModelFD7H"};
+constexpr TNames FD8 = {"TModelFD8", "TModelFD8F", "TModelFD8H"};
+constexpr TNames FD9 = {"TModelFD9", "TModelFD9F", "TModelFD9H"};
+constexpr TNames FD10 = {"TModelFD10", "TModelFD10F", "TModelFD10H"};
+
+constexpr std::array<TMemberSpec, 10> Rows(TStore store) {
+    return {Member(CaveWellRows, FD1, store, false, true, FD2),
+            Member(CaveWellRows, FD2, store),
+            Member(PartialCaveRows, FD3, store),
+            Member(PartialCaveRows, FD4, store, true),
+            Member(CaveFractureCaveRows, FD5, store),
+            Member(CaveFractureCaveRows, FD6, store, true),
+            Member(FractureCaveRows, FD7, store),
+            Member(FractureCaveRows, FD8, store, true),
+            Member(TwoCavesRows, FD9, store),
+            Member(TwoCavesRows, FD10, store, true)};
+}
+
+constexpr auto ConstantRows = Rows(TStore::Constant);
+constexpr auto FRows = Rows(TStore::F);
+constexpr auto HRows = Rows(TStore::H);
+
+bool Usable(double x) {
+    return x > 0.0 && std::isfinite(x);
+}
+
+} // namespace
+
+std::span<const families::TMemberSpec> MemberTable() {
+    return ConstantRows;
+}
+
+std::span<const families::TMemberSpec> ChangingStorageTable(families::TStorageKind kind) {
+    return kind == families::TStorageKind::F ? std::span<const families::TMemberSpec>(FRows)
+                                             : std::span<const families::TMemberSpec>(HRows);
+}
+
+namespace {
+
+// sqrt(k/kv) and sqrt(k/kh) with k = (kh^2 kv)^(1/3), from the first two fit
+// values; NaN where a permeability is not positive.
+struct TAnisotropy {
+    double Vertical = NAN;
+    double Horizontal = NAN;
+};
+TAnisotropy AnisotropyOf(const TModel& model) {
+    if (model.Params.Count() < 2) {
+        return {};
+    }
+    const double kh = model.Params[0].Value;
+    const double kv = model.Params[1].Value;
+    if (!Usable(kh) || !Usable(kv)) {
+        return {};
+    }
+    return {std::cbrt(kh / kv), std::pow(kv / kh, 1.0 / 6.0)};
+}
+
+} // namespace
+
+void ConvertCaveLengths(TModel& model, const TWellDataRecord& well) {
+    TParam* hD = model.DimensionlessParams.FindByCode("45.0");
+    if (hD == nullptr) {
+        return;
+    }
+    const TAnisotropy a = AnisotropyOf(model);
+    const double rw = Usable(well.rw()) ? well.rw() : NAN;
+    const double h = Usable(well.h()) ? well.h() : NAN;
+    const auto convert = [&](std::string_view code, double scale) {
+        TParam* to = model.DimensionlessParams.FindByCode(code);
+        const TParam* from = model.Params.FindByCode(code);
+        if (to != nullptr) {
+            to->Value = from != nullptr ? from->Value / rw * scale : NAN;
+        }
+    };
+    convert("54.6", a.Vertical);
+    convert("54.7", a.Vertical);
+    convert("41.9", a.Horizontal);
+    hD->Value = h / rw * a.Vertical;
+}
+
+void RestoreCaveLengths(TModel& model, const TWellDataRecord& well) {
+    if (model.DimensionlessParams.FindByCode("45.0") == nullptr) {
+        return;
+    }
+    const TAnisotropy a = AnisotropyOf(model);
+    const auto restore = [&](std::string_view code, double scale) {
+        const TParam* from = model.DimensionlessParams.FindByCode(code);
+        TParam* to = model.Params.FindByCode(code);
+        if (from != nullptr && to != nullptr) {
+            to->Value = from->Value * well.rw() / scale;
+        }
+    };
+    restore("54.6", a.Vertical);
+    restore("54.7", a.Vertical);
+    restore("41.9", a.Horizontal);
+}
+
+} // namespace tavix::ModelFD
