@@ -17,23 +17,25 @@ namespace tavix::model28 {
 
 using namespace families;
 
-TKernelResult HorizontalFractureResponse(double s, double hD) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
-    }
-    if (!IsPositive(hD)) {
-        return OutOfRange("the thickness hD not a positive number");
-    }
-    const double q = std::sqrt(s);
+namespace {
+
+// The largest piece of X keeps about sixteen digits: a remainder below this
+// share of it changes nothing that the sum could still hold.
+constexpr double SumTolerance = 1e-17;
+
+// The vertical modes' form: X = coth(hD q/2) hD/q - 2 K1(q)/q - 4 sum_i K1(r_i)/r_i.
+// Each mode costs a K1; they fall as e^-(r_i - q) once r_i passes 1, below it as
+// 1/i^2 only (a thick layer at late times takes many). The sum stops when its
+// remainder, bounded from the last two terms' ratio, is below the last digit of
+// the largest piece, the slab term.
+TKernelResult ModeSum(double s, double q, double hD) {
     const double x = hD * q;
     // coth(x/2) hD/q = (1 + e^-x)/(1 - e^-x) hD/q.
     const double slab = (1.0 + std::exp(-x)) / -std::expm1(-x) * hD / q;
     const double own = ScaledBesselK1(q) * std::exp(-q) / q;
-    // The vertical modes: every one until the terms fall below the sum's last
-    // digit (their K1 decays as e^-r once r passes 1; below it they fall as
-    // 1/i^2 only, so a thick layer takes many).
     const double step = 2.0 * std::numbers::pi / hD;
     double modes = 0.0;
+    double previous = INFINITY;
     for (int i = 1;; ++i) {
         if (i > ModeBound) {
             return NoValue(TKernelStatus::NoConvergence,
@@ -43,11 +45,62 @@ TKernelResult HorizontalFractureResponse(double s, double hD) {
         const double r = std::sqrt(s + k * k);
         const double term = ScaledBesselK1(r) * std::exp(-r) / r;
         modes += term;
-        if (term <= 1e-17 * modes || term == 0.0) {
+        const double ratio = term / previous;
+        previous = term;
+        if (term == 0.0 || (ratio < 1.0 && 4.0 * term <= SumTolerance * (1.0 - ratio) * slab)) {
             break;
         }
     }
     return FiniteOrNoValue(slab - 2.0 * own - 4.0 * modes);
+}
+
+// The images' form of the same X (the mode sum turned over by Poisson's
+// summation: each image of the fracture's edge at m hD above or below):
+//   X = hD/q [1 - e^-q + 2 sum_{m>=1} e^(-q m hD) (1 - e^(-q (sqrt(1 + b^2) - b)))],
+// b = m hD. Every term is positive and costs an exponential, no Bessel
+// function; they fall at least as fast as e^(-q hD m), so the form serves where
+// q hD is not small.
+double ImageSum(double q, double hD) {
+    const double ratio = std::exp(-q * hD);
+    // The remainder after a term is at most term ratio/(1 - ratio).
+    const double tail = ratio / -std::expm1(-q * hD);
+    double sum = -std::expm1(-q);
+    double decay = 1.0;
+    for (int m = 1;; ++m) {
+        decay *= ratio;
+        const double b = m * hD;
+        const double term = decay * -std::expm1(-q / (std::sqrt(1.0 + b * b) + b));
+        sum += 2.0 * term;
+        if (2.0 * term * tail <= SumTolerance * sum) {
+            break;
+        }
+    }
+    return hD / q * sum;
+}
+
+// What an image term costs against a mode's (a K1, a square root and an
+// exponential against a square root and two exponentials), measured.
+constexpr double ModeCost = 3.0;
+
+} // namespace
+
+TKernelResult HorizontalFractureResponse(double s, double hD) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (!IsPositive(hD)) {
+        return OutOfRange("the thickness hD not a positive number");
+    }
+    // Both forms sum until their terms fall by about e^-39: the images take
+    // about 39/(q hD) terms, the modes those with r_i - q below 39, about
+    // hD sqrt(39^2 + 78 q)/(2 pi); whichever costs less.
+    const double q = std::sqrt(s);
+    const double images = 39.0 / (q * hD);
+    const double modes = hD * std::sqrt(39.0 * 39.0 + 78.0 * q) / (2.0 * std::numbers::pi) + 1.0;
+    if (images <= ModeCost * modes) {
+        return FiniteOrNoValue(ImageSum(q, hD));
+    }
+    return ModeSum(s, q, hD);
 }
 
 namespace {
