@@ -8,6 +8,8 @@
 #include "tavix/families/model28/Models.h"
 #include "tavix/model/FlowSegment.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -23,20 +25,79 @@ namespace {
 // share of it changes nothing that the sum could still hold.
 constexpr double SumTolerance = 1e-17;
 
+// The modes from the first one with k_i >= 2 pi on, as their Taylor series in s
+// about 0: the n-th derivative in s of K1(r)/r, r = sqrt(s + k^2), is
+// (-1/2)^n K_(n+1)(r)/r^(n+1), so
+//   sum_(i >= First) K1(r_i)/r_i = sum_n c_n s^n,
+//   c_n = (-1/2)^n/n! sum_(i >= First) K_(n+1)(k_i)/k_i^(n+1),
+// convergent for s below k_First^2 (used up to a quarter of it, where each term
+// is at most about a quarter of the last). The coefficients depend on hD
+// alone: each thread keeps the last thickness's, so the Laplace points of a
+// curve make them once, and the value at s is the same whichever calls came
+// before.
+constexpr int TaylorTerms = 40;
+constexpr int TaylorModeBound = 4096; // a thicker layer's modes are summed one by one
+
+struct TModeTable {
+    double HD = NAN;
+    int First = 0;
+    double Radius = 0; // the largest s the series serves
+    std::array<double, TaylorTerms> C{};
+};
+
+void MakeModeTable(double hD, TModeTable& table) {
+    table.HD = hD;
+    table.First = static_cast<int>(std::max(1.0, std::ceil(hD)));
+    const double step = 2.0 * std::numbers::pi / hD;
+    const double first = step * table.First;
+    table.Radius = 0.25 * first * first;
+    table.C.fill(0.0);
+    for (int i = table.First;; ++i) {
+        const double k = step * i;
+        // K_(n+1)/K_n by the upward recurrence K_(n+1) = K_(n-1) + (2n/k) K_n,
+        // each c_n's share from the last as (-1/(2 (n+1) k)) K_(n+2)/K_(n+1).
+        const double k0 = ScaledBesselK0(k);
+        const double k1 = ScaledBesselK1(k);
+        double ratio = k1 / k0; // K_(n+1)/K_n at n = 0
+        double share = k1 * std::exp(-k) / k;
+        bool counts = false;
+        for (int n = 0; n < TaylorTerms; ++n) {
+            table.C[static_cast<std::size_t>(n)] += share;
+            counts = counts ||
+                     std::abs(share) > SumTolerance * std::abs(table.C[static_cast<std::size_t>(n)]);
+            ratio = 1.0 / ratio + 2.0 * (n + 1) / k; // K_(n+2)/K_(n+1)
+            share *= -ratio / (2.0 * (n + 1) * k);
+        }
+        if (!counts) {
+            break;
+        }
+    }
+}
+
+const TModeTable& ModeTableFor(double hD) {
+    thread_local TModeTable table;
+    if (!(table.HD == hD)) {
+        MakeModeTable(hD, table);
+    }
+    return table;
+}
+
 // The vertical modes' form: X = coth(hD q/2) hD/q - 2 K1(q)/q - 4 sum_i K1(r_i)/r_i.
-// Each mode costs a K1; they fall as e^-(r_i - q) once r_i passes 1, below it as
-// 1/i^2 only (a thick layer at late times takes many). The sum stops when its
-// remainder, bounded from the last two terms' ratio, is below the last digit of
-// the largest piece, the slab term.
+// Modes before the table's first and, above the table's radius, all of them
+// cost a K1 each; they fall as e^-(r_i - q) once r_i passes 1, below it as
+// 1/i^2 only. Each sum stops when its remainder is below the last digit of the
+// largest piece, the slab term.
 TKernelResult ModeSum(double s, double q, double hD) {
     const double x = hD * q;
     // coth(x/2) hD/q = (1 + e^-x)/(1 - e^-x) hD/q.
     const double slab = (1.0 + std::exp(-x)) / -std::expm1(-x) * hD / q;
     const double own = ScaledBesselK1(q) * std::exp(-q) / q;
     const double step = 2.0 * std::numbers::pi / hD;
+    const TModeTable* table = hD < TaylorModeBound ? &ModeTableFor(hD) : nullptr;
+    const bool taylor = table != nullptr && s <= table->Radius;
     double modes = 0.0;
     double previous = INFINITY;
-    for (int i = 1;; ++i) {
+    for (int i = 1; !taylor || i < table->First; ++i) {
         if (i > ModeBound) {
             return NoValue(TKernelStatus::NoConvergence,
                            "the horizontal fracture's vertical modes reach their bound");
@@ -47,8 +108,20 @@ TKernelResult ModeSum(double s, double q, double hD) {
         modes += term;
         const double ratio = term / previous;
         previous = term;
-        if (term == 0.0 || (ratio < 1.0 && 4.0 * term <= SumTolerance * (1.0 - ratio) * slab)) {
+        if (!taylor &&
+            (term == 0.0 || (ratio < 1.0 && 4.0 * term <= SumTolerance * (1.0 - ratio) * slab))) {
             break;
+        }
+    }
+    if (taylor) {
+        double power = 1.0;
+        for (const double c : table->C) {
+            const double term = c * power;
+            modes += term;
+            if (std::abs(term) <= 0.1 * SumTolerance * slab) {
+                break;
+            }
+            power *= s;
         }
     }
     return FiniteOrNoValue(slab - 2.0 * own - 4.0 * modes);
@@ -78,9 +151,10 @@ double ImageSum(double q, double hD) {
     return hD / q * sum;
 }
 
-// What an image term costs against a mode's (a K1, a square root and an
-// exponential against a square root and two exponentials), measured.
-constexpr double ModeCost = 3.0;
+// The image sum where it takes at most this many terms (about 39/(q hD), an
+// exponential each); below, the modes, most of them from the Taylor table
+// (measured over a type curve: the least time at 9 to 12).
+constexpr double ImageTerms = 12.0;
 
 } // namespace
 
@@ -91,13 +165,8 @@ TKernelResult HorizontalFractureResponse(double s, double hD) {
     if (!IsPositive(hD)) {
         return OutOfRange("the thickness hD not a positive number");
     }
-    // Both forms sum until their terms fall by about e^-39: the images take
-    // about 39/(q hD) terms, the modes those with r_i - q below 39, about
-    // hD sqrt(39^2 + 78 q)/(2 pi); whichever costs less.
     const double q = std::sqrt(s);
-    const double images = 39.0 / (q * hD);
-    const double modes = hD * std::sqrt(39.0 * 39.0 + 78.0 * q) / (2.0 * std::numbers::pi) + 1.0;
-    if (images <= ModeCost * modes) {
+    if (39.0 / (q * hD) <= ImageTerms) {
         return FiniteOrNoValue(ImageSum(q, hD));
     }
     return ModeSum(s, q, hD);

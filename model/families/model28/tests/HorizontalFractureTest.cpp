@@ -45,6 +45,31 @@ TEST(Model28, CurvesAgainstTheMpmathInversion) {
     }
 }
 
+// X at s across the three ways the kernel sums it (the modes one by one near
+// the Taylor table's radius, the modes' Taylor series in s, the images above and
+// below) and thin to thick layers, against the mode sum at 30 digits
+// (tools/oracles/horizontal.py, write_kernel_table). Where X is small against
+// the slab term (small s) its cancellation leaves 1e-16 of 2/s.
+TEST(Model28, KernelAgainstTheModeSum) {
+    struct TCase {
+        double S, HD, X;
+    };
+    constexpr TCase Cases[] = {
+        {1e-06, 1, 7.6897257472871976},    {0.01, 1, 3.0891151559047011},
+        {2, 1, 0.7165034231956715},        {9.9, 1, 0.32470064699218753},
+        {10.3, 1, 0.31806830939636729},    {40, 1, 0.15835671169630101},
+        {1000.0, 1, 0.031622776601684377}, {0.001, 0.05, 4.0708283252170916},
+        {0.5, 0.3, 1.0873308561520321},    {0.0001, 2.5, 6.1438923677708826},
+        {0.3, 2.5, 2.1951423778895334},    {0.001, 30, 30.020190790962373},
+        {0.1, 30, 25.719504628865484},
+    };
+    for (const TCase& c : Cases) {
+        const families::TKernelResult x = model28::HorizontalFractureResponse(c.S, c.HD);
+        ASSERT_TRUE(x) << c.S << " " << c.HD;
+        EXPECT_NEAR(x.Value, c.X, 1e-13 * c.X + 1e-15 * 2.0 / c.S) << c.S << " " << c.HD;
+    }
+}
+
 // One storage: pD = tD/CD while the wellbore fills (a storage applied twice
 // would halve the early pressure's rise into tD/(2 CD) and more).
 TEST(Model28, EarlyTimeIsOneStorage) {
