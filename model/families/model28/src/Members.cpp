@@ -225,6 +225,9 @@ constexpr TListEntry Head[] = {
 constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},
                                      {"17.2"}, {"30.1"}, {"36.1"}, {"17.20"}};
 constexpr std::string_view Inputs[] = {"9.1", "17.2", "9.13"};
+// The second list's storage and skin, the storage on rf as the fit list's.
+constexpr TConversionRule SecondRules[] = {{TConversion::StorageNoThickness, "17.1", "9.1"},
+                                           {TConversion::Copy, "17.2", "17.2"}};
 
 constexpr auto Copy = TConversion::Copy;
 constexpr TConversionRule Rules[] = {{TConversion::Storage, "17.1", "9.1"}, {Copy, "17.2", "17.2"}};
@@ -240,6 +243,7 @@ constexpr TMemberSpec Root(std::string_view cls) {
     spec.FluidKindPermeability = true;
     spec.Dimensionless.Parts[0] = Head;
     spec.Second.Parts[0] = SecondHead;
+    spec.SecondConversion = SecondRules;
     spec.Segments = Segments;
     spec.Length = {"28.2"};
     spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"28.2"}};
@@ -277,6 +281,19 @@ std::span<const TMemberSpec> MemberTable() {
 } // namespace tavix::model28
 
 namespace tavix {
+
+double TModel28::TimeFactor(const TWellDataRecord& well) {
+    if (FluidKind != 4 && FluidKind != 5) {
+        return TComputingMember::TimeFactor(well);
+    }
+    // The multiphase kinds' first fit value is the total mobility (the analysis
+    // sets it from "32.12"): no viscosity.
+    const TParam* rf = Params.FindByCode("28.2");
+    if (Params.Empty() || rf == nullptr || !(rf->Value > 0.0)) {
+        return NAN;
+    }
+    return 3.6 * Params[0].Value / (well.phi() * well.Ct() * rf->Value * rf->Value);
+}
 
 void TModel28::ToDimensionless(const TWellDataRecord& well) {
     TComputingMember::ToDimensionless(well);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 using namespace tavix;
@@ -92,6 +93,40 @@ TEST(Model28, ThicknessConvertsOnTheFractureSize) {
     EXPECT_DOUBLE_EQ(model->DimensionlessParams.FindByCode("9.13")->Value, 0.25);
     model->FromDimensionless(well);
     EXPECT_DOUBLE_EQ(model->Params.FindByCode("28.2")->Value, 40.0);
+}
+
+// The second list: its storage "17.1" on rf like the fit list's C (without h),
+// its skin copied, the permeability beside them left alone; both ways.
+TEST(Model28, SecondListConvertsStorageOnTheFractureSize) {
+    auto model = Make("AAAAAEAAAA");
+    const TWellDataRecord well = test::ContractWellData(); // phi 0.2, Ct 1e-3
+    model->Params.FindByCode("28.2")->Value = 40.0;
+    SetDim(*model, "9.1", 3.0);
+    SetDim(*model, "17.2", 1.5);
+    model->SecondParams.FindByCode("17.3")->Value = 7.0;
+    model->SecondFromDimensionless(well);
+    const double unit = 2.0 * std::numbers::pi * 0.2 * 1e-3 * 40.0 * 40.0;
+    EXPECT_NEAR(model->SecondParams.FindByCode("17.1")->Value, 3.0 * unit, 1e-12);
+    EXPECT_EQ(model->SecondParams.FindByCode("17.2")->Value, 1.5);
+    EXPECT_EQ(model->SecondParams.FindByCode("17.3")->Value, 7.0);
+    model->SecondParams.FindByCode("17.1")->Value = 2.0 * unit;
+    model->SecondToDimensionless(well);
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("9.1")->Value, 2.0, 1e-12);
+}
+
+// The time factor on rf: 3.6 k/(phi mu Ct rf^2); the multiphase kinds' first fit
+// value is the total mobility, so theirs has no viscosity.
+TEST(Model28, TimeFactorOnTheFractureSizeAndMobility) {
+    TWellDataRecord well = test::ContractWellData(); // phi 0.2, Ct 1e-3
+    well.mu() = 2.5;
+    for (const int kind : {0, 4, 5}) {
+        auto model = Make("AAAAAEAAAA");
+        model->FluidKind = kind;
+        model->Params[0].Value = 50.0;
+        model->Params.FindByCode("28.2")->Value = 20.0;
+        const double mu = kind == 0 ? 2.5 : 1.0;
+        EXPECT_NEAR(model->TimeFactor(well), 3.6 * 50.0 / (0.2 * mu * 1e-3 * 400.0), 1e-9) << kind;
+    }
 }
 
 // The linear and radial lines: "31.2" = k/6 and the fracture size

@@ -36,6 +36,9 @@ public:
     TModel28() : TModel28("TModel28") {}
     // The member's conversions, then hD = h/rf (one way: rf keeps its value).
     void ToDimensionless(const TWellDataRecord& well) override;
+    // 3.6 k/(phi mu Ct rf^2); for fluid kinds 4 and 5, whose first fit value is
+    // the total mobility, 3.6 lambda/(phi Ct rf^2).
+    double TimeFactor(const TWellDataRecord& well) override;
 
 protected:
     explicit TModel28(std::string_view className)
