@@ -12,8 +12,7 @@
 // exactly (the low-velocity family's Struve difference for the threshold's
 // particular solution), the storage balance at the well face; the changing
 // storage's law multiplies that, and the whole is inverted once on tD. GD = 0
-// has no front:
-// the homogeneous well with the same storage.
+// has no front: the homogeneous well with the same storage.
 //
 // The coal-bed methane wells: a vertical well with storage and skin in a coal
 // seam whose fracture system is fed by gas desorbing from the coal matrix,
