@@ -113,8 +113,7 @@ TKernelResult InfiniteTwoZoneWellTerm(double s, const TTwoZones& zones) {
     const double y = q1 * radius;
     const double v = zones.Mobility * z * BesselK1OverK0Accurate(z) / y;
     const TScaledBessel b = ScaledBessel(y);
-    const double c =
-        (b.K1 - v * b.K0) / (b.I1 + v * b.I0) * std::exp(-2.0 * q1 * (radius - face));
+    const double c = (b.K1 - v * b.K0) / (b.I1 + v * b.I0) * std::exp(-2.0 * q1 * (radius - face));
     return FiniteOrNoValue(1.0 / (s * (RadialAdmittance(q1 * face, c) + zones.Storage * s)));
 }
 

@@ -63,8 +63,8 @@ void MakeModeTable(double hD, TModeTable& table) {
         bool counts = false;
         for (int n = 0; n < TaylorTerms; ++n) {
             table.C[static_cast<std::size_t>(n)] += share;
-            counts = counts ||
-                     std::abs(share) > SumTolerance * std::abs(table.C[static_cast<std::size_t>(n)]);
+            counts = counts || std::abs(share) >
+                                   SumTolerance * std::abs(table.C[static_cast<std::size_t>(n)]);
             ratio = 1.0 / ratio + 2.0 * (n + 1) / k; // K_(n+2)/K_(n+1)
             share *= -ratio / (2.0 * (n + 1) * k);
         }
