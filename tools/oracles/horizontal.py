@@ -5,7 +5,8 @@ r_i = sqrt(s + (2 pi i/hD)^2), every mode summed until K1 leaves no digit; the s
 added to X and the wellbore storage applied once:
 pw = (X + S)/s / (1 + CD s (X + S)).
 
-`python3 -m oracles.horizontal` (run from tools/) writes the test table.
+`python3 -m oracles.horizontal` (run from tools/) writes the test table;
+`write_kernel_table()` prints the kernel's own table of the tests.
 """
 import csv
 import os
@@ -20,22 +21,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model28", "tests", "data")
 
 
+def response(s, hd):
+    """X, s times the fracture's pressure without storage and skin, summed over
+    the vertical modes at the working precision."""
+    s, hd = mp.mpf(s), mp.mpf(hd)
+    q = mp.sqrt(s)
+    step = 2 * mp.pi / hd
+    # Every mode until K1's e^-r leaves no digit of the working precision.
+    modes, i = mp.mpf(0), 1
+    while True:
+        r = mp.sqrt(s + (step * i) ** 2)
+        modes += mp.besselk(1, r) / r
+        if mp.re(r) > 80:
+            break
+        i += 1
+    return mp.coth(hd * q / 2) * hd / q - 2 * mp.besselk(1, q) / q - 4 * modes
+
+
 def fracture_kernel(cd, skin, hd):
     cd, skin, hd = mp.mpf(cd), mp.mpf(skin), mp.mpf(hd)
 
     def f(s):
-        q = mp.sqrt(s)
-        step = 2 * mp.pi / hd
-        # Every mode until K1's e^-r leaves no digit of the working precision.
-        modes, i = mp.mpf(0), 1
-        while True:
-            r = mp.sqrt(s + (step * i) ** 2)
-            modes += mp.besselk(1, r) / r
-            if mp.re(r) > 80:
-                break
-            i += 1
-        x = mp.coth(hd * q / 2) * hd / q - 2 * mp.besselk(1, q) / q - 4 * modes
-        p = (x + skin) / s
+        p = (response(s, hd) + skin) / s
         return p / (1 + cd * s * s * p)
     return f
 
@@ -66,6 +73,19 @@ def write_curves():
             p = _member({"9.1": cd, "17.2": skin, "9.13": hd}, times)
             for t, v in zip(times, p):
                 w.writerow([cd, skin, hd, t, mp.nstr(v, 15)])
+
+
+# The kernel's own table: X across the forms the program sums it by (the modes
+# one by one, their Taylor series in s, the images above and below).
+KERNEL_POINTS = [(1e-6, 1), (1e-2, 1), (2, 1), (9.9, 1), (10.3, 1), (40, 1), (1e3, 1),
+                 (1e-3, 0.05), (0.5, 0.3), (1e-4, 2.5), (0.3, 2.5), (1e-3, 30), (0.1, 30)]
+
+
+def write_kernel_table():
+    """Prints the rows of the model28 test's kernel table, at 30 digits."""
+    with mp.workdps(30):
+        for s, hd in KERNEL_POINTS:
+            print(f"{{{s!r}, {hd!r}, {mp.nstr(response(s, hd), 17)}}},")
 
 
 if __name__ == "__main__":

@@ -128,13 +128,18 @@ double StorageUnit(const TWellDataRecord& well, double length, bool withThicknes
 }
 
 // Applies a row's conversion rules between a fit (or second) list and the
-// dimensionless list, in the rules' order (forward) or their inverse.
+// dimensionless list, in the rules' order (forward) or their inverse. The
+// reference length is read from the list converted or, where that list does not
+// hold it (a second list), from `lengths`.
 void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamItems& dim,
              const TMemberSpec& spec, const TWellDataRecord& well, bool toDimensionless,
-             const TConversionScales& scales = {}) {
+             const TConversionScales& scales = {}, TParamItems* lengths = nullptr) {
     double length = well.rw();
     if (!spec.Length.Code.empty()) {
         const TParam* reference = FindAddress(fit, spec.Length.Code);
+        if (reference == nullptr && lengths != nullptr) {
+            reference = FindAddress(*lengths, spec.Length.Code);
+        }
         length = reference != nullptr ? reference->Value : NaN;
     }
     for (const TConversionRule& rule : rules) {
@@ -533,11 +538,13 @@ void TMemberModel::FromDimensionless(const TWellDataRecord& well) {
 }
 
 void TMemberModel::SecondToDimensionless(const TWellDataRecord& well) {
-    Convert(Spec_->SecondConversion, SecondParams, DimensionlessParams, *Spec_, well, true);
+    Convert(Spec_->SecondConversion, SecondParams, DimensionlessParams, *Spec_, well, true, {},
+            &Params);
 }
 
 void TMemberModel::SecondFromDimensionless(const TWellDataRecord& well) {
-    Convert(Spec_->SecondConversion, SecondParams, DimensionlessParams, *Spec_, well, false);
+    Convert(Spec_->SecondConversion, SecondParams, DimensionlessParams, *Spec_, well, false, {},
+            &Params);
 }
 
 void TMemberModel::EstimateFromAnalysis(const TWellDataRecord& well) {

@@ -1,8 +1,10 @@
 #include "tavix/families/model2/Kernels.h"
 
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/RadialComposite.h"
 #include "tavix/families/common/ScaledBessel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -85,9 +87,42 @@ double Scaled(double value, double exponent) {
     return std::copysign(std::exp(exponent + std::log(std::abs(value))), value);
 }
 
+// The unbounded outer zone: the N-zone composite's recursion written out for two
+// homogeneous zones (the same steps and values, without the zone list), as the
+// composite members evaluate it at every Laplace point.
+TKernelResult InfiniteTwoZoneWellTerm(double s, const TTwoZones& zones) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(zones.Storage, zones.Skin); !check) {
+        return check;
+    }
+    const double face = std::exp(-zones.Skin);
+    if (!IsPositive(zones.Mobility) || !IsPositive(zones.Diffusivity)) {
+        return OutOfRange("zone mobility or diffusivity ratio not a positive number");
+    }
+    const double radius = zones.Radius;
+    if (!(radius > std::max(1.0, face) && std::isfinite(radius))) {
+        return OutOfRange("zone radius not beyond the well's or the previous zone's");
+    }
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    // The inner zone's coefficient c, scaled at the well face, from the outer
+    // zone's admittance at the interface.
+    const double z = q2 * radius;
+    const double y = q1 * radius;
+    const double v = zones.Mobility * z * BesselK1OverK0Accurate(z) / y;
+    const TScaledBessel b = ScaledBessel(y);
+    const double c = (b.K1 - v * b.K0) / (b.I1 + v * b.I0) * std::exp(-2.0 * q1 * (radius - face));
+    return FiniteOrNoValue(1.0 / (s * (RadialAdmittance(q1 * face, c) + zones.Storage * s)));
+}
+
 } // namespace
 
 TKernelResult TwoZoneWellTerm(double s, const TTwoZones& zones, TOuterBoundary outer, double reD) {
+    if (outer == TOuterBoundary::Infinite) {
+        return InfiniteTwoZoneWellTerm(s, zones);
+    }
     const THomogeneousMedium medium;
     const auto list = Zones(zones, medium, outer == TOuterBoundary::Infinite ? INFINITY : reD);
     return RadialCompositeWellTerm(s, list, outer, zones.Storage, zones.Skin);

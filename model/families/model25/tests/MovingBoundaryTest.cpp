@@ -82,6 +82,10 @@ TEST(MovingBoundaryMembers, ListsAndBadInput) {
     EXPECT_EQ(model->Status.rfind("parameters out of range: GD (30.1)", 0), 0u) << model->Status;
     EXPECT_EQ(model25::MovingBoundaryWell(1.0, 100.0, 0.0, -1.0).Status,
               families::TKernelStatus::OutOfRange);
+    // A threshold too weak to hold the front inside its bound (1e12 well radii)
+    // at so late a time: no value, the search's own status.
+    EXPECT_EQ(model25::MovingBoundaryWell(1e-24, 100.0, 0.0, 1e-14).Status,
+              families::TKernelStatus::NoConvergence);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "tavix/families/model28/Models.h"
 #include "tavix/model/FlowSegment.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -17,24 +19,85 @@ namespace tavix::model28 {
 
 using namespace families;
 
-TKernelResult HorizontalFractureResponse(double s, double hD) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
+namespace {
+
+// The largest piece of X keeps about sixteen digits: a remainder below this
+// share of it changes nothing that the sum could still hold.
+constexpr double SumTolerance = 1e-17;
+
+// The modes from the first one with k_i >= 2 pi on, as their Taylor series in s
+// about 0: the n-th derivative in s of K1(r)/r, r = sqrt(s + k^2), is
+// (-1/2)^n K_(n+1)(r)/r^(n+1), so
+//   sum_(i >= First) K1(r_i)/r_i = sum_n c_n s^n,
+//   c_n = (-1/2)^n/n! sum_(i >= First) K_(n+1)(k_i)/k_i^(n+1),
+// convergent for s below k_First^2 (used up to a quarter of it, where each term
+// is at most about a quarter of the last). The coefficients depend on hD
+// alone: each thread keeps the last thickness's, so the Laplace points of a
+// curve make them once, and the value at s is the same whichever calls came
+// before.
+constexpr int TaylorTerms = 40;
+constexpr int TaylorModeBound = 4096; // a thicker layer's modes are summed one by one
+
+struct TModeTable {
+    double HD = NAN;
+    int First = 0;
+    double Radius = 0; // the largest s the series serves
+    std::array<double, TaylorTerms> C{};
+};
+
+void MakeModeTable(double hD, TModeTable& table) {
+    table.HD = hD;
+    table.First = static_cast<int>(std::max(1.0, std::ceil(hD)));
+    const double step = 2.0 * std::numbers::pi / hD;
+    const double first = step * table.First;
+    table.Radius = 0.25 * first * first;
+    table.C.fill(0.0);
+    for (int i = table.First;; ++i) {
+        const double k = step * i;
+        // K_(n+1)/K_n by the upward recurrence K_(n+1) = K_(n-1) + (2n/k) K_n,
+        // each c_n's share from the last as (-1/(2 (n+1) k)) K_(n+2)/K_(n+1).
+        const double k0 = ScaledBesselK0(k);
+        const double k1 = ScaledBesselK1(k);
+        double ratio = k1 / k0; // K_(n+1)/K_n at n = 0
+        double share = k1 * std::exp(-k) / k;
+        bool counts = false;
+        for (int n = 0; n < TaylorTerms; ++n) {
+            table.C[static_cast<std::size_t>(n)] += share;
+            counts = counts || std::abs(share) >
+                                   SumTolerance * std::abs(table.C[static_cast<std::size_t>(n)]);
+            ratio = 1.0 / ratio + 2.0 * (n + 1) / k; // K_(n+2)/K_(n+1)
+            share *= -ratio / (2.0 * (n + 1) * k);
+        }
+        if (!counts) {
+            break;
+        }
     }
-    if (!IsPositive(hD)) {
-        return OutOfRange("the thickness hD not a positive number");
+}
+
+const TModeTable& ModeTableFor(double hD) {
+    thread_local TModeTable table;
+    if (!(table.HD == hD)) {
+        MakeModeTable(hD, table);
     }
-    const double q = std::sqrt(s);
+    return table;
+}
+
+// The vertical modes' form: X = coth(hD q/2) hD/q - 2 K1(q)/q - 4 sum_i K1(r_i)/r_i.
+// Modes before the table's first and, above the table's radius, all of them
+// cost a K1 each; they fall as e^-(r_i - q) once r_i passes 1, below it as
+// 1/i^2 only. Each sum stops when its remainder is below the last digit of the
+// largest piece, the slab term.
+TKernelResult ModeSum(double s, double q, double hD) {
     const double x = hD * q;
     // coth(x/2) hD/q = (1 + e^-x)/(1 - e^-x) hD/q.
     const double slab = (1.0 + std::exp(-x)) / -std::expm1(-x) * hD / q;
     const double own = ScaledBesselK1(q) * std::exp(-q) / q;
-    // The vertical modes: every one until the terms fall below the sum's last
-    // digit (their K1 decays as e^-r once r passes 1; below it they fall as
-    // 1/i^2 only, so a thick layer takes many).
     const double step = 2.0 * std::numbers::pi / hD;
+    const TModeTable* table = hD < TaylorModeBound ? &ModeTableFor(hD) : nullptr;
+    const bool taylor = table != nullptr && s <= table->Radius;
     double modes = 0.0;
-    for (int i = 1;; ++i) {
+    double previous = INFINITY;
+    for (int i = 1; !taylor || i < table->First; ++i) {
         if (i > ModeBound) {
             return NoValue(TKernelStatus::NoConvergence,
                            "the horizontal fracture's vertical modes reach their bound");
@@ -43,11 +106,70 @@ TKernelResult HorizontalFractureResponse(double s, double hD) {
         const double r = std::sqrt(s + k * k);
         const double term = ScaledBesselK1(r) * std::exp(-r) / r;
         modes += term;
-        if (term <= 1e-17 * modes || term == 0.0) {
+        const double ratio = term / previous;
+        previous = term;
+        if (!taylor &&
+            (term == 0.0 || (ratio < 1.0 && 4.0 * term <= SumTolerance * (1.0 - ratio) * slab))) {
             break;
         }
     }
+    if (taylor) {
+        double power = 1.0;
+        for (const double c : table->C) {
+            const double term = c * power;
+            modes += term;
+            if (std::abs(term) <= 0.1 * SumTolerance * slab) {
+                break;
+            }
+            power *= s;
+        }
+    }
     return FiniteOrNoValue(slab - 2.0 * own - 4.0 * modes);
+}
+
+// The images' form of the same X (the mode sum turned over by Poisson's
+// summation: each image of the fracture's edge at m hD above or below):
+//   X = hD/q [1 - e^-q + 2 sum_{m>=1} e^(-q m hD) (1 - e^(-q (sqrt(1 + b^2) - b)))],
+// b = m hD. Every term is positive and costs an exponential, no Bessel
+// function; they fall at least as fast as e^(-q hD m), so the form serves where
+// q hD is not small.
+double ImageSum(double q, double hD) {
+    const double ratio = std::exp(-q * hD);
+    // The remainder after a term is at most term ratio/(1 - ratio).
+    const double tail = ratio / -std::expm1(-q * hD);
+    double sum = -std::expm1(-q);
+    double decay = 1.0;
+    for (int m = 1;; ++m) {
+        decay *= ratio;
+        const double b = m * hD;
+        const double term = decay * -std::expm1(-q / (std::sqrt(1.0 + b * b) + b));
+        sum += 2.0 * term;
+        if (2.0 * term * tail <= SumTolerance * sum) {
+            break;
+        }
+    }
+    return hD / q * sum;
+}
+
+// The image sum where it takes at most this many terms (about 39/(q hD), an
+// exponential each); below, the modes, most of them from the Taylor table
+// (measured over a type curve: the least time at 9 to 12).
+constexpr double ImageTerms = 12.0;
+
+} // namespace
+
+TKernelResult HorizontalFractureResponse(double s, double hD) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (!IsPositive(hD)) {
+        return OutOfRange("the thickness hD not a positive number");
+    }
+    const double q = std::sqrt(s);
+    if (39.0 / (q * hD) <= ImageTerms) {
+        return FiniteOrNoValue(ImageSum(q, hD));
+    }
+    return ModeSum(s, q, hD);
 }
 
 namespace {
@@ -103,6 +225,9 @@ constexpr TListEntry Head[] = {
 constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},
                                      {"17.2"}, {"30.1"}, {"36.1"}, {"17.20"}};
 constexpr std::string_view Inputs[] = {"9.1", "17.2", "9.13"};
+// The second list's storage and skin, the storage on rf as the fit list's.
+constexpr TConversionRule SecondRules[] = {{TConversion::StorageNoThickness, "17.1", "9.1"},
+                                           {TConversion::Copy, "17.2", "17.2"}};
 
 constexpr auto Copy = TConversion::Copy;
 constexpr TConversionRule Rules[] = {{TConversion::Storage, "17.1", "9.1"}, {Copy, "17.2", "17.2"}};
@@ -118,6 +243,7 @@ constexpr TMemberSpec Root(std::string_view cls) {
     spec.FluidKindPermeability = true;
     spec.Dimensionless.Parts[0] = Head;
     spec.Second.Parts[0] = SecondHead;
+    spec.SecondConversion = SecondRules;
     spec.Segments = Segments;
     spec.Length = {"28.2"};
     spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"28.2"}};
@@ -155,6 +281,19 @@ std::span<const TMemberSpec> MemberTable() {
 } // namespace tavix::model28
 
 namespace tavix {
+
+double TModel28::TimeFactor(const TWellDataRecord& well) {
+    if (FluidKind != 4 && FluidKind != 5) {
+        return TComputingMember::TimeFactor(well);
+    }
+    // The multiphase kinds' first fit value is the total mobility (the analysis
+    // sets it from "32.12"): no viscosity.
+    const TParam* rf = Params.FindByCode("28.2");
+    if (Params.Empty() || rf == nullptr || !(rf->Value > 0.0)) {
+        return NAN;
+    }
+    return 3.6 * Params[0].Value / (well.phi() * well.Ct() * rf->Value * rf->Value);
+}
 
 void TModel28::ToDimensionless(const TWellDataRecord& well) {
     TComputingMember::ToDimensionless(well);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 using namespace tavix;
@@ -45,6 +46,31 @@ TEST(Model28, CurvesAgainstTheMpmathInversion) {
     }
 }
 
+// X at s across the three ways the kernel sums it (the modes one by one near
+// the Taylor table's radius, the modes' Taylor series in s, the images above and
+// below) and thin to thick layers, against the mode sum at 30 digits
+// (tools/oracles/horizontal.py, write_kernel_table). Where X is small against
+// the slab term (small s) its cancellation leaves 1e-16 of 2/s.
+TEST(Model28, KernelAgainstTheModeSum) {
+    struct TCase {
+        double S, HD, X;
+    };
+    constexpr TCase Cases[] = {
+        {1e-06, 1, 7.6897257472871976},    {0.01, 1, 3.0891151559047011},
+        {2, 1, 0.7165034231956715},        {9.9, 1, 0.32470064699218753},
+        {10.3, 1, 0.31806830939636729},    {40, 1, 0.15835671169630101},
+        {1000.0, 1, 0.031622776601684377}, {0.001, 0.05, 4.0708283252170916},
+        {0.5, 0.3, 1.0873308561520321},    {0.0001, 2.5, 6.1438923677708826},
+        {0.3, 2.5, 2.1951423778895334},    {0.001, 30, 30.020190790962373},
+        {0.1, 30, 25.719504628865484},
+    };
+    for (const TCase& c : Cases) {
+        const families::TKernelResult x = model28::HorizontalFractureResponse(c.S, c.HD);
+        ASSERT_TRUE(x) << c.S << " " << c.HD;
+        EXPECT_NEAR(x.Value, c.X, 1e-13 * c.X + 1e-15 * 2.0 / c.S) << c.S << " " << c.HD;
+    }
+}
+
 // One storage: pD = tD/CD while the wellbore fills (a storage applied twice
 // would halve the early pressure's rise into tD/(2 CD) and more).
 TEST(Model28, EarlyTimeIsOneStorage) {
@@ -67,6 +93,40 @@ TEST(Model28, ThicknessConvertsOnTheFractureSize) {
     EXPECT_DOUBLE_EQ(model->DimensionlessParams.FindByCode("9.13")->Value, 0.25);
     model->FromDimensionless(well);
     EXPECT_DOUBLE_EQ(model->Params.FindByCode("28.2")->Value, 40.0);
+}
+
+// The second list: its storage "17.1" on rf like the fit list's C (without h),
+// its skin copied, the permeability beside them left alone; both ways.
+TEST(Model28, SecondListConvertsStorageOnTheFractureSize) {
+    auto model = Make("AAAAAEAAAA");
+    const TWellDataRecord well = test::ContractWellData(); // phi 0.2, Ct 1e-3
+    model->Params.FindByCode("28.2")->Value = 40.0;
+    SetDim(*model, "9.1", 3.0);
+    SetDim(*model, "17.2", 1.5);
+    model->SecondParams.FindByCode("17.3")->Value = 7.0;
+    model->SecondFromDimensionless(well);
+    const double unit = 2.0 * std::numbers::pi * 0.2 * 1e-3 * 40.0 * 40.0;
+    EXPECT_NEAR(model->SecondParams.FindByCode("17.1")->Value, 3.0 * unit, 1e-12);
+    EXPECT_EQ(model->SecondParams.FindByCode("17.2")->Value, 1.5);
+    EXPECT_EQ(model->SecondParams.FindByCode("17.3")->Value, 7.0);
+    model->SecondParams.FindByCode("17.1")->Value = 2.0 * unit;
+    model->SecondToDimensionless(well);
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("9.1")->Value, 2.0, 1e-12);
+}
+
+// The time factor on rf: 3.6 k/(phi mu Ct rf^2); the multiphase kinds' first fit
+// value is the total mobility, so theirs has no viscosity.
+TEST(Model28, TimeFactorOnTheFractureSizeAndMobility) {
+    TWellDataRecord well = test::ContractWellData(); // phi 0.2, Ct 1e-3
+    well.mu() = 2.5;
+    for (const int kind : {0, 4, 5}) {
+        auto model = Make("AAAAAEAAAA");
+        model->FluidKind = kind;
+        model->Params[0].Value = 50.0;
+        model->Params.FindByCode("28.2")->Value = 20.0;
+        const double mu = kind == 0 ? 2.5 : 1.0;
+        EXPECT_NEAR(model->TimeFactor(well), 3.6 * 50.0 / (0.2 * mu * 1e-3 * 400.0), 1e-9) << kind;
+    }
 }
 
 // The linear and radial lines: "31.2" = k/6 and the fracture size

@@ -125,7 +125,7 @@ constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
     spec.Kernel = {.Laplace = &Composite, .Inputs = Inputs<M>};
     spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
     // Eight terms miss the storage hump by 1.9 % (the F law at the defaults,
-    // tD 3e3); twelve hold it to 0.23 %.
+    // tD 3e3), ten by 0.60 % (tD 7.9e3); twelve hold it to 0.23 %.
     spec.StehfestTerms = 12;
     spec.Invariants = {.Late = TLate::Radial,
                        .DerivativeLevel = 0.5 / DefaultMobility,

@@ -6,11 +6,13 @@
 // well radius on the pressure factor). The disturbance ends at a front R where
 // the pressure drop is 0 and the gradient has fallen to the threshold, so that
 // no fluid crosses it. In Laplace space (s of tD) the front is searched for each
-// s by bisection (MovingBoundaryWell), the region behind it solved exactly (the
-// low-velocity family's Struve difference for the threshold's particular
-// solution), the storage balance at the well face; the changing storage's law
-// multiplies that, and the whole is inverted once on tD. GD = 0 has no front:
-// the homogeneous well with the same storage.
+// s by Newton's steps on the log of its distance from the well face, kept in
+// the bracket the residual's signs set (MovingBoundaryWell; the residual's
+// slope from the same Bessel and Struve values), the region behind it solved
+// exactly (the low-velocity family's Struve difference for the threshold's
+// particular solution), the storage balance at the well face; the changing
+// storage's law multiplies that, and the whole is inverted once on tD. GD = 0
+// has no front: the homogeneous well with the same storage.
 //
 // The coal-bed methane wells: a vertical well with storage and skin in a coal
 // seam whose fracture system is fed by gas desorbing from the coal matrix,

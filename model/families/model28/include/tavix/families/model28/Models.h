@@ -23,7 +23,9 @@ std::span<const families::TMemberSpec> MemberTable();
 // s times the fracture's Laplace-space pressure without storage and skin:
 //   X = coth(hD q/2) hD/q - 2 K1(q)/q - 4 sum_i K1(r_i)/r_i,
 // q = sqrt(s), r_i = sqrt(s + (2 pi i/hD)^2), the sum of vertical modes taken
-// to convergence (at most ModeBound modes).
+// to convergence (at most ModeBound modes); where q hD is not small, from the
+// same X summed over the fracture's images above and below, which needs no
+// Bessel function.
 families::TKernelResult HorizontalFractureResponse(double s, double hD);
 inline constexpr int ModeBound = 200000;
 
@@ -34,6 +36,9 @@ public:
     TModel28() : TModel28("TModel28") {}
     // The member's conversions, then hD = h/rf (one way: rf keeps its value).
     void ToDimensionless(const TWellDataRecord& well) override;
+    // 3.6 k/(phi mu Ct rf^2); for fluid kinds 4 and 5, whose first fit value is
+    // the total mobility, 3.6 lambda/(phi Ct rf^2).
+    double TimeFactor(const TWellDataRecord& well) override;
 
 protected:
     explicit TModel28(std::string_view className)
