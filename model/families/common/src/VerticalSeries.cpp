@@ -29,11 +29,13 @@ constexpr std::array<double, 8> GaussWeights = {
 // fall like j!/EulerReach^j to about 1e-10 of the first.
 constexpr int EulerOrders = 24;
 constexpr double EulerReach = 24.0;
+constexpr std::size_t EulerFirst = 14;
 // Euler-Maclaurin's integral: at most this much phase in one Gauss panel, and
 // at most this many panels before M doubles instead.
 constexpr double PanelPhase = 8.0;
 constexpr int PanelBudget = 512;
 constexpr int StartTerms = 32;
+constexpr double SmoothPanelRatio = 2.0;
 constexpr int EagerTerms = 512;
 
 // One harmonic of a_n nu_n^2: Coefficient cos(n Theta + Phi).
@@ -138,6 +140,10 @@ struct TSeriesTerms {
             }
         }
         return Callback(eps);
+    }
+    bool FarInUse() const {
+        Radial(FarArgument);
+        return FarState == 1;
     }
     double Argument(double nu) const {
         const double lambda = nu * Scale;
@@ -304,7 +310,11 @@ double SmoothIntegral(const TSeriesTerms& terms, int m) {
     const double u = m - terms.Shift;
     const double a = u * terms.Scale;
     const double bend = terms.S > 0.0 ? a / std::sqrt(terms.S) : HUGE_VAL;
-    const double last = std::min({0.25, a / 16.0, 0.5 * bend});
+    // Far out, where the far interpolant serves, the integrand is a polynomial in
+    // y = 1/eps, itself close to t/lambda_M: one panel from where eps passes
+    // FarArgument; otherwise eps passes 16 times its value at M first (R may fall
+    // like e^-eps).
+    const double last = std::min({0.25, a / (terms.FarInUse() ? FarArgument : 16.0), 0.5 * bend});
     const auto panel = [&](double lo, double hi) {
         const double mid = 0.5 * (lo + hi);
         const double half = 0.5 * (hi - lo);
@@ -320,8 +330,8 @@ double SmoothIntegral(const TSeriesTerms& terms, int m) {
     double integral = 0.0;
     double hi = 1.0;
     while (hi > last) {
-        integral += panel(0.5 * hi, hi);
-        hi *= 0.5;
+        integral += panel(hi / SmoothPanelRatio, hi);
+        hi /= SmoothPanelRatio;
     }
     integral += panel(0.0, hi);
     return integral / u;
@@ -384,13 +394,13 @@ bool OscillatingIntegrals(const TSeriesTerms& terms, const THarmonic* const* har
 
 using TDifferences = std::array<double, EulerOrders + 1>;
 
-// Delta^j g(M + 1), j = 0 .. EulerOrders, from g(M + 1) .. g(M + 1 + EulerOrders):
-// one table for every harmonic.
-TDifferences ForwardDifferences(TDifferences values) {
+// Delta^j g(M + 1), j < count, from g(M + 1) .. g(M + count): one table for
+// every harmonic.
+TDifferences ForwardDifferences(TDifferences values, std::size_t count) {
     TDifferences out{};
-    for (std::size_t j = 0; j < out.size(); ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
         out[j] = values[0];
-        for (std::size_t k = 0; k + j + 1 < values.size(); ++k) {
+        for (std::size_t k = 0; k + j + 1 < count; ++k) {
             values[k] = values[k + 1] - values[k];
         }
     }
@@ -400,7 +410,7 @@ TDifferences ForwardDifferences(TDifferences values) {
 // Sum over n > M of cos(n theta + phi) g(n) by the Euler transform:
 // sum_{n >= N} z^n g(n) = z^N/(1 - z) sum_j (z/(1 - z))^j Delta^j g(N), N = M + 1,
 // taken to its smallest term, or to the first below negligible.
-TTail EulerTransform(const THarmonic& h, int m, const TDifferences& differences,
+TTail EulerTransform(const THarmonic& h, int m, const TDifferences& differences, std::size_t count,
                      double negligible) {
     const std::complex<double> z = std::polar(1.0, h.Theta);
     const std::complex<double> ratio = z / (1.0 - z);
@@ -411,20 +421,24 @@ TTail EulerTransform(const THarmonic& h, int m, const TDifferences& differences,
     std::complex<double> power = 1.0;
     double magnitude = 1.0; // |ratio|^j
     double smallest = HUGE_VAL;
-    for (const double d : differences) {
-        const double size = magnitude * std::abs(d);
+    bool ended = false;
+    for (std::size_t j = 0; j < count; ++j) {
+        const double size = magnitude * std::abs(differences[j]);
         if (size > smallest) {
+            ended = true;
             break;
         }
         smallest = size;
-        sum += power * d;
+        sum += power * differences[j];
         if (scale * size < negligible) {
+            ended = true;
             break;
         }
         power *= ratio;
         magnitude *= step;
     }
-    return {.Value = (lead * sum).real(), .Error = scale * smallest};
+    // Not ended: more differences could still make the rest smaller.
+    return {.Value = (lead * sum).real(), .Error = scale * smallest, .Ready = ended};
 }
 
 } // namespace
@@ -498,11 +512,13 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTe
         if (!std::isfinite(direct)) {
             return {NoValue(TKernelStatus::NotFinite), m};
         }
+        // g(M + 1) ... for the Euler transforms' differences: the first EulerFirst,
+        // all EulerOrders + 1 where a transform has not ended by then.
         TDifferences ahead{};
-        for (int k = 0; k <= EulerOrders; ++k) {
-            ahead[static_cast<std::size_t>(k)] = terms.G(m + 1 + k);
+        std::size_t have = EulerFirst;
+        for (std::size_t k = 0; k < have; ++k) {
+            ahead[k] = terms.G(m + 1 + static_cast<int>(k));
         }
-        const TDifferences differences = ForwardDifferences(ahead);
         const TAround around = {last[0], last[1], last[2], last[3], ahead[0], ahead[1], ahead[2]};
         const double estimate = std::abs(zero + factor * direct);
         const double scale = limits.Tolerance * estimate / factor;
@@ -510,11 +526,11 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTe
         // they oscillate fast enough over it, else by Euler-Maclaurin, the ones
         // that do not oscillate at all on one smooth integral, the others on one
         // set of oscillating panels.
+        std::array<const THarmonic*, 5> fast{};
         std::array<const THarmonic*, 5> slow{};
+        std::size_t fastCount = 0;
         std::size_t slowCount = 0;
         double smoothCoefficient = 0.0;
-        double tail = 0.0;
-        double error = 0.0;
         for (const THarmonic& h : harmonics) {
             if (h.Coefficient == 0.0) {
                 continue;
@@ -522,11 +538,31 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTe
             if (h.Theta == 0.0) {
                 smoothCoefficient += h.Coefficient * std::cos(h.Phi);
             } else if (2.0 * std::abs(std::sin(0.5 * h.Theta)) * m >= EulerReach) {
-                const TTail part = EulerTransform(h, m, differences, 1e-2 * scale);
-                tail += h.Coefficient * part.Value;
-                error += std::abs(h.Coefficient) * part.Error;
+                fast[fastCount++] = &h;
             } else {
                 slow[slowCount++] = &h;
+            }
+        }
+        double tail = 0.0;
+        double error = 0.0;
+        while (fastCount > 0) {
+            const TDifferences differences = ForwardDifferences(ahead, have);
+            double fastTail = 0.0;
+            double fastError = 0.0;
+            bool ended = true;
+            for (std::size_t i = 0; i < fastCount; ++i) {
+                const TTail part = EulerTransform(*fast[i], m, differences, have, 1e-2 * scale);
+                fastTail += fast[i]->Coefficient * part.Value;
+                fastError += std::abs(fast[i]->Coefficient) * part.Error;
+                ended = ended && part.Ready;
+            }
+            if (ended || have == ahead.size()) {
+                tail += fastTail;
+                error += fastError;
+                break;
+            }
+            for (; have < ahead.size(); ++have) {
+                ahead[have] = terms.G(m + 1 + static_cast<int>(have));
             }
         }
         if (smoothCoefficient != 0.0) {
