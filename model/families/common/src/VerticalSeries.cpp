@@ -99,7 +99,12 @@ public:
         }
         const double rest =
             std::abs(Coefficients_[FarNodes - 1]) + std::abs(Coefficients_[FarNodes - 2]);
-        return rest <= tolerance * largest;
+        if (!(rest <= tolerance * largest)) {
+            return false;
+        }
+        // And one call between the nodes, which a term the nodes miss would show.
+        const double between = 1.5 * FarArgument;
+        return std::abs((*this)(between)-radial(between)) * between <= tolerance * largest;
     }
     // R(eps) for eps >= FarArgument (Clenshaw's recurrence in x = 2 FarArgument y - 1).
     double operator()(double eps) const {
@@ -153,15 +158,6 @@ struct TSeriesTerms {
     double G(double x) const {
         const double nu = x - Shift;
         return Radial(Argument(nu)) / (nu * nu);
-    }
-    // a_n nu_n^2 exactly (the direct terms).
-    double Weight(int n) const {
-        const double lambda = (n - Shift) * Scale;
-        const double z1 = lambda * Interval.Z1D;
-        const double z2 = lambda * Interval.Z2D;
-        const double d = Interval.Top == TFace::NoFlow ? std::sin(z2) - std::sin(z1)
-                                                       : std::cos(z2) - std::cos(z1);
-        return d * d;
     }
 };
 
