@@ -15,7 +15,8 @@ vertical series:
 - the published pseudo-skin formula of Papatzacos (1987) for comparison.
 
 `python3 -m oracles.partial` (run from tools/) writes the tables of the vertical
-series' tests into model/families/common/tests/data/.
+series' tests into model/families/common/tests/data/; `... partial cylinder` the
+finite-radius source's table there.
 """
 import csv
 import math
@@ -382,9 +383,73 @@ def write_member_curves():
             out.flush()
 
 
+# ---- The finite-radius source's series at real s (the engine's far terms) ----------
+#
+# The series with the finite-radius source K0(e)/(e K1(e)) (and the field of its
+# image in a line at LD, K0(2 LD e)/(e K1(e))), summed term by term in double
+# precision to N, 2N and 4N terms (pairwise, in blocks) with SciPy's scaled Bessel
+# functions; the rest falls like 1/N^2 with a smooth coefficient (the weights'
+# mean is 1, the radial term ~ 1/e), so Richardson's step on the three sums
+# leaves an error of order hD/(pi N^3), below 1e-13 of the value here.
+
+CYLINDER_GEOMETRIES = [  # hD, z1D, z2D, top, bottom, LD (0: no line)
+    (200, 40, 140, "N", "N", 0),
+    (200, 40, 140, "N", "P", 0),
+    (200, 40, 140, "P", "N", 0),
+    (100, 10, 30, "P", "P", 0),
+    (10000, 0, 2000, "N", "N", 0),
+    (10000, 3, 2003, "N", "N", 0),
+    (200, 40, 140, "N", "N", 30),
+]
+CYLINDER_S = ["1e-8", "1e-4", "1e-2", "1", "100"]
+
+
+def _cylinder_block(first, last, s, hd, z1, z2, top, shift, ld):
+    nu = np.arange(first, last, dtype=float) - shift
+    lam = nu * np.pi / hd
+    f = np.sin if top == "N" else np.cos
+    a = (f(lam * z2) - f(lam * z1)) ** 2 / nu ** 2
+    e = np.sqrt(lam * lam + s)
+    radial = _cylinder(e)
+    if ld:
+        radial = radial + _cylinder(e, 2 * ld)
+    return np.sum(a * radial)
+
+
+def cylinder_series(s, hd, z1, z2, top, bottom, ld, terms=2_000_000, block=1_000_000):
+    b = (z2 - z1) / hd
+    shift = 0.0 if top == bottom else 0.5
+    sums, total, n = [], 0.0, 1
+    for count in (terms, 2 * terms, 4 * terms):
+        while n <= count:
+            last = min(n + block, count + 1)
+            total += _cylinder_block(n, last, s, hd, z1, z2, top, shift, ld)
+            n = last
+        sums.append(total)
+    first = [(4 * sums[i + 1] - sums[i]) / 3 for i in range(2)]
+    zero = 0.0
+    if top == bottom == "N":
+        zero = _cylinder(np.sqrt(s)) + (_cylinder(np.sqrt(s), 2 * ld) if ld else 0.0)
+    factor = 2 / (b * np.pi) ** 2
+    return zero + factor * first[1], factor * abs(first[1] - first[0])
+
+
+def write_cylinder_series():
+    with open(os.path.join(COMMON, "cylinder_series.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "top", "bottom", "ld", "s", "value"])
+        for hd, z1, z2, top, bottom, ld in CYLINDER_GEOMETRIES:
+            for s in CYLINDER_S:
+                value, spread = cylinder_series(float(s), hd, z1, z2, top, bottom, ld)
+                assert spread < 1e-11 * abs(value), (hd, z1, z2, top, bottom, ld, s, spread)
+                w.writerow([hd, z1, z2, top, bottom, ld, s, repr(value)])
+
+
 if __name__ == "__main__":
     import sys
-    if sys.argv[1:] == ["spherical"]:
+    if sys.argv[1:] == ["cylinder"]:
+        write_cylinder_series()
+    elif sys.argv[1:] == ["spherical"]:
         write_spherical()
     elif sys.argv[1:] == ["drawdown"]:
         write_partial_drawdown()

@@ -70,6 +70,26 @@ TEST(VerticalSeries, LaplaceValuesAgainstTheSourceFunctionSolution) {
     }
 }
 
+// The finite-radius source (and its image in a line), whose rest the series sums
+// from one interpolant of its far terms: against the plain sum of millions of
+// terms (tools/oracles/partial.py), the faces' four kinds, a thick layer, an
+// interval next to a face (a harmonic too slow for the Euler transform).
+TEST(VerticalSeries, FiniteRadiusSourceAgainstThePlainSum) {
+    const auto table = test::ReadTable("cylinder_series.csv");
+    ASSERT_GE(table.Rows.size(), 30u);
+    for (const auto& row : table.Rows) {
+        SCOPED_TRACE(row.Describe());
+        const double twice = 2.0 * row.Number("ld");
+        const auto radial = [twice](double e) {
+            return CylinderSource(e) + (twice > 0.0 ? CylinderSourceAt(e, twice) : 0.0);
+        };
+        const TVerticalSeriesValue value = VerticalSeries(row.Number("s"), IntervalOf(row), radial);
+        ASSERT_TRUE(value.Sum.HasValue()) << KernelStatusText(value.Sum);
+        const double expected = row.Number("value");
+        EXPECT_NEAR(value.Sum.Value, expected, 1e-10 * expected);
+    }
+}
+
 TEST(VerticalSeries, RealTimeCurvesAgainstTheSourceFunctionSolution) {
     const auto table = test::ReadTable("vertical_curves.csv");
     ASSERT_GE(table.Rows.size(), 10u);

@@ -28,13 +28,24 @@
 // The sum is taken until the rest falls below the tolerance: the terms up to M
 // directly, the rest (n > M) from the weights' harmonic form, a_n nu_n^2 =
 // 1 +- cos(2 lambda z2D)/2 +- cos(2 lambda z1D)/2 - cos(lambda (z2D - z1D)) -+
-// cos(lambda (z1D + z2D)), each harmonic summed against g(n) = R(eps_n)/nu_n^2
-// by the Euler transform of its oscillation, or, where it barely oscillates over
-// the rest, by Euler-Maclaurin with the integral taken by Gauss-Legendre. M
-// starts at 32 and doubles until the rest's error estimate is below the
-// tolerance; at the cap the series has no value (NoConvergence). A fixed count
-// of terms that depends on b alone leaves the late pseudo-skin of a thick or
-// anisotropic layer short by up to a few tenths; this sum does not.
+// cos(lambda (z1D + z2D)) (harmonics of one frequency merged), each harmonic
+// summed against g(n) = R(eps_n)/nu_n^2 by the Euler transform of its
+// oscillation (one table of differences for all), or, where it barely
+// oscillates over the rest, by Euler-Maclaurin: the harmonic that does not
+// oscillate on a few 8-point Gauss-Legendre panels in 1/n, the slow ones on one
+// shared set of 16-point panels. M starts at 32 (more where a harmonic needs a
+// few more terms to oscillate fast enough for the Euler transform) and doubles
+// until the rest's error estimate is below the tolerance; at the cap the series
+// has no value (NoConvergence). A fixed count of terms that depends on b alone
+// leaves the late pseudo-skin of a thick or anisotropic layer short by up to a
+// few tenths; this sum does not.
+//
+// Far out (eps >= 2) the radial term is taken from a 16-point Chebyshev
+// interpolant of eps R(eps) in 1/eps, built once per series from 16 calls, when
+// its last coefficients show it holds to a tenth of the tolerance (a finite-
+// radius source does; a line source's e^-eps does not, and is then called at
+// every term). So a series of the finite-radius source costs 16 calls of R
+// where s is large enough for every eps to be far, and 2 to 3 M at small s.
 //
 // Pure and reentrant. The radial term must be smooth in eps > 0 and decay as eps
 // grows (exponentially, or at least like 1/eps).
