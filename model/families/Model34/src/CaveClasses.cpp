@@ -1,11 +1,11 @@
 // The cave members' own factors and conversions (Models.h).
 
-#include "tavix/families/Model34/Models.h"
 #include "tavix/core/StraightLineWellData.h"
+#include "tavix/families/Model34/Models.h"
 
 #include <cmath>
-#include <utility>
 #include <limits>
+#include <utility>
 
 namespace tavix {
 
@@ -76,9 +76,9 @@ struct TScaled {
     int Power;
 };
 constexpr TScaled ChainScales[] = {
-    {"43.1", "43.1", 3},  {"43.2", "43.2", 3},  {"47.10", "47.10", 3}, {"47.11", "47.11", 3},
-    {"47.14", "47.14", 3}, {"44.0", "44.0", 2},  {"44.1", "44.1", 2},   {"47.12", "47.12", 2},
-    {"47.13", "47.13", 2}, {"44.4", "44.4", 1},  {"44.4", "27.3", 1},   {"49.7", "49.7", 1},
+    {"43.1", "43.1", 3},   {"43.2", "43.2", 3}, {"47.10", "47.10", 3}, {"47.11", "47.11", 3},
+    {"47.14", "47.14", 3}, {"44.0", "44.0", 2}, {"44.1", "44.1", 2},   {"47.12", "47.12", 2},
+    {"47.13", "47.13", 2}, {"44.4", "44.4", 1}, {"44.4", "27.3", 1},   {"49.7", "49.7", 1},
     {"47.9", "47.9", 1},   {"48.0", "48.0", 1}};
 
 double FitValue(TParamItems& list, std::string_view code) {
@@ -133,8 +133,8 @@ void TChainBase::Convert(const TWellDataRecord& well, bool toDimensionless) {
         }
     }
     // The storages: on phi Ct A rw with one fracture, on phi Ct rw^3 with two.
-    const double unit = well.phi() * well.Ct() *
-                        (TwoFractures() ? rw * rw * rw : FitValue(Params, "44.0") * rw);
+    const double unit =
+        well.phi() * well.Ct() * (TwoFractures() ? rw * rw * rw : FitValue(Params, "44.0") * rw);
     const std::pair<std::string_view, std::string_view> storages[] = {{"17.1", ""},
                                                                       {"21.5", "60.8"}};
     for (const auto& [from, to] : storages) {
@@ -154,8 +154,8 @@ void TChainBase::Convert(const TWellDataRecord& well, bool toDimensionless) {
         const bool channel = Params[0].Code == "47.19";
         TParam* kappa = ListEntry(DimensionlessParams, channel ? "17.3" : "44.7");
         if (kappa != nullptr) {
-            kappa->Value = Params[0].Value * FitValue(Params, channel ? "47.12" : "44.0") /
-                           Transmissibility();
+            kappa->Value =
+                Params[0].Value * FitValue(Params, channel ? "47.12" : "44.0") / Transmissibility();
         }
     }
 }

@@ -53,7 +53,8 @@ TKernelResult CylinderWell(double s, const Medium& medium, double a, TOuterBound
     }
     const double q = std::sqrt(s * f.Value);
     const double u = q * a;
-    const double c = outer == TOuterBoundary::Infinite ? 0.0 : OuterCircleCoefficient(outer, q * reD, u);
+    const double c =
+        outer == TOuterBoundary::Infinite ? 0.0 : OuterCircleCoefficient(outer, q * reD, u);
     const double admittance = RadialAdmittance(u, c);
     if (!(admittance > 0.0)) {
         return OutOfRange("the cave wall's admittance not positive");
@@ -119,7 +120,7 @@ TKernelResult TankNetwork(double s, const TKernelCall& call) {
         storage = {in[1], in[2]};
         edges[count++] = {0, 1, in[0]};
         break;
-    case TTankNetwork::TwoCavesWellOutside: // the wellbore (0), caves 1, 2
+    case TTankNetwork::TwoCavesWellOutside:    // the wellbore (0), caves 1, 2
     case TTankNetwork::ThreeCavesWellInCave: { // cave 3 (0) as the well node, caves 1, 2
         const bool inCave = call.Spec.Kernel.Variant == int(TTankNetwork::ThreeCavesWellInCave);
         nodes = 3, well = 0;
@@ -231,8 +232,7 @@ TKernelResult WellWithAdmittance(double s, double admittance) {
 TKernelResult TwoBranches(double s, double wellStorage, double v1, double v2, double a1, double a2,
                           double l1, double l2, std::array<double, 4> w, double kappa,
                           bool series) {
-    if (const TKernelResult check =
-            CheckChain(s, {a1, a2, l1, l2}, {wellStorage, v1, v2});
+    if (const TKernelResult check = CheckChain(s, {a1, a2, l1, l2}, {wellStorage, v1, v2});
         !check) {
         return check;
     }

@@ -107,8 +107,8 @@ void EstimateCaveStorage(TModel& model, const families::TMemberSpec& spec,
         return;
     }
     const TParam* c = storage->ResultParams->FindByCode("17.1");
-    const double unit = 2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() *
-                        radius->Value * radius->Value;
+    const double unit =
+        2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() * radius->Value * radius->Value;
     if (c != nullptr && std::isfinite(c->Value / unit) && c->Value > 0.0) {
         cave->Value = c->Value / unit;
     }

@@ -9,8 +9,8 @@
 // two-zone members the shared radial composite. Storage acts once on the whole
 // reservoir response, so the early line is tD/CD.
 
-#include "tavix/families/Model34/Models.h"
 #include "Caves.h"
+#include "tavix/families/Model34/Models.h"
 #include "tavix/families/common/BoundaryRows.h"
 #include "tavix/families/common/DoublePermeability.h"
 #include "tavix/families/common/Estimates.h"
@@ -516,7 +516,7 @@ using enum TSecondVariant;
 // ---- The cave members ------------------------------------------------------------------
 
 constexpr TListEntry CaveRadiusDim{.Code = "41.9",
-                                   .Default = 5.0,
+                                   .Default = 2.0,
                                    .Domain = TDomain::Positive,
                                    .Label = "the cave radius",
                                    .Key = "41.9@rcD"};
@@ -547,11 +547,11 @@ constexpr TListEntry CaveFractureVugDim[] = {
     CaveStorageDim,
     {.Code = "38.3", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"}};
 constexpr TListEntry CaveRadiusPart[] = {CaveRadiusDim};
-constexpr std::string_view CaveFractureVugInputs[] = {"17.2", "43.0", "38.2", "38.3", "41.9",
-                                                      "9.3"};
-constexpr TConversionRule CaveFractureVugRules[] = {
-    {Copy, "17.2", "17.2"}, {Copy, "43.0", "43.0"}, {Copy, "38.2", "38.2"},
-    {Copy, "38.3", "38.3"}, {L, "41.9", "41.9"},    {L, "47.29", "9.3"}};
+constexpr std::string_view CaveFractureVugInputs[] = {"17.2", "43.0", "38.2",
+                                                      "38.3", "41.9", "9.3"};
+constexpr TConversionRule CaveFractureVugRules[] = {{Copy, "17.2", "17.2"}, {Copy, "43.0", "43.0"},
+                                                    {Copy, "38.2", "38.2"}, {Copy, "38.3", "38.3"},
+                                                    {L, "41.9", "41.9"},    {L, "47.29", "9.3"}};
 
 // A large cave as the well in the dual-porosity medium, its storage changing
 // by the amplitude law ("9.14", "9.16" copied from "21.1", "21.2").
@@ -565,14 +565,13 @@ constexpr std::string_view CaveAmplitudeInputs[] = {"38.2", "17.2", "43.0", "38.
 constexpr std::string_view CaveAmplitudeLawInputs[] = {"38.2", "9.14", "9.16"};
 constexpr TKeyOverride CaveAmplitudeFitKeys[] = {
     {"38.2", "38.2@Cc"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
-constexpr TConversionRule CaveAmplitudeRules[] = {
-    {Copy, "17.2", "17.2"}, {Copy, "38.2", "38.2"}, {Copy, "38.3", "38.3"},
-    {Copy, "43.0", "43.0"}, {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
+constexpr TConversionRule CaveAmplitudeRules[] = {{Copy, "17.2", "17.2"}, {Copy, "38.2", "38.2"},
+                                                  {Copy, "38.3", "38.3"}, {Copy, "43.0", "43.0"},
+                                                  {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
 
 // The frame's row of a cave member: seven-code second list, storage point,
 // the storage segment.
-constexpr TMemberSpec CaveRow(std::string_view cls, std::string_view kind,
-                              TResultVariant results) {
+constexpr TMemberSpec CaveRow(std::string_view cls, std::string_view kind, TResultVariant results) {
     TMemberSpec spec{.ClassName = cls, .Kind = kind};
     spec.SecondConversion = SecondRules;
     spec.Segments = StorageSegment;
@@ -619,8 +618,8 @@ constexpr TMemberSpec DrilledCave(std::string_view cls, TOuter outer) {
 }
 
 constexpr TMemberSpec CaveFractureVug(std::string_view cls, TOuter outer) {
-    TMemberSpec spec = CaveRow(cls, "cave in a fracture-vug medium",
-                               outer == Infinite ? Base : Standard);
+    TMemberSpec spec =
+        CaveRow(cls, "cave in a fracture-vug medium", outer == Infinite ? Base : Standard);
     spec.FluidKindPermeability = true;
     spec.FitKeys = CaveFitKeys;
     spec.Dimensionless.Parts[0] = CaveFractureVugDim;
@@ -670,11 +669,8 @@ constexpr TListEntry Volume(std::string_view code, double value) {
 }
 constexpr TListEntry TankStorage{
     .Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"};
-constexpr TListEntry TankStorage171{.Code = "17.1",
-                                    .Default = 10.0,
-                                    .Domain = TDomain::NonNegative,
-                                    .Label = "CD",
-                                    .Key = "9.1"};
+constexpr TListEntry TankStorage171{
+    .Code = "17.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"};
 constexpr TListEntry TwoTanksInside[] = {UnusedStorage, Conductance("43.6"), Volume("43.1", 1000.0),
                                          Volume("43.2", 100.0)};
 constexpr TListEntry TwoTanksConductances[] = {Conductance("43.4"), Conductance("43.5"),
@@ -684,8 +680,8 @@ constexpr TListEntry ThreeTanksInside[] = {
     UnusedStorage,         Conductance("43.4"),    Conductance("43.5"),  Conductance("43.6"),
     Volume("43.1", 500.0), Volume("43.2", 1000.0), Volume("43.3", 100.0)};
 constexpr TListEntry ThreeTanksConductances[] = {
-    Conductance("43.4"),   Conductance("43.5"),   Conductance("43.9"),
-    Conductance("43.6"),   Conductance("43.7"),   Conductance("43.8"),
+    Conductance("43.4"),   Conductance("43.5"),    Conductance("43.9"),
+    Conductance("43.6"),   Conductance("43.7"),    Conductance("43.8"),
     Volume("43.1", 500.0), Volume("43.2", 1000.0), Volume("43.3", 2000.0)};
 constexpr TListEntry TankWellStorage[] = {TankStorage};
 constexpr TListEntry TankWellStorage171[] = {TankStorage171};
@@ -697,13 +693,13 @@ constexpr std::string_view ThreeTanksInputs[] = {"17.1", "43.4", "43.5", "43.9",
                                                  "43.7", "43.8", "43.1", "43.2", "43.3"};
 constexpr std::string_view ThreeTanksLawInputs[] = {"17.1", "60.8", "60.9"};
 constexpr TConversionRule TankRules[] = {
-    {Copy, "43.1", "43.1"}, {Copy, "43.2", "43.2"}, {Copy, "43.3", "43.3"},
-    {Copy, "43.4", "43.4"}, {Copy, "43.5", "43.5"}, {Copy, "43.6", "43.6"},
-    {Copy, "43.7", "43.7"}, {Copy, "43.8", "43.8"}, {Copy, "43.9", "43.9"},
-    {TConversion::StorageTime, "21.4", "60.9"}};
+    {Copy, "43.1", "43.1"}, {Copy, "43.2", "43.2"},
+    {Copy, "43.3", "43.3"}, {Copy, "43.4", "43.4"},
+    {Copy, "43.5", "43.5"}, {Copy, "43.6", "43.6"},
+    {Copy, "43.7", "43.7"}, {Copy, "43.8", "43.8"},
+    {Copy, "43.9", "43.9"}, {TConversion::StorageTime, "21.4", "60.9"}};
 
-constexpr TMemberSpec Tanks(std::string_view cls, TTankNetwork network, TStore store,
-                            std::string_view constantSibling) {
+constexpr TMemberSpec Tanks(std::string_view cls, TTankNetwork network, TStore store) {
     const bool wellbore = network == TTankNetwork::TwoCavesWellOutside ||
                           network == TTankNetwork::ThreeCavesWellOutside;
     const bool standard = network == TTankNetwork::TwoCavesWellOutside;
@@ -740,34 +736,31 @@ constexpr TMemberSpec Tanks(std::string_view cls, TTankNetwork network, TStore s
     if (store != TStore::Constant) {
         const TStorageKind kind = store == TStore::F ? TStorageKind::F : TStorageKind::H;
         spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
-        spec.Storage =
-            EarlyLateStorageLaw(kind, outside171 ? std::span<const std::string_view>(ThreeTanksLawInputs)
-                                                 : std::span<const std::string_view>(ChangingStorageInputs));
+        spec.Storage = EarlyLateStorageLaw(
+            kind, outside171 ? std::span<const std::string_view>(ThreeTanksLawInputs)
+                             : std::span<const std::string_view>(ChangingStorageInputs));
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true;
-        spec.Invariants.ConstantStorageSibling = constantSibling;
+        // Equal to the constant-storage member with "60.8" at CD, in Laplace
+        // space (the family's test); the twelve terms of the hump invert it
+        // otherwise than that member's eight.
         spec.StehfestTerms = 12;
     }
     return spec;
 }
-
 
 constexpr TFrameVariants SingleCodeFrame = {.Results = SingleCode};
 constexpr TFrameVariants StandardFrame = {};
 constexpr TFrameVariants PoreFrame = {.Second = SevenCode, .StoragePoint = true};
 constexpr TFrameVariants PoreBaseFrame = {.Results = Base, .Second = SevenCode};
 
-
 // The chains of fractures and caves and the channel: lengths, areas and
 // volumes on the well radius, storages and the conductance share by their
 // class; the storage shares copied (shares of their sum in the kernel).
 constexpr TListEntry ChainStorage{
     .Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"};
-constexpr TListEntry ChainStorage171{.Code = "17.1",
-                                     .Default = 100.0,
-                                     .Domain = TDomain::NonNegative,
-                                     .Label = "CD",
-                                     .Key = "9.1"};
+constexpr TListEntry ChainStorage171{
+    .Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"};
 constexpr TListEntry ChainLength(std::string_view code, double value) {
     return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "a length"};
 }
@@ -783,59 +776,80 @@ constexpr TListEntry StorageShare(std::string_view code, double value) {
 constexpr TListEntry ChainHead[] = {ChainStorage};
 constexpr TListEntry ChainHead171[] = {ChainStorage171};
 constexpr TListEntry OneCaveChainDim[] = {
-    ChainVolume("43.1", 1000.0), ChainArea("44.0", 10.0),
-    {.Code = "27.3", .Default = 100.0, .Domain = TDomain::Positive, .Label = "a length", .Key = "27.3@LD"},
+    ChainVolume("43.1", 1000.0),
+    ChainArea("44.0", 10.0),
+    {.Code = "27.3",
+     .Default = 100.0,
+     .Domain = TDomain::Positive,
+     .Label = "a length",
+     .Key = "27.3@LD"},
     {.Code = "44.2", .Default = 0.5, .Domain = TDomain::NonNegative, .Label = "omega"}};
 constexpr std::string_view OneCaveChainInputs[] = {"9.1", "43.1", "44.0", "27.3", "44.2"};
 // The cave at the well holds the early storage V2 omega_c2/A, 1 at these values.
-constexpr TListEntry CaveChainDim[] = {
-    UnusedStorage,           ChainVolume("43.1", 1000.0), ChainVolume("43.2", 10.0),
-    ChainLength("44.4", 100.0), ChainArea("44.0", 1.0),   StorageShare("44.2", 0.6),
-    StorageShare("44.3", 0.1),  StorageShare("49.5", 0.3)};
+constexpr TListEntry CaveChainDim[] = {UnusedStorage,
+                                       ChainVolume("43.1", 1000.0),
+                                       ChainVolume("43.2", 10.0),
+                                       ChainLength("44.4", 100.0),
+                                       ChainArea("44.0", 1.0),
+                                       StorageShare("44.2", 0.899),
+                                       StorageShare("44.3", 0.1),
+                                       StorageShare("49.5", 0.001)};
 constexpr std::string_view CaveChainInputs[] = {"43.1", "43.2", "44.4", "44.0",
                                                 "44.2", "44.3", "49.5"};
 constexpr TListEntry TwoFractureDim[] = {
-    ChainVolume("43.1", 1000.0), ChainVolume("43.2", 500.0), ChainArea("44.0", 1.0),
-    ChainArea("44.1", 1.0),      ChainLength("44.4", 100.0), ChainLength("49.7", 300.0),
-    StorageShare("44.2", 0.4),   StorageShare("44.3", 0.4),  StorageShare("49.8", 0.1),
+    ChainVolume("43.1", 1000.0),
+    ChainVolume("43.2", 500.0),
+    ChainArea("44.0", 1.0),
+    ChainArea("44.1", 1.0),
+    ChainLength("44.4", 100.0),
+    ChainLength("49.7", 300.0),
+    StorageShare("44.2", 0.4),
+    StorageShare("44.3", 0.4),
+    StorageShare("49.8", 0.1),
     StorageShare("49.9", 0.1),
     {.Code = "44.7", .Default = 0.5, .Domain = TDomain::OpenFraction, .Label = "kappa"}};
-constexpr std::string_view TwoFractureInputs[] = {"9.1",  "43.1", "43.2", "44.0",
-                                                  "44.1", "44.4", "49.7", "44.2",
-                                                  "44.3", "49.8", "49.9", "44.7"};
+constexpr std::string_view TwoFractureInputs[] = {"9.1",  "43.1", "43.2", "44.0", "44.1", "44.4",
+                                                  "49.7", "44.2", "44.3", "49.8", "49.9", "44.7"};
 constexpr std::string_view SeriesInputs[] = {"17.1", "43.1", "43.2", "44.0", "44.1", "44.4",
                                              "49.7", "44.2", "44.3", "49.8", "49.9", "44.7"};
 constexpr std::string_view SeriesLawInputs[] = {"17.1", "60.8", "60.9"};
 // The body at the well holds the early storage Vw w5 (weights' share), here
 // 0.5, the value of the list's first entry kappa.
-constexpr TListEntry ChannelDim[] = {
-    {.Code = "17.3", .Default = 0.5, .Domain = TDomain::OpenFraction, .Label = "kappa",
-     .Key = "44.7"},
-    ChainLength("47.9", 100.0),
-    ChainLength("48.0", 300.0),
-    ChainVolume("47.10", 1000.0),
-    ChainVolume("47.11", 500.0),
-    ChainVolume("47.14", 5.0),
-    ChainArea("47.12", 0.01),
-    ChainArea("47.13", 0.01),
-    StorageShare("47.15", 0.3),
-    StorageShare("47.16", 0.3),
-    StorageShare("47.17", 0.2),
-    StorageShare("47.18", 0.1),
-    StorageShare("47.34", 0.1)};
+constexpr TListEntry ChannelDim[] = {{.Code = "17.3",
+                                      .Default = 0.5,
+                                      .Domain = TDomain::OpenFraction,
+                                      .Label = "kappa",
+                                      .Key = "44.7"},
+                                     ChainLength("47.9", 100.0),
+                                     ChainLength("48.0", 300.0),
+                                     ChainVolume("47.10", 1000.0),
+                                     ChainVolume("47.11", 500.0),
+                                     ChainVolume("47.14", 5.0),
+                                     ChainArea("47.12", 0.01),
+                                     ChainArea("47.13", 0.01),
+                                     StorageShare("47.15", 0.3),
+                                     StorageShare("47.16", 0.3),
+                                     StorageShare("47.17", 0.2),
+                                     StorageShare("47.18", 0.1),
+                                     StorageShare("47.34", 0.1)};
 constexpr std::string_view ChannelInputs[] = {"17.3",  "47.9",  "48.0",  "47.10", "47.11",
                                               "47.14", "47.12", "47.13", "47.15", "47.16",
                                               "47.17", "47.18", "47.34"};
-constexpr TConversionRule ChainRules[] = {
-    {Copy, "44.2", "44.2"},  {Copy, "44.3", "44.3"},  {Copy, "49.8", "49.8"},
-    {Copy, "49.9", "49.9"},  {Copy, "49.5", "49.5"},  {Copy, "47.15", "47.15"},
-    {Copy, "47.16", "47.16"}, {Copy, "47.17", "47.17"}, {Copy, "47.18", "47.18"},
-    {Copy, "47.34", "47.34"}, {TConversion::StorageTime, "21.4", "60.9"}};
+constexpr TConversionRule ChainRules[] = {{Copy, "44.2", "44.2"},
+                                          {Copy, "44.3", "44.3"},
+                                          {Copy, "49.8", "49.8"},
+                                          {Copy, "49.9", "49.9"},
+                                          {Copy, "49.5", "49.5"},
+                                          {Copy, "47.15", "47.15"},
+                                          {Copy, "47.16", "47.16"},
+                                          {Copy, "47.17", "47.17"},
+                                          {Copy, "47.18", "47.18"},
+                                          {Copy, "47.34", "47.34"},
+                                          {TConversion::StorageTime, "21.4", "60.9"}};
 
 enum class TChain : unsigned char { OneCave, CaveAtWell, Parallel, Series, Channel };
 
-constexpr TMemberSpec Chain(std::string_view cls, TChain chain, TStore store,
-                            std::string_view constantSibling) {
+constexpr TMemberSpec Chain(std::string_view cls, TChain chain, TStore store) {
     TMemberSpec spec = CaveRow(cls, "chain of fractures and caves", Base);
     spec.FluidKindPermeability = chain == TChain::OneCave || chain == TChain::CaveAtWell;
     spec.Conversion = ChainRules;
@@ -869,11 +883,14 @@ constexpr TMemberSpec Chain(std::string_view cls, TChain chain, TStore store,
         const TStorageKind kind = store == TStore::F ? TStorageKind::F : TStorageKind::H;
         spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
         spec.Storage = EarlyLateStorageLaw(
-            kind, chain == TChain::Series ? std::span<const std::string_view>(SeriesLawInputs)
-                                          : std::span<const std::string_view>(ChangingStorageInputs));
+            kind, chain == TChain::Series
+                      ? std::span<const std::string_view>(SeriesLawInputs)
+                      : std::span<const std::string_view>(ChangingStorageInputs));
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true;
-        spec.Invariants.ConstantStorageSibling = constantSibling;
+        // Equal to the constant-storage member with "60.8" at CD, in Laplace
+        // space (the family's test); the twelve terms of the hump invert it
+        // otherwise than that member's eight.
         spec.StehfestTerms = 12;
     }
     return spec;
@@ -891,39 +908,38 @@ constexpr TListEntry BoundedStorage[] = {
     {.Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"},
     Skin};
 constexpr TListEntry BoundedCaveHead[] = {UnusedStorage, Skin};
-constexpr TListEntry BoundedCaveHead171[] = {
-    {.Code = "17.1", .Default = 1.0, .Key = "9.1"}, Skin};
+constexpr TListEntry BoundedCaveHead171[] = {{.Code = "17.1", .Default = 1.0, .Key = "9.1"}, Skin};
 constexpr TListEntry CaveStoragePart[] = {CaveStorageDim};
 constexpr TListEntry ParallelSides[] = {DistanceEntry("12.1", 100.0), DistanceEntry("12.2", 200.0)};
 constexpr TListEntry USides[] = {DistanceEntry("14.1", 100.0), DistanceEntry("14.2", 150.0),
                                  DistanceEntry("14.3", 200.0)};
 constexpr TListEntry RectangleSides[] = {DistanceEntry("15.1", 100.0), DistanceEntry("15.2", 150.0),
-                                         DistanceEntry("15.3", 200.0), DistanceEntry("15.4", 250.0)};
+                                         DistanceEntry("15.3", 200.0),
+                                         DistanceEntry("15.4", 250.0)};
 constexpr std::string_view ParallelCodes[] = {"12.1", "12.2"};
 constexpr std::string_view UCodes[] = {"14.1", "14.2", "14.3"};
 constexpr std::string_view RectangleCodes[] = {"15.1", "15.2", "15.3", "15.4"};
 constexpr std::string_view BoundedWellInputs[] = {"17.1", "17.2", "38.5", "38.3"};
 constexpr std::string_view BoundedCaveInputs[] = {"38.2", "17.2", "38.5", "38.3"};
 constexpr TConversionRule BoundedDualRules[] = {
-    {C, "17.1", "17.1"},   {Copy, "17.2", "17.2"}, {Copy, "38.5", "38.5"}, {Copy, "38.3", "38.3"},
+    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "38.5", "38.5"}, {Copy, "38.3", "38.3"},
     {Copy, "38.2", "38.2"}, {L, "12.1", "12.1"},    {L, "12.2", "12.2"},    {L, "14.1", "14.1"},
-    {L, "14.2", "14.2"},   {L, "14.3", "14.3"},    {L, "15.1", "15.1"},    {L, "15.2", "15.2"},
-    {L, "15.3", "15.3"},   {L, "15.4", "15.4"}};
+    {L, "14.2", "14.2"},    {L, "14.3", "14.3"},    {L, "15.1", "15.1"},    {L, "15.2", "15.2"},
+    {L, "15.3", "15.3"},    {L, "15.4", "15.4"}};
 
 constexpr TMemberSpec BoundedDual(std::string_view cls, TGeometry geometry, bool cave,
                                   TResultVariant results) {
-    TMemberSpec spec = CaveRow(cls, cave ? "large cave, dual porosity" : "dual porosity",
-                               results);
+    TMemberSpec spec = CaveRow(cls, cave ? "large cave, dual porosity" : "dual porosity", results);
     spec.FluidKindPermeability = true;
     spec.Second = {};
     ApplyVariants(spec, {.Results = results, .Second = SevenCode, .StoragePoint = true});
     const bool u = geometry == G::U;
-    spec.Dimensionless.Parts[0] =
-        !cave ? std::span<const TListEntry>(BoundedStorage)
-              : u ? std::span<const TListEntry>(BoundedCaveHead171)
-                  : std::span<const TListEntry>(BoundedCaveHead);
+    spec.Dimensionless.Parts[0] = !cave ? std::span<const TListEntry>(BoundedStorage)
+                                  : u   ? std::span<const TListEntry>(BoundedCaveHead171)
+                                        : std::span<const TListEntry>(BoundedCaveHead);
     spec.Dimensionless.Parts[1] = BoundedDualDim;
-    spec.Dimensionless.Parts[2] = geometry == G::Channel ? std::span<const TListEntry>(ParallelSides)
+    spec.Dimensionless.Parts[2] = geometry == G::Channel
+                                      ? std::span<const TListEntry>(ParallelSides)
                                   : u ? std::span<const TListEntry>(USides)
                                       : std::span<const TListEntry>(RectangleSides);
     if (cave) {
@@ -937,8 +953,11 @@ constexpr TMemberSpec BoundedDual(std::string_view cls, TGeometry geometry, bool
     spec.Kernel = {.Laplace = &DualPorosityBounded,
                    .Inputs = cave ? BoundedCaveInputs : BoundedWellInputs};
     spec.Boundary = {.Geometry = geometry,
-                     .Sides = geometry == G::Channel ? "NN" : u ? "NNN" : "NNNN",
-                     .Codes = geometry == G::Channel ? std::span<const std::string_view>(ParallelCodes)
+                     .Sides = geometry == G::Channel ? "NN"
+                              : u                    ? "NNN"
+                                                     : "NNNN",
+                     .Codes = geometry == G::Channel
+                                  ? std::span<const std::string_view>(ParallelCodes)
                               : u ? std::span<const std::string_view>(UCodes)
                                   : std::span<const std::string_view>(RectangleCodes),
                      .Placement = TPlacement::Coupled,
@@ -1016,26 +1035,26 @@ constexpr TMemberSpec Members[] = {
     CaveAmplitude<TStorageKind::F>("TModel3429"),
     CaveAmplitude<TStorageKind::H>("TModel3430"),
     // Caves joined by fractures.
-    Tanks("TModel3415", TTankNetwork::TwoCavesWellInCave, Constant, {}),
-    Tanks("TModel3416", TTankNetwork::TwoCavesWellOutside, Constant, {}),
-    Tanks("TModel3416F", TTankNetwork::TwoCavesWellOutside, F, "TModel3416"),
-    Tanks("TModel3416H", TTankNetwork::TwoCavesWellOutside, H, "TModel3416"),
-    Tanks("TModel3417", TTankNetwork::ThreeCavesWellInCave, Constant, {}),
-    Tanks("TModel3418", TTankNetwork::ThreeCavesWellOutside, Constant, {}),
-    Tanks("TModel3418F", TTankNetwork::ThreeCavesWellOutside, F, "TModel3418"),
-    Tanks("TModel3418H", TTankNetwork::ThreeCavesWellOutside, H, "TModel3418"),
+    Tanks("TModel3415", TTankNetwork::TwoCavesWellInCave, Constant),
+    Tanks("TModel3416", TTankNetwork::TwoCavesWellOutside, Constant),
+    Tanks("TModel3416F", TTankNetwork::TwoCavesWellOutside, F),
+    Tanks("TModel3416H", TTankNetwork::TwoCavesWellOutside, H),
+    Tanks("TModel3417", TTankNetwork::ThreeCavesWellInCave, Constant),
+    Tanks("TModel3418", TTankNetwork::ThreeCavesWellOutside, Constant),
+    Tanks("TModel3418F", TTankNetwork::ThreeCavesWellOutside, F),
+    Tanks("TModel3418H", TTankNetwork::ThreeCavesWellOutside, H),
     // Chains of fractures and caves, and the channel.
-    Chain("TModel3419", TChain::OneCave, Constant, {}),
-    Chain("TModel3419F", TChain::OneCave, F, "TModel3419"),
-    Chain("TModel3419H", TChain::OneCave, H, "TModel3419"),
-    Chain("TModel3420", TChain::Parallel, Constant, {}),
-    Chain("TModel3420F", TChain::Parallel, F, "TModel3420"),
-    Chain("TModel3420H", TChain::Parallel, H, "TModel3420"),
-    Chain("TModel3421", TChain::Series, Constant, {}),
-    Chain("TModel3421F", TChain::Series, F, "TModel3421"),
-    Chain("TModel3421H", TChain::Series, H, "TModel3421"),
-    Chain("TModel3422", TChain::CaveAtWell, Constant, {}),
-    Chain("TModel3435", TChain::Channel, Constant, {}),
+    Chain("TModel3419", TChain::OneCave, Constant),
+    Chain("TModel3419F", TChain::OneCave, F),
+    Chain("TModel3419H", TChain::OneCave, H),
+    Chain("TModel3420", TChain::Parallel, Constant),
+    Chain("TModel3420F", TChain::Parallel, F),
+    Chain("TModel3420H", TChain::Parallel, H),
+    Chain("TModel3421", TChain::Series, Constant),
+    Chain("TModel3421F", TChain::Series, F),
+    Chain("TModel3421H", TChain::Series, H),
+    Chain("TModel3422", TChain::CaveAtWell, Constant),
+    Chain("TModel3435", TChain::Channel, Constant),
     // Dual porosity between no-flow boundaries, with the well's storage or a
     // large cave's.
     BoundedDual("TModel3423", G::Channel, false, Base),

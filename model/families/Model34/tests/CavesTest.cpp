@@ -43,8 +43,8 @@ TEST(Model34Caves, TwoCaveNetworkIsItsPartialFractions) {
 TEST(Model34Caves, NodeBalanceEqualsTheExpandedForms) {
     const double v1 = 3.0, v2 = 5.0, w = 2.0, a1 = 0.7, a2 = 0.2, a3 = 0.4;
     const auto twoCaves = [&](double s) {
-        const double n = (a2 + a3 + v2 * s) * a1 + (v1 * s + a3) * a2 +
-                         ((v1 + v2) * a3 + v1 * v2 * s) * s;
+        const double n =
+            (a2 + a3 + v2 * s) * a1 + (v1 * s + a3) * a2 + ((v1 + v2) * a3 + v1 * v2 * s) * s;
         const double q = (a1 * (a2 + a3) + a2 * a3) * (w + v1 + v2) +
                          s * (a1 * v2 * (w + v1) + a2 * v1 * (w + v2) + a3 * w * (v1 + v2)) +
                          w * v1 * v2 * s * s;
@@ -224,8 +224,8 @@ TEST(Model34Caves, FactorsAndConversions) {
     well = ContractWellData();
     auto cave = Make("TModel3437");
     cave->Params[0].Value = 0.05;
-    const double expected = 0.05 * 0.736832 * 20.0 * well.B() /
-                            (well.h() * well.mu() * well.rw() * well.rw());
+    const double expected =
+        0.05 * 0.736832 * 20.0 * well.B() / (well.h() * well.mu() * well.rw() * well.rw());
     for (double q : {20.0, -20.0}) {
         well.q() = q;
         cave->ToDimensionless(well);
@@ -240,12 +240,18 @@ TEST(Model34Caves, BadValuesGiveNoValue) {
         const char* Values;
     };
     const TCase cases[] = {
-        {"TModel3415", "43.1=0"},        {"TModel3418", "43.7=-1"},
-        {"TModel3416", "9.1=-1"},        {"TModel3436", "41.9=0"},
-        {"TModel3413", "41.9=-2"},       {"TModel3437", "41.9=5000 10.1=3000"},
-        {"TModel3429", "38.2=-1"},       {"TModel3412", "38.3=0"},
-        {"TModel3419", "27.3=0"},        {"TModel3420", "44.7=1"},
-        {"TModel3422", "44.2=0 44.3=0 49.5=0"}, {"TModel3435", "47.12=-1"},
+        {"TModel3415", "43.1=0"},
+        {"TModel3418", "43.7=-1"},
+        {"TModel3416", "9.1=-1"},
+        {"TModel3436", "41.9=0"},
+        {"TModel3413", "41.9=-2"},
+        {"TModel3437", "41.9=5000 10.1=3000"},
+        {"TModel3429", "38.2=-1"},
+        {"TModel3412", "38.3=0"},
+        {"TModel3419", "27.3=0"},
+        {"TModel3420", "44.7=1"},
+        {"TModel3422", "44.2=0 44.3=0 49.5=0"},
+        {"TModel3435", "47.12=-1"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + " " + c.Values);
