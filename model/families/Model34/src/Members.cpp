@@ -699,11 +699,17 @@ constexpr TConversionRule TankRules[] = {
     {Copy, "43.7", "43.7"}, {Copy, "43.8", "43.8"},
     {Copy, "43.9", "43.9"}, {TConversion::StorageTime, "21.4", "60.9"}};
 
+constexpr std::string_view TankKinds[] = {"two caves joined by a fracture, the well in one",
+                                          "the well and two caves joined by fractures",
+                                          "three caves joined by fractures, the well in one",
+                                          "the well and three caves joined by fractures"};
+
 constexpr TMemberSpec Tanks(std::string_view cls, TTankNetwork network, TStore store) {
     const bool wellbore = network == TTankNetwork::TwoCavesWellOutside ||
                           network == TTankNetwork::ThreeCavesWellOutside;
     const bool standard = network == TTankNetwork::TwoCavesWellOutside;
-    TMemberSpec spec = CaveRow(cls, "caves joined by fractures", standard ? Standard : Base);
+    TMemberSpec spec =
+        CaveRow(cls, TankKinds[static_cast<int>(network)], standard ? Standard : Base);
     spec.Conversion = TankRules;
     spec.SecondConversion = {};
     spec.Invariants.Late = TLate::UnitSlope;
@@ -849,8 +855,12 @@ constexpr TConversionRule ChainRules[] = {{Copy, "44.2", "44.2"},
 
 enum class TChain : unsigned char { OneCave, CaveAtWell, Parallel, Series, Channel };
 
+constexpr std::string_view ChainKinds[] = {"well, fracture, cave", "well in a cave, fracture, cave",
+                                           "cave, fracture, well, fracture, cave",
+                                           "well, fracture, cave, fracture, cave", "channel"};
+
 constexpr TMemberSpec Chain(std::string_view cls, TChain chain, TStore store) {
-    TMemberSpec spec = CaveRow(cls, "chain of fractures and caves", Base);
+    TMemberSpec spec = CaveRow(cls, ChainKinds[static_cast<int>(chain)], Base);
     spec.FluidKindPermeability = chain == TChain::OneCave || chain == TChain::CaveAtWell;
     spec.Conversion = ChainRules;
     spec.SecondConversion = {};
