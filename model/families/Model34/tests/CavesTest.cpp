@@ -160,6 +160,17 @@ TEST(Model34Caves, ChannelShowsLinearFlowsHalfSlope) {
     }
 }
 
+// The closed rectangle late: one tank of its pore volume and the cave, s^2 pwD
+// -> 1/(Wa Wb/(2 pi) + Cs), Wa and Wb the sides' sums (lengths on "41.9").
+TEST(Model34Caves, RectangleEndsOnItsPoreVolume) {
+    auto model = Make("TModel3428");
+    SetAll(*model, ParseValues("38.2=50 17.2=1 38.5=1e-5 38.3=0.1 15.1=100 15.2=300 15.3=200 "
+                               "15.4=150"));
+    const double s = 1e-11;
+    const double expected = 1.0 / (300.0 * 450.0 / (2.0 * M_PI) + 50.0);
+    EXPECT_NEAR(s * s * model->LaplaceSolution(s), expected, 1e-4 * expected);
+}
+
 // With the cave's radius the well's (no cave term) and no skin, the well
 // drilled into a cave is the homogeneous well with storage.
 TEST(Model34Caves, CaveOfTheWellsRadiusIsTheHomogeneousWell) {
