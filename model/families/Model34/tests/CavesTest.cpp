@@ -254,6 +254,7 @@ TEST(Model34Caves, BadValuesGiveNoValue) {
         {"TModel3415", "43.1=0"},
         {"TModel3418", "43.7=-1"},
         {"TModel3416", "9.1=-1"},
+        {"TModel3416", "9.1=0 43.4=0 43.5=0"},
         {"TModel3436", "41.9=0"},
         {"TModel3413", "41.9=-2"},
         {"TModel3437", "41.9=5000 10.1=3000"},
