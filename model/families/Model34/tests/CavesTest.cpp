@@ -244,6 +244,51 @@ TEST(Model34Caves, FactorsAndConversions) {
     }
 }
 
+// The chains' factors on the fractures' conductance and their conversions,
+// worked by hand from the well record (rw 0.1 m, phi 0.2, Ct 1e-3, mu 1, B 1.2,
+// q 20): two fractures k1 A1 + k2 A2 = 0.1 0.5 + 0.3 0.2 = 0.11; one fracture
+// k A = 0.05 4 = 0.2. Lengths on rw, areas on rw^2, volumes on rw^3, the
+// storage on phi Ct rw^3 (two fractures) or phi Ct A rw (one), and back.
+TEST(Model34Caves, ChainFactorsAndConversions) {
+    const TWellDataRecord well = ContractWellData();
+    const auto fit = [](TModel& model, const char* code) -> double& {
+        return model.Params[model.Params.IndexOfCode(code)].Value;
+    };
+    auto two = Make("TModel3420");
+    for (const auto& [code, value] :
+         ParseValues("47.32=0.1 47.33=0.3 17.1=2 43.1=5 43.2=7 44.0=0.5 44.1=0.2 44.4=10 "
+                     "49.7=30 44.2=4 44.3=3 49.8=2 49.9=1")) {
+        fit(*two, code.c_str()) = value;
+    }
+    EXPECT_NEAR(two->PressureFactor(well), 0.11 * 86.4 / (20.0 * 1.2 * 0.1), 1e-12);
+    EXPECT_NEAR(two->TimeFactor(well), 3.6 * 0.11 / (0.2 * 1e-3 * 1e-4), 1e-6);
+    two->ToDimensionless(well);
+    EXPECT_NEAR(FindEntry(*two, "44.7")->Value, 0.05 / 0.11, 1e-15);
+    EXPECT_NEAR(FindEntry(*two, "9.1")->Value, 2.0 / (0.2 * 1e-3 * 1e-3), 1e-3);
+    EXPECT_NEAR(FindEntry(*two, "43.2")->Value, 7000.0, 1e-9);
+    EXPECT_NEAR(FindEntry(*two, "44.1")->Value, 20.0, 1e-12);
+    EXPECT_NEAR(FindEntry(*two, "49.7")->Value, 300.0, 1e-12);
+    EXPECT_NEAR(FindEntry(*two, "44.2")->Value, 4.0, 1e-15);
+    for (const char* code : {"17.1", "43.2", "44.1", "49.7"}) {
+        fit(*two, code) = 0.0;
+    }
+    two->FromDimensionless(well);
+    EXPECT_NEAR(fit(*two, "17.1"), 2.0, 1e-12);
+    EXPECT_NEAR(fit(*two, "43.2"), 7.0, 1e-12);
+    EXPECT_NEAR(fit(*two, "44.1"), 0.2, 1e-15);
+    EXPECT_NEAR(fit(*two, "49.7"), 30.0, 1e-12);
+
+    auto one = Make("TModel3419");
+    for (const auto& [code, value] : ParseValues("46.4=0.05 17.1=2 44.0=4 44.4=10")) {
+        fit(*one, code.c_str()) = value;
+    }
+    EXPECT_NEAR(one->PressureFactor(well), 0.2 * 86.4 / (20.0 * 1.2 * 0.1), 1e-12);
+    EXPECT_NEAR(one->TimeFactor(well), 3.6 * 0.05 / (0.2 * 1e-3 * 0.01), 1e-6);
+    one->ToDimensionless(well);
+    EXPECT_NEAR(FindEntry(*one, "9.1")->Value, 2.0 / (0.2 * 1e-3 * 4.0 * 0.1), 1e-9);
+    EXPECT_NEAR(FindEntry(*one, "27.3")->Value, 100.0, 1e-12);
+}
+
 // Bad values give no value and say why.
 TEST(Model34Caves, BadValuesGiveNoValue) {
     struct TCase {
