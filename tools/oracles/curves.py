@@ -17,7 +17,7 @@ CURVES = {}
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
             "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal",
             "partial", "slabwell", "fracturevug", "triple", "threshold", "composite_storage",
-            "dualthreshold", "coalbed", "movingboundary", "specialphysics", "caves")
+            "dualthreshold", "coalbed", "movingboundary", "specialphysics", "vuggycaves")
 
 
 def curve(code, values, times):

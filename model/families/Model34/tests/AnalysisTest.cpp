@@ -124,7 +124,7 @@ TEST(Model34Analysis, MissingSegmentsAreReportedAndResultsKept) {
 namespace {
 
 // The cave-storage analysis on a synthetic drawdown of the large cave as the
-// well (tools/oracles/caves.py: 50 m3/d, B 1, h 10 m, phi 0.1, Ct 1e-3, the
+// well (tools/oracles/vuggycaves.py: 50 m3/d, B 1, h 10 m, phi 0.1, Ct 1e-3, the
 // reference length 5 m, Cs 50): the storage line's C = q B t/(24 dp) through
 // the earliest hours, then the cave's dimensionless storage back within 5 %;
 // the three radial lines' results copied, k and S started from the total

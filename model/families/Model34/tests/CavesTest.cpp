@@ -1,5 +1,5 @@
 // The cave members against independent references: mpmath's inversion of each
-// member's transcription (tools/oracles/caves.py), the exact inverse of the
+// member's transcription (tools/oracles/vuggycaves.py), the exact inverse of the
 // two-cave network in partial fractions, the networks' expanded rational
 // forms, the homogeneous well where the cave shrinks to the well, and the
 // factors and conversions worked by hand.

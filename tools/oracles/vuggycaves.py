@@ -21,7 +21,7 @@ the physics, independently of the C++:
   it; M the minor without the well node), the two-cave network also in its
   partial fractions; the changing-storage twins times storage.early_late.
 
-`python3 -m oracles.caves` (run from tools/) writes the tables of the Model34
+`python3 -m oracles.vuggycaves` (run from tools/) writes the tables of the Model34
 family's cave tests.
 """
 import csv
