@@ -18,6 +18,7 @@
 #include "tavix/families/Model34/Models.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace tavix::Model34 {
@@ -71,6 +72,45 @@ void EstimateComposite(TModel& model, const families::TMemberSpec& spec,
     if (model.Params.FindByCode("19.3") == nullptr) {
         StartValue(model, "47.2", model.ResultParams.FindByCode("19.3")->Value, false);
         StartValue(model, "38.3", model.ResultParams.FindByCode("19.2")->Value, true);
+    }
+}
+
+} // namespace tavix::Model34
+
+namespace tavix::Model34 {
+
+// The cave-storage analysis: the three radial lines' body (segments "31",
+// "32", "13" and the storage line "1"), which copies the results, starts k, S
+// and omega ("38.3") and C from the storage line. The two-matrix split it
+// would write to "38.1" and "38.2" has no meaning here ("38.2" is the cave's
+// storage), so those keep their values; the cave's dimensionless storage
+// "38.2" comes from the storage line's C on the member's reference length
+// "41.9" (the cave's radius or the reference length of the time factor),
+// C/(2 pi phi Ct h R^2).
+void EstimateCaveStorage(TModel& model, const families::TMemberSpec& spec,
+                         const TWellDataRecord& well) {
+    TParam* split = model.Params.FindByCode("38.1");
+    TParam* cave = model.Params.FindByCode("38.2");
+    const double keptSplit = split != nullptr ? split->Value : 0.0;
+    const double keptCave = cave != nullptr ? cave->Value : 0.0;
+    families::EstimateThreeRadialLines(model, spec, well);
+    if (split != nullptr) {
+        split->Value = keptSplit;
+    }
+    if (cave == nullptr) {
+        return;
+    }
+    cave->Value = keptCave;
+    TFlowSegment* storage = families::FindSegment(model, "1");
+    const TParam* radius = model.Params.FindByCode("41.9");
+    if (!families::Calculated(storage) || radius == nullptr || storage->ResultParams == nullptr) {
+        return;
+    }
+    const TParam* c = storage->ResultParams->FindByCode("17.1");
+    const double unit =
+        2.0 * std::numbers::pi * well.phi() * well.Ct() * well.h() * radius->Value * radius->Value;
+    if (c != nullptr && std::isfinite(c->Value / unit) && c->Value > 0.0) {
+        cave->Value = c->Value / unit;
     }
 }
 

@@ -9,7 +9,9 @@
 // two-zone members the shared radial composite. Storage acts once on the whole
 // reservoir response, so the early line is tD/CD.
 
+#include "Caves.h"
 #include "tavix/families/Model34/Models.h"
+#include "tavix/families/common/BoundaryRows.h"
 #include "tavix/families/common/DoublePermeability.h"
 #include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/FractureRows.h"
@@ -320,6 +322,8 @@ constexpr TResultEntry SingleCodeResults[] = {{"17.15"}};
 constexpr std::span<const TResultEntry> StandardResults = DualPorosityResults;
 
 constexpr int StorageSegment[] = {1};
+// Storage, first and second fracture-system radial flow, total-system radial flow.
+constexpr int CaveStorageSegments[] = {1, 31, 32, 13};
 // Storage, fracture-system radial flow, transition, total-system radial flow.
 constexpr int CompositeSegments[] = {1, 11, 12, 13};
 constexpr int StoragePoint[] = {1};
@@ -509,10 +513,471 @@ using enum TStore;
 using enum TResultVariant;
 using enum TSecondVariant;
 
+// ---- The cave members ------------------------------------------------------------------
+
+constexpr TListEntry CaveRadiusDim{.Code = "41.9",
+                                   .Default = 2.0,
+                                   .Domain = TDomain::Positive,
+                                   .Label = "the cave radius",
+                                   .Key = "41.9@rcD"};
+constexpr TListEntry CaveStorageDim{.Code = "38.2",
+                                    .Default = 100.0,
+                                    .Domain = TDomain::NonNegative,
+                                    .Label = "the cave storage",
+                                    .Key = "38.2@Cc"};
+// The first entry of the members whose cave is the well: 1, read by nothing.
+constexpr TListEntry UnusedStorage{.Code = "9.1", .Default = 1.0};
+constexpr TKeyOverride CaveFitKeys[] = {{"41.9", "41.9@Rc"}, {"38.2", "38.2@Cc"}};
+
+// Wells drilled into a cave in a homogeneous reservoir: CD, S, the cave's
+// radius and its pressure-drop term (derived from k and |q|, its class).
+constexpr TListEntry DrilledCaveDim[] = {
+    Storage, Skin, CaveRadiusDim, {.Code = "38.3", .Label = "the cave term", .Key = "38.3@G38"}};
+constexpr TListEntry DrilledCaveCircle[] = {RadiusEntry("10.1")};
+constexpr std::string_view DrilledCaveInputs[] = {"9.1", "17.2", "41.9", "38.3", "10.1"};
+constexpr std::string_view DrilledCaveCircleCodes[] = {"10.1"};
+constexpr TConversionRule DrilledCaveRules[] = {
+    {C, "17.1", "9.1"}, {Copy, "17.2", "17.2"}, {L, "41.9", "41.9"}, {L, "10.1", "10.1"}};
+
+// A cave in the fracture-vug medium: the cave's storage takes the well's.
+constexpr TListEntry CaveFractureVugDim[] = {
+    UnusedStorage,
+    Skin,
+    {.Code = "43.0", .Default = 1e-6, .Domain = TDomain::NonNegative, .Label = "lambda"},
+    CaveStorageDim,
+    {.Code = "38.3", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"}};
+constexpr TListEntry CaveRadiusPart[] = {CaveRadiusDim};
+constexpr std::string_view CaveFractureVugInputs[] = {"17.2", "43.0", "38.2",
+                                                      "38.3", "41.9", "9.3"};
+constexpr TConversionRule CaveFractureVugRules[] = {{Copy, "17.2", "17.2"}, {Copy, "43.0", "43.0"},
+                                                    {Copy, "38.2", "38.2"}, {Copy, "38.3", "38.3"},
+                                                    {L, "41.9", "41.9"},    {L, "47.29", "9.3"}};
+
+// A large cave as the well in the dual-porosity medium, its storage changing
+// by the amplitude law ("9.14", "9.16" copied from "21.1", "21.2").
+constexpr TListEntry CaveAmplitudeDim[] = {
+    UnusedStorage,
+    Skin,
+    CaveStorageDim,
+    {.Code = "38.3", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"},
+    {.Code = "43.0", .Default = 1e-6, .Domain = TDomain::NonNegative, .Label = "lambda"}};
+constexpr std::string_view CaveAmplitudeInputs[] = {"38.2", "17.2", "43.0", "38.3"};
+constexpr std::string_view CaveAmplitudeLawInputs[] = {"38.2", "9.14", "9.16"};
+constexpr TKeyOverride CaveAmplitudeFitKeys[] = {
+    {"38.2", "38.2@Cc"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
+constexpr TConversionRule CaveAmplitudeRules[] = {{Copy, "17.2", "17.2"}, {Copy, "38.2", "38.2"},
+                                                  {Copy, "38.3", "38.3"}, {Copy, "43.0", "43.0"},
+                                                  {Copy, "21.1", "9.14"}, {Copy, "21.2", "9.16"}};
+
+// The frame's row of a cave member: seven-code second list, storage point,
+// the storage segment.
+constexpr TMemberSpec CaveRow(std::string_view cls, std::string_view kind, TResultVariant results) {
+    TMemberSpec spec{.ClassName = cls, .Kind = kind};
+    spec.SecondConversion = SecondRules;
+    spec.Segments = StorageSegment;
+    spec.Invariants.Late = TLate::Radial;
+    ApplyVariants(spec, {.Results = results, .Second = SevenCode, .StoragePoint = true});
+    return spec;
+}
+
+// The members the cave-storage analysis serves, with the segments it reads.
+constexpr void CaveStorageAnalysis(TMemberSpec& spec) {
+    spec.Segments = CaveStorageSegments;
+    spec.Estimate = &EstimateCaveStorage;
+}
+
+constexpr void SetCircle(TMemberSpec& spec, TOuter outer, std::span<const std::string_view> codes,
+                         std::string_view infinite) {
+    if (outer == Infinite) {
+        return;
+    }
+    spec.Boundary = {.Geometry = G::Circle,
+                     .Sides = outer == Closed ? "N" : "P",
+                     .Codes = codes,
+                     .Placement = TPlacement::InKernel};
+    spec.Invariants.Late = outer == Closed ? TLate::UnitSlope : TLate::LevelsOff;
+    spec.Invariants.InfiniteSibling = infinite;
+    if (outer == ConstantPressure) {
+        spec.StehfestTerms = 12;
+    }
+}
+
+constexpr TMemberSpec DrilledCave(std::string_view cls, TOuter outer) {
+    TMemberSpec spec = CaveRow(cls, "well drilled into a cave", Standard);
+    spec.FluidKindPermeability = true;
+    spec.FitKeys = CaveFitKeys;
+    spec.Dimensionless.Parts[0] = DrilledCaveDim;
+    spec.Conversion = DrilledCaveRules;
+    spec.Kernel = {.Laplace = &CaveInHomogeneous,
+                   .Inputs = std::span(DrilledCaveInputs).first(outer == Infinite ? 4 : 5)};
+    if (outer != Infinite) {
+        spec.Dimensionless.Parts[1] = DrilledCaveCircle;
+    }
+    SetCircle(spec, outer, DrilledCaveCircleCodes, "TModel3436");
+    return spec;
+}
+
+constexpr TMemberSpec CaveFractureVug(std::string_view cls, TOuter outer) {
+    TMemberSpec spec =
+        CaveRow(cls, "cave in a fracture-vug medium", outer == Infinite ? Base : Standard);
+    spec.FluidKindPermeability = true;
+    spec.FitKeys = CaveFitKeys;
+    spec.Dimensionless.Parts[0] = CaveFractureVugDim;
+    if (outer != Infinite) {
+        spec.Dimensionless.Parts[1] = Radius93;
+    }
+    spec.Dimensionless.Parts[2] = CaveRadiusPart;
+    spec.Conversion = CaveFractureVugRules;
+    // tD on the cave radius: the cave is the well, its storage Cc on its own radius.
+    spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"41.9"}};
+    spec.Kernel = {.Laplace = &CaveInFractureVug,
+                   .Inputs = std::span(CaveFractureVugInputs).first(outer == Infinite ? 5 : 6)};
+    spec.Invariants.EarlyStorage = "38.2";
+    SetCircle(spec, outer, Radius93Codes, "TModel3412");
+    if (outer != Infinite) {
+        CaveStorageAnalysis(spec);
+    }
+    return spec;
+}
+
+template <TStorageKind Kind>
+constexpr TMemberSpec CaveAmplitude(std::string_view cls) {
+    TMemberSpec spec = CaveRow(cls, "large cave with changing storage", Standard);
+    spec.FluidKindPermeability = true;
+    spec.FitKeys = CaveAmplitudeFitKeys;
+    spec.Dimensionless.Parts[0] = CaveAmplitudeDim;
+    spec.Dimensionless.Parts[1] = AmplitudeDim;
+    spec.Conversion = CaveAmplitudeRules;
+    spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"41.9"}};
+    spec.Kernel = {.Laplace = &CaveWellDualPorosity, .Inputs = CaveAmplitudeInputs};
+    spec.Storage = AmplitudeStorageLaw(Kind, CaveAmplitudeLawInputs);
+    spec.Invariants.EarlyStorage = "38.2";
+    spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
+    spec.StehfestTerms = 12;
+    CaveStorageAnalysis(spec);
+    return spec;
+}
+
+// The tank networks: caves (tanks) joined by fractures (conductances), the
+// well in a cave or in its own wellbore. Volumes and conductances as they
+// stand, the wellbore's storage C/Ct (their class).
+constexpr TListEntry Conductance(std::string_view code) {
+    return {.Code = code, .Default = 1.0, .Domain = TDomain::NonNegative, .Label = "a conductance"};
+}
+constexpr TListEntry Volume(std::string_view code, double value) {
+    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "a cave volume"};
+}
+constexpr TListEntry TankStorage{
+    .Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"};
+constexpr TListEntry TankStorage171{
+    .Code = "17.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"};
+constexpr TListEntry TwoTanksInside[] = {UnusedStorage, Conductance("43.6"), Volume("43.1", 1000.0),
+                                         Volume("43.2", 100.0)};
+constexpr TListEntry TwoTanksConductances[] = {Conductance("43.4"), Conductance("43.5"),
+                                               Conductance("43.6"), Volume("43.1", 1000.0),
+                                               Volume("43.2", 100.0)};
+constexpr TListEntry ThreeTanksInside[] = {
+    UnusedStorage,         Conductance("43.4"),    Conductance("43.5"),  Conductance("43.6"),
+    Volume("43.1", 500.0), Volume("43.2", 1000.0), Volume("43.3", 100.0)};
+constexpr TListEntry ThreeTanksConductances[] = {
+    Conductance("43.4"),   Conductance("43.5"),    Conductance("43.9"),
+    Conductance("43.6"),   Conductance("43.7"),    Conductance("43.8"),
+    Volume("43.1", 500.0), Volume("43.2", 1000.0), Volume("43.3", 2000.0)};
+constexpr TListEntry TankWellStorage[] = {TankStorage};
+constexpr TListEntry TankWellStorage171[] = {TankStorage171};
+constexpr std::string_view TwoTanksInsideInputs[] = {"43.6", "43.1", "43.2"};
+constexpr std::string_view TwoTanksInputs[] = {"9.1", "43.4", "43.5", "43.6", "43.1", "43.2"};
+constexpr std::string_view ThreeTanksInsideInputs[] = {"43.4", "43.5", "43.6",
+                                                       "43.1", "43.2", "43.3"};
+constexpr std::string_view ThreeTanksInputs[] = {"17.1", "43.4", "43.5", "43.9", "43.6",
+                                                 "43.7", "43.8", "43.1", "43.2", "43.3"};
+constexpr std::string_view ThreeTanksLawInputs[] = {"17.1", "60.8", "60.9"};
+constexpr TConversionRule TankRules[] = {
+    {Copy, "43.1", "43.1"}, {Copy, "43.2", "43.2"},
+    {Copy, "43.3", "43.3"}, {Copy, "43.4", "43.4"},
+    {Copy, "43.5", "43.5"}, {Copy, "43.6", "43.6"},
+    {Copy, "43.7", "43.7"}, {Copy, "43.8", "43.8"},
+    {Copy, "43.9", "43.9"}, {TConversion::StorageTime, "21.4", "60.9"}};
+
+constexpr std::string_view TankKinds[] = {"two caves joined by a fracture, the well in one",
+                                          "the well and two caves joined by fractures",
+                                          "three caves joined by fractures, the well in one",
+                                          "the well and three caves joined by fractures"};
+
+constexpr TMemberSpec Tanks(std::string_view cls, TTankNetwork network, TStore store) {
+    const bool wellbore = network == TTankNetwork::TwoCavesWellOutside ||
+                          network == TTankNetwork::ThreeCavesWellOutside;
+    const bool standard = network == TTankNetwork::TwoCavesWellOutside;
+    TMemberSpec spec =
+        CaveRow(cls, TankKinds[static_cast<int>(network)], standard ? Standard : Base);
+    spec.Conversion = TankRules;
+    spec.SecondConversion = {};
+    spec.Invariants.Late = TLate::UnitSlope;
+    const bool outside171 = network == TTankNetwork::ThreeCavesWellOutside;
+    switch (network) {
+    case TTankNetwork::TwoCavesWellInCave:
+        spec.Dimensionless.Parts[0] = TwoTanksInside;
+        spec.Kernel.Inputs = TwoTanksInsideInputs;
+        spec.Invariants.EarlyStorage = "43.2";
+        break;
+    case TTankNetwork::TwoCavesWellOutside:
+        spec.Dimensionless.Parts[2] = TwoTanksConductances;
+        spec.Kernel.Inputs = TwoTanksInputs;
+        break;
+    case TTankNetwork::ThreeCavesWellInCave:
+        spec.Dimensionless.Parts[0] = ThreeTanksInside;
+        spec.Kernel.Inputs = ThreeTanksInsideInputs;
+        spec.Invariants.EarlyStorage = "43.3";
+        break;
+    case TTankNetwork::ThreeCavesWellOutside:
+        spec.Dimensionless.Parts[2] = ThreeTanksConductances;
+        spec.Kernel.Inputs = ThreeTanksInputs;
+        break;
+    }
+    if (wellbore) {
+        spec.Dimensionless.Parts[0] = outside171 ? TankWellStorage171 : TankWellStorage;
+    }
+    spec.Kernel.Laplace = &TankNetwork;
+    spec.Kernel.Variant = static_cast<int>(network);
+    if (store != TStore::Constant) {
+        const TStorageKind kind = store == TStore::F ? TStorageKind::F : TStorageKind::H;
+        spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
+        spec.Storage = EarlyLateStorageLaw(
+            kind, outside171 ? std::span<const std::string_view>(ThreeTanksLawInputs)
+                             : std::span<const std::string_view>(ChangingStorageInputs));
+        spec.Invariants.EarlyStorage = "60.8";
+        spec.Invariants.Humps = true;
+        // Equal to the constant-storage member with "60.8" at CD, in Laplace
+        // space (the family's test); the twelve terms of the hump invert it
+        // otherwise than that member's eight.
+        spec.StehfestTerms = 12;
+    }
+    return spec;
+}
+
 constexpr TFrameVariants SingleCodeFrame = {.Results = SingleCode};
 constexpr TFrameVariants StandardFrame = {};
 constexpr TFrameVariants PoreFrame = {.Second = SevenCode, .StoragePoint = true};
 constexpr TFrameVariants PoreBaseFrame = {.Results = Base, .Second = SevenCode};
+
+// The chains of fractures and caves and the channel: lengths, areas and
+// volumes on the well radius, storages and the conductance share by their
+// class; the storage shares copied (shares of their sum in the kernel).
+constexpr TListEntry ChainStorage{
+    .Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"};
+constexpr TListEntry ChainStorage171{
+    .Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"};
+constexpr TListEntry ChainLength(std::string_view code, double value) {
+    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "a length"};
+}
+constexpr TListEntry ChainArea(std::string_view code, double value) {
+    return {.Code = code, .Default = value, .Domain = TDomain::Positive, .Label = "an area"};
+}
+constexpr TListEntry ChainVolume(std::string_view code, double value) {
+    return {.Code = code, .Default = value, .Domain = TDomain::NonNegative, .Label = "a volume"};
+}
+constexpr TListEntry StorageShare(std::string_view code, double value) {
+    return {.Code = code, .Default = value, .Domain = TDomain::NonNegative, .Label = "a share"};
+}
+constexpr TListEntry ChainHead[] = {ChainStorage};
+constexpr TListEntry ChainHead171[] = {ChainStorage171};
+constexpr TListEntry OneCaveChainDim[] = {
+    ChainVolume("43.1", 1000.0),
+    ChainArea("44.0", 10.0),
+    {.Code = "27.3",
+     .Default = 100.0,
+     .Domain = TDomain::Positive,
+     .Label = "a length",
+     .Key = "27.3@LD"},
+    {.Code = "44.2", .Default = 0.5, .Domain = TDomain::NonNegative, .Label = "omega"}};
+constexpr std::string_view OneCaveChainInputs[] = {"9.1", "43.1", "44.0", "27.3", "44.2"};
+// The cave at the well holds the early storage V2 omega_c2/A, 1 at these values.
+constexpr TListEntry CaveChainDim[] = {UnusedStorage,
+                                       ChainVolume("43.1", 1000.0),
+                                       ChainVolume("43.2", 10.0),
+                                       ChainLength("44.4", 100.0),
+                                       ChainArea("44.0", 1.0),
+                                       StorageShare("44.2", 0.899),
+                                       StorageShare("44.3", 0.1),
+                                       StorageShare("49.5", 0.001)};
+constexpr std::string_view CaveChainInputs[] = {"43.1", "43.2", "44.4", "44.0",
+                                                "44.2", "44.3", "49.5"};
+constexpr TListEntry TwoFractureDim[] = {
+    ChainVolume("43.1", 1000.0),
+    ChainVolume("43.2", 500.0),
+    ChainArea("44.0", 1.0),
+    ChainArea("44.1", 1.0),
+    ChainLength("44.4", 100.0),
+    ChainLength("49.7", 300.0),
+    StorageShare("44.2", 0.4),
+    StorageShare("44.3", 0.4),
+    StorageShare("49.8", 0.1),
+    StorageShare("49.9", 0.1),
+    {.Code = "44.7", .Default = 0.5, .Domain = TDomain::OpenFraction, .Label = "kappa"}};
+constexpr std::string_view TwoFractureInputs[] = {"9.1",  "43.1", "43.2", "44.0", "44.1", "44.4",
+                                                  "49.7", "44.2", "44.3", "49.8", "49.9", "44.7"};
+constexpr std::string_view SeriesInputs[] = {"17.1", "43.1", "43.2", "44.0", "44.1", "44.4",
+                                             "49.7", "44.2", "44.3", "49.8", "49.9", "44.7"};
+constexpr std::string_view SeriesLawInputs[] = {"17.1", "60.8", "60.9"};
+// The body at the well holds the early storage Vw w5 (weights' share), here
+// 0.5, the value of the list's first entry kappa.
+constexpr TListEntry ChannelDim[] = {{.Code = "17.3",
+                                      .Default = 0.5,
+                                      .Domain = TDomain::OpenFraction,
+                                      .Label = "kappa",
+                                      .Key = "44.7"},
+                                     ChainLength("47.9", 100.0),
+                                     ChainLength("48.0", 300.0),
+                                     ChainVolume("47.10", 1000.0),
+                                     ChainVolume("47.11", 500.0),
+                                     ChainVolume("47.14", 5.0),
+                                     ChainArea("47.12", 0.01),
+                                     ChainArea("47.13", 0.01),
+                                     StorageShare("47.15", 0.3),
+                                     StorageShare("47.16", 0.3),
+                                     StorageShare("47.17", 0.2),
+                                     StorageShare("47.18", 0.1),
+                                     StorageShare("47.34", 0.1)};
+constexpr std::string_view ChannelInputs[] = {"17.3",  "47.9",  "48.0",  "47.10", "47.11",
+                                              "47.14", "47.12", "47.13", "47.15", "47.16",
+                                              "47.17", "47.18", "47.34"};
+constexpr TConversionRule ChainRules[] = {{Copy, "44.2", "44.2"},
+                                          {Copy, "44.3", "44.3"},
+                                          {Copy, "49.8", "49.8"},
+                                          {Copy, "49.9", "49.9"},
+                                          {Copy, "49.5", "49.5"},
+                                          {Copy, "47.15", "47.15"},
+                                          {Copy, "47.16", "47.16"},
+                                          {Copy, "47.17", "47.17"},
+                                          {Copy, "47.18", "47.18"},
+                                          {Copy, "47.34", "47.34"},
+                                          {TConversion::StorageTime, "21.4", "60.9"}};
+
+enum class TChain : unsigned char { OneCave, CaveAtWell, Parallel, Series, Channel };
+
+constexpr std::string_view ChainKinds[] = {"well, fracture, cave", "well in a cave, fracture, cave",
+                                           "cave, fracture, well, fracture, cave",
+                                           "well, fracture, cave, fracture, cave", "channel"};
+
+constexpr TMemberSpec Chain(std::string_view cls, TChain chain, TStore store) {
+    TMemberSpec spec = CaveRow(cls, ChainKinds[static_cast<int>(chain)], Base);
+    spec.FluidKindPermeability = chain == TChain::OneCave || chain == TChain::CaveAtWell;
+    spec.Conversion = ChainRules;
+    spec.SecondConversion = {};
+    spec.Invariants.Late = TLate::UnitSlope;
+    switch (chain) {
+    case TChain::OneCave:
+        spec.Dimensionless.Parts[0] = ChainHead;
+        spec.Dimensionless.Parts[2] = OneCaveChainDim;
+        spec.Kernel = {.Laplace = &WellFractureCave, .Inputs = OneCaveChainInputs};
+        break;
+    case TChain::CaveAtWell:
+        spec.Dimensionless.Parts[0] = CaveChainDim;
+        spec.Kernel = {.Laplace = &WellCaveFractureCave, .Inputs = CaveChainInputs};
+        break;
+    case TChain::Parallel:
+    case TChain::Series:
+        spec.Dimensionless.Parts[0] = chain == TChain::Series ? ChainHead171 : ChainHead;
+        spec.Dimensionless.Parts[2] = TwoFractureDim;
+        spec.Kernel = {.Laplace = &TwoFractureChain,
+                       .Inputs = chain == TChain::Series ? SeriesInputs : TwoFractureInputs,
+                       .Variant = chain == TChain::Series ? 1 : 0};
+        break;
+    case TChain::Channel:
+        spec.Dimensionless.Parts[0] = ChannelDim;
+        spec.Kernel = {.Laplace = &Channel, .Inputs = ChannelInputs};
+        ApplyVariants(spec, {.Results = Base, .Second = TenCode});
+        break;
+    }
+    if (store != TStore::Constant) {
+        const TStorageKind kind = store == TStore::F ? TStorageKind::F : TStorageKind::H;
+        spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
+        spec.Storage = EarlyLateStorageLaw(
+            kind, chain == TChain::Series
+                      ? std::span<const std::string_view>(SeriesLawInputs)
+                      : std::span<const std::string_view>(ChangingStorageInputs));
+        spec.Invariants.EarlyStorage = "60.8";
+        spec.Invariants.Humps = true;
+        // Equal to the constant-storage member with "60.8" at CD, in Laplace
+        // space (the family's test); the twelve terms of the hump invert it
+        // otherwise than that member's eight.
+        spec.StehfestTerms = 12;
+    }
+    return spec;
+}
+
+// Warren and Root's reservoir between straight no-flow boundaries: two
+// parallel sides, a U, a rectangle; the well's storage CD, or a large cave's
+// storage "38.2" with every length (and the time) on the reference length
+// "41.9". The images are summed in Laplace space and act inside storage and
+// skin, the whole inverted once.
+constexpr TListEntry BoundedDualDim[] = {
+    {.Code = "38.5", .Default = 1e-5, .Domain = TDomain::NonNegative, .Label = "lambda"},
+    {.Code = "38.3", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"}};
+constexpr TListEntry BoundedStorage[] = {
+    {.Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"},
+    Skin};
+constexpr TListEntry BoundedCaveHead[] = {UnusedStorage, Skin};
+constexpr TListEntry BoundedCaveHead171[] = {{.Code = "17.1", .Default = 1.0, .Key = "9.1"}, Skin};
+constexpr TListEntry CaveStoragePart[] = {CaveStorageDim};
+constexpr TListEntry ParallelSides[] = {DistanceEntry("12.1", 100.0), DistanceEntry("12.2", 200.0)};
+constexpr TListEntry USides[] = {DistanceEntry("14.1", 100.0), DistanceEntry("14.2", 150.0),
+                                 DistanceEntry("14.3", 200.0)};
+constexpr TListEntry RectangleSides[] = {DistanceEntry("15.1", 100.0), DistanceEntry("15.2", 150.0),
+                                         DistanceEntry("15.3", 200.0),
+                                         DistanceEntry("15.4", 250.0)};
+constexpr std::string_view ParallelCodes[] = {"12.1", "12.2"};
+constexpr std::string_view UCodes[] = {"14.1", "14.2", "14.3"};
+constexpr std::string_view RectangleCodes[] = {"15.1", "15.2", "15.3", "15.4"};
+constexpr std::string_view BoundedWellInputs[] = {"17.1", "17.2", "38.5", "38.3"};
+constexpr std::string_view BoundedCaveInputs[] = {"38.2", "17.2", "38.5", "38.3"};
+constexpr TConversionRule BoundedDualRules[] = {
+    {C, "17.1", "17.1"},    {Copy, "17.2", "17.2"}, {Copy, "38.5", "38.5"}, {Copy, "38.3", "38.3"},
+    {Copy, "38.2", "38.2"}, {L, "12.1", "12.1"},    {L, "12.2", "12.2"},    {L, "14.1", "14.1"},
+    {L, "14.2", "14.2"},    {L, "14.3", "14.3"},    {L, "15.1", "15.1"},    {L, "15.2", "15.2"},
+    {L, "15.3", "15.3"},    {L, "15.4", "15.4"}};
+
+constexpr TMemberSpec BoundedDual(std::string_view cls, TGeometry geometry, bool cave,
+                                  TResultVariant results) {
+    TMemberSpec spec = CaveRow(cls, cave ? "large cave, dual porosity" : "dual porosity", results);
+    spec.FluidKindPermeability = true;
+    spec.Second = {};
+    ApplyVariants(spec, {.Results = results, .Second = SevenCode, .StoragePoint = true});
+    const bool u = geometry == G::U;
+    spec.Dimensionless.Parts[0] = !cave ? std::span<const TListEntry>(BoundedStorage)
+                                  : u   ? std::span<const TListEntry>(BoundedCaveHead171)
+                                        : std::span<const TListEntry>(BoundedCaveHead);
+    spec.Dimensionless.Parts[1] = BoundedDualDim;
+    spec.Dimensionless.Parts[2] = geometry == G::Channel
+                                      ? std::span<const TListEntry>(ParallelSides)
+                                  : u ? std::span<const TListEntry>(USides)
+                                      : std::span<const TListEntry>(RectangleSides);
+    if (cave) {
+        spec.Dimensionless.Parts[3] = CaveStoragePart;
+        spec.FitKeys = CaveFitKeys;
+        spec.Length = {.Code = "41.9"};
+        spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"41.9"}};
+        spec.Invariants.EarlyStorage = "38.2";
+    }
+    spec.Conversion = BoundedDualRules;
+    spec.Kernel = {.Laplace = &DualPorosityBounded,
+                   .Inputs = cave ? BoundedCaveInputs : BoundedWellInputs};
+    spec.Boundary = {.Geometry = geometry,
+                     .Sides = geometry == G::Channel ? "NN"
+                              : u                    ? "NNN"
+                                                     : "NNNN",
+                     .Codes = geometry == G::Channel
+                                  ? std::span<const std::string_view>(ParallelCodes)
+                              : u ? std::span<const std::string_view>(UCodes)
+                                  : std::span<const std::string_view>(RectangleCodes),
+                     .Placement = TPlacement::Coupled,
+                     .Field = &RowLatticeField};
+    spec.Invariants.Late = geometry == G::Rectangle ? TLate::UnitSlope : TLate::HalfSlope;
+    if (results == Standard) {
+        CaveStorageAnalysis(spec);
+    }
+    return spec;
+}
 
 constexpr TMemberSpec Members[] = {
     // Fracture-vug, single permeability.
@@ -569,6 +1034,44 @@ constexpr TMemberSpec Members[] = {
     TwoZoneMember("TModel3432", ConstantPressure),
     TwoZoneMember("TModel3433", Closed),
     DrainageMember(),
+    // Wells drilled into a cave: in a homogeneous reservoir, in a fracture-vug
+    // medium, a large cave with changing storage.
+    DrilledCave("TModel3436", Infinite),
+    DrilledCave("TModel3437", Closed),
+    DrilledCave("TModel3438", ConstantPressure),
+    CaveFractureVug("TModel3412", Infinite),
+    CaveFractureVug("TModel3413", Closed),
+    CaveFractureVug("TModel3414", ConstantPressure),
+    CaveAmplitude<TStorageKind::F>("TModel3429"),
+    CaveAmplitude<TStorageKind::H>("TModel3430"),
+    // Caves joined by fractures.
+    Tanks("TModel3415", TTankNetwork::TwoCavesWellInCave, Constant),
+    Tanks("TModel3416", TTankNetwork::TwoCavesWellOutside, Constant),
+    Tanks("TModel3416F", TTankNetwork::TwoCavesWellOutside, F),
+    Tanks("TModel3416H", TTankNetwork::TwoCavesWellOutside, H),
+    Tanks("TModel3417", TTankNetwork::ThreeCavesWellInCave, Constant),
+    Tanks("TModel3418", TTankNetwork::ThreeCavesWellOutside, Constant),
+    Tanks("TModel3418F", TTankNetwork::ThreeCavesWellOutside, F),
+    Tanks("TModel3418H", TTankNetwork::ThreeCavesWellOutside, H),
+    // Chains of fractures and caves, and the channel.
+    Chain("TModel3419", TChain::OneCave, Constant),
+    Chain("TModel3419F", TChain::OneCave, F),
+    Chain("TModel3419H", TChain::OneCave, H),
+    Chain("TModel3420", TChain::Parallel, Constant),
+    Chain("TModel3420F", TChain::Parallel, F),
+    Chain("TModel3420H", TChain::Parallel, H),
+    Chain("TModel3421", TChain::Series, Constant),
+    Chain("TModel3421F", TChain::Series, F),
+    Chain("TModel3421H", TChain::Series, H),
+    Chain("TModel3422", TChain::CaveAtWell, Constant),
+    Chain("TModel3435", TChain::Channel, Constant),
+    // Dual porosity between no-flow boundaries, with the well's storage or a
+    // large cave's.
+    BoundedDual("TModel3423", G::Channel, false, Base),
+    BoundedDual("TModel3424", G::U, false, Standard),
+    BoundedDual("TModel3426", G::Channel, true, Standard),
+    BoundedDual("TModel3427", G::U, true, Standard),
+    BoundedDual("TModel3428", G::Rectangle, true, Standard),
 };
 
 } // namespace

@@ -120,3 +120,51 @@ TEST(Model34Analysis, MissingSegmentsAreReportedAndResultsKept) {
 }
 
 } // namespace
+
+namespace {
+
+// The cave-storage analysis on a synthetic drawdown of the large cave as the
+// well (tools/oracles/vuggycaves.py: 50 m3/d, B 1, h 10 m, phi 0.1, Ct 1e-3, the
+// reference length 5 m, Cs 50): the storage line's C = q B t/(24 dp) through
+// the earliest hours, then the cave's dimensionless storage back within 5 %;
+// the three radial lines' results copied, k and S started from the total
+// line, the cave's storage never taken for the two-matrix split.
+TEST(Model34Analysis, CaveStorageFromASyntheticDrawdown) {
+    const auto rows = ReadCsvRows("cave_drawdown.csv");
+    ASSERT_EQ(rows.size(), 21u);
+    double c = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        c += 50.0 * std::stod(rows[i][0]) / (24.0 * std::stod(rows[i][1])) / 3.0;
+    }
+    const TWellDataRecord well = DrawdownWell(50.0, 10.0);
+    for (const char* cls : {"TModel3429", "TModel3430", "TModel3428"}) {
+        SCOPED_TRACE(cls);
+        auto model = Make(cls);
+        Fit(*model, "41.9").Value = 5.0;
+        Fit(*model, "38.2").Value = 1.0;
+        TFlowSegment& storage = Segment(*model, "1");
+        storage.Calced = true;
+        SetResult(storage, "17.1", c);
+        Line(*model, "31", 1.2, 3.0, 0.07, 2.0);
+        Line(*model, "32", 1.0, 2.5, 0.06, 1.5);
+        Line(*model, "13", 0.8, 2.0, 0.05, 1.0);
+        model->EstimateFromAnalysis(well);
+        EXPECT_NEAR(Fit(*model, "38.2").Value, 50.0, 2.5);
+        EXPECT_NEAR(model->Params[0].Value, 0.05, 1e-12);
+        EXPECT_NEAR(Fit(*model, "17.2").Value, 1.0, 1e-12);
+        EXPECT_NEAR(Result(*model, "17.15"), 0.8, 1e-12);
+        EXPECT_NEAR(Result(*model, "17.9"), 7.0, 1e-12);
+    }
+}
+
+// No line calculated: nothing but the selections changes, and no index error.
+TEST(Model34Analysis, CaveStorageWithoutLinesKeepsTheValues) {
+    auto model = Make("TModel3413");
+    const double k = model->Params[0].Value;
+    const double cave = Fit(*model, "38.2").Value;
+    model->EstimateFromAnalysis(DrawdownWell(50.0, 10.0));
+    EXPECT_EQ(model->Params[0].Value, k);
+    EXPECT_EQ(Fit(*model, "38.2").Value, cave);
+}
+
+} // namespace

@@ -25,4 +25,13 @@ TEST(Model34Lists, EveryBuiltRowIsMade) {
     }
 }
 
+// The rectangle without a cave declares the U's code: the code makes the U,
+// and nothing makes the rectangle.
+TEST(Model34Lists, TheShadowedRectangleIsNeverMade) {
+    auto model = TModelFactory().CreateModel("AAAJAHBDAA");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(dynamic_cast<TModel3424*>(model.get()) != nullptr, true);
+    EXPECT_EQ(families::FindMemberSpec(Model34::MemberTable(), "TModel3425"), nullptr);
+}
+
 } // namespace

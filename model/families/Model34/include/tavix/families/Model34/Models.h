@@ -53,12 +53,67 @@ std::span<const families::TMemberSpec> MemberTable();
 void EstimateComposite(TModel& model, const families::TMemberSpec& spec,
                        const TWellDataRecord& well);
 
+// The cave-storage straight-line analysis (segments "1", "31", "32", "13"):
+// the three radial lines' results and start values, the cave's dimensionless
+// storage "38.2" from the storage line on the reference length "41.9".
+void EstimateCaveStorage(TModel& model, const families::TMemberSpec& spec,
+                         const TWellDataRecord& well);
+
 } // namespace Model34
 
 class TModel34Base : public families::TComputingMember {
 protected:
     explicit TModel34Base(std::string_view className)
         : TComputingMember(Model34::MemberTable(), className) {}
+};
+
+// Wells drilled into a cave in a homogeneous reservoir: the cave's pressure
+// drop term "38.3" = 0.736832 k |q| B/(h mu rw^2) comes from the permeability
+// and the rate's magnitude (an injection does not reverse the cave's drop); it
+// has no inverse.
+class TCaveDrilledBase : public TModel34Base {
+public:
+    void ToDimensionless(const TWellDataRecord& well) override;
+
+protected:
+    using TModel34Base::TModel34Base;
+};
+
+// Caves joined by fractures: tanks of volume V and storage C/Ct, conductances
+// as they stand, on the factors 86.4/(|q| B) and 3.6/Ct (a tank of volume V
+// drained at the rate gives pD = tD/V). The wellbore's storage C ("17.1") and
+// the second storage ("21.5") become C/Ct.
+class TTankNetworkBase : public TModel34Base {
+public:
+    double PressureFactor(const TWellDataRecord& well) override;
+    double TimeFactor(const TWellDataRecord& well) override;
+    void ToDimensionless(const TWellDataRecord& well) override;
+    void FromDimensionless(const TWellDataRecord& well) override;
+
+protected:
+    using TModel34Base::TModel34Base;
+};
+
+// The chains of fractures and caves and the channel: the pressure scale is
+// the fractures' conductance over the well radius, k A/rw, or k1 A1 + k2 A2
+// over rw for two fractures (time then on rw^4); lengths, areas and volumes on
+// rw, the storages on phi Ct A rw (one fracture) or phi Ct rw^3, kappa =
+// k1 A1/(k1 A1 + k2 A2) one way.
+class TChainBase : public TModel34Base {
+public:
+    double PressureFactor(const TWellDataRecord& well) override;
+    double TimeFactor(const TWellDataRecord& well) override;
+    void ToDimensionless(const TWellDataRecord& well) override;
+    void FromDimensionless(const TWellDataRecord& well) override;
+
+protected:
+    using TModel34Base::TModel34Base;
+
+private:
+    // k1 A1 + k2 A2, or k A for one fracture (um2 m2).
+    double Transmissibility();
+    bool TwoFractures() const;
+    void Convert(const TWellDataRecord& well, bool toDimensionless);
 };
 
 TAVIX_MEMBER_CLASS(TModel34, TModel34Base)
@@ -101,5 +156,37 @@ TAVIX_MEMBER_CLASS(TModel3431, TModel34Base)
 TAVIX_MEMBER_CLASS(TModel3432, TModel34Base)
 TAVIX_MEMBER_CLASS(TModel3433, TModel34Base)
 TAVIX_MEMBER_CLASS(TModel3434, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3436, TCaveDrilledBase)
+TAVIX_MEMBER_CLASS(TModel3437, TCaveDrilledBase)
+TAVIX_MEMBER_CLASS(TModel3438, TCaveDrilledBase)
+TAVIX_MEMBER_CLASS(TModel3412, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3413, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3414, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3429, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3430, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3415, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3416, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3416F, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3416H, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3417, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3418, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3418F, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3418H, TTankNetworkBase)
+TAVIX_MEMBER_CLASS(TModel3419, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3419F, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3419H, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3420, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3420F, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3420H, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3421, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3421F, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3421H, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3422, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3435, TChainBase)
+TAVIX_MEMBER_CLASS(TModel3423, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3424, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3426, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3427, TModel34Base)
+TAVIX_MEMBER_CLASS(TModel3428, TModel34Base)
 
 } // namespace tavix
