@@ -17,7 +17,8 @@ CURVES = {}
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
             "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal",
             "partial", "slabwell", "fracturevug", "triple", "threshold", "composite_storage",
-            "dualthreshold", "coalbed", "movingboundary", "specialphysics")
+            "dualthreshold", "coalbed", "movingboundary", "specialphysics",
+            "gravityoverride")
 
 
 def curve(code, values, times):

@@ -217,7 +217,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The horizontal wells in a slab.
     EXPECT_EQ(members["model24"], 26);
     EXPECT_EQ(members["Model34"], 40); // the fractured-vuggy rows built so far
-    EXPECT_EQ(members["model21"], 22);
+    EXPECT_EQ(members["model21"], 23);
     EXPECT_EQ(handWritten, 1);
 }
 
