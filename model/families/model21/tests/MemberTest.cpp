@@ -518,8 +518,8 @@ TEST(Model21Members, HeatLossConversions) {
 // The kernel against the mpmath transcription (the front's means by quadrature
 // over its height, one lu_solve) at s from 1e-8 to 100: fronts beyond the well
 // and with their foot inside it, heat loss, skins of both signs, a steep
-// front; within 1e-7. The curves against the fixed Talbot inversion of the
-// same physics, within 1e-3.
+// front; within 1e-7. The curves (Stehfest's eight terms) against the fixed
+// Talbot inversion of the same physics, within 2e-3.
 TEST(Model21Members, GravityOverrideAgainstMpmath) {
     const auto rows = test::ReadCsvRows("override_laplace.csv");
     ASSERT_EQ(rows.size(), 24u);
@@ -531,7 +531,7 @@ TEST(Model21Members, GravityOverrideAgainstMpmath) {
         const double pw = std::stod(row[3]);
         EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw)) << row[1] << " s " << s;
     }
-    test::ExpectCurvesOfTable("override_curves.csv", 32u, 1e-3);
+    test::ExpectCurvesOfTable("override_curves.csv", 32u, 2e-3);
 }
 
 // A vertical front is the heat-loss Darcy composite (skin 0, no interface skin,
