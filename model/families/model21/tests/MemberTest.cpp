@@ -273,21 +273,28 @@ TEST(Model21Members, HeatLossCurvesAgainstTheMpmathInversion) {
     test::ExpectCurvesOfTable("heat_loss_curves.csv", 108u, 1e-3);
 }
 
-// The circle members' seven- and five-unknown systems against mpmath's
-// lu_solve of the same conditions at a few s: the whole Laplace value, within
-// 1e-7 (at s = 1e-7 a closed circle's value is its pseudo-steady 1/s^2 over the
-// pore volume, which the double-precision solve holds to about 3e-8).
-TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
-    const auto rows = test::ReadCsvRows("systems.csv");
-    ASSERT_EQ(rows.size(), 20u);
+// Each row of a table (code, values, s, pw): the member's Laplace value at s
+// within 1e-7.
+void ExpectLaplaceValuesOfTable(const char* file, std::size_t count) {
+    const auto rows = test::ReadCsvRows(file);
+    ASSERT_EQ(rows.size(), count);
     for (const auto& row : rows) {
         auto model = Make(row[0]);
         ASSERT_NE(model, nullptr);
         test::SetAll(*model, test::ParseValues(row[1]));
         const double s = std::stod(row[2]);
         const double pw = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw)) << row[0] << " s " << s;
+        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw))
+            << row[0] << " " << row[1] << " s " << s;
     }
+}
+
+// The circle members' seven- and five-unknown systems against mpmath's
+// lu_solve of the same conditions at a few s: the whole Laplace value, within
+// 1e-7 (at s = 1e-7 a closed circle's value is its pseudo-steady 1/s^2 over the
+// pore volume, which the double-precision solve holds to about 3e-8).
+TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
+    ExpectLaplaceValuesOfTable("systems.csv", 20u);
 }
 
 // Sets the same value in each model that has the entry.
@@ -521,16 +528,7 @@ TEST(Model21Members, HeatLossConversions) {
 // front; within 1e-7. The curves (Stehfest's eight terms) against the fixed
 // Talbot inversion of the same physics, within 2e-3.
 TEST(Model21Members, GravityOverrideAgainstMpmath) {
-    const auto rows = test::ReadCsvRows("override_laplace.csv");
-    ASSERT_EQ(rows.size(), 24u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double s = std::stod(row[2]);
-        const double pw = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw)) << row[1] << " s " << s;
-    }
+    ExpectLaplaceValuesOfTable("override_laplace.csv", 24u);
     test::ExpectCurvesOfTable("override_curves.csv", 32u, 2e-3);
 }
 
