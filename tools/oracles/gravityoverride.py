@@ -192,6 +192,11 @@ def laplace_double(values, nodes=400):
     def f(s):
         eps = np.sqrt(s) * np.exp(-skin)
         c0 = hl * np.sqrt(np.pi) / s ** 1.5
+        y = se * eps
+        cold_well = cold * y * kve(1, y) / (m * kve(0, y))
+        if np.real(eps) * (foot - 1) > 40:  # the front's reflection below e^-80
+            z = kve(0, eps) / (eps * kve(1, eps))
+            return (1 / s + (1 - cold) * c0 / z) / ((1 - cold) / z + cold_well + cd * s)
         x, xb = eps * r, eps * radius
         grow, decay, cdecay = np.exp(x - xb), np.exp(eps * foot - x), np.exp(se * eps * (foot - r))
         mi0 = np.sum(w * ive(0, x) * grow)
@@ -211,9 +216,7 @@ def laplace_double(values, nodes=400):
             u = np.linalg.solve(a, np.array([rate * np.exp(eps - xa), -heat, 0], dtype=complex))
             return np.exp(xa - eps) * (u[0] * i0 + u[1] * kve(0, eps)) + heat
         z, p0 = well(1, 0), well(0, c0)
-        y = se * eps
-        admittance = (1 - cold) / z + cold * y * kve(1, y) / (m * kve(0, y))
-        return (1 / s + (1 - cold) * p0 / z) / (admittance + cd * s)
+        return (1 / s + (1 - cold) * p0 / z) / ((1 - cold) / z + cold_well + cd * s)
     return f
 
 
