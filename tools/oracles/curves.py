@@ -18,7 +18,8 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "crossflow", "twoskin", "lowvelocity", "powerlaw", "multiwell", "horizontal", "partial",
             "slabwell", "fracturevug", "triple", "threshold", "composite_storage", "dualthreshold",
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
-            "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves")
+            "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
+            "gravityoverride")
 
 
 def curve(code, values, times):

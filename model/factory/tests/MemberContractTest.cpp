@@ -220,7 +220,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The horizontal wells in a slab and the fractured horizontal wells.
     EXPECT_EQ(members["model24"], 59);
     EXPECT_EQ(members["Model34"], 72); // the fractured-vuggy rows built so far
-    EXPECT_EQ(members["model21"], 22);
+    EXPECT_EQ(members["model21"], 23);
     // The pressure-sensitive, early-time and changing-pressure boundary rows built so far.
     EXPECT_EQ(members["model32"], 3);
     EXPECT_EQ(members["model33"], 2);

@@ -218,6 +218,18 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             }
             break;
         }
+        case TConversion::Degrees:
+            if (toDimensionless) {
+                target->Value = source->Value * (std::numbers::pi / 180.0);
+            } else {
+                source->Value = target->Value * (180.0 / std::numbers::pi);
+            }
+            break;
+        case TConversion::ThicknessWithSkin:
+            if (toDimensionless) {
+                target->Value = well.h() * std::exp(skin()) / length;
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;

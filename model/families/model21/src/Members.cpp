@@ -170,6 +170,20 @@ TKernelResult HeatLossInterference(double s, const TKernelCall& call) {
     return FiniteOrNoValue(base.Value + in[3] * far.K0 * std::exp(-(in[2] - 1.0) * u) / (s * dh));
 }
 
+// The heated zone overriding the cold oil (GravityOverrideWellTerm). In: CD, S,
+// theta, Hl, eta, M, R, Hd.
+TKernelResult GravityOverride(double s, const TKernelCall& call) {
+    const auto& in = call.In;
+    return GravityOverrideWellTerm(s, {.Storage = in[0],
+                                       .Skin = in[1],
+                                       .Inclination = in[2],
+                                       .HeatLoss = in[3],
+                                       .Diffusivity = in[4],
+                                       .Mobility = in[5],
+                                       .Radius = in[6],
+                                       .Thickness = in[7]});
+}
+
 // ---- Lists ----------------------------------------------------------------------------------
 
 // The defaults show every regime within the type-curve times: storage, the
@@ -282,6 +296,21 @@ constexpr TListEntry ThresholdHeatDim[] = {
 constexpr std::string_view ThresholdInputs[] = {"17.1", "17.2", "18.4", "44.8", "30.1", "18.5"};
 constexpr std::string_view ThresholdHeatInputs[] = {"17.1", "17.2", "18.4", "44.8",
                                                     "30.1", "18.5", "44.9"};
+constexpr TListEntry OverrideDim[] = {
+    Storage,
+    Skin17,
+    {.Code = "46.6",
+     .Default = 0.5235987755982988,
+     .Domain = Positive,
+     .Label = "theta",
+     .Key = "46.6@thetaRad"},
+    HeatLoss,
+    ThresholdEta,
+    Mobility,
+    {.Code = "18.4", .Default = 100.0, .Domain = AboveOne, .Label = "R"},
+    {.Code = "18.12", .Default = 50.0, .Domain = Positive, .Label = "Hd", .Key = "18.12@Hd"}};
+constexpr std::string_view OverrideInputs[] = {"17.1", "17.2", "46.6", "44.9",
+                                               "44.8", "18.5", "18.4", "18.12"};
 constexpr std::string_view InterferenceInputs[] = {"17.1", "17.2", "31.12", "34.1", "44.9"};
 constexpr std::string_view AmplitudeInputs[] = {"17.1", "9.14", "9.16"};
 constexpr std::string_view CircleCode[] = {"18.12"};
@@ -368,6 +397,17 @@ constexpr TConversionRule ThresholdHeatConversion[] = {
     {Copy, "44.8", "44.8"},
     {Copy, "44.9", "44.9"},
     {TConversion::PressureGradient, "30.1", "30.1"}};
+// The inclination from degrees; R and the well record's thickness in effective
+// well radii, on the skin just copied.
+constexpr TConversionRule OverrideConversion[] = {
+    {C, "17.1", "17.1"},
+    {Copy, "17.2", "17.2"},
+    {TConversion::Degrees, "46.6", "46.6"},
+    {Copy, "44.9", "44.9"},
+    {Copy, "44.8", "44.8"},
+    {Copy, "18.5", "18.5"},
+    {E, "18.4", "18.4"},
+    {TConversion::ThicknessWithSkin, "17.2", "18.12", true}};
 constexpr TConversionRule InterferenceConversion[] = {{C, "17.1", "17.1"},
                                                       {Copy, "17.2", "17.2"},
                                                       {L, "18.4", "31.12"},
@@ -388,6 +428,7 @@ constexpr TKeyOverride AmplitudeKeys[] = {{"21.1", "21.1@CphiD"}, {"21.2", "21.2
 constexpr TKeyOverride ThermalKeys[] = {{"45.7", "45.7@X"}};
 constexpr TKeyOverride ThresholdKeys[] = {{"44.8", "44.8@eta"}};
 constexpr TKeyOverride InterferenceKeys[] = {{"34.1", "34.1@w"}};
+constexpr TKeyOverride OverrideKeys[] = {{"46.6", "46.6@theta"}, {"44.8", "44.8@eta"}};
 
 // The thermal constant-pressure circle's analysis: S from the radial segment's
 // result "17.2", C from the storage segment's "17.1", by code, whether or not
@@ -555,6 +596,13 @@ constexpr TMemberSpec Interference() {
     return spec;
 }
 
+constexpr TMemberSpec GravityOverrideMember() {
+    TMemberSpec spec = HeatLossMember("TModel2107", "heat loss, gravity override", OverrideDim,
+                                      &GravityOverride, OverrideInputs, OverrideConversion, "17.2");
+    spec.FitKeys = OverrideKeys;
+    return spec;
+}
+
 constexpr TMemberSpec Members[] = {
     ThreeZoneMember("TModel21"),
     EarlyLate<TStorageKind::F>(ThreeZoneMember("TModel21F")),
@@ -588,6 +636,7 @@ constexpr TMemberSpec Members[] = {
               ThresholdConversion),
     Threshold("TModel2106", "heat loss, threshold-gradient outer zone", ThresholdHeatDim,
               ThresholdHeatInputs, ThresholdHeatConversion),
+    GravityOverrideMember(),
 };
 
 } // namespace

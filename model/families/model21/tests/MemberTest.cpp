@@ -6,6 +6,7 @@
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "SegmentResults.h"
+#include "tavix/families/model21/Kernels.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
@@ -144,6 +145,13 @@ TEST(Model21Members, ValuesOutsideTheirDomainGiveNoValue) {
         {"TModel2110", "46.3", 0.0, "M23"},
         {"TModel2112", "31.12", 0.5, "rD"},
         {"TModel2113", "44.9", -1.0, "Hl"},
+        {"TModel2107", "46.6", 0.0, "theta"},
+        {"TModel2107", "46.6", 1.6, "inclination"},
+        {"TModel2107", "18.4", 1.0, "R"},
+        {"TModel2107", "18.12", 0.0, "Hd"},
+        {"TModel2107", "18.5", 0.0, "M"},
+        {"TModel2107", "44.8", -1.0, "eta"},
+        {"TModel2107", "44.9", -1e-3, "Hl"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Member) + " " + c.Code);
@@ -265,21 +273,28 @@ TEST(Model21Members, HeatLossCurvesAgainstTheMpmathInversion) {
     test::ExpectCurvesOfTable("heat_loss_curves.csv", 108u, 1e-3);
 }
 
-// The circle members' seven- and five-unknown systems against mpmath's
-// lu_solve of the same conditions at a few s: the whole Laplace value, within
-// 1e-7 (at s = 1e-7 a closed circle's value is its pseudo-steady 1/s^2 over the
-// pore volume, which the double-precision solve holds to about 3e-8).
-TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
-    const auto rows = test::ReadCsvRows("systems.csv");
-    ASSERT_EQ(rows.size(), 20u);
+// Each row of a table (code, values, s, pw): the member's Laplace value at s
+// within 1e-7.
+void ExpectLaplaceValuesOfTable(const char* file, std::size_t count) {
+    const auto rows = test::ReadCsvRows(file);
+    ASSERT_EQ(rows.size(), count);
     for (const auto& row : rows) {
         auto model = Make(row[0]);
         ASSERT_NE(model, nullptr);
         test::SetAll(*model, test::ParseValues(row[1]));
         const double s = std::stod(row[2]);
         const double pw = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw)) << row[0] << " s " << s;
+        EXPECT_NEAR(model->LaplaceSolution(s), pw, 1e-7 * std::abs(pw))
+            << row[0] << " " << row[1] << " s " << s;
     }
+}
+
+// The circle members' seven- and five-unknown systems against mpmath's
+// lu_solve of the same conditions at a few s: the whole Laplace value, within
+// 1e-7 (at s = 1e-7 a closed circle's value is its pseudo-steady 1/s^2 over the
+// pore volume, which the double-precision solve holds to about 3e-8).
+TEST(Model21Members, CircleSystemsAgainstMpmathLuSolve) {
+    ExpectLaplaceValuesOfTable("systems.csv", 20u);
 }
 
 // Sets the same value in each model that has the entry.
@@ -503,6 +518,103 @@ TEST(Model21Members, HeatLossConversions) {
     EXPECT_NEAR(test::FindEntry(*threshold, "30.1")->Value,
                 0.01 * well.rw() * threshold->PressureFactor(well), 1e-12);
     EXPECT_NEAR(test::FindEntry(*threshold, "18.4")->Value, 20.0 * std::exp(1.0), 1e-9);
+}
+
+// ---- Gravity override ----------------------------------------------------------------
+
+// The kernel against the mpmath transcription (the front's means by quadrature
+// over its height, one lu_solve) at s from 1e-8 to 100: fronts beyond the well
+// and with their foot inside it, heat loss, skins of both signs, a steep
+// front; within 1e-7. The curves (Stehfest's eight terms) against the fixed
+// Talbot inversion of the same physics, within 2e-3.
+TEST(Model21Members, GravityOverrideAgainstMpmath) {
+    ExpectLaplaceValuesOfTable("override_laplace.csv", 24u);
+    test::ExpectCurvesOfTable("override_curves.csv", 32u, 2e-3);
+}
+
+// A vertical front is the heat-loss Darcy composite (skin 0, no interface skin,
+// omega = M/eta); no contrast and no heat loss is the homogeneous well at any
+// inclination, its foot beyond the well or inside it.
+TEST(Model21Members, GravityOverrideLimits) {
+    struct TCase {
+        double M, Eta, Hl, R;
+    };
+    for (const TCase c :
+         {TCase{2.0, 1.0, 0.0, 100.0}, TCase{5.0, 0.5, 1e-3, 30.0}, TCase{0.5, 2.0, 5e-4, 12.0}}) {
+        SCOPED_TRACE("M " + std::to_string(c.M) + " R " + std::to_string(c.R));
+        auto override = Make("TModel2107");
+        auto composite = Make("TModel2116");
+        ASSERT_TRUE(override && composite);
+        SetIn({override.get(), composite.get()}, "17.1", 100.0);
+        SetIn({override.get(), composite.get()}, "44.9", c.Hl);
+        SetIn({override.get(), composite.get()}, "18.5", c.M);
+        SetIn({override.get(), composite.get()}, "18.4", c.R);
+        Set(*override, "44.8", c.Eta);
+        Set(*override, "46.6", std::numbers::pi / 2);
+        Set(*override, "17.2", 0.0);
+        Set(*composite, "18.6", c.M / c.Eta);
+        Set(*composite, "46.9", 0.0);
+        Set(*composite, "46.1", 0.0);
+        test::ExpectTwinCurve(*override, *composite, 1e-7);
+    }
+    for (const double inclination : {0.3, 1.0, 1.5}) {
+        for (const double skin : {-1.0, 0.0, 2.0}) {
+            SCOPED_TRACE("theta " + std::to_string(inclination) + " S " + std::to_string(skin));
+            auto override = Make("TModel2107");
+            auto homogeneous = Make("TModel1");
+            ASSERT_TRUE(override && homogeneous);
+            Set(*override, "17.1", 300.0);
+            Set(*homogeneous, "9.1", 300.0);
+            SetIn({override.get(), homogeneous.get()}, "17.2", skin);
+            Set(*override, "18.5", 1.0);
+            Set(*override, "44.8", 1.0);
+            Set(*override, "44.9", 0.0);
+            Set(*override, "18.4", 40.0);
+            test::ExpectTwinCurve(*override, *homogeneous, 1e-6);
+        }
+    }
+}
+
+// The scaled integrals of the front against mpmath at arguments from 1e-3 to
+// 2000 (the tables' values: e^-x times the integrals of I0 and t I1 from 0, e^x
+// times those of K0 and t K1 to infinity), within 2e-8.
+TEST(Model21Members, GravityOverrideFrontIntegrals) {
+    const auto rows = test::ReadCsvRows("front_integrals.csv");
+    ASSERT_EQ(rows.size(), 14u);
+    for (const auto& row : rows) {
+        const double x = std::stod(row[0]);
+        const double expected[] = {std::stod(row[1]), std::stod(row[2]), std::stod(row[3]),
+                                   std::stod(row[4])};
+        const double got[] = {model21::ScaledIntegralI0(x), model21::ScaledIntegralTI1(x),
+                              model21::ScaledTailK0(x), model21::ScaledTailTK1(x)};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(got[i], expected[i], 2e-8 * std::abs(expected[i])) << "x " << x << " " << i;
+        }
+    }
+}
+
+// The fit list in the model's order; the inclination from degrees, the front's
+// radius and the well record's thickness in effective well radii.
+TEST(Model21Members, GravityOverrideConversions) {
+    const TWellDataRecord well = test::ContractWellData();
+    auto model = Make("TModel2107");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(test::ParamCodes(model->Params),
+              (std::vector<std::string>{"18.13", "17.1", "17.2", "46.6", "44.9", "44.8", "18.5",
+                                        "18.4", "17.20"}));
+    auto& fit = model->Params;
+    fit.FindByCode("18.13")->Value = 0.06;
+    fit.FindByCode("17.2")->Value = 1.0;
+    fit.FindByCode("46.6")->Value = 30.0;
+    fit.FindByCode("18.4")->Value = 5.0;
+    model->ToDimensionless(well);
+    EXPECT_NEAR(test::FindEntry(*model, "46.6")->Value, std::numbers::pi / 6, 1e-12);
+    EXPECT_NEAR(test::FindEntry(*model, "18.4")->Value, 5.0 * std::exp(1.0) / well.rw(), 1e-9);
+    EXPECT_NEAR(test::FindEntry(*model, "18.12")->Value, well.h() * std::exp(1.0) / well.rw(),
+                1e-9);
+    fit.FindByCode("46.6")->Value = 0.0;
+    model->FromDimensionless(well);
+    EXPECT_NEAR(fit.FindByCode("46.6")->Value, 30.0, 1e-12);
 }
 
 } // namespace

@@ -122,6 +122,10 @@ enum class TConversion : unsigned char {
     // A pressure gradient (MPa/m) per reference length on the pressure factor:
     // x L k h/(0.001842 |q| mu B), k the first fit value.
     PressureGradient,
+    Degrees, // an angle in degrees to radians
+    // The well record's thickness in effective well radii, h e^S / L; one way
+    // (From names any fit entry, only for the rule's place in the list).
+    ThicknessWithSkin,
 };
 
 struct TConversionRule {

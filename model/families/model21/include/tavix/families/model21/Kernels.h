@@ -97,4 +97,47 @@ struct THeatLossComposite {
 families::TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossComposite& problem,
                                                   IBessel* bessel);
 
+// ---- Gravity override ------------------------------------------------------------------
+//
+// A heated zone that overrides the cold oil: its front is a cone whose radius
+// falls linearly from R at the top of the formation to R - Hd cot(theta) at the
+// bottom (theta the front's inclination, Hd the thickness; both radii and Hd in
+// effective well radii, radius e^S / rw). Inside, the heated fluid (mobility M
+// times the cold oil's, the reference of the well's flux and of tD) carries the
+// heat-loss term c0 = Hl sqrt(pi)/s^1.5; outside, the cold oil's argument is
+// sqrt(eta) times the heated zone's. Pressures are radial in each zone
+// (A I0 + B K0 + c0 inside, C K0(sqrt(eta) x) outside, x = eps r, eps the
+// argument at the effective well radius) and the front conditions are taken
+// over its height: the mean pressure over the height is continuous, and the
+// flow rate crossing the front (the radial flux times its area 2 pi r dz, so
+// weighted by r) leaving the heated zone enters the cold oil. A vertical front
+// is the two-zone composite. Where the front's foot lies inside the well (R -
+// Hd cot(theta) < 1) that part of the well face stands in cold oil: the well
+// then produces from two parts in parallel, the heated part (its front from
+// the well face to R over its own height) and the cold part (the cold oil's
+// homogeneous well), one pressure and storage on their sum.
+
+struct TGravityOverride {
+    double Storage = 0;     // CD >= 0
+    double Skin = 0;        // S (the radii are in effective well radii)
+    double Inclination = 0; // theta in radians, in (0, pi/2]
+    double HeatLoss = 0;    // Hl >= 0
+    double Diffusivity = 1; // eta > 0: the cold oil's argument over the heated zone's, squared
+    double Mobility = 1;    // M > 0: the heated zone's mobility over the cold oil's
+    double Radius = 0;      // R > 1: the front's radius at the top
+    double Thickness = 0;   // Hd > 0
+};
+
+// pwD at s (the Laplace variable of tD). A value outside its domain gives no
+// value and "parameters out of range: ...".
+families::TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& problem);
+
+// The integrals the front conditions take, scaled so that none overflows
+// (x > 0): e^-x times the integrals from 0 to x of I0(t) and of t I1(t), and
+// e^x times the integrals from x to infinity of K0(t) and of t K1(t).
+double ScaledIntegralI0(double x);
+double ScaledIntegralTI1(double x);
+double ScaledTailK0(double x);
+double ScaledTailTK1(double x);
+
 } // namespace tavix::model21
