@@ -527,7 +527,7 @@ constexpr TListEntry CaveStorageDim{.Code = "38.2",
                                     .Key = "38.2@Cc"};
 // The first entry of the members whose cave is the well: 1, read by nothing.
 constexpr TListEntry UnusedStorage{.Code = "9.1", .Default = 1.0};
-constexpr TKeyOverride CaveFitKeys[] = {{"41.9", "41.9@Rc"}, {"38.2", "38.2@Cc"}};
+constexpr TKeyOverride CaveFitKeys[] = {{"41.9", "41.9@rc"}, {"38.2", "38.2@Cc"}};
 
 // Wells drilled into a cave in a homogeneous reservoir: CD, S, the cave's
 // radius and its pressure-drop term (derived from k and |q|, its class).
