@@ -415,7 +415,10 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.2, 6.0, 0.1, 100.0, 6000.0, 200.0, 40.0, 500.0],
+           # The sides start on the other wall's side of the answer (500 for 180,
+           # 200 for 60): from 200 and 500 the local search stops in a shallower
+           # minimum with the far side at 11 m (objective 1.3e-5 against 3.3e-7).
+           "Fit_x0": [0.2, 6.0, 0.1, 100.0, 6000.0, 500.0, 40.0, 200.0],
            "Fit_Lb": [1e-3, -5.0, 1e-3, 0.1, 1.0, 5.0, 5.0, 5.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e4, 1e5, 1000.0, 1000.0, 1000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
