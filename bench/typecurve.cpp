@@ -18,6 +18,9 @@
 // --context FILE makes every member with that document snapshot (the JSON form
 // of tavix/model/ModelContext.h: layer table, offset wells, fracture lists ...),
 // for the members that read one; a malformed one ends the program likewise.
+// Without it the members that read fracture or branch data take the default
+// document's: one fracture spacing of 100 m, branch middles 100 m from the
+// junction (the fracture count is each member's "41.8=N").
 
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/families/common/MemberSpec.h"
@@ -88,8 +91,16 @@ void TypeCurveRectangle(benchmark::State& state) {
 }
 BENCHMARK(TypeCurveRectangle);
 
-// The snapshot of --context, checked whole when read.
-TModelContext gContext;
+// The snapshot of --context, checked whole when read; the default document's
+// fracture and branch data without it.
+TModelContext DefaultContext() {
+    TModelContext context;
+    context.FractureSpacings = {100.0};
+    context.SetBaseValue("51.9", 100.0);
+    context.SetBaseValue("52.0", 100.0);
+    return context;
+}
+TModelContext gContext = DefaultContext();
 
 void ReadContext(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
@@ -198,6 +209,11 @@ void PrintMember(const std::string& spec) {
         for (std::size_t k = 0; k < model->Context.FractureSpacings.size(); ++k) {
             std::printf("value,FractureSpacings#%zu,%.17g\n", k + 1,
                         model->Context.FractureSpacings[k]);
+        }
+    }
+    if (member != nullptr && member->Spec().Context.Reads(ceBranchLengths)) {
+        for (const char* code : {"51.9", "52.0"}) {
+            std::printf("value,%s,%.17g\n", code, model->Context.BaseValueOf(code));
         }
     }
     Print("curve", *model);

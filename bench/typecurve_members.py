@@ -23,7 +23,9 @@ ends the run with status 2 before anything is timed. --context FILE makes
 every member with that document snapshot (the JSON form of
 model/framework/include/tavix/model/ModelContext.h), for the members that read
 a table; a malformed one ends the run with status 2 and the entry's table, row
-and field.
+and field. Without it the members that read fracture or branch data take the
+default document's: one fracture spacing of 100 m, branch middles 100 m from
+the junction.
 """
 import json
 import os

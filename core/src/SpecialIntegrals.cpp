@@ -152,9 +152,11 @@ double Romberg(TRombergWork& w, F f, double a, double b, double tol) {
             t[j][i] = (t[j][i - 1] * w.Factors[i] - t[j - 1][i - 1]) / (w.Factors[i] - 1.0);
         }
         if (j >= 3 && std::fabs(t[j][j] - t[j - 1][j - 1]) < tol) {
+            w.Settled = true;
             return t[j - 1][j - 1];
         }
     }
+    w.Settled = false;
     return t[TRombergWork::MaxLevel][TRombergWork::MaxLevel];
 }
 
@@ -281,6 +283,7 @@ TRombergWork::TRombergWork() {
 }
 
 double RombergK0Segment(TRombergWork& work, double s, double y2, double lo, double hi, double tol) {
+    work.Settled = true;
     if (!(s > 0.0) || std::isnan(y2) || std::isnan(lo) || std::isnan(hi) || std::isnan(tol)) {
         return kNaN;
     }
@@ -300,6 +303,7 @@ double RombergK0Segment(TRombergWork& work, double s, double y2, double lo, doub
 
 double RombergK0SegmentShifted(TRombergWork& work, double s, double y2, double c, double lo,
                                double hi, double tol) {
+    work.Settled = true;
     if (!(s > 0.0) || std::isnan(y2) || std::isnan(c) || std::isnan(lo) || std::isnan(hi) ||
         std::isnan(tol)) {
         return kNaN;

@@ -189,6 +189,13 @@ std::vector<double> TRoadModel::DomainMargins(std::span<const double> x,
             ++position;
         }
     }
+    // The per-fracture entries follow the parts.
+    if (const families::TDomain domain = spec.PerFracture.Entry.Domain;
+        !spec.PerFracture.Codes.empty() && domain != families::TDomain::Any) {
+        for (; position < xD.size(); ++position) {
+            margins.push_back(Margin(domain, xD[position]));
+        }
+    }
     if (const std::string_view code = spec.Storage.NeedsPositive; !code.empty()) {
         const int i = families::TMemberModel::IndexOfAddress(Model_->DimensionlessParams, code);
         margins.push_back(

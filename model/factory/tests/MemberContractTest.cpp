@@ -30,7 +30,8 @@ double LogDerivative(TModel& model, double t) {
 }
 
 // Made with the block-shape setting shape ("" none), the contract's well record,
-// a layer table of two layers, an offset well that does not flow and test data
+// a layer table of two layers, an offset well that does not flow, fracture and
+// branch data, and test data
 // whose 51 times reach from tD 0.09 to 1.8e8 on its time factor (for the
 // members computed in real time on those times).
 std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
@@ -41,9 +42,12 @@ std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
     // without a rate for those that read the well table.
     context.LayerInfo_Oil = {{"1", "6", "0.2", "1e-3", "30"}, {"2", "4", "0.12", "2e-3", "10"}};
     context.On_WellInfo = {{"W2", "100", "0", "0", "0"}};
-    // Three fractures 100 m apart for the members that read the fracture data.
+    // Three fractures 100 m apart for the members that read the fracture data,
+    // branches whose middles lie 100 m from the junction for those that read them.
     context.SetBaseValue("41.8", 3.0);
     context.FractureSpacings = {100.0};
+    context.SetBaseValue("51.9", 100.0);
+    context.SetBaseValue("52.0", 100.0);
     for (int i = 0; i <= 50; ++i) {
         context.TestDataTimes.push_back(1e-6 * std::pow(2e9, i / 50.0));
     }

@@ -31,7 +31,9 @@ bool IsMultiStageFracWellCode(std::string_view code) {
 }
 
 bool IsFracturedHorizontalWellCode(std::string_view code) {
-    return LetterAt(code, 2) == 'B' && OneOf(LetterAt(code, 6), "BCDEFG");
+    // B to G the equal-spacing and unequal-spacing members, I to M the F and H
+    // members with one half-length or one per fracture (H is the dual branch's).
+    return LetterAt(code, 2) == 'B' && OneOf(LetterAt(code, 6), "BCDEFGIJKLM");
 }
 
 bool IsThresholdGradientModelCode(std::string_view code) {

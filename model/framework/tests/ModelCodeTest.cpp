@@ -23,6 +23,8 @@ TEST(ModelCode, Predicates) {
     };
     const TCase cases[] = {
         {"ABAAAHAAAA", false, false, false}, {"ABAAAGAAAA", true, false, false},
+        {"ABAABIAAAA", true, false, false},  {"ABAACMAAAA", true, false, false},
+        {"ABAAAJAAAA", true, false, false},  {"ABAABNAAAA", false, false, false},
         {"ABAABBBJAA", true, true, false},   {"ABACABBAAA", true, false, false},
         {"AAAAABBAAA", false, false, false}, {"ABAAAB", true, false, false},
         {"ABAAA", false, false, false},      {"AAABAAAAAA", false, false, false},

@@ -48,12 +48,20 @@ def stehfest(fun, xD, t, N=8):
     return out * a
 
 
-def program_curve(cls, xD, tD, block_shape=""):
+def program_curve(cls, xD, tD, block_shape="", snapshot=None):
     """The program's curve of a created row; block_shape "1" or "2" makes it
-    with that block-shape setting (the transient dual-porosity rows)."""
-    context = json.dumps({"BlockShapeSetting": block_shape}) if block_shape else ""
-    member = tavix_models.Member.for_row(cls, context)
+    with that block-shape setting (the transient dual-porosity rows), snapshot
+    with those entries of the document."""
+    entries = dict(snapshot or {})
+    if block_shape:
+        entries["BlockShapeSetting"] = block_shape
+    member = tavix_models.Member.for_row(cls, json.dumps(entries) if entries else "")
     return member.curve([xD[c] for c in member.dimensionless_codes], tD)
+
+
+# The document's fracture data BasicPar carries for the multi-stage wells:
+# three fractures 100 m apart (the members that read none ignore it).
+FRACTURES = {"BaseParams": {"41.8": 3}, "FractureSpacings": [100.0]}
 
 
 # The transient dual-porosity rows answer two identifiers each, the block
@@ -219,14 +227,19 @@ def descriptor_values(codes):
     law's CphiD -0.2 and alphaD 1000; the partially penetrating wells' storage
     "17.1" 100 and their interval from 40 to 140 well radii over half the layer;
     the slab well's hD 200, LD 2, at mid-height with its pressure point a well
-    radius above."""
+    radius above; the multi-stage wells' storage "17.1" 1e4, half-length 100
+    well radii of 0.1 m."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
               "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
               "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5,
-              "9.13": 200.0, "37.2": 2.0, "37.3": 0.5, "37.4": 0.505}
-    return {c: values[c] for c in codes}
+              "9.13": 200.0, "37.2": 2.0, "37.3": 0.5, "37.4": 0.505,
+              "27.3": 100.0, "1.1": 0.1}
+    values = {c: values[c] for c in codes}
+    if "27.3" in codes:
+        values["17.1"] = 1e4
+    return values
 
 
 # The engine's eight terms against the program's twelve on the members whose
@@ -250,11 +263,12 @@ def test_every_descriptor_is_the_programs_member():
     for model_id, theta1, kind, cls in tavix_models.keys():
         if model_id in transient:
             continue  # each with its block shape, below
-        member = tavix_models.Member(model_id, theta1, kind)
+        member = tavix_models.Member(model_id, theta1, kind, json.dumps(FRACTURES))
         xD = descriptor_values(member.dimensionless_codes)
-        _, _, _, lap, _ = Tallowin.model_functions(model_id, dict(BASIC, theta1=theta1, type=kind))
+        _, _, _, lap, _ = Tallowin.model_functions(
+            model_id, dict(BASIC, theta1=theta1, type=kind, **FRACTURES))
         engine = StehfestP(lap, xD, times)
-        program = program_curve(cls, xD, times)
+        program = program_curve(cls, xD, times, snapshot=FRACTURES)
         assert numpy.isfinite(program).all(), cls
         if member.stehfest_terms == 8:
             numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=cls)
@@ -271,9 +285,10 @@ def test_every_descriptor_is_the_programs_member():
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
-    # the slab well's three (TModel24, F, H) and the partially penetrating wells
-    # in circles' 24.
-    assert len(checked) == 56 + 34 + 36 + 3 + 24
+    # the slab well's three (TModel24, F, H), the partially penetrating wells
+    # in circles' 24 and the multi-stage wells' two (uniform flux and infinite
+    # conductivity, three fractures each).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():

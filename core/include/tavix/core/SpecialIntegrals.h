@@ -26,11 +26,14 @@ double IntegralI0(double x);
 
 // Work table of the Romberg integrations, owned by the caller (one per thread).
 // Rows and columns are used from index 1; Counts[j] = 2^(j-1), Factors[i] = 4^(i-1).
+// Settled tells whether the last integration met its tolerance (false: it ran
+// all MaxLevel levels and returned the last diagonal entry).
 struct TRombergWork {
     static constexpr int MaxLevel = 15;
     std::array<std::array<double, MaxLevel + 1>, MaxLevel + 1> Table{};
     std::array<double, MaxLevel + 1> Counts{};
     std::array<double, MaxLevel + 1> Factors{};
+    bool Settled = true;
     TRombergWork();
 };
 

@@ -7,6 +7,7 @@
 #include "tavix/model/CharacterDot.h"
 #include "tavix/model/FlowSegmentKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -230,6 +231,11 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                 target->Value = well.h() * std::exp(skin()) / length;
             }
             break;
+        case TConversion::WellRadius:
+            if (toDimensionless) {
+                target->Value = well.rw();
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -312,6 +318,7 @@ void TMemberModel::DefineIdentity() {
         }
     }
     NumericalModel = Spec_->Numerical;
+    IterationCount = Spec_->IterationCount;
     if (Kind_ == TMemberKind::Descriptor) {
         // The identifier of a "|" pair that IdentifierVariant says.
         std::string_view ids = Entry_->PythonModelId;
@@ -367,6 +374,12 @@ void TMemberModel::DefineParams() {
                 }
             }
             Params.Add(code, key);
+            if (!Spec_->PerFracture.FitAfter.empty() && codes[i] == Spec_->PerFracture.FitAfter) {
+                AddPerFracture(Params);
+            }
+        }
+        if (Spec_->PerFracture.FitAfter.empty()) {
+            AddPerFracture(Params);
         }
     }
     if (Spec_->FirstUpperBound > 0.0 && !Params.Empty()) {
@@ -382,6 +395,11 @@ void TMemberModel::DefineDimensionlessParams() {
     ForEachEntry(Spec_->Dimensionless, [this](const TListEntry& entry) {
         DimensionlessParams.Add(entry.Code, entry.Key).Value = entry.Default;
     });
+    PerFractureStart_ = DimensionlessParams.Count();
+    AddPerFracture(DimensionlessParams);
+    for (int i = PerFractureStart_; i < DimensionlessParams.Count(); ++i) {
+        DimensionlessParams[i].Value = Spec_->PerFracture.Entry.Default;
+    }
     KernelSlots_ = Resolve(Spec_->Kernel.Inputs);
     StorageSlots_ = Resolve(Spec_->Storage.Inputs);
     BoundarySlots_ = Resolve(Spec_->Boundary.Codes);
@@ -542,11 +560,39 @@ TConversionScales TMemberModel::Scales(const TWellDataRecord& well) {
 }
 
 void TMemberModel::ToDimensionless(const TWellDataRecord& well) {
-    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, true, Scales(well));
+    const TConversionScales scales = Scales(well);
+    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, true, scales);
+    Convert(PerFractureRules(), Params, DimensionlessParams, *Spec_, well, true, scales);
 }
 
 void TMemberModel::FromDimensionless(const TWellDataRecord& well) {
-    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, false, Scales(well));
+    const TConversionScales scales = Scales(well);
+    Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, false, scales);
+    Convert(PerFractureRules(), Params, DimensionlessParams, *Spec_, well, false, scales);
+}
+
+int TMemberModel::PerFractureCount() const {
+    const TPerFractureSpec& f = Spec_->PerFracture;
+    return f.Codes.empty() ? 0
+                           : std::min(std::max(ContextValues_.FractureCount, 0),
+                                      static_cast<int>(f.Codes.size()));
+}
+
+void TMemberModel::AddPerFracture(TParamItems& list) const {
+    const TPerFractureSpec& f = Spec_->PerFracture;
+    for (int i = 0; i < PerFractureCount(); ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        list.Add(f.Codes[at], at < f.Keys.size() ? f.Keys[at] : std::string_view{});
+    }
+}
+
+std::vector<TConversionRule> TMemberModel::PerFractureRules() const {
+    std::vector<TConversionRule> rules;
+    for (int i = 0; i < PerFractureCount(); ++i) {
+        const std::string_view code = Spec_->PerFracture.Codes[static_cast<std::size_t>(i)];
+        rules.push_back({Spec_->PerFracture.Conversion, code, code});
+    }
+    return rules;
 }
 
 void TMemberModel::SecondToDimensionless(const TWellDataRecord& well) {
@@ -577,6 +623,10 @@ bool TMemberModel::InsideDomain() const {
                  InDomain(entry.Domain, DimensionlessParams[position].Value);
         ++position;
     });
+    for (int i = 0; i < PerFractureCount(); ++i, ++position) {
+        inside = inside && position < count &&
+                 InDomain(Spec_->PerFracture.Entry.Domain, DimensionlessParams[position].Value);
+    }
     if (inside && !Spec_->Storage.NeedsPositive.empty()) {
         const int i = IndexOfAddress(DimensionlessParams, Spec_->Storage.NeedsPositive);
         inside = i >= 0 && DimensionlessParams[i].Value > 0.0;
@@ -610,6 +660,22 @@ std::string TMemberModel::DomainProblem() const {
         }
         if (!InDomain(entry.Domain, value)) {
             return describe(entry, value, DomainText(entry.Domain));
+        }
+    }
+    for (int i = 0; i < PerFractureCount(); ++i) {
+        const int at = PerFractureStart_ + i;
+        if (at >= DimensionlessParams.Count()) {
+            return "the dimensionless list has no entry of fracture " + std::to_string(i + 1);
+        }
+        TListEntry entry = Spec_->PerFracture.Entry;
+        entry.Code = DimensionlessParams[at].Code;
+        const std::string label = std::string(entry.Label.empty() ? "the entry" : entry.Label) +
+                                  " of fracture " + std::to_string(i + 1);
+        entry.Label = label;
+        const double value = DimensionlessParams[at].Value;
+        if (!InDomain(entry.Domain, value)) {
+            return describe(entry, value,
+                            DomainText(std::isfinite(value) ? entry.Domain : TDomain::Any));
         }
     }
     if (const std::string_view code = Spec_->Storage.NeedsPositive; !code.empty()) {
@@ -663,6 +729,14 @@ void TMemberModel::GatherInputs(TInputs& inputs) const {
     Gather(BoundarySlots_, inputs.Boundary);
     Gather(StorageSlots_, inputs.Storage);
     inputs.Linear = LinearSlot_ >= 0 ? DimensionlessParams[LinearSlot_].Value : 0.0;
+    inputs.PerFractureCount = static_cast<std::size_t>(PerFractureCount());
+    for (std::size_t i = 0; i < inputs.PerFractureCount; ++i) {
+        const int at = PerFractureStart_ + static_cast<int>(i);
+        if (at >= DimensionlessParams.Count()) {
+            throw std::out_of_range(ModelCode + ": the dimensionless list lost its entries");
+        }
+        inputs.PerFracture[i] = DimensionlessParams[at].Value;
+    }
 }
 
 double TMemberModel::LaplaceValue(double s) {
@@ -691,7 +765,8 @@ double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
                            Bessel.Get(),
                            Fennick_.Get(),
                            &ContextValues_,
-                           coupled ? &imageRef : nullptr};
+                           coupled ? &imageRef : nullptr,
+                           std::span(inputs.PerFracture.data(), inputs.PerFractureCount)};
     const TKernelResult kernel = Spec_->Kernel.Laplace(s, call);
     if (!kernel) {
         NoteProblem(kernel, "");

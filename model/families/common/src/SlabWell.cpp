@@ -186,17 +186,9 @@ TKernelResult CheckWell(const TSlabWell& w) {
     return KernelValue(0.0);
 }
 
-} // namespace
-
-TKernelResult SlabLineSource(const TSlabWell& well, double u) {
-    if (const TKernelResult check = CheckLaplaceVariable(u); !check) {
-        return check;
-    }
-    if (const TKernelResult check = CheckWell(well); !check) {
-        return check;
-    }
-    TFrame f{TKind::Closed, well.hD, well.LD * well.hD, well.zwD, well.zD, 0.0, 1.0};
-    switch (well.Faces) {
+TFrame FrameOf(TSlabFaces faces, double hD, double lh, double zwD, double zD) {
+    TFrame f{TKind::Closed, hD, lh, zwD, zD, 0.0, 1.0};
+    switch (faces) {
     case TSlabFaces::Closed:
         break;
     case TSlabFaces::ConstantPressure:
@@ -213,6 +205,41 @@ TKernelResult SlabLineSource(const TSlabWell& well, double u) {
         f.Shift = 0.5;
         break;
     }
+    return f;
+}
+
+} // namespace
+
+TKernelResult SlabModeSum(TSlabFaces faces, double hD, double zwD, double zD, double u) {
+    if (const TKernelResult check = CheckLaplaceVariable(u); !check) {
+        return check;
+    }
+    // The well's length plays no part: any positive one passes the checks.
+    if (const TKernelResult check = CheckWell({faces, hD, 1.0, zwD, zD}); !check) {
+        return check;
+    }
+    const TFrame f = FrameOf(faces, hD, 0.0, zwD, zD);
+    const double q = std::sqrt(u);
+    if (q * f.H >= ImageThreshold) {
+        // H images = pi (c0/q + 2 sum_n T_n/a_n); c0/q is at most 5 H here.
+        const TKernelResult images = InfiniteLineImages(f, q);
+        if (!images) {
+            return images;
+        }
+        const double zero = f.Kind == TKind::Closed ? 1.0 / q : 0.0;
+        return FiniteOrNoValue(0.5 * (f.H * images.Value / Pi - zero));
+    }
+    return InfiniteLineByModes(f, u);
+}
+
+TKernelResult SlabLineSource(const TSlabWell& well, double u) {
+    if (const TKernelResult check = CheckLaplaceVariable(u); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckWell(well); !check) {
+        return check;
+    }
+    const TFrame f = FrameOf(well.Faces, well.hD, well.LD * well.hD, well.zwD, well.zD);
     const double q = std::sqrt(u);
     const TKernelResult end = EndCorrection(f, u);
     if (!end) {

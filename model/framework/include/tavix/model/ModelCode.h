@@ -20,7 +20,8 @@ std::string FoldModelCode(std::string_view code);
 // Multi-stage fractured horizontal well: letter 2 "B", letter 4 "A" or "B",
 // letter 6 "B", letter 7 "B", "C" or "D".
 bool IsMultiStageFracWellCode(std::string_view code);
-// Fractured horizontal well: letter 2 "B" and letter 6 one of "B" to "G".
+// Fractured horizontal well: letter 2 "B" and letter 6 one of "B" to "G" or "I"
+// to "M" (the multi-stage wells' F and H members with I to M among them).
 bool IsFracturedHorizontalWellCode(std::string_view code);
 // Exactly one of the five threshold-pressure-gradient codes "AAABBAAAAA",
 // "AAABCAAAAA", "ABABAAAAAA", "ABABBAAAAA", "ABABCAAAAA".

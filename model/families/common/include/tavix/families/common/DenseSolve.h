@@ -11,6 +11,9 @@
 // SolveSymmetric() does the same for a symmetric A (filled whole) by Eigen's
 // LDL^T with pivoting, at about half the LU's cost.
 //
+// THeapDenseSystem is the same on the heap, for systems of any size (hundreds of
+// unknowns, too large for a thread's stack), made for the one evaluation.
+//
 // A system with a non-finite entry, or whose LU meets a pivot negligible against
 // the matrix's norm (singular to working precision), gives no value with the
 // status Singular and leaves B undefined.
@@ -33,7 +36,8 @@ struct TDenseSystem {
     TMatrix A;
     TVector B;
 
-    // n in 1..MaxN (a larger n is cut to MaxN; Solve then refuses the system).
+    // n in 1..MaxN (a larger n is cut to MaxN; Solve then refuses the system);
+    // any n >= 1 on the heap.
     explicit TDenseSystem(int n) : A(Clamp(n), Clamp(n)), B(Clamp(n)), Size_(n) {}
 
     TKernelResult Solve() { return SolveBy<Eigen::PartialPivLU<Eigen::Ref<TMatrix>>>(); }
@@ -45,7 +49,7 @@ struct TDenseSystem {
 private:
     template <class TDecomposition>
     TKernelResult SolveBy() {
-        if (Size_ < 1 || Size_ > MaxN) {
+        if (Size_ < 1 || (MaxN != Eigen::Dynamic && Size_ > MaxN)) {
             return OutOfRange("system size outside 1 to the solver's capacity");
         }
         if (!A.allFinite() || !B.allFinite()) {
@@ -72,8 +76,10 @@ private:
     static auto Pivots(const TLdlt& ldlt) -> decltype(ldlt.vectorD()) {
         return ldlt.vectorD();
     }
-    static int Clamp(int n) { return n < 1 ? 1 : (n > MaxN ? MaxN : n); }
+    static int Clamp(int n) { return n < 1 ? 1 : (MaxN != Eigen::Dynamic && n > MaxN ? MaxN : n); }
     int Size_;
 };
+
+using THeapDenseSystem = TDenseSystem<Eigen::Dynamic>;
 
 } // namespace tavix::families

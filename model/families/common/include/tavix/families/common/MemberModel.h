@@ -38,6 +38,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix::families {
 
@@ -142,6 +143,9 @@ private:
         std::array<double, MaxInputs> Boundary;
         std::array<double, MaxInputs> Storage;
         double Linear = 0.0;
+        // The row's per-fracture entries (TPerFractureSpec), up to this many.
+        std::array<double, 64> PerFracture;
+        std::size_t PerFractureCount = 0;
     };
     void GatherInputs(TInputs& inputs) const;
     // The member's Laplace value at s of its kernel time: the kernel (with the
@@ -149,6 +153,14 @@ private:
     // the inputs held for the time being inverted, else gathered now.
     double LaplaceValue(double s);
     double LaplaceValue(double s, const TInputs& inputs);
+
+    // The row's per-fracture entries: how many (the snapshot's fracture count,
+    // up to the row's codes), their codes added to a list, their conversions,
+    // and where they start in the dimensionless list.
+    int PerFractureCount() const;
+    void AddPerFracture(TParamItems& list) const;
+    std::vector<TConversionRule> PerFractureRules() const;
+    int PerFractureStart_ = 0;
 
     const TMemberSpec* Spec_;
     const TModelTableEntry* Entry_;

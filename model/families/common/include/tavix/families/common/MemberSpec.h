@@ -126,6 +126,10 @@ enum class TConversion : unsigned char {
     // The well record's thickness in effective well radii, h e^S / L; one way
     // (From names any fit entry, only for the rule's place in the list).
     ThicknessWithSkin,
+    // The well record's radius rw itself (m): what scales a snapshot's lengths
+    // in metres (fracture spacings, well positions) to the list's well radii;
+    // one way (From names any fit entry, as above).
+    WellRadius,
 };
 
 struct TConversionRule {
@@ -176,6 +180,9 @@ struct TKernelCall {
     // (Images.h) when the row couples it; the kernel adds it to its well's
     // reservoir response before storage and skin act. nullptr: no images.
     const TTransfer* Images = nullptr;
+    // The values of the row's per-fracture entries (TPerFractureSpec), in
+    // fracture order; empty for a row without them.
+    std::span<const double> PerFracture{};
 };
 
 // The Laplace-space pressure of the member at s (s the Laplace variable of the
@@ -307,6 +314,23 @@ struct TCurveFamily {
     double GridStart = 0.001;
 };
 
+// The entries a member holds once for every fracture of its snapshot's fracture
+// count (read when the model is made): the multi-stage wells' half-lengths.
+// Fracture i (from 1) has the code Codes[i - 1], with the name key Keys[i - 1]
+// where one is given, in both lists: in the fit list after the row's code
+// FitAfter (at its end when empty), in the dimensionless list after the row's
+// parts, converted by Conversion (on the row's reference length), each with
+// Entry's default, domain and label. The kernel receives their values in
+// TKernelCall::PerFracture. A row with them names ceFractureCount in its
+// Context, with MaxFractures at most the number of codes.
+struct TPerFractureSpec {
+    std::span<const std::string_view> Codes{};
+    std::span<const std::string_view> Keys{};
+    std::string_view FitAfter{};
+    TListEntry Entry{};
+    TConversion Conversion = TConversion::Length;
+};
+
 // ---- The row ---------------------------------------------------------------------------
 
 struct TMemberSpec {
@@ -317,8 +341,9 @@ struct TMemberSpec {
     // porosity" ...); empty where nothing else does.
     std::string_view Kind{};
     TDefineParamsForm DefineParams = TDefineParamsForm::CodesThenRequest;
-    bool Numerical = false; // computed by the Python side's numerical models
-    int PythonType = 0;     // BasicPar "type" of the identifier
+    bool Numerical = false;   // computed by the Python side's numerical models
+    int PythonType = 0;       // BasicPar "type" of the identifier
+    int IterationCount = 100; // the automatic matching's iterations offered for the model
 
     // Lists.
     bool FluidKindPermeability = false; // the first fit code by fluid kind
@@ -341,6 +366,7 @@ struct TMemberSpec {
     double FirstUpperBound = 0.0;
     TBlockShapeSpec BlockShape{};
     TListParts Dimensionless{};
+    TPerFractureSpec PerFracture{};
     TListParts Second{};
     std::span<const TResultEntry> Results{};
     std::span<const int> Segments{};      // flow-segment class numbers

@@ -53,4 +53,11 @@ inline constexpr int SlabImageBound = 100000;
 // its bound NoConvergence.
 TKernelResult SlabLineSource(const TSlabWell& well, double u);
 
+// The vertical modes of the infinite line through zwD, seen at zD, between the
+// faces: sum over n >= 1 of phi_n(zwD) phi_n(zD) / a_n, a_n = sqrt(u +
+// (lambda_n/hD)^2) (the zero mode left out), to the eleventh digit, by the
+// modes or the image wells as SlabLineSource takes them. hD in any length unit
+// (u on the same unit); zD not zwD. OutOfRange or NoConvergence as above.
+TKernelResult SlabModeSum(TSlabFaces faces, double hD, double zwD, double zD, double u);
+
 } // namespace tavix::families
