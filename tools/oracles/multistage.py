@@ -7,7 +7,7 @@ kh h.
   fracture cut into 2M equal segments (infinite conductivity) carries one flux
   density; the pressure of a source segment [a, b] of fracture r at the point c
   of fracture k is int_a^b K0(sqrt(s ((yk - yr)^2 + (c - u)^2))) du (SciPy's
-  adaptive quadrature to 1e-13; a fracture's own segments by the integral of
+  adaptive quadrature to 1e-12; a fracture's own segments by the integral of
   K0 in closed form through the Struve functions); every collocation point is
   at the wellbore's pressure and the densities times the lengths add up to 1
   (numpy's LU, every coupling integrated, no early stop). The skin S/s, the
@@ -100,7 +100,7 @@ def coupling(q, dy, c, a, b):
             return math.copysign(ki(q * abs(x)), x)
         return (signed(b - c) - signed(a - c)) / q
     value, _ = scipy.integrate.quad(lambda u: scipy.special.k0(q * math.hypot(dy, c - u)), a, b,
-                                    epsabs=0.0, epsrel=1e-13, limit=200)
+                                    epsabs=0.0, epsrel=1e-12, limit=200)
     return value
 
 
@@ -319,5 +319,24 @@ def write_tables():
                 w.writerow([code, text, t, "%.12g" % p])
 
 
+# A drawdown of three uniform-flux fractures 60 m apart for the stand-in's fit:
+# k (um2), S, C (m3/MPa), xf (m).
+DRAWDOWN_X = [0.05, 0.5, 2.0, 30.0]
+DRAWDOWN_SPACING = 60.0
+
+
+def write_drawdown():
+    from .homogeneous import DRAWDOWN_BASIC, drawdown, storage_cd, write_drawdown as write
+    k, skin, c, xf = DRAWDOWN_X
+    rw = DRAWDOWN_BASIC["rw"]
+    values = {"17.1": storage_cd(c), "17.2": skin, "27.3": xf / rw, "1.1": rw, "41.8": 3,
+              "FractureSpacings#1": DRAWDOWN_SPACING}
+    data = drawdown(CURVES["ABAAADAAAA"], DRAWDOWN_X, values, first=1e-4, points=51)
+    data["BasicPar"] = dict(DRAWDOWN_BASIC, BaseParams={"41.8": 3},
+                            FractureSpacings=[DRAWDOWN_SPACING])
+    write("multistage_drawdown.json", data)
+
+
 if __name__ == "__main__":
     write_tables()
+    write_drawdown()

@@ -555,3 +555,29 @@ def test_a_drawdown_of_the_fracture_in_a_closed_circle_is_fitted_back():
     true = d["x"]
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose([xf, radius], true[3:], rtol=0.05)
+
+
+def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
+    """A 1000 h drawdown of TModel39 (three uniform-flux fractures 60 m apart,
+    the document's count and spacing in BasicPar) computed by the independent
+    transcription (tools/oracles/multistage.py: every coupling by SciPy's
+    quadrature, inverted by Stehfest's sixteen terms at 24 digits), fitted
+    through the matching entry with its identifier from a start well away (k 4
+    times too small, C 10 times too large, the half-length twice the true one,
+    S 2.5 off), recovers k, S and C within 3 % and the half-length within 5 %."""
+    d = load("multistage_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.0125, 3.0, 20.0, 60.0],
+           "Fit_Lb": [1e-3, -2.0, 1e-2, 2.0],
+           "Fit_Ub": [10.0, 20.0, 100.0, 500.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("HF_UC_R_fA_A_fLQQO____", data, fit,
+                                          dict(d["BasicPar"], type=1))
+    assert reply["messagecode"] == [0], reply
+    k, skin, c, xf = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
+    assert xf == pytest.approx(true[3], rel=0.05)
