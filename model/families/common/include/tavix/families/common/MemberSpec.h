@@ -126,6 +126,10 @@ enum class TConversion : unsigned char {
     // The well record's thickness in effective well radii, h e^S / L; one way
     // (From names any fit entry, only for the rule's place in the list).
     ThicknessWithSkin,
+    ByThickness,     // a length over the well record's thickness, x / h
+    Pressure,        // a pressure (MPa) on the pressure factor, x PressureFactor
+    InversePressure, // a reciprocal pressure (1/MPa), x / PressureFactor
+    ReciprocalTime,  // a rate in time (1/h) on the time factor, x / TimeFactor
 };
 
 struct TConversionRule {
