@@ -27,7 +27,16 @@ physics, independently of the C++, with exact Bessel functions:
   and two fractures and two caves through Z, the caves beyond the first
   fracture seen from its end;
 - storage on the whole: pwD = m/(s + CD s^2 m), the M members + M/s^2, the F
-  and H members times the amplitude multiplier of storage.py.
+  and H members times the amplitude multiplier of storage.py;
+- the well-cave system with wave-flow coupling (FD11 to FD13): the radial
+  solution f = K0(r sig) + u I0(r sig), u from the circle (f'(reD) = 0 closed,
+  f(reD) = 0 at constant pressure, 0 infinite), its ratios f'/(sig f) at the well
+  (w) and at the cave's radius rcD (c), the wave term pD Gamma(alpha)
+  (s + lamD)^-alpha, m = S + s N/D with
+  N = 1 - beta rcD sig c - X ((CcD beta s + hD) rcD c - CcD sig),
+  D = s^1.5 (CcD sig - (CcD beta s + hD) rcD c + w (1 - hD)(beta rcD sig c - 1)),
+  X = pD Gamma(alpha) (s + lamD)^-alpha s^1.5; its F and H members times the
+  early/late factor of storage.py on (CD, CphiD "60.8", tauD "60.9").
 
 The partially penetrating cave is summed and inverted in double precision
 (scipy's Bessel functions at complex s, the fixed Talbot contour with 32
@@ -45,7 +54,7 @@ import scipy.special as sc
 
 from .curves import CURVES, NoTranscription
 from .inversion import invert
-from .storage import multiplier
+from .storage import early_late, multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "ModelFD", "tests", "data")
@@ -223,6 +232,58 @@ def two_caves(cd, skin, l1, l2, r1, r2, p1, p2, d1, d2):
     return p
 
 
+def wave_coupling(v, outer=None):
+    """The well-cave system with wave-flow coupling; outer None, "N" (closed) or
+    "P" (constant pressure)."""
+    cd, ccd, skin, beta, hd, rc = (mp.mpf(v[c]) for c in ("5.3", "5.4", "5.9", "5.8", "5.5",
+                                                           "5.13"))
+    alpha, pd, lam = mp.mpf(v["5.7"]), mp.mpf(v["5.6"]), mp.mpf(v["5.8#2"])
+    re = mp.mpf(v["5.10"]) if outer else None
+
+    def m(s):
+        sig = mp.sqrt(s)
+        if outer == "N":
+            u = mp.besselk(1, re * sig) / mp.besseli(1, re * sig)
+        elif outer == "P":
+            u = -mp.besselk(0, re * sig) / mp.besseli(0, re * sig)
+        else:
+            u = 0
+
+        def ratio(x):
+            return (u * mp.besseli(1, x) - mp.besselk(1, x)) / (u * mp.besseli(0, x)
+                                                                + mp.besselk(0, x))
+        w, c = ratio(sig), ratio(rc * sig)
+        x = pd * mp.gamma(alpha) * (s + lam) ** (-alpha) * s**1.5
+        load = (ccd * beta * s + hd) * rc * c
+        n = 1 - beta * rc * sig * c - x * (load - ccd * sig)
+        d = s**1.5 * (ccd * sig - load + w * (1 - hd) * (beta * rc * sig * c - 1))
+        return skin + s * n / d
+
+    def p(s):
+        return closure(m(s), s, cd)
+    return m, p
+
+
+def wave_laplace(outer, kind, v):
+    _, p = wave_coupling(v, outer)
+    if not kind:
+        return p
+    cd, cphi, tau = mp.mpf(v["5.3"]), mp.mpf(v["60.8"]), mp.mpf(v["60.9"])
+    return lambda s: p(s) * early_late(kind, s, cd, tau, cphi)
+
+
+def wave_curve(outer, kind, values, times):
+    return [float(invert(wave_laplace(outer, kind, values), t, method="stehfest", dps=30))
+            for t in times]
+
+
+WAVE_CODES = {None: "A0AA{}AQAAA", "N": "A0AA{}AQKAA", "P": "A0AA{}AQKBA"}
+for _outer, _pattern in WAVE_CODES.items():
+    for _letter, _kind in (("A", None), ("B", "F"), ("C", "H")):
+        CURVES[_pattern.format(_letter)] = (
+            lambda o, k: lambda values, times: wave_curve(o, k, values, times))(_outer, _kind)
+
+
 # ---- Members ---------------------------------------------------------------------------------
 
 def _kernel(base, v):
@@ -302,6 +363,31 @@ CASES = [
 ]
 
 
+WAVE = {"5.3": 100.0, "5.4": 10.0, "5.9": 2.0, "5.8": 0.5, "5.5": 0.5, "5.13": 5.0, "5.7": 1.5,
+        "5.6": 0.2, "5.8#2": 0.1}
+WAVE_CASES = [
+    ("TModelFD13", None, None, WAVE),
+    ("TModelFD11", "N", None, {**WAVE, "5.10": 20.0}),
+    ("TModelFD12", "P", None, {**WAVE, "5.10": 20.0}),
+    ("TModelFD13F", None, "F", {**WAVE, "60.8": 10.0, "60.9": 5.0}),
+    ("TModelFD11H", "N", "H", {**WAVE, "5.10": 50.0, "60.8": 20.0, "60.9": 10.0}),
+    ("TModelFD12F", "P", "F", {**WAVE, "5.10": 50.0, "5.8": 0.0, "5.6": 0.0, "60.8": 300.0,
+                               "60.9": 20.0}),
+]
+
+
+def write_wave_curves():
+    with open(os.path.join(TESTS, "wave_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "tD", "pD"])
+        for cls, outer, kind, values in WAVE_CASES:
+            print(cls, flush=True)
+            pd = wave_curve(outer, kind, values, TIMES)
+            text = " ".join(f"{c}={v!r}" for c, v in values.items())
+            for t, p in zip(TIMES, pd):
+                w.writerow([cls, text, repr(t), repr(p)])
+
+
 def write_curves():
     with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
@@ -322,6 +408,7 @@ def main():
         assert abs(centre_mean(mp.mpf(0.7)) / disc_mean_by_quadrature(0.7, 0) - 1) < 1e-10
     os.makedirs(TESTS, exist_ok=True)
     write_curves()
+    write_wave_curves()
 
 
 if __name__ == "__main__":

@@ -231,8 +231,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model35"], 8);
     // The partially penetrating wells between parallel faults and in circles.
     EXPECT_EQ(members["model37"], 58);
-    // The fracture-cave rows built so far, with constant, F and H storage.
-    EXPECT_EQ(members["ModelFD"], 10);
+    // The fracture-cave rows, with constant, F and H storage (the wave-flow
+    // coupling's F and H members in ModelFD itself).
+    EXPECT_EQ(members["ModelFD"], 19);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
     EXPECT_EQ(handWritten, 1);

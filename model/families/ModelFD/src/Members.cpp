@@ -21,6 +21,8 @@
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 
+#include "tavix/core/GammaFunctions.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -181,6 +183,71 @@ TKernelResult FractureCaveFractureCave(double s, const TKernelCall& call) {
     const double z = x / y;
     const double f = (1.0 + t1 * z) / (q * g1 * (z + t1));
     return CaveClosure(s, call.In[0], call.In[1] + f);
+}
+
+// The radial solution f(r) = K0(r sig) + u I0(r sig) of the well-cave system, its
+// outer coefficient u set by the circle (no flow or constant pressure at reD;
+// none without a circle), and the ratio f'(r)/(sig f(r)) at x = r sig. From the
+// scaled functions: the circle's part carries e^(2x - 2 e sig), e = reD sig,
+// which never overflows for x up to the circle and fades smoothly where the
+// circle is no longer felt (no cut-off).
+struct TRadialSolution {
+    double Scaled = 0.0; // e^(2 e) u
+    double Edge = 0.0;   // e = reD sig
+
+    double DerivativeRatio(double x) const {
+        const TScaledBessel b = ScaledBessel(x);
+        if (Scaled == 0.0) {
+            return -b.K1 / b.K0;
+        }
+        const double outer = Scaled * std::exp(2.0 * (x - Edge));
+        return (outer * b.I1 - b.K1) / (outer * b.I0 + b.K0);
+    }
+};
+
+// In: CD, CcD, S, beta, hD, rcD, [reD,] alpha, pD, lamD: the well joined to a
+// cave at rcD with cave storage CcD and coupling beta, the pressure wave
+// pD Gamma(alpha) (s + lamD)^-alpha (the transform of pD tD^(alpha - 1)
+// e^(-lamD tD)); in a circle of radius reD closed (side 'N') or at constant
+// pressure ('P'):
+//   N = 1 - beta rcD sig c - X ((CcD beta s + hD) rcD c - CcD sig),
+//   D = s^1.5 (CcD sig - (CcD beta s + hD) rcD c + w (1 - hD) (beta rcD sig c - 1)),
+//   m = S + s N/D, X = pD Gamma(alpha) (s + lamD)^-alpha s^1.5,
+// w and c the radial solution's derivative ratios at the well and at rcD.
+TKernelResult WaveCoupling(double s, const TKernelCall& call) {
+    const bool circle = call.Spec.Boundary.Geometry == G::Circle;
+    const std::span<const double> in = call.In;
+    const double ccd = in[1];
+    const double skin = in[2];
+    const double beta = in[3];
+    const double hd = in[4];
+    const double rc = in[5];
+    const std::size_t tail = circle ? 7 : 6;
+    const double alpha = in[tail];
+    const double pd = in[tail + 1];
+    const double lambda = in[tail + 2];
+    if (!(hd >= 0.0 && hd <= 1.0)) {
+        return OutOfRange("the cave's height hD outside [0, 1]");
+    }
+    const double sig = std::sqrt(s);
+    TRadialSolution radial;
+    if (circle) {
+        const double re = in[6];
+        if (!(re > rc && re > 1.0)) {
+            return OutOfRange("the circle's radius reD not beyond the well and the cave's rcD");
+        }
+        radial.Edge = re * sig;
+        radial.Scaled = call.Spec.Boundary.Sides == "N" ? ScaledBesselK1OverI1(radial.Edge)
+                                                        : -ScaledBesselK0OverI0(radial.Edge);
+    }
+    const double w = radial.DerivativeRatio(sig);
+    const double c = radial.DerivativeRatio(rc * sig);
+    const double s15 = s * sig;
+    const double x = pd * GammaFunction(alpha) * std::pow(s + lambda, -alpha) * s15;
+    const double load = (ccd * beta * s + hd) * rc * c;
+    const double n = 1.0 - beta * rc * sig * c - x * (load - ccd * sig);
+    const double d = s15 * (ccd * sig - load + w * (1.0 - hd) * (beta * rc * sig * c - 1.0));
+    return CaveClosure(s, in[0], skin + s * n / d);
 }
 
 // ---- Lists ----------------------------------------------------------------------------------
@@ -438,6 +505,141 @@ constexpr auto ConstantRows = Rows(TStore::Constant);
 constexpr auto FRows = Rows(TStore::F);
 constexpr auto HRows = Rows(TStore::H);
 
+// ---- The well-cave system with wave-flow coupling -----------------------------------------
+
+// CD, CcD first; then the early/late storage's CphiD, tauD ("60.8", "60.9"); then
+// the rest, with the circle's radius after rcD in the circles.
+constexpr TListEntry WaveHead[] = {
+    {.Code = "5.3",
+     .Default = 100.0,
+     .Domain = TDomain::NonNegative,
+     .Label = "CD",
+     .Key = "5.3@CD"},
+    {.Code = "5.4", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CcD"},
+};
+constexpr TListEntry WaveSkin{.Code = "5.9", .Default = 2.0, .Label = "S"};
+constexpr TListEntry WaveCoupling_{.Code = "5.8", .Default = 0.5, .Label = "beta"};
+constexpr TListEntry WaveHeight{.Code = "5.5",
+                                .Default = 0.5,
+                                .Domain = TDomain::NonNegative,
+                                .Label = "the cave's height hD",
+                                .Key = "5.5@hD"};
+constexpr TListEntry WaveCaveRadius{.Code = "5.13",
+                                    .Default = 5.0,
+                                    .Domain = TDomain::Positive,
+                                    .Label = "the cave's radius rcD",
+                                    .Key = "5.13@rcD"};
+constexpr TListEntry WaveCircle{.Code = "5.10",
+                                .Default = 20.0,
+                                .Domain = TDomain::Positive,
+                                .Label = "the circle's radius reD",
+                                .Key = "5.10@reD"};
+constexpr TListEntry WaveExponent{
+    .Code = "5.7", .Default = 1.5, .Domain = TDomain::Positive, .Label = "alpha"};
+constexpr TListEntry WavePressure{
+    .Code = "5.6", .Default = 0.2, .Label = "the wave's pressure pD", .Key = "5.6@pD"};
+constexpr TListEntry WaveDecay{.Code = "5.8",
+                               .Default = 0.1,
+                               .Domain = TDomain::NonNegative,
+                               .Label = "the wave's decay lamD",
+                               .Key = "5.8@lambdaD"};
+constexpr TListEntry WaveTail[] = {WaveSkin,     WaveCoupling_, WaveHeight, WaveCaveRadius,
+                                   WaveExponent, WavePressure,  WaveDecay};
+constexpr TListEntry WaveCircleTail[] = {WaveSkin,   WaveCoupling_, WaveHeight,   WaveCaveRadius,
+                                         WaveCircle, WaveExponent,  WavePressure, WaveDecay};
+
+constexpr std::string_view WaveInputs[] = {"5.3",  "5.4", "5.9", "5.8",  "5.5",
+                                           "5.13", "5.7", "5.6", "5.8#2"};
+constexpr std::string_view WaveCircleInputs[] = {"5.3",  "5.4",  "5.9", "5.8", "5.5",
+                                                 "5.13", "5.10", "5.7", "5.6", "5.8#2"};
+constexpr std::string_view WaveCircleCodes[] = {"5.10"};
+constexpr std::string_view WaveStorageInputs[] = {"5.3", "60.8", "60.9"};
+
+// The storage "5.12" and the cave's "5.4" on 2 pi phi Ct h rw^2, the cave's
+// height on the thickness, its radius and the circle's on rw, the wave's
+// pressure on the pressure factor and its decay on the time factor; the
+// changing storage's time "21.4" in hours on the time factor like tD itself
+// (permeability included, so the storage change follows k as the curve does).
+constexpr TConversionRule WaveRules[] = {{C, "5.12", "5.3"},
+                                         {C, "5.4", "5.4"},
+                                         {C, "21.5", "60.8"},
+                                         {TConversion::StorageTime, "21.4", "60.9"},
+                                         {Copy, "5.9", "5.9"},
+                                         {Copy, "5.8", "5.8"},
+                                         {Copy, "5.7", "5.7"},
+                                         {TConversion::ByThickness, "5.5", "5.5"},
+                                         {L, "5.13", "5.13"},
+                                         {L, "5.10", "5.10"},
+                                         {TConversion::Pressure, "5.6", "5.6"},
+                                         {TConversion::ReciprocalTime, "5.11", "5.8#2"}};
+constexpr TListEntry WaveSecond[] = {{"17.3"},
+                                     {.Code = "5.3", .Key = "5.3@C"},
+                                     {.Code = "5.4", .Key = "5.4@Cc"},
+                                     {"5.5"},
+                                     {"56.5"},
+                                     {"47.4"},
+                                     {"5.6"},
+                                     {"5.7"},
+                                     {"2.6"},
+                                     {"5.8"}};
+constexpr TConversionRule WaveSecondRules[] = {{C2, "5.3", "5.3"}, {C2, "5.4", "5.4"}};
+constexpr TKeyOverride WaveFitKeys[] = {{"5.4", "5.4@Cc"}, {"5.10", "5.10@re"}};
+
+constexpr TNames FD11 = {"TModelFD11", "TModelFD11F", "TModelFD11H"};
+constexpr TNames FD12 = {"TModelFD12", "TModelFD12F", "TModelFD12H"};
+constexpr TNames FD13 = {"TModelFD13", "TModelFD13F", "TModelFD13H"};
+
+// sides: "" infinite, "N" the closed circle, "P" the circle at constant pressure.
+constexpr TMemberSpec WaveMember(const TNames& names, TStore store, std::string_view sides) {
+    const bool circle = !sides.empty();
+    TMemberSpec spec{.ClassName = names.Of(store), .Kind = "well-cave wave-flow coupling"};
+    spec.FitKeys = WaveFitKeys;
+    spec.Dimensionless.Parts[0] = WaveHead;
+    spec.Dimensionless.Parts[2] = circle ? std::span<const TListEntry>(WaveCircleTail)
+                                         : std::span<const TListEntry>(WaveTail);
+    spec.Second.Parts[0] = WaveSecond;
+    spec.Conversion = WaveRules;
+    spec.SecondConversion = WaveSecondRules;
+    spec.Skin = "5.9";
+    spec.Segments = StorageSegment;
+    spec.Results = SingleResult;
+    spec.Kernel = {.Laplace = &WaveCoupling,
+                   .Inputs = circle ? std::span<const std::string_view>(WaveCircleInputs)
+                                    : std::span<const std::string_view>(WaveInputs)};
+    spec.Invariants.Late = TLate::Radial;
+    if (circle) {
+        spec.Boundary = {.Geometry = G::Circle,
+                         .Sides = sides,
+                         .Codes = WaveCircleCodes,
+                         .Placement = TPlacement::InKernel};
+        spec.Invariants.Late = sides == "N" ? TLate::UnitSlope : TLate::LevelsOff;
+        spec.Invariants.InfiniteSibling = FD13.Of(store);
+    }
+    if (store != TStore::Constant) {
+        spec.Dimensionless.Parts[1] = EarlyLateStorageDim;
+        spec.Storage = EarlyLateStorageLaw(store == TStore::F ? TStorageKind::F : TStorageKind::H,
+                                           WaveStorageInputs);
+        spec.Invariants.EarlyStorage = "60.8";
+        spec.Invariants.Humps = true; // the default CphiD is below CD
+    }
+    return spec;
+}
+
+constexpr std::array<TMemberSpec, 19> AllRows() {
+    std::array<TMemberSpec, 19> rows{};
+    for (std::size_t i = 0; i < ConstantRows.size(); ++i) {
+        rows[i] = ConstantRows[i];
+    }
+    std::size_t at = ConstantRows.size();
+    for (TStore store : {TStore::Constant, TStore::F, TStore::H}) {
+        rows[at++] = WaveMember(FD13, store, "");
+        rows[at++] = WaveMember(FD11, store, "N");
+        rows[at++] = WaveMember(FD12, store, "P");
+    }
+    return rows;
+}
+constexpr auto FamilyRows = AllRows();
+
 bool Usable(double x) {
     return x > 0.0 && std::isfinite(x);
 }
@@ -445,7 +647,7 @@ bool Usable(double x) {
 } // namespace
 
 std::span<const families::TMemberSpec> MemberTable() {
-    return ConstantRows;
+    return FamilyRows;
 }
 
 std::span<const families::TMemberSpec> ChangingStorageTable(families::TStorageKind kind) {

@@ -236,6 +236,34 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                 target->Value = well.rw();
             }
             break;
+        case TConversion::ByThickness:
+            if (toDimensionless) {
+                target->Value = source->Value / well.h();
+            } else {
+                source->Value = target->Value * well.h();
+            }
+            break;
+        case TConversion::Pressure:
+            if (toDimensionless) {
+                target->Value = source->Value * scales.PressureFactor;
+            } else {
+                source->Value = target->Value / scales.PressureFactor;
+            }
+            break;
+        case TConversion::InversePressure:
+            if (toDimensionless) {
+                target->Value = source->Value / scales.PressureFactor;
+            } else {
+                source->Value = target->Value * scales.PressureFactor;
+            }
+            break;
+        case TConversion::ReciprocalTime:
+            if (toDimensionless) {
+                target->Value = source->Value / scales.TimeFactor;
+            } else {
+                source->Value = target->Value * scales.TimeFactor;
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;

@@ -21,6 +21,15 @@
 //   (M tD in time), and the F and H members multiply the whole by the shared
 //   amplitude law (1 + CD s^2 phi(s), its H form on the accurate erfcx).
 // - DimensionlessPressure takes tD.
+// The well-cave system with wave-flow coupling (FD11 closed circle, FD12
+// constant-pressure circle, FD13 infinite, each with constant, F and H storage,
+// all in this family) has lists of its own: the fit list "17.3" k, "5.12" C,
+// "5.4" the cave's storage, ["21.5", "21.4" the early/late storage's second
+// storage and time,] "5.5" the cave's height, "5.13" its radius, ["5.10" the
+// circle's radius,] "5.6", "5.7" the wave's pressure and exponent, "5.9" S,
+// "5.8" the coupling, "5.11" the wave's decay; the dimensionless list "5.3" CD
+// first, "5.8" twice (the coupling, then the decay: "5.8#2"). Its F and H
+// members take the early/late law on "60.8" and "60.9".
 //
 // Bad input (a cave not larger than the well, a fracture of no length, a cave
 // of no height, a layer series that does not converge) gives no value (NaN) and
@@ -36,7 +45,7 @@ namespace tavix {
 
 namespace ModelFD {
 
-// The constant-storage rows built so far.
+// The constant-storage rows, and the wave-flow coupling's rows with every storage.
 std::span<const families::TMemberSpec> MemberTable();
 // The same rows with the F or H amplitude law (ModelFDF, ModelFDH).
 std::span<const families::TMemberSpec> ChangingStorageTable(families::TStorageKind kind);
@@ -97,5 +106,15 @@ TAVIX_MEMBER_CLASS(TModelFD7, TModelFDBase)
 TAVIX_MEMBER_CLASS(TModelFD8, TModelFDBase)
 TAVIX_MEMBER_CLASS(TModelFD9, TModelFDBase)
 TAVIX_MEMBER_CLASS(TModelFD10, TModelFDBase)
+// The well-cave system with wave-flow coupling, its F and H members here too.
+TAVIX_MEMBER_CLASS(TModelFD11, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD11F, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD11H, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD12, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD12F, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD12H, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD13, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD13F, TModelFDBase)
+TAVIX_MEMBER_CLASS(TModelFD13H, TModelFDBase)
 
 } // namespace tavix

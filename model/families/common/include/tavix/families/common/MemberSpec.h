@@ -130,6 +130,10 @@ enum class TConversion : unsigned char {
     // in metres (fracture spacings, well positions) to the list's well radii;
     // one way (From names any fit entry, as above).
     WellRadius,
+    ByThickness,     // a length over the well record's thickness, x / h
+    Pressure,        // a pressure (MPa) on the pressure factor, x PressureFactor
+    InversePressure, // a reciprocal pressure (1/MPa), x / PressureFactor
+    ReciprocalTime,  // a rate in time (1/h) on the time factor, x / TimeFactor
 };
 
 struct TConversionRule {
