@@ -22,7 +22,8 @@ using namespace tavix::test;
 // and CD = 0 a cave passes its near face's pressure to its far face unchanged:
 // s^(-3/2) unbounded, coth and tanh of the zones' total length over s^(3/2) at
 // the closed and the constant-pressure end; then the degenerate chain with
-// S = 2, CD = 0.1, and the full parameter set without and with storage and skin.
+// S = 2, CD = 0.1, and the full parameter set without and with storage and
+// skin; at s = 3e5 only zone 1 is felt, s^(-3/2) = 6.0858062e-9 for every end.
 TEST(ModelFDHSKernel, VerticalDoubleCaveKnownValues) {
     const std::string degenerate = "5.4=0 5.23=0 5.14=0.7 5.15=1 5.24=1.3 5.25=1.5 5.16=1 5.26=1 "
                                    "5.17=1 5.30=1 ";
@@ -31,25 +32,29 @@ TEST(ModelFDHSKernel, VerticalDoubleCaveKnownValues) {
     struct TCase {
         const char* Class;
         std::string Values;
+        double S;
         double Expected;
     };
     const TCase cases[] = {
-        {"TModelFDHS13", degenerate + "5.9=0 5.12=0", 2.828427},
-        {"TModelFDHS9", degenerate + "5.27=2 5.9=0 5.12=0", 3.598891},
-        {"TModelFDHS14", degenerate + "5.27=2 5.9=0 5.12=0", 2.222907},
-        {"TModelFDHS13", degenerate + "5.9=2 5.12=0.1", 5.832720},
-        {"TModelFDHS13", full + "5.9=0 5.12=0", 1.741350},
-        {"TModelFDHS9", full + "5.27=3.1 5.9=0 5.12=0", 1.770097},
-        {"TModelFDHS14", full + "5.27=3.1 5.9=0 5.12=0", 1.710857},
-        {"TModelFDHS13", full + "5.9=1.5 5.12=0.05", 4.476067},
-        {"TModelFDHS9", full + "5.27=3.1 5.9=1.5 5.12=0.05", 4.501679},
-        {"TModelFDHS14", full + "5.27=3.1 5.9=1.5 5.12=0.05", 4.448881},
+        {"TModelFDHS13", degenerate + "5.9=0 5.12=0", 0.5, 2.828427},
+        {"TModelFDHS9", degenerate + "5.27=2 5.9=0 5.12=0", 0.5, 3.598891},
+        {"TModelFDHS14", degenerate + "5.27=2 5.9=0 5.12=0", 0.5, 2.222907},
+        {"TModelFDHS13", degenerate + "5.9=2 5.12=0.1", 0.5, 5.832720},
+        {"TModelFDHS13", full + "5.9=0 5.12=0", 0.5, 1.741350},
+        {"TModelFDHS9", full + "5.27=3.1 5.9=0 5.12=0", 0.5, 1.770097},
+        {"TModelFDHS14", full + "5.27=3.1 5.9=0 5.12=0", 0.5, 1.710857},
+        {"TModelFDHS13", full + "5.9=1.5 5.12=0.05", 0.5, 4.476067},
+        {"TModelFDHS9", full + "5.27=3.1 5.9=1.5 5.12=0.05", 0.5, 4.501679},
+        {"TModelFDHS14", full + "5.27=3.1 5.9=1.5 5.12=0.05", 0.5, 4.448881},
+        {"TModelFDHS13", full + "5.9=0 5.12=0", 3e5, 6.0858062e-9},
+        {"TModelFDHS9", full + "5.27=3.1 5.9=0 5.12=0", 3e5, 6.0858062e-9},
+        {"TModelFDHS14", full + "5.27=3.1 5.9=0 5.12=0", 3e5, 6.0858062e-9},
     };
     for (const TCase& c : cases) {
         auto model = Make(c.Class);
         SetAll(*model, ParseValues(c.Values));
-        EXPECT_NEAR(model->LaplaceSolution(0.5), c.Expected, 6e-7 * c.Expected)
-            << c.Class << " " << c.Values;
+        EXPECT_NEAR(model->LaplaceSolution(c.S), c.Expected, 6e-7 * c.Expected)
+            << c.Class << " " << c.Values << " at " << c.S;
     }
 }
 

@@ -309,6 +309,8 @@ TEST(ModelFDHSLists, InputsOutsideTheDomainHaveNoValue) {
         {"TModelFDHS8", "47.21=0", "47.21"},
         {"TModelFDHS8F", "47.23=-1", "47.23"},
         {"TModelFDHS3H", "60.8=0", "60.8"},
+        // A hair-thin interval in a very thick body: the modes' sum at its bound.
+        {"TModelFDHS7", "5.23=1e6 58.2=1e-3 37.32=5e5 5.24=1e7", "term bound"},
     };
     for (const TCase& c : cases) {
         auto model = Make(c.Class);
