@@ -14,7 +14,7 @@ independently of the C++:
   well radii, every zone's root e^-S sqrt(s/D)), each cave a ring of uniform
   pressure with its storage; one linear system over all zones, the pressure
   a I0(u r)/I0(u r_out) + b K0(u r)/K0(u r_in) in each zone (well scaled
-  however large u r grows);
+  however large u r grows), in double precision on the fixed Talbot contour;
 - the cylindrical body: the uniform-flux interval over a closed cylinder's
   height, s pD = G(sqrt s)/sqrt s + sum_n 8 (sin(n pi beta/2) cos(n pi zw/h))^2
   G(e_n)/((n pi beta)^2 e_n), e_n = sqrt(s + kappa (n pi/h)^2), G the finite
@@ -95,65 +95,67 @@ def vertical_double(v, end):
 # ---- The rings -------------------------------------------------------------------------------
 
 def ring_chain(s, skin, radii, storages, ratios, end):
-    """The well's pressure for the flux 1/s (no wellbore storage). radii: the
-    caves' inner and outer radii in effective well radii, then the circle's for
-    a bounded end; storages: the caves'; ratios: [(M, D)] of the zones beyond
-    the first; end as above."""
+    """The well's pressure for the flux 1/s (no wellbore storage) at the complex
+    points s (a numpy array). radii: the caves' inner and outer radii in
+    effective well radii, then the circle's for a bounded end; storages: the
+    caves'; ratios: [(M, D)] of the zones beyond the first; end as above. The
+    functions in the scaled forms of scipy (kve = K e^z, ive = I e^-|Re z|), so
+    that I0(u r)/I0(u r_out) and K0(u r)/K0(u r_in) are formed without overflow."""
+    s = np.asarray(s, dtype=complex)
     caves = len(storages)
-    zones = [(mp.mpf(1), mp.mpf(1))] + [(mp.mpf(m), mp.mpf(d)) for m, d in ratios]
-    u = [mp.exp(-skin) * mp.sqrt(s / d) for _, d in zones]
-    inner = [mp.mpf(1)] + [mp.mpf(radii[2 * k + 1]) for k in range(caves)]
-    # A circle whose effect on the last zone's inner edge is below e^-230 of the
-    # rest (the I0 term's share there) is left out: the large Bessel arguments
-    # cost mpmath much time and change nothing at this precision.
-    if end != "infinite" and u[-1] * (mp.mpf(radii[2 * caves]) - inner[-1]) > 115:
-        end = "infinite"
-    outer = [mp.mpf(radii[2 * k]) for k in range(caves)]
-    outer.append(mp.mpf(radii[2 * caves]) if end != "infinite" else inner[-1])
+    zones = [(1.0, 1.0)] + [(float(m), float(d)) for m, d in ratios]
     n = caves + 1
-    norm_i = [mp.besseli(0, u[k] * outer[k]) for k in range(n)]
-    norm_k = [mp.besselk(0, u[k] * inner[k]) for k in range(n)]
+    u = [np.exp(-skin) * np.sqrt(s / d) for _, d in zones]
+    inner = [1.0] + [float(radii[2 * k + 1]) for k in range(caves)]
+    outer = [float(radii[2 * k]) for k in range(caves)]
+    outer.append(float(radii[2 * caves]) if end != "infinite" else inner[-1])
+
+    def i_ratio(order, k, r):  # I_order(u r)/I0(u r_out)
+        x, y = u[k] * r, u[k] * outer[k]
+        return sc.ive(order, x) / sc.ive(0, y) * np.exp(x.real - y.real)
+
+    def k_ratio(order, k, r):  # K_order(u r)/K0(u r_in)
+        x, y = u[k] * r, u[k] * inner[k]
+        return sc.kve(order, x) / sc.kve(0, y) * np.exp(y - x)
 
     def pressure(k, r):
-        return [mp.besseli(0, u[k] * r) / norm_i[k], mp.besselk(0, u[k] * r) / norm_k[k]]
+        return [i_ratio(0, k, r), k_ratio(0, k, r)]
 
     def flux(k, r):  # -M r p'
         m = zones[k][0]
-        return [-m * u[k] * r * mp.besseli(1, u[k] * r) / norm_i[k],
-                m * u[k] * r * mp.besselk(1, u[k] * r) / norm_k[k]]
+        return [-m * u[k] * r * i_ratio(1, k, r), m * u[k] * r * k_ratio(1, k, r)]
 
     size = 2 * n + caves + 1  # a, b per zone, each cave's pressure, the well's
-    a = mp.matrix(size, size)
-    rhs = mp.matrix(size, 1)
+    a = np.zeros((len(s), size, size), dtype=complex)
+    rhs = np.zeros((len(s), size), dtype=complex)
     well = size - 1
     row = 0
-    i0, k0 = pressure(0, 1)
-    a[row, 0], a[row, 1], a[row, well] = i0, k0, -1
+    a[:, row, 0], a[:, row, 1] = pressure(0, 1.0)
+    a[:, row, well] = -1
     row += 1
-    fi, fk = flux(0, 1)
-    a[row, 0], a[row, 1] = fi, fk
-    rhs[row] = 1 / s
+    a[:, row, 0], a[:, row, 1] = flux(0, 1.0)
+    rhs[:, row] = 1 / s
     row += 1
     for k in range(caves):
         pc = 2 * n + k
         for zone, r in ((k, outer[k]), (k + 1, inner[k + 1])):
-            pi_, pk = pressure(zone, r)
-            a[row, 2 * zone], a[row, 2 * zone + 1], a[row, pc] = pi_, pk, -1
+            a[:, row, 2 * zone], a[:, row, 2 * zone + 1] = pressure(zone, r)
+            a[:, row, pc] = -1
             row += 1
         # The flux arriving less the flux leaving fills the cave.
         fi, fk = flux(k, outer[k])
         gi, gk = flux(k + 1, inner[k + 1])
-        a[row, 2 * k], a[row, 2 * k + 1] = fi, fk
-        a[row, 2 * k + 2], a[row, 2 * k + 3] = -gi, -gk
-        a[row, pc] = -s * storages[k]
+        a[:, row, 2 * k], a[:, row, 2 * k + 1] = fi, fk
+        a[:, row, 2 * k + 2], a[:, row, 2 * k + 3] = -gi, -gk
+        a[:, row, pc] = -s * storages[k]
         row += 1
     last = n - 1
     if end == "infinite":
-        a[row, 2 * last] = 1
+        a[:, row, 2 * last] = 1
     else:
         terms = flux(last, outer[last]) if end == "closed" else pressure(last, outer[last])
-        a[row, 2 * last], a[row, 2 * last + 1] = terms
-    return mp.lu_solve(a, rhs)[well]
+        a[:, row, 2 * last], a[:, row, 2 * last + 1] = terms
+    return np.linalg.solve(a, rhs[..., None])[:, well, 0]
 
 
 def radial_single(v, end):
@@ -282,13 +284,6 @@ def laplace(group, end, kind, v):
 
         def base(s):
             return closure(chain(s), s, cd, skin)
-    elif group in ("radial single", "radial double"):
-        rings = (radial_single if group == "radial single" else radial_double)(v, end)
-        cd = v["5.12"]
-
-        def base(s):
-            p = rings(s)
-            return p / (1 + cd * s * s * p)
     elif group == "pipe":
         body = pipe(v)
         cd = v["17.1"]
@@ -316,9 +311,25 @@ def cylinder_curve(kind, v, times):
     return [float(talbot_vector(p, t)) for t in times]
 
 
+def radial_curve(group, end, kind, v, times):
+    v = {k: float(x) for k, x in v.items()}
+    rings = (radial_single if group == "radial single" else radial_double)(v, end)
+    cd = v["5.12"]
+
+    def p(s):
+        p = rings(s)
+        value = p / (1 + cd * s * s * p)
+        if kind:
+            value = value * early_late_complex(kind, s, cd, v["60.9"], v["60.8"])
+        return value
+    return [float(talbot_vector(p, t)) for t in times]
+
+
 def curve(group, end, kind, values, times):
     if group == "cylinder":
         return cylinder_curve(kind, values, times)
+    if group in ("radial single", "radial double"):
+        return radial_curve(group, end, kind, values, times)
     p = laplace(group, end, kind, values)
     return [float(invert(p, t, method="stehfest", dps=20)) for t in times]
 
@@ -379,7 +390,7 @@ CASES = [
     ("TModelFDHS14", "vertical double", "constant", None, {**VERTICAL2, "5.27": 20.0}),
     ("TModelFDHS6", "radial single", "infinite", None, {**RADIAL1, "5.16": 0.5, "5.17": 2.0}),
     ("TModelFDHS5", "radial single", "closed", None, {**RADIAL1, "5.21": 3000.0}),
-    ("TModelFDHS4H", "radial single", "constant", "H", {**RADIAL1, "5.21": 3000.0, **TWIN}),
+    ("TModelFDHS4F", "radial single", "constant", "F", {**RADIAL1, "5.21": 3000.0, **TWIN}),
     ("TModelFDHS10F", "radial double", "infinite", "F", {**RADIAL2, **TWIN}),
     ("TModelFDHS12", "radial double", "closed", None,
      {**RADIAL2, "5.29": 3000.0, "5.16": 2.0, "5.26": 0.5, "5.17": 0.5, "5.30": 3.0}),

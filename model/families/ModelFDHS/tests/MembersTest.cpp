@@ -195,7 +195,7 @@ TEST(ModelFDHSConversions, RadialCavesInEffectiveWellRadii) {
 
 // ToDimensionless then FromDimensionless gives every fit value back, in every
 // computing member (the changing-storage values included); the second list's
-// conversions by code likewise.
+// conversions by code likewise, and they never write the fit list.
 TEST(ModelFDHSConversions, EveryConversionBackIsItsInverse) {
     const TWellDataRecord well = ContractWellData();
     int members = 0;
@@ -240,6 +240,11 @@ TEST(ModelFDHSConversions, EveryConversionBackIsItsInverse) {
         for (int i = 0; i < model->SecondParams.Count(); ++i) {
             EXPECT_NEAR(model->SecondParams[i].Value, before[i], 1e-12 * before[i])
                 << "second " << model->SecondParams[i].Code;
+        }
+        // The second list's conversions leave the fit list alone.
+        for (int i = 0; i + 1 < model->Params.Count(); ++i) {
+            EXPECT_NEAR(model->Params[i].Value, values[i], 1e-12 * values[i])
+                << "fit " << model->Params[i].Code << " after the second list's";
         }
         ++members;
     }
