@@ -381,6 +381,17 @@ TOP_BOTTOM = {
 }
 
 
+# Position 7 of the fracture-cave series (position 2 the digit 0): the cave and
+# reservoir-body models; the series' other letters keep the general name.
+FRACTURE_CAVE = {
+    "R": ("vertical single cave", "垂向单洞"), "S": ("radial single cave", "径向单洞"),
+    "T": ("vertical double cave", "垂向双洞"), "U": ("radial double cave", "径向双洞"),
+    "P": ("cylindrical reservoir body", "圆柱形储集体"),
+    "O": ("pipe-shaped composite reservoir body", "管道形复合储集体"),
+    "V": ("two caves with crossflow under gravity", "考虑重力双洞窜流"),
+}
+
+
 def letter(table, code, position, what):
     ch = code[position - 1] if len(code) >= position else "A"
     if ch in table:
@@ -415,7 +426,8 @@ def compose_model_name(code):
     parts.append(letter(NEAR_WELL, plain, 6, "near-well"))
     extended = plain[1] == "0"
     if extended:
-        parts.append((f"fracture-vug system {plain[6]}", f"缝洞系统{plain[6]}"))
+        parts.append(FRACTURE_CAVE.get(plain[6], (f"fracture-vug system {plain[6]}",
+                                                  f"缝洞系统{plain[6]}")))
     else:
         parts.append(reservoir(plain))
     parts.append(letter(OUTER, plain, 8, "boundary"))

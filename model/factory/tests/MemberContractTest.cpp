@@ -236,6 +236,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelFD"], 19);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
+    // The cave and reservoir-body family: 42 computing rows and the gravity
+    // double cave, computed on the Python side.
+    EXPECT_EQ(members["ModelFDHS"], 43);
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -318,11 +318,14 @@ TEST(ModelSelectDialogs, ExtensionModeAndCaveParameters) {
     form.CaveBox(1)->clear();
     EXPECT_FALSE(form.Confirm());
     EXPECT_EQ(messages.back(), "请输入Ctv的值!");
-    // A cave model whose family is not built: reported, the cave values not kept.
+    // The gravity double cave's family is built: the code passes to the main
+    // window, which here refuses it, and the cave values are taken back.
     form.CaveBox(1)->setText("0.5");
     form.CaveBox(2)->setText("0.1");
+    const std::size_t said = messages.size();
     EXPECT_FALSE(form.Confirm());
-    EXPECT_EQ(messages.back().rfind(GetMessageText("message3745", "chinese"), 0), 0u);
+    EXPECT_EQ(form.Code(), "A0AAAAVKAA");
+    EXPECT_EQ(messages.size(), said);
     EXPECT_EQ(f.Base().BaseParams.FindByCode("2.14")->Value, 0);
     // Back to the standard lists with their choice, and again to the cave model.
     const std::string extension = form.Code();

@@ -20,6 +20,9 @@ from Tallowin import ModelNotFoundError, ModelNotProvidedError
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID = "V___C_R_fA_A_fLQQO____"
+# The members whose identifier the program declares without a kernel (the
+# gravity double cave, whose equations no part of the system gives).
+NOT_PROVIDED = {"V___C_R_fA_A_fLQQV___3": "TModelFDHS15"}
 BASIC = {"phi": 0.1, "miu": 1.0, "Ct": 0.001, "B": 1.0, "rw": 0.1, "h": 20.0}
 
 
@@ -77,7 +80,10 @@ TRANSIENT_IDS = [
 def test_identifiers_resolve_through_fixed_tables_only():
     ids = Tallowin.model_ids()
     assert ID in ids and "V___C_R_fA_A_fLQQ_Q" in ids and "V___C_R_fA_A_fLP__P" in ids
+    assert set(NOT_PROVIDED) <= set(ids)
     for model_id in ids:
+        if model_id in NOT_PROVIDED:
+            continue  # below: a clear reply, never functions
         functions = Tallowin.model_functions(model_id, dict(BASIC, theta1=30))
         assert [f.__name__ for f in functions] == [
             "EqualityConstraints_Function", "InequalityConstraints_Function",
@@ -117,6 +123,17 @@ def test_clear_replies_for_a_wedge_angle_no_member_has_and_a_member_without_a_ke
     # Through the engine: the model-information request fails, never a curve.
     reply = WTM().get_Information("V___C_R_fA_A_fLQQ_Q", BASIC)
     assert reply["messagecode"] == [45]
+
+
+def test_a_member_the_program_declares_without_a_kernel_is_not_provided():
+    # The gravity double cave: its row is found, its curve is the Python side's
+    # own, and this stand-in has none: the clear reply, never a curve.
+    for model_id, cls in NOT_PROVIDED.items():
+        with pytest.raises(ModelNotProvidedError, match="model not provided: %s \\(%s\\)" % (
+                model_id, cls)):
+            Tallowin.model_functions(model_id, BASIC)
+        reply = WTM().get_Information(model_id, BASIC)
+        assert reply["messagecode"] == [45]
 
 
 def test_without_the_extension_module_every_identifier_says_so(tmp_path):
@@ -263,6 +280,8 @@ def test_every_descriptor_is_the_programs_member():
     for model_id, theta1, kind, cls in tavix_models.keys():
         if model_id in transient:
             continue  # each with its block shape, below
+        if model_id in NOT_PROVIDED:
+            continue  # no curve of the program's (the test above)
         member = tavix_models.Member(model_id, theta1, kind, json.dumps(FRACTURES))
         xD = descriptor_values(member.dimensionless_codes)
         _, _, _, lap, _ = Tallowin.model_functions(

@@ -36,6 +36,18 @@ TKernelResult CheckZones(std::span<const TRadialZone> zones, TOuterBoundary oute
             return OutOfRange("zone radius not beyond the well's or the previous zone's");
         }
         inner = zone.OuterRadius;
+        if (last) {
+            break;
+        }
+        if (!IsNonNegative(zone.CaveStorage)) {
+            return OutOfRange("a cave's storage negative or not a number");
+        }
+        if (zone.CaveOuterRadius != 0.0) {
+            if (!(zone.CaveOuterRadius >= inner && std::isfinite(zone.CaveOuterRadius))) {
+                return OutOfRange("a cave's outer radius inside its inner radius");
+            }
+            inner = zone.CaveOuterRadius;
+        }
     }
     return KernelValue(0.0);
 }
@@ -73,19 +85,23 @@ TKernelResult RadialCompositeWellTerm(double s, std::span<const TRadialZone> zon
     }
     // The coefficient c of the last zone, scaled at its inner radius.
     const std::size_t n = zones.size();
-    const auto innerRadius = [&](std::size_t i) {
-        return i == 0 ? face : zones[i - 1].OuterRadius;
+    // Where zone i + 1 starts: beyond zone i's cave, if it has one.
+    const auto caveEnd = [&](std::size_t i) {
+        return zones[i].CaveOuterRadius != 0.0 ? zones[i].CaveOuterRadius : zones[i].OuterRadius;
     };
+    const auto innerRadius = [&](std::size_t i) { return i == 0 ? face : caveEnd(i - 1); };
     double c = outer == TOuterBoundary::Infinite
                    ? 0.0
                    : OuterCircleCoefficient(outer, q[n - 1] * zones[n - 1].OuterRadius,
                                             q[n - 1] * innerRadius(n - 1));
-    // Inward: at the interface R between zone i and zone i + 1, zone i's pressure
-    // must have the flux-to-pressure ratio of zone i + 1's there.
+    // Inward: at the interface R between zone i and zone i + 1 (or its cave),
+    // zone i's pressure must have the flux-to-pressure ratio of zone i + 1's
+    // there, and the cave's storage takes its share s C of the flux.
     for (std::size_t i = n - 1; i-- > 0;) {
         const double radius = zones[i].OuterRadius;
         const double outerRatio =
-            zones[i + 1].MobilityRatio * RadialAdmittance(q[i + 1] * radius, c);
+            zones[i + 1].MobilityRatio * RadialAdmittance(q[i + 1] * caveEnd(i), c) +
+            s * zones[i].CaveStorage;
         const double y = q[i] * radius;
         // -y p'/p of zone i at y equals outerRatio / (mobility ratio of zone i).
         const double v = outerRatio / zones[i].MobilityRatio / y;

@@ -477,6 +477,15 @@ double CylinderSourceAt(double e, double d) {
     return ScaledBesselK0(d * e) / (e * ScaledBesselK1(e)) * std::exp(-decay);
 }
 
+double CylinderSourceInCircle(double e, double reD, TOuterBoundary outer) {
+    // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own:
+    // past e^-40 it no longer changes a double.
+    if (outer == TOuterBoundary::Infinite || (reD - 1.0) * e > 20.0) {
+        return CylinderSource(e);
+    }
+    return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e));
+}
+
 TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTerm radial,
                                     const TVerticalSeriesLimits& limits) {
     if (const TKernelResult check = CheckOpenInterval(iv); !check) {

@@ -51,6 +51,7 @@
 // grows (exponentially, or at least like 1/eps).
 
 #include "tavix/families/common/KernelStatus.h"
+#include "tavix/families/common/Media.h"
 
 #include <type_traits>
 #include <utility>
@@ -117,6 +118,12 @@ double LineSourceK0(double x);
 // overflow or underflow at any e > 0.
 double CylinderSource(double e);
 double CylinderSourceAt(double e, double d);
+
+// The finite-radius well at the centre of a circle of radius reD (> 1) well
+// radii, closed or at constant pressure: (K0(e) + c I0(e))/(e (K1(e) - c I1(e)))
+// with the outer circle's coefficient c (Media.h), from the scaled functions;
+// where the circle's part no longer changes a double, CylinderSource(e).
+double CylinderSourceInCircle(double e, double reD, TOuterBoundary outer);
 
 // The late pseudo-skin of the uniform-flux interval: V(0) of the line source
 // without the zero mode; meaningful for a no-flow layer (the other layers level
