@@ -45,6 +45,13 @@ std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
     // Three fractures 100 m apart for the members that read the fracture data,
     // branches whose middles lie 100 m from the junction for those that read them.
     context.SetBaseValue("41.8", 3.0);
+    // Gas data for the members whose factors read them (gravity, pseudo-critical
+    // pressure MPa and temperature degrees C, Bg, viscosity mPa s, cg 1/MPa).
+    for (const auto& [code, value] :
+         {std::pair{"6.1", 0.65}, std::pair{"6.2", 4.6}, std::pair{"6.3", -80.0},
+          std::pair{"6.4", 0.005}, std::pair{"6.5", 0.02}, std::pair{"6.6", 0.05}}) {
+        context.SetBaseValue(code, value);
+    }
     context.FractureSpacings = {100.0};
     context.SetBaseValue("51.9", 100.0);
     context.SetBaseValue("52.0", 100.0);
@@ -166,7 +173,10 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
         auto sibling = MakeClass(spec.Invariants.ConstantStorageSibling, shape);
         ASSERT_NE(sibling, nullptr) << spec.Invariants.ConstantStorageSibling;
         CopyShared(*twin, *sibling);
-        ExpectSame(*twin, *sibling, 1e-2, 1e-9);
+        // A twin inverted with more terms than its sibling (a storage change
+        // that eight terms do not follow), to the fewer terms' accuracy.
+        const bool sameTerms = twin->StehfestTermCount() == sibling->StehfestTermCount();
+        ExpectSame(*twin, *sibling, 1e-2, sameTerms ? 1e-9 : 2e-3);
     }
 }
 
@@ -239,6 +249,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The cave and reservoir-body family: 42 computing rows and the gravity
     // double cave, computed on the Python side.
     EXPECT_EQ(members["ModelFDHS"], 43);
+    // The linear-composite fractured wells and the coal-bed methane wells.
+    EXPECT_EQ(members["Model130"], 66);
+    EXPECT_EQ(members["modelCBM"], 12);
     EXPECT_EQ(handWritten, 1);
 }
 

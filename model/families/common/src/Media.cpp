@@ -76,6 +76,38 @@ TKernelResult TTransientDesorption::operator()(double s) const {
     return KernelValue(Omega + (1.0 - Omega) * Beta * SphereBlock(s * Tau) / 3.0);
 }
 
+TKernelResult TDesorptionMatrix::operator()(double s) const {
+    if (!IsStorativity(Omega)) {
+        return OutOfRange("omega outside (0, 1]");
+    }
+    if (!IsNonNegative(Sigma)) {
+        return OutOfRange("desorption storage factor sigma negative or not a finite number");
+    }
+    if (!IsNonNegative(Lambda)) {
+        return OutOfRange("transfer coefficient lambda negative or not a finite number");
+    }
+    if (Omega == 1.0 || Sigma == 0.0 || Lambda == 0.0) {
+        return KernelValue(Omega);
+    }
+    const double gg = s / Lambda;
+    double block = 0.0;
+    switch (Exchange) {
+    case TDesorptionExchange::PseudoSteady:
+        block = 1.0 / (1.0 + gg);
+        break;
+    case TDesorptionExchange::Spheres:
+        block = SphereBlock(gg);
+        break;
+    case TDesorptionExchange::Slabs:
+        block = detail::SlabBlock(0.5 * std::sqrt(gg));
+        break;
+    case TDesorptionExchange::Cylinders:
+        block = detail::CylinderBlock(std::sqrt(gg));
+        break;
+    }
+    return KernelValue(Omega + (1.0 - Omega) * Sigma * block);
+}
+
 // ---- Outer circles ----------------------------------------------------------------
 
 double OuterCircleCoefficient(TOuterBoundary outer, double g, double u) {

@@ -264,6 +264,15 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                 source->Value = target->Value * scales.TimeFactor;
             }
             break;
+        case TConversion::Product:
+            if (toDimensionless) {
+                const TParam* with = FindAddress(fit, rule.With);
+                target->Value = with != nullptr ? source->Value * with->Value : NaN;
+            } else {
+                const TParam* with = FindAddress(dim, rule.With);
+                source->Value = with != nullptr ? target->Value / with->Value : NaN;
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -594,6 +603,20 @@ void TMemberModel::ToDimensionless(const TWellDataRecord& well) {
 }
 
 void TMemberModel::FromDimensionless(const TWellDataRecord& well) {
+    // A reference length that the dimensionless list carries as it is (a
+    // fracture half-length in both lists) is taken first, so that every
+    // conversion back and the time factor they read are on the length the fit
+    // list receives.
+    const std::string_view length = Spec_->Length.Code;
+    for (const TConversionRule& rule : Spec_->Conversion) {
+        if (!length.empty() && rule.Kind == TConversion::Copy && rule.From == length) {
+            TParam* fit = FindAddress(Params, length);
+            const TParam* dim = FindAddress(DimensionlessParams, rule.To);
+            if (fit != nullptr && dim != nullptr) {
+                fit->Value = dim->Value;
+            }
+        }
+    }
     const TConversionScales scales = Scales(well);
     Convert(Spec_->Conversion, Params, DimensionlessParams, *Spec_, well, false, scales);
     Convert(PerFractureRules(), Params, DimensionlessParams, *Spec_, well, false, scales);

@@ -64,6 +64,29 @@ double CircleCorrection(double u, double reD, double x0, bool closed);
 // Storage and skin on a fracture's s p: P = S + s p, P / (s (1 + CD s P)).
 double StorageSkin(double s, double sp, double cd, double skin);
 
+// The finite-conductivity fracture in linear flow (no flow beyond its tips, no
+// storage of its own) with a skin S on its faces and the wellbore storage CD, on
+// tD of the half-length: the reservoir next to the faces is a strip whose
+// pressure across it is e^(-f x) + R e^(f x) (x from the fracture plane, f its
+// root, R the reflection of everything behind it), so that its flux per unit
+// face pressure is beta = f (1 - R)/(1 + R). Then
+//   psi^2 = 2 pi f (1 - R) / (FCD (pi + 2 S f + R (pi - 2 S f))),
+//   pwD = pi / (s FCD psi T + pi CD s^2),  T = tanh psi (1 from psi = 10 on).
+// R comes with 1 + R and 1 - R computed by its maker without cancellation
+// (where R is close to -1 or 1, late, they are what counts); f > 0, R in
+// [-1, 1], FCD > 0, CD >= 0; a face skin so negative that psi^2 falls below 0
+// has no value either.
+struct TStripReflection {
+    double Value = 0.0;
+    double OnePlus = 1.0;  // 1 + R
+    double OneMinus = 1.0; // 1 - R
+};
+// +-e^(-x) (x >= 0; + a no-flow boundary, - one at constant pressure) with its
+// complements from expm1.
+TStripReflection WallReflection(bool noFlow, double x);
+TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection& r, double skin,
+                                      double fcd, double cd);
+
 // The finite-conductivity fracture of dimensionless conductivity FCD =
 // kf wf / (k xf): each wing cut into equal segments of uniform flux, the
 // reservoir's pressure at each segment's centre (the integrals of K0 over every

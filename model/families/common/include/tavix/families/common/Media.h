@@ -188,6 +188,28 @@ struct TTransientDesorption {
     TKernelResult operator()(double s) const;
 };
 
+// Coal and shale matrices that release sorbed gas into the cleats, s f(s) =
+// omega s + (1 - omega) sigma m(s), with the matrix term m(s) of the exchange,
+// g^2 = s/lambda:
+//   pseudo-steady  m = lambda s/(lambda + s)
+//   spheres        m = 3 lambda (g coth g - 1)
+//   slabs          m = 2 lambda g tanh(g/2)
+//   cylinders      m = 2 lambda g I1(g)/I0(g)
+// each tending to s at late time, so that the storage is then omega + sigma
+// (1 - omega) of the cleats'. As f = omega + (1 - omega) sigma B with the
+// blocks' B above (1 at g = 0). omega in (0, 1], sigma >= 0 (the desorption
+// storage factor; 0 switches the matrix off), lambda >= 0 (0: no exchange).
+// The pseudo-steady form is TPseudoSteadyDesorption with beta = sigma and tau
+// = 1/lambda, the spheres' TTransientDesorption with beta = 3 sigma.
+enum class TDesorptionExchange : unsigned char { PseudoSteady, Spheres, Slabs, Cylinders };
+struct TDesorptionMatrix {
+    double Omega = 1;
+    double Sigma = 0;
+    double Lambda = 0;
+    TDesorptionExchange Exchange = TDesorptionExchange::PseudoSteady;
+    TKernelResult operator()(double s) const;
+};
+
 // ---- Outer circles ----------------------------------------------------------------
 
 enum class TOuterBoundary : unsigned char { Infinite, Closed, ConstantPressure };

@@ -134,13 +134,17 @@ enum class TConversion : unsigned char {
     Pressure,        // a pressure (MPa) on the pressure factor, x PressureFactor
     InversePressure, // a reciprocal pressure (1/MPa), x / PressureFactor
     ReciprocalTime,  // a rate in time (1/h) on the time factor, x / TimeFactor
+    // x1 x2, x2 the fit value of With (a ratio to an intermediate region made
+    // one to the reference region); back x / (the dimensionless value of With).
+    Product,
 };
 
 struct TConversionRule {
     TConversion Kind = TConversion::Copy;
-    std::string_view From; // code in the fit (or second) list
-    std::string_view To;   // code in the dimensionless list
-    bool OneWay = false;   // FromDimensionless leaves the fit value as it is
+    std::string_view From;   // code in the fit (or second) list
+    std::string_view To;     // code in the dimensionless list
+    bool OneWay = false;     // FromDimensionless leaves the fit value as it is
+    std::string_view With{}; // the second operand's code (Product)
 };
 
 struct TReferenceLength {
