@@ -231,6 +231,8 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelFD"], 10);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
+    // The fractured-well descriptors of two zones and without storage.
+    EXPECT_EQ(members["ModelMPY5"], 36);
     EXPECT_EQ(handWritten, 1);
 }
 

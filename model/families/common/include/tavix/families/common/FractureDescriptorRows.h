@@ -34,6 +34,7 @@
 
 #include "tavix/families/common/FractureReservoirs.h"
 #include "tavix/families/common/FractureRows.h"
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/families/common/MemberSpec.h"
 
 #include <array>
@@ -311,13 +312,13 @@ struct TFractureSiblings {
 constexpr TMemberSpec FractureDescriptorRow(std::string_view className, std::string_view code,
                                             TFractureSiblings siblings = {},
                                             TDefineParamsForm form = TDefineParamsForm::CodesOnly) {
-    using namespace fracture_rows;
+    namespace rows = fracture_rows;
     const TFractureRecipe r = FractureRecipeOfCode(code);
     TMemberSpec spec{.ClassName = className};
     if (!r.Valid) {
         return spec;
     }
-    spec.Kind = KindOf(r);
+    spec.Kind = rows::KindOf(r);
     spec.DefineParams = form;
     const bool storage = r.Storage != TStorageKey::None;
     const bool changing =
@@ -325,40 +326,41 @@ constexpr TMemberSpec FractureDescriptorRow(std::string_view className, std::str
     const bool finite = r.Fracture == TFractureKind::FiniteConductivity;
     const bool circle = r.Outer != TOuterBoundary::Infinite;
     int part = 0;
-    spec.Dimensionless.Parts[part++] =
-        storage ? std::span<const TListEntry>(StorageHead) : std::span<const TListEntry>(SkinHead);
+    spec.Dimensionless.Parts[part++] = storage ? std::span<const TListEntry>(rows::StorageHead)
+                                               : std::span<const TListEntry>(rows::SkinHead);
     if (changing) {
-        spec.Dimensionless.Parts[part++] = StorageLaw;
+        spec.Dimensionless.Parts[part++] = rows::StorageLaw;
     }
     if (finite || r.Partial) {
         spec.Dimensionless.Parts[part++] =
-            finite ? (r.Partial ? std::span<const TListEntry>(FinitePartialPart)
-                                : std::span<const TListEntry>(FinitePart))
-                   : std::span<const TListEntry>(PartialPart);
+            finite ? (r.Partial ? std::span<const TListEntry>(rows::FinitePartialPart)
+                                : std::span<const TListEntry>(rows::FinitePart))
+                   : std::span<const TListEntry>(rows::PartialPart);
     }
     if (r.TwoZones || circle) {
         spec.Dimensionless.Parts[part++] =
-            r.TwoZones ? (circle ? std::span<const TListEntry>(ZonesCirclePart)
-                                 : std::span<const TListEntry>(ZonesPart))
-                       : std::span<const TListEntry>(CirclePart);
+            r.TwoZones ? (circle ? std::span<const TListEntry>(rows::ZonesCirclePart)
+                                 : std::span<const TListEntry>(rows::ZonesPart))
+                       : std::span<const TListEntry>(rows::CirclePart);
     }
-    const TInputList& inputs = InputLists[static_cast<std::size_t>(
+    const rows::TInputList& inputs = rows::InputLists[static_cast<std::size_t>(
         (storage ? 1 : 0) | (finite ? 2 : 0) | (r.Partial ? 4 : 0) | (r.TwoZones ? 8 : 0) |
         (circle ? 16 : 0))];
     spec.Kernel = {.Laplace = &FractureDescriptorKernel,
                    .Inputs = {inputs.Codes.data(), inputs.Size},
                    .Variant = RecipeVariant(r)};
-    spec.Segments = StorageSegment;
+    spec.Segments = rows::StorageSegment;
     spec.Length = {"25.2"};
     spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"25.2"}};
-    spec.Conversion = r.TwoZones ? std::span<const TConversionRule>(TwoZoneConversion)
-                                 : std::span<const TConversionRule>(HomogeneousConversion);
+    spec.Conversion = r.TwoZones ? std::span<const TConversionRule>(rows::TwoZoneConversion)
+                                 : std::span<const TConversionRule>(rows::HomogeneousConversion);
     if (r.TwoZones) {
-        spec.FitKeys = TwoZoneKeys;
+        spec.FitKeys = rows::TwoZoneKeys;
     }
     if (changing) {
-        spec.Storage = EarlyLateStorageLaw(
-            r.Storage == TStorageKey::ChangingF ? TStorageKind::F : TStorageKind::H, StorageInputs);
+        spec.Storage = EarlyLateStorageLaw(r.Storage == TStorageKey::ChangingF ? TStorageKind::F
+                                                                               : TStorageKind::H,
+                                           rows::StorageInputs);
         spec.Invariants.ConstantStorageSibling = siblings.ConstantStorage;
         spec.Invariants.EarlyStorage = "60.8";
     } else {
@@ -367,7 +369,7 @@ constexpr TMemberSpec FractureDescriptorRow(std::string_view className, std::str
     if (circle) {
         spec.Boundary = {.Geometry = TGeometry::Circle,
                          .Sides = r.Outer == TOuterBoundary::Closed ? "N" : "P",
-                         .Codes = CircleCodes,
+                         .Codes = rows::CircleCodes,
                          .Placement = TPlacement::InKernel};
         spec.Invariants.InfiniteSibling = siblings.Infinite;
     }
@@ -379,9 +381,24 @@ constexpr TMemberSpec FractureDescriptorRow(std::string_view className, std::str
     } else {
         // Pseudo-radial flow, in the outer zone of two (its default M = 2).
         spec.Invariants.Late = TLate::Radial;
-        spec.Invariants.DerivativeLevel = r.TwoZones ? 0.5 / Mobility.Default : 0.5;
+        spec.Invariants.DerivativeLevel = r.TwoZones ? 0.5 / rows::Mobility.Default : 0.5;
     }
     return spec;
 }
+
+// The base of a family's fractured-well descriptors: the composition over the
+// family's table, then the open part's depths.
+template <std::span<const TMemberSpec> (*Table)()>
+class TFractureDescriptor : public TDescriptorMember {
+public:
+    void ToDimensionless(const TWellDataRecord& well) override {
+        TDescriptorMember::ToDimensionless(well);
+        ConvertFractureDepths(*this, well);
+    }
+
+protected:
+    explicit TFractureDescriptor(std::string_view className)
+        : TDescriptorMember(Table(), className) {}
+};
 
 } // namespace tavix::families
