@@ -277,9 +277,10 @@ def test_every_descriptor_is_the_programs_member():
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
     # the slab well's three (TModel24, F, H), the partially penetrating wells
-    # in circles' 24 and the fractured-well descriptors' 36 of two zones and
-    # without storage.
-    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 36
+    # in circles' 24 and the fractured-well descriptors' 110 (two zones and no
+    # storage 36, partially opened: uniform flux 40, infinite conductivity with
+    # changing or no storage 10, constant storage 24).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 110
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():

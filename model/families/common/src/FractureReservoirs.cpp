@@ -140,11 +140,41 @@ TKernelResult FractureInReservoir(double s, TFractureKind kind, double cfd,
 
 namespace {
 
-// Beyond e x = 36 the integral of K0 from e x to infinity is below 1e-16: a
-// segment's panel no longer changes the entries of the segments that far away.
-constexpr double FarPanel = 36.0;
-// The most vertical modes the finite-conductivity fracture sums one by one.
+// Beyond e x = 34 the integral of K0 from e x to infinity is below 1e-15 of the
+// entries: a segment's panel no longer changes those of the segments that far.
+constexpr double FarPanel = 34.0;
+// A point's modes summed one by one up to this many; a point that more modes
+// reach takes its sum from the vertical series (whose cost does not grow with
+// the layer's thickness).
+constexpr int DirectModes = 192;
+// A reflected field below e^-44 of the fracture's own no longer counts.
+constexpr double FarReflection = 44.0;
+// The most vertical modes a reflected field is summed over.
 constexpr int MaxModes = 1 << 20;
+
+// T(x) = pi/2 - Ki(x) at x_k = (k + 1/2) h for first <= k < count: below 10 from the
+// core's integral of K0, from 10 on its large-argument form itself,
+// sqrt(pi/(2x)) e^-x (1 - 0.625/x + 1.0078125/x^2 - 2.5927734375/x^3 +
+// 9.186859130859375/x^4), with e^-x carried from point to point (the same
+// values as pi/2 less the core's integral, without its cancellation).
+void TailHalfSteps(double h, int first, int count, double* out) {
+    int k = first;
+    for (; k < count && (k + 0.5) * h < 10.0; ++k) {
+        out[k] = 0.5 * Pi - IntegralK0((k + 0.5) * h);
+    }
+    if (k == count) {
+        return;
+    }
+    const double step = std::exp(-h);
+    double fade = std::exp(-(k + 0.5) * h);
+    for (; k < count; ++k) {
+        const double r = 1.0 / ((k + 0.5) * h);
+        out[k] =
+            std::sqrt(0.5 * Pi * r) * fade *
+            (1.0 + r * (-0.625 + r * (1.0078125 + r * (-2.5927734375 + r * 9.186859130859375))));
+        fade *= step;
+    }
+}
 
 // The layer's vertical modes: lambda_n = nu_n pi/hD, nu_n = n - shift, and the
 // weight 2/(b pi)^2 (f(lambda z2) - f(lambda z1))^2 / nu_n^2 of each (f = sin
@@ -174,16 +204,68 @@ struct TModes {
 //   [zero mode] Ki(u x)/u + reflection, and over the modes n >= 1
 //   sum w_n (Ki(e_n x) + reflection)/e_n
 // = u (pi/2) P - u sum w_n T(e_n x)/e_n + ..., with P = sum w_n/e_n (one vertical
-// series) and T = pi/2 - Ki, which falls as e^(-e x): each point's modes are
-// summed until their panels no longer reach it.
+// series) and T = pi/2 - Ki, which falls as e^(-e x): a point's modes are summed
+// until their panels no longer reach it, one by one from a table of the first
+// modes (built once for the Laplace value), or, where more modes reach the
+// point, by the vertical series of T(e x)/e.
 struct TPartialPrimitive {
     double S;
     double U;
     const TFractureReservoir& Reservoir;
+    const TOpenInterval& Interval;
     const TModes& Modes;
     bool ZeroMode;
     double ZeroReflection;
-    double Common; // (pi/2) P
+    double Common;          // (pi/2) P
+    double ReflectionReach; // the modes whose e is below it reflect a field that counts
+    // The first modes: e_n and u w_n/e_n.
+    std::array<double, DirectModes> E{};
+    std::array<double, DirectModes> Weight{};
+
+    TPartialPrimitive(double s, const TFractureReservoir& reservoir, const TOpenInterval& interval,
+                      const TModes& modes, bool zeroMode, double common)
+        : S(s), U(std::sqrt(s)), Reservoir(reservoir), Interval(interval), Modes(modes),
+          ZeroMode(zeroMode), Common(common) {
+        ZeroReflection = FractureReflection(U, ModeSecondArgument(0.0, s, reservoir), reservoir);
+        // The reflected field of a mode fades as e^(-2 e (R - 1)), R the nearest
+        // radius beyond the tip.
+        const double nearest = !reservoir.TwoZones ? reservoir.OuterRadius : reservoir.ZoneRadius;
+        ReflectionReach = reservoir.TwoZones || reservoir.Outer != TOuterBoundary::Infinite
+                              ? FarReflection / (2.0 * (nearest - 1.0))
+                              : 0.0;
+        // The weights' angles lambda_n z1 and lambda_n z2 advanced by rotation.
+        const double theta = Pi / interval.HD;
+        const double first = (1.0 - modes.Shift) * theta;
+        double c1 = std::cos(first * interval.Z1D), s1 = std::sin(first * interval.Z1D);
+        double c2 = std::cos(first * interval.Z2D), s2 = std::sin(first * interval.Z2D);
+        const double dc1 = std::cos(theta * interval.Z1D), ds1 = std::sin(theta * interval.Z1D);
+        const double dc2 = std::cos(theta * interval.Z2D), ds2 = std::sin(theta * interval.Z2D);
+        const bool noFlowTop = interval.Top == TFace::NoFlow;
+        for (int n = 1; n <= DirectModes; ++n) {
+            const double nu = n - modes.Shift;
+            const double lambda = nu * theta;
+            const double e = std::sqrt(lambda * lambda + s);
+            const double d = noFlowTop ? s2 - s1 : c2 - c1;
+            E[static_cast<std::size_t>(n - 1)] = e;
+            Weight[static_cast<std::size_t>(n - 1)] = modes.Factor * d * d / (nu * nu) * U / e;
+            const double c1n = c1 * dc1 - s1 * ds1;
+            s1 = s1 * dc1 + c1 * ds1;
+            c1 = c1n;
+            const double c2n = c2 * dc2 - s2 * ds2;
+            s2 = s2 * dc2 + c2 * ds2;
+            c2 = c2n;
+        }
+    }
+
+    // The mode n's reflected field at the points, u w_n W_n Ii(e x) e^(-2e)/e.
+    void Reflect(double e, double weight, double h, int count, double* out) const {
+        const double lambda2 = e * e - S;
+        const double w =
+            FractureReflection(e, ModeSecondArgument(lambda2, S, Reservoir), Reservoir);
+        for (int k = 0; k < count; ++k) {
+            out[k] += weight * ReflectedIntegral(w, (k + 0.5) * h * e, e);
+        }
+    }
 
     TKernelResult operator()(double h, int count, double* out) const {
         if (ZeroMode) {
@@ -196,38 +278,56 @@ struct TPartialPrimitive {
         for (int k = 0; k < count; ++k) {
             out[k] += U * Common;
         }
+        // How many modes reach each point: e_n (k + 1/2) h < FarPanel. Points far
+        // out are reached by fewer modes; the first points by the most.
         std::array<double, 2 * SegmentsPerWing> ki{};
-        for (int n = 1;; ++n) {
+        int direct = 0; // the first point summed one by one
+        while (direct < count) {
+            const double c = (direct + 0.5) * h;
+            if (E[DirectModes - 1] * c >= FarPanel) {
+                break;
+            }
+            // More than the table's modes reach it: by the vertical series.
+            const auto tail = [c](double e) { return (0.5 * Pi - IntegralK0(e * c)) / e; };
+            TVerticalSeriesLimits limits;
+            limits.ZeroMode = false;
+            const TVerticalSeriesValue v = VerticalSeries(S, Interval, tail, limits);
+            if (!v.Sum) {
+                return v.Sum;
+            }
+            out[direct] -= U * v.Sum.Value;
+            ++direct;
+        }
+        for (int n = 1; n <= DirectModes; ++n) {
+            const double e = E[static_cast<std::size_t>(n - 1)];
+            const double weight = Weight[static_cast<std::size_t>(n - 1)];
+            const double reach = FarPanel / (e * h) - 0.5; // points k < reach
+            const int near = reach <= 0.0 ? 0 : std::min(count, static_cast<int>(reach) + 1);
+            if (near > direct) {
+                TailHalfSteps(e * h, direct, near, ki.data());
+                for (int k = direct; k < near; ++k) {
+                    out[k] -= weight * ki[static_cast<std::size_t>(k)];
+                }
+            }
+            if (e < ReflectionReach) {
+                Reflect(e, weight, h, count, out);
+            } else if (near <= direct) {
+                break; // e grows with n: no later mode reaches a point or reflects
+            }
+        }
+        // Modes beyond the table whose reflected field still counts (a boundary at
+        // the tip's very edge).
+        for (int n = DirectModes + 1;; ++n) {
             if (n > MaxModes) {
                 return NoValue(TKernelStatus::NoConvergence,
                                "the fracture's vertical modes did not converge");
             }
             const double lambda = Modes.Lambda(n);
             const double e = std::sqrt(lambda * lambda + S);
-            // Points (k + 1/2) h with e (k + 1/2) h below the reach.
-            const double reach = FarPanel / (e * h) - 0.5;
-            const int near = reach <= 0.0 ? 0 : std::min(count, static_cast<int>(reach) + 1);
-            double w = 0.0;
-            if (Reservoir.TwoZones || Reservoir.Outer != TOuterBoundary::Infinite) {
-                w = FractureReflection(e, ModeSecondArgument(lambda * lambda, S, Reservoir),
-                                       Reservoir);
+            if (e >= ReflectionReach) {
+                break;
             }
-            const bool reflects = std::abs(w) > 1e-18;
-            if (near == 0 && !reflects) {
-                break; // e grows with n: no later mode reaches any point
-            }
-            const double weight = Modes.Weight(n) * U / e;
-            if (near > 0) {
-                IntegralK0HalfSteps(e * h, near, ki.data());
-                for (int k = 0; k < near; ++k) {
-                    out[k] -= weight * (0.5 * Pi - ki[static_cast<std::size_t>(k)]);
-                }
-            }
-            if (reflects) {
-                for (int k = 0; k < count; ++k) {
-                    out[k] += weight * ReflectedIntegral(w, (k + 0.5) * h * e, e);
-                }
-            }
+            Reflect(e, Modes.Weight(n) * U / e, h, count, out);
         }
         return KernelValue(0.0);
     }
@@ -270,14 +370,8 @@ TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
         return p.Sum;
     }
     const double modesP = noFlowLayer ? p.Sum.Value - 1.0 / u : p.Sum.Value;
-    const TPartialPrimitive primitive{
-        .S = s,
-        .U = u,
-        .Reservoir = reservoir,
-        .Modes = modes,
-        .ZeroMode = noFlowLayer,
-        .ZeroReflection = FractureReflection(u, ModeSecondArgument(0.0, s, reservoir), reservoir),
-        .Common = 0.5 * Pi * modesP};
+    const TPartialPrimitive primitive(s, reservoir, interval, modes, noFlowLayer,
+                                      0.5 * Pi * modesP);
     // The flow inside the fracture over its open height only.
     return FiniteConductivityFracture(s, b * cfd, primitive);
 }

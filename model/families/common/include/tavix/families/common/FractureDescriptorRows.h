@@ -146,12 +146,12 @@ inline constexpr TListEntry ChangeTime = {
 inline constexpr TListEntry Conductivity = {
     .Code = "60.12", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CfD"};
 inline constexpr TListEntry OpenTop = {.Code = "51.1",
-                                       .Default = 0.25,
+                                       .Default = 0.5,
                                        .Domain = TDomain::NonNegative,
                                        .Label = "z1D (from the permeabilities, xf and thickness)",
                                        .Key = "51.1@zf1"};
 inline constexpr TListEntry OpenBottom = {.Code = "51.2",
-                                          .Default = 0.75,
+                                          .Default = 1.5,
                                           .Domain = TDomain::Positive,
                                           .Label =
                                               "z2D (from the permeabilities, xf and thickness)",
@@ -168,7 +168,7 @@ inline constexpr TListEntry Diffusivity = {.Code = "25.6",
                                            .Label = "eta",
                                            .Key = "25.6@eta2"};
 inline constexpr TListEntry CircleRadius = {
-    .Code = "9.8", .Default = 20.0, .Domain = TDomain::AboveOne, .Label = "reD"};
+    .Code = "9.8", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "reD"};
 
 inline constexpr TListEntry StorageHead[] = {CD, Skin};
 inline constexpr TListEntry SkinHead[] = {NoStorageSkin};
