@@ -136,6 +136,11 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     }
     if (spec.Invariants.Humps) {
         settings.MonotoneSlack = INFINITY;
+    } else if (spec.Invariants.Late == TLate::LevelsOff && model->StehfestTermCount() == 8) {
+        // Where a constant-pressure boundary ends the transient abruptly (a
+        // face of the layer, a circle close by), the eight-term sum rings about
+        // the steady state by up to about 5e-4 of pD: within its accuracy.
+        settings.MonotoneSlack = 1e-3;
     }
     model->Params[0].Value = 0.05; // a permeability for the time factor
     test::ExpectModelContract(*model, settings);
@@ -252,6 +257,13 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The linear-composite fractured wells and the coal-bed methane wells.
     EXPECT_EQ(members["Model130"], 66);
     EXPECT_EQ(members["modelCBM"], 12);
+    // The fractured-well descriptors of two zones and without storage.
+    EXPECT_EQ(members["ModelMPY5"], 36);
+    // The partially opened fractures: uniform flux, infinite conductivity with
+    // changing or no storage, all three with constant storage.
+    EXPECT_EQ(members["ModelMPY6"], 40);
+    EXPECT_EQ(members["ModelMPY7"], 10);
+    EXPECT_EQ(members["ModelPO"], 24);
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -90,6 +90,18 @@ bool Lists(std::span<const std::string_view> codes, std::string_view code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+// The codes that name an outer circle's radius in a fit list: "10.1", or, where
+// the reservoir's own lengths take the other codes (the fractured wells' circles
+// on the half-length), "60.4" about one zone and "60.5" about two.
+std::string_view OuterRadiusCodes(int zones) {
+    return zones == 1 ? "10.1 or 60.4" : zones == 2 ? "10.1 or 60.5" : "10.1";
+}
+
+bool ListsOuterRadius(std::span<const std::string_view> codes, int zones) {
+    return Lists(codes, "10.1") || (zones == 1 && Lists(codes, "60.4")) ||
+           (zones == 2 && Lists(codes, "60.5"));
+}
+
 } // namespace
 
 std::optional<TPythonModelId> ParsePythonModelId(std::string_view id) {
@@ -218,8 +230,10 @@ std::string PythonModelIdDisagreement(std::string_view fullCode, std::string_vie
                 Add(problems, std::string("the outer letter ") + b[3] + " for letters 8 and 9 " +
                                   at(8) + at(9));
             } else if (!fitCodes.empty() && outer != '_' && letter(8) == 'K' &&
-                       !Lists(fitCodes, "10.1")) {
-                Add(problems, "no outer radius 10.1 in the fit list for a circle");
+                       !ListsOuterRadius(fitCodes, parsed->ZoneCount)) {
+                Add(problems, "no outer radius (" +
+                                  std::string(OuterRadiusCodes(parsed->ZoneCount)) +
+                                  ") in the fit list for a circle");
             }
         }
     }

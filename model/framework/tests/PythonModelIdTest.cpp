@@ -55,6 +55,12 @@ TEST(PythonModelIds, DisagreementsWithTheCodeAndTheFitList) {
     const std::vector<std::string_view> closedCircle = {"17.25", "17.2", "17.1",  "60.8",
                                                         "60.9",  "25.2", "60.12", "10.1"};
     const std::vector<std::string_view> u = {"17.25", "17.2", "17.1", "14.1", "14.2", "14.3"};
+    // The fractured wells' circles: "60.4" about one zone, "60.5" about two
+    // (there "60.4" is the zone boundary).
+    const std::vector<std::string_view> fracturedCircle = {"17.25", "17.2", "25.2", "60.4"};
+    const std::vector<std::string_view> zonesCircle = {"17.25", "17.2", "25.2", "60.4",
+                                                       "50.9",  "60.3", "60.5"};
+    const std::vector<std::string_view> zonesOnly = {"17.25", "17.2", "25.2", "60.4", "50.9"};
     const struct {
         const char* Code;
         const char* Id;
@@ -76,7 +82,10 @@ TEST(PythonModelIds, DisagreementsWithTheCodeAndTheFitList) {
          "the top and bottom QQ for letter 11 C"},
         {"AAAAAAAJAA", "V___C_R_fA_A_fLQQ_Q", &none, "the boundary QQ_Q for letter 8 J"},
         {"AAAAAAADAA", "V___C_R_fA_A_fLQQ_Q", &closedCircle, "0 distances in the fit list"},
-        {"AAAABBAKAA", "VF_FF_R_fA_A_fLQQOQ___", &u, "no outer radius 10.1"},
+        {"AAAABBAKAA", "VF_FF_R_fA_A_fLQQOQ___", &u, "no outer radius (10.1 or 60.4)"},
+        {"AAAAFDAKAA", "VF_UN_R_fA_A_fLQQOQ___", &fracturedCircle, ""},
+        {"AAAAFDEKBA", "VF_UN_R_fA_A_A_A_fLQQOP___", &zonesCircle, ""},
+        {"AAAAFDEKBA", "VF_UN_R_fA_A_A_A_fLQQOP___", &zonesOnly, "no outer radius (10.1 or 60.5)"},
         {"AAAAAAADAA", "V___F_R_fA_A_fLQQ_Q", &u, "the fit list's storage codes for the storage F"},
         {"AAAAAAADAA", "V___C_R_fA_A_fLQQQ", &none, "does not follow the identifier's grammar"},
     };

@@ -236,7 +236,7 @@ def test_the_demonstration_identifier_is_the_root_model_to_1e9():
                                       program_curve("TModel1", xD, TIMES), rtol=1e-9, atol=0)
 
 
-def descriptor_values(codes):
+def descriptor_values(codes, model_id=""):
     """Dimensionless values of a member's list: CD 100, S 2, the bench's
     rectangle distances, a fault at 150 well radii, a circle of 1000; the
     fractured wells' skin 0.1, conductivity 10, a line at 150 and a circle of
@@ -245,14 +245,19 @@ def descriptor_values(codes):
     "17.1" 100 and their interval from 40 to 140 well radii over half the layer;
     the slab well's hD 200, LD 2, at mid-height with its pressure point a well
     radius above; the multi-stage wells' storage "17.1" 1e4, half-length 100
-    well radii of 0.1 m."""
+    well radii of 0.1 m; the fractures' two zones (the zone boundary at 5
+    half-lengths, M 2, eta 0.5: "25.6" is the zones' diffusivity ratio there),
+    and the partially opened fractures' half-height open in a layer of 2
+    half-lengths."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
               "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
               "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5,
               "9.13": 200.0, "37.2": 2.0, "37.3": 0.5, "37.4": 0.505,
-              "27.3": 100.0, "1.1": 0.1}
+              "27.3": 100.0, "1.1": 0.1, "60.12": 10.0, "18.4": 5.0, "50.9": 2.0}
+    if model_id.startswith(("VF_", "VFL")):
+        values.update({"25.6": 0.5, "51.1": 0.5, "51.2": 1.5, "51.3": 0.5})
     values = {c: values[c] for c in codes}
     if "27.3" in codes:
         values["17.1"] = 1e4
@@ -283,7 +288,7 @@ def test_every_descriptor_is_the_programs_member():
         if model_id in NOT_PROVIDED:
             continue  # no curve of the program's (the test above)
         member = tavix_models.Member(model_id, theta1, kind, json.dumps(FRACTURES))
-        xD = descriptor_values(member.dimensionless_codes)
+        xD = descriptor_values(member.dimensionless_codes, model_id)
         _, _, _, lap, _ = Tallowin.model_functions(
             model_id, dict(BASIC, theta1=theta1, type=kind, **FRACTURES))
         engine = StehfestP(lap, xD, times)
@@ -305,9 +310,11 @@ def test_every_descriptor_is_the_programs_member():
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
     # the slab well's three (TModel24, F, H), the partially penetrating wells
-    # in circles' 24 and the multi-stage wells' two (uniform flux and infinite
-    # conductivity, three fractures each).
-    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2
+    # in circles' 24, the multi-stage wells' two (uniform flux and infinite
+    # conductivity, three fractures each) and the fractured-well descriptors'
+    # 110 (two zones and no storage 36, partially opened: uniform flux 40,
+    # infinite conductivity with changing or no storage 10, constant storage 24).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2 + 110
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():

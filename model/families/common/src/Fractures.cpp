@@ -408,7 +408,60 @@ TKernelResult Refused(double s, double fcd, const TFractureLine& line) {
     return KernelValue(0.0);
 }
 
+// The wing's integrals of n segments from a reservoir's primitive.
+TKernelResult PrimitiveIntegrals(int n, TFracturePrimitive primitive, TSegmentIntegrals& ki) {
+    ki.PerWing = n;
+    return primitive(1.0 / n, 2 * n, ki.Steps.data());
+}
+
+// The value at 1/N = 0 of the parabola in 1/N through the three layouts' values
+// (N/3, 2N/3 and N segments a wing): the errors in 1/N (the tip) and 1/N^2 (the
+// fall near the well) removed by Richardson's rule.
+TKernelResult Extrapolated(const TKernelResult (&v)[3]) {
+    for (const TKernelResult& r : v) {
+        if (!r) {
+            return r;
+        }
+    }
+    return FiniteOrNoValue((v[0].Value - 8.0 * v[1].Value + 9.0 * v[2].Value) / 2.0);
+}
+
 } // namespace
+
+TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
+                                             TFracturePrimitive primitive) {
+    if (const TKernelResult refused = Refused(s, fcd, {}); !refused) {
+        return refused;
+    }
+    if (perWing < 1 || perWing > MaxPerWing) {
+        return NoValue(TKernelStatus::NotFinite);
+    }
+    TSegmentIntegrals ki;
+    if (const TKernelResult filled = PrimitiveIntegrals(perWing, primitive, ki); !filled) {
+        return filled;
+    }
+    return SymmetricFracture(std::sqrt(s), fcd, ki);
+}
+
+TKernelResult FiniteConductivityFracture(double s, double fcd, TFracturePrimitive primitive) {
+    if (const TKernelResult refused = Refused(s, fcd, {}); !refused) {
+        return refused;
+    }
+    const double u = std::sqrt(s);
+    TSegmentIntegrals fine;
+    TSegmentIntegrals middle;
+    if (const TKernelResult filled = PrimitiveIntegrals(SegmentsPerWing, primitive, fine);
+        !filled) {
+        return filled;
+    }
+    if (const TKernelResult filled = PrimitiveIntegrals(2 * SegmentsPerWing / 3, primitive, middle);
+        !filled) {
+        return filled;
+    }
+    const TKernelResult v[3] = {SymmetricFracture(u, fcd, Coarsened(fine, 3, false)),
+                                SymmetricFracture(u, fcd, middle), SymmetricFracture(u, fcd, fine)};
+    return Extrapolated(v);
+}
 
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
                                              const TFractureLine& line) {
@@ -439,13 +492,7 @@ TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLi
         Solved(u, fcd, line, Coarsened(fine, 3, line.Present)),
         Solved(u, fcd, line, SegmentIntegrals(u, 2 * SegmentsPerWing / 3, line)),
         Solved(u, fcd, line, fine)};
-    for (const TKernelResult& r : v) {
-        if (!r) {
-            return r;
-        }
-    }
-    // The value at 1/N = 0 of the parabola in 1/N through the three.
-    return FiniteOrNoValue((v[0].Value - 8.0 * v[1].Value + 9.0 * v[2].Value) / 2.0);
+    return Extrapolated(v);
 }
 
 } // namespace tavix::families

@@ -25,6 +25,8 @@
 
 #include "tavix/families/common/KernelStatus.h"
 
+#include <type_traits>
+
 namespace tavix::families {
 
 // The read point of the infinite-conductivity equivalent (half-lengths).
@@ -112,5 +114,39 @@ TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLi
 // The same for one segment count (1 to SegmentsPerWing), without extrapolation.
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
                                              const TFractureLine& line = {});
+
+// The reservoir's side of the finite-conductivity fracture where it is not the
+// infinite plane (a circle or zones about the fracture's centre, the layer's
+// vertical modes of a partially opened fracture): its influence along the
+// fracture's axis as a primitive G(x), u times the integral from 0 to x of the
+// pressure at distance |t| of a unit line source (odd in x; the plane's is
+// Ki(u x)), so that a segment [a, b] seen from c adds (G(b - c) - G(a - c))/u.
+// Called with out[k] = G((k + 1/2) h) wanted for k = 0 .. count - 1; it may
+// have no value (a series at its bound), which the fracture then reports.
+class TFracturePrimitive {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, TFracturePrimitive>)
+        TFracturePrimitive(const F& f) // NOLINT: a reference to any callable
+        : Object_(&f), Call_([](const void* object, double h, int count, double* out) {
+              return (*static_cast<const F*>(object))(h, count, out);
+          }) {}
+    TKernelResult operator()(double h, int count, double* out) const {
+        return Call_(Object_, h, count, out);
+    }
+
+private:
+    const void* Object_;
+    TKernelResult (*Call_)(const void*, double, int, double*);
+};
+
+// The finite-conductivity fracture (both wings alike, no line) on a reservoir
+// given by its primitive, with the segment counts and extrapolation of
+// FiniteConductivityFracture; u = sqrt(s) scales the flow inside the fracture
+// as it does there.
+TKernelResult FiniteConductivityFracture(double s, double fcd, TFracturePrimitive primitive);
+// The same for one segment count, without extrapolation.
+TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
+                                             TFracturePrimitive primitive);
 
 } // namespace tavix::families

@@ -1,0 +1,89 @@
+// The partially opened infinite-conductivity fracture descriptors with changing
+// or no storage: without storage the constant-storage members at CD 0, equal
+// zones one zone, the whole closed layer open the fully penetrating fracture.
+
+#include "MemberChecks.h"
+#include "tavix/families/ModelMPY7/Models.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavix;
+using test::Make;
+using test::Set;
+
+namespace {
+
+void ExpectSameCurve(TModel& a, TModel& b, double tolerance) {
+    for (double t = 1e-3; t <= 1e8; t *= 10.0) {
+        const double p = b.DimensionlessPressure(t);
+        EXPECT_NEAR(a.DimensionlessPressure(t), p, tolerance * std::abs(p))
+            << a.ModelCode << " against " << b.ModelCode << " at tD " << t << ": " << a.Status;
+    }
+}
+
+void SetGeometry(TModel& model, double b = 0.4) {
+    for (const auto& [code, value] : {std::pair{"17.2", 0.3},
+                                      {"51.1", 0.5},
+                                      {"51.2", 0.5 + 2.5 * b},
+                                      {"51.3", b},
+                                      {"18.4", 4.0},
+                                      {"50.9", 3.0},
+                                      {"25.6", 0.5}}) {
+        if (test::FindEntry(model, code) != nullptr) {
+            Set(model, code, value);
+        }
+    }
+}
+
+TEST(ModelMPY7Members, WithoutStorageTheyAreTheConstantStorageMembersAtCDZero) {
+    for (const auto& [storage, none] :
+         {std::pair{"TModelPO9", "TModelMPY71W"}, {"TModelPO13", "TModelMPY72W"}}) {
+        auto a = Make(storage);
+        auto b = Make(none);
+        SetGeometry(*a);
+        SetGeometry(*b);
+        Set(*a, "9.1", 0.0);
+        ExpectSameCurve(*a, *b, 1e-12);
+    }
+}
+
+TEST(ModelMPY7Members, EqualZonesAreOneZoneAndTheWholeLayerTheFullyPenetratingFracture) {
+    auto zones = Make("TModelMPY72W");
+    auto one = Make("TModelMPY71W");
+    SetGeometry(*zones);
+    SetGeometry(*one);
+    Set(*zones, "50.9", 1.0);
+    Set(*zones, "25.6", 1.0);
+    ExpectSameCurve(*zones, *one, 1e-10);
+    for (const auto& [partial, full] :
+         {std::pair{"TModelMPY71W", "TModelMPY56"}, {"TModelMPY72W", "TModelMPY56W"}}) {
+        auto a = Make(partial);
+        auto b = Make(full);
+        SetGeometry(*a, 1.0);
+        SetGeometry(*b);
+        Set(*a, "51.1", 0.0);
+        Set(*a, "51.2", 2.5);
+        ExpectSameCurve(*a, *b, 1e-12);
+    }
+}
+
+TEST(ModelMPY7Members, NeutralChangingStorageIsTheConstantStorageMember) {
+    // The early storage equal to CD: the constant-storage member of the same
+    // faces (the contract checks it at the defaults; here between two thin
+    // constant-pressure faces).
+    for (const auto& [changing, constant] :
+         {std::pair{"TModelMPY73F", "TModelPO10"}, {"TModelMPY74H", "TModelPO14"}}) {
+        auto a = Make(changing);
+        auto b = Make(constant);
+        SetGeometry(*a);
+        SetGeometry(*b);
+        Set(*a, "9.1", 3.0);
+        Set(*b, "9.1", 3.0);
+        Set(*a, "60.8", 3.0);
+        ExpectSameCurve(*a, *b, 1e-12);
+    }
+}
+
+} // namespace

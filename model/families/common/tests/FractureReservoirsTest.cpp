@@ -1,0 +1,194 @@
+// The fracture at the centre of circles and radial zones, fully penetrating or
+// partially opened, and the four-segment fracture in a closed circle: their
+// reductions to one another and to the plane's fractures, their late lines, and
+// what they refuse. The comparisons with the independent transcriptions are the
+// families' tests (ModelMPY5 ... ModelPO).
+
+#include "tavix/families/common/FractureReservoirs.h"
+#include "tavix/families/common/Fractures.h"
+#include "tavix/model/LaplaceInversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace tavix;
+using namespace tavix::families;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+double Value(const TKernelResult& r) {
+    EXPECT_TRUE(r.HasValue()) << KernelStatusText(r);
+    return r.Value;
+}
+
+// pD of the four-segment fracture in a closed circle, storage and skin added.
+double ClosedCircle(double t, double cd, double skin, double cfd, double reD,
+                    int perWing = ClosedCircleSegmentsPerWing) {
+    return StehfestSum(
+        [&](double s) {
+            return StorageSkin(s, Value(SegmentedFractureInClosedCircle(s, cfd, reD, perWing)), cd,
+                               skin);
+        },
+        t);
+}
+
+TEST(SegmentedFractureInClosedCircle, TheFourSegmentWellsKnownValuesAndLines) {
+    // CD 0, S 0, CfD 100, reD 1000: 0.185 at tD 0.01, then half ln 10 a decade
+    // of pseudo-radial flow.
+    EXPECT_NEAR(ClosedCircle(0.01, 0.0, 0.0, 100.0, 1000.0), 0.185, 1e-3);
+    for (double t = 100.0; t <= 1e4; t *= 10.0) {
+        EXPECT_NEAR(ClosedCircle(10.0 * t, 0.0, 0.0, 100.0, 1000.0) -
+                        ClosedCircle(t, 0.0, 0.0, 100.0, 1000.0),
+                    0.5 * std::log(10.0), 3e-3)
+            << t;
+    }
+    // High conductivity: the fracture's linear flow sqrt(pi tD) early.
+    for (double t : {1e-4, 1e-3}) {
+        EXPECT_NEAR(ClosedCircle(t, 0.0, 0.0, 1e4, 1000.0), std::sqrt(Pi * t),
+                    0.02 * std::sqrt(Pi * t))
+            << t;
+    }
+    // The closed circle of 5 half-lengths: pseudo-steady, 2/reD^2 a unit of tD.
+    const double slope =
+        (ClosedCircle(200.0, 0.0, 0.0, 100.0, 5.0) - ClosedCircle(100.0, 0.0, 0.0, 100.0, 5.0)) /
+        100.0;
+    EXPECT_NEAR(slope, 2.0 / 25.0, 1e-3);
+    // CD = 0 gives P + S/s: the skin adds S to pD.
+    EXPECT_NEAR(ClosedCircle(1.0, 0.0, 2.0, 100.0, 1000.0) -
+                    ClosedCircle(1.0, 0.0, 0.0, 100.0, 1000.0),
+                2.0, 1e-9);
+}
+
+TEST(SegmentedFractureInClosedCircle, FourSegmentsAgainstFifty) {
+    // The four-segment system against 50 segments a wing: the coarse flux's error
+    // is largest at early time and low conductivity, and fades in pseudo-radial
+    // flow (the figures are in the report of the family's issue).
+    for (double cfd : {1.0, 10.0, 100.0}) {
+        for (double t : {1e-2, 1.0, 100.0}) {
+            const double four = ClosedCircle(t, 0.0, 0.0, cfd, 1000.0);
+            const double fifty = ClosedCircle(t, 0.0, 0.0, cfd, 1000.0, 50);
+            EXPECT_NEAR(four, fifty, 0.05 * fifty) << "CfD " << cfd << " tD " << t;
+        }
+    }
+}
+
+TEST(SegmentedFractureInClosedCircle, AFarCircleNoLongerCountsAndBadInputIsRefused) {
+    // reD sqrt(s) at and beyond 25: the circle's term is below a double's
+    // resolution against the fracture's, the same value for any reD.
+    const double s = 1.0;
+    EXPECT_NEAR(Value(SegmentedFractureInClosedCircle(s, 10.0, 25.0)),
+                Value(SegmentedFractureInClosedCircle(s, 10.0, 400.0)), 1e-12);
+    EXPECT_NE(Value(SegmentedFractureInClosedCircle(s, 10.0, 2.0)),
+              Value(SegmentedFractureInClosedCircle(s, 10.0, 400.0)));
+    for (const auto& [cfd, reD] :
+         {std::pair{0.0, 10.0}, {-1.0, 10.0}, {10.0, 1.0}, {10.0, 0.5}, {NAN, 10.0}, {10.0, NAN}}) {
+        const TKernelResult r = SegmentedFractureInClosedCircle(s, cfd, reD);
+        EXPECT_EQ(r.Status, TKernelStatus::OutOfRange) << cfd << " " << reD;
+    }
+}
+
+TEST(FractureInReservoir, TheCircleTermIsTheFracturesFamilysAndEqualZonesAreOneZone) {
+    const TFractureReservoir plane{};
+    const TFractureReservoir closed{.Outer = TOuterBoundary::Closed, .OuterRadius = 8.0};
+    const TFractureReservoir open{.Outer = TOuterBoundary::ConstantPressure, .OuterRadius = 8.0};
+    for (double s : {1e-4, 1e-2, 1.0, 100.0}) {
+        const double u = std::sqrt(s);
+        // The infinite-conductivity fracture read at 0.732 with the circle's term
+        // of the uniform-flux family's circle members, and read at the centre.
+        for (const auto& [r, isClosed] : {std::pair{closed, true}, {open, false}}) {
+            EXPECT_NEAR(Value(FractureInReservoir(s, TFractureKind::InfiniteConductivity, 0, r)),
+                        UniformFluxFracture(u, EquivalentReadPoint) +
+                            CircleCorrection(u, 8.0, EquivalentReadPoint, isClosed),
+                        1e-12 * std::abs(UniformFluxFracture(u, 0.732)));
+            EXPECT_NEAR(Value(FractureInReservoir(s, TFractureKind::UniformFlux, 0, r)),
+                        UniformFluxFracture(u, 0.0) + CircleCorrection(u, 8.0, 0.0, isClosed),
+                        1e-12 * UniformFluxFracture(u, 0.0));
+        }
+        // Two zones alike: the one zone, inside its circle or without.
+        for (TOuterBoundary outer :
+             {TOuterBoundary::Infinite, TOuterBoundary::Closed, TOuterBoundary::ConstantPressure}) {
+            const TFractureReservoir one{.Outer = outer, .OuterRadius = 8.0};
+            const TFractureReservoir two{
+                .TwoZones = true, .ZoneRadius = 3.0, .Outer = outer, .OuterRadius = 8.0};
+            for (TFractureKind kind :
+                 {TFractureKind::UniformFlux, TFractureKind::InfiniteConductivity,
+                  TFractureKind::FiniteConductivity}) {
+                const double a = Value(FractureInReservoir(s, kind, 5.0, one));
+                EXPECT_NEAR(Value(FractureInReservoir(s, kind, 5.0, two)), a, 1e-12 * a);
+            }
+        }
+        // The plane: the fracture families' own fractures.
+        EXPECT_EQ(Value(FractureInReservoir(s, TFractureKind::FiniteConductivity, 5.0, plane)),
+                  Value(FiniteConductivityFracture(s, 5.0)));
+        EXPECT_EQ(Value(FractureInReservoir(s, TFractureKind::UniformFlux, 0, plane)),
+                  UniformFluxFracture(u, 0.0));
+    }
+}
+
+TEST(FractureInReservoir, RefusesRadiiNotBeyondTheTipOrTheZoneAndRatiosNotPositive) {
+    const TFractureReservoir cases[] = {
+        {.Outer = TOuterBoundary::Closed, .OuterRadius = 1.0},
+        {.Outer = TOuterBoundary::ConstantPressure, .OuterRadius = NAN},
+        {.TwoZones = true, .ZoneRadius = 0.8},
+        {.TwoZones = true, .ZoneRadius = 3.0, .Mobility = 0.0},
+        {.TwoZones = true, .ZoneRadius = 3.0, .Diffusivity = -1.0},
+        {.TwoZones = true, .ZoneRadius = 3.0, .Outer = TOuterBoundary::Closed, .OuterRadius = 3.0},
+    };
+    for (const TFractureReservoir& r : cases) {
+        EXPECT_EQ(FractureInReservoir(1.0, TFractureKind::UniformFlux, 0.0, r).Status,
+                  TKernelStatus::OutOfRange);
+    }
+    EXPECT_EQ(FractureInReservoir(1.0, TFractureKind::FiniteConductivity, 0.0, {}).Status,
+              TKernelStatus::OutOfRange);
+}
+
+TEST(PartiallyOpenedFracture, OpenOverTheWholeNoFlowLayerIsTheFullyPenetratingFracture) {
+    const TFractureReservoir reservoirs[] = {
+        {},
+        {.Outer = TOuterBoundary::Closed, .OuterRadius = 6.0},
+        {.TwoZones = true, .ZoneRadius = 3.0, .Mobility = 2.0, .Diffusivity = 0.5}};
+    const TOpenInterval whole{.HD = 2.0, .Z1D = 0.0, .Z2D = 2.0};
+    // Open over almost all of it, through the series itself.
+    const TOpenInterval nearly{.HD = 2.0, .Z1D = 1e-9, .Z2D = 2.0};
+    for (const TFractureReservoir& r : reservoirs) {
+        for (TFractureKind kind : {TFractureKind::UniformFlux, TFractureKind::InfiniteConductivity,
+                                   TFractureKind::FiniteConductivity}) {
+            for (double s : {1e-3, 1.0, 100.0}) {
+                const double full = Value(FractureInReservoir(s, kind, 5.0, r));
+                EXPECT_EQ(Value(PartiallyOpenedFracture(s, kind, 5.0, r, whole)), full);
+                EXPECT_NEAR(Value(PartiallyOpenedFracture(s, kind, 5.0, r, nearly)), full,
+                            1e-6 * full)
+                    << static_cast<int>(kind) << " s " << s;
+            }
+        }
+    }
+}
+
+TEST(PartiallyOpenedFracture, ThePartialOpeningAddsItsPseudoSkinAndBadIntervalsAreRefused) {
+    // Half the height open in the middle of a thin layer: late, the same radial
+    // line as the fully penetrating fracture plus a constant (s p larger by s
+    // times a pseudo-skin that no longer changes).
+    const TOpenInterval half{.HD = 1.0, .Z1D = 0.25, .Z2D = 0.75};
+    for (TFractureKind kind : {TFractureKind::UniformFlux, TFractureKind::FiniteConductivity}) {
+        const auto extra = [&](double s) {
+            return Value(PartiallyOpenedFracture(s, kind, 10.0, {}, half)) -
+                   Value(FractureInReservoir(s, kind, 10.0, {}));
+        };
+        EXPECT_GT(extra(1e-6), 0.0);
+        EXPECT_NEAR(extra(1e-8), extra(1e-7), 1e-3 * extra(1e-7));
+    }
+    const TOpenInterval bad[] = {{.HD = 1.0, .Z1D = -0.1, .Z2D = 0.5},
+                                 {.HD = 1.0, .Z1D = 0.6, .Z2D = 1.2},
+                                 {.HD = 0.0, .Z1D = 0.0, .Z2D = 0.0},
+                                 {.HD = 1.0, .Z1D = 0.5, .Z2D = 0.5}};
+    for (const TOpenInterval& iv : bad) {
+        EXPECT_EQ(PartiallyOpenedFracture(1.0, TFractureKind::UniformFlux, 0.0, {}, iv).Status,
+                  TKernelStatus::OutOfRange);
+    }
+}
+
+} // namespace
