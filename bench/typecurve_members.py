@@ -26,18 +26,35 @@ a table; a malformed one ends the run with status 2 and the entry's table, row
 and field. Without it the members that read fracture or branch data take the
 default document's: one fracture spacing of 100 m, branch middles 100 m from
 the junction.
+
+Each transcription's curve is computed once and kept in
+$XDG_CACHE_HOME/tavix/oracle-curves (~/.cache when XDG_CACHE_HOME is unset),
+under a hash of the member's code, its values, the times and the source texts of
+the oracle modules the transcription rests on (the module that defines it and
+every oracle module that one imports, directly or not), so a change to any of
+them computes it again; the reference stays the transcription, only its
+recomputation is saved. stderr says where each reference came from.
 """
+import ast
+import functools
+import hashlib
+import importlib
 import json
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
+import types
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tools"))
 
+import oracles  # noqa: E402
 from oracles import NoTranscription, curve  # noqa: E402
+from oracles.curves import CURVES, FAMILIES  # noqa: E402
+
+ORACLES = os.path.dirname(os.path.abspath(oracles.__file__))
 
 TOLERANCE = 3e-3
 REPETITIONS = 15
@@ -91,10 +108,129 @@ def printed(program, spec, env, context=()):
     return code, values, times, pd
 
 
+def _source_files(function, root=True, seen=None):
+    """The files that define a transcription's function and the oracle code it
+    closes over or takes as defaults (functions, classes and their instances)."""
+    seen = set() if seen is None else seen
+    if id(function) in seen:
+        return set()
+    seen.add(id(function))
+    if isinstance(function, functools.partial):
+        files = set()
+        for inner in (function.func, *function.args, *function.keywords.values()):
+            files |= _source_files(inner, False, seen)
+        return files
+    if isinstance(function, types.FunctionType):
+        path = os.path.abspath(function.__code__.co_filename)
+        if not (root or _is_oracle(path)) or not os.path.isfile(path):
+            return set()
+        files = {path}
+        inner = [cell.cell_contents for cell in function.__closure__ or () if _filled(cell)]
+        for value in inner + list(function.__defaults__ or ()):
+            files |= _source_files(value, False, seen)
+        return files
+    kind = function if isinstance(function, type) else type(function)
+    path = getattr(sys.modules.get(kind.__module__), "__file__", None)
+    return {os.path.abspath(path)} if path and _is_oracle(path) else set()
+
+
+def _is_oracle(path):
+    return os.path.dirname(os.path.abspath(path)) == ORACLES
+
+
+def _filled(cell):
+    try:
+        cell.cell_contents
+    except ValueError:  # an empty cell
+        return False
+    return True
+
+
+def _imported_oracles(path):
+    """The oracle module files that the source file at path imports."""
+    with open(path, encoding="utf-8") as fh:
+        tree = ast.parse(fh.read(), path)
+    inside = _is_oracle(path)
+    names = []
+    for node in ast.walk(tree):
+        if isinstance(node, ast.ImportFrom):
+            if node.level == 1 and inside or node.level == 0 and node.module and (
+                    node.module == "oracles" or node.module.startswith("oracles.")):
+                base = (node.module or "").removeprefix("oracles").lstrip(".")
+                if base:
+                    names.append(base.split(".")[0])
+                else:  # from . import a, b
+                    names += [alias.name for alias in node.names]
+        elif isinstance(node, ast.Import):
+            names += [alias.name.split(".")[1] for alias in node.names
+                      if alias.name.startswith("oracles.")]
+    files = (os.path.join(ORACLES, name + ".py") for name in names)
+    return {os.path.abspath(f) for f in files if os.path.isfile(f)}
+
+
+def oracle_sources(code):
+    """{file name: source text} of every module the transcription of code rests
+    on: the modules of its function and of what that closes over, and every
+    oracle module these import, directly or not."""
+    for family in FAMILIES:
+        importlib.import_module("oracles." + family)
+    if code not in CURVES:
+        raise NoTranscription(f"no mpmath transcription of {code}")
+    todo = _source_files(CURVES[code])
+    done = set()
+    while todo:
+        path = todo.pop()
+        if path not in done:
+            done.add(path)
+            todo |= _imported_oracles(path) - done
+    sources = {}
+    for path in sorted(done):
+        with open(path, encoding="utf-8") as fh:
+            sources[os.path.relpath(path, ORACLES)] = fh.read()
+    return sources
+
+
+def cache_folder():
+    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    return os.path.join(base, "tavix", "oracle-curves")
+
+
+def cache_key(code, values, times, sources):
+    text = json.dumps({"code": code, "values": sorted(values.items()), "times": list(times),
+                       "sources": sources}, sort_keys=True)
+    return hashlib.sha256(text.encode("utf-8")).hexdigest()
+
+
+def reference_curve(spec, code, values, times):
+    """The transcription's curve of code at times, from the cache when a curve
+    with the same key is there, else computed and written to it."""
+    key = cache_key(code, values, times, oracle_sources(code))
+    path = os.path.join(cache_folder(), f"{code}-{key[:40]}.json")
+    try:
+        with open(path, encoding="utf-8") as fh:
+            kept = json.load(fh)
+        if kept["key"] == key and len(kept["curve"]) == len(times):
+            print(f"{spec}: reference curve from the cache ({path})", file=sys.stderr)
+            return [float(p) for p in kept["curve"]]
+    except (OSError, ValueError, KeyError, TypeError):
+        pass
+    reference = [float(p) for p in curve(code, values, times)]
+    try:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with tempfile.NamedTemporaryFile("w", dir=os.path.dirname(path), suffix=".part",
+                                         delete=False, encoding="utf-8") as fh:
+            json.dump({"key": key, "code": code, "curve": reference}, fh)
+        os.replace(fh.name, path)
+        print(f"{spec}: reference curve computed, kept in {path}", file=sys.stderr)
+    except OSError as error:
+        print(f"{spec}: reference curve computed, not kept ({error})", file=sys.stderr)
+    return reference
+
+
 def agrees(spec, code, values, times, pd):
     """Whether the member's curve is its transcription's within 0.3 %."""
     try:
-        reference = curve(code, values, times)
+        reference = reference_curve(spec, code, values, times)
     except NoTranscription as error:
         print(f"{spec}: {error}; no ratio", file=sys.stderr)
         return False

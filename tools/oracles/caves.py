@@ -40,8 +40,10 @@ physics, independently of the C++, with exact Bessel functions:
 
 The partially penetrating cave is summed and inverted in double precision
 (scipy's Bessel functions at complex s, the fixed Talbot contour with 32
-nodes); the others are inverted on the real axis (mpmath's Stehfest at 20
-digits).
+nodes); the others are inverted on the real axis (mpmath's Stehfest with 28
+terms at 38 digits, within 1e-7 of its 58 terms at 58 digits, the term count
+of 20 digits, on the tables' cases and the benchmark's curves), the times of a
+curve three at once.
 
 `python3 -m oracles.caves` (run from tools/) writes the ModelFD tests' tables.
 """
@@ -53,7 +55,7 @@ import numpy as np
 import scipy.special as sc
 
 from .curves import CURVES, NoTranscription
-from .inversion import invert
+from .inversion import invert, over_times
 from .storage import early_late, multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -317,8 +319,8 @@ def curve(base, kind, values, times):
             # erfcx overflows on the contour's far left (Re s -> -infinity)
             raise NoTranscription("no double-precision Talbot inversion of the H law")
         return partial_curve(base, kind, values, times)
-    return [float(invert(laplace(base, kind, values), t, method="stehfest", dps=20))
-            for t in times]
+    p = laplace(base, kind, values)
+    return over_times(lambda t: float(invert(p, t, method="stehfest", degree=28)), times)
 
 
 CODES = {

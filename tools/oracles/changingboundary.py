@@ -14,9 +14,11 @@ M tD of an outer pressure that changes at a constant rate.
 - the F- and H-type twins: the amplitude multiplier of storage.py on the tD
   base times the whole (M's term included);
 - each tD/CD kernel taken to tD as CD P(CD s); inverted on the real axis by
-  mpmath's Stehfest method at 30 digits (the threshold-gradient wells by
-  sixteen Gaver-Stehfest terms at 24 digits, lowvelocity.invert_fast, within
-  1e-6 of it).
+  mpmath's Stehfest method with 28 terms at 38 digits (within 1e-7 of its 88
+  terms at 87 digits, the term count of 30 digits, on the tables' cases and
+  the benchmark's curves), the threshold-gradient wells by sixteen
+  Gaver-Stehfest terms at 24 digits (lowvelocity.invert_fast, within 1e-6 of
+  it); the times of a curve three at once.
 
 `python3 -m oracles.changingboundary` (run from tools/) writes the tables of
 the model35 family's tests: the members' curves, and the characteristic points
@@ -28,7 +30,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 from .lowvelocity import invert_fast
 from .storage import multiplier
 
@@ -111,8 +113,8 @@ def curve_of(code):
     def curve(values, times):
         p = make(values, *args)
         if make is radial and args and args[0]:
-            return [float(invert_fast(p, t)) for t in times]
-        return [float(invert(p, t, method="stehfest")) for t in times]
+            return over_times(lambda t: float(invert_fast(p, t)), times)
+        return over_times(lambda t: float(invert(p, t, method="stehfest", degree=28)), times)
     return curve
 
 

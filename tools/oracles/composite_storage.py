@@ -14,7 +14,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 from .lowvelocity import invert_fast
 from .storage import early_late
 from .twozone import root_kernel
@@ -56,12 +56,13 @@ def laplace(code, v):
 
 def curve_of(code, exact=False):
     """The benchmark's whole curves by sixteen Gaver-Stehfest terms at 24 digits
-    (lowvelocity.invert_fast); the tables by mpmath's Stehfest."""
+    (lowvelocity.invert_fast); the tables by mpmath's Stehfest; the times of a
+    curve three at once."""
     def curve(values, times):
         p = laplace(code, values)
         if exact:
-            return [float(invert(p, t, method="stehfest", dps=15)) for t in times]
-        return [float(invert_fast(p, t)) for t in times]
+            return over_times(lambda t: float(invert(p, t, method="stehfest", dps=15)), times)
+        return over_times(lambda t: float(invert_fast(p, t)), times)
     return curve
 
 

@@ -1,7 +1,9 @@
 """The early-time models (model33), transcribed independently of the C++:
 
 - TModel33 is the homogeneous well with storage and skin, 1/(s (u K1(u)/K0(u)
-  + CD s)) on tD, u = sqrt(s) e^-S, inverted by Talbot's method at 30 digits
+  + CD s)) on tD, u = sqrt(s) e^-S, inverted by Talbot's method at 15 digits
+  (35 nodes; within 1e-13 of 30 digits on the benchmark's curve, the times of
+  a curve three at once)
   (its program computes it through its own approximations, which the tests hold
   to this exact curve);
 - TModel3301 the threshold-gradient well of changingboundary.py without the
@@ -21,7 +23,7 @@ import mpmath as mp
 
 from .changingboundary import radial, threshold_scaled
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 from .lowvelocity import invert_fast
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,12 +41,12 @@ def homogeneous(v):
 
 def homogeneous_curve(values, times):
     p = homogeneous(values)
-    return [float(invert(p, t)) for t in times]
+    return over_times(lambda t: float(invert(p, t, dps=15)), times)
 
 
 def threshold_curve(values, times):
     p = radial(dict(values, **{"46.5": 0}), True)
-    return [float(invert_fast(p, t)) for t in times]
+    return over_times(lambda t: float(invert_fast(p, t)), times)
 
 
 CURVES.update({"AAAIAAAAAA": homogeneous_curve, "AAAKAAAAAA": threshold_curve})

@@ -2,7 +2,10 @@
 TModel32H), transcribed independently of the C++: the homogeneous well with
 storage and skin on tD, 1/(s (u K1(u)/K0(u) + CD s)), u = sqrt(s) e^-S, times
 the early/late storage factor of storage.py for the F and H members, inverted
-on the real axis by mpmath's Stehfest method at 30 digits, then
+on the real axis by mpmath's Stehfest method with 28 terms at 38 digits (within
+1e-7 of its 88 terms at 87 digits, the term count of 30 digits, on the
+tables' cases and the benchmark's curve; the times of a curve three at once),
+then
 -ln(1 - gammaD pD)/gammaD (no value from gammaD pD = 1 on).
 
 `python3 -m oracles.pressuresensitive` (run from tools/) writes the tables of
@@ -14,7 +17,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 from .storage import early_late
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,7 +51,8 @@ MEMBERS = {"AAAEAAAAAA": None, "AAAEBAAAAA": "F", "AAAECAAAAA": "H"}
 def curve_of(code):
     def curve(values, times):
         p = well(values, MEMBERS[code])
-        return [float(transform(invert(p, t, method="stehfest"), values["38.9"])) for t in times]
+        return over_times(lambda t: float(transform(invert(p, t, method="stehfest", degree=28),
+                                                    values["38.9"])), times)
     return curve
 
 

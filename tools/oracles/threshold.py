@@ -13,7 +13,8 @@ composites (model29), transcribed independently of the C++:
   for a far interface or a far circle);
 - the changing storage: the early/late factor and the amplitude multiplier
   of storage.py on the tD base;
-- inverted on the real axis by mpmath's Stehfest method at 30 digits.
+- inverted on the real axis by mpmath's Stehfest method at 30 digits, the
+  times of a curve three at once.
 
 `python3 -m oracles.threshold` (run from tools/) writes the tables of the
 model29 family's tests.
@@ -24,7 +25,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 from .lowvelocity import invert_fast, m0, m0_slope
 from .storage import early_late, multiplier
 
@@ -169,8 +170,8 @@ def curve_of(code, exact=False):
     def curve(values, times):
         p = make(values, *args)
         if make is composite and not exact:
-            return [float(invert_fast(p, t)) for t in times]
-        return [float(invert(p, t, method="stehfest", dps=DPS[make])) for t in times]
+            return over_times(lambda t: float(invert_fast(p, t)), times)
+        return over_times(lambda t: float(invert(p, t, method="stehfest", dps=DPS[make])), times)
     return curve
 
 

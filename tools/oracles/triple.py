@@ -19,7 +19,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 from .storage import multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -55,7 +55,7 @@ def curve_of(code):
     def curve(values, times):
         p = kernel(values, kind)
         method = "stehfest" if kind == "H" else "talbot"
-        return [float(invert(p, t, method=method, dps=20)) for t in times]
+        return over_times(lambda t: float(invert(p, t, method=method, dps=20)), times)
     return curve
 
 
