@@ -16,7 +16,7 @@ vertical series:
 
 `python3 -m oracles.partial` (run from tools/) writes the tables of the vertical
 series' tests into model/families/common/tests/data/; `... partial cylinder` the
-finite-radius source's table there.
+finite-radius source's table there, `... partial strips` the uniform-flux strips'.
 """
 import csv
 import math
@@ -445,10 +445,90 @@ def write_cylinder_series():
                 w.writerow([hd, z1, z2, top, bottom, ld, s, repr(value)])
 
 
+# ---- Uniform-flux strips through the well (a fracture's field), at real s -------------
+#
+# The series with the radial term sum_k w_k Ki(a_k e)/e, Ki the integral of K0 from
+# 0 (Ki(x) = (pi x/2)(K0 L_-1 + K1 L0), the modified Struve functions L; pi/2 to a
+# double's resolution once x passes 40), and the weights of two intervals of one
+# layer (f(lambda z2) - f(lambda z1)) (f(lambda e2) - f(lambda e1)) / nu^2: the
+# same term-by-term sums as the cylinder's, to N, 2N and 4N terms and Richardson's
+# step on them. The strips' integral is checked against mpmath's quadrature.
+
+def _ki(x):
+    from scipy.special import k0, k1, modstruve
+    x = np.asarray(x, dtype=float)
+    out = np.full(x.shape, np.pi / 2)
+    near = x < 40
+    xs = x[near]
+    out[near] = np.pi * xs / 2 * (k0(xs) * (modstruve(1, xs) + 2 / np.pi) + k1(xs) * modstruve(0, xs))
+    return out
+
+
+STRIP_CASES = [  # hD, z1, z2, e1, e2, top, bottom, (w1, a1), (w2, a2)
+    (200, 40, 140, 40, 140, "N", "N", (1 / 40, 34.64), (1 / 40, 5.36)),
+    (200, 40, 140, 20, 160, "N", "N", (1.0, 30.0), (-1.0, 10.0)),
+    (200, 40, 140, 90, 190, "N", "N", (1.0, 25.0), (-1.0, 5.0)),
+    (1000, 0, 200, 0, 200, "N", "N", (0.5, 4.0), (0.0, 0.0)),
+    (200, 40, 140, 60, 200, "N", "P", (1.0, 30.0), (-1.0, 10.0)),
+]
+STRIP_S = ["1e-8", "1e-4", "1e-2", "1", "100"]
+
+
+def _strip_block(first, last, s, case):
+    hd, z1, z2, e1, e2, top, bottom, (w1, a1), (w2, a2) = case
+    shift = 0.0 if top == bottom else 0.5
+    nu = np.arange(first, last, dtype=float) - shift
+    lam = nu * np.pi / hd
+    f = np.sin if top == "N" else np.cos
+    a = (f(lam * z2) - f(lam * z1)) * (f(lam * e2) - f(lam * e1)) / nu ** 2
+    e = np.sqrt(lam * lam + s)
+    radial = (w1 * _ki(a1 * e) + (w2 * _ki(a2 * e) if a2 > 0 else 0.0)) / e
+    return np.sum(a * radial)
+
+
+def strip_series(s, case, terms=2_000_000, block=500_000):
+    hd, z1, z2, e1, e2, top, bottom, (w1, a1), (w2, a2) = case
+    sums, total, n = [], 0.0, 1
+    for count in (terms, 2 * terms, 4 * terms):
+        while n <= count:
+            last = min(n + block, count + 1)
+            total += _strip_block(n, last, s, case)
+            n = last
+        sums.append(total)
+    first = [(4 * sums[i + 1] - sums[i]) / 3 for i in range(2)]
+    zero = 0.0
+    if top == bottom == "N":
+        q = np.sqrt(s)
+        zero = (w1 * _ki(np.array([a1 * q]))[0] + (w2 * _ki(np.array([a2 * q]))[0] if a2 > 0 else 0.0)) / q
+    factor = 2 * hd * hd / (np.pi ** 2 * (z2 - z1) * (e2 - e1))
+    return zero + factor * first[1], factor * abs(first[1] - first[0])
+
+
+def write_strip_series():
+    for x in (0.05, 0.7, 3.0, 12.0, 35.0):
+        exact = mp.quad(lambda t: mp.besselk(0, t), [0, x])
+        assert abs(_ki(np.array([x]))[0] / float(exact) - 1) < 1e-14, x
+    with open(os.path.join(COMMON, "strip_series.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["hd", "z1", "z2", "e1", "e2", "top", "bottom", "w1", "a1", "w2", "a2", "s",
+                    "value"])
+        for case in STRIP_CASES:
+            hd, z1, z2, e1, e2, top, bottom, (w1, a1), (w2, a2) = case
+            for s in STRIP_S:
+                value, spread = strip_series(float(s), case)
+                if abs(value) < 1e-30:
+                    continue  # strips off the well, too far to be felt yet
+                assert spread < 1e-11 * abs(value), (case, s, value, spread)
+                w.writerow([hd, z1, z2, e1, e2, top, bottom, repr(w1), a1, repr(w2), a2, s,
+                            repr(value)])
+
+
 if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["cylinder"]:
         write_cylinder_series()
+    elif sys.argv[1:] == ["strips"]:
+        write_strip_series()
     elif sys.argv[1:] == ["spherical"]:
         write_spherical()
     elif sys.argv[1:] == ["drawdown"]:

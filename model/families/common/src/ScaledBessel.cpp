@@ -271,4 +271,49 @@ double ScaledBesselK0OverI0(double x) {
     return ScaledBesselK0(x) / ScaledBesselI0(x);
 }
 
+double ScaledIntegralK0Tail(double x) {
+    if (!(x >= 2.0)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    // Nodes until x (cosh w - 1) passes 40 (the integrand below e^-40 of its start).
+    const double step = 9.869604401089358 / (x + 40.0);
+    double sum = 0.5;
+    for (int k = 1;; ++k) {
+        const double w = k * step;
+        const double c = std::cosh(w);
+        const double decay = x * (c - 1.0);
+        sum += std::exp(-decay) / c;
+        if (decay > 40.0) {
+            break;
+        }
+    }
+    return step * sum;
+}
+
+double IntegralK0Accurate(double x) {
+    if (!(x > 0.0)) {
+        return x == 0.0 ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+    }
+    if (x >= 2.0) {
+        return 1.5707963267948966 - std::exp(-x) * ScaledIntegralK0Tail(x);
+    }
+    constexpr double EulerGamma = 0.5772156649015329;
+    const double y = 0.25 * x * x;
+    const double log = std::log(0.5 * x) + EulerGamma;
+    double power = x; // x^(2k+1) / (4^k k!^2)
+    double harmonic = 0.0;
+    double sum = 0.0;
+    for (int k = 0; k < 30; ++k) {
+        const double odd = 2.0 * k + 1.0;
+        const double term = power / odd * (harmonic - log + 1.0 / odd);
+        sum += term;
+        if (std::abs(term) < 1e-17 * std::abs(sum)) {
+            break;
+        }
+        power *= y / ((k + 1.0) * (k + 1.0));
+        harmonic += 1.0 / (k + 1.0);
+    }
+    return sum;
+}
+
 } // namespace tavix::families

@@ -23,6 +23,14 @@ erfcx(x) = e^(x^2) erfc(x):
   - x >= 63: seven terms of the asymptotic series
       sqrt(pi) x erfcx(x) = 1 - 1/(2x^2) + 3/(2x^2)^2 - 15/(2x^2)^3 + ...,
     whose next term is below 1e-20 there.
+
+The finite-radius (cylinder) source's time original rho(tau), whose Laplace
+transform is K0(sqrt p)/(sqrt p K1(sqrt p)) (the time derivative of the
+constant-rate well's pressure), at tau = e^x, x = -32 + 0.3 j, j = 0 .. 210:
+  - by the real-axis integral of the inversion, (4/pi^2) int_0^inf e^(-u^2 tau)/
+    (u (J1(u)^2 + Y1(u)^2)) du, at 20 digits;
+  - checked at a few nodes against mpmath's Talbot inversion of the transform.
+    (`make_tables.py cylinder` writes only this table.)
 """
 import os
 import struct
@@ -240,6 +248,42 @@ def write(path, header, body):
     subprocess.run(["clang-format", "-i", path], check=True)
 
 
+CYLINDER_START, CYLINDER_STEP, CYLINDER_NODES = -32, "0.3", 211
+
+
+def cylinder_original(tau):
+    """rho(tau) of the cylinder source, by the inversion's real-axis integral."""
+    with mp.workdps(20):
+        tau = mp.mpf(tau)
+        top = mp.sqrt(60 / tau)  # e^(-u^2 tau) below e^-60 beyond
+        points = [0] + [top * mp.mpf(10) ** (-k) for k in range(14, 0, -1)] + [top]
+        return 4 / mp.pi ** 2 * mp.quad(
+            lambda u: mp.exp(-u * u * tau) / (u * (mp.besselj(1, u) ** 2 + mp.bessely(1, u) ** 2)),
+            points)
+
+
+def cylinder_table():
+    step = mp.mpf(CYLINDER_STEP)
+    values = [cylinder_original(mp.exp(CYLINDER_START + j * step)) for j in range(CYLINDER_NODES)]
+    with mp.workdps(25):
+        def transform(p):
+            q = mp.sqrt(p)
+            return mp.besselk(0, q) / (q * mp.besselk(1, q))
+        for j in (0, 70, 107, 140, 210):
+            check = mp.invertlaplace(transform, mp.exp(CYLINDER_START + j * step), method="talbot")
+            assert abs(values[j] / check - 1) < 1e-15, (j, values[j], check)
+    return [float(v) for v in values]
+
+
+def write_cylinder():
+    body = f"inline constexpr double CylinderOriginalStart = {float(CYLINDER_START)!r};\n"
+    body += f"inline constexpr double CylinderOriginalStep = {float(CYLINDER_STEP)!r};\n"
+    body += array("CylinderOriginal", cylinder_table())
+    write(os.path.join(SRC, "CylinderOriginalTable.inc"),
+          "// The cylinder source's time original rho(e^x), x = start + j step; written by\n"
+          "// model/families/common/tables/make_tables.py, do not edit.\n", body)
+
+
 def main():
     tables, pieces = bessel_tables()
     body = "".join(array(name, values) for name, values in tables.items())
@@ -273,4 +317,9 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    if sys.argv[1:] == ["cylinder"]:
+        write_cylinder()
+    else:
+        main()
+        write_cylinder()

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 using namespace tavix::families;
 
@@ -88,6 +89,74 @@ TEST(VerticalSeries, FiniteRadiusSourceAgainstThePlainSum) {
         const double expected = row.Number("value");
         EXPECT_NEAR(value.Sum.Value, expected, 1e-10 * expected);
     }
+}
+
+// The well's own sources summed in time (WellSeries): the line source and the
+// finite-radius source against the same independent tables as the series, and
+// a fracture's uniform-flux strips, read on its own interval or on another (its
+// wings), against their plain sums (tools/oracles/partial.py), each face kind.
+TEST(VerticalSeries, SummedInTimeAgainstThePlainSums) {
+    for (const auto& row : test::ReadTable("vertical_series.csv").Rows) {
+        SCOPED_TRACE(row.Describe());
+        const TVerticalSeriesValue value =
+            WellSeries(row.Number("s"), IntervalOf(row), {.Kind = TWellSource::TKind::Line});
+        EXPECT_NEAR(value.Sum.Value, row.Number("value"), 1e-11 * row.Number("value"));
+    }
+    for (const auto& row : test::ReadTable("cylinder_series.csv").Rows) {
+        if (row.Number("ld") != 0.0) {
+            continue;
+        }
+        SCOPED_TRACE(row.Describe());
+        const TVerticalSeriesValue value =
+            WellSeries(row.Number("s"), IntervalOf(row), FiniteRadiusWell);
+        EXPECT_NEAR(value.Sum.Value, row.Number("value"), 1e-12 * row.Number("value"));
+    }
+    const auto strips = test::ReadTable("strip_series.csv");
+    ASSERT_GE(strips.Rows.size(), 20u);
+    for (const auto& row : strips.Rows) {
+        SCOPED_TRACE(row.Describe());
+        const TOpenInterval interval = IntervalOf(row);
+        const TWellSource source{.Kind = TWellSource::TKind::Strips,
+                                 .Weight = {row.Number("w1"), row.Number("w2")},
+                                 .Reach = {row.Number("a1"), row.Number("a2")}};
+        const double s = row.Number("s");
+        const double e1 = row.Number("e1");
+        const double e2 = row.Number("e2");
+        const TVerticalSeriesValue value = e1 == interval.Z1D && e2 == interval.Z2D
+                                               ? WellSeries(s, interval, source)
+                                               : WellSeriesBetween(s, interval, e1, e2, source);
+        ASSERT_TRUE(value.Sum.HasValue()) << KernelStatusText(value.Sum);
+        const double expected = row.Number("value");
+        EXPECT_NEAR(value.Sum.Value, expected, 1e-10 * std::abs(expected));
+    }
+}
+
+// Where the time rule is not used (s above 1e8, a layer thicker than the
+// finite-radius source's table reaches) the series sums itself; the two agree
+// on both sides of the switch. The wings' interval is checked like the open one.
+TEST(VerticalSeries, SummedInTimeMeetsTheSeries) {
+    const auto cylinder = [](double e) { return CylinderSource(e); };
+    const TOpenInterval interval{.HD = 200.0, .Z1D = 40.0, .Z2D = 140.0};
+    for (const double s : {1e6, 0.99e8, 1.01e8, 1e10}) {
+        SCOPED_TRACE(s);
+        const double series = VerticalSeries(s, interval, cylinder).Sum.Value;
+        EXPECT_NEAR(WellSeries(s, interval, FiniteRadiusWell).Sum.Value, series, 1e-10 * series);
+    }
+    const TOpenInterval thick{.HD = 1e7, .Z1D = 4e6, .Z2D = 6e6};
+    for (const double s : {1e-16, 1e-6}) {
+        SCOPED_TRACE(s);
+        const double series = VerticalSeries(s, thick, cylinder).Sum.Value;
+        EXPECT_NEAR(WellSeries(s, thick, FiniteRadiusWell).Sum.Value, series, 1e-10 * series);
+    }
+    const TWellSource wings{
+        .Kind = TWellSource::TKind::Strips, .Weight = {1.0, -1.0}, .Reach = {30.0, 10.0}};
+    for (const auto& [e1, e2] : {std::pair{-5.0, 100.0}, std::pair{20.0, 210.0},
+                                 std::pair{60.0, 60.0}, std::pair{std::nan(""), 100.0}}) {
+        const TVerticalSeriesValue value = WellSeriesBetween(1.0, interval, e1, e2, wings);
+        EXPECT_EQ(value.Sum.Status, TKernelStatus::OutOfRange) << e1 << " " << e2;
+    }
+    const TWellSource bad{.Kind = TWellSource::TKind::Strips, .Weight = {1.0, 0.0}, .Reach = {NAN}};
+    EXPECT_EQ(WellSeries(1.0, interval, bad).Sum.Status, TKernelStatus::OutOfRange);
 }
 
 TEST(VerticalSeries, RealTimeCurvesAgainstTheSourceFunctionSolution) {

@@ -53,8 +53,7 @@ TKernelResult SeriesWell(double s, const TKernelCall& call) {
         };
         return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
     }
-    const auto radial = [](double e) { return CylinderSource(e); };
-    return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
+    return Closed(s, WellSeries(s, interval, FiniteRadiusWell), call.In[0], call.In[1]);
 }
 
 // In: CD, S, hD: the whole layer open over bottom water (no-flow top).
@@ -62,8 +61,7 @@ TKernelResult Recharge(double s, const TKernelCall& call) {
     const double hD = call.In[2];
     const TOpenInterval interval{
         .HD = hD, .Z1D = 0.0, .Z2D = hD, .Top = TFace::NoFlow, .Bottom = TFace::ConstantPressure};
-    const auto radial = [](double e) { return CylinderSource(e); };
-    return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
+    return Closed(s, WellSeries(s, interval, FiniteRadiusWell), call.In[0], call.In[1]);
 }
 
 // In: CD, S, z1D, z2D, b, omega, lambda: the series on the medium's Laplace
@@ -79,8 +77,7 @@ TKernelResult Column(double s, const TKernelCall& call) {
     }
     const TOpenInterval interval =
         IntervalFromDepths(call.In[2], call.In[3], call.In[4], TFace::NoFlow, TFace::NoFlow);
-    const auto radial = [](double e) { return CylinderSource(e); };
-    return Closed(s, VerticalSeries(s * f.Value, interval, radial), call.In[0], call.In[1]);
+    return Closed(s, WellSeries(s * f.Value, interval, FiniteRadiusWell), call.In[0], call.In[1]);
 }
 
 // The finite-radius well (radius 1) at the centre of a closed circle of radius

@@ -88,7 +88,7 @@ TEST(Model22, EveryMemberAgainstItsTranscription) {
 TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
     auto model = Make("AAAAAEAAAAA");
     SetInterval(*model, 300.0, 0.0, 1.0);
-    for (const auto [cd, skin] : {std::pair{0.0, 0.0}, std::pair{100.0, 2.0}}) {
+    for (const auto& [cd, skin] : {std::pair{0.0, 0.0}, std::pair{100.0, 2.0}}) {
         SetDim(*model, "17.1", cd);
         SetDim(*model, "17.2", skin);
         for (const double td : {1.0, 100.0, 1e4, 1e6}) {

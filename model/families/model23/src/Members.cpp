@@ -20,8 +20,7 @@ TKernelResult GasCapAndBottomWater(double s, const TKernelCall& call) {
                               .Z2D = hD,
                               .Top = TFace::ConstantPressure,
                               .Bottom = TFace::ConstantPressure};
-    const auto radial = [](double e) { return CylinderSource(e); };
-    const TVerticalSeriesValue v = VerticalSeries(s, layer, radial);
+    const TVerticalSeriesValue v = WellSeries(s, layer, FiniteRadiusWell);
     if (!v.Sum) {
         return v.Sum;
     }

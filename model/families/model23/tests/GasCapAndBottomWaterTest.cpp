@@ -51,7 +51,7 @@ double Level(double hD, double skin) {
 }
 
 TEST(Model23, LevelsOffAtTheConvergedSeriesOfItsLayer) {
-    for (const auto [kh, kv] : {std::pair{10.0, 10.0}, std::pair{10.0, 0.4}}) {
+    for (const auto& [kh, kv] : {std::pair{10.0, 10.0}, std::pair{10.0, 0.4}}) {
         auto model = WithPermeabilities(kh, kv, 1.0, 0.01);
         const double hD = 100.0 * std::sqrt(kh / kv); // h/rw = 100
         EXPECT_DOUBLE_EQ(model->DimensionlessParams.FindByCode("51.2")->Value, hD);

@@ -53,6 +53,7 @@
 #include "tavix/families/common/KernelStatus.h"
 #include "tavix/families/common/Media.h"
 
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -130,5 +131,71 @@ double CylinderSourceInCircle(double e, double reD, TOuterBoundary outer);
 // off instead).
 TVerticalSeriesValue PartialPenetrationPseudoSkin(const TOpenInterval& interval,
                                                   const TVerticalSeriesLimits& limits = {});
+
+// ---- The well's own source, summed in time ------------------------------------------
+//
+// Where every mode's radial term is one function R of the mode's argument
+// eps = sqrt(lambda^2 + s) whose Laplace original rho is known in closed form or
+// from a table (R(sqrt p) = int_0^inf e^(-p tau) rho(tau) dtau: the well's own
+// source, not its images or a boundary), the series is the Laplace transform of a
+// product in time: rho times the vertical slab factor F(tau) of the interval, the
+// mean over the interval of its own uniform source's vertical spread (the source
+// functions' product form),
+//
+//   V(s) = [R(sqrt s)] + int_0^inf e^(-s tau) rho(tau) (F(tau) - Z) dtau,
+//
+// Z = 1 for the zero mode of a no-flow layer, else 0. F - Z is the mode sum
+// (2/(b pi)^2) sum a_n e^(-lambda_n^2 tau) late, and early the interval's images in
+// the two faces (integrals of erfc, closed form). With Phi0 = F(0) - Z taken out as
+// Phi0 e^(-kappa tau) (kappa = lambda_1^2; its transform is Phi0 R(sqrt(s + kappa)))
+// the rest vanishes at both ends; on x = ln tau it is analytic in a strip of
+// half-width nearly pi/2 for every s >= 0, so the trapezoidal rule on x with the
+// step 0.3 holds to about e^(-30) of the value. Every feature of the integrand (the
+// interval's length, its distances from the faces, the layer's thickness, the well's
+// radius) is a transition of width about 1 in ln tau, so one step serves every
+// geometry: about 150 nodes from tau = e^-32 to where e^(-kappa tau) is below e^-44.
+// The weights of an interval and source are computed once and kept per thread (the
+// last four); each V(s) is then about 28 exponentials (nodes with s tau in [0.01,
+// 40]; the nodes below from six moments, the rest negligible) and one or two R.
+// The rule is checked when the weights are made: the rule on every other node (step
+// 0.6) within the square root of the tolerance puts this one within it (its error
+// falls like e^(-c/step)). A series that cannot be summed so (s above 1e8, a layer
+// thicker than the cylinder's table reaches, the check failing) is VerticalSeries'.
+
+// The well's own source: its radial term R and its original rho.
+struct TWellSource {
+    enum class TKind : unsigned char {
+        Line,     // K0(eps); rho = e^(-1/4tau)/(2 tau)
+        Cylinder, // CylinderSource(eps); rho from a table (tables/make_tables.py)
+        // Up to two uniform-flux strips along a line through the well, the field at
+        // the well: sum_k Weight[k] IntegralK0(Reach[k] eps)/eps (a fracture of
+        // half-length xf seen at x: Reach = xf + x, xf - x, Weight 1/(2 xf) each);
+        // rho = sum_k Weight[k] sqrt(pi/tau)/2 erf(Reach[k]/(2 sqrt tau)). A reach
+        // of 0 adds nothing.
+        Strips,
+    };
+    TKind Kind = TKind::Cylinder;
+    std::array<double, 2> Weight{};
+    std::array<double, 2> Reach{};
+
+    double operator()(double eps) const; // R(eps)
+};
+
+// The finite-radius well itself (CylinderSource).
+inline constexpr TWellSource FiniteRadiusWell{};
+
+// V(s) of the well's own source over the open interval, as VerticalSeries' with
+// R = source (the same limits: the zero mode, the tolerance), summed in time.
+TVerticalSeriesValue WellSeries(double s, const TOpenInterval& interval, const TWellSource& source,
+                                const TVerticalSeriesLimits& limits = {});
+
+// The same source spread uniformly over another interval [e1D, e2D] of the layer
+// (a fracture's wings), its pressure averaged over the open interval: the weights
+// (f(lambda z2D) - f(lambda z1D)) (f(lambda e2D) - f(lambda e1D)) / nu_n^2 and the
+// factor 2/(pi^2 b b_e), b_e = (e2D - e1D)/hD; the zero mode as above. Summed in
+// time only (a source other than Strips or a failed check gives no value).
+TVerticalSeriesValue WellSeriesBetween(double s, const TOpenInterval& interval, double e1D,
+                                       double e2D, const TWellSource& source,
+                                       const TVerticalSeriesLimits& limits = {});
 
 } // namespace tavix::families
