@@ -33,15 +33,17 @@ TStripReflection Reflection(TSide side, double root, double distance) {
 //   R = e^(-2 f d) ((f - m g) + (f + m g) r) / ((f + m g) + (f - m g) r),
 // its complements from those of e^(-2 f d) and r as sums that do not cancel.
 TStripReflection InterfaceReflection(double f, double d, double mg, const TStripReflection& r) {
-    const double e = std::exp(-2.0 * f * d);
-    const double below = -std::expm1(-2.0 * f * d); // 1 - e
+    const double x = 2.0 * f * d;
+    const double e = std::exp(-x);
+    const double below = OneLessDecay(x, e); // 1 - e
     const double a = f - mg, b = f + mg;
     // b + a r, as 2 m g + a (1 + r) or 2 f - a (1 - r): no cancellation.
     const double den = a >= 0.0 ? 2.0 * mg + a * r.OnePlus : 2.0 * f - a * r.OneMinus;
     // 1 + R: b (1 + e r) + a (r + e); 1 - R: b (1 - e r) + a (r - e).
     const double plus = b * (below + e * r.OnePlus) + a * (r.OnePlus - below);
     const double minus = b * (below + e * r.OneMinus) + a * (below - r.OneMinus);
-    return {e * (a + b * r.Value) / den, plus / den, minus / den};
+    const double scale = 1.0 / den;
+    return {plus * scale, minus * scale};
 }
 
 // The flux per unit pressure that a tip region of root a passes across the tip

@@ -150,8 +150,8 @@ double StorageSkin(double s, double sp, double cd, double skin) {
 
 TStripReflection WallReflection(bool noFlow, double x) {
     const double e = std::exp(-x);
-    const double below = -std::expm1(-x); // 1 - e^-x
-    return noFlow ? TStripReflection{e, 1.0 + e, below} : TStripReflection{-e, below, 1.0 + e};
+    const double below = OneLessDecay(x, e);
+    return noFlow ? TStripReflection{1.0 + e, below} : TStripReflection{below, 1.0 + e};
 }
 
 TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection& r, double skin,
@@ -175,8 +175,15 @@ TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection
         return OutOfRange("fracture-face skin too negative, or the strip's flux not finite");
     }
     const double psi = std::sqrt(psi2);
-    // tanh psi is 1 - 4e-9 at psi = 10 and taken as 1 from there.
-    const double t = psi >= 10.0 ? 1.0 : std::tanh(psi);
+    // tanh psi is 1 - 4e-9 at psi = 10 and taken as 1 from there; below, from
+    // e^(-2 psi) where 1 - e^(-2 psi) keeps its digits.
+    double t = 1.0;
+    if (psi < 0.125) {
+        t = std::tanh(psi);
+    } else if (psi < 10.0) {
+        const double e = std::exp(-2.0 * psi);
+        t = (1.0 - e) / (1.0 + e);
+    }
     return FiniteOrNoValue(Pi / (s * fcd * psi * t + Pi * cd * s * s));
 }
 

@@ -6,6 +6,7 @@
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 #include "tavix/families/modelCBM/Models.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -196,23 +197,12 @@ TEST(CoalBedMethane, MissingGasDataGiveNoFactorAndNameTheValue) {
 }
 
 TEST(CoalBedMethane, BadInputGivesNoValueAndSaysWhy) {
-    struct TCase {
-        const char* Member;
-        const char* Code;
-        double Value;
-        const char* Status;
-    };
-    for (const TCase& c :
-         {TCase{"TModelCBM1", "72.1", 0.0, "parameters out of range: omega (72.1)"},
-          TCase{"TModelCBM8", "72.1", 1.2, "parameters out of range: omega (72.1)"},
-          TCase{"TModelCBM4", "72.3", -1.0, "parameters out of range: sigma (72.3)"},
-          TCase{"TModelCBM10", "72.2", -1e-5, "parameters out of range: lambda (72.2)"},
-          TCase{"TModelCBM12", "10.1", 1.0, "parameters out of range: the circle's radius"}}) {
-        auto m = Make(c.Member);
-        Set(*m, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(m->DimensionlessPressure(10.0))) << c.Member;
-        EXPECT_EQ(m->Status.rfind(c.Status, 0), 0u) << c.Member << ": " << m->Status;
-    }
+    test::ExpectOutOfRange("TModelCBM1", "72.1", 0.0, "parameters out of range: omega (72.1)");
+    test::ExpectOutOfRange("TModelCBM8", "72.1", 1.2, "parameters out of range: omega (72.1)");
+    test::ExpectOutOfRange("TModelCBM4", "72.3", -1.0, "parameters out of range: sigma (72.3)");
+    test::ExpectOutOfRange("TModelCBM10", "72.2", -1e-5, "parameters out of range: lambda (72.2)");
+    test::ExpectOutOfRange("TModelCBM12", "10.1", 1.0,
+                           "parameters out of range: the circle's radius");
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 
 #include "tavix/families/common/KernelStatus.h"
 
+#include <cmath>
+
 namespace tavix::families {
 
 // The read point of the infinite-conductivity equivalent (half-lengths).
@@ -72,18 +74,20 @@ double StorageSkin(double s, double sp, double cd, double skin);
 // face pressure is beta = f (1 - R)/(1 + R). Then
 //   psi^2 = 2 pi f (1 - R) / (FCD (pi + 2 S f + R (pi - 2 S f))),
 //   pwD = pi / (s FCD psi T + pi CD s^2),  T = tanh psi (1 from psi = 10 on).
-// R comes with 1 + R and 1 - R computed by its maker without cancellation
+// R comes as 1 + R and 1 - R, computed by its maker without cancellation
 // (where R is close to -1 or 1, late, they are what counts); f > 0, R in
 // [-1, 1], FCD > 0, CD >= 0; a face skin so negative that psi^2 falls below 0
 // has no value either.
 struct TStripReflection {
-    double Value = 0.0;
     double OnePlus = 1.0;  // 1 + R
     double OneMinus = 1.0; // 1 - R
 };
-// +-e^(-x) (x >= 0; + a no-flow boundary, - one at constant pressure) with its
-// complements from expm1.
+// +-e^(-x) (x >= 0; + a no-flow boundary, - one at constant pressure).
 TStripReflection WallReflection(bool noFlow, double x);
+// 1 - e^-x (x >= 0) given e = e^-x: from e where that keeps its digits, else expm1.
+inline double OneLessDecay(double x, double e) {
+    return x < 0.25 ? -std::expm1(-x) : 1.0 - e;
+}
 TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection& r, double skin,
                                       double fcd, double cd);
 
