@@ -294,6 +294,20 @@ TEST(LinearComposite, EveryRuleNamesEntriesOfBothLists) {
     }
 }
 
+// The permeability's code follows the fluid kind: "40.3" and "50.0" for the
+// kinds 4 and 5, "17.3" otherwise.
+TEST(LinearComposite, PermeabilityCodeByFluidKind) {
+    for (const auto& [kind, code] :
+         {std::pair{4, "40.3"}, std::pair{5, "50.0"}, std::pair{1, "17.3"}}) {
+        const test::TFluidDocument document(kind);
+        for (const char* member : {"AAAAABOJAA", "ACAABCAKAA", "AAAACBLJDA"}) {
+            auto m = TModelFactory().CreateModel(member, {.Document = &document});
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->Params[0].Code, code) << member;
+        }
+    }
+}
+
 TEST(LinearComposite, BadInputGivesNoValueAndSaysWhy) {
     constexpr std::string_view Out = "parameters out of range: ";
     const auto expect = [&](const char* member, const char* code, double value, const char* why) {

@@ -196,6 +196,16 @@ TEST(CoalBedMethane, MissingGasDataGiveNoFactorAndNameTheValue) {
     EXPECT_TRUE(std::isnan(bare->TimeFactor(well)));
 }
 
+// The permeability is "17.3" whatever the fluid kind.
+TEST(CoalBedMethane, PermeabilityCodeWhateverTheFluidKind) {
+    for (int kind : {1, 4, 5}) {
+        const test::TFluidDocument document(kind);
+        auto m = TModelFactory().CreateModel("AAGAAADKBA", {.Document = &document});
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->Params[0].Code, "17.3") << kind;
+    }
+}
+
 TEST(CoalBedMethane, BadInputGivesNoValueAndSaysWhy) {
     test::ExpectOutOfRange("TModelCBM1", "72.1", 0.0, "parameters out of range: omega (72.1)");
     test::ExpectOutOfRange("TModelCBM8", "72.1", 1.2, "parameters out of range: omega (72.1)");
