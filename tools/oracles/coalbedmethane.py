@@ -14,7 +14,9 @@ infinite 1/(s (CD s + x K1(x)/K0(x))); in a circle of radius reD effective
 radii (l = x reD) with the coefficient c = K1(l)/I1(l) (closed) or
 -K0(l)/I0(l) (constant pressure), 1/(s (CD s + x (K1(x) - c I1(x))/(K0(x) +
 c I0(x)))), the Bessel functions of mpmath at every argument. Inverted with
-Talbot's method at 30 digits.
+sixteen Gaver-Stehfest terms on values at 24 digits (within 1e-5 of Talbot's
+method at 30 digits on the closed circle's curve, at a hundredth of its cost:
+Talbot's contour needs the Bessel functions at complex arguments).
 
 `python3 -m oracles.coalbedmethane` (run from tools/) writes the tests' tables.
 """
@@ -23,7 +25,8 @@ import os
 
 import mpmath as mp
 
-from .curves import CURVES
+from .curves import CURVES, write_curve_table
+from .lowvelocity import invert_fast
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "modelCBM", "tests", "data")
@@ -66,16 +69,13 @@ def laplace(code, v):
 
 def member_curve(code, values, times):
     kernel = laplace(code, values)
-    with mp.workdps(30):
-        return [float(mp.invertlaplace(kernel, mp.mpf(t), method="talbot")) for t in times]
+    return [float(invert_fast(kernel, t)) for t in times]
 
 
 def member_derivative(code, values, times):
     """tD dpD/dtD: the inversion of s p(s), times tD."""
     kernel = laplace(code, values)
-    with mp.workdps(30):
-        return [float(t * mp.invertlaplace(lambda s: s * kernel(s), mp.mpf(t), method="talbot"))
-                for t in times]
+    return [float(t * invert_fast(lambda s: s * kernel(s), t)) for t in times]
 
 
 for _kind in "ABCD":
@@ -110,13 +110,7 @@ VALLEY_TIMES = [10 ** (2 + k / 4) for k in range(17)]
 
 
 def write_tables():
-    with open(os.path.join(TESTS, "coalbed_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["code", "values", "tD", "pD"])
-        for code, values in CASES:
-            text = " ".join(f"{k}={v!r}" for k, v in values.items())
-            for t, p in zip(TIMES, member_curve(code, values, TIMES)):
-                w.writerow([code, text, repr(t), repr(p)])
+    write_curve_table(os.path.join(TESTS, "coalbed_curves.csv"), CASES, TIMES, member_curve)
     code, values = VALLEY
     pd = member_curve(code, values, VALLEY_TIMES)
     d = member_derivative(code, values, VALLEY_TIMES)

@@ -4,6 +4,7 @@ CURVES (code -> function(values, times)); a member without one raises
 NoTranscription, and the bench then prints no ratio for it."""
 
 
+import csv
 import importlib
 
 
@@ -30,3 +31,17 @@ def curve(code, values, times):
     except KeyError:
         raise NoTranscription(f"no mpmath transcription of {code}") from None
     return member(values, times)
+
+
+def write_curve_table(path, cases, times, member=None):
+    """A member-curve table of a family's tests: code, "CODE=VALUE ..." of the
+    dimensionless list, tD, pD for each case (code, values) at each time, pD from
+    member(code, values, times) (default: the registered curve)."""
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "values", "tD", "pD"])
+        for code, values in cases:
+            text = " ".join(f"{k}={v!r}" for k, v in values.items())
+            pd = member(code, values, times) if member else curve(code, values, times)
+            for t, p in zip(times, pd):
+                w.writerow([code, text, repr(t), repr(p)])

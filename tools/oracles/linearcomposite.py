@@ -24,12 +24,11 @@ mpmath's Stehfest at 40 digits).
 
 `python3 -m oracles.linearcomposite` (run from tools/) writes the tests' table.
 """
-import csv
 import os
 
 import mpmath as mp
 
-from .curves import CURVES
+from .curves import CURVES, write_curve_table
 from .storage import early_late
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -165,13 +164,8 @@ TIMES = [1e-3, 1e-1, 10, 1e3, 1e5]
 
 
 def write_curves():
-    with open(os.path.join(TESTS, "linear_composite_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["code", "values", "tD", "pD"])
-        for code, values in CASES:
-            text = " ".join(f"{k}={v!r}" for k, v in values.items())
-            for t, p in zip(TIMES, member_curve(code, values, TIMES)):
-                w.writerow([code, text, repr(t), repr(p)])
+    write_curve_table(os.path.join(TESTS, "linear_composite_curves.csv"), CASES, TIMES,
+                      member_curve)
 
 
 if __name__ == "__main__":

@@ -57,4 +57,15 @@ inline void ExpectOutOfRange(std::string_view member, std::string_view code, dou
     EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos) << model->Status;
 }
 
+// The same, the status beginning with `status` ("parameters out of range: FCD").
+inline void ExpectOutOfRange(std::string_view member, std::string_view code, double value,
+                             std::string_view status) {
+    SCOPED_TRACE(std::string(member) + " " + std::string(code));
+    auto model = Make(member);
+    ASSERT_TRUE(model);
+    Set(*model, code, value);
+    EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0)));
+    EXPECT_EQ(model->Status.rfind(status, 0), 0u) << model->Status;
+}
+
 } // namespace tavix::test

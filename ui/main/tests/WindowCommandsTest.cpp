@@ -7,6 +7,7 @@
 #include "ProgramFixture.h"
 
 #include "tavix/model/Model.h"
+#include "tavix/model/ModelTable.h"
 #include "tavix/ui/main/WindowCommands.h"
 
 #include "tavix/ui/main/AnalysisPlotsForm.h"
@@ -535,12 +536,17 @@ TEST(WindowCommands, CurrentModelIsReplacedOnlyByAModel) {
     EXPECT_EQ(s.CurrentModel.get(), first);
     EXPECT_TRUE(charts.Calls.empty());
 
-    // An unknown code and a code whose family is not built yet: reported, the
-    // model and its analysis stay.
-    const std::pair<const char*, const char*> missing[] = {
-        {"ZZZZZZZZZZ", "无法创建该模型! ZZZZZZZZZZ"},
-        {"AAGAAAAAAA", "该模型所属的模型族尚未完成，无法创建该模型! AAGAAAAAAA"},
-    };
+    // An unknown code and a code whose family is not built yet (the table's
+    // first, while there is one): reported, the model and its analysis stay.
+    std::vector<std::pair<std::string, std::string>> missing = {
+        {"ZZZZZZZZZZ", "无法创建该模型! ZZZZZZZZZZ"}};
+    for (const TModelTableEntry& entry : ModelTable()) {
+        if (!entry.ClassName.empty() && entry.Status == TModelTableStatus::Active && !entry.Built) {
+            const std::string code(entry.Code);
+            missing.emplace_back(code, "该模型所属的模型族尚未完成，无法创建该模型! " + code);
+            break;
+        }
+    }
     for (const auto& [code, message] : missing) {
         watcher.Seen.clear();
         EXPECT_FALSE(p.Window->SetCurrentModelByCode(code)) << code;

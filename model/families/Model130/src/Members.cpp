@@ -31,17 +31,21 @@ TStripReflection Reflection(TSide side, double root, double distance) {
 // a region of root g, its flux weighted by m, has the reflection r at the
 // interface (pressure and flux continuous at d):
 //   R = e^(-2 f d) ((f - m g) + (f + m g) r) / ((f + m g) + (f - m g) r),
-// its complements from those of e^(-2 f d) and r as sums that do not cancel.
+// its complements from those of e^(-2 f d) and r (which must be 1 + r and
+// 1 - r themselves) as sums that do not cancel, both times the positive
+// (f + m g) + (f - m g) r, which the shell does not read. With m g = 0 nothing
+// crosses the interface: a no-flow wall at d.
 TStripReflection InterfaceReflection(double f, double d, double mg, const TStripReflection& r) {
-    const double e = std::exp(-2.0 * f * d);
-    const double below = -std::expm1(-2.0 * f * d); // 1 - e
+    const double x = 2.0 * f * d;
+    if (!(mg > 0.0)) {
+        return WallReflection(true, x);
+    }
+    const double e = std::exp(-x);
+    const double below = OneLessDecay(x, e); // 1 - e
     const double a = f - mg, b = f + mg;
-    // b + a r, as 2 m g + a (1 + r) or 2 f - a (1 - r): no cancellation.
-    const double den = a >= 0.0 ? 2.0 * mg + a * r.OnePlus : 2.0 * f - a * r.OneMinus;
     // 1 + R: b (1 + e r) + a (r + e); 1 - R: b (1 - e r) + a (r - e).
-    const double plus = b * (below + e * r.OnePlus) + a * (r.OnePlus - below);
-    const double minus = b * (below + e * r.OneMinus) + a * (below - r.OneMinus);
-    return {e * (a + b * r.Value) / den, plus / den, minus / den};
+    return {b * (below + e * r.OnePlus) + a * (r.OnePlus - below),
+            b * (below + e * r.OneMinus) + a * (below - r.OneMinus)};
 }
 
 // The flux per unit pressure that a tip region of root a passes across the tip

@@ -6,6 +6,7 @@
 
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 #include "tavix/families/Model130/Models.h"
 #include "tavix/model/ModelTable.h"
 
@@ -293,32 +294,35 @@ TEST(LinearComposite, EveryRuleNamesEntriesOfBothLists) {
     }
 }
 
-TEST(LinearComposite, BadInputGivesNoValueAndSaysWhy) {
-    struct TCase {
-        const char* Member;
-        const char* Code;
-        double Value;
-        const char* Status;
-    };
-    for (const TCase& c : {
-             TCase{"TModelC9", "37.23", 0.0, "parameters out of range: FCD (37.23)"},
-             TCase{"TModelC16H", "37.31", -1.0, "parameters out of range: WD (37.31)"},
-             TCase{"TModelC18", "37.24", 0.0, "parameters out of range: xf (37.24)"},
-             TCase{"TModelC3", "37.30", 2.0,
-                   "parameters out of range: constant-pressure ends at the fracture tips"},
-             TCase{"TModelC12F", "37.30", 1.5,
-                   "parameters out of range: the rectangle's length LD shorter"},
-             TCase{"TModelC2", "37.21", 0.0, "parameters out of range: eta (37.21)"},
-             TCase{"TModelC21", "37.29", -1.0, "parameters out of range: M (37.29)"},
-             TCase{"TModelC8", "37.25", 6.0, "parameters out of range: the inner strip's width"},
-             TCase{"TModelC13", "37.25", 6.0, "parameters out of range: the interface dD"},
-             TCase{"TModelC1H", "60.8", 0.0, "parameters out of range: CaD (60.8)"},
-         }) {
-        auto m = Make(c.Member);
-        Set(*m, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(m->DimensionlessPressure(1.0))) << c.Member;
-        EXPECT_EQ(m->Status.rfind(c.Status, 0), 0u) << c.Member << ": " << m->Status;
+// The permeability's code follows the fluid kind: "40.3" and "50.0" for the
+// kinds 4 and 5, "17.3" otherwise.
+TEST(LinearComposite, PermeabilityCodeByFluidKind) {
+    for (const auto& [kind, code] :
+         {std::pair{4, "40.3"}, std::pair{5, "50.0"}, std::pair{1, "17.3"}}) {
+        const test::TFluidDocument document(kind);
+        for (const char* member : {"AAAAABOJAA", "ACAABCAKAA", "AAAACBLJDA"}) {
+            auto m = TModelFactory().CreateModel(member, {.Document = &document});
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->Params[0].Code, code) << member;
+        }
     }
+}
+
+TEST(LinearComposite, BadInputGivesNoValueAndSaysWhy) {
+    constexpr std::string_view Out = "parameters out of range: ";
+    const auto expect = [&](const char* member, const char* code, double value, const char* why) {
+        test::ExpectOutOfRange(member, code, value, std::string(Out) + why);
+    };
+    expect("TModelC9", "37.23", 0.0, "FCD (37.23)");
+    expect("TModelC16H", "37.31", -1.0, "WD (37.31)");
+    expect("TModelC18", "37.24", 0.0, "xf (37.24)");
+    expect("TModelC3", "37.30", 2.0, "constant-pressure ends at the fracture tips");
+    expect("TModelC12F", "37.30", 1.5, "the rectangle's length LD shorter");
+    expect("TModelC2", "37.21", 0.0, "eta (37.21)");
+    expect("TModelC21", "37.29", -1.0, "M (37.29)");
+    expect("TModelC8", "37.25", 6.0, "the inner strip's width");
+    expect("TModelC13", "37.25", 6.0, "the interface dD");
+    expect("TModelC1H", "60.8", 0.0, "CaD (60.8)");
 }
 
 } // namespace

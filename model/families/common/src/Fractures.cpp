@@ -148,38 +148,6 @@ double StorageSkin(double s, double sp, double cd, double skin) {
     return p / (s * (1.0 + cd * s * p));
 }
 
-TStripReflection WallReflection(bool noFlow, double x) {
-    const double e = std::exp(-x);
-    const double below = -std::expm1(-x); // 1 - e^-x
-    return noFlow ? TStripReflection{e, 1.0 + e, below} : TStripReflection{-e, below, 1.0 + e};
-}
-
-TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection& r, double skin,
-                                      double fcd, double cd) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
-    }
-    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
-        return check;
-    }
-    if (!IsPositive(fcd)) {
-        return OutOfRange("fracture conductivity FCD not a positive number");
-    }
-    if (!IsPositive(f) || !(r.OnePlus >= 0.0 && r.OneMinus >= 0.0)) {
-        return OutOfRange("reservoir root or reflection of the fracture's strip out of range");
-    }
-    constexpr double Pi = std::numbers::pi;
-    const double psi2 =
-        2.0 * Pi * f * r.OneMinus / (fcd * (Pi * r.OnePlus + 2.0 * skin * f * r.OneMinus));
-    if (!(psi2 >= 0.0 && std::isfinite(psi2))) {
-        return OutOfRange("fracture-face skin too negative, or the strip's flux not finite");
-    }
-    const double psi = std::sqrt(psi2);
-    // tanh psi is 1 - 4e-9 at psi = 10 and taken as 1 from there.
-    const double t = psi >= 10.0 ? 1.0 : std::tanh(psi);
-    return FiniteOrNoValue(Pi / (s * fcd * psi * t + Pi * cd * s * s));
-}
-
 namespace {
 
 constexpr int MaxPerWing = SegmentsPerWing;

@@ -3,6 +3,7 @@
 #include "tavix/core/BesselFunctions.h"
 #include "tavix/core/SpecialIntegrals.h"
 #include "tavix/families/common/DenseSolve.h"
+#include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model24/FracturedKernels.h"
@@ -256,16 +257,8 @@ double OuterZoneTerm(double s, double eta, TTipSide side, double x) {
 
 TKernelResult CompositeFractureEnd(double s, double m, double l, double skin, double conductivity,
                                    double storage) {
-    if (!IsPositive(conductivity)) {
-        return OutOfRange("fracture conductivity not positive");
-    }
-    if (!IsFinite(skin)) {
-        return OutOfRange("skin not a finite number");
-    }
-    const double alphaF =
-        2.0 * Pi * m * (1.0 - l) / (conductivity * (Pi * (1.0 + l) + 2.0 * skin * m * (1.0 - l)));
-    const double p = Pi / (s * conductivity * PsiTanhPsi(std::sqrt(alphaF)));
-    return StorageClosure(s, p, storage);
+    // The shared fracture shell (Fractures.h) with the zones' reflection.
+    return FractureLinearFlowShell(s, m, {1.0 + l, 1.0 - l}, skin, conductivity, storage);
 }
 
 TKernelResult FiveZoneWell(double s, TTipSide side, const TFiveZones& z) {

@@ -6,6 +6,7 @@
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 #include "tavix/families/modelCBM/Models.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -195,24 +196,23 @@ TEST(CoalBedMethane, MissingGasDataGiveNoFactorAndNameTheValue) {
     EXPECT_TRUE(std::isnan(bare->TimeFactor(well)));
 }
 
-TEST(CoalBedMethane, BadInputGivesNoValueAndSaysWhy) {
-    struct TCase {
-        const char* Member;
-        const char* Code;
-        double Value;
-        const char* Status;
-    };
-    for (const TCase& c :
-         {TCase{"TModelCBM1", "72.1", 0.0, "parameters out of range: omega (72.1)"},
-          TCase{"TModelCBM8", "72.1", 1.2, "parameters out of range: omega (72.1)"},
-          TCase{"TModelCBM4", "72.3", -1.0, "parameters out of range: sigma (72.3)"},
-          TCase{"TModelCBM10", "72.2", -1e-5, "parameters out of range: lambda (72.2)"},
-          TCase{"TModelCBM12", "10.1", 1.0, "parameters out of range: the circle's radius"}}) {
-        auto m = Make(c.Member);
-        Set(*m, c.Code, c.Value);
-        EXPECT_TRUE(std::isnan(m->DimensionlessPressure(10.0))) << c.Member;
-        EXPECT_EQ(m->Status.rfind(c.Status, 0), 0u) << c.Member << ": " << m->Status;
+// The permeability is "17.3" whatever the fluid kind.
+TEST(CoalBedMethane, PermeabilityCodeWhateverTheFluidKind) {
+    for (int kind : {1, 4, 5}) {
+        const test::TFluidDocument document(kind);
+        auto m = TModelFactory().CreateModel("AAGAAADKBA", {.Document = &document});
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->Params[0].Code, "17.3") << kind;
     }
+}
+
+TEST(CoalBedMethane, BadInputGivesNoValueAndSaysWhy) {
+    test::ExpectOutOfRange("TModelCBM1", "72.1", 0.0, "parameters out of range: omega (72.1)");
+    test::ExpectOutOfRange("TModelCBM8", "72.1", 1.2, "parameters out of range: omega (72.1)");
+    test::ExpectOutOfRange("TModelCBM4", "72.3", -1.0, "parameters out of range: sigma (72.3)");
+    test::ExpectOutOfRange("TModelCBM10", "72.2", -1e-5, "parameters out of range: lambda (72.2)");
+    test::ExpectOutOfRange("TModelCBM12", "10.1", 1.0,
+                           "parameters out of range: the circle's radius");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tavix/core/Errors.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
@@ -244,7 +245,13 @@ TEST(SelectionChoice, HomogeneousRectangleWithOneConstantPressureSide) {
         EXPECT_EQ(code, "AAAAAAAJIA") << language;
         EXPECT_NE(TModelFactory().CreateModel(code), nullptr) << code;
     }
-    EXPECT_EQ(TModelFactory().CreateModel("AAAAABLJDA"), nullptr); // family not built yet
+    // A code of a family not built yet (the table's first, while there is one).
+    for (const TModelTableEntry& entry : ModelTable()) {
+        if (!entry.ClassName.empty() && entry.Status == TModelTableStatus::Active && !entry.Built) {
+            EXPECT_EQ(TModelFactory().CreateModel(std::string(entry.Code)), nullptr) << entry.Code;
+            break;
+        }
+    }
 }
 
 TEST(SelectionPicture, OnlyPatternCodesReachAPath) {

@@ -23,9 +23,12 @@
 //
 // Nothing here keeps state; the small systems live on the caller's stack.
 
+#include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/KernelStatus.h"
 
 #include <type_traits>
+#include <cmath>
+#include <numbers>
 
 namespace tavix::families {
 
@@ -74,18 +77,27 @@ double StorageSkin(double s, double sp, double cd, double skin);
 // face pressure is beta = f (1 - R)/(1 + R). Then
 //   psi^2 = 2 pi f (1 - R) / (FCD (pi + 2 S f + R (pi - 2 S f))),
 //   pwD = pi / (s FCD psi T + pi CD s^2),  T = tanh psi (1 from psi = 10 on).
-// R comes with 1 + R and 1 - R computed by its maker without cancellation
+// R comes as 1 + R and 1 - R, computed by its maker without cancellation
 // (where R is close to -1 or 1, late, they are what counts); f > 0, R in
 // [-1, 1], FCD > 0, CD >= 0; a face skin so negative that psi^2 falls below 0
 // has no value either.
+// A maker may give both times one positive factor: the shell reads their ratio.
 struct TStripReflection {
-    double Value = 0.0;
     double OnePlus = 1.0;  // 1 + R
     double OneMinus = 1.0; // 1 - R
 };
-// +-e^(-x) (x >= 0; + a no-flow boundary, - one at constant pressure) with its
-// complements from expm1.
-TStripReflection WallReflection(bool noFlow, double x);
+// 1 - e^-x (x >= 0) given e = e^-x: from e where that keeps its digits, else expm1.
+inline double OneLessDecay(double x, double e) {
+    return x < 0.25 ? -std::expm1(-x) : 1.0 - e;
+}
+// +-e^(-x) (x >= 0; + a no-flow boundary, - one at constant pressure).
+inline TStripReflection WallReflection(bool noFlow, double x) {
+    const double e = std::exp(-x);
+    const double below = OneLessDecay(x, e);
+    return noFlow ? TStripReflection{1.0 + e, below} : TStripReflection{below, 1.0 + e};
+}
+// (Inline, with the two above: the linear-composite members take it at every
+// Laplace value.)
 TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection& r, double skin,
                                       double fcd, double cd);
 
@@ -148,5 +160,41 @@ TKernelResult FiniteConductivityFracture(double s, double fcd, TFracturePrimitiv
 // The same for one segment count, without extrapolation.
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
                                              TFracturePrimitive primitive);
+// ---- The inline fracture shell ---------------------------------------------------------
+
+inline TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection& r,
+                                             double skin, double fcd, double cd) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    if (!IsPositive(fcd)) {
+        return OutOfRange("fracture conductivity FCD not a positive number");
+    }
+    if (!IsPositive(f) || !(r.OnePlus >= 0.0 && r.OneMinus >= 0.0)) {
+        return OutOfRange("reservoir root or reflection of the fracture's strip out of range");
+    }
+    constexpr double Pi = std::numbers::pi;
+    const double psi2 =
+        2.0 * Pi * f * r.OneMinus / (fcd * (Pi * r.OnePlus + 2.0 * skin * f * r.OneMinus));
+    if (!(psi2 >= 0.0 && std::isfinite(psi2))) {
+        return OutOfRange("fracture-face skin too negative, or the strip's flux not finite");
+    }
+    const double psi = std::sqrt(psi2);
+    // tanh psi = t/u: 1 from psi = 10 on (it is 1 - 4e-9 at 10); below, from
+    // e^(-2 psi) where 1 - e^(-2 psi) keeps its digits; the division by u is
+    // folded into the one that gives the pressure.
+    double t = 1.0, u = 1.0;
+    if (psi < 0.125) {
+        t = std::tanh(psi);
+    } else if (psi < 10.0) {
+        const double e = std::exp(-2.0 * psi);
+        t = 1.0 - e;
+        u = 1.0 + e;
+    }
+    return FiniteOrNoValue(Pi * u / (s * fcd * psi * t + Pi * cd * s * s * u));
+}
 
 } // namespace tavix::families
