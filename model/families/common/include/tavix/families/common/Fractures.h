@@ -26,9 +26,9 @@
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/KernelStatus.h"
 
-#include <type_traits>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace tavix::families {
 
