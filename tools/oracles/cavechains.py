@@ -397,6 +397,8 @@ CASES = [
     ("TModelFDHS11", "radial double", "constant", None, {**RADIAL2, "5.10": 3000.0}),
     ("TModelFDHS7", "cylinder", "closed", None, CYLINDER),
     ("TModelFDHS7F", "cylinder", "closed", "F", {**CYLINDER, "5.26": 0.1, "17.2": 0.0, **TWIN}),
+    ("TModelFDHS7", "cylinder", "closed", None,
+     {**CYLINDER, "37.32": 25.0, "58.2": 10.0, "5.26": 4.0, "5.24": 300.0}),
     ("TModelFDHS8", "pipe", "infinite", None, PIPE),
     ("TModelFDHS8H", "pipe", "infinite", "H", {**PIPE, "47.21": 0.3, **TWIN}),
 ]

@@ -190,6 +190,15 @@ TEST(ModelFDHSKernel, BodiesLimits) {
                 .Value;
         EXPECT_NEAR(cylinder->LaplaceSolution(s), expected, 1e-12 * expected) << s;
     }
+    // An interval centred on the mid-height is summed over the upper half alone:
+    // the same values as an interval just off the centre (summed whole).
+    SetAll(*cylinder, ParseValues("58.2=40 37.32=50"));
+    auto off = Make("TModelFDHS7");
+    SetAll(*off, ParseValues("5.26=0.3 17.2=0 17.1=50 37.32=50.000001 58.2=40 5.23=100 5.24=1000"));
+    for (double s : {1e-7, 1e-4, 0.1, 10.0, 1e4}) {
+        const double p = off->LaplaceSolution(s);
+        EXPECT_NEAR(cylinder->LaplaceSolution(s), p, 1e-9 * p) << s;
+    }
 }
 
 // F and H twins: with the early storage equal to CD every twin is its
