@@ -119,6 +119,22 @@ TEST(ModelFDHSKernel, VerticalCavesShowLinearFlowBeforeTheCave) {
     }
 }
 
+// The rings with their caves, each end, against one linear system over all
+// zones (double precision, scaled Bessel functions; itself checked against
+// mpmath's transfer matrices up to s = 1): tools/oracles/cavechains.py.
+TEST(ModelFDHSKernel, RadialCavesAgainstTheLinearSystem) {
+    const auto rows = ReadCsvRows("ring_laplace.csv");
+    ASSERT_EQ(rows.size(), 36u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        SetAll(*model, ParseValues(row[1]));
+        const double s = std::stod(row[2]);
+        const double expected = std::stod(row[3]);
+        EXPECT_NEAR(model->LaplaceSolution(s), expected, 1e-10 * expected)
+            << row[0] << " " << row[1] << " at " << s;
+    }
+}
+
 // The radial caves with no storage in caves of no extent and equal zones are
 // the homogeneous well, infinite and inside the circles.
 TEST(ModelFDHSKernel, RadialCavesWithoutCavesAreTheHomogeneousWell) {
