@@ -15,6 +15,9 @@ independently of the C++:
   pressure with its storage; one linear system over all zones, the pressure
   a I0(u r)/I0(u r_out) + b K0(u r)/K0(u r_in) in each zone (well scaled
   however large u r grows), in double precision on the fixed Talbot contour;
+  at real s checked against transfer matrices in mpmath (the zone's solution
+  fitted at its inner radius and read at its outer one, in a precision raised
+  by the zone's growth);
 - the cylindrical body: the uniform-flux interval over a closed cylinder's
   height, s pD = G(sqrt s)/sqrt s + sum_n 8 (sin(n pi beta/2) cos(n pi zw/h))^2
   G(e_n)/((n pi beta)^2 e_n), e_n = sqrt(s + kappa (n pi/h)^2), G the finite
@@ -156,6 +159,46 @@ def ring_chain(s, skin, radii, storages, ratios, end):
         terms = flux(last, outer[last]) if end == "closed" else pressure(last, outer[last])
         a[:, row, 2 * last], a[:, row, 2 * last + 1] = terms
     return np.linalg.solve(a, rhs[..., None])[:, well, 0]
+
+
+def ring_transfer(s, skin, radii, storages, ratios, end):
+    """ring_chain in mpmath by transfer matrices of (p, f), f = -M r p', from
+    the well outward: through a zone from r_a to r_b the solution
+    A K0(u r) + B I0(u r) fitted at r_a and read at r_b; through a cave
+    f -> f - s C p; at the end f - M u r K1/K0 p = 0 (unbounded), f = 0 (closed)
+    or p = 0. The precision is raised by the zones' growth e^(2 u (r_b - r_a)).
+    For real s of moderate size (a cross-check of ring_chain)."""
+    s = mp.mpf(s)
+    caves = len(storages)
+    zones = [(mp.mpf(1), mp.mpf(1))] + [(mp.mpf(m), mp.mpf(d)) for m, d in ratios]
+    u = [mp.exp(-mp.mpf(skin)) * mp.sqrt(s / d) for _, d in zones]
+    inner = [mp.mpf(1)] + [mp.mpf(radii[2 * k + 1]) for k in range(caves)]
+    outer = [mp.mpf(radii[2 * k]) for k in range(caves)]
+    outer.append(mp.mpf(radii[2 * caves]) if end != "infinite" else inner[-1])
+    growth = sum(u[k] * (outer[k] - inner[k]) for k in range(len(zones)))
+    with mp.extradps(int(2 * growth / mp.log(10)) + 10):
+        def zone(state, k, ra, rb):
+            m, x, y = zones[k][0], u[k] * ra, u[k] * rb
+            # [p, f] = [[K0, I0], [m x K1, -m x I1]] [A, B] at x
+            a = mp.matrix([[mp.besselk(0, x), mp.besseli(0, x)],
+                           [m * x * mp.besselk(1, x), -m * x * mp.besseli(1, x)]])
+            b = mp.matrix([[mp.besselk(0, y), mp.besseli(0, y)],
+                           [m * y * mp.besselk(1, y), -m * y * mp.besseli(1, y)]])
+            return b * (mp.inverse(a) * state)
+
+        states = [mp.matrix([[1], [0]]), mp.matrix([[0], [1 / s]])]
+        for k in range(caves):
+            states = [zone(x, k, inner[k], outer[k]) for x in states]
+            states = [mp.matrix([[1, 0], [-s * storages[k], 1]]) * x for x in states]
+        last = len(zones) - 1
+        if end == "infinite":
+            m, x = zones[last][0], u[last] * inner[last]
+            ratio = m * x * mp.besselk(1, x) / mp.besselk(0, x)
+            cond = [x_[1] - ratio * x_[0] for x_ in states]
+        else:
+            states = [zone(x_, last, inner[last], outer[last]) for x_ in states]
+            cond = [x_[1] if end == "closed" else x_[0] for x_ in states]
+        return -cond[1] / cond[0]
 
 
 def radial_single(v, end):
@@ -397,9 +440,47 @@ CASES = [
     ("TModelFDHS11", "radial double", "constant", None, {**RADIAL2, "5.10": 3000.0}),
     ("TModelFDHS7", "cylinder", "closed", None, CYLINDER),
     ("TModelFDHS7F", "cylinder", "closed", "F", {**CYLINDER, "5.26": 0.1, "17.2": 0.0, **TWIN}),
+    ("TModelFDHS7", "cylinder", "closed", None,
+     {**CYLINDER, "37.32": 25.0, "58.2": 10.0, "5.26": 4.0, "5.24": 300.0}),
     ("TModelFDHS8", "pipe", "infinite", None, PIPE),
     ("TModelFDHS8H", "pipe", "infinite", "H", {**PIPE, "47.21": 0.3, **TWIN}),
 ]
+
+
+RING_CASES = [
+    ("TModelFDHS6", "radial single", "infinite", {**RADIAL1, "5.16": 0.5, "5.17": 2.0}),
+    ("TModelFDHS5", "radial single", "closed", {**RADIAL1, "5.21": 300.0, "5.4": 50.0}),
+    ("TModelFDHS4", "radial single", "constant", {**RADIAL1, "5.21": 300.0, "5.16": 3.0}),
+    ("TModelFDHS10", "radial double", "infinite", {**RADIAL2, "5.16": 2.0, "5.30": 0.3}),
+    ("TModelFDHS12", "radial double", "closed",
+     {**RADIAL2, "5.29": 400.0, "5.16": 2.0, "5.26": 0.5, "5.17": 0.5, "5.30": 3.0}),
+    ("TModelFDHS11", "radial double", "constant", {**RADIAL2, "5.10": 400.0, "5.9": -0.5}),
+]
+RING_S = [1e-7, 1e-4, 1e-2, 1.0, 100.0, 1e4]
+
+
+def ring_rows():
+    """pwD of the ring members at real s, from the linear system; checked here
+    against the transfer matrices where they are cheap (s <= 1)."""
+    rows = []
+    for cls, group, end, v in RING_CASES:
+        rings = (radial_single if group == "radial single" else radial_double)(v, end)
+        values = rings(np.array(RING_S, dtype=complex)).real
+        for s, p in zip(RING_S, values):
+            if s <= 1:
+                radii = ([v["5.19"], v["5.20"]] + ([v["5.21"]] if end != "infinite" else [])
+                         if group == "radial single" else
+                         [v["5.19"], v["5.20"], v["5.21"], v["5.28"]]
+                         + ([v.get("5.29", v.get("5.10"))] if end != "infinite" else []))
+                storages = [v["5.4"]] if group == "radial single" else [v["5.4"], v["5.23"]]
+                ratios = ([(v["5.16"], v["5.17"])] if group == "radial single" else
+                          [(v["5.16"], v["5.17"]), (v["5.26"], v["5.30"])])
+                with mp.workdps(30):
+                    check = float(ring_transfer(s, v["5.9"], radii, storages, ratios, end))
+                assert abs(check / p - 1) < 1e-11, (cls, s, check, p)
+            cd = v["5.12"]
+            rows.append((cls, v, s, p / (1 + cd * s * s * p)))
+    return rows
 
 
 def write_tables():
@@ -412,6 +493,12 @@ def write_tables():
             text = " ".join(f"{c}={v!r}" for c, v in values.items())
             for t, p in zip(TIMES, pd):
                 w.writerow([cls, text, repr(t), repr(p)])
+    with open(os.path.join(TESTS, "ring_laplace.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "s", "pwD"])
+        for cls, values, s, p in ring_rows():
+            text = " ".join(f"{c}={x!r}" for c, x in values.items())
+            w.writerow([cls, text, repr(s), repr(p)])
     with open(os.path.join(TESTS, "cut_example.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["end", "s", "pD"])

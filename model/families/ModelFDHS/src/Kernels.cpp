@@ -155,10 +155,18 @@ TKernelResult CylinderBody(double s, const TKernelCall& call) {
     if (const TKernelResult check = CheckOpenInterval(interval); !check) {
         return check;
     }
+    // An interval centred on the body's mid-height: no flow crosses the
+    // mid-plane, so the upper half alone is the same problem (its modes are the
+    // body's even ones, the odd ones' weights vanish): half the terms.
+    TOpenInterval layer = interval;
+    if (std::abs(interval.Z1D + interval.Z2D - interval.HD) <= 1e-12 * interval.HD) {
+        layer.HD = 0.5 * interval.HD;
+        layer.Z2D = layer.HD;
+    }
     const auto radial = [reD](double e) {
         return CylinderSourceInCircle(e, reD, TOuterBoundary::Closed);
     };
-    const TVerticalSeriesValue v = VerticalSeries(s, interval, radial);
+    const TVerticalSeriesValue v = VerticalSeries(s, layer, radial);
     if (!v.Sum) {
         return v.Sum;
     }

@@ -119,6 +119,22 @@ TEST(ModelFDHSKernel, VerticalCavesShowLinearFlowBeforeTheCave) {
     }
 }
 
+// The rings with their caves, each end, against one linear system over all
+// zones (double precision, scaled Bessel functions; itself checked against
+// mpmath's transfer matrices up to s = 1): tools/oracles/cavechains.py.
+TEST(ModelFDHSKernel, RadialCavesAgainstTheLinearSystem) {
+    const auto rows = ReadCsvRows("ring_laplace.csv");
+    ASSERT_EQ(rows.size(), 36u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        SetAll(*model, ParseValues(row[1]));
+        const double s = std::stod(row[2]);
+        const double expected = std::stod(row[3]);
+        EXPECT_NEAR(model->LaplaceSolution(s), expected, 1e-10 * expected)
+            << row[0] << " " << row[1] << " at " << s;
+    }
+}
+
 // The radial caves with no storage in caves of no extent and equal zones are
 // the homogeneous well, infinite and inside the circles.
 TEST(ModelFDHSKernel, RadialCavesWithoutCavesAreTheHomogeneousWell) {
@@ -189,6 +205,15 @@ TEST(ModelFDHSKernel, BodiesLimits) {
             families::CircleWellTerm(s, medium, 50.0, 0.0, 1000.0, families::TOuterBoundary::Closed)
                 .Value;
         EXPECT_NEAR(cylinder->LaplaceSolution(s), expected, 1e-12 * expected) << s;
+    }
+    // An interval centred on the mid-height is summed over the upper half alone:
+    // the same values as an interval just off the centre (summed whole).
+    SetAll(*cylinder, ParseValues("58.2=40 37.32=50"));
+    auto off = Make("TModelFDHS7");
+    SetAll(*off, ParseValues("5.26=0.3 17.2=0 17.1=50 37.32=50.000001 58.2=40 5.23=100 5.24=1000"));
+    for (double s : {1e-7, 1e-4, 0.1, 10.0, 1e4}) {
+        const double p = off->LaplaceSolution(s);
+        EXPECT_NEAR(cylinder->LaplaceSolution(s), p, 1e-9 * p) << s;
     }
 }
 

@@ -22,7 +22,7 @@ using namespace tavix::test;
 // Every group, end and storage law, pD within 0.3 % from tD 1e-2 to 1e6 (the
 // eight-term inversion's accuracy through the transitions).
 TEST(ModelFDHSOracle, MembersAgainstHighPrecisionInversion) {
-    ExpectCurvesOfTable("member_curves.csv", 80, 3e-3);
+    ExpectCurvesOfTable("member_curves.csv", 85, 3e-3);
 }
 
 // The closed ends: pseudo-steady state, the slope dpD/dtD the inverse of the
