@@ -735,8 +735,8 @@ DRAWDOWN_X = [0.05, 0.5, 0.5, 50.0, 500.0]
 
 
 def write_drawdown():
-    import json
     from .fractures import DRAWDOWN_BASIC as b, DRAWDOWN_HOURS
+    from .homogeneous import write_drawdown as write_drawdown_file
     k, skin, c, xf, re = DRAWDOWN_X
     c0t = 3.6 * k / (b["phi"] * b["miu"] * b["Ct"] * xf ** 2)
     c0p = k * b["h"] / (0.001842 * b["miu"] * b["B"])
@@ -750,11 +750,7 @@ def write_drawdown():
             "C0t": c0t, "C0p": c0p, "Flow_Period_Time": [DRAWDOWN_HOURS],
             "Flow_Period_Rate": [rate], "Pinitial": p_init,
             "t": [0.0] + t, "p": [p_init] + [p_init - rate * v / c0p for v in pd]}
-    path = os.path.join(HERE, "..", "..", "Python", "outside", "Tallowin", "tests", "data",
-                        "infinite_conductivity_circle_drawdown.json")
-    with open(path, "w") as out:
-        json.dump(data, out, indent=1)
-        out.write("\n")
+    write_drawdown_file("infinite_conductivity_circle_drawdown.json", data)
 
 
 if __name__ == "__main__":
