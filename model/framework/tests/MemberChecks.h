@@ -128,6 +128,28 @@ inline void ExpectTwinCurve(TModel& member, TModel& twin, double tolerance) {
     }
 }
 
+// The member's pD is the other's at tD from, 10 from, ... 1e8, within the relative
+// tolerance (a missing value shows the member's status).
+inline void ExpectCurvesAlike(TModel& member, TModel& other, double tolerance, double from = 1e-3) {
+    for (double t = from; t <= 1e8; t *= 10.0) {
+        const double p = other.DimensionlessPressure(t);
+        EXPECT_NEAR(member.DimensionlessPressure(t), p, tolerance * std::abs(p))
+            << member.ModelCode << " against " << other.ModelCode << " at tD " << t << ": "
+            << member.Status;
+    }
+}
+
+// Sets the entries of the codes the model's dimensionless list holds; the others
+// are passed over (one geometry for members of different lists).
+inline void SetHeld(TModel& model,
+                    std::initializer_list<std::pair<std::string_view, double>> values) {
+    for (const auto& [code, value] : values) {
+        if (FindEntry(model, code) != nullptr) {
+            Set(model, code, value);
+        }
+    }
+}
+
 // A Warren-Root transition (omega, lambda; no storage, no skin): the
 // derivative's minimum, searched ten points a decade from tD 1e3 to 1e7, within
 // one step of lambda tD = omega ln(1/omega) at the textbook depth

@@ -18,21 +18,6 @@ using test::Set;
 
 namespace {
 
-void SetValues(TModel& model, std::initializer_list<std::pair<std::string_view, double>> values) {
-    for (const auto& [code, value] : values) {
-        Set(model, code, value);
-    }
-}
-
-// pD of both at tD 1e-3 ... 1e8 within the relative tolerance.
-void ExpectSameCurve(TModel& a, TModel& b, double tolerance) {
-    for (double t = 1e-3; t <= 1e8; t *= 10.0) {
-        const double p = b.DimensionlessPressure(t);
-        EXPECT_NEAR(a.DimensionlessPressure(t), p, tolerance * std::abs(p))
-            << a.ModelCode << " against " << b.ModelCode << " at tD " << t << ": " << a.Status;
-    }
-}
-
 TEST(ModelMPY5Members, WithoutStorageTheyAreTheirConstantStorageSiblingsAtCDZero) {
     for (const auto& [storage, none] : {std::pair{"TModelMPY51", "TModelMPY51W"},
                                         {"TModelMPY52", "TModelMPY52W"},
@@ -42,14 +27,15 @@ TEST(ModelMPY5Members, WithoutStorageTheyAreTheirConstantStorageSiblingsAtCDZero
                                         {"TModelMPY58", "TModelMPY58W"}}) {
         auto a = Make(storage);
         auto b = Make(none);
-        SetValues(*a, {{"9.1", 0.0},
-                       {"17.2", 0.5},
-                       {"18.4", 3.0},
-                       {"50.9", 0.4},
-                       {"25.6", 2.0},
-                       {"9.8", 12.0}});
-        SetValues(*b, {{"17.2", 0.5}, {"18.4", 3.0}, {"50.9", 0.4}, {"25.6", 2.0}, {"9.8", 12.0}});
-        ExpectSameCurve(*a, *b, 1e-12);
+        test::SetHeld(*a, {{"9.1", 0.0},
+                           {"17.2", 0.5},
+                           {"18.4", 3.0},
+                           {"50.9", 0.4},
+                           {"25.6", 2.0},
+                           {"9.8", 12.0}});
+        test::SetHeld(*b,
+                      {{"17.2", 0.5}, {"18.4", 3.0}, {"50.9", 0.4}, {"25.6", 2.0}, {"9.8", 12.0}});
+        test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
 }
 
@@ -65,13 +51,13 @@ TEST(ModelMPY5Members, EqualZonesAreTheHomogeneousFracture) {
                                      {"TModelMPY59W", "TModelMPY59"}}) {
         auto a = Make(zones);
         auto b = Make(one);
-        SetValues(*a, {{"17.2", 0.2}, {"18.4", 2.5}, {"50.9", 1.0}, {"25.6", 1.0}});
+        test::SetHeld(*a, {{"17.2", 0.2}, {"18.4", 2.5}, {"50.9", 1.0}, {"25.6", 1.0}});
         Set(*b, "17.2", 0.2);
         if (test::FindEntry(*b, "9.8") != nullptr) {
             Set(*a, "9.8", 15.0);
             Set(*b, "9.8", 15.0);
         }
-        ExpectSameCurve(*a, *b, 1e-11);
+        test::ExpectCurvesAlike(*a, *b, 1e-11);
     }
 }
 
@@ -80,31 +66,32 @@ TEST(ModelMPY5Members, TheFractureFamiliesMembersAtTheSameParameters) {
     // family's uniform-flux composite, without storage.
     auto composite = Make("TModelMPY53W");
     auto family = Make("TModel1201");
-    SetValues(*composite, {{"17.2", 0.3}, {"18.4", 4.0}, {"50.9", 3.0}, {"25.6", 0.5}});
-    SetValues(*family, {{"9.1", 0.0}, {"25.4", 0.3}, {"18.4", 4.0}, {"50.9", 3.0}, {"25.6", 0.5}});
-    ExpectSameCurve(*composite, *family, 1e-9);
+    test::SetHeld(*composite, {{"17.2", 0.3}, {"18.4", 4.0}, {"50.9", 3.0}, {"25.6", 0.5}});
+    test::SetHeld(*family,
+                  {{"9.1", 0.0}, {"25.4", 0.3}, {"18.4", 4.0}, {"50.9", 3.0}, {"25.6", 0.5}});
+    test::ExpectCurvesAlike(*composite, *family, 1e-9);
     // The infinite-conductivity fracture in circles: the uniform-flux family's
     // circle members, which read that fracture at 0.732 half-lengths.
     for (const auto& [circle, member] :
          {std::pair{"TModelMPY56F", "TModel1401"}, {"TModelMPY56H", "TModel1402"}}) {
         auto a = Make(circle);
         auto b = Make(member);
-        SetValues(*a, {{"17.2", 0.3}, {"9.8", 6.0}});
-        SetValues(*b, {{"9.1", 0.0}, {"27.2", 0.3}, {"9.8", 6.0}});
-        ExpectSameCurve(*a, *b, 1e-9);
+        test::SetHeld(*a, {{"17.2", 0.3}, {"9.8", 6.0}});
+        test::SetHeld(*b, {{"9.1", 0.0}, {"27.2", 0.3}, {"9.8", 6.0}});
+        test::ExpectCurvesAlike(*a, *b, 1e-9);
     }
     // Without a boundary, the infinite-conductivity and finite-conductivity
     // fracture families' roots.
     auto infinite = Make("TModelMPY56");
     auto root13 = Make("TModel13");
     Set(*infinite, "17.2", 0.3);
-    SetValues(*root13, {{"9.1", 0.0}, {"26.2", 0.3}});
-    ExpectSameCurve(*infinite, *root13, 3e-6); // the root reads its pair by a rational fit
+    test::SetHeld(*root13, {{"9.1", 0.0}, {"26.2", 0.3}});
+    test::ExpectCurvesAlike(*infinite, *root13, 3e-6); // the root reads its pair by a rational fit
     auto finite = Make("TModelMPY59");
     auto root12 = Make("TModel12");
-    SetValues(*finite, {{"17.2", 0.3}, {"60.12", 3.0}});
-    SetValues(*root12, {{"9.1", 0.0}, {"25.4", 0.3}, {"25.7", 3.0}});
-    ExpectSameCurve(*finite, *root12, 1e-12);
+    test::SetHeld(*finite, {{"17.2", 0.3}, {"60.12", 3.0}});
+    test::SetHeld(*root12, {{"9.1", 0.0}, {"25.4", 0.3}, {"25.7", 3.0}});
+    test::ExpectCurvesAlike(*finite, *root12, 1e-12);
 }
 
 TEST(ModelMPY5Members, CirclesDepleteOrLevelOffAtTheirTextbookLines) {
@@ -114,18 +101,19 @@ TEST(ModelMPY5Members, CirclesDepleteOrLevelOffAtTheirTextbookLines) {
     // elements, ln(reD/|x|), averaged over the fracture).
     for (double reD : {5.0, 20.0}) {
         auto closed = Make("TModelMPY53F");
-        SetValues(*closed, {{"17.2", 0.0}, {"9.8", reD}});
+        test::SetHeld(*closed, {{"17.2", 0.0}, {"9.8", reD}});
         const double t = 10.0 * reD * reD;
         EXPECT_NEAR((closed->DimensionlessPressure(2.0 * t) - closed->DimensionlessPressure(t)) / t,
                     2.0 / (reD * reD), 1e-3 * 2.0 / (reD * reD));
         auto open = Make("TModelMPY53H");
-        SetValues(*open, {{"17.2", 0.5}, {"9.8", reD}});
+        test::SetHeld(*open, {{"17.2", 0.5}, {"9.8", reD}});
         EXPECT_NEAR(open->DimensionlessPressure(1e3 * reD * reD), std::log(reD) + 1.0 + 0.5, 1e-4);
     }
     // Two zones in a constant-pressure circle settle at the zones' resistances in
     // series: ln(RD) + 1 in zone 1 and ln(reD/RD)/M in zone 2.
     auto zones = Make("TModelMPY52W");
-    SetValues(*zones, {{"17.2", 0.0}, {"18.4", 4.0}, {"50.9", 2.5}, {"25.6", 0.3}, {"9.8", 40.0}});
+    test::SetHeld(*zones,
+                  {{"17.2", 0.0}, {"18.4", 4.0}, {"50.9", 2.5}, {"25.6", 0.3}, {"9.8", 40.0}});
     EXPECT_NEAR(zones->DimensionlessPressure(1e8), std::log(4.0) + 1.0 + std::log(10.0) / 2.5,
                 1e-4);
 }

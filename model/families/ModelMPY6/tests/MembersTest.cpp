@@ -18,22 +18,6 @@ using test::Set;
 
 namespace {
 
-void SetValues(TModel& model, std::initializer_list<std::pair<std::string_view, double>> values) {
-    for (const auto& [code, value] : values) {
-        if (test::FindEntry(model, code) != nullptr) {
-            Set(model, code, value);
-        }
-    }
-}
-
-void ExpectSameCurve(TModel& a, TModel& b, double tolerance) {
-    for (double t = 1e-3; t <= 1e8; t *= 10.0) {
-        const double p = b.DimensionlessPressure(t);
-        EXPECT_NEAR(a.DimensionlessPressure(t), p, tolerance * std::abs(p))
-            << a.ModelCode << " against " << b.ModelCode << " at tD " << t << ": " << a.Status;
-    }
-}
-
 // An interval of a third of a layer of 3 half-lengths, the zones and the circle.
 constexpr std::pair<std::string_view, double> Geometry[] = {
     {"17.2", 0.4}, {"51.1", 0.6}, {"51.2", 1.6}, {"51.3", 1.0 / 3.0},
@@ -41,9 +25,7 @@ constexpr std::pair<std::string_view, double> Geometry[] = {
 
 void SetGeometry(TModel& model) {
     for (const auto& [code, value] : Geometry) {
-        if (test::FindEntry(model, code) != nullptr) {
-            Set(model, code, value);
-        }
+        test::SetHeld(model, {{code, value}});
     }
 }
 
@@ -58,7 +40,7 @@ TEST(ModelMPY6Members, WithoutStorageOrWithEqualZonesTheyAreTheirSiblings) {
         SetGeometry(*a);
         SetGeometry(*b);
         Set(*a, "9.1", 0.0);
-        ExpectSameCurve(*a, *b, 1e-12);
+        test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
     // Two zones alike: one zone.
     for (const auto& [zones, one] : {std::pair{"TModelMPY63W", "TModelMPY61W"},
@@ -73,7 +55,7 @@ TEST(ModelMPY6Members, WithoutStorageOrWithEqualZonesTheyAreTheirSiblings) {
         SetGeometry(*b);
         Set(*a, "50.9", 1.0);
         Set(*a, "25.6", 1.0);
-        ExpectSameCurve(*a, *b, 1e-10);
+        test::ExpectCurvesAlike(*a, *b, 1e-10);
     }
 }
 
@@ -88,8 +70,8 @@ TEST(ModelMPY6Members, OpenOverTheWholeClosedLayerTheyAreTheFullyPenetratingFrac
         auto b = Make(full);
         SetGeometry(*a);
         SetGeometry(*b);
-        SetValues(*a, {{"51.1", 0.0}, {"51.2", 3.0}, {"51.3", 1.0}});
-        ExpectSameCurve(*a, *b, 1e-12);
+        test::SetHeld(*a, {{"51.1", 0.0}, {"51.2", 3.0}, {"51.3", 1.0}});
+        test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
 }
 
@@ -102,8 +84,8 @@ TEST(ModelMPY6Members, AConstantPressureTopIsAConstantPressureBottomSeenFromBelo
         auto b = Make(bottom);
         SetGeometry(*a);
         SetGeometry(*b);
-        SetValues(*b, {{"51.1", 1.4}, {"51.2", 2.4}});
-        ExpectSameCurve(*a, *b, 1e-9);
+        test::SetHeld(*b, {{"51.1", 1.4}, {"51.2", 2.4}});
+        test::ExpectCurvesAlike(*a, *b, 1e-9);
     }
 }
 
@@ -153,7 +135,7 @@ TEST(ModelMPY6Members, RefuseOpenPartsOutsideTheLayerAndFractionsOutsideZeroToOn
     for (const auto& c : cases) {
         auto model = Make("TModelMPY61");
         SetGeometry(*model);
-        SetValues(*model, c.Values);
+        test::SetHeld(*model, c.Values);
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
         EXPECT_EQ(model->Status.rfind("parameters out of range", 0), 0u) << model->Status;
     }

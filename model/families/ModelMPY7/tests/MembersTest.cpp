@@ -15,26 +15,14 @@ using test::Set;
 
 namespace {
 
-void ExpectSameCurve(TModel& a, TModel& b, double tolerance) {
-    for (double t = 1e-3; t <= 1e8; t *= 10.0) {
-        const double p = b.DimensionlessPressure(t);
-        EXPECT_NEAR(a.DimensionlessPressure(t), p, tolerance * std::abs(p))
-            << a.ModelCode << " against " << b.ModelCode << " at tD " << t << ": " << a.Status;
-    }
-}
-
 void SetGeometry(TModel& model, double b = 0.4) {
-    for (const auto& [code, value] : {std::pair{"17.2", 0.3},
-                                      {"51.1", 0.5},
-                                      {"51.2", 0.5 + 2.5 * b},
-                                      {"51.3", b},
-                                      {"18.4", 4.0},
-                                      {"50.9", 3.0},
-                                      {"25.6", 0.5}}) {
-        if (test::FindEntry(model, code) != nullptr) {
-            Set(model, code, value);
-        }
-    }
+    test::SetHeld(model, {{"17.2", 0.3},
+                          {"51.1", 0.5},
+                          {"51.2", 0.5 + 2.5 * b},
+                          {"51.3", b},
+                          {"18.4", 4.0},
+                          {"50.9", 3.0},
+                          {"25.6", 0.5}});
 }
 
 TEST(ModelMPY7Members, WithoutStorageTheyAreTheConstantStorageMembersAtCDZero) {
@@ -45,7 +33,7 @@ TEST(ModelMPY7Members, WithoutStorageTheyAreTheConstantStorageMembersAtCDZero) {
         SetGeometry(*a);
         SetGeometry(*b);
         Set(*a, "9.1", 0.0);
-        ExpectSameCurve(*a, *b, 1e-12);
+        test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
 }
 
@@ -56,7 +44,7 @@ TEST(ModelMPY7Members, EqualZonesAreOneZoneAndTheWholeLayerTheFullyPenetratingFr
     SetGeometry(*one);
     Set(*zones, "50.9", 1.0);
     Set(*zones, "25.6", 1.0);
-    ExpectSameCurve(*zones, *one, 1e-10);
+    test::ExpectCurvesAlike(*zones, *one, 1e-10);
     for (const auto& [partial, full] :
          {std::pair{"TModelMPY71W", "TModelMPY56"}, {"TModelMPY72W", "TModelMPY56W"}}) {
         auto a = Make(partial);
@@ -65,7 +53,7 @@ TEST(ModelMPY7Members, EqualZonesAreOneZoneAndTheWholeLayerTheFullyPenetratingFr
         SetGeometry(*b);
         Set(*a, "51.1", 0.0);
         Set(*a, "51.2", 2.5);
-        ExpectSameCurve(*a, *b, 1e-12);
+        test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
 }
 
@@ -82,7 +70,7 @@ TEST(ModelMPY7Members, NeutralChangingStorageIsTheConstantStorageMember) {
         Set(*a, "9.1", 3.0);
         Set(*b, "9.1", 3.0);
         Set(*a, "60.8", 3.0);
-        ExpectSameCurve(*a, *b, 1e-12);
+        test::ExpectCurvesAlike(*a, *b, 1e-12);
     }
 }
 

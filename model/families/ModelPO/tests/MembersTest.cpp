@@ -19,22 +19,6 @@ using test::Set;
 
 namespace {
 
-void ExpectSameCurve(TModel& a, TModel& b, double tolerance, double from = 1e-3) {
-    for (double t = from; t <= 1e8; t *= 10.0) {
-        const double p = b.DimensionlessPressure(t);
-        EXPECT_NEAR(a.DimensionlessPressure(t), p, tolerance * std::abs(p))
-            << a.ModelCode << " against " << b.ModelCode << " at tD " << t << ": " << a.Status;
-    }
-}
-
-void SetValues(TModel& model, std::initializer_list<std::pair<std::string_view, double>> values) {
-    for (const auto& [code, value] : values) {
-        if (test::FindEntry(model, code) != nullptr) {
-            Set(model, code, value);
-        }
-    }
-}
-
 TEST(ModelPOMembers, OpenOverTheWholeClosedLayerTheyAreTheFracturesFamiliesMembers) {
     const struct {
         const char* Partial;
@@ -54,17 +38,17 @@ TEST(ModelPOMembers, OpenOverTheWholeClosedLayerTheyAreTheFracturesFamiliesMembe
     for (const auto& c : cases) {
         auto partial = Make(c.Partial);
         auto full = Make(c.Full);
-        SetValues(*full, c.Values);
-        SetValues(*partial, {{"9.1", 0.5},
-                             {"17.2", 0.3},
-                             {"60.12", 4.0},
-                             {"18.4", 4.0},
-                             {"50.9", 3.0},
-                             {"25.6", 0.5},
-                             {"51.1", 0.0},
-                             {"51.2", 2.0},
-                             {"51.3", 1.0}});
-        ExpectSameCurve(*partial, *full, c.Tolerance);
+        test::SetHeld(*full, c.Values);
+        test::SetHeld(*partial, {{"9.1", 0.5},
+                                 {"17.2", 0.3},
+                                 {"60.12", 4.0},
+                                 {"18.4", 4.0},
+                                 {"50.9", 3.0},
+                                 {"25.6", 0.5},
+                                 {"51.1", 0.0},
+                                 {"51.2", 2.0},
+                                 {"51.3", 1.0}});
+        test::ExpectCurvesAlike(*partial, *full, c.Tolerance);
     }
 }
 
@@ -73,8 +57,8 @@ TEST(ModelPOMembers, EqualZonesAreOneZone) {
         for (int faces = 0; faces < 4; ++faces) {
             auto one = Make("TModelPO" + std::to_string(first + faces));
             auto two = Make("TModelPO" + std::to_string(first + 4 + faces));
-            SetValues(*two, {{"18.4", 2.0}, {"50.9", 1.0}, {"25.6", 1.0}});
-            ExpectSameCurve(*two, *one, 1e-10);
+            test::SetHeld(*two, {{"18.4", 2.0}, {"50.9", 1.0}, {"25.6", 1.0}});
+            test::ExpectCurvesAlike(*two, *one, 1e-10);
         }
     }
 }
@@ -86,8 +70,9 @@ TEST(ModelPOMembers, TheUniformFluxFracturesLinearAndPseudoRadialLines) {
     // 1/2 (ln tD + 2.80907).
     for (double b : {1.0, 0.5, 0.25}) {
         auto model = Make("TModelPO17");
-        SetValues(*model,
-                  {{"9.1", 0.0}, {"17.2", 0.0}, {"51.1", 1.0 - b}, {"51.2", 1.0 + b}, {"51.3", b}});
+        test::SetHeld(
+            *model,
+            {{"9.1", 0.0}, {"17.2", 0.0}, {"51.1", 1.0 - b}, {"51.2", 1.0 + b}, {"51.3", b}});
         for (double t : {1e-6, 1e-5}) {
             const double linear = std::sqrt(std::numbers::pi * t) / b;
             EXPECT_NEAR(model->DimensionlessPressure(t), linear, 0.02 * linear) << b << " " << t;
@@ -110,7 +95,7 @@ TEST(ModelPOMembers, TheFiniteConductivityFractureLiesBetweenItsLimits) {
     auto high = Make("TModelPO1");
     auto infinite = Make("TModelPO9");
     for (TModel* m : {low.get(), high.get(), infinite.get()}) {
-        SetValues(*m, {{"9.1", 0.0}, {"17.2", 0.0}});
+        test::SetHeld(*m, {{"9.1", 0.0}, {"17.2", 0.0}});
     }
     Set(*low, "60.12", 0.5);
     Set(*high, "60.12", 1e4);

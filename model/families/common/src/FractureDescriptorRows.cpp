@@ -44,6 +44,16 @@ TKernelResult FractureDescriptorKernel(double s, const TKernelCall& call) {
     return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, cd, skin)) : sp;
 }
 
+TKernelResult ClosedCircleFractureKernel(double s, const TKernelCall& call) {
+    const double cd = call.In[0];
+    const double skin = call.In[1];
+    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+        return check;
+    }
+    const TKernelResult sp = SegmentedFractureInClosedCircle(s, call.In[2], call.In[3]);
+    return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, cd, skin)) : sp;
+}
+
 void ConvertFractureDepths(TModel& model, const TWellDataRecord& well) {
     TParam* bottom = model.DimensionlessParams.FindByCode("51.2");
     TParam* top = model.DimensionlessParams.FindByCode("51.1");

@@ -5,6 +5,10 @@
 // families' tests (ModelMPY5 ... ModelPO).
 
 #include "tavix/families/common/FractureReservoirs.h"
+#include "ContractTest.h"
+#include "MemberTestSupport.h"
+#include "TestSupport.h"
+#include "tavix/families/common/FractureDescriptorRows.h"
 #include "tavix/families/common/Fractures.h"
 #include "tavix/model/LaplaceInversion.h"
 
@@ -188,6 +192,111 @@ TEST(PartiallyOpenedFracture, ThePartialOpeningAddsItsPseudoSkinAndBadIntervalsA
     for (const TOpenInterval& iv : bad) {
         EXPECT_EQ(PartiallyOpenedFracture(1.0, TFractureKind::UniformFlux, 0.0, {}, iv).Status,
                   TKernelStatus::OutOfRange);
+    }
+}
+
+// The four-segment fracture's row, as the closed-circle members without a Python
+// identifier take it: the contract, the known values through the member, the
+// conversions on the half-length and their inverse, the changing storage's
+// time on the model's time factor and neutral at the second storage equal to CD.
+const families::TMemberSpec FourSegment =
+    families::ClosedCircleFractureRow("TTestMember", TStorageKey::Constant);
+const families::TMemberSpec FourSegmentF =
+    families::ClosedCircleFractureRow("TTestMember", TStorageKey::ChangingF, "TTestMember");
+const TModelTableEntry FourSegmentEntry =
+    tavix::test::TestEntry("AAAAABAKAA", "", "17.3,17.2,17.1,25.2,25.7,10.1");
+const TModelTableEntry FourSegmentFEntry =
+    tavix::test::TestEntry("AAAABBAKAA", "", "17.3,17.2,17.1,21.5,21.4,25.2,25.7,10.1");
+
+void SetDimensionless(TModel& model, std::string_view code, double value) {
+    TParam* p = model.DimensionlessParams.FindByCode(code);
+    ASSERT_NE(p, nullptr) << code;
+    p->Value = value;
+}
+
+TEST(ClosedCircleFractureRow, KeepsTheContractAndTheKnownValues) {
+    tavix::test::TRepositoryData data;
+    auto model = tavix::test::MakeMember(FourSegment, FourSegmentEntry);
+    model->Params[0].Value = 0.05;
+    tavix::test::ExpectModelContract(*model);
+    SetDimensionless(*model, "17.1", 0.0);
+    SetDimensionless(*model, "17.2", 0.0);
+    SetDimensionless(*model, "60.12", 100.0);
+    SetDimensionless(*model, "10.1", 1000.0);
+    EXPECT_NEAR(model->DimensionlessPressure(0.01), 0.185, 1e-3);
+    // The row's kernel is the four-segment system with storage and skin.
+    const double s = 0.3;
+    EXPECT_DOUBLE_EQ(
+        model->LaplaceSolution(s),
+        StorageSkin(s, Value(SegmentedFractureInClosedCircle(s, 100.0, 1000.0)), 0.0, 0.0));
+}
+
+TEST(ClosedCircleFractureRow, ConvertsOnTheHalfLengthAndBack) {
+    tavix::test::TRepositoryData data;
+    auto model = tavix::test::MakeMember(FourSegmentF, FourSegmentFEntry);
+    const TWellDataRecord well = tavix::test::ContractWellData();
+    // k 0.05 um2, C 0.2 m3/MPa, the second storage 0.5, its time 0.1 h, xf 40 m,
+    // kf w 20 um2 m, the circle 800 m away.
+    const std::pair<std::string_view, double> fit[] = {
+        {"17.3", 0.05}, {"17.2", 1.5},  {"17.1", 0.2},  {"21.5", 0.5},
+        {"21.4", 0.1},  {"25.2", 40.0}, {"25.7", 20.0}, {"10.1", 800.0}};
+    for (const auto& [code, value] : fit) {
+        model->Params.FindByCode(code)->Value = value;
+    }
+    model->ToDimensionless(well);
+    const double unit = 2.0 * std::numbers::pi * 0.2 * 1e-3 * 10.0 * 40.0 * 40.0;
+    const double timeFactor = 3.6 * 0.05 / (0.2 * 1.0 * 1e-3 * 40.0 * 40.0);
+    EXPECT_NEAR(model->TimeFactor(well), timeFactor, 1e-12 * timeFactor);
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("17.1")->Value, 0.2 / unit, 1e-12);
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("60.8")->Value, 0.5 / unit, 1e-12);
+    // The time of the change on tD's own factor (with k).
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("60.9")->Value, 0.1 * timeFactor,
+                1e-12 * timeFactor);
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("60.12")->Value, 20.0 / (0.05 * 40.0), 1e-12);
+    EXPECT_NEAR(model->DimensionlessParams.FindByCode("10.1")->Value, 20.0, 1e-12);
+    // Back again, storage on the half-length as forward.
+    for (auto& p : model->Params) {
+        if (p->Code != "25.2" && p->Code != "17.3") {
+            p->Value = -1.0;
+        }
+    }
+    model->FromDimensionless(well);
+    for (const auto& [code, value] : fit) {
+        EXPECT_NEAR(model->Params.FindByCode(code)->Value, value, 1e-12 * std::abs(value)) << code;
+    }
+    // Twice the half-length: a quarter of the time factor.
+    model->Params.FindByCode("25.2")->Value = 80.0;
+    EXPECT_NEAR(model->TimeFactor(well), timeFactor / 4.0, 1e-12 * timeFactor);
+}
+
+TEST(ClosedCircleFractureRow, NeutralChangingStorageIsTheConstantStorageMember) {
+    tavix::test::TRepositoryData data;
+    auto constant = tavix::test::MakeMember(FourSegment, FourSegmentEntry);
+    auto changing = tavix::test::MakeMember(FourSegmentF, FourSegmentFEntry);
+    for (TModel* m : {constant.get(), changing.get()}) {
+        SetDimensionless(*m, "17.1", 2.0);
+        SetDimensionless(*m, "60.12", 5.0);
+        SetDimensionless(*m, "10.1", 8.0);
+    }
+    SetDimensionless(*changing, "60.8", 2.0);
+    for (double t = 1e-2; t <= 1e6; t *= 10.0) {
+        EXPECT_NEAR(changing->DimensionlessPressure(t), constant->DimensionlessPressure(t),
+                    1e-12 * constant->DimensionlessPressure(t));
+    }
+}
+
+TEST(SegmentedFractureInClosedCircle, TheKernelAgainstItsTranscription) {
+    // The four-segment system with the single-order circle term at 40 digits
+    // (tools/oracles/fracturereservoirs.py); the full azimuthal series beside it
+    // in the table for the record of the single-order term's error.
+    const auto table = families::test::ReadTable("four_segment_circle.csv");
+    ASSERT_EQ(table.Rows.size(), 16u);
+    for (const auto& row : table.Rows) {
+        const double single = row.Number("single");
+        EXPECT_NEAR(Value(SegmentedFractureInClosedCircle(row.Number("s"), row.Number("CfD"),
+                                                          row.Number("reD"))),
+                    single, 1e-8 * single) // the core's integral of K0: about 3e-9
+            << row.Describe();
     }
 }
 

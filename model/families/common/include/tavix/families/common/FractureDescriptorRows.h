@@ -386,6 +386,76 @@ constexpr TMemberSpec FractureDescriptorRow(std::string_view className, std::str
     return spec;
 }
 
+// ---- The four-segment fracture in a closed circle -------------------------------------------
+//
+// The finite-conductivity fracture in a closed circle with its own small kernel
+// (SegmentedFractureInClosedCircle: four segments a wing, the circle's
+// single-order term), as the closed-circle members without a Python identifier
+// have it: fit "17.3" k, "17.2" S, "17.1" C, ["21.5" the second storage, "21.4"
+// its time, h,] "25.2" xf, "25.7" the conductivity kf w (um2 m), "10.1" the
+// circle's radius; dimensionless "17.1" CD and "10.1" reD (under CD's and reD's
+// names), "60.12" CfD = kf w/(k xf), ["60.8", "60.9" of the early/late law].
+// Storage, time and conductivity on the half-length; the F and H members' time
+// of the change with the model's own time factor, as tD is; FromDimensionless
+// the inverse of every rule.
+
+// In: CD, S, CfD, reD.
+TKernelResult ClosedCircleFractureKernel(double s, const TKernelCall& call);
+
+namespace fracture_rows {
+
+inline constexpr TListEntry CircleHead[] = {
+    {.Code = "17.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"},
+    {.Code = "17.2", .Default = 0.1, .Label = "S"}};
+inline constexpr TListEntry CircleFracture[] = {
+    {.Code = "60.12", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CfD"},
+    {.Code = "10.1", .Default = 20.0, .Domain = TDomain::AboveOne, .Label = "reD", .Key = "9.8"}};
+inline constexpr std::string_view CircleKernelInputs[] = {"17.1", "17.2", "60.12", "10.1"};
+inline constexpr std::string_view CircleStorageInputs[] = {"17.1", "60.8", "60.9"};
+inline constexpr std::string_view CircleRadiusCodes[] = {"10.1"};
+inline constexpr TConversionRule CircleConversion[] = {
+    {TConversion::Storage, "17.1", "17.1"},       {TConversion::Copy, "17.2", "17.2"},
+    {TConversion::Storage, "21.5", "60.8"},       {TConversion::StorageTime, "21.4", "60.9"},
+    {TConversion::Conductivity, "25.7", "60.12"}, {TConversion::Length, "10.1", "10.1"}};
+inline constexpr int CircleDots[] = {1};
+
+} // namespace fracture_rows
+
+// The row of the four-segment fracture's member; storage Constant, ChangingF
+// or ChangingH (the changing ones equal constantSibling with the second storage
+// at CD).
+constexpr TMemberSpec ClosedCircleFractureRow(std::string_view className, TStorageKey storage,
+                                              std::string_view constantSibling = {}) {
+    namespace rows = fracture_rows;
+    TMemberSpec spec{.ClassName = className};
+    spec.Kind = "four-segment finite conductivity";
+    spec.Dimensionless.Parts[0] = rows::CircleHead;
+    const bool changing = storage != TStorageKey::Constant;
+    if (changing) {
+        spec.Dimensionless.Parts[1] = rows::StorageLaw;
+        spec.Dimensionless.Parts[2] = rows::CircleFracture;
+        spec.Storage = EarlyLateStorageLaw(storage == TStorageKey::ChangingF ? TStorageKind::F
+                                                                             : TStorageKind::H,
+                                           rows::CircleStorageInputs);
+        spec.Invariants.ConstantStorageSibling = constantSibling;
+        spec.Invariants.EarlyStorage = "60.8";
+    } else {
+        spec.Dimensionless.Parts[1] = rows::CircleFracture;
+        spec.CharacterDots = rows::CircleDots;
+    }
+    spec.Kernel = {.Laplace = &ClosedCircleFractureKernel, .Inputs = rows::CircleKernelInputs};
+    spec.Segments = rows::StorageSegment;
+    spec.Length = {"25.2"};
+    spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"25.2"}};
+    spec.Conversion = rows::CircleConversion;
+    spec.Boundary = {.Geometry = TGeometry::Circle,
+                     .Sides = "N",
+                     .Codes = rows::CircleRadiusCodes,
+                     .Placement = TPlacement::InKernel};
+    spec.Invariants.Late = TLate::UnitSlope;
+    return spec;
+}
+
 // The base of a family's fractured-well descriptors: the composition over the
 // family's table, then the open part's depths.
 template <std::span<const TMemberSpec> (*Table)()>
