@@ -235,6 +235,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelFD"], 10);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
+    // The dual-branch wells; the multi-stage fractured wells built so far.
+    EXPECT_EQ(members["model38"], 6);
+    EXPECT_EQ(members["Model39"], 12);
     EXPECT_EQ(handWritten, 1);
 }
 
