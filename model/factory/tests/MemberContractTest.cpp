@@ -264,6 +264,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelMPY6"], 40);
     EXPECT_EQ(members["ModelMPY7"], 10);
     EXPECT_EQ(members["ModelPO"], 24);
+    // The dual-branch wells; the multi-stage fractured wells built so far.
+    EXPECT_EQ(members["model38"], 6);
+    EXPECT_EQ(members["Model39"], 12);
     EXPECT_EQ(handWritten, 1);
 }
 

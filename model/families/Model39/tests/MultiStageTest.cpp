@@ -313,6 +313,20 @@ TEST(Model39Members, FractureDataErrors) {
     EXPECT_NE(spacing->Status.find("out of range"), std::string::npos) << spacing->Status;
 }
 
+// Two fractures a hair apart: the coupling's integrand is as sharp as the
+// fracture's own, and fifteen Romberg levels do not settle it; the well then
+// has no value and says so (never the last diagonal entry as if it were one).
+// (A singular system is refused by the dense solve the same way, its own tests.)
+TEST(Model39Fractures, AnIntegralThatDoesNotSettleHasNoValue) {
+    const Model39::TStage twins[] = {{0.0, 100.0}, {1e-12, 100.0}};
+    for (const auto& p :
+         {Model39::UniformFluxWell(1e-4, twins), Model39::SegmentedWell(1e-4, twins)}) {
+        EXPECT_FALSE(p);
+        EXPECT_EQ(p.Status, families::TKernelStatus::NoConvergence);
+        EXPECT_NE(std::string(p.Detail).find("did not settle"), std::string::npos) << p.Detail;
+    }
+}
+
 // One code per fracture half-length: four fractures give "52.6" to "52.9",
 // twelve run to "53.7" with "53.0" the fifth, after the fitted spacing where
 // the member fits one; sixteen give "54.0" and "54.1" under their own name
