@@ -10,7 +10,6 @@
 #include "MemberInputChecks.h"
 #include "tavix/core/SpecialIntegrals.h"
 #include "tavix/families/common/ScaledBessel.h"
-#include "tavix/model/DocumentView.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +22,6 @@ using test::Make;
 using test::Set;
 
 namespace {
-
-class TFluidDocument : public IDocumentView {
-public:
-    explicit TFluidDocument(int kind) : Kind_(kind) {}
-    int FluidKind() const override { return Kind_; }
-    int AnalysisMethod() const override { return 0; }
-    double BaseValue(int) const override { return 0.0; }
-    double RateHistoryWaterCut(int) const override { return 0.0; }
-    double RateHistoryGasOilRatio(int) const override { return 0.0; }
-
-private:
-    int Kind_;
-};
 
 // Eight Stehfest terms against de Hoog's inversion: 3e-3, as every member.
 TEST(Model32PartialPenetration, CurvesAgainstTheModeSums) {
@@ -179,7 +165,7 @@ TEST(Model32PartialPenetration, FitCodesByFluidKind) {
     for (const auto& k : kinds) {
         for (const char* code : {"AAAAAFAAAA", "AAAAAFNAAA", "AAAAA5IAAA"}) {
             SCOPED_TRACE(std::string(code) + " kind " + std::to_string(k.Kind));
-            const TFluidDocument document(k.Kind);
+            const test::TFluidDocument document(k.Kind);
             auto model = TModelFactory().CreateModel(code, {.Document = &document});
             ASSERT_TRUE(model);
             const int count = std::string(code) == "AAAAA5IAAA" ? 2 : 4;
