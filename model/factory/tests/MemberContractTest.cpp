@@ -240,8 +240,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model24"], 59);
     EXPECT_EQ(members["Model34"], 72); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 23);
-    // The pressure-sensitive, early-time and changing-pressure boundary rows built so far.
-    EXPECT_EQ(members["model32"], 3);
+    // The pressure-sensitive rows and the four partially penetrating wells of
+    // model32, the early-time and changing-pressure boundary rows built so far.
+    EXPECT_EQ(members["model32"], 7);
     EXPECT_EQ(members["model33"], 2);
     EXPECT_EQ(members["model35"], 8);
     // The partially penetrating wells between parallel faults and in circles.

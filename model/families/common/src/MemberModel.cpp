@@ -392,6 +392,10 @@ void TMemberModel::DefineParams() {
             if (i == 1 && multiphaseFirst && !Spec_->MultiphaseSecondCodes[0].empty()) {
                 code = Spec_->MultiphaseSecondCodes[FluidKind == 5 ? 1 : 0];
             }
+            if ((i == 2 || i == 3) && multiphaseFirst &&
+                !Spec_->MultiphaseFurtherCodes[i - 2][0].empty()) {
+                code = Spec_->MultiphaseFurtherCodes[i - 2][FluidKind == 5 ? 1 : 0];
+            }
             if (i < 2 && Spec_->FluidKindLayerPermeabilities) {
                 const bool multiphase = FluidKind == 4 || FluidKind == 5;
                 code = Spec_->MultiphaseLayerCodes[i].empty()

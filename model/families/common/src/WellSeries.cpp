@@ -204,12 +204,14 @@ struct TProduct {
         }
         return sum + taylor;
     }
-    // The rule on every node and on every other node, each term by its exponential.
-    std::array<double, 2> Rules(double s) const {
-        std::array<double, 2> sums{};
+    // The rule on every node, on every other node, and the sum of its terms'
+    // magnitudes, each term by its exponential.
+    std::array<double, 3> Rules(double s) const {
+        std::array<double, 3> sums{};
         for (std::size_t i = 0; i < Tau.size(); ++i) {
             const double term = Weight[i] * std::exp(-s * Tau[i]);
             sums[0] += term;
+            sums[2] += std::abs(term);
             if ((static_cast<int>(i) + First) % 2 == 0) {
                 sums[1] += 2.0 * term;
             }
@@ -257,13 +259,20 @@ void Build(TProduct& p, const TKey& key, const TOpenInterval& iv) {
         p.Below.push_back(below);
     }
     // The check: every other node's rule within the root of the tolerance, relative
-    // to the whole value, at the late limit, the layer's scale and early.
+    // to the value's parts (the source's terms and the nodes' terms, in magnitude),
+    // at the late limit, the layer's scale and early. Between two intervals, whose
+    // coupling before it begins is a difference of vanishing terms, relative to the
+    // larger of those and the parts at the late limit.
     const double allowed = std::sqrt(key.Tolerance);
+    const bool between = key.E1 != key.Z1 || key.E2 != key.Z2;
+    double late = 0.0;
     for (const double s : {0.0, p.Kappa, 1.0, 1e4}) {
-        const std::array<double, 2> rules = p.Rules(s);
-        const double value = std::abs(p.Zero * (s > 0.0 ? key.Source(std::sqrt(s)) : 0.0) +
-                                      p.Phi0 * key.Source(std::sqrt(s + p.Kappa)) + rules[0]);
-        if (!(std::abs(rules[1] - rules[0]) <= allowed * value)) {
+        const std::array<double, 3> rules = p.Rules(s);
+        const double parts = std::abs(p.Zero * (s > 0.0 ? key.Source(std::sqrt(s)) : 0.0)) +
+                             std::abs(p.Phi0 * key.Source(std::sqrt(s + p.Kappa))) + rules[2];
+        late = s == 0.0 ? parts : late;
+        const double scale = between ? std::max(parts, late) : parts;
+        if (!(std::abs(rules[1] - rules[0]) <= allowed * scale)) {
             return;
         }
     }
@@ -423,6 +432,49 @@ TVerticalSeriesValue WellSeriesBetween(double s, const TOpenInterval& iv, double
                         "time-domain sum of the two intervals did not reach its tolerance")};
     }
     return FromProduct(s, p, source, limits);
+}
+
+TVerticalSeriesValue WellSeriesWithNearModes(double s, const TOpenInterval& iv,
+                                             const TWellSource& source, TRadialTerm near,
+                                             double reach, const TVerticalSeriesLimits& limits) {
+    if (const TKernelResult check = CheckOpenInterval(iv); !check) {
+        return {check};
+    }
+    if (const TKernelResult check = CheckS(s, iv, limits); !check) {
+        return {check};
+    }
+    if (!(reach >= 0.0)) {
+        return {OutOfRange("the near modes' reach not a number")};
+    }
+    const double shift = iv.Top == iv.Bottom ? 0.0 : 0.5;
+    const double scale = Pi / iv.HD;
+    const double within = reach * reach - s;
+    const double last = within > 0.0 ? std::floor(std::sqrt(within) / scale + shift) : 0.0;
+    if (last > NearModeBound) {
+        const auto radial = [&source, &near](double eps) { return source(eps) + near(eps); };
+        return VerticalSeries(s, iv, radial, limits);
+    }
+    const TVerticalSeriesValue own = WellSeries(s, iv, source, limits);
+    if (!own.Sum) {
+        return own;
+    }
+    const bool zeroMode = limits.ZeroMode && iv.Top == TFace::NoFlow && iv.Bottom == TFace::NoFlow;
+    double sum = zeroMode && std::sqrt(s) <= reach ? near(std::sqrt(s)) : 0.0;
+    const double b = iv.Penetration();
+    const double factor = 2.0 / (b * Pi * b * Pi);
+    const bool sine = iv.Top == TFace::NoFlow;
+    for (int n = 1; n <= static_cast<int>(last); ++n) {
+        const double nu = n - shift;
+        const double lambda = nu * scale;
+        const double eps = std::sqrt(lambda * lambda + s);
+        if (eps > reach) {
+            break;
+        }
+        const double d = sine ? std::sin(lambda * iv.Z2D) - std::sin(lambda * iv.Z1D)
+                              : std::cos(lambda * iv.Z2D) - std::cos(lambda * iv.Z1D);
+        sum += factor * d * d / (nu * nu) * near(eps);
+    }
+    return {FiniteOrNoValue(own.Sum.Value + sum), own.DirectTerms};
 }
 
 } // namespace tavix::families

@@ -46,12 +46,17 @@ TKernelResult SeriesWell(double s, const TKernelCall& call) {
                                                       TopOf(call.Spec), BottomOf(call.Spec));
     const TBoundarySpec& boundary = call.Spec.Boundary;
     if (boundary.Geometry == TGeometry::Line) {
+        // The image's field is e^-(2 LD - 1) e of the well's own: past e^-45 it no
+        // longer changes a double. The well summed in time, its image over the few
+        // modes it reaches.
         const double twice = 2.0 * call.In[5];
         const double sign = boundary.Sides == "P" ? -1.0 : 1.0;
-        const auto radial = [twice, sign](double e) {
-            return CylinderSource(e) + sign * CylinderSourceAt(e, twice);
+        const double reach = twice > 1.0 ? 45.0 / (twice - 1.0) : HUGE_VAL;
+        const auto image = [twice, sign, reach](double e) {
+            return e > reach ? 0.0 : sign * CylinderSourceAt(e, twice);
         };
-        return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
+        return Closed(s, WellSeriesWithNearModes(s, interval, FiniteRadiusWell, image, reach),
+                      call.In[0], call.In[1]);
     }
     return Closed(s, WellSeries(s, interval, FiniteRadiusWell), call.In[0], call.In[1]);
 }

@@ -111,7 +111,10 @@ std::unique_ptr<TModel> WithSphericalLine(const char* code, double radialK, doub
 
 // kh 0.05 um2 from the radial line; the drawdown's kv is 0.005 um2.
 TEST(Model22Analysis, SphericalLineGivesTheVerticalPermeability) {
-    for (const char* code : {"AAAAAEAAAAA", "AAAAAEABAAD", "AAAAA1AAAA"}) {
+    // The partially penetrating wells of model32 share the estimate (a fracture in
+    // dual porosity, one of varying height, two zones of different thickness).
+    for (const char* code :
+         {"AAAAAEAAAAA", "AAAAAEABAAD", "AAAAA1AAAA", "AAAAA5HAAA", "AAAAA5IAAA", "AAAAAFAAAA"}) {
         SCOPED_TRACE(code);
         TFakePrompt prompt({});
         TScopedNumberPrompt scoped(&prompt);

@@ -59,6 +59,8 @@ TKernelResult Closed(double s, const TVerticalSeriesValue& v, double cd, double 
 
 // Beyond this, an image's field at the well is below e^-45 of the well's own.
 constexpr double FarImages = 45.0;
+// Beyond (reD - 1) e = CircleReach, a circle's part is below e^-40 of the well's own.
+constexpr double CircleReach = 20.0;
 
 // In: CD, S, z1D, z2D, b, aD, bD: the finite-radius well between two faults,
 // aD away from the first (Sides[0]) and bD from the second (Sides[1]). Per mode
@@ -86,10 +88,9 @@ TKernelResult Faults(double s, const TKernelCall& call) {
     }
     const double reach = 2.0 * std::min(aD, bD) - 1.0;
     TKernelResult failure = KernelValue(0.0);
-    const auto radial = [&lattice, &failure, reach](double e) {
-        const double own = CylinderSource(e);
+    const auto images = [&lattice, &failure, reach](double e) {
         if (reach * e > FarImages) {
-            return own;
+            return 0.0;
         }
         const TKernelResult field = LatticeImageField(e * e, lattice);
         if (!field) {
@@ -98,9 +99,11 @@ TKernelResult Faults(double s, const TKernelCall& call) {
             }
             return NaN;
         }
-        return own + field.Value * std::exp(e) / (e * ScaledBesselK1(e));
+        return field.Value * std::exp(e) / (e * ScaledBesselK1(e));
     };
-    const TVerticalSeriesValue v = VerticalSeries(s, interval, radial);
+    // The well's own field summed in time, its images over the few modes they reach.
+    const TVerticalSeriesValue v =
+        WellSeriesWithNearModes(s, interval, FiniteRadiusWell, images, FarImages / reach);
     if (!failure) {
         return failure;
     }
@@ -126,15 +129,19 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     }
     const TOuterBoundary outer =
         call.Spec.Boundary.Sides == "P" ? TOuterBoundary::ConstantPressure : TOuterBoundary::Closed;
-    const auto radial = [reD, outer](double e) {
-        // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own:
-        // past e^-40 it no longer changes a double.
-        if ((reD - 1.0) * e > 20.0) {
-            return CylinderSource(e);
+    // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own: past
+    // e^-40 it no longer changes a double. The well's own field summed in time, the
+    // circle's part over the few modes it reaches.
+    const double reach = CircleReach / (reD - 1.0);
+    const auto circle = [reD, outer, reach](double e) {
+        if (e > reach) {
+            return 0.0;
         }
-        return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e));
+        return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e)) -
+               CylinderSource(e);
     };
-    return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
+    return Closed(s, WellSeriesWithNearModes(s, interval, FiniteRadiusWell, circle, reach),
+                  call.In[0], call.In[1]);
 }
 
 // ---- Lists ----------------------------------------------------------------------------

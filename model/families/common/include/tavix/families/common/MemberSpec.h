@@ -364,6 +364,9 @@ struct TMemberSpec {
     // kind's own code: {kind 4's, kind 5's} (a vertical permeability beside the
     // horizontal one); empty: the row's.
     std::array<std::string_view, 2> MultiphaseSecondCodes{};
+    // The third and fourth fit codes in that case, each {kind 4's, kind 5's} (a
+    // second zone's permeabilities); empty: the row's.
+    std::array<std::array<std::string_view, 2>, 2> MultiphaseFurtherCodes{};
     // The first two fit codes where the first analysis method (index 0) is chosen
     // with a multiphase fluid kind, by position: {kind 4's, kind 5's}; empty: the
     // codes above.

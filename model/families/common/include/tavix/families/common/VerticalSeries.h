@@ -193,9 +193,24 @@ TVerticalSeriesValue WellSeries(double s, const TOpenInterval& interval, const T
 // (a fracture's wings), its pressure averaged over the open interval: the weights
 // (f(lambda z2D) - f(lambda z1D)) (f(lambda e2D) - f(lambda e1D)) / nu_n^2 and the
 // factor 2/(pi^2 b b_e), b_e = (e2D - e1D)/hD; the zero mode as above. Summed in
-// time only (a source other than Strips or a failed check gives no value).
+// time only (a failed check gives no value), the tolerance relative to the larger
+// of the value and its late limit (a coupling that has not begun yet is close to
+// 0 against what it will be).
 TVerticalSeriesValue WellSeriesBetween(double s, const TOpenInterval& interval, double e1D,
                                        double e2D, const TWellSource& source,
                                        const TVerticalSeriesLimits& limits = {});
+
+// The well's own source and a part of the radial term that only the first modes
+// feel (the field of a boundary's images, an outer circle's part), below a
+// double's resolution against the source past the argument reach (the caller's
+// own criterion, where near gives 0): the source's series summed in time, and the
+// near part over the few modes with eps_n <= reach (with the zero mode) one by
+// one. Where more than NearModeBound modes lie within reach, the whole radial term
+// source + near is VerticalSeries'.
+inline constexpr int NearModeBound = 4096;
+TVerticalSeriesValue WellSeriesWithNearModes(double s, const TOpenInterval& interval,
+                                             const TWellSource& source, TRadialTerm near,
+                                             double reach,
+                                             const TVerticalSeriesLimits& limits = {});
 
 } // namespace tavix::families

@@ -17,6 +17,11 @@
 //
 // Bad input: CD or gammaD below 0, CaD not above 0 give no value and the status
 // "parameters out of range: ...".
+//
+// The family's folder also holds the partially penetrating wells with a fracture
+// in transient dual porosity (TModel3201, TModel3202) and in a layer whose
+// thickness changes with the radius (TModel3203, TModel3204):
+// PartialPenetration.h.
 
 #include "tavix/families/common/MemberModel.h"
 
@@ -26,7 +31,7 @@ namespace tavix {
 
 namespace model32 {
 
-// TModel32, TModel32F, TModel32H (one table: the family's other members join it).
+// TModel32, TModel32F, TModel32H, TModel3201 to TModel3204.
 std::span<const families::TMemberSpec> MemberTable();
 
 } // namespace model32
@@ -42,5 +47,33 @@ protected:
 
 TAVIX_MEMBER_CLASS(TModel32F, TModel32)
 TAVIX_MEMBER_CLASS(TModel32H, TModel32)
+
+// The partially penetrating wells with a fracture in transient dual porosity
+// (PartialPenetration.h): the open interval's depths and the wings' interval
+// scaled by sqrt(kh/kv), one way.
+class TPartialFractureMember : public families::TComputingMember {
+public:
+    void ToDimensionless(const TWellDataRecord& well) override;
+
+protected:
+    explicit TPartialFractureMember(std::string_view className)
+        : TComputingMember(model32::MemberTable(), className) {}
+};
+
+// The partially penetrating wells in a layer whose thickness changes with the
+// radius: the zones' ratios and scaled thicknesses, one way.
+class TVaryingThicknessMember : public families::TComputingMember {
+public:
+    void ToDimensionless(const TWellDataRecord& well) override;
+
+protected:
+    explicit TVaryingThicknessMember(std::string_view className)
+        : TComputingMember(model32::MemberTable(), className) {}
+};
+
+TAVIX_MEMBER_CLASS(TModel3201, TPartialFractureMember)
+TAVIX_MEMBER_CLASS(TModel3202, TPartialFractureMember)
+TAVIX_MEMBER_CLASS(TModel3203, TVaryingThicknessMember)
+TAVIX_MEMBER_CLASS(TModel3204, TVaryingThicknessMember)
 
 } // namespace tavix

@@ -1,0 +1,71 @@
+#pragma once
+// The partially penetrating wells of the pressure-sensitive family's folder: a
+// well open over part of a layer with no-flow top and bottom, on the shared
+// vertical eigen-series summed in time (VerticalSeries.h: WellSeries), storage
+// and skin once on the whole response, every kernel on tD.
+//
+// - A vertical fracture in a transient dual-porosity medium (cylindrical
+//   blocks, the series on u = s f(s)): TModel3202 a fracture of half-length xf
+//   over the open interval, its uniform flux read at 0.732 xf (the
+//   infinite-conductivity equivalent); TModel3201 a fracture whose inner part
+//   (half-length L1) spans the open interval and whose wings (L1 to L1 + L2 along
+//   it) span their own interval [e1D, e2D]: uniform flux over the whole face,
+//   read at its centre, the wings' pressure on the open interval through the
+//   two intervals' vertical coupling. A fracture of no length (xf = 0, or L1 = 0
+//   with no wing face) is no fracture: the finite-radius well itself, the series
+//   of the partially penetrating wells.
+// - Two radial zones of different thickness (TModel3203 the well, TModel3204 a
+//   uniform-flux fracture of half-length xf, read at its centre): an inner zone
+//   of the layer's thickness h round the well, radius R, an outer zone of
+//   thickness eta h, permeability M k, both anisotropic (their scaled
+//   thicknesses H1, H2 in well radii), the thickness changing symmetrically
+//   about the mid-plane (the inner zone at heights m .. m + 1 of the outer zone's
+//   0 .. eta, m = (eta - 1)/2, in units of h). The inner zone's vertical modes
+//   are the series of the single zone; each meets the outer zone's modes at R:
+//   its flux projected on the outer modes (the integrals of the two zones'
+//   eigenfunctions over the inner zone's heights, in a form that holds for
+//   coinciding eigenvalues without a test on them), their pressure projected back
+//   on the mode, its impedance
+//   there, which reflects the mode with the factor B_n (I0 over K0). (Matching
+//   the pressures at one height, the middle of the interval, in place of the
+//   projection, puts poles off the negative axis for some zones, a curve no
+//   inversion on the real axis follows.) Where B_n no longer changes a double, the
+//   mode is the single zone's; with eta = M = 1 and H2 = H1 every B_n is 0. The
+//   outer modes are floor(OuterModeCount(eta, R)) + 5 (the well) or + 10 (the
+//   fracture), the count of the table below.
+//
+// Bad input (a permeability, thickness, length or ratio that is not positive, b
+// outside (0, 1], an interval outside its layer or zone, a fracture reaching the
+// zone boundary, an outer zone thinner than the inner one, eta < 1, whose face
+// at R would be partly sealed) gives no value with "parameters out of range:
+// ..." before any sum runs.
+
+#include "tavix/families/common/MemberSpec.h"
+
+namespace tavix::model32 {
+
+// The number of the outer zone's vertical modes before the member adds its
+// constant: interpolated in the table of thickness ratios 0.1, 0.5, 1, 5, 10, 15,
+// 20 by inner radii 2, 20, 100, 200 (linearly in eta on the column 200 beyond R
+// 200, bilinearly otherwise; the first interval whose value is not 0); 1 below
+// eta 0.1; 0 where no interval holds (eta above 20, R below 2, NaN).
+double OuterModeCount(double eta, double innerRadius);
+
+// The wings' interval "57.0", "57.1" of the fit list in scaled well radii, as the
+// open interval's depths (sqrt(kh/kv)/rw, kh and kv the first two fit values):
+// NaN where a permeability or the radius is not positive.
+void ConvertWings(TModel& model, const TWellDataRecord& well);
+
+// The two zones' dimensionless values from the fit list (k1, kv1, k2, kv2 the
+// first four values, "58.0" the outer zone's thickness, "58.1" the depth of the
+// open interval's start) and the well record: "19.2" eta = thickness ratio, "19.3"
+// M = k2/k1, "57.9" H1 = sqrt(k1/kv1) h/rw, "58.0" H2 = sqrt(k2/kv2) h/rw, "51.1"
+// zt = depth/h; NaN where a value they need is not positive.
+void ConvertZones(TModel& model, const TWellDataRecord& well);
+
+// The kernels (In as the rows name them).
+families::TKernelResult FracturedColumn(double s, const families::TKernelCall& call);
+families::TKernelResult VaryingHeightFracture(double s, const families::TKernelCall& call);
+families::TKernelResult TwoThicknessWell(double s, const families::TKernelCall& call);
+
+} // namespace tavix::model32

@@ -1,0 +1,197 @@
+// The partially penetrating wells of the family: the curves against the
+// independent mode sums inverted by de Hoog's method
+// (tools/oracles/partial_media.py), their limits (no fracture and no blocks is
+// the partially penetrating well; equal zones, or a zone boundary far away, are
+// the single zone), the outer modes' table, the conversions and bad input.
+
+#include "tavix/families/model32/PartialPenetration.h"
+#include "ContractTest.h"
+#include "MemberChecks.h"
+#include "MemberInputChecks.h"
+#include "tavix/core/SpecialIntegrals.h"
+#include "tavix/families/common/ScaledBessel.h"
+#include "tavix/model/ModelFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace tavix;
+using test::Make;
+using test::Set;
+
+namespace {
+
+// Eight Stehfest terms against de Hoog's inversion: 3e-3, as every member.
+TEST(Model32PartialPenetration, CurvesAgainstTheModeSums) {
+    test::ExpectCurvesOfTable("partial_curves.csv", 32u, 3e-3);
+}
+
+// A fracture of no length in blocks that hold nothing (omega 1) is the
+// partially penetrating well itself; the integral of K0 that the fracture
+// kernels read is 1.24250985 at 1 (the core's, and the family's own).
+TEST(Model32PartialPenetration, NoFractureAndNoBlocksIsThePartiallyPenetratingWell) {
+    auto well = Make("TModel22");
+    ASSERT_TRUE(well);
+    const struct {
+        const char* Code;
+        double Value;
+    } common[] = {{"17.1", 300.0}, {"17.2", 1.5}, {"51.1", 30.0}, {"51.2", 90.0}, {"51.3", 0.4}};
+    for (const auto& v : common) {
+        Set(*well, v.Code, v.Value);
+    }
+    for (const char* cls : {"TModel3202", "TModel3201"}) {
+        SCOPED_TRACE(cls);
+        auto model = Make(cls);
+        ASSERT_TRUE(model);
+        for (const auto& v : common) {
+            Set(*model, v.Code, v.Value);
+        }
+        Set(*model, "19.2", 1.0);
+        Set(*model, "52.6", 0.0);
+        if (test::FindEntry(*model, "52.7") != nullptr) {
+            Set(*model, "52.7", 0.0);
+        }
+        for (double t = 1e-2; t <= 1e8; t *= 10.0) {
+            const double p = well->DimensionlessPressure(t);
+            EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-12 * p) << t;
+        }
+    }
+    EXPECT_NEAR(IntegralK0(1.0), 1.24250985, 5e-9);
+    EXPECT_NEAR(families::IntegralK0Accurate(1.0), 1.24250985, 5e-9);
+}
+
+// Equal zones (eta = M = 1, H2 = H1) reflect nothing: the well is the single
+// zone's series (the partially penetrating well of the same interval), the
+// fracture its own on that interval, as with the zone boundary far away.
+TEST(Model32PartialPenetration, EqualZonesAreTheSingleZone) {
+    auto well = Make("TModel22");
+    ASSERT_TRUE(well);
+    Set(*well, "17.1", 100.0);
+    Set(*well, "17.2", 1.0);
+    Set(*well, "51.1", 50.0);
+    Set(*well, "51.2", 150.0);
+    Set(*well, "51.3", 0.5);
+    for (const char* cls : {"TModel3203", "TModel3204"}) {
+        SCOPED_TRACE(cls);
+        auto equal = Make(cls);
+        auto far = Make(cls);
+        ASSERT_TRUE(equal && far);
+        for (TModel* m : {equal.get(), far.get()}) {
+            Set(*m, "17.2", 1.0);
+            Set(*m, "51.3", 0.5);
+            Set(*m, "51.1", 0.25);
+            Set(*m, "19.2", 1.0);
+        }
+        Set(*equal, "19.3", 1.0);
+        Set(*far, "19.3", 0.2);
+        Set(*far, "18.4", 1e7);
+        const bool fracture = std::string(cls) == "TModel3204";
+        for (double t = 1e-2; t <= 1e8; t *= 10.0) {
+            const double p = far->DimensionlessPressure(t);
+            EXPECT_NEAR(equal->DimensionlessPressure(t), p, 1e-10 * p) << t;
+            if (!fracture) {
+                EXPECT_NEAR(p, well->DimensionlessPressure(t), 1e-12 * p) << t;
+            }
+        }
+    }
+}
+
+// The outer modes' table at its edges and between its nodes.
+TEST(Model32PartialPenetration, OuterModeCount) {
+    const struct {
+        double Eta, Radius, Count;
+    } cases[] = {{0.05, 7.0, 1.0},     {1.0, 20.0, 3.0},    {1.0, 10.0, 8.0 + 5.0 / 9.0},
+                 {2.0, 50.0, 4.46875}, {3.0, 300.0, 3.5},   {25.0, 50.0, 0.0},
+                 {1.0, 1.0, 0.0},      {20.0, 200.0, 20.0}, {NAN, 50.0, 0.0}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(model32::OuterModeCount(c.Eta, c.Radius), c.Count, 1e-12)
+            << c.Eta << " " << c.Radius;
+    }
+}
+
+// The depths and the wings' interval on sqrt(kh/kv)/rw, the zones' ratios and
+// scaled thicknesses; the outer zone's permeabilities by fluid kind.
+TEST(Model32PartialPenetration, Conversions) {
+    TWellDataRecord well = test::ContractWellData();
+    well.h() = 20.0;
+    well.rw() = 0.1;
+    auto varying = Make("TModel3201");
+    ASSERT_TRUE(varying);
+    const test::TFitValue fracture[] = {{"17.3", 0.04}, {"31.2", 0.01}, {"51.1", 5.0},
+                                        {"51.3", 0.5},  {"57.0", 2.0},  {"57.1", 18.0},
+                                        {"52.6", 3.0},  {"52.7", 4.0},  {"17.2", 1.0}};
+    for (const auto& v : fracture) {
+        varying->Params.FindByCode(v.Code)->Value = v.Value;
+    }
+    varying->ToDimensionless(well);
+    for (const auto& [code, value] :
+         {std::pair{"51.1", 100.0}, std::pair{"51.2", 300.0}, std::pair{"57.0", 40.0},
+          std::pair{"57.1", 360.0}, std::pair{"52.6", 30.0}, std::pair{"52.7", 40.0}}) {
+        EXPECT_NEAR(test::FindEntry(*varying, code)->Value, value, 1e-12 * value) << code;
+    }
+    auto zones = Make("TModel3204");
+    ASSERT_TRUE(zones);
+    const test::TFitValue zone[] = {{"17.3", 0.04}, {"31.2", 0.01}, {"57.3", 0.02},
+                                    {"57.4", 0.02}, {"18.4", 5.0},  {"52.6", 1.5},
+                                    {"58.0", 30.0}, {"58.1", 6.0},  {"51.3", 0.4}};
+    for (const auto& v : zone) {
+        zones->Params.FindByCode(v.Code)->Value = v.Value;
+    }
+    zones->ToDimensionless(well);
+    for (const auto& [code, value] :
+         {std::pair{"18.4", 50.0}, std::pair{"19.2", 1.5}, std::pair{"19.3", 0.5},
+          std::pair{"57.9", 400.0}, std::pair{"58.0", 200.0}, std::pair{"51.1", 0.3},
+          std::pair{"52.6", 15.0}, std::pair{"51.3", 0.4}}) {
+        EXPECT_NEAR(test::FindEntry(*zones, code)->Value, value, 1e-12 * value) << code;
+    }
+    const test::TFitValue storage[] = {{"17.1", 0.3}, {"17.2", 1.5}};
+    test::ExpectConversionsBothWays(*zones, well, storage);
+    // A vertical permeability of 0 gives no value, not a curve of old values.
+    zones->Params.FindByCode("57.4")->Value = 0.0;
+    zones->ToDimensionless(well);
+    EXPECT_TRUE(std::isnan(zones->DimensionlessPressure(10.0)));
+    EXPECT_NE(zones->Status.find("parameters out of range"), std::string::npos) << zones->Status;
+}
+
+TEST(Model32PartialPenetration, FitCodesByFluidKind) {
+    const struct {
+        int Kind;
+        const char* Codes[4];
+    } kinds[] = {{4, {"40.3", "50.7", "57.5", "57.6"}},
+                 {5, {"50.0", "50.8", "57.7", "57.8"}},
+                 {1, {"17.3", "31.2", "57.3", "57.4"}}};
+    for (const auto& k : kinds) {
+        for (const char* code : {"AAAAAFAAAA", "AAAAAFNAAA", "AAAAA5IAAA"}) {
+            SCOPED_TRACE(std::string(code) + " kind " + std::to_string(k.Kind));
+            const test::TFluidDocument document(k.Kind);
+            auto model = TModelFactory().CreateModel(code, {.Document = &document});
+            ASSERT_TRUE(model);
+            const int count = std::string(code) == "AAAAA5IAAA" ? 2 : 4;
+            for (int i = 0; i < count; ++i) {
+                EXPECT_EQ(model->Params[i].Code, k.Codes[i]) << i;
+            }
+        }
+    }
+}
+
+// Values outside what the members compute with: no value and a status, before
+// any sum runs.
+TEST(Model32PartialPenetration, BadInputHasNoValue) {
+    const struct {
+        const char* Member;
+        const char* Code;
+        double Value;
+    } cases[] = {
+        {"TModel3202", "51.3", 1.5},   {"TModel3202", "52.6", -1.0},  {"TModel3202", "19.2", 0.0},
+        {"TModel3202", "51.1", 200.0}, {"TModel3201", "57.1", 250.0}, {"TModel3201", "57.0", -5.0},
+        {"TModel3201", "52.7", -1.0},  {"TModel3203", "51.1", 0.2},   {"TModel3203", "19.2", 0.5},
+        {"TModel3203", "18.4", 1.0},   {"TModel3203", "57.9", NAN},   {"TModel3204", "52.6", 100.0},
+        {"TModel3204", "19.3", -1.0}};
+    for (const auto& c : cases) {
+        test::ExpectOutOfRange(c.Member, c.Code, c.Value);
+    }
+}
+
+} // namespace
