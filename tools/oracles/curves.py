@@ -20,7 +20,8 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "slabwell", "fracturevug", "triple", "threshold", "composite_storage", "dualthreshold",
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
-            "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite", "coalbedmethane", "fracturereservoirs", "partial_media")
+            "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite",
+            "coalbedmethane", "fracturereservoirs", "partial_media")
 
 
 def curve(code, values, times):

@@ -265,6 +265,19 @@ double LayerSineSum(double s, double x, double h) {
     return h * (v - ratio) / (2.0 * s);
 }
 
+namespace {
+
+// cos and sin of an angle, turned on by another.
+struct TRotation {
+    double Cos;
+    double Sin;
+    TRotation Turn(const TRotation& by) const {
+        return {Cos * by.Cos - Sin * by.Sin, Sin * by.Cos + Cos * by.Sin};
+    }
+};
+
+} // namespace
+
 TLayerSum CaveLayerSum(double s, double z1, double z2, double h, double rc, int maxTerms) {
     const double zm = 0.5 * (z1 + z2);
     const double half = 0.5 * (z2 - z1);
@@ -273,8 +286,11 @@ TLayerSum CaveLayerSum(double s, double z1, double z2, double h, double rc, int 
     double sum = 2.0 * Pi *
                  (LayerSineSum(s, z2 + zm, h) - LayerSineSum(s, z1 + zm, h) +
                   2.0 * LayerSineSum(s, half, h));
-    // The rest, D(g) - 1 = -g K1(g), until it no longer counts.
-    constexpr double Last = 60.0;
+    // The rest, D(g) - 1 = -g K1(g), until it no longer counts: from g = 36 on a
+    // term is below e^-36 (2e-16) of the first ones. The cosine and sines of
+    // lambda_n zm, lambda_n z1, lambda_n z2 by rotation through their angles
+    // (n pi/h times each), taken afresh every 32 terms.
+    constexpr double Last = 36.0;
     const double lambdaLast = Last / rc;
     const double count = lambdaLast * lambdaLast > s
                              ? std::ceil(h / Pi * std::sqrt(lambdaLast * lambdaLast - s))
@@ -282,17 +298,34 @@ TLayerSum CaveLayerSum(double s, double z1, double z2, double h, double rc, int 
     if (count > maxTerms) {
         return {NaN, -1};
     }
+    const double step = Pi / h;
+    const TRotation m{std::cos(step * zm), std::sin(step * zm)};
+    const TRotation a{std::cos(step * z1), std::sin(step * z1)};
+    const TRotation b{std::cos(step * z2), std::sin(step * z2)};
+    TRotation at = m;
+    TRotation low = a;
+    TRotation high = b;
     int n = 1;
     for (; n <= static_cast<int>(count); ++n) {
-        const double lambda = n * Pi / h;
+        const double lambda = n * step;
         const double e = s + lambda * lambda;
         const double g = rc * std::sqrt(e);
         if (g > Last) {
             break;
         }
-        const double c =
-            4.0 * Pi * std::cos(lambda * zm) * (std::sin(lambda * z2) - std::sin(lambda * z1));
+        const double c = 4.0 * Pi * at.Cos * (high.Sin - low.Sin);
         sum -= c * g * families::ScaledBesselK1(g) * std::exp(-g) / (lambda * e);
+        if (n % 32 == 0) {
+            // Afresh every 32 terms, so the rotations' rounding does not build up.
+            const double next = (n + 1) * step;
+            at = {std::cos(next * zm), std::sin(next * zm)};
+            low = {std::cos(next * z1), std::sin(next * z1)};
+            high = {std::cos(next * z2), std::sin(next * z2)};
+        } else {
+            at = at.Turn(m);
+            low = low.Turn(a);
+            high = high.Turn(b);
+        }
     }
     return {sum, n - 1};
 }

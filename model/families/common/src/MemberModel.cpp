@@ -6,8 +6,10 @@
 #include "tavix/families/common/Media.h"
 #include "tavix/model/CharacterDot.h"
 #include "tavix/model/FlowSegmentKinds.h"
+#include "tavix/model/LaplaceInversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -781,6 +783,10 @@ void TMemberModel::NoteProblem(const TKernelResult& result, std::string_view wha
 
 void TMemberModel::GatherInputs(TInputs& inputs) const {
     Gather(KernelSlots_, inputs.Kernel);
+    inputs.KernelCount = KernelSlots_.Count;
+    if (Spec_->Kernel.Prepare != nullptr) {
+        inputs.KernelCount = Spec_->Kernel.Prepare(inputs.Kernel, inputs.KernelCount);
+    }
     Gather(BoundarySlots_, inputs.Boundary);
     Gather(StorageSlots_, inputs.Storage);
     inputs.Linear = LinearSlot_ >= 0 ? DimensionlessParams[LinearSlot_].Value : 0.0;
@@ -814,7 +820,7 @@ double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
     const auto images = [&boundary, field](double sigma) { return field(sigma, boundary); };
     const TTransfer imageRef(images);
     const bool coupled = Spec_->Boundary.Placement == TPlacement::Coupled && field != nullptr;
-    const TKernelCall call{std::span(inputs.Kernel.data(), KernelSlots_.Count),
+    const TKernelCall call{std::span(inputs.Kernel.data(), inputs.KernelCount),
                            *Spec_,
                            IdentifierVariant,
                            Bessel.Get(),
@@ -845,6 +851,75 @@ double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
 
 double TMemberModel::LaplaceSolution(double s) {
     return LaplaceValue(s);
+}
+
+double TMemberModel::InversionTerm(double s) {
+    const double value = LaplaceSolution(s);
+    if (RecordedCount_ < Recorded_.size()) {
+        Recorded_[RecordedCount_++] = value;
+    }
+    return value;
+}
+
+double TMemberModel::StorageChangeWeight(double tau) const {
+    if (Spec_->StehfestTermsAwayFromStorageChange <= 0 || Spec_->Storage.Change == nullptr) {
+        return 1.0;
+    }
+    std::array<double, MaxInputs> in{};
+    if (Held_ != nullptr) {
+        in = Held_->Storage;
+    } else {
+        Gather(StorageSlots_, in);
+    }
+    const TStorageChange change = Spec_->Storage.Change(std::span(in.data(), StorageSlots_.Count));
+    if (change.End <= 0.0) {
+        return 0.0; // a storage that does not change
+    }
+    // How far tau lies outside [Start, End], in factors of two.
+    const double outside = std::max(std::log2(change.Start / tau), std::log2(tau / change.End));
+    if (!(outside > 0.0)) {
+        return 1.0; // over the change, or inputs the kernel will report
+    }
+    if (outside >= 1.0) {
+        return 0.0;
+    }
+    const double x = 1.0 - outside;
+    return x * x * (3.0 - 2.0 * x);
+}
+
+double TMemberModel::StehfestInversion(double tau) {
+    const double weight = StorageChangeWeight(tau);
+    struct TReset {
+        TMemberModel& Model;
+        ~TReset() {
+            Model.TermsNow_ = 0;
+            Model.Recorded_ = {};
+            Model.RecordedCount_ = 0;
+        }
+    } reset{*this};
+    const int away = Spec_->StehfestTermsAwayFromStorageChange;
+    if (weight <= 0.0) {
+        TermsNow_ = away;
+        return TModel::StehfestInversion(tau);
+    }
+    if (weight >= 1.0) {
+        return TModel::StehfestInversion(tau);
+    }
+    // Between: the full sum, its Laplace values kept, and the sum of the fewer
+    // terms over the first of them (the two sums share their points i ln2/tau).
+    std::array<double, 16> values{};
+    Recorded_ = values;
+    const double full = TModel::StehfestInversion(tau);
+    if (!std::isfinite(full) || RecordedCount_ < static_cast<std::size_t>(away)) {
+        return full;
+    }
+    const std::span<const double> weights = StehfestWeights(away);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        sum += weights[i] * values[i];
+    }
+    const double fewer = TransformInverse(std::numbers::ln2 / tau * sum);
+    return fewer + weight * (full - fewer);
 }
 
 namespace {

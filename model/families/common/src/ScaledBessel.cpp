@@ -54,6 +54,37 @@ constexpr TSeries I1e{I1ePieceCoefficients, I1ePieceOffsets};
 constexpr TSeries K0e{K0ePieceCoefficients, K0ePieceOffsets};
 constexpr TSeries K1e{K1ePieceCoefficients, K1ePieceOffsets};
 
+// The four series of each piece (and of the tail) side by side, I0e, I1e, K0e,
+// K1e at each index, the shorter ones padded with zeros at their high end, so
+// that the four recurrences read one row of coefficients a step.
+using TRow = std::array<double, 4>;
+constexpr std::array<TSeries, 4> AllFour = {I0e, I1e, K0e, K1e};
+constexpr int PieceSlots = PieceCount + 1;
+constexpr auto PackedOffsets = [] {
+    std::array<int, PieceSlots + 1> offsets{};
+    for (int j = 0; j < PieceSlots; ++j) {
+        int longest = 0;
+        for (const TSeries& f : AllFour) {
+            longest = std::max(longest, f.Offsets[j + 1] - f.Offsets[j]);
+        }
+        offsets[j + 1] = offsets[j] + longest;
+    }
+    return offsets;
+}();
+constexpr auto Packed = [] {
+    std::array<TRow, PackedOffsets[PieceSlots]> rows{};
+    for (int j = 0; j < PieceSlots; ++j) {
+        for (int f = 0; f < 4; ++f) {
+            const TSeries& series = AllFour[f];
+            const int length = series.Offsets[j + 1] - series.Offsets[j];
+            for (int k = 0; k < length; ++k) {
+                rows[PackedOffsets[j] + k][f] = series.Coefficients[series.Offsets[j] + k];
+            }
+        }
+    }
+    return rows;
+}();
+
 // How Above2 sums: Exact gives the scaled functions, the doubles every single
 // function and the image sums rest on; Quotient gives them up to one common
 // factor (no tail scaling), with the recurrence's step written as
@@ -186,9 +217,162 @@ double ScaledBesselK1(double x) {
     return Above2(K1e, x);
 }
 
+namespace {
+
+// The piece of x > 2 and its local variable: the tail's variable above it.
+struct TPieceVariable {
+    int Piece;
+    double U;
+};
+TPieceVariable PieceVariableOf(double x) {
+    if (x > BesselTail) {
+        return {PieceCount, 2.0 * BesselTail / x - 1.0};
+    }
+    const int piece = PieceOf(x);
+    const double a = BesselPieceBounds[piece];
+    const double b = BesselPieceBounds[piece + 1];
+    return {piece, (2.0 * x - a - b) / (b - a)};
+}
+
+} // namespace
+
+// The four series of the small arguments side by side (I0, I1, K0, K1 at
+// each power), for Estrin's scheme on whole rows.
+constexpr auto SmallRows = [] {
+    std::array<TRow, 14> rows{};
+    for (int k = 0; k < 14; ++k) {
+        rows[k] = {SeriesI0[k], SeriesI1[k], SeriesK0[k], SeriesK1[k]};
+    }
+    return rows;
+}();
+
+// a + b y on whole rows.
+inline TRow RowStep(const TRow& a, const TRow& b, double y) {
+    TRow r;
+    for (int f = 0; f < 4; ++f) {
+        r[f] = a[f] + b[f] * y;
+    }
+    return r;
+}
+
+// The pieces' series (and the tail's) in powers of their variable u: each
+// Chebyshev series sum c_k T_k(u) rewritten as sum a_j u^j (T_k's integer
+// coefficients from T_k+1 = 2u T_k - T_k-1), the four functions side by
+// side, PowerLength coefficients a piece (zeros past a series' end). On every
+// piece sum |a_j| stays within 1.15 times the function's smallest value, so
+// the power form loses nothing to cancellation.
+constexpr int PowerLength = 20;
+constexpr auto PowerRows = [] {
+    std::array<TRow, PieceSlots * PowerLength> rows{};
+    for (int j = 0; j < PieceSlots; ++j) {
+        for (int f = 0; f < 4; ++f) {
+            const TSeries& series = AllFour[f];
+            const int length = series.Offsets[j + 1] - series.Offsets[j];
+            // T_{k-1}, T_k in powers of u.
+            std::array<double, PowerLength> previous{};
+            std::array<double, PowerLength> current{};
+            previous[0] = 1.0;
+            current[1] = 1.0;
+            for (int k = 0; k < length; ++k) {
+                const double ck = series.Coefficients[series.Offsets[j] + k];
+                const std::array<double, PowerLength>& t = k == 0 ? previous : current;
+                for (int i = 0; i < PowerLength; ++i) {
+                    rows[j * PowerLength + i][f] += ck * t[i];
+                }
+                if (k >= 1) {
+                    std::array<double, PowerLength> next{};
+                    for (int i = 0; i < PowerLength; ++i) {
+                        next[i] = (i > 0 ? 2.0 * current[i - 1] : 0.0) - previous[i];
+                    }
+                    previous = current;
+                    current = next;
+                }
+            }
+        }
+    }
+    return rows;
+}();
+
+TScaledBessel SmallBessel(double x, double logHalfX) {
+    // The four series at once by Estrin's scheme, pairs by y = x^2/4, then by
+    // y^2, y^4, y^8; below x = 1/2 the terms from y^9 on (under 1e-19 of the
+    // first) and below x = 1/8 those from y^6 on (under 1e-20) left out.
+    const double y = 0.25 * x * x;
+    const double y2 = y * y;
+    const double y4 = y2 * y2;
+    const auto& c = SmallRows;
+    const TRow a0 = RowStep(c[0], c[1], y);
+    const TRow a1 = RowStep(c[2], c[3], y);
+    const TRow a2 = RowStep(c[4], c[5], y);
+    TRow e{};
+    if (x <= 0.125) {
+        e = RowStep(RowStep(a0, a1, y2), a2, y4);
+    } else {
+        const TRow a3 = RowStep(c[6], c[7], y);
+        const TRow low = RowStep(RowStep(a0, a1, y2), RowStep(a2, a3, y2), y4);
+        if (x <= 0.5) {
+            e = RowStep(low, c[8], y4 * y4);
+        } else {
+            const TRow a4 = RowStep(c[8], c[9], y);
+            const TRow a5 = RowStep(c[10], c[11], y);
+            const TRow a6 = RowStep(c[12], c[13], y);
+            e = RowStep(low, RowStep(RowStep(a4, a5, y2), a6, y4), y4 * y4);
+        }
+    }
+    const double i0 = e[0];
+    const double i1 = 0.5 * x * e[1];
+    return {i0, i1, e[2] - logHalfX * i0, 1.0 / x + logHalfX * i1 - 0.25 * x * e[3]};
+}
+
+TScaledBessel ScaledBesselByPowers(double x) {
+    if (!(x > 2.0 && x < Infinity)) {
+        return ScaledBessel(x);
+    }
+    // Estrin's scheme on the piece's power form: pairs by u, then by u^2, u^4,
+    // u^8, u^16 (five steps on the dependent chain where the recurrence takes
+    // one a coefficient).
+    const TPieceVariable p = PieceVariableOf(x);
+    const TRow* c = PowerRows.data() + p.Piece * PowerLength;
+    const double u = p.U;
+    const double u2 = u * u;
+    const double u4 = u2 * u2;
+    const double u8 = u4 * u4;
+    std::array<TRow, PowerLength / 2> pairs{};
+    for (int k = 0; k < PowerLength / 2; ++k) {
+        pairs[k] = RowStep(c[2 * k], c[2 * k + 1], u);
+    }
+    const TRow q0 = RowStep(pairs[0], pairs[1], u2);
+    const TRow q1 = RowStep(pairs[2], pairs[3], u2);
+    const TRow q2 = RowStep(pairs[4], pairs[5], u2);
+    const TRow q3 = RowStep(pairs[6], pairs[7], u2);
+    const TRow q4 = RowStep(pairs[8], pairs[9], u2);
+    const TRow low = RowStep(RowStep(q0, q1, u4), RowStep(q2, q3, u4), u8);
+    const TRow v = RowStep(low, q4, u8 * u8);
+    const double tail = x <= BesselTail ? 1.0 : std::sqrt(x);
+    return {v[0] / tail, v[1] / tail, v[2] / tail, v[3] / tail};
+}
+
 TScaledBessel ScaledBessel(double x) {
     if (x > 2.0 && x < Infinity) {
-        const auto v = Above2<4>({I0e, I1e, K0e, K1e}, x);
+        // Above2's four recurrences, step for step, on the packed rows.
+        const TPieceVariable p = PieceVariableOf(x);
+        const TRow* c = Packed.data() + PackedOffsets[p.Piece];
+        const int length = PackedOffsets[p.Piece + 1] - PackedOffsets[p.Piece];
+        const double twoU = 2.0 * p.U;
+        TRow b1{};
+        TRow b2{};
+        for (int k = length - 1; k > 0; --k) {
+            for (int f = 0; f < 4; ++f) {
+                const double b0 = twoU * b1[f] - b2[f] + c[k][f];
+                b2[f] = b1[f];
+                b1[f] = b0;
+            }
+        }
+        const double tail = x <= BesselTail ? 1.0 : std::sqrt(x);
+        TRow v{};
+        for (int f = 0; f < 4; ++f) {
+            v[f] = (p.U * b1[f] - b2[f] + c[0][f]) / tail;
+        }
         return {v[0], v[1], v[2], v[3]};
     }
     if (!(x > 0.0) || x > 2.0) {

@@ -7,6 +7,7 @@
 
 #include "tavix/core/BesselFunctions.h"
 #include "tavix/core/BesselRatios.h"
+#include "tavix/families/common/FractureRows.h"
 #include "tavix/model/Superposition.h"
 #include "tavix/specfun/ISpecialFunctions.h"
 
@@ -121,6 +122,61 @@ TEST(Composition, TwoRateSuperpositionIsTheDirectSum) {
         EXPECT_NEAR(GeneralSuperposition(*threshold, x / cd, history, well), direct,
                     1e-10 * direct);
     }
+}
+
+// A row whose changing storage alone needs twelve terms takes them over the
+// change (a tenth of alpha to 20 alpha times the cube root of CD/Ca) and eight
+// away from it, the two sums blended over a factor of two in time between, so
+// the curve has no step; it reports its twelve terms, and a storage that does
+// not change takes eight throughout.
+constexpr TListEntry StorageChange[] = {{.Code = "60.8", .Default = 10.0, .Label = "Ca"},
+                                        {.Code = "60.9", .Default = 1000.0, .Label = "alpha"}};
+constexpr std::string_view StorageChangeInputs[] = {"9.1", "60.8", "60.9"};
+constexpr TMemberSpec ChangingRow(int terms, int away) {
+    TMemberSpec spec = Row(&OnTD, TTimeArgument::TD);
+    spec.Dimensionless.Parts[1] = StorageChange;
+    spec.Storage = EarlyLateStorageLaw(TStorageKind::F, StorageChangeInputs);
+    spec.StehfestTerms = terms;
+    spec.StehfestTermsAwayFromStorageChange = away;
+    return spec;
+}
+constexpr TMemberSpec Windowed = ChangingRow(12, 8);
+constexpr TMemberSpec Twelve = ChangingRow(12, 0);
+constexpr TMemberSpec Eight = ChangingRow(8, 0);
+
+TEST(Composition, AStorageChangeTakesItsTermsOnlyWhereTheStorageChanges) {
+    test::TRepositoryData data;
+    auto windowed = test::MakeMember(Windowed, Plain);
+    auto twelve = test::MakeMember(Twelve, Plain);
+    auto eight = test::MakeMember(Eight, Plain);
+    EXPECT_EQ(windowed->StehfestTermCount(), 12);
+    // CD 100, Ca 10, alpha 1000: the change from tD 100 to 43089.
+    for (double t : {1.0, 40.0, 2e5, 1e7}) {
+        EXPECT_EQ(windowed->DimensionlessPressure(t), eight->DimensionlessPressure(t)) << t;
+    }
+    for (double t : {100.0, 1e3, 6.3e3, 4.3e4}) {
+        EXPECT_EQ(windowed->DimensionlessPressure(t), twelve->DimensionlessPressure(t)) << t;
+    }
+    for (double t : {60.0, 8e4}) {
+        const double p8 = eight->DimensionlessPressure(t);
+        const double p12 = twelve->DimensionlessPressure(t);
+        const double p = windowed->DimensionlessPressure(t);
+        EXPECT_GT(p, std::min(p8, p12)) << t;
+        EXPECT_LT(p, std::max(p8, p12)) << t;
+    }
+    // No step at the ends of the blends: the share of the twelve terms' sum
+    // the same on either side.
+    const auto share = [&](double t) {
+        const double p8 = eight->DimensionlessPressure(t);
+        return (windowed->DimensionlessPressure(t) - p8) / (twelve->DimensionlessPressure(t) - p8);
+    };
+    for (double t : {50.0, 100.0, 43089.0, 86178.0}) {
+        EXPECT_NEAR(share(t * 1.0001), share(t / 1.0001), 1e-6) << t;
+    }
+    for (auto* m : {windowed.get(), eight.get()}) {
+        m->DimensionlessParams[2].Value = 100.0; // Ca = CD
+    }
+    EXPECT_EQ(windowed->DimensionlessPressure(1e3), eight->DimensionlessPressure(1e3));
 }
 
 // Every recipe converts to the dimensionless list and back to the same values;

@@ -18,8 +18,9 @@ namespace {
 
 // Relative error of ours against Boost times exp(-+x), from 1e-6 to 700 (Boost's
 // unscaled K underflows beyond), on 2,000 points evenly spaced in ln x, and at the
-// piece boundaries from both sides; the ratio K1/K0 with them, and the
-// quotients K1/I1 and K0/I0 the same doubles as those of the single functions.
+// piece boundaries from both sides; the ratio K1/K0 with them, the quotients
+// K1/I1 and K0/I0 the same doubles as those of the single functions, and the
+// two-zone kernels' forms (unscaled below 2, by powers above) as accurate.
 TEST(ScaledBessel, AgainstBoostMath) {
     double worst = 0.0;
     const auto check = [&](double x) {
@@ -40,11 +41,21 @@ TEST(ScaledBessel, AgainstBoostMath) {
         EXPECT_LT(std::abs(admittance - 1.0), 4e-15) << "x K1/K0 from x^2 at " << x;
         EXPECT_EQ(ScaledBesselK1OverI1(x), ScaledBesselK1(x) / ScaledBesselI1(x)) << x;
         EXPECT_EQ(ScaledBesselK0OverI0(x), ScaledBesselK0(x) / ScaledBesselI0(x)) << x;
+        // The same functions unscaled from ln(x/2) below 2, by powers above.
+        const TScaledBessel other =
+            x <= 2.0 ? SmallBessel(x, std::log(0.5 * x)) : ScaledBesselByPowers(x);
+        const double scale = x <= 2.0 ? e : 1.0;
+        const double theirs[] = {other.I0 / scale, other.I1 / scale, other.K0 * scale,
+                                 other.K1 * scale};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_LT(std::abs(theirs[k] / expected[k] - 1.0), 3e-15)
+                << "function " << k << " at " << x << (x <= 2.0 ? " (small)" : " (powers)");
+        }
     };
     for (int i = 0; i <= 2000; ++i) {
         check(1e-6 * std::pow(7e8, i / 2000.0));
     }
-    for (double edge : {2.0, 3.0, 4.5, 7.0, 11.0, 17.0}) {
+    for (double edge : {0.125, 0.5, 2.0, 3.0, 4.5, 7.0, 11.0, 17.0}) {
         check(std::nextafter(edge, 0.0));
         check(std::nextafter(edge, 100.0));
     }

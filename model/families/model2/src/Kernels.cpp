@@ -87,41 +87,103 @@ double Scaled(double value, double exponent) {
     return std::copysign(std::exp(exponent + std::log(std::abs(value))), value);
 }
 
-// The unbounded outer zone: the N-zone composite's recursion written out for two
-// homogeneous zones (the same steps and values, without the zone list), as the
-// composite members evaluate it at every Laplace point.
-TKernelResult InfiniteTwoZoneWellTerm(double s, const TTwoZones& zones) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
+// The four Bessel functions at one argument x of the kernel: unscaled at
+// x <= 2 (from ln(x/2)), else scaled (I e^-x, K e^x).
+struct TBesselAt {
+    TScaledBessel Values;
+    bool Scaled = false;
+};
+
+TBesselAt BesselAt(double x, double logHalfX) {
+    if (x <= 2.0) {
+        return {SmallBessel(x, logHalfX), false};
     }
-    if (const TKernelResult check = CheckStorageAndSkin(zones.Storage, zones.Skin); !check) {
-        return check;
-    }
-    const double face = std::exp(-zones.Skin);
-    if (!IsPositive(zones.Mobility) || !IsPositive(zones.Diffusivity)) {
-        return OutOfRange("zone mobility or diffusivity ratio not a positive number");
-    }
-    const double radius = zones.Radius;
-    if (!(radius > std::max(1.0, face) && std::isfinite(radius))) {
-        return OutOfRange("zone radius not beyond the well's or the previous zone's");
-    }
-    const double q1 = std::sqrt(s);
-    const double q2 = std::sqrt(s / zones.Diffusivity);
-    // The inner zone's coefficient c, scaled at the well face, from the outer
-    // zone's admittance at the interface.
-    const double z = q2 * radius;
-    const double y = q1 * radius;
-    const double v = zones.Mobility * z * BesselK1OverK0Accurate(z) / y;
-    const TScaledBessel b = ScaledBessel(y);
-    const double c = (b.K1 - v * b.K0) / (b.I1 + v * b.I0) * std::exp(-2.0 * q1 * (radius - face));
-    return FiniteOrNoValue(1.0 / (s * (RadialAdmittance(q1 * face, c) + zones.Storage * s)));
+    return {ScaledBesselByPowers(x), true};
 }
 
 } // namespace
 
+TKernelResult CheckTwoZones(const TTwoZones& zones) {
+    if (const TKernelResult check = CheckStorageAndSkin(zones.Storage, zones.Skin); !check) {
+        return check;
+    }
+    if (!IsPositive(zones.Mobility) || !IsPositive(zones.Diffusivity)) {
+        return OutOfRange("zone mobility or diffusivity ratio not a positive number");
+    }
+    const double face = std::exp(-zones.Skin);
+    if (!(zones.Radius > std::max(1.0, face) && std::isfinite(zones.Radius))) {
+        return OutOfRange("zone radius not beyond the well's or the previous zone's");
+    }
+    return KernelValue(0.0);
+}
+
+TTwoZoneConstants TwoZoneConstants(const TTwoZones& zones) {
+    const double face = std::exp(-zones.Skin);
+    return {.Storage = zones.Storage,
+            .Face = face,
+            .Radius = zones.Radius,
+            .Mobility = zones.Mobility,
+            .InverseRootDiffusivity = 1.0 / std::sqrt(zones.Diffusivity),
+            .LogRadiusOverFace = std::log(zones.Radius / face),
+            .HalfLogDiffusivity = 0.5 * std::log(zones.Diffusivity)};
+}
+
+// The unbounded outer zone: the N-zone composite's recursion written out for two
+// homogeneous zones (the same steps and values, without the zone list). The
+// outer zone's admittance at the interface R gives the inner zone's
+// coefficient c of I0 beside K0; the well face takes u (K1 - c I1)/(K0 + c I0),
+// u = sqrt(s) e^-S. The arguments u, y = sqrt(s) R and z = sqrt(s/eta) R take
+// their functions unscaled below 2 (their logarithms from one) and scaled
+// above, the exponential factors of the scaled ones meeting in one
+// exponential; the pressure takes one division.
+TKernelResult InfiniteTwoZoneWellTerm(double s, const TTwoZoneConstants& zones) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    const double q1 = std::sqrt(s);
+    const double y = q1 * zones.Radius;
+    const double u = q1 * zones.Face;
+    // The interface's reflection reaches the well as e^(-2 (y - u)): below e^-40
+    // the well alone is the whole response to double precision.
+    if (2.0 * (y - u) > 40.0) {
+        const double admittance = detail::WellAdmittance(s, zones.Face);
+        return FiniteOrNoValue(1.0 / (s * (admittance + zones.Storage * s)));
+    }
+    const double z = y * zones.InverseRootDiffusivity;
+    const double logHalfU = u <= 2.0 || y <= 2.0 || z <= 2.0 ? std::log(0.5 * u) : 0.0;
+    const double logHalfY = logHalfU + zones.LogRadiusOverFace;
+    // The four functions at the interface on either side.
+    const TBesselAt interface = BesselAt(y, logHalfY);
+    const TScaledBessel outer = BesselAt(z, logHalfY - zones.HalfLogDiffusivity).Values;
+    const double k0 = outer.K0;
+    const double k1 = outer.K1;
+    // c = (K1(y) - v K0(y))/(I1(y) + v I0(y)), v = M z K1(z)/(y K0(z)), as
+    // cn/cd; in the units of the well face's functions (scaled at y: c e^-2y;
+    // scaled at u too: c e^2u).
+    const TScaledBessel& b = interface.Values;
+    const double mz = zones.Mobility * z * k1;
+    const double yk = y * k0;
+    const TBesselAt well = BesselAt(u, logHalfU);
+    double cn = yk * b.K1 - mz * b.K0;
+    const double cd = yk * b.I1 + mz * b.I0;
+    if (interface.Scaled) {
+        cn *= std::exp(-2.0 * (well.Scaled ? y - u : y));
+    }
+    const TScaledBessel& w = well.Values;
+    const double numerator = u * (cd * w.K1 - cn * w.I1);
+    const double denominator = cd * w.K0 + cn * w.I0;
+    return FiniteOrNoValue(denominator / (s * (numerator + zones.Storage * s * denominator)));
+}
+
 TKernelResult TwoZoneWellTerm(double s, const TTwoZones& zones, TOuterBoundary outer, double reD) {
     if (outer == TOuterBoundary::Infinite) {
-        return InfiniteTwoZoneWellTerm(s, zones);
+        if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+            return check;
+        }
+        if (const TKernelResult check = CheckTwoZones(zones); !check) {
+            return check;
+        }
+        return InfiniteTwoZoneWellTerm(s, TwoZoneConstants(zones));
     }
     const THomogeneousMedium medium;
     const auto list = Zones(zones, medium, outer == TOuterBoundary::Infinite ? INFINITY : reD);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 namespace tavix::model30 {
 
@@ -20,23 +22,57 @@ using namespace families;
 
 // In: CD, S, M, eta, r1D (effective well radii, taken at 2 at least), then a
 // circle's reD (effective well radii); the circle's side says closed or open.
+model2::TTwoZones ZonesOf(std::span<const double> in) {
+    return {.Storage = in[0],
+            .Skin = in[1],
+            .Mobility = in[2],
+            .Diffusivity = in[3],
+            .Radius = std::max(in[4], model2::MinimumCompositeRadius) * std::exp(-in[1])};
+}
+
+// The unbounded members' constants of the zones, once for all the Laplace
+// values of a time, after their five inputs.
+constexpr std::size_t InfiniteInputs = 5;
+constexpr std::size_t ConstantCount = 7;
+std::size_t PrepareInfinite(std::span<double> in, std::size_t count) {
+    const model2::TTwoZones zones = ZonesOf(in);
+    if (count != InfiniteInputs || !model2::CheckTwoZones(zones)) {
+        return count;
+    }
+    const model2::TTwoZoneConstants c = model2::TwoZoneConstants(zones);
+    const double values[ConstantCount] = {c.Storage,
+                                          c.Face,
+                                          c.Radius,
+                                          c.Mobility,
+                                          c.InverseRootDiffusivity,
+                                          c.LogRadiusOverFace,
+                                          c.HalfLogDiffusivity};
+    std::copy(std::begin(values), std::end(values), in.begin() + InfiniteInputs);
+    return InfiniteInputs + ConstantCount;
+}
+
 TKernelResult Composite(double s, const TKernelCall& call) {
+    const TBoundarySpec& b = call.Spec.Boundary;
+    if (b.Geometry != TGeometry::Circle) {
+        if (call.In.size() == InfiniteInputs + ConstantCount) {
+            const std::span<const double> c = call.In.subspan(InfiniteInputs);
+            return model2::InfiniteTwoZoneWellTerm(s, {.Storage = c[0],
+                                                       .Face = c[1],
+                                                       .Radius = c[2],
+                                                       .Mobility = c[3],
+                                                       .InverseRootDiffusivity = c[4],
+                                                       .LogRadiusOverFace = c[5],
+                                                       .HalfLogDiffusivity = c[6]});
+        }
+        return model2::TwoZoneWellTerm(s, ZonesOf(call.In)); // reports what is out of range
+    }
+    const model2::TTwoZones zones = ZonesOf(call.In);
     const double face = std::exp(-call.In[1]);
-    const model2::TTwoZones zones{.Storage = call.In[0],
-                                  .Skin = call.In[1],
-                                  .Mobility = call.In[2],
-                                  .Diffusivity = call.In[3],
-                                  .Radius =
-                                      std::max(call.In[4], model2::MinimumCompositeRadius) * face};
     // The interface's reflection reaches the well as e^(-2 sqrt(s) (R - e^-S)):
     // below e^-40 the well alone is the whole response to double precision (the
     // early times of every curve, at the cost of one Bessel ratio).
     if (2.0 * std::sqrt(s) * (zones.Radius - face) > 40.0) {
         return WellTerm(s, THomogeneousMedium{}, zones.Storage, zones.Skin);
-    }
-    const TBoundarySpec& b = call.Spec.Boundary;
-    if (b.Geometry != TGeometry::Circle) {
-        return model2::TwoZoneWellTerm(s, zones);
     }
     const double reD = call.In[5];
     if (!(reD > std::max(call.In[4], model2::MinimumCompositeRadius))) {
@@ -125,13 +161,18 @@ constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
     spec.Kernel = {.Laplace = &Composite, .Inputs = Inputs<M>};
     spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
     // Eight terms miss the storage hump by 1.9 % (the F law at the defaults,
-    // tD 3e3), ten by 0.60 % (tD 7.9e3); twelve hold it to 0.23 %.
+    // tD 3e3), ten by 0.60 % (tD 7.9e3); twelve hold it to 0.23 %. Away from
+    // the change of the F law eight hold the curve as closely.
     spec.StehfestTerms = 12;
+    if (Kind == TStorageKind::F) {
+        spec.StehfestTermsAwayFromStorageChange = 8;
+    }
     spec.Invariants = {.Late = TLate::Radial,
                        .DerivativeLevel = 0.5 / DefaultMobility,
                        .EarlyStorage = "60.8",
                        .Humps = true};
     if (sides.empty()) {
+        spec.Kernel.Prepare = &PrepareInfinite;
         spec.Second.Parts[0] = SecondHead;
         spec.SecondConversion = RootSecond;
         spec.Results = Results;

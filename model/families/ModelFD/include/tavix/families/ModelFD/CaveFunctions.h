@@ -51,8 +51,8 @@ double SmallCaveChordRatio(double x);
 //   g_n = rc sqrt(s + lambda_n^2), D the disc integral.
 // Taken whole: the part with D = 1 in closed form (the hyperbolic sum of the
 // cosine series), the rest, c_n (D(g_n) - 1)/..., term by term until g_n passes
-// 60, where it is below 1e-24 of a term. More than maxTerms such terms: NaN and
-// terms = -1 (the caller reports no convergence).
+// 36, beyond which a term is below e^-36 (2e-16) of the first ones. More than
+// maxTerms such terms: NaN and terms = -1 (the caller reports no convergence).
 struct TLayerSum {
     double Value = 0.0;
     int Terms = 0;

@@ -7,6 +7,8 @@
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/Transforms.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace tavix::families {
@@ -56,6 +58,22 @@ constexpr TStorageSpec AmplitudeStorageLaw(TStorageKind kind,
             .Neutral = {.Code = inputs[1], .Value = 0.0}};
 }
 
+// When the early/late law changes (in: CD, Ca, alpha): from a tenth of alpha,
+// until its late term (CD/Ca - 1) alpha s no longer needs more than the
+// kernel's terms, 20 alpha times the cube root of the storage ratio (CD/Ca or
+// Ca/CD); a law with alpha = 0 or Ca = CD does not change. (Measured on the
+// two-zone composite with the F law, storage ratios 1/3 to 100: beyond these
+// times eight Stehfest terms hold the curve as closely as twelve within them.)
+inline TStorageChange EarlyLateChange(std::span<const double> in) {
+    const double cd = in[0];
+    const double ca = in[1];
+    const double alpha = in[2];
+    if (!(alpha > 0.0) || cd == ca) {
+        return {};
+    }
+    return {.Start = 0.1 * alpha, .End = 20.0 * alpha * std::cbrt(std::max(cd / ca, ca / cd))};
+}
+
 constexpr TStorageSpec EarlyLateStorageLaw(TStorageKind kind,
                                            std::span<const std::string_view> inputs) {
     return {.Key = ChangingStorageKey(kind),
@@ -63,7 +81,8 @@ constexpr TStorageSpec EarlyLateStorageLaw(TStorageKind kind,
                                              : &EarlyLateStorage<TStorageKind::H>,
             .Inputs = inputs,
             .NeedsPositive = inputs[0],
-            .Neutral = {.Code = inputs[1], .CopyFrom = inputs[0]}};
+            .Neutral = {.Code = inputs[1], .CopyFrom = inputs[0]},
+            .Change = &EarlyLateChange};
 }
 
 // The amplitude law's entries of the dimensionless list ("9.14" CphiD, "9.16"

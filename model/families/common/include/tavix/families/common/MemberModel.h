@@ -110,7 +110,14 @@ public:
     void EstimateFromAnalysis(const TWellDataRecord& well) override;
     double DimensionlessPressure(double tD) override;
     double LaplaceSolution(double s) override;
-    int StehfestTermCount() const override { return Spec_->StehfestTerms; }
+    // The row's terms (the most it takes, for a row with fewer away from its
+    // storage change); during an inversion, the terms of that time.
+    int StehfestTermCount() const override {
+        return TermsNow_ > 0 ? TermsNow_ : Spec_->StehfestTerms;
+    }
+    // The row's inversion; with fewer terms away from its storage change.
+    double StehfestInversion(double tau) override;
+    double InversionTerm(double s) override;
 
 protected:
     TMemberModel(std::span<const TMemberSpec> table, std::string_view className, TMemberKind kind);
@@ -123,7 +130,7 @@ protected:
 
 private:
     // Up to this many kernel, storage, boundary and transform inputs.
-    static constexpr std::size_t MaxInputs = 16;
+    static constexpr std::size_t MaxInputs = MaxKernelInputs;
     struct TSlots {
         std::array<int, MaxInputs> Position{};
         std::size_t Count = 0;
@@ -146,6 +153,7 @@ private:
         // The row's per-fracture entries (TPerFractureSpec), up to this many.
         std::array<double, 64> PerFracture;
         std::size_t PerFractureCount = 0;
+        std::size_t KernelCount = 0; // the gathered inputs and what the row's Prepare added
     };
     void GatherInputs(TInputs& inputs) const;
     // The member's Laplace value at s of its kernel time: the kernel (with the
@@ -179,6 +187,12 @@ private:
     TIntrusivePtr<ISpecialFunctions> Fennick_; // rows whose kernel uses it
     std::string Problem_; // the first kernel or boundary problem of the running evaluation
     const TInputs* Held_ = nullptr; // during DimensionlessPressure's inversion only
+    // The weight of the terms over the storage change at tau (1 over it, 0
+    // away from it, smooth between).
+    double StorageChangeWeight(double tau) const;
+    int TermsNow_ = 0;             // during StehfestInversion only
+    std::span<double> Recorded_{}; // the Laplace values of the running inversion
+    std::size_t RecordedCount_ = 0;
 };
 
 // The computing members: no Python identifier.

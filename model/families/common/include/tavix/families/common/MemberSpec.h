@@ -28,6 +28,7 @@
 #include "tavix/model/ModelContext.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -197,9 +198,18 @@ struct TKernelCall {
 // row's kernel time). Pure and reentrant: no state, no allocation.
 using TLaplaceKernel = TKernelResult (*)(double s, const TKernelCall& call);
 
+// Work on a kernel's inputs that depends on them alone, done once for all the
+// Laplace values of one time rather than at each: writes values derived from
+// In[0, count) after them (In holds MaxKernelInputs) and returns the new count,
+// the kernel then finding them in its In; count unchanged where it derives
+// nothing (inputs out of range, which the kernel reports).
+inline constexpr std::size_t MaxKernelInputs = 16;
+using TKernelPrepare = std::size_t (*)(std::span<double> in, std::size_t count);
+
 struct TKernelSpec {
     TLaplaceKernel Laplace = nullptr; // nullptr: the program computes no curve (Python side only)
     std::span<const std::string_view> Inputs{};
+    TKernelPrepare Prepare = nullptr;
     int Variant = 0;          // the kernel's own option, read from Spec by the kernel
     bool UsesFennick = false; // the model holds a Fennick object for the kernel
 };
@@ -218,6 +228,14 @@ struct TNeutralSetting {
     double Value = 0.0;
 };
 
+// The kernel times over which a changing storage changes: its factor is not
+// yet, or no longer, a smooth function of s there.
+struct TStorageChange {
+    double Start = 0.0;
+    double End = 0.0;
+};
+using TStorageChangeTimes = TStorageChange (*)(std::span<const double> in);
+
 struct TStorageSpec {
     TStorageKey Key = TStorageKey::Constant;
     TStorageApply Apply = nullptr; // nullptr: the kernel holds the storage
@@ -225,6 +243,8 @@ struct TStorageSpec {
     // A code whose value must be above 0 for the law ("9.1": CD), or empty.
     std::string_view NeedsPositive{};
     TNeutralSetting Neutral{};
+    // When the law changes, from its inputs (nullptr: not known).
+    TStorageChangeTimes Change = nullptr;
 };
 
 // The time base the kernel is written in, as a function of the tD that
@@ -406,6 +426,11 @@ struct TMemberSpec {
     TBoundarySpec Boundary{};
     TTransformSpec Transform{};
     int StehfestTerms = 8;
+    // A row whose StehfestTerms only its storage change needs (a hump the
+    // kernel's own terms do not follow): this many terms away from the change
+    // (Storage.Change), StehfestTerms over it, the two sums blended over a
+    // factor of two in time at either end; 0: StehfestTerms at every time.
+    int StehfestTermsAwayFromStorageChange = 0;
 
     // Analysis, invariants and why the row is as it is.
     TEstimateStrategy Estimate = nullptr;

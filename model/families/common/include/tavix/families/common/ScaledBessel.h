@@ -31,6 +31,19 @@ TScaledBessel ScaledBessel(double x);
 // K1(x)/K0(x), from the scaled pair (no overflow or underflow at any x > 0).
 double BesselK1OverK0Accurate(double x);
 
+// The four functions unscaled (I0, I1, K0, K1) at 0 < x <= 2, given ln(x/2):
+// the series of the small arguments by Estrin's scheme, for kernels that take
+// several arguments whose logarithms differ by known constants. The same
+// functions as ScaledBessel's times e^x or e^-x, to rounding.
+TScaledBessel SmallBessel(double x, double logHalfX);
+
+// The four scaled functions at x, above 2 from the pieces' series rewritten in
+// powers of their variable and summed by Estrin's scheme (a shorter chain of
+// dependent steps than ScaledBessel's recurrences, for kernels that take
+// several arguments at each Laplace value); the same functions to rounding,
+// ScaledBessel's below 2.
+TScaledBessel ScaledBesselByPowers(double x);
+
 // x K1(x)/K0(x) (the well's admittance) given xx = x^2 >= 0: below x = 2 from
 // the series in x^2/4 alone, so that a caller who has x^2 before x waits for no
 // square root. Where x^2 is below the smallest normal double, from its square

@@ -27,6 +27,27 @@ struct TTwoZones {
     double Radius = 0;      // R / rw, the physical interface, > 1
 };
 
+// What the unbounded two-zone well term takes of the zones at every Laplace
+// value and that depends on them alone: a caller that evaluates many Laplace
+// values of one set of zones (a member's row, through its kernel's Prepare)
+// computes it once. TwoZoneConstants checks the zones first (CD and S, M and
+// eta positive, R beyond the well and e^-S).
+struct TTwoZoneConstants {
+    double Storage = 0;
+    double Face = 1;                   // e^-S
+    double Radius = 0;                 // R, well radii
+    double Mobility = 1;               // M
+    double InverseRootDiffusivity = 1; // 1/sqrt(eta)
+    double LogRadiusOverFace = 0;      // ln(R e^S)
+    double HalfLogDiffusivity = 0;     // ln(eta)/2
+};
+families::TKernelResult CheckTwoZones(const TTwoZones& zones);
+TTwoZoneConstants TwoZoneConstants(const TTwoZones& zones); // zones that pass the check
+
+// The well of the two zones, the outer zone unbounded, from their constants
+// (s > 0 checked).
+families::TKernelResult InfiniteTwoZoneWellTerm(double s, const TTwoZoneConstants& zones);
+
 // The well of the two zones, the outer zone unbounded or ending at the circle
 // of radius reD (well radii) closed or at constant pressure: the families'
 // N-zone radial composite (RadialComposite.h) with two zones.
