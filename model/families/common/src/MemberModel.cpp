@@ -875,10 +875,17 @@ double TMemberModel::StorageChangeWeight(double tau) const {
     if (change.End <= 0.0) {
         return 0.0; // a storage that does not change
     }
+    if (change.Start <= tau && tau <= change.End) {
+        return 1.0;
+    }
+    if (tau < 0.5 * change.Start || tau > 2.0 * change.End) {
+        return 0.0;
+    }
     // How far tau lies outside [Start, End], in factors of two.
-    const double outside = std::max(std::log2(change.Start / tau), std::log2(tau / change.End));
+    const double outside =
+        tau < change.Start ? std::log2(change.Start / tau) : std::log2(tau / change.End);
     if (!(outside > 0.0)) {
-        return 1.0; // over the change, or inputs the kernel will report
+        return 1.0; // inputs the kernel will report
     }
     if (outside >= 1.0) {
         return 0.0;

@@ -162,7 +162,8 @@ constexpr TMemberSpec Member(std::string_view cls, std::string_view sides) {
     spec.Storage = EarlyLateStorageLaw(Kind, StorageInputs);
     // Eight terms miss the storage hump by 1.9 % (the F law at the defaults,
     // tD 3e3), ten by 0.60 % (tD 7.9e3); twelve hold it to 0.23 %. Away from
-    // the change of the F law eight hold the curve as closely.
+    // the F law's change eight hold the curve as they hold the constant-storage
+    // composite's (the law's factor smooth in s there).
     spec.StehfestTerms = 12;
     if (Kind == TStorageKind::F) {
         spec.StehfestTermsAwayFromStorageChange = 8;

@@ -59,11 +59,12 @@ constexpr TStorageSpec AmplitudeStorageLaw(TStorageKind kind,
 }
 
 // When the early/late law changes (in: CD, Ca, alpha): from a tenth of alpha,
-// until its late term (CD/Ca - 1) alpha s no longer needs more than the
-// kernel's terms, 20 alpha times the cube root of the storage ratio (CD/Ca or
-// Ca/CD); a law with alpha = 0 or Ca = CD does not change. (Measured on the
-// two-zone composite with the F law, storage ratios 1/3 to 100: beyond these
-// times eight Stehfest terms hold the curve as closely as twelve within them.)
+// until its late term (CD/Ca - 1) alpha s no longer needs more terms than the
+// kernel, 20 alpha times the cube root of the storage ratio (CD/Ca or Ca/CD);
+// a law with alpha = 0 or Ca = CD does not change. (Measured against mpmath on
+// the two-zone composite with the F law, storage ratios 1/3 to 100, alpha 10
+// to 1e5: outside these times and their blends eight Stehfest terms hold the
+// curve as closely as they hold the constant-storage composite's, 1.5e-3.)
 inline TStorageChange EarlyLateChange(std::span<const double> in) {
     const double cd = in[0];
     const double ca = in[1];
