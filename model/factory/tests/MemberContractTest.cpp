@@ -222,7 +222,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
     // The horizontal wells in a slab and the fractured horizontal wells.
-    EXPECT_EQ(members["model24"], 59);
+    EXPECT_EQ(members["model24"], 61);
     EXPECT_EQ(members["Model34"], 72); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 23);
     // The pressure-sensitive, early-time and changing-pressure boundary rows built so far.
@@ -235,9 +235,10 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelFD"], 10);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
-    // The dual-branch wells; the multi-stage fractured wells built so far.
+    // The dual-branch wells; the multi-stage fractured wells (44, the three
+    // masked by their suffix among them).
     EXPECT_EQ(members["model38"], 6);
-    EXPECT_EQ(members["Model39"], 12);
+    EXPECT_EQ(members["Model39"], 44);
     EXPECT_EQ(handWritten, 1);
 }
 
