@@ -342,7 +342,8 @@ TEST(Model39Members, TwoThreadsOneModel) {
 // The fracture data: no count gives no curve and a status (never zeros); a
 // negative count, a count above 30 or a spacing that is not positive makes no
 // model (the error names the entry); an equal-spacing member given several
-// spacings, or a half-length that is not positive, has no value and says why.
+// spacings, or a half-length, conductivity or fit spacing that is not
+// positive, has no value and says why.
 TEST(Model39Members, FractureDataErrors) {
     {
         auto model = MakeWith("TModel39", FractureContext(0.0));
@@ -371,6 +372,10 @@ TEST(Model39Members, FractureDataErrors) {
     Set(*zero, "52.7", 0.0);
     EXPECT_TRUE(std::isnan(zero->DimensionlessPressure(10.0)));
     EXPECT_NE(zero->Status.find("fracture 2"), std::string::npos) << zero->Status;
+    auto conductivity = MakeWith("TModel3906", FractureContext(3.0));
+    Set(*conductivity, "25.3", 0.0);
+    EXPECT_TRUE(std::isnan(conductivity->DimensionlessPressure(10.0)));
+    EXPECT_NE(conductivity->Status.find("CfD"), std::string::npos) << conductivity->Status;
     auto spacing = MakeWith("TModel3904", FractureContext(3.0));
     Set(*spacing, "39.7", 0.0);
     EXPECT_TRUE(std::isnan(spacing->DimensionlessPressure(10.0)));
