@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace tavix;
+using test::MakeWith;
 using test::Set;
 
 namespace {
@@ -37,14 +38,6 @@ TModelContext FractureContext(double count, std::vector<double> spacings = {100.
     context.SetBaseValue("41.8", count);
     context.FractureSpacings = std::move(spacings);
     return context;
-}
-
-std::unique_ptr<TModel> MakeWith(std::string_view cls, const TModelContext& context) {
-    const TModelTableEntry* entry = FindModelTableClass(cls);
-    EXPECT_NE(entry, nullptr) << cls;
-    auto model = TModelFactory().CreateModel(std::string(entry->Code), {.Context = context});
-    EXPECT_NE(model, nullptr) << cls;
-    return model;
 }
 
 // Stehfest's eight terms, as the models invert.
@@ -207,17 +200,7 @@ TEST(Model39Members, CurvesAgainstTheOracle) {
     ASSERT_EQ(rows.size(), 48u);
     for (const auto& row : rows) {
         auto values = test::ParseValues(row[1]);
-        TModelContext context;
-        if (values.contains("41.8")) {
-            context = FractureContext(values.at("41.8"), {});
-            values.erase("41.8");
-        }
-        for (int k = 1; values.contains("FractureSpacings#" + std::to_string(k)); ++k) {
-            const std::string key = "FractureSpacings#" + std::to_string(k);
-            context.FractureSpacings.push_back(values.at(key));
-            values.erase(key);
-        }
-        auto model = TModelFactory().CreateModel(row[0], {.Context = context});
+        auto model = MakeWith(row[0], test::TakeContext(values));
         ASSERT_NE(model, nullptr) << row[0];
         test::SetAll(*model, values);
         const double t = std::stod(row[2]), p = std::stod(row[3]);
@@ -294,20 +277,34 @@ TEST(Model39Members, ChangingStorageIsTheSharedLaw) {
 }
 
 // One half-length per fracture, all equal, is the member with one half-length
-// (the fills differ only in their early stops at 1e-8).
-TEST(Model39Members, PerFractureHalfLengthsAllEqual) {
-    const auto context = FractureContext(4.0, {60.0});
-    for (const auto& [per, one] :
-         {std::pair{"TModel3909", "TModel39"}, std::pair{"TModel3912", "TModel3903"}}) {
-        auto a = MakeWith(per, context);
-        auto b = MakeWith(one, context);
-        for (int i = 1; i <= 4; ++i) {
+// (the fills differ only in their early stops at 1e-8); unequal spacing with
+// equal gaps is the equal-spacing member.
+TEST(Model39Members, TwinsWithEqualValues) {
+    const auto four = FractureContext(4.0, {60.0});
+    const auto gaps = FractureContext(3.0, {60.0, 60.0});
+    const auto three = FractureContext(3.0, {60.0});
+    const struct {
+        const char* Member;
+        const char* Twin;
+        const TModelContext& MemberContext;
+        const TModelContext& TwinContext;
+        int Count;
+    } cases[] = {{"TModel3909", "TModel39", four, four, 4},
+                 {"TModel3912", "TModel3903", four, four, 4},
+                 {"TModel3915", "TModel3906", four, four, 4},
+                 {"TModel39091", "TModel39", gaps, three, 3},
+                 {"TModel39121", "TModel3903", gaps, three, 3},
+                 {"TModel39151", "TModel3906", gaps, three, 3}};
+    for (const auto& c : cases) {
+        auto a = MakeWith(c.Member, c.MemberContext);
+        auto b = MakeWith(c.Twin, c.TwinContext);
+        for (int i = 1; i <= c.Count; ++i) {
             Set(*a, Model39::HalfLengthCode(i), 300.0);
         }
         Set(*b, "27.3", 300.0);
         for (double t : {1.0, 1e3, 1e6, 1e8}) {
             const double p = b->DimensionlessPressure(t);
-            EXPECT_NEAR(a->DimensionlessPressure(t), p, 1e-7 * p) << per << " " << t;
+            EXPECT_NEAR(a->DimensionlessPressure(t), p, 1e-7 * p) << c.Member << " " << t;
         }
     }
 }

@@ -20,17 +20,10 @@
 #include <vector>
 
 using namespace tavix;
+using test::MakeWith;
 using test::Set;
 
 namespace {
-
-std::unique_ptr<TModel> MakeWith(std::string_view cls, const TModelContext& context) {
-    const TModelTableEntry* entry = FindModelTableClass(cls);
-    EXPECT_NE(entry, nullptr) << cls;
-    auto model = TModelFactory().CreateModel(std::string(entry->Code), {.Context = context});
-    EXPECT_NE(model, nullptr) << cls;
-    return model;
-}
 
 // N fractures, the contract's well record, the neighbour wells given.
 TModelContext PatternContext(double count, std::vector<TContextWellRow> wells) {
@@ -162,29 +155,11 @@ TEST(Model39Patterns, NeighbourTableErrors) {
     EXPECT_FALSE(unrecorded->Status.empty());
 }
 
-// Unequal spacing with equal values is the equal-spacing member; the gaps are
-// one each (or one for all), another count is refused with the reason.
-TEST(Model39Spacing, EqualGapsAreTheEqualMember) {
-    TModelContext gaps;
-    gaps.SetBaseValue("41.8", 3.0);
-    gaps.FractureSpacings = {60.0, 60.0};
-    TModelContext one = gaps;
-    one.FractureSpacings = {60.0};
-    for (const auto& [unequal, equal] :
-         {std::pair{"TModel39091", "TModel39"}, std::pair{"TModel39121", "TModel3903"},
-          std::pair{"TModel39151", "TModel3906"}}) {
-        auto a = MakeWith(unequal, gaps);
-        auto b = MakeWith(equal, one);
-        for (int i = 1; i <= 3; ++i) {
-            Set(*a, Model39::HalfLengthCode(i), 250.0);
-        }
-        Set(*b, "27.3", 250.0);
-        for (double t : {1e2, 1e4, 1e6, 1e8}) {
-            const double p = b->DimensionlessPressure(t);
-            EXPECT_NEAR(a->DimensionlessPressure(t), p, 1e-7 * p) << unequal << " " << t;
-        }
-    }
-    TModelContext three = gaps;
+// Unequal spacing takes one gap each (or one for all): another count is
+// refused with the reason (its equal gaps are the equal member: MultiStageTest).
+TEST(Model39Spacing, GapsThatDoNotMatchTheCount) {
+    TModelContext three;
+    three.SetBaseValue("41.8", 3.0);
     three.FractureSpacings = {50.0, 60.0, 70.0};
     auto wrong = MakeWith("TModel39091", three);
     EXPECT_TRUE(std::isnan(wrong->DimensionlessPressure(10.0)));
