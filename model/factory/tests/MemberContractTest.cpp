@@ -237,7 +237,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
     // The horizontal wells in a slab and the fractured horizontal wells.
-    EXPECT_EQ(members["model24"], 59);
+    EXPECT_EQ(members["model24"], 61);
     EXPECT_EQ(members["Model34"], 72); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 23);
     // The pressure-sensitive rows and the four partially penetrating wells of
@@ -265,9 +265,10 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelMPY6"], 40);
     EXPECT_EQ(members["ModelMPY7"], 10);
     EXPECT_EQ(members["ModelPO"], 24);
-    // The dual-branch wells; the multi-stage fractured wells built so far.
+    // The dual-branch wells; the multi-stage fractured wells (44, the three
+    // masked by their suffix among them).
     EXPECT_EQ(members["model38"], 6);
-    EXPECT_EQ(members["Model39"], 12);
+    EXPECT_EQ(members["Model39"], 44);
     EXPECT_EQ(handWritten, 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "CsvRows.h"
 #include "tavix/model/DocumentView.h"
+#include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -24,6 +25,16 @@ inline std::unique_ptr<TModel> Make(std::string_view classOrCode) {
     const TModelTableEntry* entry = FindModelTableClass(classOrCode);
     const std::string code = entry != nullptr ? std::string(entry->Code) : std::string(classOrCode);
     auto model = TModelFactory().CreateModel(code);
+    EXPECT_NE(model, nullptr) << classOrCode;
+    return model;
+}
+
+// The same made with a document snapshot.
+inline std::unique_ptr<TModel> MakeWith(std::string_view classOrCode,
+                                        const TModelContext& context) {
+    const TModelTableEntry* entry = FindModelTableClass(classOrCode);
+    const std::string code = entry != nullptr ? std::string(entry->Code) : std::string(classOrCode);
+    auto model = TModelFactory().CreateModel(code, {.Context = context});
     EXPECT_NE(model, nullptr) << classOrCode;
     return model;
 }
@@ -91,6 +102,28 @@ inline std::map<std::string, double> ParseValues(const std::string& text) {
         values[item.substr(0, eq)] = std::stod(item.substr(eq + 1));
     }
     return values;
+}
+
+// The snapshot's entries among a table's values, taken out of them: "41.8" the
+// fracture count, "51.9" and "52.0" the branches' middle lengths (base values),
+// "FractureSpacings#k" the k-th fracture spacing.
+inline TModelContext TakeContext(std::map<std::string, double>& values) {
+    TModelContext context;
+    for (const char* code : {"41.8", "51.9", "52.0"}) {
+        if (const auto it = values.find(code); it != values.end()) {
+            context.SetBaseValue(code, it->second);
+            values.erase(it);
+        }
+    }
+    for (int k = 1;; ++k) {
+        const auto it = values.find("FractureSpacings#" + std::to_string(k));
+        if (it == values.end()) {
+            break;
+        }
+        context.FractureSpacings.push_back(it->second);
+        values.erase(it);
+    }
+    return context;
 }
 
 inline void SetAll(TModel& model, const std::map<std::string, double>& values) {
