@@ -1,7 +1,10 @@
 """curve(code, values, times): a member's pD at dimensionless times, for the
 benches' correctness check. Each family issue registers its members' curves in
 CURVES (code -> function(values, times)); a member without one raises
-NoTranscription, and the bench then prints no ratio for it."""
+NoTranscription, and the bench then prints no ratio for it. tolerance(code) is
+the relative agreement the bench asks of a member's curve: 0.3 %, or what the
+member's family registers in TOLERANCES for it (a model computed by another
+method whose own accuracy is coarser)."""
 
 
 import importlib
@@ -12,6 +15,8 @@ class NoTranscription(LookupError):
 
 
 CURVES = {}
+TOLERANCES = {}
+DEFAULT_TOLERANCE = 3e-3
 
 # The families' modules, each registering its members' curves when imported.
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
@@ -19,12 +24,21 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "slabwell", "fracturevug", "triple", "threshold", "composite_storage", "dualthreshold",
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
-            "gravityoverride")
+            "gravityoverride", "cavebodies", "numerical")
+
+
+def _load():
+    for family in FAMILIES:
+        importlib.import_module("." + family, __package__)
+
+
+def tolerance(code):
+    _load()
+    return TOLERANCES.get(code, DEFAULT_TOLERANCE)
 
 
 def curve(code, values, times):
-    for family in FAMILIES:
-        importlib.import_module("." + family, __package__)
+    _load()
     try:
         member = CURVES[code]
     except KeyError:
