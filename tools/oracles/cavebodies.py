@@ -36,7 +36,7 @@ import numpy as np
 import scipy.special as sc
 
 from .caves import talbot
-from .curves import CURVES
+from .curves import CURVES, write_member_curves
 from .inversion import invert
 from .storage import multiplier
 
@@ -241,15 +241,9 @@ SUMS = [  # sigma, hD, rcD, kv, theta, scale
 
 def write():
     os.makedirs(TESTS, exist_ok=True)
-    with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "tD", "pD"])
-        for cls, base, kind, values in CASES:
-            print(cls, flush=True)
-            pd = curve(base, kind, values, TIMES)
-            text = " ".join(f"{c}={v!r}" for c, v in values.items())
-            for t, p in zip(TIMES, pd):
-                w.writerow([cls, text, repr(t), repr(p)])
+    write_member_curves(os.path.join(TESTS, "member_curves.csv"),
+                        [(cls, v, (lambda b, k: lambda v_, t: curve(b, k, v_, t))(b, k))
+                         for cls, b, k, v in CASES], TIMES)
     with open(os.path.join(TESTS, "cylinder_sums.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["sigma", "hD", "rcD", "kv", "theta", "scale", "Sigma"])

@@ -45,14 +45,13 @@ digits).
 
 `python3 -m oracles.caves` (run from tools/) writes the ModelFD tests' tables.
 """
-import csv
 import os
 
 import mpmath as mp
 import numpy as np
 import scipy.special as sc
 
-from .curves import CURVES, NoTranscription
+from .curves import CURVES, NoTranscription, write_member_curves
 from .inversion import invert
 from .storage import early_late, multiplier
 
@@ -377,27 +376,15 @@ WAVE_CASES = [
 
 
 def write_wave_curves():
-    with open(os.path.join(TESTS, "wave_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "tD", "pD"])
-        for cls, outer, kind, values in WAVE_CASES:
-            print(cls, flush=True)
-            pd = wave_curve(outer, kind, values, TIMES)
-            text = " ".join(f"{c}={v!r}" for c, v in values.items())
-            for t, p in zip(TIMES, pd):
-                w.writerow([cls, text, repr(t), repr(p)])
+    write_member_curves(os.path.join(TESTS, "wave_curves.csv"),
+                        [(cls, v, (lambda o, k: lambda v_, t: wave_curve(o, k, v_, t))(o, k))
+                         for cls, o, k, v in WAVE_CASES], TIMES)
 
 
 def write_curves():
-    with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "tD", "pD"])
-        for cls, base, kind, values in CASES:
-            print(cls, flush=True)
-            pd = curve(base, kind, values, TIMES)
-            text = " ".join(f"{c}={v!r}" for c, v in values.items())
-            for t, p in zip(TIMES, pd):
-                w.writerow([cls, text, repr(t), repr(p)])
+    write_member_curves(os.path.join(TESTS, "member_curves.csv"),
+                        [(cls, v, (lambda b, k: lambda v_, t: curve(b, k, v_, t))(b, k))
+                         for cls, b, k, v in CASES], TIMES)
 
 
 def main():

@@ -7,6 +7,7 @@ member's family registers in TOLERANCES for it (a model computed by another
 method whose own accuracy is coarser)."""
 
 
+import csv
 import importlib
 
 
@@ -44,3 +45,17 @@ def curve(code, values, times):
     except KeyError:
         raise NoTranscription(f"no mpmath transcription of {code}") from None
     return member(values, times)
+
+
+def write_member_curves(path, cases, times):
+    """The member-curve table the C++ tests read (class, "CODE=VALUE ..." of the
+    dimensionless list, tD, pD): one row a case and time, cases (class, values,
+    curve) with curve(values, times) the member's pD."""
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "tD", "pD"])
+        for cls, values, member in cases:
+            print(cls, flush=True)
+            text = " ".join(f"{c}={v!r}" for c, v in values.items())
+            for t, p in zip(times, member(values, times)):
+                w.writerow([cls, text, repr(t), repr(p)])

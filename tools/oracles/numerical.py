@@ -29,7 +29,7 @@ import sys
 
 import mpmath as mp
 
-from .curves import CURVES, TOLERANCES, NoTranscription
+from .curves import CURVES, TOLERANCES, NoTranscription, write_member_curves
 from .homogeneous import circle_kernel, invert_curve, root_kernel
 from .inversion import invert
 from .storage import early_late
@@ -243,14 +243,9 @@ BETWEEN = [node(k) * 10 ** (0.5 / NODES_PER_DECADE) for k in range(-40, 160, 13)
 
 
 def write_zero_stress():
-    with open(os.path.join(TESTS, "zero_stress_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "tD", "pD"])
-        for cls, code, values in ZERO_STRESS_CASES:
-            pd = zero_stress_curve(code, values, BETWEEN)
-            text = " ".join(f"{c}={v!r}" for c, v in values.items())
-            for t, p in zip(BETWEEN, pd):
-                w.writerow([cls, text, repr(t), repr(p)])
+    write_member_curves(os.path.join(TESTS, "zero_stress_curves.csv"),
+                        [(cls, v, (lambda c: lambda v_, t: zero_stress_curve(c, v_, t))(code))
+                         for cls, code, v in ZERO_STRESS_CASES], BETWEEN)
 
 
 # ---- The composite's tables ------------------------------------------------------------------
@@ -269,15 +264,9 @@ REFLECTIONS = [(1e-10, 2.0, 5.0), (1e-8, 2.0, 5.0), (1e-6, 0.1, 20.0), (1e-4, 10
 
 
 def write_composite():
-    with open(os.path.join(TESTS, "composite_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "tD", "pD"])
-        for cls, kind, values in COMPOSITE_CASES:
-            print(cls, flush=True)
-            pd = composite_curve(kind, values, TIMES)
-            text = " ".join(f"{c}={v!r}" for c, v in values.items())
-            for t, p in zip(TIMES, pd):
-                w.writerow([cls, text, repr(t), repr(p)])
+    write_member_curves(os.path.join(TESTS, "composite_curves.csv"),
+                        [(cls, v, (lambda k: lambda v_, t: composite_curve(k, v_, t))(kind))
+                         for cls, kind, v in COMPOSITE_CASES], TIMES)
     with open(os.path.join(TESTS, "reflections.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["s", "M", "LD", "I", "well"])

@@ -320,44 +320,43 @@ constexpr TReferenceLength CylinderWell{.AreaShape = 2.0};
 constexpr TReferenceLength SphereArea{.Code = "44.0", .AreaShape = 4.0};
 constexpr TReferenceLength SphereWell{.AreaShape = 4.0};
 
-constexpr TBody TwoCaves(std::string_view cls, std::string_view constant, TStorageKind kind) {
-    return {cls,
-            "two spherical caves",
-            TwoCavesDim,
-            &SphereTwoCaves,
-            TwoCavesInputs,
-            TwoCavesRules,
-            "56.1",
-            SphereArea,
-            TLate::UnitSlope,
-            constant,
-            kind};
-}
-constexpr TBody ChainRatio(std::string_view cls, std::string_view constant, TStorageKind kind) {
-    return {cls,
-            "chain of fractures and caves",
-            ChainRatioDim,
-            &ChainToRatio,
-            ChainRatioInputs,
-            ChainRatioRules,
-            "56.1",
-            SphereArea,
-            TLate::HalfSlope,
-            constant,
-            kind};
-}
-constexpr TBody ChainCave(std::string_view cls, std::string_view constant, TStorageKind kind) {
-    return {cls,
-            "chain ended by a cave",
-            ChainCaveDim,
-            &ChainToCave,
-            ChainCaveInputs,
-            ChainCaveRules,
-            "56.1",
-            SphereArea,
-            TLate::HalfSlope,
-            constant,
-            kind};
+// The constant-storage body of the members that also come with F and H storage.
+constexpr TBody TwoCavesBody = {{},
+                                "two spherical caves",
+                                TwoCavesDim,
+                                &SphereTwoCaves,
+                                TwoCavesInputs,
+                                TwoCavesRules,
+                                "56.1",
+                                SphereArea,
+                                TLate::UnitSlope};
+constexpr TBody ChainRatioBody = {{},
+                                  "chain of fractures and caves",
+                                  ChainRatioDim,
+                                  &ChainToRatio,
+                                  ChainRatioInputs,
+                                  ChainRatioRules,
+                                  "56.1",
+                                  SphereArea,
+                                  TLate::HalfSlope};
+constexpr TBody ChainCaveBody = {{},
+                                 "chain ended by a cave",
+                                 ChainCaveDim,
+                                 &ChainToCave,
+                                 ChainCaveInputs,
+                                 ChainCaveRules,
+                                 "56.1",
+                                 SphereArea,
+                                 TLate::HalfSlope};
+
+// The body as the class cls; with the constant-storage class named, its F or H
+// member.
+constexpr TBody As(TBody body, std::string_view cls, std::string_view constant = {},
+                   TStorageKind kind = TStorageKind::F) {
+    body.Class = cls;
+    body.Constant = constant;
+    body.Storage = kind;
+    return body;
 }
 
 constexpr auto F = TStorageKind::F;
@@ -372,15 +371,15 @@ constexpr std::array<TMemberSpec, 13> Rows = {
             SphereFractureInputs, SphereFractureRules, "56.1", SphereArea}),
     Member({"TModel4102", "spherical cave", SphereDim, &SphereCave, SphereInputs, SphereRules,
             "55.9", SphereWell}),
-    Member(TwoCaves("TModel4104", {}, F)),
-    Member(TwoCaves("TModel4105", "TModel4104", F)),
-    Member(TwoCaves("TModel4106", "TModel4104", H)),
-    Member(ChainRatio("TModel4107", {}, F)),
-    Member(ChainRatio("TModel4107F", "TModel4107", F)),
-    Member(ChainRatio("TModel4107H", "TModel4107", H)),
-    Member(ChainCave("TModel4108", {}, F)),
-    Member(ChainCave("TModel4108F", "TModel4108", F)),
-    Member(ChainCave("TModel4108H", "TModel4108", H)),
+    Member(As(TwoCavesBody, "TModel4104")),
+    Member(As(TwoCavesBody, "TModel4105", "TModel4104", F)),
+    Member(As(TwoCavesBody, "TModel4106", "TModel4104", H)),
+    Member(As(ChainRatioBody, "TModel4107")),
+    Member(As(ChainRatioBody, "TModel4107F", "TModel4107", F)),
+    Member(As(ChainRatioBody, "TModel4107H", "TModel4107", H)),
+    Member(As(ChainCaveBody, "TModel4108")),
+    Member(As(ChainCaveBody, "TModel4108F", "TModel4108", F)),
+    Member(As(ChainCaveBody, "TModel4108H", "TModel4108", H)),
 };
 
 double FitValue(const TModel& model, std::string_view code) {

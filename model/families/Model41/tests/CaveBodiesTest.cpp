@@ -8,6 +8,7 @@
 #include "tavix/families/Model41/CaveBodies.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -209,12 +210,7 @@ TEST(Model41Lists, FactorsAndConversions) {
 }
 
 TEST(Model41Lists, InputsOutsideTheDomainHaveNoValue) {
-    struct TCase {
-        const char* Class;
-        const char* Values;
-        const char* Says;
-    };
-    const TCase cases[] = {
+    const TNoValueCase cases[] = {
         {"TModel4108", "55.0=0.5", "rc"},    {"TModel4108F", "55.0=1", "rc"},
         {"TModel4102", "41.9=0.8", "rho"},   {"TModel4101", "41.9=2 56.5=2", "rho"},
         {"TModel4104", "55.1=1", "rc2D"},    {"TModel4106", "55.0=0.99", "rc1D"},
@@ -223,13 +219,7 @@ TEST(Model41Lists, InputsOutsideTheDomainHaveNoValue) {
         {"TModel4101", "55.5=-1", "xfD"},    {"TModel4107", "56.4=0", "c"},
         {"TModel4108", "56.3=-1", "e"},
     };
-    for (const TCase& c : cases) {
-        auto model = Make(c.Class);
-        SetAll(*model, ParseValues(c.Values));
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Class << " " << c.Values;
-        EXPECT_NE(model->Status.find(c.Says), std::string::npos)
-            << c.Class << " " << c.Values << ": " << model->Status;
-    }
+    ExpectNoValueAndWhy(cases);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tavix/families/Model42/LinearComposite.h"
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -150,14 +151,11 @@ TEST(Model42Composite, ListsAndConversions) {
 }
 
 TEST(Model42Composite, InputsOutsideTheDomainHaveNoValue) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"18.4=0.5", "LD"}, {"18.4=0.3", "diverges"}, {"50.9=0", "M"}, {"50.9=-1", "M"}};
-    for (const auto& [values, says] : cases) {
-        auto model = Make("TModel42");
-        SetAll(*model, ParseValues(values));
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << values;
-        EXPECT_NE(model->Status.find(says), std::string::npos) << values << ": " << model->Status;
-    }
+    const TNoValueCase cases[] = {{"TModel42", "18.4=0.5", "LD"},
+                                  {"TModel4201", "18.4=0.3", "diverges"},
+                                  {"TModel42", "50.9=0", "M"},
+                                  {"TModel4202", "18.5=-1", "M"}};
+    ExpectNoValueAndWhy(cases);
 }
 
 } // namespace

@@ -174,6 +174,14 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             const TParam* s = FindAddress(dim, spec.Skin);
             return s != nullptr ? s->Value : 0.0;
         };
+        // The dimensionless value is the fit value over unit, and back.
+        const auto divide = [&](double unit) {
+            if (toDimensionless) {
+                target->Value = source->Value / unit;
+            } else {
+                source->Value = target->Value * unit;
+            }
+        };
         switch (rule.Kind) {
         case TConversion::Copy:
             if (toDimensionless) {
@@ -285,32 +293,16 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             }
             break;
         case TConversion::ByThickness:
-            if (toDimensionless) {
-                target->Value = source->Value / well.h();
-            } else {
-                source->Value = target->Value * well.h();
-            }
+            divide(well.h());
             break;
         case TConversion::Pressure:
-            if (toDimensionless) {
-                target->Value = source->Value * scales.PressureFactor;
-            } else {
-                source->Value = target->Value / scales.PressureFactor;
-            }
+            divide(1.0 / scales.PressureFactor);
             break;
         case TConversion::InversePressure:
-            if (toDimensionless) {
-                target->Value = source->Value / scales.PressureFactor;
-            } else {
-                source->Value = target->Value * scales.PressureFactor;
-            }
+            divide(scales.PressureFactor);
             break;
         case TConversion::ReciprocalTime:
-            if (toDimensionless) {
-                target->Value = source->Value / scales.TimeFactor;
-            } else {
-                source->Value = target->Value * scales.TimeFactor;
-            }
+            divide(scales.TimeFactor);
             break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
