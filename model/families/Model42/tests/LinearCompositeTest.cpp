@@ -1,5 +1,5 @@
 // The two-zone linear composite against independent references
-// (tools/oracles/numerical.py): the fixed rule of its reflection integral
+// (tools/oracles/numerical.py): its reflection integral on its fixed rule
 // against mpmath's quadrature, the values it is known by, its late derivative
 // 1/(1 + M), the homogeneous well it becomes with the boundary far away or M 1,
 // curves against mpmath's inversion, its lists and conversions, and the statuses
@@ -23,26 +23,26 @@ namespace {
 
 using namespace tavix::test;
 
-// The rule's 294 nodes inside (0, 1), ascending, its weights summing to 1; and
-// the integral against mpmath's quadrature: within 1e-4 of itself wherever it
-// counts against the well's term (s down to 1e-8, the smallest s the curves to
-// tD 1e8 take), within 1e-4 of the sandface function at s 1e-10.
+// The rule's nodes inside (0, 19), ascending, its weights summing to the range;
+// and the integral (the rule's F through its Chebyshev series, the far
+// reflection in closed form) against mpmath's quadrature of the integral as it
+// stands, in t: within 1e-8 of itself wherever it is not negligible against the
+// well's term, for s from 1e-10 to 30, M from 0.1 to 10, LD from 0.6 to 50.
 TEST(Model42Composite, FixedRuleAgainstMpmathQuadrature) {
     const Model42::TReflectionRule& rule = Model42::ReflectionRule();
-    EXPECT_GT(rule.U.front(), 0.0);
-    EXPECT_LT(rule.U.back(), 1.0);
+    EXPECT_GT(rule.Y.front(), 0.0);
+    EXPECT_LT(rule.Y.back(), 19.0);
     for (int n = 1; n < Model42::ReflectionNodes; ++n) {
-        EXPECT_GT(rule.U[n], rule.U[n - 1]) << n;
+        EXPECT_GT(rule.Y[n], rule.Y[n - 1]) << n;
     }
-    EXPECT_NEAR(std::accumulate(rule.Weight.begin(), rule.Weight.end(), 0.0), 1.0, 1e-14);
+    EXPECT_NEAR(std::accumulate(rule.Weight.begin(), rule.Weight.end(), 0.0), 19.0, 1e-13);
     int rows = 0;
     for (const auto& row : ReadCsvRows("reflections.csv")) {
         const double s = std::stod(row[0]);
         const double expected = std::stod(row[3]);
         const double well = std::stod(row[4]);
         const double value = Model42::ReflectionIntegral(s, std::stod(row[1]), std::stod(row[2]));
-        const double scale = s < 1e-9 ? well + expected : std::max(std::abs(expected), 1e-6 * well);
-        EXPECT_NEAR(value, expected, 1e-4 * std::abs(scale)) << "s " << s;
+        EXPECT_NEAR(value, expected, 1e-8 * std::max(std::abs(expected), 1e-6 * well)) << "s " << s;
         ++rows;
     }
     EXPECT_EQ(rows, 8);
@@ -63,7 +63,9 @@ TEST(Model42Composite, KnownValuesAndTheLateDerivative) {
     EXPECT_NEAR(0.01 * model->LaplaceSolution(0.01), 2.346215644, 1e-8);
     const double m8 = 1e-8 * model->LaplaceSolution(1e-8);
     const double m10 = 1e-10 * model->LaplaceSolution(1e-10);
-    EXPECT_NEAR(m8, 7.091408494, 1e-8);
+    // mpmath's quadrature: 7.0914311259 (a 294-node rule in u = 1/(1 + t) gives
+    // 7.091408494, 2.3e-5 short, and 8.625851556 at 1e-10, 8e-4 short).
+    EXPECT_NEAR(m8, 7.0914311259, 1e-8);
     EXPECT_NEAR((m10 - m8) / std::log(100.0), 1.0 / 3.0, 2e-3);
     SetAll(*model, ParseValues("17.1=100 17.2=1 18.4=50"));
     EXPECT_NEAR(model->LaplaceSolution(0.01), 77.59386978, 1e-7);

@@ -7,7 +7,7 @@
 // The composite: a well in the first zone at LD well radii from the straight
 // boundary to the second, whose flux and diffusivity differ by one ratio M. Its
 // sandface function is S + K0(u)/(u K1(u)) + I, u = sqrt(s), I the reflection
-// integral over the boundary taken on a fixed composite rule (LinearComposite.h),
+// integral over the boundary (LinearComposite.h),
 // under the constant storage; the F and H members multiply that by the
 // early/late law on "60.8", "60.9" (the changing-storage time "21.4" in hours on
 // the time factor, like tD). LD at or below 0.5, where the integral diverges, and
