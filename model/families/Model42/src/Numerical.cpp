@@ -41,7 +41,7 @@ TRateSchedule RateSchedule(std::span<const double> starts, std::span<const doubl
                 break; // the last period reaches `last`
             }
         }
-        if (!final) {
+        if (!final && end > out.Times.back()) {
             out.Times.push_back(end);
             out.Rates.push_back(rates[i]);
         }
@@ -121,6 +121,20 @@ double MonotoneCubic(const std::vector<double>& x, const std::vector<double>& y,
     const double t3 = t2 * t;
     return (2.0 * t3 - 3.0 * t2 + 1.0) * y[j] + (t3 - 2.0 * t2 + t) * h * slope(j) +
            (-2.0 * t3 + 3.0 * t2) * y[j + 1] + (t3 - t2) * h * slope(j + 1);
+}
+
+// The table's LogElapsed from its times and periods.
+void SetLogElapsed(TNumericalMember::TTable& table) {
+    table.LogElapsed.resize(table.Times.size());
+    for (std::size_t p = 0; p < table.PeriodStart.size(); ++p) {
+        const std::size_t first = table.PeriodStart[p];
+        const std::size_t end =
+            p + 1 < table.PeriodStart.size() ? table.PeriodStart[p + 1] : table.Times.size();
+        const double start = p == 0 ? 0.0 : table.Times[first - 1];
+        for (std::size_t i = first; i < end; ++i) {
+            table.LogElapsed[i] = std::log(table.Times[i] - start);
+        }
+    }
 }
 
 } // namespace
@@ -209,32 +223,30 @@ double TNumericalMember::Read(const TTable& table, double tD) {
     };
     const double elapsed = tD - start;
     const double e0 = table.Times[first] - start;
-    if (elapsed < e0) {
-        // before the period's first node: from the value at its start
+    if (elapsed <= e0) {
+        // up to the period's first node: from the value at its start
         const double v0 = table.Values[first];
         if (!std::isfinite(v0) || !std::isfinite(before)) {
             return fail(table.Times[first]);
         }
         return before + (v0 - before) * elapsed / e0;
     }
-    // ln of the time since the period's start, at the nodes of the period
-    std::vector<double> x;
-    std::vector<double> y;
-    x.reserve(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i) {
-        x.push_back(std::log(table.Times[i] - start));
-        y.push_back(table.Values[i]);
-    }
     const double at = std::log(elapsed);
     // the nodes the cubic reads: the interval's and one either side
-    const std::size_t j =
-        static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), at) - x.begin()) - 1;
-    for (std::size_t i = j == 0 ? 0 : j - 1; i <= std::min(j + 2, y.size() - 1); ++i) {
-        if (!std::isfinite(y[i])) {
-            return fail(table.Times[first + i]);
+    const auto begin = table.LogElapsed.begin();
+    const std::size_t j = std::min<std::size_t>(
+        static_cast<std::size_t>(std::upper_bound(begin + static_cast<std::ptrdiff_t>(first),
+                                                  begin + static_cast<std::ptrdiff_t>(last) + 1,
+                                                  at) -
+                                 begin) -
+            1,
+        last);
+    for (std::size_t i = j == first ? first : j - 1; i <= std::min(j + 2, last); ++i) {
+        if (!std::isfinite(table.Values[i])) {
+            return fail(table.Times[i]);
         }
     }
-    return MonotoneCubic(x, y, 0, y.size() - 1, at);
+    return MonotoneCubic(table.LogElapsed, table.Values, first, last, at);
 }
 
 double TNumericalMember::DimensionlessPressure(double tD) {
@@ -274,6 +286,7 @@ double TNumericalMember::DimensionlessPressure(double tD) {
         table.Key = key;
         table.Lowest = lowest;
         table.PeriodStart = {0};
+        SetLogElapsed(table);
         Unit_ = std::move(table);
     }
     Status.clear();
@@ -329,6 +342,7 @@ double TNumericalMember::PressureResponse(int, int, double x, int, const TTestDa
         table.Times = std::move(schedule.Times);
         table.PeriodStart = std::move(schedule.PeriodStart);
         table.Lowest = Model42::LowestNode;
+        SetLogElapsed(table);
         History_ = std::move(table);
     }
     Status.clear();

@@ -44,10 +44,11 @@ std::unique_ptr<TNumericalMember> MakeWith(std::string_view cls, TdmModel* bridg
     const TModelTableEntry* entry = FindModelTableClass(cls);
     EXPECT_NE(entry, nullptr) << cls;
     auto model = TModelFactory().CreateModel(std::string(entry->Code), {.Python = bridge});
-    auto* numerical = dynamic_cast<TNumericalMember*>(model.get());
-    EXPECT_NE(numerical, nullptr) << cls;
-    model.release();
-    return std::unique_ptr<TNumericalMember>(numerical);
+    if (dynamic_cast<TNumericalMember*>(model.get()) == nullptr) {
+        ADD_FAILURE() << cls << " is no numerical model";
+        return nullptr;
+    }
+    return std::unique_ptr<TNumericalMember>(static_cast<TNumericalMember*>(model.release()));
 }
 
 // The suite's bridge over the embedded runner.

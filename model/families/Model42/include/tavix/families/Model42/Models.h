@@ -99,6 +99,7 @@ public:
         std::vector<double> Times;
         std::vector<double> Values;
         std::vector<std::size_t> PeriodStart;
+        std::vector<double> LogElapsed; // ln of each node's time since its period's start
         int Lowest = 0;
     };
 
