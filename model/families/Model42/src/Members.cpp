@@ -94,6 +94,7 @@ constexpr TMemberSpec Composite(std::string_view cls, int store) {
             EarlyLateStorageLaw(store == 1 ? TStorageKind::F : TStorageKind::H, StorageInputs);
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true; // the default second storage is below CD
+        spec.Invariants.ConstantStorageSibling = "TModel42";
     }
     return spec;
 }
