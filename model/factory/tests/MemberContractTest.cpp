@@ -121,6 +121,14 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     ASSERT_NE(model, nullptr);
     auto* member = dynamic_cast<TMemberModel*>(model.get());
     ASSERT_NE(member, nullptr);
+    if (model->NumericalModel) {
+        // Its curve comes from the Python side's solvers through the bridge the
+        // model is made with (none here: the family's own test runs the contract
+        // through the embedded interpreter).
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
+        EXPECT_NE(model->Status.find("Python side"), std::string::npos) << model->Status;
+        return;
+    }
     if (!member->HasKernel()) {
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
         EXPECT_EQ(model->Status, PythonSideOnlyStatus);
@@ -250,6 +258,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The fracture-cave rows, with constant, F and H storage (the wave-flow
     // coupling's F and H members in ModelFD itself).
     EXPECT_EQ(members["ModelFD"], 19);
+    // The cave bodies and chains; the linear composite with the numerical models.
+    EXPECT_EQ(members["Model41"], 13);
+    EXPECT_EQ(members["Model42"], 6);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
     // The cave and reservoir-body family: 42 computing rows and the gravity

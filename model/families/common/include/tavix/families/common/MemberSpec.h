@@ -135,22 +135,39 @@ enum class TConversion : unsigned char {
     Pressure,        // a pressure (MPa) on the pressure factor, x PressureFactor
     InversePressure, // a reciprocal pressure (1/MPa), x / PressureFactor
     ReciprocalTime,  // a rate in time (1/h) on the time factor, x / TimeFactor
-    // x1 x2, x2 the fit value of With (a ratio to an intermediate region made
-    // one to the reference region); back x / (the dimensionless value of With).
+    // x1 x2, x2 the fit value of Over (a ratio to an intermediate region made
+    // one to the reference region); back x / (the dimensionless value of Over).
     Product,
+    // The storage of the area kinds of reference length (TReferenceLength):
+    // C / (A phi Ct L), with A = AreaShape pi L^2.
+    StorageOnArea,
+    // A cave's volume as the radius of the sphere of that volume in L,
+    // (3 V / (4 pi L^3))^(1/3); back V = (4 pi / 3) R^3 L^3.
+    SphereRadius,
+    // A cave's volume as the radius of the upright cylinder of that volume, its
+    // height the dimensionless entry Over (in L): sqrt(V / (pi hD L^3)).
+    CylinderRadius,
 };
 
 struct TConversionRule {
     TConversion Kind = TConversion::Copy;
-    std::string_view From;   // code in the fit (or second) list
-    std::string_view To;     // code in the dimensionless list
-    bool OneWay = false;     // FromDimensionless leaves the fit value as it is
-    std::string_view With{}; // the second operand's code (Product)
+    std::string_view From; // code in the fit (or second) list
+    std::string_view To;   // code in the dimensionless list
+    bool OneWay = false;   // FromDimensionless leaves the fit value as it is
+    // The second operand's code. Ratio: the fit code of the divisor (empty: the
+    // fit entry after From); CylinderRadius: the dimensionless code of the
+    // height; Product: the code of the factor.
+    std::string_view Over{};
 };
 
 struct TReferenceLength {
     // Empty: the well radius rw; else the fit-list code whose value is L.
     std::string_view Code{};
+    // 2 or 4: Code names an area A and L = sqrt(A / (AreaShape pi)), the radius
+    // of the cylinder (2) or the sphere (4) whose surface per unit length or
+    // whole is A; with Code empty, L is rw and A = AreaShape pi rw^2. 0: Code
+    // names the length itself.
+    double AreaShape = 0.0;
 };
 
 // PressureFactor and TimeFactor (1/MPa, 1/h). k is the first fit value unless
@@ -162,6 +179,10 @@ enum class TFactor : unsigned char {
     Mobility,  // the first fit value is k/mu: lambda h/(0.001842 |q| B), 3.6 lambda/(phi Ct rw^2)
     LayerSum,  // k = Codes[0] + Codes[1]
     LayerMean, // k = (Codes[0] + Codes[1]) / 2
+    // The area kinds of reference length (TReferenceLength::AreaShape): k the
+    // fit value of Codes[0] (a mobility: no viscosity), 86.4 k A/(|q| B L) and
+    // 3.6 k/(phi Ct L^2).
+    AreaMobility,
     // Codes empty: the first two fit values (their codes follow the fluid kind).
 };
 
