@@ -26,7 +26,17 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
             "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite",
-            "coalbedmethane", "fracturereservoirs", "partial_media", "cavebodies", "numerical", ".")
+            "coalbedmethane", "fracturereservoirs", "partial_media", "cavebodies", "numerical")
+
+
+def _load():
+    for family in FAMILIES:
+        importlib.import_module("." + family, __package__)
+
+
+def tolerance(code):
+    _load()
+    return TOLERANCES.get(code, DEFAULT_TOLERANCE)
 
 
 def curve(code, values, times):
@@ -38,16 +48,29 @@ def curve(code, values, times):
     return member(values, times)
 
 
-            "A member-curve table of a family's tests: code, ", " of the
+def write_curve_table(path, cases, times, member=None):
+    """A member-curve table of a family's tests: code, "CODE=VALUE ..." of the
     dimensionless list, tD, pD for each case (code, values) at each time, pD from
-    member(code, values, times) (default: the registered curve).", "
-    with open(path, ", ", newline=", ") as out:
-        w = csv.writer(out, lineterminator=", ")
-        w.writerow([", ", ", ", ", ", ", "])
+    member(code, values, times) (default: the registered curve)."""
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "values", "tD", "pD"])
         for code, values in cases:
-            text = ", ".join(f", "The member-curve table the C++ tests read (class, ", " of the
+            text = " ".join(f"{k}={v!r}" for k, v in values.items())
+            pd = member(code, values, times) if member else curve(code, values, times)
+            for t, p in zip(times, pd):
+                w.writerow([code, text, repr(t), repr(p)])
+
+
+def write_member_curves(path, cases, times):
+    """The member-curve table the C++ tests read (class, "CODE=VALUE ..." of the
     dimensionless list, tD, pD): one row a case and time, cases (class, values,
-    curve) with curve(values, times) the member's pD.", "])
+    curve) with curve(values, times) the member's pD."""
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "tD", "pD"])
         for cls, values, member in cases:
             print(cls, flush=True)
-            text = ")
+            text = " ".join(f"{c}={v!r}" for c, v in values.items())
+            for t, p in zip(times, member(values, times)):
+                w.writerow([cls, text, repr(t), repr(p)])
