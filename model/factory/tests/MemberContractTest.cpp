@@ -112,7 +112,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     ASSERT_NE(member, nullptr);
     if (!member->HasKernel()) {
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
-        EXPECT_EQ(model->Status, PythonSideOnlyStatus);
+        EXPECT_EQ(model->Status, member->NoKernelStatus());
         return;
     }
     const TMemberSpec& spec = member->Spec();
@@ -126,6 +126,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     if (spec.Invariants.Humps) {
         settings.MonotoneSlack = INFINITY;
     }
+    settings.StorageDominated = !spec.Invariants.NoStorage;
     model->Params[0].Value = 0.05; // a permeability for the time factor
     test::ExpectModelContract(*model, settings);
     ExpectLateBehaviour(*member);

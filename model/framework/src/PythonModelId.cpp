@@ -82,6 +82,20 @@ constexpr TGridShape GridShapes[] = {
     {'H', "K__K", "12.", 2}, {'J', "KKKK", "15.", 4},
 };
 
+// The zone ratios of the radial composites' fit lists (zone 2, 3, 4 to the well's).
+constexpr std::string_view ZoneMobilityCodes[] = {"37.29", "37.22", "58.9"};
+constexpr std::string_view ZoneDiffusivityCodes[] = {"60.3", "60.7", "60.10"};
+
+bool Lists(std::span<const std::string_view> codes, std::string_view code);
+
+// A circle's outer radius among the fit codes: "10.1", or the code that follows
+// the zones in the radial composites' lists (one zone: "60.37"; two: "60.5";
+// three: "60.6"; four: "60.11").
+bool HasCircleRadius(std::span<const std::string_view> codes, int zones) {
+    static constexpr std::string_view ByZones[] = {"60.37", "60.5", "60.6", "60.11"};
+    return Lists(codes, "10.1") || (zones >= 1 && zones <= 4 && Lists(codes, ByZones[zones - 1]));
+}
+
 void Add(std::string& problems, const std::string& problem) {
     problems += (problems.empty() ? "" : "; ") + problem;
 }
@@ -218,9 +232,26 @@ std::string PythonModelIdDisagreement(std::string_view fullCode, std::string_vie
                 Add(problems, std::string("the outer letter ") + b[3] + " for letters 8 and 9 " +
                                   at(8) + at(9));
             } else if (!fitCodes.empty() && outer != '_' && letter(8) == 'K' &&
-                       !Lists(fitCodes, "10.1")) {
-                Add(problems, "no outer radius 10.1 in the fit list for a circle");
+                       !HasCircleRadius(fitCodes, parsed->ZoneCount)) {
+                Add(problems, "no outer radius in the fit list for a circle around " +
+                                  std::to_string(parsed->ZoneCount) + " zones");
             }
+        }
+    }
+    // The radial composites' zones: one mobility and one diffusivity ratio for
+    // each zone beyond the well's, where the list holds such ratios.
+    if (!fitCodes.empty()) {
+        const auto count = [&fitCodes](std::span<const std::string_view> codes) {
+            return std::count_if(fitCodes.begin(), fitCodes.end(),
+                                 [&codes](auto c) { return Lists(codes, c); });
+        };
+        const auto mobilities = count(ZoneMobilityCodes);
+        const auto diffusivities = count(ZoneDiffusivityCodes);
+        if (mobilities + diffusivities > 0 &&
+            (mobilities != parsed->ZoneCount - 1 || diffusivities != parsed->ZoneCount - 1)) {
+            Add(problems, std::to_string(mobilities) + " mobility and " +
+                              std::to_string(diffusivities) + " diffusivity ratios for " +
+                              std::to_string(parsed->ZoneCount) + " zones");
         }
     }
     // The fit list's storage codes.
