@@ -19,7 +19,7 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "slabwell", "fracturevug", "triple", "threshold", "composite_storage", "dualthreshold",
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
-            "gravityoverride")
+            "gravityoverride", "multizone", "triplemedia")
 
 
 def curve(code, values, times):

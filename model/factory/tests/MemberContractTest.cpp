@@ -232,6 +232,12 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelFD"], 10);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
+    // The Python side's descriptors decoded from their identifiers built so far
+    // (with the rows nothing defines and triple porosity), and the interference models.
+    EXPECT_EQ(members["ModelMPY"], 31);
+    EXPECT_EQ(members["ModelMPY3"], 24);
+    EXPECT_EQ(members["ModelMPY4"], 47);
+    EXPECT_EQ(members["grsjmodel"], 2);
     EXPECT_EQ(handWritten, 1);
 }
 
