@@ -499,16 +499,23 @@ TKernelResult PartialWell(double s, const TKernelCall& call) {
     }
     TKernelResult failure = KernelValue(0.0);
     const bool plain = in.Zones == 1 && in.Outer == TOuterBoundary::Infinite;
+    // The first boundary beyond the well (the zones' first radius, or the circle).
+    const double first = in.Zones > 1 ? in.Outward[0].Radius : in.OuterRadius;
+    const double last = in.Zones > 1 ? in.Outward[in.Zones - 2].Radius : 1.0;
     // Mode e = sqrt(lambda^2 + s): in zone i the radial argument is
     // q_i^2 = lambda^2 + s/eta_i = e^2 + s (1/eta_i - 1), the composite's at the
     // Laplace variable e^2 with f_i = eta_i + s (1 - eta_i)/e^2; R(e) = 1/Y, Y the
-    // zones' admittance at the well face.
+    // zones' admittance at the well face. A boundary whose reflection at the well
+    // is below e^-44 of the well's own term no longer changes a double: beyond
+    // the first one the mode is the finite well's alone, beyond the circle (from
+    // the last zone) the zones are unbounded.
+    constexpr double Invisible = 22.0;
     const auto radial = [&](double e) {
-        if (plain) {
+        if (plain || (first - 1.0) * e > Invisible) {
             return CylinderSource(e);
         }
         const double ee = e * e;
-        std::array<double, 4> shift{};
+        std::array<double, 4> shift{1.0, 1.0, 1.0, 1.0};
         for (std::size_t i = 1; i < count; ++i) {
             const double eta = in.Outward[i - 1].Diffusivity;
             shift[i] = eta + s * (1.0 - eta) / ee;
@@ -528,8 +535,13 @@ TKernelResult PartialWell(double s, const TKernelCall& call) {
         for (std::size_t i = 1; i < count; ++i) {
             zones[i].Medium = media[i];
         }
+        const double lastArgument = std::sqrt(
+            ee * shift[count - 1] / (count > 1 ? in.Outward[count - 2].Diffusivity : 1.0));
+        const bool bounded = in.Outer != TOuterBoundary::Infinite &&
+                             (in.OuterRadius - last) * lastArgument <= Invisible;
         const TKernelResult p =
-            RadialCompositeWellTerm(ee, std::span(zones).first(count), in.Outer, 0.0, 0.0);
+            RadialCompositeWellTerm(ee, std::span(zones).first(count),
+                                    bounded ? in.Outer : TOuterBoundary::Infinite, 0.0, 0.0);
         if (!p) {
             if (failure && ee >= s) {
                 failure = p; // a mode's own value
