@@ -34,17 +34,7 @@ using test::Set;
 // Three and four zones against the transfer matrices of
 // tools/oracles/multizone.py (mpmath, 30 digits), with their storage law.
 TEST(ModelMPY, ZonesAgainstTheTransferMatrices) {
-    const auto rows = test::ReadCsvRows("composite_laplace.csv");
-    ASSERT_EQ(rows.size(), 6u * 5u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double s = std::stod(row[2]);
-        const double expected = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), expected, 1e-9 * expected)
-            << row[0] << " at s " << row[2];
-    }
+    test::ExpectLaplaceOfTable("composite_laplace.csv", 6u * 5u, 1e-9);
 }
 
 // The composites' and the square's curves against their transcriptions (the
@@ -78,17 +68,8 @@ TEST(ModelMPY, NeutralChangingStorageIsTheConstantStorageMember) {
                   {"TModelMPY19", {"TModelMPY20", "TModelMPY21"}},
                   {"TModelMPY27", {"TModelMPY27F", "TModelMPY27H"}}};
     for (const auto& group : groups) {
-        auto constant = Make(group.Constant);
-        ASSERT_NE(constant, nullptr);
-        for (const char* cls : group.Twins) {
-            SCOPED_TRACE(cls);
-            auto twin = Make(cls);
-            ASSERT_NE(twin, nullptr);
-            Set(*twin, "60.8", test::FindEntry(*twin, "9.1")->Value);
-            for (double t = 1e-2; t <= 1e8; t *= 100.0) {
-                const double expected = constant->DimensionlessPressure(t);
-                EXPECT_NEAR(twin->DimensionlessPressure(t), expected, 1e-12 * expected);
-            }
+        for (const char* twin : group.Twins) {
+            test::ExpectNeutralEarlyLateTwin(group.Constant, twin);
         }
     }
     // Triple porosity's twins invert with twelve terms: in Laplace space.

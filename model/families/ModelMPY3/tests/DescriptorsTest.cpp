@@ -116,17 +116,7 @@ TEST(ModelMPY3, ThreeZonesAreTheThreeZoneComposite) {
 // Two to four zones in circles against the transfer matrices of
 // tools/oracles/multizone.py (mpmath at 30 digits), in Laplace space.
 TEST(ModelMPY3, ZonesAgainstTheTransferMatrices) {
-    const auto rows = test::ReadCsvRows("composite_laplace.csv");
-    ASSERT_EQ(rows.size(), 4u * 5u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double s = std::stod(row[2]);
-        const double expected = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), expected, 1e-9 * expected)
-            << row[0] << " at s " << row[2];
-    }
+    test::ExpectLaplaceOfTable("composite_laplace.csv", 4u * 5u, 1e-9);
 }
 
 // The members' curves against their transcriptions (multizone.py: the zones'

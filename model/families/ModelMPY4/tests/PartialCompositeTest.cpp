@@ -107,18 +107,8 @@ TEST(ModelMPY4, CurvesAgainstTheirTranscriptions) {
 // eight terms: the curves too).
 TEST(ModelMPY4, NeutralChangingStorageIsTheConstantStorageMember) {
     for (const char* base : {"TModelMPY41", "TModelMPY45", "TModelMPY49", "TModelMPY412"}) {
-        auto constant = Make(base);
-        ASSERT_NE(constant, nullptr);
         for (const char* suffix : {"F", "H"}) {
-            const std::string cls = std::string(base) + suffix;
-            SCOPED_TRACE(cls);
-            auto twin = Make(cls);
-            ASSERT_NE(twin, nullptr);
-            Set(*twin, "60.8", test::FindEntry(*twin, "9.1")->Value);
-            for (double t = 1e-2; t <= 1e8; t *= 100.0) {
-                const double expected = constant->DimensionlessPressure(t);
-                EXPECT_NEAR(twin->DimensionlessPressure(t), expected, 1e-12 * expected);
-            }
+            test::ExpectNeutralEarlyLateTwin(base, std::string(base) + suffix);
         }
     }
 }

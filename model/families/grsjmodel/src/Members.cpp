@@ -37,24 +37,6 @@ TKernelResult DualPorosityObservation(double s, const TKernelCall& call) {
     return FiniteOrNoValue(CylinderSourceAt(u, rD) / s);
 }
 
-// The result or line parameter of a code of a segment, NaN without it.
-double ResultOf(const TFlowSegment& segment, std::string_view code) {
-    const TParam* p = segment.ResultParams ? segment.ResultParams->FindByCode(code) : nullptr;
-    return p != nullptr ? p->Value : NaN;
-}
-
-void SetResult(TModel& model, std::string_view code, double value) {
-    if (TParam* p = model.ResultParams.FindByCode(code)) {
-        p->Value = value;
-    }
-}
-
-void SelectIfValue(TModel& model, std::string_view code) {
-    if (TParam* p = model.ResultParams.FindByCode(code)) {
-        p->Selected = std::isfinite(p->Value) && p->Value != 0.0;
-    }
-}
-
 // The segment at its place in the list (1 fracture-system, 2 transition, 3 total
 // system), or nullptr.
 TFlowSegment* SegmentAt(TModel& model, int place) {
@@ -81,22 +63,22 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
             transition->UnselectResults();
         }
         for (const std::string_view code : {"17.11", "17.9"}) {
-            SetResult(model, code, ResultOf(*fracture, code));
+            SetResult(model, code, SegmentResult(*fracture, code));
         }
         for (const std::string_view code : {"17.15", "17.5", "17.3", "17.2", "17.12", "17.16",
                                             "17.17", "17.4", "17.13", "17.7"}) {
-            SetResult(model, code, ResultOf(*total, code));
+            SetResult(model, code, SegmentResult(*total, code));
         }
         if (hasTransition) {
-            const double m3 = ResultOf(*total, "17.15");
-            const double omega =
-                OmegaFromSeparation(ResultOf(*fracture, "17.14"), ResultOf(*total, "17.14"), m3);
+            const double m3 = SegmentResult(*total, "17.15");
+            const double omega = OmegaFromSeparation(SegmentResult(*fracture, "17.14"),
+                                                     SegmentResult(*total, "17.14"), m3);
             SetResult(model, "19.2", omega);
             const double p13 =
                 model.Context.CurrentWellData ? model.Context.CurrentWellData->P13() : NaN;
             double lambda = NaN;
             try {
-                lambda = LambdaFromTransition(m3, omega, p13, ResultOf(*transition, "19.1"));
+                lambda = LambdaFromTransition(m3, omega, p13, SegmentResult(*transition, "19.1"));
             } catch (const std::exception&) {
                 lambda = NaN; // no value where the transition's form has none
             }
@@ -112,7 +94,7 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
         }
         if (multiphase) {
             for (const std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
-                SetResult(model, code, ResultOf(*total, code));
+                SetResult(model, code, SegmentResult(*total, code));
                 if (TParam* p = model.ResultParams.FindByCode(code)) {
                     p->Selected = true;
                 }
@@ -128,7 +110,7 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
     TFlowSegment* source = hasTotal ? total : hasFracture ? fracture : nullptr;
     if (source != nullptr) {
         if (TParam* k = model.Params.FindByCode("17.3")) {
-            k->Value = ResultOf(*source, multiphase ? "32.12" : "17.3");
+            k->Value = SegmentResult(*source, multiphase ? "32.12" : "17.3");
         }
     }
     for (const std::string_view code : {"19.3", "19.2"}) {
@@ -141,7 +123,7 @@ void EstimateSemilog(TModel& model, const TMemberSpec&, const TWellDataRecord& w
     // The transition line's parameters, from the total system's permeability when
     // that line is there, else the fracture system's.
     if (transition != nullptr && transition->LineParams && (hasFracture || hasTotal)) {
-        const double k = ResultOf(*(hasTotal ? total : fracture), "17.3");
+        const double k = SegmentResult(*(hasTotal ? total : fracture), "17.3");
         if (TParam* omega = transition->LineParams->FindByCode("19.2")) {
             omega->Value = 20.0 / 25.0;
             omega->Selected = true;
@@ -166,7 +148,7 @@ void EstimateInterferenceLine(TModel& model, const TMemberSpec&, const TWellData
     TFlowSegment* line = SegmentAt(model, 0); // the interference radial-flow segment
     TParam* fit = model.Params.FindByCode("17.5");
     if (line != nullptr && fit != nullptr) {
-        fit->Value = ResultOf(*line, "17.5");
+        fit->Value = SegmentResult(*line, "17.5");
     }
 }
 
