@@ -189,6 +189,12 @@ std::string_view OuterRadiusKey(std::string_view code) {
 
 TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
                     const TDescriptorModel& m) {
+    if (cls.Well == nullptr) {
+        Refuse(cls.ClassName, "no well block");
+    }
+    if (cls.Well->LengthOwn >= static_cast<int>(cls.Well->Own.size())) {
+        Refuse(cls.ClassName, "the well block's length is not one of its own codes");
+    }
     const TDescriptorWell& well = *cls.Well;
     const std::vector<std::string_view> fit = ModelTableParamCodes(row);
     const bool partial = IsPartiallyOpen(m.Well);
@@ -214,7 +220,10 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
     spec.Kind = KeepText(KindOf(m, well));
     spec.Segments = Segments;
     if (well.LengthOwn >= 0) {
-        spec.Length = {.Code = fit[head + static_cast<std::size_t>(well.LengthOwn)]};
+        // Distances, storage and time on the block's own length.
+        const std::string_view length = fit[head + static_cast<std::size_t>(well.LengthOwn)];
+        spec.Length = {.Code = length};
+        spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {length, {}}};
     }
 
     // The lists.
@@ -363,6 +372,11 @@ TDescriptorModel ReadDescriptorModel(const TModelTableEntry& row) {
               : b[3] == 'P' ? TOuterBoundary::ConstantPressure
                             : TOuterBoundary::Infinite;
     return m;
+}
+
+TMemberSpec DescriptorRow(const TDescriptorClass& cls, const TModelTableEntry& row) {
+    const std::lock_guard lock(Arena().Mutex);
+    return Compose(cls, row, ReadDescriptorModel(row));
 }
 
 std::vector<TMemberSpec> DescriptorRows(std::span<const TDescriptorClass> classes) {

@@ -117,9 +117,10 @@ struct TDescriptorOwnRule {
 
 // A well block: the kernel of its rows, its own fit codes' conversions (one per
 // own code, in the fit list's order) and its own dimensionless entries (after
-// the head). Length: the reference length of the block's rows (the well radius,
-// or one of its own codes, by its place among them); distances and storage are
-// made dimensionless on it.
+// the head). LengthOwn: the reference length of the block's rows (the well
+// radius, or one of its own codes, by its place among them, such as a
+// fracture's half-length); distances and storage are made dimensionless on it,
+// and the time factor is on it (3.6 k/(phi mu Ct L^2)).
 struct TDescriptorWell {
     TLaplaceKernel Kernel = nullptr; // nullptr: the Python side computes the curve
     std::span<const TDescriptorOwnRule> Own{};
@@ -144,6 +145,8 @@ struct TDescriptorClass {
 // class that has no row, whose identifier does not parse or whose fit list does not have the shape
 // of its identifier and well block.
 std::vector<TMemberSpec> DescriptorRows(std::span<const TDescriptorClass> classes);
+// One class's row from a given model-table row (without siblings), for tests.
+TMemberSpec DescriptorRow(const TDescriptorClass& cls, const TModelTableEntry& row);
 
 // The bases of a family's classes over its member table (Table returns it), for
 // its descriptors and for its rows without an identifier:
