@@ -21,7 +21,8 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
             "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite",
-            "coalbedmethane", "fracturereservoirs", "partial_media")
+            "coalbedmethane", "fracturereservoirs", "partial_media",
+            "multizone", "triplemedia")
 
 
 def curve(code, values, times):

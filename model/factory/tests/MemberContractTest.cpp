@@ -123,7 +123,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     ASSERT_NE(member, nullptr);
     if (!member->HasKernel()) {
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
-        EXPECT_EQ(model->Status, PythonSideOnlyStatus);
+        EXPECT_EQ(model->Status, member->NoKernelStatus());
         return;
     }
     const TMemberSpec& spec = member->Spec();
@@ -142,6 +142,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
         // the steady state by up to about 5e-4 of pD: within its accuracy.
         settings.MonotoneSlack = 1e-3;
     }
+    settings.StorageDominated = !spec.Invariants.NoStorage;
     model->Params[0].Value = 0.05; // a permeability for the time factor
     test::ExpectModelContract(*model, settings);
     ExpectLateBehaviour(*member);
@@ -268,6 +269,12 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The dual-branch wells; the multi-stage fractured wells built so far.
     EXPECT_EQ(members["model38"], 6);
     EXPECT_EQ(members["Model39"], 12);
+    // The Python side's descriptors decoded from their identifiers built so far
+    // (with the rows nothing defines and triple porosity), and the interference models.
+    EXPECT_EQ(members["ModelMPY"], 31);
+    EXPECT_EQ(members["ModelMPY3"], 24);
+    EXPECT_EQ(members["ModelMPY4"], 47);
+    EXPECT_EQ(members["grsjmodel"], 2);
     EXPECT_EQ(handWritten, 1);
 }
 

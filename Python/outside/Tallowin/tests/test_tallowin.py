@@ -247,9 +247,12 @@ def descriptor_values(codes, model_id=""):
     radius above; the multi-stage wells' storage "17.1" 1e4, half-length 100
     well radii of 0.1 m; the fractures' two zones (the zone boundary at 5
     half-lengths, M 2, eta 0.5: "25.6" is the zones' diffusivity ratio there),
-    and the partially opened fractures' half-height open in a layer of 2
-    half-lengths."""
+    the partially opened fractures' half-height open in a layer of 2
+    half-lengths, and the radial composites' zones at 30, 100 and 300 well
+    radii, each with its mobility and diffusivity ratios."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
+              "9.12": 30.0, "37.29": 0.5, "60.3": 0.6, "9.12#2": 100.0, "37.22": 2.0,
+              "60.7": 1.5, "9.12#3": 300.0, "58.9": 0.3, "60.10": 0.4,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
               "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
@@ -313,8 +316,11 @@ def test_every_descriptor_is_the_programs_member():
     # in circles' 24, the multi-stage wells' two (uniform flux and infinite
     # conductivity, three fractures each) and the fractured-well descriptors'
     # 110 (two zones and no storage 36, partially opened: uniform flux 40,
-    # infinite conductivity with changing or no storage 10, constant storage 24).
-    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2 + 110
+    # infinite conductivity with changing or no storage 10, constant storage 24);
+    # the radial composites, the square and the partially penetrating wells of
+    # one and two zones decoded from their identifiers (ModelMPY 18, ModelMPY3
+    # 24, ModelMPY4 47).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2 + 110 + 89
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
@@ -582,6 +588,31 @@ def test_a_drawdown_of_the_fracture_in_a_closed_circle_is_fitted_back():
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose([xf, radius], true[3:], rtol=0.05)
 
+
+def test_a_drawdown_of_the_two_zone_closed_circle_is_fitted_back():
+    """A 1000 h drawdown of TModelMPY35 (no storage, two zones, closed circle)
+    computed by the independent transcription (tools/oracles/multizone.py: the
+    zones' system in complex double precision, inverted by Talbot's method),
+    fitted through the matching entry with the member's identifier from a start
+    well away (k 4 times too small, S 3 off, the zone radius, the ratios and the
+    circle's radius 2 times), recovers k and S within 3 % and the zone radius,
+    M, eta and the outer radius within 10 %."""
+    d = load("closed_two_zone_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.0125, 5.0, 30.0, 0.8, 1.2, 600.0],
+           "Fit_Lb": [1e-3, -2.0, 1.0, 0.01, 0.01, 50.0],
+           "Fit_Ub": [10.0, 20.0, 200.0, 100.0, 100.0, 5000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("V___N_R_fA_A_A_A_fLQQOQ___", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    k, skin, radius, mobility, diffusivity, outer = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([k, skin], true[:2], rtol=0.03)
+    numpy.testing.assert_allclose([radius, mobility, diffusivity, outer], true[2:], rtol=0.10)
 
 def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
     """A 1000 h drawdown of TModel39 (three uniform-flux fractures 60 m apart,

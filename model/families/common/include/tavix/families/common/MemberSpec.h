@@ -138,6 +138,10 @@ enum class TConversion : unsigned char {
     // x1 x2, x2 the fit value of With (a ratio to an intermediate region made
     // one to the reference region); back x / (the dimensionless value of With).
     Product,
+    // x over the sum of the fit entries of every Share rule of the row (the
+    // storativities of a row's media as shares of their total); back, the share
+    // itself, so the fit values then sum to 1 and convert to the same shares.
+    Share,
 };
 
 struct TConversionRule {
@@ -212,6 +216,9 @@ struct TKernelSpec {
     TKernelPrepare Prepare = nullptr;
     int Variant = 0;          // the kernel's own option, read from Spec by the kernel
     bool UsesFennick = false; // the model holds a Fennick object for the kernel
+    // Without a kernel: why nothing computes the curve, the status of its no
+    // value; empty: the Python side computes it (PythonSideOnlyStatus).
+    std::string_view Absent{};
 };
 
 // The storage law's key for the selection look-up (the code's storage letter).
@@ -254,6 +261,10 @@ enum class TTimeArgument : unsigned char {
     TDOverCD,   // tD / CD
     TDTimesE2S, // tD e^(2S)
     CDTimesTD,  // CD tD
+    // rD^2 tD, rD the first entry of the dimensionless list: the model's time is
+    // that of the observation distance rD (the interference plate's tD/rD^2)
+    // where the kernel's is on the well radius.
+    TDTimesFirstSquared,
 };
 
 // The boundary of a member: its geometry, the kind of each side ('N' no-flow,
@@ -333,6 +344,9 @@ struct TInvariants {
     // pD may fall for a while: a wellbore storage that grows from a smaller early
     // value makes the pressure hump as the wellbore takes up the larger volume.
     bool Humps = false;
+    // The member has no wellbore storage (its first dimensionless entry is
+    // something else): no early storage line.
+    bool NoStorage = false;
 };
 
 struct TCurveFamily {

@@ -1,0 +1,296 @@
+// The first descriptor family through the factory: the composites of three and
+// four zones against the transfer matrices in mpmath and their curves, the
+// square against the reflection generator, neutral changing storage, the bounds
+// request of the descriptors that send it, the rows nothing defines, and triple
+// porosity (the reductions, the two valleys, the linear solve in mpmath, the
+// storativity shares and the permeability share, the factors).
+
+#include "ContractTest.h"
+#include "MemberChecks.h"
+#include "tavix/core/PythonBridgeFake.h"
+#include "tavix/core/PythonRequests.h"
+#include "tavix/families/ModelMPY/Models.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace tavix;
+
+namespace {
+
+using test::LogDerivative;
+using test::Make;
+using test::Set;
+
+// Three and four zones against the transfer matrices of
+// tools/oracles/multizone.py (mpmath, 30 digits), with their storage law.
+TEST(ModelMPY, ZonesAgainstTheTransferMatrices) {
+    test::ExpectLaplaceOfTable("composite_laplace.csv", 6u * 5u, 1e-9);
+}
+
+// The composites' and the square's curves against their transcriptions (the
+// zones' system in complex double precision by Talbot's method; the square's
+// images by the reflection generator, the strip's modes beyond tD 1e5): within
+// the program's 0.3 %.
+TEST(ModelMPY, CurvesAgainstTheirTranscriptions) {
+    test::ExpectCurvesOfTable("member_curves.csv", 9u * 5u, 3e-3);
+}
+
+// The square closed on three sides and at constant pressure on the fourth
+// levels off at the steady pressure; with the constant-pressure side far away
+// it is the closed square's pseudo-steady state until that side is felt.
+TEST(ModelMPY, TheSquareLevelsOff) {
+    auto square = Make("TModelMPY27");
+    ASSERT_NE(square, nullptr);
+    const double p7 = square->DimensionlessPressure(1e7);
+    const double p8 = square->DimensionlessPressure(1e8);
+    EXPECT_NEAR(p8, p7, 1e-6 * p7);
+    EXPECT_LT(std::abs(LogDerivative(*square, 1e7)), 1e-4);
+}
+
+// The F and H members with their early storage equal to CD are their
+// constant-storage siblings, curve for curve.
+TEST(ModelMPY, NeutralChangingStorageIsTheConstantStorageMember) {
+    const struct {
+        const char* Constant;
+        const char* Twins[2];
+    } groups[] = {{"TModelMPY7", {"TModelMPY8", "TModelMPY9"}},
+                  {"TModelMPY13", {"TModelMPY14", "TModelMPY15"}},
+                  {"TModelMPY19", {"TModelMPY20", "TModelMPY21"}},
+                  {"TModelMPY27", {"TModelMPY27F", "TModelMPY27H"}}};
+    for (const auto& group : groups) {
+        for (const char* twin : group.Twins) {
+            test::ExpectNeutralEarlyLateTwin(group.Constant, twin);
+        }
+    }
+    // Triple porosity's twins invert with twelve terms: in Laplace space.
+    for (const auto& [base, twins] :
+         {std::pair{"TModelMPY24", std::pair{"TModelMPY24F", "TModelMPY24H"}},
+          {"TModelMPY26", std::pair{"TModelMPY26F", "TModelMPY26H"}}}) {
+        auto constant = Make(base);
+        ASSERT_NE(constant, nullptr);
+        for (const char* cls : {twins.first, twins.second}) {
+            SCOPED_TRACE(cls);
+            auto twin = Make(cls);
+            ASSERT_NE(twin, nullptr);
+            Set(*twin, "60.8", test::FindEntry(*twin, "9.1")->Value);
+            for (const double s : {1e-8, 1e-4, 1.0, 1e3}) {
+                const double expected = constant->LaplaceSolution(s);
+                EXPECT_EQ(twin->LaplaceSolution(s), expected) << "s " << s;
+            }
+        }
+    }
+}
+
+// The composite and square descriptors ask the Python side once for their
+// bounds, with their identifier, after their codes; the reply lands on the codes
+// in order and "17.20" keeps the symbol file's. Triple porosity asks nothing.
+TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("modelmpy-bridge-" + std::to_string(getpid()));
+    std::string lb, ub, x0;
+    for (int i = 0; i < 15; ++i) {
+        lb += (i ? "," : "") + std::to_string(i);
+        ub += (i ? "," : "") + std::to_string(100 + i);
+        x0 += (i ? "," : "") + std::to_string(10 + i);
+    }
+    TFakePythonRunner runner;
+    runner.SetAnswer(std::string(PythonMID::WTMGetInformation), R"({"VarLb": [)" + lb +
+                                                                    R"(], "VarUb": [)" + ub +
+                                                                    R"(], "Varx0": [)" + x0 + "]}");
+    {
+        TdmModel bridge(runner, log);
+        auto model = TModelFactory().CreateModel("AAAABAGKAA", {.Python = &bridge}); // MPY17
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(runner.RequestCount(), 1u);
+        EXPECT_EQ(runner.LastRequest()["par"]["WellTestModelID"],
+                  "V___F_R_fA_A_A_A_A_A_A_A_fLQQOQ___");
+        ASSERT_EQ(model->Params.Count(), 16);
+        for (int i = 0; i < 15; ++i) {
+            EXPECT_EQ(model->Params[i].MinValue, i);
+            EXPECT_EQ(model->Params[i].MaxValue, 100 + i);
+            EXPECT_EQ(model->Params[i].Value, 10 + i);
+        }
+        EXPECT_EQ(model->Params[15].Code, "17.20");
+        EXPECT_NE(model->Params[15].Value, 25.0);
+        ASSERT_NE(TModelFactory().CreateModel("AAAAAAKAAA", {.Python = &bridge}), nullptr);
+        EXPECT_EQ(runner.RequestCount(), 1u);
+    }
+    std::filesystem::remove(log);
+}
+
+// The seven rows that nothing defines: creatable for their codes, "17.20" their
+// only fit entry, one storage segment, no value with their status, and left out
+// of the selection.
+TEST(ModelMPY, TheRowsNothingDefinesHaveNoValue) {
+    for (const char* cls : {"TModelMPY22", "TModelMPY23", "TModelMPY23F", "TModelMPY23H",
+                            "TModelMPY25", "TModelMPY25F", "TModelMPY25H"}) {
+        SCOPED_TRACE(cls);
+        auto model = Make(cls);
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->Params.Count(), 1);
+        EXPECT_EQ(model->Params[0].Code, "17.20");
+        EXPECT_EQ(model->FlowSegments.Count(), 1);
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
+        EXPECT_EQ(model->Status, "no parameters defined for this model");
+        EXPECT_TRUE(std::isnan(model->PressureFactor(test::ContractWellData())));
+        const TModelTableEntry* row = FindModelTableClass(cls);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->Offered);
+    }
+}
+
+void SetTriple(TModel& model, double w1, double l1, double w2, double l2, double wf) {
+    Set(model, "38.1", w1);
+    Set(model, "38.4", l1);
+    Set(model, "38.2", w2);
+    Set(model, "38.5", l2);
+    Set(model, "38.3", wf);
+}
+
+// With the second matrix system cut off (lambda2 0) single permeability is
+// Warren and Root's medium over the first matrix: the dual-porosity root
+// TModel3 with omega = omegaF/c, the same lambda, on the time tD/c and the storage
+// CD/c, c = omegaF + omega1 the storativity left in the flow.
+TEST(ModelMPY, SinglePermeabilityWithoutTheSecondSystemIsDualPorosity) {
+    auto triple = Make("TModelMPY24");
+    auto dual = Make("TModel3");
+    ASSERT_TRUE(triple && dual);
+    const double w1 = 0.5, wf = 0.2, w2 = 0.3, c = w1 + wf, lambda = 1e-5, cd = 100.0;
+    SetTriple(*triple, w1, lambda, w2, 0.0, wf);
+    Set(*triple, "9.1", cd);
+    Set(*triple, "17.2", 1.0);
+    Set(*dual, "9.1", cd / c);
+    Set(*dual, "17.2", 1.0);
+    Set(*dual, "19.2", wf / c);
+    Set(*dual, "19.3", lambda);
+    for (double t = 1e-1; t <= 1e8; t *= 10.0) {
+        const double expected = dual->DimensionlessPressure(t / c);
+        EXPECT_NEAR(triple->DimensionlessPressure(t), expected, 1e-6 * expected) << "tD " << t;
+    }
+}
+
+// Two matrix systems far apart in lambda give two derivative valleys between
+// three radial-flow levels; with CD 0 there is no storage line at all (the
+// model's own unit storage of the rule is gone).
+TEST(ModelMPY, SinglePermeabilityShowsTwoValleys) {
+    auto model = Make("TModelMPY24");
+    ASSERT_NE(model, nullptr);
+    SetTriple(*model, 0.15, 1e-5, 0.8, 1e-10, 0.05);
+    Set(*model, "9.1", 0.0);
+    Set(*model, "17.2", 0.0);
+    // Radial flow of the fractures, the first valley, radial flow of fractures
+    // and first matrix, the second valley, the whole's.
+    const double first = LogDerivative(*model, 30.0);
+    const double valley1 = LogDerivative(*model, 1e4);
+    const double middle = LogDerivative(*model, 3e5);
+    const double valley2 = LogDerivative(*model, 3e9);
+    const double late = LogDerivative(*model, 1e12);
+    EXPECT_NEAR(first, 0.5, 0.01);
+    EXPECT_NEAR(middle, 0.5, 0.01);
+    EXPECT_NEAR(late, 0.5, 0.01);
+    EXPECT_LT(valley1, 0.6 * first);
+    EXPECT_LT(valley2, 0.6 * middle);
+    // No storage line with CD 0: far above tD early (a unit storage would give tD).
+    EXPECT_GT(model->DimensionlessPressure(1e-3), 20.0 * 1e-3);
+}
+
+// Double permeability against the linear solve of tools/oracles/triplemedia.py
+// (the flowing media's modes and the well's three conditions, mpmath at 30
+// digits); the rule's closed form, in the table beside it, is not that
+// solution.
+TEST(ModelMPY, DoublePermeabilityAgainstTheLinearSolve) {
+    const auto rows = test::ReadCsvRows("double_permeability_laplace.csv");
+    ASSERT_EQ(rows.size(), 3u * 5u);
+    for (const auto& row : rows) {
+        const auto values = test::ParseValues(row[0]);
+        std::vector<double> in = {0.0};
+        for (const char* code : {"17.2", "38.4", "38.5", "43.0", "38.1", "38.2", "38.3", "20.3"}) {
+            in.push_back(values.at(code));
+        }
+        const double s = std::stod(row[1]);
+        const double expected = std::stod(row[2]);
+        const families::TKernelResult p = ModelMPY::DoublePermeabilityTriple(s, in);
+        ASSERT_TRUE(p) << families::KernelStatusText(p);
+        EXPECT_NEAR(p.Value, expected, 1e-8 * expected) << row[0] << " at s " << row[1];
+        if (s >= 1.0) {
+            EXPECT_GT(std::abs(std::stod(row[3]) / expected - 1.0), 0.1);
+        }
+    }
+}
+
+// Both media against their transcriptions in real time, with storage and skin
+// and one twin of each.
+TEST(ModelMPY, TriplePorosityCurvesAgainstTheirTranscriptions) {
+    test::ExpectCurvesOfTable("triple_curves.csv", 4u * 5u, 3e-3);
+}
+
+// The fit storativities 2, 3 and 5 are the shares 0.2, 0.3 and 0.5, and the
+// shares go back; k1 3 and k2 1 give kappa 0.75 and the factors of the
+// permeability 4.
+TEST(ModelMPY, StorativitySharesAndThePermeabilityShare) {
+    TWellDataRecord well = test::ContractWellData();
+    auto model = Make("TModelMPY26");
+    ASSERT_NE(model, nullptr);
+    for (const auto& [code, value] : {std::pair{"42.8", 3.0},
+                                      {"42.9", 1.0},
+                                      {"38.1", 2.0},
+                                      {"38.2", 3.0},
+                                      {"38.3", 5.0},
+                                      {"17.1", 0.1}}) {
+        model->Params.FindByCode(code)->Value = value;
+    }
+    model->ToDimensionless(well);
+    EXPECT_DOUBLE_EQ(test::FindEntry(*model, "38.1")->Value, 0.2);
+    EXPECT_DOUBLE_EQ(test::FindEntry(*model, "38.2")->Value, 0.3);
+    EXPECT_DOUBLE_EQ(test::FindEntry(*model, "38.3")->Value, 0.5);
+    EXPECT_DOUBLE_EQ(test::FindEntry(*model, "20.3")->Value, 0.75);
+    model->FromDimensionless(well);
+    EXPECT_DOUBLE_EQ(model->Params.FindByCode("38.1")->Value, 0.2);
+    EXPECT_DOUBLE_EQ(model->Params.FindByCode("38.2")->Value, 0.3);
+    EXPECT_DOUBLE_EQ(model->Params.FindByCode("38.3")->Value, 0.5);
+    EXPECT_NEAR(model->Params.FindByCode("17.1")->Value, 0.1, 1e-15);
+    EXPECT_DOUBLE_EQ(model->Params.FindByCode("42.8")->Value, 3.0);
+    const double h = well.h(), q = well.q(), mu = well.mu(), b = well.B();
+    EXPECT_NEAR(model->PressureFactor(well), 4.0 * h / (0.001842 * q * mu * b), 1e-9);
+    EXPECT_NEAR(model->TimeFactor(well), 3.6 * 4.0 / (well.phi() * mu * well.Ct() * 0.01), 1e-9);
+}
+
+// The permeability codes follow the fluid kind.
+TEST(ModelMPY, PermeabilityCodesFollowTheFluidKind) {
+    const auto first = [](int kind, const char* code) {
+        test::TFluidDocument document(kind);
+        auto model = TModelFactory().CreateModel(code, {.Document = &document});
+        return std::pair{model->Params[0].Code, model->Params[1].Code};
+    };
+    EXPECT_EQ(first(4, "AAAAAAJAAA"), (std::pair<std::string, std::string>{"32.12", "32.25"}));
+    EXPECT_EQ(first(0, "AAAAAAJAAA"), (std::pair<std::string, std::string>{"42.8", "42.9"}));
+    EXPECT_EQ(first(4, "AAAAAAKAAA").first, "40.3");
+    EXPECT_EQ(first(0, "AAAAAAKAAA").first, "46.4");
+}
+
+// Storativities outside (0, 1] give no value and say so.
+TEST(ModelMPY, StorativitiesOutsideTheirRangeHaveNoValue) {
+    for (const auto& [cls, code, value] : {std::tuple{"TModelMPY24", "38.1", 0.0},
+                                           {"TModelMPY24", "38.3", 1.5},
+                                           {"TModelMPY26", "38.2", -0.1},
+                                           {"TModelMPY26", "20.3", 1.0}}) {
+        SCOPED_TRACE(std::string(cls) + " " + code);
+        auto model = Make(cls);
+        ASSERT_NE(model, nullptr);
+        Set(*model, code, value);
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
+        EXPECT_EQ(model->Status.rfind("parameters out of range: ", 0), 0u) << model->Status;
+    }
+}
+
+} // namespace
