@@ -23,7 +23,7 @@ ModelMPY4), from the physics, independently of the C++:
   functions; skin and storage once, (V + S)/(s + CD s^2 (V + S)), inverted by
   de Hoog's method.
 
-Values are the members' dimensionless lists by address ("9.12#2" the second
+Values are the members' dimensionless lists by address ("18.4#2" the second
 zone radius). `python3 -m oracles.multizone` (run from tools/) writes the tables
 of the families' tests; `python3 -m oracles.multizone drawdown` the stand-in's
 drawdown of TModelMPY35.
@@ -43,7 +43,7 @@ from .inversion import invert
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "..", "..", "model", "framework", "data", "models.tsv")
 
-ZONE_CODES = [("9.12", "37.29", "60.3"), ("9.12#2", "37.22", "60.7"), ("9.12#3", "58.9", "60.10")]
+ZONE_CODES = [("18.4", "50.9", "25.6"), ("18.4#2", "37.22", "60.7"), ("18.4#3", "58.9", "60.10")]
 
 
 # ---- The identifiers ----------------------------------------------------------------------
@@ -324,7 +324,7 @@ def partial_laplace(values, zones_count, faces, outer, storage=None):
     y1, y2 = hd - z2, hd - z1
     zones = [(None, 1.0, 1.0)]
     if zones_count == 2:
-        zones.append((v["9.12"], v["37.29"], v["60.3"]))
+        zones.append((v["18.4"], v["50.9"], v["25.6"]))
     red = v.get("9.8")
 
     def p(s):
@@ -377,13 +377,13 @@ FAMILY_DATA = {f: os.path.join(HERE, "..", "..", "model", "families", f, "tests"
 
 # Values spread so that every zone, the circle and the storage show: zones at 40,
 # 150 and 400 well radii, each further zone less mobile and less diffusive.
-ZONE_VALUES = {"9.1": 200.0, "17.2": 1.5, "60.8": 20.0, "60.9": 50.0, "9.12": 40.0,
-               "37.29": 0.4, "60.3": 0.6, "9.12#2": 150.0, "37.22": 2.5, "60.7": 1.5,
-               "9.12#3": 400.0, "58.9": 0.2, "60.10": 0.3, "9.8": 1500.0}
+ZONE_VALUES = {"9.1": 200.0, "17.2": 1.5, "60.8": 20.0, "60.9": 50.0, "18.4": 40.0,
+               "50.9": 0.4, "25.6": 0.6, "18.4#2": 150.0, "37.22": 2.5, "60.7": 1.5,
+               "18.4#3": 400.0, "58.9": 0.2, "60.10": 0.3, "9.8": 1500.0}
 SQUARE_VALUES = {"9.1": 100.0, "17.2": 1.0, "60.8": 10.0, "60.9": 40.0, "9.4": 150.0,
                  "9.5": 200.0, "9.6": 250.0, "9.7": 200.0}
 PARTIAL_VALUES = {"9.1": 100.0, "17.2": 1.0, "60.8": 10.0, "60.9": 40.0, "51.1": 40.0,
-                  "51.2": 140.0, "51.3": 0.5, "9.12": 60.0, "37.29": 0.5, "60.3": 0.4,
+                  "51.2": 140.0, "51.3": 0.5, "18.4": 60.0, "50.9": 0.5, "25.6": 0.4,
                   "9.8": 1200.0}
 LAPLACE_S = ["1e-8", "1e-5", "1e-2", "1", "100"]
 CURVE_TIMES = ["1", "100", "1e4", "1e6", "1e8"]
@@ -481,7 +481,7 @@ def write_two_zone_drawdown():
     from .homogeneous import DRAWDOWN_BASIC, drawdown, write_drawdown
     k, skin, r1, m, eta, re = TWO_ZONE_X
     rw = DRAWDOWN_BASIC["rw"]
-    values = {"17.2": skin, "9.12": r1 / rw, "37.29": m, "60.3": eta, "9.8": re / rw}
+    values = {"17.2": skin, "18.4": r1 / rw, "50.9": m, "25.6": eta, "9.8": re / rw}
     write_drawdown("closed_two_zone_drawdown.json",
                    drawdown(_composite_curve(2, "closed", None), TWO_ZONE_X, values))
 

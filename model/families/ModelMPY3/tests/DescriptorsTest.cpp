@@ -63,7 +63,7 @@ TEST(ModelMPY3, EqualZonesAreTheHomogeneousWell) {
             auto zoned = Make(cls);
             ASSERT_NE(zoned, nullptr);
             Set(*zoned, "17.2", 1.5);
-            for (const char* code : {"37.29", "60.3", "37.22", "60.7", "58.9", "60.10"}) {
+            for (const char* code : {"50.9", "25.6", "37.22", "60.7", "58.9", "60.10"}) {
                 if (TParam* p = test::FindEntry(*zoned, code)) {
                     p->Value = 1.0;
                 }
@@ -87,10 +87,10 @@ TEST(ModelMPY3, ThreeZonesAreTheThreeZoneComposite) {
     ASSERT_TRUE(zones && composite);
     const double skin = 0.5, r1 = 40.0, m2 = 0.4, e2 = 0.7, r2 = 250.0, m3 = 3.0, e3 = 2.0;
     for (const auto& [code, value] : {std::pair{"17.2", skin},
-                                      {"9.12", r1},
-                                      {"37.29", m2},
-                                      {"60.3", e2},
-                                      {"9.12#2", r2},
+                                      {"18.4", r1},
+                                      {"50.9", m2},
+                                      {"25.6", e2},
+                                      {"18.4#2", r2},
                                       {"37.22", m3},
                                       {"60.7", e3}}) {
         Set(*zones, code, value);
@@ -135,9 +135,9 @@ TEST(ModelMPY3, CirclesReachTheirLateBehaviour) {
     const double r[] = {1.0, 40.0, 150.0, 400.0, 1000.0}; // the well, the zones, the circle
     const double m[] = {1.0, 0.5, 2.0, 0.25};
     const double eta[] = {1.0, 0.8, 1.5, 0.5};
-    const char* radii[] = {"9.12", "9.12#2", "9.12#3"};
-    const char* mobility[] = {"37.29", "37.22", "58.9"};
-    const char* diffusivity[] = {"60.3", "60.7", "60.10"};
+    const char* radii[] = {"18.4", "18.4#2", "18.4#3"};
+    const char* mobility[] = {"50.9", "37.22", "58.9"};
+    const char* diffusivity[] = {"25.6", "60.7", "60.10"};
     const struct {
         const char* Closed;
         const char* Open;
@@ -211,9 +211,9 @@ TEST(ModelMPY3, BadInputGivesNoValueWithItsReason) {
         double Value;
         const char* Why;
     } cases[] = {
-        {"TModelMPY37", "9.12#2", 20.0, "zone radius not beyond"}, // R2 inside R1 (30)
+        {"TModelMPY37", "18.4#2", 20.0, "zone radius not beyond"}, // R2 inside R1 (30)
         {"TModelMPY311", "9.8", 250.0, "zone radius not beyond"},  // the circle inside R3
-        {"TModelMPY34", "37.29", 0.0, "M2"},
+        {"TModelMPY34", "50.9", 0.0, "M2"},
         {"TModelMPY310", "60.10", -1.0, "eta4"},
         {"TModelMPY313", "51.3", 0.0, "b"},
         {"TModelMPY316", "51.3", 1.5, "b"},

@@ -57,8 +57,8 @@ TEST(ModelMPY4, EqualZonesAreThePartialPenetrationSeries) {
                 re->Value = 1500.0;
             }
         }
-        Set(*member, "37.29", 1.0);
-        Set(*member, "60.3", 1.0);
+        Set(*member, "50.9", 1.0);
+        Set(*member, "25.6", 1.0);
         for (const double s : LaplaceS) {
             const double expected = series->LaplaceSolution(s);
             EXPECT_NEAR(member->LaplaceSolution(s), expected, 1e-8 * expected) << "s " << s;
@@ -81,9 +81,9 @@ TEST(ModelMPY4, FullPenetrationIsTheFullyPenetratingComposite) {
         Set(*p, "51.3", 1.0);
         for (TModel* m : {p.get(), f.get()}) {
             Set(*m, "17.2", 0.0);
-            Set(*m, "9.12", 50.0);
-            Set(*m, "37.29", 0.3);
-            Set(*m, "60.3", 2.0);
+            Set(*m, "18.4", 50.0);
+            Set(*m, "50.9", 0.3);
+            Set(*m, "25.6", 2.0);
             if (TParam* re = test::FindEntry(*m, "9.8")) {
                 re->Value = 700.0;
             }

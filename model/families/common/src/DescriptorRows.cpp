@@ -37,31 +37,38 @@ constexpr TListEntry HeadFH[] = {
 // The zones beyond the well's, 3 entries each: the defaults show each zone's
 // radial flow within the type-curve times (late derivative 0.5/M of the last).
 constexpr TListEntry ZoneEntries[] = {
-    {.Code = "9.12", .Default = 30.0, .Domain = TDomain::AboveOne, .Label = "R1D"},
-    {.Code = "37.29", .Default = 0.5, .Domain = TDomain::Positive, .Label = "M2"},
-    {.Code = "60.3", .Default = 0.5, .Domain = TDomain::Positive, .Label = "eta2"},
-    {.Code = "9.12",
+    {.Code = "18.4",
+     .Default = 30.0,
+     .Domain = TDomain::AboveOne,
+     .Label = "R1D",
+     .Key = "18.4@rD"},
+    {.Code = "50.9", .Default = 0.5, .Domain = TDomain::Positive, .Label = "M2"},
+    {.Code = "25.6",
+     .Default = 0.5,
+     .Domain = TDomain::Positive,
+     .Label = "eta2",
+     .Key = "25.6@eta2"},
+    {.Code = "18.4",
      .Default = 100.0,
      .Domain = TDomain::AboveOne,
      .Label = "R2D",
-     .Key = "9.12@R2D"},
+     .Key = "18.4@R2D"},
     {.Code = "37.22",
      .Default = 0.25,
      .Domain = TDomain::Positive,
      .Label = "M3",
      .Key = "37.22@M3"},
     {.Code = "60.7", .Default = 0.5, .Domain = TDomain::Positive, .Label = "eta3"},
-    {.Code = "9.12",
+    {.Code = "18.4",
      .Default = 300.0,
      .Domain = TDomain::AboveOne,
      .Label = "R3D",
-     .Key = "9.12@R3D"},
+     .Key = "18.4@R3D"},
     {.Code = "58.9", .Default = 0.4, .Domain = TDomain::Positive, .Label = "M4"},
     {.Code = "60.10", .Default = 0.8, .Domain = TDomain::Positive, .Label = "eta4"},
 };
-constexpr std::string_view ZoneAddresses[] = {"9.12", "37.29",  "60.3", "9.12#2", "37.22",
-                                              "60.7", "9.12#3", "58.9", "60.10"};
-constexpr double LastMobility[] = {1.0, 0.5, 0.25, 0.4};
+constexpr std::string_view ZoneAddresses[] = {"18.4", "50.9",   "25.6", "18.4#2", "37.22",
+                                              "60.7", "18.4#3", "58.9", "60.10"};
 
 constexpr TListEntry CircleEntry[] = {
     {.Code = "9.8", .Default = 1000.0, .Domain = TDomain::AboveOne, .Label = "reD"}};
@@ -71,6 +78,11 @@ constexpr TListEntry SideEntries[] = {DistanceEntry("9.4", 150.0), DistanceEntry
 constexpr std::string_view SideAddresses[] = {"9.4", "9.5", "9.6", "9.7"};
 constexpr std::string_view CircleAddress[] = {"9.8"};
 constexpr int Segments[] = {1};
+
+// The faces' words of the partially penetrating wells (both no-flow, both at
+// constant pressure, the bottom alone, the top alone).
+constexpr std::string_view PartialFaceWords[] = {
+    "no-flow top and bottom", "gas cap and bottom water", "bottom water", "gas cap"};
 
 // ---- The kernel's layout, in the row's kernel variant ------------------------------------
 
@@ -147,13 +159,12 @@ std::string_view KeepText(std::string text) {
 
 constexpr std::string_view ZoneWords[] = {"", "two zones", "three zones", "four zones"};
 
-std::string FacesWords(const TDescriptorModel& m) {
+std::string_view FacesWords(const TDescriptorModel& m, const TDescriptorWell& well) {
     const bool top = m.Top == TFace::ConstantPressure;
     const bool bottom = m.Bottom == TFace::ConstantPressure;
-    return top && bottom ? "gas cap and bottom water"
-           : top         ? "gas cap"
-           : bottom      ? "bottom water"
-                         : "no-flow top and bottom";
+    const std::span<const std::string_view> words =
+        well.FaceWords.size() == 4 ? well.FaceWords : std::span(PartialFaceWords);
+    return words[top && bottom ? 1 : bottom ? 2 : top ? 3 : 0];
 }
 
 std::string KindOf(const TDescriptorModel& m, const TDescriptorWell& well) {
@@ -166,36 +177,36 @@ std::string KindOf(const TDescriptorModel& m, const TDescriptorWell& well) {
     add(m.Zones == 1 && m.Well == TWellBlock::Vertical && m.Sides.empty() ? "one zone"
                                                                           : ZoneWords[m.Zones - 1]);
     if (IsPartiallyOpen(m.Well)) {
-        add(FacesWords(m));
+        add(FacesWords(m, well));
     }
     return kind;
 }
 
-// The key of a fit code whose role here is the outer circle's radius, where the
-// code's own name is a zone's radius; and the names of a code that means
-// another thing elsewhere.
+// The name keys of fit codes whose role here is not their own name's: a zone's
+// radius under a code named for an outer circle ("10.1", and "60.4" of the
+// fractured wells' circles), the outer circle's radius under a code named for
+// a zone's.
+std::string_view ZoneRadiusKey(std::string_view code) {
+    return code == "10.1" ? "10.1@Rzone" : code == "60.4" ? "60.4@Rzone" : std::string_view{};
+}
+
 std::string_view OuterRadiusKey(std::string_view code) {
-    if (code == "60.37") {
-        return "60.37@re";
-    }
-    if (code == "60.5") {
-        return "60.5@re";
-    }
-    if (code == "60.6") {
-        return "60.6@re";
-    }
-    return {};
+    return code == "60.37"  ? "60.37@re"
+           : code == "60.5" ? "60.5@re"
+           : code == "60.6" ? "60.6@re"
+                            : std::string_view{};
 }
 
 TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
                     const TDescriptorModel& m) {
-    if (cls.Well == nullptr) {
+    if (cls.Well == nullptr || cls.Well->Lists == nullptr) {
         Refuse(cls.ClassName, "no well block");
     }
     if (cls.Well->LengthOwn >= static_cast<int>(cls.Well->Own.size())) {
         Refuse(cls.ClassName, "the well block's length is not one of its own codes");
     }
     const TDescriptorWell& well = *cls.Well;
+    const TDescriptorLists& lists = *well.Lists;
     const std::vector<std::string_view> fit = ModelTableParamCodes(row);
     const bool partial = IsPartiallyOpen(m.Well);
     const bool storage = m.Storage != TStorageKey::None;
@@ -210,8 +221,8 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
                                   "its identifier and well block take " +
                                   std::to_string(head + own + zones + outer));
     }
-    if (m.Zones < 1 || m.Zones > 4 || (!m.Sides.empty() && m.Zones != 1) ||
-        well.OwnEntries.size() > 15) {
+    if (m.Zones < 1 || m.Zones > well.MaxZones || (!m.Sides.empty() && m.Zones != 1) ||
+        well.OwnEntries.size() > 15 || lists.Zones.size() < zones) {
         Refuse(cls.ClassName, "no row for this identifier's zones and boundary");
     }
 
@@ -227,13 +238,13 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
     }
 
     // The lists.
-    spec.Dimensionless.Parts[0] = !storage   ? std::span<const TListEntry>(HeadN)
-                                  : changing ? std::span<const TListEntry>(HeadFH)
-                                             : std::span<const TListEntry>(HeadC);
+    spec.Dimensionless.Parts[0] = !storage   ? lists.NoStorage
+                                  : changing ? lists.Changing
+                                             : lists.Storage;
     spec.Dimensionless.Parts[1] = well.OwnEntries;
-    spec.Dimensionless.Parts[2] = std::span(ZoneEntries).first(zones);
+    spec.Dimensionless.Parts[2] = lists.Zones.first(zones);
     spec.Dimensionless.Parts[3] = !m.Sides.empty() ? std::span<const TListEntry>(SideEntries)
-                                  : outer == 1     ? std::span<const TListEntry>(CircleEntry)
+                                  : outer == 1     ? lists.Circle
                                                    : std::span<const TListEntry>();
 
     // The conversions, role by role, and the names of codes of another meaning.
@@ -258,8 +269,11 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
         const bool radius = i % 3 == 0;
         rules.push_back(
             {radius ? TConversion::Length : TConversion::Copy, fit[at], ZoneAddresses[i]});
-        if (fit[at] == "37.22") {
-            keys.push_back({fit[at], "37.22@M3"});
+        const std::string_view key = radius               ? ZoneRadiusKey(fit[at])
+                                     : fit[at] == "37.22" ? std::string_view("37.22@M3")
+                                                          : std::string_view{};
+        if (!key.empty()) {
+            keys.push_back({fit[at], key});
         }
     }
     for (std::size_t i = 0; i < outer; ++i, ++at) {
@@ -293,7 +307,10 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
             m.Storage == TStorageKey::ChangingF ? TStorageKind::F : TStorageKind::H;
         spec.Storage = EarlyLateStorageLaw(kind, ChangingStorageInputs);
         spec.Invariants.EarlyStorage = "60.8";
-        spec.Invariants.Humps = true;
+        // An early storage below the late one: the pressure humps as the
+        // wellbore takes up the larger volume.
+        spec.Invariants.Humps = lists.Changing[2].Default < lists.Changing[0].Default;
+        spec.Invariants.ConstantStorageSibling = cls.ConstantStorageSibling;
     } else {
         spec.Storage.Key = m.Storage;
         spec.Invariants.NoStorage = !storage;
@@ -311,6 +328,7 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
                          .Sides = m.Outer == TOuterBoundary::Closed ? "N" : "P",
                          .Codes = CircleAddress,
                          .Placement = TPlacement::InKernel};
+        spec.Invariants.InfiniteSibling = cls.InfiniteSibling;
     }
     const bool open = m.Top == TFace::ConstantPressure || m.Bottom == TFace::ConstantPressure ||
                       m.Outer == TOuterBoundary::ConstantPressure ||
@@ -319,11 +337,18 @@ TMemberSpec Compose(const TDescriptorClass& cls, const TModelTableEntry& row,
                            : m.Outer == TOuterBoundary::Closed ? TLate::UnitSlope
                            : !m.Sides.empty()                  ? TLate::UnitSlope
                                                                : TLate::Radial;
-    spec.Invariants.DerivativeLevel = 0.5 / LastMobility[m.Zones - 1];
+    // The last zone's mobility ratio sets the late derivative.
+    spec.Invariants.DerivativeLevel = 0.5 / (zones == 0 ? 1.0 : lists.Zones[zones - 2].Default);
     return spec;
 }
 
 } // namespace
+
+constinit const TDescriptorLists WellRadiusLists = {.Storage = HeadC,
+                                                    .NoStorage = HeadN,
+                                                    .Changing = HeadFH,
+                                                    .Zones = ZoneEntries,
+                                                    .Circle = CircleEntry};
 
 TDescriptorModel ReadDescriptorModel(const TModelTableEntry& row) {
     const std::string_view ids = row.PythonModelId;
@@ -391,16 +416,15 @@ std::vector<TMemberSpec> DescriptorRows(std::span<const TDescriptorClass> classe
         models.push_back(ReadDescriptorModel(*row));
         rows.push_back(Compose(cls, *row, models.back()));
     }
-    // The circle's infinite sibling among the same classes. (The changing
-    // storage's constant sibling inverts with eight terms where the row takes
-    // twelve: the families compare the two in Laplace space.)
+    // The circle's infinite sibling among the same classes, where the class
+    // names none of another family's.
     const auto find = [&](const TDescriptorModel& wanted) -> std::string_view {
         const auto it = std::find(models.begin(), models.end(), wanted);
         return it == models.end() ? std::string_view{} : rows[it - models.begin()].ClassName;
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TDescriptorModel m = models[i];
-        if (m.Outer != TOuterBoundary::Infinite) {
+        if (m.Outer != TOuterBoundary::Infinite && rows[i].Invariants.InfiniteSibling.empty()) {
             TDescriptorModel infinite = m;
             infinite.Outer = TOuterBoundary::Infinite;
             rows[i].Invariants.InfiniteSibling = find(infinite);

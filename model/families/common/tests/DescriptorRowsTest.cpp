@@ -92,9 +92,9 @@ TEST(DescriptorRows, AFamilysWellBlockPlugsIn) {
     for (const auto& [code, value] : {std::pair{"9.1", 50.0},
                                       {"17.2", 0.5},
                                       {"60.12", 30.0},
-                                      {"9.12", 4.0},
-                                      {"37.29", 0.3},
-                                      {"60.3", 2.0},
+                                      {"18.4", 4.0},
+                                      {"50.9", 0.3},
+                                      {"25.6", 2.0},
                                       {"9.8", 20.0}}) {
         Entry(*model, code).Value = value;
     }
@@ -115,7 +115,7 @@ TEST(DescriptorRows, AFamilysWellBlockPlugsIn) {
     model->Params.FindByCode("10.1")->Value = 100.0;
     model->Params.FindByCode("60.5")->Value = 400.0;
     model->ToDimensionless(well);
-    EXPECT_DOUBLE_EQ(Entry(*model, "9.12").Value, 2.0);
+    EXPECT_DOUBLE_EQ(Entry(*model, "18.4").Value, 2.0);
     EXPECT_DOUBLE_EQ(Entry(*model, "9.8").Value, 8.0);
 }
 

@@ -34,10 +34,13 @@
 //
 // The dimensionless list in the same order: "9.1" CD (not with "N"), "17.2" S,
 // "60.8" CaD and "60.9" alphaD (F and H), the block's own entries, then per
-// outer zone "9.12" its radius ("9.12#2", "9.12#3" for the second and third),
-// its ratios ("37.29", "60.3"; "37.22", "60.7"; "58.9", "60.10"), then "9.8" reD
-// or the distances "9.4" to "9.7". Radii and distances are in well radii rw (or
-// in the block's reference length: the Length of TDescriptorWell).
+// outer zone its radius ("18.4", "18.4#2", "18.4#3"), its mobility ratio
+// ("50.9", "37.22", "58.9") and its diffusivity ratio ("25.6", "60.7",
+// "60.10"), then "9.8" reD or the distances "9.4" to "9.7": zone 2's entries
+// those of the other two-zone composites (the composite and fracture
+// families'), so a row equals their members entry for entry. Radii and
+// distances are in well radii rw (or in the block's reference length: the
+// LengthOwn of TDescriptorWell), the defaults with them (TDescriptorLists).
 //
 // A kernel reads its inputs through ReadDescriptorInputs: the storage and skin,
 // its own entries, the zones and the outer boundary. F and H rows multiply the
@@ -108,12 +111,27 @@ TDescriptorModel ReadDescriptorModel(const TModelTableEntry& row);
 
 // How one of the block's own fit codes converts: into the entry To of the
 // dimensionless list, or not at all (To empty: the family's class converts it,
-// as the open interval's top with the thickness and the permeabilities).
+// as the open interval's top with the thickness and the permeabilities, or it
+// is the block's reference length).
 struct TDescriptorOwnRule {
     TConversion Kind = TConversion::Copy;
     std::string_view To{};
     bool OneWay = false;
 };
+
+// The entries of a block's rows beyond its own, with their defaults: the head
+// (with constant storage, without storage, with the early/late law), the zones
+// beyond the well's (three entries each, zone 2 first) and the outer circle.
+struct TDescriptorLists {
+    std::span<const TListEntry> Storage;
+    std::span<const TListEntry> NoStorage;
+    std::span<const TListEntry> Changing;
+    std::span<const TListEntry> Zones;
+    std::span<const TListEntry> Circle;
+};
+
+// Radii in well radii: the zones at 30, 100 and 300, the circle at 1000.
+extern const TDescriptorLists WellRadiusLists;
 
 // A well block: the kernel of its rows, its own fit codes' conversions (one per
 // own code, in the fit list's order) and its own dimensionless entries (after
@@ -129,14 +147,26 @@ struct TDescriptorWell {
     // What the block's rows are called in the selection key ("partially
     // penetrating" ...), before the zones and the layer's faces.
     std::string_view Kind{};
+    // The words of the layer's faces in the key, where the block is open over
+    // part of the layer: both no-flow, both at constant pressure, the bottom
+    // alone, the top alone (an empty word adds nothing); empty: the partially
+    // penetrating wells' ("gas cap", "bottom water" ...).
+    std::span<const std::string_view> FaceWords{};
+    const TDescriptorLists* Lists = &WellRadiusLists;
+    int MaxZones = 4; // the most radial zones the kernel takes
 };
 
-// A descriptor class of a family: its well block and how it asks the Python side
-// for its bounds (the form its Part gives it).
+// A descriptor class of a family: its well block, how it asks the Python side
+// for its bounds (the form its Part gives it), and the members of other
+// families it equals: with its circle far away (empty: a class of the same
+// list, where one has its identifier with no circle) and with its changing
+// storage neutral.
 struct TDescriptorClass {
     std::string_view ClassName;
     const TDescriptorWell* Well = nullptr;
     TDefineParamsForm Form = TDefineParamsForm::CodesThenRequest;
+    std::string_view InfiniteSibling{};
+    std::string_view ConstantStorageSibling{};
 };
 
 // The member rows of the classes, read from their rows of the model table and
