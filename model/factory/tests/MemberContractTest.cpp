@@ -269,10 +269,11 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The dual-branch wells; the multi-stage fractured wells built so far.
     EXPECT_EQ(members["model38"], 6);
     EXPECT_EQ(members["Model39"], 12);
-    // The Python side's descriptors decoded from their identifiers built so far
-    // (with the rows nothing defines and triple porosity), and the interference models.
-    EXPECT_EQ(members["ModelMPY"], 31);
-    EXPECT_EQ(members["ModelMPY3"], 24);
+    // The Python side's descriptors decoded from their identifiers (with the
+    // rows nothing defines, triple porosity and the four-segment fracture in a
+    // closed circle), and the interference models.
+    EXPECT_EQ(members["ModelMPY"], 46);
+    EXPECT_EQ(members["ModelMPY3"], 27);
     EXPECT_EQ(members["ModelMPY4"], 47);
     EXPECT_EQ(members["grsjmodel"], 2);
     EXPECT_EQ(handWritten, 1);

@@ -321,8 +321,9 @@ def test_every_descriptor_is_the_programs_member():
     # infinite conductivity with changing or no storage 10, constant storage 24);
     # the radial composites, the square and the partially penetrating wells of
     # one and two zones decoded from their identifiers (ModelMPY 18, ModelMPY3
-    # 24, ModelMPY4 47).
-    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2 + 110 + 89
+    # 24, ModelMPY4 47); the fractures in circles and two zones (TModelMPY2, 4,
+    # 5 and 6 with their F and H members, TModelMPY3, 3F and 3H).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2 + 110 + 89 + 15
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():

@@ -1,9 +1,11 @@
-// The member table of the first descriptor family: the composites and the square
-// decoded from their identifiers, the rows that nothing defines, and the
-// triple-porosity members with their kernels.
+// The member table of the first descriptor family: the fractures in circles and
+// two zones, the composites and the square decoded from their identifiers, the
+// rows that nothing defines, the triple-porosity members with their kernels and
+// the four-segment fracture in a closed circle.
 
 #include "tavix/families/ModelMPY/Models.h"
 #include "tavix/families/common/DoublePermeability.h"
+#include "tavix/families/common/FractureDescriptorRows.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/common/Media.h"
@@ -205,19 +207,53 @@ constexpr TMemberSpec OwnRows[] = {
     Triple("TModelMPY26", true, Constant),
     Triple("TModelMPY26F", true, F),
     Triple("TModelMPY26H", true, H),
+    // The four-segment fracture in a closed circle, without an identifier.
+    ClosedCircleFractureRow("TModelMPY1", OneStorage),
+    ClosedCircleFractureRow("TModelMPY1F", StorageF, "TModelMPY1"),
+    ClosedCircleFractureRow("TModelMPY1H", StorageH, "TModelMPY1"),
 };
 
 // ---- The descriptors --------------------------------------------------------------------------
 
 constexpr const TDescriptorWell* Vertical = &VerticalDescriptorWell;
+constexpr const TDescriptorWell* Finite = &FiniteConductivityFractureWell;
+constexpr const TDescriptorWell* Infinite = &InfiniteConductivityFractureWell;
+constexpr auto Request = TDefineParamsForm::CodesThenRequest;
 
 constexpr TDescriptorClass Classes[] = {
-    {"TModelMPY7", Vertical},  {"TModelMPY8", Vertical},   {"TModelMPY9", Vertical},
-    {"TModelMPY10", Vertical}, {"TModelMPY11", Vertical},  {"TModelMPY12", Vertical},
-    {"TModelMPY13", Vertical}, {"TModelMPY14", Vertical},  {"TModelMPY15", Vertical},
-    {"TModelMPY16", Vertical}, {"TModelMPY17", Vertical},  {"TModelMPY18", Vertical},
-    {"TModelMPY19", Vertical}, {"TModelMPY20", Vertical},  {"TModelMPY21", Vertical},
-    {"TModelMPY27", Vertical}, {"TModelMPY27F", Vertical}, {"TModelMPY27H", Vertical},
+    // The fractures in circles, with the fracture families' roots beyond a far
+    // circle, and in two zones.
+    {"TModelMPY2", Finite, Request, "TModel12"},
+    {"TModelMPY2F", Finite, Request, {}, "TModelMPY2"},
+    {"TModelMPY2H", Finite, Request, {}, "TModelMPY2"},
+    {"TModelMPY4", Infinite, Request, "TModel13"},
+    {"TModelMPY4F", Infinite, Request, {}, "TModelMPY4"},
+    {"TModelMPY4H", Infinite, Request, {}, "TModelMPY4"},
+    {"TModelMPY5", Infinite, Request, "TModel13"},
+    {"TModelMPY5F", Infinite, Request, {}, "TModelMPY5"},
+    {"TModelMPY5H", Infinite, Request, {}, "TModelMPY5"},
+    {"TModelMPY6", Infinite, Request},
+    {"TModelMPY6F", Infinite, Request, {}, "TModelMPY6"},
+    {"TModelMPY6H", Infinite, Request, {}, "TModelMPY6"},
+    // The composites and the square.
+    {"TModelMPY7", Vertical},
+    {"TModelMPY8", Vertical},
+    {"TModelMPY9", Vertical},
+    {"TModelMPY10", Vertical},
+    {"TModelMPY11", Vertical},
+    {"TModelMPY12", Vertical},
+    {"TModelMPY13", Vertical},
+    {"TModelMPY14", Vertical},
+    {"TModelMPY15", Vertical},
+    {"TModelMPY16", Vertical},
+    {"TModelMPY17", Vertical},
+    {"TModelMPY18", Vertical},
+    {"TModelMPY19", Vertical},
+    {"TModelMPY20", Vertical},
+    {"TModelMPY21", Vertical},
+    {"TModelMPY27", Vertical},
+    {"TModelMPY27F", Vertical},
+    {"TModelMPY27H", Vertical},
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // The member table of the vertical-fracture composite and no-storage
 // descriptors: each class with its fracture block, its row read from its identifier,
 // with the members it equals when its circle moves away or its changing storage
-// is neutral. The infinite-conductivity and finite-conductivity composites'
-// infinite siblings (TModelMPY6, TModelMPY3) are tested where they are built.
+// is neutral (the infinite-conductivity and finite-conductivity composites'
+// beyond a far circle: TModelMPY6 and TModelMPY3 with their F and H members).
 
 #include "tavix/families/ModelMPY5/Models.h"
 
@@ -35,12 +35,12 @@ constexpr TDescriptorClass Classes[] = {
     {"TModelMPY53H", U, Form, "TModelMPY53"},
     {"TModelMPY53W", U, Form},
     // Infinite conductivity.
-    {"TModelMPY54", I, Form},
-    {"TModelMPY55", I, Form},
-    {"TModelMPY54F", I, Form, {}, "TModelMPY54"},
-    {"TModelMPY55F", I, Form, {}, "TModelMPY55"},
-    {"TModelMPY54H", I, Form, {}, "TModelMPY54"},
-    {"TModelMPY55H", I, Form, {}, "TModelMPY55"},
+    {"TModelMPY54", I, Form, "TModelMPY6"},
+    {"TModelMPY55", I, Form, "TModelMPY6"},
+    {"TModelMPY54F", I, Form, "TModelMPY6F", "TModelMPY54"},
+    {"TModelMPY55F", I, Form, "TModelMPY6F", "TModelMPY55"},
+    {"TModelMPY54H", I, Form, "TModelMPY6H", "TModelMPY54"},
+    {"TModelMPY55H", I, Form, "TModelMPY6H", "TModelMPY55"},
     {"TModelMPY54W", I, Form, "TModelMPY56W"},
     {"TModelMPY55W", I, Form, "TModelMPY56W"},
     {"TModelMPY56", I, Form},
@@ -48,12 +48,12 @@ constexpr TDescriptorClass Classes[] = {
     {"TModelMPY56H", I, Form, "TModelMPY56"},
     {"TModelMPY56W", I, Form},
     // Finite conductivity.
-    {"TModelMPY57", F, Form},
-    {"TModelMPY58", F, Form},
-    {"TModelMPY57F", F, Form, {}, "TModelMPY57"},
-    {"TModelMPY58F", F, Form, {}, "TModelMPY58"},
-    {"TModelMPY57H", F, Form, {}, "TModelMPY57"},
-    {"TModelMPY58H", F, Form, {}, "TModelMPY58"},
+    {"TModelMPY57", F, Form, "TModelMPY3"},
+    {"TModelMPY58", F, Form, "TModelMPY3"},
+    {"TModelMPY57F", F, Form, "TModelMPY3F", "TModelMPY57"},
+    {"TModelMPY58F", F, Form, "TModelMPY3F", "TModelMPY58"},
+    {"TModelMPY57H", F, Form, "TModelMPY3H", "TModelMPY57"},
+    {"TModelMPY58H", F, Form, "TModelMPY3H", "TModelMPY58"},
     {"TModelMPY57W", F, Form, "TModelMPY59W"},
     {"TModelMPY58W", F, Form, "TModelMPY59W"},
     {"TModelMPY59", F, Form},

@@ -19,10 +19,19 @@
 //   with the early/late law. The media's storativities are made shares of their
 //   total, and the shares are written back.
 //
-// The fractures in circles and composites (TModelMPY1 to TModelMPY6 with their F
-// and H members) join this table as rows of the fracture kernels.
+// - the vertical fractures in circles and in two zones (TModelMPY2 finite
+//   conductivity in a constant-pressure circle, TModelMPY4 and 5 infinite
+//   conductivity in a closed or constant-pressure circle, TModelMPY6 infinite
+//   conductivity in two infinite zones, each with its F and H members): their
+//   identifiers decoded with the fracture blocks (FractureDescriptorRows.h),
+//   lengths and tD on the half-length;
+// - the finite-conductivity fracture in a closed circle without an identifier
+//   (TModelMPY1, 1F, 1H), which computes its curve here: four uniform-flux
+//   segments a wing, the circle's single-order term, storage, time and
+//   conductivity on the half-length (ClosedCircleFractureRow).
 
 #include "tavix/families/common/DescriptorRows.h"
+#include "tavix/families/common/FractureDescriptorRows.h"
 
 #include <span>
 
@@ -44,6 +53,19 @@ families::TKernelResult DoublePermeabilityTriple(double s, std::span<const doubl
 using TModelMPYDescriptor = families::TDescriptorOf<&ModelMPY::MemberTable>;
 using TModelMPYComputing = families::TComputingOf<&ModelMPY::MemberTable>;
 
+// Fractures in circles and two zones.
+TAVIX_MEMBER_CLASS(TModelMPY2, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY2F, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY2H, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY4, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY4F, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY4H, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY5, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY5F, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY5H, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY6, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY6F, TModelMPYDescriptor)
+TAVIX_MEMBER_CLASS(TModelMPY6H, TModelMPYDescriptor)
 // Three and four zones.
 TAVIX_MEMBER_CLASS(TModelMPY7, TModelMPYDescriptor)
 TAVIX_MEMBER_CLASS(TModelMPY8, TModelMPYDescriptor)
@@ -79,5 +101,10 @@ TAVIX_MEMBER_CLASS(TModelMPY24H, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY26, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY26F, TModelMPYComputing)
 TAVIX_MEMBER_CLASS(TModelMPY26H, TModelMPYComputing)
+
+// The four-segment fracture in a closed circle.
+TAVIX_MEMBER_CLASS(TModelMPY1, TModelMPYComputing)
+TAVIX_MEMBER_CLASS(TModelMPY1F, TModelMPYComputing)
+TAVIX_MEMBER_CLASS(TModelMPY1H, TModelMPYComputing)
 
 } // namespace tavix

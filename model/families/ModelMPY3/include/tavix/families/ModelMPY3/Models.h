@@ -4,7 +4,8 @@
 // closed or constant-pressure circle, and of the partially penetrating well
 // without storage (the layer's top and bottom no-flow or at constant pressure,
 // infinite or in a circle); and the finite-conductivity fracture in an infinite
-// two-zone composite, whose rows come with the fracture kernels.
+// two-zone composite with constant, F-type or H-type storage (its fracture
+// block's kernel, lengths and tD on the half-length, "10.1" the zone's radius).
 //
 // Every row is its identifier decoded onto the shared kernels
 // (tavix/families/common/DescriptorRows.h): the N-zone composite on the
@@ -14,6 +15,7 @@
 // thickness (model22::ConvertDepths, one way).
 
 #include "tavix/families/common/DescriptorRows.h"
+#include "tavix/families/common/FractureDescriptorRows.h"
 #include "tavix/families/model22/Models.h"
 
 #include <span>
@@ -43,6 +45,10 @@ protected:
 using TModelMPY3Radial = families::TDescriptorOf<&ModelMPY3::MemberTable>;
 using TModelMPY3Partial = TPartialDescriptorOf<&ModelMPY3::MemberTable>;
 
+// The finite-conductivity fracture in two infinite zones.
+TAVIX_MEMBER_CLASS(TModelMPY3, TModelMPY3Radial)
+TAVIX_MEMBER_CLASS(TModelMPY3F, TModelMPY3Radial)
+TAVIX_MEMBER_CLASS(TModelMPY3H, TModelMPY3Radial)
 // Homogeneous and radial composites of two to four zones, without storage.
 TAVIX_MEMBER_CLASS(TModelMPY31, TModelMPY3Radial)
 TAVIX_MEMBER_CLASS(TModelMPY32, TModelMPY3Radial)
