@@ -644,30 +644,28 @@ def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
 
 
 def test_a_drawdown_of_the_infinite_conductivity_fracture_in_a_closed_circle_is_fitted_back():
-    """A 2000 h drawdown of the infinite-conductivity fracture in a closed circle
-    (the physics of TModelMPY4: the fracture read at 0.732 half-lengths with the
-    circle's term, every dimensionless value on the half-length) computed by the
+    """A 2000 h drawdown of TModelMPY4 (the infinite-conductivity fracture in a
+    closed circle: the fracture read at 0.732 half-lengths with the circle's
+    term, every dimensionless value on the half-length) computed by the
     independent transcription (tools/oracles/fracturereservoirs.py: the reflected
     field from the circle's condition at 20 digits, inverted on the Talbot
-    contour), fitted through the matching entry with the identifier of the
-    two-zone member in a closed circle, TModelMPY54, its zones held alike (the
-    zone boundary at 300 m, M and eta 1), from a start well away (k 4 times too
-    small, C 10 times too large, the half-length and the radius 2 times),
-    recovers k, S and C within 3 % and the half-length and the radius within
-    5 %."""
+    contour), fitted through the matching entry with the member's identifier
+    from a start well away (k 4 times too small, C 10 times too large, the
+    half-length and the radius 2 times), recovers k, S and C within 3 % and the
+    half-length and the radius within 5 %."""
     d = load("infinite_conductivity_circle_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.0125, 2.0, 5.0, 100.0, 300.0, 1.0, 1.0, 1000.0],
-           "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 300.0, 1.0, 1.0, 350.0],
-           "Fit_Ub": [10.0, 20.0, 50.0, 250.0, 300.0, 1.0, 1.0, 5000.0],
+           "Fit_x0": [0.0125, 2.0, 5.0, 100.0, 1000.0],
+           "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 350.0],
+           "Fit_Ub": [10.0, 20.0, 50.0, 250.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("VF_IC_R_fA_A_A_A_fLQQOQ___", data, fit,
+    reply = WTM().start_TypeCurveMatching("VF_IC_R_fA_A_fLQQOQ___", data, fit,
                                           dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
-    k, skin, c, xf, _, _, _, radius = reply["VarValue"]
+    k, skin, c, xf, radius = reply["VarValue"]
     true = d["x"]
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose([xf, radius], true[3:], rtol=0.05)

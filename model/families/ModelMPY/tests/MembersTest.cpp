@@ -1,5 +1,8 @@
-// The first descriptor family through the factory: the composites of three and
-// four zones against the transfer matrices in mpmath and their curves, the
+// The first descriptor family through the factory: the four-segment fracture in
+// a closed circle at its known values, the fractures in constant-pressure
+// circles at their steady levels and in equal zones as the homogeneous
+// fracture, the composites of three and four zones against the transfer
+// matrices in mpmath and their curves, the
 // square against the reflection generator, neutral changing storage, the bounds
 // request of the descriptors that send it, the rows nothing defines, and triple
 // porosity (the reductions, the two valleys, the linear solve in mpmath, the
@@ -17,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,7 +70,11 @@ TEST(ModelMPY, NeutralChangingStorageIsTheConstantStorageMember) {
     } groups[] = {{"TModelMPY7", {"TModelMPY8", "TModelMPY9"}},
                   {"TModelMPY13", {"TModelMPY14", "TModelMPY15"}},
                   {"TModelMPY19", {"TModelMPY20", "TModelMPY21"}},
-                  {"TModelMPY27", {"TModelMPY27F", "TModelMPY27H"}}};
+                  {"TModelMPY27", {"TModelMPY27F", "TModelMPY27H"}},
+                  {"TModelMPY2", {"TModelMPY2F", "TModelMPY2H"}},
+                  {"TModelMPY4", {"TModelMPY4F", "TModelMPY4H"}},
+                  {"TModelMPY5", {"TModelMPY5F", "TModelMPY5H"}},
+                  {"TModelMPY6", {"TModelMPY6F", "TModelMPY6H"}}};
     for (const auto& group : groups) {
         for (const char* twin : group.Twins) {
             test::ExpectNeutralEarlyLateTwin(group.Constant, twin);
@@ -91,9 +99,10 @@ TEST(ModelMPY, NeutralChangingStorageIsTheConstantStorageMember) {
     }
 }
 
-// The composite and square descriptors ask the Python side once for their
-// bounds, with their identifier, after their codes; the reply lands on the codes
-// in order and "17.20" keeps the symbol file's. Triple porosity asks nothing.
+// The composite, square and fracture descriptors ask the Python side once for
+// their bounds, with their identifier, after their codes; the reply lands on the
+// codes in order and "17.20" keeps the symbol file's. Triple porosity and the
+// four-segment fracture ask nothing.
 TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / ("modelmpy-bridge-" + std::to_string(getpid()));
@@ -124,6 +133,23 @@ TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
         EXPECT_NE(model->Params[15].Value, 25.0);
         ASSERT_NE(TModelFactory().CreateModel("AAAAAAKAAA", {.Python = &bridge}), nullptr);
         EXPECT_EQ(runner.RequestCount(), 1u);
+        // The fracture in a constant-pressure circle with F-type storage: its
+        // eight codes take the reply in order.
+        auto fracture = TModelFactory().CreateModel("AAAABBAKBA", {.Python = &bridge}); // MPY2F
+        ASSERT_NE(fracture, nullptr);
+        EXPECT_EQ(runner.RequestCount(), 2u);
+        EXPECT_EQ(runner.LastRequest()["par"]["WellTestModelID"], "VF_FF_R_fA_A_fLQQOP___");
+        EXPECT_EQ(test::ParamCodes(fracture->Params),
+                  (std::vector<std::string>{"17.25", "17.2", "17.1", "60.8", "60.9", "25.2",
+                                            "60.12", "10.1", "17.20"}));
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(fracture->Params[i].Value, 10 + i);
+        }
+        // The four-segment fracture has no identifier: it asks nothing.
+        for (const char* code : {"AAAAABAKAA", "AAAABBAKAA", "AAAACBAKAA"}) {
+            ASSERT_NE(TModelFactory().CreateModel(code, {.Python = &bridge}), nullptr);
+        }
+        EXPECT_EQ(runner.RequestCount(), 2u);
     }
     std::filesystem::remove(log);
 }
@@ -147,6 +173,88 @@ TEST(ModelMPY, TheRowsNothingDefinesHaveNoValue) {
         ASSERT_NE(row, nullptr);
         EXPECT_FALSE(row->Offered);
     }
+}
+
+// The four-segment fracture in a closed circle, on the half-length, without
+// storage and skin: the rule's own values, 0.185 at tD 0.01 and a rise of
+// ln(10)/2 = 1.1513 a decade in pseudo-radial flow (CfD 100, reD 1000); at high
+// conductivity the early linear flow sqrt(pi tD) (until the tips show, about
+// tD 3e-3 on four segments a wing); in a circle of 5
+// half-lengths the pseudo-steady rise of 2/reD^2 a unit of tD (the circle's
+// area pi reD^2 on the half-length).
+TEST(ModelMPY, TheFourSegmentFractureInAClosedCircle) {
+    auto model = Make("TModelMPY1");
+    ASSERT_NE(model, nullptr);
+    Set(*model, "17.1", 0.0);
+    Set(*model, "17.2", 0.0);
+    Set(*model, "60.12", 100.0);
+    Set(*model, "10.1", 1000.0);
+    EXPECT_NEAR(model->DimensionlessPressure(0.01), 0.185, 1e-3);
+    for (const double t : {1e2, 1e3, 1e4}) {
+        EXPECT_NEAR(model->DimensionlessPressure(10.0 * t) - model->DimensionlessPressure(t),
+                    0.5 * std::log(10.0), 2e-3)
+            << "tD " << t;
+    }
+    Set(*model, "60.12", 1e4);
+    for (const double t : {1e-4, 1e-3}) {
+        const double linear = std::sqrt(std::numbers::pi * t);
+        EXPECT_NEAR(model->DimensionlessPressure(t), linear, 1e-2 * linear) << "tD " << t;
+    }
+    Set(*model, "60.12", 100.0);
+    Set(*model, "10.1", 5.0);
+    const double slope =
+        (model->DimensionlessPressure(400.0) - model->DimensionlessPressure(200.0)) / 200.0;
+    EXPECT_NEAR(slope, 2.0 / 25.0, 1e-3 * 2.0 / 25.0);
+    // Its lists: seven fit entries ending in "17.20" (nine with changing
+    // storage), the characteristic point in the constant-storage member only.
+    EXPECT_EQ(test::ParamCodes(model->Params),
+              (std::vector<std::string>{"17.3", "17.2", "17.1", "25.2", "25.7", "10.1", "17.20"}));
+    EXPECT_EQ(model->CharacterDots.Count(), 1);
+    for (const char* cls : {"TModelMPY1F", "TModelMPY1H"}) {
+        auto twin = Make(cls);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(test::ParamCodes(twin->Params),
+                  (std::vector<std::string>{"17.3", "17.2", "17.1", "21.5", "21.4", "25.2", "25.7",
+                                            "10.1", "17.20"}));
+        EXPECT_EQ(twin->CharacterDots.Count(), 0);
+    }
+}
+
+// In a constant-pressure circle the fractures settle where the steady field of
+// their elements does, ln(reD/|x - x'|) averaged over the fracture and read where
+// each is read: the infinite-conductivity fracture (uniform flux read at
+// x = 0.732 half-lengths) at ln reD + 1 - ((1 + x) ln(1 + x) + (1 - x) ln(1 - x))/2
+// + S; the finite-conductivity fracture of high conductivity at the
+// infinite-conductivity fracture's ln(2 reD) + S (its effective radius xf/2).
+TEST(ModelMPY, FracturesInConstantPressureCirclesLevelOff) {
+    const double reD = 20.0, skin = 0.3, x = 0.732;
+    auto infinite = Make("TModelMPY5");
+    auto finite = Make("TModelMPY2");
+    ASSERT_TRUE(infinite && finite);
+    for (TModel* model : {infinite.get(), finite.get()}) {
+        Set(*model, "9.1", 0.1);
+        Set(*model, "17.2", skin);
+        Set(*model, "9.8", reD);
+    }
+    Set(*finite, "60.12", 1e4);
+    const double read =
+        std::log(reD) + 1.0 - 0.5 * ((1 + x) * std::log(1 + x) + (1 - x) * std::log(1 - x)) + skin;
+    EXPECT_NEAR(infinite->DimensionlessPressure(1e5), read, 1e-4 * read);
+    const double effective = std::log(2.0 * reD) + skin;
+    EXPECT_NEAR(finite->DimensionlessPressure(1e5), effective, 1e-4 * effective);
+}
+
+// Zones of one mobility and diffusivity are the homogeneous fracture: the
+// infinite-conductivity fracture family's root at the same storage and skin
+// (the root reads its fracture by a rational fit, within 3e-6).
+TEST(ModelMPY, EqualZonesAreTheHomogeneousFracture) {
+    auto zones = Make("TModelMPY6");
+    auto root = Make("TModel13");
+    ASSERT_TRUE(zones && root);
+    test::SetHeld(*zones,
+                  {{"9.1", 0.5}, {"17.2", 0.3}, {"18.4", 3.0}, {"50.9", 1.0}, {"25.6", 1.0}});
+    test::SetHeld(*root, {{"9.1", 0.5}, {"26.2", 0.3}});
+    test::ExpectCurvesAlike(*zones, *root, 3e-6);
 }
 
 void SetTriple(TModel& model, double w1, double l1, double w2, double l2, double wf) {

@@ -203,6 +203,22 @@ TEST(ModelMPY3, FullPenetrationIsTheFullyPenetratingWell) {
     }
 }
 
+// The finite-conductivity fracture in two zones of one mobility and diffusivity
+// is the finite-conductivity fracture family's root at the same storage, skin
+// and conductivity; its F and H members with neutral storage are it.
+TEST(ModelMPY3, EqualZonesAreTheHomogeneousFiniteConductivityFracture) {
+    auto zones = Make("TModelMPY3");
+    auto root = Make("TModel12");
+    ASSERT_TRUE(zones && root);
+    test::SetHeld(
+        *zones,
+        {{"9.1", 0.5}, {"17.2", 0.3}, {"60.12", 3.0}, {"18.4", 4.0}, {"50.9", 1.0}, {"25.6", 1.0}});
+    test::SetHeld(*root, {{"9.1", 0.5}, {"25.4", 0.3}, {"25.7", 3.0}});
+    test::ExpectCurvesAlike(*zones, *root, 1e-10); // the zones' interface to rounding
+    test::ExpectNeutralEarlyLateTwin("TModelMPY3", "TModelMPY3F");
+    test::ExpectNeutralEarlyLateTwin("TModelMPY3", "TModelMPY3H");
+}
+
 // Values outside the members' domains give no value and say why.
 TEST(ModelMPY3, BadInputGivesNoValueWithItsReason) {
     const struct {
