@@ -37,6 +37,10 @@ def _load():
 def tolerance(code):
     _load()
     return TOLERANCES.get(code, DEFAULT_TOLERANCE)
+=======
+            "coalbedmethane", "fracturereservoirs", "partial_media",
+            "multizone", "triplemedia")
+>>>>>>> wip/mpyrows
 
 
 def curve(code, values, times):

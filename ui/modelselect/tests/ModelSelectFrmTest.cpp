@@ -118,7 +118,7 @@ TEST(ModelSelectFrm, AFamilyNotBuiltYetIsReportedAndTheCurrentModelStays) {
     TWindowFixture f("chinese");
     ASSERT_TRUE(f.Form->Confirm());
     const TModel* before = f.Session.CurrentModel.get();
-    f.Form->ChooseLetter(3, "K"); // triple porosity
+    f.Form->ChooseLetter(3, "M"); // a fracture-cave reservoir, its family not built yet
     const std::string code = f.Form->Code();
     ASSERT_FALSE(code.empty());
     EXPECT_FALSE(f.Form->Confirm());
