@@ -114,12 +114,21 @@ TEST(ModelSelectFrm, ACombinationWithoutAModelIsRefusedInTheBoundaryEditor) {
     EXPECT_EQ(f.Form->Code(), "AAAAAAAJAA");
 }
 
-TEST(ModelSelectFrm, AFamilyNotBuiltYetIsReportedAndTheCurrentModelStays) {
+TEST(ModelSelectFrm, ACombinationNoModelIsMadeOfIsReportedAndTheCurrentModelStays) {
     TWindowFixture f("chinese");
     ASSERT_TRUE(f.Form->Confirm());
     const TModel* before = f.Session.CurrentModel.get();
-    f.Form->ChooseLetter(3, "M"); // a fracture-cave reservoir, its family not built yet
-    const std::string code = f.Form->Code();
+    // The first reservoir letter whose combination no class is made of: no row of
+    // the model table, or a row whose family is not built.
+    std::string code;
+    for (char letter = 'B'; letter <= 'Z' && code.empty(); ++letter) {
+        f.Form->ChooseLetter(3, std::string(1, letter));
+        const std::string candidate = f.Form->Code();
+        const TModelTableEntry* entry = TModelFactory::EntryForCode(candidate);
+        if (!candidate.empty() && (entry == nullptr || ModelCreator(*entry) == nullptr)) {
+            code = candidate;
+        }
+    }
     ASSERT_FALSE(code.empty());
     EXPECT_FALSE(f.Form->Confirm());
     ASSERT_EQ(f.Messages.size(), 1u);
