@@ -18,7 +18,16 @@ and their F and H twins) and the dual-porosity interference model
   K0(rD u)/(s u K1(u)), u = sqrt(s f(s)) (Warren and Root), and the line
   source (1/2) E1(rD^2/(4 tD)) it tends to as omega -> 1;
 - F and H twins with the early/late law (multizone.early_late); inverted by
-  Talbot's method (the H law by mpmath's Stehfest on the real axis).
+  Talbot's method (the H law by mpmath's Stehfest on the real axis);
+- the vertical interference model (TModelgrsjsk1): two layers with crossflow
+  through a thin layer of storage between them, the well open to layer 1 with
+  storage and skin, layer 2 connected to it through the conductance z, built
+  as a linear system at each s: the thin layer's pressure eliminated, the two
+  layers' 2 x 2 operator's eigenvectors v_k varying as K0(sqrt(sigma_k) r) (a
+  line source at the well), the two mode amplitudes from the well's rate
+  balance and layer 2's connection by one 2 x 2 solve; and the closed form with
+  the small-argument logarithm in place of K0, step by step, for its late
+  curve (which the K0 form keeps).
 
 `python3 -m oracles.triplemedia` (run from tools/) writes the tables of the
 family's tests into model/families/ModelMPY/tests/data/ and
@@ -150,6 +159,81 @@ def _observation(values, times):
 CURVES["CAAAAABAAA"] = _observation
 
 
+# ---- The vertical interference model -----------------------------------------------------
+# Layers' shares of the transmissivity (h) and storage (w); the thin layer's
+# conductance 2L to either side and its storage a; the well's storage H and
+# skin T; the skin e of layer 2's pressure at the well.
+VI = {"L": "0.0002", "a": "0.0007", "h1": "0.5", "w1": "0.6", "w2": "0.4", "H": "100",
+      "T": "2", "e": "0.2", "G": "1.78107"}
+
+
+def _vi():
+    c = {k: mp.mpf(x) for k, x in VI.items()}
+    c["h2"] = 1 - c["h1"]
+    return c
+
+
+def vertical_solve(s, z):
+    """(the well's pressure, layer 2's at the well) at s for the conductance z."""
+    c = _vi()
+    L, h, w = c["L"], (c["h1"], c["h2"]), (c["w1"], c["w2"])
+    # The thin layer: a s pa = 2L (p1 - pa) + 2L (p2 - pa); layer j loses
+    # 2L (pj - pa) to it.
+    share = 2 * L / (4 * L + c["a"] * s)
+    ex = [[2 * L - 2 * L * share, -2 * L * share], [-2 * L * share, 2 * L - 2 * L * share]]
+    # h_j lap p_j = w_j s p_j + exchange_j: p ~ v K0(sqrt(sigma) r).
+    op = mp.matrix([[(w[j] * s * (i == j) + ex[j][i]) / h[j] for i in range(2)]
+                    for j in range(2)])
+    sigma, vec = mp.eig(op)
+    m = [mp.sqrt(x) for x in sigma]
+    k0 = [mp.besselk(0, x) for x in m]
+    # Per unit amplitude of mode k: layer j's rate h_j v_jk (the line source's
+    # strength), the well's pressure sum v_1k (K0 + T), layer 2's v_2k (K0 + e).
+    rate = [[h[j] * vec[j, k] for k in range(2)] for j in range(2)]
+    well = [vec[0, k] * (k0[k] + c["T"]) for k in range(2)]
+    layer2 = [vec[1, k] * (k0[k] + c["e"]) for k in range(2)]
+    # Rate balance: q1 + q2 + H s pw = 1/s; layer 2's rate q2 = z (pw - p2w).
+    a = mp.matrix([[rate[0][k] + rate[1][k] + c["H"] * s * well[k] for k in range(2)],
+                   [rate[1][k] - z * (well[k] - layer2[k]) for k in range(2)]])
+    amp = mp.lu_solve(a, mp.matrix([[1 / s], [0]]))
+    return (sum(well[k] * amp[k] for k in range(2)), sum(layer2[k] * amp[k] for k in range(2)))
+
+
+def vertical_log_form(s, z):
+    """The closed form with ln(2/(G m)) for K0(m), step by step (both responses)."""
+    c = _vi()
+    L, a, h1, h2, w1, w2 = c["L"], c["a"], c["h1"], c["h2"], c["w1"], c["w2"]
+    H, T, e, G = c["H"], c["T"], c["e"], c["G"]
+    r = 4 * L / (4 * L + a * s)
+    B = (2 - r) * L / (h1 * h2) + (w1 / h1 + w2 / h2) * s
+    C = w1 * w2 * s * s / (h1 * h2) + (2 - r) * L * s / (h1 * h2) + 4 * (1 - r) * L * L / (h1 * h2)
+    D = mp.sqrt(B * B / 4 - C)
+    m1, m2 = mp.sqrt(B / 2 + D), mp.sqrt(B / 2 - D)
+    l1, l2 = mp.log(2 / (G * m1)), mp.log(2 / (G * m2))
+    b1 = r * L / ((2 - r) * L + w2 * s - h2 * m1 * m1)
+    b2 = r * L / ((2 - r) * L + w1 * s - h1 * m2 * m2)
+    P = b1 * h2 + h1 + H * s * (l1 + T)
+    Q = b2 * h1 + h2 + b2 * H * s * (l2 + T)
+    R1 = ((l1 + T) - (l1 + e) * b1) * z - b1 * h2
+    R2 = ((l2 + T) * b2 - l2 - e) * z - h2
+    N = s * (P * R2 - Q * R1)
+    return (((l1 + T) * R2 - R1 * b2 * (l2 + T)) / N, (b1 * R2 * (l1 + e) - (l2 + e) * R1) / N)
+
+
+def vertical_laplace(z, response, form=vertical_solve):
+    z = mp.mpf(z)
+    return lambda s: form(mp.mpmathify(s), z)[response]
+
+
+def _vertical(values, times):
+    """The first response (the selector's default) at the model's tD."""
+    f = vertical_laplace(values.get("9.16", 0.5), 0)
+    return [float(invert(f, t, dps=20)) for t in times]
+
+
+CURVES["CBAAAAAAAA"] = _vertical
+
+
 # ---- Tables ----------------------------------------------------------------------------------
 
 def n(x):
@@ -218,9 +302,44 @@ def write_interference():
                 w.writerow([rd, x, n(invert(p, td, dps=30)), n(line_source(rd, td))])
 
 
+VERTICAL_Z = ["0.5", "0.05", "5"]
+# Across the curve's range, with the two values where the logarithm's form has
+# its poles at z = 0.5.
+VERTICAL_S = ["1e-7", "1e-4", "0.01", "1", "17.3836", "57.3806", "300", "5000"]
+VERTICAL_TIMES = ["0.01", "0.05", "0.1", "0.2", "0.5", "1", "10", "100", "1e3", "1e4", "1e5",
+                  "1e7"]
+VERTICAL_LATE = 1e3  # from here the logarithm's form is sampled only far below its poles
+
+
+def write_vertical():
+    os.makedirs(GRSJ_DATA, exist_ok=True)
+    with mp.workdps(30):
+        with open(os.path.join(GRSJ_DATA, "vertical_laplace.csv"), "w", newline="") as out:
+            w = csv.writer(out, lineterminator="\n")
+            w.writerow(["z", "s", "p1", "p2"])
+            for z in VERTICAL_Z:
+                for s in VERTICAL_S:
+                    p = vertical_solve(mp.mpf(s), mp.mpf(z))
+                    w.writerow([z, s, n(p[0]), n(p[1])])
+    # The curves by Talbot's method; late, the logarithm's form by the
+    # program's eight Stehfest terms.
+    with open(os.path.join(GRSJ_DATA, "vertical_curves.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["z", "response", "td", "pd", "log_form_stehfest8"])
+        for z in ("0.5", "5"):
+            for response in (0, 1):
+                f = vertical_laplace(z, response)
+                g = vertical_laplace(z, response, vertical_log_form)
+                for td in VERTICAL_TIMES:
+                    late = (n(invert(g, td, method="stehfest", degree=8))
+                            if float(td) >= VERTICAL_LATE else "")
+                    w.writerow([z, response, td, n(invert(f, td, dps=20)), late])
+
+
 def main():
     write_triple()
     write_interference()
+    write_vertical()
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "tavix/core/StraightLine.h"
 #include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/Media.h"
+#include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/common/VerticalSeries.h"
 #include "tavix/families/grsjmodel/Models.h"
 #include "tavix/model/FlowSegment.h"
@@ -216,9 +217,27 @@ constexpr TMemberSpec Rows[] = {
 
 } // namespace
 
-// The kernel's constants: the two layers' shares h1, h2 of the thickness and w1,
-// w2 of the storage, the layers' coupling L and a, the well's H, T and e, and
-// G = e^gamma (ln(2/(G m)) the small-argument form of K0(m)).
+// Two layers (shares h1, h2 of the transmissivity and w1, w2 of the storage)
+// with crossflow through a thin layer between them: storage a, conductance 2L
+// to either side, so a layer's exchange is (2 - r) L p_own - r L p_other with
+// r = 4L/(4L + a s) (the thin layer's pseudo-steady pressure eliminated). The
+// system has two modes m1, m2 (m^4 - B m^2 + C = 0); mode 1 moves layer 2 by
+// b1 for a unit in layer 1, mode 2 moves layer 1 by b2 for a unit in layer 2.
+// The active well is open to layer 1 with storage H and skin T; layer 2 reaches
+// the well through the conductance z ("9.16"), its pressure there seen with the
+// skin e. P, Q: the well's rate balance in the two mode amplitudes; R1, R2:
+// layer 2's rate into the well, z times the difference of the two pressure
+// drops. The first response is the well's pressure, the second layer 2's at
+// the well.
+//
+// Each mode's pressure at the well is its line source's at the well radius,
+// K0(m), plus the skin (l + T at the well, l + e at layer 2's point). The
+// small-argument form ln(2/(G m)) of K0 would be exact late (m -> 0) but turns
+// negative once m exceeds 2/G, and l1 + T and l + e cross zero: the transform
+// then has real poles at s > 0 (near 17.4 and 57.4 for z = 0.5) and the
+// inverted curve swings through negative and huge values at tD 0.05 to 0.5.
+// K0(m) is positive for every m, so the pressures stay positive and the late
+// curve is the same.
 TKernelResult VerticalInterference(double s, double z, int response) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
@@ -230,7 +249,7 @@ TKernelResult VerticalInterference(double s, double z, int response) {
         return OutOfRange("z not a finite number");
     }
     constexpr double L = 0.0002, a = 0.0007, h1 = 0.5, h2 = 1.0 - h1, w1 = 0.6, w2 = 0.4;
-    constexpr double H = 100.0, T = 2.0, e = 0.2, G = 1.78107;
+    constexpr double H = 100.0, T = 2.0, e = 0.2;
     const double r = 4.0 * L / (4.0 * L + a * s);
     const double hh = h1 * h2;
     const double B = (2.0 - r) * L / hh + (w1 / h1 + w2 / h2) * s;
@@ -238,8 +257,9 @@ TKernelResult VerticalInterference(double s, double z, int response) {
     const double D = std::sqrt(B * B / 4.0 - C);
     const double m1 = std::sqrt(B / 2.0 + D);
     const double m2 = std::sqrt(B / 2.0 - D);
-    const double l1 = std::log(2.0 / (G * m1));
-    const double l2 = std::log(2.0 / (G * m2));
+    // K0 from the scaled function: no overflow of e^m, and 0 where K0 underflows.
+    const double l1 = ScaledBesselK0(m1) * std::exp(-m1);
+    const double l2 = ScaledBesselK0(m2) * std::exp(-m2);
     const double b1 = r * L / ((2.0 - r) * L + w2 * s - h2 * m1 * m1);
     const double b2 = r * L / ((2.0 - r) * L + w1 * s - h1 * m2 * m2);
     const double P = b1 * h2 + h1 + H * s * (l1 + T);

@@ -2,7 +2,8 @@
 // point against its transcription and the line source, its time on the
 // observation distance, its semilog analysis on the rule's examples; the
 // vertical interference model's two responses, its unread entries, its time
-// factor and its estimate.
+// factor and its estimate, its kernel against the oracle's linear system
+// without a pole at s > 0, its curves against the oracle's inversion.
 
 #include "ContractTest.h"
 #include "MemberChecks.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace tavix;
@@ -173,6 +175,77 @@ TEST(Grsjmodel, VerticalInterferenceResponses) {
     SetResult(line, "17.5", 12.5);
     model->EstimateFromAnalysis(well);
     EXPECT_EQ(model->Params.FindByCode("17.5")->Value, 12.5);
+}
+
+// The vertical kernel against the oracle's linear system (the thin layer
+// eliminated, the layers' modes from their operator's eigenvectors, the
+// amplitudes from the well's rate balance and layer 2's connection), both
+// responses, across the curve's range of s and at the two values where the
+// small-argument logarithm of K0 put poles.
+TEST(Grsjmodel, VerticalKernelAgainstTheLinearSystem) {
+    const auto rows = test::ReadCsvRows("vertical_laplace.csv");
+    ASSERT_EQ(rows.size(), 3u * 8u);
+    for (const auto& row : rows) {
+        const double z = std::stod(row[0]);
+        const double s = std::stod(row[1]);
+        for (const int response : {0, 1}) {
+            const double p = std::stod(row[2 + response]);
+            const families::TKernelResult k = grsjmodel::VerticalInterference(s, z, response);
+            ASSERT_TRUE(k) << "z " << z << " s " << s;
+            EXPECT_NEAR(k.Value, p, 1e-12 * p)
+                << "z " << z << " s " << s << " response " << response;
+        }
+    }
+}
+
+// A diffusion problem's transform has no pole at s > 0: over every s the
+// curve's eight Stehfest terms sample (tD 1e-3 to 1e7), both responses are
+// positive and fall with s, for a weak and a strong connection of layer 2.
+TEST(Grsjmodel, VerticalKernelHasNoPoleOverTheCurvesRange) {
+    const double first = std::log(2.0) / 1e7;
+    const double last = 8.0 * std::log(2.0) / 1e-3;
+    for (const double z : {0.01, 0.5, 5.0, 100.0}) {
+        for (const int response : {0, 1}) {
+            double previous = std::numeric_limits<double>::infinity();
+            for (double s = first; s <= last; s *= std::pow(10.0, 0.02)) {
+                const double p = grsjmodel::VerticalInterference(s, z, response).Value;
+                ASSERT_GT(p, 0.0) << "z " << z << " response " << response << " s " << s;
+                ASSERT_LT(p, previous) << "z " << z << " response " << response << " s " << s;
+                previous = p;
+            }
+        }
+    }
+}
+
+// The curves against Talbot's inversion of the oracle within the program's
+// 0.3 % (before, the logarithm's poles sent pD to -0.00097 at tD 0.05 and 0.30
+// at 0.2 for 0.0020, the second response to 1053); late, from tD 1e3, the
+// curve is the small-argument form's under the same eight Stehfest terms
+// within 3e-4 (where that form is exact to leading order).
+TEST(Grsjmodel, VerticalCurvesAgainstTheOracle) {
+    const auto rows = test::ReadCsvRows("vertical_curves.csv");
+    ASSERT_EQ(rows.size(), 2u * 2u * 12u);
+    auto model = Make("TModelgrsjsk1");
+    ASSERT_NE(model, nullptr);
+    auto* member = dynamic_cast<families::TMemberModel*>(model.get());
+    ASSERT_NE(member, nullptr);
+    int late = 0;
+    for (const auto& row : rows) {
+        Set(*model, "9.16", std::stod(row[0]));
+        member->SetResponseSelector(std::stoi(row[1]));
+        const double td = std::stod(row[2]);
+        const double exact = std::stod(row[3]);
+        const double p = model->DimensionlessPressure(td);
+        EXPECT_NEAR(p, exact, 3e-3 * exact)
+            << "z " << row[0] << " response " << row[1] << " tD " << td;
+        if (row.size() > 4 && !row[4].empty()) {
+            const double logForm = std::stod(row[4]);
+            EXPECT_NEAR(p, logForm, 3e-4 * logForm)
+                << "z " << row[0] << " response " << row[1] << " tD " << td;
+            ++late;
+        }
+    }
+    EXPECT_EQ(late, 2 * 2 * 4);
 }
 
 } // namespace

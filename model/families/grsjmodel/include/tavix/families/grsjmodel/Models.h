@@ -17,9 +17,12 @@
 // current well record of the model's snapshot, start values from them.
 //
 // TModelgrsjsk1: the vertical interference model, its reservoir fixed inside the
-// kernel; it reads only "9.16" and the response selector of the model's
-// snapshot (0 the first response, 1 the second, which the interference window
-// sets with SetResponseSelector). Its time factor is 1.
+// kernel (two layers with crossflow, the well open to the first with storage
+// 100, the second connected to it through "9.16"); it reads only "9.16" and the
+// response selector of the model's snapshot (0 the well's pressure, 1 the
+// second layer's at the well, which the interference window sets with
+// SetResponseSelector). Each mode's pressure at the well is its line source's,
+// K0(m), so the transform has no pole at s > 0. Its time factor is 1.
 
 #include "tavix/families/common/DescriptorRows.h"
 
