@@ -238,4 +238,6 @@ extern const TDescriptorWell VerticalDescriptorWell;
 // whole, (V + S)/(s + CD s^2 (V + S)).
 extern const TDescriptorWell PartialDescriptorWell;
 
+// The vertical fractures' six blocks are in FractureDescriptorRows.h.
+
 } // namespace tavix::families
