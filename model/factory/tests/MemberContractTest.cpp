@@ -254,6 +254,14 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model32"], 7);
     EXPECT_EQ(members["model33"], 2);
     EXPECT_EQ(members["model35"], 8);
+    // The threshold-gradient fractured wells and composites, the composites with
+    // changing storage, triple porosity.
+    EXPECT_EQ(members["model29"], 21);
+    EXPECT_EQ(members["model30"], 6);
+    EXPECT_EQ(members["model31"], 3);
+    // The partially penetrating wells, and the gas cap and bottom water reservoir.
+    EXPECT_EQ(members["model22"], 53);
+    EXPECT_EQ(members["model23"], 1);
     // The partially penetrating wells between parallel faults and in circles.
     EXPECT_EQ(members["model37"], 58);
     // The fracture-cave rows, with constant, F and H storage (the wave-flow

@@ -105,14 +105,14 @@ TEST(ModelFactoryLookup, MendedRegistrations) {
 }
 
 // A class that declares a code another class already owns stays in the table
-// but is not registered: the owner keeps the code.
+// but is not registered (nothing creates it): the owner keeps the code.
 TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
     const struct {
         std::string_view ClassName;
         std::string_view Owner;
     } cases[] = {
-        {"TModel2415", "TModel2414"}, {"TModel2413F", "TModel2405F"},
-        {"TModel3508", "TModel3502"}, {"TModel3511", "TModel3503"},
+        {"TModel2415", "TModel2414"}, {"TModel2413F", "TModel2405F"},  {"TModel3508", "TModel3502"},
+        {"TModel3509", "TModel3502"}, {"TModel3510", "TModel3503"},    {"TModel3511", "TModel3503"},
         {"TModel3425", "TModel3424"}, {"TModelMPY43F", "TModelMPY43"},
     };
     for (const auto& c : cases) {
@@ -124,6 +124,7 @@ TEST(ModelFactoryLookup, ShadowedClassesAreNotRegistered) {
         }
         ASSERT_NE(row, nullptr) << c.ClassName;
         EXPECT_EQ(row->Status, TModelTableStatus::Shadowed) << c.ClassName;
+        EXPECT_EQ(ModelCreator(*row), nullptr) << c.ClassName;
         const TModelTableEntry* owner = FindModelTableEntry(row->Code);
         ASSERT_NE(owner, nullptr) << c.ClassName;
         EXPECT_EQ(owner->ClassName, c.Owner) << c.ClassName;

@@ -3,6 +3,7 @@
 // M tD), the conversion of the open interval, the lists the models fix, and bad
 // input.
 
+#include "BoundsRequests.h"
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
@@ -14,11 +15,13 @@
 #include "tavix/model/DocumentView.h"
 #include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/model/ModelTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,11 +86,29 @@ TEST(Model22, EveryMemberAgainstItsTranscription) {
 }
 
 // Open over the whole layer from the top, the root is the fully penetrating
-// well (radius 1) with the same storage and skin; without them, once the well's
-// radius no longer shows, the line source's 1/2 E1(1/4tD).
+// well (radius 1) with the same storage and skin: mpmath's inversion of it
+// (tools/oracles/homogeneous.py, the homogeneous family's table) within the
+// eight terms' 0.3 %, and the shared well's inversion to rounding; without
+// them, once the well's radius no longer shows, the line source's 1/2 E1(1/4tD).
 TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
     auto model = Make("AAAAAEAAAAA");
     SetInterval(*model, 300.0, 0.0, 1.0);
+    const auto exact = test::ReadCsvRows("../../../model1/tests/data/root_inversion.csv");
+    ASSERT_EQ(exact.size(), 75u);
+    for (const auto& row : exact) {
+        // Left out: CD 1e4 with S 10 (a storage hump eight terms round off) and
+        // S = -2: the series takes the skin as a pressure drop at the sandface,
+        // which a skin below 0 turns negative early (the table's well takes it
+        // on the effective radius).
+        if (row[0] == "10000.0" || std::stod(row[1]) < 0.0) {
+            continue;
+        }
+        SetDim(*model, "17.1", std::stod(row[0]));
+        SetDim(*model, "17.2", std::stod(row[1]));
+        const double p = std::stod(row[3]);
+        EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[2])), p, 3e-3 * p)
+            << "CD " << row[0] << " S " << row[1] << " tD " << row[2] << ": " << model->Status;
+    }
     for (const auto& [cd, skin] : {std::pair{0.0, 0.0}, std::pair{100.0, 2.0}}) {
         SetDim(*model, "17.1", cd);
         SetDim(*model, "17.2", skin);
@@ -157,7 +178,8 @@ TEST(Model22, ConstantPressureFacesLevelOffAtTheConvergedSeries) {
 // The interference members add exactly M tD to their sibling's curve.
 TEST(Model22, InterferenceAddsMTimesTD) {
     for (const auto& [with, without] :
-         {std::pair{"AAAAAEANAAA", "AAAAAEAAAAA"}, std::pair{"AAAAAEANAAB", "AAAAAEAAAAB"}}) {
+         {std::pair{"AAAAAEANAAA", "AAAAAEAAAAA"}, std::pair{"AAAAAEANAAB", "AAAAAEAAAAB"},
+          std::pair{"AAAAAEANAAC", "AAAAAEAAAAC"}, std::pair{"AAAAAEANAAD", "AAAAAEAAAAD"}}) {
         auto m = Make(with);
         auto plain = Make(without);
         for (TModel* model : {m.get(), plain.get()}) {
@@ -287,6 +309,25 @@ TEST(Model22, ListsAsThePartsGiveThem) {
     }
     // The ten-letter code and no other creates its class.
     EXPECT_EQ(TModelFactory().CreateModel("AAAABEANAAC"), nullptr);
+}
+
+// Of the 36 rows with an identifier, 16 ask the Python side for their bounds
+// while they are made: not TModel2212, TModel2218 and TModel2230 to TModel2235,
+// which ask while their fit list is still empty, nor TModel2236 to TModel2247
+// beside a line, which never ask; the rows without an identifier send nothing.
+TEST(Model22, IdentifiedRowsAskForTheirBoundsOrNot) {
+    std::set<std::string> expected;
+    for (const TModelTableEntry& entry : ModelTable()) {
+        if (entry.Family != "model22" || entry.PythonModelId.empty()) {
+            continue;
+        }
+        const int n = std::stoi(std::string(entry.ClassName.substr(6)));
+        if (n != 2212 && n != 2218 && (n < 2230 || n > 2247)) {
+            expected.emplace(entry.ClassName);
+        }
+    }
+    EXPECT_EQ(expected.size(), 16u);
+    EXPECT_EQ(test::ClassesAskingForBounds("model22"), expected);
 }
 
 // The multiphase kinds' permeability pair in the members that choose it.

@@ -4,6 +4,7 @@
 // list, and has the lists of that reservoir.
 
 #include "ContractTest.h"
+#include "SegmentResults.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/VerticalSeries.h"
 #include "tavix/families/model23/Models.h"
@@ -93,6 +94,37 @@ TEST(Model23, ListsOfItsReservoir) {
     auto flat = WithPermeabilities(10.0, 0.0, 0.0, 0.01);
     EXPECT_TRUE(std::isnan(flat->DimensionlessPressure(10.0)));
     EXPECT_NE(flat->Status.find("parameters out of range"), std::string::npos) << flat->Status;
+}
+
+// The reservoir's own lines, storage and radial flow (no fault's), and start
+// values only from the lines that are calculated.
+TEST(Model23, StartValuesFromTheCalculatedLinesOfItsSegments) {
+    auto model = Make();
+    std::vector<std::string> ids;
+    for (const auto& segment : model->FlowSegments) {
+        ids.push_back(segment->SegmentId);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2"}));
+    TFlowSegment& storage = test::Segment(*model, "1");
+    TFlowSegment& radial = test::Segment(*model, "2");
+    storage.LineParams->FindByCode("17.1")->Value = 0.02;
+    test::SetResult(radial, "17.3", 30.0);
+    test::SetResult(radial, "17.2", -1.0);
+    model->Params[0].Value = 10.0;
+    model->Params[1].Value = 2.0;
+    model->Params[2].Value = 0.5;
+    model->EstimateFromAnalysis(test::ContractWellData());
+    EXPECT_EQ(model->Params[0].Value, 10.0);
+    EXPECT_EQ(model->Params[1].Value, 2.0);
+    EXPECT_EQ(model->Params[2].Value, 0.5);
+    radial.Calced = true;
+    model->EstimateFromAnalysis(test::ContractWellData());
+    EXPECT_EQ(model->Params[0].Value, 30.0);
+    EXPECT_EQ(model->Params[1].Value, -1.0);
+    EXPECT_EQ(model->Params[2].Value, 0.5);
+    storage.Calced = true;
+    model->EstimateFromAnalysis(test::ContractWellData());
+    EXPECT_EQ(model->Params[2].Value, 0.02);
 }
 
 } // namespace

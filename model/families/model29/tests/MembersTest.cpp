@@ -4,6 +4,7 @@
 // homogeneous limit, conversions both ways, bad input and the storage analysis.
 
 #include "ContractTest.h"
+#include "CsvRows.h"
 #include "MemberChecks.h"
 #include "SegmentResults.h"
 #include "tavix/families/model29/ThresholdKernels.h"
@@ -98,8 +99,13 @@ TEST(Model29Members, CurvesAgainstTheMpmathInversion) {
 }
 
 // lambdaD = 0, M = eta = 1: the composites are the homogeneous well with
-// storage and skin, the circles far beyond the well's reach.
+// storage and skin, the circles far beyond the well's reach: the homogeneous
+// family's root curve, and mpmath's inversion of the well with storage and skin
+// (tools/oracles/homogeneous.py, the homogeneous family's table) within the
+// eight terms' 0.3 %.
 TEST(Model29Members, CompositeWithoutContrastIsTheHomogeneousWell) {
+    const auto exact = test::ReadCsvRows("../../../model1/tests/data/root_inversion.csv");
+    ASSERT_EQ(exact.size(), 75u);
     auto homogeneous = Make("TModel1");
     ASSERT_TRUE(homogeneous);
     Set(*homogeneous, "9.1", 300.0);
@@ -117,6 +123,16 @@ TEST(Model29Members, CompositeWithoutContrastIsTheHomogeneousWell) {
             Set(*model, "9.8", 1e7);
         }
         test::ExpectTwinCurve(*model, *homogeneous, 1e-6);
+        for (const auto& row : exact) {
+            if (row[0] != "100" && row[0] != "1000" && row[0] != "10") {
+                continue;
+            }
+            Set(*model, "17.1", std::stod(row[0]));
+            Set(*model, "17.2", std::stod(row[1]));
+            const double p = std::stod(row[3]);
+            EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[2])), p, 3e-3 * p)
+                << "CD " << row[0] << " S " << row[1] << " tD " << row[2];
+        }
     }
 }
 
@@ -236,26 +252,7 @@ TEST(Model29Members, StorageStartValue) {
         SCOPED_TRACE(cls);
         auto model = Make(cls);
         ASSERT_TRUE(model);
-        TParam& c = model->Params[2];
-        ASSERT_EQ(c.Code, "17.1");
-        c.Value = 0.7;
-        c.MinValue = 0.01;
-        c.MaxValue = 9.0;
-        TFlowSegment& storage = test::Segment(*model, "1");
-        storage.LineParams->FindByCode("17.1")->Value = 2.5e-3;
-        model->EstimateFromAnalysis(test::ContractWellData());
-        EXPECT_EQ(c.Value, 0.7);
-        storage.Calced = true;
-        storage.LineParams->FindByCode("17.1")->Value = 0.0;
-        model->EstimateFromAnalysis(test::ContractWellData());
-        EXPECT_EQ(c.Value, 0.0);
-        EXPECT_EQ(c.MinValue, 0.01);
-        EXPECT_EQ(c.MaxValue, 9.0);
-        storage.LineParams->FindByCode("17.1")->Value = 2.5e-3;
-        model->EstimateFromAnalysis(test::ContractWellData());
-        EXPECT_DOUBLE_EQ(c.Value, 2.5e-3);
-        EXPECT_DOUBLE_EQ(c.MaxValue, 2.5e-2);
-        EXPECT_DOUBLE_EQ(c.MinValue, 2.5e-4);
+        test::ExpectStorageStartValue(*model, test::ContractWellData());
     }
 }
 

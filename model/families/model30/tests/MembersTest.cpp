@@ -41,7 +41,8 @@ TEST(Model30Members, CurvesAgainstTheMpmathInversion) {
 }
 
 // M = eta = 1 is the homogeneous well; late in time the closed circle is
-// 2 tD/reD^2 + ln reD - 3/4 and the constant-pressure circle ln reD.
+// 2 tD/reD^2 + ln reD - 3/4 + S and the constant-pressure circle ln reD + S,
+// reD = re/rw (the list holds re on the effective radius, reD e^S).
 TEST(Model30Members, WithoutContrastTheHomogeneousWellAndItsCircles) {
     auto homogeneous = Make("TModel1");
     ASSERT_TRUE(homogeneous);
@@ -54,16 +55,18 @@ TEST(Model30Members, WithoutContrastTheHomogeneousWellAndItsCircles) {
         test::ExpectTwinCurve(*model, *homogeneous, 1e-6);
     }
     const double reD = 200.0;
-    for (const char* cls : {"TModel303", "TModel304", "TModel305", "TModel306"}) {
-        SCOPED_TRACE(cls);
-        auto model = Make(cls);
-        WithoutContrast(*model, 1.0, 0.0);
-        Set(*model, "10.1", reD);
-        const bool closed = std::string(cls) < "TModel305";
-        for (double t : {2e5, 1e6}) {
-            const double expected =
-                closed ? 2.0 * t / (reD * reD) + std::log(reD) - 0.75 : std::log(reD);
-            EXPECT_NEAR(model->DimensionlessPressure(t), expected, 1e-3 * expected) << t;
+    for (const double skin : {0.0, 2.0}) {
+        for (const char* cls : {"TModel303", "TModel304", "TModel305", "TModel306"}) {
+            SCOPED_TRACE(std::string(cls) + " S " + std::to_string(skin));
+            auto model = Make(cls);
+            WithoutContrast(*model, 1.0, skin);
+            Set(*model, "10.1", reD * std::exp(skin));
+            const bool closed = std::string(cls) < "TModel305";
+            for (double t : {2e5, 1e6}) {
+                const double expected =
+                    (closed ? 2.0 * t / (reD * reD) + std::log(reD) - 0.75 : std::log(reD)) + skin;
+                EXPECT_NEAR(model->DimensionlessPressure(t), expected, 1e-3 * expected) << t;
+            }
         }
     }
 }

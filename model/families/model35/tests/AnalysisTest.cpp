@@ -3,11 +3,13 @@
 // radial point of synthetic homogeneous curves (tools/oracles/changingboundary.py,
 // written in well units here) give back C, k and S by every case of picked
 // points and period kind; outside characteristic-point mode the dot
-// results stay as they were.
+// results stay as they were. The members without the points (pressure-sensitive,
+// low-velocity, fractured) take only C from the storage line.
 
 #include "ContractTest.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
+#include "SegmentResults.h"
 #include "tavix/model/CharacterDot.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,17 @@ TEST(Model35Analysis, DotResultsOnlyInCharacteristicPointMode) {
         for (const auto& result : model->DotResults) {
             EXPECT_EQ(result->Value, 7.0) << "mode " << mode;
         }
+    }
+}
+
+// The storage-only start value of the members without the points.
+TEST(Model35Analysis, StorageOnlyStartValue) {
+    for (const char* cls : {"TModel32", "TModel32H", "TModel3501", "TModel3502", "TModel3503",
+                            "TModel3506", "TModel3507", "TModel3301"}) {
+        SCOPED_TRACE(cls);
+        auto model = Make(cls);
+        ASSERT_TRUE(model);
+        test::ExpectStorageStartValue(*model, test::ContractWellData());
     }
 }
 

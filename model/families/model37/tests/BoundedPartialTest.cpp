@@ -6,10 +6,9 @@
 // skin meaning for every top and bottom kind, the members without a kernel of
 // their own, and bad input that stops before any sum.
 
+#include "BoundsRequests.h"
 #include "CsvRows.h"
 #include "MemberChecks.h"
-#include "tavix/core/PythonBridgeFake.h"
-#include "tavix/core/PythonRequests.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/model37/Models.h"
 #include "tavix/model/ModelFactory.h"
@@ -18,13 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace tavix;
 
@@ -209,29 +206,8 @@ TEST(Model37, MembersWithoutAKernelAreTheirSiblingsWithTheirLaw) {
 // (the others ask while their fit list is still empty, so they send nothing);
 // the fault members have no identifier.
 TEST(Model37, OnlyTwoCircleMembersAskForTheirBounds) {
-    const std::filesystem::path log =
-        std::filesystem::temp_directory_path() / ("model37-bridge-" + std::to_string(getpid()));
-    TFakePythonRunner runner;
-    runner.SetAnswer(std::string(PythonMID::WTMGetInformation),
-                     R"({"VarLb": [0.002], "VarUb": [9], "Varx0": [0.3]})");
-    {
-        TdmModel bridge(runner, log);
-        std::size_t asked = 0;
-        for (const TModelTableEntry& entry : ModelTable()) {
-            if (entry.Family != "model37") {
-                continue;
-            }
-            TModelFactory().CreateModel(std::string(entry.Code), {.Python = &bridge});
-            const bool asks = entry.ClassName == "TModel3712" || entry.ClassName == "TModel3712F";
-            asked += asks ? 1 : 0;
-            EXPECT_EQ(runner.RequestCount(), asked) << entry.ClassName;
-            if (asks) {
-                EXPECT_EQ(runner.LastRequest()["par"]["WellTestModelID"], entry.PythonModelId);
-            }
-        }
-        EXPECT_EQ(asked, 2u);
-    }
-    std::filesystem::remove(log);
+    EXPECT_EQ(test::ClassesAskingForBounds("model37"),
+              (std::set<std::string>{"TModel3712", "TModel3712F"}));
 }
 
 // Input that would keep a sum from ending (faults at no distance or at NaN, a
