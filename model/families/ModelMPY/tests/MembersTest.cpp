@@ -244,6 +244,23 @@ TEST(ModelMPY, FracturesInConstantPressureCirclesLevelOff) {
     EXPECT_NEAR(finite->DimensionlessPressure(1e5), effective, 1e-4 * effective);
 }
 
+// The infinite-conductivity fracture in a closed or constant-pressure circle,
+// with storage and skin, is the uniform-flux family's circle member at the same
+// values (that family reads its fracture at 0.732 half-lengths, with the same
+// circle term): curve for curve, from tD 1e-3 to 1e8.
+TEST(ModelMPY, FracturesInCirclesAreTheUniformFluxFamilysCircleMembers) {
+    for (const auto& [member, family] :
+         {std::pair{"TModelMPY4", "TModel1401"}, {"TModelMPY5", "TModel1402"}}) {
+        SCOPED_TRACE(member);
+        auto circle = Make(member);
+        auto other = Make(family);
+        ASSERT_TRUE(circle && other);
+        test::SetHeld(*circle, {{"9.1", 0.5}, {"17.2", 0.3}, {"9.8", 6.0}});
+        test::SetHeld(*other, {{"9.1", 0.5}, {"27.2", 0.3}, {"9.8", 6.0}});
+        test::ExpectCurvesAlike(*circle, *other, 1e-9);
+    }
+}
+
 // Zones of one mobility and diffusivity are the homogeneous fracture: the
 // infinite-conductivity fracture family's root at the same storage and skin
 // (the root reads its fracture by a rational fit, within 3e-6).

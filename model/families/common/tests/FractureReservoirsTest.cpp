@@ -68,14 +68,16 @@ TEST(SegmentedFractureInClosedCircle, TheFourSegmentWellsKnownValuesAndLines) {
 }
 
 TEST(SegmentedFractureInClosedCircle, FourSegmentsAgainstFifty) {
-    // The four-segment system against 50 segments a wing: the coarse flux's error
-    // is largest at early time and low conductivity, and fades in pseudo-radial
-    // flow (the figures are in the report of the family's issue).
+    // The four-segment system against 50 segments a wing: the coarse flux reads
+    // pD high, by 0.004 to 0.04 (growing until pseudo-radial flow, nearly
+    // constant after), at most 2.6 % (CfD 100, tD 1; 1.1 % at CfD 1), less
+    // against the growing pD of pseudo-radial flow.
     for (double cfd : {1.0, 10.0, 100.0}) {
         for (double t : {1e-2, 1.0, 100.0}) {
             const double four = ClosedCircle(t, 0.0, 0.0, cfd, 1000.0);
             const double fifty = ClosedCircle(t, 0.0, 0.0, cfd, 1000.0, 50);
-            EXPECT_NEAR(four, fifty, 0.05 * fifty) << "CfD " << cfd << " tD " << t;
+            EXPECT_GT(four, fifty) << "CfD " << cfd << " tD " << t;
+            EXPECT_NEAR(four, fifty, 0.03 * fifty) << "CfD " << cfd << " tD " << t;
         }
     }
 }
@@ -287,15 +289,19 @@ TEST(ClosedCircleFractureRow, NeutralChangingStorageIsTheConstantStorageMember) 
 
 TEST(SegmentedFractureInClosedCircle, TheKernelAgainstItsTranscription) {
     // The four-segment system with the single-order circle term at 40 digits
-    // (tools/oracles/fracturereservoirs.py); the full azimuthal series beside it
-    // in the table for the record of the single-order term's error.
+    // (tools/oracles/fracturereservoirs.py); against the full azimuthal series
+    // beside it in the table, the single-order term's own error: below 3e-5 in
+    // circles of 3 half-lengths and more, 1.4e-3 in one of 2 (at s 1).
     const auto table = families::test::ReadTable("four_segment_circle.csv");
     ASSERT_EQ(table.Rows.size(), 16u);
     for (const auto& row : table.Rows) {
         const double single = row.Number("single");
-        EXPECT_NEAR(Value(SegmentedFractureInClosedCircle(row.Number("s"), row.Number("CfD"),
-                                                          row.Number("reD"))),
-                    single, 1e-8 * single) // the core's integral of K0: about 3e-9
+        const double series = row.Number("series");
+        const double p = Value(
+            SegmentedFractureInClosedCircle(row.Number("s"), row.Number("CfD"), row.Number("reD")));
+        EXPECT_NEAR(p, single, 1e-8 * single) // the core's integral of K0: about 3e-9
+            << row.Describe();
+        EXPECT_NEAR(p, series, (row.Number("reD") >= 3.0 ? 3e-5 : 1.5e-3) * series)
             << row.Describe();
     }
 }
