@@ -478,9 +478,7 @@ double CylinderSourceAt(double e, double d) {
 }
 
 double CylinderSourceInCircle(double e, double reD, TOuterBoundary outer) {
-    // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own:
-    // past e^-40 it no longer changes a double.
-    if (outer == TOuterBoundary::Infinite || (reD - 1.0) * e > 20.0) {
+    if (outer == TOuterBoundary::Infinite || (reD - 1.0) * e > CircleReach) {
         return CylinderSource(e);
     }
     return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e));
