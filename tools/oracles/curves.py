@@ -26,7 +26,8 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
             "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite",
-            "coalbedmethane", "fracturereservoirs", "partial_media", "cavebodies", "numerical")
+            "coalbedmethane", "fracturereservoirs", "partial_media", "cavebodies", "numerical",
+            "multizone", "triplemedia")
 
 
 def _load():

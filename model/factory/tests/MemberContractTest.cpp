@@ -131,7 +131,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     }
     if (!member->HasKernel()) {
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
-        EXPECT_EQ(model->Status, PythonSideOnlyStatus);
+        EXPECT_EQ(model->Status, member->NoKernelStatus());
         return;
     }
     const TMemberSpec& spec = member->Spec();
@@ -150,6 +150,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
         // the steady state by up to about 5e-4 of pD: within its accuracy.
         settings.MonotoneSlack = 1e-3;
     }
+    settings.StorageDominated = !spec.Invariants.NoStorage;
     model->Params[0].Value = 0.05; // a permeability for the time factor
     test::ExpectModelContract(*model, settings);
     ExpectLateBehaviour(*member);
@@ -280,6 +281,13 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // masked by their suffix among them).
     EXPECT_EQ(members["model38"], 6);
     EXPECT_EQ(members["Model39"], 44);
+    // The Python side's descriptors decoded from their identifiers (with the
+    // rows nothing defines, triple porosity and the four-segment fracture in a
+    // closed circle), and the interference models.
+    EXPECT_EQ(members["ModelMPY"], 46);
+    EXPECT_EQ(members["ModelMPY3"], 27);
+    EXPECT_EQ(members["ModelMPY4"], 47);
+    EXPECT_EQ(members["grsjmodel"], 2);
     EXPECT_EQ(handWritten, 1);
 }
 

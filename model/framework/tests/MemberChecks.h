@@ -149,6 +149,38 @@ inline void ExpectCurvesOfTable(const std::string& file, std::size_t rowCount, d
     }
 }
 
+// Each row of a Laplace-value table written by a family's oracle (class,
+// "CODE=VALUE ..." of the dimensionless list, s, the high-precision value), the
+// member's LaplaceSolution within tolerance (relative).
+inline void ExpectLaplaceOfTable(const std::string& file, std::size_t rowCount, double tolerance) {
+    const auto rows = ReadCsvRows(file);
+    ASSERT_EQ(rows.size(), rowCount);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        SetAll(*model, ParseValues(row[1]));
+        const double expected = std::stod(row[3]);
+        EXPECT_NEAR(model->LaplaceSolution(std::stod(row[2])), expected,
+                    tolerance * std::abs(expected))
+            << row[0] << " " << row[1] << " at s " << row[2];
+    }
+}
+
+// A twin of the early/late storage law with its early storage "60.8" set to its
+// CD ("9.1") is its constant-storage member, curve for curve (both inverted
+// with the same terms).
+inline void ExpectNeutralEarlyLateTwin(std::string_view constant, std::string_view twin) {
+    SCOPED_TRACE(std::string(twin) + " against " + std::string(constant));
+    auto plain = Make(constant);
+    auto changing = Make(twin);
+    ASSERT_TRUE(plain && changing);
+    Set(*changing, "60.8", FindEntry(*changing, "9.1")->Value);
+    for (double t = 1e-2; t <= 1e8; t *= 100.0) {
+        const double expected = plain->DimensionlessPressure(t);
+        EXPECT_NEAR(changing->DimensionlessPressure(t), expected, 1e-12 * expected) << "tD " << t;
+    }
+}
+
 // The member's curve is its twin's at tD 1, 10, ..., 1e8: within `tolerance`
 // (relative) when both invert with the same number of Stehfest terms, else
 // within 2e-3, the two inversions' own accuracy.

@@ -321,6 +321,19 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
                 source->Value = with != nullptr ? target->Value / with->Value : NaN;
             }
             break;
+        case TConversion::Share:
+            if (toDimensionless) {
+                double total = 0.0;
+                for (const TConversionRule& member : rules) {
+                    const TParam* part =
+                        member.Kind == TConversion::Share ? FindAddress(fit, member.From) : nullptr;
+                    total += part != nullptr ? part->Value : 0.0;
+                }
+                target->Value = source->Value / total;
+            } else {
+                source->Value = target->Value;
+            }
+            break;
         case TConversion::RadiusWithSkin:
             if (toDimensionless) {
                 const double scale = std::exp(skin()) / length;
@@ -867,7 +880,7 @@ double TMemberModel::LaplaceValue(double s) {
 
 double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
     if (!HasKernel()) {
-        NoteProblem(NoValue(TKernelStatus::NotFinite, PythonSideOnlyStatus.data()), "");
+        NoteProblem(NoValue(TKernelStatus::NotFinite, NoKernelStatus().data()), "");
         return NaN;
     }
     // The boundary's images, coupled into the kernel's well term.
@@ -998,6 +1011,8 @@ double KernelTimeScale(TTimeArgument time, double cd, double skin) {
         return std::exp(2.0 * skin);
     case TTimeArgument::CDTimesTD:
         return cd;
+    case TTimeArgument::TDTimesFirstSquared:
+        return cd * cd; // the first entry, here a distance
     }
     return NaN;
 }
@@ -1010,7 +1025,7 @@ double TMemberModel::DimensionlessPressure(double tD) {
         return 0.0; // no pressure change before or at the start of the flow
     }
     if (!HasKernel()) {
-        Status = std::string(PythonSideOnlyStatus);
+        Status = std::string(NoKernelStatus());
         return NaN;
     }
     if (!ContextValues_.Missing.empty()) {
@@ -1080,7 +1095,7 @@ double TMemberModel::PythonRoadLaplace(double s) {
     Problem_.clear();
     Status.clear();
     if (!HasKernel()) {
-        Status = std::string(PythonSideOnlyStatus);
+        Status = std::string(NoKernelStatus());
         return NaN;
     }
     if (!ContextValues_.Missing.empty()) {

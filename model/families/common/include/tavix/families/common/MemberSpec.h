@@ -147,6 +147,10 @@ enum class TConversion : unsigned char {
     // A cave's volume as the radius of the upright cylinder of that volume, its
     // height the dimensionless entry Over (in L): sqrt(V / (pi hD L^3)).
     CylinderRadius,
+    // x over the sum of the fit entries of every Share rule of the row (the
+    // storativities of a row's media as shares of their total); back, the share
+    // itself, so the fit values then sum to 1 and convert to the same shares.
+    Share,
 };
 
 struct TConversionRule {
@@ -233,6 +237,9 @@ struct TKernelSpec {
     TKernelPrepare Prepare = nullptr;
     int Variant = 0;          // the kernel's own option, read from Spec by the kernel
     bool UsesFennick = false; // the model holds a Fennick object for the kernel
+    // Without a kernel: why nothing computes the curve, the status of its no
+    // value; empty: the Python side computes it (PythonSideOnlyStatus).
+    std::string_view Absent{};
 };
 
 // The storage law's key for the selection look-up (the code's storage letter).
@@ -275,6 +282,10 @@ enum class TTimeArgument : unsigned char {
     TDOverCD,   // tD / CD
     TDTimesE2S, // tD e^(2S)
     CDTimesTD,  // CD tD
+    // rD^2 tD, rD the first entry of the dimensionless list: the model's time is
+    // that of the observation distance rD (the interference plate's tD/rD^2)
+    // where the kernel's is on the well radius.
+    TDTimesFirstSquared,
 };
 
 // The boundary of a member: its geometry, the kind of each side ('N' no-flow,
@@ -354,6 +365,9 @@ struct TInvariants {
     // pD may fall for a while: a wellbore storage that grows from a smaller early
     // value makes the pressure hump as the wellbore takes up the larger volume.
     bool Humps = false;
+    // The member has no wellbore storage (its first dimensionless entry is
+    // something else): no early storage line.
+    bool NoStorage = false;
 };
 
 struct TCurveFamily {
