@@ -518,6 +518,16 @@ def ring_rows():
     return rows
 
 
+def _write_laplace(name, rows):
+    """A table of Laplace values (class, values, s, pwD) for the family's tests."""
+    with open(os.path.join(TESTS, name), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "s", "pwD"])
+        for cls, values, s, p in rows:
+            text = " ".join(f"{c}={x!r}" for c, x in values.items())
+            w.writerow([cls, text, repr(s), repr(p)])
+
+
 def write_tables():
     with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
@@ -528,18 +538,8 @@ def write_tables():
             text = " ".join(f"{c}={v!r}" for c, v in values.items())
             for t, p in zip(TIMES, pd):
                 w.writerow([cls, text, repr(t), repr(p)])
-    with open(os.path.join(TESTS, "ring_laplace.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "s", "pwD"])
-        for cls, values, s, p in ring_rows():
-            text = " ".join(f"{c}={x!r}" for c, x in values.items())
-            w.writerow([cls, text, repr(s), repr(p)])
-    with open(os.path.join(TESTS, "cylinder_laplace.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "s", "pwD"])
-        for cls, values, s, p in cylinder_rows():
-            text = " ".join(f"{c}={x!r}" for c, x in values.items())
-            w.writerow([cls, text, repr(s), repr(p)])
+    _write_laplace("ring_laplace.csv", ring_rows())
+    _write_laplace("cylinder_laplace.csv", cylinder_rows())
     with open(os.path.join(TESTS, "cut_example.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["end", "s", "pD"])
