@@ -458,6 +458,41 @@ RING_CASES = [
 ]
 RING_S = [1e-7, 1e-4, 1e-2, 1.0, 100.0, 1e4]
 
+# The cylindrical body at real s: an interval off the mid-height, one centred on
+# it, a short one in a tall anisotropic body, and a circle a few well radii out
+# (every mode within the circle's reach); storage and skin on some.
+CYLINDER_CASES = [
+    {**CYLINDER, "17.1": 0.0},
+    {**CYLINDER, "37.32": 25.0, "58.2": 10.0, "5.26": 4.0, "5.24": 300.0, "17.1": 0.0},
+    {**CYLINDER, "17.1": 0.0, "17.2": 0.0},
+    {**CYLINDER, "5.23": 2000.0, "37.32": 300.0, "58.2": 20.0, "5.26": 0.25, "5.24": 5000.0,
+     "17.1": 0.0, "17.2": 0.0},
+    {**CYLINDER, "5.23": 400.0, "37.32": 100.0, "58.2": 60.0, "5.24": 3.0, "17.1": 0.0,
+     "17.2": -1.0},
+]
+CYLINDER_S = [1e-8, 1e-5, 1e-3, 0.1, 10.0, 1e3]
+
+
+def cylinder_rows():
+    """pwD of the cylindrical body at real s from the mode series. The rest after
+    the leading part falls like N^-3, so the sum of 4N modes has the rest
+    (w_4N - w_2N)/7; that rest and an eighth of the one before, (w_2N - w_N)/56,
+    agree within 1e-12 of the value."""
+    rows = []
+    for v in CYLINDER_CASES:
+        cd, skin = v["17.1"], v["17.2"]
+        c = np.sqrt(v["5.26"]) * np.pi / v["5.23"]
+        for s in CYLINDER_S:
+            terms = max(10000, int(200 * np.sqrt(s) / c), int(10 * v["5.23"] / (v["58.2"] * c)))
+            w = [cylinder_laplace(v["5.26"], v["37.32"], v["58.2"], v["5.23"], v["5.24"],
+                                  terms=n)(np.array([s], dtype=complex)).real[0]
+                 for n in (terms, 2 * terms, 4 * terms)]
+            rests = [(w[1] - w[0]) / 7, (w[2] - w[1]) / 7]
+            w = w[2] + rests[1]
+            assert abs(rests[0] / 8 - rests[1]) < 1e-12 * abs(w), (v, s, rests)
+            rows.append(("TModelFDHS7", v, s, (w + skin) / (s + cd * s * s * (w + skin))))
+    return rows
+
 
 def ring_rows():
     """pwD of the ring members at real s, from the linear system; checked here
@@ -483,6 +518,16 @@ def ring_rows():
     return rows
 
 
+def _write_laplace(name, rows):
+    """A table of Laplace values (class, values, s, pwD) for the family's tests."""
+    with open(os.path.join(TESTS, name), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "s", "pwD"])
+        for cls, values, s, p in rows:
+            text = " ".join(f"{c}={x!r}" for c, x in values.items())
+            w.writerow([cls, text, repr(s), repr(p)])
+
+
 def write_tables():
     with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
@@ -493,12 +538,8 @@ def write_tables():
             text = " ".join(f"{c}={v!r}" for c, v in values.items())
             for t, p in zip(TIMES, pd):
                 w.writerow([cls, text, repr(t), repr(p)])
-    with open(os.path.join(TESTS, "ring_laplace.csv"), "w", newline="") as out:
-        w = csv.writer(out, lineterminator="\n")
-        w.writerow(["class", "values", "s", "pwD"])
-        for cls, values, s, p in ring_rows():
-            text = " ".join(f"{c}={x!r}" for c, x in values.items())
-            w.writerow([cls, text, repr(s), repr(p)])
+    _write_laplace("ring_laplace.csv", ring_rows())
+    _write_laplace("cylinder_laplace.csv", cylinder_rows())
     with open(os.path.join(TESTS, "cut_example.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["end", "s", "pD"])

@@ -16,8 +16,10 @@ physics, independently of the C++ (which sums the layer's modes in time):
   v = sqrt(8 (1 - omega) s/lambda);
 - two zones of different thickness: the inner zone's modes of the single zone,
   each reflected at the zone boundary by the factor B_n of the pressures matched
-  at the middle of the open interval against the outer zone's modes (their number
-  floor(OuterModeCount) + 5 or + 10, the table written out here again); the
+  at the middle of the open interval against the outer zone's modes, summed
+  whole: tapered by an erfc window placed past every inner mode's resonance and
+  wide enough for the slowest oscillation of their weights, which leaves the sum
+  of the oscillating series unchanged to rounding (the window's transform); the
   overlap integrals of the two zones' eigenfunctions by Gauss-Legendre
   quadrature; the fracture's reflection read at its centre through the integral
   of I0 (mpmath's series);
@@ -25,7 +27,8 @@ physics, independently of the C++ (which sums the layer's modes in time):
   Hoog's method (its Bromwich line keeps every argument in the right half-plane).
 
 `python3 -m oracles.partial_media` (run from tools/) writes the table of the
-family's tests into model/families/model32/tests/data/partial_curves.csv.
+family's tests into model/families/model32/tests/data/partial_curves.csv, and the
+two zones' Laplace values into zones_laplace.csv beside it.
 """
 import csv
 import math
@@ -33,7 +36,7 @@ import os
 
 import mpmath as mp
 import numpy as np
-from scipy.special import ive, kve
+from scipy.special import erfc, ive, kve
 
 from .curves import CURVES
 from .inversion import invert
@@ -177,36 +180,9 @@ def _varying_laplace(values):
 
 # ---- 41.112 ------------------------------------------------------------------------
 
-ETAS = [0.1, 0.5, 1, 5, 10, 15, 20]
-RADII = [2, 20, 100, 200]
-COUNTS = [[1, 1, 1, 1], [7, 1, 1, 1], [13, 3, 1, 1], [60, 13, 8, 6], [100, 25, 13, 8],
-          [120, 40, 22, 13], [150, 55, 30, 20]]
-
-
-def outer_mode_count(eta, r):
-    if eta < 0.1:
-        return 1.0
-    for i in range(len(ETAS) - 1):
-        if not ETAS[i] <= eta <= ETAS[i + 1]:
-            continue
-        t = (eta - ETAS[i]) / (ETAS[i + 1] - ETAS[i])
-        value = 0.0
-        if r > 200:
-            value = COUNTS[i][3] + t * (COUNTS[i + 1][3] - COUNTS[i][3])
-        else:
-            for j in range(len(RADII) - 1):
-                if RADII[j] <= r <= RADII[j + 1]:
-                    w = (r - RADII[j]) / (RADII[j + 1] - RADII[j])
-                    lo = COUNTS[i][j] + w * (COUNTS[i][j + 1] - COUNTS[i][j])
-                    hi = COUNTS[i + 1][j] + w * (COUNTS[i + 1][j + 1] - COUNTS[i + 1][j])
-                    value = lo + t * (hi - lo)
-                    break
-        if value != 0:
-            return value
-    return 0.0
-
-
-_GAUSS_X, _GAUSS_W = np.polynomial.legendre.leggauss(400)
+# The outer modes' taper 1/2 erfc(TAPER (j/J - 1)): 1 to 1e-17 below J/2, 0 to
+# 1e-17 beyond 3J/2.
+TAPER = 12.0
 
 
 def _i_scaled(order, z):
@@ -231,6 +207,35 @@ def _integral_i0_scaled(z):
         return complex(total * mp.exp(-z))
 
 
+def _outer_modes(eta, m, zm, psi):
+    """The outer modes' eigenvalues kappa_j, their taper and the overlaps
+    int_m^(m+1) cos(kappa_j z) cos(psi_n (z - m)) dz (Gauss-Legendre with enough
+    points for the fastest cosine, checked at psi = 0 against sin's difference).
+
+    The outer modes' weights at the middle of the interval, cos(kappa zm) times
+    the overlaps, are sums of sin(j theta) times smooth functions of j (theta
+    pi (m + 1 +- zm)/eta, pi (m +- zm)/eta, none a multiple of 2 pi), so the sum
+    over j converges like 1/J^2 but the tapered sum, with J past every inner
+    mode's resonance kappa_j = psi_n and J theta large for the slowest theta, is
+    the whole sum to e^-(J theta/(2 TAPER))^2: the taper's transform."""
+    angles = np.pi * np.array([m + 1 + zm, m + 1 - zm, m + zm, m - zm]) / eta
+    off = np.abs(np.remainder(angles + np.pi, 2 * np.pi) - np.pi)
+    slowest = off[off > 1e-12].min()
+    count = int(max(200, 150 / slowest, 3 * psi[-1] * eta / np.pi))
+    j = np.arange(int(1.6 * count) + 1)
+    kappa = j * np.pi / eta
+    taper = 0.5 * erfc(TAPER * (j / count - 1))
+    x, w = np.polynomial.legendre.leggauss(int(0.6 * kappa[-1]) + 100)
+    heights = (x + 1) / 2 + m
+    weights = w / 2
+    chi = np.cos(np.outer(kappa, heights))
+    overlap = chi @ (np.cos(np.outer(heights - m, psi)) * weights[:, None])
+    exact = np.where(j == 0, 1.0, (np.sin(kappa * (m + 1)) - np.sin(kappa * m))
+                     / np.where(j == 0, 1.0, kappa))
+    assert np.max(np.abs(overlap[:, 0] - exact)) < 1e-12
+    return kappa, taper, overlap
+
+
 def _zones_laplace(values, fractured):
     cd, skin = values["17.1"], values["17.2"]
     radius, eta, mobility = values["18.4"], values["19.2"], values["19.3"]
@@ -239,32 +244,28 @@ def _zones_laplace(values, fractured):
     m = (eta - 1) / 2
     zm = zt + b / 2
     z1, z2 = (zt - m) * h1, (zt + b - m) * h1
-    outer = int(math.floor(outer_mode_count(eta, radius))) + (10 if fractured else 5)
-    lo, hi = m, m + 1  # the outer zone covers the inner one (eta >= 1)
-    heights = (hi - lo) / 2 * _GAUSS_X + (hi + lo) / 2
-    gauss = (hi - lo) / 2 * _GAUSS_W
     radial = strip(xf) if xf > 0 else _cylinder
     scale = 1 / xf if xf > 0 else 1.0
     reach = 2 * radius - xf if xf > 0 else 2 * (radius - 1)
+    # The inner modes whose reflection reaches the well above 1e-30 (Re beta >= psi/h1).
+    inner = int(69 * h1 / (np.pi * reach)) + 2
+    psi = np.arange(inner) * np.pi
+    kappa, taper, overlap = _outer_modes(eta, m, zm, psi)
+    shape = np.where(kappa == 0, 1 / eta, 2 * np.cos(kappa * zm) / eta) * taper
 
     def p(s):
         s = complex(s)
         v = mode_sum(s, h1, z1, z2, z1, z2, radial) * scale
-        j = np.arange(outer + 1)
-        kappa = j * np.pi / eta
         gamma = np.sqrt(kappa ** 2 / h2 ** 2 + s / mobility)
-        shape = np.where(j == 0, 1 / eta, 2 * np.cos(kappa * zm) / eta)
         response = shape / (mobility * gamma * kve(1, radius * gamma) / kve(0, radius * gamma))
-        chi = np.cos(np.outer(kappa, heights))
-        n = 0
-        while True:
-            psi = n * np.pi
-            beta = np.sqrt((psi / h1) ** 2 + s)
+        projected = response @ overlap
+        for n in range(inner):
+            beta = np.sqrt((psi[n] / h1) ** 2 + s)
             if abs(np.exp(-reach * beta)) < 1e-30:
                 break
-            overlap = chi @ (np.cos(psi * (heights - m)) * gauss)
-            sigma = beta * np.sum(response * overlap)
-            c = np.cos(psi * (zm - m))
+            assert n < inner - 1
+            sigma = beta * projected[n]
+            c = np.cos(psi[n] * (zm - m))
             x = radius * beta
             reflected = ((kve(1, x) * sigma - c * kve(0, x))
                          / (_i_scaled(1, x) * sigma + c * _i_scaled(0, x)))
@@ -277,10 +278,9 @@ def _zones_laplace(values, fractured):
                           - kve(0, beta) / (beta * kve(1, beta)))
             weight = 1.0
             if n > 0:
-                lam = psi / h1
+                lam = psi[n] / h1
                 weight = 2 / (b * np.pi) ** 2 * (np.sin(lam * z2) - np.sin(lam * z1)) ** 2 / n ** 2
             v += weight * change
-            n += 1
         return mp.mpc(closure(s, v, cd, skin))
     return p
 
@@ -313,11 +313,26 @@ CASES = [
     ("AAAAA5HAAA", dict(VARYING, **{"57.0": 90, "57.1": 190, "52.7": 40})),
     ("AAAAAFAAAA", ZONES),
     ("AAAAAFAAAA", dict(ZONES, **{"18.4": 20, "19.2": 1.5, "19.3": 3, "51.3": 0.4, "51.1": 0.35})),
+    ("AAAAAFAAAA", dict(ZONES, **{"18.4": 30, "19.2": 8, "19.3": 0.2, "58.0": 500, "51.1": 3.6,
+                                  "51.3": 0.6})),
     ("AAAAAFNAAA", dict(ZONES, **{"52.6": 10})),
     ("AAAAAFNAAA", dict(ZONES, **{"52.6": 10, "18.4": 30, "19.2": 8, "19.3": 0.2, "58.0": 500,
                                   "51.1": 3.6, "51.3": 0.6})),
 ]
 TIMES = [10, 1e3, 1e5, 1e7]
+
+# The two zones' Laplace values at real s, from the late level (where the outer
+# zone's modes count most) to where the boundary is no longer felt: the cases of
+# the curves.
+ZONE_CASES = [(code, values) for code, values in CASES if code.startswith("AAAAAF")]
+ZONE_S = [1e-8, 1e-6, 1e-4, 1e-2, 1.0]
+
+
+def zone_rows():
+    for code, values in ZONE_CASES:
+        p = _zones_laplace({k: float(x) for k, x in values.items()}, code == "AAAAAFNAAA")
+        for s in ZONE_S:
+            yield code, values, s, float(mp.re(p(s)))
 
 
 def write():
@@ -330,6 +345,11 @@ def write():
             for t, p in zip(TIMES, CURVES[code](values, TIMES)):
                 w.writerow([code, " ".join(f"{k}={x}" for k, x in values.items()), repr(t), repr(p)])
                 out.flush()
+    with open(os.path.join(DATA, "zones_laplace.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "values", "s", "pwD"])
+        for code, values, s, p in zone_rows():
+            w.writerow([code, " ".join(f"{k}={x}" for k, x in values.items()), repr(s), repr(p)])
 
 
 if __name__ == "__main__":

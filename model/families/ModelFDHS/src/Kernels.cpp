@@ -163,10 +163,9 @@ TKernelResult CylinderBody(double s, const TKernelCall& call) {
         layer.HD = 0.5 * interval.HD;
         layer.Z2D = layer.HD;
     }
-    const auto radial = [reD](double e) {
-        return CylinderSourceInCircle(e, reD, TOuterBoundary::Closed);
-    };
-    const TVerticalSeriesValue v = VerticalSeries(s, layer, radial);
+    // The well's own field summed in time, the closed circle's part over the few
+    // modes it reaches.
+    const TVerticalSeriesValue v = WellInCircleSeries(s, layer, reD, TOuterBoundary::Closed);
     if (!v.Sum) {
         return v.Sum;
     }

@@ -123,16 +123,16 @@ TEST(ModelFDHSKernel, VerticalCavesShowLinearFlowBeforeTheCave) {
 // zones (double precision, scaled Bessel functions; itself checked against
 // mpmath's transfer matrices up to s = 1): tools/oracles/cavechains.py.
 TEST(ModelFDHSKernel, RadialCavesAgainstTheLinearSystem) {
-    const auto rows = ReadCsvRows("ring_laplace.csv");
-    ASSERT_EQ(rows.size(), 36u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        SetAll(*model, ParseValues(row[1]));
-        const double s = std::stod(row[2]);
-        const double expected = std::stod(row[3]);
-        EXPECT_NEAR(model->LaplaceSolution(s), expected, 1e-10 * expected)
-            << row[0] << " " << row[1] << " at " << s;
-    }
+    ExpectLaplaceOfTable("ring_laplace.csv", 36u, 1e-10);
+}
+
+// The cylindrical body, its well's own field summed in time and the closed
+// circle's part over the modes it reaches, against the mode series summed one by
+// one with its leading part in closed form (tools/oracles/cavechains.py): off and
+// on the mid-height, a short interval in a tall anisotropic body, a circle a few
+// well radii out, from the late pseudo-steady state to early times.
+TEST(ModelFDHSKernel, CylinderBodyAgainstTheModeSeries) {
+    ExpectLaplaceOfTable("cylinder_laplace.csv", 30u, 1e-10);
 }
 
 // The radial caves with no storage in caves of no extent and equal zones are

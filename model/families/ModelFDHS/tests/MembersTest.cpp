@@ -314,8 +314,9 @@ TEST(ModelFDHSLists, InputsOutsideTheDomainHaveNoValue) {
         {"TModelFDHS8", "47.21=0", "47.21"},
         {"TModelFDHS8F", "47.23=-1", "47.23"},
         {"TModelFDHS3H", "60.8=0", "60.8"},
-        // A hair-thin interval in a very thick body: the modes' sum at its bound.
-        {"TModelFDHS7", "5.23=1e6 58.2=1e-3 37.32=5e5 5.24=1e7", "term bound"},
+        // A hair-thin interval in a body thicker than the time sum reaches: the
+        // modes' sum at its bound.
+        {"TModelFDHS7", "5.23=1e8 58.2=1e-3 37.32=5e7 5.24=1e9", "term bound"},
     };
     for (const TCase& c : cases) {
         auto model = Make(c.Class);

@@ -1,12 +1,12 @@
 #include "tavix/families/common/VerticalSeries.h"
 
+#include "tavix/families/common/EulerTail.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <complex>
 
 namespace tavix::families {
 
@@ -24,11 +24,9 @@ constexpr std::array<double, 8> GaussWeights = {
     0.1495959888165767320815017, 0.1246289712555338720524763, 0.0951585116824927848099251,
     0.0622535239386478928628438, 0.0271524594117540948517806};
 
-// The Euler transform of an oscillating rest takes up to this many differences;
-// it is used where M |1 - e^(i theta)| reaches EulerReach, so that its terms
-// fall like j!/EulerReach^j to about 1e-10 of the first.
-constexpr int EulerOrders = 24;
-constexpr double EulerReach = 24.0;
+// The Euler transform of an oscillating rest (EulerTail.h) is used where
+// M |1 - e^(i theta)| reaches EulerTailReach; its first EulerFirst differences
+// are made at once, the rest where a transform has not ended by then.
 constexpr std::size_t EulerFirst = 14;
 // Euler-Maclaurin's integral: at most this much phase in one Gauss panel, and
 // at most this many panels before M doubles instead.
@@ -248,10 +246,10 @@ int FirstTerms(const std::array<THarmonic, 5>& harmonics, int cap) {
     int start = StartTerms;
     for (const THarmonic& h : harmonics) {
         const double reach = 2.0 * std::abs(std::sin(0.5 * h.Theta));
-        if (h.Coefficient == 0.0 || h.Theta == 0.0 || EulerReach > EagerTerms * reach) {
+        if (h.Coefficient == 0.0 || h.Theta == 0.0 || EulerTailReach > EagerTerms * reach) {
             continue;
         }
-        while (start * reach < EulerReach) {
+        while (start * reach < EulerTailReach) {
             start *= 2;
         }
     }
@@ -388,55 +386,6 @@ bool OscillatingIntegrals(const TSeriesTerms& terms, const THarmonic* const* har
     return true;
 }
 
-using TDifferences = std::array<double, EulerOrders + 1>;
-
-// Delta^j g(M + 1), j < count, from g(M + 1) .. g(M + count): one table for
-// every harmonic.
-TDifferences ForwardDifferences(TDifferences values, std::size_t count) {
-    TDifferences out{};
-    for (std::size_t j = 0; j < count; ++j) {
-        out[j] = values[0];
-        for (std::size_t k = 0; k + j + 1 < count; ++k) {
-            values[k] = values[k + 1] - values[k];
-        }
-    }
-    return out;
-}
-
-// Sum over n > M of cos(n theta + phi) g(n) by the Euler transform:
-// sum_{n >= N} z^n g(n) = z^N/(1 - z) sum_j (z/(1 - z))^j Delta^j g(N), N = M + 1,
-// taken to its smallest term, or to the first below negligible.
-TTail EulerTransform(const THarmonic& h, int m, const TDifferences& differences, std::size_t count,
-                     double negligible) {
-    const std::complex<double> z = std::polar(1.0, h.Theta);
-    const std::complex<double> ratio = z / (1.0 - z);
-    const double step = std::abs(ratio);
-    const std::complex<double> lead = std::polar(1.0, (m + 1) * h.Theta + h.Phi) / (1.0 - z);
-    const double scale = std::abs(lead);
-    std::complex<double> sum = 0.0;
-    std::complex<double> power = 1.0;
-    double magnitude = 1.0; // |ratio|^j
-    double smallest = HUGE_VAL;
-    bool ended = false;
-    for (std::size_t j = 0; j < count; ++j) {
-        const double size = magnitude * std::abs(differences[j]);
-        if (size > smallest) {
-            ended = true;
-            break;
-        }
-        smallest = size;
-        sum += power * differences[j];
-        if (scale * size < negligible) {
-            ended = true;
-            break;
-        }
-        power *= ratio;
-        magnitude *= step;
-    }
-    // Not ended: more differences could still make the rest smaller.
-    return {.Value = (lead * sum).real(), .Error = scale * smallest, .Ready = ended};
-}
-
 } // namespace
 
 TOpenInterval IntervalFromDepths(double z1D, double z2D, double b, TFace top, TFace bottom) {
@@ -478,9 +427,7 @@ double CylinderSourceAt(double e, double d) {
 }
 
 double CylinderSourceInCircle(double e, double reD, TOuterBoundary outer) {
-    // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own:
-    // past e^-40 it no longer changes a double.
-    if (outer == TOuterBoundary::Infinite || (reD - 1.0) * e > 20.0) {
+    if (outer == TOuterBoundary::Infinite || (reD - 1.0) * e > CircleReach) {
         return CylinderSource(e);
     }
     return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e));
@@ -518,8 +465,8 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTe
             return {NoValue(TKernelStatus::NotFinite), m};
         }
         // g(M + 1) ... for the Euler transforms' differences: the first EulerFirst,
-        // all EulerOrders + 1 where a transform has not ended by then.
-        TDifferences ahead{};
+        // all EulerTailOrders + 1 where a transform has not ended by then.
+        TForwardDifferences ahead{};
         std::size_t have = EulerFirst;
         for (std::size_t k = 0; k < have; ++k) {
             ahead[k] = terms.G(m + 1 + static_cast<int>(k));
@@ -542,7 +489,7 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTe
             }
             if (h.Theta == 0.0) {
                 smoothCoefficient += h.Coefficient * std::cos(h.Phi);
-            } else if (2.0 * std::abs(std::sin(0.5 * h.Theta)) * m >= EulerReach) {
+            } else if (2.0 * std::abs(std::sin(0.5 * h.Theta)) * m >= EulerTailReach) {
                 fast[fastCount++] = &h;
             } else {
                 slow[slowCount++] = &h;
@@ -551,12 +498,13 @@ TVerticalSeriesValue VerticalSeries(double s, const TOpenInterval& iv, TRadialTe
         double tail = 0.0;
         double error = 0.0;
         while (fastCount > 0) {
-            const TDifferences differences = ForwardDifferences(ahead, have);
+            const TForwardDifferences differences = ForwardDifferences(ahead, have);
             double fastTail = 0.0;
             double fastError = 0.0;
             bool ended = true;
             for (std::size_t i = 0; i < fastCount; ++i) {
-                const TTail part = EulerTransform(*fast[i], m, differences, have, 1e-2 * scale);
+                const TEulerTail part =
+                    EulerTail(fast[i]->Theta, fast[i]->Phi, m, differences, have, 1e-2 * scale);
                 fastTail += fast[i]->Coefficient * part.Value;
                 fastError += std::abs(fast[i]->Coefficient) * part.Error;
                 ended = ended && part.Ready;

@@ -477,4 +477,19 @@ TVerticalSeriesValue WellSeriesWithNearModes(double s, const TOpenInterval& iv,
     return {FiniteOrNoValue(own.Sum.Value + sum), own.DirectTerms};
 }
 
+TVerticalSeriesValue WellInCircleSeries(double s, const TOpenInterval& iv, double reD,
+                                        TOuterBoundary outer, const TVerticalSeriesLimits& limits) {
+    if (!(reD > 1.0) || !std::isfinite(reD)) {
+        return {OutOfRange("the circle's radius not above the well's")};
+    }
+    if (outer == TOuterBoundary::Infinite) {
+        return WellSeries(s, iv, FiniteRadiusWell, limits);
+    }
+    const double reach = CircleReach / (reD - 1.0);
+    const auto circle = [reD, outer](double e) {
+        return CylinderSourceInCircle(e, reD, outer) - CylinderSource(e);
+    };
+    return WellSeriesWithNearModes(s, iv, FiniteRadiusWell, circle, reach, limits);
+}
+
 } // namespace tavix::families

@@ -1,10 +1,12 @@
 // The partially penetrating wells with a fracture in transient dual porosity
 // and in a layer whose thickness changes with the radius: their kernels on the
-// vertical series summed in time, the outer modes' count and the conversions.
+// vertical series summed in time, the outer zone's modes summed whole, and the
+// conversions.
 
 #include "tavix/families/model32/PartialPenetration.h"
 
 #include "tavix/core/StraightLineWellData.h"
+#include "tavix/families/common/EulerTail.h"
 #include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/Media.h"
@@ -18,6 +20,8 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavix::model32 {
 
@@ -69,6 +73,15 @@ TWellSource FractureRead(double xf, double x0) {
 constexpr double ReflectionReach = 46.0;
 // The most inner modes that meet the zone boundary (each takes every outer mode).
 constexpr int MaxCoupledModes = 1 << 16;
+// Each inner mode's sum over the outer modes: its tolerance, relative to its terms'
+// magnitudes, and the most outer modes it takes.
+constexpr double OuterTolerance = 1e-10;
+constexpr int MaxOuterModes = 1 << 17;
+// An outer eigenvalue this close to an inner one takes the overlap's form that
+// holds for coinciding ones (the other loses digits as the two meet).
+constexpr double Coinciding = 1e-3;
+// The direct terms past an inner mode's resonance before its rest is transformed.
+constexpr int FirstOuterTerms = 32;
 
 // sin(x)/x, its series where x is small (a coinciding pair of eigenvalues).
 double Sinc(double x) {
@@ -79,6 +92,196 @@ double Sinc(double x) {
 double Cosine(double m, double omega, double phi) {
     return std::cos(omega * (m + 0.5) + phi) * Sinc(0.5 * omega);
 }
+
+// The outer zone's modes j >= 1 seen from the middle zm of the open interval:
+// kappa_j = j pi/eta and the weights' geometry, Read_j = 2 cos(kappa zm)/eta, Upper_j
+// = Read_j kappa sin(kappa (m + 1)), Lower_j = Read_j kappa sin(kappa m); kept per
+// thread for the last geometry and extended as the sums reach further.
+struct TOuterGeometry {
+    double Eta = NaN;
+    double Zm = NaN;
+    std::vector<double> Kappa, Read, Upper, Lower;
+
+    void Extend(int last) {
+        const double m = 0.5 * (Eta - 1.0);
+        for (int j = static_cast<int>(Kappa.size()); j <= last; ++j) {
+            const double k = j * Pi / Eta;
+            const double read = 2.0 * std::cos(k * Zm) / Eta;
+            Kappa.push_back(k);
+            Read.push_back(read);
+            Upper.push_back(read * k * std::sin(k * (m + 1.0)));
+            Lower.push_back(read * k * std::sin(k * m));
+        }
+    }
+};
+
+TOuterGeometry& OuterGeometry(double eta, double zm) {
+    thread_local TOuterGeometry geometry;
+    if (!(geometry.Eta == eta && geometry.Zm == zm)) {
+        geometry.Eta = eta;
+        geometry.Zm = zm;
+        for (std::vector<double>* v :
+             {&geometry.Kappa, &geometry.Read, &geometry.Upper, &geometry.Lower}) {
+            v->clear();
+        }
+    }
+    return geometry;
+}
+
+// One oscillation of the outer modes' weights: Coefficient sin(j Theta).
+struct TOuterHarmonic {
+    double Coefficient = 0.0;
+    double Theta = 0.0; // in (0, pi)
+};
+using TOuterHarmonics = std::array<TOuterHarmonic, 4>;
+
+// cos(kappa zm) (c sin(kappa (m + 1)) - sin(kappa m)) as sines of j: (c/2) (sin j
+// theta(m + 1 + zm) + sin j theta(m + 1 - zm)) - (sin j theta(m + zm) + sin j
+// theta(m - zm))/2, theta(x) = pi x/eta; each angle reduced to (0, pi) (a sine of a
+// multiple of pi is 0), those of one angle merged.
+TOuterHarmonics OuterHarmonics(double eta, double m, double zm, double c) {
+    const std::array<std::pair<double, double>, 4> parts = {
+        {{0.5 * c, m + 1.0 + zm}, {0.5 * c, m + 1.0 - zm}, {-0.5, m + zm}, {-0.5, m - zm}}};
+    TOuterHarmonics out{};
+    std::size_t count = 0;
+    for (const auto& [coefficient, height] : parts) {
+        double theta = std::remainder(Pi * height / eta, 2.0 * Pi);
+        double a = coefficient;
+        if (theta < 0.0) {
+            theta = -theta;
+            a = -a;
+        }
+        if (theta < 1e-12 || Pi - theta < 1e-12) {
+            continue;
+        }
+        const auto same = std::find_if(
+            out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count),
+            [theta](const TOuterHarmonic& h) { return std::abs(h.Theta - theta) < 1e-12; });
+        if (same != out.begin() + static_cast<std::ptrdiff_t>(count)) {
+            same->Coefficient += a;
+        } else {
+            out[count++] = {a, theta};
+        }
+    }
+    return out;
+}
+
+// The outer zone's modes at one s: each one's pressure at zm per unit flux through R,
+// Read_j U_j with U_j = 1/(M gamma_j K1/K0(R gamma_j)), gamma_j = sqrt(kappa_j^2/H2^2 +
+// s/M), and the sums over them of the inner modes' fluxes.
+class TOuterModes {
+public:
+    TOuterModes(double s, double eta, double zm, double mobility, double h2, double radius)
+        : Geometry_(OuterGeometry(eta, zm)), S_(s), Eta_(eta), M_(0.5 * (eta - 1.0)), Zm_(zm),
+          Mobility_(mobility), H2_(h2), Radius_(radius) {
+        for (const double c : {1.0, -1.0}) {
+            Harmonics_[c > 0.0 ? 0 : 1] = OuterHarmonics(eta, M_, zm, c);
+        }
+        double gap = 2.0;
+        for (const TOuterHarmonics& set : Harmonics_) {
+            for (const TOuterHarmonic& h : set) {
+                if (h.Coefficient != 0.0) {
+                    gap = std::min(gap, 2.0 * std::sin(0.5 * h.Theta));
+                }
+            }
+        }
+        const double first = std::ceil(EulerTailReach / gap);
+        FirstTerms_ = first < MaxOuterModes ? std::max(FirstOuterTerms, static_cast<int>(first))
+                                            : MaxOuterModes;
+    }
+
+    // The sum over the outer modes of their pressures at zm times the overlaps of
+    // their eigenfunctions with the inner mode n's over the inner zone's heights,
+    // int cos(kappa z) cos(psi (z - m)) dz = kappa (c sin(kappa (m + 1)) - sin(kappa
+    // m))/(kappa^2 - psi^2), psi = n pi, c = (-1)^n: the terms up to past the
+    // resonance kappa = psi directly, the rest by the Euler transform of its
+    // harmonics (EulerTail.h), the direct terms doubling until the rest's error is
+    // below OuterTolerance of the terms' magnitudes; at MaxOuterModes no value.
+    TKernelResult Projected(int n) {
+        const double psi = n * Pi;
+        const double c = n % 2 == 0 ? 1.0 : -1.0;
+        const TOuterHarmonics& harmonics = Harmonics_[n % 2 == 0 ? 0 : 1];
+        Reach(0);
+        double sum = n == 0 ? Responses_[0] / Eta_ : 0.0;
+        double scale = std::abs(sum);
+        int done = 0;
+        const double resonance = std::ceil(n * Eta_);
+        for (int extra = FirstTerms_;; extra *= 2) {
+            if (!(resonance + extra + EulerTailOrders < MaxOuterModes)) {
+                return NoValue(TKernelStatus::NoConvergence,
+                               "the outer zone's modes reached their bound");
+            }
+            const int last = static_cast<int>(resonance) + extra;
+            Reach(last + 1 + EulerTailOrders);
+            for (int j = done + 1; j <= last; ++j) {
+                const double k = Geometry_.Kappa[static_cast<std::size_t>(j)];
+                double term = 0.0;
+                if (std::abs(k - psi) < Coinciding) {
+                    const double x =
+                        0.5 * (Cosine(M_, k + psi, -psi * M_) + Cosine(M_, k - psi, psi * M_));
+                    term = Geometry_.Read[static_cast<std::size_t>(j)] *
+                           Responses_[static_cast<std::size_t>(j)] * x;
+                } else {
+                    term = Responses_[static_cast<std::size_t>(j)] *
+                           (c * Geometry_.Upper[static_cast<std::size_t>(j)] -
+                            Geometry_.Lower[static_cast<std::size_t>(j)]) /
+                           ((k - psi) * (k + psi));
+                }
+                sum += term;
+                scale += std::abs(term);
+            }
+            done = last;
+            // The rest: sum_h a_h sin(j theta_h) g(j), g(j) = 2 U_j kappa_j/(eta (kappa_j^2
+            // - psi^2)), from g's differences after the last direct term.
+            TForwardDifferences g{};
+            for (std::size_t q = 0; q < g.size(); ++q) {
+                const int j = last + 1 + static_cast<int>(q);
+                const double k = Geometry_.Kappa[static_cast<std::size_t>(j)];
+                g[q] = 2.0 * Responses_[static_cast<std::size_t>(j)] * k /
+                       (Eta_ * (k - psi) * (k + psi));
+            }
+            const TForwardDifferences differences = ForwardDifferences(g, g.size());
+            const double allowed = OuterTolerance * scale;
+            double tail = 0.0;
+            double error = 0.0;
+            bool ready = true;
+            for (const TOuterHarmonic& h : harmonics) {
+                if (h.Coefficient == 0.0) {
+                    continue;
+                }
+                const TEulerTail part = EulerTail(h.Theta, -0.5 * Pi, last, differences,
+                                                  differences.size(), 1e-2 * allowed);
+                tail += h.Coefficient * part.Value;
+                error += std::abs(h.Coefficient) * part.Error;
+                ready = ready && part.Ready;
+            }
+            if (!std::isfinite(sum + tail)) {
+                return NoValue(TKernelStatus::NotFinite);
+            }
+            if (ready && error <= allowed) {
+                return KernelValue(sum + tail);
+            }
+        }
+    }
+
+private:
+    // The geometry and U_j made up to j = last.
+    void Reach(int last) {
+        Geometry_.Extend(last);
+        for (std::size_t i = Responses_.size(); i <= static_cast<std::size_t>(last); ++i) {
+            const double k = Geometry_.Kappa[i];
+            const double gamma = std::sqrt(k * k / (H2_ * H2_) + S_ / Mobility_);
+            Responses_.push_back(1.0 /
+                                 (Mobility_ * gamma * BesselK1OverK0Accurate(Radius_ * gamma)));
+        }
+    }
+
+    TOuterGeometry& Geometry_;
+    double S_, Eta_, M_, Zm_, Mobility_, H2_, Radius_;
+    std::array<TOuterHarmonics, 2> Harmonics_{}; // n even, n odd
+    int FirstTerms_ = FirstOuterTerms;
+    std::vector<double> Responses_;
+};
 
 // In: CD, S, R, eta, M, H1, H2, b, zt (and xf for the fracture, Variant 1).
 TKernelResult TwoThickness(double s, const TKernelCall& call) {
@@ -124,25 +327,9 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
     if (!single.Sum) {
         return single.Sum;
     }
-    // The outer modes: their eigenvalues, and each one's pressure at the middle of
-    // the interval per unit flux through R, chi_j(zm)/|chi_j|^2 / (M gamma_j K1/K0).
-    const double count = std::floor(OuterModeCount(eta, radius)) + (fractured ? 10.0 : 5.0);
-    const int outer = static_cast<int>(count);
-    constexpr int MaxOuter = 256;
-    if (!(outer >= 1 && outer <= MaxOuter)) {
-        return OutOfRange("outer mode count below 1");
-    }
+    // The outer modes, summed for each inner mode until their rest no longer counts.
     const double zm = zt + 0.5 * b;
-    std::array<double, MaxOuter + 1> kappa{};
-    std::array<double, MaxOuter + 1> response{};
-    for (int j = 0; j <= outer; ++j) {
-        const double k = j * Pi / eta;
-        const double gamma = std::sqrt(k * k / (h2 * h2) + s / mobility);
-        const double shape = j == 0 ? 1.0 / eta : 2.0 * std::cos(k * zm) / eta;
-        kappa[static_cast<std::size_t>(j)] = k;
-        response[static_cast<std::size_t>(j)] =
-            shape / (mobility * gamma * BesselK1OverK0Accurate(radius * gamma));
-    }
+    TOuterModes outer(s, eta, zm, mobility, h2, radius);
     // Each inner mode as the single zone's and what its reflection at R adds.
     const double factor = 2.0 / (b * Pi * b * Pi);
     // The fracture's reflection is read at its centre, the well's on its face.
@@ -161,16 +348,13 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
                            "the zones' coupled modes reached their bound");
         }
         // The inner mode's flux projected on each outer mode over the inner zone's
-        // heights (the integral of cos(kappa z) cos(psi (z - m))), the outer modes'
-        // pressure it makes at the middle of the interval, matched there to the
-        // mode's own: the factor of its reflection.
-        double sigma = 0.0;
-        for (int j = 0; j <= outer; ++j) {
-            const double k = kappa[static_cast<std::size_t>(j)];
-            const double x = 0.5 * (Cosine(m, k + psi, -psi * m) + Cosine(m, k - psi, psi * m));
-            sigma += response[static_cast<std::size_t>(j)] * x;
+        // heights, the outer modes' pressure it makes at the middle of the interval,
+        // matched there to the mode's own: the factor of its reflection.
+        const TKernelResult projected = outer.Projected(n);
+        if (!projected) {
+            return projected;
         }
-        sigma *= beta;
+        const double sigma = beta * projected.Value;
         const double c = std::cos(psi * (zm - m));
         const TScaledBessel at = ScaledBessel(radius * beta);
         // B e^(2 R beta): the reflected mode's factor, scaled.
@@ -197,46 +381,6 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
 }
 
 } // namespace
-
-double OuterModeCount(double eta, double innerRadius) {
-    constexpr std::array<double, 7> Etas = {0.1, 0.5, 1.0, 5.0, 10.0, 15.0, 20.0};
-    constexpr std::array<double, 4> Radii = {2.0, 20.0, 100.0, 200.0};
-    constexpr std::array<std::array<double, 4>, 7> Counts = {{{1, 1, 1, 1},
-                                                              {7, 1, 1, 1},
-                                                              {13, 3, 1, 1},
-                                                              {60, 13, 8, 6},
-                                                              {100, 25, 13, 8},
-                                                              {120, 40, 22, 13},
-                                                              {150, 55, 30, 20}}};
-    if (eta < 0.1) {
-        return 1.0;
-    }
-    for (std::size_t i = 0; i + 1 < Etas.size(); ++i) {
-        if (!(Etas[i] <= eta && eta <= Etas[i + 1])) {
-            continue;
-        }
-        const double t = (eta - Etas[i]) / (Etas[i + 1] - Etas[i]);
-        double value = 0.0;
-        if (innerRadius > Radii.back()) {
-            value = Counts[i].back() + t * (Counts[i + 1].back() - Counts[i].back());
-        } else {
-            for (std::size_t j = 0; j + 1 < Radii.size(); ++j) {
-                if (Radii[j] <= innerRadius && innerRadius <= Radii[j + 1]) {
-                    const double u = (innerRadius - Radii[j]) / (Radii[j + 1] - Radii[j]);
-                    const double low = Counts[i][j] + u * (Counts[i][j + 1] - Counts[i][j]);
-                    const double high =
-                        Counts[i + 1][j] + u * (Counts[i + 1][j + 1] - Counts[i + 1][j]);
-                    value = low + t * (high - low);
-                    break;
-                }
-            }
-        }
-        if (value != 0.0) {
-            return value;
-        }
-    }
-    return 0.0;
-}
 
 void ConvertWings(TModel& model, const TWellDataRecord& well) {
     const double kh = model.Params.Empty() ? NaN : model.Params[0].Value;

@@ -2,7 +2,8 @@
 // independent mode sums inverted by de Hoog's method
 // (tools/oracles/partial_media.py), their limits (no fracture and no blocks is
 // the partially penetrating well; equal zones, or a zone boundary far away, are
-// the single zone), the outer modes' table, the conversions and bad input.
+// the single zone), the two zones' Laplace values against the outer modes summed
+// whole, the conversions and bad input.
 
 #include "tavix/families/model32/PartialPenetration.h"
 #include "ContractTest.h"
@@ -25,7 +26,15 @@ namespace {
 
 // Eight Stehfest terms against de Hoog's inversion: 3e-3, as every member.
 TEST(Model32PartialPenetration, CurvesAgainstTheModeSums) {
-    test::ExpectCurvesOfTable("partial_curves.csv", 32u, 3e-3);
+    test::ExpectCurvesOfTable("partial_curves.csv", 36u, 3e-3);
+}
+
+// The two zones at real s against the outer zone's modes summed whole under a
+// smooth taper, their overlaps by quadrature (tools/oracles/partial_media.py):
+// from the late level, where a fixed count of outer modes leaves the value off
+// by up to 0.85 %, to where the boundary is no longer felt.
+TEST(Model32PartialPenetration, ZonesAgainstTheWholeOuterSums) {
+    test::ExpectLaplaceOfTable("zones_laplace.csv", 25u, 1e-8);
 }
 
 // A fracture of no length in blocks that hold nothing (omega 1) is the
@@ -95,19 +104,6 @@ TEST(Model32PartialPenetration, EqualZonesAreTheSingleZone) {
                 EXPECT_NEAR(p, well->DimensionlessPressure(t), 1e-12 * p) << t;
             }
         }
-    }
-}
-
-// The outer modes' table at its edges and between its nodes.
-TEST(Model32PartialPenetration, OuterModeCount) {
-    const struct {
-        double Eta, Radius, Count;
-    } cases[] = {{0.05, 7.0, 1.0},     {1.0, 20.0, 3.0},    {1.0, 10.0, 8.0 + 5.0 / 9.0},
-                 {2.0, 50.0, 4.46875}, {3.0, 300.0, 3.5},   {25.0, 50.0, 0.0},
-                 {1.0, 1.0, 0.0},      {20.0, 200.0, 20.0}, {NAN, 50.0, 0.0}};
-    for (const auto& c : cases) {
-        EXPECT_NEAR(model32::OuterModeCount(c.Eta, c.Radius), c.Count, 1e-12)
-            << c.Eta << " " << c.Radius;
     }
 }
 

@@ -59,8 +59,6 @@ TKernelResult Closed(double s, const TVerticalSeriesValue& v, double cd, double 
 
 // Beyond this, an image's field at the well is below e^-45 of the well's own.
 constexpr double FarImages = 45.0;
-// Beyond (reD - 1) e = CircleReach, a circle's part is below e^-40 of the well's own.
-constexpr double CircleReach = 20.0;
 
 // In: CD, S, z1D, z2D, b, aD, bD: the finite-radius well between two faults,
 // aD away from the first (Sides[0]) and bD from the second (Sides[1]). Per mode
@@ -129,19 +127,9 @@ TKernelResult Circle(double s, const TKernelCall& call) {
     }
     const TOuterBoundary outer =
         call.Spec.Boundary.Sides == "P" ? TOuterBoundary::ConstantPressure : TOuterBoundary::Closed;
-    // The circle's part is of the order e^(-2 (reD - 1) e) of the well's own: past
-    // e^-40 it no longer changes a double. The well's own field summed in time, the
-    // circle's part over the few modes it reaches.
-    const double reach = CircleReach / (reD - 1.0);
-    const auto circle = [reD, outer, reach](double e) {
-        if (e > reach) {
-            return 0.0;
-        }
-        return 1.0 / RadialAdmittance(e, OuterCircleCoefficient(outer, reD * e, e)) -
-               CylinderSource(e);
-    };
-    return Closed(s, WellSeriesWithNearModes(s, interval, FiniteRadiusWell, circle, reach),
-                  call.In[0], call.In[1]);
+    // The well's own field summed in time, the circle's part over the few modes it
+    // reaches.
+    return Closed(s, WellInCircleSeries(s, interval, reD, outer), call.In[0], call.In[1]);
 }
 
 // ---- Lists ----------------------------------------------------------------------------

@@ -123,7 +123,10 @@ double CylinderSourceAt(double e, double d);
 // The finite-radius well at the centre of a circle of radius reD (> 1) well
 // radii, closed or at constant pressure: (K0(e) + c I0(e))/(e (K1(e) - c I1(e)))
 // with the outer circle's coefficient c (Media.h), from the scaled functions;
-// where the circle's part no longer changes a double, CylinderSource(e).
+// where the circle's part no longer changes a double ((reD - 1) e above
+// CircleReach: it is of the order e^(-2 (reD - 1) e) of the well's own),
+// CylinderSource(e).
+inline constexpr double CircleReach = 20.0;
 double CylinderSourceInCircle(double e, double reD, TOuterBoundary outer);
 
 // The late pseudo-skin of the uniform-flux interval: V(0) of the line source
@@ -212,5 +215,15 @@ TVerticalSeriesValue WellSeriesWithNearModes(double s, const TOpenInterval& inte
                                              const TWellSource& source, TRadialTerm near,
                                              double reach,
                                              const TVerticalSeriesLimits& limits = {});
+
+// V(s) of the finite-radius well at the centre of a circle of radius reD (> 1) well
+// radii, closed or at constant pressure (CylinderSourceInCircle per mode; an
+// infinite outer boundary is the well alone): the well's own field summed in time,
+// the circle's part over the few modes with (reD - 1) eps <= CircleReach
+// (WellSeriesWithNearModes). reD not above 1 or
+// not a number: OutOfRange.
+TVerticalSeriesValue WellInCircleSeries(double s, const TOpenInterval& interval, double reD,
+                                        TOuterBoundary outer,
+                                        const TVerticalSeriesLimits& limits = {});
 
 } // namespace tavix::families

@@ -23,15 +23,20 @@
 //   0 .. eta, m = (eta - 1)/2, in units of h; eta >= 1). The inner zone's
 //   vertical modes are the series of the single zone; each meets the outer
 //   zone's modes at R: its flux projected on the outer modes (the integrals of
-//   the two zones' eigenfunctions over the inner zone's heights, in a form that
-//   holds for coinciding eigenvalues without a test on them), the pressure these
-//   make at the middle of the open interval matched to the mode's own there,
-//   which reflects the mode with the factor B_n (I0 over K0). Where B_n no longer
-//   changes a double, the mode is the single zone's; with eta = M = 1 and H2 = H1
-//   every B_n is 0. The outer modes are floor(OuterModeCount(eta, R)) + 5 (the
-//   well) or + 10 (the fracture), the count of the table below; the well's
-//   pressure is the mean over the open interval, as the single zone's series
-//   takes it.
+//   the two zones' eigenfunctions over the inner zone's heights, in the form
+//   that holds for coinciding eigenvalues where an outer one comes within 1e-3
+//   of the inner one), the pressure these make at the middle of the open
+//   interval matched to the mode's own there, which reflects the mode with the
+//   factor B_n (I0 over K0). Where B_n no longer changes a double, the mode is
+//   the single zone's; with eta = M = 1 and H2 = H1 every B_n is 0. Each inner
+//   mode's sum over the outer modes is taken whole: the terms up to past its
+//   resonance (the outer eigenvalue that meets its own) one by one, the rest,
+//   sines of the mode number times smooth functions, by the Euler transform,
+//   the direct terms doubling until the rest's error is below 1e-10 of the
+//   terms' magnitudes, and at their bound no value (NoConvergence); a fixed
+//   count of outer modes leaves the late level off by 0.16 % at the rows'
+//   defaults and 0.8 % with eta 8, R 30, H2 500. The well's pressure is the
+//   mean over the open interval, as the single zone's series takes it.
 //
 // Bad input (a permeability, thickness, length or ratio that is not positive, b
 // outside (0, 1], an interval outside its layer or zone, a fracture reaching the
@@ -42,13 +47,6 @@
 #include "tavix/families/common/MemberSpec.h"
 
 namespace tavix::model32 {
-
-// The number of the outer zone's vertical modes before the member adds its
-// constant: interpolated in the table of thickness ratios 0.1, 0.5, 1, 5, 10, 15,
-// 20 by inner radii 2, 20, 100, 200 (linearly in eta on the column 200 beyond R
-// 200, bilinearly otherwise; the first interval whose value is not 0); 1 below
-// eta 0.1; 0 where no interval holds (eta above 20, R below 2, NaN).
-double OuterModeCount(double eta, double innerRadius);
 
 // The wings' interval "57.0", "57.1" of the fit list in scaled well radii, as the
 // open interval's depths (sqrt(kh/kv)/rw, kh and kv the first two fit values):
