@@ -107,6 +107,41 @@ TEST(Model32PartialPenetration, EqualZonesAreTheSingleZone) {
     }
 }
 
+// The fractured member with equal zones is the single zone's uniform-flux
+// fracture over the open interval: the varying-height fracture with no wings
+// (L2 = 0) in blocks that hold nothing (omega 1), on the same interval (depths
+// 50 to 150 of H 200) and half-length, with and without storage and skin.
+TEST(Model32PartialPenetration, EqualZonesFractureIsTheFractureWithoutWings) {
+    const struct { double CD, S; } cases[] = {{0.0, 0.0}, {10.0, 2.0}, {1000.0, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CD);
+        auto zones = Make("TModel3204");
+        auto single = Make("TModel3201");
+        ASSERT_TRUE(zones && single);
+        for (TModel* m : {zones.get(), single.get()}) {
+            Set(*m, "17.1", c.CD);
+            Set(*m, "17.2", c.S);
+            Set(*m, "51.3", 0.5);
+            Set(*m, "52.6", 10.0);
+        }
+        Set(*zones, "19.2", 1.0);
+        Set(*zones, "19.3", 1.0);
+        Set(*zones, "57.9", 200.0);
+        Set(*zones, "58.0", 200.0);
+        Set(*zones, "51.1", 0.25);
+        Set(*single, "51.1", 50.0);
+        Set(*single, "51.2", 150.0);
+        Set(*single, "57.0", 80.0);
+        Set(*single, "57.1", 120.0);
+        Set(*single, "52.7", 0.0);
+        Set(*single, "19.2", 1.0);
+        for (double t = 1e-2; t <= 1e8; t *= 100.0) {
+            const double p = single->DimensionlessPressure(t);
+            EXPECT_NEAR(zones->DimensionlessPressure(t), p, 1e-9 * p) << t;
+        }
+    }
+}
+
 // The depths and the wings' interval on sqrt(kh/kv)/rw, the zones' ratios and
 // scaled thicknesses; the outer zone's permeabilities by fluid kind.
 TEST(Model32PartialPenetration, Conversions) {
