@@ -34,6 +34,7 @@ independently of the C++:
 tables.
 """
 import csv
+import math
 import os
 
 import mpmath as mp
@@ -341,13 +342,21 @@ def laplace(group, end, kind, v):
 
 
 def cylinder_curve(kind, v, times):
+    """A skin below 0 is the well of the effective radius e^-S without skin: the
+    body in units of that radius (lengths times e^S, CD times e^2S, at the
+    Laplace variable s e^-2S of its time), its pressure times e^-2S."""
     v = {k: float(x) for k, x in v.items()}
-    series = cylinder_laplace(v["5.26"], v["37.32"], v["58.2"], v["5.23"], v["5.24"])
     cd, skin = v["17.1"], v["17.2"]
+    length = math.exp(skin) if skin < 0 else 1.0
+    area = length * length
+    series = cylinder_laplace(v["5.26"], v["37.32"] * length, v["58.2"] * length,
+                              v["5.23"] * length, v["5.24"] * length)
+    drop, cd0 = (0.0, cd * area) if skin < 0 else (skin, cd)
 
     def p(s):
-        w = series(s)
-        value = (w + skin) / (s + cd * s * s * (w + skin))
+        sigma = s / area
+        w = series(sigma)
+        value = (w + drop) / (sigma + cd0 * sigma * sigma * (w + drop)) / area
         if kind:
             value = value * early_late_complex(kind, s, cd, v["60.9"], v["60.8"])
         return value
