@@ -11,7 +11,8 @@ of a circle, from the physics, independently of the C++ engine:
   until the images are beyond e^-50; or the well at the centre of a closed or
   constant-pressure circle, (K0(e) + c I0(e))/(e (K1(e) - c I1(e))) with
   c = K1(Re)/I1(Re) or -K0(Re)/I0(Re), in SciPy's scaled complex Bessel functions;
-- storage and skin once, (V + S)/(s + CD s^2 (V + S)), V = s p, and the early/late
+- storage and skin once, (V + S)/(s + CD s^2 (V + S)), V = s p (a skin below 0
+  the well of the effective radius e^-S, without the drop), and the early/late
   storage law, inverted by de Hoog's method;
 - the real-time sum of the line source and its images between faults,
   1/2 sum sign E1(d^2/4tD), in mpmath, for the whole layer open;
@@ -19,7 +20,8 @@ of a circle, from the physics, independently of the C++ engine:
   term by term (and the line source's of partial.py beside it).
 
 `python3 -m oracles.bounded_partial` (run from tools/) writes the tables of the
-family's tests into model/families/model37/tests/data/.
+family's tests into model/families/model37/tests/data/ (`... negative-skin` the
+table of the members with a skin below 0: the well's radius e^-S without skin).
 """
 import csv
 import math
@@ -31,7 +33,7 @@ from scipy.special import erfcx, ive, kve
 
 from .curves import CURVES
 from .inversion import invert
-from .partial import Layer
+from .partial import Layer, effective_radius
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "..", "model", "families", "model37", "tests", "data")
@@ -70,24 +72,27 @@ def _cylinder(e):
     return kve(0, e) / (e * kve(1, e))
 
 
-def fault_mode(e, a, b, sides):
-    """s times each mode's pressure of the well between the faults (e an array)."""
+def fault_mode(e, a, b, sides, radius=1.0):
+    """s times each mode's pressure of the well (of the radius given in well
+    radii) between the faults (e an array)."""
     e = np.atleast_1d(e)
-    out = _cylinder(e)
-    for i in np.nonzero((2 * min(a, b) - 1) * e.real <= 45)[0]:
+    out = _cylinder(radius * e)
+    for i in np.nonzero((2 * min(a, b) - radius) * e.real <= 45)[0]:
         reach = 50.0 / e[i].real + 2 * (a + b)
         d, sign = np.array(fault_images(a, b, sides[0], sides[1], reach)).T
-        out[i] += np.sum(sign * kve(0, d * e[i]) * np.exp(-(d - 1) * e[i])) / (e[i] * kve(1, e[i]))
+        out[i] += (np.sum(sign * kve(0, d * e[i]) * np.exp(-(d - radius) * e[i]))
+                   / (radius * e[i] * kve(1, radius * e[i])))
     return out
 
 
-def circle_mode(e, red, side):
+def circle_mode(e, red, side, radius=1.0):
     if side == "N":
         c = kve(1, red * e) / ive(1, red * e)
     else:
         c = -kve(0, red * e) / ive(0, red * e)
-    fade = np.exp(-(red - 1) * (e + e.real))
-    return (kve(0, e) + c * ive(0, e) * fade) / (e * (kve(1, e) - c * ive(1, e) * fade))
+    fade = np.exp(-(red - radius) * (e + e.real))
+    w = radius * e
+    return (kve(0, w) + c * ive(0, w) * fade) / (w * (kve(1, w) - c * ive(1, w) * fade))
 
 
 def series(s, hd, y1, y2, base, top, mode):
@@ -100,6 +105,7 @@ def series(s, hd, y1, y2, base, top, mode):
 
 def _laplace(values, faces, boundary, law):
     cd, skin = values["17.1"], values["17.2"]
+    radius, drop = effective_radius(skin)
     y1, y2, b = values["51.1"], values["51.2"], values["51.3"]
     hd = (y2 - y1) / b
     top, base = faces
@@ -107,17 +113,17 @@ def _laplace(values, faces, boundary, law):
         a, bb, sides = values["9.4"], values["9.5"], boundary[1]
 
         def mode(e):
-            return fault_mode(e, a, bb, sides)
+            return fault_mode(e, a, bb, sides, radius)
     else:
         red, side = values["9.8"], boundary[1]
 
         def mode(e):
-            return circle_mode(e, red, side)
+            return circle_mode(e, red, side, radius)
 
     def p(s):
         s = complex(s)
         v = series(s, hd, y1, y2, base, top, mode)
-        r = v + skin
+        r = v + drop
         pw = r / (s + s * s * cd * r)
         if law in ("F", "H"):
             ca, alpha = values["60.8"], values["60.9"]
@@ -277,6 +283,26 @@ def write_circle_drawdown():
                    drawdown(CURVES["AAAAAEAKAAA"], CIRCLE_X, values))
 
 
+# The members with a skin below 0 against the well of the effective radius e^-S
+# without skin (the modes above with the well's radius e^-S).
+NEGATIVE_SKIN_CASES = [
+    ("TModel3712", "AAAAAEAKAAA", {"17.1": 100.0, "17.2": -1.0, "51.1": 50.0, "51.2": 150.0,
+                                   "51.3": 0.5, "9.8": 1000.0}),
+    ("TModel37", "AAAAAEACAAA", {"17.1": 10.0, "17.2": -2.0, "51.1": 40.0, "51.2": 140.0,
+                                 "51.3": 0.5, "9.4": 100.0, "9.5": 300.0}),
+    ("TModel3702", "AAAAAEACCAA", {"17.1": 0.0, "17.2": -1.5, "51.1": 0.0, "51.2": 300.0,
+                                   "51.3": 1.0, "9.4": 100.0, "9.5": 300.0}),
+]
+NEGATIVE_SKIN_TIMES = [0.01, 1.0, 10.0, 100.0, 1e4, 1e6]
+
+
+def write_negative_skin():
+    from .curves import write_member_curves as write
+    write(os.path.join(DATA, "negative_skin.csv"),
+          [(cls, values, CURVES[code]) for cls, code, values in NEGATIVE_SKIN_CASES],
+          NEGATIVE_SKIN_TIMES)
+
+
 if __name__ == "__main__":
     import sys
     os.makedirs(DATA, exist_ok=True)
@@ -286,6 +312,8 @@ if __name__ == "__main__":
         write_circle_drawdown()
     elif sys.argv[1:] == ["circles"]:
         write_circle_levels()
+    elif sys.argv[1:] == ["negative-skin"]:
+        write_negative_skin()
     else:
         write_fault_images()
         write_circle_levels()

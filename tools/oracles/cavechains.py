@@ -34,6 +34,7 @@ independently of the C++:
 tables.
 """
 import csv
+import math
 import os
 
 import mpmath as mp
@@ -341,13 +342,21 @@ def laplace(group, end, kind, v):
 
 
 def cylinder_curve(kind, v, times):
+    """A skin below 0 is the well of the effective radius e^-S without skin: the
+    body in units of that radius (lengths times e^S, CD times e^2S, at the
+    Laplace variable s e^-2S of its time), its pressure times e^-2S."""
     v = {k: float(x) for k, x in v.items()}
-    series = cylinder_laplace(v["5.26"], v["37.32"], v["58.2"], v["5.23"], v["5.24"])
     cd, skin = v["17.1"], v["17.2"]
+    length = math.exp(skin) if skin < 0 else 1.0
+    area = length * length
+    series = cylinder_laplace(v["5.26"], v["37.32"] * length, v["58.2"] * length,
+                              v["5.23"] * length, v["5.24"] * length)
+    drop, cd0 = (0.0, cd * area) if skin < 0 else (skin, cd)
 
     def p(s):
-        w = series(s)
-        value = (w + skin) / (s + cd * s * s * (w + skin))
+        sigma = s / area
+        w = series(sigma)
+        value = (w + drop) / (sigma + cd0 * sigma * sigma * (w + drop)) / area
         if kind:
             value = value * early_late_complex(kind, s, cd, v["60.9"], v["60.8"])
         return value
@@ -477,20 +486,29 @@ def cylinder_rows():
     """pwD of the cylindrical body at real s from the mode series. The rest after
     the leading part falls like N^-3, so the sum of 4N modes has the rest
     (w_4N - w_2N)/7; that rest and an eighth of the one before, (w_2N - w_N)/56,
-    agree within 1e-12 of the value."""
+    agree within 1e-12 of the value. A skin below 0 is the effective radius's
+    well, as in cylinder_curve."""
     rows = []
     for v in CYLINDER_CASES:
         cd, skin = v["17.1"], v["17.2"]
-        c = np.sqrt(v["5.26"]) * np.pi / v["5.23"]
+        length = math.exp(skin) if skin < 0 else 1.0
+        area = length * length
+        drop, cd0 = (0.0, cd * area) if skin < 0 else (skin, cd)
+        h = v["5.23"] * length
+        c = np.sqrt(v["5.26"]) * np.pi / h
         for s in CYLINDER_S:
-            terms = max(10000, int(200 * np.sqrt(s) / c), int(10 * v["5.23"] / (v["58.2"] * c)))
-            w = [cylinder_laplace(v["5.26"], v["37.32"], v["58.2"], v["5.23"], v["5.24"],
-                                  terms=n)(np.array([s], dtype=complex)).real[0]
+            sigma = s / area
+            terms = max(10000, int(200 * np.sqrt(sigma) / c),
+                        int(10 * h / (v["58.2"] * length * c)))
+            w = [cylinder_laplace(v["5.26"], v["37.32"] * length, v["58.2"] * length, h,
+                                  v["5.24"] * length,
+                                  terms=n)(np.array([sigma], dtype=complex)).real[0]
                  for n in (terms, 2 * terms, 4 * terms)]
             rests = [(w[1] - w[0]) / 7, (w[2] - w[1]) / 7]
             w = w[2] + rests[1]
             assert abs(rests[0] / 8 - rests[1]) < 1e-12 * abs(w), (v, s, rests)
-            rows.append(("TModelFDHS7", v, s, (w + skin) / (s + cd * s * s * (w + skin))))
+            p = (w + drop) / (sigma + cd0 * sigma * sigma * (w + drop)) / area
+            rows.append(("TModelFDHS7", v, s, p))
     return rows
 
 

@@ -20,13 +20,15 @@ ModelMPY4), from the physics, independently of the C++:
   (bounded_partial.py's series on the height above the base), each mode's
   radial term the well in one zone or two, infinite or in its circle, from the
   interface and outer conditions written out in SciPy's scaled complex Bessel
-  functions; skin and storage once, (V + S)/(s + CD s^2 (V + S)), inverted by
-  de Hoog's method.
+  functions; skin and storage once, (V + S)/(s + CD s^2 (V + S)) (a skin below
+  0 the well of the effective radius e^-S, without the drop), inverted by de
+  Hoog's method.
 
 Values are the members' dimensionless lists by address ("18.4#2" the second
 zone radius). `python3 -m oracles.multizone` (run from tools/) writes the tables
 of the families' tests; `python3 -m oracles.multizone drawdown` the stand-in's
-drawdown of TModelMPY35.
+drawdown of TModelMPY35, `... negative-skin` ModelMPY4's table of the members
+with a skin below 0.
 """
 import math
 import os
@@ -39,6 +41,7 @@ from .bounded_partial import series
 from .curves import CURVES
 from .images import coupled_laplace, image_field, image_set, lattice_field_by_modes, talbot
 from .inversion import invert
+from .partial import effective_radius
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "..", "..", "model", "framework", "data", "models.tsv")
@@ -276,18 +279,19 @@ def _double_law(law, cd, ca, alpha):
 
 # ---- The partially penetrating well in one or two zones ----------------------------------------
 
-def zones_mode(s, zones, outer, red):
-    """s times each mode's pressure at the well face (unit flux, the face at 1),
-    e an array: the well's zone (argument e) out to R, the second zone (mobility
-    M, diffusivity eta: argument sqrt(e^2 + s (1/eta - 1))) beyond it, infinite or
-    to the circle red; one zone without R. In scaled functions: K = kve e^-x,
-    I = ive e^Re(x)."""
+def zones_mode(s, zones, outer, red, radius=1.0):
+    """s times each mode's pressure at the well face (unit flux, the face at the
+    well's radius in well radii: 1, or e^-S for a skin below 0), e an array: the
+    well's zone (argument e) out to R, the second zone (mobility M, diffusivity
+    eta: argument sqrt(e^2 + s (1/eta - 1))) beyond it, infinite or to the circle
+    red; one zone without R. In scaled functions: K = kve e^-x, I = ive e^Re(x)."""
     def mode(e):
         e = np.asarray(e, dtype=complex)
+        f = radius * e
         if len(zones) == 1:
             if outer == "infinite":
-                return kve(0, e) / (e * kve(1, e))
-            return _circle_term(e, red, outer)
+                return kve(0, f) / (f * kve(1, f))
+            return _circle_term(e, red, outer, radius)
         R, M, eta = zones[1]
         q2 = np.sqrt(e * e + s * (1.0 / eta - 1.0))
         # The outer zone's K0 + G I0 with G its outer coefficient, scaled at R.
@@ -302,21 +306,23 @@ def zones_mode(s, zones, outer, red):
         xr = e * R
         # Zone 1: A K0(e r) + B I0(e r) with p1'/p1 = w at R.
         ratio = (w * kve(0, xr) + e * kve(1, xr)) / (e * ive(1, xr) - w * ive(0, xr))
-        fade = np.exp(-(xr - e) - (xr - e).real)
-        return (kve(0, e) + ratio * ive(0, e) * fade) / (e * (kve(1, e) - ratio * ive(1, e) * fade))
+        fade = np.exp(-(xr - f) - (xr - f).real)
+        return (kve(0, f) + ratio * ive(0, f) * fade) / (f * (kve(1, f) - ratio * ive(1, f) * fade))
     return mode
 
 
-def _circle_term(e, red, outer):
+def _circle_term(e, red, outer, radius=1.0):
     y = red * e
+    f = radius * e
     c = kve(1, y) / ive(1, y) if outer == "closed" else -kve(0, y) / ive(0, y)
-    fade = np.exp(-(y - e) - (y - e).real)
-    return (kve(0, e) + c * ive(0, e) * fade) / (e * (kve(1, e) - c * ive(1, e) * fade))
+    fade = np.exp(-(y - f) - (y - f).real)
+    return (kve(0, f) + c * ive(0, f) * fade) / (f * (kve(1, f) - c * ive(1, f) * fade))
 
 
 def partial_laplace(values, zones_count, faces, outer, storage=None):
     v = {k: float(x) for k, x in values.items()}
     cd, skin = v.get("9.1", 0.0), v["17.2"]
+    radius, drop = effective_radius(skin)
     z1, z2, b = v["51.1"], v["51.2"], v["51.3"]
     hd = (z2 - z1) / b
     top, bottom = faces
@@ -329,9 +335,9 @@ def partial_laplace(values, zones_count, faces, outer, storage=None):
 
     def p(s):
         s = complex(s)
-        mode = zones_mode(s, zones, outer, red)
+        mode = zones_mode(s, zones, outer, red, radius)
         vs = series(s, hd, y1, y2, bottom, top, mode)
-        r = vs + skin
+        r = vs + drop
         pw = r / (s + s * s * cd * r)
         if storage:
             pw *= _double_law(storage, cd, v["60.8"], v["60.9"])(s)
@@ -467,6 +473,26 @@ def main():
 
 
 
+# The two-zone partially penetrating wells with a skin below 0 (the well of the
+# effective radius e^-S, the zones' and the circle's radii the physical ones).
+NEGATIVE_SKIN_TIMES = ["0.01", "1", "100", "1e4", "1e6"]
+
+
+def write_negative_skin():
+    import csv
+    table = _by_class()
+    with open(os.path.join(FAMILY_DATA["ModelMPY4"], "negative_skin.csv"), "w",
+              newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "td", "pd"])
+        for cls, skin in (("TModelMPY41", -1.5), ("TModelMPY42", -2.0)):
+            code, ident = table[cls]
+            values = {**values_of(ident), "17.2": skin, "18.4": 20.0}
+            times = [float(t) for t in NEGATIVE_SKIN_TIMES]
+            for t, p in zip(NEGATIVE_SKIN_TIMES, CURVES[code](values, times)):
+                w.writerow([cls, _text(values), t, repr(p)])
+
+
 # A drawdown of TModelMPY35 (no storage, two zones, closed circle) for the
 # stand-in's fit test, in the homogeneous family's drawdown frame (1000 h at 20
 # m3/d from 30 MPa, phi 0.1, mu 1, Ct 1e-3, B 1, rw 0.1 m, h 20 m): k 0.05 um2,
@@ -490,5 +516,7 @@ if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["drawdown"]:
         write_two_zone_drawdown()
+    elif sys.argv[1:] == ["negative-skin"]:
+        write_negative_skin()
     else:
         main()

@@ -16,7 +16,9 @@ vertical series:
 
 `python3 -m oracles.partial` (run from tools/) writes the tables of the vertical
 series' tests into model/families/common/tests/data/; `... partial cylinder` the
-finite-radius source's table there, `... partial strips` the uniform-flux strips'.
+finite-radius source's table there, `... partial strips` the uniform-flux strips',
+`... partial negative-skin` the tables of the members with a skin below 0 (the
+well of the effective radius e^-S) into model22's and model23's tests.
 """
 import csv
 import math
@@ -227,8 +229,9 @@ def write_spherical():
 # the weights' sum of 1/(n^2 e_n), pi/(20 hD) x 2/(b pi)^2, is below 1e-5 of
 # the whole), in double
 # precision with SciPy's complex Bessel functions; then the members' storage and
-# skin, the line's image, M/s^2 and the changing-storage term, inverted by
-# Talbot's method (the H law's members by de Hoog's).
+# skin (a skin below 0 the well of the effective radius e^-S, without the drop),
+# the line's image, M/s^2 and the changing-storage term, inverted by Talbot's
+# method (the H law's members by de Hoog's).
 
 import numpy as np  # noqa: E402
 from scipy.special import erfcx, kve  # noqa: E402
@@ -237,14 +240,16 @@ from .curves import CURVES  # noqa: E402
 from .inversion import invert  # noqa: E402
 
 
-def _cylinder(e, d=1.0):
-    """K0(d e)/(e K1(e)), from the scaled functions."""
-    return kve(0, d * e) / (e * kve(1, e)) * np.exp(-(d - 1.0) * e)
+def _cylinder(e, d=1.0, a=1.0):
+    """K0(d e)/(a e K1(a e)): the field at d of the well of radius a whose face
+    carries the flux (d = a: at its face), from the scaled functions."""
+    return kve(0, d * e) / (a * e * kve(1, a * e)) * np.exp(-(d - a) * e)
 
 
-def series(s, hd, z1, z2, top="N", bottom="N", line=None, ld=0.0):
-    """s times the pressure of the uniform-flux finite-radius interval, the
-    line's image at 2 LD (line 'N' adds it, 'P' takes it away)."""
+def series(s, hd, z1, z2, top="N", bottom="N", line=None, ld=0.0, radius=1.0):
+    """s times the pressure of the uniform-flux finite-radius interval (the
+    well's radius in well radii: e^-S for a skin below 0), the line's image at
+    2 LD (line 'N' adds it, 'P' takes it away)."""
     b = (z2 - z1) / hd
     shift = 0.0 if top == bottom else 0.5
     reach = 20.0
@@ -254,14 +259,22 @@ def series(s, hd, z1, z2, top="N", bottom="N", line=None, ld=0.0):
     f = np.sin if top == "N" else np.cos
     a = (f(lam * z2) - f(lam * z1)) ** 2 / nu ** 2
     e = np.sqrt(lam * lam + s)
-    radial = _cylinder(e)
-    zero = _cylinder(np.sqrt(complex(s))) if top == bottom == "N" else 0.0
+    q = np.sqrt(complex(s))
+    radial = _cylinder(e, radius, radius)
+    zero = _cylinder(q, radius, radius) if top == bottom == "N" else 0.0
     if line is not None:
         sign = 1.0 if line == "N" else -1.0
-        radial = radial + sign * _cylinder(e, 2 * ld)
+        radial = radial + sign * _cylinder(e, 2 * ld, radius)
         if top == bottom == "N":
-            zero = zero + sign * _cylinder(np.sqrt(complex(s)), 2 * ld)
+            zero = zero + sign * _cylinder(q, 2 * ld, radius)
     return zero + 2 / (b * np.pi) ** 2 * np.sum(a * radial)
+
+
+def effective_radius(skin):
+    """(well radius, sandface drop): a skin of 0 or above is a drop at the face of
+    the well (radius 1); one below 0 the well of the effective radius e^-S
+    without a drop."""
+    return (math.exp(-skin), 0.0) if skin < 0 else (1.0, skin)
 
 
 def _laplace(values, top, bottom, line, law, interference):
@@ -270,10 +283,12 @@ def _laplace(values, top, bottom, line, law, interference):
     hd = (z2 - z1) / b
     ld = values.get("9.3", 0.0)
 
+    radius, drop = effective_radius(skin)
+
     def p(s):
         s = complex(s)
-        v = series(s, hd, z1, z2, top, bottom, line, ld)
-        r = s * (v / s) + skin
+        v = series(s, hd, z1, z2, top, bottom, line, ld, radius)
+        r = s * (v / s) + drop
         pw = r / (s + s * s * cd * r)
         if interference:
             pw = pw + values["46.5"] / s ** 2
@@ -523,6 +538,88 @@ def write_strip_series():
                             repr(value)])
 
 
+# ---- A skin below 0: the well of the effective radius --------------------------------
+#
+# The members with a skin below 0 against the well of the effective radius e^-S
+# without skin: open over the whole no-flow layer, the homogeneous well of
+# homogeneous.py (mpmath); else the series above with the well's radius e^-S, the
+# transient cylindrical blocks of media.py for the column, and the closed
+# cylinder of cavechains.py for the well in its circle per mode.
+
+NEGATIVE_SKIN_TIMES = [0.01, 1.0, 10.0, 100.0, 1e4, 1e6]
+MODEL23 = os.path.join(HERE, "..", "..", "model", "families", "model23", "tests", "data")
+
+
+def _column(values, times):
+    from .media import transfer
+    cd, skin = values["17.1"], values["17.2"]
+    radius, drop = effective_radius(skin)
+    z1, z2, b = values["51.1"], values["51.2"], values["51.3"]
+    f = transfer("cylinder", values["19.2"], values["19.3"])
+
+    def p(s):
+        u = complex(s * f(s))
+        r = series(u, (z2 - z1) / b, z1, z2, radius=radius) + drop
+        s = complex(s)
+        return mp.mpc(r / (s + s * s * cd * r))
+    return [float(invert(p, t, method="talbot", dps=15)) for t in times]
+
+
+def _circle_modes(values, times):
+    from .cavechains import cylinder_curve
+    v = {"5.26": values["18.5"], "37.32": values["58.3"], "58.2": values["58.2"],
+         "5.23": values["55.4"], "5.24": values["41.9"], "17.1": values["17.1"],
+         "17.2": values["17.2"]}
+    return cylinder_curve(None, v, times)
+
+
+def _whole(top, bottom, thickness="51.2"):
+    """A member whose list holds the layer's thickness alone, open over it."""
+    member = _member(top, bottom)
+
+    def curve(values, times):
+        hd = values[thickness]
+        return member({"17.1": values.get("17.1", values.get("9.1")), "17.2": values["17.2"],
+                       "51.1": 0.0, "51.2": hd, "51.3": 1.0}, times)
+    return curve
+
+
+def _homogeneous(values, times):
+    from .homogeneous import invert_curve, root_kernel
+    return invert_curve(root_kernel(values["17.1"], values["17.2"]), times)
+
+
+def negative_skin_cases():
+    whole = {"51.1": 0.0, "51.2": 300.0, "51.3": 1.0}
+    half = {"51.1": 40.0, "51.2": 140.0, "51.3": 0.5}
+    cases = [("TModel22", {"17.1": cd, "17.2": skin, **whole}, _homogeneous)
+             for cd in (0.0, 10.0, 100.0) for skin in (-2.0, -1.0)]
+    cases += [("TModel22", {"17.1": cd, "17.2": skin, **half}, CURVES["AAAAAEAAAAA"])
+              for cd, skin in ((0.0, -2.0), (10.0, -2.0), (100.0, -1.0))]
+    cases += [
+        ("TModel2224", {"17.1": 100.0, "17.2": -1.5, **half, "9.3": 150.0},
+         CURVES["AAAAAEABAAA"]),
+        ("TModel2206", {"17.1": 10.0, "17.2": -2.0, **half}, CURVES["AAAAAEAAAAC"]),
+        ("TModel2248", {"17.1": 10.0, "17.2": -2.0, "51.2": 300.0}, _whole("N", "P")),
+        ("TModel2251", {"17.1": 10.0, "17.2": -2.0, **half, "19.2": 0.1, "19.3": 1e-5},
+         _column),
+        ("TModel2254", {"17.1": 100.0, "17.2": -1.5, "18.5": 0.25, "58.2": 100.0,
+                        "55.4": 200.0, "41.9": 2000.0, "58.3": 100.0}, _circle_modes),
+    ]
+    return cases
+
+
+def write_negative_skin():
+    from .curves import write_member_curves as write
+    write(os.path.join(MODEL22, "negative_skin.csv"), negative_skin_cases(), NEGATIVE_SKIN_TIMES)
+    os.makedirs(MODEL23, exist_ok=True)
+    gas_cap_and_bottom_water = _whole("P", "P")
+    write(os.path.join(MODEL23, "negative_skin.csv"),
+          [("TModel23", {"9.1": cd, "17.2": skin, "51.2": hd}, gas_cap_and_bottom_water)
+           for cd, skin, hd in ((10.0, -2.0, 200.0), (0.0, -1.0, 500.0))],
+          NEGATIVE_SKIN_TIMES)
+
+
 if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["cylinder"]:
@@ -535,5 +632,7 @@ if __name__ == "__main__":
         write_partial_drawdown()
     elif sys.argv[1:] == ["members"]:
         write_member_curves()
+    elif sys.argv[1:] == ["negative-skin"]:
+        write_negative_skin()
     else:
         write_tables()

@@ -149,6 +149,34 @@ inline void ExpectCurvesOfTable(const std::string& file, std::size_t rowCount, d
     }
 }
 
+// ExpectCurvesOfTable's check, and each curve positive and rising: a row's pD
+// above 0 and above the one before it of the same member and values (the
+// table's times of a curve in order, as the oracles write them).
+inline void ExpectRisingCurvesOfTable(const std::string& file, std::size_t rowCount,
+                                      double tolerance) {
+    const auto rows = ReadCsvRows(file);
+    ASSERT_EQ(rows.size(), rowCount);
+    std::unique_ptr<TModel> model;
+    std::string curve;
+    double last = 0.0;
+    for (const auto& row : rows) {
+        if (row[0] + "," + row[1] != curve) {
+            curve = row[0] + "," + row[1];
+            model = Make(row[0]);
+            ASSERT_NE(model, nullptr);
+            SetAll(*model, ParseValues(row[1]));
+            last = 0.0;
+        }
+        const double x = std::stod(row[2]);
+        const double expected = std::stod(row[3]);
+        const double p = model->DimensionlessPressure(x);
+        EXPECT_NEAR(p, expected, tolerance * std::abs(expected))
+            << row[0] << " " << row[1] << " at " << x << ": " << model->Status;
+        EXPECT_GT(p, last) << row[0] << " " << row[1] << " at " << x;
+        last = p;
+    }
+}
+
 // Each row of a Laplace-value table written by a family's oracle (class,
 // "CODE=VALUE ..." of the dimensionless list, s, the high-precision value), the
 // member's LaplaceSolution within tolerance (relative).

@@ -141,35 +141,36 @@ TKernelResult CylinderBody(double s, const TKernelCall& call) {
     if (!IsPositive(kappa)) {
         return OutOfRange("the permeability ratio kappa not a positive number");
     }
-    const double reD = in[6];
-    if (!(reD > 1.0) || !std::isfinite(reD)) {
-        return OutOfRange("the circle's radius reD not beyond the well's");
-    }
-    // The vertical lengths scaled by sqrt(kh/kv), so the modes' eigenvalues
-    // carry kappa: eps_n^2 = s + kappa (n pi/hD)^2.
-    const double scale = 1.0 / std::sqrt(kappa);
-    const double mid = in[3];
-    const double half = 0.5 * in[4];
-    const TOpenInterval interval{
-        .HD = in[5] * scale, .Z1D = (mid - half) * scale, .Z2D = (mid + half) * scale};
-    if (const TKernelResult check = CheckOpenInterval(interval); !check) {
-        return check;
-    }
-    // An interval centred on the body's mid-height: no flow crosses the
-    // mid-plane, so the upper half alone is the same problem (its modes are the
-    // body's even ones, the odd ones' weights vanish): half the terms.
-    TOpenInterval layer = interval;
-    if (std::abs(interval.Z1D + interval.Z2D - interval.HD) <= 1e-12 * interval.HD) {
-        layer.HD = 0.5 * interval.HD;
-        layer.Z2D = layer.HD;
-    }
-    // The well's own field summed in time, the closed circle's part over the few
-    // modes it reaches.
-    const TVerticalSeriesValue v = WellInCircleSeries(s, layer, reD, TOuterBoundary::Closed);
-    if (!v.Sum) {
-        return v.Sum;
-    }
-    return StorageSkinClosure(s, v.Sum.Value / s, in[2], in[1]);
+    // Storage and skin once on the series (a skin below 0 on the effective
+    // radius, every length scaled by the frame: SeriesWellPressure).
+    return SeriesWellPressure(s, in[2], in[1], [&in, kappa](double s, const TWellFrame& frame) {
+        const double k = frame.Length;
+        const double reD = in[6] * k;
+        if (!(reD > 1.0) || !std::isfinite(reD)) {
+            return OutOfRange("the circle's radius reD not beyond the well's");
+        }
+        // The vertical lengths scaled by sqrt(kh/kv), so the modes' eigenvalues
+        // carry kappa: eps_n^2 = s + kappa (n pi/hD)^2.
+        const double scale = 1.0 / std::sqrt(kappa);
+        const double mid = in[3] * k;
+        const double half = 0.5 * in[4] * k;
+        const TOpenInterval interval{
+            .HD = in[5] * k * scale, .Z1D = (mid - half) * scale, .Z2D = (mid + half) * scale};
+        if (const TKernelResult check = CheckOpenInterval(interval); !check) {
+            return check;
+        }
+        // An interval centred on the body's mid-height: no flow crosses the
+        // mid-plane, so the upper half alone is the same problem (its modes are the
+        // body's even ones, the odd ones' weights vanish): half the terms.
+        TOpenInterval layer = interval;
+        if (std::abs(interval.Z1D + interval.Z2D - interval.HD) <= 1e-12 * interval.HD) {
+            layer.HD = 0.5 * interval.HD;
+            layer.Z2D = layer.HD;
+        }
+        // The well's own field summed in time, the closed circle's part over the few
+        // modes it reaches.
+        return WellInCircleSeries(s, layer, reD, TOuterBoundary::Closed).Sum;
+    });
 }
 
 TKernelResult PipeBody(double s, const TKernelCall& call) {

@@ -197,15 +197,22 @@ TEST(ModelFDHSKernel, BodiesLimits) {
                 << "delta " << delta << " s " << s;
         }
     }
+    // (a skin below 0 on the effective radius in both, the circle's radius the
+    // physical one)
     auto cylinder = Make("TModelFDHS7");
-    SetAll(*cylinder, ParseValues("5.26=0.3 17.2=0 17.1=50 37.32=50 58.2=100 5.23=100 5.24=1000"));
+    SetAll(*cylinder, ParseValues("5.26=0.3 17.1=50 37.32=50 58.2=100 5.23=100 5.24=1000"));
     const families::THomogeneousMedium medium;
-    for (double s : {1e-7, 1e-4, 0.1, 10.0, 1e4}) {
-        const double expected =
-            families::CircleWellTerm(s, medium, 50.0, 0.0, 1000.0, families::TOuterBoundary::Closed)
-                .Value;
-        EXPECT_NEAR(cylinder->LaplaceSolution(s), expected, 1e-12 * expected) << s;
+    for (const double skin : {0.0, -1.5}) {
+        Set(*cylinder, "17.2", skin);
+        for (double s : {1e-7, 1e-4, 0.1, 10.0, 1e4}) {
+            const double expected = families::CircleWellTerm(s, medium, 50.0, skin, 1000.0,
+                                                             families::TOuterBoundary::Closed)
+                                        .Value;
+            EXPECT_NEAR(cylinder->LaplaceSolution(s), expected, 1e-12 * expected)
+                << "S " << skin << " s " << s;
+        }
     }
+    Set(*cylinder, "17.2", 0.0);
     // An interval centred on the mid-height is summed over the upper half alone:
     // the same values as an interval just off the centre (summed whole).
     SetAll(*cylinder, ParseValues("58.2=40 37.32=50"));

@@ -22,7 +22,8 @@ using test::Set;
 constexpr double LaplaceS[] = {1e-8, 1e-5, 1e-2, 1.0, 100.0};
 
 // With zones of equal properties the member is the partially penetrating well of
-// the homogeneous layer: the series of the partial-penetration families
+// the homogeneous layer, with a skin above or below 0: the series of the
+// partial-penetration families
 // (TModel22 and its gas cap and bottom-water siblings, their depths below the
 // top; TModel3712 and TModel3716 in circles, their heights above the base).
 TEST(ModelMPY4, EqualZonesAreThePartialPenetrationSeries) {
@@ -51,7 +52,6 @@ TEST(ModelMPY4, EqualZonesAreThePartialPenetrationSeries) {
             Set(*series, "51.2", z1 + b * hD);
         }
         for (TModel* m : {member.get(), series.get()}) {
-            Set(*m, "17.2", 1.2);
             Set(*m, "51.3", b);
             if (TParam* re = test::FindEntry(*m, "9.8")) {
                 re->Value = 1500.0;
@@ -59,9 +59,16 @@ TEST(ModelMPY4, EqualZonesAreThePartialPenetrationSeries) {
         }
         Set(*member, "50.9", 1.0);
         Set(*member, "25.6", 1.0);
-        for (const double s : LaplaceS) {
-            const double expected = series->LaplaceSolution(s);
-            EXPECT_NEAR(member->LaplaceSolution(s), expected, 1e-8 * expected) << "s " << s;
+        // A skin below 0 on the effective radius in both (the circle's radius the
+        // physical one).
+        for (const double skin : {1.2, -1.5}) {
+            Set(*member, "17.2", skin);
+            Set(*series, "17.2", skin);
+            for (const double s : LaplaceS) {
+                const double expected = series->LaplaceSolution(s);
+                EXPECT_NEAR(member->LaplaceSolution(s), expected, 1e-8 * expected)
+                    << "S " << skin << " s " << s;
+            }
         }
     }
 }
@@ -100,6 +107,14 @@ TEST(ModelMPY4, FullPenetrationIsTheFullyPenetratingComposite) {
 // out in scaled complex Bessel functions, de Hoog's inversion): within 0.3 %.
 TEST(ModelMPY4, CurvesAgainstTheirTranscriptions) {
     test::ExpectCurvesOfTable("member_curves.csv", 10u * 5u, 3e-3);
+}
+
+// A skin below 0 is the well of the effective radius rw e^-S without skin, the
+// zones' and the circle's radii the physical ones: two zones, infinite and in a
+// closed circle, against their transcription (tools/oracles/multizone.py, the
+// well's radius e^-S), positive and rising.
+TEST(ModelMPY4, NegativeSkinIsTheEffectiveWellRadius) {
+    test::ExpectRisingCurvesOfTable("negative_skin.csv", 2u * 5u, 3e-3);
 }
 
 // The F and H members with their early storage equal to CD are their

@@ -511,16 +511,9 @@ TKernelResult VerticalWell(double s, const TKernelCall& call) {
 // ---- The partially penetrating well
 // --------------------------------------------------------------
 
-TKernelResult PartialWell(double s, const TKernelCall& call) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
-    }
-    const TDescriptorInputs in = ReadDescriptorInputs(call);
-    if (const TKernelResult check = CheckStorageAndSkin(in.CD, in.Skin); !check) {
-        return check;
-    }
-    const TOpenInterval interval =
-        IntervalFromDepths(in.Own[0], in.Own[1], in.Own[2], in.Top, in.Bottom);
+// V of the series at s over the interval, the zones' and the circle's radii as
+// in holds them (in the frame's units).
+TKernelResult PartialSeries(double s, const TDescriptorInputs& in, const TOpenInterval& interval) {
     if (const TKernelResult check = CheckOpenInterval(interval); !check) {
         return check;
     }
@@ -589,13 +582,30 @@ TKernelResult PartialWell(double s, const TKernelCall& call) {
         return ee * p.Value;
     };
     const TVerticalSeriesValue v = VerticalSeries(s, interval, radial);
-    if (!failure) {
-        return failure;
+    return failure ? v.Sum : failure;
+}
+
+// Storage and skin once on the series (a skin below 0 on the effective radius,
+// the interval and every radius scaled by the frame: SeriesWellPressure).
+TKernelResult PartialWell(double s, const TKernelCall& call) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
     }
-    if (!v.Sum) {
-        return v.Sum;
+    const TDescriptorInputs in = ReadDescriptorInputs(call);
+    if (const TKernelResult check = CheckStorageAndSkin(in.CD, in.Skin); !check) {
+        return check;
     }
-    return StorageSkinClosure(s, v.Sum.Value / s, in.CD, in.Skin);
+    return SeriesWellPressure(s, in.CD, in.Skin, [&in](double s, const TWellFrame& frame) {
+        const double k = frame.Length;
+        TDescriptorInputs scaled = in;
+        for (TDescriptorZone& zone : scaled.Outward) {
+            zone.Radius *= k;
+        }
+        scaled.OuterRadius *= k;
+        const TOpenInterval interval =
+            IntervalFromDepths(in.Own[0] * k, in.Own[1] * k, in.Own[2], in.Top, in.Bottom);
+        return PartialSeries(s, scaled, interval);
+    });
 }
 
 constexpr TListEntry IntervalEntries[] = {

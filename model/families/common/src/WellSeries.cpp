@@ -492,4 +492,13 @@ TVerticalSeriesValue WellInCircleSeries(double s, const TOpenInterval& iv, doubl
     return WellSeriesWithNearModes(s, iv, FiniteRadiusWell, circle, reach, limits);
 }
 
+TKernelResult WholeLayerWell(double s, double cd, double skin, double hD, TFace top, TFace bottom) {
+    const auto series = [=](double sigma, const TWellFrame& frame) {
+        const double h = hD * frame.Length;
+        const TOpenInterval layer{.HD = h, .Z1D = 0.0, .Z2D = h, .Top = top, .Bottom = bottom};
+        return WellSeries(sigma, layer, FiniteRadiusWell).Sum;
+    };
+    return SeriesWellPressure(s, cd, skin, series);
+}
+
 } // namespace tavix::families

@@ -30,59 +30,64 @@ TFace BottomOf(const TMemberSpec& spec) {
     return (spec.Kernel.Variant & 2) != 0 ? TFace::ConstantPressure : TFace::NoFlow;
 }
 
-// V/s through skin and storage: (V + S)/(s + CD s^2 (V + S)).
-TKernelResult Closed(double s, const TVerticalSeriesValue& v, double cd, double skin) {
-    if (!v.Sum) {
-        return v.Sum;
-    }
-    return StorageSkinClosure(s, v.Sum.Value / s, cd, skin);
-}
+// Each kernel is its series V at the frame's Laplace variable, through storage
+// and skin (SeriesWellPressure: a skin below 0 on the effective radius, every
+// length in well radii scaled by the frame).
 
 // In: CD, S, z1D, z2D, b, and LD where the row has its straight boundary: the
 // finite-radius source per mode, with its image (the field of that well) at
 // 2 LD, added for a no-flow line, taken away for a constant-pressure one.
 TKernelResult SeriesWell(double s, const TKernelCall& call) {
-    const TOpenInterval interval = IntervalFromDepths(call.In[2], call.In[3], call.In[4],
-                                                      TopOf(call.Spec), BottomOf(call.Spec));
-    const TBoundarySpec& boundary = call.Spec.Boundary;
-    if (boundary.Geometry == TGeometry::Line) {
-        // The image's field is e^-(2 LD - 1) e of the well's own: past e^-45 it no
-        // longer changes a double. The well summed in time, its image over the few
-        // modes it reaches.
-        const double twice = 2.0 * call.In[5];
-        const double sign = boundary.Sides == "P" ? -1.0 : 1.0;
-        const double reach = twice > 1.0 ? 45.0 / (twice - 1.0) : HUGE_VAL;
-        const auto image = [twice, sign, reach](double e) {
-            return e > reach ? 0.0 : sign * CylinderSourceAt(e, twice);
-        };
-        return Closed(s, WellSeriesWithNearModes(s, interval, FiniteRadiusWell, image, reach),
-                      call.In[0], call.In[1]);
-    }
-    return Closed(s, WellSeries(s, interval, FiniteRadiusWell), call.In[0], call.In[1]);
+    return SeriesWellPressure(
+        s, call.In[0], call.In[1], [&call](double s, const TWellFrame& frame) {
+            const double k = frame.Length;
+            const TOpenInterval interval = IntervalFromDepths(
+                call.In[2] * k, call.In[3] * k, call.In[4], TopOf(call.Spec), BottomOf(call.Spec));
+            const TBoundarySpec& boundary = call.Spec.Boundary;
+            if (boundary.Geometry == TGeometry::Line) {
+                // The image's field is e^-(2 LD - 1) e of the well's own: past e^-45 it
+                // no longer changes a double. The well summed in time, its image over
+                // the few modes it reaches.
+                // (The effective radius of a skin below 0 must keep within the line.)
+                if (k < 1.0 && !(call.In[5] * k > 1.0)) {
+                    return OutOfRange("the line within the well's effective radius");
+                }
+                const double twice = 2.0 * call.In[5] * k;
+                const double sign = boundary.Sides == "P" ? -1.0 : 1.0;
+                const double reach = twice > 1.0 ? 45.0 / (twice - 1.0) : HUGE_VAL;
+                const auto image = [twice, sign, reach](double e) {
+                    return e > reach ? 0.0 : sign * CylinderSourceAt(e, twice);
+                };
+                return WellSeriesWithNearModes(s, interval, FiniteRadiusWell, image, reach).Sum;
+            }
+            return WellSeries(s, interval, FiniteRadiusWell).Sum;
+        });
 }
 
 // In: CD, S, hD: the whole layer open over bottom water (no-flow top).
 TKernelResult Recharge(double s, const TKernelCall& call) {
-    const double hD = call.In[2];
-    const TOpenInterval interval{
-        .HD = hD, .Z1D = 0.0, .Z2D = hD, .Top = TFace::NoFlow, .Bottom = TFace::ConstantPressure};
-    return Closed(s, WellSeries(s, interval, FiniteRadiusWell), call.In[0], call.In[1]);
+    return WholeLayerWell(s, call.In[0], call.In[1], call.In[2], TFace::NoFlow,
+                          TFace::ConstantPressure);
 }
 
 // In: CD, S, z1D, z2D, b, omega, lambda: the series on the medium's Laplace
 // variable u = s f(s), f the transient cylindrical blocks'.
 TKernelResult Column(double s, const TKernelCall& call) {
-    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
-        return check;
-    }
-    const TKernelResult f =
-        TTransientDualPorosity{call.In[5], call.In[6], TBlockShape::Cylinder}(s);
-    if (!f) {
-        return f;
-    }
-    const TOpenInterval interval =
-        IntervalFromDepths(call.In[2], call.In[3], call.In[4], TFace::NoFlow, TFace::NoFlow);
-    return Closed(s, WellSeries(s * f.Value, interval, FiniteRadiusWell), call.In[0], call.In[1]);
+    return SeriesWellPressure(
+        s, call.In[0], call.In[1], [&call](double s, const TWellFrame& frame) {
+            if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+                return check;
+            }
+            const TKernelResult f = TTransientDualPorosity{call.In[5], frame.Rate(call.In[6]),
+                                                           TBlockShape::Cylinder}(s);
+            if (!f) {
+                return f;
+            }
+            const double k = frame.Length;
+            const TOpenInterval interval = IntervalFromDepths(
+                call.In[2] * k, call.In[3] * k, call.In[4], TFace::NoFlow, TFace::NoFlow);
+            return WellSeries(s * f.Value, interval, FiniteRadiusWell).Sum;
+        });
 }
 
 // The finite-radius well (radius 1) at the centre of a closed circle of radius
@@ -101,20 +106,24 @@ double ClosedCircleWell(double e, double reD) {
 // circle for every vertical mode, the vertical lengths scaled by 1/sqrt(kappa).
 TKernelResult CircleModes(double s, const TKernelCall& call) {
     const double kappa = call.In[2];
-    const double half = 0.5 * call.In[3];
-    const double reD = call.In[5];
     if (!IsPositive(kappa)) {
         return OutOfRange("permeability ratio kv/kh not a positive number");
     }
-    if (!(reD > 1.0) || !std::isfinite(reD)) {
-        return OutOfRange("the circle's radius not above the well's");
-    }
-    const double scale = 1.0 / std::sqrt(kappa);
-    const TOpenInterval interval{.HD = call.In[4] * scale,
-                                 .Z1D = (call.In[6] - half) * scale,
-                                 .Z2D = (call.In[6] + half) * scale};
-    const auto radial = [reD](double e) { return ClosedCircleWell(e, reD); };
-    return Closed(s, VerticalSeries(s, interval, radial), call.In[0], call.In[1]);
+    return SeriesWellPressure(
+        s, call.In[0], call.In[1], [&call, kappa](double s, const TWellFrame& frame) {
+            const double k = frame.Length;
+            const double half = 0.5 * call.In[3] * k;
+            const double reD = call.In[5] * k;
+            if (!(reD > 1.0) || !std::isfinite(reD)) {
+                return OutOfRange("the circle's radius not above the well's (effective) radius");
+            }
+            const double scale = 1.0 / std::sqrt(kappa);
+            const TOpenInterval interval{.HD = call.In[4] * k * scale,
+                                         .Z1D = (call.In[6] * k - half) * scale,
+                                         .Z2D = (call.In[6] * k + half) * scale};
+            const auto radial = [reD](double e) { return ClosedCircleWell(e, reD); };
+            return VerticalSeries(s, interval, radial).Sum;
+        });
 }
 
 // ---- Lists ----------------------------------------------------------------------------

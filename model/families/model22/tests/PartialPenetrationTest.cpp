@@ -86,21 +86,19 @@ TEST(Model22, EveryMemberAgainstItsTranscription) {
 }
 
 // Open over the whole layer from the top, the root is the fully penetrating
-// well (radius 1) with the same storage and skin: mpmath's inversion of it
-// (tools/oracles/homogeneous.py, the homogeneous family's table) within the
-// eight terms' 0.3 %, and the shared well's inversion to rounding; without
-// them, once the well's radius no longer shows, the line source's 1/2 E1(1/4tD).
+// well (radius 1) with the same storage and skin, a skin below 0 on the
+// effective radius: mpmath's inversion of it (tools/oracles/homogeneous.py, the
+// homogeneous family's table) within the eight terms' 0.3 %, and the shared
+// well's inversion to rounding; without them, once the well's radius no longer
+// shows, the line source's 1/2 E1(1/4tD).
 TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
     auto model = Make("AAAAAEAAAAA");
     SetInterval(*model, 300.0, 0.0, 1.0);
     const auto exact = test::ReadCsvRows("../../../model1/tests/data/root_inversion.csv");
     ASSERT_EQ(exact.size(), 75u);
     for (const auto& row : exact) {
-        // Left out: CD 1e4 with S 10 (a storage hump eight terms round off) and
-        // S = -2: the series takes the skin as a pressure drop at the sandface,
-        // which a skin below 0 turns negative early (the table's well takes it
-        // on the effective radius).
-        if (row[0] == "10000.0" || std::stod(row[1]) < 0.0) {
+        // Left out: CD 1e4 with S 10 (a storage hump eight terms round off).
+        if (row[0] == "10000.0") {
             continue;
         }
         SetDim(*model, "17.1", std::stod(row[0]));
@@ -128,6 +126,17 @@ TEST(Model22, FullPenetrationIsTheFullyPenetratingWell) {
             }
         }
     }
+}
+
+// A skin below 0 is the well of the effective radius rw e^-S without skin, not a
+// pressure drop at the sandface (which would start the curve below 0, and with
+// storage put a pole on the positive axis): against the homogeneous well's
+// mpmath inversion open over the whole layer (CD 0, 10, 100; S -2, -1), and
+// over part of it, with a line, bottom water, recharge, the column and the
+// circle per mode against the series with the well's radius e^-S
+// (tools/oracles/partial.py); every curve positive and rising.
+TEST(Model22, NegativeSkinIsTheEffectiveWellRadius) {
+    test::ExpectRisingCurvesOfTable("negative_skin.csv", 14u * 6u, 3e-3);
 }
 
 // The line at LD: 1/2 [E1(1/4tD) +- E1(LD^2/tD)] for the whole layer open
@@ -361,6 +370,13 @@ TEST(Model22, BadGeometryGivesNoValueAndSaysWhy) {
             << model->Status;
         EXPECT_NE(model->Status.find(c.Text), std::string::npos) << model->Status;
     }
+    // A skin so far below 0 that the effective radius (rw e^7) passes the line
+    // 500 well radii away.
+    auto line = Make("AAAAAEABAAA");
+    SetDim(*line, "17.2", -7.0);
+    EXPECT_TRUE(std::isnan(line->DimensionlessPressure(10.0)));
+    EXPECT_NE(line->Status.find("parameters out of range: the line within"), std::string::npos)
+        << line->Status;
     // A vertical permeability of 0 leaves no layer to speak of.
     auto model = Make("AAAAAEAAAAA");
     model->Params[1].Value = 0.0;

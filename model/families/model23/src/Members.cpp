@@ -14,17 +14,8 @@ using namespace families;
 // In: CD, S, hD: the whole layer open between two constant-pressure faces, the
 // finite-radius well K0(e)/(e K1(e)) per mode.
 TKernelResult GasCapAndBottomWater(double s, const TKernelCall& call) {
-    const double hD = call.In[2];
-    const TOpenInterval layer{.HD = hD,
-                              .Z1D = 0.0,
-                              .Z2D = hD,
-                              .Top = TFace::ConstantPressure,
-                              .Bottom = TFace::ConstantPressure};
-    const TVerticalSeriesValue v = WellSeries(s, layer, FiniteRadiusWell);
-    if (!v.Sum) {
-        return v.Sum;
-    }
-    return StorageSkinClosure(s, v.Sum.Value / s, call.In[0], call.In[1]);
+    return WholeLayerWell(s, call.In[0], call.In[1], call.In[2], TFace::ConstantPressure,
+                          TFace::ConstantPressure);
 }
 
 constexpr TListEntry Dimensionless[] = {

@@ -4,6 +4,7 @@
 // list, and has the lists of that reservoir.
 
 #include "ContractTest.h"
+#include "MemberChecks.h"
 #include "SegmentResults.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/families/common/VerticalSeries.h"
@@ -76,6 +77,13 @@ TEST(Model23, WithoutVerticalFlowIsTheHomogeneousWell) {
             td, 12);
         EXPECT_NEAR(model->DimensionlessPressure(td), homogeneous, 1e-6 * homogeneous) << td;
     }
+}
+
+// A skin below 0 is the well of the effective radius rw e^-S without skin: the
+// curve against the modes with the well's radius e^-S (tools/oracles/partial.py),
+// positive and rising.
+TEST(Model23, NegativeSkinIsTheEffectiveWellRadius) {
+    test::ExpectRisingCurvesOfTable("negative_skin.csv", 2u * 6u, 3e-3);
 }
 
 TEST(Model23, ListsOfItsReservoir) {

@@ -36,11 +36,12 @@ TFace BottomOf(const TMemberSpec& spec) {
     return (spec.Kernel.Variant & 2) != 0 ? TFace::ConstantPressure : TFace::NoFlow;
 }
 
-// The layer and its open interval from In[2..4] (z1D, z2D, b): the list holds
-// heights above the base, the series depths below the top.
-TOpenInterval IntervalOf(const TKernelCall& call) {
-    const double z1 = call.In[2];
-    const double z2 = call.In[3];
+// The layer and its open interval from In[2..4] (z1D, z2D, b), lengths times
+// the frame's: the list holds heights above the base, the series depths below
+// the top.
+TOpenInterval IntervalOf(const TKernelCall& call, double length) {
+    const double z1 = call.In[2] * length;
+    const double z2 = call.In[3] * length;
     TOpenInterval interval =
         IntervalFromDepths(z1, z2, call.In[4], TopOf(call.Spec), BottomOf(call.Spec));
     interval.Z1D = interval.HD - z2;
@@ -48,14 +49,11 @@ TOpenInterval IntervalOf(const TKernelCall& call) {
     return interval;
 }
 
-// V/s through skin and storage: (V + S)/(s + CD s^2 (V + S)). The fit skin is
-// the same pressure drop at the well for every top and bottom kind.
-TKernelResult Closed(double s, const TVerticalSeriesValue& v, double cd, double skin) {
-    if (!v.Sum) {
-        return v.Sum;
-    }
-    return StorageSkinClosure(s, v.Sum.Value / s, cd, skin);
-}
+// Each kernel is its series V at the frame's Laplace variable, through storage
+// and skin once, (V + S)/(s + CD s^2 (V + S)): the fit skin is the same pressure
+// drop at the well for every top and bottom kind, and a skin below 0 the
+// effective radius (SeriesWellPressure: every length in well radii scaled by
+// the frame).
 
 // Beyond this, an image's field at the well is below e^-45 of the well's own.
 constexpr double FarImages = 45.0;
@@ -66,16 +64,16 @@ constexpr double FarImages = 45.0;
 // sign K0(d e) over every reflection, divided by e K1(e) (the mirrors of the
 // finite well). Everything is checked before any sum runs; a lattice sum at its
 // cap makes the whole value NoConvergence.
-TKernelResult Faults(double s, const TKernelCall& call) {
+TKernelResult FaultSeries(double s, const TKernelCall& call, double length) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
-    const TOpenInterval interval = IntervalOf(call);
+    const TOpenInterval interval = IntervalOf(call, length);
     if (const TKernelResult check = CheckOpenInterval(interval); !check) {
         return check;
     }
-    const double aD = call.In[5];
-    const double bD = call.In[6];
+    const double aD = call.In[5] * length;
+    const double bD = call.In[6] * length;
     if (!(aD >= 1.0 && bD >= 1.0) || !std::isfinite(aD + bD)) {
         return OutOfRange("distance to a fault below one well radius or not a number");
     }
@@ -102,10 +100,13 @@ TKernelResult Faults(double s, const TKernelCall& call) {
     // The well's own field summed in time, its images over the few modes they reach.
     const TVerticalSeriesValue v =
         WellSeriesWithNearModes(s, interval, FiniteRadiusWell, images, FarImages / reach);
-    if (!failure) {
-        return failure;
-    }
-    return Closed(s, v, call.In[0], call.In[1]);
+    return failure ? v.Sum : failure;
+}
+
+TKernelResult Faults(double s, const TKernelCall& call) {
+    return SeriesWellPressure(s, call.In[0], call.In[1], [&call](double s, const TWellFrame& f) {
+        return FaultSeries(s, call, f.Length);
+    });
 }
 
 // In: CD, S, z1D, z2D, b, reD: the finite-radius well at the centre of a circle
@@ -113,15 +114,15 @@ TKernelResult Faults(double s, const TKernelCall& call) {
 // (K0(e) + c I0(e))/(e (K1(e) - c I1(e))) with the outer circle's coefficient c,
 // from the scaled functions (no overflow; the circle left out only where it is
 // below a double's resolution).
-TKernelResult Circle(double s, const TKernelCall& call) {
+TKernelResult CircleSeries(double s, const TKernelCall& call, double length) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
-    const TOpenInterval interval = IntervalOf(call);
+    const TOpenInterval interval = IntervalOf(call, length);
     if (const TKernelResult check = CheckOpenInterval(interval); !check) {
         return check;
     }
-    const double reD = call.In[5];
+    const double reD = call.In[5] * length;
     if (!(reD > 1.0) || !std::isfinite(reD)) {
         return OutOfRange("the circle's radius not above the well's");
     }
@@ -129,7 +130,13 @@ TKernelResult Circle(double s, const TKernelCall& call) {
         call.Spec.Boundary.Sides == "P" ? TOuterBoundary::ConstantPressure : TOuterBoundary::Closed;
     // The well's own field summed in time, the circle's part over the few modes it
     // reaches.
-    return Closed(s, WellInCircleSeries(s, interval, reD, outer), call.In[0], call.In[1]);
+    return WellInCircleSeries(s, interval, reD, outer).Sum;
+}
+
+TKernelResult Circle(double s, const TKernelCall& call) {
+    return SeriesWellPressure(s, call.In[0], call.In[1], [&call](double s, const TWellFrame& f) {
+        return CircleSeries(s, call, f.Length);
+    });
 }
 
 // ---- Lists ----------------------------------------------------------------------------

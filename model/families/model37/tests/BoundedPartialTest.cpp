@@ -46,6 +46,14 @@ TEST(Model37, EveryMemberAgainstItsTranscription) {
     test::ExpectCurvesOfTable("member_curves.csv", 58u * 4u, 3e-3);
 }
 
+// A skin below 0 is the well of the effective radius rw e^-S without skin: the
+// closed circle, closed faults and mixed faults (the whole layer open) against
+// the modes with the well's radius e^-S (tools/oracles/bounded_partial.py),
+// positive and rising.
+TEST(Model37, NegativeSkinIsTheEffectiveWellRadius) {
+    test::ExpectRisingCurvesOfTable("negative_skin.csv", 3u * 6u, 3e-3);
+}
+
 // Open over the whole layer between closed top and bottom, each member is the
 // homogeneous family's fully penetrating well with the same faults or circle
 // (storage and skin alike, the skin 0 where that family moves its images with

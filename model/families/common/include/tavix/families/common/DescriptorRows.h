@@ -235,7 +235,8 @@ extern const TDescriptorWell VerticalDescriptorWell;
 // top, scaled by sqrt(kh/kv) by the family's class): the shared vertical
 // eigen-series, each mode's radial term the well in the one or two zones of the
 // row, infinite or in its circle; the fit skin and the storage act once on the
-// whole, (V + S)/(s + CD s^2 (V + S)).
+// whole, (V + S)/(s + CD s^2 (V + S)), a skin below 0 as the well of the
+// effective radius (SeriesWellPressure, VerticalSeries.h).
 extern const TDescriptorWell PartialDescriptorWell;
 
 // The vertical fractures' six blocks are in FractureDescriptorRows.h.

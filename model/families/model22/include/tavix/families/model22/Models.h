@@ -12,7 +12,8 @@
 // its tolerance, with the member's radial term per mode: the line source, with
 // its image in the straight boundary (added for a no-flow, subtracted for a
 // constant-pressure line), on the medium's Laplace variable, or the finite-radius
-// well in its circle. Storage and skin act once on the whole response, in tD.
+// well in its circle. Storage and skin act once on the whole response, in tD (a
+// skin below 0 as the well of the effective radius rw e^-S: SeriesWellPressure).
 //
 // The members are data (Members.cpp): identity and fit codes are the model
 // table's rows, everything else the member table's. Vertical distances scale by
