@@ -22,9 +22,12 @@
 // document's: one fracture spacing of 100 m, branch middles 100 m from the
 // junction (the fracture count is each member's "41.8=N").
 
+#include "tavix/core/PythonRequests.h"
+#include "tavix/families/Model42/Models.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/families/common/MemberSpec.h"
 #include "tavix/families/model1/Models.h"
+#include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -35,12 +38,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -70,7 +75,11 @@ std::unique_ptr<TModel> Rectangle(double cd = 0.0) {
 }
 
 void Curve(benchmark::State& state, TModel& model) {
+    auto* numerical = dynamic_cast<TNumericalMember*>(&model);
     for (auto _ : state) {
+        if (numerical != nullptr) {
+            numerical->ForgetTables(); // each curve asks the solver once
+        }
         double sum = 0.0;
         for (int i = 1; i <= model.TimeGridCount; ++i) {
             sum += model.DimensionlessPressure(model.TimeGrid[static_cast<std::size_t>(i)]);
@@ -101,6 +110,38 @@ TModelContext DefaultContext() {
     return context;
 }
 TModelContext gContext = DefaultContext();
+
+// The numerical models' bridge: the embedded interpreter with the repository's
+// modules (its stop marker and log in a private temporary folder), started when a
+// numerical member is first made.
+TdmModel* PythonBridge() {
+    struct TBridge {
+        std::filesystem::path Folder;
+        std::unique_ptr<TEmbeddedPythonRunner> Runner;
+        std::unique_ptr<TdmModel> Model;
+        TBridge() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "tavix-bench-XXXXXX");
+            Folder = ::mkdtemp(pattern.data());
+            TPythonRunnerConfig config;
+            config.ModuleRoots = {std::filesystem::path(TAVIX_SOURCE_DIR) / "Python" / "SolLibs"};
+            config.StopFileName = Folder / "stop.txt";
+            config.LogFileName = Folder / "log.txt";
+            Runner = std::make_unique<TEmbeddedPythonRunner>(config);
+            Model = std::make_unique<TdmModel>(*Runner, config.LogFileName);
+            if (!Model->PythonLoaded()) {
+                throw std::invalid_argument("the Python side does not start: " +
+                                            Model->LoadError());
+            }
+        }
+        ~TBridge() {
+            Model.reset();
+            std::error_code ec;
+            std::filesystem::remove_all(Folder, ec);
+        }
+    };
+    static TBridge bridge;
+    return bridge.Model.get();
+}
 
 void ReadContext(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
@@ -144,8 +185,10 @@ std::unique_ptr<TModel> Member(const std::string& spec) {
             model->BuildTimeGrid(0.1);
             return model;
         }
-        return TModelFactory().CreateModel(byClass != nullptr ? std::string(byClass->Code) : name,
-                                           {.Context = context});
+        const std::string code = byClass != nullptr ? std::string(byClass->Code) : name;
+        const TModelTableEntry* entry = FindModelTableEntry(code);
+        TdmModel* python = entry != nullptr && entry->Numerical ? PythonBridge() : nullptr;
+        return TModelFactory().CreateModel(code, {.Python = python, .Context = context});
     };
     std::unique_ptr<TModel> model = make(gContext);
     if (model == nullptr) {

@@ -17,7 +17,8 @@ timed beside the root (TModel1, CD 100, S 2) in the same run, and
 
 is printed; R >= 1 meets the budget. The times are processor times, medians of
 repetitions that run interleaved in random order. A member whose pD differs from its
-transcription by more than 0.3 % at any point, or that has no transcription,
+transcription by more than 0.3 % at any point (or the tolerance its family
+registers, tools/oracles/curves.py), or that has no transcription,
 prints no ratio, and the status is then 1; an unknown member or a bad value
 ends the run with status 2 before anything is timed. --context FILE makes
 every member with that document snapshot (the JSON form of
@@ -51,12 +52,11 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tools"))
 
 import oracles  # noqa: E402
-from oracles import NoTranscription, curve  # noqa: E402
+from oracles import NoTranscription, curve, tolerance  # noqa: E402
 from oracles.curves import CURVES, FAMILIES  # noqa: E402
 
 ORACLES = os.path.dirname(os.path.abspath(oracles.__file__))
 
-TOLERANCE = 3e-3
 REPETITIONS = 15
 
 
@@ -228,12 +228,14 @@ def reference_curve(spec, code, values, times):
 
 
 def agrees(spec, code, values, times, pd):
-    """Whether the member's curve is its transcription's within 0.3 %."""
+    """Whether the member's curve is its transcription's within 0.3 % (or the
+    tolerance its family registers)."""
     try:
         reference = reference_curve(spec, code, values, times)
     except NoTranscription as error:
         print(f"{spec}: {error}; no ratio", file=sys.stderr)
         return False
+    limit = tolerance(code)
     worst, where = 0.0, times[0]
     for t, ours, ref in zip(times, pd, reference):
         difference = abs(ours - ref) / abs(ref) if ref != 0 else abs(ours)
@@ -241,9 +243,9 @@ def agrees(spec, code, values, times, pd):
             worst, where = difference, t
     print(f"{spec}: largest relative difference to the transcription {worst:.2e} "
           f"at tD {where:.3g}", file=sys.stderr)
-    if not worst <= TOLERANCE:
-        print(f"{spec}: the curve differs from its transcription by more than 0.3 %; no ratio",
-              file=sys.stderr)
+    if not worst <= limit:
+        print(f"{spec}: the curve differs from its transcription by more than "
+              f"{limit * 100:g} %; no ratio", file=sys.stderr)
         return False
     return True
 

@@ -117,6 +117,16 @@ TJson ProductivityEvaluationRequest(const TJson& Par) {
     return MakePythonRequest(PythonMID::ProductivityEvaluation, Par);
 }
 
+TJson GastrelNumericalPwDRequest(std::string_view WellTestModelID, const TJson& WellTestModelPar,
+                                 const std::vector<double>& tD, const std::vector<double>& qD) {
+    TJson par;
+    par["WellTestModelID"] = std::string(WellTestModelID);
+    par["WellTestModelPar"] = WellTestModelPar;
+    par["tD"] = tD;
+    par["qD"] = qD;
+    return MakePythonRequest(PythonMID::GastrelNumericalPwD, std::move(par));
+}
+
 std::string SerializePythonRequest(const TJson& request) {
     try {
         // Compact, UTF-8 unescaped; the library writes NaN and infinities as null.

@@ -30,4 +30,4 @@ write the CSV tables that the C++ tests read; CI reads the committed tables and
 never runs mpmath.
 """
 
-from .curves import NoTranscription, curve  # noqa: F401
+from .curves import NoTranscription, curve, tolerance  # noqa: F401

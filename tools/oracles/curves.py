@@ -1,7 +1,10 @@
 """curve(code, values, times): a member's pD at dimensionless times, for the
 benches' correctness check. Each family issue registers its members' curves in
 CURVES (code -> function(values, times)); a member without one raises
-NoTranscription, and the bench then prints no ratio for it."""
+NoTranscription, and the bench then prints no ratio for it. tolerance(code) is
+the relative agreement the bench asks of a member's curve: 0.3 %, or what the
+member's family registers in TOLERANCES for it (a model computed by another
+method whose own accuracy is coarser)."""
 
 
 import csv
@@ -13,6 +16,8 @@ class NoTranscription(LookupError):
 
 
 CURVES = {}
+TOLERANCES = {}
+DEFAULT_TOLERANCE = 3e-3
 
 # The families' modules, each registering its members' curves when imported.
 FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_roots", "transient",
@@ -21,12 +26,22 @@ FAMILIES = ("homogeneous", "fractures", "dualporosity", "twozone", "storage_root
             "coalbed", "movingboundary", "specialphysics", "changingboundary", "pressuresensitive",
             "earlytime", "bounded_partial", "fracturedhorizontal", "caves", "vuggycaves",
             "gravityoverride", "dualbranch", "multistage", "cavechains", "linearcomposite",
-            "coalbedmethane", "fracturereservoirs", "partial_media")
+            "coalbedmethane", "fracturereservoirs", "partial_media", "cavebodies", "numerical",
+            "multizone", "triplemedia")
+
+
+def _load():
+    for family in FAMILIES:
+        importlib.import_module("." + family, __package__)
+
+
+def tolerance(code):
+    _load()
+    return TOLERANCES.get(code, DEFAULT_TOLERANCE)
 
 
 def curve(code, values, times):
-    for family in FAMILIES:
-        importlib.import_module("." + family, __package__)
+    _load()
     try:
         member = CURVES[code]
     except KeyError:
@@ -46,3 +61,17 @@ def write_curve_table(path, cases, times, member=None):
             pd = member(code, values, times) if member else curve(code, values, times)
             for t, p in zip(times, pd):
                 w.writerow([code, text, repr(t), repr(p)])
+
+
+def write_member_curves(path, cases, times):
+    """The member-curve table the C++ tests read (class, "CODE=VALUE ..." of the
+    dimensionless list, tD, pD): one row a case and time, cases (class, values,
+    curve) with curve(values, times) the member's pD."""
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "tD", "pD"])
+        for cls, values, member in cases:
+            print(cls, flush=True)
+            text = " ".join(f"{c}={v!r}" for c, v in values.items())
+            for t, p in zip(times, member(values, times)):
+                w.writerow([cls, text, repr(t), repr(p)])

@@ -35,7 +35,7 @@ import os
 import mpmath as mp
 
 from .curves import CURVES
-from .slabwell import _stehfest_weights, slab_green
+from .slabwell import LaplaceOfRealTime, _stehfest_weights, slab_green
 from .storage import early_late, multiplier
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -94,30 +94,9 @@ def integrand(v, tau):
     return mp.sqrt(mp.pi) / (4 * total * mp.sqrt(tau)) * plane * slab_green("NN", h, zw, zp, tau)
 
 
-class _Transform:
-    """s pbar(s) = int_0^inf e^(-s tau) integrand(tau) dtau on a log grid."""
-
-    def __init__(self, v, tmin, tmax):
-        nodes, weights = zip(*mp.calculus.quadrature.GaussLegendre(mp.mp).calc_nodes(4, mp.mp.prec))
-        self.taus, self.weights = [], []
-        lo, hi = mp.log(mp.mpf(tmin)), mp.log(mp.mpf(tmax))
-        pieces = int((hi - lo) / mp.log(10) * 4) + 1
-        width = (hi - lo) / pieces
-        for k in range(pieces):
-            a = lo + k * width
-            for x, w in zip(nodes, weights):
-                u = a + (x + 1) * width / 2
-                tau = mp.exp(u)
-                self.taus.append(tau)
-                self.weights.append(w * width / 2 * tau * integrand(v, tau))
-
-    def __call__(self, s):
-        return mp.fsum(w * mp.exp(-s * t) for t, w in zip(self.taus, self.weights))
-
-
 def laplace(v, storage=None, tmin=1e-14, tmax=1e12):
     """pwD(s) with skin, M tD and storage (and a changing-storage law)."""
-    g = _Transform(v, tmin, tmax)
+    g = LaplaceOfRealTime(lambda tau: integrand(v, tau), tmin, tmax)
     cd, skin = mp.mpf(v["17.1"]), mp.mpf(v["17.2"])
     m = mp.mpf(v.get("46.5", 0))
 

@@ -729,8 +729,7 @@ def write_tables():
 # A drawdown of the infinite-conductivity fracture in a closed circle for the
 # stand-in's fit test: 2000 h at 20 m3/d, k 0.05 um2, S 0.5, C 0.5 m3/MPa, the
 # half-length 50 m and the circle 500 m away (the frame of fractures.py's
-# circle drawdown). Its variables are those of a circle member: k, S, C, xf,
-# the radius; a two-zone member with its zones alike holds the same curve.
+# circle drawdown). Its variables are TModelMPY4's: k, S, C, xf, the radius.
 DRAWDOWN_X = [0.05, 0.5, 0.5, 50.0, 500.0]
 
 

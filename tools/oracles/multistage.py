@@ -54,17 +54,23 @@ HALF_LENGTH_CODES = ["%.1f" % (52.5 + i / 10) for i in range(1, 31)]
 # ---- Geometry ------------------------------------------------------------------------------
 
 def stages_of(v):
-    """[(position, half-length)] in rw from a member's values."""
+    """[(position, half-length)] in rw from a member's values: the fit spacing
+    "39.7", or the snapshot's spacings (one for every gap, or one each)."""
     n = int(v["41.8"])
+    gaps, k = [], 1
+    while f"FractureSpacings#{k}" in v:
+        gaps.append(float(v[f"FractureSpacings#{k}"]) / float(v["1.1"]))
+        k += 1
     if "39.7" in v:
-        spacing = float(v["39.7"])
-    elif n > 1:
-        spacing = float(v["FractureSpacings#1"]) / float(v["1.1"])
-    else:
-        spacing = 0.0
+        gaps = [float(v["39.7"])]
+    if len(gaps) == 1:
+        gaps = gaps * max(n - 1, 0)
     lengths = [float(v[HALF_LENGTH_CODES[k]]) for k in range(n)] if HALF_LENGTH_CODES[0] in v \
-        else [float(v["27.3"])] * n
-    return [(k * spacing, lengths[k]) for k in range(n)]
+        else [float(v["52.6" if "52.6" in v else "27.3"])] * n
+    at = [0.0]
+    for g in gaps[:n - 1]:
+        at.append(at[-1] + g)
+    return [(at[k], lengths[k]) for k in range(n)]
 
 
 def segments_of(stages, per_wing):
@@ -85,9 +91,14 @@ def segments_of(stages, per_wing):
 # ---- Laplace space ----------------------------------------------------------------------------
 
 def ki(x):
-    """int_0^x K0 (x >= 0), Ki(x) = (pi x/2)(K0(x) L-1(x) + K1(x) L0(x))."""
+    """int_0^x K0 (x >= 0), Ki(x) = (pi x/2)(K0(x) L-1(x) + K1(x) L0(x)) with
+    the modified Struve functions L (SciPy's; mpmath's where the product of the
+    exponentially scaled factors would leave the doubles)."""
     if x == 0:
         return 0.0
+    if x < 600:
+        return float(math.pi * x / 2 * (scipy.special.k0(x) * scipy.special.modstruve(-1, x) +
+                                         scipy.special.k1(x) * scipy.special.modstruve(0, x)))
     x = mp.mpf(x)
     return float(mp.pi * x / 2 * (mp.besselk(0, x) * mp.struvel(-1, x) +
                                   mp.besselk(1, x) * mp.struvel(0, x)))
@@ -104,8 +115,9 @@ def coupling(q, dy, c, a, b):
     return value
 
 
-def well_pressure(s, stages, per_wing, with_rates=False):
-    """s pbar of the unit-rate well, and each fracture's share of the rate."""
+def _system(s, stages, per_wing, cfd):
+    """The segmented (or uniform-flux) system's matrix, every coupling
+    integrated; the fracture's own drop for a finite conductivity."""
     q = math.sqrt(float(s))
     segs = segments_of(stages, per_wing)
     n = len(segs)
@@ -119,12 +131,64 @@ def well_pressure(s, stages, per_wing, with_rates=False):
             a[i, j] = cache[key]
         a[i, n] = -1.0
         a[n, i] = segs[i][2] - segs[i][1]
-    b = numpy.zeros(n + 1)
-    b[n] = 1.0
-    x = numpy.linalg.solve(a, b)
+    if per_wing and math.isfinite(cfd):
+        # Darcy's law along each wing from the segment's midpoint to the well:
+        # (2 pi/(CfD L)) int_0^|c| (the wing's flow there) dx, the flow being the
+        # wing's rate less what enters between the well and x.
+        per = 2 * per_wing
+        for k, (_, half) in enumerate(stages):
+            h = half / per_wing
+            for j in range(per):
+                cj = abs(segs[k * per + j][3])
+                for i in range(per):
+                    if (i < per_wing) != (j < per_wing):
+                        continue
+                    ci = abs(segs[k * per + i][3])
+                    if i == j:
+                        inside = h * h / 8
+                    elif ci < cj:
+                        inside = h * (cj - ci)
+                    else:
+                        inside = 0.0
+                    a[k * per + j, k * per + i] += 2 * math.pi / (cfd * half) * (h * cj - inside)
+    return a, segs
+
+
+def _solve(a):
+    b = numpy.zeros(a.shape[0])
+    b[-1] = 1.0
+    return numpy.linalg.solve(a, b)
+
+
+def converged_fracture(s, half, cfd):
+    """s pbar of one fracture, its segments' errors in 1/N and 1/N^2 taken out
+    by Richardson's rule over 10, 20 and 40 segments a wing."""
+    values = [_solve(_system(s, [(0.0, half)], m, cfd)[0])[-1] for m in (10, 20, 40)]
+    # v(h) = v0 + a h + b h^2 at h = 1/10, 1/20, 1/40: v0 = (v1 - 6 v2 + 8 v3)/3.
+    return (values[0] - 6 * values[1] + 8 * values[2]) / 3
+
+
+def well_pressure(s, stages, per_wing, with_rates=False, cfd=math.inf, refined=True):
+    """s pbar of the unit-rate well, and each fracture's share of the rate; the
+    segmented fractures' own responses refined to the converged fracture (a drop
+    in proportion to each fracture's rate)."""
+    a, segs = _system(s, stages, per_wing, cfd)
+    per = 1 if per_wing == 0 else 2 * per_wing
+    if per_wing and refined:
+        big = cfd if math.isfinite(cfd) else 1e15
+        deltas = {}
+        for k, (_, half) in enumerate(stages):
+            if half not in deltas:
+                coarse = _solve(_system(s, [(0.0, half)], per_wing, big)[0])[-1]
+                deltas[half] = converged_fracture(s, half, big) - coarse
+            for j in range(per):
+                for i in range(per):
+                    a[k * per + j, k * per + i] += deltas[half] * (segs[k * per + i][2] -
+                                                                   segs[k * per + i][1])
+    x = _solve(a)
+    n = len(segs)
     if not with_rates:
         return x[n]
-    per = 1 if per_wing == 0 else 2 * per_wing
     shares = [sum(x[k * per + j] * (segs[k * per + j][2] - segs[k * per + j][1])
                   for j in range(per)) for k in range(len(stages))]
     return x[n], shares
@@ -133,9 +197,10 @@ def well_pressure(s, stages, per_wing, with_rates=False):
 def laplace(v, per_wing, storage=None):
     stages = stages_of(v)
     cd, skin = mp.mpf(v["17.1"]), mp.mpf(v["17.2"])
+    cfd = float(v["25.3"]) if "25.3" in v else math.inf
 
     def p(s):
-        value = (mp.mpf(well_pressure(s, stages, per_wing)) + skin) / s
+        value = (mp.mpf(well_pressure(s, stages, per_wing, cfd=cfd)) + skin) / s
         value = value / (1 + cd * s * s * value)
         if storage:
             value *= multiplier(storage, mp.mpf(v["9.14"]), mp.mpf(v["9.16"]), cd, s)
@@ -197,10 +262,25 @@ class _Responses:
         return out
 
 
-def realtime_pressure(stages, per_wing, times, steps_per_decade=24):
+def neighbour_field(segs, neighbours, t):
+    """The neighbour wells' line sources at each segment's midpoint at t:
+    sum_k w_k E1(r^2/(4 (t - tau_k)))/2 for those started by t; a neighbour is
+    (x along the well, y across it, rate over the well's, start time)."""
+    out = numpy.zeros(len(segs))
+    for x, y, w, tau in neighbours:
+        if t <= tau:
+            continue
+        for i, (yi, _, _, ci) in enumerate(segs):
+            r2 = (x - yi) ** 2 + (y - ci) ** 2
+            out[i] += w * float(mp.e1(r2 / (4 * (t - tau)))) / 2
+    return out
+
+
+def realtime_pressure(stages, per_wing, times, steps_per_decade=24, neighbours=()):
     """pD at the times, no skin or storage, by superposition in time with the
     densities piecewise constant on a geometric grid from 1e-6 of the first
-    time, Richardson's rule over this grid and one of half its steps."""
+    time, Richardson's rule over this grid and one of half its steps; the
+    neighbour wells' pressure (neighbour_field) at every collocation point."""
     segs = segments_of(stages, per_wing)
     lengths = numpy.array([b - a for _, a, b, _ in segs])
     t0 = min(times) * 1e-6
@@ -225,7 +305,7 @@ def realtime_pressure(stages, per_wing, times, steps_per_decade=24):
             a[:n, n] = -1.0
             a[n, :n] = lengths
             rhs = numpy.zeros(n + 1)
-            rhs[:n] = g @ previous - history
+            rhs[:n] = g @ previous - history - neighbour_field(segs, neighbours, tk)
             rhs[n] = 1.0
             x = numpy.linalg.solve(a, rhs)
             sigmas.append(x[:n])
@@ -240,10 +320,51 @@ def realtime_pressure(stages, per_wing, times, steps_per_decade=24):
     return out
 
 
+# ---- The horizontal well in cylindrical blocks ---------------------------------------------------
+
+def cylinder_transfer(s, omega, lam):
+    """f(s) = omega + (lambda/(4 s)) beta I1(beta)/I0(beta), beta^2 = 8 (1 - omega) s/lambda."""
+    if omega == 1:
+        return mp.mpf(1)
+    beta = mp.sqrt(8 * (1 - omega) * s / lam)
+    return omega + lam / (4 * s) * beta * mp.besseli(1, beta) / mp.besseli(0, beta)
+
+
+def cylinder_curve(v, times, terms=18):
+    """TModel3931: the slab well's source-function transform (slabwell) at
+    u = s f(s), lengths and tD on the half-length L (rw units inside), the
+    skin and the storage applied once."""
+    from .slabwell import _LaplaceOfIntegrand, _stehfest_weights
+    with mp.workdps(30):
+        cd, skin, ld, rwd, zw, omega, lam = (mp.mpf(v[c]) for c in
+                                             ("9.1", "17.2", "37.2", "37.1", "37.3", "19.2",
+                                              "19.3"))
+        hd = 1 / (rwd * ld)
+        scale = rwd * rwd  # s on L to s on rw
+        # From 1e-3 (rw units): before it the well's face has felt nothing.
+        g = _LaplaceOfIntegrand("NN", hd, ld, zw, zw + rwd * ld,
+                                min(min(times) / scale * 1e-9, 1e-3), max(times) / scale * 1e7)
+
+        def pbar(s):
+            u = s * cylinder_transfer(s, omega, lam)
+            p = g(u * scale) + skin
+            return p / (s + cd * s * s * p)
+        weights = _stehfest_weights(terms)
+        out = []
+        for t in times:
+            a = mp.log(2) / mp.mpf(t)
+            out.append(float(a * mp.fsum(w * pbar(k * a) for k, w in enumerate(weights, 1))))
+        return out
+
+
+CURVES["ABAAAACAAA"] = cylinder_curve
+
+
 # ---- Members ------------------------------------------------------------------------------------
 
 MEMBERS = {
-    # code: (segments per wing, storage)
+    # code: (segments per wing, storage); a finite conductivity "25.3" among
+    # the values makes the segmented fractures finite.
     "ABAAADAAAA": (0, None),
     "ABAABHAAAA(弃用)": (0, "F"),
     "ABAACHAAAA(弃用)": (0, "H"),
@@ -256,6 +377,31 @@ MEMBERS = {
     "ABAAAIAAAA": (3, None),
     "ABAABLAAAA": (3, "F"),
     "ABAACLAAAA": (3, "H"),
+    # Finite conductivity.
+    "ABAAABAAAA": (3, None),
+    "ABAABJAAAA": (3, "F"),
+    "ABAACJAAAA": (3, "H"),
+    "ABAAAHAAAA(弃用)": (3, None),
+    "ABAABMAAAA": (3, "F"),
+    "ABAACMAAAA": (3, "H"),
+    # Unequal spacing.
+    "ABAAAGAAAA": (0, None),
+    "ABAAAFAAAA": (3, None),
+    "ABAAAEAAAA": (3, None),
+    # The changing-storage members with a Python identifier ("60.8", "60.9"
+    # the amplitude law's, dimensionless).
+    "ABAABDAAAA": (0, "F"),
+    "ABAACDAAAA": (0, "H"),
+    "ABAACCAAAA": (3, "H"),
+    "ABAABBAAAA": (3, "F"),
+    "ABAABGAAAA": (0, "F"),
+    "ABAACGAAAA": (0, "H"),
+    "ABAABFAAAA": (3, "F"),
+    "ABAACFAAAA": (3, "H"),
+    "ABAABEAAAA": (3, "F"),
+    "ABAACEAAAA": (3, "H"),
+    "ABAABCAAAA": (3, "F"),
+    "ABAACBAAAA": (3, "H"),
 }
 
 
@@ -281,6 +427,16 @@ REALTIME_CASES = [
      [1e2, 1e3, 1e4, 1e5, 1e6]),
 ]
 
+PATTERN_CASES = [
+    # name, stages, neighbours (x, y in rw, rate over the well's, start tD), times
+    ("an injector from the start", [(0, 100), (300, 100), (600, 100)],
+     [(300, 2000, -1.0, 0.0)], [1e4, 1e5, 1e6, 1e7]),
+    ("an injector from tD 1e5", [(0, 100), (300, 100), (600, 100)],
+     [(300, 2000, -1.0, 1e5)], [1e4, 5e5, 1e6, 1e7]),
+    ("a producer beside the row", [(0, 100), (300, 100), (600, 100)],
+     [(1500, 300, 0.5, 0.0)], [1e4, 1e5, 1e6, 1e7]),
+]
+
 CURVE_CASES = [
     ("ABAAADAAAA", {"17.1": 0, "17.2": 0, "27.3": 100, "1.1": 0.1, "41.8": 3,
                     "FractureSpacings#1": 20}),
@@ -292,6 +448,21 @@ CURVE_CASES = [
                     "9.14": -0.2, "9.16": 1000}),
     ("ABAAAJAAAA", {"17.1": 1e4, "17.2": 0, "1.1": 0.1, "41.8": 3, "FractureSpacings#1": 40,
                     "52.6": 150, "52.7": 300, "52.8": 100}),
+    ("ABAAABAAAA", {"17.1": 1e4, "17.2": 0.1, "27.3": 200, "1.1": 0.1, "25.3": 2, "41.8": 3,
+                    "FractureSpacings#1": 30}),
+    ("ABAABMAAAA", {"17.1": 1e4, "17.2": 0, "39.7": 500, "52.6": 150, "52.7": 250, "25.3": 5,
+                    "9.14": -0.2, "9.16": 1000, "41.8": 2}),
+    ("ABAAAGAAAA", {"17.1": 1e4, "17.2": 0, "1.1": 0.1, "41.8": 3, "FractureSpacings#1": 20,
+                    "FractureSpacings#2": 50, "52.6": 100, "52.7": 200, "52.8": 150}),
+    ("ABAAAEAAAA", {"17.1": 1e4, "17.2": 0.3, "1.1": 0.1, "25.3": 1, "41.8": 3,
+                    "FractureSpacings#1": 40, "FractureSpacings#2": 25, "52.6": 300,
+                    "52.7": 200, "52.8": 250}),
+    ("ABAACBAAAA", {"17.1": 1e4, "17.2": 0, "27.3": 200, "1.1": 0.1, "25.3": 10, "41.8": 3,
+                    "FractureSpacings#1": 50, "9.14": -0.2, "9.16": 1000}),
+    ("ABAAAACAAA", {"9.1": 100, "17.2": 0.5, "37.2": 25, "37.1": 2e-4, "37.3": 0.5,
+                    "19.2": 0.1, "19.3": 0.01}),
+    ("ABAAAACAAA", {"9.1": 0, "17.2": 0, "37.2": 5, "37.1": 1e-3, "37.3": 0.3, "19.2": 0.05,
+                    "19.3": 1}),
 ]
 CURVE_TIMES = [1e2, 1e4, 1e6, 1e8]
 
@@ -310,6 +481,14 @@ def write_tables():
             text = " ".join(f"{y}:{h}" for y, h in stages)
             for t, p in zip(times, realtime_pressure(stages, per_wing, times)):
                 w.writerow([name, text, per_wing, t, "%.10g" % p])
+    with open(os.path.join(TESTS, "pattern_neighbours.csv"), "w", newline="") as out:
+        w = csv.writer(out)
+        w.writerow(["case", "stages", "neighbours", "tD", "pD"])
+        for name, stages, neighbours, times in PATTERN_CASES:
+            text = " ".join(f"{y}:{h}" for y, h in stages)
+            wells = " ".join(":".join(str(x) for x in n) for n in neighbours)
+            for t, p in zip(times, realtime_pressure(stages, 0, times, neighbours=neighbours)):
+                w.writerow([name, text, wells, t, "%.10g" % p])
     with open(os.path.join(TESTS, "multistage_curves.csv"), "w", newline="") as out:
         w = csv.writer(out)
         w.writerow(["code", "values", "tD", "pD"])
@@ -337,6 +516,25 @@ def write_drawdown():
     write("multistage_drawdown.json", data)
 
 
+# A drawdown of three finite-conductivity fractures 60 m apart with F-type
+# changing storage (the amplitude law on "60.8", "60.9") for the stand-in's
+# fit: k (um2), S, C (m3/MPa), CphiD, alphaD, xf (m), CfD.
+FINITE_DRAWDOWN_X = [0.05, 0.3, 0.5, 0.2, 10.0, 30.0, 2.0]
+
+
+def write_finite_drawdown():
+    from .homogeneous import DRAWDOWN_BASIC, drawdown, storage_cd, write_drawdown as write
+    k, skin, c, cphi, alpha, xf, cfd = FINITE_DRAWDOWN_X
+    rw = DRAWDOWN_BASIC["rw"]
+    values = {"17.1": storage_cd(c), "17.2": skin, "27.3": xf / rw, "1.1": rw, "25.3": cfd,
+              "9.14": cphi, "9.16": alpha, "41.8": 3, "FractureSpacings#1": DRAWDOWN_SPACING}
+    data = drawdown(CURVES["ABAABBAAAA"], FINITE_DRAWDOWN_X, values, first=1e-5, points=56)
+    data["BasicPar"] = dict(DRAWDOWN_BASIC, BaseParams={"41.8": 3},
+                            FractureSpacings=[DRAWDOWN_SPACING])
+    write("finite_fractures_drawdown.json", data)
+
+
 if __name__ == "__main__":
     write_tables()
     write_drawdown()
+    write_finite_drawdown()

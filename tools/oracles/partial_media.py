@@ -15,8 +15,8 @@ physics, independently of the C++ (which sums the layer's modes in time):
 - transient cylindrical blocks, u = s (omega + (1 - omega) 2 I1(v)/(v I0(v))),
   v = sqrt(8 (1 - omega) s/lambda);
 - two zones of different thickness: the inner zone's modes of the single zone,
-  each reflected at the zone boundary by the factor B_n of its impedance there,
-  the outer zone's modes' pressure projected back on the mode (their number
+  each reflected at the zone boundary by the factor B_n of the pressures matched
+  at the middle of the open interval against the outer zone's modes (their number
   floor(OuterModeCount) + 5 or + 10, the table written out here again); the
   overlap integrals of the two zones' eigenfunctions by Gauss-Legendre
   quadrature; the fracture's reflection read at its centre through the integral
@@ -237,6 +237,7 @@ def _zones_laplace(values, fractured):
     h1, h2, b, zt = values["57.9"], values["58.0"], values["51.3"], values["51.1"]
     xf = values.get("52.6", 0.0) if fractured else 0.0
     m = (eta - 1) / 2
+    zm = zt + b / 2
     z1, z2 = (zt - m) * h1, (zt + b - m) * h1
     outer = int(math.floor(outer_mode_count(eta, radius))) + (10 if fractured else 5)
     lo, hi = m, m + 1  # the outer zone covers the inner one (eta >= 1)
@@ -252,8 +253,8 @@ def _zones_laplace(values, fractured):
         j = np.arange(outer + 1)
         kappa = j * np.pi / eta
         gamma = np.sqrt(kappa ** 2 / h2 ** 2 + s / mobility)
-        norm = np.where(j == 0, eta, eta / 2)
-        response = 1 / (norm * mobility * gamma * kve(1, radius * gamma) / kve(0, radius * gamma))
+        shape = np.where(j == 0, 1 / eta, 2 * np.cos(kappa * zm) / eta)
+        response = shape / (mobility * gamma * kve(1, radius * gamma) / kve(0, radius * gamma))
         chi = np.cos(np.outer(kappa, heights))
         n = 0
         while True:
@@ -262,10 +263,11 @@ def _zones_laplace(values, fractured):
             if abs(np.exp(-reach * beta)) < 1e-30:
                 break
             overlap = chi @ (np.cos(psi * (heights - m)) * gauss)
-            impedance = beta * np.sum(response * overlap ** 2) / (1.0 if n == 0 else 0.5)
+            sigma = beta * np.sum(response * overlap)
+            c = np.cos(psi * (zm - m))
             x = radius * beta
-            reflected = ((kve(1, x) * impedance - kve(0, x))
-                         / (_i_scaled(1, x) * impedance + _i_scaled(0, x)))
+            reflected = ((kve(1, x) * sigma - c * kve(0, x))
+                         / (_i_scaled(1, x) * sigma + c * _i_scaled(0, x)))
             if xf > 0:
                 change = reflected * _integral_i0_scaled(xf * beta) * np.exp(-reach * beta) / (xf * beta)
             else:

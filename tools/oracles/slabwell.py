@@ -97,11 +97,11 @@ def realtime_pd(faces, hd, ld, zw, z, times, dps=20):
         return out
 
 
-class _LaplaceOfIntegrand:
-    """G(s) = int_0^inf e^(-s tau) integrand(tau) dtau on a fixed log grid
-    (Gauss-Legendre nodes, 40 per decade), so that each s costs one sum."""
+class LaplaceOfRealTime:
+    """G(s) = int_0^inf e^(-s tau) f(tau) dtau on a fixed log grid from tmin to
+    tmax (Gauss-Legendre nodes, 40 per decade), so that each s costs one sum."""
 
-    def __init__(self, faces, hd, ld, zw, z, tmin, tmax):
+    def __init__(self, f, tmin, tmax):
         nodes, weights = zip(*mp.calculus.quadrature.GaussLegendre(mp.mp).calc_nodes(4, mp.mp.prec))
         self.taus, self.weights = [], []
         lo, hi = mp.log(mp.mpf(tmin)), mp.log(mp.mpf(tmax))
@@ -113,10 +113,17 @@ class _LaplaceOfIntegrand:
                 u = a + (x + 1) * width / 2
                 tau = mp.exp(u)
                 self.taus.append(tau)
-                self.weights.append(w * width / 2 * tau * integrand(faces, hd, ld, zw, z, tau))
+                self.weights.append(w * width / 2 * tau * f(tau))
 
     def __call__(self, s):
         return mp.fsum(w * mp.exp(-s * t) for t, w in zip(self.taus, self.weights))
+
+
+class _LaplaceOfIntegrand(LaplaceOfRealTime):
+    """The slab well's integrand's transform."""
+
+    def __init__(self, faces, hd, ld, zw, z, tmin, tmax):
+        super().__init__(lambda tau: integrand(faces, hd, ld, zw, z, tau), tmin, tmax)
 
 
 def _stehfest_weights(n):

@@ -4,7 +4,9 @@
 //               [--context FILE] [--base CODE=VALUE ...] [BlockShape=1|2]
 //
 // MODEL is a model code or a class name; the model comes from the factory, made
-// without a document or the Python side, with the document snapshot of FILE (the
+// without a document (and without the Python side, but for the numerical models,
+// whose curves the Python side's solvers give through the embedded interpreter,
+// from the program data's Python modules), with the document snapshot of FILE (the
 // JSON form of ModelContext.h) and the base values given by code, or an empty
 // one; BlockShape=1 (spheres) or BlockShape=2 (slabs) is the snapshot's
 // block-shape setting, standing over the file's. The snapshot is checked whole
@@ -26,7 +28,9 @@
 // domain, a series at its term bound, a member whose curve only the Python side
 // computes): the model's status on stderr and no curve.
 
+#include "tavix/core/PythonRequests.h"
 #include "tavix/families/common/MemberModel.h"
+#include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/tools/ToolSupport.h"
 
 #include <array>
@@ -110,8 +114,24 @@ int main(int argc, char** argv) {
         return Fail(std::string("context: ") + error.what());
     }
     tavix::tools::TNamedModel named;
+    // A numerical model's curve comes from the Python side's solvers: the model
+    // is made again with the embedded interpreter's bridge.
+    std::unique_ptr<tavix::TEmbeddedPythonRunner> runner;
+    std::unique_ptr<tavix::TdmModel> bridge;
     try {
         named = tavix::tools::CreateNamedModel(argv[1], {.Context = context});
+        if (named.Model && named.Model->NumericalModel) {
+            runner =
+                std::make_unique<tavix::TEmbeddedPythonRunner>(tavix::DefaultPythonRunnerConfig());
+            bridge = std::make_unique<tavix::TdmModel>(*runner);
+            if (!bridge->PythonLoaded()) {
+                std::cerr << "model-curve: the Python side does not start: " << bridge->LoadError()
+                          << "\n";
+                return 1;
+            }
+            named = tavix::tools::CreateNamedModel(argv[1],
+                                                   {.Python = bridge.get(), .Context = context});
+        }
     } catch (const tavix::EModelContextError& error) {
         return Fail(std::string("context: ") + error.what());
     }

@@ -15,17 +15,20 @@
 #
 # Callers reach a model through ModelFunctions(WellTestModelID, BasicPar),
 # which accepts only the identifiers of MODEL_IDS; an identifier is never
-# turned into an attribute lookup.
+# turned into an attribute lookup. NumericalPwD answers the program's request
+# for a model's wellbore pressure (its own curves of these models).
 #
 # The model functions read constC0t, constC0p, exp, pi, f2 and f3 from this
 # module at each call.
 
 from math import exp, log, pi  # noqa: F401
 
+import numpy
 from numpy import zeros  # noqa: F401
 
 from SolCommon import as_float as _as_float
 from SolCommon import as_vector as _as_vector
+from SolCommon import json_safe as _json_safe
 
 from . import _moving
 from ._moving import FrontSearchError
@@ -189,5 +192,44 @@ def ModelFunctions(WellTestModelID, BasicPar):
     return _MODEL_TABLE[WellTestModelID](V___(), BasicPar)
 
 
+def _series(value, what):
+    """A new one-dimensional float64 array of a list of numbers (JSON's)."""
+    if isinstance(value, (str, bytes, dict)) or value is None:
+        raise TypeError("%s must be a list of numbers" % what)
+    arr = numpy.array(value, dtype=numpy.float64)
+    if arr.ndim != 1:
+        raise TypeError("%s must be a one-dimensional list of numbers" % what)
+    return arr
+
+
+def NumericalPwD(WellTestModelID, WellTestModelPar, tD, qD):
+    """The wellbore pressure of a numerical model for the program's curves.
+
+    WellTestModelID selects the model from the fixed table of ModelFunctions;
+    its PwD_Function is called at the dimensionless times tD (positive,
+    increasing) for the dimensionless rates qD (one per time) and the model's
+    dimensionless values WellTestModelPar, by the names its PwD_Function reads
+    (S, CD and gammaD, reD, or lmdD). Replies {"pwD": [...], "message": "完成!",
+    "messagecode": [0]}, a value the solver cannot give as null; an identifier,
+    a value or an argument the model refuses gives {"message": the reason,
+    "messagecode": [1]}."""
+    try:
+        PwD_Function = ModelFunctions(WellTestModelID, {})[3]
+        if not isinstance(WellTestModelPar, dict):
+            raise TypeError("WellTestModelPar must be an object of the model's values")
+        times = _series(tD, "tD")
+        rates = _series(qD, "qD")
+        if rates.shape[0] != times.shape[0]:
+            raise ValueError("qD holds %d rates for %d times" % (rates.shape[0], times.shape[0]))
+        # a solve that overflows gives null values, not a warning on the console
+        with numpy.errstate(over="ignore", invalid="ignore", divide="ignore"):
+            pwD = PwD_Function(times, rates, WellTestModelPar)
+        return _json_safe({"pwD": pwD, "message": "完成!", "messagecode": [0]})
+    except KeyError as error:
+        return {"message": "WellTestModelPar has no %s" % error, "messagecode": [1]}
+    except (ValueError, TypeError, IndexError, ArithmeticError) as error:
+        return {"message": str(error) or type(error).__name__, "messagecode": [1]}
+
+
 __all__ = ["V___", "f2", "f3", "constC0t", "constC0p", "MODEL_IDS", "ModelFunctions",
-           "FrontSearchError"]
+           "FrontSearchError", "NumericalPwD"]

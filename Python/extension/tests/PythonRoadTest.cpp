@@ -53,7 +53,7 @@ TEST_F(PythonRoad, WhatTheRoadDoesNotAnswerSaysWhy) {
                   TRoadModel::ForIdentifier("V___C_R_fA_A_fLP__P", 45, 0);
               }).find("with theta1 45 and type 0"),
               std::string::npos);
-    EXPECT_THROW(TRoadModel::ForRow("TModelMPY2"), ENotFound); // a family not built yet
+    EXPECT_THROW(TRoadModel::ForRow("AAABFAEAAA"), ENotFound); // a code that creates nothing
     EXPECT_THROW(TRoadModel::ForRow("XYZ"), ENotFound);
     // The slug test is a class of its own without a Laplace-space member row.
     auto slug = TRoadModel::ForRow("TModel19");

@@ -60,14 +60,14 @@ TMemberKey MemberKeyOf(std::string_view family, const families::TMemberSpec& spe
 
 std::string_view FindMemberCode(const TMemberKey& key) {
     // Built once from the member tables of the built families; the code of the
-    // first created member of a key (the self-test holds every member's key to
-    // its own code).
+    // first created member of a key that the selection offers (the self-test
+    // holds every offered member's key to its own code).
     static const std::map<TMemberKey, std::string_view> codes = [] {
         std::map<TMemberKey, std::string_view> index;
         for (const TFamilyMembers& family : model_table::FamilyMembers()) {
             for (const families::TMemberSpec& spec : family.Table()) {
                 const TModelTableEntry* entry = FindModelTableClass(spec.ClassName);
-                if (entry != nullptr && ModelCreator(*entry) != nullptr) {
+                if (entry != nullptr && entry->Offered && ModelCreator(*entry) != nullptr) {
                     index.emplace(MemberKeyOf(family.Family, spec), entry->Code);
                 }
             }

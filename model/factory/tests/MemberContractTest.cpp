@@ -133,9 +133,17 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
     ASSERT_NE(model, nullptr);
     auto* member = dynamic_cast<TMemberModel*>(model.get());
     ASSERT_NE(member, nullptr);
+    if (model->NumericalModel) {
+        // Its curve comes from the Python side's solvers through the bridge the
+        // model is made with (none here: the family's own test runs the contract
+        // through the embedded interpreter).
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
+        EXPECT_NE(model->Status.find("Python side"), std::string::npos) << model->Status;
+        return;
+    }
     if (!member->HasKernel()) {
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
-        EXPECT_EQ(model->Status, PythonSideOnlyStatus);
+        EXPECT_EQ(model->Status, member->NoKernelStatus());
         return;
     }
     const TMemberSpec& spec = member->Spec();
@@ -154,6 +162,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
         // the steady state by up to about 5e-4 of pD: within its accuracy.
         settings.MonotoneSlack = 1e-3;
     }
+    settings.StorageDominated = !spec.Invariants.NoStorage;
     model->Params[0].Value = 0.05; // a permeability for the time factor
     test::ExpectModelContract(*model, settings);
     ExpectLateBehaviour(*member);
@@ -249,7 +258,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model15"], 43);
     EXPECT_EQ(members["model16"], 1);
     // The horizontal wells in a slab and the fractured horizontal wells.
-    EXPECT_EQ(members["model24"], 59);
+    EXPECT_EQ(members["model24"], 61);
     EXPECT_EQ(members["Model34"], 72); // the fractured-vuggy rows built so far
     EXPECT_EQ(members["model21"], 23);
     // The pressure-sensitive rows and the four partially penetrating wells of
@@ -262,6 +271,9 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     // The fracture-cave rows, with constant, F and H storage (the wave-flow
     // coupling's F and H members in ModelFD itself).
     EXPECT_EQ(members["ModelFD"], 19);
+    // The cave bodies and chains; the linear composite with the numerical models.
+    EXPECT_EQ(members["Model41"], 13);
+    EXPECT_EQ(members["Model42"], 6);
     EXPECT_EQ(members["ModelFDF"], 10);
     EXPECT_EQ(members["ModelFDH"], 10);
     // The cave and reservoir-body family: 42 computing rows and the gravity
@@ -277,9 +289,17 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["ModelMPY6"], 40);
     EXPECT_EQ(members["ModelMPY7"], 10);
     EXPECT_EQ(members["ModelPO"], 24);
-    // The dual-branch wells; the multi-stage fractured wells built so far.
+    // The dual-branch wells; the multi-stage fractured wells (44, the three
+    // masked by their suffix among them).
     EXPECT_EQ(members["model38"], 6);
-    EXPECT_EQ(members["Model39"], 12);
+    EXPECT_EQ(members["Model39"], 44);
+    // The Python side's descriptors decoded from their identifiers (with the
+    // rows nothing defines, triple porosity and the four-segment fracture in a
+    // closed circle), and the interference models.
+    EXPECT_EQ(members["ModelMPY"], 46);
+    EXPECT_EQ(members["ModelMPY3"], 27);
+    EXPECT_EQ(members["ModelMPY4"], 47);
+    EXPECT_EQ(members["grsjmodel"], 2);
     EXPECT_EQ(handWritten, 1);
 }
 

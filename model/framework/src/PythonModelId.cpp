@@ -82,6 +82,12 @@ constexpr TGridShape GridShapes[] = {
     {'H', "K__K", "12.", 2}, {'J', "KKKK", "15.", 4},
 };
 
+// The zone ratios of the radial composites' fit lists (zone 2, 3, 4 to the well's).
+// Zone 2's mobility ratio is "37.29", or "50.9" (the two-zone composite
+// family's own code for it, which the fractured wells in two zones take).
+constexpr std::string_view ZoneMobilityCodes[] = {"37.29", "50.9", "37.22", "58.9"};
+constexpr std::string_view ZoneDiffusivityCodes[] = {"60.3", "60.7", "60.10"};
+
 void Add(std::string& problems, const std::string& problem) {
     problems += (problems.empty() ? "" : "; ") + problem;
 }
@@ -91,15 +97,31 @@ bool Lists(std::span<const std::string_view> codes, std::string_view code) {
 }
 
 // The codes that name an outer circle's radius in a fit list: "10.1", or, where
-// the reservoir's own lengths take the other codes (the fractured wells' circles
-// on the half-length), "60.4" about one zone and "60.5" about two.
-std::string_view OuterRadiusCodes(int zones) {
-    return zones == 1 ? "10.1 or 60.4" : zones == 2 ? "10.1 or 60.5" : "10.1";
+// the zones' radii or the reservoir's own lengths come first, the code that
+// follows them: about one zone "60.37" (the homogeneous circles without
+// storage) or "60.4" (the fractured wells' circles on the half-length), about
+// two "60.5", three "60.6", four "60.11".
+struct TCircleRadiusCodes {
+    std::string_view First;
+    std::string_view Second; // empty: none
+    std::string_view Named;  // as the check's message names them
+};
+constexpr TCircleRadiusCodes CircleRadiusByZones[] = {
+    {"60.37", "60.4", "10.1, 60.37 or 60.4"},
+    {"60.5", "", "10.1 or 60.5"},
+    {"60.6", "", "10.1 or 60.6"},
+    {"60.11", "", "10.1 or 60.11"},
+};
+
+const TCircleRadiusCodes* CircleRadiusCodes(int zones) {
+    return zones >= 1 && zones <= 4 ? &CircleRadiusByZones[zones - 1] : nullptr;
 }
 
-bool ListsOuterRadius(std::span<const std::string_view> codes, int zones) {
-    return Lists(codes, "10.1") || (zones == 1 && Lists(codes, "60.4")) ||
-           (zones == 2 && Lists(codes, "60.5"));
+bool HasCircleRadius(std::span<const std::string_view> codes, int zones) {
+    const TCircleRadiusCodes* named = CircleRadiusCodes(zones);
+    return Lists(codes, "10.1") ||
+           (named != nullptr && (Lists(codes, named->First) ||
+                                 (!named->Second.empty() && Lists(codes, named->Second))));
 }
 
 } // namespace
@@ -230,11 +252,29 @@ std::string PythonModelIdDisagreement(std::string_view fullCode, std::string_vie
                 Add(problems, std::string("the outer letter ") + b[3] + " for letters 8 and 9 " +
                                   at(8) + at(9));
             } else if (!fitCodes.empty() && outer != '_' && letter(8) == 'K' &&
-                       !ListsOuterRadius(fitCodes, parsed->ZoneCount)) {
+                       !HasCircleRadius(fitCodes, parsed->ZoneCount)) {
+                const TCircleRadiusCodes* named = CircleRadiusCodes(parsed->ZoneCount);
                 Add(problems, "no outer radius (" +
-                                  std::string(OuterRadiusCodes(parsed->ZoneCount)) +
-                                  ") in the fit list for a circle");
+                                  std::string(named != nullptr ? named->Named : "10.1") +
+                                  ") in the fit list for a circle around " +
+                                  std::to_string(parsed->ZoneCount) + " zones");
             }
+        }
+    }
+    // The radial composites' zones: one mobility and one diffusivity ratio for
+    // each zone beyond the well's, where the list holds such ratios.
+    if (!fitCodes.empty()) {
+        const auto count = [&fitCodes](std::span<const std::string_view> codes) {
+            return std::count_if(fitCodes.begin(), fitCodes.end(),
+                                 [&codes](auto c) { return Lists(codes, c); });
+        };
+        const auto mobilities = count(ZoneMobilityCodes);
+        const auto diffusivities = count(ZoneDiffusivityCodes);
+        if (mobilities + diffusivities > 0 &&
+            (mobilities != parsed->ZoneCount - 1 || diffusivities != parsed->ZoneCount - 1)) {
+            Add(problems, std::to_string(mobilities) + " mobility and " +
+                              std::to_string(diffusivities) + " diffusivity ratios for " +
+                              std::to_string(parsed->ZoneCount) + " zones");
         }
     }
     // The fit list's storage codes.

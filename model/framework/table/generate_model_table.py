@@ -283,7 +283,8 @@ def entries_source(rows, families, names):
             cpp_string(row['declares'] or row['code']),
             'true' if row['built'] == 'yes' else 'false',
             str(theta1(split_code(row['code'])[0])), str(row['type']),
-            'true' if row['numerical'] else 'false']) + '},\n')
+            'true' if row['numerical'] else 'false',
+            'false' if row['note'].startswith('not offered') else 'true']) + '},\n')
     out.append('};\n\nconstexpr TModelFamilyEntry kFamilies[] = {\n')
     for name, subsystem in families.items():
         out.append(f'    {{{cpp_string(name)}, {subsystem}}},\n')
@@ -532,7 +533,7 @@ TEST(ModelTableSelfTest, EveryCreatedIdentifierFindsItsRow) {
 }
 
 // The selection look-up from (family, geometry, side kinds, angle, storage) reaches
-// every created member, each by its own key.
+// every created member that the selection offers, each by its own key.
 TEST(ModelTableSelfTest, TheSelectionLookUpReachesEveryCreatedMember) {
     std::size_t members = 0;
     for (const TFamilyMembers& family : model_table::FamilyMembers()) {
@@ -542,8 +543,13 @@ TEST(ModelTableSelfTest, TheSelectionLookUpReachesEveryCreatedMember) {
             if (ModelCreator(*entry) == nullptr) {
                 continue;
             }
-            ++members;
             const TMemberKey key = MemberKeyOf(family.Family, spec);
+            if (!entry->Offered) {
+                // A row its note leaves out: the look-up never gives its code.
+                EXPECT_NE(FindMemberCode(key), entry->Code) << spec.ClassName;
+                continue;
+            }
+            ++members;
             EXPECT_EQ(FindMemberCode(key), entry->Code) << spec.ClassName;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "CsvRows.h"
 #include "tavix/model/DocumentView.h"
+#include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
@@ -24,6 +25,16 @@ inline std::unique_ptr<TModel> Make(std::string_view classOrCode) {
     const TModelTableEntry* entry = FindModelTableClass(classOrCode);
     const std::string code = entry != nullptr ? std::string(entry->Code) : std::string(classOrCode);
     auto model = TModelFactory().CreateModel(code);
+    EXPECT_NE(model, nullptr) << classOrCode;
+    return model;
+}
+
+// The same made with a document snapshot.
+inline std::unique_ptr<TModel> MakeWith(std::string_view classOrCode,
+                                        const TModelContext& context) {
+    const TModelTableEntry* entry = FindModelTableClass(classOrCode);
+    const std::string code = entry != nullptr ? std::string(entry->Code) : std::string(classOrCode);
+    auto model = TModelFactory().CreateModel(code, {.Context = context});
     EXPECT_NE(model, nullptr) << classOrCode;
     return model;
 }
@@ -93,6 +104,28 @@ inline std::map<std::string, double> ParseValues(const std::string& text) {
     return values;
 }
 
+// The snapshot's entries among a table's values, taken out of them: "41.8" the
+// fracture count, "51.9" and "52.0" the branches' middle lengths (base values),
+// "FractureSpacings#k" the k-th fracture spacing.
+inline TModelContext TakeContext(std::map<std::string, double>& values) {
+    TModelContext context;
+    for (const char* code : {"41.8", "51.9", "52.0"}) {
+        if (const auto it = values.find(code); it != values.end()) {
+            context.SetBaseValue(code, it->second);
+            values.erase(it);
+        }
+    }
+    for (int k = 1;; ++k) {
+        const auto it = values.find("FractureSpacings#" + std::to_string(k));
+        if (it == values.end()) {
+            break;
+        }
+        context.FractureSpacings.push_back(it->second);
+        values.erase(it);
+    }
+    return context;
+}
+
 inline void SetAll(TModel& model, const std::map<std::string, double>& values) {
     for (const auto& [code, value] : values) {
         Set(model, code, value);
@@ -113,6 +146,38 @@ inline void ExpectCurvesOfTable(const std::string& file, std::size_t rowCount, d
         const double p = std::stod(row[3]);
         EXPECT_NEAR(model->DimensionlessPressure(x), p, tolerance * std::abs(p))
             << row[0] << " " << row[1] << " at " << x << ": " << model->Status;
+    }
+}
+
+// Each row of a Laplace-value table written by a family's oracle (class,
+// "CODE=VALUE ..." of the dimensionless list, s, the high-precision value), the
+// member's LaplaceSolution within tolerance (relative).
+inline void ExpectLaplaceOfTable(const std::string& file, std::size_t rowCount, double tolerance) {
+    const auto rows = ReadCsvRows(file);
+    ASSERT_EQ(rows.size(), rowCount);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        SetAll(*model, ParseValues(row[1]));
+        const double expected = std::stod(row[3]);
+        EXPECT_NEAR(model->LaplaceSolution(std::stod(row[2])), expected,
+                    tolerance * std::abs(expected))
+            << row[0] << " " << row[1] << " at s " << row[2];
+    }
+}
+
+// A twin of the early/late storage law with its early storage "60.8" set to its
+// CD ("9.1") is its constant-storage member, curve for curve (both inverted
+// with the same terms).
+inline void ExpectNeutralEarlyLateTwin(std::string_view constant, std::string_view twin) {
+    SCOPED_TRACE(std::string(twin) + " against " + std::string(constant));
+    auto plain = Make(constant);
+    auto changing = Make(twin);
+    ASSERT_TRUE(plain && changing);
+    Set(*changing, "60.8", FindEntry(*changing, "9.1")->Value);
+    for (double t = 1e-2; t <= 1e8; t *= 100.0) {
+        const double expected = plain->DimensionlessPressure(t);
+        EXPECT_NEAR(changing->DimensionlessPressure(t), expected, 1e-12 * expected) << "tD " << t;
     }
 }
 

@@ -68,4 +68,24 @@ inline void ExpectOutOfRange(std::string_view member, std::string_view code, dou
     EXPECT_EQ(model->Status.rfind(status, 0), 0u) << model->Status;
 }
 
+// A member with dimensionless values outside its domain ("CODE=VALUE ..."), and
+// a word its status must hold.
+struct TNoValueCase {
+    const char* Class;
+    const char* Values;
+    const char* Says;
+};
+
+// Each case's member has no value at tD 100, and its status says why.
+inline void ExpectNoValueAndWhy(std::span<const TNoValueCase> cases) {
+    for (const TNoValueCase& c : cases) {
+        auto model = Make(c.Class);
+        ASSERT_TRUE(model) << c.Class;
+        SetAll(*model, ParseValues(c.Values));
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Class << " " << c.Values;
+        EXPECT_NE(model->Status.find(c.Says), std::string::npos)
+            << c.Class << " " << c.Values << ": " << model->Status;
+    }
+}
+
 } // namespace tavix::test

@@ -61,6 +61,15 @@ TEST(PythonModelIds, DisagreementsWithTheCodeAndTheFitList) {
     const std::vector<std::string_view> zonesCircle = {"17.25", "17.2", "25.2", "60.4",
                                                        "50.9",  "60.3", "60.5"};
     const std::vector<std::string_view> zonesOnly = {"17.25", "17.2", "25.2", "60.4", "50.9"};
+    // The composites' zones: radius, mobility and diffusivity ratio per outer zone,
+    // then the circle's radius.
+    const std::vector<std::string_view> fourZones = {"17.25", "17.2", "60.37", "37.29",
+                                                     "60.3",  "60.5", "37.22", "60.7",
+                                                     "60.6",  "58.9", "60.10", "60.11"};
+    const std::vector<std::string_view> twoZones = {"17.25", "17.2", "60.37",
+                                                    "37.29", "60.3", "60.5"};
+    const std::vector<std::string_view> twoZonesNoRadius = {"17.25", "17.2", "60.37", "37.29",
+                                                            "60.3"};
     const struct {
         const char* Code;
         const char* Id;
@@ -82,10 +91,17 @@ TEST(PythonModelIds, DisagreementsWithTheCodeAndTheFitList) {
          "the top and bottom QQ for letter 11 C"},
         {"AAAAAAAJAA", "V___C_R_fA_A_fLQQ_Q", &none, "the boundary QQ_Q for letter 8 J"},
         {"AAAAAAADAA", "V___C_R_fA_A_fLQQ_Q", &closedCircle, "0 distances in the fit list"},
-        {"AAAABBAKAA", "VF_FF_R_fA_A_fLQQOQ___", &u, "no outer radius (10.1 or 60.4)"},
         {"AAAAFDAKAA", "VF_UN_R_fA_A_fLQQOQ___", &fracturedCircle, ""},
         {"AAAAFDEKBA", "VF_UN_R_fA_A_A_A_fLQQOP___", &zonesCircle, ""},
         {"AAAAFDEKBA", "VF_UN_R_fA_A_A_A_fLQQOP___", &zonesOnly, "no outer radius (10.1 or 60.5)"},
+        {"AAAABBAKAA", "VF_FF_R_fA_A_fLQQOQ___", &u,
+         "no outer radius (10.1, 60.37 or 60.4) in the fit list"},
+        {"AAAAFAGKBA", "V___N_R_fA_A_A_A_A_A_A_A_fLQQOP___", &fourZones, ""},
+        {"AAAAFAGKBA", "V___N_R_fA_A_A_A_A_A_A_A_fLQQOP___", &twoZones,
+         "1 mobility and 1 diffusivity ratios for 4 zones"},
+        {"AAAAFAEKAA", "V___N_R_fA_A_A_A_fLQQOQ___", &fourZones, "3 mobility"},
+        {"AAAAFAEKAA", "V___N_R_fA_A_A_A_fLQQOQ___", &twoZonesNoRadius,
+         "no outer radius (10.1 or 60.5)"},
         {"AAAAAAADAA", "V___F_R_fA_A_fLQQ_Q", &u, "the fit list's storage codes for the storage F"},
         {"AAAAAAADAA", "V___C_R_fA_A_fLQQQ", &none, "does not follow the identifier's grammar"},
     };

@@ -71,6 +71,14 @@ const std::vector<TPythonMethod>& PythonMethodTable() {
          {},
          true,
          ""},
+        // The wellbore pressure of a numerical model for the program's own curves.
+        {"Gastrel.NumericalPwD",
+         "Gastrel",
+         "",
+         "NumericalPwD",
+         {"WellTestModelID", "WellTestModelPar", "tD", "qD"},
+         false,
+         ""},
     };
     return table;
 }

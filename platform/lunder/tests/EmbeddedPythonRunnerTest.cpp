@@ -243,6 +243,7 @@ TEST(PythonMethodTable, BuildersAndTableAgree) {
         PythonMID::SingleDeconvo,
         PythonMID::MP,
         PythonMID::ProductivityEvaluation,
+        PythonMID::GastrelNumericalPwD,
     };
     for (std::string_view mid : built) {
         EXPECT_NE(FindPythonMethod(mid), nullptr) << mid;

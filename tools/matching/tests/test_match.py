@@ -298,7 +298,9 @@ def test_every_built_row_describes_its_fit_list(tmp_path):
         assert d['model'] == row['code'] and d['class'] == row['class']
         assert d['family'] == row['family'] and d['name']
         codes = [item['code'] for item in d['fit']]
-        assert codes == row['param_codes'].split(',') + ['17.20'], row['code']
+        # (A row without codes of its own has "17.20" alone.)
+        own = [c for c in row['param_codes'].split(',') if c]
+        assert codes == own + ['17.20'], row['code']
         assert d['pi'] == '17.20'
         for item in d['fit']:
             assert item['name'], (row['code'], item)

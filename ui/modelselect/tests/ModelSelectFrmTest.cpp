@@ -114,13 +114,28 @@ TEST(ModelSelectFrm, ACombinationWithoutAModelIsRefusedInTheBoundaryEditor) {
     EXPECT_EQ(f.Form->Code(), "AAAAAAAJAA");
 }
 
-TEST(ModelSelectFrm, AFamilyNotBuiltYetIsReportedAndTheCurrentModelStays) {
+// A choice no class is made of (no row of the model table for its code, or a
+// row whose family is not built) is reported and the current model stays. The
+// lists offer such a choice only while a family is not built: once every family
+// is, each choice of a list makes a model.
+TEST(ModelSelectFrm, AChoiceNoModelIsMadeOfIsReportedAndTheCurrentModelStays) {
     TWindowFixture f("chinese");
     ASSERT_TRUE(f.Form->Confirm());
     const TModel* before = f.Session.CurrentModel.get();
-    f.Form->ChooseLetter(3, "K"); // triple porosity
-    const std::string code = f.Form->Code();
-    ASSERT_FALSE(code.empty());
+    std::string code;
+    for (int list = 0; list < 6 && code.empty(); ++list) {
+        for (int item = 0; item < f.Form->List(list)->count() && code.empty(); ++item) {
+            f.Form->List(list)->setCurrentIndex(item);
+            const std::string candidate = f.Form->Code();
+            const TModelTableEntry* entry = TModelFactory::EntryForCode(candidate);
+            if (!candidate.empty() && (entry == nullptr || ModelCreator(*entry) == nullptr)) {
+                code = candidate;
+            }
+        }
+    }
+    if (code.empty()) {
+        return; // every choice of the lists makes a model
+    }
     EXPECT_FALSE(f.Form->Confirm());
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_NE(f.Messages[0].find(code), std::string::npos);

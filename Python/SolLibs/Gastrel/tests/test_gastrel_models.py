@@ -161,3 +161,43 @@ def test_pressure_function_hands_over_to_the_solvers(monkeypatch):
         pwd(tD, qD, {"S": 0.5, "CD": 10.0, "gammaD": 0.01})
     with pytest.raises(KeyError, match="reD"):
         functions(STRESS[0])[3](tD, qD, {"S": 0.5, "CD": 10.0, "gammaD": 0.01})
+
+
+def test_numerical_pwd_answers_the_programs_request():
+    tD = list(np.logspace(-1, 4, 11))
+    par = {"S": 0.5, "CD": 10.0, "gammaD": 0.01, "reD": 800.0}
+    for method in STRESS:
+        reply = Gastrel.NumericalPwD("V___" + method, par, tD, [1.0] * 11)
+        assert reply["messagecode"] == [0] and reply["message"] == "完成!"
+        direct = functions(method)[3](np.array(tD), np.ones(11), par)
+        assert reply["pwD"] == direct.tolist()
+        json.dumps(reply, allow_nan=False)
+    moving = Gastrel.NumericalPwD("V___" + MOVING, {"S": 0.5, "CD": 10.0, "lmdD": 0.01}, tD,
+                                  [1.0] * 5 + [0.0] * 6)
+    assert moving["messagecode"] == [0] and len(moving["pwD"]) == 11
+    # a value the solver cannot give is null
+    blown = Gastrel.NumericalPwD("V___" + STRESS[0], {"S": 3.0, "CD": 10.0, "gammaD": 0.1,
+                                                      "reD": 5000.0},
+                                 list(np.logspace(-3, 8, 221)), [1.0] * 221)
+    assert blown["messagecode"] == [0] and blown["pwD"][-1] is None
+    json.dumps(blown, allow_nan=False)
+
+
+@pytest.mark.parametrize("args, says", [
+    (("V___os.system", {}, [1.0], [1.0]), "no numerical model"),
+    (("V___" + STRESS[1], {"S": 0.0, "CD": 1.0, "gammaD": 0.0}, [1.0], [1.0]), "reD"),
+    (("V___" + STRESS[1], {"S": 0.0, "CD": 1.0, "gammaD": 0.0, "reD": 0.5}, [1.0], [1.0]),
+     "reD must be above 1"),
+    (("V___" + STRESS[1], {"S": 0.0, "CD": 1.0, "gammaD": 0.0, "reD": 50.0}, [1.0, 2.0], [1.0]),
+     "qD holds 1 rates for 2 times"),
+    (("V___" + STRESS[1], {"S": 0.0, "CD": 1.0, "gammaD": 0.0, "reD": 50.0}, [2.0, 1.0],
+      [1.0, 1.0]), "increase"),
+    (("V___" + MOVING, {"S": 0.0, "CD": 1.0, "lmdD": 0.01}, [1.0, None], [1.0, 1.0]), "finite"),
+    (("V___" + MOVING, [1.0], [1.0], [1.0]), "WellTestModelPar"),
+    (("V___" + MOVING, {"S": 0.0, "CD": 1.0, "lmdD": 0.01}, "1.0", [1.0]), "list of numbers"),
+])
+def test_numerical_pwd_refuses_clearly(args, says):
+    reply = Gastrel.NumericalPwD(*args)
+    assert reply["messagecode"] == [1]
+    assert says in reply["message"]
+    assert "pwD" not in reply

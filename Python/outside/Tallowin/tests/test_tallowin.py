@@ -81,10 +81,16 @@ def test_identifiers_resolve_through_fixed_tables_only():
     ids = Tallowin.model_ids()
     assert ID in ids and "V___C_R_fA_A_fLQQ_Q" in ids and "V___C_R_fA_A_fLP__P" in ids
     assert set(NOT_PROVIDED) <= set(ids)
+    # The spacing type that tells the multi-stage wells' rows of one identifier
+    # apart (0 for the others).
+    kinds = {}
+    for model_id, _, kind, _ in tavix_models.keys():
+        kinds.setdefault(model_id, kind)
     for model_id in ids:
         if model_id in NOT_PROVIDED:
             continue  # below: a clear reply, never functions
-        functions = Tallowin.model_functions(model_id, dict(BASIC, theta1=30))
+        functions = Tallowin.model_functions(model_id,
+                                             dict(BASIC, theta1=30, type=kinds.get(model_id, 0)))
         assert [f.__name__ for f in functions] == [
             "EqualityConstraints_Function", "InequalityConstraints_Function",
             "Dimensionless_Function", "LaplacePwD_Function", "Information_Function"]
@@ -244,22 +250,28 @@ def descriptor_values(codes, model_id=""):
     law's CphiD -0.2 and alphaD 1000; the partially penetrating wells' storage
     "17.1" 100 and their interval from 40 to 140 well radii over half the layer;
     the slab well's hD 200, LD 2, at mid-height with its pressure point a well
-    radius above; the multi-stage wells' storage "17.1" 1e4, half-length 100
-    well radii of 0.1 m; the fractures' two zones (the zone boundary at 5
-    half-lengths, M 2, eta 0.5: "25.6" is the zones' diffusivity ratio there),
-    and the partially opened fractures' half-height open in a layer of 2
-    half-lengths."""
+    radius above; the multi-stage wells' storage "17.1" 1e4, half-lengths 100
+    to 150 well radii of 0.1 m, conductivity 10; the fractures' two zones (the
+    zone boundary at 5 half-lengths, M 2, eta 0.5: "25.6" is the zones'
+    diffusivity ratio there), the partially opened fractures' half-height open
+    in a layer of 2 half-lengths, and the radial composites' zones at 30, 100
+    and 300 well radii, each with its mobility and diffusivity ratios."""
     values = {"9.1": 100.0, "17.2": 2.0, "60.8": 10.0, "60.9": 40.0, "9.3": 150.0,
+              "18.4#2": 100.0, "37.22": 2.0, "60.7": 1.5, "18.4#3": 300.0, "58.9": 0.3,
+              "60.10": 0.4,
               "9.4": 100.0, "9.5": 300.0, "9.6": 200.0, "9.7": 150.0, "9.8": 1000.0,
               "27.2": 0.1, "25.4": 0.1, "25.3": 10.0, "25.6": 0.0, "19.3": 0.01, "19.2": 0.1,
               "9.14": -0.2, "9.16": 1000.0, "21.1": -0.2, "21.2": 1000.0,
               "17.1": 100.0, "51.1": 40.0, "51.2": 140.0, "51.3": 0.5,
               "9.13": 200.0, "37.2": 2.0, "37.3": 0.5, "37.4": 0.505,
-              "27.3": 100.0, "1.1": 0.1, "60.12": 10.0, "18.4": 5.0, "50.9": 2.0}
+              "27.3": 100.0, "1.1": 0.1, "60.12": 10.0, "18.4": 5.0, "50.9": 2.0,
+              "52.6": 100.0, "52.7": 150.0, "52.8": 120.0}
     if model_id.startswith(("VF_", "VFL")):
         values.update({"25.6": 0.5, "51.1": 0.5, "51.2": 1.5, "51.3": 0.5})
+    elif model_id.startswith(("V___", "V_L_")):
+        values.update({"18.4": 30.0, "50.9": 0.5, "25.6": 0.6})
     values = {c: values[c] for c in codes}
-    if "27.3" in codes:
+    if "1.1" in codes:
         values["17.1"] = 1e4
     return values
 
@@ -328,11 +340,17 @@ def test_every_descriptor_is_the_programs_member():
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
     # the slab well's three (TModel24, F, H), the partially penetrating wells
-    # in circles' 24, the multi-stage wells' two (uniform flux and infinite
-    # conductivity, three fractures each) and the fractured-well descriptors'
-    # 110 (two zones and no storage 36, partially opened: uniform flux 40,
-    # infinite conductivity with changing or no storage 10, constant storage 24).
-    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 2 + 110
+    # in circles' 24, the multi-stage wells' 18 (three fractures each: the
+    # equal and unequal members of the three fracture kinds, the ten with
+    # changing storage and the two of the horizontal-well family), the
+    # fractured-well descriptors' 110 (two zones and no storage 36, partially
+    # opened: uniform flux 40, infinite conductivity with changing or no storage
+    # 10, constant storage 24); the radial composites, the square and the
+    # partially penetrating wells of one and two zones decoded from their
+    # identifiers (ModelMPY 18, ModelMPY3 24, ModelMPY4 47); the fractures in
+    # circles and two zones (TModelMPY2, 4, 5 and 6 with their F and H members,
+    # TModelMPY3, 3F and 3H).
+    assert len(checked) == 56 + 34 + 36 + 3 + 24 + 18 + 110 + 89 + 15
 
 
 def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape():
@@ -601,6 +619,31 @@ def test_a_drawdown_of_the_fracture_in_a_closed_circle_is_fitted_back():
     numpy.testing.assert_allclose([xf, radius], true[3:], rtol=0.05)
 
 
+def test_a_drawdown_of_the_two_zone_closed_circle_is_fitted_back():
+    """A 1000 h drawdown of TModelMPY35 (no storage, two zones, closed circle)
+    computed by the independent transcription (tools/oracles/multizone.py: the
+    zones' system in complex double precision, inverted by Talbot's method),
+    fitted through the matching entry with the member's identifier from a start
+    well away (k 4 times too small, S 3 off, the zone radius, the ratios and the
+    circle's radius 2 times), recovers k and S within 3 % and the zone radius,
+    M, eta and the outer radius within 10 %."""
+    d = load("closed_two_zone_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.0125, 5.0, 30.0, 0.8, 1.2, 600.0],
+           "Fit_Lb": [1e-3, -2.0, 1.0, 0.01, 0.01, 50.0],
+           "Fit_Ub": [10.0, 20.0, 200.0, 100.0, 100.0, 5000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("V___N_R_fA_A_A_A_fLQQOQ___", data, fit,
+                                          dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0], reply
+    k, skin, radius, mobility, diffusivity, outer = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([k, skin], true[:2], rtol=0.03)
+    numpy.testing.assert_allclose([radius, mobility, diffusivity, outer], true[2:], rtol=0.10)
+
 def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
     """A 1000 h drawdown of TModel39 (three uniform-flux fractures 60 m apart,
     the document's count and spacing in BasicPar) computed by the independent
@@ -628,30 +671,56 @@ def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
 
 
 def test_a_drawdown_of_the_infinite_conductivity_fracture_in_a_closed_circle_is_fitted_back():
-    """A 2000 h drawdown of the infinite-conductivity fracture in a closed circle
-    (the physics of TModelMPY4: the fracture read at 0.732 half-lengths with the
-    circle's term, every dimensionless value on the half-length) computed by the
+    """A 2000 h drawdown of TModelMPY4 (the infinite-conductivity fracture in a
+    closed circle: the fracture read at 0.732 half-lengths with the circle's
+    term, every dimensionless value on the half-length) computed by the
     independent transcription (tools/oracles/fracturereservoirs.py: the reflected
     field from the circle's condition at 20 digits, inverted on the Talbot
-    contour), fitted through the matching entry with the identifier of the
-    two-zone member in a closed circle, TModelMPY54, its zones held alike (the
-    zone boundary at 300 m, M and eta 1), from a start well away (k 4 times too
-    small, C 10 times too large, the half-length and the radius 2 times),
-    recovers k, S and C within 3 % and the half-length and the radius within
-    5 %."""
+    contour), fitted through the matching entry with the member's identifier
+    from a start well away (k 4 times too small, C 10 times too large, the
+    half-length and the radius 2 times), recovers k, S and C within 3 % and the
+    half-length and the radius within 5 %."""
     d = load("infinite_conductivity_circle_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.0125, 2.0, 5.0, 100.0, 300.0, 1.0, 1.0, 1000.0],
-           "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 300.0, 1.0, 1.0, 350.0],
-           "Fit_Ub": [10.0, 20.0, 50.0, 250.0, 300.0, 1.0, 1.0, 5000.0],
+           "Fit_x0": [0.0125, 2.0, 5.0, 100.0, 1000.0],
+           "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 350.0],
+           "Fit_Ub": [10.0, 20.0, 50.0, 250.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("VF_IC_R_fA_A_A_A_fLQQOQ___", data, fit,
+    reply = WTM().start_TypeCurveMatching("VF_IC_R_fA_A_fLQQOQ___", data, fit,
                                           dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
-    k, skin, c, xf, _, _, _, radius = reply["VarValue"]
+    k, skin, c, xf, radius = reply["VarValue"]
     true = d["x"]
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose([xf, radius], true[3:], rtol=0.05)
+
+
+def test_a_drawdown_of_three_finite_conductivity_fractures_with_changing_storage_is_fitted_back():
+    """A 1000 h drawdown of TModel3906F (three finite-conductivity fractures
+    60 m apart, F-type changing storage) by the independent transcription
+    (tools/oracles/multistage.py: every coupling by SciPy's quadrature, each
+    fracture's own response converged over 10, 20 and 40 segments a wing,
+    Stehfest's sixteen terms at 24 digits), fitted through the matching entry
+    with its identifier from a start well away (k 4 times too small, C 10 times
+    too large, the half-length twice and the conductivity 4 times the true
+    ones, S 2.7 off), the storage law's two values held at theirs, recovers k,
+    S and C within 3 % and the half-length and conductivity within 10 %."""
+    d = load("finite_fractures_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    true = d["x"]
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.0125, 3.0, 5.0, true[3], true[4], 60.0, 8.0],
+           "Fit_Lb": [1e-3, -2.0, 1e-2, true[3], true[4], 2.0, 0.05],
+           "Fit_Ub": [10.0, 20.0, 100.0, true[3], true[4], 500.0, 1000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    reply = WTM().start_TypeCurveMatching("HF_FF_R_fA_A_fLQQO____", data, fit,
+                                          dict(d["BasicPar"], type=1))
+    assert reply["messagecode"] == [0], reply
+    k, skin, c, _, _, xf, cfd = reply["VarValue"]
+    numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
+    numpy.testing.assert_allclose([xf, cfd], true[5:], rtol=0.10)

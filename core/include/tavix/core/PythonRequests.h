@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavix {
 
@@ -35,6 +36,7 @@ inline constexpr std::string_view PVT = "PVT";
 inline constexpr std::string_view SingleDeconvo = "DE";
 inline constexpr std::string_view MP = "MP";
 inline constexpr std::string_view ProductivityEvaluation = "Productivity_Evaluation";
+inline constexpr std::string_view GastrelNumericalPwD = "Gastrel.NumericalPwD";
 } // namespace PythonMID
 
 // ---- Envelope builders (pure JSON construction).
@@ -63,6 +65,11 @@ TJson SingleDeconvoRequest(const TJson& BasicPar);
 TJson MPRequest(std::string_view ModelID, const TJson& BasicPar);
 // The caller's object is the "par" itself.
 TJson ProductivityEvaluationRequest(const TJson& Par);
+// The wellbore pressure of a numerical model (its identifier, its dimensionless
+// values by the solver's names) at the dimensionless times tD for the
+// dimensionless rates qD, one per time.
+TJson GastrelNumericalPwDRequest(std::string_view WellTestModelID, const TJson& WellTestModelPar,
+                                 const std::vector<double>& tD, const std::vector<double>& qD);
 
 // The request text: compact, UTF-8 with non-ASCII characters as they are,
 // non-finite numbers as null. Throws ETavixError when a text is not valid UTF-8.

@@ -28,6 +28,11 @@ enum TWellDataField : std::size_t {
     wdCL = 28,
     wdCtv = 29,
     wdPhiv = 30,
+    // P13: the largest recorded pressure of the current flow period over the
+    // range of the total-system radial-flow segment, MPa; the main window writes
+    // it when that segment's range is assigned (one of the fields the framework
+    // does not use otherwise).
+    wdP13 = 48,
 };
 
 struct TWellDataRecord {
@@ -65,6 +70,8 @@ struct TWellDataRecord {
     double Ctv() const { return Fields[wdCtv]; }
     double& phiv() { return Fields[wdPhiv]; }
     double phiv() const { return Fields[wdPhiv]; }
+    double& P13() { return Fields[wdP13]; }
+    double P13() const { return Fields[wdP13]; }
 };
 
 } // namespace tavix

@@ -270,7 +270,7 @@ struct TLayout {
         if (input) {
             Inputs[InputCount++] = dim.Code;
         }
-        Rules[RuleCount++] = {.Kind = kind, .From = fit, .To = dim.Code, .With = with};
+        Rules[RuleCount++] = {.Kind = kind, .From = fit, .To = dim.Code, .Over = with};
         if (!fitKey.empty()) {
             Keys[KeyCount++] = {fit, fitKey};
         }

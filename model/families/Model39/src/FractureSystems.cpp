@@ -5,6 +5,7 @@
 
 #include "tavix/core/SpecialIntegrals.h"
 #include "tavix/families/common/DenseSolve.h"
+#include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/KernelChecks.h"
 
 #include <algorithm>
@@ -66,10 +67,13 @@ const TKernelResult NotSettled =
 
 // ---- Uniform flux ------------------------------------------------------------------------
 
-TKernelResult UniformFluxWell(double s, std::span<const TStage> stages, std::span<double> rates) {
-    if (const TKernelResult check = CheckStages(s, stages); !check) {
-        return check;
-    }
+namespace {
+
+using TUniformSystem = TDenseSystem<MaxFractures + 1>;
+
+// The uniform-flux system's matrix (N + 1 unknowns: the rates' shares and the
+// wellbore pressure, both times s), its right-hand side 0.
+TKernelResult FillUniformFlux(double s, std::span<const TStage> stages, TUniformSystem& system) {
     const int n = static_cast<int>(stages.size());
     const double q = std::sqrt(s);
     TRombergWork work;
@@ -84,7 +88,6 @@ TKernelResult UniformFluxWell(double s, std::span<const TStage> stages, std::spa
         return g;
     };
     const auto self = [&](int i) { return 2.0 * IntegralK0(q * stages[i].HalfLength) / q; };
-    TDenseSystem<MaxFractures + 1> system(n + 1);
     system.A.setZero();
     system.B.setZero();
     if (AllAlike(stages)) {
@@ -126,6 +129,20 @@ TKernelResult UniformFluxWell(double s, std::span<const TStage> stages, std::spa
         system.A(i, n) = -1.0;
         system.A(n, i) = 2.0 * stages[i].HalfLength;
     }
+    return KernelValue(0.0);
+}
+
+} // namespace
+
+TKernelResult UniformFluxWell(double s, std::span<const TStage> stages, std::span<double> rates) {
+    if (const TKernelResult check = CheckStages(s, stages); !check) {
+        return check;
+    }
+    const int n = static_cast<int>(stages.size());
+    TUniformSystem system(n + 1);
+    if (const TKernelResult filled = FillUniformFlux(s, stages, system); !filled) {
+        return filled;
+    }
     system.B(n) = 1.0;
     if (const TKernelResult solved = system.Solve(); !solved) {
         return solved;
@@ -133,6 +150,36 @@ TKernelResult UniformFluxWell(double s, std::span<const TStage> stages, std::spa
     for (int j = 0; j < n && j < static_cast<int>(rates.size()); ++j) {
         rates[j] = 2.0 * stages[j].HalfLength * system.B(j);
     }
+    return FiniteOrNoValue(system.B(n) / s);
+}
+
+TKernelResult UniformFluxWellInField(double s, std::span<const TStage> stages,
+                                     std::span<const double> field, double& fieldPressure) {
+    if (const TKernelResult check = CheckStages(s, stages); !check) {
+        return check;
+    }
+    const int n = static_cast<int>(stages.size());
+    if (field.size() != stages.size()) {
+        return OutOfRange("the outside field not given at every fracture");
+    }
+    TUniformSystem system(n + 1);
+    if (const TKernelResult filled = FillUniformFlux(s, stages, system); !filled) {
+        return filled;
+    }
+    // The field's pressure at each centre joins the fractures' own: the rows
+    // hold the wellbore pressure less the field there, the rates adding to 0.
+    TUniformSystem forced = system;
+    for (int i = 0; i < n; ++i) {
+        forced.B(i) = -field[static_cast<std::size_t>(i)];
+    }
+    system.B(n) = 1.0;
+    if (const TKernelResult solved = system.Solve(); !solved) {
+        return solved;
+    }
+    if (const TKernelResult solved = forced.Solve(); !solved) {
+        return solved;
+    }
+    fieldPressure = forced.B(n) / s;
     return FiniteOrNoValue(system.B(n) / s);
 }
 
@@ -166,7 +213,7 @@ int NearestSegment(const TSegments& g, int r, double c) {
 } // namespace
 
 TKernelResult SegmentedWell(double s, std::span<const TStage> stages, int segmentsPerWing,
-                            double conductivity, std::span<double> rates) {
+                            double conductivity, std::span<double> rates, bool refined) {
     if (const TKernelResult check = CheckStages(s, stages); !check) {
         return check;
     }
@@ -285,23 +332,60 @@ TKernelResult SegmentedWell(double s, std::span<const TStage> stages, int segmen
         return NotSettled;
     }
     // The pressure drop inside a fracture of finite conductivity, from a
-    // segment's midpoint to the well (CfD on the fracture's half-length).
+    // segment's midpoint to the well, by Darcy's law along its wing (CfD on the
+    // fracture's half-length L, lengths in rw): (2 pi/(CfD L)) times the
+    // integral from the well to the midpoint of the wing's own flow, which is
+    // the wing's rate less what enters between the well and the point: each
+    // segment of the wing adds h |c|, less h^2 times its distance in segments
+    // from the midpoint where it lies between it and the well (1/8 for the
+    // segment itself, the half of it on the well's side).
     if (std::isfinite(conductivity)) {
         for (int k = 0; k < n; ++k) {
             const double h = g.Length(k);
-            const double scale = std::numbers::pi / (conductivity * stages[k].HalfLength);
+            const double scale = 2.0 * std::numbers::pi / (conductivity * stages[k].HalfLength);
             for (int j = 0; j < g.Count; ++j) {
+                const bool first = j < g.PerWing;
                 for (int i = 0; i < g.Count; ++i) {
+                    if ((i < g.PerWing) != first) {
+                        continue; // the other wing's flow does not pass here
+                    }
                     double between = 0.0;
                     if (i == j) {
                         between = 0.125;
-                    } else if (j < i && i < g.PerWing) {
-                        between = i - j;
-                    } else if (g.PerWing <= i && i < j) {
-                        between = j - i;
+                    } else if (first ? j < i : i < j) {
+                        between = std::abs(i - j);
                     }
                     system.A(g.Row(k, j), g.Row(k, i)) +=
                         scale * (h * std::abs(g.Middle(k, j)) - h * h * between);
+                }
+            }
+        }
+    }
+    // Each fracture's own response refined to the converged fracture: its
+    // segments' error as a drop in proportion to its rate (half-lengths alike
+    // share one).
+    if (refined) {
+        if (segmentsPerWing > families::SegmentsPerWing) {
+            return OutOfRange("more segments a wing than the converged fracture has");
+        }
+        // A conductivity beyond which the drop inside no longer counts.
+        const double cfd = std::isfinite(conductivity) ? conductivity : 1e15;
+        double length = 0.0, delta = 0.0;
+        for (int k = 0; k < n; ++k) {
+            if (k == 0 || stages[k].HalfLength != length) {
+                length = stages[k].HalfLength;
+                const double sx = s * length * length;
+                const TKernelResult converged = FiniteConductivityFracture(sx, cfd);
+                const TKernelResult coarse =
+                    FiniteConductivityFractureWith(sx, cfd, segmentsPerWing);
+                if (!converged || !coarse) {
+                    return !converged ? converged : coarse;
+                }
+                delta = converged.Value - coarse.Value;
+            }
+            for (int j = 0; j < g.Count; ++j) {
+                for (int i = 0; i < g.Count; ++i) {
+                    system.A(g.Row(k, j), g.Row(k, i)) += delta * g.Length(k);
                 }
             }
         }

@@ -1,14 +1,18 @@
-// The member table of the multi-stage fractured horizontal wells and their
-// kernel.
+// The member table of the multi-stage fractured horizontal wells, their kernel
+// and the patterns' neighbour wells in time.
 
+#include "tavix/core/BesselFunctions.h"
+#include "tavix/families/Model39/CylinderBlocks.h"
 #include "tavix/families/Model39/FractureSystems.h"
 #include "tavix/families/Model39/Models.h"
-#include "tavix/families/common/FractureRows.h"
+#include "tavix/families/Model39/Rows.h"
 #include "tavix/families/common/KernelChecks.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tavix::Model39 {
 
@@ -16,31 +20,66 @@ using namespace families;
 
 namespace {
 
-// Kernel variants: the fractures' kind, where the spacing comes from, and
-// whether every fracture has its own half-length.
-enum class TKind : unsigned char { UniformFlux, InfiniteConductivity };
-enum class TSpacing : unsigned char { Snapshot, Fitted };
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr int VariantOf(TKind kind, TSpacing spacing, bool perFracture) {
-    return static_cast<int>(kind) + 10 * static_cast<int>(spacing) + (perFracture ? 100 : 0);
-}
-constexpr TKind KindOf(int variant) {
-    return static_cast<TKind>(variant % 10);
-}
-constexpr TSpacing SpacingOf(int variant) {
-    return static_cast<TSpacing>(variant / 10 % 10);
-}
-constexpr bool PerFractureOf(int variant) {
-    return variant >= 100;
+// The fractures' positions along the well (rw): the first at 0, the gaps the
+// snapshot's one spacing, its list of gaps (one for all, or one each) or the
+// fit spacing; 0 fractures with a status when they do not fit the count.
+int Positions(const TShape& shape, const TKernelCall& call, int n, double spacing, double rw,
+              std::array<double, MaxFractures>& at, TKernelResult& status) {
+    at[0] = 0.0;
+    if (n == 1) {
+        return n;
+    }
+    const auto& list = call.Context->FractureSpacings;
+    for (int k = 1; k < n; ++k) {
+        double gap = spacing;
+        if (shape.Spacing == TSpacing::Snapshot) {
+            if (list.size() != 1) {
+                status = OutOfRange("the model takes one fracture spacing for every gap");
+                return 0;
+            }
+            gap = list[0] / rw;
+        } else if (shape.Spacing == TSpacing::Gaps) {
+            if (list.size() != 1 && list.size() != static_cast<std::size_t>(n - 1)) {
+                status = OutOfRange(
+                    "the fracture spacings do not match the count (one for every gap, or one)");
+                return 0;
+            }
+            gap = (list.size() == 1 ? list[0] : list[static_cast<std::size_t>(k - 1)]) / rw;
+        }
+        if (!IsPositive(gap)) {
+            status = OutOfRange("fracture spacing not a positive number");
+            return 0;
+        }
+        at[k] = at[k - 1] + gap;
+    }
+    return n;
 }
 
-// In: CD, S, then the half-length L (one for all), then the well radius rw (m)
-// or the spacing D (rw); the per-fracture half-lengths from the call; the
-// snapshot's count and one spacing (m). The skin is a pressure drop at the
-// well, the storage acts once on the whole.
+} // namespace
+
+std::vector<double> StartTimesOf(const std::vector<TContextWell>& wells) {
+    std::vector<double> times;
+    for (const TContextWell& w : wells) {
+        if (w.Time > 0.0 && std::find(times.begin(), times.end(), w.Time) == times.end()) {
+            times.push_back(w.Time);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// In: CD, S, [L], [D], [rw (m)], [CfD] as the row's list has them; the skin is
+// a pressure drop at the well, the storage acts once on the well's own
+// response. A pattern's neighbour wells are line sources at their positions
+// (m from the first fracture's centre, X along the well, Y across it), each
+// with its signed rate over the well's, its pressure taken at every fracture's
+// centre: the fractures share it out among themselves, and the well feels it
+// beside its own response, pw = (p + pf)/(1 + CD s^2 p).
 TKernelResult MultiStageKernel(double s, const TKernelCall& call) {
     const auto in = call.In;
-    const int variant = call.Spec.Kernel.Variant;
+    const TShape shape = VariantShape(call.Spec.Kernel.Variant);
     if (call.Context == nullptr) {
         return OutOfRange("no fracture data");
     }
@@ -48,190 +87,194 @@ TKernelResult MultiStageKernel(double s, const TKernelCall& call) {
     if (n < 1 || n > MaxFractures) {
         return OutOfRange("fracture count outside 1 to the model's 30");
     }
-    if (!std::isfinite(in[1])) {
-        return OutOfRange("skin not a finite number");
+    if (const TKernelResult check = CheckStorageAndSkin(in[0], in[1]); !check) {
+        return check;
     }
-    const bool perFracture = PerFractureOf(variant);
-    const std::size_t at = perFracture ? 2 : 3;
-    double spacing = in[at];
-    if (SpacingOf(variant) == TSpacing::Snapshot && n > 1) {
-        const auto& list = call.Context->FractureSpacings;
-        if (list.size() != 1) {
-            return OutOfRange("the model takes one fracture spacing for every gap");
-        }
-        spacing = list[0] / in[at]; // metres over the well radius in metres
-    }
-    if (n > 1 && !IsPositive(spacing)) {
-        return OutOfRange("fracture spacing not a positive number");
-    }
-    if (perFracture && call.PerFracture.size() != static_cast<std::size_t>(n)) {
+    std::size_t at = 2;
+    const double length = shape.PerFracture ? NaN : in[at++];
+    const double spacing = shape.Spacing == TSpacing::Fitted ? in[at++] : NaN;
+    const double rw = shape.Spacing != TSpacing::Fitted || shape.Pattern > 0 ? in[at++] : NaN;
+    const double conductivity = shape.Kind == TKind::FiniteConductivity
+                                    ? in[at++]
+                                    : std::numeric_limits<double>::infinity();
+    if (shape.PerFracture && call.PerFracture.size() != static_cast<std::size_t>(n)) {
         return OutOfRange("a half-length for every fracture is missing");
+    }
+    std::array<double, MaxFractures> positions{};
+    TKernelResult status;
+    if (Positions(shape, call, n, spacing, rw, positions, status) == 0) {
+        return status;
     }
     std::array<TStage, MaxFractures> stages{};
     for (int k = 0; k < n; ++k) {
-        stages[k] = {k * (n > 1 ? spacing : 0.0), perFracture ? call.PerFracture[k] : in[2]};
+        stages[k] = {positions[k], shape.PerFracture ? call.PerFracture[k] : length};
     }
     const std::span<const TStage> fractures(stages.data(), static_cast<std::size_t>(n));
-    const TKernelResult p = KindOf(variant) == TKind::UniformFlux ? UniformFluxWell(s, fractures)
-                                                                  : SegmentedWell(s, fractures);
+    if (shape.Pattern == 0) {
+        const TKernelResult p = shape.Kind == TKind::UniformFlux
+                                    ? UniformFluxWell(s, fractures)
+                                    : SegmentedWell(s, fractures, SegmentsPerWing, conductivity);
+        if (!p) {
+            return p;
+        }
+        return StorageClosure(s, p.Value + in[1] / s, in[0]);
+    }
+    // The neighbours of this call's start time (0: those from the start, with the
+    // well's own response; g: those of the g-th later start alone).
+    if (!call.Context->Well) {
+        return OutOfRange("no well record for the neighbours' rates");
+    }
+    const double rate = std::abs(call.Context->Well->q());
+    const std::vector<double> starts = StartTimesOf(call.Context->Wells);
+    const int group = call.IdentifierVariant;
+    const double q = std::sqrt(s);
+    std::array<double, MaxFractures> field{};
+    for (const TContextWell& w : call.Context->Wells) {
+        const bool member = group == 0 ? !(w.Time > 0.0)
+                                       : group <= static_cast<int>(starts.size()) &&
+                                             w.Time == starts[static_cast<std::size_t>(group - 1)];
+        if (!member || w.Rate == 0.0) {
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            const double r = std::hypot(w.X / rw - positions[k], w.Y / rw);
+            if (!IsPositive(r)) {
+                return OutOfRange("a neighbour well on a fracture's centre");
+            }
+            field[k] += w.Rate / rate * BesselKn(0.0, q * r);
+        }
+    }
+    double fieldPressure = 0.0;
+    const TKernelResult p = UniformFluxWellInField(
+        s, fractures, std::span<const double>(field.data(), static_cast<std::size_t>(n)),
+        fieldPressure);
     if (!p) {
         return p;
     }
-    return StorageClosure(s, p.Value + in[1] / s, in[0]);
+    const double own = p.Value + in[1] / s;
+    const double shared = 1.0 + in[0] * s * s * own;
+    return FiniteOrNoValue((group == 0 ? own + fieldPressure : fieldPressure) / shared);
 }
 
-// ---- Lists ------------------------------------------------------------------------------
+namespace {
 
-// The half-length codes of fractures 1 to 30, and the keys of those whose code
-// means something else elsewhere (from fracture 15 on).
-constexpr std::string_view HalfLengthCodes[] = {
-    "52.6", "52.7", "52.8", "52.9", "53.0", "53.1", "53.2", "53.3", "53.4", "53.5",
-    "53.6", "53.7", "53.8", "53.9", "54.0", "54.1", "54.2", "54.3", "54.4", "54.5",
-    "54.6", "54.7", "54.8", "54.9", "55.0", "55.1", "55.2", "55.3", "55.4", "55.5"};
-constexpr std::string_view HalfLengthKeys[] = {
-    "",          "",          "",          "",          "",          "",
-    "",          "",          "",          "",          "",          "",
-    "",          "",          "54.0@xf15", "54.1@xf16", "54.2@xf17", "54.3@xf18",
-    "54.4@xf19", "54.5@xf20", "54.6@xf21", "54.7@xf22", "54.8@xf23", "54.9@xf24",
-    "55.0@xf25", "55.1@xf26", "55.2@xf27", "55.3@xf28", "55.4@xf29", "55.5@xf30"};
-static_assert(std::size(HalfLengthCodes) == MaxFractures &&
-              std::size(HalfLengthKeys) == MaxFractures);
+using namespace rows;
 
-// The storage dominates the earliest times although every fracture takes its
-// share of the flow: CD on rw, large.
-constexpr TListEntry Head[] = {
-    {.Code = "17.1", .Default = 1e6, .Domain = TDomain::NonNegative, .Label = "CD"},
+constexpr auto UF = TKind::UniformFlux;
+constexpr auto IC = TKind::InfiniteConductivity;
+constexpr auto FC = TKind::FiniteConductivity;
+constexpr auto Snap = TSpacing::Snapshot;
+constexpr auto Fit = TSpacing::Fitted;
+constexpr auto Gaps = TSpacing::Gaps;
+constexpr auto K = TStore::Constant;
+constexpr auto F = TStore::F;
+constexpr auto H = TStore::H;
+
+constexpr TShape One(TKind kind, TSpacing spacing) {
+    return {kind, spacing, false, 0};
+}
+constexpr TShape Each(TKind kind, TSpacing spacing) {
+    return {kind, spacing, true, 0};
+}
+constexpr TShape Pattern(int wells, bool perFracture) {
+    return {UF, Fit, perFracture, wells};
+}
+
+// The horizontal well in cylindrical blocks (CylinderBlocks.h): a half-length
+// of 500 m in a layer 20 m thick, rw 0.1 m.
+constexpr TListEntry CylinderDim[] = {
+    {.Code = "9.1", .Default = 1000.0, .Domain = TDomain::NonNegative, .Label = "CD"},
     {.Code = "17.2", .Default = 0.0, .Label = "S"},
-};
-// A half-length of 10 m and a spacing of 100 m in well radii of 0.1 m.
-constexpr TListEntry HalfLengthEntry = {
-    .Code = "27.3", .Default = 100.0, .Domain = TDomain::Positive, .Label = "L", .Key = "27.3@LD"};
-constexpr TListEntry PerFractureEntry = {
-    .Code = {}, .Default = 100.0, .Domain = TDomain::Positive, .Label = "the half-length"};
-constexpr TListEntry SpacingEntry = {
-    .Code = "39.7", .Default = 1000.0, .Domain = TDomain::Positive, .Label = "D", .Key = "39.7@D"};
-constexpr TListEntry WellRadiusEntry = {
-    .Code = "1.1", .Default = 0.1, .Domain = TDomain::Positive, .Label = "rw"};
+    {.Code = "37.2", .Default = 25.0, .Domain = TDomain::Positive, .Label = "LD"},
+    {.Code = "37.1", .Default = 2e-4, .Domain = TDomain::Positive, .Label = "rwD"},
+    {.Code = "37.3", .Default = 0.5, .Domain = TDomain::OpenFraction, .Label = "zwD"},
+    {.Code = "19.2", .Default = 0.1, .Domain = TDomain::UpToOne, .Label = "omega"},
+    {.Code = "19.3", .Default = 1e-2, .Domain = TDomain::NonNegative, .Label = "lambda"}};
+constexpr std::string_view CylinderInputs[] = {"9.1",  "17.2", "37.2", "37.1",
+                                               "37.3", "19.2", "19.3"};
+constexpr TConversionRule CylinderRules[] = {{TConversion::Storage, "17.1", "9.1"},
+                                             {TConversion::Copy, "17.2", "17.2"},
+                                             {TConversion::Copy, "37.3", "37.3"},
+                                             {TConversion::Copy, "19.2", "19.2"},
+                                             {TConversion::Copy, "19.3", "19.3"}};
 
-constexpr TListEntry LengthSnapshotDim[] = {HalfLengthEntry, WellRadiusEntry};
-constexpr TListEntry LengthFittedDim[] = {SpacingEntry, HalfLengthEntry};
-constexpr TListEntry SnapshotDim[] = {WellRadiusEntry};
-constexpr TListEntry FittedDim[] = {SpacingEntry};
-
-constexpr std::string_view LengthSnapshotInputs[] = {"17.1", "17.2", "27.3", "1.1"};
-constexpr std::string_view LengthFittedInputs[] = {"17.1", "17.2", "27.3", "39.7"};
-constexpr std::string_view SnapshotInputs[] = {"17.1", "17.2", "1.1"};
-constexpr std::string_view FittedInputs[] = {"17.1", "17.2", "39.7"};
-constexpr std::string_view StorageInputs[] = {"17.1", "9.14", "9.16"};
-
-constexpr TKeyOverride FitKeys[] = {
-    {"39.7", "39.7@spacing"}, {"21.1", "21.1@CphiD"}, {"21.2", "21.2@alphaD"}};
-
-constexpr auto C = TConversion::Storage;
-constexpr auto Copy = TConversion::Copy;
-constexpr auto Len = TConversion::Length;
-constexpr TConversionRule Rules[] = {{C, "17.1", "17.1"},
-                                     {Copy, "17.2", "17.2"},
-                                     {Len, "27.3", "27.3"},
-                                     {Len, "39.7", "39.7"},
-                                     {TConversion::WellRadius, "17.1", "1.1"},
-                                     {Copy, "21.1", "9.14"},
-                                     {Copy, "21.2", "9.16"}};
-
-constexpr TResultEntry Results[] = {{"31.1"}, {"31.3"}, {"17.5"}, {"17.3"}, {"17.2"}};
-constexpr TListEntry SecondList[] = {{"17.3"}, {"17.2"}, {"17.1"}, {"17.20"},
-                                     {"17.5"}, {"17.4"}, {"17.13"}};
-constexpr int StorageSegment[] = {1};
-constexpr int OneDot[] = {1};
-
-enum class TStore : unsigned char { Constant, F, H };
-
-// A member: its fractures, its spacing, one half-length or one per fracture,
-// its storage and the constant-storage sibling its neutral storage equals.
-constexpr TMemberSpec Member(std::string_view cls, TKind kind, TSpacing spacing, bool perFracture,
-                             TStore store, std::string_view sibling = {}) {
-    TMemberSpec spec{.ClassName = cls};
-    spec.Kind =
-        kind == TKind::UniformFlux
-            ? (perFracture ? "multi-stage, uniform-flux fractures, a half-length each"
-                           : "multi-stage, uniform-flux fractures")
-            : (perFracture ? "multi-stage, infinite-conductivity fractures, a half-length each"
-                           : "multi-stage, infinite-conductivity fractures");
+constexpr TMemberSpec CylinderBlocks(std::string_view cls) {
+    TMemberSpec spec{.ClassName = cls, .Kind = "horizontal well, cylindrical blocks"};
     spec.FluidKindPermeability = true;
-    spec.FitKeys = FitKeys;
-    spec.Dimensionless.Parts[0] = Head;
-    const bool snapshot = spacing == TSpacing::Snapshot;
-    if (perFracture) {
-        spec.Dimensionless.Parts[1] = snapshot ? std::span<const TListEntry>(SnapshotDim)
-                                               : std::span<const TListEntry>(FittedDim);
-        spec.PerFracture = {.Codes = HalfLengthCodes,
-                            .Keys = HalfLengthKeys,
-                            .FitAfter = snapshot ? "" : "39.7",
-                            .Entry = PerFractureEntry,
-                            .Conversion = Len};
-    } else {
-        spec.Dimensionless.Parts[1] = snapshot ? std::span<const TListEntry>(LengthSnapshotDim)
-                                               : std::span<const TListEntry>(LengthFittedDim);
-    }
+    spec.MultiphaseSecondCodes = {"50.7", "50.8"};
+    spec.Dimensionless.Parts[0] = CylinderDim;
     spec.Second.Parts[0] = SecondList;
     spec.Results = Results;
     spec.Segments = StorageSegment;
     spec.CharacterDots = OneDot;
     spec.ZhtzDots = OneDot;
-    spec.Conversion = Rules;
-    spec.Context = {.Entries = ceFractureCount | (snapshot ? unsigned{ceFractureSpacings} : 0u),
-                    .MaxFractures = MaxFractures};
-    spec.Kernel = {.Laplace = &MultiStageKernel,
-                   .Inputs = perFracture
-                                 ? (snapshot ? std::span<const std::string_view>(SnapshotInputs)
-                                             : std::span<const std::string_view>(FittedInputs))
-                             : snapshot ? std::span<const std::string_view>(LengthSnapshotInputs)
-                                        : std::span<const std::string_view>(LengthFittedInputs),
-                   .Variant = VariantOf(kind, spacing, perFracture)};
-    // The whole system's pseudo-radial flow comes once tD passes the square of
-    // its extent in well radii (fractures 100 m apart: after tD 1e8); the
-    // family's tests follow it on their own times.
-    spec.Invariants.Late = TLate::Unchecked;
-    if (store != TStore::Constant) {
-        spec.Dimensionless.Parts[2] = AmplitudeDim;
-        spec.Storage = AmplitudeStorageLaw(store == TStore::F ? TStorageKind::F : TStorageKind::H,
-                                           StorageInputs);
-        spec.Invariants.ConstantStorageSibling = sibling;
-        spec.Invariants.Humps = true; // a negative CphiD lets the pressure dip
-    }
+    spec.Length = {"1.9"};
+    spec.Conversion = CylinderRules;
+    spec.Factors = {.Kind = TFactor::ReferenceLength, .Codes = {"1.9"}};
+    spec.Kernel = {.Laplace = &CylinderBlockWellKernel, .Inputs = CylinderInputs};
+    spec.Boundary = {
+        .Geometry = TGeometry::Other, .Sides = "NN", .Placement = TPlacement::InKernel};
+    spec.Invariants.Late = TLate::Radial;
     return spec;
 }
 
-// The members with a Python identifier: scheme A ("17.25" whatever the fluid),
-// spacing type 1.
-constexpr TMemberSpec Identified(TMemberSpec spec, int iterations) {
-    spec.FluidKindPermeability = false;
-    spec.PythonType = 1;
-    spec.IterationCount = iterations;
-    return spec;
+constexpr TMemberSpec Identified(std::string_view cls, TShape shape, TStore store,
+                                 std::string_view sibling = {}, std::string_view fitAfter = {}) {
+    return Model39::Identified(MultiStageRow(cls, shape, store, sibling, fitAfter), shape);
 }
-
-constexpr auto UF = TKind::UniformFlux;
-constexpr auto IC = TKind::InfiniteConductivity;
-constexpr auto Snap = TSpacing::Snapshot;
-constexpr auto Fit = TSpacing::Fitted;
-constexpr auto K = TStore::Constant;
-constexpr auto F = TStore::F;
-constexpr auto H = TStore::H;
 
 constexpr TMemberSpec Members[] = {
-    Identified(Member("TModel39", UF, Snap, false, K), 100),
-    Member("TModel3901", UF, Snap, false, F, "TModel39"),
-    Member("TModel3902", UF, Fit, false, H, "TModel39"),
-    Member("TModel3909", UF, Snap, true, K),
-    Member("TModel3910", UF, Fit, true, F, "TModel3909"),
-    Member("TModel3911", UF, Fit, true, H, "TModel3909"),
-    Identified(Member("TModel3903", IC, Snap, false, K), 3),
-    Member("TModel3904", IC, Fit, false, F, "TModel3903"),
-    Member("TModel3905", IC, Fit, false, H, "TModel3903"),
-    Member("TModel3912", IC, Snap, true, K),
-    Member("TModel3913", IC, Fit, true, F, "TModel3912"),
-    Member("TModel3914", IC, Fit, true, H, "TModel3912"),
+    // Uniform flux.
+    Identified("TModel39", One(UF, Snap), K),
+    MultiStageRow("TModel3901", One(UF, Snap), F, "TModel39"),
+    MultiStageRow("TModel3902", One(UF, Fit), H, "TModel39"),
+    MultiStageRow("TModel3909", Each(UF, Snap), K),
+    MultiStageRow("TModel3910", Each(UF, Fit), F, "TModel3909", "39.7"),
+    MultiStageRow("TModel3911", Each(UF, Fit), H, "TModel3909", "39.7"),
+    // Infinite conductivity.
+    Identified("TModel3903", One(IC, Snap), K),
+    MultiStageRow("TModel3904", One(IC, Fit), F, "TModel3903"),
+    MultiStageRow("TModel3905", One(IC, Fit), H, "TModel3903"),
+    MultiStageRow("TModel3912", Each(IC, Snap), K),
+    MultiStageRow("TModel3913", Each(IC, Fit), F, "TModel3912", "39.7"),
+    MultiStageRow("TModel3914", Each(IC, Fit), H, "TModel3912", "39.7"),
+    // Finite conductivity.
+    Identified("TModel3906", One(FC, Snap), K),
+    MultiStageRow("TModel3907", One(FC, Fit), F, "TModel3906"),
+    MultiStageRow("TModel3908", One(FC, Fit), H, "TModel3906"),
+    MultiStageRow("TModel3915", Each(FC, Snap), K, {}, "17.1"),
+    MultiStageRow("TModel3916", Each(FC, Fit), F, "TModel3915", "39.7"),
+    MultiStageRow("TModel3917", Each(FC, Fit), H, "TModel3915", "39.7"),
+    // Five-spot and seven-spot patterns.
+    MultiStageRow("TModel3918", Pattern(4, true), K, {}, "39.7"),
+    MultiStageRow("TModel3919", Pattern(4, true), F, "TModel3918", "39.7"),
+    MultiStageRow("TModel3920", Pattern(4, true), H, "TModel3918", "39.7"),
+    MultiStageRow("TModel3921", Pattern(4, false), K),
+    MultiStageRow("TModel3922", Pattern(4, false), F, "TModel3921"),
+    MultiStageRow("TModel3923", Pattern(4, false), H, "TModel3921"),
+    MultiStageRow("TModel3924", Pattern(6, true), K, {}, "39.7"),
+    MultiStageRow("TModel3925", Pattern(6, true), F, "TModel3924", "39.7"),
+    MultiStageRow("TModel3926", Pattern(6, true), H, "TModel3924", "39.7"),
+    MultiStageRow("TModel3927", Pattern(6, false), K),
+    MultiStageRow("TModel3928", Pattern(6, false), F, "TModel3927"),
+    MultiStageRow("TModel3929", Pattern(6, false), H, "TModel3927"),
+    // Unequal spacing and half-lengths.
+    Identified("TModel39091", Each(UF, Gaps), K),
+    Identified("TModel39121", Each(IC, Gaps), K),
+    Identified("TModel39151", Each(FC, Gaps), K, {}, "17.1"),
+    // The changing-storage members with a Python identifier.
+    Identified("TModel39F", One(UF, Snap), F, "TModel39"),
+    Identified("TModel39H", One(UF, Snap), H, "TModel39"),
+    Identified("TModel3903H", One(IC, Snap), H, "TModel3903"),
+    Identified("TModel3906F", One(FC, Snap), F, "TModel3906"),
+    Identified("TModel39091F", Each(UF, Gaps), F, "TModel39091"),
+    Identified("TModel39091H", Each(UF, Gaps), H, "TModel39091"),
+    Identified("TModel39121F", Each(IC, Gaps), F, "TModel39121"),
+    Identified("TModel39121H", Each(IC, Gaps), H, "TModel39121"),
+    Identified("TModel39151F", Each(FC, Gaps), F, "TModel39151", "60.9"),
+    Identified("TModel39151H", Each(FC, Gaps), H, "TModel39151", "60.9"),
+    // The horizontal well in cylindrical blocks.
+    CylinderBlocks("TModel3931"),
 };
 
 } // namespace
@@ -245,3 +288,41 @@ std::string_view HalfLengthCode(int i) {
 }
 
 } // namespace tavix::Model39
+
+namespace tavix {
+
+// The own well with the neighbours from the start, then each later start's
+// neighbours from their start on: pD(tD) = P0(tD) + sum_g P_g(tD - tau_g),
+// tau_g the g-th start time in tD (the snapshot's hours on the model's time
+// factor with the snapshot's well record). Each term is one inversion.
+double TPatternMember::DimensionlessPressure(double tD) {
+    IdentifierVariant = 0;
+    double p = TComputingMember::DimensionlessPressure(tD);
+    const TContextValues& context = ContextValues();
+    const std::vector<double> starts = Model39::StartTimesOf(context.Wells);
+    if (std::isnan(p) || starts.empty() || !context.Well) {
+        return p;
+    }
+    const double factor = TModel::TimeFactor(*context.Well);
+    for (std::size_t g = 0; g < starts.size(); ++g) {
+        const double tau = factor * starts[g];
+        if (!(tau > 0.0) || !std::isfinite(tau)) {
+            Status = "no value: the neighbours' start time has no dimensionless time (k or the "
+                     "well record not positive)";
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        if (tD <= tau) {
+            break;
+        }
+        IdentifierVariant = static_cast<int>(g) + 1;
+        const double later = TComputingMember::DimensionlessPressure(tD - tau);
+        IdentifierVariant = 0;
+        if (std::isnan(later)) {
+            return later;
+        }
+        p += later;
+    }
+    return p;
+}
+
+} // namespace tavix

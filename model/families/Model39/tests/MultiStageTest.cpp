@@ -10,6 +10,7 @@
 #include "tavix/core/SpecialIntegrals.h"
 #include "tavix/families/Model39/FractureSystems.h"
 #include "tavix/families/Model39/Models.h"
+#include "tavix/families/common/Fractures.h"
 #include "tavix/families/common/StorageLaws.h"
 #include "tavix/model/ModelContext.h"
 
@@ -24,6 +25,7 @@
 #include <vector>
 
 using namespace tavix;
+using test::MakeWith;
 using test::Set;
 
 namespace {
@@ -38,14 +40,6 @@ TModelContext FractureContext(double count, std::vector<double> spacings = {100.
     return context;
 }
 
-std::unique_ptr<TModel> MakeWith(std::string_view cls, const TModelContext& context) {
-    const TModelTableEntry* entry = FindModelTableClass(cls);
-    EXPECT_NE(entry, nullptr) << cls;
-    auto model = TModelFactory().CreateModel(std::string(entry->Code), {.Context = context});
-    EXPECT_NE(model, nullptr) << cls;
-    return model;
-}
-
 // Stehfest's eight terms, as the models invert.
 double Invert(const std::function<double(double)>& laplace, double t) {
     static constexpr double v[] = {-1.0 / 3.0,     145.0 / 3.0, -906.0,         16394.0 / 3.0,
@@ -58,11 +52,13 @@ double Invert(const std::function<double(double)>& laplace, double t) {
     return a * sum;
 }
 
-double Pressure(std::span<const Model39::TStage> stages, int perWing, double t) {
+double Pressure(std::span<const Model39::TStage> stages, int perWing, double t,
+                bool refined = true) {
     return Invert(
         [&](double s) {
-            const auto p = perWing == 0 ? Model39::UniformFluxWell(s, stages)
-                                        : Model39::SegmentedWell(s, stages, perWing);
+            const auto p = perWing == 0
+                               ? Model39::UniformFluxWell(s, stages)
+                               : Model39::SegmentedWell(s, stages, perWing, INFINITY, {}, refined);
             EXPECT_TRUE(p) << s << " " << families::KernelStatusText(p);
             return p.Value;
         },
@@ -98,26 +94,77 @@ TEST(Model39Fractures, OneUniformFluxFracture) {
 }
 
 // One infinite-conductivity fracture: early linear flow sqrt(pi tDxf) as the
-// uniform flux's; late (1/2) ln tDxf + 1.10 within the error of three
-// segments a wing, measured against thirty. The segments' error falls as 1/M:
-// the late constant is 1.156 with three, 1.1035 with thirty, 1.1006 with
-// sixty, towards the exact (0.80907/2 + ln 2) = 1.0977.
+// uniform flux's; late (1/2) ln tDxf + 1.10. The raw segments' error falls as
+// 1/M: the late constant is 1.156 with three segments a wing, 1.1035 with
+// thirty, towards the exact 0.80907/2 + ln 2 = 1.0977; each fracture's own
+// response refined to the converged fracture takes that error out.
 TEST(Model39Fractures, OneInfiniteConductivityFracture) {
     const double l = 100.0;
     const Model39::TStage one[] = {{0.0, l}};
     auto model = MakeWith("TModel3903", FractureContext(1.0, {}));
     Set(*model, "17.1", 0.0);
     Set(*model, "27.3", l);
-    const double early = 1e-3;
+    // Early the tips take a little more than their share (0.6 % at tDxf 1e-4).
+    const double early = 1e-4;
     EXPECT_NEAR(model->DimensionlessPressure(early * l * l), std::sqrt(Pi * early),
                 0.01 * std::sqrt(Pi * early));
+    const double exact = 0.5 * 0.80907 + std::log(2.0);
     for (double tDxf : {1e3, 1e4}) {
-        const double three = model->DimensionlessPressure(tDxf * l * l) - 0.5 * std::log(tDxf);
-        const double thirty = Pressure(one, 30, tDxf * l * l) - 0.5 * std::log(tDxf);
-        EXPECT_NEAR(three, Pressure(one, 3, tDxf * l * l) - 0.5 * std::log(tDxf), 1e-12);
-        EXPECT_NEAR(thirty, 0.5 * 0.80907 + std::log(2.0), 0.01) << tDxf;
-        EXPECT_LE(std::abs(three - 1.10), std::abs(three - thirty) + 0.005) << tDxf;
-        EXPECT_LT(std::abs(three - thirty), 0.06) << tDxf;
+        const double t = tDxf * l * l, half = 0.5 * std::log(tDxf);
+        const double member = model->DimensionlessPressure(t) - half;
+        const double three = Pressure(one, 3, t, false) - half;
+        const double thirty = Pressure(one, 30, t, false) - half;
+        EXPECT_NEAR(member, exact, 0.005) << tDxf;
+        EXPECT_NEAR(three, 1.156, 0.005) << tDxf;
+        EXPECT_NEAR(thirty, 1.1035, 0.005) << tDxf;
+        EXPECT_LE(std::abs(member - 1.10), std::abs(three - thirty)) << tDxf;
+    }
+}
+
+// One finite-conductivity fracture (CfD = kf w/(k xf)) is the fractured
+// vertical well's converged fracture at the same CfD: its segments' matrix is
+// that fracture's in the same segments (to the doubles), and its own response
+// refined to the converged one. Late, (1/2) ln tDxf + 0.80907/2 - ln(rw'/xf)
+// with rw'/xf = 0.43 at CfD 10; early the bilinear flow 2.4508 tDxf^(1/4)/sqrt(CfD);
+// a large CfD is the infinite-conductivity fracture.
+TEST(Model39Fractures, OneFiniteConductivityFracture) {
+    const double l = 100.0;
+    const Model39::TStage one[] = {{0.0, l}};
+    for (double cfd : {0.5, 10.0, 300.0}) {
+        for (double sx : {1e-7, 1e-3, 1.0, 100.0}) {
+            const double s = sx / (l * l);
+            const auto raw = Model39::SegmentedWell(s, one, 3, cfd, {}, false);
+            const auto refined = Model39::SegmentedWell(s, one, 3, cfd);
+            ASSERT_TRUE(raw && refined) << cfd << " " << sx;
+            EXPECT_NEAR(s * raw.Value, families::FiniteConductivityFractureWith(sx, cfd, 3).Value,
+                        1e-9 * s * raw.Value)
+                << cfd << " " << sx;
+            EXPECT_NEAR(s * refined.Value, families::FiniteConductivityFracture(sx, cfd).Value,
+                        1e-9 * s * refined.Value)
+                << cfd << " " << sx;
+        }
+    }
+    auto model = MakeWith("TModel3906", FractureContext(1.0, {}));
+    Set(*model, "17.1", 0.0);
+    Set(*model, "27.3", l);
+    Set(*model, "25.3", 10.0);
+    const double tDxf = 1e4;
+    const double skin = model->DimensionlessPressure(tDxf * l * l) - 0.5 * std::log(tDxf);
+    EXPECT_NEAR(std::exp(0.5 * 0.80907 - skin), 0.43, 0.01); // rw'/xf
+    for (double cfd : {1.0, 2.0}) {
+        Set(*model, "25.3", cfd);
+        for (double t : {1e-4, 1e-3}) {
+            const double bilinear = 2.4508 * std::pow(t, 0.25) / std::sqrt(cfd);
+            EXPECT_NEAR(model->DimensionlessPressure(t * l * l), bilinear, 0.03 * bilinear)
+                << cfd << " " << t;
+        }
+    }
+    auto conductive = MakeWith("TModel3906", FractureContext(3.0));
+    auto infinite = MakeWith("TModel3903", FractureContext(3.0));
+    Set(*conductive, "25.3", 1e6);
+    for (double t : {1e2, 1e4, 1e6, 1e8}) {
+        const double p = infinite->DimensionlessPressure(t);
+        EXPECT_NEAR(conductive->DimensionlessPressure(t), p, 1e-4 * p) << t;
     }
 }
 
@@ -136,24 +183,24 @@ TEST(Model39Fractures, AgainstTheRealTimeSuperposition) {
             stages.push_back({std::stod(item.substr(0, colon)), std::stod(item.substr(colon + 1))});
         }
         const double t = std::stod(row[3]), p = std::stod(row[4]);
-        EXPECT_NEAR(Pressure(stages, std::stoi(row[2]), t), p, 1e-3 * p) << row[0] << " at " << t;
+        // The raw segments: the transcription's sources are the same.
+        EXPECT_NEAR(Pressure(stages, std::stoi(row[2]), t, false), p, 1e-3 * p)
+            << row[0] << " at " << t;
     }
 }
 
-// The members' curves against the Laplace-space transcription (every
-// coupling integrated by SciPy, Stehfest's sixteen terms at 24 digits).
+// The members' curves against the Laplace-space transcriptions (every
+// coupling integrated by SciPy, each fracture's own response converged over
+// 10, 20 and 40 segments a wing, Stehfest's sixteen terms at 24 digits; the
+// cylindrical blocks' slab well by its source functions): uniform flux,
+// infinite and finite conductivity, a half-length each, unequal spacing,
+// the horizontal-well member on the multi-stage kernel, the cylinder blocks.
 TEST(Model39Members, CurvesAgainstTheOracle) {
     const auto rows = test::ReadCsvRows("multistage_curves.csv");
-    ASSERT_EQ(rows.size(), 20u);
+    ASSERT_EQ(rows.size(), 48u);
     for (const auto& row : rows) {
         auto values = test::ParseValues(row[1]);
-        TModelContext context = FractureContext(values.at("41.8"), {});
-        values.erase("41.8");
-        if (values.contains("FractureSpacings#1")) {
-            context.FractureSpacings = {values.at("FractureSpacings#1")};
-            values.erase("FractureSpacings#1");
-        }
-        auto model = TModelFactory().CreateModel(row[0], {.Context = context});
+        auto model = MakeWith(row[0], test::TakeContext(values));
         ASSERT_NE(model, nullptr) << row[0];
         test::SetAll(*model, values);
         const double t = std::stod(row[2]), p = std::stod(row[3]);
@@ -230,20 +277,34 @@ TEST(Model39Members, ChangingStorageIsTheSharedLaw) {
 }
 
 // One half-length per fracture, all equal, is the member with one half-length
-// (the fills differ only in their early stops at 1e-8).
-TEST(Model39Members, PerFractureHalfLengthsAllEqual) {
-    const auto context = FractureContext(4.0, {60.0});
-    for (const auto& [per, one] :
-         {std::pair{"TModel3909", "TModel39"}, std::pair{"TModel3912", "TModel3903"}}) {
-        auto a = MakeWith(per, context);
-        auto b = MakeWith(one, context);
-        for (int i = 1; i <= 4; ++i) {
+// (the fills differ only in their early stops at 1e-8); unequal spacing with
+// equal gaps is the equal-spacing member.
+TEST(Model39Members, TwinsWithEqualValues) {
+    const auto four = FractureContext(4.0, {60.0});
+    const auto gaps = FractureContext(3.0, {60.0, 60.0});
+    const auto three = FractureContext(3.0, {60.0});
+    const struct {
+        const char* Member;
+        const char* Twin;
+        const TModelContext& MemberContext;
+        const TModelContext& TwinContext;
+        int Count;
+    } cases[] = {{"TModel3909", "TModel39", four, four, 4},
+                 {"TModel3912", "TModel3903", four, four, 4},
+                 {"TModel3915", "TModel3906", four, four, 4},
+                 {"TModel39091", "TModel39", gaps, three, 3},
+                 {"TModel39121", "TModel3903", gaps, three, 3},
+                 {"TModel39151", "TModel3906", gaps, three, 3}};
+    for (const auto& c : cases) {
+        auto a = MakeWith(c.Member, c.MemberContext);
+        auto b = MakeWith(c.Twin, c.TwinContext);
+        for (int i = 1; i <= c.Count; ++i) {
             Set(*a, Model39::HalfLengthCode(i), 300.0);
         }
         Set(*b, "27.3", 300.0);
         for (double t : {1.0, 1e3, 1e6, 1e8}) {
             const double p = b->DimensionlessPressure(t);
-            EXPECT_NEAR(a->DimensionlessPressure(t), p, 1e-7 * p) << per << " " << t;
+            EXPECT_NEAR(a->DimensionlessPressure(t), p, 1e-7 * p) << c.Member << " " << t;
         }
     }
 }
@@ -278,7 +339,8 @@ TEST(Model39Members, TwoThreadsOneModel) {
 // The fracture data: no count gives no curve and a status (never zeros); a
 // negative count, a count above 30 or a spacing that is not positive makes no
 // model (the error names the entry); an equal-spacing member given several
-// spacings, or a half-length that is not positive, has no value and says why.
+// spacings, or a half-length, conductivity or fit spacing that is not
+// positive, has no value and says why.
 TEST(Model39Members, FractureDataErrors) {
     {
         auto model = MakeWith("TModel39", FractureContext(0.0));
@@ -307,6 +369,10 @@ TEST(Model39Members, FractureDataErrors) {
     Set(*zero, "52.7", 0.0);
     EXPECT_TRUE(std::isnan(zero->DimensionlessPressure(10.0)));
     EXPECT_NE(zero->Status.find("fracture 2"), std::string::npos) << zero->Status;
+    auto conductivity = MakeWith("TModel3906", FractureContext(3.0));
+    Set(*conductivity, "25.3", 0.0);
+    EXPECT_TRUE(std::isnan(conductivity->DimensionlessPressure(10.0)));
+    EXPECT_NE(conductivity->Status.find("CfD"), std::string::npos) << conductivity->Status;
     auto spacing = MakeWith("TModel3904", FractureContext(3.0));
     Set(*spacing, "39.7", 0.0);
     EXPECT_TRUE(std::isnan(spacing->DimensionlessPressure(10.0)));

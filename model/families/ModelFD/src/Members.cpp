@@ -621,6 +621,7 @@ constexpr TMemberSpec WaveMember(const TNames& names, TStore store, std::string_
                                            WaveStorageInputs);
         spec.Invariants.EarlyStorage = "60.8";
         spec.Invariants.Humps = true; // the default CphiD is below CD
+        spec.Invariants.ConstantStorageSibling = names.Constant;
     }
     return spec;
 }

@@ -8,6 +8,7 @@
 
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 #include "tavix/families/ModelFD/Models.h"
 
 #include <gtest/gtest.h>
@@ -284,12 +285,7 @@ TEST(ModelFDLists, StorageChangeFollowsThePermeability) {
 
 // Inputs outside a kernel's domain give no value and say why.
 TEST(ModelFDLists, InputsOutsideTheDomainHaveNoValue) {
-    struct TCase {
-        const char* Class;
-        const char* Values;
-        const char* Says;
-    };
-    const TCase cases[] = {
+    const TNoValueCase cases[] = {
         {"TModelFD3", "54.6=30 54.7=30", "no height"},
         {"TModelFD3", "54.6=30 54.7=130", "outside the layer"},
         {"TModelFD3", "45.0=0", "hD"},
@@ -303,13 +299,7 @@ TEST(ModelFDLists, InputsOutsideTheDomainHaveNoValue) {
         {"TModelFD9", "40.5=0", "L2D"},
         {"TModelFD10F", "41.9=-1", "R1D"},
     };
-    for (const TCase& c : cases) {
-        auto model = Make(c.Class);
-        SetAll(*model, ParseValues(c.Values));
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Class << " " << c.Values;
-        EXPECT_NE(model->Status.find(c.Says), std::string::npos)
-            << c.Class << " " << c.Values << ": " << model->Status;
-    }
+    ExpectNoValueAndWhy(cases);
 }
 
 } // namespace

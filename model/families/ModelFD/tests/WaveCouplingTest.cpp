@@ -8,6 +8,7 @@
 
 #include "ContractTest.h"
 #include "MemberChecks.h"
+#include "MemberInputChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -185,24 +186,13 @@ TEST(ModelFDWave, ListsAndConversions) {
 }
 
 TEST(ModelFDWave, InputsOutsideTheDomainHaveNoValue) {
-    struct TCase {
-        const char* Class;
-        const char* Values;
-        const char* Says;
-    };
-    const TCase cases[] = {
+    const TNoValueCase cases[] = {
         {"TModelFD13", "5.5=1.5", "hD"},       {"TModelFD11", "5.13=30 5.10=20", "reD"},
         {"TModelFD12", "5.10=1", "reD"},       {"TModelFD13", "5.7=0", "alpha"},
         {"TModelFD13F", "5.8#2=-0.5", "lamD"}, {"TModelFD11H", "60.8=0", "C2"},
         {"TModelFD13", "5.13=0", "rcD"},
     };
-    for (const TCase& c : cases) {
-        auto model = Make(c.Class);
-        SetAll(*model, ParseValues(c.Values));
-        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0))) << c.Class << " " << c.Values;
-        EXPECT_NE(model->Status.find(c.Says), std::string::npos)
-            << c.Class << " " << c.Values << ": " << model->Status;
-    }
+    ExpectNoValueAndWhy(cases);
 }
 
 } // namespace

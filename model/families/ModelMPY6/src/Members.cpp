@@ -1,71 +1,69 @@
 // The member table of the partially opened uniform-flux fracture descriptors:
-// each row the shared fractured-well descriptor row of its code, with the
+// each class with its fracture block, its row read from its identifier, with the
 // members it equals when its circle moves away or its changing storage is
 // neutral (the constant-storage infinite members are ModelPO's).
 
 #include "tavix/families/ModelMPY6/Models.h"
 
+#include <vector>
+
 namespace tavix::ModelMPY6 {
 
 namespace {
 
-using families::FractureDescriptorRow;
+using namespace families;
 
-constexpr families::TMemberSpec Members[] = {
-    FractureDescriptorRow("TModelMPY61", "AAAAAHAKAAA", {.Infinite = "TModelPO17"}),
-    FractureDescriptorRow("TModelMPY62", "AAAAAHAKBAA", {.Infinite = "TModelPO17"}),
-    FractureDescriptorRow("TModelMPY63", "AAAAAHEKAAA", {.Infinite = "TModelPO21"}),
-    FractureDescriptorRow("TModelMPY64", "AAAAAHEKBAA", {.Infinite = "TModelPO21"}),
-    FractureDescriptorRow("TModelMPY61F", "AAAABHAKAAA",
-                          {.Infinite = "TModelMPY65F", .ConstantStorage = "TModelMPY61"}),
-    FractureDescriptorRow("TModelMPY62F", "AAAABHAKBAA",
-                          {.Infinite = "TModelMPY65F", .ConstantStorage = "TModelMPY62"}),
-    FractureDescriptorRow("TModelMPY63F", "AAAABHEKAAA",
-                          {.Infinite = "TModelMPY66F", .ConstantStorage = "TModelMPY63"}),
-    FractureDescriptorRow("TModelMPY64F", "AAAABHEKBAA",
-                          {.Infinite = "TModelMPY66F", .ConstantStorage = "TModelMPY64"}),
-    FractureDescriptorRow("TModelMPY65F", "AAAABHAAAAA", {.ConstantStorage = "TModelPO17"}),
-    FractureDescriptorRow("TModelMPY66F", "AAAABHEAAAA", {.ConstantStorage = "TModelPO21"}),
-    FractureDescriptorRow("TModelMPY65H", "AAAACHAAAAA", {.ConstantStorage = "TModelPO17"}),
-    FractureDescriptorRow("TModelMPY66H", "AAAACHEAAAA", {.ConstantStorage = "TModelPO21"}),
-    FractureDescriptorRow("TModelMPY61H", "AAAACHAKAAA",
-                          {.Infinite = "TModelMPY65H", .ConstantStorage = "TModelMPY61"}),
-    FractureDescriptorRow("TModelMPY62H", "AAAACHAKBAA",
-                          {.Infinite = "TModelMPY65H", .ConstantStorage = "TModelMPY62"}),
-    FractureDescriptorRow("TModelMPY63H", "AAAACHEKAAA",
-                          {.Infinite = "TModelMPY66H", .ConstantStorage = "TModelMPY63"}),
-    FractureDescriptorRow("TModelMPY64H", "AAAACHEKBAA",
-                          {.Infinite = "TModelMPY66H", .ConstantStorage = "TModelMPY64"}),
-    FractureDescriptorRow("TModelMPY65W", "AAAAFHAAAAA"),
-    FractureDescriptorRow("TModelMPY66W", "AAAAFHEAAAA"),
-    FractureDescriptorRow("TModelMPY61W", "AAAAFHAKAAA", {.Infinite = "TModelMPY65W"}),
-    FractureDescriptorRow("TModelMPY62W", "AAAAFHAKBAA", {.Infinite = "TModelMPY65W"}),
-    FractureDescriptorRow("TModelMPY63W", "AAAAFHEKAAA", {.Infinite = "TModelMPY66W"}),
-    FractureDescriptorRow("TModelMPY64W", "AAAAFHEKBAA", {.Infinite = "TModelMPY66W"}),
-    FractureDescriptorRow("TModelMPY67F", "AAAABHAAAAB", {.ConstantStorage = "TModelPO18"}),
-    FractureDescriptorRow("TModelMPY68F", "AAAABHEAAAB", {.ConstantStorage = "TModelPO22"}),
-    FractureDescriptorRow("TModelMPY67H", "AAAACHAAAAB", {.ConstantStorage = "TModelPO18"}),
-    FractureDescriptorRow("TModelMPY68H", "AAAACHEAAAB", {.ConstantStorage = "TModelPO22"}),
-    FractureDescriptorRow("TModelMPY67W", "AAAAFHAAAAB"),
-    FractureDescriptorRow("TModelMPY68W", "AAAAFHEAAAB"),
-    FractureDescriptorRow("TModelMPY69F", "AAAABHAAAAD", {.ConstantStorage = "TModelPO20"}),
-    FractureDescriptorRow("TModelMPY610F", "AAAABHEAAAD", {.ConstantStorage = "TModelPO24"}),
-    FractureDescriptorRow("TModelMPY69H", "AAAACHAAAAD", {.ConstantStorage = "TModelPO20"}),
-    FractureDescriptorRow("TModelMPY610H", "AAAACHEAAAD", {.ConstantStorage = "TModelPO24"}),
-    FractureDescriptorRow("TModelMPY69W", "AAAAFHAAAAD"),
-    FractureDescriptorRow("TModelMPY610W", "AAAAFHEAAAD"),
-    FractureDescriptorRow("TModelMPY611F", "AAAABHAAAAC", {.ConstantStorage = "TModelPO19"}),
-    FractureDescriptorRow("TModelMPY612F", "AAAABHEAAAC", {.ConstantStorage = "TModelPO23"}),
-    FractureDescriptorRow("TModelMPY611H", "AAAACHAAAAC", {.ConstantStorage = "TModelPO19"}),
-    FractureDescriptorRow("TModelMPY612H", "AAAACHEAAAC", {.ConstantStorage = "TModelPO23"}),
-    FractureDescriptorRow("TModelMPY612W", "AAAAFHEAAAC"),
-    FractureDescriptorRow("TModelMPY611W", "AAAAFHAAAAC"),
+constexpr auto Form = TDefineParamsForm::CodesOnly;
+constexpr const TDescriptorWell* PU = &PartialUniformFluxFractureWell;
+
+constexpr TDescriptorClass Classes[] = {
+    {"TModelMPY61", PU, Form, "TModelPO17"},
+    {"TModelMPY62", PU, Form, "TModelPO17"},
+    {"TModelMPY63", PU, Form, "TModelPO21"},
+    {"TModelMPY64", PU, Form, "TModelPO21"},
+    {"TModelMPY61F", PU, Form, "TModelMPY65F", "TModelMPY61"},
+    {"TModelMPY62F", PU, Form, "TModelMPY65F", "TModelMPY62"},
+    {"TModelMPY63F", PU, Form, "TModelMPY66F", "TModelMPY63"},
+    {"TModelMPY64F", PU, Form, "TModelMPY66F", "TModelMPY64"},
+    {"TModelMPY65F", PU, Form, {}, "TModelPO17"},
+    {"TModelMPY66F", PU, Form, {}, "TModelPO21"},
+    {"TModelMPY65H", PU, Form, {}, "TModelPO17"},
+    {"TModelMPY66H", PU, Form, {}, "TModelPO21"},
+    {"TModelMPY61H", PU, Form, "TModelMPY65H", "TModelMPY61"},
+    {"TModelMPY62H", PU, Form, "TModelMPY65H", "TModelMPY62"},
+    {"TModelMPY63H", PU, Form, "TModelMPY66H", "TModelMPY63"},
+    {"TModelMPY64H", PU, Form, "TModelMPY66H", "TModelMPY64"},
+    {"TModelMPY65W", PU, Form},
+    {"TModelMPY66W", PU, Form},
+    {"TModelMPY61W", PU, Form, "TModelMPY65W"},
+    {"TModelMPY62W", PU, Form, "TModelMPY65W"},
+    {"TModelMPY63W", PU, Form, "TModelMPY66W"},
+    {"TModelMPY64W", PU, Form, "TModelMPY66W"},
+    {"TModelMPY67F", PU, Form, {}, "TModelPO18"},
+    {"TModelMPY68F", PU, Form, {}, "TModelPO22"},
+    {"TModelMPY67H", PU, Form, {}, "TModelPO18"},
+    {"TModelMPY68H", PU, Form, {}, "TModelPO22"},
+    {"TModelMPY67W", PU, Form},
+    {"TModelMPY68W", PU, Form},
+    {"TModelMPY69F", PU, Form, {}, "TModelPO20"},
+    {"TModelMPY610F", PU, Form, {}, "TModelPO24"},
+    {"TModelMPY69H", PU, Form, {}, "TModelPO20"},
+    {"TModelMPY610H", PU, Form, {}, "TModelPO24"},
+    {"TModelMPY69W", PU, Form},
+    {"TModelMPY610W", PU, Form},
+    {"TModelMPY611F", PU, Form, {}, "TModelPO19"},
+    {"TModelMPY612F", PU, Form, {}, "TModelPO23"},
+    {"TModelMPY611H", PU, Form, {}, "TModelPO19"},
+    {"TModelMPY612H", PU, Form, {}, "TModelPO23"},
+    {"TModelMPY612W", PU, Form},
+    {"TModelMPY611W", PU, Form},
 };
 
 } // namespace
 
-std::span<const families::TMemberSpec> MemberTable() {
-    return Members;
+std::span<const TMemberSpec> MemberTable() {
+    static const std::vector<TMemberSpec> rows = DescriptorRows(Classes);
+    return rows;
 }
 
 } // namespace tavix::ModelMPY6

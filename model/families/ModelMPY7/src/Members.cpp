@@ -5,29 +5,35 @@
 
 #include "tavix/families/ModelMPY7/Models.h"
 
+#include <vector>
+
 namespace tavix::ModelMPY7 {
 
 namespace {
 
-using families::FractureDescriptorRow;
+using namespace families;
 
-constexpr families::TMemberSpec Members[] = {
-    FractureDescriptorRow("TModelMPY71F", "AAAABGAAAAA", {.ConstantStorage = "TModelPO9"}),
-    FractureDescriptorRow("TModelMPY72F", "AAAABGEAAAA", {.ConstantStorage = "TModelPO13"}),
-    FractureDescriptorRow("TModelMPY71H", "AAAACGAAAAA", {.ConstantStorage = "TModelPO9"}),
-    FractureDescriptorRow("TModelMPY72H", "AAAACGEAAAA", {.ConstantStorage = "TModelPO13"}),
-    FractureDescriptorRow("TModelMPY71W", "AAAAFGAAAAA"),
-    FractureDescriptorRow("TModelMPY72W", "AAAAFGEAAAA"),
-    FractureDescriptorRow("TModelMPY73F", "AAAABGAAAAB", {.ConstantStorage = "TModelPO10"}),
-    FractureDescriptorRow("TModelMPY74F", "AAAABGEAAAB", {.ConstantStorage = "TModelPO14"}),
-    FractureDescriptorRow("TModelMPY73H", "AAAACGAAAAB", {.ConstantStorage = "TModelPO10"}),
-    FractureDescriptorRow("TModelMPY74H", "AAAACGEAAAB", {.ConstantStorage = "TModelPO14"}),
+constexpr auto Form = TDefineParamsForm::CodesOnly;
+constexpr const TDescriptorWell* PI = &PartialInfiniteConductivityFractureWell;
+
+constexpr TDescriptorClass Classes[] = {
+    {"TModelMPY71F", PI, Form, {}, "TModelPO9"},
+    {"TModelMPY72F", PI, Form, {}, "TModelPO13"},
+    {"TModelMPY71H", PI, Form, {}, "TModelPO9"},
+    {"TModelMPY72H", PI, Form, {}, "TModelPO13"},
+    {"TModelMPY71W", PI, Form},
+    {"TModelMPY72W", PI, Form},
+    {"TModelMPY73F", PI, Form, {}, "TModelPO10"},
+    {"TModelMPY74F", PI, Form, {}, "TModelPO14"},
+    {"TModelMPY73H", PI, Form, {}, "TModelPO10"},
+    {"TModelMPY74H", PI, Form, {}, "TModelPO14"},
 };
 
 } // namespace
 
-std::span<const families::TMemberSpec> MemberTable() {
-    return Members;
+std::span<const TMemberSpec> MemberTable() {
+    static const std::vector<TMemberSpec> rows = DescriptorRows(Classes);
+    return rows;
 }
 
 } // namespace tavix::ModelMPY7

@@ -1,47 +1,38 @@
 // The member table of the partially opened fracture descriptors with constant
-// storage: each row the shared fractured-well descriptor row of its code, in the
+// storage: each class with its fracture block, its row read from its identifier, in the
 // form that sends the bounds request after the codes.
 
 #include "tavix/families/ModelPO/Models.h"
+
+#include <vector>
 
 namespace tavix::ModelPO {
 
 namespace {
 
-using families::FractureDescriptorRow;
-using families::TDefineParamsForm;
+using namespace families;
 
-constexpr families::TMemberSpec Members[] = {
-    FractureDescriptorRow("TModelPO1", "AAAAAFAAAAA", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO2", "AAAAAFAAAAB", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO3", "AAAAAFAAAAC", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO4", "AAAAAFAAAAD", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO5", "AAAAAFEAAAA", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO6", "AAAAAFEAAAB", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO7", "AAAAAFEAAAC", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO8", "AAAAAFEAAAD", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO9", "AAAAAGAAAAA", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO10", "AAAAAGAAAAB", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO11", "AAAAAGAAAAC", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO12", "AAAAAGAAAAD", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO13", "AAAAAGEAAAA", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO14", "AAAAAGEAAAB", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO15", "AAAAAGEAAAC", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO16", "AAAAAGEAAAD", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO17", "AAAAAHAAAAA", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO18", "AAAAAHAAAAB", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO19", "AAAAAHAAAAC", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO20", "AAAAAHAAAAD", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO21", "AAAAAHEAAAA", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO22", "AAAAAHEAAAB", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO23", "AAAAAHEAAAC", {}, TDefineParamsForm::CodesThenRequest),
-    FractureDescriptorRow("TModelPO24", "AAAAAHEAAAD", {}, TDefineParamsForm::CodesThenRequest),
+constexpr auto Form = TDefineParamsForm::CodesThenRequest;
+constexpr const TDescriptorWell* PU = &PartialUniformFluxFractureWell;
+constexpr const TDescriptorWell* PI = &PartialInfiniteConductivityFractureWell;
+constexpr const TDescriptorWell* PF = &PartialFiniteConductivityFractureWell;
+
+constexpr TDescriptorClass Classes[] = {
+    {"TModelPO1", PF, Form},  {"TModelPO2", PF, Form},  {"TModelPO3", PF, Form},
+    {"TModelPO4", PF, Form},  {"TModelPO5", PF, Form},  {"TModelPO6", PF, Form},
+    {"TModelPO7", PF, Form},  {"TModelPO8", PF, Form},  {"TModelPO9", PI, Form},
+    {"TModelPO10", PI, Form}, {"TModelPO11", PI, Form}, {"TModelPO12", PI, Form},
+    {"TModelPO13", PI, Form}, {"TModelPO14", PI, Form}, {"TModelPO15", PI, Form},
+    {"TModelPO16", PI, Form}, {"TModelPO17", PU, Form}, {"TModelPO18", PU, Form},
+    {"TModelPO19", PU, Form}, {"TModelPO20", PU, Form}, {"TModelPO21", PU, Form},
+    {"TModelPO22", PU, Form}, {"TModelPO23", PU, Form}, {"TModelPO24", PU, Form},
 };
 
 } // namespace
 
-std::span<const families::TMemberSpec> MemberTable() {
-    return Members;
+std::span<const TMemberSpec> MemberTable() {
+    static const std::vector<TMemberSpec> rows = DescriptorRows(Classes);
+    return rows;
 }
 
 } // namespace tavix::ModelPO

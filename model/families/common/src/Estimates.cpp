@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -100,6 +101,23 @@ TFlowSegment* FindSegment(TModel& model, std::string_view id) {
         }
     }
     return nullptr;
+}
+
+double SegmentResult(const TFlowSegment& segment, std::string_view code) {
+    const TParam* param = segment.ResultParams ? segment.ResultParams->FindByCode(code) : nullptr;
+    return param != nullptr ? param->Value : std::numeric_limits<double>::quiet_NaN();
+}
+
+void SetResult(TModel& model, std::string_view code, double value) {
+    if (TParam* param = model.ResultParams.FindByCode(code)) {
+        param->Value = value;
+    }
+}
+
+void SelectIfValue(TModel& model, std::string_view code) {
+    if (TParam* param = model.ResultParams.FindByCode(code)) {
+        param->Selected = std::isfinite(param->Value) && param->Value != 0.0;
+    }
 }
 
 bool Calculated(const TFlowSegment* segment) {

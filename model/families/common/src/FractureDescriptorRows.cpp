@@ -11,38 +11,128 @@
 
 namespace tavix::families {
 
-TKernelResult FractureDescriptorKernel(double s, const TKernelCall& call) {
-    const TFractureRecipe r = RecipeOfVariant(call.Spec.Kernel.Variant);
-    std::size_t i = 0;
-    const auto next = [&call, &i] { return call.In[i++]; };
-    const double cd = r.Storage == TStorageKey::None ? 0.0 : next();
-    const double skin = next();
-    const double cfd = r.Fracture == TFractureKind::FiniteConductivity ? next() : 0.0;
+namespace {
+
+// The fracture of the block in the row's reservoir, then storage and skin.
+// In: [CD], S, [CfD], [z1D, z2D, b], [RD, M, eta], [reD] (ReadDescriptorInputs).
+template <TFractureKind Kind, bool Partial>
+TKernelResult FractureKernel(double s, const TKernelCall& call) {
+    const TDescriptorInputs in = ReadDescriptorInputs(call);
+    constexpr bool Finite = Kind == TFractureKind::FiniteConductivity;
+    const double cfd = Finite ? in.Own[0] : 0.0;
     TOpenInterval interval;
-    if (r.Partial) {
-        const double z1 = next();
-        const double z2 = next();
-        const double b = next();
-        interval = IntervalFromDepths(z1, z2, b, r.Top, r.Bottom);
+    if constexpr (Partial) {
+        const std::span<const double> open = in.Own.subspan(Finite ? 1 : 0);
+        interval = IntervalFromDepths(open[0], open[1], open[2], in.Top, in.Bottom);
     }
-    TFractureReservoir reservoir{.Outer = r.Outer};
-    if (r.TwoZones) {
+    TFractureReservoir reservoir{.Outer = in.Outer};
+    if (in.Zones == 2) {
         reservoir.TwoZones = true;
-        reservoir.ZoneRadius = next();
-        reservoir.Mobility = next();
-        reservoir.Diffusivity = next();
+        reservoir.ZoneRadius = in.Outward[0].Radius;
+        reservoir.Mobility = in.Outward[0].Mobility;
+        reservoir.Diffusivity = in.Outward[0].Diffusivity;
     }
-    if (r.Outer != TOuterBoundary::Infinite) {
-        reservoir.OuterRadius = next();
+    if (in.Outer != TOuterBoundary::Infinite) {
+        reservoir.OuterRadius = in.OuterRadius;
     }
-    if (const TKernelResult check = CheckStorageAndSkin(cd, skin); !check) {
+    if (const TKernelResult check = CheckStorageAndSkin(in.CD, in.Skin); !check) {
         return check;
     }
-    const TKernelResult sp = r.Partial
-                                 ? PartiallyOpenedFracture(s, r.Fracture, cfd, reservoir, interval)
-                                 : FractureInReservoir(s, r.Fracture, cfd, reservoir);
-    return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, cd, skin)) : sp;
+    const TKernelResult sp = Partial ? PartiallyOpenedFracture(s, Kind, cfd, reservoir, interval)
+                                     : FractureInReservoir(s, Kind, cfd, reservoir);
+    return sp ? FiniteOrNoValue(StorageSkin(s, sp.Value, in.CD, in.Skin)) : sp;
 }
+
+// The head, zone and circle on the half-length.
+constexpr TListEntry CD = {
+    .Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"};
+constexpr TListEntry Skin = {.Code = "17.2", .Default = 0.1, .Label = "S"};
+// Without storage the list starts with the skin; at 0 by default, so that nothing
+// reads it as a storage.
+constexpr TListEntry NoStorageSkin = {.Code = "17.2", .Default = 0.0, .Label = "S"};
+constexpr TListEntry StorageHead[] = {CD, Skin};
+constexpr TListEntry SkinHead[] = {NoStorageSkin};
+constexpr TListEntry ChangingHead[] = {CD, Skin, fracture_rows::EarlyStorage,
+                                       fracture_rows::ChangeTime};
+constexpr TListEntry Zone[] = {
+    {.Code = "18.4", .Default = 5.0, .Domain = TDomain::AboveOne, .Label = "RD", .Key = "18.4@rD"},
+    {.Code = "50.9", .Default = 2.0, .Domain = TDomain::Positive, .Label = "M"},
+    {.Code = "25.6",
+     .Default = 1.0,
+     .Domain = TDomain::Positive,
+     .Label = "eta",
+     .Key = "25.6@eta2"},
+};
+constexpr TListEntry Circle[] = {
+    {.Code = "9.8", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "reD"}};
+constinit const TDescriptorLists HalfLengthLists = {.Storage = StorageHead,
+                                                    .NoStorage = SkinHead,
+                                                    .Changing = ChangingHead,
+                                                    .Zones = Zone,
+                                                    .Circle = Circle};
+
+constexpr TListEntry Conductivity = {
+    .Code = "60.12", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CfD"};
+constexpr TListEntry OpenTop = {.Code = "51.1",
+                                .Default = 0.5,
+                                .Domain = TDomain::NonNegative,
+                                .Label = "z1D (from the permeabilities, xf and thickness)",
+                                .Key = "51.1@zf1"};
+constexpr TListEntry OpenBottom = {.Code = "51.2",
+                                   .Default = 1.5,
+                                   .Domain = TDomain::Positive,
+                                   .Label = "z2D (from the permeabilities, xf and thickness)",
+                                   .Key = "51.2@zf2"};
+constexpr TListEntry OpenFraction = {
+    .Code = "51.3", .Default = 0.5, .Domain = TDomain::UpToOne, .Label = "b"};
+constexpr TListEntry FiniteEntries[] = {Conductivity};
+constexpr TListEntry PartialEntries[] = {OpenTop, OpenBottom, OpenFraction};
+constexpr TListEntry PartialFiniteEntries[] = {Conductivity, OpenTop, OpenBottom, OpenFraction};
+
+// The half-length is the reference length; the conductivity and the open
+// fraction are copied; the open part's top converts in the class
+// (ConvertFractureDepths).
+constexpr TDescriptorOwnRule LengthRules[] = {{}};
+constexpr TDescriptorOwnRule FiniteRules[] = {{}, {TConversion::Copy, "60.12"}};
+constexpr TDescriptorOwnRule PartialRules[] = {{}, {}, {TConversion::Copy, "51.3"}};
+constexpr TDescriptorOwnRule PartialFiniteRules[] = {
+    {}, {TConversion::Copy, "60.12"}, {}, {TConversion::Copy, "51.3"}};
+
+constexpr std::string_view FaceWords[] = {"", "constant-pressure top and bottom",
+                                          "closed top, constant-pressure bottom",
+                                          "constant-pressure top, closed bottom"};
+
+constexpr TDescriptorWell Block(TLaplaceKernel kernel, std::span<const TDescriptorOwnRule> own,
+                                std::span<const TListEntry> entries, std::string_view kind) {
+    return {.Kernel = kernel,
+            .Own = own,
+            .OwnEntries = entries,
+            .LengthOwn = 0,
+            .Kind = kind,
+            .FaceWords = FaceWords,
+            .Lists = &HalfLengthLists,
+            .MaxZones = 2};
+}
+
+using enum TFractureKind;
+
+} // namespace
+
+constinit const TDescriptorWell UniformFluxFractureWell =
+    Block(&FractureKernel<UniformFlux, false>, LengthRules, {}, "uniform flux");
+constinit const TDescriptorWell InfiniteConductivityFractureWell =
+    Block(&FractureKernel<InfiniteConductivity, false>, LengthRules, {}, "infinite conductivity");
+constinit const TDescriptorWell FiniteConductivityFractureWell = Block(
+    &FractureKernel<FiniteConductivity, false>, FiniteRules, FiniteEntries, "finite conductivity");
+constinit const TDescriptorWell PartialUniformFluxFractureWell =
+    Block(&FractureKernel<UniformFlux, true>, PartialRules, PartialEntries,
+          "partially opened, uniform flux");
+constinit const TDescriptorWell PartialInfiniteConductivityFractureWell =
+    Block(&FractureKernel<InfiniteConductivity, true>, PartialRules, PartialEntries,
+          "partially opened, infinite conductivity");
+constinit const TDescriptorWell PartialFiniteConductivityFractureWell =
+    Block(&FractureKernel<FiniteConductivity, true>, PartialFiniteRules, PartialFiniteEntries,
+          "partially opened, finite conductivity");
 
 TKernelResult ClosedCircleFractureKernel(double s, const TKernelCall& call) {
     const double cd = call.In[0];

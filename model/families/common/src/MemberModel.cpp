@@ -131,6 +131,34 @@ double StorageUnit(const TWellDataRecord& well, double length, bool withThicknes
     return 2.0 * std::numbers::pi * well.phi() * well.Ct() * h * length * length;
 }
 
+// The reference length L of a row and, for the area kinds, the area A that sets
+// it (NaN where it is not one). The code's value is read from the list given or,
+// where that list does not hold it (a second list), from `lengths`.
+struct TReference {
+    double Length = NaN;
+    double Area = NaN;
+};
+TReference ReferenceOf(const TMemberSpec& spec, TParamItems& fit, const TWellDataRecord& well,
+                       TParamItems* lengths = nullptr) {
+    const TReferenceLength& r = spec.Length;
+    double value = well.rw();
+    if (!r.Code.empty()) {
+        const TParam* reference = FindAddress(fit, r.Code);
+        if (reference == nullptr && lengths != nullptr) {
+            reference = FindAddress(*lengths, r.Code);
+        }
+        value = reference != nullptr ? reference->Value : NaN;
+    }
+    if (!(r.AreaShape > 0.0)) {
+        return {value, NaN};
+    }
+    const double unit = r.AreaShape * std::numbers::pi;
+    if (r.Code.empty()) {
+        return {value, unit * value * value};
+    }
+    return {std::sqrt(value / unit), value};
+}
+
 // Applies a row's conversion rules between a fit (or second) list and the
 // dimensionless list, in the rules' order (forward) or their inverse. The
 // reference length is read from the list converted or, where that list does not
@@ -138,14 +166,8 @@ double StorageUnit(const TWellDataRecord& well, double length, bool withThicknes
 void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamItems& dim,
              const TMemberSpec& spec, const TWellDataRecord& well, bool toDimensionless,
              const TConversionScales& scales = {}, TParamItems* lengths = nullptr) {
-    double length = well.rw();
-    if (!spec.Length.Code.empty()) {
-        const TParam* reference = FindAddress(fit, spec.Length.Code);
-        if (reference == nullptr && lengths != nullptr) {
-            reference = FindAddress(*lengths, spec.Length.Code);
-        }
-        length = reference != nullptr ? reference->Value : NaN;
-    }
+    const TReference reference = ReferenceOf(spec, fit, well, lengths);
+    const double length = reference.Length;
     for (const TConversionRule& rule : rules) {
         TParam* source = FindAddress(fit, rule.From);
         TParam* target = FindAddress(dim, rule.To);
@@ -155,6 +177,14 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
         const auto skin = [&] {
             const TParam* s = FindAddress(dim, spec.Skin);
             return s != nullptr ? s->Value : 0.0;
+        };
+        // The dimensionless value is the fit value over unit, and back.
+        const auto divide = [&](double unit) {
+            if (toDimensionless) {
+                target->Value = source->Value / unit;
+            } else {
+                source->Value = target->Value * unit;
+            }
         };
         switch (rule.Kind) {
         case TConversion::Copy:
@@ -207,12 +237,44 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             break;
         case TConversion::Ratio:
             if (toDimensionless) {
-                const int next = TMemberModel::IndexOfAddress(fit, rule.From) + 1;
-                if (next < fit.Count() && fit[next].Value != 0.0) {
+                const int next = rule.Over.empty()
+                                     ? TMemberModel::IndexOfAddress(fit, rule.From) + 1
+                                     : TMemberModel::IndexOfAddress(fit, rule.Over);
+                if (next >= 0 && next < fit.Count() && fit[next].Value != 0.0) {
                     target->Value = source->Value / fit[next].Value;
                 }
             }
             break;
+        case TConversion::StorageOnArea: {
+            const double unit = reference.Area * well.phi() * well.Ct() * length;
+            if (toDimensionless) {
+                target->Value = source->Value / unit;
+            } else {
+                source->Value = unit * target->Value;
+            }
+            break;
+        }
+        case TConversion::SphereRadius: {
+            const double cube = length * length * length;
+            if (toDimensionless) {
+                target->Value = std::cbrt(3.0 * source->Value / (4.0 * std::numbers::pi * cube));
+            } else {
+                const double r = target->Value;
+                source->Value = 4.0 * std::numbers::pi / 3.0 * r * r * r * cube;
+            }
+            break;
+        }
+        case TConversion::CylinderRadius: {
+            const TParam* height = FindAddress(dim, rule.Over);
+            const double cube = length * length * length;
+            const double h = height != nullptr ? height->Value : NaN;
+            if (toDimensionless) {
+                target->Value = std::sqrt(source->Value / cube / (std::numbers::pi * h));
+            } else {
+                source->Value = std::numbers::pi * target->Value * target->Value * h * cube;
+            }
+            break;
+        }
         case TConversion::PressureGradient: {
             const double unit = scales.PressureFactor * length;
             if (toDimensionless) {
@@ -240,40 +302,37 @@ void Convert(std::span<const TConversionRule> rules, TParamItems& fit, TParamIte
             }
             break;
         case TConversion::ByThickness:
-            if (toDimensionless) {
-                target->Value = source->Value / well.h();
-            } else {
-                source->Value = target->Value * well.h();
-            }
+            divide(well.h());
             break;
         case TConversion::Pressure:
-            if (toDimensionless) {
-                target->Value = source->Value * scales.PressureFactor;
-            } else {
-                source->Value = target->Value / scales.PressureFactor;
-            }
+            divide(1.0 / scales.PressureFactor);
             break;
         case TConversion::InversePressure:
-            if (toDimensionless) {
-                target->Value = source->Value / scales.PressureFactor;
-            } else {
-                source->Value = target->Value * scales.PressureFactor;
-            }
+            divide(scales.PressureFactor);
             break;
         case TConversion::ReciprocalTime:
-            if (toDimensionless) {
-                target->Value = source->Value / scales.TimeFactor;
-            } else {
-                source->Value = target->Value * scales.TimeFactor;
-            }
+            divide(scales.TimeFactor);
             break;
         case TConversion::Product:
             if (toDimensionless) {
-                const TParam* with = FindAddress(fit, rule.With);
+                const TParam* with = FindAddress(fit, rule.Over);
                 target->Value = with != nullptr ? source->Value * with->Value : NaN;
             } else {
-                const TParam* with = FindAddress(dim, rule.With);
+                const TParam* with = FindAddress(dim, rule.Over);
                 source->Value = with != nullptr ? target->Value / with->Value : NaN;
+            }
+            break;
+        case TConversion::Share:
+            if (toDimensionless) {
+                double total = 0.0;
+                for (const TConversionRule& member : rules) {
+                    const TParam* part =
+                        member.Kind == TConversion::Share ? FindAddress(fit, member.From) : nullptr;
+                    total += part != nullptr ? part->Value : 0.0;
+                }
+                target->Value = source->Value / total;
+            } else {
+                source->Value = target->Value;
             }
             break;
         case TConversion::RadiusWithSkin:
@@ -532,8 +591,9 @@ void TMemberModel::DefineDotResults() {
 
 namespace {
 
-// A layer's permeability of the LayerSum and LayerMean factors: the fit value of
-// its code, or with no code the fit list's entry at its position.
+// A layer's permeability of the LayerSum and LayerMean factors (and the area
+// kinds' mobility, layer 0): the fit value of its code, or with no code the fit
+// list's entry at its position.
 double LayerPermeability(TParamItems& params, const TFactorSpec& f, int layer) {
     if (f.Codes[layer].empty()) {
         return layer < params.Count() ? params[layer].Value : NaN;
@@ -563,6 +623,11 @@ double TMemberModel::PressureFactor(const TWellDataRecord& well) {
         return base(LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1));
     case TFactor::LayerMean:
         return base((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0);
+    case TFactor::AreaMobility: {
+        const TReference r = ReferenceOf(*Spec_, Params, well);
+        return 86.4 * LayerPermeability(Params, f, 0) * r.Area /
+               (std::abs(well.q()) * well.B() * r.Length);
+    }
     }
     return NaN;
 }
@@ -595,6 +660,10 @@ double TMemberModel::TimeFactor(const TWellDataRecord& well) {
     case TFactor::LayerMean:
         return onLength((LayerPermeability(Params, f, 0) + LayerPermeability(Params, f, 1)) / 2.0,
                         well.rw());
+    case TFactor::AreaMobility: {
+        const double length = ReferenceOf(*Spec_, Params, well).Length;
+        return 3.6 * LayerPermeability(Params, f, 0) / (well.phi() * well.Ct() * length * length);
+    }
     }
     return NaN;
 }
@@ -812,7 +881,7 @@ double TMemberModel::LaplaceValue(double s) {
 
 double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
     if (!HasKernel()) {
-        NoteProblem(NoValue(TKernelStatus::NotFinite, PythonSideOnlyStatus.data()), "");
+        NoteProblem(NoValue(TKernelStatus::NotFinite, NoKernelStatus().data()), "");
         return NaN;
     }
     // The boundary's images, coupled into the kernel's well term.
@@ -956,6 +1025,8 @@ double KernelTimeScale(TTimeArgument time, double cd, double skin) {
         return std::exp(2.0 * skin);
     case TTimeArgument::CDTimesTD:
         return cd;
+    case TTimeArgument::TDTimesFirstSquared:
+        return cd * cd; // the first entry, here a distance
     }
     return NaN;
 }
@@ -985,7 +1056,7 @@ double TMemberModel::DimensionlessPressure(double tD) {
         return 0.0; // no pressure change before or at the start of the flow
     }
     if (!HasKernel()) {
-        Status = std::string(PythonSideOnlyStatus);
+        Status = std::string(NoKernelStatus());
         return NaN;
     }
     if (!ContextValues_.Missing.empty()) {
@@ -1044,7 +1115,7 @@ double TMemberModel::PythonRoadLaplace(double s) {
     Problem_.clear();
     Status.clear();
     if (!HasKernel()) {
-        Status = std::string(PythonSideOnlyStatus);
+        Status = std::string(NoKernelStatus());
         return NaN;
     }
     if (!ContextValues_.Missing.empty()) {

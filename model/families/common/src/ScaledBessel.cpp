@@ -455,11 +455,67 @@ double ScaledBesselK0OverI0(double x) {
     return ScaledBesselK0(x) / ScaledBesselI0(x);
 }
 
+namespace {
+
+// The asymptotic series of e^x times K0's integral from x, sqrt(pi/2x) sum c_n x^-n:
+// K0's own, a_k = (-1)^k ((2k - 1)!!)^2 / (8^k k!), integrated term by term
+// (int_x^inf e^-t t^-(k+1/2) dt = e^-x x^-(k+1/2) sum_m (-1)^m (k + 1/2)_m x^-m),
+// c_n = sum_{k + m = n} a_k (-1)^m (k + 1/2)_m. From x = 100 on, its terms fall below
+// 1e-17 of the first before the 40th.
+constexpr int TailTerms = 40;
+constexpr double TailSeriesFrom = 100.0;
+
+const std::array<double, TailTerms>& TailCoefficients() {
+    static const std::array<double, TailTerms> c = [] {
+        std::array<double, TailTerms> a{};
+        a[0] = 1.0;
+        for (int k = 1; k < TailTerms; ++k) {
+            const double odd = 2.0 * k - 1.0;
+            a[static_cast<std::size_t>(k)] =
+                -a[static_cast<std::size_t>(k - 1)] * odd * odd / (8.0 * k);
+        }
+        std::array<double, TailTerms> out{};
+        for (int n = 0; n < TailTerms; ++n) {
+            double sum = 0.0;
+            for (int k = 0; k <= n; ++k) {
+                double pochhammer = 1.0;
+                for (int i = 0; i < n - k; ++i) {
+                    pochhammer *= -(k + 0.5 + i);
+                }
+                sum += a[static_cast<std::size_t>(k)] * pochhammer;
+            }
+            out[static_cast<std::size_t>(n)] = sum;
+        }
+        return out;
+    }();
+    return c;
+}
+
+} // namespace
+
 double ScaledIntegralK0Tail(double x) {
     if (!(x >= 2.0)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    // Nodes until x (cosh w - 1) passes 40 (the integrand below e^-40 of its start).
+    if (x >= TailSeriesFrom) {
+        if (x == std::numeric_limits<double>::infinity()) {
+            return 0.0;
+        }
+        const std::array<double, TailTerms>& c = TailCoefficients();
+        double sum = 0.0;
+        double power = 1.0;
+        for (const double coefficient : c) {
+            const double term = coefficient * power;
+            sum += term;
+            if (std::abs(term) < 1e-17 * std::abs(sum)) {
+                break;
+            }
+            power /= x;
+        }
+        return std::sqrt(1.5707963267948966 / x) * sum;
+    }
+    // Nodes until x (cosh w - 1) passes 40 (the integrand below e^-40 of its start):
+    // at most 17.
     const double step = 9.869604401089358 / (x + 40.0);
     double sum = 0.5;
     for (int k = 1;; ++k) {

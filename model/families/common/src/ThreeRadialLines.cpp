@@ -13,23 +13,6 @@ namespace tavix::families {
 
 namespace {
 
-double ResultOf(TFlowSegment& segment, std::string_view code) {
-    const TParam* param = segment.ResultParams ? segment.ResultParams->FindByCode(code) : nullptr;
-    return param != nullptr ? param->Value : NAN;
-}
-
-void SetResult(TModel& model, std::string_view code, double value) {
-    if (TParam* param = model.ResultParams.FindByCode(code)) {
-        param->Value = value;
-    }
-}
-
-void SelectIfValue(TModel& model, std::string_view code) {
-    if (TParam* param = model.ResultParams.FindByCode(code)) {
-        param->Selected = std::isfinite(param->Value) && param->Value != 0.0;
-    }
-}
-
 void SetFit(TModel& model, std::string_view code, double value) {
     if (TParam* param = model.Params.FindByCode(code); param != nullptr && std::isfinite(value)) {
         param->Value = value;
@@ -38,8 +21,8 @@ void SetFit(TModel& model, std::string_view code, double value) {
 
 // omega of the medium seen on an early line against the total line.
 double StorativityOf(TFlowSegment& early, TFlowSegment& total) {
-    return OmegaFromSeparation(ResultOf(early, "17.14"), ResultOf(total, "17.14"),
-                               ResultOf(total, "17.15"));
+    return OmegaFromSeparation(SegmentResult(early, "17.14"), SegmentResult(total, "17.14"),
+                               SegmentResult(total, "17.15"));
 }
 
 } // namespace
@@ -70,11 +53,11 @@ void EstimateThreeRadialLines(TModel& model, const TMemberSpec&, const TWellData
             }
         }
         for (std::string_view code : {"17.11", "17.9"}) {
-            SetResult(model, code, ResultOf(*early, code));
+            SetResult(model, code, SegmentResult(*early, code));
         }
         for (std::string_view code : {"17.15", "17.5", "17.3", "17.2", "17.12", "17.16", "17.17",
                                       "17.4", "17.13", "17.7"}) {
-            SetResult(model, code, ResultOf(*late, code));
+            SetResult(model, code, SegmentResult(*late, code));
         }
         if (F && M && T) {
             SetResult(model, "19.3", 0.0);
@@ -97,7 +80,7 @@ void EstimateThreeRadialLines(TModel& model, const TMemberSpec&, const TWellData
         }
         if (multiphase) {
             for (std::string_view code : {"32.12", "32.13", "32.14", "32.15"}) {
-                SetResult(model, code, ResultOf(*late, code));
+                SetResult(model, code, SegmentResult(*late, code));
                 if (TParam* param = model.ResultParams.FindByCode(code)) {
                     param->Selected = true;
                 }
@@ -111,11 +94,11 @@ void EstimateThreeRadialLines(TModel& model, const TMemberSpec&, const TWellData
     }
     TFlowSegment* source = T ? total : F ? first : M ? second : nullptr;
     if (source != nullptr && model.Params.Count() > 1) {
-        model.Params[0].Value = ResultOf(*source, multiphase ? "32.12" : "17.3");
-        model.Params[1].Value = ResultOf(*source, "17.2");
+        model.Params[0].Value = SegmentResult(*source, multiphase ? "32.12" : "17.3");
+        model.Params[1].Value = SegmentResult(*source, "17.2");
     }
     if (TFlowSegment* storage = FindSegment(model, "1"); Calculated(storage)) {
-        SetFit(model, "17.1", ResultOf(*storage, "17.1"));
+        SetFit(model, "17.1", SegmentResult(*storage, "17.1"));
     }
 }
 

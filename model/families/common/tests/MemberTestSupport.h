@@ -36,7 +36,8 @@ constexpr TModelTableEntry TestEntry(std::string_view code, std::string_view pyt
             .Built = true,
             .PythonTheta1 = 90,
             .PythonType = 0,
-            .Numerical = false};
+            .Numerical = false,
+            .Offered = true};
 }
 
 inline std::unique_ptr<TRowMember> MakeMember(const families::TMemberSpec& spec,

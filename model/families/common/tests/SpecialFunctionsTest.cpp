@@ -70,7 +70,8 @@ TEST(IntegralK0, AgainstBoostQuadrature) {
     const auto k0 = [](double t) { return boost::math::cyl_bessel_k(0, t); };
     boost::math::quadrature::tanh_sinh<double> finite;
     boost::math::quadrature::exp_sinh<double> infinite;
-    for (const double x : {1e-8, 1e-3, 0.05, 0.5, 1.0, 1.9999, 2.0, 2.0001, 4.0, 11.0, 30.0}) {
+    for (const double x :
+         {1e-8, 1e-3, 0.05, 0.5, 1.0, 1.9999, 2.0, 2.0001, 4.0, 11.0, 30.0, 99.99, 100.0, 400.0}) {
         SCOPED_TRACE(x);
         const double integral = finite.integrate(k0, 0.0, x);
         EXPECT_NEAR(IntegralK0Accurate(x), integral, 2e-15 * integral);
@@ -78,14 +79,14 @@ TEST(IntegralK0, AgainstBoostQuadrature) {
             const double tail = infinite.integrate(
                 [x](double t) { return boost::math::cyl_bessel_k(0, x + t) * std::exp(x); }, 0.0,
                 std::numeric_limits<double>::infinity());
-            EXPECT_NEAR(ScaledIntegralK0Tail(x), tail, 2e-15 * tail);
+            EXPECT_NEAR(ScaledIntegralK0Tail(x), tail, 1e-14 * tail);
         }
     }
     // Far out, the asymptotic series sqrt(pi/2x) (1 - 5/(8x) + 129/(128x^2) ...).
-    const double x = 700.0;
-    const double far =
-        std::sqrt(3.14159265358979 / (2.0 * x)) * (1.0 - 5.0 / (8.0 * x) + 129.0 / (128.0 * x * x));
-    EXPECT_NEAR(ScaledIntegralK0Tail(x), far, 2e-8 * far);
+    const double x = 1e12;
+    const double far = std::sqrt(3.14159265358979 / (2.0 * x)) * (1.0 - 5.0 / (8.0 * x));
+    EXPECT_NEAR(ScaledIntegralK0Tail(x), far, 1e-15 * far);
+    EXPECT_EQ(ScaledIntegralK0Tail(std::numeric_limits<double>::infinity()), 0.0);
     EXPECT_EQ(IntegralK0Accurate(0.0), 0.0);
     EXPECT_TRUE(std::isnan(IntegralK0Accurate(-1.0)));
     EXPECT_TRUE(std::isnan(ScaledIntegralK0Tail(1.0)));

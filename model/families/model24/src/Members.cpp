@@ -2,6 +2,7 @@
 // geometry conversions.
 
 #include "tavix/core/StraightLineWellData.h"
+#include "tavix/families/Model39/Rows.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/families/common/Media.h"
@@ -522,6 +523,19 @@ constexpr TMemberSpec Rectangle(std::string_view cls, int zones, TTipSide side, 
     return WithEarlyLate(spec, store);
 }
 
+// The multi-stage wells of equal spacing with changing storage and a Python
+// identifier: the multi-stage family's kernel of their fractures (infinite
+// conductivity for the F member, finite for the H member, as their names and
+// identifiers say), on its lists, with the horizontal wells' segments.
+constexpr TMemberSpec MultiStage(std::string_view cls, Model39::TKind kind, Model39::TStore store,
+                                 std::string_view sibling) {
+    const Model39::TShape shape{kind, Model39::TSpacing::Snapshot, false, 0};
+    TMemberSpec spec =
+        Model39::Identified(Model39::MultiStageRow(cls, shape, store, sibling), shape);
+    spec.Segments = Segments;
+    return spec;
+}
+
 constexpr auto Inf = TTipSide::Infinite;
 constexpr auto CP = TTipSide::ConstantPressure;
 constexpr auto CD = TTipSide::Closed;
@@ -594,6 +608,9 @@ constexpr TMemberSpec Members[] = {
     Rectangle("TModel24081CPH", 5, CP, KH),
     Rectangle("TModel24081CDF", 5, CD, KF),
     Rectangle("TModel24081CDH", 5, CD, KH),
+    MultiStage("TModel2408F", Model39::TKind::InfiniteConductivity, Model39::TStore::F,
+               "TModel3903"),
+    MultiStage("TModel2408H", Model39::TKind::FiniteConductivity, Model39::TStore::H, "TModel3906"),
 };
 
 // ---- Geometry ---------------------------------------------------------------------------

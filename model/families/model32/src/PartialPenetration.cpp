@@ -100,9 +100,10 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
     if (!Usable(eta) || !Usable(mobility) || !Usable(h1) || !Usable(h2)) {
         return OutOfRange("a zone's thickness or permeability not a positive number");
     }
-    // A thinner outer zone would seal part of the inner zone's face at R, which no
-    // inner mode's own projection describes (the flux through the rest would be
-    // lost: the late radial level misses the outer zone's kh by far).
+    // A thinner outer zone would seal part of the inner zone's face at R, where the
+    // outer zone's modes have no heights to be integrated over: the match then
+    // describes no reservoir (its Laplace function has singularities off the
+    // negative axis, a curve no inversion on the real axis follows).
     if (!(eta >= 1.0 - 1e-12)) {
         return OutOfRange("outer zone thinner than the inner zone (eta below 1)");
     }
@@ -123,23 +124,24 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
     if (!single.Sum) {
         return single.Sum;
     }
-    // The outer modes: their eigenvalues, and each one's pressure at R per unit
-    // flux, over its norm, 1/(|chi_j|^2 M gamma_j K1/K0).
+    // The outer modes: their eigenvalues, and each one's pressure at the middle of
+    // the interval per unit flux through R, chi_j(zm)/|chi_j|^2 / (M gamma_j K1/K0).
     const double count = std::floor(OuterModeCount(eta, radius)) + (fractured ? 10.0 : 5.0);
     const int outer = static_cast<int>(count);
     constexpr int MaxOuter = 256;
     if (!(outer >= 1 && outer <= MaxOuter)) {
         return OutOfRange("outer mode count below 1");
     }
+    const double zm = zt + 0.5 * b;
     std::array<double, MaxOuter + 1> kappa{};
     std::array<double, MaxOuter + 1> response{};
     for (int j = 0; j <= outer; ++j) {
         const double k = j * Pi / eta;
         const double gamma = std::sqrt(k * k / (h2 * h2) + s / mobility);
-        const double norm = j == 0 ? eta : 0.5 * eta;
+        const double shape = j == 0 ? 1.0 / eta : 2.0 * std::cos(k * zm) / eta;
         kappa[static_cast<std::size_t>(j)] = k;
         response[static_cast<std::size_t>(j)] =
-            1.0 / (norm * mobility * gamma * BesselK1OverK0Accurate(radius * gamma));
+            shape / (mobility * gamma * BesselK1OverK0Accurate(radius * gamma));
     }
     // Each inner mode as the single zone's and what its reflection at R adds.
     const double factor = 2.0 / (b * Pi * b * Pi);
@@ -159,18 +161,20 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
                            "the zones' coupled modes reached their bound");
         }
         // The inner mode's flux projected on each outer mode over the inner zone's
-        // heights (the integral of cos(kappa z) cos(psi (z - m))), and the outer
-        // modes' pressure projected back on the inner mode: its impedance at R.
-        double impedance = 0.0;
+        // heights (the integral of cos(kappa z) cos(psi (z - m))), the outer modes'
+        // pressure it makes at the middle of the interval, matched there to the
+        // mode's own: the factor of its reflection.
+        double sigma = 0.0;
         for (int j = 0; j <= outer; ++j) {
             const double k = kappa[static_cast<std::size_t>(j)];
             const double x = 0.5 * (Cosine(m, k + psi, -psi * m) + Cosine(m, k - psi, psi * m));
-            impedance += response[static_cast<std::size_t>(j)] * x * x;
+            sigma += response[static_cast<std::size_t>(j)] * x;
         }
-        impedance *= beta / (n == 0 ? 1.0 : 0.5);
+        sigma *= beta;
+        const double c = std::cos(psi * (zm - m));
         const TScaledBessel at = ScaledBessel(radius * beta);
         // B e^(2 R beta): the reflected mode's factor, scaled.
-        const double reflected = (at.K1 * impedance - at.K0) / (at.I1 * impedance + at.I0);
+        const double reflected = (at.K1 * sigma - c * at.K0) / (at.I1 * sigma + c * at.I0);
         double change = 0.0;
         if (strip) {
             // The reflection read at the fracture's centre: B Ii(xf beta)/(xf beta).

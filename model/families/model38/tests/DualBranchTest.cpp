@@ -21,6 +21,7 @@
 #include <string>
 
 using namespace tavix;
+using test::MakeWith;
 using test::Set;
 
 namespace {
@@ -32,14 +33,6 @@ TModelContext BranchContext(double first = 100.0, double second = 100.0) {
     context.SetBaseValue("51.9", first);
     context.SetBaseValue("52.0", second);
     return context;
-}
-
-std::unique_ptr<TModel> MakeWith(std::string_view cls, const TModelContext& context) {
-    const TModelTableEntry* entry = FindModelTableClass(cls);
-    EXPECT_NE(entry, nullptr) << cls;
-    auto model = TModelFactory().CreateModel(std::string(entry->Code), {.Context = context});
-    EXPECT_NE(model, nullptr) << cls;
-    return model;
 }
 
 double Cell(const std::vector<std::string>& row, std::size_t i) {
@@ -85,11 +78,8 @@ TEST(Model38Members, CurvesAgainstTheOracle) {
     ASSERT_EQ(rows.size(), 12u);
     for (const auto& row : rows) {
         auto values = test::ParseValues(row[1]);
-        auto model = TModelFactory().CreateModel(
-            row[0], {.Context = BranchContext(values.at("51.9"), values.at("52.0"))});
+        auto model = MakeWith(row[0], test::TakeContext(values));
         ASSERT_NE(model, nullptr) << row[0];
-        values.erase("51.9");
-        values.erase("52.0");
         test::SetAll(*model, values);
         const double t = Cell(row, 2), p = Cell(row, 3);
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 2e-3 * p)

@@ -137,7 +137,8 @@ def test_a_family_is_built_row_by_row_and_its_created_rows_answer_the_python_roa
         'AAAABAAHBA\tTModel542\tmodel5\t22\t\tV___F_R_fA_A_fLP__P\t\t\tactive\t\tyes\t',
         'AAAABAAGBA\tTModel552\tmodel5\t22\t\tV___F_R_fA_A_fLP__P\t\t\tactive\t\tyes\t',
         'AAAABAAJBA\tTModel592\tmodel5\t22\t\tV___F_R_fA_A_fLPPPP type=1\t\t\tactive\t\tyes\t',
-        'AAAABAAJAA\tTModel591\tmodel5\t22\t\tV___F_R_fA_A_fLPPPP numerical\t\t\tactive\t\tyes\t',
+        'AAAABAAJAA\tTModel591\tmodel5\t22\t\tV___F_R_fA_A_fLPPPP numerical\t\t\tactive\t\tyes\t'
+        'not offered: a note that keeps the row out of the selection',
         'AAAABAAJCA\tTModel593\tmodel5\t22\t\tV___C_R_fA_A_fLQQV___3\t\t\tactive\t\tno\t',
     ]
     names = NAMES + ''.join(f'{c}\t{k}\tx\n' for c, k in [
@@ -155,9 +156,10 @@ def test_a_family_is_built_row_by_row_and_its_created_rows_answer_the_python_roa
     assert lines == ['{"V___F_R_fA_A_fLPPPP", 90, 1, 10, 0},', '{"V___F_R_fA_A_fLP__P", 30, 0, 8, 0},',
                      '{"V___F_R_fA_A_fLP__P", 60, 0, 9, 0},', '{"V___F_R_fA_A_fLQ___", 90, 0, 4, 0},']
     entries = (out / 'table' / 'ModelTableEntries.cpp').read_text()
-    assert '"V___F_R_fA_A_fLPPPP", "", "", TModelTableStatus::Active, "AAAABAAJBA", true, 90, 1, false}' \
-        in entries
-    assert '"AAAABAAJAA", true, 90, 0, true}' in entries
+    assert '"V___F_R_fA_A_fLPPPP", "", "", TModelTableStatus::Active, "AAAABAAJBA", true, 90, 1, false, ' \
+        'true}' in entries
+    # Its note keeps TModel591 out of the selection.
+    assert '"AAAABAAJAA", true, 90, 0, true, false}' in entries
 
 
 def test_the_committed_table_passes():

@@ -55,7 +55,8 @@ struct TMemberKey {
     auto operator<=>(const TMemberKey&) const = default;
 };
 TMemberKey MemberKeyOf(std::string_view family, const families::TMemberSpec& spec);
-// The code of the created member of that key, or empty; it also reaches rows
+// The code of the created member of that key that the selection offers (see
+// TModelTableEntry::Offered), or empty; it also reaches rows
 // whose code does not follow the letters.
 std::string_view FindMemberCode(const TMemberKey& key);
 

@@ -36,6 +36,9 @@ struct TModelTableEntry {
     int PythonTheta1;              // BasicPar "theta1" of the identifier: the wedge's angle, or 90
     int PythonType;                // BasicPar "type" of the identifier
     bool Numerical;                // the Python side's numerical models answer the identifier
+    // Whether the selection offers the row: false where its note begins "not
+    // offered" (a row that nothing can compute stays creatable for its code).
+    bool Offered;
 };
 
 struct TModelFamilyEntry {

@@ -57,10 +57,27 @@ struct TStage {
 families::TKernelResult UniformFluxWell(double s, std::span<const TStage> stages,
                                         std::span<double> rates = {});
 
+// The same well in an outside pressure field (neighbour wells): field[i] is
+// the field's s pbar at the centre of fracture i. Returns the unit-rate pbar as
+// above and sets fieldPressure to the wellbore's pbar that the field makes
+// while the well's net rate is 0 (its fractures exchanging fluid through it).
+families::TKernelResult UniformFluxWellInField(double s, std::span<const TStage> stages,
+                                               std::span<const double> field,
+                                               double& fieldPressure);
+
 // conductivity: CfD > 0, or infinity for infinite-conductivity fractures.
+// refined: each fracture's own response refined to the converged fracture of
+// the fractured vertical well (Fractures.h, FiniteConductivityFracture: its
+// segments' errors in 1/N and 1/N^2 removed), by a pressure drop in proportion
+// to the fracture's rate, delta_k Q_k, delta_k the converged fracture's s pbar
+// less that of the same fracture in these segments (segmentsPerWing at most
+// 15). Exact for fractures that do not see each other (early, or far apart),
+// and the fractures' own pseudo-skins late: without it three segments a wing
+// leave an infinite-conductivity fracture's late constant 0.058 too high and
+// miss a low-conductivity fracture's bilinear flow by a factor of up to 4.
 families::TKernelResult SegmentedWell(double s, std::span<const TStage> stages,
                                       int segmentsPerWing = SegmentsPerWing,
                                       double conductivity = std::numeric_limits<double>::infinity(),
-                                      std::span<double> rates = {});
+                                      std::span<double> rates = {}, bool refined = true);
 
 } // namespace tavix::Model39

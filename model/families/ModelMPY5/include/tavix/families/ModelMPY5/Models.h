@@ -6,7 +6,7 @@
 // F-type, H-type or no storage, and, without storage, in a homogeneous
 // reservoir infinite or inside a circle and in two zones infinite.
 //
-// Each row is the shared fractured-well descriptor row of its model code
+// Each row is its identifier read with its fracture block
 // (tavix/families/common/FractureDescriptorRows.h): lengths and tD on the
 // half-length, the circles and zones about the fracture's centre. The Python
 // side answers the members' identifiers with the same curves.

@@ -8,7 +8,7 @@
 // closed or at constant pressure. The constant-storage infinite members are the
 // partially opened family's (ModelPO).
 //
-// Each row is the shared fractured-well descriptor row of its model code
+// Each row is its identifier read with its fracture block
 // (tavix/families/common/FractureDescriptorRows.h): lengths and tD on the
 // half-length, the vertical ones scaled by sqrt(kh/kv), the open part's depths
 // converted from the fit list and the record. The Python side answers the

@@ -77,6 +77,13 @@ inline constexpr TResultEntry DualPorosityWedgeResults[] = {
 
 // The segment of a kind ("1", "2" ...), or nullptr.
 TFlowSegment* FindSegment(TModel& model, std::string_view id);
+// The value of the segment's result of that code; NaN without one.
+double SegmentResult(const TFlowSegment& segment, std::string_view code);
+// The model's result of that code takes the value (nothing without one).
+void SetResult(TModel& model, std::string_view code, double value);
+// The model's result of that code is selected when its value is a number other
+// than 0, unselected otherwise.
+void SelectIfValue(TModel& model, std::string_view code);
 // The segment is there and its line calculated.
 bool Calculated(const TFlowSegment* segment);
 // The semilog line a fault or a wedge adds (segments "3", "4", "22", "23", "24"), or

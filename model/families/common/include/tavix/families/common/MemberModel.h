@@ -62,6 +62,11 @@ public:
     TMemberKind Kind() const { return Kind_; }
     // Whether the program computes this member's curve.
     bool HasKernel() const { return Spec_->Kernel.Laplace != nullptr; }
+    // The status of a member without a kernel: its row's reason (a string
+    // literal), or PythonSideOnlyStatus.
+    std::string_view NoKernelStatus() const {
+        return Spec_->Kernel.Absent.empty() ? PythonSideOnlyStatus : Spec_->Kernel.Absent;
+    }
 
     // Which identifier of the row's "|" pair the model answers for (the block
     // shape of the transient dual-porosity rows); 0 for the others. The Python

@@ -135,22 +135,43 @@ enum class TConversion : unsigned char {
     Pressure,        // a pressure (MPa) on the pressure factor, x PressureFactor
     InversePressure, // a reciprocal pressure (1/MPa), x / PressureFactor
     ReciprocalTime,  // a rate in time (1/h) on the time factor, x / TimeFactor
-    // x1 x2, x2 the fit value of With (a ratio to an intermediate region made
-    // one to the reference region); back x / (the dimensionless value of With).
+    // x1 x2, x2 the fit value of Over (a ratio to an intermediate region made
+    // one to the reference region); back x / (the dimensionless value of Over).
     Product,
+    // The storage of the area kinds of reference length (TReferenceLength):
+    // C / (A phi Ct L), with A = AreaShape pi L^2.
+    StorageOnArea,
+    // A cave's volume as the radius of the sphere of that volume in L,
+    // (3 V / (4 pi L^3))^(1/3); back V = (4 pi / 3) R^3 L^3.
+    SphereRadius,
+    // A cave's volume as the radius of the upright cylinder of that volume, its
+    // height the dimensionless entry Over (in L): sqrt(V / (pi hD L^3)).
+    CylinderRadius,
+    // x over the sum of the fit entries of every Share rule of the row (the
+    // storativities of a row's media as shares of their total); back, the share
+    // itself, so the fit values then sum to 1 and convert to the same shares.
+    Share,
 };
 
 struct TConversionRule {
     TConversion Kind = TConversion::Copy;
-    std::string_view From;   // code in the fit (or second) list
-    std::string_view To;     // code in the dimensionless list
-    bool OneWay = false;     // FromDimensionless leaves the fit value as it is
-    std::string_view With{}; // the second operand's code (Product)
+    std::string_view From; // code in the fit (or second) list
+    std::string_view To;   // code in the dimensionless list
+    bool OneWay = false;   // FromDimensionless leaves the fit value as it is
+    // The second operand's code. Ratio: the fit code of the divisor (empty: the
+    // fit entry after From); CylinderRadius: the dimensionless code of the
+    // height; Product: the code of the factor.
+    std::string_view Over{};
 };
 
 struct TReferenceLength {
     // Empty: the well radius rw; else the fit-list code whose value is L.
     std::string_view Code{};
+    // 2 or 4: Code names an area A and L = sqrt(A / (AreaShape pi)), the radius
+    // of the cylinder (2) or the sphere (4) whose surface per unit length or
+    // whole is A; with Code empty, L is rw and A = AreaShape pi rw^2. 0: Code
+    // names the length itself.
+    double AreaShape = 0.0;
 };
 
 // PressureFactor and TimeFactor (1/MPa, 1/h). k is the first fit value unless
@@ -162,6 +183,10 @@ enum class TFactor : unsigned char {
     Mobility,  // the first fit value is k/mu: lambda h/(0.001842 |q| B), 3.6 lambda/(phi Ct rw^2)
     LayerSum,  // k = Codes[0] + Codes[1]
     LayerMean, // k = (Codes[0] + Codes[1]) / 2
+    // The area kinds of reference length (TReferenceLength::AreaShape): k the
+    // fit value of Codes[0] (a mobility: no viscosity), 86.4 k A/(|q| B L) and
+    // 3.6 k/(phi Ct L^2).
+    AreaMobility,
     // Codes empty: the first two fit values (their codes follow the fluid kind).
 };
 
@@ -212,6 +237,9 @@ struct TKernelSpec {
     TKernelPrepare Prepare = nullptr;
     int Variant = 0;          // the kernel's own option, read from Spec by the kernel
     bool UsesFennick = false; // the model holds a Fennick object for the kernel
+    // Without a kernel: why nothing computes the curve, the status of its no
+    // value; empty: the Python side computes it (PythonSideOnlyStatus).
+    std::string_view Absent{};
 };
 
 // The storage law's key for the selection look-up (the code's storage letter).
@@ -254,6 +282,10 @@ enum class TTimeArgument : unsigned char {
     TDOverCD,   // tD / CD
     TDTimesE2S, // tD e^(2S)
     CDTimesTD,  // CD tD
+    // rD^2 tD, rD the first entry of the dimensionless list: the model's time is
+    // that of the observation distance rD (the interference plate's tD/rD^2)
+    // where the kernel's is on the well radius.
+    TDTimesFirstSquared,
 };
 
 // The boundary of a member: its geometry, the kind of each side ('N' no-flow,
@@ -333,6 +365,9 @@ struct TInvariants {
     // pD may fall for a while: a wellbore storage that grows from a smaller early
     // value makes the pressure hump as the wellbore takes up the larger volume.
     bool Humps = false;
+    // The member has no wellbore storage (its first dimensionless entry is
+    // something else): no early storage line.
+    bool NoStorage = false;
 };
 
 struct TCurveFamily {

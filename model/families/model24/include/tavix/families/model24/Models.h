@@ -143,4 +143,15 @@ TAVIX_MEMBER_CLASS(TModel24081CPH, TFracturedHorizontal)
 TAVIX_MEMBER_CLASS(TModel24081CDF, TFracturedHorizontal)
 TAVIX_MEMBER_CLASS(TModel24081CDH, TFracturedHorizontal)
 
+// The multi-stage wells of equal spacing with changing storage and a Python
+// identifier, on the multi-stage family's kernel (tavix/families/Model39/Rows.h).
+class TMultiStageHorizontal : public families::TDescriptorMember {
+protected:
+    explicit TMultiStageHorizontal(std::string_view className)
+        : TDescriptorMember(model24::MemberTable(), className) {}
+};
+
+TAVIX_MEMBER_CLASS(TModel2408F, TMultiStageHorizontal)
+TAVIX_MEMBER_CLASS(TModel2408H, TMultiStageHorizontal)
+
 } // namespace tavix

@@ -20,19 +20,18 @@
 //   thickness eta h, permeability M k, both anisotropic (their scaled
 //   thicknesses H1, H2 in well radii), the thickness changing symmetrically
 //   about the mid-plane (the inner zone at heights m .. m + 1 of the outer zone's
-//   0 .. eta, m = (eta - 1)/2, in units of h). The inner zone's vertical modes
-//   are the series of the single zone; each meets the outer zone's modes at R:
-//   its flux projected on the outer modes (the integrals of the two zones'
-//   eigenfunctions over the inner zone's heights, in a form that holds for
-//   coinciding eigenvalues without a test on them), their pressure projected back
-//   on the mode, its impedance
-//   there, which reflects the mode with the factor B_n (I0 over K0). (Matching
-//   the pressures at one height, the middle of the interval, in place of the
-//   projection, puts poles off the negative axis for some zones, a curve no
-//   inversion on the real axis follows.) Where B_n no longer changes a double, the
-//   mode is the single zone's; with eta = M = 1 and H2 = H1 every B_n is 0. The
-//   outer modes are floor(OuterModeCount(eta, R)) + 5 (the well) or + 10 (the
-//   fracture), the count of the table below.
+//   0 .. eta, m = (eta - 1)/2, in units of h; eta >= 1). The inner zone's
+//   vertical modes are the series of the single zone; each meets the outer
+//   zone's modes at R: its flux projected on the outer modes (the integrals of
+//   the two zones' eigenfunctions over the inner zone's heights, in a form that
+//   holds for coinciding eigenvalues without a test on them), the pressure these
+//   make at the middle of the open interval matched to the mode's own there,
+//   which reflects the mode with the factor B_n (I0 over K0). Where B_n no longer
+//   changes a double, the mode is the single zone's; with eta = M = 1 and H2 = H1
+//   every B_n is 0. The outer modes are floor(OuterModeCount(eta, R)) + 5 (the
+//   well) or + 10 (the fracture), the count of the table below; the well's
+//   pressure is the mean over the open interval, as the single zone's series
+//   takes it.
 //
 // Bad input (a permeability, thickness, length or ratio that is not positive, b
 // outside (0, 1], an interval outside its layer or zone, a fracture reaching the
