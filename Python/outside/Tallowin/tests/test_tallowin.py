@@ -283,8 +283,8 @@ def descriptor_values(codes, model_id=""):
 # defaults, near the storage hump, by up to 0.6 % (model/families/README.md).
 EIGHT_AGAINST_TWELVE = 3e-3
 # The descriptors with a changing storage (F or H): model5 and model6's 34, model3H's six
-# and the 106 of the other families.
-CHANGING_STORAGE_DESCRIPTORS = 146
+# and the 163 of the other families.
+CHANGING_STORAGE_DESCRIPTORS = 203
 
 
 def program_inversion(member, lap, xD, times):
