@@ -27,8 +27,8 @@ double I1(double x) {
 
 } // namespace
 
-// The well's K1/K0 from the scaled pair, to rounding: the polynomial set's 6e-7
-// would be amplified by the Stehfest weights (to 8e6 for twelve terms).
+// The well's K1/K0 from the scaled pair, to rounding: the polynomial set's
+// 2.4e-7 would be amplified by the Stehfest weights (to 8e6 for twelve terms).
 double HomogeneousKernel(double s, double cd, double skin) {
     const double u = std::sqrt(s / std::exp(2.0 * skin));
     return 1.0 / (s * (u * BesselK1OverK0Accurate(u) + cd * s));

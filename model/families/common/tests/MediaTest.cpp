@@ -67,7 +67,7 @@ TEST(Media, LaplaceValuesAgainstMpmath) {
 
 // The homogeneous rows' well to rounding (mpmath at 30 digits), a negative skin
 // included: the Stehfest weights magnify any error of K1/K0 (8e6 for twelve
-// terms), and the polynomial set's 1e-8 here moved a twelve-term curve by 15 %.
+// terms), and the polynomial set's 2.4e-7 moved a twelve-term curve by 15 %.
 TEST(Media, HomogeneousKernelToRounding) {
     const struct {
         double S, Cd, Skin, P;

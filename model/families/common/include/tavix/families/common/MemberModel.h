@@ -46,7 +46,7 @@ enum class TMemberKind : unsigned char { Computing, Descriptor };
 
 // The fewest Stehfest terms over a changing storage's change: eight miss the
 // hump of a storage ratio CD/Ca of 100 by 1.2 % and its derivative by half
-// (the homogeneous well, against mpmath), twelve hold it to 1e-3 on kernels
+// (the homogeneous well, against mpmath), twelve hold it to 1.3e-3 on kernels
 // accurate to 1e-12; a row with fewer takes its own away from the change.
 inline constexpr int MinimumTermsOverStorageChange = 12;
 
