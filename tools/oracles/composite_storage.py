@@ -3,19 +3,23 @@ independently of the C++: the composite's well of twozone.py (its zones'
 system solved at every s, the circle at its radius) times the early/late
 changing-storage factor of storage.py on the tD base, inverted on the real
 axis by mpmath's Stehfest method at 15 digits (within 1e-11 of 20 digits
-on the tables' cases).
+on the tables' cases), the benchmark's curves by 32 Gaver-Stehfest terms at
+38 digits: over the storage hump (tD 3e2 to 1e5) within 3e-7 (F) and 3e-5 (H)
+of de Hoog's method at 30 digits at the defaults and with CaD 1, where sixteen
+terms at 24 digits miss the F law's by 2e-4 and 1.4e-3.
 
 `python3 -m oracles.composite_storage` (run from tools/) writes the table of
 the model30 family's tests.
 """
 import csv
+import functools
 import os
 
 import mpmath as mp
 
 from .curves import CURVES
 from .inversion import invert, over_times
-from .lowvelocity import invert_fast
+from .lowvelocity import stehfest_weights
 from .storage import early_late
 from .twozone import root_kernel
 
@@ -43,7 +47,7 @@ def laplace(code, v):
     reach = max(mp.mpf(v["18.4"]), 2) * face - face  # from the well face to the interface
 
     def p(s):
-        if mp.sqrt(s) * reach > 50:
+        if mp.re(mp.sqrt(s)) * reach > 50:
             # The interface beyond e^-100 of the well's field: the homogeneous well
             # (and the slow large arguments of the zones' system left out).
             u = mp.sqrt(s) * face
@@ -54,15 +58,31 @@ def laplace(code, v):
     return p
 
 
+FINE_TERMS = 32
+FINE_DPS = 38
+
+
+@functools.lru_cache(maxsize=None)
+def _fine_weights():
+    with mp.workdps(FINE_DPS):
+        return tuple(stehfest_weights(FINE_TERMS))
+
+
+def invert_fine(laplace, t):
+    """FINE_TERMS Gaver-Stehfest terms at FINE_DPS digits on the real axis."""
+    with mp.workdps(FINE_DPS):
+        a = mp.log(2) / mp.mpf(t)
+        return a * mp.fsum(w * laplace(k * a) for k, w in enumerate(_fine_weights(), 1))
+
+
 def curve_of(code, exact=False):
-    """The benchmark's whole curves by sixteen Gaver-Stehfest terms at 24 digits
-    (lowvelocity.invert_fast); the tables by mpmath's Stehfest; the times of a
-    curve three at once."""
+    """The benchmark's whole curves by invert_fine; the tables by mpmath's
+    Stehfest; the times of a curve three at once."""
     def curve(values, times):
         p = laplace(code, values)
         if exact:
             return over_times(lambda t: float(invert(p, t, method="stehfest", dps=15)), times)
-        return over_times(lambda t: float(invert_fast(p, t)), times)
+        return over_times(lambda t: float(invert_fine(p, t)), times)
     return curve
 
 

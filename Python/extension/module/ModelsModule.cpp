@@ -188,6 +188,18 @@ PYBIND11_MODULE(tavix_models, m) {
                  r.Laplace(Doubles(xD), at, out);
                  return Array(out);
              })
+        // (terms over the storage change, terms away from it, share of the sum
+        // over it) at each tD: the program's curve is (1 - w) S_away + w S_over
+        // of the one Laplace-space function.
+        .def("inversion",
+             [](TRoadModel& r, const py::handle& xD, const py::handle& tD) {
+                 const std::vector<double> at = Doubles(tD);
+                 py::list out;
+                 for (const auto& share : r.Inversion(Doubles(xD), at)) {
+                     out.append(py::make_tuple(share.Over, share.Away, share.Weight));
+                 }
+                 return out;
+             })
         .def("curve", [](TRoadModel& r, const py::handle& xD, const py::handle& tD) {
             const std::vector<double> at = Doubles(tD);
             std::vector<double> out(at.size());

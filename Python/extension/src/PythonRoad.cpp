@@ -240,4 +240,16 @@ void TRoadModel::Curve(std::span<const double> xD, std::span<const double> tD,
     }
 }
 
+std::vector<families::TMemberModel::TInversionShare>
+TRoadModel::Inversion(std::span<const double> xD, std::span<const double> tD) {
+    families::TMemberModel& member = Member();
+    SetDimensionless(xD);
+    std::vector<families::TMemberModel::TInversionShare> shares;
+    shares.reserve(tD.size());
+    for (const double t : tD) {
+        shares.push_back(member.InversionShareAt(t));
+    }
+    return shares;
+}
+
 } // namespace tavix::python

@@ -79,6 +79,18 @@ void CopyShared(const TModel& from, TModel& to) {
     }
 }
 
+// Whether two models invert alike: the same terms over a changing storage's
+// change and away from it.
+bool SameTerms(const TModel& a, const TModel& b) {
+    const auto* x = dynamic_cast<const TMemberModel*>(&a);
+    const auto* y = dynamic_cast<const TMemberModel*>(&b);
+    if (x == nullptr || y == nullptr) {
+        return a.StehfestTermCount() == b.StehfestTermCount();
+    }
+    return x->TermsOverChange() == y->TermsOverChange() &&
+           x->TermsAwayFromChange() == y->TermsAwayFromChange();
+}
+
 void ExpectSame(TModel& member, TModel& sibling, double from, double tolerance) {
     for (double t = from; t <= 1e8; t *= 10.0) {
         const double p = sibling.DimensionlessPressure(t);
@@ -166,11 +178,12 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
         ASSERT_NE(sibling, nullptr) << spec.Invariants.InfiniteSibling;
         CopyShared(*far, *sibling);
         // The kernels holding their boundaries use the polynomial Bessel
-        // functions where the root uses K1/K0: they agree to about 1e-7; a
+        // functions where the root uses K1/K0: they agree to about 1e-7 (the
+        // twelve terms over a storage change magnify that to about 2e-5); a
         // member inverted with more terms than its sibling, to the fewer
         // terms' accuracy.
-        const bool sameTerms = far->StehfestTermCount() == sibling->StehfestTermCount();
-        ExpectSame(*far, *sibling, 1e-2, sameTerms ? 1e-6 : 2e-3);
+        const double same = far->StehfestTermCount() > 8 ? 1e-4 : 1e-6;
+        ExpectSame(*far, *sibling, 1e-2, SameTerms(*far, *sibling) ? same : 2e-3);
     }
     // Its changing storage neutral: the constant-storage sibling.
     if (!spec.Invariants.ConstantStorageSibling.empty()) {
@@ -189,8 +202,7 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
         CopyShared(*twin, *sibling);
         // A twin inverted with more terms than its sibling (a storage change
         // that eight terms do not follow), to the fewer terms' accuracy.
-        const bool sameTerms = twin->StehfestTermCount() == sibling->StehfestTermCount();
-        ExpectSame(*twin, *sibling, 1e-2, sameTerms ? 1e-9 : 2e-3);
+        ExpectSame(*twin, *sibling, 1e-2, SameTerms(*twin, *sibling) ? 1e-9 : 2e-3);
     }
 }
 

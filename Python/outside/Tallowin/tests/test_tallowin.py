@@ -277,19 +277,37 @@ def descriptor_values(codes, model_id=""):
 
 
 # The engine's eight terms against the program's twelve on the members whose
-# storage change eight cannot follow (the changing-storage families' and the H
-# law's dual-porosity descriptors): at these values the two differ by at most
-# EIGHT_AGAINST_TWELVE; at the rows' defaults, near the storage hump, by up to
-# 0.6 % (model/families/README.md).
+# storage change eight cannot follow (every changing-storage law takes twelve
+# over its change, and the H law's dual-porosity descriptors throughout): at
+# these values the two differ by at most EIGHT_AGAINST_TWELVE; at the rows'
+# defaults, near the storage hump, by up to 0.6 % (model/families/README.md).
 EIGHT_AGAINST_TWELVE = 3e-3
+# The descriptors with a changing storage (F or H): model5 and model6's 34, model3H's six
+# and the 163 of the other families.
+CHANGING_STORAGE_DESCRIPTORS = 203
+
+
+def program_inversion(member, lap, xD, times):
+    """The program's inversion of the stand-in's one Laplace-space function:
+    at each time the sum of the terms away from a changing storage's change
+    and the sum of those over it, blended by the share the program reports."""
+    shares = member.inversion([xD[c] for c in member.dimensionless_codes], times)
+    out = numpy.empty(len(times))
+    for i, (t, (over, away, w)) in enumerate(zip(times, shares)):
+        at = numpy.array([t])
+        full = stehfest(lap, xD, at, over)[0]
+        out[i] = full if w >= 1 or over == away else (
+            stehfest(lap, xD, at, away)[0] + w * (full - stehfest(lap, xD, at, away)[0]))
+    return out, shares
 
 
 def test_every_descriptor_is_the_programs_member():
     """Each identifier's one Laplace-space function, inverted with the
-    program's own term count, is the program's curve of the member it selects,
-    images inside storage and skin on both roads, from tD 1e2 to 1e7; the
-    engine's eight-term inversion of it is that curve where the program takes
-    eight too, and within EIGHT_AGAINST_TWELVE where it takes twelve."""
+    program's own terms (more over a changing storage's change), is the
+    program's curve of the member it selects, images inside storage and skin
+    on both roads, from tD 1e2 to 1e7; the engine's eight-term inversion of it
+    is that curve where the program takes eight too, and within
+    EIGHT_AGAINST_TWELVE where it takes twelve."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
     twelve = set()
@@ -306,18 +324,18 @@ def test_every_descriptor_is_the_programs_member():
         engine = StehfestP(lap, xD, times)
         program = program_curve(cls, xD, times, snapshot=FRACTURES)
         assert numpy.isfinite(program).all(), cls
+        ours, shares = program_inversion(member, lap, xD, times)
+        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
         if member.stehfest_terms == 8:
             numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=cls)
         else:
             assert member.stehfest_terms == 12, cls
+            assert all(away in (8, 12) for _, away, _ in shares), cls
             twelve.add(cls)
-            numpy.testing.assert_allclose(stehfest(lap, xD, times, 12), program, rtol=1e-9,
-                                          atol=0, err_msg=cls)
             numpy.testing.assert_allclose(engine, program, rtol=EIGHT_AGAINST_TWELVE, atol=0,
                                           err_msg=cls)
         checked.add(cls)
-    # model5 and model6's 34 and model3H's six.
-    assert len(twelve) == 34 + 6
+    assert len(twelve) == CHANGING_STORAGE_DESCRIPTORS
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
@@ -351,9 +369,9 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         _, _, _, lap, _ = Tallowin.model_functions(model_id, BASIC)
         program = program_curve(cls, xD, times, shape)
         assert numpy.isfinite(program).all(), model_id
-        # The same function inverted with the program's own term count; the
+        # The same function inverted with the program's own terms; the
         # engine's eight terms as in the descriptor test above.
-        ours = stehfest(lap, xD, times, member.stehfest_terms)
+        ours, _ = program_inversion(member, lap, xD, times)
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=model_id)
         engine = StehfestP(lap, xD, times)
         tolerance = 1e-9 if member.stehfest_terms == 8 else EIGHT_AGAINST_TWELVE

@@ -1,5 +1,6 @@
 #include "tavix/families/common/MemberModel.h"
 
+#include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/StorageLaws.h"
 
 #include "tavix/core/NumberFormat.h"
@@ -930,8 +931,24 @@ double TMemberModel::InversionTerm(double s) {
     return value;
 }
 
+TStorageChangeTimes TMemberModel::ChangeTimes() const {
+    return Spec_->Storage.Change != nullptr ? Spec_->Storage.Change
+                                            : ChangeTimesOf(Spec_->Storage.Apply);
+}
+
+int TMemberModel::TermsOverChange() const {
+    return ChangeTimes() != nullptr ? std::max(Spec_->StehfestTerms, MinimumTermsOverStorageChange)
+                                    : Spec_->StehfestTerms;
+}
+
+int TMemberModel::TermsAwayFromChange() const {
+    const int away = Spec_->StehfestTermsAwayFromStorageChange;
+    return away > 0 && ChangeTimes() != nullptr ? away : Spec_->StehfestTerms;
+}
+
 double TMemberModel::StorageChangeWeight(double tau) const {
-    if (Spec_->StehfestTermsAwayFromStorageChange <= 0 || Spec_->Storage.Change == nullptr) {
+    const TStorageChangeTimes times = ChangeTimes();
+    if (times == nullptr || TermsAwayFromChange() == TermsOverChange()) {
         return 1.0;
     }
     std::array<double, MaxInputs> in{};
@@ -940,7 +957,7 @@ double TMemberModel::StorageChangeWeight(double tau) const {
     } else {
         Gather(StorageSlots_, in);
     }
-    const TStorageChange change = Spec_->Storage.Change(std::span(in.data(), StorageSlots_.Count));
+    const TStorageChange change = times(std::span(in.data(), StorageSlots_.Count));
     if (change.End <= 0.0) {
         return 0.0; // a storage that does not change
     }
@@ -973,12 +990,9 @@ double TMemberModel::StehfestInversion(double tau) {
             Model.RecordedCount_ = 0;
         }
     } reset{*this};
-    const int away = Spec_->StehfestTermsAwayFromStorageChange;
-    if (weight <= 0.0) {
-        TermsNow_ = away;
-        return TModel::StehfestInversion(tau);
-    }
-    if (weight >= 1.0) {
+    const int away = TermsAwayFromChange();
+    TermsNow_ = weight <= 0.0 ? away : TermsOverChange();
+    if (weight <= 0.0 || weight >= 1.0) {
         return TModel::StehfestInversion(tau);
     }
     // Between: the full sum, its Laplace values kept, and the sum of the fewer
@@ -1019,6 +1033,23 @@ double KernelTimeScale(TTimeArgument time, double cd, double skin) {
 
 } // namespace
 
+double TMemberModel::KernelTime(double tD) const {
+    // tau = scale x tD (the threshold-gradient models take tD/CD already, which
+    // the scale then starts from).
+    const double cd = DimensionlessParams.Empty() ? NaN : DimensionlessParams[0].Value;
+    const double skin = SkinSlot_ >= 0 ? DimensionlessParams[SkinSlot_].Value : 0.0;
+    if (UsesStorageScaledTime()) {
+        return Spec_->Time == TTimeArgument::TDOverCD
+                   ? tD
+                   : tD * cd * KernelTimeScale(Spec_->Time, cd, skin);
+    }
+    return Spec_->Time != TTimeArgument::TD ? tD * KernelTimeScale(Spec_->Time, cd, skin) : tD;
+}
+
+TMemberModel::TInversionShare TMemberModel::InversionShareAt(double tD) const {
+    return {TermsOverChange(), TermsAwayFromChange(), StorageChangeWeight(KernelTime(tD))};
+}
+
 double TMemberModel::DimensionlessPressure(double tD) {
     if (tD <= 0.0) {
         Status.clear();
@@ -1043,18 +1074,7 @@ double TMemberModel::DimensionlessPressure(double tD) {
             return NaN;
         }
     }
-    // The kernel's own time: tau = scale x tD (the threshold-gradient models take
-    // tD/CD already, which the scale then starts from).
-    const double cd = DimensionlessParams.Empty() ? NaN : DimensionlessParams[0].Value;
-    const double skin = SkinSlot_ >= 0 ? DimensionlessParams[SkinSlot_].Value : 0.0;
-    double tau = tD;
-    if (UsesStorageScaledTime()) {
-        tau = Spec_->Time == TTimeArgument::TDOverCD
-                  ? tD
-                  : tD * cd * KernelTimeScale(Spec_->Time, cd, skin);
-    } else if (Spec_->Time != TTimeArgument::TD) {
-        tau = tD * KernelTimeScale(Spec_->Time, cd, skin);
-    }
+    const double tau = KernelTime(tD);
     Problem_.clear();
     // Every Laplace point of this time reads the same inputs: gathered once.
     TInputs inputs;

@@ -124,11 +124,12 @@ TEST(Composition, TwoRateSuperpositionIsTheDirectSum) {
     }
 }
 
-// A row whose changing storage alone needs twelve terms takes them over the
-// change (a tenth of alpha to 20 alpha times the cube root of CD/Ca) and eight
-// away from it, the two sums blended over a factor of two in time between, so
-// the curve has no step; it reports its twelve terms, and a storage that does
-// not change takes eight throughout.
+// Every row of a changing storage takes twelve terms over its change (a tenth
+// of alpha to 20 alpha times the cube root of CD/Ca) and its own eight away
+// from it, the two sums blended over a factor of two in time between, so the
+// curve has no step; it reports its twelve terms, and a storage that does not
+// change takes eight throughout. A row that names its terms away from the
+// change (twelve and eight) inverts the same; one of twelve, twelve throughout.
 constexpr TListEntry StorageChange[] = {{.Code = "60.8", .Default = 10.0, .Label = "Ca"},
                                         {.Code = "60.9", .Default = 1000.0, .Label = "alpha"}};
 constexpr std::string_view StorageChangeInputs[] = {"9.1", "60.8", "60.9"};
@@ -140,16 +141,31 @@ constexpr TMemberSpec ChangingRow(int terms, int away) {
     spec.StehfestTermsAwayFromStorageChange = away;
     return spec;
 }
+// The same law through an Apply the composition does not know: eight terms at
+// every time.
+TKernelResult UnknownLaw(double s, double p, std::span<const double> in) {
+    return EarlyLateStorage<TStorageKind::F>(s, p, in);
+}
+constexpr TMemberSpec EightThroughout() {
+    TMemberSpec spec = ChangingRow(8, 0);
+    spec.Storage.Apply = &UnknownLaw;
+    spec.Storage.Change = nullptr;
+    return spec;
+}
 constexpr TMemberSpec Windowed = ChangingRow(12, 8);
+constexpr TMemberSpec Own = ChangingRow(8, 0);
 constexpr TMemberSpec Twelve = ChangingRow(12, 0);
-constexpr TMemberSpec Eight = ChangingRow(8, 0);
+constexpr TMemberSpec Eight = EightThroughout();
 
 TEST(Composition, AStorageChangeTakesItsTermsOnlyWhereTheStorageChanges) {
     test::TRepositoryData data;
     auto windowed = test::MakeMember(Windowed, Plain);
+    auto own = test::MakeMember(Own, Plain);
     auto twelve = test::MakeMember(Twelve, Plain);
     auto eight = test::MakeMember(Eight, Plain);
     EXPECT_EQ(windowed->StehfestTermCount(), 12);
+    EXPECT_EQ(own->StehfestTermCount(), 12);
+    EXPECT_EQ(eight->StehfestTermCount(), 8);
     // CD 100, Ca 10, alpha 1000: the change from tD 100 to 43089.
     for (double t : {1.0, 40.0, 2e5, 1e7}) {
         EXPECT_EQ(windowed->DimensionlessPressure(t), eight->DimensionlessPressure(t)) << t;
@@ -164,6 +180,9 @@ TEST(Composition, AStorageChangeTakesItsTermsOnlyWhereTheStorageChanges) {
         EXPECT_GT(p, std::min(p8, p12)) << t;
         EXPECT_LT(p, std::max(p8, p12)) << t;
     }
+    for (double t : {1.0, 60.0, 1e3, 8e4, 1e7}) {
+        EXPECT_EQ(own->DimensionlessPressure(t), windowed->DimensionlessPressure(t)) << t;
+    }
     // No step at the ends of the blends: the share of the twelve terms' sum
     // the same on either side.
     const auto share = [&](double t) {
@@ -173,6 +192,15 @@ TEST(Composition, AStorageChangeTakesItsTermsOnlyWhereTheStorageChanges) {
     for (double t : {50.0, 100.0, 43089.0, 86178.0}) {
         EXPECT_NEAR(share(t * 1.0001), share(t / 1.0001), 1e-6) << t;
     }
+    // The share the Python road reads is the one the inversion took.
+    const auto at = own->InversionShareAt(60.0);
+    EXPECT_EQ(at.Over, 12);
+    EXPECT_EQ(at.Away, 8);
+    EXPECT_NEAR(own->DimensionlessPressure(60.0),
+                eight->DimensionlessPressure(60.0) +
+                    at.Weight *
+                        (twelve->DimensionlessPressure(60.0) - eight->DimensionlessPressure(60.0)),
+                1e-12 * eight->DimensionlessPressure(60.0));
     for (auto* m : {windowed.get(), eight.get()}) {
         m->DimensionlessParams[2].Value = 100.0; // Ca = CD
     }

@@ -5,6 +5,7 @@
 #include "tavix/families/common/Media.h"
 #include "TestSupport.h"
 #include "tavix/core/ExpIntegral.h"
+#include "tavix/families/common/HomogeneousRows.h"
 #include "tavix/model/LaplaceInversion.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,26 @@ TEST(Media, LaplaceValuesAgainstMpmath) {
                         1e-9 * well);
             EXPECT_NEAR(Value(LineSource(s, medium, row.Number("r"))), line, 1e-9 * line + 1e-300);
         });
+    }
+}
+
+// The homogeneous rows' well to rounding (mpmath at 30 digits), a negative skin
+// included: the Stehfest weights magnify any error of K1/K0 (8e6 for twelve
+// terms), and the polynomial set's 2.4e-7 moved a twelve-term curve by 15 %.
+TEST(Media, HomogeneousKernelToRounding) {
+    const struct {
+        double S, Cd, Skin, P;
+    } cases[] = {
+        {1e-4, 100, -3, 17982.957360184325},  {0.01, 100, -3, 28.861984318376001},
+        {1, 100, -3, 0.0082932767033632255},  {100, 100, -3, 9.8026195981776491e-7},
+        {1e-4, 100, 0, 45095.166615089325},   {0.01, 100, 0, 71.123870925078303},
+        {1, 100, 0, 0.0098590524816938818},   {100, 100, 0, 9.9895224022908604e-7},
+        {1e-4, 1000, 5, 49292.894328382586},  {0.01, 1000, 5, 9.8669952929052304},
+        {1, 1000, 5, 0.00099980459793617196}, {100, 1000, 5, 9.9999647770006107e-8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(HomogeneousKernel(c.S, c.Cd, c.Skin), c.P, 2e-14 * c.P)
+            << "s " << c.S << " CD " << c.Cd << " S " << c.Skin;
     }
 }
 

@@ -84,11 +84,12 @@ constexpr model3::TDualPorosityNames HNames = {
 // The H family has no 30-degree member with both sides at constant pressure.
 constexpr std::string_view MissingH = "TModel11H42";
 
-// The H root's storage hump at its defaults: ten Stehfest terms follow it to
-// 0.23 % (eight miss it by 0.58 %, twelve by 0.09 %), within the program's 0.3 %
-// at a sixth less work than twelve. Its bounded members keep the pseudo-steady
-// rows' twelve.
-constexpr int HRootStehfestTerms = 10;
+// The H root's storage hump at its defaults: eight Stehfest terms miss it by
+// 0.58 %, ten by 0.23 %, twelve by 0.09 %. The root takes twelve over its
+// storage change and these eight away from it, where the transient medium needs
+// no more: 0.09 % over the type-curve grid at less work than ten throughout.
+// Its bounded members keep the pseudo-steady rows' twelve.
+constexpr int HRootTermsAwayFromStorageChange = 8;
 
 std::vector<TMemberSpec> Rows(model3::TStore store, const model3::TDualPorosityNames& names) {
     const auto all = model3::DualPorosityRows(Transient, store, names, ConstantNames);
@@ -96,7 +97,7 @@ std::vector<TMemberSpec> Rows(model3::TStore store, const model3::TDualPorosityN
     std::copy_if(all.begin(), all.end(), std::back_inserter(rows),
                  [](const TMemberSpec& spec) { return spec.ClassName != MissingH; });
     if (store == model3::TStore::H) {
-        rows.front().StehfestTerms = HRootStehfestTerms;
+        rows.front().StehfestTermsAwayFromStorageChange = HRootTermsAwayFromStorageChange;
     }
     return rows;
 }

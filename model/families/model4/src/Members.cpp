@@ -141,7 +141,7 @@ struct TTwoSkin {
             // takes up the larger volume. The H law's hump is more than eight
             // Stehfest terms follow (0.4 % off the oracle at the defaults, 1 %
             // and more for a stronger rise): its rows invert with twelve, the
-            // root with ten (HRows).
+            // root with twelve over its storage change only (HRows).
             spec.Invariants.Humps = true;
             if (!f) {
                 spec.StehfestTerms = 12;
@@ -230,12 +230,14 @@ constexpr TNames HNames = {{
 
 constexpr auto ConstantRows = TwoSkinRows::Family(TStore::Constant, ConstantNames);
 constexpr auto FRows = TwoSkinRows::WithTwins(TStore::F, FNames, ConstantNames);
-// The H root's storage hump at its defaults: ten Stehfest terms follow it to
-// 0.17 % (eight miss it by 0.44 %, twelve by 0.06 %), within the program's 0.3 %
-// at a sixth less work than twelve. Its bounded members keep twelve.
+// The H root's storage hump at its defaults: eight Stehfest terms miss it by
+// 0.44 %, ten by 0.17 %, twelve by 0.06 %. The root takes twelve over its
+// storage change and eight away from it, where the two-layer medium needs no
+// more: 0.06 % over the type-curve grid at less work than ten throughout. Its
+// bounded members keep twelve.
 constexpr auto HRows = [] {
     auto rows = TwoSkinRows::WithTwins(TStore::H, HNames, ConstantNames);
-    rows.front().StehfestTerms = 10;
+    rows.front().StehfestTermsAwayFromStorageChange = 8;
     return rows;
 }();
 

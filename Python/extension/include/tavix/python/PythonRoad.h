@@ -93,6 +93,11 @@ public:
     // The program's DimensionlessPressure at each tD (real time), for the tests
     // and the bench.
     void Curve(std::span<const double> xD, std::span<const double> tD, std::span<double> out);
+    // How the program inverts at each tD (the terms over and away from a changing
+    // storage's change and the share of the sum over it): the curve is
+    // (1 - w) S_away + w S_over of the one Laplace-space function.
+    std::vector<families::TMemberModel::TInversionShare> Inversion(std::span<const double> xD,
+                                                                   std::span<const double> tD);
     // Why the last evaluation gave no value; empty when every point had one.
     const std::string& Status() const { return Status_; }
 

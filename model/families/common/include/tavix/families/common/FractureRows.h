@@ -75,6 +75,37 @@ inline TStorageChange EarlyLateChange(std::span<const double> in) {
     return {.Start = 0.1 * alpha, .End = 20.0 * alpha * std::cbrt(std::max(cd / ca, ca / cd))};
 }
 
+// When the amplitude law changes (in: CD, CphiD, alphaD): as the early/late law
+// of the same time tau = |CphiD| CD alphaD and the same early ratio, the factor's
+// early value 1 + CphiD/(|CphiD| alphaD) (a ratio at or below 0 taken as 1000);
+// CphiD = 0, alphaD = 0 or CD = 0 does not change.
+inline TStorageChange AmplitudeChange(std::span<const double> in) {
+    const double cd = in[0];
+    const double cphi = in[1];
+    const double tau = std::abs(cphi) * cd * in[2];
+    if (!(tau > 0.0) || !std::isfinite(tau)) {
+        return {};
+    }
+    const double early = 1.0 + (cphi > 0.0 ? 1.0 : -1.0) / in[2];
+    const double ratio = early > 0.0 ? std::max(early, 1.0 / early) : 1000.0;
+    return {.Start = 0.1 * tau, .End = 20.0 * tau * std::cbrt(std::min(ratio, 1e6))};
+}
+
+// The change times of a row's storage whose Apply is one of the two laws above
+// (the families that write their storage rows by hand included); nullptr for
+// any other storage.
+inline TStorageChangeTimes ChangeTimesOf(TStorageApply apply) {
+    if (apply == &EarlyLateStorage<TStorageKind::F> ||
+        apply == &EarlyLateStorage<TStorageKind::H>) {
+        return &EarlyLateChange;
+    }
+    if (apply == &AmplitudeStorage<TStorageKind::F> ||
+        apply == &AmplitudeStorage<TStorageKind::H>) {
+        return &AmplitudeChange;
+    }
+    return nullptr;
+}
+
 constexpr TStorageSpec EarlyLateStorageLaw(TStorageKind kind,
                                            std::span<const std::string_view> inputs) {
     return {.Key = ChangingStorageKey(kind),

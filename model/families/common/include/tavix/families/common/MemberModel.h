@@ -44,6 +44,12 @@ namespace tavix::families {
 
 enum class TMemberKind : unsigned char { Computing, Descriptor };
 
+// The fewest Stehfest terms over a changing storage's change: eight miss the
+// hump of a storage ratio CD/Ca of 100 by 1.2 % and its derivative by half
+// (the homogeneous well, against mpmath), twelve hold it to 1.3e-3 on kernels
+// accurate to 1e-12; a row with fewer takes its own away from the change.
+inline constexpr int MinimumTermsOverStorageChange = 12;
+
 struct TConversionScales;
 
 // The status of a member that leaves its curve to the Python side.
@@ -115,13 +121,25 @@ public:
     void EstimateFromAnalysis(const TWellDataRecord& well) override;
     double DimensionlessPressure(double tD) override;
     double LaplaceSolution(double s) override;
-    // The row's terms (the most it takes, for a row with fewer away from its
-    // storage change); during an inversion, the terms of that time.
-    int StehfestTermCount() const override {
-        return TermsNow_ > 0 ? TermsNow_ : Spec_->StehfestTerms;
-    }
+    // The most terms the row takes (over its storage change, for a row with
+    // fewer away from it); during an inversion, the terms of that time.
+    int StehfestTermCount() const override { return TermsNow_ > 0 ? TermsNow_ : TermsOverChange(); }
     // The row's inversion; with fewer terms away from its storage change.
     double StehfestInversion(double tau) override;
+    // The terms over and away from the storage change, and the share of the
+    // sum over it at the kernel time tau (1 over the change, 0 away from it,
+    // smooth between: the inversion is (1 - w) S_away + w S_over).
+    int TermsOverChange() const;
+    int TermsAwayFromChange() const;
+    double StorageChangeWeight(double tau) const;
+    // The same at the tD of DimensionlessPressure, for the dimensionless values
+    // as they stand (the Python road inverts its one function this way).
+    struct TInversionShare {
+        int Over = 8;
+        int Away = 8;
+        double Weight = 1.0;
+    };
+    TInversionShare InversionShareAt(double tD) const;
     double InversionTerm(double s) override;
 
 protected:
@@ -142,6 +160,8 @@ private:
     };
 
     TSlots Resolve(std::span<const std::string_view> codes) const;
+    // The kernel's own time of a tD (the row's time base).
+    double KernelTime(double tD) const;
     // The time factor and permeability the time and conductivity conversions read.
     TConversionScales Scales(const TWellDataRecord& well);
     // The values of the slots into Out (Out.size() >= slots.Count).
@@ -192,9 +212,8 @@ private:
     TIntrusivePtr<ISpecialFunctions> Fennick_; // rows whose kernel uses it
     std::string Problem_; // the first kernel or boundary problem of the running evaluation
     const TInputs* Held_ = nullptr; // during DimensionlessPressure's inversion only
-    // The weight of the terms over the storage change at tau (1 over it, 0
-    // away from it, smooth between).
-    double StorageChangeWeight(double tau) const;
+    // The row's storage change times (its own, or its law's), or nullptr.
+    TStorageChangeTimes ChangeTimes() const;
     int TermsNow_ = 0;             // during StehfestInversion only
     std::span<double> Recorded_{}; // the Laplace values of the running inversion
     std::size_t RecordedCount_ = 0;

@@ -464,7 +464,9 @@ struct TMemberSpec {
     // A row whose StehfestTerms only its storage change needs (a hump the
     // kernel's own terms do not follow): this many terms away from the change
     // (Storage.Change), StehfestTerms over it, the two sums blended over a
-    // factor of two in time at either end; 0: StehfestTerms at every time.
+    // factor of two in time at either end; 0: StehfestTerms away from it.
+    // Over a changing storage's change every row takes at least
+    // MinimumTermsOverStorageChange (MemberModel.h).
     int StehfestTermsAwayFromStorageChange = 0;
 
     // Analysis, invariants and why the row is as it is.
