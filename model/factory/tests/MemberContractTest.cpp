@@ -311,4 +311,41 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(handWritten, 1);
 }
 
+// A skin on a fracture's faces is a drop across faces that do not see the well's
+// radius: below 0 no effective radius stands for it, so the model refuses it by
+// the entry (no kernel runs) and names the skin, where 0 gives a value.
+TEST(MemberContract, AFractureFaceSkinBelowZeroIsOutOfRange) {
+    const struct {
+        std::string_view ClassName;
+        std::string_view Skin;
+    } cases[] = {
+        {"TModel12", "25.4"},    // finite conductivity fracture
+        {"TModel13", "26.2"},    // infinite conductivity fracture
+        {"TModel14", "27.2"},    // uniform flux fracture
+        {"TModel1202", "25.1"},  // the fracture in three radial zones
+        {"TModelC1", "17.2"},    // linear-composite fracture shell
+        {"TModel28", "17.2"},    // horizontal fracture
+        {"TModel29", "25.4"},    // threshold-gradient fracture
+        {"TModel2409", "17.2"},  // trilinear fracture of the horizontal wells
+        {"TModelMPY61", "17.2"}, // partially opened fracture of the descriptors
+        {"TModelMPY1", "17.2"},  // fracture in a closed circle
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ClassName));
+        std::unique_ptr<TModel> model = MakeClass(c.ClassName, "");
+        ASSERT_NE(model, nullptr);
+        const int at = TMemberModel::IndexOfAddress(model->DimensionlessParams, c.Skin);
+        ASSERT_GE(at, 0);
+        model->DimensionlessParams[at].Value = 0.0;
+        EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(1.0))) << model->Status;
+        model->DimensionlessParams[at].Value = -1.0;
+        EXPECT_TRUE(std::isnan(model->DimensionlessPressure(1.0)));
+        EXPECT_NE(model->Status.find("parameters out of range"), std::string::npos)
+            << model->Status;
+        EXPECT_NE(model->Status.find("(" + std::string(c.Skin) + ") = -1 is negative"),
+                  std::string::npos)
+            << model->Status;
+    }
+}
+
 } // namespace

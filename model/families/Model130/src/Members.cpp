@@ -297,7 +297,7 @@ constexpr TLayout LayoutOf(const TMemberDef& m) {
     const bool fit172 = m.Regions == TRegions::Trilinear || m.Quirk == TQuirk::Skins172And167;
     const bool dim167 = m.Quirk == TQuirk::DimSkin167 || m.Quirk == TQuirk::Skins172And167;
     l.Add(fit172 ? "17.2" : "16.7", fit172 ? "16.7" : "",
-          Entry(dim167 ? "16.7" : "17.2", 0.2, TDomain::Any, "S", "16.7"), Copy);
+          FaceSkinEntry(dim167 ? "16.7" : "17.2", 0.2, "S", "16.7"), Copy);
     if (changing) {
         l.Add("21.5", {}, Entry("60.8", 0.1, Pos, "CaD"), TConversion::Storage, false);
         l.Add("21.4", {}, Entry("60.9", 1.0, NonNeg, "alphaD"), TConversion::StorageTime, false);

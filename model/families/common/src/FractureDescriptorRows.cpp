@@ -46,10 +46,10 @@ TKernelResult FractureKernel(double s, const TKernelCall& call) {
 // The head, zone and circle on the half-length.
 constexpr TListEntry CD = {
     .Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"};
-constexpr TListEntry Skin = {.Code = "17.2", .Default = 0.1, .Label = "S"};
+constexpr TListEntry Skin = FaceSkinEntry("17.2", 0.1);
 // Without storage the list starts with the skin; at 0 by default, so that nothing
 // reads it as a storage.
-constexpr TListEntry NoStorageSkin = {.Code = "17.2", .Default = 0.0, .Label = "S"};
+constexpr TListEntry NoStorageSkin = FaceSkinEntry("17.2", 0.0);
 constexpr TListEntry StorageHead[] = {CD, Skin};
 constexpr TListEntry SkinHead[] = {NoStorageSkin};
 constexpr TListEntry ChangingHead[] = {CD, Skin, fracture_rows::EarlyStorage,

@@ -109,7 +109,7 @@ constexpr auto NonNegative = TDomain::NonNegative;
 constexpr auto Positive = TDomain::Positive;
 
 constexpr TListEntry CD = {.Code = "9.1", .Default = Storage, .Domain = NonNegative, .Label = "CD"};
-constexpr TListEntry S = {.Code = "25.4", .Default = Skin, .Label = "S"};
+constexpr TListEntry S = FaceSkinEntry("25.4", Skin);
 constexpr TListEntry FCD = {.Code = "25.7", .Default = 10.0, .Domain = Positive, .Label = "FCD"};
 constexpr TListEntry CfD = {.Code = "25.3", .Default = 10.0, .Domain = Positive, .Label = "CfD"};
 constexpr TListEntry Eta = {.Code = "25.6", .Default = 0.0, .Domain = NonNegative, .Label = "eta"};
@@ -156,7 +156,7 @@ constexpr TListEntry TwoZoneEarlyLateDim[] = {
     {.Code = "18.4", .Default = 5.0, .Domain = TDomain::AboveOne, .Label = "RD"}};
 constexpr TListEntry ThreeZoneDim[] = {
     {.Code = "17.1", .Default = Storage, .Domain = NonNegative, .Label = "CD"},
-    {.Code = "25.1", .Default = Skin, .Label = "S"},
+    FaceSkinEntry("25.1", Skin),
     {.Code = "58.4", .Default = 5.0, .Domain = TDomain::AboveOne, .Label = "r1D"},
     {.Code = "58.5", .Default = 20.0, .Domain = TDomain::AboveOne, .Label = "r2D"},
     {.Code = "58.7", .Default = 2.0, .Domain = Positive, .Label = "M2"},

@@ -38,7 +38,7 @@ TKernelResult Line(double s, const TKernelCall& call) {
 
 constexpr TListEntry RootDim[] = {
     {.Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"},
-    {.Code = "26.2", .Default = 0.1, .Label = "S"}};
+    FaceSkinEntry("26.2", 0.1)};
 constexpr TListEntry LineDim[] = {
     {.Code = "9.3", .Default = 50.0, .Domain = TDomain::AboveOne, .Label = "the line's distance"}};
 

@@ -53,7 +53,7 @@ constexpr double DefaultSkin = 0.1;
 
 constexpr TListEntry RootDim[] = {
     {.Code = "9.1", .Default = DefaultStorage, .Domain = TDomain::NonNegative, .Label = "CD"},
-    {.Code = "27.2", .Default = DefaultSkin, .Label = "S"}};
+    FaceSkinEntry("27.2", DefaultSkin)};
 constexpr TListEntry CircleDim[] = {{.Code = "9.8",
                                      .Default = 3000.0,
                                      .Domain = TDomain::AboveOne,

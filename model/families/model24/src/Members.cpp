@@ -254,7 +254,7 @@ constexpr TMemberSpec LowPermeabilityChanging(std::string_view cls) {
 
 constexpr TListEntry StorageOnLength = {
     .Code = "9.1", .Default = 1.0, .Domain = TDomain::NonNegative, .Label = "CD"};
-constexpr TListEntry SkinEntry = {.Code = "17.2", .Default = 0.0, .Label = "S"};
+constexpr TListEntry SkinEntry = FaceSkinEntry("17.2", 0.0);
 constexpr TListEntry GammaEntry[] = {{.Code = "38.9", .Default = 0.0, .Label = "gamma"}};
 // A half-length or reference length in metres (it scales the context's spacings).
 constexpr TListEntry HalfLength(std::string_view code, std::string_view label) {

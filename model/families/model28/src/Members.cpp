@@ -219,7 +219,7 @@ void EstimateHorizontalFracture(TModel& model, const TMemberSpec&, const TWellDa
 
 constexpr TListEntry Head[] = {
     {.Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"},
-    {.Code = "17.2", .Default = 0.0, .Label = "S"},
+    FaceSkinEntry("17.2", 0.0),
     {.Code = "9.13", .Default = 1.0, .Domain = TDomain::Positive, .Label = "hD"},
 };
 constexpr TListEntry SecondHead[] = {{"17.5"}, {"17.4"}, {"17.3"}, {"17.13"}, {"17.1"},

@@ -65,7 +65,7 @@ TKernelResult Composite(double s, const TKernelCall& call) {
 
 constexpr TListEntry Storage = {
     .Code = "9.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD"};
-constexpr TListEntry FaceSkin = {.Code = "25.4", .Default = 0.0, .Label = "Sfs"};
+constexpr TListEntry FaceSkin = FaceSkinEntry("25.4", 0.0, "Sfs");
 constexpr TListEntry LambdaD = {.Code = "30.1",
                                 .Default = 0.01,
                                 .Domain = TDomain::NonNegative,

@@ -54,7 +54,7 @@ constexpr TListEntry HomogeneousHead[] = {Storage, Skin, RateEntry};
 constexpr TListEntry LowVelocityHead[] = {Storage, Skin, RadialLambda, RateEntry};
 constexpr TListEntry FractureHead[] = {
     {.Code = "9.1", .Default = 0.01, .Domain = TDomain::NonNegative, .Label = "CD"},
-    {.Code = "25.4", .Default = 0.1, .Label = "Sf"},
+    FaceSkinEntry("25.4", 0.1, "Sf"),
     {.Code = "25.3", .Default = 10.0, .Domain = TDomain::Positive, .Label = "FcD"},
     {.Code = "25.6", .Default = 1e4, .Domain = TDomain::Positive, .Label = "etafD"},
     {.Code = "30.2", .Default = 0.01, .Domain = TDomain::NonNegative, .Label = "lambdaD"},

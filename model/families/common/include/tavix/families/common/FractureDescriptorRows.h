@@ -82,7 +82,7 @@ namespace fracture_rows {
 
 inline constexpr TListEntry CircleHead[] = {
     {.Code = "17.1", .Default = 10.0, .Domain = TDomain::NonNegative, .Label = "CD", .Key = "9.1"},
-    {.Code = "17.2", .Default = 0.1, .Label = "S"}};
+    FaceSkinEntry("17.2", 0.1)};
 inline constexpr TListEntry CircleFracture[] = {
     {.Code = "60.12", .Default = 10.0, .Domain = TDomain::Positive, .Label = "CfD"},
     {.Code = "10.1", .Default = 20.0, .Domain = TDomain::AboveOne, .Label = "reD", .Key = "9.8"}};

@@ -10,8 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 namespace tavix::families {
+
+// The skin on a fracture's faces as a list entry. It is a pressure drop across
+// the faces of a fracture whose source does not see the well's radius, so no
+// effective radius stands for a value below 0: such a value would start the
+// curve below 0 and, with storage, put a pole on the positive axis. Below 0 the
+// entry is out of range and the model gives no value.
+constexpr TListEntry FaceSkinEntry(std::string_view code, double value,
+                                   std::string_view label = "S", std::string_view key = {}) {
+    return {
+        .Code = code, .Default = value, .Domain = TDomain::NonNegative, .Label = label, .Key = key};
+}
 
 // The fractured wells' changing-storage entries: the second storage and the time
 // of the change, under their own names (the codes mean other things elsewhere).
