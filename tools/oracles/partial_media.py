@@ -24,11 +24,15 @@ physics, independently of the C++ (which sums the layer's modes in time):
   quadrature; the fracture's reflection read at its centre through the integral
   of I0 (mpmath's series);
 - storage and skin once, (V + S)/(s + CD s^2 (V + S)), V = s p, inverted by de
-  Hoog's method (its Bromwich line keeps every argument in the right half-plane).
+  Hoog's method (its Bromwich line keeps every argument in the right half-plane);
+  the two zones' well with a skin below 0 is the well of the effective radius
+  e^-S without the drop: each mode's finite-radius term and the reflection read
+  on the face of that radius.
 
 `python3 -m oracles.partial_media` (run from tools/) writes the table of the
 family's tests into model/families/model32/tests/data/partial_curves.csv, and the
-two zones' Laplace values into zones_laplace.csv beside it.
+two zones' Laplace values into zones_laplace.csv beside it; `... negative-skin`
+the two zones' well with a skin below 0 into negative_skin.csv.
 """
 import csv
 import math
@@ -40,6 +44,7 @@ from scipy.special import erfc, ive, kve
 
 from .curves import CURVES
 from .inversion import invert
+from .partial import effective_radius
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "..", "model", "families", "model32", "tests", "data")
@@ -97,6 +102,12 @@ def check_k0_tail():
 
 def _cylinder(e):
     return kve(0, e) / (e * kve(1, e))
+
+
+def cylinder_of(radius):
+    """The finite-radius well of the radius given (in well radii), per unit rate:
+    K0(r e)/(r e K1(r e))."""
+    return _cylinder if radius == 1 else (lambda e: _cylinder(radius * e))
 
 
 def fracture_read(xf, x0):
@@ -238,15 +249,16 @@ def _outer_modes(eta, m, zm, psi):
 
 def _zones_laplace(values, fractured):
     cd, skin = values["17.1"], values["17.2"]
+    well, skin = effective_radius(skin) if not fractured else (1.0, skin)
     radius, eta, mobility = values["18.4"], values["19.2"], values["19.3"]
     h1, h2, b, zt = values["57.9"], values["58.0"], values["51.3"], values["51.1"]
     xf = values.get("52.6", 0.0) if fractured else 0.0
     m = (eta - 1) / 2
     zm = zt + b / 2
     z1, z2 = (zt - m) * h1, (zt + b - m) * h1
-    radial = strip(xf) if xf > 0 else _cylinder
+    radial = strip(xf) if xf > 0 else cylinder_of(well)
     scale = 1 / xf if xf > 0 else 1.0
-    reach = 2 * radius - xf if xf > 0 else 2 * (radius - 1)
+    reach = 2 * radius - xf if xf > 0 else 2 * (radius - well)
     # The inner modes whose reflection reaches the well above 1e-30 (Re beta >= psi/h1).
     inner = int(69 * h1 / (np.pi * reach)) + 2
     psi = np.arange(inner) * np.pi
@@ -272,10 +284,11 @@ def _zones_laplace(values, fractured):
             if xf > 0:
                 change = reflected * _integral_i0_scaled(xf * beta) * np.exp(-reach * beta) / (xf * beta)
             else:
+                # The mode A (K0 + B I0)(beta r) on the well's face r, unit flux there.
                 d = reflected * np.exp(-reach * beta)
-                change = ((kve(0, beta) + d * _i_scaled(0, beta))
-                          / (beta * (kve(1, beta) - d * _i_scaled(1, beta)))
-                          - kve(0, beta) / (beta * kve(1, beta)))
+                w = well * beta
+                change = ((kve(0, w) + d * _i_scaled(0, w)) / (w * (kve(1, w) - d * _i_scaled(1, w)))
+                          - kve(0, w) / (w * kve(1, w)))
             weight = 1.0
             if n > 0:
                 lam = psi[n] / h1
@@ -335,6 +348,28 @@ def zone_rows():
             yield code, values, s, float(mp.re(p(s)))
 
 
+# The two zones' well with a skin below 0, with and without storage, against
+# the well of the effective radius e^-S without skin: equal zones (the single
+# zone's partially penetrating well) and two zones.
+EQUAL_ZONES = dict(ZONES, **{"19.2": 1, "19.3": 1, "51.1": 0.25})
+NEGATIVE_SKIN_CASES = [
+    ("TModel3203", dict(EQUAL_ZONES, **{"17.1": 0, "17.2": -1})),
+    ("TModel3203", dict(EQUAL_ZONES, **{"17.1": 100, "17.2": -2})),
+    ("TModel3203", dict(ZONES, **{"17.1": 100, "17.2": -2})),
+    ("TModel3203", dict(ZONES, **{"17.1": 0, "17.2": -1, "18.4": 20, "19.2": 1.5, "19.3": 3,
+                                  "51.3": 0.4, "51.1": 0.35})),
+]
+NEGATIVE_SKIN_TIMES = [0.01, 1.0, 10.0, 100.0, 1e4, 1e6]
+
+
+def write_negative_skin():
+    from .curves import write_member_curves
+    curve = CURVES["AAAAAFAAAA"]
+    write_member_curves(os.path.join(DATA, "negative_skin.csv"),
+                        [(cls, {k: float(x) for k, x in values.items()}, curve)
+                         for cls, values in NEGATIVE_SKIN_CASES], NEGATIVE_SKIN_TIMES)
+
+
 def write():
     check_k0_tail()
     os.makedirs(DATA, exist_ok=True)
@@ -353,4 +388,8 @@ def write():
 
 
 if __name__ == "__main__":
-    write()
+    import sys
+    if sys.argv[1:] == ["negative-skin"]:
+        write_negative_skin()
+    else:
+        write()

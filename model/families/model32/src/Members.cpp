@@ -93,6 +93,10 @@ constexpr TMemberSpec Sensitive(std::string_view cls, TStore store) {
 constexpr TListEntry CD = {
     .Code = "17.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"};
 constexpr TListEntry Skin = {.Code = "17.2", .Default = 0.0, .Label = "S"};
+// The fracture members' skin is a pressure drop at the fracture's face, which is
+// never below 0 (a fracture has no well radius to enlarge).
+constexpr TListEntry FractureSkin = {
+    .Code = "17.2", .Default = 0.0, .Domain = TDomain::NonNegative, .Label = "S"};
 constexpr TListEntry Top = {
     .Code = "51.1", .Default = 40.0, .Label = "z1D (from the permeabilities and thickness)"};
 constexpr TListEntry Bottom = {
@@ -106,11 +110,11 @@ constexpr TListEntry Lambda = {
 constexpr TListEntry HalfLength = {
     .Code = "52.6", .Default = 20.0, .Domain = TDomain::NonNegative, .Label = "xf"};
 
-constexpr TListEntry FractureList[] = {CD,         Skin,  Top,    Bottom,
-                                       HalfLength, Omega, Lambda, Penetration};
+constexpr TListEntry FractureList[] = {CD,         FractureSkin, Top,    Bottom,
+                                       HalfLength, Omega,        Lambda, Penetration};
 constexpr TListEntry VaryingList[] = {
     CD,
-    Skin,
+    FractureSkin,
     Top,
     Bottom,
     {.Code = "57.0", .Default = 20.0, .Label = "e1D (from the permeabilities and thickness)"},
@@ -122,9 +126,9 @@ constexpr TListEntry VaryingList[] = {
     Penetration};
 // Twice as thick outside, half as permeable: the late radial level is the inner
 // zone's.
-constexpr TListEntry ZoneHead[] = {
-    CD,
-    Skin,
+constexpr TListEntry ZoneWellHead[] = {CD, Skin};
+constexpr TListEntry ZoneFractureHead[] = {CD, FractureSkin};
+constexpr TListEntry ZoneBody[] = {
     {.Code = "18.4", .Default = 100.0, .Domain = TDomain::AboveOne, .Label = "R", .Key = "18.4@rD"},
     {.Code = "19.2",
      .Default = 2.0,
@@ -224,9 +228,11 @@ constexpr TMemberSpec Partial(std::string_view cls, TPartial kind) {
         spec.Kind = fractured ? "partially penetrating, radially varying thickness, fracture"
                               : "partially penetrating, radially varying thickness";
         spec.MultiphaseFurtherCodes = {{{"57.5", "57.7"}, {"57.6", "57.8"}}};
-        spec.Dimensionless.Parts[0] = ZoneHead;
+        spec.Dimensionless.Parts[0] = fractured ? std::span<const TListEntry>(ZoneFractureHead)
+                                                : std::span<const TListEntry>(ZoneWellHead);
+        spec.Dimensionless.Parts[1] = ZoneBody;
         if (fractured) {
-            spec.Dimensionless.Parts[1] = ZoneFracture;
+            spec.Dimensionless.Parts[2] = ZoneFracture;
         }
         spec.Kernel = {.Laplace = &TwoThicknessWell,
                        .Inputs = fractured ? std::span<const std::string_view>(ZoneFractureInputs)

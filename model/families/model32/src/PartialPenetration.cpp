@@ -54,7 +54,7 @@ TKernelResult MediumVariable(double s, double omega, double lambda) {
     return f ? KernelValue(s * f.Value) : f;
 }
 
-// V/s through skin and storage.
+// V/s through storage and a skin of 0 or above (a drop at the fracture's face).
 TKernelResult Closed(double s, const TVerticalSeriesValue& v, double cd, double skin) {
     return v.Sum ? StorageSkinClosure(s, v.Sum.Value / s, cd, skin) : v.Sum;
 }
@@ -283,22 +283,25 @@ private:
     std::vector<double> Responses_;
 };
 
-// In: CD, S, R, eta, M, H1, H2, b, zt (and xf for the fracture, Variant 1).
-TKernelResult TwoThickness(double s, const TKernelCall& call) {
+// In: CD, S, R, eta, M, H1, H2, b, zt (and xf for the fracture, Variant 1). V of
+// the two zones at s, the lengths R, H1, H2 and xf in well radii times
+// frame.Length (eta, M, b and zt are ratios).
+TKernelResult TwoThickness(double s, const TKernelCall& call, const TWellFrame& frame) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
-    const double radius = call.In[2];
+    const double k = frame.Length;
+    const double radius = call.In[2] * k;
     const double eta = call.In[3];
     const double mobility = call.In[4];
-    const double h1 = call.In[5];
-    const double h2 = call.In[6];
+    const double h1 = call.In[5] * k;
+    const double h2 = call.In[6] * k;
     const double b = call.In[7];
     const double zt = call.In[8];
     const bool fractured = call.Spec.Kernel.Variant == 1;
-    const double xf = fractured ? call.In[9] : 0.0;
+    const double xf = fractured ? call.In[9] * k : 0.0;
     if (!(radius > 1.0) || !std::isfinite(radius)) {
-        return OutOfRange("the inner zone's radius not above the well's");
+        return OutOfRange("the inner zone's radius not above the well's (effective) radius");
     }
     if (!Usable(eta) || !Usable(mobility) || !Usable(h1) || !Usable(h2)) {
         return OutOfRange("a zone's thickness or permeability not a positive number");
@@ -376,8 +379,7 @@ TKernelResult TwoThickness(double s, const TKernelCall& call) {
         }
         added += weight * change;
     }
-    const TVerticalSeriesValue v{FiniteOrNoValue(single.Sum.Value + added)};
-    return Closed(s, v, call.In[0], call.In[1]);
+    return FiniteOrNoValue(single.Sum.Value + added);
 }
 
 } // namespace
@@ -484,8 +486,17 @@ TKernelResult VaryingHeightFracture(double s, const TKernelCall& call) {
     return Closed(s, v, call.In[0], call.In[1]);
 }
 
+// The well takes a skin below 0 as the well of the effective radius
+// (SeriesWellPressure); the fracture's skin is a drop at its face, never below 0
+// (its list's domain), as the fractured columns' are.
 TKernelResult TwoThicknessWell(double s, const TKernelCall& call) {
-    return TwoThickness(s, call);
+    if (call.Spec.Kernel.Variant == 1) {
+        return Closed(s, {TwoThickness(s, call, TWellFrame{})}, call.In[0], call.In[1]);
+    }
+    return SeriesWellPressure(s, call.In[0], call.In[1],
+                              [&call](double sigma, const TWellFrame& frame) {
+                                  return TwoThickness(sigma, call, frame);
+                              });
 }
 
 } // namespace tavix::model32

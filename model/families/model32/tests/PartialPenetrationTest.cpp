@@ -3,7 +3,8 @@
 // (tools/oracles/partial_media.py), their limits (no fracture and no blocks is
 // the partially penetrating well; equal zones, or a zone boundary far away, are
 // the single zone), the two zones' Laplace values against the outer modes summed
-// whole, the conversions and bad input.
+// whole, a skin below 0 (the well's effective radius; none for a fracture), the
+// conversions and bad input.
 
 #include "tavix/families/model32/PartialPenetration.h"
 #include "ContractTest.h"
@@ -103,6 +104,63 @@ TEST(Model32PartialPenetration, EqualZonesAreTheSingleZone) {
             if (!fracture) {
                 EXPECT_NEAR(p, well->DimensionlessPressure(t), 1e-12 * p) << t;
             }
+        }
+    }
+}
+
+// A skin below 0 on the two zones' well is the well of the effective radius
+// e^-S without skin: with equal zones the partially penetrating well of the same
+// interval (which takes it so), with and without storage; against the outer
+// modes summed whole with the well's radius e^-S (tools/oracles/partial_media.py),
+// each curve positive and rising.
+TEST(Model32PartialPenetration, NegativeSkinIsTheEffectiveWellRadius) {
+    const struct {
+        double CD, S;
+    } cases[] = {{0.0, -1.0}, {100.0, -1.0}, {0.0, -2.0}, {100.0, -2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.CD) + " " + std::to_string(c.S));
+        auto well = Make("TModel22");
+        auto zones = Make("TModel3203");
+        ASSERT_TRUE(well && zones);
+        for (TModel* m : {well.get(), zones.get()}) {
+            Set(*m, "17.1", c.CD);
+            Set(*m, "17.2", c.S);
+            Set(*m, "51.3", 0.5);
+        }
+        Set(*well, "51.1", 50.0);
+        Set(*well, "51.2", 150.0);
+        Set(*zones, "51.1", 0.25);
+        Set(*zones, "19.2", 1.0);
+        Set(*zones, "19.3", 1.0);
+        double last = 0.0;
+        for (double t = 1e-2; t <= 1e8; t *= 10.0) {
+            const double p = well->DimensionlessPressure(t);
+            EXPECT_NEAR(zones->DimensionlessPressure(t), p, 1e-10 * p) << t << zones->Status;
+            EXPECT_GT(p, last) << t;
+            last = p;
+        }
+    }
+    test::ExpectRisingCurvesOfTable("negative_skin.csv", 24u, 3e-3);
+}
+
+// The fracture members' skin is a drop at the fracture's face: below 0 no value
+// and a status naming it; at 0 the drop of nothing (without storage the curve
+// is the one of S 1 less 1).
+TEST(Model32PartialPenetration, FractureSkinBelowZeroHasNoValue) {
+    for (const char* cls : {"TModel3201", "TModel3202", "TModel3204"}) {
+        test::ExpectOutOfRange(cls, "17.2", -1.0, "parameters out of range: S (17.2) = -1");
+        auto none = Make(cls);
+        auto one = Make(cls);
+        ASSERT_TRUE(none && one);
+        for (TModel* m : {none.get(), one.get()}) {
+            Set(*m, "17.1", 0.0);
+        }
+        Set(*none, "17.2", 0.0);
+        Set(*one, "17.2", 1.0);
+        for (double t : {1e-2, 1e2, 1e6}) {
+            const double p = none->DimensionlessPressure(t);
+            EXPECT_GT(p, 0.0) << cls << " " << t << " " << none->Status;
+            EXPECT_NEAR(one->DimensionlessPressure(t) - 1.0, p, 1e-9 * (1.0 + p)) << cls << t;
         }
     }
 }
