@@ -5,7 +5,9 @@ of the C++, and the references of its numerical models.
   integral I = int_0^inf e^((1 - 2 LD) P) (P - M Q)/(P (P + M Q)) dt, P =
   sqrt(t^2 + s), Q = sqrt(t^2 + s/M), by mpmath's quadrature (tanh-sinh) at 30
   digits; storage on the whole, its F and H members times the early/late factor
-  of storage.py; inverted by mpmath's Stehfest at 30 digits.
+  of storage.py; inverted by mpmath's Stehfest at 30 digits. A skin below 0
+  is the well of the effective radius e^-S without the drop: the composite in
+  units of that radius (LD e^S, CD e^2S, at tD e^2S, S 0).
 - The numerical models without stress sensitivity or threshold gradient (gammaD
   = 0, lambdaD = 0) are the well with storage and skin in effective radii:
   closed or constant-pressure circle (homogeneous.circle_kernel) and the
@@ -20,7 +22,8 @@ of the C++, and the references of its numerical models.
 - A synthetic drawdown of the closed circle with storage and skin (the mpmath
   circle in real units) for the fit through the numerical-model process.
 
-`python3 -m oracles.numerical` (run from tools/) writes the Model42 tests' tables.
+`python3 -m oracles.numerical` (run from tools/) writes the Model42 tests' tables;
+`... negative-skin` the composite with a skin below 0 into negative_skin.csv.
 """
 import csv
 import math
@@ -312,8 +315,34 @@ def write_composite():
                             repr(float(well))])
 
 
+def effective_radius_curve(values, times):
+    """The composite with a skin below 0: the well of radius e^-S without skin,
+    every length and time in that radius's units."""
+    skin = mp.mpf(values["17.2"])
+    k = mp.exp(skin)
+    frame = dict(values)
+    frame.update({"17.1": mp.mpf(values["17.1"]) * k * k, "17.2": 0.0,
+                  "18.4": mp.mpf(values["18.4"]) * k})
+    return composite_curve(None, frame, [mp.mpf(t) * k * k for t in times])
+
+
+NEGATIVE_SKIN_CASES = [
+    ("TModel42", {"17.1": 0.0, "17.2": -1.0, "50.9": 2.0, "18.4": 50.0}),
+    ("TModel42", {"17.1": 100.0, "17.2": -2.0, "50.9": 0.5, "18.4": 20.0}),
+]
+
+
+def write_negative_skin():
+    write_member_curves(os.path.join(TESTS, "negative_skin.csv"),
+                        [(cls, v, effective_radius_curve) for cls, v in NEGATIVE_SKIN_CASES],
+                        [0.01] + TIMES)
+
+
 def main():
     os.makedirs(TESTS, exist_ok=True)
+    if sys.argv[1:] == ["negative-skin"]:
+        write_negative_skin()
+        return
     write_gastrel_tables()
     write_conversions()
     write_drawdown()

@@ -6,6 +6,7 @@
 #include "tavix/families/Model42/Models.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/VerticalSeries.h"
 
 #include <array>
 #include <cmath>
@@ -16,18 +17,41 @@ namespace {
 
 using namespace families;
 
-// In: CD, S, M, LD: m = S + K0(u)/(u K1(u)) + I, u = sqrt(s), I the reflection
-// integral, under the constant storage.
-TKernelResult LinearComposite(double s, const TKernelCall& call) {
-    const std::span<const double> in = call.In;
-    if (!(in[3] > 0.5)) {
+TKernelResult CheckBoundaryDistance(double ld) {
+    if (!(ld > 0.5)) {
         return OutOfRange("the distance to the zones' boundary LD not beyond 0.5, where the "
                           "reflection integral diverges");
     }
+    return KernelValue(0.0);
+}
+
+// K0(u)/(u K1(u)) + I at u = sqrt(s): the sandface function without skin.
+double WellAndReflection(double s, double m, double ld) {
     const double u = std::sqrt(s);
-    const double well = 1.0 / (u * BesselK1OverK0Accurate(u));
-    const double m = in[1] + well + ReflectionIntegral(s, in[2], in[3]);
-    return StorageClosure(s, m / s, in[0]);
+    return 1.0 / (u * BesselK1OverK0Accurate(u)) + ReflectionIntegral(s, m, ld);
+}
+
+// In: CD, S, M, LD: m = S + K0(u)/(u K1(u)) + I, u = sqrt(s), I the reflection
+// integral, under the constant storage. A skin below 0 is the well of the
+// effective radius e^-S without skin (SeriesWellPressure): LD in that radius's
+// units, LD e^S, which must still lie beyond half of it.
+TKernelResult LinearComposite(double s, const TKernelCall& call) {
+    const std::span<const double> in = call.In;
+    if (const TKernelResult check = CheckBoundaryDistance(in[3]); !check) {
+        return check;
+    }
+    if (!(in[1] < 0.0)) {
+        const double m = in[1] + WellAndReflection(s, in[2], in[3]);
+        return StorageClosure(s, m / s, in[0]);
+    }
+    return SeriesWellPressure(s, in[0], in[1], [&in](double sigma, const TWellFrame& frame) {
+        const double ld = in[3] * frame.Length;
+        if (const TKernelResult check = CheckBoundaryDistance(ld); !check) {
+            return OutOfRange("the distance to the zones' boundary LD not beyond half the "
+                              "effective well radius e^-S");
+        }
+        return FiniteOrNoValue(WellAndReflection(sigma, in[2], ld));
+    });
 }
 
 constexpr TListEntry Storage{

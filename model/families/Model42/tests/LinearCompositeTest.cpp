@@ -7,6 +7,7 @@
 
 #include "tavix/families/Model42/LinearComposite.h"
 #include "ContractTest.h"
+#include "EffectiveRadiusCurves.h"
 #include "MemberChecks.h"
 #include "MemberInputChecks.h"
 
@@ -93,6 +94,37 @@ TEST(Model42Composite, FarBoundaryOrEqualZonesIsTheHomogeneousWell) {
         EXPECT_NEAR(model->LaplaceSolution(s), pwd, 1e-10 * pwd) << s; // e^-20 of it at 1e-6
         EXPECT_NEAR(same->LaplaceSolution(s), pwd, 1e-12 * pwd) << s;
     }
+}
+
+// A skin below 0 is the well of the effective radius e^-S without skin: the
+// member at S 0 in that radius's units (LD e^S, CD and the early storage e^2S,
+// the change's time e^2S, at tD e^2S), each curve positive, the constant
+// storage's rising; against
+// mpmath's inversion of the transcription in those units
+// (tools/oracles/numerical.py); and no value where LD e^S is within half of it.
+TEST(Model42Composite, NegativeSkinIsTheEffectiveWellRadius) {
+    const auto frame = [](TModel& model, double skin, double cd) {
+        const double area = std::exp(2.0 * skin);
+        Set(model, "17.1", cd * area);
+        Set(model, "18.4", FindEntry(model, "18.4")->Value * std::exp(skin));
+        for (const char* code : {"60.8", "60.9"}) {
+            if (TParam* entry = FindEntry(model, code)) {
+                entry->Value *= area;
+            }
+        }
+    };
+    ExpectEffectiveRadiusCurves("TModel42", "50.9=2 18.4=50", "17.1", {0.0, 100.0}, true, true,
+                                frame);
+    // The early/late storage may hump (and needs CD above 0).
+    ExpectEffectiveRadiusCurves("TModel4201", "18.5=2 18.4=50 60.8=20 60.9=10", "17.1", {100.0},
+                                true, false, frame);
+    ExpectEffectiveRadiusCurves("TModel4202", "18.5=0.5 18.4=50 60.8=300 60.9=30", "17.1", {100.0},
+                                true, false, frame);
+    ExpectRisingCurvesOfTable("negative_skin.csv", 10, 3e-3);
+    auto near = Make("TModel42");
+    SetAll(*near, ParseValues("17.1=100 17.2=-2 50.9=2 18.4=3"));
+    EXPECT_TRUE(std::isnan(near->DimensionlessPressure(10.0)));
+    EXPECT_NE(near->Status.find("effective well radius"), std::string::npos) << near->Status;
 }
 
 // Constant, F and H storage against mpmath's inversion of the transcription
