@@ -28,7 +28,7 @@ TOuterBoundary OuterOf(const TMemberSpec& spec) {
 // length unit), in a medium, infinite or inside the circle of radius reD: the
 // wall's pressure 1/(s q a (K1 - c I1)/(K0 + c I0)) at q = sqrt(s f(s)), the
 // skin (any drop at the wall) added as skin/s, and the storage acting once on
-// the whole, p/(1 + CD s^2 p).
+// the whole, p/(1 + CD s^2 p); a drop below 0 the wall of radius a e^-skin.
 template <class Medium>
 TKernelResult CylinderWell(double s, const Medium& medium, double a, TOuterBoundary outer,
                            double reD, double cd, double skin) {
@@ -43,6 +43,16 @@ TKernelResult CylinderWell(double s, const Medium& medium, double a, TOuterBound
     }
     if (!std::isfinite(skin)) {
         return OutOfRange("skin or cave term not a finite number");
+    }
+    // A drop below 0 at the wall is no drop: the wall of the effective radius
+    // a e^-skin without it, in the same units (its time and storage unchanged).
+    if (skin < 0.0) {
+        a *= std::exp(-skin);
+        skin = 0.0;
+        if (outer != TOuterBoundary::Infinite && !(reD > a)) {
+            return OutOfRange("the outer circle not beyond the effective radius of the cave's "
+                              "wall, e^-S times its radius");
+        }
     }
     const TKernelResult f = medium(s);
     if (!f) {

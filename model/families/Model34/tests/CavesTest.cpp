@@ -1,10 +1,12 @@
 // The cave members against independent references: mpmath's inversion of each
 // member's transcription (tools/oracles/vuggycaves.py), the exact inverse of the
 // two-cave network in partial fractions, the networks' expanded rational
-// forms, the homogeneous well where the cave shrinks to the well, and the
-// factors and conversions worked by hand.
+// forms, the homogeneous well where the cave shrinks to the well (a skin below 0
+// too: the wall's effective radius), and the factors and conversions worked by
+// hand.
 
 #include "ContractTest.h"
+#include "EffectiveRadiusCurves.h"
 #include "MemberChecks.h"
 #include "tavix/families/Model34/Models.h"
 
@@ -182,6 +184,46 @@ TEST(Model34Caves, CaveOfTheWellsRadiusIsTheHomogeneousWell) {
     for (double t = 1e-1; t <= 1e7; t *= 100.0) {
         const double p = homogeneous->DimensionlessPressure(t);
         EXPECT_NEAR(cave->DimensionlessPressure(t), p, 1e-6 * p) << "tD " << t;
+    }
+}
+
+// A skin below 0 at the cave's wall is the wall of the effective radius rcD e^-S
+// without skin. The wells drilled into a cave (tD and CD on rw): the same member
+// at S 0 with the cave's radius rcD e^-S, and with the cave of the well's radius
+// the homogeneous well, which takes such a skin so. The cave in the fracture-vug
+// medium (tD and the cave's storage on its own radius): the member at S 0 with
+// rcD e^-S, Cc e^2S, at tD e^2S. Each curve positive and rising.
+TEST(Model34Caves, NegativeSkinIsTheEffectiveWallRadius) {
+    const auto wall = [](TModel& model, double skin, double) {
+        Set(model, "41.9", FindEntry(model, "41.9")->Value * std::exp(-skin));
+    };
+    const auto caveUnits = [&wall](TModel& model, double skin, double cc) {
+        wall(model, skin, cc);
+        Set(model, "38.2", cc * std::exp(2.0 * skin));
+    };
+    ExpectEffectiveRadiusCurves("TModel3436", "38.3=0 41.9=20", "9.1", {0.0, 100.0}, false, true,
+                                wall);
+    for (const char* cls : {"TModel3437", "TModel3438"}) {
+        ExpectEffectiveRadiusCurves(cls, "38.3=0 41.9=20 10.1=1e5", "9.1", {0.0, 100.0}, false,
+                                    true, wall);
+    }
+    ExpectEffectiveRadiusCurves("TModel3412", "43.0=1e-4 38.3=0.1 41.9=20", "38.2", {0.0, 100.0},
+                                true, true, caveUnits);
+    for (const char* cls : {"TModel3413", "TModel3414"}) {
+        ExpectEffectiveRadiusCurves(cls, "43.0=1e-4 38.3=0.1 41.9=20 9.3=1e6", "38.2", {0.0, 100.0},
+                                    true, true, caveUnits);
+    }
+    for (double skin : {-1.0, -2.0}) {
+        auto cave = Make("TModel3436");
+        auto homogeneous = Make("TModel1");
+        SetAll(*cave, ParseValues("9.1=100 41.9=1 38.3=0"));
+        Set(*cave, "17.2", skin);
+        Set(*homogeneous, "9.1", 100.0);
+        Set(*homogeneous, "17.2", skin);
+        for (double t = 1e-1; t <= 1e7; t *= 100.0) {
+            const double p = homogeneous->DimensionlessPressure(t);
+            EXPECT_NEAR(cave->DimensionlessPressure(t), p, 1e-6 * p) << skin << " tD " << t;
+        }
     }
 }
 
