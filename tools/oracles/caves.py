@@ -235,9 +235,14 @@ def two_caves(cd, skin, l1, l2, r1, r2, p1, p2, d1, d2):
 
 def wave_coupling(v, outer=None):
     """The well-cave system with wave-flow coupling; outer None, "N" (closed) or
-    "P" (constant pressure)."""
+    "P" (constant pressure). A skin below 0 is the well of the effective radius
+    rw = e^-S (in well radii) without skin: the well's face term rw w(rw sqrt s),
+    w the radial solution's derivative ratio there."""
     cd, ccd, skin, beta, hd, rc = (mp.mpf(v[c]) for c in ("5.3", "5.4", "5.9", "5.8", "5.5",
                                                            "5.13"))
+    rw = mp.mpf(1)
+    if skin < 0:
+        rw, skin = mp.exp(-skin), mp.mpf(0)
     alpha, pd, lam = mp.mpf(v["5.7"]), mp.mpf(v["5.6"]), mp.mpf(v["5.8#2"])
     re = mp.mpf(v["5.10"]) if outer else None
 
@@ -253,11 +258,11 @@ def wave_coupling(v, outer=None):
         def ratio(x):
             return (u * mp.besseli(1, x) - mp.besselk(1, x)) / (u * mp.besseli(0, x)
                                                                 + mp.besselk(0, x))
-        w, c = ratio(sig), ratio(rc * sig)
+        w, c = ratio(rw * sig), ratio(rc * sig)
         x = pd * mp.gamma(alpha) * (s + lam) ** (-alpha) * s**1.5
         load = (ccd * beta * s + hd) * rc * c
         n = 1 - beta * rc * sig * c - x * (load - ccd * sig)
-        d = s**1.5 * (ccd * sig - load + w * (1 - hd) * (beta * rc * sig * c - 1))
+        d = s**1.5 * (ccd * sig - load + rw * w * (1 - hd) * (beta * rc * sig * c - 1))
         return skin + s * n / d
 
     def p(s):
@@ -399,6 +404,9 @@ WAVE_CASES = [
     ("TModelFD11H", "N", "H", {**WAVE, "5.10": 50.0, "60.8": 20.0, "60.9": 10.0}),
     ("TModelFD12F", "P", "F", {**WAVE, "5.10": 50.0, "5.8": 0.0, "5.6": 0.0, "60.8": 300.0,
                                "60.9": 20.0}),
+    # skins below 0: the effective radius in the well's face term
+    ("TModelFD13", None, None, {**WAVE, "5.9": -1.0}),
+    ("TModelFD11", "N", None, {**WAVE, "5.9": -2.0, "5.10": 20.0}),
 ]
 
 

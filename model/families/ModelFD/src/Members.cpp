@@ -14,12 +14,23 @@
 //   K0 over them, seen from their centre, their rim or a point outside.
 // The M members add M/s^2 to that (the composition's linear term), and the F and
 // H members multiply the whole by the shared amplitude law.
+//
+// A skin below 0 is the well of the effective radius rw e^-S without skin
+// (SeriesWellPressure): each kernel's term evaluated in units of that radius,
+// every length on rw (the caves' radii, the fractures' lengths, the circle's
+// radius, the layer and the cave's ends) and the fractures' conductivities P
+// (on k rw, as the kernels' products sqrt(s) P show) times e^S, the storages on
+// rw^2 times e^2S, the wave's decay on tD times e^-2S and its amplitude on
+// tD^(alpha - 1) times e^(2S (1 - alpha)); the ratios (the diffusivities D, beta,
+// hD on the thickness, alpha) kept. The M term and the changing storage's laws
+// act on the kernel's result in tD, outside that frame.
 
 #include "tavix/families/ModelFD/CaveFunctions.h"
 #include "tavix/families/ModelFD/Models.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
+#include "tavix/families/common/VerticalSeries.h"
 
 #include "tavix/core/GammaFunctions.h"
 
@@ -49,34 +60,66 @@ TKernelResult CaveClosure(double s, double cd, double m) {
     return StorageClosure(s, m / s, cd);
 }
 
+// The well's pressure from a kernel's sandface function m(s, length, skin): a
+// skin of 0 or above added in m as it stands, a skin below 0 as the well of the
+// effective radius, m taken without skin at the frame's Laplace variable with
+// its lengths on rw times length (= e^S).
+template <class Sandface>
+TKernelResult CavePressure(double s, double cd, double skin, const Sandface& m) {
+    if (!(skin < 0.0) || !std::isfinite(skin)) {
+        const TKernelResult v = m(s, 1.0, skin);
+        return v ? CaveClosure(s, cd, v.Value) : v;
+    }
+    return SeriesWellPressure(s, cd, skin, [&m](double sigma, const TWellFrame& frame) {
+        return m(sigma, frame.Length, 0.0);
+    });
+}
+
+// The effective well (radius 1 in the frame of length = e^S) inside the cave
+// of radius rc (in the frame's units) that it is drilled into.
+TKernelResult CheckWellInCave(double rc, double length) {
+    return length < 1.0 && !(rc > 1.0)
+               ? OutOfRange("the effective well radius e^-S not inside the cave's radius rcD")
+               : KernelValue(0.0);
+}
+
 // In: CD, S, rcD [, reD]: the mean of K0(sqrt(s) r) over the cave's disc,
 // 2 (1 - g K1(g))/(rcD^2 s) with g = rcD sqrt(s), and in the closed circle of
 // radius reD its term 2 g (K1(e)/I1(e)) I1(g)/(rcD^2 s), e = reD sqrt(s).
-TKernelResult CaveWell(double s, const TKernelCall& call) {
-    const double rc = call.In[2];
+TKernelResult CaveWellSandface(double s, const TKernelCall& call, double length, double skin) {
+    const double rc = call.In[2] * length;
+    if (const TKernelResult check = CheckWellInCave(rc, length); !check) {
+        return check;
+    }
     const double q = std::sqrt(s);
     const double g = rc * q;
     double r = DiscIntegral(g);
     if (call.Spec.Boundary.Geometry == G::Circle) {
-        const double re = call.In[3];
+        const double re = call.In[3] * length;
         if (!(re > rc)) {
             return OutOfRange("the circle's radius reD not beyond the cave's rcD");
         }
         const double e = re * q;
         r += g * ScaledBesselK1OverI1(e) * ScaledBesselI1(g) * std::exp(g - 2.0 * e);
     }
-    return CaveClosure(s, call.In[0], call.In[1] + 2.0 * r / (rc * rc * s));
+    return KernelValue(skin + 2.0 * r / (rc * rc * s));
+}
+
+TKernelResult CaveWell(double s, const TKernelCall& call) {
+    return CavePressure(s, call.In[0], call.In[1], [&call](double s, double length, double skin) {
+        return CaveWellSandface(s, call, length, skin);
+    });
 }
 
 // In: CD, S, z1D, z2D, hD, rcD: the cave from z1D to z2D (either order) in the
 // layer of thickness hD, seen at its centre:
 // m = S + [2 pi (z2D - z1D) D(g0)/s + sum_n c_n D(g_n)/(lambda_n (s + lambda_n^2))]
 //         / (pi rcD^2 (z2D - z1D)).
-TKernelResult PartialCave(double s, const TKernelCall& call) {
-    const double z1 = std::min(call.In[2], call.In[3]);
-    const double z2 = std::max(call.In[2], call.In[3]);
-    const double h = call.In[4];
-    const double rc = call.In[5];
+TKernelResult PartialCaveSandface(double s, const TKernelCall& call, double length, double skin) {
+    const double z1 = std::min(call.In[2], call.In[3]) * length;
+    const double z2 = std::max(call.In[2], call.In[3]) * length;
+    const double h = call.In[4] * length;
+    const double rc = call.In[5] * length;
     if (z1 < 0.0 || z2 > h) {
         return OutOfRange("the cave's ends z1D, z2D outside the layer (0 to hD)");
     }
@@ -89,22 +132,31 @@ TKernelResult PartialCave(double s, const TKernelCall& call) {
                        "the cave's layer series needs more terms than its bound");
     }
     const double area = rc * rc;
-    const double m = call.In[1] + 2.0 * DiscIntegral(rc * std::sqrt(s)) / (area * s) +
-                     layer.Value / (Pi * area * (z2 - z1));
-    return CaveClosure(s, call.In[0], m);
+    return KernelValue(skin + 2.0 * DiscIntegral(rc * std::sqrt(s)) / (area * s) +
+                       layer.Value / (Pi * area * (z2 - z1)));
+}
+
+TKernelResult PartialCave(double s, const TKernelCall& call) {
+    return CavePressure(s, call.In[0], call.In[1], [&call](double s, double length, double skin) {
+        return PartialCaveSandface(s, call, length, skin);
+    });
 }
 
 // In: CD, S, L, R1, R2, P, D: the well at the centre of its cave, a fracture
 // of length L from its rim to the rim of a second cave.
-TKernelResult CaveFractureCave(double s, const TKernelCall& call) {
-    const double length = call.In[2];
-    const double r1 = call.In[3];
-    const double r2 = call.In[4];
+TKernelResult CaveFractureCaveSandface(double s, const TKernelCall& call, double frame,
+                                       double skin) {
+    const double length = call.In[2] * frame;
+    const double r1 = call.In[3] * frame;
+    const double r2 = call.In[4] * frame;
+    if (const TKernelResult check = CheckWellInCave(r1, frame); !check) {
+        return check;
+    }
     const double q = std::sqrt(s);
     const double u = std::sqrt(call.In[6]) * length * q;
     const double t = std::tanh(u);
     const double h = 1.0 / std::cosh(u);
-    const double qg = q * call.In[5] * std::sqrt(call.In[6]);
+    const double qg = q * (call.In[5] * frame) * std::sqrt(call.In[6]);
     const double a1 = CaveRimMeanK0(2.0 * r1 * q);
     const double a2 = CaveRimMeanK0(2.0 * r2 * q);
     const double c1 = CaveCentreMeanK0(r1 * q);
@@ -113,7 +165,13 @@ TKernelResult CaveFractureCave(double s, const TKernelCall& call) {
     const double b3 = CaveOffsetMeanK0(r2 * q, (length + r1 + r2) / r2);
     const double f = (t * c1 + qg * (h * (a1 * b3 - b2 * c1) + a2 * c1 - b1 * b3)) /
                      (t + qg * (a1 + a2 - b1 - h * b2) + qg * qg * t * (a1 * a2 - b1 * b2));
-    return CaveClosure(s, call.In[0], call.In[1] + f);
+    return KernelValue(skin + f);
+}
+
+TKernelResult CaveFractureCave(double s, const TKernelCall& call) {
+    return CavePressure(s, call.In[0], call.In[1], [&call](double s, double length, double skin) {
+        return CaveFractureCaveSandface(s, call, length, skin);
+    });
 }
 
 // tanh(u)/u, from its series below u = 0.2.
@@ -131,10 +189,10 @@ double TanhRatio(double u) {
 // In: CD, S, L, R, P, D: the well in a fracture of length L that ends on the
 // rim of a cave of radius R. s f = (T + qG A0)/(qG (1 + qG A0 T)), A0 the cave's
 // rim mean, through the chord integral's fits.
-TKernelResult FractureCave(double s, const TKernelCall& call) {
-    const double length = call.In[2];
-    const double radius = call.In[3];
-    const double p = call.In[4];
+TKernelResult FractureCaveSandface(double s, const TKernelCall& call, double frame, double skin) {
+    const double length = call.In[2] * frame;
+    const double radius = call.In[3] * frame;
+    const double p = call.In[4] * frame;
     const double w = std::sqrt(s * call.In[5]);
     const double u = length * w;
     const double b = 1.0 / (s * p * w);
@@ -153,22 +211,28 @@ TKernelResult FractureCave(double s, const TKernelCall& call) {
             f = (length * v * y + 4.0 * p) / ((y + 4.0 * w * w * p * v * length) * p * s);
         }
     }
-    return CaveClosure(s, call.In[0], call.In[1] + s * f);
+    return KernelValue(skin + s * f);
+}
+
+TKernelResult FractureCave(double s, const TKernelCall& call) {
+    return CavePressure(s, call.In[0], call.In[1], [&call](double s, double length, double skin) {
+        return FractureCaveSandface(s, call, length, skin);
+    });
 }
 
 // In: CD, S, L1, L2, R1, R2, P1, P2, D1, D2: the well in a first fracture that
 // ends on a first cave, a second fracture from that cave's far side to a second
 // cave; Z the system beyond the first fracture seen from its end.
-TKernelResult FractureCaveFractureCave(double s, const TKernelCall& call) {
-    const double l1 = call.In[2];
-    const double l2 = call.In[3];
-    const double r1 = call.In[4];
-    const double r2 = call.In[5];
+TKernelResult TwoCavesSandface(double s, const TKernelCall& call, double frame, double skin) {
+    const double l1 = call.In[2] * frame;
+    const double l2 = call.In[3] * frame;
+    const double r1 = call.In[4] * frame;
+    const double r2 = call.In[5] * frame;
     const double q = std::sqrt(s);
     const double k1 = std::sqrt(call.In[8]);
     const double k2 = std::sqrt(call.In[9]);
-    const double g1 = call.In[6] * k1;
-    const double g2 = call.In[7] * k2;
+    const double g1 = call.In[6] * frame * k1;
+    const double g2 = call.In[7] * frame * k2;
     const double t1 = std::tanh(l1 * k1 * q);
     const double t2 = std::tanh(l2 * k2 * q);
     const double h2 = 1.0 / std::cosh(l2 * k2 * q);
@@ -182,7 +246,13 @@ TKernelResult FractureCaveFractureCave(double s, const TKernelCall& call) {
     const double y = q * g1 * (a1 * (t2 + q * g2 * (a2 + (b3 - b2) * h2)) - q * g2 * b1 * b3);
     const double z = x / y;
     const double f = (1.0 + t1 * z) / (q * g1 * (z + t1));
-    return CaveClosure(s, call.In[0], call.In[1] + f);
+    return KernelValue(skin + f);
+}
+
+TKernelResult FractureCaveFractureCave(double s, const TKernelCall& call) {
+    return CavePressure(s, call.In[0], call.In[1], [&call](double s, double length, double skin) {
+        return TwoCavesSandface(s, call, length, skin);
+    });
 }
 
 // The radial solution f(r) = K0(r sig) + u I0(r sig) of the well-cave system, its
@@ -214,25 +284,25 @@ struct TRadialSolution {
 //   D = s^1.5 (CcD sig - (CcD beta s + hD) rcD c + w (1 - hD) (beta rcD sig c - 1)),
 //   m = S + s N/D, X = pD Gamma(alpha) (s + lamD)^-alpha s^1.5,
 // w and c the radial solution's derivative ratios at the well and at rcD.
-TKernelResult WaveCoupling(double s, const TKernelCall& call) {
+TKernelResult WaveSandface(double s, const TKernelCall& call, double length, double skin) {
     const bool circle = call.Spec.Boundary.Geometry == G::Circle;
     const std::span<const double> in = call.In;
-    const double ccd = in[1];
-    const double skin = in[2];
+    const double area = length * length;
+    const double ccd = in[1] * area;
     const double beta = in[3];
     const double hd = in[4];
-    const double rc = in[5];
+    const double rc = in[5] * length;
     const std::size_t tail = circle ? 7 : 6;
     const double alpha = in[tail];
-    const double pd = in[tail + 1];
-    const double lambda = in[tail + 2];
+    const double pd = length == 1.0 ? in[tail + 1] : in[tail + 1] * std::pow(area, 1.0 - alpha);
+    const double lambda = in[tail + 2] / area;
     if (!(hd >= 0.0 && hd <= 1.0)) {
         return OutOfRange("the cave's height hD outside [0, 1]");
     }
     const double sig = std::sqrt(s);
     TRadialSolution radial;
     if (circle) {
-        const double re = in[6];
+        const double re = in[6] * length;
         if (!(re > rc && re > 1.0)) {
             return OutOfRange("the circle's radius reD not beyond the well and the cave's rcD");
         }
@@ -247,7 +317,13 @@ TKernelResult WaveCoupling(double s, const TKernelCall& call) {
     const double load = (ccd * beta * s + hd) * rc * c;
     const double n = 1.0 - beta * rc * sig * c - x * (load - ccd * sig);
     const double d = s15 * (ccd * sig - load + w * (1.0 - hd) * (beta * rc * sig * c - 1.0));
-    return CaveClosure(s, in[0], skin + s * n / d);
+    return KernelValue(skin + s * n / d);
+}
+
+TKernelResult WaveCoupling(double s, const TKernelCall& call) {
+    return CavePressure(s, call.In[0], call.In[2], [&call](double s, double length, double skin) {
+        return WaveSandface(s, call, length, skin);
+    });
 }
 
 // ---- Lists ----------------------------------------------------------------------------------

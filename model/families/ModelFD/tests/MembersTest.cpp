@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,88 @@ TEST(ModelFDOracle, MembersAgainstMpmathInversion) {
         }
     }
     EXPECT_EQ(rows, 4);
+}
+
+// A skin below 0 is the well of the effective radius rw e^-S without skin: each
+// member at S -1 and -2 (CD 0 and 100) is the same member at S 0 with that
+// radius's values (every length on rw times e^S, the fractures' P on k rw too,
+// the storages times e^2S, the wave's decay times e^-2S and its amplitude times
+// e^(2S (1 - alpha)), M times e^-2S, the amplitude law's CphiD and alphaD as
+// they are since its time is |CphiD| CD alphaD) at tD e^2S.
+TEST(ModelFDOracle, NegativeSkinIsTheEffectiveRadius) {
+    struct TCase {
+        const char* Class;
+        const char* Values;
+        const char* Skin;
+        const char* Storage;
+        std::vector<std::string> Lengths;
+        std::vector<std::string> Storages; // CD first
+    };
+    const TCase cases[] = {
+        {"TModelFD2", "41.9=10", "17.2", "17.1", {"41.9"}, {"17.1"}},
+        {"TModelFD1", "41.9=10 10.1=300", "17.2", "17.1", {"41.9", "10.1"}, {"17.1"}},
+        {"TModelFD3",
+         "54.6=20 54.7=60 45.0=100 41.9=3",
+         "17.2",
+         "17.1",
+         {"54.6", "54.7", "45.0", "41.9"},
+         {"17.1"}},
+        {"TModelFD7F",
+         "40.4=50 41.9=10 52.3=1 52.4=2 9.14=0.5 9.16=2",
+         "17.2",
+         "17.1",
+         {"40.4", "41.9", "52.3"},
+         {"17.1"}},
+        {"TModelFD8",
+         "40.4=50 41.9=10 52.3=1 52.4=2 46.5=1e-3",
+         "17.2",
+         "17.1",
+         {"40.4", "41.9", "52.3"},
+         {"17.1"}},
+        {"TModelFD11",
+         "5.4=10 5.8=0.5 5.5=0.5 5.13=5 5.10=20 5.7=1.5 5.6=0.2 5.8#2=0.1",
+         "5.9",
+         "5.3",
+         {"5.13", "5.10"},
+         {"5.3", "5.4"}},
+    };
+    for (const TCase& c : cases) {
+        for (double skin : {-1.0, -2.0}) {
+            for (double cd : {0.0, 100.0}) {
+                SCOPED_TRACE(std::string(c.Class) + " S " + std::to_string(skin) + " CD " +
+                             std::to_string(cd));
+                std::map<std::string, double> values = ParseValues(c.Values);
+                values[c.Storage] = cd;
+                values[c.Skin] = skin;
+                auto model = Make(c.Class);
+                SetAll(*model, values);
+                const double length = std::exp(skin);
+                const double area = length * length;
+                std::map<std::string, double> frame = values;
+                frame[c.Skin] = 0.0;
+                for (const std::string& code : c.Lengths) {
+                    frame[code] *= length;
+                }
+                for (const std::string& code : c.Storages) {
+                    frame[code] *= area;
+                }
+                if (frame.count("46.5") != 0) {
+                    frame["46.5"] /= area;
+                }
+                if (frame.count("5.8#2") != 0) {
+                    frame["5.8#2"] /= area;
+                    frame["5.6"] *= std::pow(area, 1.0 - frame["5.7"]);
+                }
+                auto effective = Make(c.Class);
+                SetAll(*effective, frame);
+                for (double t : {1.0, 100.0, 1e4}) {
+                    const double p = effective->DimensionlessPressure(t * area);
+                    ASSERT_TRUE(std::isfinite(p) && p > 0.0) << t;
+                    EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-9 * p) << t;
+                }
+            }
+        }
+    }
 }
 
 // The Laplace-space values of the radial cave systems (CD 0 and S 0 make pwD

@@ -108,9 +108,11 @@ TEST(ModelFDWave, WithoutCaveAndWaveTheFiniteRadiusWell) {
 }
 
 // Curves against mpmath's inversion (30 digits) of the transcription: constant,
-// F and H storage, all three outer boundaries, within 0.3 % from tD 1 to 1e6.
+// F and H storage, all three outer boundaries, within 0.3 % from tD 1 to 1e6;
+// skins of -1 and -2 as the well of the effective radius e^-S in the well's face
+// term, without skin.
 TEST(ModelFDWave, CurvesAgainstMpmathInversion) {
-    ExpectCurvesOfTable("wave_curves.csv", 24, 3e-3);
+    ExpectCurvesOfTable("wave_curves.csv", 32, 3e-3);
 }
 
 // hD = 1 takes the wellbore's ratio out of the denominator: the well's own
