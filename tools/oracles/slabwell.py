@@ -143,7 +143,12 @@ def _stehfest_weights(n):
 def stored_curve(faces, cd, skin, hd, ld, zw, z, times, terms=18):
     """pD with the skin S/(2 LD) and the storage CD applied once, inverted by
     Stehfest's sum of 18 terms at 30 digits (the transform is smooth and
-    exact to the working precision, so the terms' cancellation costs nothing)."""
+    exact to the working precision, so the terms' cancellation costs nothing).
+    A skin below 0 is the well of radius e^-S without skin: the pressure point,
+    one well radius from the axis, read at e^-S radii."""
+    if skin < 0:
+        z = zw + (z - zw) * mp.exp(-mp.mpf(skin))
+        skin = 0
     with mp.workdps(30):
         g = _LaplaceOfIntegrand(faces, hd, ld, zw, z, min(times) * 1e-9, max(times) * 1e7)
         weights = _stehfest_weights(terms)
@@ -206,15 +211,28 @@ STORED = [
     ("PN", 100.0, 5.0, 100, 1.0, 0.75, 0.76),
 ]
 STORED_TIMES = [1e-3, 1.0, 100.0, 1e4, 1e6, 1e8]
+# Skins below 0, with and without storage: faces, CD, S, hD, LD, zwD, zD.
+NEGATIVE_SKIN = [
+    (faces, cd, skin, 200, 2.0, zw, zw + 0.005)
+    for faces, zw in (("NN", 0.5), ("PP", 0.3), ("NP", 0.25))
+    for cd in (0.0, 100.0)
+    for skin in (-1.0, -2.0)
+]
+NEGATIVE_SKIN_TIMES = [1e-2, 1.0, 100.0, 1e4, 1e6]
+
+
+def write_stored(name, cases, times):
+    with open(os.path.join(TESTS, name), "w", newline="") as out:
+        w = csv.writer(out)
+        w.writerow(["faces", "CD", "S", "hD", "LD", "zwD", "zD", "tD", "pD"])
+        for case in cases:
+            for t, p in zip(times, stored_curve(*case, times)):
+                w.writerow(list(case) + [t, mp.nstr(p, 15)])
 
 
 def write_tables():
-    with open(os.path.join(TESTS, "slab_curves.csv"), "w", newline="") as out:
-        w = csv.writer(out)
-        w.writerow(["faces", "CD", "S", "hD", "LD", "zwD", "zD", "tD", "pD"])
-        for case in STORED:
-            for t, p in zip(STORED_TIMES, stored_curve(*case, STORED_TIMES)):
-                w.writerow(list(case) + [t, mp.nstr(p, 15)])
+    write_stored("slab_curves.csv", STORED, STORED_TIMES)
+    write_stored("slab_negative_skin.csv", NEGATIVE_SKIN, NEGATIVE_SKIN_TIMES)
     with open(os.path.join(TESTS, "slab_laplace.csv"), "w", newline="") as out:
         w = csv.writer(out)
         w.writerow(["faces", "hD", "LD", "zwD", "zD", "s", "G"])

@@ -49,6 +49,10 @@ TSlabFaces FacesOf(int variant) {
 // so that the storage dominates there (the bare line source's pressure is
 // exponentially small until its signal has crossed r, and the storage then
 // never shows). Then the skin's S/(2 LD) at the well and the storage once.
+// A skin below 0 is the well of the effective radius rw e^-S without skin: the
+// pressure point, one well radius from the axis, moves to e^-S radii (a drop
+// below 0 at the face would start the curve below 0 and, with the storage,
+// put a pole on the positive axis).
 TKernelResult SlabWellKernel(double s, const TKernelCall& call) {
     const auto in = call.In;
     double u = s;
@@ -59,22 +63,31 @@ TKernelResult SlabWellKernel(double s, const TKernelCall& call) {
         }
         u = s * f.Value;
     }
-    const TSlabWell well{FacesOf(call.Spec.Kernel.Variant), in[2], in[3], in[4], in[5]};
+    if (!std::isfinite(in[1])) {
+        return OutOfRange("skin not a finite number");
+    }
+    double skin = in[1], zD = in[5];
+    if (skin < 0.0) {
+        zD = in[4] + (in[5] - in[4]) * std::exp(-skin);
+        skin = 0.0;
+        if (!(zD > 0.0 && zD < 1.0)) {
+            return OutOfRange("the skin S so negative that the well's effective radius rw e^-S "
+                              "reaches a face of the layer");
+        }
+    }
+    const TSlabWell well{FacesOf(call.Spec.Kernel.Variant), in[2], in[3], in[4], zD};
     const TKernelResult g = SlabLineSource(well, u);
     if (!g) {
         return g;
     }
-    if (!std::isfinite(in[1])) {
-        return OutOfRange("skin not a finite number");
-    }
-    const double x = std::abs(in[5] - in[4]) * in[2] * std::sqrt(u);
+    const double x = std::abs(zD - in[4]) * in[2] * std::sqrt(u);
     // x K1(x) is 1 to double precision below 1e-9. Beyond x = 600 (where e^-x
     // leaves the doubles) the well's own cylinder is all that is left of the
     // response: K0(x)/(x K1(x)) / (2 LD) from the scaled functions.
     const double atFace = x > 600.0  ? ScaledBesselK0(x) / (x * ScaledBesselK1(x)) / (2.0 * in[3])
                           : x < 1e-9 ? g.Value
                                      : g.Value / (x * ScaledBesselK1(x) * std::exp(-x));
-    return StorageClosure(s, (atFace + in[1] / (2.0 * in[3])) / s, in[0]);
+    return StorageClosure(s, (atFace + skin / (2.0 * in[3])) / s, in[0]);
 }
 
 // -ln(1 - gamma pD)/gamma, the shared pressure-sensitive transform: rising

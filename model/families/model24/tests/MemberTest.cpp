@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace tavix;
 using test::LogDerivative;
@@ -31,6 +33,16 @@ void SetGeometry(TModel& model, double hD, double lD, double zwD, double zD) {
     Set(model, "37.2", lD);
     Set(model, "37.3", zwD);
     Set(model, "37.4", zD);
+}
+
+// The member of a row of the oracle's whole-member tables: faces, CD, S, hD,
+// LD, zwD, zD (then tD and pD).
+std::unique_ptr<TModel> StoredMember(const std::vector<std::string>& row) {
+    auto model = Make(FacesCode.at(row[0]));
+    Set(*model, "9.1", std::stod(row[1]));
+    Set(*model, "17.2", std::stod(row[2]));
+    SetGeometry(*model, std::stod(row[3]), std::stod(row[4]), std::stod(row[5]), std::stod(row[6]));
+    return model;
 }
 
 // Without storage and skin the members are the uniform-flux line source once
@@ -62,16 +74,12 @@ TEST(Model24, CurvesAgainstTheRealTimeSourceFunctions) {
 // The whole member, the well's face, its skin and its storage, against the
 // oracle's transform of the source functions with the same three, inverted at
 // 30 digits: the storage's unit slope from tD 1e-3, the mirrored mixed faces,
-// a negative skin.
+// a negative skin (the well of the effective radius).
 TEST(Model24, CurvesWithStorageAndSkinAgainstTheOracle) {
     const auto rows = test::ReadCsvRows("slab_curves.csv");
     ASSERT_EQ(rows.size(), 24u);
     for (const auto& row : rows) {
-        auto model = Make(FacesCode.at(row[0]));
-        Set(*model, "9.1", std::stod(row[1]));
-        Set(*model, "17.2", std::stod(row[2]));
-        SetGeometry(*model, std::stod(row[3]), std::stod(row[4]), std::stod(row[5]),
-                    std::stod(row[6]));
+        auto model = StoredMember(row);
         const double t = std::stod(row[7]), p = std::stod(row[8]);
         EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-3 * p)
             << row[0] << " CD " << row[1] << " S " << row[2] << " at " << t << ": "
@@ -196,6 +204,49 @@ TEST(Model24, TheSkinActsAtTheWellOnly) {
                 << cls << " at " << t;
         }
     }
+}
+
+// A skin below 0 is the well of the effective radius rw e^-S without skin: the
+// curve, with and without storage, is positive and rising and is the oracle's
+// well read at e^-S radii; each kind of member is itself at S = 0 with its
+// pressure point moved there. A radius that reaches a face gives no value.
+TEST(Model24, ANegativeSkinIsTheWellOfTheEffectiveRadius) {
+    const auto rows = test::ReadCsvRows("slab_negative_skin.csv");
+    ASSERT_EQ(rows.size(), 60u);
+    double previous = 0.0;
+    for (const auto& row : rows) {
+        auto model = StoredMember(row);
+        const double t = std::stod(row[7]), p = std::stod(row[8]);
+        const double ours = model->DimensionlessPressure(t);
+        EXPECT_NEAR(ours, p, 1e-3 * p) << row[0] << " CD " << row[1] << " S " << row[2] << " at "
+                                       << t << ": " << model->Status;
+        EXPECT_GT(ours, t == 1e-2 ? 0.0 : previous) << row[0] << " CD " << row[1] << " at " << t;
+        previous = ours;
+    }
+    for (const char* cls :
+         {"TModel24", "TModel2401F", "TModel2402H", "TModel2413", "TModel2405H", "TModel2417"}) {
+        for (const double cd : {0.0, 100.0}) {
+            for (const double skin : {-1.0, -2.0}) {
+                auto model = Make(cls);
+                auto reference = Make(cls);
+                Set(*model, "9.1", cd);
+                Set(*reference, "9.1", cd);
+                Set(*model, "17.2", skin);
+                SetGeometry(*model, 300.0, 1.5, 0.4, 0.41);
+                SetGeometry(*reference, 300.0, 1.5, 0.4, 0.4 + (0.41 - 0.4) * std::exp(-skin));
+                for (const double t : {1e-2, 1.0, 1e2, 1e4, 1e6}) {
+                    const double p = reference->DimensionlessPressure(t);
+                    EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-12 * p)
+                        << cls << " CD " << cd << " S " << skin << " at " << t;
+                }
+            }
+        }
+    }
+    auto model = Make("TModel24");
+    SetGeometry(*model, 200.0, 2.0, 0.98, 0.985);
+    Set(*model, "17.2", -2.0);
+    EXPECT_TRUE(std::isnan(model->DimensionlessPressure(100.0)));
+    EXPECT_NE(model->Status.find("effective radius"), std::string::npos) << model->Status;
 }
 
 // hD = (h/rw) sqrt(kh/kv), LD = (L/2h) sqrt(kv/kh), zD = zwD + rw/h on the well

@@ -10,7 +10,9 @@
 // kernel (tavix/families/common/SlabWell.h) at u = s f(s); the skin is a
 // pressure drop at the well, S/(2 LD) in pD on kh h (the skin of the vertical
 // radial flow, on sqrt(kh kv) L), so the well's length, the thickness and the
-// positions keep their physical values; the storage acts once on the whole.
+// positions keep their physical values; a skin below 0 is the well of the
+// effective radius rw e^-S without skin (the pressure point read at e^-S
+// radii from the axis); the storage acts once on the whole.
 // tD on rw and the first fit permeability (kh); the low-permeability codes take
 // tD/CD as every threshold-gradient code does.
 //
