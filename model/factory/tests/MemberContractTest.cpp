@@ -312,9 +312,10 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
 }
 
 // A skin on a fracture's faces is a drop across faces that do not see the well's
-// radius: below 0 no effective radius stands for it, so the model refuses it by
-// the entry (no kernel runs) and names the skin, where 0 gives a value.
-TEST(MemberContract, AFractureFaceSkinBelowZeroIsOutOfRange) {
+// radius, and the skin at a zone's front a resistance there: below 0 no effective
+// radius stands for either, so the model refuses it by the entry (no kernel runs)
+// and names the skin, where 0 gives a value.
+TEST(MemberContract, AFaceOrFrontSkinBelowZeroIsOutOfRange) {
     const struct {
         std::string_view ClassName;
         std::string_view Skin;
@@ -329,6 +330,7 @@ TEST(MemberContract, AFractureFaceSkinBelowZeroIsOutOfRange) {
         {"TModel2409", "17.2"},  // trilinear fracture of the horizontal wells
         {"TModelMPY61", "17.2"}, // partially opened fracture of the descriptors
         {"TModelMPY1", "17.2"},  // fracture in a closed circle
+        {"TModel2116", "46.1"},  // the front of the heated zone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ClassName));

@@ -216,7 +216,11 @@ constexpr TListEntry Storage = {
     .Code = "17.1", .Default = 100.0, .Domain = NonNegative, .Label = "CD"};
 constexpr TListEntry Skin17 = {.Code = "17.2", .Default = 0.0, .Label = "S"};
 constexpr TListEntry Skin46 = {.Code = "46.9", .Default = 0.0, .Label = "S"};
-constexpr TListEntry InterfaceSkin = {.Code = "46.1", .Default = 0.0, .Label = "Sf"};
+// The skin at the front between the heated and the outer zone is a resistance
+// there: below 0 it would make the flux across the front run against the
+// pressure step, so it is out of range.
+constexpr TListEntry InterfaceSkin = {
+    .Code = "46.1", .Default = 0.0, .Domain = NonNegative, .Label = "Sf"};
 constexpr TListEntry Index = {.Code = "34.1", .Default = 0.6, .Domain = Positive, .Label = "n"};
 constexpr TListEntry Mobility = {.Code = "18.5", .Default = 2.0, .Domain = Positive, .Label = "M"};
 constexpr TListEntry Omega = {.Code = "18.6", .Default = 1.0, .Domain = Positive, .Label = "omega"};
