@@ -311,10 +311,11 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(handWritten, 1);
 }
 
-// A skin on a fracture's faces is a drop across faces that do not see the well's
-// radius, and the skin at a zone's front a resistance there: below 0 no effective
-// radius stands for either, so the model refuses it by the entry (no kernel runs)
-// and names the skin, where 0 gives a value.
+// A skin on a fracture's faces or a linear flow's plane face is a drop across
+// faces that do not see the well's radius, and the skin at a zone's front or
+// between two storages a resistance there: below 0 no effective radius stands for
+// any of them, so the model refuses it by the entry (no kernel runs) and names the
+// skin, where 0 gives a value.
 TEST(MemberContract, AFaceOrFrontSkinBelowZeroIsOutOfRange) {
     const struct {
         std::string_view ClassName;
@@ -331,6 +332,10 @@ TEST(MemberContract, AFaceOrFrontSkinBelowZeroIsOutOfRange) {
         {"TModelMPY61", "17.2"}, // partially opened fracture of the descriptors
         {"TModelMPY1", "17.2"},  // fracture in a closed circle
         {"TModel2116", "46.1"},  // the front of the heated zone
+        {"TModelFDHS1", "5.9"},  // a vertical cave's plane face
+        {"TModelFDHS8", "17.2"}, // the pipe-shaped body's face
+        {"TModel4107", "17.2"},  // the chain's segment face
+        {"TModel8", "17.2"},     // between the wellbore's and the fracture's storage
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ClassName));

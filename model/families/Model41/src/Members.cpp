@@ -202,9 +202,11 @@ constexpr TListEntry TwoCavesDim[] = {
     Entry("55.1", 30.0, Outside, "the second cave's radius rc2D"),
     Entry("56.4", 1.0, Pos, "lambda1", "56.4@k2k1"),
     Entry("56.3", 1.0, Pos, "lambda2", "56.3@k3k1")};
+// The chain's skin is a drop at the segment's plane face, which sees no well
+// radius: below 0 no effective radius stands for it, so it is out of range.
 constexpr TListEntry ChainRatioDim[] = {
     Storage, Entry("44.4", 10.0, NonNeg, "the segment's length b", "44.4@x1D"),
-    Entry("56.4", 2.0, Pos, "c", "56.4@c"), Skin};
+    Entry("56.4", 2.0, Pos, "c", "56.4@c"), Entry("17.2", 1.0, NonNeg, "S")};
 constexpr TListEntry ChainCaveDim[] = {
     Storage, Entry("44.4", 10.0, NonNeg, "the segment's length b", "44.4@x1D"),
     Entry("55.0", 3.0, Outside, "the end cave's radius rc", "55.0@rceD"),

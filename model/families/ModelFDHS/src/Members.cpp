@@ -33,14 +33,19 @@ constexpr auto Positive = TDomain::Positive;
 
 constexpr TListEntry WellStorage = Entry("5.12", 100.0, NonNegative, "CD", "9.1");
 constexpr TListEntry Skin = Entry("5.9", 1.0, Any, "S");
+// The vertical caves' and the pipe's skin is a drop at a plane face, which sees
+// no well radius: below 0 no effective radius stands for it (the curve would
+// start below 0 and, with storage, have a pole on the positive axis), so it is
+// out of range.
+constexpr TListEntry FaceSkin = Entry("5.9", 1.0, NonNegative, "S");
 constexpr TListEntry CaveStorage = Entry("5.4", 5.0, NonNegative, "the cave's storage");
 constexpr TListEntry SecondCaveStorage =
     Entry("5.23", 20.0, NonNegative, "the second cave's storage", "5.23@CcD2");
 
 // The vertical caves: positions from the well on the reference length "5.10",
 // which the list carries (copied) for the conversions back.
-constexpr TListEntry VerticalSingleHead[] = {WellStorage, CaveStorage, Skin};
-constexpr TListEntry VerticalDoubleHead[] = {Skin, WellStorage, CaveStorage, SecondCaveStorage};
+constexpr TListEntry VerticalSingleHead[] = {WellStorage, CaveStorage, FaceSkin};
+constexpr TListEntry VerticalDoubleHead[] = {FaceSkin, WellStorage, CaveStorage, SecondCaveStorage};
 constexpr TListEntry X1 = Entry("5.14", 1.0, NonNegative, "the cave's near face x1", "5.14@x1D");
 constexpr TListEntry X2 = Entry("5.15", 2.0, NonNegative, "the cave's far face x2", "5.15@x2D");
 constexpr TListEntry VerticalSingleFaces[] = {X1, X2};
@@ -103,7 +108,7 @@ constexpr TListEntry CylinderTail[] = {
     Entry("58.2", 40.0, Positive, "the open length hwD", "58.2@hwD"),
     Entry("5.23", 100.0, Positive, "the body's height hD", "45.0@hD"),
     Entry("5.24", 1000.0, Positive, "the circle's radius reD", "9.3@reD")};
-constexpr TListEntry PipeHead[] = {BodyStorage, Entry("17.2", 1.0, Any, "S")};
+constexpr TListEntry PipeHead[] = {BodyStorage, Entry("17.2", 1.0, NonNegative, "S")};
 constexpr TListEntry PipeTail[] = {
     Entry("47.23", 10.0, NonNegative, "the first region's length LD", "47.23@LD"),
     Entry("47.21", 2.0, Positive, "the second region's conductance ratio delta", "47.21@delta")};

@@ -20,7 +20,9 @@ using model7::TMemberNames;
 // storages apart early on (pD = tD/CD); at S = 0 they act as one, CD + CfD.
 constexpr TListEntry Head[] = {
     {.Code = "9.1", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CD"},
-    {.Code = "17.2", .Default = 5.0, .Label = "S"},
+    // The skin is a resistance between the two storages: below 0 it would start
+    // the curve below 0 and, with storage, put a pole on the positive axis.
+    {.Code = "17.2", .Default = 5.0, .Domain = TDomain::NonNegative, .Label = "S"},
     {.Code = "9.17", .Default = 100.0, .Domain = TDomain::NonNegative, .Label = "CfD"},
     {.Code = "23.2", .Default = 0.0, .Label = "Sf"},
 };
