@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tavix::test {
@@ -263,6 +264,25 @@ inline void ExpectWarrenRootValley(TModel& model, double omega, double lambda) {
     const double depth =
         0.5 * (1.0 + std::pow(omega, 1.0 / (1.0 - omega)) - std::pow(omega, omega / (1.0 - omega)));
     EXPECT_NEAR(lowest, depth, 0.03 * depth);
+}
+
+// The Laplace values of one model at s from two threads at once, each equal to
+// what one thread gives (a member that builds its state on the caller's stack).
+inline void ExpectTwoThreadsLikeOne(TModel& model, const std::vector<double>& s) {
+    std::vector<double> alone(s.size()), first(s.size()), second(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        alone[i] = model.LaplaceSolution(s[i]);
+    }
+    const auto run = [&](std::vector<double>& out) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            out[i] = model.LaplaceSolution(s[i]);
+        }
+    };
+    std::thread a(run, std::ref(first)), b(run, std::ref(second));
+    a.join();
+    b.join();
+    EXPECT_EQ(first, alone);
+    EXPECT_EQ(second, alone);
 }
 
 } // namespace tavix::test

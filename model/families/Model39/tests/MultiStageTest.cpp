@@ -21,7 +21,6 @@
 #include <numbers>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace tavix;
@@ -314,25 +313,13 @@ TEST(Model39Members, TwinsWithEqualValues) {
 // values.
 TEST(Model39Members, TwoThreadsOneModel) {
     for (const char* cls : {"TModel39", "TModel3912"}) {
+        SCOPED_TRACE(cls);
         auto model = MakeWith(cls, FractureContext(5.0, {40.0}));
         std::vector<double> s;
         for (int i = 0; i < 120; ++i) {
             s.push_back(1e-10 * std::pow(10.0, 0.08 * i));
         }
-        std::vector<double> alone(s.size()), first(s.size()), second(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            alone[i] = model->LaplaceSolution(s[i]);
-        }
-        const auto run = [&](std::vector<double>& out) {
-            for (std::size_t i = 0; i < s.size(); ++i) {
-                out[i] = model->LaplaceSolution(s[i]);
-            }
-        };
-        std::thread a(run, std::ref(first)), b(run, std::ref(second));
-        a.join();
-        b.join();
-        EXPECT_EQ(first, alone) << cls;
-        EXPECT_EQ(second, alone) << cls;
+        test::ExpectTwoThreadsLikeOne(*model, s);
     }
 }
 

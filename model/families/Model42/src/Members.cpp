@@ -6,7 +6,7 @@
 #include "tavix/families/Model42/Models.h"
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/ScaledBessel.h"
-#include "tavix/families/common/VerticalSeries.h"
+#include "tavix/families/common/StorageLaws.h"
 
 #include <array>
 #include <cmath>

@@ -30,7 +30,7 @@
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
-#include "tavix/families/common/VerticalSeries.h"
+#include "tavix/families/common/StorageLaws.h"
 
 #include "tavix/core/GammaFunctions.h"
 

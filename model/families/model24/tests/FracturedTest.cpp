@@ -17,7 +17,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace tavix;
@@ -130,20 +129,7 @@ TEST(Model24Fractured, TwoThreadsOneModel) {
     for (int i = 0; i < 200; ++i) {
         s.push_back(1e-6 * std::pow(10.0, 0.05 * i));
     }
-    std::vector<double> alone(s.size()), first(s.size()), second(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        alone[i] = model->LaplaceSolution(s[i]);
-    }
-    const auto run = [&](std::vector<double>& out) {
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            out[i] = model->LaplaceSolution(s[i]);
-        }
-    };
-    std::thread a(run, std::ref(first)), b(run, std::ref(second));
-    a.join();
-    b.join();
-    EXPECT_EQ(first, alone);
-    EXPECT_EQ(second, alone);
+    test::ExpectTwoThreadsLikeOne(*model, s);
 }
 
 // The fracture data: a document without a count gives a clear status and no

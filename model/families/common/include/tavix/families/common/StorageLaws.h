@@ -27,6 +27,8 @@
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/KernelStatus.h"
 
+#include <cmath>
+
 namespace tavix::families {
 
 enum class TStorageKind : unsigned char { F, H };
@@ -102,6 +104,50 @@ inline TKernelResult StorageClosure(double s, double p, double cd) {
 // (s p + S)/(s + CD s^2 (s p + S)): p the sandface pressure without skin, the
 // skin S added as a pressure drop S/s before storage acts.
 TKernelResult StorageSkinClosure(double s, double p, double cd, double skin);
+
+// ---- The well's storage and skin ----------------------------------------------------
+//
+// A well of radius 1 (a series' well, a well drilled into a cave...): storage and
+// skin act once on its whole response, the skin as a pressure drop S at the
+// sandface:
+//   pwD = (V + S)/(s + CD s^2 (V + S)),  V = s p of the well's series or kernel.
+// A skin below 0 is no such drop: the sandface pressure would start below 0, and
+// with storage the form has a real pole near s = 1/(CD |S|), since V falls to 0 as
+// s grows. It is the well of the effective radius rw e^-S without skin, the
+// homogeneous well's form: the member is evaluated in units of that radius (each
+// length in well radii times e^S, a rate constant on rw^2 such as lambda times
+// e^-2S, CD times e^2S, tD times e^2S, so the Laplace variable s e^-2S) and its
+// pressure brought back to the Laplace variable of tD (times e^-2S). A skin of 0
+// or above goes through the drop as it is.
+
+// The units a member's series is evaluated in: the effective radius's below a
+// skin of 0, else the well radius's (Length 1).
+struct TWellFrame {
+    double Length = 1.0; // a length in well radii times this is one in the frame's
+    // A rate constant defined on rw^2 (the blocks' lambda) in the frame.
+    double Rate(double onWellRadius) const { return onWellRadius / (Length * Length); }
+};
+
+// The well's Laplace pressure from its series: series(sigma, frame) gives V at
+// the frame's Laplace variable sigma, every length scaled by frame.Length and
+// every rate by frame.Rate (or no value, which is passed on); storage CD and
+// skin S act as above.
+template <class Series>
+TKernelResult SeriesWellPressure(double s, double cd, double skin, const Series& series) {
+    if (!(skin < 0.0) || !std::isfinite(skin)) {
+        const TKernelResult v = series(s, TWellFrame{});
+        return v ? StorageSkinClosure(s, v.Value / s, cd, skin) : v;
+    }
+    const TWellFrame frame{.Length = std::exp(skin)};
+    const double area = frame.Length * frame.Length; // e^2S
+    const double sigma = s / area;
+    const TKernelResult v = series(sigma, frame);
+    if (!v) {
+        return v;
+    }
+    const TKernelResult p = StorageSkinClosure(sigma, v.Value / sigma, cd * area, 0.0);
+    return p ? FiniteOrNoValue(p.Value / area) : p;
+}
 
 // The same storage for a kernel written in tD/CD: sigma is the Laplace variable of
 // tD/CD, p the reservoir's pressure (a transform in tD) at s = sigma/CD; the
