@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -83,13 +84,56 @@ TEST(Model42Numerical, ContractThroughTheEmbeddedInterpreter) {
     }
 }
 
+// The committed tables were written by Gastrel's solvers on another machine,
+// and a numerical solve does not repeat to the last digits across processors,
+// SIMD paths (NumPy's exp) or LAPACK builds. Each output time is one implicit
+// step, a tridiagonal solve (dgtsv) of Skeel condition number up to 2.5e5: for
+// the stress-sensitive circles the rounding moves pD by at most the sum of
+// cond * 1.1e-16 over the steps, 3.1e-10 here. Where the permeability at the
+// well collapses (gammaD * pD near 20 and beyond) the coefficients feed the
+// rounding back: runs with every exp and solve perturbed by an ulp spread by up
+// to 1e-10 there, the moving front's by 1e-13, the histories' by 5e-12. Hence
+// 1e-9 against the tables; the program's own road is held to the last digits
+// against the same solve on this machine.
+constexpr double kOtherMachineSolve = 1e-9;
+
+// Gastrel's PwD_Function on the grid's nodes at unit rate, asked directly with
+// the solver's own names of the values (a row's "code=value" text).
+std::vector<double> GastrelsGridSolve(TdmModel& bridge, const std::string& cls,
+                                      const std::map<std::string, double>& values) {
+    static const std::map<std::string, std::string> names = {
+        {"17.2", "S"}, {"17.1", "CD"}, {"60.35", "gammaD"}, {"60.36", "reD"}, {"60.34", "lmdD"}};
+    TJson par = TJson::object();
+    for (const auto& [code, value] : values) {
+        par[names.at(code)] = value;
+    }
+    std::vector<double> grid;
+    for (int k = Model42::LowestNode; k <= Model42::HighestNode; ++k) {
+        grid.push_back(Model42::GridNode(k));
+    }
+    std::string text;
+    const std::string id = Make(cls)->PythonModelId;
+    EXPECT_TRUE(bridge.Send(
+        GastrelNumericalPwDRequest(id, par, grid, std::vector<double>(grid.size(), 1.0)), text));
+    const TJson reply = ParseJsonText(text).value_or(TJson());
+    const TJson pwD = reply.is_object() && reply.contains("pwD") ? reply["pwD"] : TJson();
+    std::vector<double> out;
+    for (const TJson& v : pwD) {
+        out.push_back(v.is_number() ? v.get<double>() : std::numeric_limits<double>::quiet_NaN());
+    }
+    EXPECT_EQ(out.size(), grid.size()) << cls << " " << text.substr(0, 300);
+    return out;
+}
+
 // The program's curve is Gastrel's PwD_Function at the grid's nodes, to the
-// last digits (one solver, one physics); where the solver gives no finite value
-// the curve has none and says so.
+// last digits against the solve on this machine (one solver, one physics) and
+// within the solve's rounding against the committed table; where the solver
+// gives no finite value the curve has none and says so.
 TEST(Model42Numerical, CurvesAreGastrelsSolves) {
     TAVIX_SUITE_RUNNER_OR_SKIP(runner, Gastrel());
     TBridge bridge(*runner);
     std::map<std::string, std::unique_ptr<TNumericalMember>> models;
+    std::map<std::string, std::vector<double>> fresh;
     int rows = 0;
     int none = 0;
     for (const auto& row : ReadCsvRows("numerical_curves.csv")) {
@@ -97,16 +141,25 @@ TEST(Model42Numerical, CurvesAreGastrelsSolves) {
         if (!model) {
             model = MakeWith(row[0], &bridge.Model);
             SetAll(*model, ParseValues(row[1]));
+            fresh[row[0] + row[1]] = GastrelsGridSolve(bridge.Model, row[0], ParseValues(row[1]));
         }
         const double tD = std::stod(row[2]);
         const double p = model->DimensionlessPressure(tD);
+        const auto node = static_cast<std::size_t>(
+            std::lround(Model42::NodesPerDecade * std::log10(tD)) - Model42::LowestNode);
+        const std::vector<double>& here = fresh[row[0] + row[1]];
+        ASSERT_LT(node, here.size()) << tD;
         if (row[3] == "None") {
             EXPECT_TRUE(std::isnan(p)) << row[0] << " " << row[1] << " at " << tD;
+            EXPECT_TRUE(std::isnan(here[node])) << row[0] << " " << row[1] << " at " << tD;
             EXPECT_NE(model->Status.find("no finite pressure"), std::string::npos) << model->Status;
             ++none;
         } else {
             const double expected = std::stod(row[3]);
-            EXPECT_NEAR(p, expected, 1e-12 * std::abs(expected))
+            EXPECT_NEAR(p, expected, kOtherMachineSolve * std::abs(expected))
+                << row[0] << " " << row[1] << " at " << tD << ": " << model->Status;
+            // The same solve here: only the reading at the node rounds.
+            EXPECT_NEAR(p, here[node], 1e-14 * std::abs(here[node]))
                 << row[0] << " " << row[1] << " at " << tD << ": " << model->Status;
         }
         ++rows;
@@ -140,7 +193,8 @@ TEST(Model42Numerical, TwoRateResponseIsGastrelsSolveOfThatHistory) {
         const double tD = std::stod(row[4]);
         const double expected = std::stod(row[5]);
         const double p = model->PressureResponse(1, 1, tD, 1, history, history, well);
-        EXPECT_NEAR(p, expected, 1e-12 * std::abs(expected) + 1e-15)
+        // The table's solve, on another machine: see kOtherMachineSolve.
+        EXPECT_NEAR(p, expected, kOtherMachineSolve * std::abs(expected) + 1e-15)
             << row[0] << " at " << tD << ": " << model->Status;
         // Superposing the unit curve is another (wrong) answer after the change.
         if (tD > 2.0 * starts[1] && rates[1] > 0.0) {
