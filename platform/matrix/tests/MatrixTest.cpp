@@ -13,6 +13,8 @@ namespace tavix {
 namespace {
 
 using test::ReadMatrixReference;
+using test::kNumPyInverse;
+using test::kNumPyProduct;
 using test::RelativeError;
 
 std::unique_ptr<TMatrix> FromReference(const Eigen::MatrixXd& m) {
@@ -112,11 +114,11 @@ TEST(Matrix, AgreesWithNumPy) {
     for (const std::string c : {"random3", "random4", "random7"}) {
         const auto a = FromReference(ref.at(c + "/A"));
         const auto b = FromReference(ref.at(c + "/B"));
-        EXPECT_LT(RelativeError(ToDouble(*a->Multiply(*b)), ref.at(c + "/AB")), 1e-15) << c;
-        EXPECT_LT(RelativeError(ToDouble(*a->Product(*b)), ref.at(c + "/AB")), 1e-15) << c;
+        EXPECT_LT(RelativeError(ToDouble(*a->Multiply(*b)), ref.at(c + "/AB")), kNumPyProduct) << c;
+        EXPECT_LT(RelativeError(ToDouble(*a->Product(*b)), ref.at(c + "/AB")), kNumPyProduct) << c;
         EXPECT_EQ(ToDouble(*a->Transpose()), ref.at(c + "/At")) << c;
-        EXPECT_LT(RelativeError(ToDouble(*a->Inverse()), ref.at(c + "/Ainv")), 1e-13) << c;
-        EXPECT_LT(RelativeError(ToDouble(*a->Solve(*b)), ref.at(c + "/X")), 1e-13) << c;
+        EXPECT_LT(RelativeError(ToDouble(*a->Inverse()), ref.at(c + "/Ainv")), kNumPyInverse) << c;
+        EXPECT_LT(RelativeError(ToDouble(*a->Solve(*b)), ref.at(c + "/X")), kNumPyInverse) << c;
         // The inverse times the matrix is the identity to extended precision.
         const auto identity = a->Inverse()->Multiply(*a);
         const auto n = identity->Rows();
@@ -128,7 +130,7 @@ TEST(Matrix, AgreesWithNumPy) {
     const auto pq = p->Multiply(*FromReference(ref.at("rect/Q")));
     EXPECT_EQ(pq->Rows(), 2);
     EXPECT_EQ(pq->Cols(), 4);
-    EXPECT_LT(RelativeError(ToDouble(*pq), ref.at("rect/PQ")), 1e-15);
+    EXPECT_LT(RelativeError(ToDouble(*pq), ref.at("rect/PQ")), kNumPyProduct);
 }
 
 TEST(Matrix, BadlyScaledSystemsAsTheCompositeKernelsSolveThem) {

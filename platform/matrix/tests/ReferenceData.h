@@ -39,6 +39,14 @@ inline std::map<std::string, TReferenceMatrix> ReadMatrixReference() {
     return blocks;
 }
 
+// The products, inverses and solutions of the reference are NumPy's, in double
+// (ours run in extended precision): a product's entries are off by at most
+// n u (|A||B|)_ij, under 9.1e-16 of the largest entry for these (n <= 7, u =
+// 1.1e-16); an inverse or a solution by LAPACK's LU by about kappa n u, under
+// 1.5e-14 with kappa below 22. Another machine's BLAS rounds within the same.
+inline constexpr double kNumPyProduct = 1e-15;
+inline constexpr double kNumPyInverse = 1e-13;
+
 // The largest difference relative to the largest entry of the reference.
 inline double RelativeError(const Eigen::MatrixXd& got, const Eigen::MatrixXd& expected) {
     EXPECT_EQ(got.rows(), expected.rows());

@@ -12,6 +12,8 @@ namespace tavix {
 namespace {
 
 using test::ReadMatrixReference;
+using test::kNumPyInverse;
+using test::kNumPyProduct;
 using test::RelativeError;
 
 std::unique_ptr<TTavixMatrix1> FromReference(const Eigen::MatrixXd& m) {
@@ -40,21 +42,21 @@ TEST(TavixMatrixReference, AgreesWithNumPy) {
     for (const std::string c : {"random3", "random4", "random7"}) {
         const auto a = FromReference(ref.at(c + "/A"));
         const auto b = FromReference(ref.at(c + "/B"));
-        EXPECT_LT(RelativeError(ToDouble(*a->Multiply(*b)), ref.at(c + "/AB")), 1e-15) << c;
+        EXPECT_LT(RelativeError(ToDouble(*a->Multiply(*b)), ref.at(c + "/AB")), kNumPyProduct) << c;
         EXPECT_EQ(ToDouble(*a->Transpose()), ref.at(c + "/At")) << c;
         // Gauss-Jordan with partial pivoting, as the Eigen layer's LU.
-        EXPECT_LT(RelativeError(ToDouble(*a->Inverse()), ref.at(c + "/Ainv")), 1e-13) << c;
+        EXPECT_LT(RelativeError(ToDouble(*a->Inverse()), ref.at(c + "/Ainv")), kNumPyInverse) << c;
         const auto firstColumn = b->GetColumn(1);
         const auto x = a->Solve(*firstColumn);
-        EXPECT_LT(RelativeError(ToDouble(*x), ref.at(c + "/X").col(0)), 1e-13) << c;
+        EXPECT_LT(RelativeError(ToDouble(*x), ref.at(c + "/X").col(0)), kNumPyInverse) << c;
         const auto row = a->Transpose()->GetColumn(1)->Transpose();
         EXPECT_LT(RelativeError(ToDouble(*a->MultiplyRowVector(*row)),
                                 ref.at(c + "/A").row(0) * ref.at(c + "/A")),
-                  1e-15)
+                  kNumPyProduct)
             << c;
     }
     const auto pq = FromReference(ref.at("rect/P"))->Multiply(*FromReference(ref.at("rect/Q")));
-    EXPECT_LT(RelativeError(ToDouble(*pq), ref.at("rect/PQ")), 1e-15);
+    EXPECT_LT(RelativeError(ToDouble(*pq), ref.at("rect/PQ")), kNumPyProduct);
 }
 
 } // namespace
