@@ -1,9 +1,19 @@
-// Every member's curve exactly as recorded in tests/data/member_curves.csv and
+// Every member's curve as recorded in tests/data/member_curves.csv and
 // member_grid_curves.csv (make_member_curves.py): how the members are put
-// together may change, their curves may not, not even in the last bit. The
-// unbounded members' rows are those written before the members became rows of
-// the families' generic composition; the bounded members' were written again
-// when their images moved inside storage and skin.
+// together may change, their curves may not, beyond the rounding of the
+// inversion. The unbounded members' rows are those written before the members
+// became rows of the families' generic composition; the bounded members' were
+// written again when their images moved inside storage and skin.
+//
+// The record was written by the program on one machine; another processor's
+// libm (its FMA or SSE2 variants of exp, log, pow) rounds the kernels' Bessel
+// functions differently in the last bit, and the eight-term Stehfest sum
+// multiplies that rounding by up to the size of its weights (5.4e4 in all),
+// more where the bounded members' late-time kernels cancel: run with the libm
+// of a processor without FMA, pD moved by up to 8e-14 of itself and the points
+// of the central difference by up to 7e-11 of pD. So pD is held to 1e-9 of
+// itself and dpD, a difference of two such values over 2h, to 1e-9 pD / h:
+// far below any change of physics, which moves a curve by 1e-6 and more.
 
 #include "CsvRows.h"
 #include "tavix/model/ModelFactory.h"
@@ -12,7 +22,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -35,9 +44,8 @@ double Number(const std::string& text) {
     return value;
 }
 
-bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+// The inversion's rounding on another machine, relative to pD (see above).
+constexpr double kInversionRounding = 1e-9;
 
 // Sets "code=value;code=value" in the dimensionless list.
 void SetValues(TModel& model, const std::string& values) {
@@ -51,7 +59,8 @@ void SetValues(TModel& model, const std::string& values) {
     }
 }
 
-// Every curve of a record: (code, values set) -> its points, compared to the bit.
+// Every curve of a record: (code, values set) -> its points, compared within the
+// inversion's rounding.
 void ExpectRecordedCurves(const char* file, std::size_t valueSets, std::size_t times) {
     // (code, values) -> points, in file order.
     std::map<std::pair<std::string, std::string>, std::vector<TRecordedPoint>> curves;
@@ -80,7 +89,9 @@ void ExpectRecordedCurves(const char* file, std::size_t valueSets, std::size_t t
             const double dp = (model->DimensionlessPressure(point.T * std::exp(h)) -
                                model->DimensionlessPressure(point.T * std::exp(-h))) /
                               (2.0 * h);
-            if (!SameBits(p, point.P) || !SameBits(dp, point.Dp)) {
+            const double tolerance = kInversionRounding * std::abs(point.P);
+            if (!(std::abs(p - point.P) <= tolerance) ||
+                !(std::abs(dp - point.Dp) <= tolerance / h)) {
                 if (++differing <= 3) {
                     ADD_FAILURE() << std::setprecision(17) << "tD " << point.T << ": pD " << p
                                   << " (recorded " << point.P << "), dpD " << dp << " (recorded "
@@ -93,12 +104,12 @@ void ExpectRecordedCurves(const char* file, std::size_t valueSets, std::size_t t
 }
 
 // Three sets of storage and skin, 45 times from tD 1e-2 to 1e9.
-TEST(Model1MemberCurves, EveryMemberGivesItsRecordedCurveBitForBit) {
+TEST(Model1MemberCurves, EveryMemberGivesItsRecordedCurve) {
     ExpectRecordedCurves("member_curves.csv", 3, 45);
 }
 
 // Each member's own values at the 100 times of its type-curve grid.
-TEST(Model1MemberCurves, EveryMemberGivesItsRecordedGridCurveBitForBit) {
+TEST(Model1MemberCurves, EveryMemberGivesItsRecordedGridCurve) {
     ExpectRecordedCurves("member_grid_curves.csv", 1, 100);
 }
 

@@ -5,8 +5,9 @@ with --grid, member_grid_curves.csv: every member's curve with its own values
 at the 100 times of its type-curve grid.
 
 This is not an oracle: it is the record the member tests compare the program
-against, bit for bit, so that a change in how the members are put together
-(rather than in their physics) cannot move a curve unnoticed. A change that is
+against, to the rounding of the inversion on another machine (1e-9 of pD), so
+that a change in how the members are put together (rather than in their
+physics) cannot move a curve unnoticed. A change that is
 meant to move curves rewrites it:
 
     make_member_curves.py BUILD/bin/model-curve > member_curves.csv
