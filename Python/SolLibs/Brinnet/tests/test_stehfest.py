@@ -27,10 +27,13 @@ def test_weights_are_the_nearest_doubles_of_the_exact_fractions():
 
 
 T = numpy.array([0.3, 1.0, 4.0, 30.0, 500.0, 1e4])
+# The eight weights sum to 5.4e4 in size while their sum is 0: inverting exact
+# transforms (1/s) rounds to about 5.4e4 u = 6e-12 of the value, not to 1e-12.
+STEHFEST_ROUNDING = 1e-11
 
 
 @pytest.mark.parametrize("laplace, exact, rtol", [
-    (lambda s, xD: 1.0 / s, lambda t: numpy.ones_like(t), 1e-12),
+    (lambda s, xD: 1.0 / s, lambda t: numpy.ones_like(t), STEHFEST_ROUNDING),
     (lambda s, xD: 1.0 / s ** 2, lambda t: t, 2e-4),               # 1.00015406 t
     (lambda s, xD: 1.0 / (s + 1.0), lambda t: numpy.exp(-t), None),
     (lambda s, xD: k0(numpy.sqrt(s)) / s, lambda t: 0.5 * exp1(1.0 / (4.0 * t)), 2e-3),
@@ -68,7 +71,7 @@ def test_rate_inversion_writes_its_transform_back_and_inverts_it():
         return arrays[-1]
 
     t = numpy.array([0.5, 2.0])
-    numpy.testing.assert_allclose(StehfestQ(model, None, t), 1.0, rtol=1e-12)
+    numpy.testing.assert_allclose(StehfestQ(model, None, t), 1.0, rtol=STEHFEST_ROUNDING)
     s = numpy.concatenate([k * LN2 / t[j] for j in range(2) for k in [numpy.arange(1, 9)]])
     numpy.testing.assert_allclose(arrays[0], 1.0 / s, rtol=1e-15)  # 1/(s^2 * (1/s))
 
@@ -96,4 +99,4 @@ def test_failures():
                   numpy.array([1.0]))
     # longer answers are fine; the extra values are ignored
     assert StehfestP(lambda s, xD: numpy.concatenate([1.0 / s, [numpy.nan]]), None,
-                     numpy.array([1.0]))[0] == pytest.approx(1.0, rel=1e-12)
+                     numpy.array([1.0]))[0] == pytest.approx(1.0, rel=STEHFEST_ROUNDING)

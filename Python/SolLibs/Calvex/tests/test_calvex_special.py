@@ -243,7 +243,9 @@ def test_stehfest_inversions():
         return 1.0 / s.base
 
     t = np.array([0.5, 1.0, 7.0])
-    assert np.allclose(InverseLaplace.Stehfest(one_over_s, t).base, 1.0, rtol=0, atol=1e-12)
+    # The eight weights sum to 5.4e4 in size while their sum is 0: inverting 1/s
+    # rounds to about 5.4e4 u = 6e-12.
+    assert np.allclose(InverseLaplace.Stehfest(one_over_s, t).base, 1.0, rtol=0, atol=1e-11)
     assert len(calls) == 1 and calls[0].size == 24
     assert calls[0][:8].tolist() == [k * (0.693147180559945 / 0.5) for k in range(1, 9)]
     y = InverseLaplace.Stehfest(lambda s: 1.0 / s.base ** 2, np.array([3.0])).base[0]
@@ -272,10 +274,11 @@ def _gaver_stehfest_mp(F, t, L):
     return float(total * ln2 / t)
 
 
-@pytest.mark.parametrize("L, tol", [(8, 1e-12), (16, 3e-7), (20, 1e-4)])
+@pytest.mark.parametrize("L, tol", [(8, 1e-11), (16, 3e-7), (20, 1e-4)])
 def test_gaver_stehfest_against_high_precision(L, tol):
     # With factorials from an approximate gamma function the errors of 1/s at
-    # t = 1 were 1.2e-3 (L = 16) and 0.49 (L = 20); only rounding is left here.
+    # t = 1 were 1.2e-3 (L = 16) and 0.49 (L = 20); only rounding is left here
+    # (at L = 8 the weights' 5.4e4 in size times u, 6e-12).
     t = np.array([0.3, 1.0, 4.0])
     ones = InverseLaplace.Gaver_Stehfest(lambda s: 1.0 / s.base, t, L).base
     assert np.allclose(ones, 1.0, rtol=0, atol=tol)
