@@ -90,7 +90,9 @@ endfunction()
 # tavix_add_pytest(<name> <folder> [ENV <VAR=value...>])
 # Runs one pytest suite with Debian's interpreter, which has NumPy and SciPy.
 # The test_*.py files of a Python module (Python/*/<Name>/tests) are registered
-# by Python/CMakeLists.txt; any other test_*.py needs a call of this.
+# by Python/CMakeLists.txt; any other test_*.py needs a call of this. BLAS runs
+# on one thread, as in the program's interpreter (a threaded OpenBLAS made the
+# deconvolution suite 30 times slower).
 function(tavix_add_pytest name folder)
   if(NOT TAVIX_BUILD_TESTS)
     return()
@@ -100,7 +102,7 @@ function(tavix_add_pytest name folder)
            COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider ${folder}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;${ARG_ENV}")
+    ENVIRONMENT "TAVIX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAVIX_BINARY_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1;OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1;${ARG_ENV}")
 endfunction()
 
 option(TAVIX_BUILD_FUZZ "Build the libFuzzer targets (needs clang)" OFF)

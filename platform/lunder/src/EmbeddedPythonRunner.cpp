@@ -4,6 +4,7 @@
 #include "tavix/lunder/EmbeddedPythonRunner.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -181,6 +182,14 @@ bool TEmbeddedPythonRunner::LoadPython(std::string& error) {
         } catch (const std::exception& e) {
             return fail(e.what());
         }
+    }
+
+    // One thread for NumPy's and SciPy's BLAS unless the user asked for more:
+    // the modules' matrices are small, and a threaded OpenBLAS spends its time
+    // waking its threads (a deconvolution took 60 s in place of 3 with it). Read
+    // by the library when NumPy loads it, so set before the interpreter starts.
+    for (const char* name : {"OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS"}) {
+        ::setenv(name, "1", 0);
     }
 
     // UTF-8 everywhere, whatever the process locale says.

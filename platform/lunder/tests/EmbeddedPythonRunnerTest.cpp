@@ -174,6 +174,11 @@ TEST(EmbeddedPythonRunner, SearchPathAndStopMarkerComeFromTheConfiguration) {
     EXPECT_TRUE(distPackages) << path.dump();
     EXPECT_EQ(answer["stop_file"], config.StopFileName.string());
     EXPECT_EQ(answer["log_file"], config.LogFileName.string());
+    // BLAS's thread count is set (1 where the user's environment gave none)
+    // before NumPy loads it.
+    const char* threads = std::getenv("OPENBLAS_NUM_THREADS");
+    ASSERT_NE(threads, nullptr);
+    EXPECT_EQ(answer["blas_threads"], threads);
 
     // The marker is seen by the Python side as long as it exists.
     EXPECT_EQ(answer["stopped"], true);

@@ -33,6 +33,7 @@ class WTM:
             "sys_path": sys.path,
             "cwd": os.getcwd(),
             "stop_file": os.environ.get("TAVIX_STOP_FILE"),
+            "blas_threads": os.environ.get("OPENBLAS_NUM_THREADS"),
             "log_file": os.environ.get("TAVIX_LOG_FILE"),
             "stopped": not os.path.exists(os.environ.get("TAVIX_STOP_FILE", "")),
         }
