@@ -12,9 +12,9 @@
 namespace tavix {
 namespace {
 
-using test::ReadMatrixReference;
 using test::kNumPyInverse;
 using test::kNumPyProduct;
+using test::ReadMatrixReference;
 using test::RelativeError;
 
 std::unique_ptr<TMatrix> FromReference(const Eigen::MatrixXd& m) {

@@ -11,9 +11,9 @@
 namespace tavix {
 namespace {
 
-using test::ReadMatrixReference;
 using test::kNumPyInverse;
 using test::kNumPyProduct;
+using test::ReadMatrixReference;
 using test::RelativeError;
 
 std::unique_ptr<TTavixMatrix1> FromReference(const Eigen::MatrixXd& m) {
