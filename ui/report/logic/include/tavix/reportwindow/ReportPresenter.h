@@ -10,6 +10,7 @@
 #include "tavix/reportwindow/TestDataView.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,24 @@ public:
     std::string EditItem(int row, const std::string& text);
     // The tick of a shown record row (a top-level row, or a child of a group row).
     void SetRecordRowOutput(int row, int child, bool checked);
+    // The tick of item row `row` of the shown item table.
+    void SetItemOutput(int row, bool checked);
+    // Every tick the user gives an item or record row is kept from the click on:
+    // each later filling of its table (another node shown and this one again, the
+    // collection of an export) gives the row the user's tick in place of the saved
+    // or template one, until the window is set up again.
+    bool HasKeptTicks() const { return !KeptTicks_.empty(); }
+
+    // The catalogue's tool bar: every node ticked or unticked; the catalogue
+    // rebuilt with the saved defaults (LoadDefaultBtn) or whole and ticked
+    // (ResetBtn); the ticks saved as the template's defaults (SaveDefaultBtn, then
+    // rebuilt with them). The shown node is dropped by a rebuild.
+    void SetAllTicks(bool checked);
+    void ReloadCatalogue(bool applyDefaults);
+    void SaveCatalogueDefaults();
+    // SaveStateBtn: the ticks and kept values of the filled tables written into the
+    // set's content file and Additional_Info.ini (EFileError when one cannot be).
+    void SaveReportState();
     // After an entry form closed with OK: the node is filled and shown again, so
     // its items read the resized arrays afresh.
     void RefreshCurrentNode();
@@ -95,8 +114,17 @@ private:
     void BuildTestDataList();
     TDeriveAnalyData TestDataGrid(const TReportTestData& entry) const;
 
+    class TKeptTicksFill;
+    // The user's ticks by table id: item rows by position, record rows by their
+    // result key (position "#n" for a row without one).
+    void KeepTick(int tableId, std::string key, bool checked);
+    void ApplyKeptTicks(int tableId);
+    TCatalogueSource CatalogueSource() const;
+
     TDocumentSession& Session_;
     IReportFill& Fill_;
+    std::unique_ptr<IReportFill> Kept_; // Fill_, then the kept ticks
+    std::map<int, std::map<std::string, bool>> KeptTicks_;
     IReportExport& Export_;
     TReportSetup Setup_;
     std::unique_ptr<TTemplateSet> Set_;
