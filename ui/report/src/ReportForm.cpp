@@ -4,6 +4,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
+#include "tavix/report/export/ReportSnapshot.h"
 #include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/reportwindow/EntryForms.h"
 #include "tavix/reportwindow/ItemView.h"
@@ -474,6 +475,7 @@ void TS_ReportFrm::ShowItems() {
                        : QString());
     }
     DataTree->setHorizontalHeaderLabels(titles);
+    const TCodeNameFunction names = WellTypeSettingNames(Session_.CurrentState.CurrentLanguageName);
     for (int r = 0; table && r < table->Count(); ++r) {
         const TReportData& item = table->GetItem(r);
         auto* tick = new QTableWidgetItem;
@@ -481,9 +483,16 @@ void TS_ReportFrm::ShowItems() {
         tick->setCheckState(item.IsOut ? Qt::Checked : Qt::Unchecked);
         auto* caption = new QTableWidgetItem(ToQString(item.Caption));
         caption->setFlags(Qt::ItemIsEnabled);
+        // Coded values (well sort, test-well type, fluid type) and the flow-period
+        // type by their names, as the Word file writes them.
+        int recordId = -1;
+        try {
+            recordId = std::stoi(item.RecordID);
+        } catch (const std::exception&) {
+        }
         std::string shown;
         try {
-            shown = item.GetText();
+            shown = ReportDataText(item, Presenter_->View().TableId, recordId, names);
         } catch (const ETavixError&) {
         }
         auto* value = new QTableWidgetItem(ToQString(shown));

@@ -9,6 +9,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -17,6 +18,7 @@
 #include "tavix/ui/report/ReportWindows.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -34,11 +36,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TTicksFixture {
-    TTicksFixture() {
+    explicit TTicksFixture(const std::string& language = "chinese") {
         Main = std::make_unique<TdmMain>(
             test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
-        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentLanguageName = language;
         Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
+            return Factory.CreateModel(code, m);
+        };
         WriteDemoDocument(
             Session, File,
             {.State = TDemoState::ModelChosen, .ReportData = true, .StoredResults = true});
@@ -104,16 +109,21 @@ struct TTicksFixture {
         }
         return out;
     }
-    // The texts of every table cell of the exported report, read with python-docx.
-    std::string ReportTableText() const {
+    // The texts of every table cell of the exported report (with paragraphs: every
+    // paragraph first), read with python-docx.
+    std::string ReportTableText(bool paragraphs = false) const {
         QProcess python;
-        python.start("/usr/bin/python3", {"-c",
-                                          "import sys, docx\n"
-                                          "d = docx.Document(sys.argv[1])\n"
-                                          "for t in d.tables:\n"
-                                          "    for row in t.rows:\n"
-                                          "        print('|'.join(c.text for c in row.cells))\n",
-                                          QString::fromStdString(Target.string())});
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      "import sys, docx\n"
+                      "d = docx.Document(sys.argv[1])\n"
+                      "if sys.argv[2] == '1':\n"
+                      "    for p in d.paragraphs:\n"
+                      "        print(p.text)\n"
+                      "for t in d.tables:\n"
+                      "    for row in t.rows:\n"
+                      "        print('|'.join(c.text for c in row.cells))\n",
+                      QString::fromStdString(Target.string()), paragraphs ? "1" : "0"});
         EXPECT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return python.readAllStandardOutput().toStdString();
@@ -123,6 +133,7 @@ struct TTicksFixture {
     test::TTempDir Folder;
     test::TScopedTavixHome Home{Folder.Path() / "home"};
     std::unique_ptr<TdmMain> Main;
+    TModelFactory Factory;
     TDocumentSession Session;
     fs::path File = Folder.Path() / "oil.tavix";
     fs::path Target = Folder.Path() / "report.docx";
@@ -187,6 +198,46 @@ TEST(ReportTicks, UntickedRowsStayOutFromTheClickThroughSavedStateToTheWordFile)
                 EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
             }
         }
+    }
+}
+
+// Coded values by their names, the flow-period type computed and memo 43 the
+// model's name, in the window and in the Word file, in both languages.
+TEST(ReportTicks, CodedValuesFlowPeriodTypeAndModelNameAreShownByName) {
+    struct TCase {
+        std::string Language;
+        std::vector<std::string> Names; // well sort, fluid type, test-well type, period type
+        std::string Model;
+    };
+    const TCase cases[] = {
+        {"chinese", {"直井", "油单相", "常规试井", "单流动期压力恢复"}, "均质无限大"},
+        {"english",
+         {"Vertical well", "Oil, single phase", "Conventional test", "Single: build-up"},
+         "Vertical well, homogeneous, infinite model"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TTicksFixture f(c.Language);
+        auto w = f.Open();
+        std::string shown;
+        for (const char* node : {"0", "21", "31"}) {
+            TTicksFixture::Click(*w, node);
+            for (int r = 0; r < w->DataTree->rowCount(); ++r) {
+                shown += ToUtf8(w->DataTree->item(r, 2)->text()) + "\n";
+            }
+        }
+        for (const std::string& name : c.Names) {
+            EXPECT_NE(shown.find(name + "\n"), std::string::npos) << name << "\n" << shown;
+        }
+        TTicksFixture::Click(*w, "43");
+        EXPECT_EQ(ToUtf8(w->MemoTree->toPlainText()), c.Model);
+        w->ExportBtn->click();
+        ASSERT_EQ(f.Exports, 1);
+        const std::string text = f.ReportTableText(true);
+        for (const std::string& name : c.Names) {
+            EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+        }
+        EXPECT_NE(text.find(c.Model), std::string::npos) << text;
     }
 }
 

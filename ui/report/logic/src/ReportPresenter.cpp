@@ -1,5 +1,8 @@
 #include "tavix/reportwindow/ReportPresenter.h"
 
+#include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
@@ -55,7 +58,20 @@ public:
     void FillNodeData(const TCatalogueNode& node, TReportTables& tables,
                       TReportDocument& document) override {
         Presenter_.Fill_.FillNodeData(node, tables, document);
-        Presenter_.ApplyKeptTicks(CatalogueIdOf(node.Index));
+        const int id = CatalogueIdOf(node.Index);
+        // Memo 43 shows the interpretation model's name when a model is open.
+        TReportTable* memo = id == 43 ? tables.ItemTable(43) : nullptr;
+        if (memo && memo->Count() > 0 && !document.ModelDisplayName.empty()) {
+            TReportData& item = memo->GetItem(0);
+            try {
+                item.SetValue(document.ModelDisplayName);
+            } catch (const ETavixError&) {
+                // A document without the memo's row: the memo shows the report's
+                // own text of the name.
+                item.Bind(&document, TDocKey{TDocTable::ReportTexts, -1, "ModelDisplayName"});
+            }
+        }
+        Presenter_.ApplyKeptTicks(id);
     }
 
 private:
@@ -66,6 +82,34 @@ TReportPresenter::TReportPresenter(TDocumentSession& session, IReportFill& fill,
                                    IReportExport& exporter)
     : Session_(session), Fill_(fill), Kept_(std::make_unique<TKeptTicksFill>(*this)),
       Export_(exporter) {}
+
+namespace {
+
+// A value of a name list of the language's folder; empty when the file, the
+// section or the key is missing.
+std::string NameListValue(const std::string& language, const char* file, const char* section,
+                          const std::string& key) {
+    try {
+        const TIniFile ini(Folders().ProgramFolder / "Config" / "language" / language / file);
+        return ini.ReadString(section, key, "");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType) {
+    return ReportFlowPeriodTypeName(fluidKind, NameListValue(language, "FlowPeriodTypeName.ini",
+                                                             "FlowPeriodTypeName",
+                                                             std::to_string(periodType)));
+}
+
+std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code) {
+    return code.empty() ? std::string()
+                        : NameListValue(language, "ModelName.ini", "ModelName",
+                                        ModelNameCode(fluidKind, code));
+}
 
 namespace {
 
@@ -160,6 +204,12 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
     Set_ = LoadTemplateSet(setup.ReportKind, fluid, setup.Language, setup.Folders);
     Document_.SetBase(document ? &document->BaseData : nullptr);
     Document_.DocumentKey = document ? ReportDocumentKey(Session_.FileName().string()) : "";
+    // The texts the report's values point at: the current period's type and the
+    // model's name, in the report's language.
+    Document_.FlowPeriodTypeText =
+        ReportFlowPeriodTypeText(setup.Language, fluid, Session_.CurrentState.CurrentPeriodType);
+    Document_.ModelDisplayName = ReportModelName(
+        setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
 
     // The pictures as stored, whatever their format: one that cannot be shown
     // still has its node and shows a placeholder naming it.

@@ -50,6 +50,13 @@ struct TNodeView {
 // report folders and the multi-layer captions of the language.
 TReportSetup ReportSetupOf(int reportKind, const std::string& language);
 
+// The name of a flow-period type (FlowPeriodTypeName.ini of the language, by the
+// type's number) as the report shows it (ReportFlowPeriodTypeName); the model's
+// name of ModelName.ini under its code for the fluid kind (ModelNameCode).
+// Empty when the list has none.
+std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType);
+std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code);
+
 class TReportPresenter {
 public:
     TReportPresenter(TDocumentSession& session, IReportFill& fill, IReportExport& exporter);
