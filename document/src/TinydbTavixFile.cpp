@@ -929,6 +929,12 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
                                  const std::string& lineName, const std::string& lineColor,
                                  double lineDot, double lineSlop, const TTestDataRecord& points) {
     const std::string text = FormatLineData(points);
+    // The name is the curve's label (an English series title is often longer
+    // than the column): it is cut to the column's bytes at a character boundary,
+    // where any other text that does not fit is refused.
+    std::string name = lineName;
+    while (Utf8ToGb18030(name).size() > 20)
+        name = TruncateUtf8(name, name.size() - 1);
     RequireOpen();
     tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("LineInformationTable"));
@@ -948,7 +954,7 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
         SetInt(*Table_, "ChartTypeId", chartTypeId);
         SetInt(*Table_, "CoorTypeId", coorTypeId);
         SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
-        SetText(*Table_, "LineName", lineName);
+        SetText(*Table_, "LineName", name);
         SetText(*Table_, "LineColor", lineColor);
         SetInt(*Table_, "LineDot", std::llround(lineDot));
         SetFloat(*Table_, "LineSlop", lineSlop);

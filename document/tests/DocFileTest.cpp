@@ -153,6 +153,30 @@ TEST(DocFileNew, ChartIndexIsUniqueOverTitleCoordinateAndMethod) {
     EXPECT_EQ(pics[0].ChartTitle, "新标题");
 }
 
+// A line's name is its curve's label: one longer than the column (20 bytes of
+// the document's text) is kept cut at a character boundary, not refused.
+TEST(DocFileNew, LongLineNamesAreCutAtACharacter) {
+    TTempDir dir;
+    TTinydbTavixFile f;
+    f.CreateDocument(Info(dir / "d.tavix"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"Measured pressure derivative", "Measured pressure de"},
+        {"实际压力导数曲线双对数图上", "实际压力导数曲线双对"}, // 2 bytes a character
+        {"实测 pressure", "实测 pressure"},
+    };
+    int id = 1;
+    for (const auto& [name, kept] : cases) {
+        f.WriteLine(id, 92, 0, 3, name, "0", 2, 0, Series({1, 10}, {2.5, 3}));
+        TLineInformationRecord line;
+        line.LineId = id++;
+        line.ChartTypeId = 92;
+        line.AnalMethTypeId = 3;
+        TTestDataRecord pts;
+        ASSERT_TRUE(f.ReadLine(line, pts)) << name;
+        EXPECT_EQ(line.LineName, kept);
+    }
+}
+
 // ---- A populated document through close and reopen ---------------------------------------------
 
 struct TPopulated {

@@ -4,6 +4,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
+#include "tavix/report/export/ReportSnapshot.h"
 #include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/reportwindow/EntryForms.h"
 #include "tavix/reportwindow/ItemView.h"
@@ -186,10 +187,31 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     DataWHBtn = new QPushButton(this);
     DataWHBtn->setObjectName("DataWHBtn");
     DataWHBtn->setEnabled(false);
+    SaveStateBtn = new QToolButton(this);
+    SaveStateBtn->setObjectName("SaveStateBtn");
     bar->addWidget(ExportBtn);
     bar->addWidget(btnOutput);
     bar->addWidget(DataWHBtn);
+    bar->addWidget(SaveStateBtn);
     bar->addStretch(1);
+    auto* catalogueBar = new QHBoxLayout;
+    const auto tool = [&](QToolButton*& button, const char* name) {
+        button = new QToolButton(this);
+        button->setObjectName(name);
+        catalogueBar->addWidget(button);
+    };
+    tool(AllExpandBtn, "AllExpandBtn");
+    tool(AllColpandBtn, "AllColpandBtn");
+    tool(AllSelectBtn, "AllSelectBtn");
+    tool(AllNotBtn, "AllNotBtn");
+    tool(ResetBtn, "ResetBtn");
+    tool(SaveDefaultBtn, "SaveDefaultBtn");
+    tool(LoadDefaultBtn, "LoadDefaultBtn");
+    catalogueBar->addStretch(1);
+    Ask = [this](const std::string& text) {
+        return ShowMessageDialog(this, text, Text("message16"),
+                                 Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
+    };
 
     CatTree = new QTreeWidget(this);
     CatTree->setObjectName("CatTree");
@@ -223,7 +245,12 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     Pages->addWidget(TestDataTree);
 
     auto* split = new QSplitter(this);
-    split->addWidget(CatTree);
+    auto* cataloguePane = new QWidget(this);
+    auto* catalogueLayout = new QVBoxLayout(cataloguePane);
+    catalogueLayout->setContentsMargins(0, 0, 0, 0);
+    catalogueLayout->addLayout(catalogueBar);
+    catalogueLayout->addWidget(CatTree, 1);
+    split->addWidget(cataloguePane);
     split->addWidget(Pages);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 640});
@@ -270,7 +297,56 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
         DrawView();
     });
     connect(DataWHBtn, &QPushButton::clicked, this, &TS_ReportFrm::DataWHBtnClick);
+    connect(AllExpandBtn, &QToolButton::clicked, CatTree, &QTreeWidget::expandAll);
+    connect(AllColpandBtn, &QToolButton::clicked, CatTree, &QTreeWidget::collapseAll);
+    for (QToolButton* button : {AllSelectBtn, AllNotBtn}) {
+        connect(button, &QToolButton::clicked, this, [this, button] {
+            Presenter_->SetAllTicks(button == AllSelectBtn);
+            Filling_ = true;
+            for (QTreeWidgetItemIterator it(CatTree); *it; ++it) {
+                if (const TCatalogueNode* shown = NodeOf(*it)) {
+                    (*it)->setCheckState(0, shown->Checked ? Qt::Checked : Qt::Unchecked);
+                }
+            }
+            Filling_ = false;
+        });
+    }
+    connect(SaveDefaultBtn, &QToolButton::clicked, this, [this] {
+        if (Ask(Text("message291"))) {
+            Guarded([this] { Presenter_->SaveCatalogueDefaults(); });
+            CatalogueRebuilt();
+        }
+    });
+    connect(LoadDefaultBtn, &QToolButton::clicked, this, [this] {
+        if (Ask(Text("message403"))) {
+            Presenter_->ReloadCatalogue(true);
+            CatalogueRebuilt();
+        }
+    });
+    connect(ResetBtn, &QToolButton::clicked, this, [this] {
+        if (Ask(Text("message375"))) {
+            Presenter_->ReloadCatalogue(false);
+            CatalogueRebuilt();
+        }
+    });
+    connect(SaveStateBtn, &QToolButton::clicked, this,
+            [this] { Guarded([this] { Presenter_->SaveReportState(); }); });
     ApplyLanguage(Session_.CurrentState.CurrentLanguageName);
+}
+
+void TS_ReportFrm::Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ShowMessage(e.what());
+    }
+}
+
+void TS_ReportFrm::CatalogueRebuilt() {
+    FillCatalogue();
+    const auto& roots = Presenter_->Catalogue().Roots();
+    ShowNode(roots.empty() ? nullptr : roots.front().get());
+    FillCatalogue(); // the shown node becomes the current item
 }
 
 TS_ReportFrm::~TS_ReportFrm() = default;
@@ -287,6 +363,16 @@ void TS_ReportFrm::ApplyLanguage(const std::string& language) {
     ExportBtn->setToolTip(text("message4323"));
     btnOutput->setText(text("message4324"));
     DataWHBtn->setText(text("message4322"));
+    const std::pair<QToolButton*, const char*> tools[] = {
+        {AllExpandBtn, "message4745"},   {AllColpandBtn, "message4746"},
+        {AllSelectBtn, "message4747"},   {AllNotBtn, "message4748"},
+        {ResetBtn, "message4749"},       {SaveDefaultBtn, "message4750"},
+        {LoadDefaultBtn, "message4751"}, {SaveStateBtn, "message4752"},
+    };
+    for (const auto& [button, key] : tools) {
+        button->setText(text(key));
+        button->setToolTip(text(key));
+    }
     const TTemplateSetChoice choice = ChooseTemplateSet(ReportKind_, 0);
     if (!choice.CaptionKey.empty()) {
         setWindowTitle(ToQString(GetMessageText(choice.CaptionKey, language)));
@@ -389,6 +475,7 @@ void TS_ReportFrm::ShowItems() {
                        : QString());
     }
     DataTree->setHorizontalHeaderLabels(titles);
+    const TCodeNameFunction names = WellTypeSettingNames(Session_.CurrentState.CurrentLanguageName);
     for (int r = 0; table && r < table->Count(); ++r) {
         const TReportData& item = table->GetItem(r);
         auto* tick = new QTableWidgetItem;
@@ -396,9 +483,16 @@ void TS_ReportFrm::ShowItems() {
         tick->setCheckState(item.IsOut ? Qt::Checked : Qt::Unchecked);
         auto* caption = new QTableWidgetItem(ToQString(item.Caption));
         caption->setFlags(Qt::ItemIsEnabled);
+        // Coded values (well sort, test-well type, fluid type) and the flow-period
+        // type by their names, as the Word file writes them.
+        int recordId = -1;
+        try {
+            recordId = std::stoi(item.RecordID);
+        } catch (const std::exception&) {
+        }
         std::string shown;
         try {
-            shown = item.GetText();
+            shown = ReportDataText(item, Presenter_->View().TableId, recordId, names);
         } catch (const ETavixError&) {
         }
         auto* value = new QTableWidgetItem(ToQString(shown));
@@ -432,7 +526,7 @@ void TS_ReportFrm::ItemChanged(int row, int column) {
     }
     TReportData& item = view.Items->GetItem(row);
     if (column == 0) {
-        item.IsOut = DataTree->item(row, 0)->checkState() == Qt::Checked;
+        Presenter_->SetItemOutput(row, DataTree->item(row, 0)->checkState() == Qt::Checked);
         return;
     }
     if (column != 2) {

@@ -1,5 +1,8 @@
 #include "tavix/reportwindow/ReportPresenter.h"
 
+#include "tavix/core/Errors.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
@@ -48,19 +51,165 @@ TReportSetup ReportSetupOf(int reportKind, const std::string& language) {
     return setup;
 }
 
+// The window's fill: the document's, then the user's ticks over it.
+class TReportPresenter::TKeptTicksFill : public IReportFill {
+public:
+    explicit TKeptTicksFill(TReportPresenter& presenter) : Presenter_(presenter) {}
+    void FillNodeData(const TCatalogueNode& node, TReportTables& tables,
+                      TReportDocument& document) override {
+        Presenter_.Fill_.FillNodeData(node, tables, document);
+        const int id = CatalogueIdOf(node.Index);
+        // Memo 43 shows the interpretation model's name when a model is open.
+        TReportTable* memo = id == 43 ? tables.ItemTable(43) : nullptr;
+        if (memo && memo->Count() > 0 && !document.ModelDisplayName.empty()) {
+            TReportData& item = memo->GetItem(0);
+            try {
+                item.SetValue(document.ModelDisplayName);
+            } catch (const ETavixError&) {
+                // A document without the memo's row: the memo shows the report's
+                // own text of the name.
+                item.Bind(&document, TDocKey{TDocTable::ReportTexts, -1, "ModelDisplayName"});
+            }
+        }
+        Presenter_.ApplyKeptTicks(id);
+    }
+
+private:
+    TReportPresenter& Presenter_;
+};
+
 TReportPresenter::TReportPresenter(TDocumentSession& session, IReportFill& fill,
                                    IReportExport& exporter)
-    : Session_(session), Fill_(fill), Export_(exporter) {}
+    : Session_(session), Fill_(fill), Kept_(std::make_unique<TKeptTicksFill>(*this)),
+      Export_(exporter) {}
+
+namespace {
+
+// A value of a name list of the language's folder; empty when the file, the
+// section or the key is missing.
+std::string NameListValue(const std::string& language, const char* file, const char* section,
+                          const std::string& key) {
+    try {
+        const TIniFile ini(Folders().ProgramFolder / "Config" / "language" / language / file);
+        return ini.ReadString(section, key, "");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType) {
+    return ReportFlowPeriodTypeName(fluidKind, NameListValue(language, "FlowPeriodTypeName.ini",
+                                                             "FlowPeriodTypeName",
+                                                             std::to_string(periodType)));
+}
+
+std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code) {
+    return code.empty() ? std::string()
+                        : NameListValue(language, "ModelName.ini", "ModelName",
+                                        ModelNameCode(fluidKind, code));
+}
+
+namespace {
+
+// The key a record row's tick is kept under.
+std::string RecordTickKey(const TReportRecData& record, int index) {
+    return record.StateKey.empty() ? "#" + std::to_string(index) : record.StateKey;
+}
+
+} // namespace
+
+void TReportPresenter::KeepTick(int tableId, std::string key, bool checked) {
+    KeptTicks_[tableId][std::move(key)] = checked;
+}
+
+void TReportPresenter::ApplyKeptTicks(int tableId) {
+    const auto kept = KeptTicks_.find(tableId);
+    if (kept == KeptTicks_.end()) {
+        return;
+    }
+    if (TReportTable* items = Tables_.ItemTable(tableId)) {
+        for (int i = 0; i < items->Count(); ++i) {
+            if (auto tick = kept->second.find(std::to_string(i)); tick != kept->second.end()) {
+                items->GetItem(i).IsOut = tick->second;
+            }
+        }
+    }
+    if (TRecReportTable* records = Tables_.RecordTable(tableId)) {
+        for (int i = 0; i < records->Count(); ++i) {
+            TReportRecData& record = records->GetItem(i);
+            if (auto tick = kept->second.find(RecordTickKey(record, i));
+                tick != kept->second.end()) {
+                record.IsOut = tick->second;
+            }
+        }
+    }
+}
+
+void TReportPresenter::SetItemOutput(int row, bool checked) {
+    if (View_.Items == nullptr || row < 0 || row >= View_.Items->Count()) {
+        return;
+    }
+    View_.Items->GetItem(row).IsOut = checked;
+    KeepTick(View_.TableId, std::to_string(row), checked);
+}
+
+TCatalogueSource TReportPresenter::CatalogueSource() const {
+    const TDataManager* document = Session_.DataManager();
+    const std::string* code = Session_.CurrentModel ? &Session_.CurrentModel->ModelCode : nullptr;
+    return CatalogueSourceOf(document, &Tables_.Pictures(), code, Setup_.Language);
+}
+
+void TReportPresenter::SetAllTicks(bool checked) {
+    Catalogue_.SetAllTicks(checked);
+}
+
+void TReportPresenter::ReloadCatalogue(bool applyDefaults) {
+    if (!Set_) {
+        return;
+    }
+    View_ = {};
+    Current_ = nullptr;
+    Catalogue_.Reload(Set_->Tree.GetRoot(), applyDefaults, CatalogueSource());
+    if (MultiLayer_) {
+        SwapMultiLayerCaption(Catalogue_, Setup_.MultiWellCaption, Setup_.MultiWellTimeCaption);
+    }
+}
+
+void TReportPresenter::SaveCatalogueDefaults() {
+    if (!Set_) {
+        return;
+    }
+    tavix::SaveCatalogueDefaults(*Set_, Catalogue_);
+    ReloadCatalogue(true);
+}
+
+void TReportPresenter::SaveReportState() {
+    if (!Set_) {
+        return;
+    }
+    const TDataManager* document = Session_.DataManager();
+    TReportStateFiles files = OpenReportStateFiles(Set_->Paths, Setup_.Language);
+    tavix::SaveReportState(Tables_, document ? document->BaseData.WellBaseInfo.WellType : 0, files);
+}
 
 void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
     Setup_ = setup;
     View_ = {};
     Current_ = nullptr;
+    KeptTicks_.clear();
     TDataManager* document = Session_.DataManager();
     const int fluid = document ? document->BaseData.WellBaseInfo.LiquidType : 0;
     Set_ = LoadTemplateSet(setup.ReportKind, fluid, setup.Language, setup.Folders);
     Document_.SetBase(document ? &document->BaseData : nullptr);
     Document_.DocumentKey = document ? ReportDocumentKey(Session_.FileName().string()) : "";
+    // The texts the report's values point at: the current period's type and the
+    // model's name, in the report's language.
+    Document_.FlowPeriodTypeText =
+        ReportFlowPeriodTypeText(setup.Language, fluid, Session_.CurrentState.CurrentPeriodType);
+    Document_.ModelDisplayName = ReportModelName(
+        setup.Language, fluid, Session_.CurrentModel ? Session_.CurrentModel->ModelCode : "");
 
     // The pictures as stored, whatever their format: one that cannot be shown
     // still has its node and shows a placeholder naming it.
@@ -82,7 +231,7 @@ void TReportPresenter::InitReportWindow(const TReportSetup& setup) {
     if (MultiLayer_) {
         SwapMultiLayerCaption(Catalogue_, setup.MultiWellCaption, setup.MultiWellTimeCaption);
     }
-    CollectCheckedItems(Catalogue_, Tables_, Fill_, Document_);
+    CollectCheckedItems(Catalogue_, Tables_, *Kept_, Document_);
     if (!Catalogue_.Roots().empty()) {
         ShowNode(Catalogue_.Roots().front().get());
     }
@@ -150,7 +299,7 @@ const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {
     const int whole = ParseCatalogueId(node->Index);
     View_.TableId = id;
     if (whole >= 0 && IsFilledId(whole)) {
-        Fill_.FillNodeData(*node, Tables_, Document_);
+        Kept_->FillNodeData(*node, Tables_, Document_);
         View_.Caption = Set_ ? Set_->Tables.ReadTemplateCaption(node->Index) : std::string();
         View_.HasEntryForm = EntryFormOfTable(id) != nullptr || !WellDataFormOfTable(id).empty();
         switch (ReportTableKindOf(id)) {
@@ -239,7 +388,14 @@ void TReportPresenter::SetRecordRowOutput(int row, int child, bool checked) {
         shown = &shown->Children[static_cast<size_t>(child)];
     }
     shown->Checked = checked;
-    SetRecordGridRowOutput(*View_.Records, View_.TableId, *shown, checked);
+    if (SetRecordGridRowOutput(*View_.Records, View_.TableId, *shown, checked)) {
+        for (int index : shown->Records) {
+            if (index >= 0 && index < View_.Records->Count()) {
+                KeepTick(View_.TableId, RecordTickKey(View_.Records->GetItem(index), index),
+                         checked);
+            }
+        }
+    }
 }
 
 void TReportPresenter::RefreshCurrentNode() {
@@ -253,7 +409,7 @@ void TReportPresenter::ExportReport(bool preview) {
             Captured_ = TestDataGrid(Tables_.TestData().GetItem(at));
         }
     }
-    CollectCheckedItems(Catalogue_, Tables_, Fill_, Document_);
+    CollectCheckedItems(Catalogue_, Tables_, *Kept_, Document_);
     // The tables were filled again: the view is made afresh from them.
     ShowNode(Current_);
     TExportStart start;

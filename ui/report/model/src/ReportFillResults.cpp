@@ -128,11 +128,14 @@ std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const 
     return FormatNumber(decimals, x);
 }
 
+// A result row the saved state says nothing of is output: its node is ticked, and
+// a report that leaves every result out until each row was ticked and saved is
+// not what the user asked for. A flag that cannot be read counts as none.
 bool ResultFlag(const TFillRun& run, std::string_view section, const std::string& key) {
     try {
-        return run.ContentEntry(section, key).Flag(false);
+        return run.ContentEntry(section, key).Flag(true);
     } catch (const EConvertError&) {
-        return false;
+        return true;
     }
 }
 

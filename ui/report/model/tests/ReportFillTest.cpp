@@ -462,12 +462,13 @@ TEST(ReportFill, StoredResultsOfTheDemonstration) {
     // the slope "17.15" has no row.
     EXPECT_EQ(t44.Count(), 2);
     EXPECT_EQ(t44.IndexOf(11, "m"), -1);
-    // kh/mu of the two multi-well analyses, the second output by its saved flag.
+    // kh/mu of the two multi-well analyses, the second output by its saved flag,
+    // the first because no flag was saved for it.
     const TRecReportTable& t6161 = *f.Tables.RecordTable(6161);
     ASSERT_EQ(t6161.Count(), 2);
     EXPECT_EQ(t6161.GetItem(1).StateKey, "92_17.5");
     EXPECT_TRUE(t6161.GetItem(1).IsOut);
-    EXPECT_FALSE(t6161.GetItem(0).IsOut);
+    EXPECT_TRUE(t6161.GetItem(0).IsOut);
     EXPECT_EQ(t6161.GetItem(1).Cells[2], "2061.0728");
     EXPECT_EQ(f.Tables.RecordTable(6157)->Count(), 2);
     EXPECT_EQ(f.Tables.RecordTable(6175)->Count(), 1);
@@ -548,7 +549,9 @@ TEST(ReportFill, ResultTableRules) {
     f.Base().TestInfos.LiquidAMethod = 0;
     f.Base().PseudoPressureTable = {3, {0, 1, 4, 9}, {0, 10, 20, 30}};
     f.State->Content.SetEntry("ResultParam", "90.1", ResultEntry(true));
+    f.State->Content.SetEntry("ResultParam", "90.3", ResultEntry(false));
     f.State->Content.SetEntry("PressureCalculate", "86_90.6", ResultEntry(true));
+    f.State->Content.SetEntry("PressureCalculate", "82_90.6", ResultEntry(false));
 
     for (int id : {44, 45, 6157, 6161, 6175}) {
         f.Fill(id);
@@ -566,27 +569,27 @@ TEST(ReportFill, ResultTableRules) {
     };
     // 44 (11 titles): by report order a4 and a3 (0, in the document's order, which
     // lists the test history's results first), a2 (2), a1 (5), the unknown zz (99);
-    // a1 output by its saved flag.
+    // a3 left out by its saved flag, every row without one output.
     EXPECT_EQ(f.Dump(44),
-              row(11, 0, 0, "90.4", "a4", {{5, "2000.00"}}, "u4") +
+              row(11, 1, 0, "90.4", "a4", {{5, "2000.00"}}, "u4") +
                   row(11, 0, 0, "90.3", "a3", {{7, "1234.57"}}, "u3") +
-                  row(11, 0, 2, "90.2", "a2", {{1, "5.00E-7"}, {9, "250.0000"}}, "u2") +
+                  row(11, 1, 2, "90.2", "a2", {{1, "5.00E-7"}, {9, "250.0000"}}, "u2") +
                   row(11, 1, 5, "90.1", "a1", {{6, "0.000400"}, {9, "1234.567"}}, "u1") +
-                  row(11, 0, 99, "99.9", "zz", {{6, "2.5000"}}, "unit"));
+                  row(11, 1, 99, "99.9", "zz", {{6, "2.5000"}}, "unit"));
     // 45 (5 titles): the log-log result left out; columns by method.
-    EXPECT_EQ(f.Dump(45), row(5, 0, 0, "90.4", "a4", {{1, "1000.00"}}, "u4") +
-                              row(5, 0, 0, "90.3", "a3", {{2, "1234.57"}}, "u3") +
-                              row(5, 0, 2, "90.2", "a2", {{1, "5.00E-7"}, {3, "250.0000"}}, "u2") +
-                              row(5, 0, 5, "90.1", "a1", {{1, "0.000400"}, {3, "1234.567"}}, "u1") +
-                              row(5, 0, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
+    EXPECT_EQ(f.Dump(45), row(5, 1, 0, "90.4", "a4", {{1, "1000.00"}}, "u4") +
+                              row(5, 1, 0, "90.3", "a3", {{2, "1234.57"}}, "u3") +
+                              row(5, 1, 2, "90.2", "a2", {{1, "5.00E-7"}, {3, "250.0000"}}, "u2") +
+                              row(5, 1, 5, "90.1", "a1", {{1, "0.000400"}, {3, "1234.567"}}, "u1") +
+                              row(5, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
     // 6157 (8 titles): a row per result, 4 decimals, 100 more per method; the
     // pseudo-pressure shown as its pressure for methods 81 and 86.
-    EXPECT_EQ(f.Dump(6157), row(8, 0, 0, "17.15", "m", {{1, "3.0000"}}, "unit") +
-                                row(8, 0, 1, "90.6", "pp", {{1, "4.5000"}}, "MPa") +
+    EXPECT_EQ(f.Dump(6157), row(8, 1, 0, "17.15", "m", {{1, "3.0000"}}, "unit") +
+                                row(8, 1, 1, "90.6", "pp", {{1, "4.5000"}}, "MPa") +
                                 row(8, 0, 101, "90.6", "pp", {{2, "30.0000"}}, "MPa") +
                                 row(8, 1, 501, "90.6", "pp", {{6, "4.5000"}}, "MPa"));
-    EXPECT_EQ(f.Dump(6161), row(4, 0, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
-    EXPECT_EQ(f.Dump(6175), row(6, 0, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
+    EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
+    EXPECT_EQ(f.Dump(6175), row(6, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
 
     // The unknown code was reported once for the whole fill.
     TReportFillReport report;

@@ -62,6 +62,8 @@ public:
 
     // Shows a message (text); a message box unless replaced.
     std::function<void(const std::string&)> ShowMessage;
+    // Asks a yes/no question (text); true for yes. A message box unless replaced.
+    std::function<bool(const std::string&)> Ask;
     // Runs an entry form; true when it closed with OK. A modal dialog unless replaced.
     std::function<bool(QDialog&)> RunDialog;
     // Runs a well data window by its class name modally; true when it closed with
@@ -79,8 +81,21 @@ public:
     QToolButton* ExportBtn = nullptr;
     QPushButton* btnOutput = nullptr;
     QPushButton* DataWHBtn = nullptr;
+    // The catalogue's tool bar and the state button.
+    QToolButton* AllExpandBtn = nullptr;
+    QToolButton* AllColpandBtn = nullptr;
+    QToolButton* AllSelectBtn = nullptr;
+    QToolButton* AllNotBtn = nullptr;
+    QToolButton* ResetBtn = nullptr;
+    QToolButton* SaveDefaultBtn = nullptr;
+    QToolButton* LoadDefaultBtn = nullptr;
+    QToolButton* SaveStateBtn = nullptr;
 
 private:
+    // A catalogue rebuilt by a button: the tree drawn again and its first node shown.
+    void CatalogueRebuilt();
+    // Runs a button's action; a file that cannot be written is reported.
+    void Guarded(const std::function<void()>& action);
     void FillCatalogue();
     void DrawView(); // the presenter's view of the focused node
     void ShowItems();

@@ -10,6 +10,7 @@
 #include "tavix/reportwindow/TestDataView.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ struct TNodeView {
 // report folders and the multi-layer captions of the language.
 TReportSetup ReportSetupOf(int reportKind, const std::string& language);
 
+// The name of a flow-period type (FlowPeriodTypeName.ini of the language, by the
+// type's number) as the report shows it (ReportFlowPeriodTypeName); the model's
+// name of ModelName.ini under its code for the fluid kind (ModelNameCode).
+// Empty when the list has none.
+std::string ReportFlowPeriodTypeText(const std::string& language, int fluidKind, int periodType);
+std::string ReportModelName(const std::string& language, int fluidKind, const std::string& code);
+
 class TReportPresenter {
 public:
     TReportPresenter(TDocumentSession& session, IReportFill& fill, IReportExport& exporter);
@@ -77,6 +85,24 @@ public:
     std::string EditItem(int row, const std::string& text);
     // The tick of a shown record row (a top-level row, or a child of a group row).
     void SetRecordRowOutput(int row, int child, bool checked);
+    // The tick of item row `row` of the shown item table.
+    void SetItemOutput(int row, bool checked);
+    // Every tick the user gives an item or record row is kept from the click on:
+    // each later filling of its table (another node shown and this one again, the
+    // collection of an export) gives the row the user's tick in place of the saved
+    // or template one, until the window is set up again.
+    bool HasKeptTicks() const { return !KeptTicks_.empty(); }
+
+    // The catalogue's tool bar: every node ticked or unticked; the catalogue
+    // rebuilt with the saved defaults (LoadDefaultBtn) or whole and ticked
+    // (ResetBtn); the ticks saved as the template's defaults (SaveDefaultBtn, then
+    // rebuilt with them). The shown node is dropped by a rebuild.
+    void SetAllTicks(bool checked);
+    void ReloadCatalogue(bool applyDefaults);
+    void SaveCatalogueDefaults();
+    // SaveStateBtn: the ticks and kept values of the filled tables written into the
+    // set's content file and Additional_Info.ini (EFileError when one cannot be).
+    void SaveReportState();
     // After an entry form closed with OK: the node is filled and shown again, so
     // its items read the resized arrays afresh.
     void RefreshCurrentNode();
@@ -95,8 +121,17 @@ private:
     void BuildTestDataList();
     TDeriveAnalyData TestDataGrid(const TReportTestData& entry) const;
 
+    class TKeptTicksFill;
+    // The user's ticks by table id: item rows by position, record rows by their
+    // result key (position "#n" for a row without one).
+    void KeepTick(int tableId, std::string key, bool checked);
+    void ApplyKeptTicks(int tableId);
+    TCatalogueSource CatalogueSource() const;
+
     TDocumentSession& Session_;
     IReportFill& Fill_;
+    std::unique_ptr<IReportFill> Kept_; // Fill_, then the kept ticks
+    std::map<int, std::map<std::string, bool>> KeptTicks_;
     IReportExport& Export_;
     TReportSetup Setup_;
     std::unique_ptr<TTemplateSet> Set_;

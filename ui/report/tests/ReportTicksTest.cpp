@@ -1,0 +1,284 @@
+// The user's ticks from the click to the Word file, through the report window
+// with the document's own fill and the standard export: rows unticked stay so
+// while other nodes are shown and through an export, the state saved with
+// SaveStateBtn brings them back to a window opened again on the document opened
+// again, and the exported .docx (read back with python-docx) leaves exactly those
+// rows out. The catalogue's tool buttons are there and act.
+
+#include "GuiTestSupport.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/report/ProgressForm.h"
+#include "tavix/ui/report/ReportForm.h"
+#include "tavix/ui/report/ReportWindows.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TTicksFixture {
+    explicit TTicksFixture(const std::string& language = "chinese") {
+        Main = std::make_unique<TdmMain>(
+            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = language;
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
+            return Factory.CreateModel(code, m);
+        };
+        WriteDemoDocument(
+            Session, File,
+            {.State = TDemoState::ModelChosen, .ReportData = true, .StoredResults = true});
+    }
+    // The window as the registry makes it: the document's fill, and the standard
+    // export's progress window run to the end into Target.
+    std::unique_ptr<TS_ReportFrm> Open() {
+        TWindowRegistry registry;
+        RegisterReportWindows(
+            registry, {nullptr, [this](TDocumentSession& session, QWidget* parent) {
+                           return std::make_unique<TProgressExport>(
+                               session, parent,
+                               [this](std::unique_ptr<TS_ProgressFrm> form) { RunExport(*form); });
+                       }});
+        std::unique_ptr<QWidget> made =
+            registry.Create("TS_ReportFrm", {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<TS_ReportFrm> window(dynamic_cast<TS_ReportFrm*>(made.get()));
+        EXPECT_NE(window, nullptr);
+        made.release();
+        window->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        window->Ask = [](const std::string&) { return true; };
+        window->show();
+        return window;
+    }
+    void RunExport(TS_ProgressFrm& form) {
+        fs::remove(Target);
+        form.Presenter().SetFilePath(Target);
+        form.FilePathEdit()->setText(QString::fromStdString(Target.string()));
+        form.ShowMessage = [this](const std::string& text, const std::string&) {
+            Messages.push_back(text);
+        };
+        form.AskReplace = [](const std::string&) { return true; };
+        form.show();
+        form.findChild<QPushButton*>("ExportBtn")->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return form.Presenter().State() == TExportProgressPresenter::TState::Closed; },
+            60000));
+        EXPECT_TRUE(form.Presenter().Result().Written()) << form.Presenter().Result().Message;
+        ++Exports;
+    }
+    // Focuses the catalogue node of an index, as a click on it does.
+    static void Click(TS_ReportFrm& w, const char* index) {
+        for (QTreeWidgetItemIterator it(w.CatTree); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(index)) {
+                w.CatTree->setCurrentItem(*it, 1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no catalogue node " << index;
+    }
+    // The first text cells of the rows the window shows.
+    static std::vector<std::string> ItemCaptions(TS_ReportFrm& w) {
+        std::vector<std::string> out;
+        for (int r = 0; r < w.DataTree->rowCount(); ++r) {
+            out.push_back(ToUtf8(w.DataTree->item(r, 1)->text()));
+        }
+        return out;
+    }
+    static std::vector<std::string> RecordCaptions(TS_ReportFrm& w) {
+        std::vector<std::string> out;
+        for (int r = 0; r < w.RecDataTree->topLevelItemCount(); ++r) {
+            out.push_back(ToUtf8(w.RecDataTree->topLevelItem(r)->text(1)));
+        }
+        return out;
+    }
+    // The texts of every table cell of the exported report (with paragraphs: every
+    // paragraph first), read with python-docx.
+    std::string ReportTableText(bool paragraphs = false) const {
+        QProcess python;
+        python.start("/usr/bin/python3",
+                     {"-c",
+                      "import sys, docx\n"
+                      "d = docx.Document(sys.argv[1])\n"
+                      "if sys.argv[2] == '1':\n"
+                      "    for p in d.paragraphs:\n"
+                      "        print(p.text)\n"
+                      "for t in d.tables:\n"
+                      "    for row in t.rows:\n"
+                      "        print('|'.join(c.text for c in row.cells))\n",
+                      QString::fromStdString(Target.string()), paragraphs ? "1" : "0"});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return python.readAllStandardOutput().toStdString();
+    }
+
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    test::TScopedTavixHome Home{Folder.Path() / "home"};
+    std::unique_ptr<TdmMain> Main;
+    TModelFactory Factory;
+    TDocumentSession Session;
+    fs::path File = Folder.Path() / "oil.tavix";
+    fs::path Target = Folder.Path() / "report.docx";
+    std::vector<std::string> Messages;
+    int Exports = 0;
+};
+
+TEST(ReportTicks, UntickedRowsStayOutFromTheClickThroughSavedStateToTheWordFile) {
+    TTicksFixture f;
+    std::string parameter, result;
+    std::vector<std::string> parameters, results;
+    {
+        auto w = f.Open();
+        TTicksFixture::Click(*w, "24");
+        ASSERT_EQ(w->Pages->currentWidget(), w->DataTree);
+        parameters = TTicksFixture::ItemCaptions(*w);
+        ASSERT_GE(parameters.size(), 3u);
+        parameter = parameters[1];
+        w->DataTree->item(1, 0)->setCheckState(Qt::Unchecked);
+
+        TTicksFixture::Click(*w, "44");
+        ASSERT_EQ(w->Pages->currentWidget(), w->RecDataTree);
+        results = TTicksFixture::RecordCaptions(*w);
+        ASSERT_GE(results.size(), 2u);
+        result = results[1];
+        w->RecDataTree->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+
+        // Elsewhere and back: both rows keep the user's tick.
+        TTicksFixture::Click(*w, "0");
+        TTicksFixture::Click(*w, "24");
+        EXPECT_EQ(w->DataTree->item(1, 0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(w->DataTree->item(0, 0)->checkState(), Qt::Checked);
+        TTicksFixture::Click(*w, "44");
+        EXPECT_EQ(w->RecDataTree->topLevelItem(1)->checkState(0), Qt::Unchecked);
+        // An export collects every table again; the ticks stay.
+        w->ExportBtn->click();
+        ASSERT_EQ(f.Exports, 1);
+        const std::string first = f.ReportTableText();
+        EXPECT_EQ(first.find(parameter), std::string::npos) << first;
+        EXPECT_EQ(first.find(result), std::string::npos) << first;
+
+        w->SaveStateBtn->click();
+        EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
+        w->close();
+    }
+    // The document closed and opened again, a new window on it.
+    f.Session.Close();
+    f.Session.Open(f.File);
+    auto w = f.Open();
+    TTicksFixture::Click(*w, "24");
+    EXPECT_EQ(w->DataTree->item(1, 0)->checkState(), Qt::Unchecked);
+    TTicksFixture::Click(*w, "44");
+    EXPECT_EQ(w->RecDataTree->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    w->ExportBtn->click();
+    ASSERT_EQ(f.Exports, 2);
+    const std::string text = f.ReportTableText();
+    EXPECT_EQ(text.find(parameter), std::string::npos) << parameter << "\n" << text;
+    EXPECT_EQ(text.find(result), std::string::npos) << result << "\n" << text;
+    for (const auto* rows : {&parameters, &results}) {
+        for (const std::string& caption : *rows) {
+            if (caption != parameter && caption != result) {
+                EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+            }
+        }
+    }
+}
+
+// Coded values by their names, the flow-period type computed and memo 43 the
+// model's name, in the window and in the Word file, in both languages.
+TEST(ReportTicks, CodedValuesFlowPeriodTypeAndModelNameAreShownByName) {
+    struct TCase {
+        std::string Language;
+        std::vector<std::string> Names; // well sort, fluid type, test-well type, period type
+        std::string Model;
+    };
+    const TCase cases[] = {
+        {"chinese", {"直井", "油单相", "常规试井", "单流动期压力恢复"}, "均质无限大"},
+        {"english",
+         {"Vertical well", "Oil, single phase", "Conventional test", "Single: build-up"},
+         "Vertical well, homogeneous, infinite model"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        TTicksFixture f(c.Language);
+        auto w = f.Open();
+        std::string shown;
+        for (const char* node : {"0", "21", "31"}) {
+            TTicksFixture::Click(*w, node);
+            for (int r = 0; r < w->DataTree->rowCount(); ++r) {
+                shown += ToUtf8(w->DataTree->item(r, 2)->text()) + "\n";
+            }
+        }
+        for (const std::string& name : c.Names) {
+            EXPECT_NE(shown.find(name + "\n"), std::string::npos) << name << "\n" << shown;
+        }
+        TTicksFixture::Click(*w, "43");
+        EXPECT_EQ(ToUtf8(w->MemoTree->toPlainText()), c.Model);
+        w->ExportBtn->click();
+        ASSERT_EQ(f.Exports, 1);
+        const std::string text = f.ReportTableText(true);
+        for (const std::string& name : c.Names) {
+            EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+        }
+        EXPECT_NE(text.find(c.Model), std::string::npos) << text;
+    }
+}
+
+// The catalogue's tool bar: none and all ticked, the defaults saved (the user's
+// copy of the tree) and loaded, the whole catalogue loaded ticked.
+TEST(ReportTicks, CatalogueButtonsTickSaveAndLoadTheDefaults) {
+    TTicksFixture f;
+    auto w = f.Open();
+    const auto ticks = [&] {
+        std::vector<bool> out;
+        for (const TCatalogueNode* node : w->Presenter().Catalogue().Nodes()) {
+            out.push_back(node->Checked);
+        }
+        return out;
+    };
+    const std::size_t shown = ticks().size();
+    w->AllNotBtn->click();
+    for (bool t : ticks()) {
+        EXPECT_FALSE(t);
+    }
+    w->AllSelectBtn->click();
+    for (bool t : ticks()) {
+        EXPECT_TRUE(t);
+    }
+    // Item 24 unticked and saved as a default: it is left out after loading them.
+    TCatalogueNode* flow = w->Presenter().Catalogue().FindNode("24");
+    ASSERT_NE(flow, nullptr);
+    w->Presenter().Catalogue().SetTick(*flow, false);
+    w->SaveDefaultBtn->click();
+    EXPECT_TRUE(f.Messages.empty());
+    EXPECT_EQ(w->Presenter().Catalogue().FindNode("24"), nullptr);
+    w->LoadDefaultBtn->click();
+    EXPECT_EQ(w->Presenter().Catalogue().FindNode("24"), nullptr);
+    w->ResetBtn->click();
+    ASSERT_NE(w->Presenter().Catalogue().FindNode("24"), nullptr);
+    EXPECT_GE(ticks().size(), shown);
+    w->AllColpandBtn->click();
+    EXPECT_FALSE(w->CatTree->topLevelItem(0)->isExpanded());
+    w->AllExpandBtn->click();
+    EXPECT_TRUE(w->CatTree->topLevelItem(0)->isExpanded());
+}
+
+} // namespace
+} // namespace tavix
