@@ -106,6 +106,21 @@ void SetText(TTinyTable& t, const char* column, std::string_view utf8) {
     f->SetAsString(utf8);
 }
 
+// A label the column may cut: the text as far as it fits the column, ending at
+// a whole character (a series title in English is longer than the line table's
+// name column; the name is shown nowhere but kept for older readers).
+void SetLabel(TTinyTable& t, const char* column, std::string_view utf8) {
+    const TField* f = t.FindField(column);
+    std::string text(utf8);
+    if (f && f->DataType() == tinydb::ftString) {
+        const size_t room = static_cast<size_t>(std::max(f->Size(), 0));
+        while (!text.empty() && Utf8ToGb18030(text).size() > room) {
+            text = TruncateUtf8(text, text.size() - 1);
+        }
+    }
+    SetText(t, column, text);
+}
+
 void SetInt(TTinyTable& t, const char* column, int64_t v) {
     TField* f = t.FindField(column);
     if (!f)
@@ -948,7 +963,7 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
         SetInt(*Table_, "ChartTypeId", chartTypeId);
         SetInt(*Table_, "CoorTypeId", coorTypeId);
         SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
-        SetText(*Table_, "LineName", lineName);
+        SetLabel(*Table_, "LineName", lineName);
         SetText(*Table_, "LineColor", lineColor);
         SetInt(*Table_, "LineDot", std::llround(lineDot));
         SetFloat(*Table_, "LineSlop", lineSlop);

@@ -7,6 +7,7 @@
 #include "../src/Schema.h"
 
 #include "tavix/core/BaseParamCodes.h"
+#include "tavix/core/Encoding.h"
 #include "tavix/core/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -505,6 +506,22 @@ TEST(DocFileForms, TextLongerThanItsColumnIsRefusedAndNothingChanges) {
     EXPECT_TRUE(f.LocateSourceFile(path));
     EXPECT_FALSE(f.LocateSourceFile("*")) << "a star is no wildcard";
     EXPECT_FALSE(f.LocateSourceFile("/home/u/" + std::string(300, 'd') + "/a"));
+    // A plot line's name is a label: an English series title longer than its
+    // column is kept as far as it fits, never a refusal of the plot.
+    for (const std::string& title :
+         {std::string("Pressure derivative (model)"), std::string("压力导数") + std::string(14, 'a')}) {
+        f.WriteLine(2, 2, 0, 3, title, "clRed", 2.6, 0.5, Series({1, 10}, {2.5, 3}));
+        TLineInformationRecord line;
+        line.LineId = 2;
+        line.ChartTypeId = 2;
+        line.AnalMethTypeId = 3;
+        TTestDataRecord pts;
+        ASSERT_TRUE(f.ReadLine(line, pts));
+        EXPECT_EQ(line.LineName, title.substr(0, line.LineName.size()));
+        EXPECT_LE(Utf8ToGb18030(line.LineName).size(), 20u) << title;
+        EXPECT_GE(Utf8ToGb18030(line.LineName).size(), 19u) << "cut only as far as needed";
+        ExpectSeries(pts, Series({1, 10}, {2.5, 3}));
+    }
 }
 
 // Integers read back from a damaged or foreign file are refused when they do not

@@ -102,6 +102,17 @@ def sample_times(changes, end, per_period):
     return sorted(set(round(t, 6) for t in times))
 
 
+def write_rates(name, rates, end):
+    """The rate history as the rate editor imports it: one line per period,
+    "end time (h)  rate (m3/d)", after a first line at the start of the record."""
+    lines = ["0 0"]
+    bounds = [start for start, _ in rates[1:]] + [end]
+    for (_, rate), stop in zip(rates, bounds):
+        lines.append("%g %g" % (stop, rate))
+    with open(os.path.join(OUT, name), "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+
+
 def write_gauge(name, well, pi, rates, end, per_period, seed, title):
     rng = random.Random(seed)
     times = sample_times([start for start, _ in rates], end, per_period)
@@ -129,6 +140,7 @@ def main():
     print("oil: k %.4g um2, S %.4g, C %.4g m3/MPa" % (OIL["k"], OIL["skin"], OIL["c"]))
     write_gauge("oil-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END,
                 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h")
+    write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
 
 
 if __name__ == "__main__":

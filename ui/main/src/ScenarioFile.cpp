@@ -168,6 +168,18 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
             s.HeaderClick = true;
             s.Text = QString::fromStdString(step["header"].get<std::string>());
             s.X = step["section"].get<int>();
+        } else if (step.contains("cell")) {
+            if (!step["cell"].is_string() || step.size() != 4 || !step.contains("row") ||
+                !step["row"].is_number_integer() || !step.contains("column") ||
+                !step["column"].is_number_integer() || !step.contains("value") ||
+                !step["value"].is_string()) {
+                return fail("a cell needs a table, \"row\", \"column\" and a text \"value\"");
+            }
+            s.Cell = true;
+            s.Text = QString::fromStdString(step["cell"].get<std::string>());
+            s.X = step["row"].get<int>();
+            s.Y = step["column"].get<int>();
+            s.Value = QString::fromStdString(step["value"].get<std::string>());
         } else if (step.contains("check")) {
             if (const std::string problem = CheckProblem(step); !problem.empty()) {
                 return fail(problem);

@@ -373,6 +373,10 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
         ClickHeader(step);
         return;
     }
+    if (step.Cell) {
+        TypeIntoCell(step);
+        return;
+    }
     if (const qsizetype at = step.Text.indexOf('@'); at > 0) {
         DragOnChart(step.Text.left(at), step.Text.mid(at + 1));
         return;
@@ -703,6 +707,36 @@ void TScreenshotRun::ClickHeader(const TScreenshotOptions::TStep& step) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &release);
+}
+
+void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
+    auto* view = ForUser<QAbstractItemView>(Window_, step.Text);
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    const QModelIndex index =
+        model ? model->index(static_cast<int>(step.X), static_cast<int>(step.Y)) : QModelIndex();
+    if (!index.isValid()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no cell of it"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(view); !why.isEmpty()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the table %1").arg(why));
+        return;
+    }
+    // The cell must be on screen in its table and take typing.
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    if (cell.isEmpty() || !view->viewport()->rect().contains(cell.center())) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the cell is not shown"));
+        return;
+    }
+    if (!(model->flags(index) & Qt::ItemIsEditable) ||
+        view->editTriggers() == QAbstractItemView::NoEditTriggers) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names a cell that takes no input"));
+        return;
+    }
+    view->setCurrentIndex(index);
+    model->setData(index, step.Value, Qt::EditRole);
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 
 QString TScreenshotRun::EvaluateCheck(const std::string& text) {

@@ -68,6 +68,9 @@ struct TScreenshotOptions {
         double X = 0, Y = 0;
         // A scenario's click on the header section X of the table Text.
         bool HeaderClick = false;
+        // A scenario's value typed into the cell (X row, Y column) of the table Text.
+        bool Cell = false;
+        QString Value;
         // A scenario's check (its JSON object as text); empty for an action.
         std::string Check;
         // How the scenario names the step in its messages ("step 4 \"actDataManage\"").
@@ -105,7 +108,8 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
 // size) and its "steps". A step is a text (an objectName, NAME=VALUE,
 // PLOT@X1,Y1:X2,Y2), or an object with one of "answer-file", "double-click"
 // (with "at": [X, Y]), "header" (a click on a table's column header, with
-// "section": N from 0), "picture" (the screen kept as OUT/NAME.png) or "check":
+// "section": N from 0), "cell" (a value typed into a table's cell, with "row",
+// "column" from 0 and "value"), "picture" (the screen kept as OUT/NAME.png) or "check":
 //   {"check": "window", "class": C[, "open": false]}   a window of class C is open
 //   {"check": "enabled", "command": A[, "value": false]} the command is enabled
 //   {"check": "message", "key": K | "text": T}  the open message box shows the
@@ -171,6 +175,7 @@ private:
     void BreakJoin();
     void DoubleClickOnChart(const TScreenshotOptions::TStep& step);
     void ClickHeader(const TScreenshotOptions::TStep& step);
+    void TypeIntoCell(const TScreenshotOptions::TStep& step);
     // A failed step of a scenario: its picture, then the end of the run.
     void FailStep(int code, const QString& what);
     QString Label(const QString& fallback) const;
