@@ -106,21 +106,6 @@ void SetText(TTinyTable& t, const char* column, std::string_view utf8) {
     f->SetAsString(utf8);
 }
 
-// A label the column may cut: the text as far as it fits the column, ending at
-// a whole character (a series title in English is longer than the line table's
-// name column; the name is shown nowhere but kept for older readers).
-void SetLabel(TTinyTable& t, const char* column, std::string_view utf8) {
-    const TField* f = t.FindField(column);
-    std::string text(utf8);
-    if (f && f->DataType() == tinydb::ftString) {
-        const size_t room = static_cast<size_t>(std::max(f->Size(), 0));
-        while (!text.empty() && Utf8ToGb18030(text).size() > room) {
-            text = TruncateUtf8(text, text.size() - 1);
-        }
-    }
-    SetText(t, column, text);
-}
-
 void SetInt(TTinyTable& t, const char* column, int64_t v) {
     TField* f = t.FindField(column);
     if (!f)
@@ -944,6 +929,12 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
                                  const std::string& lineName, const std::string& lineColor,
                                  double lineDot, double lineSlop, const TTestDataRecord& points) {
     const std::string text = FormatLineData(points);
+    // The name is the curve's label (an English series title is often longer
+    // than the column): it is cut to the column's bytes at a character boundary,
+    // where any other text that does not fit is refused.
+    std::string name = lineName;
+    while (Utf8ToGb18030(name).size() > 20)
+        name = TruncateUtf8(name, name.size() - 1);
     RequireOpen();
     tinydb::TBatchScope step(*Database_);
     EnsureTable(SchemaOf("LineInformationTable"));
@@ -963,7 +954,7 @@ void TTinydbTavixFile::WriteLine(int lineId, int chartTypeId, int coorTypeId, in
         SetInt(*Table_, "ChartTypeId", chartTypeId);
         SetInt(*Table_, "CoorTypeId", coorTypeId);
         SetInt(*Table_, "AnalMethTypeId", analMethTypeId);
-        SetLabel(*Table_, "LineName", lineName);
+        SetText(*Table_, "LineName", name);
         SetText(*Table_, "LineColor", lineColor);
         SetInt(*Table_, "LineDot", std::llround(lineDot));
         SetFloat(*Table_, "LineSlop", lineSlop);

@@ -7,7 +7,6 @@
 #include "../src/Schema.h"
 
 #include "tavix/core/BaseParamCodes.h"
-#include "tavix/core/Encoding.h"
 #include "tavix/core/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +151,30 @@ TEST(DocFileNew, ChartIndexIsUniqueOverTitleCoordinateAndMethod) {
     f.ReadChartPictures(pics);
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].ChartTitle, "新标题");
+}
+
+// A line's name is its curve's label: one longer than the column (20 bytes of
+// the document's text) is kept cut at a character boundary, not refused.
+TEST(DocFileNew, LongLineNamesAreCutAtACharacter) {
+    TTempDir dir;
+    TTinydbTavixFile f;
+    f.CreateDocument(Info(dir / "d.tavix"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"Measured pressure derivative", "Measured pressure de"},
+        {"实际压力导数曲线双对数图上", "实际压力导数曲线双对"}, // 2 bytes a character
+        {"实测 pressure", "实测 pressure"},
+    };
+    int id = 1;
+    for (const auto& [name, kept] : cases) {
+        f.WriteLine(id, 92, 0, 3, name, "0", 2, 0, Series({1, 10}, {2.5, 3}));
+        TLineInformationRecord line;
+        line.LineId = id++;
+        line.ChartTypeId = 92;
+        line.AnalMethTypeId = 3;
+        TTestDataRecord pts;
+        ASSERT_TRUE(f.ReadLine(line, pts)) << name;
+        EXPECT_EQ(line.LineName, kept);
+    }
 }
 
 // ---- A populated document through close and reopen ---------------------------------------------
@@ -506,22 +529,6 @@ TEST(DocFileForms, TextLongerThanItsColumnIsRefusedAndNothingChanges) {
     EXPECT_TRUE(f.LocateSourceFile(path));
     EXPECT_FALSE(f.LocateSourceFile("*")) << "a star is no wildcard";
     EXPECT_FALSE(f.LocateSourceFile("/home/u/" + std::string(300, 'd') + "/a"));
-    // A plot line's name is a label: an English series title longer than its
-    // column is kept as far as it fits, never a refusal of the plot.
-    for (const std::string& title :
-         {std::string("Pressure derivative (model)"), std::string("压力导数") + std::string(14, 'a')}) {
-        f.WriteLine(2, 2, 0, 3, title, "clRed", 2.6, 0.5, Series({1, 10}, {2.5, 3}));
-        TLineInformationRecord line;
-        line.LineId = 2;
-        line.ChartTypeId = 2;
-        line.AnalMethTypeId = 3;
-        TTestDataRecord pts;
-        ASSERT_TRUE(f.ReadLine(line, pts));
-        EXPECT_EQ(line.LineName, title.substr(0, line.LineName.size()));
-        EXPECT_LE(Utf8ToGb18030(line.LineName).size(), 20u) << title;
-        EXPECT_GE(Utf8ToGb18030(line.LineName).size(), 19u) << "cut only as far as needed";
-        ExpectSeries(pts, Series({1, 10}, {2.5, 3}));
-    }
 }
 
 // Integers read back from a damaged or foreign file are refused when they do not

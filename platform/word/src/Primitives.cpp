@@ -381,6 +381,13 @@ bool TWordPrimitives::InsertPicture(std::string bytes) {
     item.Drawing.Picture = index;
     item.Drawing.Height = 266;
     item.Drawing.Width = info.Width * 266 / info.Height;
+    // A wide picture (a history plot) is narrowed to the text width, in
+    // proportion, rather than running off the page.
+    const double room = CurrentSection().Page.TextWidth();
+    if (item.Drawing.Width > room && room > 0) {
+        item.Drawing.Height = item.Drawing.Height * room / item.Drawing.Width;
+        item.Drawing.Width = room;
+    }
     TParagraph& p = Doc_.LastParagraph();
     p.Content.push_back(item);
     p.Format.Align = TAlign::Center;

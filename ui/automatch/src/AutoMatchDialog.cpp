@@ -161,7 +161,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         }
         redraw();
     };
-    frm->Accepted = [session, main, redraw] {
+    frm->Accepted = [session, main, redraw, frm] {
         if (session->CurrentState.CurrenModelId.empty() && session->CurrentModel) {
             session->CurrentState.CurrenModelId = session->CurrentModel->ModelCode;
         }
@@ -169,10 +169,18 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         redraw();
         if (auto* charts =
                 main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr) {
-            // The measured curves of the log-log plot stored with the match.
-            if (charts->LogLogActual && charts->LogLogActualDerivative) {
-                charts->SaveSeriesLine(*charts->LogLogActual, 92, 0, 3, 0);
-                charts->SaveSeriesLine(*charts->LogLogActualDerivative, 92, 0, 3, 0);
+            try {
+                // The measured curves of the log-log plot stored with the match,
+                // and its plots for the report's simulation pictures.
+                if (charts->LogLogActual && charts->LogLogActualDerivative) {
+                    charts->SaveSeriesLine(*charts->LogLogActual, 92, 0, 3, 0);
+                    charts->SaveSeriesLine(*charts->LogLogActualDerivative, 92, 0, 3, 0);
+                }
+                charts->SaveMatchPictures();
+            } catch (const std::exception& error) {
+                const std::string language = session->CurrentState.CurrentLanguageName;
+                ShowMessageDialog(frm, error.what(), GetMessageText("message1", language), language,
+                                  "MB_OK");
             }
         }
         if (main) {

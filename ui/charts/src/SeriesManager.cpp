@@ -810,10 +810,32 @@ void TChartSeriesManager::SaveSegmentResults() {
             if (p->Selected)
                 SaveResultParam(file, *p, 8, 0, 1);
         if (Semilog_)
-            SaveChartPicture(*Semilog_, 8, 1, 0);
+            SaveChartPicture(*Semilog_, 8, 1, 0, PictureTitle("message243"));
     }
     if (LogLog_)
-        SaveChartPicture(*LogLog_, 92, 1, 0);
+        SaveChartPicture(*LogLog_, 92, 1, 0, PictureTitle("message240"));
+}
+
+std::string TChartSeriesManager::PictureTitle(std::string_view key) const {
+    return GetMessageText(key, Session_.CurrentState.CurrentLanguageName);
+}
+
+void TChartSeriesManager::SaveMatchPictures() {
+    // The captions of the catalogue's simulation pictures (items 6131 to 6134).
+    const std::pair<TBaseChart*, const char*> pictures[] = {
+        {LogLog_, "message240"},
+        {Semilog_, "message4742"},
+        {History_, "message4743"},
+        {Dimensionless_, "message4744"},
+    };
+    for (const auto& [chart, key] : pictures)
+        if (chart)
+            SaveChartPicture(*chart, chart->ChartTypeId(), 3, 0, PictureTitle(key));
+}
+
+void TChartSeriesManager::SaveDiagnosisPictures() {
+    if (LogLog_)
+        SaveChartPicture(*LogLog_, LogLog_->ChartTypeId(), 0, 0, PictureTitle("message4741"));
 }
 
 void TChartSeriesManager::ResetFlowSegmentResults() {
@@ -967,12 +989,12 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
 // ---- Storing ----------------------------------------------------------------------------------
 
 void TChartSeriesManager::SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId,
-                                           int coorTypeId) {
-    tavix::SaveChartPicture(Session_, chart, chartTypeId, analMethTypeId, coorTypeId);
+                                           int coorTypeId, const std::string& title) {
+    tavix::SaveChartPicture(Session_, chart, chartTypeId, analMethTypeId, coorTypeId, title);
 }
 
 void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
-                      int analMethTypeId, int coorTypeId) {
+                      int analMethTypeId, int coorTypeId, const std::string& title) {
     TDataManager* doc = session.DataManager();
     if (!doc || !session.StoreChartPictures || !session.IsModified())
         return;
@@ -988,7 +1010,8 @@ void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTyp
                                  " could not be made");
     doc->DocumentFile->WriteChartPicture(
         std::vector<uint8_t>(bytes.begin(), bytes.end()), chartTypeId, analMethTypeId, coorTypeId,
-        chart.ChartClassName(), ToUtf8(chart.TitleText()), PngPictureFormat);
+        chart.ChartClassName(), title.empty() ? ToUtf8(chart.TitleText()) : title,
+        PngPictureFormat);
 }
 
 void TChartSeriesManager::SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,

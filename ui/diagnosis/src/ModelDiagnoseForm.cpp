@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace tavix {
 
@@ -132,6 +133,12 @@ void TModelDiagnoseFrm::CommonSteps(bool nine) {
 
 void TModelDiagnoseFrm::closeEvent(QCloseEvent* event) {
     TChartSeriesManager& c = Borrowed_.Charts();
+    // The diagnosis as the user leaves it, for the report's model diagnosis.
+    try {
+        c.SaveDiagnosisPictures();
+    } catch (const std::exception&) {
+        // A picture that cannot be made leaves the document as it was.
+    }
     c.ShowResultAnnotations(false);
     c.ClearFittedLines();
     Borrowed_.GiveBack();

@@ -2,6 +2,7 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/main/MainWindow.h"
 
@@ -20,6 +21,9 @@ TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
         return Factory_.CreateModel(code, creation);
     };
     Session_.RecentFiles = RecentFiles_.get();
+    // The plots file their pictures into the document (for the report) while the
+    // chart settings ask for it; the picture set-up window changes it later.
+    Session_.StoreChartPictures = LoadChartConfigFile().SaveChartPictures;
     Service_.OnDocumentReplaced = [this] { ReplaceCharts(); };
     RecentFiles_->OnChange = [this](TRecentFileManager&) {
         if (Window_) {

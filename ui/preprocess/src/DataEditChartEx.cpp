@@ -857,7 +857,7 @@ void RegisterPreprocessWindows(TWindowRegistry& windows) {
     });
     // The look of the plots and of their curves.
     windows.Register("TChartpropertyManage", [](const TWindowContext& c) {
-        return std::make_unique<TChartpropertyManage>(c.Parent);
+        return std::make_unique<TChartpropertyManage>(c.Parent, c.Session);
     });
     windows.Register("TSeriespropertyManageFrm", [](const TWindowContext& c) {
         return std::make_unique<TSeriespropertyManageFrm>(c.Parent);

@@ -2,6 +2,7 @@
 
 #include "DialogParts.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -165,7 +166,8 @@ const std::pair<const char*, const char*> EnglishChartCaptions[] = {
 
 } // namespace
 
-TChartpropertyManage::TChartpropertyManage(QWidget* parent) : TLanguageFrm(parent) {
+TChartpropertyManage::TChartpropertyManage(QWidget* parent, TDocumentSession* session)
+    : TLanguageFrm(parent), Session_(session) {
     setObjectName(QStringLiteral("ChartpropertyManage"));
     setWindowTitle(QStringLiteral("图表属性编辑器"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -222,8 +224,13 @@ TChartpropertyManage::TChartpropertyManage(QWidget* parent) : TLanguageFrm(paren
     NoteTransparency_ = MakeSpin(page, "NoteTransValue", 0, 100);
     grid->addWidget(AddLabel(page, "Label1", "透明度："), right, 3);
     grid->addWidget(NoteTransparency_, right++, 4);
-    SaveChart_ = new QCheckBox(QStringLiteral("保存图像到文件"), page);
+    SaveChart_ = new QCheckBox(QStringLiteral("保存图像到文档（供报告使用）"), page);
     SaveChart_->setObjectName(QStringLiteral("IsSaveChart"));
+    connect(SaveChart_, &QCheckBox::toggled, this, [this](bool on) {
+        if (Session_) {
+            Session_->StoreChartPictures = on;
+        }
+    });
     grid->addWidget(SaveChart_, right++, 3, 1, 2);
     LeftLabels_ = MakeSpin(page, "cxSpELeftAxiesLabelCount", kMinAxisLabels, kMaxAxisLabels);
     BottomLabels_ = MakeSpin(page, "cxSpEBottomAxiesLabelCount", kMinAxisLabels, kMaxAxisLabels);
@@ -355,7 +362,11 @@ void TChartpropertyManage::SetProperties(const TChartProperties& p) {
 
 void TChartpropertyManage::LoadSettings() {
     try {
-        SetProperties(LoadChartProperties());
+        const TChartProperties p = LoadChartProperties();
+        SetProperties(p);
+        if (Session_) {
+            Session_->StoreChartPictures = p.SaveChartPictures;
+        }
     } catch (const std::exception&) {
         Say(this, "message4344");
     }

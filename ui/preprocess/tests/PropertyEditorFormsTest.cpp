@@ -8,6 +8,7 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -150,6 +151,35 @@ TEST(PropertyEditorForms, ChartWindowWritesFontsAndCountsAndRestylesPlots) {
     f.Button(w, "ChartColorBtn")->click();
     f.Button(w, "Button2")->click();
     EXPECT_EQ(ReadFileBytes(UserChartConfigFileName()), written);
+}
+
+// The switch that stores chart pictures in the document follows the window:
+// read from the settings when it shows (the shipped file turns it on), changed
+// at once by the check box, left so by Cancel without writing, and written by OK.
+TEST(PropertyEditorForms, PictureSwitchOfTheSessionFollowsTheWindow) {
+    TFixture f;
+    TDocumentSession session;
+    ASSERT_FALSE(session.StoreChartPictures);
+    TChartpropertyManage w(nullptr, &session);
+    w.show();
+    auto* box = w.findChild<QCheckBox*>(QStringLiteral("IsSaveChart"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(session.StoreChartPictures);
+    box->setChecked(false);
+    EXPECT_FALSE(session.StoreChartPictures);
+    f.Button(w, "Button2")->click();
+    EXPECT_FALSE(session.StoreChartPictures);
+    EXPECT_FALSE(fs::exists(UserChartConfigFileName()));
+    // Shown again it reads the file once more; OK writes what the box says.
+    w.show();
+    EXPECT_TRUE(session.StoreChartPictures);
+    box->setChecked(false);
+    f.Button(w, "Button1")->click();
+    EXPECT_FALSE(TIniFile(UserChartConfigFileName())
+                     .ReadBool("ChartSaveSetting", "IsSaveChartToTavix", true));
+    w.show();
+    EXPECT_FALSE(session.StoreChartPictures);
 }
 
 TEST(PropertyEditorForms, SeriesWindowShowsEachKindsControlsAndWritesTheSelectedKind) {

@@ -70,9 +70,11 @@ std::string ResultLines(const TParamItems& params, int first,
 
 // The plot as a PNG picture in the session's document under the three ids,
 // when storing pictures is switched on and the document has changes (the
-// analysis windows with plots of their own file theirs so too).
+// analysis windows with plots of their own file theirs so too). The picture is
+// titled with the plot's title, or with title when given: the report finds a
+// picture of its catalogue by that title.
 void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
-                      int analMethTypeId, int coorTypeId);
+                      int analMethTypeId, int coorTypeId, const std::string& title = {});
 
 class TChartSeriesManager : public IAnalysisCharts {
 public:
@@ -220,7 +222,15 @@ public:
     // ---- Storing
     // The plot as a PNG picture, when storing pictures is switched on and the
     // document has changes.
-    void SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId, int coorTypeId);
+    void SaveChartPicture(TBaseChart& chart, int chartTypeId, int analMethTypeId, int coorTypeId,
+                          const std::string& title = {});
+    // The pictures the report's catalogue lists, titled with its captions in the
+    // session's language: the simulation's (analysis method 3: log-log, semi-log,
+    // history match and dimensionless log-log plots), stored when a match is
+    // accepted, and the model diagnosis's log-log plot (method 0). As
+    // SaveChartPicture, only while storing is on and the document has changes.
+    void SaveMatchPictures();
+    void SaveDiagnosisPictures();
     // The series as a chart line, when the document has changes.
     void SaveSeriesLine(const TBaseSeries& series, int chartTypeId, int coorTypeId,
                         int analMethTypeId, double slope);
@@ -281,6 +291,8 @@ public:
     const std::vector<std::unique_ptr<TBaseSeries>>& AuxiliarySeries() const { return Aux_; }
 
 private:
+    // A picture title of the message texts in the session's language.
+    std::string PictureTitle(std::string_view key) const;
     template <class T>
     T* MakeChart(QPointer<T>& slot);
     template <class T>

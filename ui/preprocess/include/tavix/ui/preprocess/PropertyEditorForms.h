@@ -28,6 +28,8 @@ class QTabWidget;
 
 namespace tavix {
 
+class TDocumentSession;
+
 // The colour and font dialogs the windows open; tests put answers in their place.
 struct TLookDialogs {
     std::function<std::optional<QColor>(QWidget*, const QColor&)> AskColor;
@@ -43,7 +45,11 @@ TFontSetting SettingOfFont(const QFont& font, int color);
 class TChartpropertyManage : public TLanguageFrm {
     Q_OBJECT
 public:
-    explicit TChartpropertyManage(QWidget* parent = nullptr);
+    // The session's switch that stores chart pictures in the document follows
+    // the check box "IsSaveChart": set from the file when the window reads it and
+    // at once when the box is ticked or cleared (Cancel keeps the switch as it is
+    // and the file unchanged). No session: the file alone.
+    explicit TChartpropertyManage(QWidget* parent = nullptr, TDocumentSession* session = nullptr);
     void ApplyLanguage(const std::string& language) override;
 
     TLookDialogs Dialogs = StandardLookDialogs();
@@ -81,6 +87,7 @@ private:
     QCheckBox* NoteTransparent_ = nullptr;
     QSpinBox* NoteTransparency_ = nullptr;
     QCheckBox* SaveChart_ = nullptr;
+    TDocumentSession* Session_ = nullptr;
     QSpinBox* LeftLabels_ = nullptr;
     QSpinBox* BottomLabels_ = nullptr;
     QLineEdit* LeftFormat_ = nullptr;
