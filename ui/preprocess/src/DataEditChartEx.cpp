@@ -1,6 +1,7 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/document/CurrentPressure.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -148,6 +149,16 @@ constexpr TButtonRow ButtonRows[] = {
     {"SpeedButton5", "下一步模型诊断", TPreprocessTool::None, false},
 };
 
+// A pressure set as the pressure list names it: the data's name as it was
+// imported, then its quantity ("A-1 gauge - Pressure").
+std::string PressureSetLabel(const TTestDataInformation& set, const std::string& language) {
+    const std::string quantity = ReadParamName(set.ParamCode, language);
+    if (set.SourceFile.empty()) {
+        return set.DisplayName.empty() ? set.TableName : set.DisplayName;
+    }
+    return quantity.empty() ? set.SourceFile : set.SourceFile + " - " + quantity;
+}
+
 } // namespace
 
 TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent,
@@ -209,6 +220,8 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
 
     BuildToolBar();
     if (Session_ && Session_->DataManager()) {
+        // Empty current pressure data are taken from the loaded pressure set.
+        TakeLoadedPressureSet(*Session_);
         Data_.Load(Session_->DataManager()->AnalysisData);
     }
     BuildDataCharts();
@@ -478,8 +491,7 @@ void TDataEditChartEx::FillPressureList() {
         if (!set.Selected || !IsDrawnValueKind(DataSeriesKind(set.ParamCode))) {
             continue;
         }
-        PressureList_->addItem(ToQString(set.DisplayName.empty() ? set.TableName : set.DisplayName),
-                               i);
+        PressureList_->addItem(ToQString(PressureSetLabel(set, Language())), i);
         if (set.TableName == current) {
             PressureList_->setCurrentIndex(PressureList_->count() - 1);
         }

@@ -283,6 +283,8 @@ TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
     QComboBox& list = *w->PressureList();
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original) << "the analysis's set";
+    // Each set under the data's name and its quantity, not its table's name.
+    EXPECT_EQ(list.itemText(1).toStdString(), "demo-gauge.txt - 压力");
     w->FillPressureList();
     ASSERT_TRUE(w->ApplyPressureSeries(copy));
     EXPECT_EQ(w->Data().Pressure().Value[5], before.Value[5] + 1);
@@ -295,6 +297,24 @@ TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
     ASSERT_TRUE(w->ConfirmEdits());
     EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
     EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
+}
+
+// Pressure data dropped from the analysis (the hand-over from the test-data
+// manager resets them) are taken again from the loaded pressure set when the
+// window opens: the plot shows the pressures.
+TEST(DataEditChartEx, OpensOnTheLoadedPressureSetWhenTheAnalysisHasNone) {
+    TWindowFixture f;
+    TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    const TTestDataRecord before = a.CurrentData;
+    ASSERT_GT(before.Count, 1);
+    ResetAnalysisState(f.Session);
+    ASSERT_EQ(a.CurrentData.Count, 0);
+    auto w = f.Open();
+    EXPECT_EQ(a.CurrentData.Value, before.Value);
+    EXPECT_EQ(a.PressureHistory.Count, before.Count);
+    ASSERT_NE(w->PressureSeries(), nullptr);
+    EXPECT_EQ(w->PressureSeries()->Count(), before.Count);
+    EXPECT_TRUE(w->Button("SpeedButton6")->isEnabled());
 }
 
 // The main window stand-in: its analysis state and the plots' operations, in
