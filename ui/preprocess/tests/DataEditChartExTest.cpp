@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace tavix {
 namespace {
@@ -50,7 +51,12 @@ public:
     bool AskOkCancel(const std::string&, const std::string&) override { return Ok; }
     void Say(const std::string& text, const std::string&) override { Said.push_back(text); }
     std::optional<TFlowTypeChoice> AskFlowType() override { return std::nullopt; }
-    void ShowShutInDialog(TDocumentSession&) override {}
+    std::function<void(TDocumentSession&)> ShutIn;
+    void ShowShutInDialog(TDocumentSession& session) override {
+        if (ShutIn) {
+            ShutIn(session);
+        }
+    }
 };
 
 struct TWindowFixture {
@@ -194,6 +200,38 @@ TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
     EXPECT_EQ(doc.AnalysisData.FirstPointX, start);
     EXPECT_EQ(recomputed, 2);
     EXPECT_FALSE(f.Session.IsModified());
+}
+
+// A buildup imported without rates: "Flow before the shut-in" (SpeedButton36)
+// makes its rate history, and the plot shows the rates at once.
+TEST(DataEditChartEx, TheShutInDialogGivesABuildupWithoutRatesItsRateHistory) {
+    TWindowFixture f;
+    TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    ClearRateHistory(a);
+    a.ExRateHistory = TFlowHistoryRecord{};
+    f.Session.SetModified(false);
+    f.Prompt.ShutIn = [](TDocumentSession& session) {
+        TInputWellShutInTQFrm dialog(session);
+        dialog.TimeEdit()->clear();
+        QTest::keyClicks(dialog.TimeEdit(), "12");
+        dialog.RateEdit()->clear();
+        QTest::keyClicks(dialog.RateEdit(), "80");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    };
+    auto w = f.Open();
+    ASSERT_EQ(w->RateSeries(), nullptr);
+    QToolButton* button = w->Button("SpeedButton36");
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(a.RateHistory.Count, 3);
+    EXPECT_DOUBLE_EQ(a.RateHistory.Time[2] - a.RateHistory.Time[1], 12);
+    EXPECT_EQ(a.RateHistory.Value[2], 80);
+    EXPECT_EQ(a.RateHistory.Value[3], 0);
+    EXPECT_TRUE(f.Session.IsModified());
+    ASSERT_NE(w->RateSeries(), nullptr) << "the plot was redrawn with the rates";
+    EXPECT_EQ(w->RateSeries()->Count(), 3);
+    EXPECT_TRUE(w->Button("SpeedButton5")->isEnabled()) << "diagnosis can follow";
 }
 
 TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAndBands) {
