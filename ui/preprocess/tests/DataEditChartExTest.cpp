@@ -14,14 +14,18 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -232,6 +236,51 @@ TEST(DataEditChartEx, TheShutInDialogGivesABuildupWithoutRatesItsRateHistory) {
     ASSERT_NE(w->RateSeries(), nullptr) << "the plot was redrawn with the rates";
     EXPECT_EQ(w->RateSeries()->Count(), 3);
     EXPECT_TRUE(w->Button("SpeedButton5")->isEnabled()) << "diagnosis can follow";
+}
+
+// In English, whose captions are the longer ones, both rows of the tool bar
+// show every command on a 1366-pixel screen; in a narrower window the "»"
+// button of a row opens the commands it hides, and they act.
+TEST(DataEditChartEx, TheToolBarFitsInEnglishAndItsOverflowOpensTheHiddenCommands) {
+    TWindowFixture f;
+    f.Main->Language = "english";
+    f.Session.CurrentState.CurrentLanguageName = "english";
+    auto w = f.Open();
+    w->resize(1366 - 16, 600);
+    QApplication::processEvents();
+    for (QToolBar* bar : {w->ToolBar(), w->SecondToolBar()}) {
+        for (QAction* item : bar->actions()) {
+            QWidget* widget = bar->widgetForAction(item);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(w->Button("SpeedButton5")->text(), QStringLiteral("Next: model diagnosis"));
+
+    w->resize(300, 600);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->Button("SpeedButton6")->isVisible());
+    auto* extension =
+        w->SecondToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    ASSERT_NE(extension->menu(), nullptr);
+    Q_EMIT extension->menu()->aboutToShow();
+    std::vector<std::string> shown;
+    QAction* count = nullptr;
+    for (QAction* a : extension->menu()->actions()) {
+        shown.push_back(a->menu() ? a->menu()->objectName().toStdString()
+                                  : a->objectName().toStdString());
+        if (a->objectName() == QStringLiteral("SpeedButton6")) {
+            count = a;
+        }
+    }
+    for (const char* name : {"SpeedButton6", "SpeedButton5", "cbb1", "cbbPressure"}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
+    }
+    ASSERT_NE(count, nullptr);
+    f.Prompt.Said.clear();
+    count->trigger();
+    EXPECT_EQ(f.Prompt.Said.size(), 1U) << "the hidden button acted";
 }
 
 TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAndBands) {
