@@ -818,6 +818,18 @@ void TDataEditChartEx::ShowSelectedPointCount() {
     }
 }
 
+void TDataEditChartEx::RateHistoryChanged() {
+    if (!Session_ || !Session_->DataManager() || Data_.Modified()) {
+        return;
+    }
+    Data_.Load(Session_->DataManager()->AnalysisData);
+    AfterEdit();
+    if (IPreprocessHost* host = Host()) {
+        host->AlignFlowPeriodsToPressure();
+        host->RefreshCharts();
+    }
+}
+
 void TDataEditChartEx::OpenShutInDialog() {
     if (!Session_ || !Session_->DataManager()) {
         return;

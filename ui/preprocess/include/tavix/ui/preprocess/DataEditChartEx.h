@@ -116,6 +116,9 @@ public:
     // "确定": the working copy into the document, marked modified, the store dropped.
     bool ConfirmEdits();
     void OpenShutInDialog();
+    // The rate history was changed in its editor (the main window's command):
+    // the working copy takes it afresh, unless it holds edits not confirmed.
+    Q_INVOKABLE void RateHistoryChanged();
     void NextStepDiagnosis();
 
     // ---- Plot actions, by point index of the working copy (from 1)
