@@ -112,10 +112,10 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
         options.Language = root["language"].get<std::string>();
     }
     if (root.contains("screen")) {
-        const QStringList size = root["screen"].is_string()
-                                     ? QString::fromStdString(root["screen"].get<std::string>())
-                                           .split(QLatin1Char('x'))
-                                     : QStringList();
+        const QStringList size =
+            root["screen"].is_string()
+                ? QString::fromStdString(root["screen"].get<std::string>()).split(QLatin1Char('x'))
+                : QStringList();
         bool okWidth = false, okHeight = false;
         if (size.size() == 2) {
             options.ScreenWidth = size[0].toInt(&okWidth);

@@ -16,25 +16,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QTableView>
-#include <QTreeView>
 #include <QDir>
-#include <QLabel>
-#include <QMenu>
-#include <QMetaMethod>
-#include <QMessageBox>
-#include <QProcess>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -219,12 +219,13 @@ void TScreenshotRun::Start() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QSize size = screen ? screen->geometry().size() : QSize();
         if (size != QSize(Options_.ScreenWidth, Options_.ScreenHeight)) {
-            Finish(ScreenshotStepFailed, QStringLiteral("the scenario is written for a %1x%2 screen, "
-                                                        "the run has %3x%4")
-                                             .arg(Options_.ScreenWidth)
-                                             .arg(Options_.ScreenHeight)
-                                             .arg(size.width())
-                                             .arg(size.height()));
+            Finish(ScreenshotStepFailed,
+                   QStringLiteral("the scenario is written for a %1x%2 screen, "
+                                  "the run has %3x%4")
+                       .arg(Options_.ScreenWidth)
+                       .arg(Options_.ScreenHeight)
+                       .arg(size.width())
+                       .arg(size.height()));
             return;
         }
     }
@@ -452,7 +453,8 @@ QWidget* TScreenshotRun::ActiveWindow() const {
 
 void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
     QWidget* window = ActiveWindow();
-    auto* chart = Options_.UserReach ? PlotForUser(Window_, name) : Named<QCustomPlot>(window, name);
+    auto* chart =
+        Options_.UserReach ? PlotForUser(Window_, name) : Named<QCustomPlot>(window, name);
     const std::optional<std::array<double, 4>> v = ParseChartDrag(spec);
     if (!chart || !v) {
         FailStep(ScreenshotStepFailed, QStringLiteral("names no plot or no drag"));
@@ -460,7 +462,8 @@ void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
     }
     if (Options_.UserReach) {
         if (const QString why = UnreachableWhy(chart); !why.isEmpty()) {
-            FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the plot %1").arg(why));
+            FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the plot %1").arg(why));
             return;
         }
     }
@@ -499,12 +502,14 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
     };
     // A tree (a catalogue): the item whose data or text of the first column is the
     // value becomes the current one.
-    if (auto* tree = (Options_.UserReach ? ForUser<QTreeWidget>(Window_, name) : Named<QTreeWidget>(window, name))) {
+    if (auto* tree = (Options_.UserReach ? ForUser<QTreeWidget>(Window_, name)
+                                         : Named<QTreeWidget>(window, name))) {
         if (unreachable(tree)) {
             return;
         }
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            bool matches = (*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value;
+            bool matches =
+                (*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value;
             // A scenario may name a row by a code its window keeps in a hidden column.
             for (int c = 1; Options_.UserReach && !matches && c < tree->columnCount(); ++c) {
                 matches = (*it)->text(c) == value;
@@ -518,7 +523,8 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         return fail("names no item of the tree");
     }
     // Pages: the page whose objectName or tab text is the value comes to the front.
-    if (auto* pages = (Options_.UserReach ? ForUser<QTabWidget>(Window_, name) : Named<QTabWidget>(window, name))) {
+    if (auto* pages = (Options_.UserReach ? ForUser<QTabWidget>(Window_, name)
+                                          : Named<QTabWidget>(window, name))) {
         if (unreachable(pages)) {
             return;
         }
@@ -533,7 +539,8 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
     }
     // An edit or a number box: the value is typed into it, then the edit ends;
     // a number box refuses a text it does not take.
-    if (auto* box = (Options_.UserReach ? ForUser<QAbstractSpinBox>(Window_, name) : Named<QAbstractSpinBox>(window, name))) {
+    if (auto* box = (Options_.UserReach ? ForUser<QAbstractSpinBox>(Window_, name)
+                                        : Named<QAbstractSpinBox>(window, name))) {
         if (unreachable(box)) {
             return;
         }
@@ -549,7 +556,8 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Q_EMIT box->editingFinished();
         return next();
     }
-    if (auto* edit = (Options_.UserReach ? ForUser<QLineEdit>(Window_, name) : Named<QLineEdit>(window, name))) {
+    if (auto* edit = (Options_.UserReach ? ForUser<QLineEdit>(Window_, name)
+                                         : Named<QLineEdit>(window, name))) {
         if (unreachable(edit)) {
             return;
         }
@@ -560,7 +568,8 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Q_EMIT edit->editingFinished();
         return next();
     }
-    auto* list = (Options_.UserReach ? ForUser<QComboBox>(Window_, name) : Named<QComboBox>(window, name));
+    auto* list =
+        (Options_.UserReach ? ForUser<QComboBox>(Window_, name) : Named<QComboBox>(window, name));
     int index = list ? list->findData(value) : -1;
     if (list && index < 0) {
         index = list->findText(value);
@@ -744,8 +753,9 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
     const json check = json::parse(text, nullptr, false);
     if (check.contains("picture")) {
         const QString file =
-            QDir(Options_.OutDir).filePath(QString::fromStdString(check["picture"].get<std::string>()) +
-                                           QStringLiteral(".png"));
+            QDir(Options_.OutDir)
+                .filePath(QString::fromStdString(check["picture"].get<std::string>()) +
+                          QStringLiteral(".png"));
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen || !screen->grabWindow(0).save(file, "PNG")) {
             return QStringLiteral("cannot keep the picture %1").arg(file);
@@ -771,7 +781,8 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                 }
             }
             if (found != open) {
-                return QStringLiteral("the window %1 is %2").arg(wanted, found ? "open" : "not open");
+                return QStringLiteral("the window %1 is %2")
+                    .arg(wanted, found ? "open" : "not open");
             }
             return {};
         }
@@ -797,15 +808,17 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             if (!modal || shown.isEmpty()) {
                 return QStringLiteral("no message box is open");
             }
-            QString wanted = check.contains("key")
-                                 ? ToQString(GetMessageText(check["key"].get<std::string>(), language))
-                                 : QString::fromStdString(check["text"].get<std::string>());
+            QString wanted =
+                check.contains("key")
+                    ? ToQString(GetMessageText(check["key"].get<std::string>(), language))
+                    : QString::fromStdString(check["text"].get<std::string>());
             // A message with a value put in: its text up to the value.
             if (const qsizetype hole = wanted.indexOf(QLatin1Char('%')); hole >= 0) {
                 wanted = wanted.left(hole);
             }
             if (wanted.isEmpty() || !shown.contains(wanted)) {
-                return QStringLiteral("the message box shows \"%1\", not \"%2\"").arg(shown, wanted);
+                return QStringLiteral("the message box shows \"%1\", not \"%2\"")
+                    .arg(shown, wanted);
             }
             return {};
         }
@@ -901,7 +914,8 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             if (kind == "model") {
                 if (model->ModelCode != code) {
                     return QStringLiteral("the current model is %1, not %2")
-                        .arg(QString::fromStdString(model->ModelCode), QString::fromStdString(code));
+                        .arg(QString::fromStdString(model->ModelCode),
+                             QString::fromStdString(code));
                 }
                 return {};
             }
@@ -933,9 +947,9 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             }
             QProcess process;
             process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(QStringLiteral("/usr/bin/python3"),
-                          {QString::fromLocal8Bit(reader), QString::fromStdString(text),
-                           Options_.OutDir});
+            process.start(
+                QStringLiteral("/usr/bin/python3"),
+                {QString::fromLocal8Bit(reader), QString::fromStdString(text), Options_.OutDir});
             if (!process.waitForFinished(240000)) {
                 process.kill();
                 process.waitForFinished();
@@ -965,8 +979,9 @@ void TScreenshotRun::FailStep(int code, const QString& what) {
                             box.isEmpty() ? QString() : QStringLiteral(": ") + box);
     }
     if (!Options_.Scenario.isEmpty() && !Options_.OutDir.isEmpty()) {
-        const QString file = QDir(Options_.OutDir).filePath(
-            QStringLiteral("failed-step-%1.png").arg(static_cast<qulonglong>(Next_)));
+        const QString file =
+            QDir(Options_.OutDir)
+                .filePath(QStringLiteral("failed-step-%1.png").arg(static_cast<qulonglong>(Next_)));
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && screen->grabWindow(0).save(file, "PNG")) {
             message += QStringLiteral(" (the screen: %1)").arg(file);
@@ -1015,7 +1030,8 @@ void TScreenshotRun::Grab() {
 
 void TScreenshotRun::Finish(int code, const QString& message) {
     Done_ = true;
-    std::fprintf(stderr, "tavix %s: %s\n", Options_.Scenario.isEmpty() ? "--screenshot" : "--scenario",
+    std::fprintf(stderr, "tavix %s: %s\n",
+                 Options_.Scenario.isEmpty() ? "--screenshot" : "--scenario",
                  message.toLocal8Bit().constData());
     // Every event loop ends, the modal ones too.
     QCoreApplication::exit(code);
