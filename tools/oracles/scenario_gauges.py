@@ -134,6 +134,19 @@ OIL = dict(k=0.05, skin=3.0, c=0.2, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, 
 OIL_PI, OIL_RATE, OIL_TP, OIL_END = 25.0, 30.0, 48.0, 120.0
 
 
+# Four rates of 12 h each, then 48 h shut in.
+MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
+MULTI_PI = 30.0
+MULTI_RATES = [(0.0, 20.0), (12.0, 35.0), (24.0, 25.0), (36.0, 40.0), (48.0, 0.0)]
+MULTI_END = 96.0
+
+# Water injected at 50 m3/d for 24 h (a negative rate), then 48 h of fall-off.
+INJECTION = dict(k=0.08, skin=2.0, c=0.3, h=12.0, phi=0.18, mu=0.5, b=1.0, ct=1e-3, rw=0.1)
+INJECTION_PI = 20.0
+INJECTION_RATES = [(0.0, -50.0), (24.0, 0.0)]
+INJECTION_END = 72.0
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     well = Well(**OIL)
@@ -141,6 +154,18 @@ def main():
     write_gauge("oil-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END,
                 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h")
     write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
+    well = Well(**MULTI)
+    print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],
+                                                              MULTI["c"]))
+    write_gauge("multi-rate.txt", well, MULTI_PI, MULTI_RATES, MULTI_END, 50, 3,
+                "four rates of 12 h, buildup 48 h")
+    write_rates("multi-rate-rates.txt", MULTI_RATES, MULTI_END)
+    well = Well(**INJECTION)
+    print("injection: k %.4g um2, S %.4g, C %.4g m3/MPa" % (INJECTION["k"], INJECTION["skin"],
+                                                             INJECTION["c"]))
+    write_gauge("injection-falloff.txt", well, INJECTION_PI, INJECTION_RATES, INJECTION_END, 100,
+                5, "injection 24 h at 50 m3/d, fall-off 48 h")
+    write_rates("injection-falloff-rates.txt", INJECTION_RATES, INJECTION_END)
 
 
 if __name__ == "__main__":
