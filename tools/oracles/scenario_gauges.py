@@ -49,6 +49,21 @@ def stehfest(f, t, weights):
     return a * sum(w * f(a * (i + 1)) for i, w in enumerate(weights))
 
 
+def fault_kernel(cd, skin, distance):
+    """The well at `distance` well radii from a sealing fault: the reservoir's
+    response (the well with its skin plus the image well's field at twice the
+    distance, the image being the finite well's mirror) passed through wellbore
+    storage, pwD = p / (1 + CD s^2 p)."""
+    cd, skin, distance = mp.mpf(cd), mp.mpf(skin), mp.mpf(distance)
+
+    def f(s):
+        r = mp.sqrt(s)
+        k1 = mp.besselk(1, r)
+        p = (mp.besselk(0, r) + skin * r * k1 + mp.besselk(0, 2 * distance * r)) / (s * r * k1)
+        return p / (1 + cd * s * s * p)
+    return f
+
+
 def well_kernel(cd, skin):
     cd, skin = mp.mpf(cd), mp.mpf(skin)
 
@@ -63,7 +78,7 @@ def well_kernel(cd, skin):
 class Well:
     """A well test in metric units: the pressure change (MPa) of a unit of rate."""
 
-    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw):
+    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None):
         self.k, self.skin, self.c = k, skin, c
         self.h, self.phi, self.mu, self.b, self.ct, self.rw = h, phi, mu, b, ct, rw
         self.cd = 0.1592 * c / (phi * ct * h * rw * rw)
@@ -71,7 +86,8 @@ class Well:
         self.pressure_factor = 1.842e-3 * mu * b / (k * h)
         with mp.workdps(40):
             self.weights = stehfest_weights(STEHFEST_N)
-            self.kernel = well_kernel(self.cd, skin)
+            self.kernel = (well_kernel(self.cd, skin) if fault is None else
+                           fault_kernel(self.cd, skin, fault / rw))
 
     def unit_drop(self, t):
         """Pressure drop (MPa) per m3/d after t hours at constant rate."""
@@ -134,6 +150,13 @@ OIL = dict(k=0.05, skin=3.0, c=0.2, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, 
 OIL_PI, OIL_RATE, OIL_TP, OIL_END = 25.0, 30.0, 48.0, 120.0
 
 
+# A drawdown of 72 h at 40 m3/d, 40 m from a sealing fault (fault in m).
+FAULT = dict(k=0.05, skin=2.0, c=0.15, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1,
+             fault=40.0)
+FAULT_PI = 28.0
+FAULT_RATES = [(0.0, 40.0)]
+FAULT_END = 72.0
+
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
 MULTI_PI = 30.0
@@ -154,6 +177,12 @@ def main():
     write_gauge("oil-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END,
                 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h")
     write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
+    well = Well(**FAULT)
+    print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (
+        FAULT["k"], FAULT["skin"], FAULT["c"], FAULT["fault"]))
+    write_gauge("fault-drawdown.txt", well, FAULT_PI, FAULT_RATES, FAULT_END, 200, 2,
+                "drawdown 72 h at 40 m3/d, sealing fault at 40 m")
+    write_rates("fault-drawdown-rates.txt", FAULT_RATES, FAULT_END)
     well = Well(**MULTI)
     print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],
                                                               MULTI["c"]))
