@@ -470,7 +470,9 @@ TEST(AnalysisPeriod, BoundsDeltasAndStart) {
     w[wdTp] = 7;
     EXPECT_TRUE(a.ComputePeriodData(0, 1, 0, w));
     EXPECT_EQ(w[WellDataRateChange], 5);
-    EXPECT_EQ(w[wdQ], 0);
+    // The first period starts from rest: the rate the factors use is its own,
+    // never 0 (which left every analysis of a drawdown disabled).
+    EXPECT_EQ(w[wdQ], 5);
     EXPECT_EQ(w[wdTp], 7);
 }
 

@@ -101,6 +101,32 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
                             Number(d.T[1]) + " h)");
         }
     }
+    if (form == TObjectiveForm::Pressure) {
+        const bool history = !in.HistoryT.empty();
+        if (history && in.HistoryT.size() != in.HistoryP.size()) {
+            throw EFitInput("the pressure history holds " + std::to_string(in.HistoryT.size()) +
+                            " times and " + std::to_string(in.HistoryP.size()) + " pressures");
+        }
+        const std::size_t points = history ? in.HistoryT.size() : n - 1;
+        if (points < plan.Fitted.size() + (in.InitialPressure ? 0 : 1)) {
+            throw EFitInput(std::to_string(points) + " pressures are fewer than the " +
+                            std::to_string(plan.Fitted.size() + (in.InitialPressure ? 0 : 1)) +
+                            " fitted values");
+        }
+        for (std::size_t i = 0; history && i < points; ++i) {
+            if (!std::isfinite(in.HistoryT[i]) || !std::isfinite(in.HistoryP[i]) ||
+                (i > 0 && !(in.HistoryT[i] > in.HistoryT[i - 1]))) {
+                throw EFitInput("the pressure history's times must increase and its values be "
+                                "finite; point " +
+                                std::to_string(i) + " has t = " + Number(in.HistoryT[i]) +
+                                " h, p = " + Number(in.HistoryP[i]) + " MPa");
+            }
+        }
+        if (in.InitialPressure && !(*in.InitialPressure > 0 && std::isfinite(*in.InitialPressure))) {
+            throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
+                            " MPa, is not a positive number");
+        }
+    }
     if (form == TObjectiveForm::D && !(in.DistanceRatio > 0 && std::isfinite(in.DistanceRatio))) {
         throw EFitInput("the interference distance ratio " + Number(in.DistanceRatio) +
                         " is not a positive number");
@@ -116,6 +142,22 @@ std::vector<double> ValuesOf(const TPlan& plan, std::span<const double> u) {
     return x;
 }
 
+TObjectiveForm FormOf(TFitEngine engine, const IFitModel& model, TObjectiveKind kind) {
+    switch (kind) {
+    case TObjectiveKind::Textbook:
+        return TObjectiveForm::Textbook;
+    case TObjectiveKind::Pressure:
+        // The slug and interference tests are not fitted on a rate history.
+        if (BranchOfModelCode(model.Code()) == TModelBranch::Ordinary) {
+            return TObjectiveForm::Pressure;
+        }
+        return TObjectiveForm::Textbook;
+    case TObjectiveKind::Forms:
+        break;
+    }
+    return SpecifiedForm(engine, BranchOfModelCode(model.Code()));
+}
+
 // What a run and an interval computation share: the plan of the checked inputs,
 // the objective, the residuals of the scaled variables and those of the start,
 // which must count.
@@ -124,11 +166,9 @@ public:
     TSetup(TFitEngine engine, IFitModel& model, const TFitInputs& inputs,
            const TFitOptions& options)
         : Model(model), Inputs(inputs),
-          Form(options.Objective == TObjectiveKind::Textbook
-                   ? TObjectiveForm::Textbook
-                   : SpecifiedForm(engine, BranchOfModelCode(model.Code()))),
-          Plan(Prepare(model, inputs, Form)),
-          Objective(model, inputs, Plan.Fitted, Form, options.Weights),
+          Form(FormOf(engine, model, options.Objective)), Plan(Prepare(model, inputs, Form)),
+          Objective(model, inputs, Plan.Fitted, Form, options.Weights,
+                    Form == TObjectiveForm::Pressure ? options.DerivativeWeight : 0.0),
           Residuals(
               [this](std::span<const double> u) { return Objective.Evaluate(ValuesOf(Plan, u)); }),
           Start(Objective.Evaluate(Plan.Start)) {
@@ -230,12 +270,33 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
         TResidualVector bestResiduals;
         bool residualsKnown = false;
         double misfit = 0;
+        TLeastSquaresSettings settings;
+        settings.MaxIterations = options.MaxIterations;
+        // The pressure-history residuals' robust reweighting: refits from the
+        // optimum while the Huber weights move.
+        const auto robust = [&](TLeastSquaresOutcome& outcome) {
+            int iterations = 0;
+            for (int round = 0; options.RobustPressure && setup.Form == TObjectiveForm::Pressure &&
+                                round < options.MaxReweights && outcome.End == TFitEnd::Converged;
+                 ++round) {
+                if (!objective.RobustWeights(outcome.Residuals, 1e-3)) {
+                    break;
+                }
+                TResidualVector at = residuals(outcome.U);
+                if (!at.Usable()) {
+                    break;
+                }
+                outcome = LevenbergMarquardt(residuals, outcome.U, std::move(at), plan.Scales,
+                                             settings, counter);
+                iterations += outcome.Iterations;
+            }
+            return iterations;
+        };
         if (engine == TFitEngine::LevenbergMarquardt) {
-            TLeastSquaresSettings settings;
-            settings.MaxIterations = options.MaxIterations;
             TLeastSquaresOutcome outcome =
                 LevenbergMarquardt(residuals, plan.StartU, start, plan.Scales, settings, counter);
             int iterations = outcome.Iterations;
+            iterations += robust(outcome);
             // Refits from the optimum with the groups brought to the same scatter
             // there, while the weights move.
             for (int round = 0; options.ReweightGroups && setup.Form == TObjectiveForm::Textbook &&
@@ -283,6 +344,21 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
             }
             result.End = outcome.End;
             result.Iterations = outcome.Iterations;
+            if (setup.Form == TObjectiveForm::Pressure && outcome.End == TFitEnd::Finished) {
+                // The swarm's best point polished to the regression's optimum.
+                TResidualVector at = residuals(best);
+                if (at.Usable()) {
+                    TLeastSquaresOutcome polish = LevenbergMarquardt(
+                        residuals, best, std::move(at), plan.Scales, settings, counter);
+                    result.Iterations += polish.Iterations + robust(polish);
+                    if (polish.Residuals.Usable() && polish.End != TFitEnd::Stopped) {
+                        best = std::move(polish.U);
+                        bestResiduals = std::move(polish.Residuals);
+                        residualsKnown = true;
+                        misfit = bestResiduals.Sum;
+                    }
+                }
+            }
         }
         result.Evaluations = counter.Count();
         result.Values = ValuesOf(plan, best);
@@ -293,6 +369,13 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
                 residualsKnown = true;
                 misfit = bestResiduals.Sum;
             }
+            if (setup.Form == TObjectiveForm::Pressure) {
+                bestResiduals = objective.Evaluate(result.Values);
+                misfit = bestResiduals.Sum;
+                result.InitialPressure = objective.LastInitialPressure();
+            }
+            result.PressureMisfit =
+                objective.PressureMisfit(result.Values, result.InitialPressure);
             result.ModelPressureChange = objective.PressureChanges(result.Values);
             TEvaluationCounter intervalCounter(engine, control, 0, result.Evaluations);
             result.Intervals =

@@ -84,13 +84,28 @@ std::optional<TObjectiveKind> ParseObjectiveKind(std::string_view name) {
     if (name == "forms") {
         return TObjectiveKind::Forms;
     }
+    if (name == "pressure") {
+        return TObjectiveKind::Pressure;
+    }
     return std::nullopt;
 }
 
+const char* ObjectiveKindName(TObjectiveKind kind) {
+    switch (kind) {
+    case TObjectiveKind::Textbook:
+        return "textbook";
+    case TObjectiveKind::Forms:
+        return "forms";
+    case TObjectiveKind::Pressure:
+        break;
+    }
+    return "pressure";
+}
+
 TObjective::TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<int> fitted,
-                       TObjectiveForm form, TResidualWeights weights)
+                       TObjectiveForm form, TResidualWeights weights, double derivativeWeight)
     : Model_(model), Inputs_(inputs), Fitted_(std::move(fitted)), Form_(form), Weights_(weights),
-      Branch_(BranchOfModelCode(model.Code())) {
+      Branch_(BranchOfModelCode(model.Code())), DerivativeWeight_(derivativeWeight) {
     const TFitData& d = inputs.Data;
     const int n = d.Count;
     const int n1 = std::max(n - 1, 0);
@@ -104,6 +119,16 @@ TObjective::TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<i
     Context_.Period = &Period_;
     Context_.Well = &inputs.Well;
     const auto count = static_cast<std::size_t>(n);
+    if (!inputs.HistoryT.empty() && inputs.HistoryT.size() == inputs.HistoryP.size()) {
+        HistoryT_ = inputs.HistoryT;
+        HistoryP_ = inputs.HistoryP;
+    } else {
+        for (int i = 1; i <= n && static_cast<std::size_t>(i) < d.P.size(); ++i) {
+            HistoryT_.push_back(d.T[static_cast<std::size_t>(i)]);
+            HistoryP_.push_back(d.P[static_cast<std::size_t>(i)]);
+        }
+    }
+    PointWeights_.assign(HistoryT_.size(), 1.0);
     switch (form) {
     case TObjectiveForm::Textbook: {
         Size_ = 2 * count;
@@ -126,6 +151,12 @@ TObjective::TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<i
     case TObjectiveForm::E:
         Size_ = static_cast<std::size_t>(n1);
         DataDerivative_ = WindowDerivative(n1, d.DT, d.DP);
+        break;
+    case TObjectiveForm::Pressure:
+        Size_ = HistoryT_.size() + (DerivativeWeight_ > 0 ? count : 0);
+        if (DerivativeWeight_ > 0) {
+            DataDerivative_ = LogDerivative(n, d.X, d.Y);
+        }
         break;
     }
 }
@@ -167,6 +198,8 @@ TResidualVector TObjective::Evaluate(std::span<const double> values) {
             return FormD(tf, pf);
         case TObjectiveForm::E:
             return FormE(tf, pf);
+        case TObjectiveForm::Pressure:
+            return PressureHistory(tf, pf);
         }
     } catch (const std::exception&) {
         // An error in the model ends only this evaluation, which ranks last.
@@ -279,9 +312,34 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
     std::copy(change.begin(), change.end(), model.begin() + 1);
     const TaryDouble derivative = LogDerivative(n, d.X, model);
     TResidualVector r = TResidualVector::Failed(Size_);
+    // The fitted reference: the pressures' direction of change s (from the
+    // period's first to its last point) and the level p_ref minimising
+    // sum (s (P_i - p_ref) - m_i)^2.
+    std::vector<double> measured(static_cast<std::size_t>(n) + 1, 0.0);
+    if (Inputs_.ReferenceFitted && Branch_ == TModelBranch::Ordinary && n >= 2) {
+        const double s = d.P[static_cast<std::size_t>(n)] >= d.P[1] ? 1.0 : -1.0;
+        double sum = 0;
+        int used = 0;
+        for (int i = 1; i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (std::isfinite(model[k])) {
+                sum += d.P[k] - s * model[k];
+                ++used;
+            }
+        }
+        const double reference = used > 0 ? sum / used : NaN;
+        for (int i = 1; i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            measured[k] = s * (d.P[k] - reference);
+        }
+    } else {
+        for (int i = 1; i <= n; ++i) {
+            measured[static_cast<std::size_t>(i)] = d.Y[static_cast<std::size_t>(i)];
+        }
+    }
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double y = d.Y[k];
+        const double y = measured[k];
         const double m = model[k];
         const double dd = DataDerivative_[k];
         const double dm = derivative[k];
@@ -428,6 +486,123 @@ TResidualVector TObjective::FormE(double tf, double pf) {
     return r;
 }
 
+bool TObjective::HistoryDrops(double tf, double pf, std::vector<double>& drops) {
+    const double t0 = FirstHistoryTime(Inputs_);
+    std::vector<double> x(HistoryT_.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = tf * (HistoryT_[i] - t0);
+    }
+    Respond(x, drops);
+    for (double& v : drops) {
+        v /= pf;
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TResidualVector TObjective::PressureHistory(double tf, double pf) {
+    TResidualVector r = TResidualVector::Failed(Size_);
+    std::vector<double> drops;
+    if (HistoryT_.empty() || !HistoryDrops(tf, pf, drops)) {
+        return r;
+    }
+    const std::size_t m = HistoryT_.size();
+    double pi = 0;
+    if (Inputs_.InitialPressure) {
+        pi = *Inputs_.InitialPressure;
+    } else {
+        double sum = 0, weight = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            sum += PointWeights_[i] * (HistoryP_[i] + drops[i]);
+            weight += PointWeights_[i];
+        }
+        pi = sum / weight;
+    }
+    LastInitialPressure_ = pi;
+    for (std::size_t i = 0; i < m; ++i) {
+        r.Values[i] = std::sqrt(PointWeights_[i]) * (pi - drops[i] - HistoryP_[i]);
+        r.Used[i] = 1;
+    }
+    if (DerivativeWeight_ > 0) {
+        const TFitData& d = Inputs_.Data;
+        const int n = d.Count;
+        const std::vector<double> change = ModelChanges(tf, pf);
+        TaryDouble model(static_cast<std::size_t>(n) + 1, 0.0);
+        std::copy(change.begin(), change.end(), model.begin() + 1);
+        const TaryDouble derivative = LogDerivative(n, d.X, model);
+        for (int i = 1; i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (std::isfinite(derivative[k]) && std::isfinite(DataDerivative_[k]) && d.X[k] > 0) {
+                r.Values[m + k - 1] =
+                    DerivativeWeight_ * (std::abs(derivative[k]) - std::abs(DataDerivative_[k]));
+                r.Used[m + k - 1] = 1;
+            }
+        }
+    }
+    r.Tally();
+    return r;
+}
+
+bool TObjective::RobustWeights(const TResidualVector& r, double tolerance) {
+    const std::size_t m = PointWeights_.size();
+    if (Form_ != TObjectiveForm::Pressure || m < 4 || r.Values.size() < m || !r.Usable()) {
+        return false;
+    }
+    std::vector<double> raw(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        raw[i] = std::abs(r.Values[i]) / std::sqrt(PointWeights_[i]);
+    }
+    std::vector<double> sorted = raw;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(m / 2),
+                     sorted.end());
+    const double bound = 1.5 * 1.4826 * sorted[m / 2];
+    if (!(bound > 0) || !std::isfinite(bound)) {
+        return false;
+    }
+    bool moved = false;
+    for (std::size_t i = 0; i < m; ++i) {
+        const double w = raw[i] > bound ? bound / raw[i] : 1.0;
+        moved = moved || std::abs(w - PointWeights_[i]) > tolerance;
+        PointWeights_[i] = w;
+    }
+    return moved;
+}
+
+double TObjective::PressureMisfit(std::span<const double> values, double& pi) {
+    const double given = pi;
+    pi = NaN;
+    try {
+        double tf = 0;
+        double pf = 0;
+        std::vector<double> drops;
+        if (HistoryT_.empty() || !Apply(values, tf, pf) || !HistoryDrops(tf, pf, drops)) {
+            return NaN;
+        }
+        const std::size_t m = HistoryT_.size();
+        if (Inputs_.InitialPressure) {
+            pi = *Inputs_.InitialPressure;
+        } else if (std::isfinite(given)) {
+            pi = given;
+        } else {
+            double sum = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                sum += HistoryP_[i] + drops[i];
+            }
+            pi = sum / static_cast<double>(m);
+        }
+        double squares = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const double e = pi - drops[i] - HistoryP_[i];
+            squares += e * e;
+        }
+        return std::sqrt(squares / static_cast<double>(m));
+    } catch (const std::exception&) {
+        return NaN;
+    }
+}
+
 TResidualWeights TObjective::GroupWeights(const TResidualVector& r) const {
     const auto n = static_cast<std::size_t>(Inputs_.Data.Count);
     if (Form_ != TObjectiveForm::Textbook || r.Values.size() != 2 * n || !r.Usable()) {
@@ -480,6 +655,13 @@ std::vector<double> TObjective::DataSensitivity(std::size_t j) const {
 }
 
 int TObjective::SkippedPoints(const TResidualVector& r) const {
+    if (Form_ == TObjectiveForm::Pressure) {
+        int used = 0;
+        for (std::size_t i = 0; i < HistoryT_.size() && i < r.Used.size(); ++i) {
+            used += r.Used[i] ? 1 : 0;
+        }
+        return static_cast<int>(HistoryT_.size()) - used;
+    }
     const int perPoint = Form_ == TObjectiveForm::Textbook || Form_ == TObjectiveForm::A ? 2 : 1;
     return Inputs_.Data.Count - r.UsedCount / perPoint;
 }

@@ -86,7 +86,7 @@ const json& CodeObject(const json& request, const char* name, bool required) {
 const char* const KnownFields[] = {
     "model",           "well",   "rate_periods", "analysed_period", "t",         "p",
     "start",           "bounds", "fixed",        "engine",          "residuals", "pi",
-    "max_evaluations", "seed"};
+    "max_evaluations", "seed", "pressure_points", "derivative_weight"};
 
 } // namespace
 
@@ -184,7 +184,7 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
         }
     }
 
-    for (const auto& [code, value] : CodeObject(request, "start", true).items()) {
+    for (const auto& [code, value] : CodeObject(request, "start", false).items()) {
         r.Start[code] = Number(value, "start of " + code);
     }
     for (const auto& [code, value] : CodeObject(request, "bounds", false).items()) {
@@ -229,9 +229,23 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
         const auto kind =
             it->is_string() ? ParseObjectiveKind(it->get<std::string>()) : std::nullopt;
         if (!kind) {
-            Refuse("\"residuals\" must be \"textbook\" or \"forms\", not " + it->dump());
+            Refuse("\"residuals\" must be \"pressure\", \"textbook\" or \"forms\", not " +
+                   it->dump());
         }
         r.Residuals = *kind;
+    }
+    if (const auto it = request.find("pressure_points"); it != request.end()) {
+        const std::string name = it->is_string() ? it->get<std::string>() : "";
+        if (name != "period" && name != "record") {
+            Refuse("\"pressure_points\" must be \"period\" or \"record\", not " + it->dump());
+        }
+        r.WholeRecord = name == "record";
+    }
+    if (const auto it = request.find("derivative_weight"); it != request.end()) {
+        r.DerivativeWeight = Number(*it, "\"derivative_weight\"");
+        if (r.DerivativeWeight < 0) {
+            Refuse("\"derivative_weight\" must not be negative");
+        }
     }
     if (const auto it = request.find("pi"); it != request.end()) {
         if (!(it->is_string() && it->get<std::string>() == "fit")) {

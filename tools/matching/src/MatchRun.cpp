@@ -3,6 +3,7 @@
 
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/matching/StartEstimate.h"
 #include "tavix/model/ModelTable.h"
 #include "tavix/tools/MatchTool.h"
 #include "tavix/tools/ToolSupport.h"
@@ -128,49 +129,6 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
         checkCode(name, "fixed");
     }
 
-    int fitted = 0;
-    for (int i = 0; i < params.Count(); ++i) {
-        TParam& p = params[i];
-        if (i == PiIndex_) {
-            if (request.InitialPressure) {
-                p.Value = p.MatchValue = *request.InitialPressure;
-            }
-            p.Selected = false;
-            continue;
-        }
-        const auto [symbolLower, symbolUpper] = ShownBounds(p);
-        auto [lower, upper] = std::pair{symbolLower, symbolUpper};
-        if (const auto it = request.Bounds.find(p.Code); it != request.Bounds.end()) {
-            std::tie(lower, upper) = it->second;
-            if (lower < symbolLower || upper > symbolUpper) {
-                Refuse("bounds of " + p.Code + " [" + Text(lower) + ", " + Text(upper) +
-                       "] reach outside the model's range [" + Text(symbolLower) + ", " +
-                       Text(symbolUpper) + "]");
-            }
-        }
-        const bool fixed = request.Fixed.contains(p.Code);
-        const auto given = request.Start.find(p.Code);
-        if (given == request.Start.end()) {
-            Refuse("\"start\" has no value for " + p.Code + " (every fit code of " + code +
-                   " but the initial pressure needs one: " + FitCodes(params, PiIndex_) + ")");
-        }
-        const double start = given->second;
-        const double low = fixed ? symbolLower : lower;
-        const double high = fixed ? symbolUpper : upper;
-        if (!(start >= low && start <= high)) {
-            Refuse("start of " + p.Code + " = " + Text(start) + " is outside its " +
-                   (fixed ? "range [" : "bounds [") + Text(low) + ", " + Text(high) + "]");
-        }
-        p.Value = p.MatchValue = p.FromDisplay(start);
-        p.MinValue = p.FromDisplay(lower);
-        p.MaxValue = p.FromDisplay(upper);
-        p.Selected = !fixed;
-        fitted += fixed ? 0 : 1;
-    }
-    if (fitted == 0) {
-        Refuse("every fit code of " + code + " is fixed: nothing to fit");
-    }
-
     // The analysed period and its points.
     const auto& periods = request.RatePeriods;
     const auto analysed = static_cast<std::size_t>(request.AnalysedPeriod);
@@ -183,9 +141,12 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
     if (rate == 0) {
         Refuse("no rate flows up to the analysed period: nothing changes the pressure");
     }
-    // The changes are measured from the last pressure at or before the period's
-    // start (the flowing pressure at a shut-in); before the test the reservoir
-    // is at pi when the request gives it.
+    // The log-log changes are measured from the last pressure at or before the
+    // period's start (the flowing pressure at a shut-in); before the test the
+    // reservoir is at pi when the request gives it. Without either the period's
+    // first pressure stands in: the residuals fit their reference level (the
+    // textbook ones) or compare the pressures themselves, and the derivatives
+    // do not depend on it.
     std::optional<double> reference;
     std::vector<double> t, p, x, y;
     for (std::size_t i = 0; i < request.T.size(); ++i) {
@@ -195,23 +156,49 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
             t.push_back(request.T[i]);
             p.push_back(request.P[i]);
         }
+        if (request.T[i] > 0 && (request.WholeRecord ? request.T[i] <= periods.back().End
+                                                     : request.T[i] > periodStart &&
+                                                           request.T[i] <= periodEnd)) {
+            Inputs_.HistoryT.push_back(request.T[i]);
+            Inputs_.HistoryP.push_back(request.P[i]);
+        }
     }
     if (!reference && analysed == 0 && request.InitialPressure) {
         reference = request.InitialPressure;
     }
-    if (!reference) {
-        Refuse("the record has no point at or before the start of the analysed period (t = " +
-               Text(periodStart) + " h), whose pressure the changes are measured from");
+    if (t.empty()) {
+        Refuse("the record has no point in the analysed period (" + Text(periodStart) + " h to " +
+               Text(periodEnd) + " h)");
     }
-    if (static_cast<int>(t.size()) < fitted) {
-        Refuse("the analysed period holds " + std::to_string(t.size()) +
-               " points, fewer than the " + std::to_string(fitted) + " fitted values");
+    if (!reference) {
+        // The first two pressures extrapolated back to the start: exact while
+        // the storage alone acts, whose pressure changes linearly with time.
+        reference = p.front();
+        if (p.size() >= 2 && t[1] > t[0]) {
+            reference = p[0] - (p[1] - p[0]) * (t[0] - periodStart) / (t[1] - t[0]);
+        }
+    }
+    // A drawdown from the initial state cannot fall below a held initial pressure.
+    bool producing = periods[analysed].Rate > 0;
+    for (std::size_t k = 0; k < analysed; ++k) {
+        producing = producing && periods[k].Rate >= 0;
+    }
+    if (request.InitialPressure && producing && analysed == 0) {
+        const double highest = *std::max_element(p.begin(), p.end());
+        if (*request.InitialPressure < highest) {
+            Refuse("\"pi\" " + Text(*request.InitialPressure) +
+                   " MPa is below the record's pressure " + Text(highest) +
+                   " MPa during the drawdown: a producing well's pressure stays below the "
+                   "initial pressure");
+        }
     }
     for (std::size_t i = 0; i < t.size(); ++i) {
         x.push_back(t[i] - periodStart);
         y.push_back(std::abs(p[i] - *reference));
     }
     Inputs_.Data = MakeFitData(t, p, x, y);
+    Inputs_.ReferenceFitted = true;
+    Inputs_.InitialPressure = request.InitialPressure;
     TTestDataRecord& history = Inputs_.RateHistory;
     history.Count = static_cast<int>(periods.size()) + 1;
     history.Time = {0, 0};
@@ -233,6 +220,84 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
     well.h() = request.H;
     well.q() = rate;
     well.tp() = periodStart;
+
+    // The start values the request does not give: the record's estimates.
+    std::vector<int> estimated;
+    for (int i = 0; i < params.Count(); ++i) {
+        if (i != PiIndex_ && !request.Start.contains(params[i].Code)) {
+            estimated.push_back(i);
+        }
+    }
+    std::vector<double> proposal;
+    if (!estimated.empty()) {
+        TModelFitModel view(*Model_);
+        const TStartProposal proposed = ProposeStartValues(view, Inputs_, estimated);
+        if (!proposed.Valid) {
+            Refuse("\"start\" gives no value for " + params[estimated.front()].Code +
+                   " and the record gives no estimate: " + proposed.Reason);
+        }
+        proposal = proposed.Values;
+        StartNotes_ = proposed.Notes;
+    }
+
+    int fitted = 0;
+    for (int i = 0; i < params.Count(); ++i) {
+        TParam& par = params[i];
+        if (i == PiIndex_) {
+            if (request.InitialPressure) {
+                par.Value = par.MatchValue = *request.InitialPressure;
+            }
+            par.Selected = false;
+            continue;
+        }
+        const auto [symbolLower, symbolUpper] = ShownBounds(par);
+        auto [lower, upper] = std::pair{symbolLower, symbolUpper};
+        const auto given = request.Start.find(par.Code);
+        const bool fixed = request.Fixed.contains(par.Code);
+        double start = 0;
+        if (given != request.Start.end()) {
+            start = given->second;
+        } else {
+            start = par.ToDisplay(proposal[static_cast<std::size_t>(i)]);
+            if (par.Symbol != "S" && start > 0 && symbolLower >= 0) {
+                lower = std::max(symbolLower, start / 1000);
+                upper = std::min(symbolUpper, start * 1000);
+            }
+        }
+        if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {
+            std::tie(lower, upper) = it->second;
+            if (lower < symbolLower || upper > symbolUpper) {
+                Refuse("bounds of " + par.Code + " [" + Text(lower) + ", " + Text(upper) +
+                       "] reach outside the model's range [" + Text(symbolLower) + ", " +
+                       Text(symbolUpper) + "]");
+            }
+            if (given == request.Start.end() && !(start >= lower && start <= upper)) {
+                const double moved = std::clamp(start, lower, upper);
+                StartNotes_.push_back(par.Code + ": the estimate " + Text(start) +
+                                      " moved into the bounds given, to " + Text(moved));
+                start = moved;
+            }
+        }
+        const double low = fixed ? symbolLower : lower;
+        const double high = fixed ? symbolUpper : upper;
+        if (!(start >= low && start <= high)) {
+            Refuse("start of " + par.Code + " = " + Text(start) + " is outside its " +
+                   (fixed ? "range [" : "bounds [") + Text(low) + ", " + Text(high) + "]");
+        }
+        par.Value = par.MatchValue = par.FromDisplay(start);
+        par.MinValue = par.FromDisplay(lower);
+        par.MaxValue = par.FromDisplay(upper);
+        par.Selected = !fixed;
+        fitted += fixed ? 0 : 1;
+        StartValues_[par.Code] = start;
+    }
+    if (fitted == 0) {
+        Refuse("every fit code of " + code + " is fixed: nothing to fit");
+    }
+    if (static_cast<int>(t.size()) < fitted) {
+        Refuse("the analysed period holds " + std::to_string(t.size()) +
+               " points, fewer than the " + std::to_string(fitted) + " fitted values");
+    }
 }
 
 TMatch::~TMatch() = default;
@@ -241,6 +306,7 @@ json TMatch::Run(TFitControl& control) {
     TModelFitModel fitModel(*Model_);
     TFitOptions options;
     options.Objective = Request_.Residuals;
+    options.DerivativeWeight = Request_.DerivativeWeight;
     options.MaxEvaluations = Request_.MaxEvaluations;
     std::mt19937_64 random(Request_.Seed);
     TFitResult r;
@@ -253,7 +319,7 @@ json TMatch::Run(TFitControl& control) {
     json answer = {
         {"model", Model_->ModelCode},
         {"engine", FitEngineName(Request_.Engine)},
-        {"residuals", Request_.Residuals == TObjectiveKind::Textbook ? "textbook" : "forms"},
+        {"residuals", ObjectiveKindName(Request_.Residuals)},
         {"converged", r.EndedNormally()},
         {"end", FitEndText(r.End)},
         {"reason", r.Message},
@@ -265,6 +331,9 @@ json TMatch::Run(TFitControl& control) {
         {"intervals", nullptr},
         {"pi", nullptr},
         {"misfit", nullptr},
+        {"pressure_rms", nullptr},
+        {"start", StartValues_},
+        {"start_notes", StartNotes_},
         {"model_curve", nullptr}};
     const auto unusable = [&answer](const std::string& reason) {
         answer["converged"] = false;
@@ -287,7 +356,11 @@ json TMatch::Run(TFitControl& control) {
     }
     TParam& piParam = Model_->Params[PiIndex_];
     double pi = piParam.Value;
-    if (!Request_.InitialPressure) {
+    if (!Request_.InitialPressure && std::isfinite(r.InitialPressure) &&
+        r.Form == TObjectiveForm::Pressure) {
+        pi = r.InitialPressure; // fitted with the other values
+        piParam.Value = piParam.MatchValue = pi;
+    } else if (!Request_.InitialPressure) {
         std::vector<double> measured(d.P.begin() + 1, d.P.begin() + 1 + d.Count);
         std::vector<double> simulated(drops.size());
         for (std::size_t i = 0; i < drops.size(); ++i) {
@@ -329,6 +402,12 @@ json TMatch::Run(TFitControl& control) {
     answer["intervals"] = std::move(intervals);
     answer["pi"] = Number(pi);
     answer["misfit"] = Number(r.Misfit);
+    double squares = 0;
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        const double e = pi - drops[i] - d.P[i + 1];
+        squares += e * e;
+    }
+    answer["pressure_rms"] = Number(std::sqrt(squares / static_cast<double>(drops.size())));
     answer["model_curve"] = {{"t", std::move(curveT)}, {"p", std::move(curveP)}};
     return answer;
 }

@@ -7,6 +7,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/matching/FitModel.h"
+#include "tavix/matching/StartEstimate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
@@ -134,7 +135,22 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         };
     }
 
-    frm->ShowStoredResidual(LoadMatchResidual(*session->DataManager()->DocumentFile));
+    const std::optional<double> stored = LoadMatchResidual(*session->DataManager()->DocumentFile);
+    frm->ShowStoredResidual(stored);
+    // No earlier match to start from: the record's own estimates, shown before
+    // the fit.
+    auto* shown = c.Main ? dynamic_cast<TChartSeriesManager*>(&c.Main->AnalysisCharts()) : nullptr;
+    if (!stored && model.PythonModelId.empty() && !(shown && shown->ModelCurvesShown())) {
+        const TFitRequest request = DocumentFitRequest(*session, selected, area);
+        std::vector<int> indexes;
+        for (const TParamTableRow& row : presenter.Table().Rows) {
+            indexes.push_back(row.ParamIndex);
+        }
+        const TStartProposal proposal = ProposeStartValues(*fitModel, request.Inputs, indexes);
+        if (proposal.Valid) {
+            frm->ProposeStart(proposal);
+        }
+    }
 
     IMainWindow* main = c.Main;
     const auto redraw = [session, main, frm, pythonData] {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,6 +83,13 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     CheckBox1_ = Check(this, "CheckBox1", "迭代", false);
     Chk1_ = Check(this, "chk1", "粒子群", false);
     Chk2_ = Check(this, "chk2", "广泛搜索", true);
+    auto* label10 = new QLabel(ToQString("拟合目标："), this);
+    label10->setObjectName(QStringLiteral("Label10"));
+    CmbObjective_ = new QComboBox(this);
+    CmbObjective_->setObjectName(QStringLiteral("cmbObjective"));
+    LblStart_ = new QLabel(this);
+    LblStart_->setObjectName(QStringLiteral("lblStart"));
+    LblStart_->setWordWrap(true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(CheckBox1_, 0, 0);
@@ -91,12 +99,15 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     grid->addWidget(EdtJscs_, 1, 1);
     grid->addWidget(label8, 2, 0);
     grid->addWidget(EdtCcz_, 2, 1);
+    grid->addWidget(label10, 3, 0);
+    grid->addWidget(CmbObjective_, 3, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_}) {
         buttons->addWidget(b);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table_);
+    layout->addWidget(LblStart_);
     layout->addLayout(grid);
     layout->addWidget(ProgressBar_);
     layout->addWidget(progress);
@@ -132,6 +143,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         r.ParticleSwarm = Chk1_->isChecked();
         r.WideSearch = Chk2_->isChecked();
         r.IterationText = ToUtf8(EdtJscs_->text());
+        r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
         Presenter_->Fit(r);
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
@@ -181,7 +193,37 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     }
     Table_->setHeaderLabels(headers);
     Presenter_->NotDeterminedText = Text("message4170");
+    ShowObjectiveItems();
     ShowState();
+}
+
+// The objectives in the chosen language, the choice kept.
+void TAutoMatchFrm::ShowObjectiveItems() {
+    const int chosen = CmbObjective_->count() > 0 ? CmbObjective_->currentData().toInt()
+                                                  : static_cast<int>(TObjectiveKind::Pressure);
+    CmbObjective_->clear();
+    const std::pair<const char*, TObjectiveKind> items[] = {
+        {"message4760", TObjectiveKind::Pressure},
+        {"message4761", TObjectiveKind::Textbook},
+        {"message4762", TObjectiveKind::Forms}};
+    for (const auto& [key, kind] : items) {
+        CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
+    }
+    CmbObjective_->setCurrentIndex(std::max(0, CmbObjective_->findData(chosen)));
+    const auto& notes = Presenter_->StartNotes();
+    if (!notes.empty()) {
+        std::string text = Text("message4764");
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            text += (i == 0 ? "" : "; ") + notes[i];
+        }
+        LblStart_->setText(ToQString(text));
+    }
+}
+
+void TAutoMatchFrm::ProposeStart(const TStartProposal& proposal) {
+    Presenter_->ProposeStart(proposal);
+    ShowTable();
+    ShowObjectiveItems();
 }
 
 void TAutoMatchFrm::ShowState() {
@@ -192,7 +234,8 @@ void TAutoMatchFrm::ShowState() {
     BtnFitting_->setEnabled(state != TAutoMatchState::Stopping && !Presenter_->PythonRunning());
     BtnStop_->setEnabled(state == TAutoMatchState::Running || state == TAutoMatchState::Paused);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_,
-                                                      CheckBox1_, Chk1_, Chk2_, EdtJscs_}) {
+                                                      CheckBox1_, Chk1_, Chk2_, EdtJscs_,
+                                                      CmbObjective_}) {
         w->setEnabled(idle);
     }
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives

@@ -819,7 +819,12 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
             QMetaObject::invokeMethod(Results_, "FillResultTree");
     };
     Plots_->OnToolUsed = [this] { ReleaseChartToolButtons(); };
-    Plots_->OnModelDiagnosis = [this] { RunCommand("actModelDiagnose"); };
+    // The diagnosis window selects the period it opens on: the commands that
+    // need a period follow.
+    Plots_->OnModelDiagnosis = [this] {
+        RunCommand("actModelDiagnose");
+        UpdateActions();
+    };
     Plots_->MultiWellWindowActive = [this] {
         QMdiSubWindow* sub = MdiArea_->activeSubWindow();
         const QString name =
@@ -927,7 +932,13 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
     };
     switch (command.Action) {
     case TCommandAction::OpenWindow:
-        ShowWindow(window, command.Modal);
+        // A rate history stored in its editor reaches the open pre-processing
+        // window, whose flow line and next step depend on it.
+        if (ShowWindow(window, command.Modal) && window == "TFlowHistoryForm") {
+            if (QWidget* preprocess = AnalysisWindowOfClass("TDataEditChartEx")) {
+                QMetaObject::invokeMethod(preprocess, "RateHistoryChanged");
+            }
+        }
         named();
         break;
     case TCommandAction::DataManagement:

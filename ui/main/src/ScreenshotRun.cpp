@@ -1,8 +1,12 @@
 #include "tavix/ui/main/ScreenshotRun.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/MainWindow.h"
@@ -12,21 +16,33 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tavix {
 namespace {
@@ -40,6 +56,87 @@ W* Named(QWidget* window, const QString& name) {
     return window ? window->findChild<W*>(name) : nullptr;
 }
 
+// A scenario's widget by name where a user would look for it: the open modal
+// window; else the active sub-window, the main window's own widgets, then the
+// other windows shown (tool windows).
+template <class W>
+W* ForUser(TMainFrm& main, const QString& name) {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return Named<W>(modal, name);
+    }
+    if (QMdiSubWindow* child = main.MdiArea()->activeSubWindow()) {
+        if (W* w = Named<W>(child->widget(), name)) {
+            return w;
+        }
+    }
+    if (W* w = Named<W>(&main, name)) {
+        return w;
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != &main) {
+            if (W* w = Named<W>(window, name)) {
+                return w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A class name without its namespace ("TCSQTChart").
+QString ShortClassName(const QObject* object) {
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// The plots of a window named by objectName or class, the shown ones first.
+QCustomPlot* PlotIn(QWidget* window, const QString& name) {
+    if (!window) {
+        return nullptr;
+    }
+    QCustomPlot* hidden = nullptr;
+    for (QCustomPlot* plot : window->findChildren<QCustomPlot*>()) {
+        if (plot->objectName() == name || ShortClassName(plot) == name) {
+            if (plot->isVisible()) {
+                return plot;
+            }
+            hidden = hidden ? hidden : plot;
+        }
+    }
+    return hidden;
+}
+
+// A scenario's plot where a user would look for it (as ForUser).
+QCustomPlot* PlotForUser(TMainFrm& main, const QString& name) {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return PlotIn(modal, name);
+    }
+    if (QMdiSubWindow* child = main.MdiArea()->activeSubWindow()) {
+        if (QCustomPlot* plot = PlotIn(child->widget(), name); plot && plot->isVisible()) {
+            return plot;
+        }
+    }
+    QCustomPlot* found = PlotIn(&main, name);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != &main && (!found || !found->isVisible())) {
+            if (QCustomPlot* plot = PlotIn(window, name)) {
+                found = plot;
+            }
+        }
+    }
+    return found;
+}
+
+// The text of a message box (ours or Qt's), empty for any other window.
+QString MessageBoxText(QWidget* window) {
+    if (auto* own = qobject_cast<Tzzmessagebox*>(window)) {
+        return own->Label()->text();
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        return box->text();
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::string>& args,
@@ -47,7 +144,7 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
     error.clear();
     bool wanted = false;
     for (const std::string& arg : args) {
-        wanted = wanted || arg == "--screenshot";
+        wanted = wanted || arg == "--screenshot" || arg == "--scenario";
     }
     if (!wanted) {
         return std::nullopt;
@@ -57,7 +154,7 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--screenshot" || arg == "--language" || arg == "--step" ||
-                                arg == "--answer-file";
+                                arg == "--answer-file" || arg == "--scenario" || arg == "--out";
         if (takesValue && i + 1 >= args.size()) {
             error = arg + " needs a value";
             return std::nullopt;
@@ -65,11 +162,18 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
         if (arg == "--screenshot") {
             options.File = QString::fromLocal8Bit(args[++i].c_str());
             haveFile = true;
+        } else if (arg == "--scenario") {
+            options.Scenario = QString::fromLocal8Bit(args[++i].c_str());
+        } else if (arg == "--out") {
+            options.OutDir = QString::fromLocal8Bit(args[++i].c_str());
         } else if (arg == "--language") {
             options.Language = args[++i];
         } else if (arg == "--step" || arg == "--answer-file") {
-            options.Steps.push_back(
-                {arg == "--answer-file", QString::fromLocal8Bit(args[++i].c_str())});
+            TScreenshotOptions::TStep step;
+            step.AnswerFile = arg == "--answer-file";
+            step.Text = QString::fromLocal8Bit(args[++i].c_str());
+            step.Label = QStringLiteral("step \"%1\"").arg(step.Text);
+            options.Steps.push_back(std::move(step));
         } else if (arg.rfind("--", 0) == 0) {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -79,6 +183,19 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
             error = "more than one document: " + arg;
             return std::nullopt;
         }
+    }
+    if (!options.Scenario.isEmpty()) {
+        if (haveFile || !options.Steps.empty()) {
+            error = "--scenario takes its steps from its file, without --screenshot or --step";
+            return std::nullopt;
+        }
+        if (options.OutDir.isEmpty()) {
+            options.OutDir = QDir::currentPath();
+        }
+        if (!LoadScenario(options.Scenario, options, error)) {
+            return std::nullopt;
+        }
+        return options;
     }
     if (!haveFile || options.File.isEmpty()) {
         error = "--screenshot needs a file";
@@ -96,6 +213,22 @@ TScreenshotRun::TScreenshotRun(TMainFrm& window, TScreenshotOptions options, QOb
 
 void TScreenshotRun::Start() {
     Window_.LanguageMenu_Click(Options_.Language);
+    if (!Options_.Scenario.isEmpty()) {
+        // The scenario is written for its screen: on another size a widget it
+        // reaches might be hidden or off the screen.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen ? screen->geometry().size() : QSize();
+        if (size != QSize(Options_.ScreenWidth, Options_.ScreenHeight)) {
+            Finish(ScreenshotStepFailed,
+                   QStringLiteral("the scenario is written for a %1x%2 screen, "
+                                  "the run has %3x%4")
+                       .arg(Options_.ScreenWidth)
+                       .arg(Options_.ScreenHeight)
+                       .arg(size.width())
+                       .arg(size.height()));
+            return;
+        }
+    }
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 
@@ -141,18 +274,108 @@ QObject* TScreenshotRun::FindStepTarget(const QString& name) const {
     return nullptr;
 }
 
+QString TScreenshotRun::Label(const QString& fallback) const {
+    if (Next_ > 0 && Next_ <= Options_.Steps.size() && !Options_.Steps[Next_ - 1].Label.isEmpty()) {
+        return Options_.Steps[Next_ - 1].Label;
+    }
+    return QStringLiteral("step \"%1\"").arg(fallback);
+}
+
+bool TScreenshotRun::Idle() const {
+    const TdmMain* dm = TdmMain::Instance();
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool modalWorking = modal && modal->property("WorkRunning").toBool();
+    return !(dm && dm->BusyCount() > 0) && Window_.isEnabled() && !LoadingBox() && !modalWorking;
+}
+
 void TScreenshotRun::RunNext() {
     if (Done_) {
         return;
     }
     if (Next_ == Options_.Steps.size()) {
+        if (!Options_.Scenario.isEmpty()) {
+            // The work of the last step ends before the scenario passes.
+            if (!Idle()) {
+                QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+                return;
+            }
+            Finish(0, QStringLiteral("scenario %1 passed: %2 steps")
+                          .arg(Options_.Scenario)
+                          .arg(Options_.Steps.size()));
+            return;
+        }
         QTimer::singleShot(SettleMs, this, &TScreenshotRun::GrabWhenIdle);
         return;
     }
+    // In a scenario each step waits for the work of the one before (an import,
+    // a fit, an export); a step that never ends fails the one that started it.
+    if (Options_.UserReach && !Idle()) {
+        constexpr int MaxWaits = 240 * 1000 / SettleMs;
+        if (++IdleWaits_ > MaxWaits) {
+            ++Next_;
+            FailStep(ScenarioCheckFailed,
+                     QStringLiteral("the work of the step before still runs after 240 s"));
+            return;
+        }
+        QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+        return;
+    }
+    IdleWaits_ = 0;
+    BreakJoin();
     const TScreenshotOptions::TStep step = Options_.Steps[Next_++];
+    RunStep(step);
+}
+
+void TScreenshotRun::BreakJoin() {
+    // The suite's own test that a missing join fails a scenario:
+    // TAVIX_SCENARIO_BREAK=NAME.SIGNAL cuts every connection of that signal of
+    // the objects named NAME, as if the program had never connected it.
+    const QString spec = QString::fromLocal8Bit(qgetenv("TAVIX_SCENARIO_BREAK"));
+    const qsizetype dot = spec.lastIndexOf(QLatin1Char('.'));
+    if (Options_.Scenario.isEmpty() || dot <= 0) {
+        return;
+    }
+    const QString name = spec.left(dot);
+    const QByteArray signal = spec.mid(dot + 1).toLatin1();
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() != name) {
+            continue;
+        }
+        const QMetaObject* meta = widget->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.name() == signal) {
+                QObject::disconnect(widget, method, nullptr, QMetaMethod());
+            }
+        }
+    }
+}
+
+void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
     if (step.AnswerFile) {
         QueueFileDialogAnswer(ToUtf8(step.Text));
         QTimer::singleShot(0, this, &TScreenshotRun::RunNext);
+        return;
+    }
+    if (!step.Check.empty()) {
+        const QString differed = EvaluateCheck(step.Check);
+        if (!differed.isEmpty()) {
+            FailStep(ScenarioCheckFailed, differed);
+            return;
+        }
+        QTimer::singleShot(0, this, &TScreenshotRun::RunNext);
+        return;
+    }
+    if (step.DoubleClick) {
+        DoubleClickOnChart(step);
+        return;
+    }
+    if (step.HeaderClick) {
+        ClickHeader(step);
+        return;
+    }
+    if (step.Cell) {
+        TypeIntoCell(step);
         return;
     }
     if (const qsizetype at = step.Text.indexOf('@'); at > 0) {
@@ -165,16 +388,31 @@ void TScreenshotRun::RunNext() {
     }
     QObject* target = FindStepTarget(step.Text);
     if (!target) {
-        Finish(ScreenshotStepFailed,
-               QStringLiteral("step \"%1\" names no command or button").arg(step.Text));
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no command or button"));
         return;
     }
     auto* action = qobject_cast<QAction*>(target);
     auto* button = qobject_cast<QAbstractButton*>(target);
     if ((action && !action->isEnabled()) || (button && !button->isEnabled())) {
-        Finish(ScreenshotStepFailed,
-               QStringLiteral("step \"%1\" names a disabled command").arg(step.Text));
+        FailStep(ScreenshotStepFailed, QStringLiteral("names a disabled command"));
         return;
+    }
+    if (Options_.UserReach) {
+        if (const QString why = UnreachableWhy(target); !why.isEmpty()) {
+            FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+            return;
+        }
+        // A main-window action is pressed on its button, as a user presses it.
+        if (action) {
+            for (QObject* shown : action->associatedObjects()) {
+                auto* own = qobject_cast<QAbstractButton*>(shown);
+                if (own && UnreachableWhy(own).isEmpty()) {
+                    button = own;
+                    action = nullptr;
+                    break;
+                }
+            }
+        }
     }
     // The next step is due before this one acts: a modal window this step
     // opens runs its own event loop, and the next step runs inside it.
@@ -215,12 +453,19 @@ QWidget* TScreenshotRun::ActiveWindow() const {
 
 void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
     QWidget* window = ActiveWindow();
-    auto* chart = Named<QCustomPlot>(window, name);
+    auto* chart =
+        Options_.UserReach ? PlotForUser(Window_, name) : Named<QCustomPlot>(window, name);
     const std::optional<std::array<double, 4>> v = ParseChartDrag(spec);
     if (!chart || !v) {
-        Finish(ScreenshotStepFailed,
-               QStringLiteral("step \"%1@%2\" names no plot or no drag").arg(name, spec));
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no plot or no drag"));
         return;
+    }
+    if (Options_.UserReach) {
+        if (const QString why = UnreachableWhy(chart); !why.isEmpty()) {
+            FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the plot %1").arg(why));
+            return;
+        }
     }
     const QPointF from(chart->xAxis->coordToPixel((*v)[0]), chart->yAxis->coordToPixel((*v)[1]));
     const QPointF to(chart->xAxis->coordToPixel((*v)[2]), chart->yAxis->coordToPixel((*v)[3]));
@@ -242,14 +487,34 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
     QWidget* window = ActiveWindow();
     const auto next = [this] { QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext); };
     const auto fail = [&](const char* what) {
-        Finish(ScreenshotStepFailed,
-               QStringLiteral("step \"%1=%2\" %3").arg(name, value, QString::fromUtf8(what)));
+        FailStep(ScreenshotStepFailed, QString::fromUtf8(what));
+    };
+    // In a scenario the widget must be one a user can reach now.
+    const auto unreachable = [&](QWidget* widget) {
+        if (!Options_.UserReach) {
+            return false;
+        }
+        const QString why = UnreachableWhy(widget);
+        if (!why.isEmpty()) {
+            FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        }
+        return !why.isEmpty();
     };
     // A tree (a catalogue): the item whose data or text of the first column is the
     // value becomes the current one.
-    if (auto* tree = Named<QTreeWidget>(window, name)) {
+    if (auto* tree = (Options_.UserReach ? ForUser<QTreeWidget>(Window_, name)
+                                         : Named<QTreeWidget>(window, name))) {
+        if (unreachable(tree)) {
+            return;
+        }
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if ((*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value) {
+            bool matches =
+                (*it)->data(0, Qt::UserRole).toString() == value || (*it)->text(0) == value;
+            // A scenario may name a row by a code its window keeps in a hidden column.
+            for (int c = 1; Options_.UserReach && !matches && c < tree->columnCount(); ++c) {
+                matches = (*it)->text(c) == value;
+            }
+            if (matches) {
                 tree->setCurrentItem(*it);
                 tree->scrollToItem(*it);
                 return next();
@@ -258,7 +523,11 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         return fail("names no item of the tree");
     }
     // Pages: the page whose objectName or tab text is the value comes to the front.
-    if (auto* pages = Named<QTabWidget>(window, name)) {
+    if (auto* pages = (Options_.UserReach ? ForUser<QTabWidget>(Window_, name)
+                                          : Named<QTabWidget>(window, name))) {
+        if (unreachable(pages)) {
+            return;
+        }
         for (int i = 0; i < pages->count(); ++i) {
             if ((pages->widget(i)->objectName() == value || pages->tabText(i) == value) &&
                 pages->isTabEnabled(i)) {
@@ -270,7 +539,11 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
     }
     // An edit or a number box: the value is typed into it, then the edit ends;
     // a number box refuses a text it does not take.
-    if (auto* box = Named<QAbstractSpinBox>(window, name)) {
+    if (auto* box = (Options_.UserReach ? ForUser<QAbstractSpinBox>(Window_, name)
+                                        : Named<QAbstractSpinBox>(window, name))) {
+        if (unreachable(box)) {
+            return;
+        }
         auto* text = box->findChild<QLineEdit*>();
         if (!box->isEnabled() || box->isReadOnly() || !text) {
             return fail("names a box that takes no input");
@@ -283,7 +556,11 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Q_EMIT box->editingFinished();
         return next();
     }
-    if (auto* edit = Named<QLineEdit>(window, name)) {
+    if (auto* edit = (Options_.UserReach ? ForUser<QLineEdit>(Window_, name)
+                                         : Named<QLineEdit>(window, name))) {
+        if (unreachable(edit)) {
+            return;
+        }
         if (!edit->isEnabled() || edit->isReadOnly()) {
             return fail("names an edit that takes no input");
         }
@@ -291,7 +568,8 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
         Q_EMIT edit->editingFinished();
         return next();
     }
-    auto* list = Named<QComboBox>(window, name);
+    auto* list =
+        (Options_.UserReach ? ForUser<QComboBox>(Window_, name) : Named<QComboBox>(window, name));
     int index = list ? list->findData(value) : -1;
     if (list && index < 0) {
         index = list->findText(value);
@@ -299,9 +577,417 @@ void TScreenshotRun::ChooseListItem(const QString& name, const QString& value) {
     if (index < 0 || !list->isEnabled()) {
         return fail("names no item of an enabled list");
     }
+    if (unreachable(list)) {
+        return;
+    }
     list->setCurrentIndex(index);
     Q_EMIT list->activated(index);
     next();
+}
+
+QString TScreenshotRun::UnreachableWhy(QObject* target) const {
+    if (auto* action = qobject_cast<QAction*>(target)) {
+        if (!action->isEnabled()) {
+            return QStringLiteral("is disabled");
+        }
+        if (!action->isVisible()) {
+            return QStringLiteral("is hidden");
+        }
+        QString why = QStringLiteral("is on no button or menu shown");
+        for (QObject* shown : action->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(shown)) {
+                // A menu open now, a menu a reachable button or menu opens, or the
+                // context menu of a reachable widget.
+                if (menu->isVisible()) {
+                    return {};
+                }
+                QAction* opener = menu->menuAction();
+                const bool opened = !opener->associatedObjects().isEmpty();
+                if (opened && opener != action && UnreachableWhy(opener).isEmpty()) {
+                    return {};
+                }
+                auto* owner = qobject_cast<QWidget*>(menu->parent());
+                if (!opened && owner && !qobject_cast<QMenu*>(owner) &&
+                    UnreachableWhy(owner).isEmpty()) {
+                    return {};
+                }
+            } else if (auto* widget = qobject_cast<QWidget*>(shown)) {
+                const QString widgetWhy = UnreachableWhy(widget);
+                if (widgetWhy.isEmpty()) {
+                    return {};
+                }
+                why = QStringLiteral("has its button %1, which %2")
+                          .arg(widget->objectName(), widgetWhy);
+            }
+        }
+        return why;
+    }
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (!widget) {
+        return QStringLiteral("is no widget");
+    }
+    if (!widget->isVisible()) {
+        return QStringLiteral("is not shown (hidden, on another page or in a tool bar's overflow)");
+    }
+    if (!widget->isEnabled()) {
+        return QStringLiteral("is disabled");
+    }
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && modal != widget && !modal->isAncestorOf(widget)) {
+        return QStringLiteral("lies outside the active window \"%1\"").arg(modal->windowTitle());
+    }
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screenArea = screen ? screen->geometry() : QRect();
+    const QPoint centre = area.center();
+    if (!screenArea.contains(centre)) {
+        return QStringLiteral("lies outside the screen (its centre at %1,%2)")
+            .arg(centre.x())
+            .arg(centre.y());
+    }
+    // What a click at its centre would hit (a widget clipped by the window
+    // around it, or covered by another, is not hit).
+    QWidget* hit = QApplication::widgetAt(centre);
+    if (hit != widget && !widget->isAncestorOf(hit)) {
+        return QStringLiteral("is covered by %1 \"%2\"")
+            .arg(hit ? ShortClassName(hit) : QStringLiteral("nothing"),
+                 hit ? hit->objectName() : QString());
+    }
+    return {};
+}
+
+void TScreenshotRun::DoubleClickOnChart(const TScreenshotOptions::TStep& step) {
+    QCustomPlot* chart = PlotForUser(Window_, step.Text);
+    if (!chart) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no plot"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(chart); !why.isEmpty()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the plot %1").arg(why));
+        return;
+    }
+    const QPointF at(chart->xAxis->coordToPixel(step.X), chart->yAxis->coordToPixel(step.Y));
+    if (!chart->axisRect()->rect().contains(at.toPoint())) {
+        FailStep(ScreenshotStepFailed,
+                 QStringLiteral("clicks outside the plot's axes (%1, %2)").arg(step.X).arg(step.Y));
+        return;
+    }
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+    const QPointF global = chart->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(chart, &event);
+    }
+}
+
+void TScreenshotRun::ClickHeader(const TScreenshotOptions::TStep& step) {
+    auto* view = ForUser<QAbstractItemView>(Window_, step.Text);
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view)) {
+        header = table->horizontalHeader();
+    } else if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        header = tree->header();
+    }
+    const int section = static_cast<int>(step.X);
+    if (!header || section < 0 || section >= header->count()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no column of it"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(header); !why.isEmpty()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the header %1").arg(why));
+        return;
+    }
+    const int left = header->sectionViewportPosition(section);
+    const int width = header->sectionSize(section);
+    if (header->isSectionHidden(section) || left < 0 || left + width / 2 > header->width()) {
+        FailStep(ScreenshotStepFailed,
+                 QStringLiteral("cannot be reached: the column %1 is not shown").arg(section));
+        return;
+    }
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+    const QPointF at(left + width / 2.0, header->height() / 2.0);
+    const QPointF global = header->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &release);
+}
+
+void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
+    auto* view = ForUser<QAbstractItemView>(Window_, step.Text);
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    const QModelIndex index =
+        model ? model->index(static_cast<int>(step.X), static_cast<int>(step.Y)) : QModelIndex();
+    if (!index.isValid()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no cell of it"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(view); !why.isEmpty()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the table %1").arg(why));
+        return;
+    }
+    // The cell must be on screen in its table and take typing.
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    if (cell.isEmpty() || !view->viewport()->rect().contains(cell.center())) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the cell is not shown"));
+        return;
+    }
+    if (!(model->flags(index) & Qt::ItemIsEditable) ||
+        view->editTriggers() == QAbstractItemView::NoEditTriggers) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names a cell that takes no input"));
+        return;
+    }
+    view->setCurrentIndex(index);
+    model->setData(index, step.Value, Qt::EditRole);
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+}
+
+QString TScreenshotRun::EvaluateCheck(const std::string& text) {
+    using json = nlohmann::json;
+    const json check = json::parse(text, nullptr, false);
+    if (check.contains("picture")) {
+        const QString file =
+            QDir(Options_.OutDir)
+                .filePath(QString::fromStdString(check["picture"].get<std::string>()) +
+                          QStringLiteral(".png"));
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen || !screen->grabWindow(0).save(file, "PNG")) {
+            return QStringLiteral("cannot keep the picture %1").arg(file);
+        }
+        return {};
+    }
+    const std::string kind = check.value("check", std::string());
+    const auto cannot = [&](const QString& why) {
+        return QStringLiteral("the check \"%1\" cannot be evaluated: %2")
+            .arg(QString::fromStdString(kind), why);
+    };
+    const std::string language = TdmMain::Instance() ? TdmMain::Instance()->Language : "chinese";
+    try {
+        if (kind == "window") {
+            const QString wanted = QString::fromStdString(check["class"].get<std::string>());
+            const bool open = check.value("open", true);
+            bool found = false;
+            for (QWidget* window : QApplication::allWidgets()) {
+                if (window->isVisible() && (ShortClassName(window) == wanted ||
+                                            window->property("WindowClass").toString() == wanted)) {
+                    found = true;
+                    break;
+                }
+            }
+            if (found != open) {
+                return QStringLiteral("the window %1 is %2")
+                    .arg(wanted, found ? "open" : "not open");
+            }
+            return {};
+        }
+        if (kind == "enabled") {
+            const std::string name = check["command"].get<std::string>();
+            QObject* target = FindStepTarget(QString::fromStdString(name));
+            if (!target) {
+                return cannot(QStringLiteral("no command %1").arg(QString::fromStdString(name)));
+            }
+            auto* action = qobject_cast<QAction*>(target);
+            const bool enabled =
+                action ? action->isEnabled() : qobject_cast<QWidget*>(target)->isEnabled();
+            const bool wanted = check.value("value", true);
+            if (enabled != wanted) {
+                return QStringLiteral("the command %1 is %2")
+                    .arg(QString::fromStdString(name), enabled ? "enabled" : "disabled");
+            }
+            return {};
+        }
+        if (kind == "message") {
+            QWidget* modal = QApplication::activeModalWidget();
+            const QString shown = MessageBoxText(modal);
+            if (!modal || shown.isEmpty()) {
+                return QStringLiteral("no message box is open");
+            }
+            QString wanted =
+                check.contains("key")
+                    ? ToQString(GetMessageText(check["key"].get<std::string>(), language))
+                    : QString::fromStdString(check["text"].get<std::string>());
+            // A message with a value put in: its text up to the value.
+            if (const qsizetype hole = wanted.indexOf(QLatin1Char('%')); hole >= 0) {
+                wanted = wanted.left(hole);
+            }
+            if (wanted.isEmpty() || !shown.contains(wanted)) {
+                return QStringLiteral("the message box shows \"%1\", not \"%2\"")
+                    .arg(shown, wanted);
+            }
+            return {};
+        }
+        if (kind == "points") {
+            const QString name = QString::fromStdString(check["plot"].get<std::string>());
+            QCustomPlot* plot = PlotForUser(Window_, name);
+            if (!plot) {
+                return cannot(QStringLiteral("no plot %1").arg(name));
+            }
+            int points = 0;
+            if (check.contains("graph")) {
+                const int index = check["graph"].get<int>();
+                if (index < 0 || index >= plot->graphCount()) {
+                    return cannot(QStringLiteral("the plot %1 has %2 graphs")
+                                      .arg(name)
+                                      .arg(plot->graphCount()));
+                }
+                points = plot->graph(index)->dataCount();
+            } else {
+                for (int i = 0; i < plot->graphCount(); ++i) {
+                    if (plot->graph(i)->visible()) {
+                        points = std::max(points, plot->graph(i)->dataCount());
+                    }
+                }
+            }
+            if (check.contains("count") && points != check["count"].get<int>()) {
+                return QStringLiteral("the plot %1 holds %2 points, not %3")
+                    .arg(name)
+                    .arg(points)
+                    .arg(check["count"].get<int>());
+            }
+            if (check.contains("min") && points < check["min"].get<int>()) {
+                return QStringLiteral("the plot %1 holds %2 points, fewer than %3")
+                    .arg(name)
+                    .arg(points)
+                    .arg(check["min"].get<int>());
+            }
+            return {};
+        }
+        // The remaining checks read the document.
+        TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+        if (!document) {
+            return cannot(QStringLiteral("no document is open"));
+        }
+        if (kind == "dataset") {
+            const std::string code = check["param"].get<std::string>();
+            const int wanted = check.value("min", 2);
+            int best = -1;
+            for (int i = 0; i < document->TestData.Count(); ++i) {
+                TTestDataInformation& set = document->TestData.GetItem(i);
+                if (set.ParamCode != code) {
+                    continue;
+                }
+                if (!set.Loaded && document->DocumentFile) {
+                    document->TestData.LoadData(*document->DocumentFile, i);
+                }
+                best = std::max(best, set.Data.Count);
+            }
+            if (best < 0) {
+                return QStringLiteral("the document holds no data set of %1 (%2 sets)")
+                    .arg(QString::fromStdString(code))
+                    .arg(document->TestData.Count());
+            }
+            if (best < wanted) {
+                return QStringLiteral("the data set of %1 holds %2 points, fewer than %3")
+                    .arg(QString::fromStdString(code))
+                    .arg(best)
+                    .arg(wanted);
+            }
+            return {};
+        }
+        if (kind == "history") {
+            const int pressures = document->AnalysisData.PressureHistory.Count;
+            const int rates = document->AnalysisData.RateHistory.Count;
+            if (pressures < check["pressure-min"].get<int>()) {
+                return QStringLiteral("the pressure history holds %1 points, fewer than %2")
+                    .arg(pressures)
+                    .arg(check["pressure-min"].get<int>());
+            }
+            if (check.contains("rates") && rates != check["rates"].get<int>()) {
+                return QStringLiteral("the rate history holds %1 rows, not %2")
+                    .arg(rates)
+                    .arg(check["rates"].get<int>());
+            }
+            return {};
+        }
+        if (kind == "model" || kind == "param") {
+            const TModel* model = Session_->CurrentModel.get();
+            if (!model) {
+                return QStringLiteral("the document has no current model");
+            }
+            const std::string code = check["code"].get<std::string>();
+            if (kind == "model") {
+                if (model->ModelCode != code) {
+                    return QStringLiteral("the current model is %1, not %2")
+                        .arg(QString::fromStdString(model->ModelCode),
+                             QString::fromStdString(code));
+                }
+                return {};
+            }
+            const TParam* param = model->Params.FindByCode(code);
+            if (!param) {
+                return cannot(QStringLiteral("the model %1 has no parameter %2")
+                                  .arg(QString::fromStdString(model->ModelCode),
+                                       QString::fromStdString(code)));
+            }
+            const double wanted = check["value"].get<double>();
+            const double rel = check["rel"].get<double>();
+            const double off = std::abs(param->Value - wanted) / std::abs(wanted);
+            if (!std::isfinite(param->Value) || !(off <= rel)) {
+                return QStringLiteral("the parameter %1 (%2) is %3, %4 % from %5 (allowed %6 %)")
+                    .arg(QString::fromStdString(code), ToQString(param->Symbol))
+                    .arg(param->Value, 0, 'g', 6)
+                    .arg(100 * off, 0, 'f', 2)
+                    .arg(wanted, 0, 'g', 6)
+                    .arg(100 * rel, 0, 'f', 1);
+            }
+            return {};
+        }
+        if (kind == "file") {
+            // A file the run wrote, read back by the suite's own reader.
+            const char* reader = std::getenv("TAVIX_SCENARIO_FILES");
+            if (!reader || !*reader) {
+                return cannot(QStringLiteral("TAVIX_SCENARIO_FILES names no reader (run "
+                                             "through tools/scenario)"));
+            }
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(
+                QStringLiteral("/usr/bin/python3"),
+                {QString::fromLocal8Bit(reader), QString::fromStdString(text), Options_.OutDir});
+            if (!process.waitForFinished(240000)) {
+                process.kill();
+                process.waitForFinished();
+                return cannot(QStringLiteral("the reader did not end"));
+            }
+            const QString said = QString::fromUtf8(process.readAll()).trimmed();
+            if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+                return said.isEmpty() ? cannot(QStringLiteral("the reader failed")) : said;
+            }
+            return {};
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return cannot(QStringLiteral("a field of the wrong type: %1").arg(e.what()));
+    }
+    return cannot(QStringLiteral("no such check"));
+}
+
+void TScreenshotRun::FailStep(int code, const QString& what) {
+    if (Done_) {
+        return;
+    }
+    QString message = Label(QString()) + QLatin1Char(' ') + what;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        const QString box = MessageBoxText(modal);
+        message += QStringLiteral(" [the active window: %1 \"%2\"%3]")
+                       .arg(ShortClassName(modal), modal->windowTitle(),
+                            box.isEmpty() ? QString() : QStringLiteral(": ") + box);
+    }
+    if (!Options_.Scenario.isEmpty() && !Options_.OutDir.isEmpty()) {
+        const QString file =
+            QDir(Options_.OutDir)
+                .filePath(QStringLiteral("failed-step-%1.png").arg(static_cast<qulonglong>(Next_)));
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && screen->grabWindow(0).save(file, "PNG")) {
+            message += QStringLiteral(" (the screen: %1)").arg(file);
+        }
+    }
+    Finish(code, message);
 }
 
 void TScreenshotRun::GrabWhenIdle() {
@@ -344,7 +1030,9 @@ void TScreenshotRun::Grab() {
 
 void TScreenshotRun::Finish(int code, const QString& message) {
     Done_ = true;
-    std::fprintf(stderr, "tavix --screenshot: %s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "tavix %s: %s\n",
+                 Options_.Scenario.isEmpty() ? "--screenshot" : "--scenario",
+                 message.toLocal8Bit().constData());
     // Every event loop ends, the modal ones too.
     QCoreApplication::exit(code);
 }

@@ -211,6 +211,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     std::unique_ptr<TScreenshotRun> screenshotRun;
     if (screenshot) {
         screenshotRun = std::make_unique<TScreenshotRun>(*mainWindow, *screenshot);
+        screenshotRun->SetDocumentSession(&programDocument->Session());
     }
     QTimer::singleShot(0, mainWindow.get(), [&] {
         // The language first, so that the document loads in it; a box the load

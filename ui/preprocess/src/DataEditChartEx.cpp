@@ -1,6 +1,7 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/document/CurrentPressure.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolBar>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace tavix {
 
@@ -148,6 +151,61 @@ constexpr TButtonRow ButtonRows[] = {
     {"SpeedButton5", "下一步模型诊断", TPreprocessTool::None, false},
 };
 
+// A pressure set as the pressure list names it: the data's name as it was
+// imported, then its quantity ("A-1 gauge - Pressure").
+std::string PressureSetLabel(const TTestDataInformation& set, const std::string& language) {
+    const std::string quantity = ReadParamName(set.ParamCode, language);
+    if (set.SourceFile.empty()) {
+        return set.DisplayName.empty() ? set.TableName : set.DisplayName;
+    }
+    return quantity.empty() ? set.SourceFile : set.SourceFile + " - " + quantity;
+}
+
+// The commands a narrow window hides at the end of a tool bar open from its
+// "»" button as a menu (a tool bar outside a main window does not unfold):
+// each hidden button as an item, each hidden list as a submenu of its items.
+void InstallOverflowMenu(QToolBar& bar) {
+    auto* extension = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (!extension) {
+        return;
+    }
+    auto* menu = new QMenu(extension);
+    menu->setObjectName(bar.objectName() + QStringLiteral("Overflow"));
+    extension->setMenu(menu);
+    extension->setPopupMode(QToolButton::InstantPopup);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&bar, menu] {
+        menu->clear();
+        for (QAction* item : bar.actions()) {
+            QWidget* widget = bar.widgetForAction(item);
+            if (!widget || !item->isVisible() || widget->isVisible()) {
+                continue;
+            }
+            if (auto* button = qobject_cast<QToolButton*>(widget)) {
+                QAction* a = menu->addAction(button->text());
+                a->setObjectName(button->objectName());
+                a->setEnabled(button->isEnabled());
+                a->setCheckable(button->isCheckable());
+                a->setChecked(button->isChecked());
+                QObject::connect(a, &QAction::triggered, button, [button] { button->click(); });
+            } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+                QMenu* sub = menu->addMenu(list->currentText());
+                sub->setObjectName(list->objectName());
+                sub->setEnabled(list->isEnabled());
+                for (int i = 0; i < list->count(); ++i) {
+                    QAction* a = sub->addAction(list->itemText(i));
+                    a->setCheckable(true);
+                    a->setChecked(i == list->currentIndex());
+                    QObject::connect(a, &QAction::triggered, list, [list, i] {
+                        list->setCurrentIndex(i);
+                        Q_EMIT list->activated(i);
+                        Q_EMIT list->textActivated(list->itemText(i));
+                    });
+                }
+            }
+        }
+    });
+}
+
 } // namespace
 
 TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent,
@@ -169,6 +227,11 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     Bar_->setObjectName(QStringLiteral("TlBrLddxz"));
     Bar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(Bar_);
+    // Two rows, so that the longer English captions fit a 1366-pixel screen.
+    Bar2_ = new QToolBar(this);
+    Bar2_->setObjectName(QStringLiteral("TlBrLddxz2"));
+    Bar2_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(Bar2_);
     Scroll_ = new QScrollArea(this);
     Scroll_->setObjectName(QStringLiteral("pnlMain"));
     Scroll_->setWidgetResizable(true);
@@ -209,6 +272,8 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
 
     BuildToolBar();
     if (Session_ && Session_->DataManager()) {
+        // Empty current pressure data are taken from the loaded pressure set.
+        TakeLoadedPressureSet(*Session_);
         Data_.Load(Session_->DataManager()->AnalysisData);
     }
     BuildDataCharts();
@@ -256,13 +321,17 @@ QToolButton* TDataEditChartEx::Button(const char* objectName) const {
 }
 
 void TDataEditChartEx::BuildToolBar() {
+    QToolBar* bar = Bar_;
     for (const TButtonRow& row : ButtonRows) {
-        auto* b = new QToolButton(Bar_);
+        if (std::string_view(row.Name) == "SpeedButton36") {
+            bar = Bar2_;
+        }
+        auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(row.Name));
         b->setText(QString::fromUtf8(row.Text));
         b->setToolTip(QString::fromUtf8(row.Text));
         b->setCheckable(row.Checkable);
-        Bar_->addWidget(b);
+        bar->addWidget(b);
         Buttons_.emplace(row.Name, b);
         if (row.Tool != TPreprocessTool::None) {
             const TPreprocessTool tool = row.Tool;
@@ -294,16 +363,19 @@ void TDataEditChartEx::BuildToolBar() {
             &TDataEditChartEx::ShowSelectedPointCount);
     connect(Button("SpeedButton5"), &QToolButton::clicked, this,
             &TDataEditChartEx::NextStepDiagnosis);
-    ZoomList_ = new QComboBox(Bar_);
+    ZoomList_ = new QComboBox(Bar2_);
     ZoomList_->setObjectName(QStringLiteral("cbb1"));
     for (const std::string& item : ZoomItems()) {
         ZoomList_->addItem(ToQString(item));
     }
     ZoomList_->setCurrentText(QStringLiteral("100%"));
-    Bar_->addWidget(ZoomList_);
-    PressureList_ = new QComboBox(Bar_);
+    Bar2_->addWidget(ZoomList_);
+    PressureList_ = new QComboBox(Bar2_);
     PressureList_->setObjectName(QStringLiteral("cbbPressure"));
-    Bar_->addWidget(PressureList_);
+    PressureList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Bar2_->addWidget(PressureList_);
+    InstallOverflowMenu(*Bar_);
+    InstallOverflowMenu(*Bar2_);
     connect(PressureList_, &QComboBox::activated, this,
             [this](int item) { ApplyPressureSeries(PressureList_->itemData(item).toInt()); });
     connect(ZoomList_, &QComboBox::textActivated, this,
@@ -478,8 +550,7 @@ void TDataEditChartEx::FillPressureList() {
         if (!set.Selected || !IsDrawnValueKind(DataSeriesKind(set.ParamCode))) {
             continue;
         }
-        PressureList_->addItem(ToQString(set.DisplayName.empty() ? set.TableName : set.DisplayName),
-                               i);
+        PressureList_->addItem(ToQString(PressureSetLabel(set, Language())), i);
         if (set.TableName == current) {
             PressureList_->setCurrentIndex(PressureList_->count() - 1);
         }
@@ -744,6 +815,18 @@ int TDataEditChartEx::GetSelectedPointCount() const {
 void TDataEditChartEx::ShowSelectedPointCount() {
     if (const auto text = PointCountText(GetSelectedPointCount(), Language())) {
         Prompt_->Say(*text, Msg("message1"));
+    }
+}
+
+void TDataEditChartEx::RateHistoryChanged() {
+    if (!Session_ || !Session_->DataManager() || Data_.Modified()) {
+        return;
+    }
+    Data_.Load(Session_->DataManager()->AnalysisData);
+    AfterEdit();
+    if (IPreprocessHost* host = Host()) {
+        host->AlignFlowPeriodsToPressure();
+        host->RefreshCharts();
     }
 }
 

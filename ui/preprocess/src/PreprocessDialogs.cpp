@@ -123,6 +123,10 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
     connect(Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     TimeEdt_->setFocus();
     TimeEdt_->selectAll();
+    // Wide enough for the captions and a number of full precision.
+    TimeEdt_->setMinimumWidth(160);
+    QEdt_->setMinimumWidth(160);
+    setMinimumWidth(460);
 }
 
 void TInputWellShutInTQFrm::OkClick() {
@@ -145,6 +149,11 @@ void TInputWellShutInTQFrm::OkClick() {
         ShowMessageDialog(this, GetMessageText("message206", language),
                           GetMessageText("message1", language), language, "MB_OK");
         break;
+    case TShutInResult::NeedsTimeAndRate:
+        // The dialog stays open for the two numbers.
+        ShowMessageDialog(this, GetMessageText("message4700", language),
+                          GetMessageText("message1", language), language, "MB_OK");
+        return;
     case TShutInResult::Unchanged:
         break;
     case TShutInResult::Inserted:

@@ -14,15 +14,20 @@
 #include "tavix/ui/preprocess/DataEditChartEx.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 namespace tavix {
 namespace {
@@ -50,7 +55,12 @@ public:
     bool AskOkCancel(const std::string&, const std::string&) override { return Ok; }
     void Say(const std::string& text, const std::string&) override { Said.push_back(text); }
     std::optional<TFlowTypeChoice> AskFlowType() override { return std::nullopt; }
-    void ShowShutInDialog(TDocumentSession&) override {}
+    std::function<void(TDocumentSession&)> ShutIn;
+    void ShowShutInDialog(TDocumentSession& session) override {
+        if (ShutIn) {
+            ShutIn(session);
+        }
+    }
 };
 
 struct TWindowFixture {
@@ -196,6 +206,83 @@ TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
     EXPECT_FALSE(f.Session.IsModified());
 }
 
+// A buildup imported without rates: "Flow before the shut-in" (SpeedButton36)
+// makes its rate history, and the plot shows the rates at once.
+TEST(DataEditChartEx, TheShutInDialogGivesABuildupWithoutRatesItsRateHistory) {
+    TWindowFixture f;
+    TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    ClearRateHistory(a);
+    a.ExRateHistory = TFlowHistoryRecord{};
+    f.Session.SetModified(false);
+    f.Prompt.ShutIn = [](TDocumentSession& session) {
+        TInputWellShutInTQFrm dialog(session);
+        dialog.TimeEdit()->clear();
+        QTest::keyClicks(dialog.TimeEdit(), "12");
+        dialog.RateEdit()->clear();
+        QTest::keyClicks(dialog.RateEdit(), "80");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    };
+    auto w = f.Open();
+    ASSERT_EQ(w->RateSeries(), nullptr);
+    QToolButton* button = w->Button("SpeedButton36");
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(a.RateHistory.Count, 3);
+    EXPECT_DOUBLE_EQ(a.RateHistory.Time[2] - a.RateHistory.Time[1], 12);
+    EXPECT_EQ(a.RateHistory.Value[2], 80);
+    EXPECT_EQ(a.RateHistory.Value[3], 0);
+    EXPECT_TRUE(f.Session.IsModified());
+    ASSERT_NE(w->RateSeries(), nullptr) << "the plot was redrawn with the rates";
+    EXPECT_EQ(w->RateSeries()->Count(), 3);
+    EXPECT_TRUE(w->Button("SpeedButton5")->isEnabled()) << "diagnosis can follow";
+}
+
+// In English, whose captions are the longer ones, both rows of the tool bar
+// show every command on a 1366-pixel screen; in a narrower window the "»"
+// button of a row opens the commands it hides, and they act.
+TEST(DataEditChartEx, TheToolBarFitsInEnglishAndItsOverflowOpensTheHiddenCommands) {
+    TWindowFixture f;
+    f.Main->Language = "english";
+    f.Session.CurrentState.CurrentLanguageName = "english";
+    auto w = f.Open();
+    w->resize(1366 - 16, 600);
+    QApplication::processEvents();
+    for (QToolBar* bar : {w->ToolBar(), w->SecondToolBar()}) {
+        for (QAction* item : bar->actions()) {
+            QWidget* widget = bar->widgetForAction(item);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(w->Button("SpeedButton5")->text(), QStringLiteral("Next: model diagnosis"));
+
+    w->resize(300, 600);
+    QApplication::processEvents();
+    ASSERT_FALSE(w->Button("SpeedButton6")->isVisible());
+    auto* extension =
+        w->SecondToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    ASSERT_NE(extension->menu(), nullptr);
+    Q_EMIT extension->menu()->aboutToShow();
+    std::vector<std::string> shown;
+    QAction* count = nullptr;
+    for (QAction* a : extension->menu()->actions()) {
+        shown.push_back(a->menu() ? a->menu()->objectName().toStdString()
+                                  : a->objectName().toStdString());
+        if (a->objectName() == QStringLiteral("SpeedButton6")) {
+            count = a;
+        }
+    }
+    for (const char* name : {"SpeedButton6", "SpeedButton5", "cbb1", "cbbPressure"}) {
+        EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name;
+    }
+    ASSERT_NE(count, nullptr);
+    f.Prompt.Said.clear();
+    count->trigger();
+    EXPECT_EQ(f.Prompt.Said.size(), 1U) << "the hidden button acted";
+}
+
 TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAndBands) {
     TWindowFixture f;
     TWindowRegistry registry;
@@ -283,6 +370,8 @@ TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
     QComboBox& list = *w->PressureList();
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original) << "the analysis's set";
+    // Each set under the data's name and its quantity, not its table's name.
+    EXPECT_EQ(list.itemText(1).toStdString(), "demo-gauge.txt - 压力");
     w->FillPressureList();
     ASSERT_TRUE(w->ApplyPressureSeries(copy));
     EXPECT_EQ(w->Data().Pressure().Value[5], before.Value[5] + 1);
@@ -295,6 +384,24 @@ TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
     ASSERT_TRUE(w->ConfirmEdits());
     EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
     EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
+}
+
+// Pressure data dropped from the analysis (the hand-over from the test-data
+// manager resets them) are taken again from the loaded pressure set when the
+// window opens: the plot shows the pressures.
+TEST(DataEditChartEx, OpensOnTheLoadedPressureSetWhenTheAnalysisHasNone) {
+    TWindowFixture f;
+    TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    const TTestDataRecord before = a.CurrentData;
+    ASSERT_GT(before.Count, 1);
+    ResetAnalysisState(f.Session);
+    ASSERT_EQ(a.CurrentData.Count, 0);
+    auto w = f.Open();
+    EXPECT_EQ(a.CurrentData.Value, before.Value);
+    EXPECT_EQ(a.PressureHistory.Count, before.Count);
+    ASSERT_NE(w->PressureSeries(), nullptr);
+    EXPECT_EQ(w->PressureSeries()->Count(), before.Count);
+    EXPECT_TRUE(w->Button("SpeedButton6")->isEnabled());
 }
 
 // The main window stand-in: its analysis state and the plots' operations, in

@@ -139,6 +139,8 @@ void TS_ProgressFrm::ShowState() {
     PauseBtn_->setEnabled(state == S::Running || state == S::Paused);
     PauseBtn_->setText(Presenter_->PauseCaption());
     CancelBtn_->setEnabled(state != S::Ending && state != S::Closed);
+    // The screenshot and scenario runs wait while an export works.
+    setProperty("WorkRunning", state == S::Running || state == S::Paused || state == S::Ending);
     if (state == S::Running) {
         setCursor(Qt::BusyCursor);
     } else {

@@ -174,6 +174,14 @@ TFlowHistoryForm::TFlowHistoryForm(TDocumentSession* session, IMainWindow* main,
     Model_ = new TRateHistoryTableModel(*Editor_, this);
 
     auto* layout = new QVBoxLayout(this);
+    // How the rows read: each row ends a flow period and holds its rate.
+    auto* convention = new QLabel(
+        QStringLiteral(
+            "每行为一个流动段的结束时间及该段的流量；第一行为开始时间，其流量不参与计算。"),
+        this);
+    convention->setObjectName(QStringLiteral("ConventionLbl"));
+    convention->setWordWrap(true);
+    layout->addWidget(convention);
     Tree_ = new QTableView(this);
     Tree_->setObjectName(QStringLiteral("Tree"));
     Tree_->setModel(Model_);

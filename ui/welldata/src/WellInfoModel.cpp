@@ -327,10 +327,9 @@ void Commit(const TWellInfoForm& f, const std::vector<std::pair<int, double>>& w
     }
     params[EffectiveRadiusPosition].Value = RoundTo6(well.rw());
     session.AnalysisParams = well;
-    TTestDataRecord& current = document.AnalysisData.CurrentData;
-    current.Count = 0;
-    current.Time.clear();
-    current.Value.clear();
+    // The current pressure data stay: they are the loaded set with the edits
+    // of pre-processing, and dropping them left the document without pressure
+    // data until the test data were loaded again.
     session.SetModified(true);
 }
 

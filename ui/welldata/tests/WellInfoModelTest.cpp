@@ -200,7 +200,7 @@ TEST(WellInfoForm, ConfirmWritesTheEffectiveRadiusOfADeviatedWell) {
                     c.WellType == 3 ? EffectiveWellRadius(c.Radius, c.KvKh, c.Angle) : c.Radius,
                     1e-12);
         EXPECT_EQ(doc.Base().WellBaseInfo.WellType, c.WellType);
-        EXPECT_EQ(doc.Document().AnalysisData.CurrentData.Count, 0);
+        EXPECT_EQ(doc.Document().AnalysisData.CurrentData.Count, 3);
         EXPECT_TRUE(doc.Session.IsModified());
         EXPECT_EQ(host.Asked, std::vector<std::string>{"refresh"});
     }

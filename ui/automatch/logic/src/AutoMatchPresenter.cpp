@@ -180,6 +180,20 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     TFitInputs inputs = request.Inputs;
     inputs.Iterations = iterations;
+    Options_ = {};
+    Options_.Objective = request.Objective;
+    // The initial pressure's row: enabled, the pressure history fits it; else
+    // it is held at its start value.
+    inputs.InitialPressure.reset();
+    for (const TParamTableRow& row : Table_.Rows) {
+        const TParam& p = Params_[row.ParamIndex];
+        if (p.Symbol == "pi" && !row.Enabled) {
+            const double held = p.FromDisplay(CellNumber(row.Initial));
+            if (std::isfinite(held) && held > 0) {
+                inputs.InitialPressure = held;
+            }
+        }
+    }
     inputs.RateHistory.Value =
         *FittingRates(Model_.Code(), request.FractureCount, inputs.RateHistory.Value);
     std::vector<TFitEngine> engines;
@@ -228,7 +242,34 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
                     Model_.SetValue(i, Model_.Param(i).MatchValue);
                 }
             }
-            Outcome_.Result = RunAutoMatch(engine, Model_, inputs, {}, *Control_, random);
+            try {
+                Outcome_.Result = RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
+            } catch (const EFitInput& refused) {
+                // A start where the model has no usable point is moved to the
+                // record's estimates, and the user told so.
+                if (std::string_view(refused.what()).find("no usable point") ==
+                    std::string_view::npos) {
+                    throw;
+                }
+                std::vector<int> fitted;
+                for (int i = 0; i < Model_.ParamCount(); ++i) {
+                    if (Model_.Param(i).Selected && Model_.Param(i).Symbol != "pi") {
+                        fitted.push_back(i);
+                    }
+                }
+                const TStartProposal moved = ProposeStartValues(Model_, inputs, fitted);
+                if (!moved.Valid) {
+                    throw;
+                }
+                for (int i : fitted) {
+                    Model_.SetValue(i, moved.Values[static_cast<std::size_t>(i)]);
+                    Model_.SetMatchValue(i, moved.Values[static_cast<std::size_t>(i)]);
+                }
+                for (const std::string& note : moved.Notes) {
+                    StartMoved_ += "\n" + note;
+                }
+                Outcome_.Result = RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
+            }
             if (Outcome_.Result.End == TFitEnd::Stopped || Outcome_.Result.End == TFitEnd::Failed) {
                 break;
             }
@@ -345,6 +386,20 @@ void TAutoMatchPresenter::Finish() {
         return;
     }
     const TFitResult& result = Outcome_.Result;
+    if (!StartMoved_.empty()) {
+        Say(kStartMovedKey, StartMoved_);
+        StartMoved_.clear();
+    }
+    if (result.End != TFitEnd::Failed && result.Form == TObjectiveForm::Pressure &&
+        std::isfinite(result.InitialPressure)) {
+        // The initial pressure the pressure history fitted (or held).
+        for (int i = 0; i < Model_.ParamCount(); ++i) {
+            if (Model_.Param(i).Symbol == "pi") {
+                Model_.SetValue(i, result.InitialPressure);
+                Model_.SetMatchValue(i, result.InitialPressure);
+            }
+        }
+    }
     const auto restore = [&] {
         ClosingAllowed_ = ClosingAllowedBefore_;
         for (std::size_t i = 0; i < Before_.size(); ++i) {
@@ -443,6 +498,31 @@ bool TAutoMatchPresenter::ManualTuning() {
         }
     }
     return true;
+}
+
+void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
+    if (!Editable() || !proposal.Valid) {
+        return;
+    }
+    StartNotes_ = proposal.Notes;
+    for (TParamTableRow& row : Table_.Rows) {
+        const auto i = static_cast<std::size_t>(row.ParamIndex);
+        if (i >= proposal.Values.size() || !proposal.Proposed[i]) {
+            continue;
+        }
+        const TParam& p = Params_[row.ParamIndex];
+        const double v = proposal.Values[i];
+        row.Initial = row.Match = FormatNumber(p.Decimals, p.ToDisplay(v));
+        if (p.Symbol != "pi" && p.Symbol != "S" && v > 0 && p.MinValue >= 0) {
+            const double lower = std::max(p.MinValue, v / 1000);
+            const double upper = std::min(p.MaxValue, v * 1000);
+            if (lower < upper) {
+                const double a = p.ToDisplay(lower), b = p.ToDisplay(upper);
+                row.Min = FormatNumber(p.Decimals + 3, std::min(a, b));
+                row.Max = FormatNumber(p.Decimals, std::max(a, b));
+            }
+        }
+    }
 }
 
 bool TAutoMatchPresenter::Close() {

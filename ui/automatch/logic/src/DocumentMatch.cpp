@@ -77,6 +77,7 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     r.Inputs.CoordinateSystemNo = CoordinateNumber(*document);
     r.Inputs.Well = session.AnalysisParams;
     r.Inputs.PeriodStart = a.FirstPointX;
+    r.Inputs.ReferenceFitted = true;
     r.FractureCount = BaseParam(*document, "41.8");
     return r;
 }

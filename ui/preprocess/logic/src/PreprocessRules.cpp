@@ -4,6 +4,7 @@
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/preprocess/PreprocessData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -61,7 +62,8 @@ RestoredBandRecords(const std::vector<TFlowBandRecord>& stored, int bandCount) {
 std::optional<TShutInValues> RecordedShutIn(const TAnalysisDataManager& data) {
     const TTestDataRecord& r = data.RateHistory;
     if (r.Count >= 2 && r.Time.size() > 2 && r.Value.size() > 2 && r.Time[1] < 0) {
-        return TShutInValues{r.Time[1], r.Value[2]};
+        // T as hours of flow before the shut-in row (negative, as typed first).
+        return TShutInValues{r.Time[1] - std::max(r.Time[2], 0.0), r.Value[2]};
     }
     return std::nullopt;
 }
@@ -69,7 +71,33 @@ std::optional<TShutInValues> RecordedShutIn(const TAnalysisDataManager& data) {
 TShutInResult ApplyShutIn(TAnalysisDataManager& data, double time, double rate, bool changed) {
     TTestDataRecord& r = data.RateHistory;
     if (r.Count <= 0 || r.Time.size() < 2) {
-        return TShutInResult::NoRateHistory;
+        const TTestDataRecord& p =
+            data.CurrentData.Count > 0 ? data.CurrentData : data.PressureHistory;
+        const int n =
+            std::min<int>(p.Count, static_cast<int>(std::min(p.Time.size(), p.Value.size())) - 1);
+        if (n < 2) {
+            return TShutInResult::NoRateHistory;
+        }
+        if (!changed) {
+            return TShutInResult::Unchanged;
+        }
+        const double start = p.Time[1];
+        const double end = p.Time[static_cast<size_t>(n)];
+        if (!(std::fabs(time) > 0) || !(rate != 0) || !std::isfinite(time) ||
+            !std::isfinite(rate) || !(end > start)) {
+            return TShutInResult::NeedsTimeAndRate;
+        }
+        // The shut-in at the first pressure sample, after T hours at Q.
+        TAnalysisDataManager made;
+        made.RateHistory = {3, {0, start - std::fabs(time), start, end}, {0, 0, rate, 0}};
+        TPreprocessData rows;
+        rows.Load(made);
+        TFlowHistoryRecord ex = rows.ExRate();
+        ex.Count = 3;
+        data.RateHistory = made.RateHistory;
+        data.FlowPeriods = made.RateHistory;
+        data.ExRateHistory = ex;
+        return TShutInResult::Inserted;
     }
     if (!changed) {
         return TShutInResult::Unchanged;
@@ -80,7 +108,12 @@ TShutInResult ApplyShutIn(TAnalysisDataManager& data, double time, double rate, 
     rows.Load(data);
     TTestDataRecord rates = rows.Rate();
     TFlowHistoryRecord ex = rows.ExRate();
-    const double t = -std::fabs(time);
+    // T hours of flow up to the shut-in row (the old first time when it is
+    // inserted, the second time when it is edited).
+    const double shutIn = rates.Time[1] >= 0      ? rates.Time[1]
+                          : rates.Time.size() > 2 ? std::max(rates.Time[2], 0.0)
+                                                  : 0.0;
+    const double t = shutIn - std::fabs(time);
     TShutInResult result = TShutInResult::Edited;
     if (rates.Time[1] >= 0) {
         // Point 1 = (-T, 0); point 2 = (old first time, Q); then old points 2..n.

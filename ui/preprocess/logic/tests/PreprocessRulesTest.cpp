@@ -119,6 +119,54 @@ TEST(PreprocessShutIn, InsertionAndEditingCases) {
     EXPECT_EQ(RecordedShutIn(a)->Rate, 80);
 }
 
+// A buildup imported without rates: the dialog makes the rate history from the
+// pressures, T hours at Q up to the first sample, then shut in to the last.
+TEST(PreprocessShutIn, ABuildupWithoutRatesGetsItsRateHistory) {
+    TAnalysisDataManager pressures;
+    pressures.CurrentData = {4, {0, 0.5, 1, 10, 48}, {0, 20, 22, 23, 23.5}};
+    struct Case {
+        const char* Name;
+        double Time, Rate;
+        bool Changed;
+        TShutInResult Result;
+    };
+    const std::vector<Case> cases{
+        {"nothing typed", 5, 80, false, TShutInResult::Unchanged},
+        {"no flowing time", 0, 80, true, TShutInResult::NeedsTimeAndRate},
+        {"no rate", 5, 0, true, TShutInResult::NeedsTimeAndRate},
+        {"not a number", NAN, 80, true, TShutInResult::NeedsTimeAndRate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAnalysisDataManager a = pressures;
+        EXPECT_EQ(ApplyShutIn(a, c.Time, c.Rate, c.Changed), c.Result);
+        EXPECT_EQ(a.RateHistory.Count, 0) << "nothing written";
+    }
+    TAnalysisDataManager a = pressures;
+    ASSERT_EQ(ApplyShutIn(a, -5, 80, true), TShutInResult::Inserted);
+    EXPECT_EQ(a.RateHistory.Count, 3);
+    EXPECT_EQ(a.RateHistory.Time, (TaryDouble{0, -4.5, 0.5, 48}));
+    EXPECT_EQ(a.RateHistory.Value, (TaryDouble{0, 0, 80, 0}));
+    EXPECT_EQ(a.FlowPeriods.Time, a.RateHistory.Time);
+    const TFlowHistoryRecord& x = a.ExRateHistory;
+    EXPECT_EQ(x.Count, 3);
+    EXPECT_EQ(x.Time, a.RateHistory.Time);
+    EXPECT_EQ(x.Q, a.RateHistory.Value);
+    for (size_t size : {x.P.size(), x.GOR.size(), x.Fw.size(), x.FlowType.size(), x.Used.size(),
+                        x.Qgn.size(), x.Vap.size()}) {
+        EXPECT_EQ(size, 4U);
+    }
+    ASSERT_TRUE(RecordedShutIn(a).has_value());
+    EXPECT_DOUBLE_EQ(RecordedShutIn(a)->Time, -5) << "the hours typed";
+    EXPECT_EQ(RecordedShutIn(a)->Rate, 80);
+    ASSERT_EQ(ApplyShutIn(a, 6, 70, true), TShutInResult::Edited);
+    EXPECT_EQ(a.RateHistory.Time, (TaryDouble{0, -5.5, 0.5, 48}));
+    EXPECT_EQ(a.RateHistory.Value, (TaryDouble{0, 0, 70, 0}));
+    // Neither rates nor pressures: nothing to hang the flow on.
+    TAnalysisDataManager empty;
+    EXPECT_EQ(ApplyShutIn(empty, 5, 80, true), TShutInResult::NoRateHistory);
+}
+
 TEST(PreprocessStartPoint, LaterStartsAreRefusedOnPreviewAndOnOk) {
     TAnalysisDataManager a;
     a.PressureHistory.Count = 1;

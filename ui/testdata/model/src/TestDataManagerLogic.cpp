@@ -4,6 +4,7 @@
 
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/document/CurrentPressure.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/testdata/DataColumns.h"
@@ -557,6 +558,9 @@ TGoOnResult TTestDataManagerLogic::GoOn(const TCalendarDate& date, const TClockT
             infos.TestDate = dateText;
             infos.StartTime = StartTimeText(time);
             ResetAnalysisState(*Session_);
+            // The loaded pressure set is the analysis data from now on, not
+            // only once the document has been saved and opened again.
+            TakeLoadedPressureSet(*Session_);
             changed = true;
             result = TGoOnResult::Proceed;
         }

@@ -323,8 +323,14 @@ TEST(TestDataManagerLogic, GoingOnNeedsLoadedPressureAndKeepsAnUnchangedRateHist
     env.Session.SetModified(false);
     EXPECT_EQ(env.M().GoOn(date, time), TGoOnResult::Proceed);
     EXPECT_TRUE(SameRecord(a.RateHistory, rates));
-    EXPECT_EQ(a.CurrentData.Count, 0) << "the analysis state is reset";
+    // The period is reset; the loaded pressure set is the analysis data at
+    // once, without a save and a reopening.
     EXPECT_EQ(env.Session.CurrentState.CurrentPeriodId, -1);
+    EXPECT_EQ(a.CurrentData.Count, 100);
+    EXPECT_EQ(a.PressureHistory.Count, 100);
+    EXPECT_DOUBLE_EQ(a.PressureHistory.Value[100], 120);
+    EXPECT_EQ(env.Session.CurrentState.CurrentTableName, env.A[0]);
+    EXPECT_EQ(env.Session.CurrentState.CurrentPressureName, "A.txt");
     EXPECT_TRUE(env.Session.IsModified());
     EXPECT_EQ(env.Document().BaseData.TestDate, "2021/03/04");
     EXPECT_EQ(env.Document().BaseData.TestInfos.TestDate, "2021/03/04");
@@ -337,6 +343,16 @@ TEST(TestDataManagerLogic, GoingOnNeedsLoadedPressureAndKeepsAnUnchangedRateHist
 
     env.M().RemoveAll();
     EXPECT_EQ(env.M().GoOn(date, time), TGoOnResult::Nothing);
+
+    // A source imported just now, not saved yet: its pending points are taken.
+    const std::vector<std::string> c = AddSource(env.Document(), "C.txt", {"32.2"}, 40, 7);
+    env.M().Show();
+    env.M().Load({env.Set(c[0])});
+    EXPECT_EQ(env.M().GoOn(date, time), TGoOnResult::Proceed);
+    EXPECT_EQ(a.PressureHistory.Count, 40);
+    EXPECT_DOUBLE_EQ(a.PressureHistory.Value[1], 8);
+    EXPECT_EQ(env.Session.CurrentState.CurrentTableName, c[0]);
+    EXPECT_EQ(env.Session.CurrentState.CurrentPressureName, "C.txt");
 }
 
 } // namespace

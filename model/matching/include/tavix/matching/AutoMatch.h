@@ -34,6 +34,7 @@
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
 
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -65,6 +66,12 @@ struct TFitOptions {
     // residuals, Robust for the specified forms (which Data falls back to);
     // Classical for data of one scatter.
     TCovariance Covariance = TCovariance::Data;
+    // The pressure-history residuals: the weight of their derivative group (0:
+    // none), and the robust reweighting of their samples (Huber weights, refitted
+    // from the optimum until they settle, at most MaxReweights times). A swarm
+    // search on them ends with the Levenberg-Marquardt search from its best point.
+    double DerivativeWeight = 0;
+    bool RobustPressure = true;
 };
 
 struct TFitResult {
@@ -86,6 +93,13 @@ struct TFitResult {
     // (MPa, from index 0) at the best point; empty when not computed (a stopped
     // run, or no period start).
     std::vector<double> ModelPressureChange;
+    // The pressure history at the best point: the root-mean-square difference
+    // (MPa) between the measured pressures of the pressure-history points and the
+    // model's superposition, and the initial pressure it takes (the fitted or
+    // held one of the pressure-history residuals; for the other residuals the
+    // least-squares level). NaN when not computed.
+    double PressureMisfit = std::numeric_limits<double>::quiet_NaN();
+    double InitialPressure = std::numeric_limits<double>::quiet_NaN();
 
     // Converged (Levenberg-Marquardt) or finished its iterations (the swarms).
     bool EndedNormally() const { return End == TFitEnd::Converged || End == TFitEnd::Finished; }

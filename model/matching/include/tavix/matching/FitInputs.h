@@ -7,8 +7,10 @@
 #include "tavix/core/StraightLineWellData.h"
 
 #include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace tavix {
 
@@ -45,6 +47,19 @@ struct TFitInputs {
     double PeriodStart = std::numeric_limits<double>::quiet_NaN();
     // The interference objective's distance ratio: base parameter "1.22" over "1.1".
     double DistanceRatio = 1;
+    // The points the pressure-history objective compares (h on T's clock, MPa,
+    // from index 0): the analysed period's or the whole record's; empty: the
+    // selected points T, P.
+    std::vector<double> HistoryT, HistoryP;
+    // The initial pressure the pressure-history objective holds (MPa); none: it
+    // is fitted with the other values (the least-squares level of the record).
+    std::optional<double> InitialPressure;
+    // The textbook residuals measure the data's pressure change from a fitted
+    // reference (the level that best lines the measured pressures up with the
+    // model's changes) instead of Y, which one measured sample anchors: a
+    // sample's noise or a clock offset at the period start then moves no
+    // residual. The derivatives, which no level changes, stay those of Y.
+    bool ReferenceFitted = false;
 };
 
 // Bad input to a fit: raised before any evaluation, nothing changed.

@@ -42,12 +42,27 @@
 //      and of v_k = R(tf DT_k / CD) / pf.
 // An evaluation that fails (an error in the model, a factor that is not positive
 // and finite), uses no entry, or meets a value that is not finite ranks last.
+//
+// The pressure-history residuals (Pressure) compare the measured pressures
+// themselves (the analysed period's, or the whole record's: TFitInputs::History)
+// with the model's full rate superposition, as a nonlinear regression of a well
+// test does:
+//   r_i = sqrt(w_i) (pi - R(tf (t_i - t0)) / pf - p_i)   (MPa),
+// pi held (TFitInputs::InitialPressure) or fitted: for every candidate the
+// weighted least-squares level sum w_i (p_i + drop_i) / sum w_i, so that pi is
+// an unknown of the regression without a dimension of the search. The weights
+// w_i are 1 until the robust reweighting (RobustWeights) brings a sample that
+// lies far off the others' scatter (a clock error, a gauge jump) down to the
+// Huber weight. An optional derivative group adds, at each selected point,
+//   r_d,i = w_d (dp'_model,i - dp'_i)   (MPa, the log derivatives of Objective's
+// textbook group), which no level or single sample moves.
 
 #include "tavix/matching/FitControl.h"
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/LeastSquares.h"
 
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -61,16 +76,17 @@ enum class TModelBranch { Ordinary, Slug, Interference, Threshold };
 // codes, every other code ordinary.
 TModelBranch BranchOfModelCode(std::string_view code);
 
-enum class TObjectiveForm { Textbook, A, B, C, CFromTestTime, D, E };
+enum class TObjectiveForm { Textbook, A, B, C, CFromTestTime, D, E, Pressure };
 
 // The specified form an engine uses for a branch: LM B/B/A/A, the particle swarm
 // D/C/A/A, the wide search D/C(test time)/E/A (interference, slug, threshold,
 // ordinary).
 TObjectiveForm SpecifiedForm(TFitEngine engine, TModelBranch branch);
 
-enum class TObjectiveKind { Textbook, Forms };
-// "textbook" or "forms"; nothing for another text.
+enum class TObjectiveKind { Textbook, Forms, Pressure };
+// "textbook", "forms" or "pressure"; nothing for another text.
 std::optional<TObjectiveKind> ParseObjectiveKind(std::string_view name);
+const char* ObjectiveKindName(TObjectiveKind kind);
 
 struct TResidualWeights {
     double Pressure = 1;
@@ -80,8 +96,9 @@ struct TResidualWeights {
 class TObjective {
 public:
     // fitted: the fit-list indexes whose values Evaluate writes, in order.
+    // derivativeWeight: the pressure-history form's derivative group (none at 0).
     TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<int> fitted,
-               TObjectiveForm form, TResidualWeights weights = {});
+               TObjectiveForm form, TResidualWeights weights = {}, double derivativeWeight = 0);
 
     TObjectiveForm Form() const { return Form_; }
     std::size_t Size() const { return Size_; }
@@ -113,6 +130,22 @@ public:
     // Selected points none of whose entries counted.
     int SkippedPoints(const TResidualVector& r) const;
 
+    // The pressure-history form: the Huber weights of its pressure residuals r
+    // (evaluated with the present weights): 1 within 1.5 robust standard
+    // deviations (1.4826 times the median absolute residual), that bound over
+    // |r| beyond it. True when they differ from the present ones by more than
+    // `tolerance`; the weights are then taken.
+    bool RobustWeights(const TResidualVector& r, double tolerance);
+    // The initial pressure of the last pressure-history evaluation (MPa; NaN
+    // before one).
+    double LastInitialPressure() const { return LastInitialPressure_; }
+    // The root-mean-square difference (MPa) between the measured pressures of
+    // the pressure-history points and the model's superposition at the values,
+    // with pi held when the inputs hold it, else at the pi given (when finite)
+    // or at its least-squares level; pi is set to the one used. NaN when the
+    // model gives no value there.
+    double PressureMisfit(std::span<const double> values, double& pi);
+
     // 1 / misfit, higher is better: 0 for an evaluation that failed or used no
     // entry, the largest double for an exact fit.
     static double Fitness(const TResidualVector& r);
@@ -127,6 +160,9 @@ private:
     TResidualVector FormC(double tf, double pf, bool fromTestTime);
     TResidualVector FormD(double tf, double pf);
     TResidualVector FormE(double tf, double pf);
+    TResidualVector PressureHistory(double tf, double pf);
+    // The drop R / pf at the pressure-history points; false where not finite.
+    bool HistoryDrops(double tf, double pf, std::vector<double>& drops);
     std::vector<double> ModelChanges(double tf, double pf);
 
     IFitModel& Model_;
@@ -139,6 +175,10 @@ private:
     TTestDataRecord Period_;
     std::size_t Size_ = 0;
     TaryDouble DataDerivative_; // the data's derivative of the form, from index 1
+    double DerivativeWeight_ = 0;
+    std::vector<double> HistoryT_, HistoryP_; // the pressure-history points
+    std::vector<double> PointWeights_;        // their robust weights
+    double LastInitialPressure_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 } // namespace tavix

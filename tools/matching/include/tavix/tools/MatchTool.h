@@ -49,12 +49,20 @@ struct TMatchRequest {
     std::vector<TRatePeriod> RatePeriods;
     int AnalysedPeriod = 0;
     std::vector<double> T, P; // h from the start of the test, MPa
+    // The start values given; a fit code without one starts from the record's
+    // estimate (ProposeStartValues), its bounds then, unless given, a factor
+    // of 1000 either side of it inside the model's range (the skin's the
+    // model's range).
     std::map<std::string, double> Start;
     std::map<std::string, std::pair<double, double>> Bounds;
     std::set<std::string> Fixed;
     TFitEngine Engine = TFitEngine::LevenbergMarquardt;
     TObjectiveKind Residuals = TObjectiveKind::Textbook;
     std::optional<double> InitialPressure; // MPa; none: estimated from the match
+    // The pressure-history residuals: the whole record's pressures (true) or the
+    // analysed period's, and the weight of their derivative group.
+    bool WholeRecord = false;
+    double DerivativeWeight = 0;
     long MaxEvaluations = 0;               // 0: the engine's own
     std::uint64_t Seed = 1;
 };
@@ -88,6 +96,8 @@ private:
     std::unique_ptr<TModel> Model_;
     TFitInputs Inputs_;
     int PiIndex_ = -1;
+    std::map<std::string, double> StartValues_; // shown units
+    std::vector<std::string> StartNotes_;
 };
 
 } // namespace tavix::tools

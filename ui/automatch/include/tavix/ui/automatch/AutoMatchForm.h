@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
+class QLabel;
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
@@ -38,6 +40,9 @@ public:
     std::function<void()> Accepted;
     // The residual of an earlier fit, shown in the residual box.
     void ShowStoredResidual(std::optional<double> residual);
+    // Start values estimated from the record, shown in the table and their
+    // notes under it before a fit.
+    void ProposeStart(const TStartProposal& proposal);
     // Keeps what the model view given at construction needs until the window goes.
     void Keep(std::shared_ptr<void> owned) { Owned_.push_back(std::move(owned)); }
 
@@ -71,6 +76,9 @@ private:
     QCheckBox* CheckBox1_ = nullptr; // Levenberg-Marquardt
     QCheckBox* Chk1_ = nullptr;      // particle swarm
     QCheckBox* Chk2_ = nullptr;      // wide search
+    QComboBox* CmbObjective_ = nullptr; // pressure history, log-log, specified forms
+    QLabel* LblStart_ = nullptr;        // the notes of the record's start values
+    void ShowObjectiveItems();
 };
 
 } // namespace tavix

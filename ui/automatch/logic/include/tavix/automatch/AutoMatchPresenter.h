@@ -31,6 +31,7 @@
 #include "tavix/automatch/ParamTable.h"
 #include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/PythonMatching.h"
+#include "tavix/matching/StartEstimate.h"
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,10 @@ struct TFitRequest {
     std::string IterationText; // as typed
     TFitInputs Inputs;         // Data: SelectedPointRecord of the match points
     double FractureCount = 0;  // base parameter "41.8", for multi-stage fractured wells
+    // What the native engines minimise: the pressure history (the initial
+    // pressure fitted with the others when its row is enabled, else held at its
+    // start value), the textbook log-log residuals or the specified forms.
+    TObjectiveKind Objective = TObjectiveKind::Pressure;
 };
 
 // A message for the user: a message key, and for some a text to append or to
@@ -100,6 +105,8 @@ struct TPythonFitRoad {
 
 // The message key of "请选择拟合算法！": no algorithm ticked for a Python model.
 inline constexpr const char* kNoPythonMethodKey = "message4174";
+// The start gave no usable point and was moved to the record's estimates.
+inline constexpr const char* kStartMovedKey = "message4765";
 
 class TAutoMatchPresenter {
 public:
@@ -165,6 +172,14 @@ public:
     std::optional<double> HandSetLastValue() const { return HandSetLastValue_; }
     bool MatchedCurvesDrawn() const { return MatchedCurvesDrawn_; }
 
+    // Start values estimated from the record (ProposeStartValues) into the start
+    // and matched columns of their rows, shown before a fit; a positive value
+    // other than the skin gets bounds a factor of 1000 either side (inside the
+    // parameter's own). Nothing changes in the model until a fit reads the table.
+    void ProposeStart(const TStartProposal& proposal);
+    // The notes of the last proposal (empty: none was made).
+    const std::vector<std::string>& StartNotes() const { return StartNotes_; }
+
     // Closing: a live worker is stopped and waited for, and the fit's end is
     // handled before this returns. True when the user should be asked first (a
     // change that OK has not accepted).
@@ -211,6 +226,9 @@ private:
     std::thread Worker_;
     TOutcome Outcome_;                            // written by the worker, read after join
     std::vector<TFitParam> Before_;               // the parameters before the fit
+    TFitOptions Options_;                         // of the fit under way
+    std::vector<std::string> StartNotes_;
+    std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
 };
 

@@ -80,6 +80,8 @@ public:
     TPreprocessData& Data() { return Data_; }
     TDataEditChart* Chart() const { return Chart_; }
     QToolBar* ToolBar() const { return Bar_; }
+    // The second row: the shut-in, view and list commands and the next step.
+    QToolBar* SecondToolBar() const { return Bar2_; }
     QToolButton* Button(const char* objectName) const;
     const TDisplayUnits& Units() const { return Units_; }
     TBaseSeries* PressureSeries() const { return PressureSeries_; }
@@ -114,6 +116,9 @@ public:
     // "确定": the working copy into the document, marked modified, the store dropped.
     bool ConfirmEdits();
     void OpenShutInDialog();
+    // The rate history was changed in its editor (the main window's command):
+    // the working copy takes it afresh, unless it holds edits not confirmed.
+    Q_INVOKABLE void RateHistoryChanged();
     void NextStepDiagnosis();
 
     // ---- Plot actions, by point index of the working copy (from 1)
@@ -155,6 +160,7 @@ private:
     QScrollArea* Scroll_ = nullptr;
     TDataEditChart* Chart_ = nullptr;
     QToolBar* Bar_ = nullptr;
+    QToolBar* Bar2_ = nullptr;
     QComboBox* ZoomList_ = nullptr;
     QComboBox* PressureList_ = nullptr;
     std::map<std::string, QToolButton*, std::less<>> Buttons_;

@@ -42,8 +42,9 @@ RestoredBandRecords(const std::vector<TFlowBandRecord>& stored, int bandCount);
 
 // ---- Shut-in time and rate --------------------------------------------------------------------
 
-// The flowing time and rate shown when the dialog opens: the first rate time
-// (negative) and the second rate when a flowing period is recorded; else nothing.
+// The flowing time and rate shown when the dialog opens: the hours from the
+// first rate time to the second (negative) and the second rate when a flowing
+// period is recorded; else nothing.
 struct TShutInValues {
     double Time = 0; // h
     double Rate = 0; // m3/d
@@ -51,13 +52,16 @@ struct TShutInValues {
 std::optional<TShutInValues> RecordedShutIn(const TAnalysisDataManager& data);
 
 enum class TShutInResult {
-    NoRateHistory, // "message206", nothing changed
-    Unchanged,     // nothing typed: nothing changed, not marked modified
-    Inserted,      // (-T, 0) and (old first time, Q) in front
-    Edited,        // the recorded flowing period changed in place
+    NoRateHistory,    // neither rates nor pressures: "message206", nothing changed
+    NeedsTimeAndRate, // a new rate history needs T above 0 and Q not 0: "message4700"
+    Unchanged,        // nothing typed: nothing changed, not marked modified
+    Inserted,         // (-T, 0) and (old first time, Q) in front
+    Edited,           // the recorded flowing period changed in place
 };
 // Records the flow before the shut-in: T (its sign ignored) hours at rate Q.
 // The rate history, the flow periods and every extended column keep one length.
+// A buildup without a rate history gets one from its pressures: (-T, 0), (first
+// pressure time, Q), (last pressure time, 0): T hours at Q, then shut in.
 TShutInResult ApplyShutIn(TAnalysisDataManager& data, double time, double rate, bool changed);
 
 // ---- Start point ------------------------------------------------------------------------------

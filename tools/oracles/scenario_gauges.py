@@ -1,0 +1,201 @@
+"""The gauge files of the scenario suite (ui/main/tests/scenarios/data), from an
+independent solution of the well test rather than the program's models:
+
+- the infinite-acting homogeneous reservoir around a well with wellbore storage
+  CD and an infinitesimal skin S, in the classic Laplace form
+      pwD(s) = (K0(r) + S r K1(r)) / (s (r K1(r) + CD s (K0(r) + S r K1(r)))), r = sqrt(s)
+  (the program's homogeneous model uses the effective-radius form; the two agree
+  once storage has ended and differ by well under 1 % in the transition),
+  inverted by our own Stehfest sum (N = 16) at 40 digits with mpmath;
+- converted with the metric well-test constants (k in um2, t in h, p in MPa,
+  q in m3/d, mu in mPa s, ct in 1/MPa, C in m3/MPa, h and rw in m):
+      tD = 3.6 k t / (phi mu ct rw^2),  dp = 1.842e-3 q mu B / (k h) pD,
+      CD = 0.1592 C / (phi ct h rw^2)
+  (1.842e-3 = 1 / (2 pi 86.4); 0.1592 = 1 / (2 pi));
+- the rate history by superposition of the constant-rate solution, and a
+  Gaussian noise of 0.1 % of the pressure change with a fixed seed.
+
+Each gauge is written as a user's gauge file: a header line, then "hours MPa"
+lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
+prints the generating values.
+"""
+import math
+import os
+import random
+
+import mpmath as mp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "ui", "main", "tests", "scenarios", "data")
+
+STEHFEST_N = 16
+
+
+def stehfest_weights(n):
+    half = n // 2
+    weights = []
+    for i in range(1, n + 1):
+        total = mp.mpf(0)
+        for k in range((i + 1) // 2, min(i, half) + 1):
+            total += (mp.mpf(k) ** half * mp.factorial(2 * k)
+                      / (mp.factorial(half - k) * mp.factorial(k) * mp.factorial(k - 1)
+                         * mp.factorial(i - k) * mp.factorial(2 * k - i)))
+        weights.append((-1) ** (i + half) * total)
+    return weights
+
+
+def stehfest(f, t, weights):
+    a = mp.log(2) / t
+    return a * sum(w * f(a * (i + 1)) for i, w in enumerate(weights))
+
+
+def fault_kernel(cd, skin, distance):
+    """The well at `distance` well radii from a sealing fault: the reservoir's
+    response (the well with its skin plus the image well's field at twice the
+    distance, the image being the finite well's mirror) passed through wellbore
+    storage, pwD = p / (1 + CD s^2 p)."""
+    cd, skin, distance = mp.mpf(cd), mp.mpf(skin), mp.mpf(distance)
+
+    def f(s):
+        r = mp.sqrt(s)
+        k1 = mp.besselk(1, r)
+        p = (mp.besselk(0, r) + skin * r * k1 + mp.besselk(0, 2 * distance * r)) / (s * r * k1)
+        return p / (1 + cd * s * s * p)
+    return f
+
+
+def well_kernel(cd, skin):
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+
+    def f(s):
+        r = mp.sqrt(s)
+        k0, k1 = mp.besselk(0, r), mp.besselk(1, r)
+        num = k0 + skin * r * k1
+        return num / (s * (r * k1 + cd * s * num))
+    return f
+
+
+class Well:
+    """A well test in metric units: the pressure change (MPa) of a unit of rate."""
+
+    def __init__(self, k, skin, c, h, phi, mu, b, ct, rw, fault=None):
+        self.k, self.skin, self.c = k, skin, c
+        self.h, self.phi, self.mu, self.b, self.ct, self.rw = h, phi, mu, b, ct, rw
+        self.cd = 0.1592 * c / (phi * ct * h * rw * rw)
+        self.time_factor = 3.6 * k / (phi * mu * ct * rw * rw)
+        self.pressure_factor = 1.842e-3 * mu * b / (k * h)
+        with mp.workdps(40):
+            self.weights = stehfest_weights(STEHFEST_N)
+            self.kernel = (well_kernel(self.cd, skin) if fault is None else
+                           fault_kernel(self.cd, skin, fault / rw))
+
+    def unit_drop(self, t):
+        """Pressure drop (MPa) per m3/d after t hours at constant rate."""
+        if t <= 0:
+            return 0.0
+        with mp.workdps(40):
+            pd = stehfest(self.kernel, mp.mpf(self.time_factor * t), self.weights)
+        return float(pd) * self.pressure_factor
+
+    def pressure(self, pi, rates, t):
+        """Pressure (MPa) at t hours under rates [(start h, rate m3/d), ...]."""
+        drop, last = 0.0, 0.0
+        for start, rate in rates:
+            if t > start:
+                drop += (rate - last) * self.unit_drop(t - start)
+            last = rate
+        return pi - drop
+
+
+def sample_times(changes, end, per_period):
+    """Log-spaced times after each rate change (the first 30 s to the next)."""
+    times = []
+    bounds = list(changes) + [end]
+    for start, stop in zip(bounds[:-1], bounds[1:]):
+        first, length = 0.01, stop - start
+        for i in range(per_period):
+            times.append(start + first * (length / first) ** (i / (per_period - 1)))
+    return sorted(set(round(t, 6) for t in times))
+
+
+def write_rates(name, rates, end):
+    """The rate history as the rate editor imports it: one line per period,
+    "end time (h)  rate (m3/d)", after a first line at the start of the record."""
+    lines = ["0 0"]
+    bounds = [start for start, _ in rates[1:]] + [end]
+    for (_, rate), stop in zip(rates, bounds):
+        lines.append("%g %g" % (stop, rate))
+    with open(os.path.join(OUT, name), "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def write_gauge(name, well, pi, rates, end, per_period, seed, title):
+    rng = random.Random(seed)
+    times = sample_times([start for start, _ in rates], end, per_period)
+    lines = ["Time(h) Pressure(MPa)"]
+    # The record starts at the initial pressure before the first rate.
+    lines.append("%.6f %.6f" % (0.0, pi))
+    for t in times:
+        p = well.pressure(pi, rates, t)
+        p += rng.gauss(0.0, 1e-3 * abs(pi - p))
+        lines.append("%.6f %.6f" % (t, p))
+    path = os.path.join(OUT, name)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+    print("%s: %s, %d points, CD %.1f" % (path, title, len(times) + 1, well.cd))
+
+
+# The oil buildup after one drawdown: 30 m3/d for 48 h, then 72 h shut in.
+OIL = dict(k=0.05, skin=3.0, c=0.2, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1)
+OIL_PI, OIL_RATE, OIL_TP, OIL_END = 25.0, 30.0, 48.0, 120.0
+
+
+# A drawdown of 72 h at 40 m3/d, 40 m from a sealing fault (fault in m).
+FAULT = dict(k=0.05, skin=2.0, c=0.15, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1,
+             fault=40.0)
+FAULT_PI = 28.0
+FAULT_RATES = [(0.0, 40.0)]
+FAULT_END = 72.0
+
+# Four rates of 12 h each, then 48 h shut in.
+MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
+MULTI_PI = 30.0
+MULTI_RATES = [(0.0, 20.0), (12.0, 35.0), (24.0, 25.0), (36.0, 40.0), (48.0, 0.0)]
+MULTI_END = 96.0
+
+# Water injected at 50 m3/d for 24 h (a negative rate), then 48 h of fall-off.
+INJECTION = dict(k=0.08, skin=2.0, c=0.3, h=12.0, phi=0.18, mu=0.5, b=1.0, ct=1e-3, rw=0.1)
+INJECTION_PI = 20.0
+INJECTION_RATES = [(0.0, -50.0), (24.0, 0.0)]
+INJECTION_END = 72.0
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    well = Well(**OIL)
+    print("oil: k %.4g um2, S %.4g, C %.4g m3/MPa" % (OIL["k"], OIL["skin"], OIL["c"]))
+    write_gauge("oil-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END,
+                120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h")
+    write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
+    well = Well(**FAULT)
+    print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (
+        FAULT["k"], FAULT["skin"], FAULT["c"], FAULT["fault"]))
+    write_gauge("fault-drawdown.txt", well, FAULT_PI, FAULT_RATES, FAULT_END, 200, 2,
+                "drawdown 72 h at 40 m3/d, sealing fault at 40 m")
+    write_rates("fault-drawdown-rates.txt", FAULT_RATES, FAULT_END)
+    well = Well(**MULTI)
+    print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],
+                                                              MULTI["c"]))
+    write_gauge("multi-rate.txt", well, MULTI_PI, MULTI_RATES, MULTI_END, 50, 3,
+                "four rates of 12 h, buildup 48 h")
+    write_rates("multi-rate-rates.txt", MULTI_RATES, MULTI_END)
+    well = Well(**INJECTION)
+    print("injection: k %.4g um2, S %.4g, C %.4g m3/MPa" % (INJECTION["k"], INJECTION["skin"],
+                                                             INJECTION["c"]))
+    write_gauge("injection-falloff.txt", well, INJECTION_PI, INJECTION_RATES, INJECTION_END, 100,
+                5, "injection 24 h at 50 m3/d, fall-off 48 h")
+    write_rates("injection-falloff-rates.txt", INJECTION_RATES, INJECTION_END)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The scenario runner on bad input: each scenario of tests/data/bad-scenarios
+# must fail with its exit code (2: a step that cannot act or a malformed file,
+# 3: a check that failed or cannot be evaluated) and a message that names the
+# step; none may pass. A failed check keeps the screen. Then a broken join:
+# scenario 1 with the manager's Plot button left unconnected
+# (TAVIX_SCENARIO_BREAK) fails at the check after that step, and a scenario
+# run on a screen of another size fails before its first step.
+set -u
+repo=$1
+build=$2
+bad="$repo/ui/main/tests/data/bad-scenarios"
+out="$build/scenario-check"
+rm -rf "$out"
+mkdir -p "$out"
+export BUILD_DIR=$build TAVIX_SCENARIO_NO_BUILD=1
+failures=0
+fail() { echo "scenario-check: $*" >&2; failures=$((failures + 1)); }
+
+expect() { # FILE STATUS MESSAGE [ENV=VALUE]
+  local file=$1 status=$2 message=$3 log="$out/$(basename "$1" .json).log"
+  shift 3
+  env "$@" "$repo/tools/scenario" "$file" --out "$out/$(basename "$file" .json)" >"$log" 2>&1
+  local got=$?
+  if [[ $got -ne $status ]]; then
+    cat "$log" >&2
+    fail "$(basename "$file") ended with $got, not $status"
+  elif ! grep -qF -- "$message" "$log"; then
+    cat "$log" >&2
+    fail "$(basename "$file"): no message \"$message\""
+  fi
+}
+
+expect "$bad/unknown-step.json" 2 'step 2 {"click":"BtnAdd"}: is no known step'
+expect "$bad/unknown-check.json" 2 'step 2 {"check":"colour","of":"BtnAdd"}: no check "colour"'
+expect "$bad/incomplete-check.json" 2 'the check "param" needs "value"'
+expect "$bad/empty-step.json" 2 'step 2  : names nothing'
+expect "$bad/names-nothing.json" 2 'step 2 noSuchButton names no command or button'
+expect "$bad/disabled-command.json" 2 'step 1 actFileSave names a disabled command'
+# The data command exists and is enabled, but its button is on the ribbon's
+# Data page while the File page is in front: a user cannot press it.
+expect "$bad/hidden-command.json" 2 'step 2 actDataManage cannot be reached: it has its button btn_actDataManage, which is not shown'
+expect "$bad/no-document.json" 3 'the check "param" cannot be evaluated: no document is open'
+expect "$bad/failing-check.json" 3 'step 2 {"check":"window","class":"TTestDataManagerFrm"} the window TTestDataManagerFrm is not open'
+[[ -f $out/failing-check/chinese/failed-step-2.png ]] || fail "a failed check kept no screen"
+
+# A broken join: the Plot button of the data manager never connected.
+expect "$repo/ui/main/tests/scenarios/oil-buildup.json" 3 \
+  '{"check":"window","class":"TDataEditChartEx"} the window TDataEditChartEx is not open' \
+  TAVIX_SCENARIO_BREAK=btnDraw.clicked
+
+# A scenario written for 1366x768 on a 1600x900 screen.
+home="$(mktemp -d)"
+log="$out/wrong-screen.log"
+HOME="$home" TAVIX_HOME="$home/tavix" XDG_RUNTIME_DIR="$home" \
+  xvfb-run -a -n $((100 + RANDOM % 20000)) -s "-screen 0 1600x900x24" timeout 120 \
+  "$build/bin/tavix" --scenario "$bad/wrong-screen.json" --out "$out" >"$log" 2>&1
+status=$?
+rm -rf "$home"
+[[ $status -eq 2 ]] || { cat "$log" >&2; fail "a scenario on the wrong screen ended with $status, not 2"; }
+grep -q 'written for a 1366x768 screen, the run has 1600x900' "$log" || { cat "$log" >&2; fail "no message names the screen"; }
+
+[[ $failures -eq 0 ]] || exit 1
+echo "scenario-check: passed"
