@@ -303,11 +303,15 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
 
 void TAutoMatchFrm::closeEvent(QCloseEvent* event) {
     // A live worker is stopped and waited for first; a change not accepted asks.
-    if (Presenter_->Close() && ShowMessageDialog(this, Text("message85"), Text("message1"),
-                                                 Language_, "MB_YESNO") != IdYes) {
+    // The question says what would be lost: a fit that was running, or one not accepted.
+    if (Presenter_->Close() &&
+        ShowMessageDialog(this, Text(Presenter_->CloseQuestionKey()), Text("message1"), Language_,
+                          "MB_YESNO") != IdYes) {
         event->ignore();
         return;
     }
+    // Start values typed into the table are not lost with the window.
+    Presenter_->KeepStartValues();
     event->accept();
 }
 

@@ -265,9 +265,9 @@ TEST(AutoMatchDocument, RequestTakesTheSelectionElseEveryPointOfThePeriod) {
     EXPECT_EQ(some.MatchPoints, picked);
     ASSERT_EQ(some.Inputs.Data.Count, 3);
     // Point k of the selection is point k + 1 of the period's record, in the
-    // order selected.
-    EXPECT_EQ(some.Inputs.Data.T[1], d.T[4]);
-    EXPECT_EQ(some.Inputs.Data.Y[2], d.COORDDP[2]);
+    // order of their times (the fit takes increasing times).
+    EXPECT_EQ(some.Inputs.Data.T[1], d.T[2]);
+    EXPECT_EQ(some.Inputs.Data.Y[2], d.COORDDP[4]);
     EXPECT_EQ(some.Inputs.Data.X[3], d.COORDDT[8]);
 }
 

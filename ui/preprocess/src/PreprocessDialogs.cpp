@@ -5,6 +5,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QComboBox>
@@ -103,8 +104,8 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
             q = shown->Rate;
         }
     }
-    TimeEdt_ = AddEdit(form, this, "TimeEdt", "关井前流动时间：(h)", Fixed(t, 6));
-    QEdt_ = AddEdit(form, this, "QEdt", "关井前流量：(m^3/d)", Fixed(q, 6));
+    TimeEdt_ = AddEdit(form, this, "TimeEdt", "关井前流动时间：(h)", TNumberBox::NumberText(t));
+    QEdt_ = AddEdit(form, this, "QEdt", "关井前流量：(m^3/d)", TNumberBox::NumberText(q));
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     Ok_ = AddButton(buttons, this, "OKBtn", "确定");

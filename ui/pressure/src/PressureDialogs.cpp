@@ -8,6 +8,7 @@
 #include "tavix/pressure/PressureText.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/pressure/GradientFrm.h"
 
@@ -35,7 +36,7 @@ std::string Msg(const char* key) {
 }
 
 QDoubleSpinBox* NumberEdit(QWidget* parent, const char* name, int decimals, double value) {
-    auto* edit = new QDoubleSpinBox(parent);
+    auto* edit = new TNumberBox(parent);
     edit->setObjectName(name);
     edit->setRange(-1e12, 1e12);
     edit->setDecimals(decimals);

@@ -58,6 +58,18 @@ bool TExportProgressPresenter::Export() {
         return false;
     }
     std::error_code error;
+    // A folder typed or proposed that does not exist yet is made; one that
+    // cannot be made is said before anything runs.
+    const std::filesystem::path folder = File_.parent_path();
+    if (File_.filename().empty() ||
+        (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+         !std::filesystem::create_directories(folder, error))) {
+        if (ShowError) {
+            ShowError(GetMessageText("message4271", Language_) + File_.string() +
+                      (error ? " (" + error.message() + ")" : std::string()));
+        }
+        return false;
+    }
     if (std::filesystem::exists(File_, error) && ConfirmReplace &&
         !ConfirmReplace(GetMessageText("message4275", Language_) + "\n" + File_.string())) {
         return false;

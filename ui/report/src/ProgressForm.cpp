@@ -32,6 +32,9 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
                                  "MB_YESNO") == IdYes;
     };
     Presenter_->ConfirmReplace = [this](const std::string& q) { return AskReplace(q); };
+    Presenter_->ShowError = [this](const std::string& text) {
+        ShowMessage(text, GetMessageText("message1", Language_));
+    };
 
     auto* top = new QVBoxLayout(this);
     auto* setting = new QGroupBox(QStringLiteral("文件保存路径"), this);
@@ -39,7 +42,6 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
     auto* path = new QHBoxLayout(setting);
     FilePathEdit_ = new QLineEdit(setting);
     FilePathEdit_->setObjectName(QStringLiteral("FilePathEdit"));
-    FilePathEdit_->setReadOnly(true);
     FilePathEdit_->setMinimumWidth(420);
     FilePathEdit_->setText(ToQString(Presenter_->FilePath().string()));
     FileButton_ = new QToolButton(setting);
@@ -93,8 +95,23 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
     top->addWidget(buttons);
 
     connect(FileButton_, &QToolButton::clicked, this, &TS_ProgressFrm::ChooseFile);
-    connect(ExportBtn_, &QPushButton::clicked, this,
-            [this] { Preview_ ? Presenter_->Preview() : Presenter_->Export(); });
+    connect(FilePathEdit_, &QLineEdit::textEdited, this, [this] { PathTyped_ = true; });
+    connect(ExportBtn_, &QPushButton::clicked, this, [this] {
+        if (Preview_) {
+            Presenter_->Preview();
+            return;
+        }
+        // A path typed into the field is the file, a .docx one.
+        std::filesystem::path typed(ToUtf8(FilePathEdit_->text().trimmed()));
+        if (PathTyped_ && !typed.empty()) {
+            if (typed.extension() != ".docx") {
+                typed += ".docx";
+            }
+            Presenter_->SetFilePath(typed);
+            FilePathEdit_->setText(ToQString(typed.string()));
+        }
+        Presenter_->Export();
+    });
     connect(PauseBtn_, &QPushButton::clicked, this, [this] { Presenter_->PauseOrResume(); });
     connect(CancelBtn_, &QPushButton::clicked, this, [this] { Presenter_->Cancel(); });
     connect(Presenter_, &TExportProgressPresenter::StateChanged, this, &TS_ProgressFrm::ShowState);

@@ -25,13 +25,20 @@
 namespace tavix {
 
 std::filesystem::path DefaultReportFile(const std::string& oilfield, const std::string& well,
-                                        const std::string& language) {
+                                        const std::string& language,
+                                        const std::filesystem::path& documentFolder) {
+    const std::string name =
+        DefaultReportFileName(oilfield, well, GetMessageText("message288", language));
+    std::error_code error;
+    if (!documentFolder.empty() && std::filesystem::is_directory(documentFolder, error)) {
+        return documentFolder / name;
+    }
+    // The user's documents folder, made when a fresh account has none yet.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
         folder = QDir::homePath();
     }
-    return std::filesystem::path(folder.toStdString()) /
-           DefaultReportFileName(oilfield, well, GetMessageText("message288", language));
+    return std::filesystem::path(folder.toStdString()) / name;
 }
 
 namespace {
@@ -42,9 +49,16 @@ int ReportKindOf(const TWindowContext& c) {
 
 std::filesystem::path DefaultFileOf(TDocumentSession* session, const std::string& language) {
     const TDataManager* document = session ? session->DataManager() : nullptr;
-    return document ? DefaultReportFile(document->BaseData.WellBaseInfo.WellOfOilField,
-                                        document->BaseData.WellBaseInfo.WellName, language)
-                    : DefaultReportFile("", "", language);
+    if (!document) {
+        return DefaultReportFile("", "", language);
+    }
+    // Beside the document, unless it is the scratch document of the data folder.
+    std::filesystem::path folder = session->FileName().parent_path();
+    if (session->FileName() == TDocumentSession::DefaultScratchFile()) {
+        folder.clear();
+    }
+    return DefaultReportFile(document->BaseData.WellBaseInfo.WellOfOilField,
+                             document->BaseData.WellBaseInfo.WellName, language, folder);
 }
 
 void OpenWithDesktop(const std::filesystem::path& file) {

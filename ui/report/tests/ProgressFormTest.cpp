@@ -6,10 +6,12 @@
 #include "ExportFixture.h"
 #include "GuiTestSupport.h"
 #include "TempDir.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/report/export/StandardExport.h"
 #include "tavix/ui/report/ReportWindows.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,6 +155,45 @@ TEST_F(TProgressFormTest, TheProposedFileIsSafeAndInTheDocumentsFolder) {
     EXPECT_EQ(file.filename().string().find(".."), std::string::npos);
     EXPECT_EQ(file.extension(), ".docx");
     EXPECT_EQ(file.parent_path().string().find(".."), std::string::npos);
+    // A fresh account: the documents folder is made, so that the proposal exists.
+    EXPECT_TRUE(std::filesystem::is_directory(file.parent_path()));
+    // The name reads in either language; beside the document when it has a folder.
+    EXPECT_EQ(DefaultReportFile("", "X-2", "english", Dir.Path()),
+              Dir.Path() / "X-2 well-test interpretation report.docx");
+    EXPECT_EQ(DefaultReportFile("", "X-2", "chinese", Dir.Path()).filename(),
+              "X-2试井解释报告.docx");
+    EXPECT_EQ(DefaultReportFile("", "X-2", "english", Dir.Path() / "gone").parent_path(),
+              file.parent_path());
+}
+
+// A path typed into the field is the file written, its missing folder made; a
+// folder that cannot be made is said before anything runs, and nothing is written.
+TEST_F(TProgressFormTest, ATypedPathIsHonouredAndAnImpossibleOneIsSaid) {
+    auto form = Form();
+    auto* edit = form->findChild<QLineEdit*>(QStringLiteral("FilePathEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isEnabled() && !edit->isReadOnly());
+    const std::filesystem::path typed = Dir.Path() / "new folder" / "A-1 report";
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(typed.string()));
+    QTest::mouseClick(form->ExportBtn(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(*form, S::Closed));
+    EXPECT_TRUE(form->Presenter().Result().Written()) << form->Presenter().Result().Message;
+    EXPECT_TRUE(std::filesystem::exists(Dir.Path() / "new folder" / "A-1 report.docx"));
+    EXPECT_FALSE(std::filesystem::exists(Target));
+
+    auto second = Form();
+    // A folder under a plain file cannot be made.
+    const std::filesystem::path impossible = Target.string() + ".txt";
+    std::ofstream(impossible) << "x";
+    auto* secondEdit = second->findChild<QLineEdit*>(QStringLiteral("FilePathEdit"));
+    secondEdit->selectAll();
+    QTest::keyClicks(secondEdit, QString::fromStdString((impossible / "r.docx").string()));
+    Messages.clear();
+    QTest::mouseClick(second->ExportBtn(), Qt::LeftButton);
+    EXPECT_EQ(second->Presenter().State(), S::Idle);
+    ASSERT_EQ(Messages.size(), 1U);
+    EXPECT_EQ(Messages[0].rfind(GetMessageText("message4271", "chinese"), 0), 0U) << Messages[0];
 }
 
 } // namespace

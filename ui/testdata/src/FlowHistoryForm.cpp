@@ -8,6 +8,7 @@
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QBrush>
@@ -50,7 +51,7 @@ double NumberOf(const QLineEdit* edit) {
 
 // A density field in g/cm3 with 6 decimals.
 QDoubleSpinBox* MakeDensityEdit(QWidget* parent, const char* name) {
-    auto* edit = new QDoubleSpinBox(parent);
+    auto* edit = new TNumberBox(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setDecimals(6);
     edit->setRange(0, 100);

@@ -5,6 +5,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -57,7 +58,7 @@ TTestNXQzsFrm::TTestNXQzsFrm(TDocumentSession* session, std::string tableName, Q
         const int row = static_cast<int>(i);
         auto* label = new QLabel(QString::fromUtf8(Looks[i].Caption), this);
         label->setObjectName(QString("lbl") + CondensateFields[i].Key);
-        auto* edit = new QDoubleSpinBox(this);
+        auto* edit = new TNumberBox(this);
         edit->setObjectName(CondensateFields[i].Key);
         edit->setRange(-1e9, 1e9);
         edit->setDecimals(6);

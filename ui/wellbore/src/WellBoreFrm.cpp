@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/wellbore/TrajectoryChart.h"
 
@@ -58,7 +59,7 @@ public:
 };
 
 QDoubleSpinBox* NumberEdit(QWidget* parent, const char* name, double max, int decimals = 6) {
-    auto* edit = new QDoubleSpinBox(parent);
+    auto* edit = new TNumberBox(parent);
     edit->setObjectName(name);
     edit->setRange(-max, max);
     edit->setDecimals(decimals);

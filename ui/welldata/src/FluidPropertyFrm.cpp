@@ -8,6 +8,7 @@
 #include "tavix/model/Param.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/welldata/NoPythonRunner.h"
@@ -140,7 +141,7 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
     layout->setSpacing(4);
     auto* caption = new QLabel(QString::fromUtf8(info.Caption), row);
     caption->setObjectName(name + QStringLiteral("Lbl"));
-    auto* edit = new QDoubleSpinBox(row);
+    auto* edit = new TNumberBox(row);
     edit->setObjectName(name);
     edit->setDecimals(6);
     edit->setRange(-1e15, 1e15);

@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QDoubleSpinBox>
@@ -42,7 +43,7 @@ QPushButton* TWellDataDialog::AddButton(QHBoxLayout* row, const char* name, cons
 }
 
 QDoubleSpinBox* TWellDataDialog::NumberEdit(const char* name, double minimum, double maximum) {
-    auto* edit = new QDoubleSpinBox(this);
+    auto* edit = new TNumberBox(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setDecimals(6);
     edit->setRange(minimum, maximum);

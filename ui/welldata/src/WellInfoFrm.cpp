@@ -9,6 +9,7 @@
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 #include "tavix/ui/welldata/NeighbourWellFrms.h"
@@ -34,7 +35,7 @@ namespace {
 using W = TWellInfoField;
 
 QDoubleSpinBox* NumberField(QWidget* parent, const char* name, double maximum = 1e15) {
-    auto* edit = new QDoubleSpinBox(parent);
+    auto* edit = new TNumberBox(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setDecimals(6);
     edit->setRange(-1e15, maximum);

@@ -11,6 +11,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
 #include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/welldata/FluidPropertyFrm.h"
 
@@ -109,7 +110,9 @@ TEST(FluidPropertyFrm, ShowsEachFluidAsItsKindAsks) {
         EXPECT_FALSE(f.Form->Row(F::Bo)->isVisibleTo(f.Form.get()));
         EXPECT_EQ(f.Form->Edit(F::Bg)->value(), 0.003);
         EXPECT_EQ(f.Form->Edit(F::Ws)->value(), 30000);
-        EXPECT_EQ(f.Form->Edit(F::Ws)->decimals(), 6);
+        // Values show with significant digits, not six fixed decimals.
+        EXPECT_EQ(f.Form->Edit(F::Bg)->text().toStdString(), "0.003");
+        EXPECT_EQ(f.Form->Edit(F::Ws)->text().toStdString(), "30000");
     }
     {
         TFormFixture f(TDemoFluid::Condensate);
@@ -153,6 +156,21 @@ TEST(FluidPropertyFrm, BoxesRadiosAndKeysDriveTheState) {
     EXPECT_EQ(form.State()[F::h], 12.5);
     EXPECT_TRUE(form.isVisible());
     EXPECT_NE(QApplication::focusWidget(), form.Edit(F::h));
+    // The form's fields are number boxes: scientific notation is read as
+    // typed, never cut to "1.450330"; a text that is no number is refused.
+    TNumberBox::ShowRefusals = false;
+    for (const auto& [typed, stored] : {std::pair{"1.4503e-3", 1.4503e-3},
+                                        {"1.4503E-03", 1.4503e-3},
+                                        {"abc", 1.4503e-3},
+                                        {"0,0014503", 1.4503e-3}}) {
+        form.Edit(F::Cf)->setFocus();
+        form.Edit(F::Cf)->selectAll();
+        QTest::keyClicks(form.Edit(F::Cf), QString::fromLatin1(typed));
+        QTest::keyClick(form.Edit(F::Cf), Qt::Key_Return);
+        EXPECT_EQ(form.State()[F::Cf], stored) << typed;
+        EXPECT_EQ(form.Edit(F::Cf)->text().toStdString(), "0.0014503") << typed;
+    }
+    TNumberBox::ShowRefusals = true;
     form.hide();
 }
 

@@ -4,6 +4,7 @@
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/Param.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <random>
@@ -55,9 +56,20 @@ TFitData SelectedPointRecord(std::span<const int> matchPoints, std::span<const d
                              std::span<const double> y) {
     std::vector<double> ts, ps, xs, ys;
     const std::size_t n = std::min({t.size(), p.size(), x.size(), y.size()});
+    // In the order of their times, each once: a selection made by bins or by
+    // clicks lists its points in any order, and the fit takes increasing times.
+    std::vector<int> order;
     for (int k : matchPoints) {
+        if (k >= 0 && static_cast<std::size_t>(k) < n) {
+            order.push_back(k);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return x[static_cast<std::size_t>(a)] < x[static_cast<std::size_t>(b)];
+    });
+    for (int k : order) {
         const auto i = static_cast<std::size_t>(k);
-        if (k < 0 || i >= n || !(y[i] > 0)) {
+        if (!(y[i] > 0) || (!xs.empty() && !(x[i] > xs.back()))) {
             continue;
         }
         ts.push_back(t[i]);
@@ -228,19 +240,17 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
         std::thread(&TAutoMatchPresenter::Run, this, std::move(engines), std::move(inputs), Table_);
 }
 
-// The worker: each engine starts from the table as the user left it (the
-// Levenberg-Marquardt search from the start column, the swarms from the matched
-// column); a stop or a failure ends the sequence.
+// The worker: each engine starts from the table as the user left it, at the
+// start column ("Initial"; the matched column is only the last fit's answer);
+// a stop or a failure ends the sequence.
 void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs,
                               TParamTable snapshot) {
     try {
         std::mt19937_64 random(20240611);
         for (TFitEngine engine : engines) {
             snapshot.Read(Params_);
-            if (engine == TFitEngine::LevenbergMarquardt) {
-                for (int i = 0; i < Model_.ParamCount(); ++i) {
-                    Model_.SetValue(i, Model_.Param(i).MatchValue);
-                }
+            for (int i = 0; i < Model_.ParamCount(); ++i) {
+                Model_.SetValue(i, Model_.Param(i).MatchValue);
             }
             try {
                 Outcome_.Result = RunAutoMatch(engine, Model_, inputs, Options_, *Control_, random);
@@ -439,6 +449,10 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
         return {false, {}};
     }
     const TCellEdit edit = Table_.Validate(row, column, text);
+    if (edit.Accepted && column == ColInitial &&
+        std::find(TypedStarts_.begin(), TypedStarts_.end(), row) == TypedStarts_.end()) {
+        TypedStarts_.push_back(row);
+    }
     if (Table_.BoundsChanged(Params_)) {
         Residual_.reset();
     }
@@ -454,7 +468,30 @@ bool TAutoMatchPresenter::Accept() {
     RestoreFittedDecimals(Params_, FittedDecimals_);
     StoppedBest_ = false;
     ClosingAllowed_ = true;
+    TypedStarts_.clear();
     return true;
+}
+
+void TAutoMatchPresenter::KeepStartValues() {
+    if (!Editable()) {
+        return;
+    }
+    for (const int r : TypedStarts_) {
+        if (r < 0 || static_cast<std::size_t>(r) >= Table_.Rows.size()) {
+            continue;
+        }
+        const TParamTableRow& row = Table_.Rows[static_cast<std::size_t>(r)];
+        TParam& p = Params_[row.ParamIndex];
+        const double value = p.FromDisplay(CellNumber(row.Initial));
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        p.Selected = row.Enabled;
+        p.MinValue = std::min(p.FromDisplay(CellNumber(row.Min)), value);
+        p.MaxValue = std::max(p.FromDisplay(CellNumber(row.Max)), value);
+        p.Value = value;
+    }
+    TypedStarts_.clear();
 }
 
 bool TAutoMatchPresenter::ManualTuning() {
@@ -526,6 +563,7 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
 }
 
 bool TAutoMatchPresenter::Close() {
+    StoppedOnClose_ = Worker_.joinable();
     if (Worker_.joinable()) {
         StopWorker();
         SetState(TAutoMatchState::Stopping);

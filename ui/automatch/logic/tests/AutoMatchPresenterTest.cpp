@@ -180,6 +180,68 @@ TEST(AutoMatchPresenter, FitReachesTheTableWithIntervals) {
     EXPECT_FALSE(f.Presenter->Residual());
 }
 
+// Every engine starts at the start column ("Initial"), not at the matched
+// column a user never filled (zeros, where the model has no usable point).
+TEST(AutoMatchPresenter, EachEngineStartsFromTheStartColumn) {
+    for (const int engine : {0, 1, 2}) {
+        SCOPED_TRACE(engine);
+        TFixture f;
+        auto& rows = f.Presenter->Table().Rows;
+        ASSERT_TRUE(f.Presenter->EditCell(0, ColInitial, "1.5").Accepted);
+        ASSERT_TRUE(f.Presenter->EditCell(1, ColInitial, "4").Accepted);
+        for (auto& row : rows) {
+            row.Match = "0";
+        }
+        TFitRequest request = TFixture::Request();
+        request.LevenbergMarquardt = engine == 0;
+        request.ParticleSwarm = engine == 1;
+        request.WideSearch = engine == 2;
+        request.IterationText = "3";
+        f.Presenter->Fit(request);
+        ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+        ASSERT_GE(f.Model.FirstValues.size(), 2u);
+        EXPECT_EQ(f.Model.FirstValues[0], 1.5);
+        EXPECT_EQ(f.Model.FirstValues[1], 4);
+    }
+}
+
+// The selected points reach the fit in the order of their times, each once,
+// whatever order a selection by bins or by clicks listed them in.
+TEST(AutoMatchPresenter, SelectedPointsReachTheFitInTimeOrder) {
+    const std::vector<double> t{1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<double> y{1, 1, 1, 1, 1, 1, 1, 1};
+    const std::vector<int> picked{5, 0, 3, 3, 7, 1};
+    const TFitData d = SelectedPointRecord(picked, t, t, t, y);
+    ASSERT_EQ(d.Count, 5);
+    EXPECT_EQ(std::vector<double>(d.X.begin() + 1, d.X.begin() + 6),
+              (std::vector<double>{1, 2, 4, 6, 8}));
+}
+
+// Start values typed into the table outlive the window; a close asks only
+// about what would be lost, and says a fit was running only when one was.
+TEST(AutoMatchPresenter, TypedStartValuesAreKeptAndTheCloseQuestionFits) {
+    TFixture f;
+    ASSERT_TRUE(f.Presenter->EditCell(1, ColInitial, "42").Accepted);
+    EXPECT_FALSE(f.Presenter->Close()) << "nothing to lose but the typed value, which is kept";
+    f.Presenter->KeepStartValues();
+    EXPECT_EQ(f.Items[1].Value, 42);
+    EXPECT_EQ(f.Items[0].Value, 0.5) << "an untouched row stays";
+    TAutoMatchPresenter again(f.Model, f.Items, 0, f.Ui.Post());
+    EXPECT_EQ(again.Table().Rows[1].Initial, "42.0000") << "the window opens on it again";
+
+    f.Presenter->Fit(TFixture::Request());
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+    EXPECT_TRUE(f.Presenter->Close());
+    EXPECT_STREQ(f.Presenter->CloseQuestionKey(), "message4702") << "nothing runs";
+
+    TFixture g;
+    g.Model.DelayMs = 3;
+    g.Presenter->Fit(TFixture::Request());
+    ASSERT_TRUE(g.Ui.RunUntil([&] { return g.Presenter->Progress().Evaluations >= 1; }));
+    g.Presenter->Close();
+    EXPECT_STREQ(g.Presenter->CloseQuestionKey(), "message85");
+}
+
 TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
     TFixture f;
     f.Model.DelayMs = 3;
@@ -260,16 +322,17 @@ TEST(AutoMatchPresenter, SmallRules) {
     EXPECT_EQ(FittingRates("ABAAABBAAA", 3.9, rates), (TaryDouble{0, 10, 20}));
     EXPECT_FALSE(FittingRates("ABAAABBAAA", 0.9, rates));
 
-    // Points with no positive pressure change are left out; DT and DP count from
-    // the first point kept, shifted down one place.
+    // Points with no positive pressure change are left out, the others taken in
+    // the order of their times; DT and DP count from the first point kept,
+    // shifted down one place.
     const std::vector<double> t{1, 2, 3, 4}, p{10, 11, 13, 16}, y{0.5, -1, 2, 3};
     const TFitData d = SelectedPointRecord(std::vector<int>{3, 1, 0, 2, 9}, t, p, t, y);
     ASSERT_EQ(d.Count, 3);
-    EXPECT_EQ(d.T, (TaryDouble{0, 4, 1, 3}));
+    EXPECT_EQ(d.T, (TaryDouble{0, 1, 3, 4}));
     EXPECT_EQ(d.DT.size(), 3u);
-    EXPECT_EQ(d.DT[1], -3);
-    EXPECT_EQ(d.DP[1], 6);
-    EXPECT_EQ(d.DT[2], -1);
+    EXPECT_EQ(d.DT[1], 2);
+    EXPECT_EQ(d.DP[1], 3);
+    EXPECT_EQ(d.DT[2], 3);
 }
 
 } // namespace

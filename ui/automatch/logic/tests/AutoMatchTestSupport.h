@@ -24,6 +24,7 @@ public:
     std::atomic<int> Calls{0};
     std::atomic<int> DelayMs{0};
     bool Throw = false;
+    std::vector<double> FirstValues; // the parameters at the first evaluation
 
     std::string Code() const override { return ModelCode; }
     int ParamCount() const override { return Items.Count(); }
@@ -39,7 +40,11 @@ public:
     double FirstDimensionlessValue() const override { return 1; }
     void Responses(const TResponseContext&, std::span<const double> x,
                    std::span<double> out) override {
-        ++Calls;
+        if (++Calls == 1) {
+            for (int i = 0; i < Items.Count(); ++i) {
+                FirstValues.push_back(Items[i].Value);
+            }
+        }
         if (Throw) {
             throw std::runtime_error("the model gave no curve");
         }

@@ -24,8 +24,15 @@ std::string SafeFileNamePart(std::string_view text) {
 
 std::string DefaultReportFileName(std::string_view oilfield, std::string_view well,
                                   std::string_view word) {
-    std::string name =
-        SafeFileNamePart(std::string(oilfield) + std::string(well) + std::string(word));
+    // "X-2 well-test interpretation report", "X-2试井解释报告": a blank where a
+    // Latin name meets a Latin word.
+    const std::string owner = std::string(oilfield) + std::string(well);
+    auto latin = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const bool blank =
+        !owner.empty() && !word.empty() && latin(owner.back()) && latin(word.front());
+    std::string name = SafeFileNamePart(owner + (blank ? " " : "") + std::string(word));
     return (name.empty() ? std::string("report") : name) + ".docx";
 }
 

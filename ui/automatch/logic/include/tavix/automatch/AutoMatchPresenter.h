@@ -184,6 +184,13 @@ public:
     // handled before this returns. True when the user should be asked first (a
     // change that OK has not accepted).
     bool Close();
+    // The question to ask then: "message85" when a fit was running, else
+    // "message4702" (a fit or manual tuning that OK has not accepted).
+    const char* CloseQuestionKey() const { return StoppedOnClose_ ? "message85" : "message4702"; }
+    // The start values typed into the table since it was filled or accepted
+    // become the parameters' values, so that the window opens on them again;
+    // the bounds and ticks of the table are kept with them.
+    void KeepStartValues();
 
 private:
     struct TOutcome {
@@ -219,6 +226,8 @@ private:
     bool LastParamHandSet_ = false;
     std::optional<double> HandSetLastValue_;
     bool MatchedCurvesDrawn_ = false;
+    bool StoppedOnClose_ = false;
+    std::vector<int> TypedStarts_; // rows whose start value was typed
 
     std::unique_ptr<TFitControl> Control_;
     bool PythonRun_ = false; // the worker runs the Python road

@@ -44,6 +44,8 @@ public:
     // Asked before an existing file is replaced (the text of message4275 and the
     // file); no answer given: replaced.
     std::function<bool(const std::string& question)> ConfirmReplace;
+    // Says why an export could not start (its folder cannot be made).
+    std::function<void(const std::string& text)> ShowError;
     // Opens a written preview with the desktop's viewer.
     std::function<void(const std::filesystem::path& file)> OpenPreview;
 

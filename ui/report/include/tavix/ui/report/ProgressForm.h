@@ -51,6 +51,7 @@ protected:
 private:
     std::string Language_;
     bool Preview_ = false;
+    bool PathTyped_ = false; // the user typed into the path field
     TExportProgressPresenter* Presenter_ = nullptr;
     QLineEdit* FilePathEdit_ = nullptr;
     QToolButton* FileButton_ = nullptr;

@@ -64,8 +64,10 @@ private:
 void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections = {});
 
 // The proposed file: oilfield, well name and the text of message288, made safe,
-// in the user's documents folder (the home folder when there is none).
+// in the document's folder when it exists, else in the user's documents folder
+// (made when missing; the home folder when it cannot be made).
 std::filesystem::path DefaultReportFile(const std::string& oilfield, const std::string& well,
-                                        const std::string& language);
+                                        const std::string& language,
+                                        const std::filesystem::path& documentFolder = {});
 
 } // namespace tavix

@@ -1,0 +1,61 @@
+#pragma once
+// The number field of every form: a spin box that takes a number in any form a
+// user types it (plain "0.0014503", scientific "1.4503e-3" or "1.4503E-03",
+// and "0,0014503" where the user's locale writes a decimal comma), keeps the
+// value exactly as read (never rounded to a count of decimals) and shows it with
+// significant digits. A text it cannot read, or a number outside its range, is
+// refused when the edit ends: a message names the field and the text, and the
+// old value stays.
+
+#include <QDoubleSpinBox>
+#include <QLocale>
+
+#include <optional>
+
+namespace tavix {
+
+class TNumberBox : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit TNumberBox(QWidget* parent = nullptr);
+
+    // Kept for the forms written for fixed decimals: the value is not rounded to
+    // them; what is shown has up to SignificantDigits digits.
+    void setDecimals(int) {}
+    static constexpr int SignificantDigits = 10;
+
+    // The number of a typed text: plain or scientific with a point, or with the
+    // locale's decimal separator; blanks around it ignored. Nothing for any
+    // other text, an empty one, or one that is not finite.
+    static std::optional<double> ReadNumber(const QString& text, const QLocale& locale = QLocale());
+    // The text a value shows: up to SignificantDigits significant digits,
+    // trailing zeros dropped ("0.0014503", "1e-09", "26.5").
+    static QString NumberText(double value);
+    // The field's name for the refusal: the caption of the label that stands
+    // for it (its buddy, its form row, or the label beside it in its row), else
+    // its accessible name, else its object name.
+    QString FieldName() const;
+    // The edit inside, for the forms and tests that type into it.
+    QLineEdit* Edit() const { return lineEdit(); }
+    // Whether a refusal shows its message box (tests that watch Refused turn it off).
+    static inline bool ShowRefusals = true;
+
+Q_SIGNALS:
+    // A text the field refused; its value stayed as it was.
+    void Refused(const QString& field, const QString& text);
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    double valueFromText(const QString& text) const override;
+    QString textFromValue(double value) const override;
+    void fixup(QString& input) const override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString Bare(const QString& input) const;
+    // Refuses the text typed when it is no value of the field; true when it did.
+    bool RefuseTyped();
+};
+
+} // namespace tavix

@@ -1,0 +1,120 @@
+// The number field: what each typed text stores or refuses, in a locale with a
+// decimal point and in one with a decimal comma; the value kept exactly and
+// shown with significant digits; a refusal names the field and the text.
+
+#include "GuiTestSupport.h"
+
+#include "tavix/ui/common/NumberBox.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace tavix {
+namespace {
+
+struct TTypedCase {
+    const char* Typed;
+    const char* Locale;
+    std::optional<double> Stored; // nothing: refused, the old value stays
+};
+
+// The table of typed numbers: the total compressibility 1.4503e-3 1/MPa as a
+// user may type it.
+const TTypedCase TypedCases[] = {
+    {"1.4503e-3", "C", 1.4503e-3},      {"1.4503E-03", "C", 1.4503e-3},
+    {"0.0014503", "C", 0.0014503},      {" 0.0014503 ", "C", 0.0014503},
+    {"0,0014503", "C", std::nullopt},  // a point locale: the comma is no decimal mark
+    {"0,0014503", "de_DE", 0.0014503}, // a comma locale
+    {"1,4503e-3", "de_DE", 1.4503e-3},  {"1.4503e-3", "de_DE", 1.4503e-3}, // a point is always read
+    {"1.234,5", "de_DE", std::nullopt}, // grouping is not a number typed into a field
+    {"abc", "C", std::nullopt},         {"1.4503e", "C", std::nullopt},
+    {"1e999", "C", std::nullopt}, // not finite
+    {"2e16", "C", std::nullopt},  // outside the field's range
+};
+
+TEST(NumberBox, EachTypedTextIsStoredAsReadOrRefusedWithTheOldValueKept) {
+    test::TestApplication();
+    TNumberBox::ShowRefusals = false;
+    for (const TTypedCase& c : TypedCases) {
+        SCOPED_TRACE(std::string(c.Typed) + " in " + c.Locale);
+        QWidget form;
+        auto* layout = new QFormLayout(&form);
+        auto* box = new TNumberBox(&form);
+        box->setObjectName(QStringLiteral("CtEdit"));
+        box->setDecimals(6); // a form's old fixed decimals do not round the value
+        box->setRange(-1e15, 1e15);
+        box->setLocale(QLocale(QString::fromLatin1(c.Locale)));
+        layout->addRow(QStringLiteral("Total compressibility:"), box);
+        box->setValue(5);
+        QSignalSpy refused(box, &TNumberBox::Refused);
+        form.show();
+        box->setFocus();
+        box->Edit()->selectAll();
+        QTest::keyClicks(box->Edit(), QString::fromLatin1(c.Typed));
+        EXPECT_EQ(box->Edit()->text(), QString::fromLatin1(c.Typed)) << "every key is taken";
+        QTest::keyClick(box, Qt::Key_Return);
+        if (c.Stored) {
+            EXPECT_EQ(box->value(), *c.Stored);
+            EXPECT_EQ(refused.count(), 0);
+        } else {
+            EXPECT_EQ(box->value(), 5);
+            ASSERT_EQ(refused.count(), 1);
+            EXPECT_EQ(refused[0][0].toString(), QStringLiteral("Total compressibility"));
+            EXPECT_EQ(refused[0][1].toString(), QString::fromLatin1(c.Typed).trimmed());
+            EXPECT_EQ(box->Edit()->text(), QStringLiteral("5")) << "the old value shows";
+        }
+    }
+    TNumberBox::ShowRefusals = true;
+}
+
+TEST(NumberBox, ValuesShowWithSignificantDigitsAndStayExact) {
+    test::TestApplication();
+    const std::pair<double, const char*> shown[] = {
+        {0.0014503, "0.0014503"},
+        {1.4503e-9, "1.4503e-09"},
+        {26.5, "26.5"},
+        {0, "0"},
+        {123456.789, "123456.789"},
+        {-0.3, "-0.3"},
+    };
+    for (const auto& [value, text] : shown) {
+        TNumberBox box;
+        box.setRange(-1e15, 1e15);
+        box.setValue(value);
+        EXPECT_EQ(box.value(), value) << text;
+        EXPECT_EQ(box.text(), QString::fromLatin1(text));
+    }
+}
+
+TEST(NumberBox, ALeftFieldRefusesItsTextAsEnterDoes) {
+    test::TestApplication();
+    TNumberBox::ShowRefusals = false;
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* box = new TNumberBox(&form);
+    auto* other = new TNumberBox(&form);
+    layout->addRow(QStringLiteral("Porosity:"), box);
+    layout->addRow(QStringLiteral("Thickness:"), other);
+    box->setValue(0.2);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QSignalSpy refused(box, &TNumberBox::Refused);
+    box->setFocus();
+    box->Edit()->selectAll();
+    QTest::keyClicks(box->Edit(), QStringLiteral("0.2x"));
+    other->setFocus();
+    EXPECT_EQ(box->value(), 0.2);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused[0][0].toString(), QStringLiteral("Porosity"));
+    TNumberBox::ShowRefusals = true;
+}
+
+} // namespace
+} // namespace tavix
