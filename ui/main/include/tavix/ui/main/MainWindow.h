@@ -45,6 +45,7 @@ class TDocumentSession;
 class IMatchPointWindow;
 class TRecentFileManager;
 struct TChartToolReach;
+struct TCoordinateChoice;
 struct TWindowCommand;
 
 class TMainFrm : public QMainWindow, public ILanguageAware, public IPrompt, public IMainWindow {
@@ -145,6 +146,18 @@ public:
     // "BDST" ...) on the straight-line analysis bar, showing that plot in the
     // popup chart beside the straight-line window.
     void ShowPlotByName(std::string_view plotName) override;
+
+    // The analysis plots switched to the coordinate system of a choice of the
+    // coordinate dialog (TCoordinateSelectFrm), the period's data computed in it
+    // and every plot redrawn. After a fit drawn in the automatic simulation window
+    // the matched curves are drawn again in the new system (the registry's
+    // operation "RedrawMatchedCurves"); otherwise the model's flow segments, its
+    // curve on the dimensionless plot and the stored pictures, results and lines
+    // (ChartInformationTable, ParamInformationTable, LineInformationTable) go,
+    // and when there is any of them the user is asked first. False when nothing
+    // switched: the current system, no such system, declined, or the period has
+    // no data in it.
+    bool SwitchCoordinateSystem(const TCoordinateChoice& choice);
 
     // The popup chart of the straight-line analysis bar, made on first use at
     // the right edge of the window's area; PopupChartForm is none before.
