@@ -159,6 +159,10 @@ public:
     // no data in it.
     bool SwitchCoordinateSystem(const TCoordinateChoice& choice);
 
+    // "模型信息" (ShowModelInfos on the analysis bar): the current model's name
+    // with the document's fluid kind in a box; nothing without a model.
+    void ShowModelInfosClick();
+
     // The popup chart of the straight-line analysis bar, made on first use at
     // the right edge of the window's area; PopupChartForm is none before.
     TPopupChartFrm* GetPopupChartForm();
@@ -222,6 +226,13 @@ private:
     // The plots of the active analysis window that a chart tool button reaches
     // (ChartToolReach of its class); none for the plots window or another class.
     std::vector<TBaseChart*> ActiveWindowCharts(bool TChartToolReach::*tool) const;
+    // After a load (DocumentRestore.cpp): the analysis window the document was
+    // saved with opened again (CurrentFrmName), the ribbon on its tab, and one
+    // box naming what could not be restored; the document stays unmodified.
+    void RestoreOpenedDocument();
+    // An analysis window a load reopens is recorded as the open one
+    // (CurrentFrmName) while it lives.
+    void RememberAnalysisWindow(std::string_view className, QWidget& window);
     void ApplyActionState();
     // Enables the action or widget of that object name, when there is one.
     void EnableByName(std::string_view name, bool enabled);
