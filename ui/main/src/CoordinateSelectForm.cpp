@@ -154,8 +154,10 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
         // The flow segments were fitted, and the pictures, results and lines
         // stored, in the coordinates that go: they go with them, once the user
         // agrees.
+        // (The lines of the measured curves are stored again as the plots draw:
+        // they alone are no work of the user's.)
         bool stored = model && charts.CountCalculatedSegments() > 0;
-        for (const char* table : ResultTables)
+        for (const char* table : {"ChartInformationTable", "ParamInformationTable"})
             stored = stored || file.GetRecordCount(table) > 0;
         if (stored && ShowMessageDialog(this, Message("message4130"), Message("message1"),
                                         Language(), "MB_YESNO") != IdYes)
