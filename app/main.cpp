@@ -10,6 +10,7 @@
 #include "tavix/ui/design/WellDesignForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
 #include "tavix/ui/interference/InterferenceWindows.h"
+#include "tavix/ui/main/CoordinateSelectForm.h"
 #include "tavix/ui/main/Startup.h"
 #include "tavix/ui/modelselect/ModelSelectFrm.h"
 #include "tavix/ui/preprocess/DataEditChartEx.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv) {
     tavix::TWindowRegistry windows;
+    tavix::RegisterMainWindowDialogs(windows);
     tavix::RegisterAnalysisWindows(windows);
     tavix::RegisterWellDataWindows(windows);
     // The reception window's pressure tools: the correction, fluid-level and

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -263,12 +264,6 @@ TFileInformationRecord InfoFor(const fs::path& fileName) {
     return info;
 }
 
-void ShowKeyedMessage(const char* key) {
-    const std::string language = CurrentLanguageName();
-    GetNotifier().ShowMessageBox(GetMessageText("message1", language),
-                                 GetMessageText(key, language), TMessageKind::Information);
-}
-
 } // namespace
 
 // ---- TDocumentSession --------------------------------------------------------------------------
@@ -421,6 +416,11 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         RecentFiles->AddFile(target.string());
 }
 
+namespace {
+// No layered model has more layers; a larger stored count is damage.
+constexpr int MaxLayerCount = 100;
+} // namespace
+
 fs::path TDocumentSession::DefaultScratchFile() {
     return Folders().DataFolder / "Default.tavix";
 }
@@ -495,17 +495,28 @@ void TDocumentSession::Open(const fs::path& fileName) {
 
     std::unique_ptr<TModel> model;
     ModelMissing = false;
+    std::vector<std::string> notRestored;
+    const std::string language = state.CurrentLanguageName;
     if (!state.CurrenModelId.empty() && ModelFactory) {
         // The model is made for the document being opened, in the program's
         // language and unit system.
         std::string contextError;
+        const auto make = [&](const std::string& code) {
+            return ModelFactory(code,
+                                {.Document = &doc,
+                                 .Language = state.CurrentLanguageName,
+                                 .UnitSystem = state.CurrentUnitName,
+                                 .Context = TakeModelContext(doc, state.PrepareToolBool, &params)});
+        };
         try {
-            model =
-                ModelFactory(state.CurrenModelId,
-                             {.Document = &doc,
-                              .Language = state.CurrentLanguageName,
-                              .UnitSystem = state.CurrentUnitName,
-                              .Context = TakeModelContext(doc, state.PrepareToolBool, &params)});
+            model = make(state.CurrenModelId);
+            // A code of an older scheme: its rewritten form, which the next save
+            // stores.
+            if (!model && ConvertModelCode) {
+                const std::string converted = ConvertModelCode(state.CurrenModelId);
+                if (converted != state.CurrenModelId && (model = make(converted)))
+                    state.CurrenModelId = converted;
+            }
         } catch (const EModelContextError& error) {
             // The document's data do not make the model: the document opens
             // without it, and the user is told which entry is wrong.
@@ -518,12 +529,34 @@ void TDocumentSession::Open(const fs::path& fileName) {
                                              contextError,
                                          TMessageKind::Warning);
         } else if (!model) {
+            // The document opens without its model; the code is named.
             ModelMissing = true;
-            ShowKeyedMessage("message54");
+            notRestored.push_back(GetMessageText("message54", language) + " " +
+                                  state.CurrenModelId);
         } else {
             LoadFlowSegments(model->FlowSegments, file);
             model->FlowSegments.CurrentIndex = state.CurrentSegmId;
             LoadModelParamResults(file, *model, state.CurrentUnitName);
+            // The layer count of a layered model ("AC" at characters 6 and 7),
+            // which the multilayer kernels read; a text that is no count of
+            // layers leaves the model without one and is named.
+            const std::string& code = model->ModelCode;
+            if (code.size() >= 7 && code.compare(5, 2, "AC") == 0) {
+                const std::string& text = state.PrepareToolBool;
+                int layers = -1;
+                const auto [end, error] =
+                    std::from_chars(text.data(), text.data() + text.size(), layers);
+                if (error != std::errc() || end != text.data() + text.size() || layers < 1 ||
+                    layers > MaxLayerCount) {
+                    if (!text.empty() && text != "-1")
+                        notRestored.push_back(GetMessageText("message4132", language) + text);
+                    layers = -1;
+                }
+                model->LayerIndex = layers;
+                state.PrepareToolBool = std::to_string(layers);
+            } else {
+                model->LayerIndex = -1;
+            }
         }
     }
 
@@ -534,9 +567,13 @@ void TDocumentSession::Open(const fs::path& fileName) {
     doc.PrepareAnalysisData();
 
     if (doc.TestData.Count() > 0 && state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0) {
-        // The systems the selected period offers, the stored one current again.
+        // The systems the selected period offers, the stored one current again;
+        // one the period does not offer gives the first, and is named.
         doc.BuildPeriodCoordinateSystems(state.CurrentPeriodId, state.CurrentLanguageName,
                                          state.CurrentUnitName, state.CurrentCoorId);
+        if (doc.Coordinates.CurrentIndex != state.CurrentCoorId)
+            notRestored.push_back(GetMessageText("message4131", language) +
+                                  std::to_string(state.CurrentCoorId));
         state.CurrentCoorId = doc.Coordinates.CurrentIndex;
         TAnalysisDataManager& a = doc.AnalysisData;
         a.PeriodId = state.CurrentPeriodId;
@@ -554,6 +591,7 @@ void TDocumentSession::Open(const fs::path& fileName) {
     CurrentState = std::move(state);
     CurrentModel = std::move(model);
     AnalysisParams = params;
+    NotRestored = std::move(notRestored);
     if (RecentFiles)
         RecentFiles->AddFile(fileName.string());
 }

@@ -201,14 +201,73 @@ std::optional<double> LoadMatchResidual(TAbstractTavixFile& file) {
     return r.ParamResult;
 }
 
-void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem) {
-    for (auto& p : model.Params) {
-        const std::string code = p->Code;
-        // The stored value is the matched one: the matched column shows it again.
-        if (LoadResultParam(file, code, ModelResultChartTypeId, ModelResultCoorTypeId,
-                            ModelResultAnalMethTypeId, *p, unitSystem))
-            p->MatchValue = p->Value;
+bool NumbersRepeatedSymbols(std::string_view modelCode) {
+    return modelCode.size() >= 7 &&
+           (modelCode[6] == 'J' || modelCode[6] == 'G' || modelCode[6] == 'P');
+}
+
+namespace {
+
+bool SameCode(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string SymbolStem(const std::string& symbol) {
+    const size_t n = symbol.starts_with("λt")    ? 3
+                     : symbol.starts_with("ω12") ? 4
+                     : symbol.starts_with("re")  ? 2
+                                                 : 1;
+    return symbol.substr(0, std::min(n, symbol.size()));
+}
+
+} // namespace
+
+void NumberRepeatedSymbols(TParamItems& params) {
+    for (int i = 0; i < params.Count(); ++i) {
+        TParam& p = params[i];
+        int n = 0;
+        for (int j = 0; j < i; ++j) {
+            const TParam& earlier = params[j];
+            if (SameCode(earlier.Code, p.Code) && !p.Symbol.empty() &&
+                earlier.Symbol.starts_with(p.Symbol)) {
+                ++n;
+                p.Symbol = SymbolStem(p.Symbol) + std::to_string(n);
+            }
+        }
     }
+}
+
+void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem) {
+    TaryResultParams rows;
+    file.ReadResultParams(rows);
+    if (NumbersRepeatedSymbols(model.ModelCode))
+        NumberRepeatedSymbols(model.Params);
+    const auto pass = [&](bool manualMatchOnly) {
+        bool matched = false;
+        for (const TResultParamRecord& row : rows) {
+            if ((manualMatchOnly && row.AnalMethTypeId != ModelResultAnalMethTypeId) ||
+                !std::isfinite(row.ParamResult))
+                continue;
+            for (auto& p : model.Params) {
+                if (!SameCode(p->Code, row.Id) || p->Symbol != row.Symbol)
+                    continue;
+                // The stored value is the matched one: the matched column shows it.
+                p->Value = row.ParamResult;
+                p->MatchValue = row.ParamResult;
+                p->Selected = row.Flag;
+                matched = true;
+            }
+        }
+        return matched;
+    };
+    if (!pass(true))
+        pass(false);
+    // The names, symbols and units stay the model's own, in the program's
+    // language and unit system.
+    (void)unitSystem;
 }
 
 double ConvertByTestKind(int periodType, double x, const TWellDataRecord& analysisParams) {

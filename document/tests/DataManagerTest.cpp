@@ -3,6 +3,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TinydbTavixFile.h"
@@ -384,7 +385,7 @@ TEST(DocumentOpen, AFileThatIsNotADocumentKeepsTheOpenOne) {
     EXPECT_EQ(s->FileName(), env.Data() / "Default.tavix");
 }
 
-TEST(DocumentOpen, AnUnknownModelCodeShowsTheMessageAndLeavesNoModel) {
+TEST(DocumentOpen, AnUnknownModelCodeIsNamedAndLeavesNoModel) {
     TDocumentEnv env;
     auto s = NewSession(env);
     s->New(env.Data() / "Default.tavix");
@@ -396,7 +397,9 @@ TEST(DocumentOpen, AnUnknownModelCodeShowsTheMessageAndLeavesNoModel) {
     r->Open(env.Temp / "odd.tavix");
     EXPECT_TRUE(r->ModelMissing);
     EXPECT_EQ(r->CurrentModel, nullptr);
-    ASSERT_FALSE(env.Notifier.Messages().empty());
+    // Named among what could not be restored, which the main window shows.
+    ASSERT_EQ(r->NotRestored.size(), 1u);
+    EXPECT_EQ(r->NotRestored[0], GetMessageText("message54", "english") + " ZZZZZZZZZZ");
     // The program's language is kept, whatever the document stored.
     EXPECT_EQ(r->CurrentState.CurrentLanguageName, "english");
 }

@@ -16,6 +16,8 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
+#include <QPushButton>
+
 #include <exception>
 
 namespace tavix {
@@ -212,6 +214,16 @@ void RegisterAutoMatchDialog(TWindowRegistry& windows) {
             return form;
         }
         return std::make_unique<TStubWindowFrm>("TAutoMatchFrm");
+    });
+    // The coordinate dialog after a fit of the automatic simulation: the dialog
+    // made unseen, its manual tuning run (the matched curves of the model's
+    // values drawn in the coordinates now current), then freed.
+    windows.RegisterOperation("RedrawMatchedCurves", [](const TWindowContext& c) {
+        if (auto form = CreateDocumentAutoMatchFrm(c)) {
+            if (auto* tuning = form->findChild<QPushButton*>(QStringLiteral("btnChagPara"))) {
+                tuning->click();
+            }
+        }
     });
 }
 

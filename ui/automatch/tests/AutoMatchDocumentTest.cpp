@@ -172,6 +172,23 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     }
 }
 
+// The coordinate dialog's redraw after a fit: the registry's operation draws the
+// model's matched curves on the main window's plots, as the dialog's manual
+// tuning does, without showing the dialog.
+TEST(AutoMatchDocument, RedrawOperationDrawsTheMatchedCurvesUnseen) {
+    TRoadFixture f;
+    f.Open(); // the plots and the main window of the fixture
+    ASSERT_EQ(f.Charts->LogLogModel->XValues().size(), 0u);
+    TWindowRegistry registry;
+    RegisterAutoMatchDialog(registry);
+    ASSERT_TRUE(
+        registry.Run("RedrawMatchedCurves", {nullptr, &f.Session, f.Dm.get(), f.Main.get()}));
+    EXPECT_GT(f.Charts->LogLogModel->XValues().size(), 10u);
+    EXPECT_EQ(f.Charts->LogLogModel->XValues().size(),
+              f.Charts->LogLogModelDerivative->XValues().size());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // The embedded interpreter's stand-in: the matching request is answered with a
 // good reply (two flow periods, three values and the initial pressure), the
 // forward runs of the intervals with nothing; it notes the busy count and the

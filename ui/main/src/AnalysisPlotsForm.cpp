@@ -437,6 +437,17 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
     });
     // Shown only where it applies.
     menu->actions().back()->setVisible(state.ExportCorrected);
+    // The plot itself: its set-up, its picture saved or copied, and the
+    // pressure error analysis; the main window runs them.
+    menu->addSeparator();
+    for (const auto& [name, caption] : {std::pair{"mniN5", "图版编辑"},
+                                        {"mniN6", "图片另存为"},
+                                        {"mniN7", "图片复制"},
+                                        {"MNIPressureError", "压力误差分析"}})
+        item(name, caption, true, [this, command = std::string(name)](TBaseChart& c) {
+            if (RunChartCommand)
+                RunChartCommand(command, c);
+        });
     return menu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tavix/core/Notifier.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/ModelFactory.h"
@@ -67,6 +68,10 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
         }
     }
     current = std::move(model);
+    // A layered model's repeated parameters are told apart by their symbols, as
+    // its results are stored and read back.
+    if (NumbersRepeatedSymbols(current->ModelCode))
+        NumberRepeatedSymbols(current->Params);
     change.Charts.FreeSegmentBands();
     change.Charts.CreateSegmentBands(*current);
     state.CurrenModelId = code;

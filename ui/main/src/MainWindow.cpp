@@ -143,14 +143,8 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
         ShowStepToolBars(0);
         return CloseAllDocumentForms();
     };
-    // A document with test data opens on the analysis tab (no analysis window is
-    // reopened yet).
-    Commands_.OnDocumentOpened = [this] {
-        const TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
-        if (d && d->TestData.Count() > 0) {
-            Ribbon_->setCurrentIndex(2);
-        }
-    };
+    // The analysis window the document was saved with opens again, on its tab.
+    Commands_.OnDocumentOpened = [this] { RestoreOpenedDocument(); };
 
     connect(&Timer1_, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer1_.start(500);
@@ -436,6 +430,9 @@ void TMainFrm::BuildControlBar() {
     }
     BuildChartToolButtons();
     StepToolBar("AnalyseTBar")->addAction(Action("SpeedButton15"));
+    QAction* modelInfo = MakeAction("ShowModelInfos", QStringLiteral("模型信息"));
+    StepToolBar("AnalyseTBar")->addAction(modelInfo);
+    connect(modelInfo, &QAction::triggered, this, [this] { ShowModelInfosClick(); });
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
     StepToolBar("ModelZDTbar")->addAction(Action("SpeedButton10"));
@@ -757,6 +754,7 @@ QWidget* TMainFrm::OpenWindow(std::string_view className) {
     child->setAttribute(Qt::WA_DeleteOnClose);
     // The chart tool buttons find the window's plots by its class.
     child->setProperty("WindowClass", ToQString(std::string(className)));
+    RememberAnalysisWindow(className, *child);
     QMdiSubWindow* sub = MdiArea_->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A window that works on the whole test (pre-processing) asks for the area.
@@ -831,6 +829,17 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
             sub && sub->widget() ? sub->widget()->property("WindowClass").toString() : QString();
         return name == QLatin1String("TMuliti_tp_WellFrm") ||
                name == QLatin1String("TMuliti_WellFrm");
+    };
+    Plots_->RunChartCommand = [this](const std::string& command, TBaseChart& chart) {
+        if (command == "mniN7") {
+            if (Plots_)
+                Plots_->CopyChartPicture(chart);
+        } else if (command == "mniN5") {
+            // The plots' set-up ("图像设置") stands for the chart editor.
+            ShowWindow("TChartpropertyManage", true);
+        } else {
+            RunCommand(command);
+        }
     };
     Plots_->ExportCorrectedCurve = [this] {
         Windows_->Run("ExportCorrectedCurve", {this, Session_, Dm_, this});

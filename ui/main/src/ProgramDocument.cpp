@@ -1,10 +1,13 @@
 #include "tavix/ui/main/ProgramDocument.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
+#include "tavix/ui/main/ModelCodeConversion.h"
 
 namespace tavix {
 
@@ -20,6 +23,8 @@ TProgramDocument::TProgramDocument(const TdmMain& dm, TdmModel* python)
         creation.Python = python;
         return Factory_.CreateModel(code, creation);
     };
+    // A document of an older version names its model in the older scheme.
+    Session_.ConvertModelCode = [](const std::string& code) { return ConvertOldModelCode(code); };
     Session_.RecentFiles = RecentFiles_.get();
     // The plots file their pictures into the document (for the report) while the
     // chart settings ask for it; the picture set-up window changes it later.
@@ -75,13 +80,47 @@ void TProgramDocument::Attach(TMainFrm& window) {
         if (TDataManager* document = Session_.DataManager()) {
             document->SetLanguage(language);
         }
+        RedrawInSettings(false);
     };
     window.OnUnitSystemChanged = [this](const std::string& unitSystem) {
         Session_.CurrentState.CurrentUnitName = unitSystem;
         if (TDataManager* document = Session_.DataManager()) {
             document->SetUnitSystem(unitSystem);
         }
+        RedrawInSettings(true);
     };
+}
+
+void TProgramDocument::RedrawInSettings(bool unitsChanged) {
+    TDataManager* document = Session_.DataManager();
+    if (!document) {
+        return;
+    }
+    const TCurrentState& state = Session_.CurrentState;
+    // The model's names and units (its values shown in the new units).
+    if (Session_.CurrentModel) {
+        Session_.CurrentModel->SetLanguage(state.CurrentLanguageName);
+        Session_.CurrentModel->SetUnitSystem(state.CurrentUnitName);
+    }
+    // The plots' titles: those of the language, then the units' labels once.
+    TCoordinateItems& list = document->Coordinates;
+    list.SetLanguage(state.CurrentLanguageName);
+    if (!state.CurrentUnitName.empty()) {
+        list.SetUnitSystem(state.CurrentUnitName);
+    }
+    if (state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0 && list.Count() > 0 &&
+        list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
+        document->AnalysisData.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                                                 list.GetItem(list.CurrentIndex).Number,
+                                                 Session_.AnalysisParams);
+    }
+    if (Window_ && Window_->AnalysisPlots()) {
+        Window_->AnalysisPlots()->DrawAnalysisCharts();
+    }
+    // The flow segments' bands tested against the points in the new units.
+    if (unitsChanged && Charts_ && Session_.CurrentModel) {
+        Charts_->ValidateFlowSegments();
+    }
 }
 
 } // namespace tavix

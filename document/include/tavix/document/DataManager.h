@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavix {
 
@@ -126,8 +127,17 @@ public:
     TRecentFileManager* RecentFiles = nullptr;
     // The main window's option that enables storing chart pictures.
     bool StoreChartPictures = false;
-    // After a load: the stored model code gave no model ("message54" was shown).
+    // After a load: the stored model code gave no model ("message54" and the
+    // code are among NotRestored).
     bool ModelMissing = false;
+    // Rewrites a model code of an older scheme (the main window's
+    // ConvertOldModelCode); a load tries the rewritten code when no model answers
+    // the stored one, and the current state keeps the code that made the model.
+    std::function<std::string(const std::string& code)> ConvertModelCode;
+    // After a load: what of the stored state could not be restored (the model, a
+    // coordinate system, a layer count), one text each in the program's language; the
+    // document opened with the rest and its file is unchanged.
+    std::vector<std::string> NotRestored;
 
     TDataManager* DataManager() { return Document_.get(); }
     const TDataManager* DataManager() const { return Document_.get(); }

@@ -18,6 +18,7 @@
 namespace tavix {
 
 class TParam;
+class TParamItems;
 class TModel;
 class TFlowSegmentItems;
 class TBaseDataManager;
@@ -70,9 +71,22 @@ bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int char
 // parameters (nothing without a model); the residual of the last automatic match
 // stays, since it belongs to those values, and so do the other analyses' results.
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
-// Reads the model's parameters back from the rows SaveModelParamResults wrote;
-// each stored value is also the parameter's match value.
+// Reads the model's matched values back from ParamInformationTable: a row gives
+// its value (also the match value) to every parameter of its code (case
+// ignored) and symbol; rows of the manual type-curve match (method 3) win, and
+// only when none of them matches a parameter do the rows of every method count
+// (a later row over an earlier one). A value that is not finite is no value.
+// Layered models number their repeated symbols first (NumberRepeatedSymbols).
 void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_view unitSystem);
+
+// Whether a model numbers the symbols of its repeated parameters: the layered
+// models, whose code has "J", "G" or "P" as its 7th character.
+bool NumbersRepeatedSymbols(std::string_view modelCode);
+// Each parameter that repeats the code of earlier ones whose symbols begin with
+// its own is numbered by how many there are: three of code "17.3" and symbol k
+// become k, k1 and k2. The number follows the symbol's stem: its first 3 bytes
+// for a symbol "λt...", 4 for "ω12...", 2 for "re...", else 1.
+void NumberRepeatedSymbols(TParamItems& params);
 
 // The residual of the last automatic match: result "38.7" under the model's
 // chart, coordinate and method ids, written after a fit and shown again by the

@@ -12,6 +12,7 @@
 // tD = 3.6 k t/(phi mu Ct rw^2), p = pi - pD |q_ref| mu B 0.001842/(k h).
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,8 @@ enum class TDemoFluid {
 // The wellbore configuration of the document: none, or the same completion in a
 // vertical well or one that builds angle below 1000 m.
 enum class TDemoWellbore { None, Vertical, Deviated };
+
+struct TDemoRecord;
 
 struct TDemoDocumentSpec {
     TDemoState State = TDemoState::PeriodSelected;
@@ -173,6 +176,9 @@ struct TDemoDocumentSpec {
     // record's, after-closure segments picked on t = 30..60 min and 120..300 min,
     // the injection segment on 0.01..0.1 h of shut-in).
     bool MicroInjectionInputs = false;
+    // A record of the caller's own (a test's independent synthetic well test)
+    // written in place of Test's; null: Test's.
+    std::shared_ptr<const TDemoRecord> Record = nullptr;
 };
 
 // The pressure of the micro-injection test (MPa) at t minutes from the start

@@ -26,7 +26,9 @@ struct TWindowContext;
 // no current model (the command refuses before).
 std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& context);
 
-// Registers "TAutoMatchFrm".
+// Registers "TAutoMatchFrm" and the operation "RedrawMatchedCurves" (the
+// matched curves of the current model drawn again on the main window's plots,
+// as the dialog's manual tuning draws them).
 void RegisterAutoMatchDialog(TWindowRegistry& windows);
 
 } // namespace tavix

@@ -30,7 +30,7 @@ public:
     bool MarkPoint(int index);
     // Every marked point back in its series colour, the model's characteristic
     // points reset (the coordinate-system selection calls it too).
-    void ClearCharacterMarks();
+    Q_INVOKABLE void ClearCharacterMarks();
 
     // The marked points: entry 0 unused, -1 an empty slot.
     const std::vector<int>& MarkedPoints() const { return Marked_; }

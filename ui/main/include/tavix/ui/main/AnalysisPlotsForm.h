@@ -96,6 +96,9 @@ public:
     // of the corrected semi-log curve (its menu item "校正数据导出").
     std::function<bool()> MultiWellWindowActive;
     std::function<void()> ExportCorrectedCurve;
+    // The plot's own commands of the menu ("mniN5" set-up, "mniN6" save the
+    // picture, "mniN7" copy it, "MNIPressureError"), on the plot clicked.
+    std::function<void(const std::string& command, TBaseChart& chart)> RunChartCommand;
 
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);

@@ -45,6 +45,7 @@ class TDocumentSession;
 class IMatchPointWindow;
 class TRecentFileManager;
 struct TChartToolReach;
+struct TCoordinateChoice;
 struct TWindowCommand;
 
 class TMainFrm : public QMainWindow, public ILanguageAware, public IPrompt, public IMainWindow {
@@ -146,6 +147,22 @@ public:
     // popup chart beside the straight-line window.
     void ShowPlotByName(std::string_view plotName) override;
 
+    // The analysis plots switched to the coordinate system of a choice of the
+    // coordinate dialog (TCoordinateSelectFrm), the period's data computed in it
+    // and every plot redrawn. After a fit drawn in the automatic simulation window
+    // the matched curves are drawn again in the new system (the registry's
+    // operation "RedrawMatchedCurves"); otherwise the model's flow segments, its
+    // curve on the dimensionless plot and the stored pictures, results and lines
+    // (ChartInformationTable, ParamInformationTable, LineInformationTable) go,
+    // and when there is any of them the user is asked first. False when nothing
+    // switched: the current system, no such system, declined, or the period has
+    // no data in it.
+    bool SwitchCoordinateSystem(const TCoordinateChoice& choice);
+
+    // "模型信息" (ShowModelInfos on the analysis bar): the current model's name
+    // with the document's fluid kind in a box; nothing without a model.
+    void ShowModelInfosClick();
+
     // The popup chart of the straight-line analysis bar, made on first use at
     // the right edge of the window's area; PopupChartForm is none before.
     TPopupChartFrm* GetPopupChartForm();
@@ -209,6 +226,13 @@ private:
     // The plots of the active analysis window that a chart tool button reaches
     // (ChartToolReach of its class); none for the plots window or another class.
     std::vector<TBaseChart*> ActiveWindowCharts(bool TChartToolReach::*tool) const;
+    // After a load (DocumentRestore.cpp): the analysis window the document was
+    // saved with opened again (CurrentFrmName), the ribbon on its tab, and one
+    // box naming what could not be restored; the document stays unmodified.
+    void RestoreOpenedDocument();
+    // An analysis window a load reopens is recorded as the open one
+    // (CurrentFrmName) while it lives.
+    void RememberAnalysisWindow(std::string_view className, QWidget& window);
     void ApplyActionState();
     // Enables the action or widget of that object name, when there is one.
     void EnableByName(std::string_view name, bool enabled);

@@ -47,6 +47,16 @@ bool IsConfiguredSetting(const std::filesystem::path& configFile, std::string_vi
 bool CopyDefaultConfig(const std::filesystem::path& programFolder,
                        const std::filesystem::path& configFolder);
 
+// "模型信息": the model's display name with its third dash-separated field
+// replaced by the fluid kind's name (the name keeps everything up to its second
+// dash and from its third dash on); a name of fewer fields gets the fluid's
+// name as its last.
+std::string ModelInfoText(const std::string& modelName, const std::string& fluidName);
+// The name of a fluid kind in a language (WellTypeSetting.ini [LiqiudType]);
+// false, and an empty name, when there is none.
+bool GetFluidKindName(const std::filesystem::path& programFolder, const std::string& language,
+                      int fluidKind, std::string& name);
+
 // Writes one key of config.ini; false when it cannot be written.
 bool WriteSetting(const std::filesystem::path& configFile, std::string_view section,
                   std::string_view key, std::string_view value);

@@ -49,6 +49,10 @@ public:
 private:
     // A new chart series manager for the document now open, handed to the window.
     void ReplaceCharts();
+    // After a change of language or unit system: the model and the plots' titles
+    // take it, the period's data are computed again and every plot is redrawn;
+    // after a unit change the flow segments are fitted again.
+    void RedrawInSettings(bool unitsChanged);
 
     TModelFactory Factory_;
     TDocumentSession Session_;

@@ -1,0 +1,238 @@
+#include "tavix/ui/main/CoordinateSelectForm.h"
+
+#include "tavix/automatch/CoordinateSelect.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelCode.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+#include "tavix/ui/main/MainWindow.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tavix {
+
+namespace {
+
+bool IsThresholdModel(const TDocumentSession* session) {
+    return session && session->CurrentModel &&
+           IsThresholdGradientModelCode(session->CurrentModel->ModelCode);
+}
+
+// The tables of stored pictures, results and lines a reset empties.
+constexpr const char* ResultTables[] = {"ChartInformationTable", "ParamInformationTable",
+                                        "LineInformationTable"};
+
+} // namespace
+
+TCoordinateSelectFrm::TCoordinateSelectFrm(TMainFrm& main, TDocumentSession* session,
+                                           QWidget* parent)
+    : TLanguageFrm(parent), Main_(main), Session_(session) {
+    setObjectName(QStringLiteral("CoordinateSelectFrm"));
+    setWindowTitle(QStringLiteral("坐标选择"));
+    auto* layout = new QVBoxLayout(this);
+    Group_ = new QGroupBox(QStringLiteral("坐标选择"), this);
+    Group_->setObjectName(QStringLiteral("CoordinateSelectRad"));
+    new QVBoxLayout(Group_);
+    Buttons_ = new QButtonGroup(this);
+    layout->addWidget(Group_, 1);
+    connect(Buttons_, &QButtonGroup::idClicked, this,
+            &TCoordinateSelectFrm::CoordinateSelectRadClick);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->addStretch(1);
+    const auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    // "确定" is the form's cancel button: Esc closes too; nothing is undone.
+    Button1_ = button("Button1", "确定");
+    Button3_ = button("Button3", "帮助");
+    layout->addWidget(panel);
+    connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3_, &QPushButton::clicked, this,
+            [this] { ShowHtmlHelp(this, "6.1坐标变换选择.html"); });
+    setFixedWidth(300);
+    FormShow();
+}
+
+void TCoordinateSelectFrm::showEvent(QShowEvent* event) {
+    TLanguageFrm::showEvent(event);
+    FormShow();
+}
+
+void TCoordinateSelectFrm::FormShow() {
+    for (QRadioButton* b : Entries_) {
+        Buttons_->removeButton(b);
+        delete b;
+    }
+    Entries_.clear();
+    Offered_.clear();
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document)
+        return;
+    TCoordinateItems& list = document->Coordinates;
+    Offered_ = OfferedCoordinateSystems(IsThresholdModel(Session_), list.Count());
+    const std::string language = Session_->CurrentState.CurrentLanguageName;
+    for (size_t i = 0; i < Offered_.size(); ++i) {
+        const TCoordinate& c = list.GetItem(Offered_[i]);
+        // The symbol in the active language (the list's systems other than the
+        // current one are read once, when the period was chosen).
+        const TCoordinate fresh(c.Number, language, document);
+        auto* entry = new QRadioButton(ToQString(fresh.Symbol), Group_);
+        entry->setObjectName(QStringLiteral("CoordinateSelectRad%1").arg(i));
+        Buttons_->addButton(entry, static_cast<int>(i));
+        Group_->layout()->addWidget(entry);
+        Entries_.push_back(entry);
+    }
+    CheckCurrent();
+    adjustSize();
+}
+
+void TCoordinateSelectFrm::CheckCurrent() {
+    const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document)
+        return;
+    const int selected = SelectedCoordinateEntry(Offered_, document->Coordinates.CurrentIndex);
+    for (size_t i = 0; i < Entries_.size(); ++i) {
+        const QSignalBlocker quiet(Entries_[i]);
+        Entries_[i]->setChecked(static_cast<int>(i) == selected);
+    }
+}
+
+void TCoordinateSelectFrm::CoordinateSelectRadClick(int entry) {
+    const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document)
+        return;
+    const TAnalysisContext& a = Main_.Analysis();
+    const TCoordinateChoice choice =
+        ChooseCoordinateEntry(Offered_, entry, document->Coordinates.CurrentIndex,
+                              a.MatchingResults, a.ActiveAnalysisWindowName == "AutosimulateFrm");
+    if (choice.Action != TCoordinateSwitch::None)
+        Main_.SwitchCoordinateSystem(choice);
+    // Declined or failed: the entry of the system the plots show stays checked.
+    CheckCurrent();
+}
+
+bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document || !Plots_ || choice.Action == TCoordinateSwitch::None)
+        return false;
+    TCoordinateItems& list = document->Coordinates;
+    int system = choice.System;
+    // A threshold-gradient model has no system 1: its second entry is system 2.
+    if (IsThresholdModel(Session_) && system == 1)
+        system = 2;
+    if (system < 0 || system >= list.Count() || system == list.CurrentIndex)
+        return false;
+    TChartSeriesManager& charts = Plots_->Charts();
+    TModel* model = Session_->CurrentModel.get();
+    TAbstractTavixFile& file = *document->DocumentFile;
+    const bool reset = choice.Action == TCoordinateSwitch::ResetResults;
+    if (reset) {
+        // The flow segments were fitted, and the pictures, results and lines
+        // stored, in the coordinates that go: they go with them, once the user
+        // agrees.
+        // (The lines of the measured curves are stored again as the plots draw:
+        // they alone are no work of the user's.)
+        bool stored = model && charts.CountCalculatedSegments() > 0;
+        for (const char* table : {"ChartInformationTable", "ParamInformationTable"})
+            stored = stored || file.GetRecordCount(table) > 0;
+        if (stored && ShowMessageDialog(this, Message("message4130"), Message("message1"),
+                                        Language(), "MB_YESNO") != IdYes)
+            return false;
+    }
+    const int previous = list.CurrentIndex;
+    TCurrentState& state = Session_->CurrentState;
+    TAnalysisDataManager& data = document->AnalysisData;
+    const auto select = [&](int index) {
+        list.CurrentIndex = index;
+        state.CurrentCoorId = index;
+        TCoordinate& c = list.GetItem(index);
+        c.SetLanguage(state.CurrentLanguageName);
+        if (!state.CurrentUnitName.empty())
+            c.SetUnitSystem(state.CurrentUnitName);
+        return data.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType, c.Number,
+                                      Session_->AnalysisParams);
+    };
+    try {
+        if (!select(system)) {
+            // The period has no data in that system (the reason was shown): the
+            // plots stay in the one they had.
+            select(previous);
+            return false;
+        }
+        if (reset) {
+            charts.DimensionlessModel->Clear();
+            charts.DimensionlessModelDerivative->Clear();
+            if (model) {
+                for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+                    TFlowSegment& segment = model->FlowSegments.GetItem(i);
+                    charts.ClearFlowSegment(i);
+                    for (const auto& p : *segment.ResultParams)
+                        p->Selected = false;
+                    if (TBaseChart* plot = charts.GetChartByPlotName(segment.ChartName))
+                        charts.ClearChartLines(*plot);
+                }
+                charts.DeactivateTools();
+                for (const char* table : ResultTables)
+                    file.EmptyTable(table);
+                // The open analysis window's own marks were made in the old
+                // coordinates too.
+                for (QMdiSubWindow* sub : MdiArea_->subWindowList()) {
+                    QWidget* w = sub->widget();
+                    const QString name = w ? w->property("WindowClass").toString() : QString();
+                    if (name == QLatin1String("TModelDiagnoseFrm"))
+                        charts.ClearSelectionBands();
+                    else if (name == QLatin1String("TCharacterAnalyseFrm"))
+                        QMetaObject::invokeMethod(w, "ClearCharacterMarks");
+                }
+            }
+        }
+        Plots_->DrawAnalysisCharts();
+        if (!reset) {
+            // The fit of the automatic simulation: its curves drawn again in the
+            // new coordinates by the matching dialog, unseen.
+            Windows_->Run("RedrawMatchedCurves", {this, Session_, Dm_, this});
+        }
+        Session_->SetModified(true);
+        UpdateActions();
+        return true;
+    } catch (const std::exception& e) {
+        ShowMessage(Message("message35"), e.what(), TMessageKind::Error);
+        return false;
+    }
+}
+
+void RegisterMainWindowDialogs(TWindowRegistry& windows) {
+    windows.Register("TCoordinateSelectFrm",
+                     [](const TWindowContext& c) -> std::unique_ptr<QWidget> {
+                         auto* main = dynamic_cast<TMainFrm*>(c.Main);
+                         if (!main)
+                             return std::make_unique<TStubWindowFrm>("TCoordinateSelectFrm");
+                         return std::make_unique<TCoordinateSelectFrm>(*main, c.Session, c.Parent);
+                     });
+}
+
+} // namespace tavix

@@ -1,0 +1,54 @@
+// "模型信息": the current model's name with the document's fluid kind.
+
+#include "tavix/core/IniFile.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/main/MainWindow.h"
+#include "tavix/ui/main/MainWindowLogic.h"
+
+#include <exception>
+
+namespace tavix {
+
+std::string ModelInfoText(const std::string& modelName, const std::string& fluidName) {
+    // The name's fields are separated by dashes; the third names the fluid.
+    const size_t first = modelName.find('-');
+    const size_t second = first == std::string::npos ? first : modelName.find('-', first + 1);
+    if (second == std::string::npos)
+        return fluidName.empty() ? modelName : modelName + "-" + fluidName;
+    const size_t third = modelName.find('-', second + 1);
+    return modelName.substr(0, second + 1) + fluidName +
+           (third == std::string::npos ? std::string() : modelName.substr(third));
+}
+
+bool GetFluidKindName(const std::filesystem::path& programFolder, const std::string& language,
+                      int fluidKind, std::string& name) {
+    name.clear();
+    if (!IsPlainName(language))
+        return false;
+    try {
+        const TIniFile ini(programFolder / "Config" / "language" / language /
+                           "WellTypeSetting.ini");
+        name = ini.ReadString("LiqiudType", std::to_string(fluidKind), "");
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !name.empty();
+}
+
+void TMainFrm::ShowModelInfosClick() {
+    const TModel* model = Session_ ? Session_->CurrentModel.get() : nullptr;
+    const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!model)
+        return;
+    std::string fluid;
+    GetFluidKindName(ProgramFolder(), Language(), document ? document->FluidKind() : 0, fluid);
+    // The model's name in the language now chosen.
+    TModel& current = *Session_->CurrentModel;
+    current.SetLanguage(Language());
+    ShowMessageDialog(this, ModelInfoText(current.ModelName, fluid), Message("message1"),
+                      Language(), "MB_OK");
+}
+
+} // namespace tavix

@@ -1,0 +1,152 @@
+// The main window's joins to the model and the plots: "模型信息" names the model
+// with the document's fluid; the plots' popup carries the plot's own commands;
+// a change of language redraws the plots with that language's titles and gives
+// the model its parameter names; a change of unit system redraws the plots in
+// the new units, shows the model's values in them and keeps a fitted segment.
+
+#include "ProgramFixture.h"
+
+#include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace tavix {
+namespace {
+
+using test::TProgram;
+
+TAnalysisPlotsFrm& OpenModelDocument(TProgram& p) {
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "model.tavix", spec);
+    p.Window->resize(1200, 800);
+    p.Window->show();
+    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    QApplication::processEvents();
+    EXPECT_NE(p.Window->AnalysisPlots(), nullptr);
+    return *p.Window->AnalysisPlots();
+}
+
+TEST(MainWindowJoins, ModelInfoTextPutsTheFluidInTheThirdField) {
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"直井-均质-油-无限大", "气"}, "直井-均质-气-无限大"},
+        {{"a-b-c", "gas"}, "a-b-gas"},
+        {{"a-b-c-d-e", "gas"}, "a-b-gas-d-e"},
+        {{"a-b", "gas"}, "a-b-gas"},
+        {{"homogeneous", "gas"}, "homogeneous-gas"},
+        {{"homogeneous", ""}, "homogeneous"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ModelInfoText(in.first, in.second), out) << in.first;
+}
+
+TEST(MainWindowJoins, ModelInformationInBothLanguages) {
+    TProgram p;
+    OpenModelDocument(p);
+    for (const char* language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        p.Window->LanguageMenu_Click(language);
+        std::string fluid;
+        ASSERT_TRUE(GetFluidKindName(test::ProgramData, language, 0, fluid));
+        test::TModalWatcher watcher;
+        p.Window->Action("ShowModelInfos")->trigger();
+        ASSERT_EQ(watcher.Seen.size(), 1u);
+        EXPECT_EQ(watcher.Seen[0], ModelInfoText(ReadModelName("AAAAAAAAAA", language), fluid));
+        EXPECT_NE(watcher.Seen[0].find(fluid), std::string::npos);
+    }
+    std::string none;
+    EXPECT_FALSE(GetFluidKindName(test::ProgramData, "english", 42, none));
+    EXPECT_FALSE(GetFluidKindName(test::ProgramData, "../english", 0, none));
+}
+
+TEST(MainWindowJoins, PlotPopupCarriesThePlotsOwnCommands) {
+    TProgram p;
+    TWindowRegistry windows;
+    p.Window->SetWindowRegistry(windows); // every window a stub
+    TAnalysisPlotsFrm& plots = OpenModelDocument(p);
+    TBaseChart& loglog = *plots.Charts().LogLogChart();
+    const QRect area = loglog.axisRect()->rect();
+    std::unique_ptr<QMenu> menu = plots.PopupMenu(loglog, QPointF(area.left() + 3, area.top() + 3));
+    ASSERT_NE(menu, nullptr);
+    const auto item = [&](const char* name) {
+        QAction* a = menu->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_TRUE(a && a->isEnabled()) << name;
+        return a;
+    };
+    QGuiApplication::clipboard()->clear();
+    item("mniN7")->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull()) << "the plot is on the clipboard";
+
+    test::TModalWatcher watcher;
+    item("mniN5")->trigger();
+    item("mniN6")->trigger();
+    EXPECT_EQ(watcher.Seen, (std::vector<std::string>{"TChartpropertyManage", "TInPutImageWHFrm"}));
+    item("MNIPressureError")->trigger();
+    EXPECT_NE(p.Window->findChild<TStubWindowFrm*>(), nullptr) << "the error chart opened";
+}
+
+TEST(MainWindowJoins, LanguageAndUnitChangesReachThePlotsAndTheModel) {
+    TProgram p;
+    TAnalysisPlotsFrm& plots = OpenModelDocument(p);
+    TChartSeriesManager& charts = plots.Charts();
+    TDocumentSession& s = p.Session();
+    TModel& model = *s.CurrentModel;
+    // A fitted radial-flow segment on the semi-log plot.
+    for (int i = 0; i < model.FlowSegments.Count(); ++i)
+        if (model.FlowSegments.GetItem(i).ChartName == "BDST")
+            model.FlowSegments.CurrentIndex = i;
+    const TData& r = s.DataManager()->AnalysisData.PeriodData;
+    TBaseChart& semilog = *charts.SemilogChart();
+    plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 20));
+    ASSERT_TRUE(plots.SegmentClick(semilog, charts.XAtPoint(semilog, r.Count - 3)));
+
+    // The titles a coordinate system has in a language and unit system.
+    const auto titles = [&](const std::string& language, const std::string& units) {
+        TCoordinate c(1, language, s.DataManager());
+        c.SetDocument(s.DataManager());
+        c.SetLanguage(language);
+        c.SetUnitSystem(units);
+        return c;
+    };
+    TParam& k = *model.Params.FindByCode("17.3");
+    const double value = k.Value;
+    const std::string chineseName = k.Name;
+
+    p.Window->LanguageMenu_Click("english");
+    const TCoordinate english = titles("english", "StandUnit");
+    EXPECT_EQ(charts.LogLogChart()->yAxis->label().toStdString(), english.YYCSDSTTitles.Left);
+    EXPECT_EQ(semilog.yAxis->label().toStdString(), english.BDSTTitles.Left);
+    EXPECT_NE(english.YYCSDSTTitles.Left, titles("chinese", "StandUnit").YYCSDSTTitles.Left);
+    EXPECT_EQ(k.Name, ReadParamName("17.3", "english"));
+    EXPECT_NE(k.Name, chineseName);
+    EXPECT_EQ(model.ModelName, ReadModelName("AAAAAAAAAA", "english"));
+
+    p.Window->UnitMenu_Click("FieldUnit");
+    const TCoordinate field = titles("english", "FieldUnit");
+    EXPECT_EQ(semilog.yAxis->label().toStdString(), field.BDSTTitles.Left);
+    EXPECT_NE(field.BDSTTitles.Left.find("psi"), std::string::npos) << field.BDSTTitles.Left;
+    // The pressures drawn in psi: 145.0377 psi per MPa (the unit file's factor).
+    const TaryDouble& y = charts.CartesianActual->YValues();
+    ASSERT_GT(y.size(), 10u);
+    EXPECT_NEAR(y.back(), r.P[static_cast<size_t>(r.Count)] * 145.0377, 1e-6 * y.back());
+    EXPECT_EQ(k.UnitLabel, "mD");
+    EXPECT_DOUBLE_EQ(k.Value, value) << "the value itself stays in the internal unit";
+    EXPECT_NEAR(k.ToDisplay(k.Value), value * 1013.25, 1e-9 * value * 1013.25);
+    EXPECT_EQ(charts.CountCalculatedSegments(), 1) << "the segment still fits";
+}
+
+} // namespace
+} // namespace tavix
