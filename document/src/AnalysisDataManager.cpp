@@ -202,8 +202,8 @@ bool TAnalysisDataManager::ComputePeriodData(int periodNumber, int periodType, i
             // The rate the factors use is the one before the period; a period
             // that starts from rest (a first drawdown, an injection from a
             // still well) has none, and its own rate is the one that acts.
-            analysisParams[wdQ] = FlowPeriods.Value[i] != 0.0 ? FlowPeriods.Value[i]
-                                                              : FlowPeriods.Value[i + 1];
+            analysisParams[wdQ] =
+                FlowPeriods.Value[i] != 0.0 ? FlowPeriods.Value[i] : FlowPeriods.Value[i + 1];
         }
         if (coordinateKind < 1 || coordinateKind > 5)
             return true;

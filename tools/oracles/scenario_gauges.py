@@ -129,15 +129,21 @@ def write_rates(name, rates, end):
         out.write("\n".join(lines) + "\n")
 
 
-def write_gauge(name, well, pi, rates, end, per_period, seed, title):
+def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None):
+    """spike: (time h, MPa) a gauge's glitch added to the sample nearest that
+    time, for the pre-processing to delete."""
     rng = random.Random(seed)
     times = sample_times([start for start, _ in rates], end, per_period)
+    glitch = min(times, key=lambda t: abs(t - spike[0])) if spike else None
     lines = ["Time(h) Pressure(MPa)"]
     # The record starts at the initial pressure before the first rate.
     lines.append("%.6f %.6f" % (0.0, pi))
     for t in times:
         p = well.pressure(pi, rates, t)
         p += rng.gauss(0.0, 1e-3 * abs(pi - p))
+        if t == glitch:
+            p += spike[1]
+            print("%s: a spike at %.6f h, %.6f MPa" % (name, t, p))
         lines.append("%.6f %.6f" % (t, p))
     path = os.path.join(OUT, name)
     with open(path, "w", encoding="ascii") as out:
@@ -175,7 +181,7 @@ def main():
     well = Well(**OIL)
     print("oil: k %.4g um2, S %.4g, C %.4g m3/MPa" % (OIL["k"], OIL["skin"], OIL["c"]))
     write_gauge("oil-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END,
-                120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h")
+                120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h", spike=(30.0, 0.6))
     write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
     well = Well(**FAULT)
     print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (

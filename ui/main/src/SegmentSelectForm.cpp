@@ -46,6 +46,7 @@ TSegmentSelectFrm::TSegmentSelectFrm(TDocumentSession* session, IMainWindow* mai
     Group_ = new QButtonGroup(this);
     for (size_t i = 0; i < choice.Names.size(); ++i) {
         auto* item = new QRadioButton(ToQString(choice.Names[i]), SegmentSelectRad);
+        item->setObjectName(QStringLiteral("SegmentItem%1").arg(i + 1));
         item->setChecked(static_cast<int>(i) == choice.Current);
         Group_->addButton(item, static_cast<int>(i));
         items->addWidget(item);

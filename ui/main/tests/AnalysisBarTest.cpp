@@ -272,7 +272,12 @@ TEST(AnalysisBar, SegmentDialogChoosesTheCurrentSegmentAndShowsItsPlot) {
         EXPECT_FALSE(f.p.Session().IsModified());
         dialog.ok->click();
         EXPECT_TRUE(f.p.Session().IsModified());
-        test::ExpectFormTextsInBothLanguages(&dialog, {}, test::ProgramData);
+        // The choices are the model's segment names, in the language already.
+        std::set<std::string> segmentNames;
+        for (size_t i = 0; i < dialog.Items.size(); ++i) {
+            segmentNames.insert("SegmentItem" + std::to_string(i + 1));
+        }
+        test::ExpectFormTextsInBothLanguages(&dialog, segmentNames, test::ProgramData);
         test::ExpectFormTextsInBothLanguages(f.p.Window->PopupChartForm(), {}, test::ProgramData);
     }
     // An empty current segment locks the choice.
