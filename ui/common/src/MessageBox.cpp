@@ -142,7 +142,7 @@ void Tzzmessagebox::showmessageboxs(const std::string& text, const std::string& 
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     Label_->setMinimumWidth(std::clamp(widest + 8, 280, 860));
-    Label_->setMinimumHeight(Label_->heightForWidth(Label_->minimumWidth()));
+    Label_->setMinimumHeight(std::max(0, Label_->heightForWidth(Label_->minimumWidth())));
     Layout_ = MessageBoxButtons(language, style);
     auto* grid = static_cast<QGridLayout*>(Buttons_[0]->parentWidget()->layout());
     for (size_t i = 0; i < 3; ++i) {

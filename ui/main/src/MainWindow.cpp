@@ -259,6 +259,11 @@ void TMainFrm::BuildActions() {
     Action("actFileNew")->setShortcut(QKeySequence::New);
     Action("actFileOpen")->setShortcut(QKeySequence::Open);
     Action("actFileSave")->setShortcut(QKeySequence::Save);
+    // A shortcut acts only through a visible widget that holds its action: the
+    // window itself, since the ribbon page with the buttons may be hidden.
+    for (const char* name : {"actFileNew", "actFileOpen", "actFileSave"}) {
+        addAction(Action(name));
+    }
 }
 
 QGroupBox* TMainFrm::MakeGroup(QWidget* page, const char* name, const QString& title,
