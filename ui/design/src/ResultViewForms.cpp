@@ -26,6 +26,8 @@ QTreeWidget* MakeTree(QGroupBox* box) {
     tree->setRootIsDecorated(false);
     tree->setSortingEnabled(false);
     tree->header()->setSectionsMovable(false);
+    // The names whole: the first column as wide as its longest name.
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
     (new QVBoxLayout(box))->addWidget(tree);
@@ -42,7 +44,7 @@ void Frame(QWidget* form, const char* boxText, QGroupBox*& box, QTreeWidget*& tr
     button = new QPushButton(QStringLiteral("关闭"), form);
     button->setObjectName(QStringLiteral("btn1"));
     layout->addWidget(button, 0, Qt::AlignRight);
-    form->resize(460, 520);
+    form->resize(560, 520);
 }
 
 } // namespace
