@@ -732,6 +732,11 @@ std::unique_ptr<QWidget> TMainFrm::MakeWindow(std::string_view className) {
 bool TMainFrm::RunModal(QWidget& window) {
     if (auto* dialog = qobject_cast<QDialog*>(&window)) {
         dialog->setAttribute(Qt::WA_DeleteOnClose, false); // owned by the caller
+        if (!dialog->parentWidget()) {
+            // Made without a parent: over the middle of this window all the same.
+            dialog->adjustSize();
+            dialog->move(frameGeometry().center() - dialog->rect().center());
+        }
         return dialog->exec() == QDialog::Accepted;
     }
     // A window that is no dialog (the stub of one not built yet) runs modally
