@@ -5,8 +5,11 @@
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +79,62 @@ std::string GetMessageText(std::string_view key, std::string_view languageName) 
     std::string text;
     GetMessageText(key, languageName, text);
     return text;
+}
+
+namespace {
+
+std::string Unquoted(std::string text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string LocalizeFixedText(std::string_view text, std::string_view languageName) {
+    std::string out(text);
+    if (languageName.empty() || languageName == "chinese" ||
+        std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
+        return out;
+    }
+    const fs::path chinese = MessageFileName("chinese");
+    const fs::path other = MessageFileName(languageName);
+    if (chinese.empty() || other.empty()) {
+        return out;
+    }
+    try {
+        const TIniFile from(chinese);
+        const TIniFile to(other);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const auto& [key, value] : from.ReadSectionValues("Message")) {
+            std::string source = Unquoted(value);
+            std::string target = Unquoted(to.ReadString("Message", key, ""));
+            if (source.empty() || target.empty() || target == source) {
+                continue;
+            }
+            if (source == out) {
+                return target; // the whole text
+            }
+            // Within a longer text only a phrase of four characters or more: a
+            // short word would cut into names and other words.
+            if (source.size() >= 12) {
+                pairs.emplace_back(std::move(source), std::move(target));
+            }
+        }
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+            return a.first.size() > b.first.size();
+        });
+        for (const auto& [source, target] : pairs) {
+            for (std::size_t at = out.find(source); at != std::string::npos;
+                 at = out.find(source, at + target.size())) {
+                out.replace(at, source.size(), target);
+            }
+        }
+    } catch (const std::exception&) {
+        return std::string(text);
+    }
+    return out;
 }
 
 bool ShowMessageBox(std::string_view caption, std::string_view text, int kind) {

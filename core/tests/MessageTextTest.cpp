@@ -49,6 +49,32 @@ TEST(MessageText, LooksUpKeysInTheLanguageFile) {
     EXPECT_TRUE(notifier.Messages().empty());
 }
 
+// A fixed Chinese text of the code reads in English through the message files:
+// whole, or a phrase of it inside a longer text; short words inside names stay.
+TEST(MessageText, FixedChineseTextsReadInTheOtherLanguage) {
+    TTempDir dir;
+    TdmMain dm(FoldersWithProgramData(dir.Path()));
+    dir.Write("Config/language/chinese/MessageName.ini",
+              "[Message]\nmessage1=提示\nmessage7=计算出错，请调整PVT参数！\n"
+              "message8=无法写入文件\nmessage9=压力\n");
+    dir.Write("Config/language/english/MessageName.ini",
+              "[Message]\nmessage1=Notice\nmessage7=Calculation failed: adjust the PVT "
+              "parameters.\nmessage8=cannot write the file\nmessage9=Pressure\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"计算出错，请调整PVT参数！", "Calculation failed: adjust the PVT parameters."},
+        {"提示", "Notice"},
+        {"压力", "Pressure"},
+        {"The report file could not be saved: 无法写入文件: /tmp/a.docx: No such file",
+         "The report file could not be saved: cannot write the file: /tmp/a.docx: No such file"},
+        {"压力井 A-1", "压力井 A-1"}, // a short word inside a name stays
+        {"Plain English", "Plain English"},
+    };
+    for (const auto& [chinese, english] : cases) {
+        EXPECT_EQ(LocalizeFixedText(chinese, "english"), english);
+        EXPECT_EQ(LocalizeFixedText(chinese, "chinese"), chinese);
+    }
+}
+
 TEST(MessageText, ReadsTheFileAfreshEachTime) {
     TTempDir dir;
     TdmMain dm(FoldersWithProgramData(dir.Path()));

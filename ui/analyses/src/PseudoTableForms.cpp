@@ -168,6 +168,10 @@ TCacPPTFrm::TCacPPTFrm(TDocumentSession* session, QWidget* parent)
     for (QPushButton* b :
          {BtnCalcS_PTT, BtnCalcS_PPT, BtnCalcAct_S_PTT, BtnCalcAct_S_PPT, BtnCalcAct_S_PTT_PPT})
         layout->addWidget(b);
+    // The window closes by its own button too, not only by the title bar's.
+    BtnClose_ = Button(this, "BtnClose", QStringLiteral("关闭"));
+    layout->addWidget(BtnClose_, 0, Qt::AlignRight);
+    connect(BtnClose_, &QPushButton::clicked, this, &QDialog::accept);
     using K = TPseudoTableKind;
     connect(BtnCalcS_PTT, &QPushButton::clicked, this, [this] { ShowTable(K::StandardTime); });
     connect(BtnCalcS_PPT, &QPushButton::clicked, this, &TCacPPTFrm::BtnCalcS_PPTClick);
@@ -200,6 +204,7 @@ void TCacPPTFrm::ApplyLanguage(const std::string& language) {
          {"Actual standard time-pseudopressure", QStringLiteral("实际标准化拟时间-拟压力表")}}};
     for (const auto& [button, texts] : captions)
         button->setText(english ? texts.first : texts.second);
+    BtnClose_->setText(english ? QStringLiteral("Close") : QStringLiteral("关闭"));
 }
 
 bool TCacPPTFrm::ShowTable(TPseudoTableKind kind, int points, double maxPressure) {

@@ -317,20 +317,29 @@ void TAxisBandTool::draw(QCPPainter* painter) {
             if (Transparency_ == 0) {
                 const std::vector<std::string> lines =
                     TAxisBandLogic::CaptionLines(Logic_.GetBandInfo(i).Caption);
+                // A caption wider than its band is cut to the band with "…" and
+                // never drawn beyond it (outside the plot for a band at an edge).
+                const int room = std::max(0, p.Right - p.Left - 4);
+                std::vector<QString> shown;
                 int w = 0;
                 for (const std::string& line : lines) {
-                    w = std::max(w, metrics.horizontalAdvance(QString::fromStdString(line)));
+                    shown.push_back(
+                        metrics.elidedText(QString::fromStdString(line), Qt::ElideRight, room));
+                    w = std::max(w, metrics.horizontalAdvance(shown.back()));
                 }
                 const int h = metrics.height();
                 const TPixelPoint at =
                     TAxisBandLogic::CaptionOrigin(p, w, h, static_cast<int>(lines.size()));
+                painter->save();
+                painter->setClipRect(QRect(p.Left, p.Top, p.Right - p.Left, p.Bottom - p.Top),
+                                     Qt::IntersectClip);
                 painter->setFont(CaptionFont);
                 painter->setPen(Qt::black);
-                for (size_t k = 0; k < lines.size(); ++k) {
+                for (size_t k = 0; k < shown.size(); ++k) {
                     painter->drawText(QRectF(at.X, at.Y + static_cast<double>(k) * h, w + 2, h),
-                                      Qt::AlignLeft | Qt::AlignTop,
-                                      QString::fromStdString(lines[k]));
+                                      Qt::AlignLeft | Qt::AlignTop, shown[k]);
                 }
+                painter->restore();
             }
         }
         if (OnAfterDrawBand) {

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWidget>
@@ -238,6 +239,16 @@ void TLanguageFrm::showEvent(QShowEvent* event) {
     ApplyLanguage(ActiveLanguage());
     ApplyUnitSystem(ActiveUnitSystem());
     QDialog::showEvent(event);
+    // A dialog made without a parent opens over the middle of the active
+    // window, as one with a parent does, not at the screen's corner.
+    if (!parentWidget() && isWindow() && !event->spontaneous() &&
+        !property("tavixPlaced").toBool()) {
+        setProperty("tavixPlaced", true);
+        QWidget* anchor = QApplication::activeWindow();
+        if (anchor && anchor != this) {
+            move(anchor->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+        }
+    }
 }
 
 // ---- TSingleDocumentFrm

@@ -1,11 +1,15 @@
 #include "tavix/ui/common/MessageBox.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/MessageText.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavix {
 
@@ -126,8 +130,19 @@ Tzzmessagebox::Tzzmessagebox(QWidget* parent) : QDialog(parent) {
 
 void Tzzmessagebox::showmessageboxs(const std::string& text, const std::string& caption,
                                     const std::string& language, const std::string& style) {
-    Label_->setText(QString::fromStdString(text));
-    setWindowTitle(QString::fromStdString(caption));
+    // Fixed Chinese texts of the code read in the box's language.
+    const QString shown = QString::fromStdString(LocalizeFixedText(text, language));
+    Label_->setText(shown);
+    setWindowTitle(QString::fromStdString(LocalizeFixedText(caption, language)));
+    // Wide enough for the longest line (a file path, a reason) up to a limit, and
+    // as high as the wrapped text needs: nothing is cut off.
+    const QFontMetrics metrics(Label_->font());
+    int widest = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    Label_->setMinimumWidth(std::clamp(widest + 8, 280, 860));
+    Label_->setMinimumHeight(std::max(0, Label_->heightForWidth(Label_->minimumWidth())));
     Layout_ = MessageBoxButtons(language, style);
     auto* grid = static_cast<QGridLayout*>(Buttons_[0]->parentWidget()->layout());
     for (size_t i = 0; i < 3; ++i) {

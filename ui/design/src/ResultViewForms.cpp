@@ -7,6 +7,7 @@
 #include "tavix/ui/common/QtText.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -25,6 +26,8 @@ QTreeWidget* MakeTree(QGroupBox* box) {
     tree->setRootIsDecorated(false);
     tree->setSortingEnabled(false);
     tree->header()->setSectionsMovable(false);
+    // The names whole: the first column as wide as its longest name.
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
     (new QVBoxLayout(box))->addWidget(tree);
@@ -41,7 +44,7 @@ void Frame(QWidget* form, const char* boxText, QGroupBox*& box, QTreeWidget*& tr
     button = new QPushButton(QStringLiteral("关闭"), form);
     button->setObjectName(QStringLiteral("btn1"));
     layout->addWidget(button, 0, Qt::AlignRight);
-    form->resize(460, 520);
+    form->resize(560, 520);
 }
 
 } // namespace
@@ -52,16 +55,22 @@ void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
         auto* item =
             new QTreeWidgetItem(tree, {ToQString(r.Name), ToQString(r.Value), ToQString(r.Unit)});
         if (r.Header && r.Name.find(':') != std::string::npos) {
-            // Segment headers: light green with yellow text in a red frame.
-            item->setBackground(0, QColor(0x80, 0xFF, 0x80));
-            item->setForeground(0, QColor(Qt::yellow));
+            // Segment headers: dark bold text on light green across the row
+            // (yellow text read as nothing on the white the style leaves).
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int c = 0; c < 3; ++c) {
+                item->setBackground(c, QColor(0x80, 0xFF, 0x80));
+                item->setForeground(c, QColor(0x10, 0x30, 0x10));
+                item->setFont(c, bold);
+            }
             item->setData(0, Qt::UserRole, QStringLiteral("header"));
         }
     }
 }
 
 TResultViewFrm::TResultViewFrm(TDocumentSession* session, QWidget* parent)
-    : QDialog(parent), Session_(session) {
+    : TLanguageFrm(parent), Session_(session) {
     setObjectName(QStringLiteral("ResultViewFrm"));
     setWindowTitle(QStringLiteral("解释结果表"));
     Frame(this, "解释结果", GroupBox, lstTree, btn1);
@@ -69,8 +78,19 @@ TResultViewFrm::TResultViewFrm(TDocumentSession* session, QWidget* parent)
 }
 
 void TResultViewFrm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    TLanguageFrm::showEvent(event);
     FillInterpretationTable();
+}
+
+void TResultViewFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    if (language == "english") {
+        lstTree->setHeaderLabels(
+            {QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Unit")});
+    } else {
+        lstTree->setHeaderLabels(
+            {QStringLiteral("名称"), QStringLiteral("数值"), QStringLiteral("单位")});
+    }
 }
 
 void TResultViewFrm::FillInterpretationTable() {

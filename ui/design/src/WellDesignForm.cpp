@@ -386,7 +386,7 @@ void TWellDesignFrm::SortBtnClick() {
 
 void TWellDesignFrm::ExportBtnClick() {
     const std::optional<std::filesystem::path> file = AskSaveFile(
-        this, QString(), QStringLiteral("All surported files(*.txt  *.dat)|*.txt;*.dat"),
+        this, QString(), QStringLiteral("All supported files(*.txt  *.dat)|*.txt;*.dat"),
         QStringLiteral("txt"));
     if (!file) {
         return;

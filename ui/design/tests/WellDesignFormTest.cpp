@@ -258,6 +258,18 @@ TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
     table.show();
     ASSERT_GT(table.lstTree->topLevelItemCount(), 5);
     EXPECT_EQ(table.lstTree->topLevelItem(0)->text(0), QStringLiteral("拟合分析结果"));
+    // Its texts in English, and its heading rows readable: dark text, not
+    // yellow on white.
+    table.ApplyLanguage("english");
+    EXPECT_EQ(table.windowTitle(), QStringLiteral("Interpretation results"));
+    EXPECT_EQ(table.lstTree->headerItem()->text(1), QStringLiteral("Value"));
+    EXPECT_EQ(table.btn1->text(), QStringLiteral("Close"));
+    for (int i = 0; i < table.lstTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = table.lstTree->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toString() == QStringLiteral("header")) {
+            EXPECT_LT(item->foreground(0).color().lightness(), 100) << i;
+        }
+    }
     TResultOtherViewFrm other(&f.Session);
     bool released = false;
     other.OnReleased = [&released] { released = true; };
@@ -273,6 +285,7 @@ TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {
     w->show(); // the editor is embedded at the first show
     ASSERT_NE(w->ParamsEditor, nullptr);
     TResultOtherViewFrm other(&f.Session);
+    TResultViewFrm results(&f.Session);
     const fs::path languages = ProgramData / "Config" / "language";
     const std::set<std::string> units = {"R_Unit",        "Thickness_Unit", "Porosity_Unit",
                                          "Pressure_Unit", "B_Unit",         "U_Unit",
@@ -281,7 +294,7 @@ TEST(WellDesignWindow, EveryTextIsInBothLanguageFiles) {
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         for (QWidget* form :
              {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(w->ParamsEditor),
-              static_cast<QWidget*>(&other)}) {
+              static_cast<QWidget*>(&other), static_cast<QWidget*>(&results)}) {
             const std::string section = form->objectName().toStdString();
             std::set<std::string> keys = {section + ".Caption"};
             test::CollectCaptionKeys(form, units, keys);

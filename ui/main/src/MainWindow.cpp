@@ -253,6 +253,11 @@ void TMainFrm::BuildActions() {
     Action("actFileNew")->setShortcut(QKeySequence::New);
     Action("actFileOpen")->setShortcut(QKeySequence::Open);
     Action("actFileSave")->setShortcut(QKeySequence::Save);
+    // A shortcut acts only through a visible widget that holds its action: the
+    // window itself, since the ribbon page with the buttons may be hidden.
+    for (const char* name : {"actFileNew", "actFileOpen", "actFileSave"}) {
+        addAction(Action(name));
+    }
 }
 
 QGroupBox* TMainFrm::MakeGroup(QWidget* page, const char* name, const QString& title,
@@ -724,6 +729,11 @@ std::unique_ptr<QWidget> TMainFrm::MakeWindow(std::string_view className) {
 bool TMainFrm::RunModal(QWidget& window) {
     if (auto* dialog = qobject_cast<QDialog*>(&window)) {
         dialog->setAttribute(Qt::WA_DeleteOnClose, false); // owned by the caller
+        if (!dialog->parentWidget()) {
+            // Made without a parent: over the middle of this window all the same.
+            dialog->adjustSize();
+            dialog->move(frameGeometry().center() - dialog->rect().center());
+        }
         return dialog->exec() == QDialog::Accepted;
     }
     // A window that is no dialog (the stub of one not built yet) runs modally

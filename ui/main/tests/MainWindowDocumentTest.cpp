@@ -23,7 +23,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,7 +33,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -72,6 +76,28 @@ TEST(MainWindowDocument, CaptionShowsTheDocumentAndItsUnsavedChanges) {
     EXPECT_EQ(p.Window->windowTitle().toStdString(),
               "Tavix试井解释软件平台[" + scratch.string() + "] *");
     EXPECT_TRUE(p.Window->Action("actFileSave")->isEnabled());
+
+    // Ctrl+N, Ctrl+O and Ctrl+S reach their commands from the keyboard, whatever
+    // ribbon page is in front; F1 the help.
+    p.Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.Window.get()));
+    for (const auto& [name, key] : {std::pair{"actFileNew", QKeySequence(QKeySequence::New)},
+                                    {"actFileOpen", QKeySequence(QKeySequence::Open)},
+                                    {"actFileSave", QKeySequence(QKeySequence::Save)},
+                                    {"actHelp", QKeySequence(Qt::Key_F1)}}) {
+        QAction* action = p.Window->Action(name);
+        ASSERT_NE(action, nullptr) << name;
+        int triggered = 0;
+        // Counted and kept from acting: the commands themselves are tested elsewhere.
+        const bool wasEnabled = action->isEnabled();
+        action->setEnabled(true);
+        auto counter = QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+        QObject::disconnect(action, &QAction::triggered, p.Window.get(), nullptr);
+        QTest::keySequence(p.Window.get(), key);
+        QObject::disconnect(counter);
+        action->setEnabled(wasEnabled);
+        EXPECT_EQ(triggered, 1) << name;
+    }
 
     p.Window->LanguageMenu_Click("english");
     EXPECT_EQ(p.Window->windowTitle().toStdString(),
@@ -244,10 +270,25 @@ TEST(MainWindowDocument, DamagedDocumentGivesOneMessageInTheUsersLanguage) {
         SCOPED_TRACE(language);
         p.Window->LanguageMenu_Click(language);
         std::vector<std::pair<QString, QString>> boxes;
+        bool readable = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
                 boxes.emplace_back(box->windowTitle(), box->Label()->text());
+                // Readable as it opens: every word as wide as the label at most, the
+                // wrapped text as high; and the box over the main window's middle.
+                QLabel* label = box->Label();
+                const QFontMetrics metrics(label->font());
+                int widest = 0;
+                for (const QString& word : label->text().split(QRegularExpression("\\s+"))) {
+                    widest = std::max(widest, metrics.horizontalAdvance(word));
+                }
+                const QPoint off =
+                    box->frameGeometry().center() - p.Window->frameGeometry().center();
+                readable = widest <= label->width() &&
+                           label->heightForWidth(label->width()) <= label->height() &&
+                           off.manhattanLength() < 80;
+
                 box->reject();
             }
         });
@@ -256,6 +297,7 @@ TEST(MainWindowDocument, DamagedDocumentGivesOneMessageInTheUsersLanguage) {
         poll.stop();
 
         ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(readable) << "the box shows its whole text, centred";
         const bool english = language == "english";
         EXPECT_EQ(boxes[0].first.toStdString(), english ? "Error" : "错误");
         const QStringList lines = boxes[0].second.split('\n');

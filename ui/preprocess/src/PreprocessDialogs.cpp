@@ -106,6 +106,8 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
     }
     TimeEdt_ = AddEdit(form, this, "TimeEdt", "关井前流动时间：(h)", TNumberBox::NumberText(t));
     QEdt_ = AddEdit(form, this, "QEdt", "关井前流量：(m^3/d)", TNumberBox::NumberText(q));
+    ShownTime_ = TimeEdt_->text();
+    ShownRate_ = QEdt_->text();
     layout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     Ok_ = AddButton(buttons, this, "OKBtn", "确定");
@@ -137,6 +139,8 @@ void TInputWellShutInTQFrm::OkClick() {
         return;
     }
     const std::string language = ActiveLanguage();
+    // Text set into the fields (not only keys typed) counts as a change.
+    Changed_ = Changed_ || TimeEdt_->text() != ShownTime_ || QEdt_->text() != ShownRate_;
     const auto t = Number(TimeEdt_);
     const auto q = Number(QEdt_);
     if (Changed_ && (!t || !q)) {

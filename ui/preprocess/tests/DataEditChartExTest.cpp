@@ -218,8 +218,8 @@ TEST(DataEditChartEx, TheShutInDialogGivesABuildupWithoutRatesItsRateHistory) {
         TInputWellShutInTQFrm dialog(session);
         dialog.TimeEdit()->clear();
         QTest::keyClicks(dialog.TimeEdit(), "12");
-        dialog.RateEdit()->clear();
-        QTest::keyClicks(dialog.RateEdit(), "80");
+        // Set, as the screenshot and scenario road types it, rather than keyed.
+        dialog.RateEdit()->setText(QStringLiteral("80"));
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     };

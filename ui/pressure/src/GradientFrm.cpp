@@ -472,7 +472,7 @@ void TfmLYTDU::Paste(const QString& text) {
 void TfmLYTDU::Export() {
     const auto file = AskSaveFile(
         this, QStringLiteral("导出数据"),
-        QStringLiteral("All surported files(*.txt  *.dat) (*.txt *.dat);;All data files(*.dat) "
+        QStringLiteral("All supported files(*.txt  *.dat) (*.txt *.dat);;All data files(*.dat) "
                        "(*.dat);;All txt  files(*.txt) (*.txt);;All files(*.*) (*)"),
         "txt");
     if (!file) {

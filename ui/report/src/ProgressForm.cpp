@@ -96,6 +96,12 @@ TS_ProgressFrm::TS_ProgressFrm(TExportProgressPresenter::TJob job, std::filesyst
 
     connect(FileButton_, &QToolButton::clicked, this, &TS_ProgressFrm::ChooseFile);
     connect(FilePathEdit_, &QLineEdit::textEdited, this, [this] { PathTyped_ = true; });
+    // A path set into the field and ended there counts as typed too.
+    connect(FilePathEdit_, &QLineEdit::editingFinished, this, [this] {
+        if (FilePathEdit_->text() != ToQString(Presenter_->FilePath().string())) {
+            PathTyped_ = true;
+        }
+    });
     connect(ExportBtn_, &QPushButton::clicked, this, [this] {
         if (Preview_) {
             Presenter_->Preview();

@@ -182,6 +182,15 @@ TEST_F(TProgressFormTest, ATypedPathIsHonouredAndAnImpossibleOneIsSaid) {
     EXPECT_TRUE(std::filesystem::exists(Dir.Path() / "new folder" / "A-1 report.docx"));
     EXPECT_FALSE(std::filesystem::exists(Target));
 
+    // Set and ended as the screenshot and scenario road types it.
+    auto set = Form();
+    auto* setEdit = set->findChild<QLineEdit*>(QStringLiteral("FilePathEdit"));
+    setEdit->setText(QString::fromStdString((Dir.Path() / "set" / "B-1.docx").string()));
+    Q_EMIT setEdit->editingFinished();
+    QTest::mouseClick(set->ExportBtn(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(*set, S::Closed));
+    EXPECT_TRUE(std::filesystem::exists(Dir.Path() / "set" / "B-1.docx"));
+
     auto second = Form();
     // A folder under a plain file cannot be made.
     const std::filesystem::path impossible = Target.string() + ".txt";

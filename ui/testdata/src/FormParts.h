@@ -36,7 +36,7 @@ inline QLabel* MakeLabel(QWidget* parent, const char* name, const char* text) {
 
 // The filter of the save dialogs that export data columns.
 inline const QString kExportFilter =
-    QStringLiteral("All surported files(*.txt  *.dat);;All data files(*.dat);;"
+    QStringLiteral("All supported files(*.txt  *.dat);;All data files(*.dat);;"
                    "All txt  files(*.txt);;All files(*.*)");
 
 class TBoxPrompt : public IReceptionPrompt {

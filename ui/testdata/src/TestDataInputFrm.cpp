@@ -37,11 +37,11 @@ namespace {
 
 // The filters of the import dialogs.
 const QString kTextFilter = QStringLiteral(
-    "All surported files(*.txt  *.dat  *.rec);;All data files(*.dat);;All txt  files(*.txt);;"
+    "All supported files(*.txt  *.dat  *.rec);;All data files(*.dat);;All txt  files(*.txt);;"
     "All rec  files(*.rec)");
 const QString kWorkbookFilter = QStringLiteral("Excel files(*.xls);;Excel 2007 files(*.xlsx)");
 const QString kAnyFilter =
-    QStringLiteral("All surported files(*.txt *.dat *.rec *.csv *.xls *.xlsx);;All files(*)");
+    QStringLiteral("All supported files(*.txt *.dat *.rec *.csv *.xls *.xlsx);;All files(*)");
 
 } // namespace
 

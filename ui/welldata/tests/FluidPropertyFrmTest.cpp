@@ -354,7 +354,7 @@ TEST(FluidPropertyFrm, EveryTextOfTheFormIsInBothLanguages) {
     f.Form->ApplyLanguage("english");
     EXPECT_EQ(f.Form->Caption(F::Pb)->text().toStdString(), "Dew-point pressure (Pd)");
     EXPECT_EQ(f.Form->findChild<QGroupBox*>("GroupBox2")->title().toStdString(),
-              "Fluid propertys parameters");
+              "Fluid property parameters");
     f.Form->ApplyLanguage("chinese");
 }
 

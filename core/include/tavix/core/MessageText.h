@@ -40,6 +40,15 @@ void GetMessageText(std::string_view key, std::string_view languageName, std::st
 // The same, returning the text (empty when it cannot be read).
 std::string GetMessageText(std::string_view key, std::string_view languageName);
 
+// A fixed Chinese text (a message box's text or caption written into the code)
+// in another language: a text that is a message text of the Chinese message
+// file whole, or every such message text of four characters or more found in it
+// (the longest first), is replaced by the same key's text in the language's
+// file ("计算出错，请调整PVT参数！" -> "Calculation failed: adjust the PVT
+// parameters."). Chinese, a text without a non-ASCII character, or a text no
+// message matches is returned as it is.
+std::string LocalizeFixedText(std::string_view text, std::string_view languageName);
+
 // Shows a message through the installed notifier by kind number (0 information,
 // 1 warning, 2 error, 3 OK and Cancel, any other a plain box) and returns whether
 // the user confirmed: true except for Cancel of kind 3.

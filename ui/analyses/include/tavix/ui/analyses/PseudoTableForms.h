@@ -67,6 +67,7 @@ public:
     QPushButton* BtnCalcAct_S_PTT = nullptr;
     QPushButton* BtnCalcAct_S_PPT = nullptr;
     QPushButton* BtnCalcAct_S_PTT_PPT = nullptr;
+    QPushButton* BtnClose_ = nullptr; // "关闭"
 
     // Computes a table and shows it; false (a message shown) when it cannot be
     // made. The standardised pseudo-pressure table takes the conditions.

@@ -23,12 +23,14 @@ class TDocumentSession;
 // tree (a name with ":") get the segment header look.
 void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows);
 
-class TResultViewFrm : public QDialog {
+class TResultViewFrm : public TLanguageFrm {
     Q_OBJECT
 public:
     explicit TResultViewFrm(TDocumentSession* session, QWidget* parent = nullptr);
     // Clears and fills the table (nothing without a current model).
     void FillInterpretationTable();
+    // The captions of the language files and the table's column headings.
+    void ApplyLanguage(const std::string& language) override;
 
     QGroupBox* GroupBox = nullptr;
     QTreeWidget* lstTree = nullptr;

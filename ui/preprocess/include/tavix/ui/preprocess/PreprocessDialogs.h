@@ -56,6 +56,7 @@ private:
     QPushButton* Ok_ = nullptr;
     QPushButton* Cancel_ = nullptr;
     bool Changed_ = false;
+    QString ShownTime_, ShownRate_; // as the dialog opened
 };
 
 class TChangeStartDotFrm : public TLanguageFrm {
