@@ -289,11 +289,11 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     });
     connect(RecDataTree, &QTreeWidget::itemChanged, this, &TS_ReportFrm::RecordTicked);
     connect(ExportBtn, &QToolButton::clicked, this, [this] {
-        Presenter_->ExportBtnClick();
+        Guarded([this] { Presenter_->ExportBtnClick(); });
         DrawView(); // the tables were collected again
     });
     connect(btnOutput, &QPushButton::clicked, this, [this] {
-        Presenter_->Button1Click();
+        Guarded([this] { Presenter_->Button1Click(); });
         DrawView();
     });
     connect(DataWHBtn, &QPushButton::clicked, this, &TS_ReportFrm::DataWHBtnClick);
@@ -428,8 +428,11 @@ void TS_ReportFrm::FillCatalogue() {
 }
 
 void TS_ReportFrm::ShowNode(TCatalogueNode* node) {
-    Presenter_->ShowNode(node);
-    DrawView();
+    // Called from the catalogue's signals: nothing may leave it as an exception.
+    Guarded([&] {
+        Presenter_->ShowNode(node);
+        DrawView();
+    });
 }
 
 void TS_ReportFrm::DrawView() {
