@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/export/ReportSnapshot.h"
@@ -387,6 +388,13 @@ void TS_ReportFrm::InitReportWindow() {
     } catch (const ETavixError& e) {
         ShowMessage(Text("message4327") + e.what());
         ready = false;
+    }
+    // A saved catalogue that was passed over (unreadable, of another format) is
+    // named; the installed one is in use.
+    if (const TTemplateSet* set = Presenter_->TemplateSet()) {
+        for (const std::string& notice : set->Notices) {
+            GetNotifier().ShowMessageBox(Text("message16"), notice, TMessageKind::Warning);
+        }
     }
     // Without its templates the window has nothing to export: an empty report
     // written as if it were the document's is never offered.

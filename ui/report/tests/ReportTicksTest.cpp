@@ -320,6 +320,20 @@ TEST(ReportTicks, CatalogueButtonsTickSaveAndLoadTheDefaults) {
     w->ResetBtn->click();
     ASSERT_NE(w->Presenter().Catalogue().FindNode("24"), nullptr);
     EXPECT_GE(ticks().size(), shown);
+    // A saved catalogue that no longer reads is named and passed over: the
+    // template's defaults are shown.
+    const fs::path saved = w->Presenter().TemplateSet()->Paths.UserTree;
+    ASSERT_TRUE(fs::exists(saved));
+    WriteFileAtomic(saved, "<root><item id=\"1\" caption=");
+    {
+        test::TRecordingNotifier notifier;
+        TScopedNotifier scoped(&notifier);
+        auto again = f.Open();
+        ASSERT_FALSE(notifier.Messages().empty());
+        const std::string said = notifier.Messages().back().Text;
+        EXPECT_NE(said.find(saved.filename().string()), std::string::npos) << said;
+        EXPECT_NE(again->Presenter().Catalogue().FindNode("24"), nullptr);
+    }
     w->AllColpandBtn->click();
     EXPECT_FALSE(w->CatTree->topLevelItem(0)->isExpanded());
     w->AllExpandBtn->click();
