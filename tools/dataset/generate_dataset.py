@@ -178,6 +178,14 @@ def load_params():
     return params
 
 
+# Initial pressure, the straight-line pressures (p*, p1h, period end and start,
+# initial), the average-pressure methods and the pressure calculation's initial
+# pressures.
+PSEUDO_PRESSURE_RESULTS = ["2.10", "17.7", "17.8", "17.11", "17.19", "17.20", "37.10",
+                           "37.12", "37.13", "37.14", "37.15", "37.16", "37.17", "37.18",
+                           "37.19", "37.20", "42.1", "42.2"]
+
+
 def param_files(params):
     files = {}
     src = GENERATED.format("tools/dataset/params.tsv")
@@ -189,7 +197,10 @@ def param_files(params):
     files["paramSymbol.ini"] = ini_text(
         [src, "Columns of 12 characters: minimum, maximum, display decimals, a spare",
          "integer column, then the symbol. Bounds are in internal units."],
-        "paramSymbol", pairs)
+        "paramSymbol", pairs) + ini_text(
+        ["The pressure results that an analysis on pseudo-pressure gives in pseudo-pressure",
+         "units: shown as pressures through the document's pseudo-pressure table."],
+        "PPN_ChangeParam", [("Params", ",".join(PSEUDO_PRESSURE_RESULTS))])
     for system, note in UNIT_SYSTEMS.items():
         pairs = []
         for p in params:

@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/export/ReportSnapshot.h"
@@ -289,11 +290,11 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
     });
     connect(RecDataTree, &QTreeWidget::itemChanged, this, &TS_ReportFrm::RecordTicked);
     connect(ExportBtn, &QToolButton::clicked, this, [this] {
-        Presenter_->ExportBtnClick();
+        Guarded([this] { Presenter_->ExportBtnClick(); });
         DrawView(); // the tables were collected again
     });
     connect(btnOutput, &QPushButton::clicked, this, [this] {
-        Presenter_->Button1Click();
+        Guarded([this] { Presenter_->Button1Click(); });
         DrawView();
     });
     connect(DataWHBtn, &QPushButton::clicked, this, &TS_ReportFrm::DataWHBtnClick);
@@ -388,6 +389,13 @@ void TS_ReportFrm::InitReportWindow() {
         ShowMessage(Text("message4327") + e.what());
         ready = false;
     }
+    // A saved catalogue that was passed over (unreadable, of another format) is
+    // named; the installed one is in use.
+    if (const TTemplateSet* set = Presenter_->TemplateSet()) {
+        for (const std::string& notice : set->Notices) {
+            GetNotifier().ShowMessageBox(Text("message16"), notice, TMessageKind::Warning);
+        }
+    }
     // Without its templates the window has nothing to export: an empty report
     // written as if it were the document's is never offered.
     ExportBtn->setEnabled(ready);
@@ -428,8 +436,11 @@ void TS_ReportFrm::FillCatalogue() {
 }
 
 void TS_ReportFrm::ShowNode(TCatalogueNode* node) {
-    Presenter_->ShowNode(node);
-    DrawView();
+    // Called from the catalogue's signals: nothing may leave it as an exception.
+    Guarded([&] {
+        Presenter_->ShowNode(node);
+        DrawView();
+    });
 }
 
 void TS_ReportFrm::DrawView() {

@@ -6,8 +6,10 @@
 // rows out. The catalogue's tool buttons are there and act.
 
 #include "GuiTestSupport.h"
+#include "RecordingNotifier.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
@@ -36,9 +38,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TTicksFixture {
-    explicit TTicksFixture(const std::string& language = "chinese") {
-        Main = std::make_unique<TdmMain>(
-            test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
+    // With a program folder given: the program's data are read from it.
+    explicit TTicksFixture(const std::string& language = "chinese",
+                           const fs::path& programFolder = {}) {
+        Main = std::make_unique<TdmMain>(test::TestProgramFolders(
+            programFolder.empty() ? fs::path(TAVIX_SOURCE_DIR) / "data" : programFolder,
+            Folder.Path()));
         Session.CurrentState.CurrentLanguageName = language;
         Session.CurrentState.CurrentUnitName = "StandUnit";
         Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
@@ -241,6 +246,47 @@ TEST(ReportTicks, CodedValuesFlowPeriodTypeAndModelNameAreShownByName) {
     }
 }
 
+// A result table whose template (edited by the user) is short of titles cannot be
+// filled: the set-up and the export name it and fill and write every other table,
+// and the window goes on working.
+TEST(ReportTicks, ABrokenResultTemplateIsNamedAndTheRestIsExported) {
+    test::TTempDir program;
+    fs::copy(fs::path(TAVIX_SOURCE_DIR) / "data", program.Path(), fs::copy_options::recursive);
+    const fs::path table = program.Path() / "Report/chinese/oil/Basic_table.xml";
+    std::string xml = ReadFileBytes(table);
+    const size_t at = xml.find("<table id=\"44\"");
+    ASSERT_NE(at, std::string::npos);
+    // The first two titles kept, the value and unit columns gone.
+    const size_t from = xml.find("<column title=\"线性流图\"", at);
+    const size_t to = xml.find("</columns>", at);
+    ASSERT_LT(from, to);
+    xml.erase(from, to - from);
+    WriteFileAtomic(table, xml);
+
+    test::TRecordingNotifier notifier;
+    TScopedNotifier scoped(&notifier);
+    TTicksFixture f("chinese", program.Path());
+    auto w = f.Open();
+    const auto named = [&] {
+        for (const auto& m : notifier.Messages()) {
+            if (m.Text.find("44") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(named());
+    EXPECT_TRUE(w->ExportBtn->isEnabled());
+    TTicksFixture::Click(*w, "44");
+    TTicksFixture::Click(*w, "24");
+    EXPECT_EQ(w->Pages->currentWidget(), w->DataTree);
+    w->ExportBtn->click();
+    ASSERT_EQ(f.Exports, 1);
+    const std::string text = f.ReportTableText();
+    EXPECT_NE(text.find("有效厚度"), std::string::npos) << text; // the reservoir data
+    EXPECT_NE(text.find("原油体积系数"), std::string::npos) << text;
+}
+
 // The catalogue's tool bar: none and all ticked, the defaults saved (the user's
 // copy of the tree) and loaded, the whole catalogue loaded ticked.
 TEST(ReportTicks, CatalogueButtonsTickSaveAndLoadTheDefaults) {
@@ -274,6 +320,20 @@ TEST(ReportTicks, CatalogueButtonsTickSaveAndLoadTheDefaults) {
     w->ResetBtn->click();
     ASSERT_NE(w->Presenter().Catalogue().FindNode("24"), nullptr);
     EXPECT_GE(ticks().size(), shown);
+    // A saved catalogue that no longer reads is named and passed over: the
+    // template's defaults are shown.
+    const fs::path saved = w->Presenter().TemplateSet()->Paths.UserTree;
+    ASSERT_TRUE(fs::exists(saved));
+    WriteFileAtomic(saved, "<root><item id=\"1\" caption=");
+    {
+        test::TRecordingNotifier notifier;
+        TScopedNotifier scoped(&notifier);
+        auto again = f.Open();
+        ASSERT_FALSE(notifier.Messages().empty());
+        const std::string said = notifier.Messages().back().Text;
+        EXPECT_NE(said.find(saved.filename().string()), std::string::npos) << said;
+        EXPECT_NE(again->Presenter().Catalogue().FindNode("24"), nullptr);
+    }
     w->AllColpandBtn->click();
     EXPECT_FALSE(w->CatTree->topLevelItem(0)->isExpanded());
     w->AllExpandBtn->click();

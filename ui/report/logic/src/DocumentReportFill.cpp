@@ -3,6 +3,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/report/ReportFill.h"
+#include "tavix/report/ReportIds.h"
 #include "tavix/report/SavedState.h"
 
 #include <optional>
@@ -34,7 +35,14 @@ void TDocumentReportFill::FillNodeData(const TCatalogueNode& node, TReportTables
         source.BorderId = Session_.CurrentModel->BorderId;
     }
     TReportFillReport report;
-    tavix::FillNodeData(tables, node, source, report);
+    // A table that cannot be filled (a user-edited template short of titles, a
+    // document value that does not read) is named and left as far as it got; the
+    // other tables of a collection are filled still.
+    try {
+        tavix::FillNodeData(tables, node, source, report);
+    } catch (const std::exception& e) {
+        report.Errors.push_back({ParseCatalogueId(node.Index), e.what()});
+    }
     ShowFillReport(report, language);
 }
 

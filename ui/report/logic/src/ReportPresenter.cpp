@@ -285,8 +285,25 @@ void TReportPresenter::BuildTestDataList() {
 TDeriveAnalyData TReportPresenter::TestDataGrid(const TReportTestData& entry) const {
     const std::string number = GetMessageText("message298", Setup_.Language);
     static const TTestDataRecord None;
+    // The further quantities: every other data set of the current pressure table's
+    // source file (a temperature or a rate recorded beside the pressure), each
+    // matched to the shown data by time.
+    std::vector<TFurtherQuantity> further;
+    if (entry.Kind == TReportTestData::Imported || entry.Kind == TReportTestData::CurrentPeriod) {
+        const TCurrentState& state = Session_.CurrentState;
+        const TTestDataList& list = Tables_.TestData();
+        for (int i = 0; i < list.Count(); ++i) {
+            const TReportTestData& other = list.GetItem(i);
+            if (&other != &entry && other.Kind == TReportTestData::Imported && other.Data &&
+                !state.CurrentPressureName.empty() &&
+                other.SourceFile == state.CurrentPressureName &&
+                other.TableKey != state.CurrentTableName && other.TableKey != entry.TableKey) {
+                further.push_back({other.YTitle, other.Data.get()});
+            }
+        }
+    }
     return BuildTestDataGrid(number, entry.XTitle, entry.YTitle, entry.Data ? *entry.Data : None,
-                             {}, false);
+                             further, false);
 }
 
 const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {

@@ -144,6 +144,33 @@ TEST(ReportPresenter, RateHistoryMarksTheCurrentPeriodsRow) {
     EXPECT_EQ(v.Grid[6].Texts.at(static_cast<size_t>(v.RedRow)), "1");
 }
 
+// The further quantity recorded beside the pressure in the gauge's file (its
+// rate column) is matched to the current period's data by time, in the grid
+// and in the capture the export prints; by hand: 100 m3/d up to 24 h, 50 after.
+TEST(ReportPresenter, TheCurrentPeriodsGridHasTheFurtherQuantityAtEachTime) {
+    TPresenterFixture f;
+    WriteDemoDocument(f.Session, f.Env.Temp / "two-rate.tavix",
+                      {.State = TDemoState::PeriodSelected, .Test = TDemoTest::TwoRate});
+    TReportPresenter p(f.Session, f.Fill, f.Export);
+    p.InitReportWindow(f.Setup());
+    TCatalogueNode period{};
+    period.Index = "623";
+    const TNodeView& v = p.ShowNode(&period);
+    ASSERT_EQ(v.Kind, TNodeView::TKind::TestData);
+    ASSERT_EQ(v.Grid.size(), 4u) << "number, time, pressure and the rate beside it";
+    const std::vector<std::string>& times = v.Grid[1].Texts;
+    const std::vector<std::string>& rates = v.Grid[3].Texts;
+    ASSERT_EQ(rates.size(), times.size());
+    ASSERT_GT(times.size(), 10u);
+    for (size_t i = 0; i < times.size(); ++i) {
+        const double t = std::stod(times[i]);
+        EXPECT_EQ(rates[i], t <= 24 + 1e-6 ? "100.0000" : "50.0000") << times[i];
+    }
+    p.ExportBtnClick();
+    ASSERT_EQ(p.CapturedGrid().size(), 4u);
+    EXPECT_EQ(p.CapturedGrid()[3].Texts, rates);
+}
+
 TEST(ReportPresenter, TheDocumentsOwnFillShowsTheCoverBoundToTheDocument) {
     TPresenterFixture f;
     TReportPresenter* presenter = nullptr;

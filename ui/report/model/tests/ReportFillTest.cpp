@@ -489,8 +489,8 @@ public:
         Insert("Config/Unit/StandUnit.ini", "[StandUnit]",
                {"90.1=1           u1", "90.2=1000        u2", "90.3=0           u3",
                 "90.4=1000        u4", "90.6=2           MPa"});
-        std::ofstream(Dir / "Config/paramSymbol.ini", std::ios::app)
-            << "\n[PPN_ChangeParam]\nParams=17.20,90.6\n";
+        // 90.6 among the pressure results converted from pseudo-pressure.
+        Insert("Config/paramSymbol.ini", "[PPN_ChangeParam]", {"Params=17.20,90.6"});
     }
     fs::path Path() const { return Dir.Path(); }
 
