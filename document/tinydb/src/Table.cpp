@@ -752,7 +752,11 @@ void TTinyTable::Edit() {
         return;
     }
     Fire(BeforeEdit, *this);
-    if (!CheckOperation([&] { ReadRow(Pos_); }, OnEditError))
+    auto readRow = [&] {
+        PhysicalPosOf(RowList_[static_cast<size_t>(Pos_)].RecIndex); // deleted meanwhile?
+        ReadRow(Pos_);
+    };
+    if (!CheckOperation(readRow, OnEditError))
         return;
     Buffer_.SetAllActive(false); // only the fields set from now on are written
     State_ = TDataSetState::dsEdit;
@@ -1254,16 +1258,16 @@ void TTinyTable::ApplyRangeList() {
     } else {
         if (RangeKeyCount_[0] > 0) {
             // The first entry not below the start key.
-            TSearchResult r = TableIO_->SearchIndexBoundary(RangeKey_[0], full, ActiveIndex_,
-                                                            false, RangeKeyCount_[0], true);
+            TSearchResult r = TableIO_->SearchIndexBoundary(RangeKey_[0], full, ActiveIndex_, false,
+                                                            RangeKeyCount_[0], true);
             start = r.Result == 0 || r.Result == -1 ? r.Position
                     : r.Result == 1                 ? r.Position + 1
                                                     : 0;
         }
         if (RangeKeyCount_[1] > 0) {
             // The last entry not above the end key.
-            TSearchResult r = TableIO_->SearchIndexBoundary(RangeKey_[1], full, ActiveIndex_,
-                                                            false, RangeKeyCount_[1], false);
+            TSearchResult r = TableIO_->SearchIndexBoundary(RangeKey_[1], full, ActiveIndex_, false,
+                                                            RangeKeyCount_[1], false);
             end = r.Result == 0 || r.Result == 1 ? r.Position
                   : r.Result == -1               ? r.Position - 1
                                                  : -1;

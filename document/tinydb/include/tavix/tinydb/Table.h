@@ -61,8 +61,7 @@ void EncodeNativeDateTime(uint8_t fieldType, double value, uint8_t* native);
 class TTinyTable;
 
 using TDataSetNotifyEvent = std::function<void(TTinyTable&)>;
-using TDataSetErrorEvent =
-    std::function<void(TTinyTable&, const EDatabaseError&, TDataAction&)>;
+using TDataSetErrorEvent = std::function<void(TTinyTable&, const EDatabaseError&, TDataAction&)>;
 
 // One field of the open cursor; valid while the cursor is open.
 class TField {
@@ -320,7 +319,8 @@ private:
         if (e)
             e(t);
     }
-    template <class F> bool CheckOperation(F&& operation, const TDataSetErrorEvent& onError);
+    template <class F>
+    bool CheckOperation(F&& operation, const TDataSetErrorEvent& onError);
     void DoBeforeScroll() { Fire(BeforeScroll, *this); }
     void DoAfterScroll(bool forceDetails = false);
     void NotifyDetails(bool force);
@@ -359,16 +359,16 @@ private:
     TFieldBuffers Buffer_;       // the current row
     TFieldBuffers FilterBuffer_; // the row under a filter pass, search or locate
     TFieldBuffers* ReadBuffer_ = &Buffer_;
-    TFieldBuffers RangeKey_[2];      // range start and end keys
-    int RangeKeyCount_[2] = {0, 0};  // leading index fields each one compares
-    int KeyEditing_ = 0;             // which key dsSetKey edits
+    TFieldBuffers RangeKey_[2];     // range start and end keys
+    int RangeKeyCount_[2] = {0, 0}; // leading index fields each one compares
+    int KeyEditing_ = 0;            // which key dsSetKey edits
     bool RangeActive_ = false;
-    bool MasterRange_ = false;       // the range comes from the master link
-    bool MasterEmpty_ = false;       // ... and the master has no current row
+    bool MasterRange_ = false; // the range comes from the master link
+    bool MasterEmpty_ = false; // ... and the master has no current row
     TTinyTable* MasterSource_ = nullptr;
     std::string MasterFields_;
     std::vector<TTinyTable*> Details_;
-    int32_t NotifiedRec_ = -2;       // the master row the details last followed
+    int32_t NotifiedRec_ = -2; // the master row the details last followed
     std::vector<std::unique_ptr<TField>> Fields_;
     TFilterParser Parser_{this};
 };
