@@ -78,6 +78,11 @@ TFieldBufferItem& TField::Item() const {
 
 TFieldBufferItem& TField::WritableItem() const {
     Table_->CheckActive();
+    if (Table_->State_ == TDataSetState::dsSetKey) {
+        TFieldBufferItem& key = Table_->RangeKey_[Table_->KeyEditing_][No_];
+        key.Active = true;
+        return key;
+    }
     if (Table_->State_ != TDataSetState::dsEdit && Table_->State_ != TDataSetState::dsInsert)
         DatabaseError(msg::NotEditing);
     TFieldBufferItem& item = Table_->Buffer_[No_];
@@ -321,10 +326,51 @@ TTinyTable::TTinyTable(TTinyDatabase& database)
     : DatabaseName_(database.DatabaseName()), SessionName_(database.SessionName()) {}
 
 TTinyTable::~TTinyTable() {
+    BeforeClose = nullptr;
+    AfterClose = nullptr;
     try {
         Close();
     } catch (...) {
     }
+    if (MasterSource_)
+        std::erase(MasterSource_->Details_, this);
+    for (TTinyTable* d : Details_)
+        d->MasterSource_ = nullptr;
+}
+
+template <class F>
+bool TTinyTable::CheckOperation(F&& operation, const TDataSetErrorEvent& onError) {
+    for (;;) {
+        try {
+            operation();
+            return true;
+        } catch (const EDatabaseError& e) {
+            TDataAction action = TDataAction::daFail;
+            if (onError)
+                onError(*this, e, action);
+            if (action == TDataAction::daFail)
+                throw;
+            if (action == TDataAction::daAbort)
+                return false;
+        }
+    }
+}
+
+void TTinyTable::DoAfterScroll(bool forceDetails) {
+    NotifyDetails(forceDetails);
+    Fire(AfterScroll, *this);
+}
+
+void TTinyTable::NotifyDetails(bool force) {
+    const int32_t current =
+        (Pos_ >= 0 && Pos_ < static_cast<int>(RowList_.size())) ? RowList_[Pos_].RecIndex : -1;
+    if (!force && current == NotifiedRec_)
+        return;
+    NotifiedRec_ = current;
+    const std::vector<TTinyTable*> details = Details_; // a handler may relink
+    for (TTinyTable* d : details)
+        if (d->Active() && d->MasterSource_ == this)
+            d->MasterChanged();
 }
 
 void TTinyTable::CheckActive() const {
@@ -369,6 +415,7 @@ const TTinyIndexDefs& TTinyTable::IndexDefs() const {
 void TTinyTable::Open() {
     if (Active())
         return;
+    Fire(BeforeOpen, *this);
     TTinySession& session = GetSession(SessionName_);
     TTinyDatabase& db = session.OpenDatabase(DatabaseName_, true);
     Session_ = &session;
@@ -390,11 +437,22 @@ void TTinyTable::Open() {
             HasDateFields_ = false;
             for (const auto& d : defs)
                 HasDateFields_ = HasDateFields_ || d.DataType == ftDate || d.DataType == ftTime;
+            for (auto& key : RangeKey_) {
+                key = TableIO_->MakeFieldBuffers();
+                InitRecord(key);
+                key.SetAllActive(false);
+            }
+            RangeKeyCount_[0] = RangeKeyCount_[1] = 0;
+            RangeActive_ = MasterRange_ = MasterEmpty_ = false;
             State_ = TDataSetState::dsBrowse;
             SelectIndex();
+            if (MasterLinkActive() && ActiveIndex_ >= 0) {
+                LoadMasterKeys();
+                ApplyRangeList();
+            }
             if (Filtered_)
                 ActivateFilter();
-            First();
+            GoFirst();
         } catch (...) {
             State_ = TDataSetState::dsInactive;
             TableIO_->Close();
@@ -410,12 +468,19 @@ void TTinyTable::Open() {
         Session_ = nullptr;
         throw;
     }
+    Fire(AfterOpen, *this);
+    DoAfterScroll(true);
 }
 
 void TTinyTable::Close() {
     if (!Active() && !Database_)
         return;
+    Fire(BeforeClose, *this);
     State_ = TDataSetState::dsInactive;
+    ReadBuffer_ = &Buffer_;
+    for (auto& key : RangeKey_)
+        key.Clear();
+    RangeActive_ = MasterRange_ = MasterEmpty_ = false;
     if (TableIO_)
         TableIO_->Close();
     TableIO_ = nullptr;
@@ -437,6 +502,12 @@ void TTinyTable::Close() {
         if (session)
             session->CloseDatabase(*db);
     }
+    NotifiedRec_ = -2;
+    const std::vector<TTinyTable*> details = Details_;
+    for (TTinyTable* d : details)
+        if (d->MasterSource_ == this)
+            d->MasterDisabled();
+    Fire(AfterClose, *this);
 }
 
 void TTinyTable::SelectIndex() {
@@ -453,9 +524,20 @@ void TTinyTable::SetIndexName(const std::string& name) {
         return;
     CheckBrowse();
     SelectIndex();
+    if (MasterLinkActive()) {
+        MasterChanged(); // the master's values on the new index's leading fields
+        return;
+    }
+    RangeActive_ = MasterRange_ = false; // a range set by hand belongs to the old index
     if (Filtered_)
         ActivateFilter();
     First();
+}
+
+void TTinyTable::SelectRows() {
+    SelectIndex();
+    if (RangeActive_)
+        ApplyRangeList();
 }
 
 // ---- Reading rows ----
@@ -478,28 +560,38 @@ void TTinyTable::ReadCurrent() {
 
 void TTinyTable::CheckBrowse() {
     CheckActive();
-    if (State_ == TDataSetState::dsEdit || State_ == TDataSetState::dsInsert)
+    if (State_ == TDataSetState::dsEdit || State_ == TDataSetState::dsInsert ||
+        State_ == TDataSetState::dsSetKey)
         Post();
 }
 
-void TTinyTable::First() {
-    CheckBrowse();
+void TTinyTable::GoFirst() {
     Pos_ = RowList_.empty() ? -1 : 0;
     Bof_ = true;
     Eof_ = RowList_.empty();
     ReadCurrent();
 }
 
+void TTinyTable::First() {
+    CheckBrowse();
+    DoBeforeScroll();
+    GoFirst();
+    DoAfterScroll();
+}
+
 void TTinyTable::Last() {
     CheckBrowse();
+    DoBeforeScroll();
     Pos_ = static_cast<int>(RowList_.size()) - 1;
     Eof_ = true;
     Bof_ = RowList_.empty();
     ReadCurrent();
+    DoAfterScroll();
 }
 
 void TTinyTable::Next() {
     CheckBrowse();
+    DoBeforeScroll();
     if (Pos_ + 1 < static_cast<int>(RowList_.size())) {
         ++Pos_;
         Bof_ = false;
@@ -508,10 +600,12 @@ void TTinyTable::Next() {
     } else {
         Eof_ = true;
     }
+    DoAfterScroll();
 }
 
 void TTinyTable::Prior() {
     CheckBrowse();
+    DoBeforeScroll();
     if (Pos_ > 0) {
         --Pos_;
         Eof_ = false;
@@ -520,6 +614,7 @@ void TTinyTable::Prior() {
     } else {
         Bof_ = true;
     }
+    DoAfterScroll();
 }
 
 int TTinyTable::RecNo() const {
@@ -534,10 +629,12 @@ void TTinyTable::SetRecNo(int value) {
     CheckBrowse();
     if (value < 0 || value > static_cast<int>(RowList_.size()) || (value == RecNo() && Pos_ >= 0))
         return;
+    DoBeforeScroll();
     Pos_ = value - 1;
     Bof_ = Pos_ <= 0;
     Eof_ = RowList_.empty();
     ReadCurrent();
+    DoAfterScroll();
 }
 
 int32_t TTinyTable::GetBookmark() const {
@@ -551,9 +648,11 @@ void TTinyTable::GotoBookmark(int32_t bookmark) {
     CheckBrowse();
     for (size_t i = 0; i < RowList_.size(); ++i)
         if (RowList_[i].RecIndex == bookmark) {
+            DoBeforeScroll();
             Pos_ = static_cast<int>(i);
             Eof_ = Bof_ = false;
             ReadRow(Pos_);
+            DoAfterScroll();
             return;
         }
     DatabaseError(msg::BookmarkNotFound);
@@ -580,7 +679,7 @@ bool TTinyTable::CanModify() const {
            !Database_->FileIO().IsReadOnly();
 }
 
-void TTinyTable::InitRecord() {
+void TTinyTable::InitRecord(TFieldBuffers& buffers) {
     int32_t today = 0, msecs = 0;
     if (HasDateFields_) {
         std::time_t now = std::time(nullptr);
@@ -589,8 +688,8 @@ void TTinyTable::InitRecord() {
         today = DateToDayNumber(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
         msecs = ((tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec) * 1000;
     }
-    for (int i = 0; i < Buffer_.Count(); ++i) {
-        TFieldBufferItem& item = Buffer_[i];
+    for (int i = 0; i < buffers.Count(); ++i) {
+        TFieldBufferItem& item = buffers[i];
         item.Active = true;
         if (item.IsBlob()) {
             item.SetBlob({});
@@ -614,22 +713,33 @@ void TTinyTable::InitRecord() {
     }
 }
 
-void TTinyTable::Append() {
+void TTinyTable::AppendOrInsert(bool atEnd) {
     CheckBrowse();
     if (!CanModify())
         DatabaseError(msg::DataSetReadOnly);
-    AppendAtEnd_ = true;
+    Fire(BeforeInsert, *this);
+    DoBeforeScroll();
+    AppendAtEnd_ = atEnd;
     InitRecord();
     State_ = TDataSetState::dsInsert;
+    try {
+        Fire(OnNewRecord, *this);
+    } catch (...) {
+        State_ = TDataSetState::dsBrowse;
+        Buffer_.SetAllActive(true);
+        ReadCurrent();
+        throw;
+    }
+    Fire(AfterInsert, *this);
+    DoAfterScroll(true); // the details follow the new row's values
+}
+
+void TTinyTable::Append() {
+    AppendOrInsert(true);
 }
 
 void TTinyTable::Insert() {
-    CheckBrowse();
-    if (!CanModify())
-        DatabaseError(msg::DataSetReadOnly);
-    AppendAtEnd_ = false;
-    InitRecord();
-    State_ = TDataSetState::dsInsert;
+    AppendOrInsert(false);
 }
 
 void TTinyTable::Edit() {
@@ -641,18 +751,37 @@ void TTinyTable::Edit() {
         Append();
         return;
     }
-    ReadRow(Pos_);
+    Fire(BeforeEdit, *this);
+    auto readRow = [&] {
+        PhysicalPosOf(RowList_[static_cast<size_t>(Pos_)].RecIndex); // deleted meanwhile?
+        ReadRow(Pos_);
+    };
+    if (!CheckOperation(readRow, OnEditError))
+        return;
     Buffer_.SetAllActive(false); // only the fields set from now on are written
     State_ = TDataSetState::dsEdit;
+    Fire(AfterEdit, *this);
 }
 
 void TTinyTable::Cancel() {
     CheckActive();
     if (State_ == TDataSetState::dsBrowse)
         return;
+    if (State_ == TDataSetState::dsSetKey) {
+        State_ = TDataSetState::dsBrowse;
+        ReadBuffer_ = &Buffer_;
+        return;
+    }
+    const bool wasInsert = State_ == TDataSetState::dsInsert;
+    Fire(BeforeCancel, *this);
+    if (wasInsert)
+        DoBeforeScroll();
     State_ = TDataSetState::dsBrowse;
     Buffer_.SetAllActive(true);
     ReadCurrent();
+    Fire(AfterCancel, *this);
+    if (wasInsert)
+        DoAfterScroll(true);
 }
 
 int TTinyTable::PhysicalPosOf(int32_t recIndex) const {
@@ -675,7 +804,20 @@ void TTinyTable::Post() {
     CheckActive();
     if (State_ == TDataSetState::dsBrowse)
         return;
-    const bool narrowed = FilterApplied_;
+    if (State_ == TDataSetState::dsSetKey) {
+        State_ = TDataSetState::dsBrowse;
+        ReadBuffer_ = &Buffer_;
+        return;
+    }
+    Fire(BeforePost, *this);
+    if (!CheckOperation([&] { PostCore(); }, OnPostError))
+        return;
+    NotifyDetails(true);
+    Fire(AfterPost, *this);
+}
+
+void TTinyTable::PostCore() {
+    const bool narrowed = FilterApplied_ || RangeActive_;
     if (State_ == TDataSetState::dsInsert) {
         int reported = -1;
         auto onMove = [&](int k, int, int newPos) {
@@ -745,15 +887,27 @@ void TTinyTable::AppendRecord(const std::vector<TVariant>& values) {
 
 void TTinyTable::Delete() {
     CheckActive();
-    if (State_ == TDataSetState::dsInsert) {
+    if (State_ == TDataSetState::dsInsert || State_ == TDataSetState::dsSetKey) {
         Cancel();
         return;
     }
-    State_ = TDataSetState::dsBrowse;
     if (!CanModify())
         DatabaseError(msg::DataSetReadOnly);
     if (Pos_ < 0 || Pos_ >= static_cast<int>(RowList_.size()))
         DatabaseError(msg::NoRecords);
+    Fire(BeforeDelete, *this);
+    DoBeforeScroll();
+    State_ = TDataSetState::dsBrowse; // an edit in progress is dropped with the row
+    Buffer_.SetAllActive(true);
+    if (!CheckOperation([&] { DeleteCore(); }, OnDeleteError)) {
+        ReadCurrent();
+        return;
+    }
+    Fire(AfterDelete, *this);
+    DoAfterScroll(true);
+}
+
+void TTinyTable::DeleteCore() {
     TableIO_->DeleteRecord(PhysicalPosOf(RowList_[static_cast<size_t>(Pos_)].RecIndex));
     RowList_.erase(RowList_.begin() + Pos_);
     if (Pos_ >= static_cast<int>(RowList_.size()))
@@ -772,6 +926,7 @@ void TTinyTable::EmptyTable() {
     Pos_ = -1;
     Eof_ = Bof_ = true;
     ReadCurrent();
+    NotifyDetails(true);
 }
 
 // ---- Filtering ----
@@ -820,7 +975,7 @@ void TTinyTable::ActivateFilter() {
 }
 
 void TTinyTable::DeactivateFilter() {
-    SelectIndex();
+    SelectRows(); // an active range stays
     Pos_ = -1;
 }
 
@@ -863,7 +1018,7 @@ void TTinyTable::SetFilterTextAndOptions(const std::string& text, TFilterOptions
                 DeactivateFilter();
                 ActivateFilter();
             } catch (...) {
-                SelectIndex(); // the previous text failed too: all rows
+                SelectRows(); // the previous text failed too: all rows
             }
             Pos_ = RowList_.empty() ? -1 : 0;
             Eof_ = RowList_.empty();
@@ -885,6 +1040,7 @@ void TTinyTable::SetFilterOptions(TFilterOptions options) {
 
 bool TTinyTable::FindRecord(bool restart, bool forward) {
     CheckBrowse();
+    DoBeforeScroll();
     struct TRestore {
         TTinyTable& T;
         ~TRestore() { T.ReadBuffer_ = &T.Buffer_; }
@@ -913,6 +1069,7 @@ bool TTinyTable::FindRecord(bool restart, bool forward) {
     Pos_ = found;
     Eof_ = Bof_ = false;
     ReadRow(Pos_);
+    DoAfterScroll();
     return true;
 }
 
@@ -987,8 +1144,8 @@ std::vector<std::string> SplitFields(std::string_view list) {
 
 } // namespace
 
-bool TTinyTable::Locate(std::string_view keyFields, const std::vector<TVariant>& keyValues,
-                        TLocateOptions options) {
+int TTinyTable::LocateRow(std::string_view keyFields, const std::vector<TVariant>& keyValues,
+                          TLocateOptions options) {
     CheckBrowse();
     std::vector<std::string> names = SplitFields(keyFields);
     if (names.empty() || keyValues.size() < names.size())
@@ -1018,34 +1175,55 @@ bool TTinyTable::Locate(std::string_view keyFields, const std::vector<TVariant>&
     }
     std::swap(key, Buffer_);
     State_ = TDataSetState::dsBrowse;
-    int found = FindKey(fieldNos, key, options);
+    return FindKey(fieldNos, key, options);
+}
+
+bool TTinyTable::Locate(std::string_view keyFields, const std::vector<TVariant>& keyValues,
+                        TLocateOptions options) {
+    CheckBrowse();
+    DoBeforeScroll();
+    const int found = LocateRow(keyFields, keyValues, options);
     if (found < 0)
         return false;
     Pos_ = found;
     Eof_ = Bof_ = false;
     ReadRow(Pos_);
+    DoAfterScroll();
     return true;
 }
 
 TVariant TTinyTable::Lookup(std::string_view keyFields, const std::vector<TVariant>& keyValues,
                             std::string_view resultField) {
-    const int keep = Pos_;
-    const bool eof = Eof_, bof = Bof_;
-    if (!Locate(keyFields, keyValues, 0))
+    const int found = LocateRow(keyFields, keyValues, 0);
+    if (found < 0)
         return {};
-    TVariant v = FieldByName(resultField).AsVariant();
+    const int keep = Pos_;
+    Pos_ = found;
+    ReadRow(Pos_);
+    TVariant v;
+    try {
+        v = FieldByName(resultField).AsVariant();
+    } catch (...) {
+        Pos_ = keep;
+        ReadCurrent();
+        throw;
+    }
     Pos_ = keep;
-    Eof_ = eof;
-    Bof_ = bof;
     ReadCurrent();
     return v;
 }
 
 void TTinyTable::Refresh() {
     CheckBrowse();
+    Fire(BeforeRefresh, *this);
     const int32_t bookmark =
         (Pos_ >= 0 && Pos_ < static_cast<int>(RowList_.size())) ? RowList_[Pos_].RecIndex : -1;
     SelectIndex();
+    if (RangeActive_) {
+        if (ActiveIndex_ < 0)
+            DatabaseError(msg::NoIndexActive);
+        ApplyRangeList();
+    }
     if (Filtered_)
         ActivateFilter();
     Pos_ = RowList_.empty() ? -1 : 0;
@@ -1055,6 +1233,228 @@ void TTinyTable::Refresh() {
     Eof_ = RowList_.empty();
     Bof_ = Pos_ <= 0;
     ReadCurrent();
+    NotifyDetails(true);
+    Fire(AfterRefresh, *this);
+}
+
+// ---- Ranges and the master link ----
+
+int TTinyTable::AssignedKeyCount(const TFieldBuffers& key) const {
+    const auto& fields = TableIO_->IndexDefs()[static_cast<size_t>(ActiveIndex_)].FieldIdxes;
+    int n = 0;
+    while (n < static_cast<int>(fields.size()) && key[fields[static_cast<size_t>(n)]].Active)
+        ++n;
+    return n;
+}
+
+void TTinyTable::ApplyRangeList() {
+    if (ActiveIndex_ < 0)
+        DatabaseError(msg::NoIndexActive);
+    const TRecordList& full = TableIO_->List(ActiveIndex_ + 1);
+    int start = 0;
+    int end = static_cast<int>(full.size()) - 1;
+    if (MasterRange_ && MasterEmpty_) {
+        end = -1; // no master row: no detail rows
+    } else {
+        if (RangeKeyCount_[0] > 0) {
+            // The first entry not below the start key.
+            TSearchResult r = TableIO_->SearchIndexBoundary(RangeKey_[0], full, ActiveIndex_, false,
+                                                            RangeKeyCount_[0], true);
+            start = r.Result == 0 || r.Result == -1 ? r.Position
+                    : r.Result == 1                 ? r.Position + 1
+                                                    : 0;
+        }
+        if (RangeKeyCount_[1] > 0) {
+            // The last entry not above the end key.
+            TSearchResult r = TableIO_->SearchIndexBoundary(RangeKey_[1], full, ActiveIndex_, false,
+                                                            RangeKeyCount_[1], false);
+            end = r.Result == 0 || r.Result == 1 ? r.Position
+                  : r.Result == -1               ? r.Position - 1
+                                                 : -1;
+        }
+    }
+    if (start <= end)
+        RowList_.assign(full.begin() + start, full.begin() + end + 1);
+    else
+        RowList_.clear();
+    RangeActive_ = true;
+    FilterApplied_ = false;
+}
+
+void TTinyTable::StartKey(int which, bool reset) {
+    CheckBrowse();
+    if (reset) {
+        InitRecord(RangeKey_[which]);
+        RangeKey_[which].SetAllActive(false);
+    }
+    KeyEditing_ = which;
+    State_ = TDataSetState::dsSetKey;
+    ReadBuffer_ = &RangeKey_[which];
+}
+
+void TTinyTable::SetRangeStart() {
+    StartKey(0, true);
+}
+
+void TTinyTable::SetRangeEnd() {
+    StartKey(1, true);
+}
+
+void TTinyTable::EditRangeStart() {
+    StartKey(0, false);
+}
+
+void TTinyTable::EditRangeEnd() {
+    StartKey(1, false);
+}
+
+void TTinyTable::ApplyRange() {
+    CheckBrowse();
+    if (ActiveIndex_ < 0)
+        DatabaseError(msg::NoIndexActive);
+    RangeKeyCount_[0] = AssignedKeyCount(RangeKey_[0]);
+    RangeKeyCount_[1] = AssignedKeyCount(RangeKey_[1]);
+    MasterRange_ = MasterEmpty_ = false;
+    ApplyRangeList();
+    if (Filtered_)
+        ActivateFilter();
+    First();
+}
+
+void TTinyTable::CancelRange() {
+    CheckBrowse();
+    RangeActive_ = MasterRange_ = MasterEmpty_ = false;
+    RangeKeyCount_[0] = RangeKeyCount_[1] = 0;
+    SelectIndex();
+    if (Filtered_)
+        ActivateFilter();
+    First();
+}
+
+void TTinyTable::SetRange(const std::vector<TVariant>& startValues,
+                          const std::vector<TVariant>& endValues) {
+    CheckBrowse();
+    if (ActiveIndex_ < 0)
+        DatabaseError(msg::NoIndexActive);
+    const auto& fields = TableIO_->IndexDefs()[static_cast<size_t>(ActiveIndex_)].FieldIdxes;
+    const std::vector<TVariant>* values[2] = {&startValues, &endValues};
+    try {
+        for (int k = 0; k < 2; ++k) {
+            StartKey(k, true);
+            for (size_t i = 0; i < values[k]->size() && i < fields.size(); ++i)
+                Fields_[static_cast<size_t>(fields[i])]->SetAsVariant((*values[k])[i]);
+        }
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    ApplyRange();
+}
+
+bool TTinyTable::MasterLinkActive() const {
+    return MasterSource_ && MasterSource_->Active() && !MasterFields_.empty();
+}
+
+void TTinyTable::LoadMasterKeys() {
+    TTinyTable& master = *MasterSource_;
+    const std::vector<std::string> names = SplitFields(MasterFields_);
+    const auto& fields = TableIO_->IndexDefs()[static_cast<size_t>(ActiveIndex_)].FieldIdxes;
+    const size_t n = std::min(names.size(), fields.size());
+    const bool masterHasRow = master.State_ == TDataSetState::dsInsert ||
+                              (master.Pos_ >= 0 && master.Pos_ < int(master.RowList_.size()));
+    const TDataSetState keep = State_;
+    for (int k = 0; k < 2; ++k) {
+        InitRecord(RangeKey_[k]);
+        RangeKey_[k].SetAllActive(false);
+    }
+    try {
+        State_ = TDataSetState::dsSetKey;
+        for (size_t i = 0; i < n && masterHasRow; ++i) {
+            const TVariant v = master.FieldByName(names[i]).AsVariant();
+            for (int k = 0; k < 2; ++k) {
+                KeyEditing_ = k;
+                Fields_[static_cast<size_t>(fields[i])]->SetAsVariant(v);
+            }
+        }
+    } catch (...) {
+        State_ = keep;
+        throw;
+    }
+    State_ = keep;
+    RangeKeyCount_[0] = RangeKeyCount_[1] = static_cast<int>(n);
+    MasterRange_ = true;
+    MasterEmpty_ = !masterHasRow;
+}
+
+void TTinyTable::MasterChanged() {
+    if (!Active())
+        return;
+    if (!MasterLinkActive()) {
+        MasterDisabled();
+        return;
+    }
+    CheckBrowse();
+    if (ActiveIndex_ < 0) {
+        // No index to compare on: the link restricts nothing.
+        RangeActive_ = MasterRange_ = MasterEmpty_ = false;
+        SelectIndex();
+    } else {
+        LoadMasterKeys();
+        ApplyRangeList();
+    }
+    if (Filtered_)
+        ActivateFilter();
+    First();
+}
+
+void TTinyTable::MasterDisabled() {
+    if (!Active() || !MasterRange_)
+        return;
+    CheckBrowse();
+    RangeActive_ = MasterRange_ = MasterEmpty_ = false;
+    RangeKeyCount_[0] = RangeKeyCount_[1] = 0;
+    SelectIndex();
+    if (Filtered_)
+        ActivateFilter();
+    First();
+}
+
+void TTinyTable::SetMasterSource(TTinyTable* master) {
+    if (master == MasterSource_)
+        return;
+    for (TTinyTable* p = master; p; p = p->MasterSource_)
+        if (p == this)
+            DatabaseError(msg::CircularDataLink);
+    if (MasterSource_)
+        std::erase(MasterSource_->Details_, this);
+    MasterSource_ = master;
+    if (master)
+        master->Details_.push_back(this);
+    if (Active()) {
+        if (MasterLinkActive())
+            MasterChanged();
+        else
+            MasterDisabled();
+    }
+}
+
+void TTinyTable::SetMasterFields(const std::string& fields) {
+    const std::string previous = MasterFields_;
+    MasterFields_ = fields;
+    try {
+        if (MasterSource_ && MasterSource_->Active())
+            for (const std::string& name : SplitFields(fields))
+                MasterSource_->FieldByName(name); // "Field '%s' not found"
+        if (Active()) {
+            if (MasterLinkActive())
+                MasterChanged();
+            else
+                MasterDisabled();
+        }
+    } catch (...) {
+        MasterFields_ = previous;
+        throw;
+    }
 }
 
 std::function<bool(TTinyTable&)>

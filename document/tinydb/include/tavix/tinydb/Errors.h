@@ -90,6 +90,8 @@ inline constexpr std::string_view DataSetReadOnly = "Cannot modify a read-only d
 inline constexpr std::string_view NotEditing = "Dataset not in edit or insert mode";
 inline constexpr std::string_view DataSetOpen = "Cannot perform this operation on an open dataset";
 inline constexpr std::string_view FieldTypeMismatch = "Type mismatch for field '%s'";
+inline constexpr std::string_view CircularDataLink = "Circular datalinks are not allowed";
+inline constexpr std::string_view NoIndexActive = "No index currently active";
 inline constexpr std::string_view CompactFailed = "Cannot compact database file %s";
 } // namespace msg
 

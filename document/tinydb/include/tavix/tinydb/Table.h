@@ -17,6 +17,7 @@
 // leaves them as they are. Texts are UTF-8 here and GB18030 in the file.
 
 #include "tavix/tinydb/Database.h"
+#include "tavix/tinydb/Errors.h"
 #include "tavix/tinydb/Filter.h"
 
 #include <functional>
@@ -35,7 +36,14 @@ namespace tavix::tinydb {
 // as a fraction) or a text (UTF-8; a blob's bytes).
 using TVariant = std::variant<std::monostate, bool, int64_t, double, std::string>;
 
-enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+// dsSetKey: the range start or end key is being assigned (SetRangeStart,
+// SetRangeEnd); field writes go to that key and reads show it.
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey };
+
+// What an error event asks for: raise the error (the default), give up quietly
+// (the operation returns with nothing changed and no after-event), or try the
+// operation again.
+enum class TDataAction { daFail, daAbort, daRetry };
 
 enum TLocateOption : uint8_t {
     loCaseInsensitive = 1,
@@ -51,6 +59,9 @@ double DecodeNativeDateTime(uint8_t fieldType, const uint8_t* native);
 void EncodeNativeDateTime(uint8_t fieldType, double value, uint8_t* native);
 
 class TTinyTable;
+
+using TDataSetNotifyEvent = std::function<void(TTinyTable&)>;
+using TDataSetErrorEvent = std::function<void(TTinyTable&, const EDatabaseError&, TDataAction&)>;
 
 // One field of the open cursor; valid while the cursor is open.
 class TField {
@@ -222,6 +233,59 @@ public:
     // Called by the database component when it disconnects.
     void CloseFromDatabase() { Close(); }
 
+    // ---- master link ----
+    // A detail cursor shows only the rows whose leading fields of its active
+    // index equal the master's MasterFields (names separated by ";") in the
+    // master's current row, in index order, and follows the master as it moves.
+    // "Circular datalinks are not allowed" when the master is this cursor or is
+    // itself linked, directly or through others, to it. Either cursor may be
+    // destroyed first; the link goes with it.
+    TTinyTable* MasterSource() const { return MasterSource_; }
+    void SetMasterSource(TTinyTable* master);
+    const std::string& MasterFields() const { return MasterFields_; }
+    void SetMasterFields(const std::string& fields);
+
+    // ---- ranges ----
+    // The rows of the active index whose leading fields lie between a start key
+    // and an end key, both included. SetRangeStart and SetRangeEnd put the cursor
+    // in dsSetKey with that key (reset to new-record values) as its fields; the
+    // leading index fields assigned there are the ones the key compares.
+    // ApplyRange narrows the rows ("No index currently active" without an
+    // index); a filter then applies on top. CancelRange shows all rows again.
+    void SetRangeStart();
+    void SetRangeEnd();
+    void EditRangeStart();
+    void EditRangeEnd();
+    void ApplyRange();
+    void CancelRange();
+    void SetRange(const std::vector<TVariant>& startValues, const std::vector<TVariant>& endValues);
+    bool RangeActive() const { return RangeActive_; }
+
+    // ---- events ----
+    // Fired in this order:
+    //   Open:    BeforeOpen, AfterOpen, AfterScroll
+    //   Close:   BeforeClose, AfterClose
+    //   moves (First, Last, Next, Prior, RecNo, GotoBookmark, Locate, Find*):
+    //            BeforeScroll, AfterScroll
+    //   Insert, Append: BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
+    //   Edit:    BeforeEdit, AfterEdit (an empty cursor appends instead)
+    //   Post:    BeforePost, AfterPost
+    //   Cancel:  BeforeCancel, AfterCancel (of an insert: BeforeCancel, BeforeScroll,
+    //            AfterCancel, AfterScroll)
+    //   Delete:  BeforeDelete, BeforeScroll, AfterDelete, AfterScroll
+    //   Refresh: BeforeRefresh, AfterRefresh
+    // An error of the record operation itself goes to OnEditError, OnPostError or
+    // OnDeleteError (with daFail as the proposed action) before it is raised. A
+    // before-event that throws stops the operation. OnNewRecord runs in dsInsert,
+    // so it may set field values. Posting from a move or a close of an edited
+    // row fires the post events first.
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeScroll, AfterScroll, BeforeRefresh, AfterRefresh;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, OnNewRecord;
+    TDataSetErrorEvent OnDeleteError, OnEditError, OnPostError;
+
 private:
     friend class TField;
     friend class TTinyBlobStream;
@@ -235,7 +299,13 @@ private:
     void SelectIndex();
     void ReadRow(int position);
     void ReadCurrent();
-    void InitRecord();
+    void InitRecord() { InitRecord(Buffer_); }
+    void InitRecord(TFieldBuffers& buffers);
+    void GoFirst();
+    int LocateRow(std::string_view keyFields, const std::vector<TVariant>& keyValues,
+                  TLocateOptions options);
+    void LoadMasterKeys();
+    void SelectRows();
     bool Accept();
     void ActivateFilter();
     void DeactivateFilter();
@@ -244,6 +314,26 @@ private:
     int FindKey(const std::vector<int>& fieldNos, const TFieldBuffers& key, TLocateOptions options);
     void SetFilterTextAndOptions(const std::string& text, TFilterOptions options);
     bool FindRecord(bool restart, bool forward);
+
+    static void Fire(const TDataSetNotifyEvent& e, TTinyTable& t) {
+        if (e)
+            e(t);
+    }
+    template <class F>
+    bool CheckOperation(F&& operation, const TDataSetErrorEvent& onError);
+    void DoBeforeScroll() { Fire(BeforeScroll, *this); }
+    void DoAfterScroll(bool forceDetails = false);
+    void NotifyDetails(bool force);
+    void MasterChanged();
+    void MasterDisabled();
+    bool MasterLinkActive() const;
+    void StartKey(int which, bool reset);
+    int AssignedKeyCount(const TFieldBuffers& key) const;
+    void ApplyRangeList();
+    void Reselect();
+    void PostCore();
+    void DeleteCore();
+    void AppendOrInsert(bool atEnd);
 
     std::string DatabaseName_;
     std::string SessionName_;
@@ -269,6 +359,16 @@ private:
     TFieldBuffers Buffer_;       // the current row
     TFieldBuffers FilterBuffer_; // the row under a filter pass, search or locate
     TFieldBuffers* ReadBuffer_ = &Buffer_;
+    TFieldBuffers RangeKey_[2];     // range start and end keys
+    int RangeKeyCount_[2] = {0, 0}; // leading index fields each one compares
+    int KeyEditing_ = 0;            // which key dsSetKey edits
+    bool RangeActive_ = false;
+    bool MasterRange_ = false; // the range comes from the master link
+    bool MasterEmpty_ = false; // ... and the master has no current row
+    TTinyTable* MasterSource_ = nullptr;
+    std::string MasterFields_;
+    std::vector<TTinyTable*> Details_;
+    int32_t NotifiedRec_ = -2; // the master row the details last followed
     std::vector<std::unique_ptr<TField>> Fields_;
     TFilterParser Parser_{this};
 };
