@@ -40,10 +40,14 @@ TEST(Model41Bodies, TermsAgainstMpmath) {
         ++rows;
     }
     EXPECT_EQ(rows, 20);
-    // Continuous across d = 1e-4, where the shell falls as 1/(d a).
-    const double below = Model41::ClosedShellTerm(1.0 + 1e-4 * (1.0 - 1e-9), 1.0);
-    const double above = Model41::ClosedShellTerm(1.0 + 1e-4 * (1.0 + 1e-9), 1.0);
-    EXPECT_NEAR(below / above, 1.0, 2e-9);
+    // Continuous across d = 1e-4, where the shell falls as 1/(d a): the two
+    // values' ratio is that of their d a, to the O(d) term, 2e-13 of it (held
+    // at 1e-11; the ratio is 1 + 2e-9 from the two d alone, the old bound).
+    const double aBelow = 1.0 + 1e-4 * (1.0 - 1e-9);
+    const double aAbove = 1.0 + 1e-4 * (1.0 + 1e-9);
+    const double below = Model41::ClosedShellTerm(aBelow, 1.0);
+    const double above = Model41::ClosedShellTerm(aAbove, 1.0);
+    EXPECT_NEAR(below / above, ((aAbove - 1.0) * aAbove) / ((aBelow - 1.0) * aBelow), 1e-11);
     EXPECT_TRUE(std::isnan(Model41::ClosedShellTerm(1.0, 1.0)));
     EXPECT_TRUE(std::isnan(Model41::ClosedShellTerm(0.5, 1.0)));
     EXPECT_TRUE(std::isnan(Model41::ClosedCylinderTerm(1.0, 1.0)));
