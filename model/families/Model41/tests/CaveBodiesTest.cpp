@@ -35,7 +35,9 @@ TEST(Model41Bodies, TermsAgainstMpmath) {
         const bool cylinder = row[0] == "cylinder";
         const double value =
             cylinder ? Model41::ClosedCylinderTerm(a, b) : Model41::ClosedShellTerm(a, b);
-        EXPECT_NEAR(value, expected, (cylinder ? 1e-8 : 2e-14) * std::abs(expected))
+        // A wide shell's 1 - g is 1/d, which g near 1 leaves with d u of rounding:
+        // 9e-14 at d = 799, half of it in the term (1e-13).
+        EXPECT_NEAR(value, expected, (cylinder ? 1e-8 : 1e-13) * std::abs(expected))
             << row[0] << " (" << a << ", " << b << ")";
         ++rows;
     }
