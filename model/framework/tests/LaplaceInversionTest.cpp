@@ -158,7 +158,9 @@ TEST(LaplaceInversion, StartFailureAndHooks) {
 
 TEST(LaplaceInversion, LogTransforms) {
     // Coal-bed: no value for gamma 0 or 1 - gamma pw <= 0.
-    EXPECT_NEAR(CoalBedLogTransform(2.0, 0.1), -std::log(0.8) / 0.1, 1e-15);
+    // 1 - 0.1 * 2 and 0.8 differ by an ulp of 0.8, which moves the value by
+    // u / (0.8 * 0.1) = 1.4e-15; each log rounds by an ulp more.
+    EXPECT_NEAR(CoalBedLogTransform(2.0, 0.1), -std::log(0.8) / 0.1, 4e-15);
     EXPECT_TRUE(std::isnan(CoalBedLogTransform(2.0, 0.0)));
     EXPECT_TRUE(std::isnan(CoalBedLogTransform(10.0, 0.1)));
     EXPECT_TRUE(std::isnan(CoalBedLogTransform(10.0, 0.2)));

@@ -35,15 +35,21 @@ TEST(Model41Bodies, TermsAgainstMpmath) {
         const bool cylinder = row[0] == "cylinder";
         const double value =
             cylinder ? Model41::ClosedCylinderTerm(a, b) : Model41::ClosedShellTerm(a, b);
-        EXPECT_NEAR(value, expected, (cylinder ? 1e-8 : 2e-14) * std::abs(expected))
+        // A wide shell's 1 - g is 1/d, which g near 1 leaves with d u of rounding:
+        // 9e-14 at d = 799, half of it in the term (1e-13).
+        EXPECT_NEAR(value, expected, (cylinder ? 1e-8 : 1e-13) * std::abs(expected))
             << row[0] << " (" << a << ", " << b << ")";
         ++rows;
     }
     EXPECT_EQ(rows, 20);
-    // Continuous across d = 1e-4, where the shell falls as 1/(d a).
-    const double below = Model41::ClosedShellTerm(1.0 + 1e-4 * (1.0 - 1e-9), 1.0);
-    const double above = Model41::ClosedShellTerm(1.0 + 1e-4 * (1.0 + 1e-9), 1.0);
-    EXPECT_NEAR(below / above, 1.0, 2e-9);
+    // Continuous across d = 1e-4, where the shell falls as 1/(d a): the two
+    // values' ratio is that of their d a, to the O(d) term, 2e-13 of it (held
+    // at 1e-11; the ratio is 1 + 2e-9 from the two d alone, the old bound).
+    const double aBelow = 1.0 + 1e-4 * (1.0 - 1e-9);
+    const double aAbove = 1.0 + 1e-4 * (1.0 + 1e-9);
+    const double below = Model41::ClosedShellTerm(aBelow, 1.0);
+    const double above = Model41::ClosedShellTerm(aAbove, 1.0);
+    EXPECT_NEAR(below / above, ((aAbove - 1.0) * aAbove) / ((aBelow - 1.0) * aBelow), 1e-11);
     EXPECT_TRUE(std::isnan(Model41::ClosedShellTerm(1.0, 1.0)));
     EXPECT_TRUE(std::isnan(Model41::ClosedShellTerm(0.5, 1.0)));
     EXPECT_TRUE(std::isnan(Model41::ClosedCylinderTerm(1.0, 1.0)));

@@ -57,7 +57,10 @@ TEST(ModelMPY5Members, EqualZonesAreTheHomogeneousFracture) {
             Set(*a, "9.8", 15.0);
             Set(*b, "9.8", 15.0);
         }
-        test::ExpectCurvesAlike(*a, *b, 1e-11);
+        // The equal zones' kernel rounds apart from the one zone's by a few ulps,
+        // which the eight-term Stehfest sum multiplies by up to its weights'
+        // size, 5.4e4 u = 6e-12 an ulp.
+        test::ExpectCurvesAlike(*a, *b, 5e-11);
     }
 }
 

@@ -75,11 +75,14 @@ TEST(Composition, AKernelOnAnyTimeBaseGivesOneCurveAtTheSameTD) {
             m->DimensionlessParams[0].Value = cd;
             m->DimensionlessParams[1].Value = skin;
         }
+        // The three invert the kernel at other s: the eight-term Stehfest sum
+        // carries its kernel values' rounding times its weights' size, 5.4e4 u =
+        // 6e-12 for values rounded to an ulp (held at 1e-11).
         for (double t : {1e-2, 1.0, 1e2, 1e4, 1e6, 1e8}) {
             const double p = td->DimensionlessPressure(t);
             ASSERT_TRUE(std::isfinite(p));
-            EXPECT_NEAR(scaled->DimensionlessPressure(t), p, 1e-12 * p) << cd << " " << t;
-            EXPECT_NEAR(skinned->DimensionlessPressure(t), p, 1e-12 * p) << cd << " " << t;
+            EXPECT_NEAR(scaled->DimensionlessPressure(t), p, 1e-11 * p) << cd << " " << t;
+            EXPECT_NEAR(skinned->DimensionlessPressure(t), p, 1e-11 * p) << cd << " " << t;
         }
         // The Python road's one function is the transform in tD whatever the base.
         for (double s : {1e-6, 1e-2, 1.0, 1e3}) {
