@@ -317,6 +317,23 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
                                              settings, counter);
                 iterations += outcome.Iterations;
             }
+            // The textbook groups measured from the model's own pressure at the
+            // period start instead of one sample, refined from the optimum.
+            if (setup.Form == TObjectiveForm::Textbook && inputs.ReferenceFitted &&
+                outcome.End == TFitEnd::Converged) {
+                objective.SetReferenceFitted(true);
+                TResidualVector at = residuals(outcome.U);
+                if (at.Usable()) {
+                    TLeastSquaresOutcome refined = LevenbergMarquardt(
+                        residuals, outcome.U, std::move(at), plan.Scales, settings, counter);
+                    iterations += refined.Iterations;
+                    if (refined.Residuals.Usable()) {
+                        outcome = std::move(refined);
+                    }
+                } else {
+                    objective.SetReferenceFitted(false);
+                }
+            }
             outcome.Iterations = iterations;
             best = std::move(outcome.U);
             bestResiduals = std::move(outcome.Residuals);

@@ -815,7 +815,8 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     document.BaseData.WellBaseInfo.WellType = spec.WellKind;
     document.BaseData.TestInfos.TestWellType = spec.TestWellType;
     if (spec.State != TDemoState::New) {
-        const TDemoRecord r = MakeDemoRecord(spec.Test, spec.Reservoir, spec.Samples);
+        const TDemoRecord r =
+            spec.Record ? *spec.Record : MakeDemoRecord(spec.Test, spec.Reservoir, spec.Samples);
         state.CurrentTableName = ImportGauge(document, r);
         if (spec.SecondGauge) {
             ImportSecondGauge(document, r);

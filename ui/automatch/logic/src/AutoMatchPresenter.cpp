@@ -169,6 +169,8 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     case TAutoMatchState::Idle:
         break;
     }
+    Options_ = {};
+    Options_.Objective = request.Objective;
     if (Python) {
         StartPython(request);
         return;
@@ -180,8 +182,6 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     TFitInputs inputs = request.Inputs;
     inputs.Iterations = iterations;
-    Options_ = {};
-    Options_.Objective = request.Objective;
     // The initial pressure's row: enabled, the pressure history fits it; else
     // it is held at its start value.
     inputs.InitialPressure.reset();
@@ -392,11 +392,15 @@ void TAutoMatchPresenter::Finish() {
     }
     if (result.End != TFitEnd::Failed && result.Form == TObjectiveForm::Pressure &&
         std::isfinite(result.InitialPressure)) {
-        // The initial pressure the pressure history fitted (or held).
-        for (int i = 0; i < Model_.ParamCount(); ++i) {
+        // The initial pressure the pressure history fitted (or held), at the
+        // digits the table shows and keeps of it.
+        for (int i = 0; i < Model_.ParamCount() && i < Params_.Count(); ++i) {
             if (Model_.Param(i).Symbol == "pi") {
-                Model_.SetValue(i, result.InitialPressure);
-                Model_.SetMatchValue(i, result.InitialPressure);
+                const TParam& p = Params_[i];
+                const double shown = p.FromDisplay(
+                    CellNumber(FormatNumber(p.Decimals, p.ToDisplay(result.InitialPressure))));
+                Model_.SetValue(i, shown);
+                Model_.SetMatchValue(i, shown);
             }
         }
     }
