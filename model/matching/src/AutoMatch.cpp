@@ -122,7 +122,8 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
                                 " h, p = " + Number(in.HistoryP[i]) + " MPa");
             }
         }
-        if (in.InitialPressure && !(*in.InitialPressure > 0 && std::isfinite(*in.InitialPressure))) {
+        if (in.InitialPressure &&
+            !(*in.InitialPressure > 0 && std::isfinite(*in.InitialPressure))) {
             throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
                             " MPa, is not a positive number");
         }
@@ -165,8 +166,8 @@ class TSetup {
 public:
     TSetup(TFitEngine engine, IFitModel& model, const TFitInputs& inputs,
            const TFitOptions& options)
-        : Model(model), Inputs(inputs),
-          Form(FormOf(engine, model, options.Objective)), Plan(Prepare(model, inputs, Form)),
+        : Model(model), Inputs(inputs), Form(FormOf(engine, model, options.Objective)),
+          Plan(Prepare(model, inputs, Form)),
           Objective(model, inputs, Plan.Fitted, Form, options.Weights,
                     Form == TObjectiveForm::Pressure ? options.DerivativeWeight : 0.0),
           Residuals(
@@ -391,8 +392,7 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
                 misfit = bestResiduals.Sum;
                 result.InitialPressure = objective.LastInitialPressure();
             }
-            result.PressureMisfit =
-                objective.PressureMisfit(result.Values, result.InitialPressure);
+            result.PressureMisfit = objective.PressureMisfit(result.Values, result.InitialPressure);
             result.ModelPressureChange = objective.PressureChanges(result.Values);
             TEvaluationCounter intervalCounter(engine, control, 0, result.Evaluations);
             result.Intervals =

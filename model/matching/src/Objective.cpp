@@ -318,8 +318,8 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
     // sample and no single one sets it; s is the pressures' direction of change
     // (from the period's first to its last point).
     std::vector<double> measured(static_cast<std::size_t>(n) + 1, 0.0);
-    if (ReferenceFitted_ && Branch_ == TModelBranch::Ordinary && n >= 2 &&
-        !HistoryT_.empty() && std::isfinite(Inputs_.PeriodStart)) {
+    if (ReferenceFitted_ && Branch_ == TModelBranch::Ordinary && n >= 2 && !HistoryT_.empty() &&
+        std::isfinite(Inputs_.PeriodStart)) {
         const double s = d.P[static_cast<std::size_t>(n)] >= d.P[1] ? 1.0 : -1.0;
         double reference = NaN;
         std::vector<double> drops;

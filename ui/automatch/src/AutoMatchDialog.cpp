@@ -164,11 +164,9 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
 
     const std::optional<double> stored = LoadMatchResidual(*session->DataManager()->DocumentFile);
     frm->ShowStoredResidual(stored);
-    // No earlier match to start from: the record's own estimates, shown before
-    // the fit.
-    auto* shown = c.Main ? dynamic_cast<TChartSeriesManager*>(&c.Main->AnalysisCharts()) : nullptr;
-    if (!stored && model.PythonModelId.empty() && !(shown && shown->ModelCurvesShown()) &&
-        HoldsItsDefaults(*session, model)) {
+    // No earlier match to start from (no fit stored, the model as chosen): the
+    // record's own estimates, shown before the fit.
+    if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
         const TFitRequest request = DocumentFitRequest(*session, selected, area);
         std::vector<int> indexes;
         for (const TParamTableRow& row : presenter.Table().Rows) {

@@ -348,10 +348,9 @@ TEST(AutoMatchDocument, FreshBuildupStartedWithNothingTypedConvergesToTheTruth) 
     spec.Record = r;
     TRoadFixture f(spec);
     // The homogeneous model chosen, with its own start values.
-    f.Session.CurrentModel =
-        f.Factory.CreateModel("AAAAAAAAAA", {.Document = f.Session.DataManager(),
-                                             .Language = "english",
-                                             .UnitSystem = "StandUnit"});
+    f.Session.CurrentModel = f.Factory.CreateModel(
+        "AAAAAAAAAA",
+        {.Document = f.Session.DataManager(), .Language = "english", .UnitSystem = "StandUnit"});
     ASSERT_NE(f.Session.CurrentModel, nullptr);
     const double defaultK = f.Param("17.3").Value;
 
@@ -369,8 +368,8 @@ TEST(AutoMatchDocument, FreshBuildupStartedWithNothingTypedConvergesToTheTruth) 
               static_cast<int>(TObjectiveKind::Pressure));
     form->show();
     QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 240000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; },
+                                240000));
     QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
     const auto relative = [&](const char* code) {
         return f.Param(code).Value / truth[code].get<double>() - 1;

@@ -12,9 +12,9 @@
 #include "tavix/ui/common/WaitBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QComboBox>
 #include <QTest>
 #include <QTreeWidget>
 

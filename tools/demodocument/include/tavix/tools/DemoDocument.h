@@ -186,6 +186,9 @@ struct TDemoDocumentSpec {
     // MakeDemoRecord lays them out) in place of the test's own line-source one:
     // a synthetic test of an independent solution, imported as a gauge's.
     std::optional<TDemoRecord> Record = std::nullopt;
+    // With the model state: the model keeps the start values it is created with
+    // (freshly chosen) instead of the reservoir's.
+    bool ModelDefaults = false;
 };
 
 // The pressure of the micro-injection test (MPa) at t minutes from the start

@@ -65,7 +65,7 @@ struct TMatchRequest {
     // period's, and the weight of their derivative group.
     bool WholeRecord = true;
     double DerivativeWeight = 0;
-    long MaxEvaluations = 0;               // 0: the engine's own
+    long MaxEvaluations = 0; // 0: the engine's own
     std::uint64_t Seed = 1;
 };
 

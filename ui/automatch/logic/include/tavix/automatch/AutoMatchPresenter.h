@@ -227,9 +227,9 @@ private:
     bool PythonRun_ = false; // the worker runs the Python road
     std::optional<TPythonMatchReply> PythonReply_;
     std::thread Worker_;
-    TOutcome Outcome_;                            // written by the worker, read after join
-    std::vector<TFitParam> Before_;               // the parameters before the fit
-    TFitOptions Options_;                         // of the fit under way
+    TOutcome Outcome_;              // written by the worker, read after join
+    std::vector<TFitParam> Before_; // the parameters before the fit
+    TFitOptions Options_;           // of the fit under way
     std::vector<std::string> StartNotes_;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
