@@ -3,6 +3,7 @@
 #include "tavix/matching/LeastSquares.h"
 #include "tavix/matching/SwarmSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -126,6 +127,20 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
             !(*in.InitialPressure > 0 && std::isfinite(*in.InitialPressure))) {
             throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
                             " MPa, is not a positive number");
+        }
+        // A well producing from the initial state stays below it.
+        const auto rateAt = static_cast<std::size_t>(in.PeriodNo) + 1;
+        if (in.InitialPressure && in.PeriodNo == 1 && rateAt < h.Value.size() &&
+            h.Value[rateAt] > 0) {
+            double highest = d.P[1];
+            for (std::size_t i = 1; i < n; ++i) {
+                highest = std::max(highest, d.P[i]);
+            }
+            if (*in.InitialPressure < highest) {
+                throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
+                                " MPa, is below the drawdown's pressure " + Number(highest) +
+                                " MPa: a producing well's pressure stays below it");
+            }
         }
     }
     if (form == TObjectiveForm::D && !(in.DistanceRatio > 0 && std::isfinite(in.DistanceRatio))) {
