@@ -210,13 +210,10 @@ void TAutoMatchFrm::ShowObjectiveItems() {
         CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
     }
     CmbObjective_->setCurrentIndex(std::max(0, CmbObjective_->findData(chosen)));
-    const auto& notes = Presenter_->StartNotes();
-    if (!notes.empty()) {
-        std::string text = Text("message4764");
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            text += (i == 0 ? "" : "; ") + notes[i];
-        }
-        LblStart_->setText(ToQString(text));
+    // The estimates themselves stand in the table; the label says where they
+    // come from, in the chosen language.
+    if (!Presenter_->StartNotes().empty()) {
+        LblStart_->setText(ToQString(Text("message4764")));
     }
 }
 

@@ -387,7 +387,7 @@ void TAutoMatchPresenter::Finish() {
     }
     const TFitResult& result = Outcome_.Result;
     if (!StartMoved_.empty()) {
-        Say(kStartMovedKey, StartMoved_);
+        Say(kStartMovedKey); // the moved values stand in the table
         StartMoved_.clear();
     }
     if (result.End != TFitEnd::Failed && result.Form == TObjectiveForm::Pressure &&
