@@ -230,9 +230,9 @@ void TAutoMatchFrm::ShowState() {
         ToQString(Text(state == TAutoMatchState::Running ? "message89" : "message84")));
     BtnFitting_->setEnabled(state != TAutoMatchState::Stopping && !Presenter_->PythonRunning());
     BtnStop_->setEnabled(state == TAutoMatchState::Running || state == TAutoMatchState::Paused);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_,
-                                                      CheckBox1_, Chk1_, Chk2_, EdtJscs_,
-                                                      CmbObjective_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_, CheckBox1_,
+                                         Chk1_, Chk2_, EdtJscs_, CmbObjective_}) {
         w->setEnabled(idle);
     }
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
