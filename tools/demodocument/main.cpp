@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
             spec.PressureSurveys = true;
         } else if (arg == "--matched-lines") {
             spec.MatchedLines = true;
+        } else if (arg == "--model-defaults") {
+            spec.ModelDefaults = true;
         } else if (arg == "--skin" && hasValue) {
             char* end = nullptr;
             spec.Reservoir.Skin = std::strtod(argv[++i], &end);

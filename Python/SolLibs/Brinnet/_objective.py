@@ -18,7 +18,11 @@ perfect match.
 
 With "Obj_form": "textbook" in FitPar the objective is instead the sum of
 the squared textbook residuals of the program's native engine
-(SolCommon.textbook) on the same points; the other callers keep the form
+(SolCommon.textbook) on the same points; with "Obj_form": "pressure" the sum
+of the squared differences between the selected points' measured pressures
+and pi - P / C0p, the model's superposed drop from the initial pressure, pi
+held ("Fit_Pinitial") or at its least-squares level (the mean of p + drop),
+which is the initial pressure returned; the other callers keep the form
 above.
 
 The initial-pressure estimate (when "Fit_Pinitial" is empty) is the measured
@@ -100,6 +104,16 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
     if C0p == 0.0:
         raise ZeroDivisionError("float division")
     dp = numpy.abs(P - P0) / C0p
+    if textbook.wants_pressure(FitPar):
+        drop = P / C0p
+        pinit = FitPar["Fit_Pinitial"]
+        if numpy.size(pinit) == 0:
+            pi = float(numpy.mean(p_sel + drop))
+        else:
+            pi = float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])
+        r = pi - drop - p_sel
+        objective = float(numpy.dot(r, r))
+        return [objective if math.isfinite(objective) else math.inf, pi]
     if textbook.wants_textbook(FitPar):
         objective = textbook.misfit(dt_sel, dp_sel, dp, textbook.weights_of(FitPar))
         return [objective, _initial_pressure(FitPar, P, C0p, p_sel)]

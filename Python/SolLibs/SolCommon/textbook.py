@@ -32,6 +32,7 @@ _LOWER = 1.0 / _UPPER   # -0.1 log cycle
 FORM_KEY = "Obj_form"
 WEIGHTS_KEY = "Obj_weights"
 TEXTBOOK = "textbook"
+PRESSURE = "pressure"
 
 
 def wants_textbook(FitPar):
@@ -40,9 +41,18 @@ def wants_textbook(FitPar):
     form = FitPar.get(FORM_KEY) if isinstance(FitPar, dict) else None
     if form is None:
         return False
-    if form != TEXTBOOK:
-        raise ValueError("Obj_form must be %r, got %r" % (TEXTBOOK, form))
-    return True
+    if form not in (TEXTBOOK, PRESSURE):
+        raise ValueError("Obj_form must be %r or %r, got %r" % (TEXTBOOK, PRESSURE, form))
+    return form == TEXTBOOK
+
+
+def wants_pressure(FitPar):
+    """Whether a request asks for the pressure-history residuals ("Obj_form":
+    "pressure"): the measured pressures of the selected points against the
+    initial pressure less the model's superposed drop, the initial pressure
+    held ("Fit_Pinitial") or at its least-squares level."""
+    wants_textbook(FitPar)  # refuses a form of neither name
+    return isinstance(FitPar, dict) and FitPar.get(FORM_KEY) == PRESSURE
 
 
 def weights_of(FitPar):

@@ -3,6 +3,7 @@
 #include "tavix/matching/LeastSquares.h"
 #include "tavix/matching/SwarmSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -122,9 +123,24 @@ TPlan Prepare(IFitModel& model, const TFitInputs& in, TObjectiveForm form) {
                                 " h, p = " + Number(in.HistoryP[i]) + " MPa");
             }
         }
-        if (in.InitialPressure && !(*in.InitialPressure > 0 && std::isfinite(*in.InitialPressure))) {
+        if (in.InitialPressure &&
+            !(*in.InitialPressure > 0 && std::isfinite(*in.InitialPressure))) {
             throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
                             " MPa, is not a positive number");
+        }
+        // A well producing from the initial state stays below it.
+        const auto rateAt = static_cast<std::size_t>(in.PeriodNo) + 1;
+        if (in.InitialPressure && in.PeriodNo == 1 && rateAt < h.Value.size() &&
+            h.Value[rateAt] > 0) {
+            double highest = d.P[1];
+            for (std::size_t i = 1; i < n; ++i) {
+                highest = std::max(highest, d.P[i]);
+            }
+            if (*in.InitialPressure < highest) {
+                throw EFitInput("the initial pressure held, " + Number(*in.InitialPressure) +
+                                " MPa, is below the drawdown's pressure " + Number(highest) +
+                                " MPa: a producing well's pressure stays below it");
+            }
         }
     }
     if (form == TObjectiveForm::D && !(in.DistanceRatio > 0 && std::isfinite(in.DistanceRatio))) {
@@ -165,8 +181,8 @@ class TSetup {
 public:
     TSetup(TFitEngine engine, IFitModel& model, const TFitInputs& inputs,
            const TFitOptions& options)
-        : Model(model), Inputs(inputs),
-          Form(FormOf(engine, model, options.Objective)), Plan(Prepare(model, inputs, Form)),
+        : Model(model), Inputs(inputs), Form(FormOf(engine, model, options.Objective)),
+          Plan(Prepare(model, inputs, Form)),
           Objective(model, inputs, Plan.Fitted, Form, options.Weights,
                     Form == TObjectiveForm::Pressure ? options.DerivativeWeight : 0.0),
           Residuals(
@@ -317,6 +333,23 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
                                              settings, counter);
                 iterations += outcome.Iterations;
             }
+            // The textbook groups measured from the model's own pressure at the
+            // period start instead of one sample, refined from the optimum.
+            if (setup.Form == TObjectiveForm::Textbook && inputs.ReferenceFitted &&
+                outcome.End == TFitEnd::Converged) {
+                objective.SetReferenceFitted(true);
+                TResidualVector at = residuals(outcome.U);
+                if (at.Usable()) {
+                    TLeastSquaresOutcome refined = LevenbergMarquardt(
+                        residuals, outcome.U, std::move(at), plan.Scales, settings, counter);
+                    iterations += refined.Iterations;
+                    if (refined.Residuals.Usable()) {
+                        outcome = std::move(refined);
+                    }
+                } else {
+                    objective.SetReferenceFitted(false);
+                }
+            }
             outcome.Iterations = iterations;
             best = std::move(outcome.U);
             bestResiduals = std::move(outcome.Residuals);
@@ -374,8 +407,7 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
                 misfit = bestResiduals.Sum;
                 result.InitialPressure = objective.LastInitialPressure();
             }
-            result.PressureMisfit =
-                objective.PressureMisfit(result.Values, result.InitialPressure);
+            result.PressureMisfit = objective.PressureMisfit(result.Values, result.InitialPressure);
             result.ModelPressureChange = objective.PressureChanges(result.Values);
             TEvaluationCounter intervalCounter(engine, control, 0, result.Evaluations);
             result.Intervals =

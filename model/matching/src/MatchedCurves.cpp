@@ -56,11 +56,13 @@ double EarlyTimeValue(double x, double y, double K) {
     return std::abs(x * x * x * K / (d * d));
 }
 
-double RadialFlowLevel(double k, const TWellDataRecord& well, bool pythonModel) {
+double RadialFlowLevel(double k, const TWellDataRecord& well, bool) {
     if (k == 0) {
         return 0.5;
     }
-    const double C = pythonModel ? 1.842 : 0.001842;
+    // 1 / (2 pi 86.4): MPa per (m3/d mPa s) / (um2 m). A Python-road model's k
+    // is held in um2 too (its requests convert to the modules' mD and back).
+    const double C = 0.001842;
     return 0.5 * C * std::abs(well.q()) * well.B() * well.mu() / (k * well.h());
 }
 

@@ -312,22 +312,31 @@ TResidualVector TObjective::Textbook(double tf, double pf) {
     std::copy(change.begin(), change.end(), model.begin() + 1);
     const TaryDouble derivative = LogDerivative(n, d.X, model);
     TResidualVector r = TResidualVector::Failed(Size_);
-    // The fitted reference: the pressures' direction of change s (from the
-    // period's first to its last point) and the level p_ref minimising
-    // sum (s (P_i - p_ref) - m_i)^2.
+    // The fitted reference: the model's own pressure at the period start,
+    // pi - R(tf (start - t0)) / pf, with pi at its least-squares level over the
+    // pressure-history points (held when the inputs hold it), so that every
+    // sample and no single one sets it; s is the pressures' direction of change
+    // (from the period's first to its last point).
     std::vector<double> measured(static_cast<std::size_t>(n) + 1, 0.0);
-    if (Inputs_.ReferenceFitted && Branch_ == TModelBranch::Ordinary && n >= 2) {
+    if (ReferenceFitted_ && Branch_ == TModelBranch::Ordinary && n >= 2 && !HistoryT_.empty() &&
+        std::isfinite(Inputs_.PeriodStart)) {
         const double s = d.P[static_cast<std::size_t>(n)] >= d.P[1] ? 1.0 : -1.0;
-        double sum = 0;
-        int used = 0;
-        for (int i = 1; i <= n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (std::isfinite(model[k])) {
-                sum += d.P[k] - s * model[k];
-                ++used;
+        double reference = NaN;
+        std::vector<double> drops;
+        if (HistoryDrops(tf, pf, drops)) {
+            double pi = 0;
+            if (Inputs_.InitialPressure) {
+                pi = *Inputs_.InitialPressure;
+            } else {
+                for (std::size_t i = 0; i < drops.size(); ++i) {
+                    pi += HistoryP_[i] + drops[i];
+                }
+                pi /= static_cast<double>(drops.size());
             }
+            std::vector<double> atStart;
+            Respond({tf * (Inputs_.PeriodStart - FirstHistoryTime(Inputs_))}, atStart);
+            reference = pi - atStart[0] / pf;
         }
-        const double reference = used > 0 ? sum / used : NaN;
         for (int i = 1; i <= n; ++i) {
             const auto k = static_cast<std::size_t>(i);
             measured[k] = s * (d.P[k] - reference);

@@ -139,7 +139,9 @@ TJson BuildMatchingFitPar(const TParamItems& params, const TPythonMatchData& dat
     ParamBounds(params, fit, false);
     fit["Fit_Pinitial"] = TJson::array();
     fit["mintime"] = {0.00001};
-    if (data.TextbookResiduals) {
+    if (data.PressureResiduals) {
+        fit["Obj_form"] = "pressure";
+    } else if (data.TextbookResiduals) {
         fit["Obj_form"] = "textbook";
         if (data.Weights.Pressure != 1 || data.Weights.Derivative != 1) {
             fit["Obj_weights"] = {data.Weights.Pressure, data.Weights.Derivative};

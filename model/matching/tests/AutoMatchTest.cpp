@@ -190,6 +190,59 @@ TEST(AutoMatch, RefusesBadInputBeforeAnyEvaluationAndChangesNothing) {
     }
 }
 
+// The pressure-history residuals' own bad input: a record whose times do not
+// increase, fewer pressures than fitted values (the initial pressure among
+// them), an initial pressure held below a producing drawdown's pressures.
+TEST(AutoMatch, PressureHistoryRefusesBadInputBeforeAnyFit) {
+    struct TBad {
+        const char* Name;
+        std::function<void(TFitInputs&)> Spoil;
+        const char* Message;
+    };
+    const TBad cases[] = {
+        {"times not increasing",
+         [](auto& in) {
+             in.HistoryT = {1, 2, 2, 3};
+             in.HistoryP = {9, 8, 7, 6};
+         },
+         "the pressure history's times must increase"},
+        {"fewer pressures than values",
+         [](auto& in) {
+             in.HistoryT = {1, 2};
+             in.HistoryP = {9, 8};
+         },
+         "2 pressures are fewer than the 3 fitted values"},
+        {"pi held below a drawdown",
+         [](auto& in) {
+             in.RateHistory = {2, {0, 0, 1000}, {0, 0, 1}};
+             in.PeriodNo = 1;
+             in.InitialPressure = 50;
+         },
+         "is below the drawdown's pressure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TFakeFitModel model = CheapModel();
+        TFitInputs in = CheapInputs();
+        c.Spoil(in);
+        const auto before = model.Params;
+        const int callsBefore = model.Calls;
+        TFitControl control;
+        TFitOptions options;
+        options.Objective = TObjectiveKind::Pressure;
+        try {
+            TAutoMatch_LM().Fit(model, in, options, control);
+            ADD_FAILURE() << "no error";
+        } catch (const EFitInput& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
+        }
+        for (std::size_t j = 0; j < before.size(); ++j) {
+            EXPECT_EQ(model.Params[j].Value, before[j].Value);
+        }
+        EXPECT_EQ(model.Calls, callsBefore);
+    }
+}
+
 // Stop, asked from the progress report of evaluation 8, ends every engine
 // before the next evaluation; the best point so far is written and the result
 // says the run was stopped.

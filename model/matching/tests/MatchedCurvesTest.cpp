@@ -191,7 +191,17 @@ TEST(MatchedCurves, RadialFlowDerivativeLevelsAndEarlyTimeConstants) {
     EXPECT_DOUBLE_EQ(set.DimensionlessRadialLevel, 0.5);
     EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * kRate / (kK * 10.0));
     EXPECT_DOUBLE_EQ(RadialFlowLevel(0, Well(), false), 0.5);
-    EXPECT_DOUBLE_EQ(RadialFlowLevel(50, Well(), true), 0.5 * 1.842 * kRate / (50 * 10.0));
+    // The line source by hand, in SI units: the derivative's radial level is
+    // q mu B / (4 pi k h) with q in m3/s, mu in Pa s, k in m2 (the program holds
+    // k in um2 on both roads: the Python requests convert to the modules' mD and
+    // back), in Pa; within the 0.001842's four digits.
+    for (const bool python : {false, true}) {
+        const TWellDataRecord w = Well();
+        const double k = 0.05; // um2
+        const double hand = (std::abs(w.q()) / 86400) * (w.mu() * 1e-3) * w.B() /
+                            (4 * std::acos(-1.0) * (k * 1e-12) * w.h()) / 1e6;
+        EXPECT_NEAR(RadialFlowLevel(k, w, python), hand, 1e-4 * hand) << python;
+    }
     // A first fit parameter of 0 draws nothing.
     model->Params[0].Value = 0;
     EXPECT_THROW(ComputeNativeMatchedCurves(*model, Well(), in), std::runtime_error);

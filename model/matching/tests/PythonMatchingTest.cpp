@@ -149,7 +149,8 @@ TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
     EXPECT_EQ(set.HistoryTimes, (std::vector<double>{1, 24, 25, 72}));
     EXPECT_EQ(set.ModelX, (std::vector<double>{47}));
     EXPECT_NEAR(set.ModelDeltaP[0], 0.3, 1e-12);
-    EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 1.842 * 20.0 / (5.1 * 20.0));
+    // k held in um2 on the program's side, as on the native road.
+    EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * 20.0 / (5.1 * 20.0));
 }
 
 TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {

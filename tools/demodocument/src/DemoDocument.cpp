@@ -904,10 +904,12 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
                 // Matched to the data: the reservoir the pressures come from.
                 TModel& model = *session.CurrentModel;
                 const TDemoReservoir& w = spec.Reservoir;
-                SetModelParam(model, "17.3", w.Permeability);
-                SetModelParam(model, "17.2", w.Skin);
-                SetModelParam(model, "17.1", spec.Storage);
-                SetModelParam(model, "17.20", w.InitialPressure);
+                if (!spec.ModelDefaults) {
+                    SetModelParam(model, "17.3", w.Permeability);
+                    SetModelParam(model, "17.2", w.Skin);
+                    SetModelParam(model, "17.1", spec.Storage);
+                    SetModelParam(model, "17.20", w.InitialPressure);
+                }
             }
             if (spec.MatchedLines) {
                 WriteMatchedLines(document, spec.Record ? *spec.Record

@@ -97,12 +97,13 @@ def test_the_fault_buildup_is_recovered_from_far_away(tmp_path):
 
 def test_with_noise_the_values_are_recovered_and_the_intervals_hold_them(tmp_path):
     """Ten realisations of 0.1 % noise on the buildup's pressure change, each
-    from far away: every fit converges with k, S and C within 3 % and the
-    distance within 5 % of the generating values, and the 95 % intervals
-    contain them in at least nine of ten for each parameter."""
+    from far away, on the textbook log-log residuals (whose logarithms suit a
+    noise proportional to the change): every fit converges with k, S and C
+    within 3 % and the distance within 5 % of the generating values, and the
+    95 % intervals contain them in at least nine of ten for each parameter."""
     inside = {code: 0 for code in TRUTH}
     for k in range(1, 11):
-        result = run(tmp_path, '-', request=request(f'p_noisy_{k}'))
+        result = run(tmp_path, '-', request=request(f'p_noisy_{k}', residuals='textbook'))
         assert result.returncode == 0, result.stderr
         answer = answer_of(result)
         errors = relative_errors(answer)
@@ -123,7 +124,8 @@ def test_the_intervals_cover_the_generating_values_over_many_draws(tmp_path):
     noise-free record): each 95 % interval holds its generating value in about
     95 of them. The storage's interval is some 0.06 % wide, which the model's
     eight-term inversion (0.02 % off mpmath's curve here) already uses up in
-    part, so it holds somewhat less often."""
+    part, so it holds somewhat less often. (The textbook residuals, whose
+    data covariance these intervals are.)"""
     t, p = record('p_clean')
     t, p = numpy.array(t), numpy.array(p)
     after = t > 24.0
@@ -135,7 +137,7 @@ def test_the_intervals_cover_the_generating_values_over_many_draws(tmp_path):
     for _ in range(draws):
         noisy = p.copy()
         noisy[after] = shut_in + rise * (1 + 0.001 * rng.standard_normal(rise.size))
-        result = run(tmp_path, '-', request=request(p=list(noisy)))
+        result = run(tmp_path, '-', request=request(p=list(noisy), residuals='textbook'))
         assert result.returncode == 0, result.stderr
         answer = answer_of(result)
         for code in TRUTH:
@@ -209,11 +211,27 @@ def nothing_before_the_period(r):
     r['p'] = [r['p'][i] for i in keep]
 
 
+def test_a_buildup_without_its_flowing_record_starts_from_the_records_estimates(tmp_path):
+    """Only the buildup's own samples, no start values and no bounds: the start
+    comes from the record (shown in the answer with how it was found), no sample
+    at the shut-in is needed, and the fit lands on the generating values."""
+    r = request()
+    nothing_before_the_period(r)
+    del r['start'], r['bounds']
+    result = run(tmp_path, '-', request=r)
+    assert result.returncode == 0, result.stderr
+    answer = answer_of(result)
+    assert set(answer['start']) == set(TRUTH)
+    assert any('radial level' in note for note in answer['start_notes'])
+    errors = relative_errors(answer)
+    for code, limit in (('17.3', 0.02), ('17.2', 0.02), ('17.1', 0.05), ('11.1', 0.05)):
+        assert abs(errors[code]) <= limit, (code, errors)
+
+
 BAD = [
     ('not JSON', '{"model": ', 'the request is not JSON'),
     ('not an object', '[1, 2]', 'the request is not a JSON object'),
     ('no record', without('t'), 'the request has no "t"'),
-    ('no start', without('start'), 'the request has no "start"'),
     ('unknown field', setting('engnie', 'lm'), 'unknown field "engnie"'),
     ('well incomplete', well_without_phi, '"well" has no "phi"'),
     ('unknown model', setting('model', 'XYZ'), 'unknown model "XYZ"'),
@@ -223,7 +241,6 @@ BAD = [
     ('fixed code not in the fit list', setting('fixed', ['10.1']), '"fixed" names 10.1'),
     ('pi as a fit code', lambda r: r['start'].update({'17.20': 30.0}),
      '17.20, the initial pressure: give it as "pi"'),
-    ('a start missing', lambda r: r['start'].pop('11.1'), '"start" has no value for 11.1'),
     ('start outside its bounds', lambda r: r['start'].update({'17.3': 10.0}),
      'start of 17.3 = 10.0 is outside its bounds [0.001, 5.0]'),
     ('bounds beyond the symbol file', lambda r: r['bounds'].update({'17.2': [-20.0, 30.0]}),
@@ -235,14 +252,20 @@ BAD = [
     ('t and p of other lengths', lambda r: r['p'].pop(), '"t" holds 75 times and "p" 74'),
     ('fewer points than fitted values', only_before_shut_in,
      'the analysed period holds 3 points, fewer than the 4 fitted values'),
-    ('no pressure at the period start', nothing_before_the_period,
-     'the record has no point at or before the start of the analysed period'),
     ('period out of range', setting('analysed_period', 2), '"analysed_period" 2 names no rate'),
     ('period ends not increasing', setting('rate_periods', [[24.0, 50.0], [24.0, 0.0]]),
      'rate_periods[1] ends at 24.0 h, not after the period before it'),
     ('no rate flows', setting('rate_periods', [[24.0, 0.0], [96.0, 0.0]]), 'no rate flows'),
     ('unknown engine', setting('engine', 'newton'), '"engine" must be "lm", "swarm" or "wide"'),
-    ('unknown residuals', setting('residuals', 'squares'), '"residuals" must be "textbook"'),
+    ('unknown residuals', setting('residuals', 'squares'), '"residuals" must be "pressure"'),
+    ('times not increasing', lambda r: r['t'].__setitem__(20, r['t'][19]), 'the times do not increase'),
+    ('pi held above none of a drawdown', lambda r: r.update(
+        rate_periods=[[24.0, 50.0]], analysed_period=0, pi=29.5),
+     'is below the record\'s pressure'),
+    ('bounds excluding the start', lambda r: r['bounds'].update({'17.2': [10.0, 30.0]}),
+     'start of 17.2 = 8.0 is outside its bounds [10.0, 30.0]'),
+    ('derivative weight negative', setting('derivative_weight', -1), 'must not be negative'),
+    ('pressure points neither', setting('pressure_points', 'some'), '"pressure_points" must be'),
     ('pi neither fit nor a number', setting('pi', 'guess'), '"pi" must be "fit" or'),
     ('evaluation limit of 0', setting('max_evaluations', 0), '"max_evaluations" must be a whole'),
 ]

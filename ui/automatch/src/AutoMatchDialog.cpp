@@ -76,6 +76,27 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
     DrawMatchedCurves(*charts, set, historyStart);
 }
 
+// Whether the model still holds the values it was chosen with (the initial
+// pressure aside): nothing typed, matched or estimated for it yet.
+bool HoldsItsDefaults(const TDocumentSession& session, const TModel& model) {
+    if (!session.ModelFactory) {
+        return false;
+    }
+    const std::unique_ptr<TModel> fresh =
+        session.ModelFactory(model.ModelCode, {.Document = session.DataManager(),
+                                               .Language = session.CurrentState.CurrentLanguageName,
+                                               .UnitSystem = session.CurrentState.CurrentUnitName});
+    if (!fresh || fresh->Params.Count() != model.Params.Count()) {
+        return false;
+    }
+    for (int i = 0; i < model.Params.Count(); ++i) {
+        if (model.Params[i].Symbol != "pi" && model.Params[i].Value != fresh->Params[i].Value) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& c) {
@@ -117,10 +138,16 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         const TWellDataRecord well = session->AnalysisParams;
         presenter.Python = TPythonFitRoad{
             .Run =
-                [dm, &model, well, pythonData](const std::string& method, const std::string& text) {
+                [dm, &model, well, pythonData, frm](const std::string& method,
+                                                    const std::string& text) {
                     TPythonMatchData data = *pythonData;
                     data.Method = method;
                     data.IterationText = text;
+                    // The window's objective: the pressure history, the textbook
+                    // residuals or the engine's own specified form.
+                    const TObjectiveKind objective = frm->Presenter().Objective();
+                    data.PressureResiduals = objective == TObjectiveKind::Pressure;
+                    data.TextbookResiduals = objective == TObjectiveKind::Textbook;
                     return RunPythonMatching(*TdmModel::Instance(), *dm, StopMarkerFileName(),
                                              model, well, data);
                 },
@@ -139,10 +166,9 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
 
     const std::optional<double> stored = LoadMatchResidual(*session->DataManager()->DocumentFile);
     frm->ShowStoredResidual(stored);
-    // No earlier match to start from: the record's own estimates, shown before
-    // the fit.
-    auto* shown = c.Main ? dynamic_cast<TChartSeriesManager*>(&c.Main->AnalysisCharts()) : nullptr;
-    if (!stored && model.PythonModelId.empty() && !(shown && shown->ModelCurvesShown())) {
+    // No earlier match to start from (no fit stored, the model as chosen): the
+    // record's own estimates, shown before the fit.
+    if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
         const TFitRequest request = DocumentFitRequest(*session, selected, area);
         std::vector<int> indexes;
         for (const TParamTableRow& row : presenter.Table().Rows) {

@@ -210,13 +210,10 @@ void TAutoMatchFrm::ShowObjectiveItems() {
         CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
     }
     CmbObjective_->setCurrentIndex(std::max(0, CmbObjective_->findData(chosen)));
-    const auto& notes = Presenter_->StartNotes();
-    if (!notes.empty()) {
-        std::string text = Text("message4764");
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            text += (i == 0 ? "" : "; ") + notes[i];
-        }
-        LblStart_->setText(ToQString(text));
+    // The estimates themselves stand in the table; the label says where they
+    // come from, in the chosen language.
+    if (!Presenter_->StartNotes().empty()) {
+        LblStart_->setText(ToQString(Text("message4764")));
     }
 }
 
@@ -233,9 +230,9 @@ void TAutoMatchFrm::ShowState() {
         ToQString(Text(state == TAutoMatchState::Running ? "message89" : "message84")));
     BtnFitting_->setEnabled(state != TAutoMatchState::Stopping && !Presenter_->PythonRunning());
     BtnStop_->setEnabled(state == TAutoMatchState::Running || state == TAutoMatchState::Paused);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_,
-                                                      CheckBox1_, Chk1_, Chk2_, EdtJscs_,
-                                                      CmbObjective_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{BtnOk_, BtnChagPara_, BtnCancel_, Table_, CheckBox1_,
+                                         Chk1_, Chk2_, EdtJscs_, CmbObjective_}) {
         w->setEnabled(idle);
     }
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives

@@ -24,11 +24,16 @@
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace tavix {
 namespace {
@@ -50,7 +55,7 @@ private:
 };
 
 struct TRoadFixture {
-    TRoadFixture() {
+    explicit TRoadFixture(TDemoDocumentSpec spec = {.State = TDemoState::ModelChosen}) {
         Dm = std::make_unique<TdmMain>(
             test::TestProgramFolders(fs::path(TAVIX_SOURCE_DIR) / "data", Folder.Path()));
         Session.CurrentState.CurrentLanguageName = "english";
@@ -58,7 +63,7 @@ struct TRoadFixture {
         Session.ModelFactory = [this](const std::string& code, const TModelCreation& c) {
             return Factory.CreateModel(code, c);
         };
-        WriteDemoDocument(Session, File, {.State = TDemoState::ModelChosen});
+        WriteDemoDocument(Session, File, spec);
     }
 
     // A new plots set and dialog over the session, as the main window opens it,
@@ -122,6 +127,11 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     EXPECT_TRUE(form->findChild<QLineEdit*>("EdtCcz")->text().isEmpty());
     form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
     form->findChild<QCheckBox*>("chk2")->setChecked(false);
+    // The initial pressure is not fitted here (its row is off, at the estimate
+    // the demonstration's match left): the log-log residuals, which do not
+    // read it.
+    auto* objective = form->findChild<QComboBox*>("cmbObjective");
+    objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
     form->show();
 
     QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
@@ -308,6 +318,85 @@ TEST(AutoMatchDocument, HandSetInitialPressureIsDrawnAsPseudoPressureWhenAnalyse
     d.BaseData.PseudoPressureTable = {};
     d.BaseData.TestInfos.LiquidAMethod = 0;
     EXPECT_EQ(DocumentMatchedInputs(f.Session, 25.0).InitialPressure, 25.0); // no table
+}
+
+// A buildup of the synthetic suite (tools/matching/tests/suite, an independent
+// solution with noise, a clock error on the first sample and a bent end) as a
+// fresh user meets it: imported, its period selected, the homogeneous model
+// chosen with the model's own defaults, the window opened and Start pressed
+// with nothing typed. The window shows the record's estimates first and the
+// default engine and objective then recover the reservoir the record was made
+// with.
+TEST(AutoMatchDocument, FreshBuildupStartedWithNothingTypedConvergesToTheTruth) {
+    const nlohmann::json suite = nlohmann::json::parse(std::ifstream(
+        fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite/homogeneous_buildup.json"));
+    const nlohmann::json& request = suite["request"];
+    const nlohmann::json& truth = suite["truth"];
+    TDemoRecord r;
+    r.RateTimes = {0, 0};
+    r.Rates = {0, 0};
+    for (const auto& period : request["rate_periods"]) {
+        r.RateTimes.push_back(period[0].get<double>());
+        r.Rates.push_back(period[1].get<double>());
+    }
+    r.Times = {0};
+    r.Pressures = {0};
+    for (std::size_t i = 0; i < request["t"].size(); ++i) {
+        r.Times.push_back(request["t"][i].get<double>());
+        r.Pressures.push_back(request["p"][i].get<double>());
+    }
+    // The pressure at each rate change: the last sample at or before it.
+    r.RatePressures.assign(r.RateTimes.size(), r.Pressures[1]);
+    for (std::size_t k = 1; k < r.RateTimes.size(); ++k) {
+        for (std::size_t i = 1; i < r.Times.size() && r.Times[i] <= r.RateTimes[k]; ++i) {
+            r.RatePressures[k] = r.Pressures[i];
+        }
+    }
+    r.SelectedPeriod = 2; // the buildup
+    r.SelectedPeriodType = 2;
+    TDemoDocumentSpec spec{.State = TDemoState::PeriodSelected};
+    const nlohmann::json& well = request["well"];
+    spec.Reservoir.Porosity = well["phi"];
+    spec.Reservoir.Compressibility = well["Ct"];
+    spec.Reservoir.Viscosity = well["miu"];
+    spec.Reservoir.VolumeFactor = well["B"];
+    spec.Reservoir.WellRadius = well["rw"];
+    spec.Reservoir.Thickness = well["h"];
+    spec.Record = r;
+    TRoadFixture f(spec);
+    // The homogeneous model chosen, with its own start values.
+    f.Session.CurrentModel = f.Factory.CreateModel(
+        "AAAAAAAAAA",
+        {.Document = f.Session.DataManager(), .Language = "english", .UnitSystem = "StandUnit"});
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    const double defaultK = f.Param("17.3").Value;
+
+    auto form = f.Open();
+    ASSERT_NE(form, nullptr);
+    // Before the fit: the record's estimates in the start column and their notes.
+    const TParamTableRow& kRow = form->Presenter().Table().Rows.front();
+    ASSERT_EQ(kRow.Code, "17.3");
+    const double shownK = CellNumber(kRow.Initial);
+    EXPECT_NE(shownK, defaultK);
+    EXPECT_GT(shownK, 0.1 * truth["17.3"].get<double>());
+    EXPECT_LT(shownK, 10 * truth["17.3"].get<double>());
+    EXPECT_FALSE(form->findChild<QLabel*>("lblStart")->text().isEmpty());
+    EXPECT_EQ(form->findChild<QComboBox*>("cmbObjective")->currentData().toInt(),
+              static_cast<int>(TObjectiveKind::Pressure));
+    form->show();
+    QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; },
+                                240000));
+    QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+    const auto relative = [&](const char* code) {
+        return f.Param(code).Value / truth[code].get<double>() - 1;
+    };
+    EXPECT_LT(std::abs(relative("17.3")), 0.02);
+    EXPECT_LT(std::abs(relative("17.2")), 0.02);
+    EXPECT_LT(std::abs(relative("17.1")), 0.05);
+    // The initial pressure fitted with them (the noise is some 5 kPa late on).
+    EXPECT_NEAR(f.Param("17.20").Value, truth["pi"].get<double>(), 0.01);
+    EXPECT_TRUE(form->close());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tavix/ui/common/WaitBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +93,9 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
 
 TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
     TFormFixture f;
+    // The analytic model's record is one of pressure changes: the log-log residuals.
+    auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
+    objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
     auto* table = f.Form->findChild<QTreeWidget*>("ParamListTree");
@@ -141,7 +145,7 @@ TEST(AutoMatchForm, EveryTextIsInBothLanguageFiles) {
         SCOPED_TRACE(language);
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         std::set<std::string> keys = {"AutoMatchFrm.Caption"};
-        test::CollectCaptionKeys(f.Form.get(), {"btnFitting", "lblProgress"}, keys);
+        test::CollectCaptionKeys(f.Form.get(), {"btnFitting", "lblProgress", "lblStart"}, keys);
         for (const std::string& key : keys) {
             EXPECT_TRUE(ini.ValueExists("AutoMatchFrm", key)) << key;
         }

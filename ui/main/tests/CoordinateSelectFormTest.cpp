@@ -187,7 +187,7 @@ TDemoDocumentSpec ModelSpec() {
 
 TEST(CoordinateSelectForm, HornerAndSuperpositionLinesGiveTheElapsedTimePermeability) {
     TDemoDocumentSpec spec = ModelSpec();
-    spec.Record = std::make_shared<TDemoRecord>(TwoRateBuildup(spec.Reservoir));
+    spec.Record = TwoRateBuildup(spec.Reservoir);
     TCoordinateFixture f(spec);
     ASSERT_EQ(f.P.Session().CurrentState.CurrentPeriodId, 3);
     ASSERT_EQ(f.CoordinateNumber(), 1);

@@ -72,3 +72,8 @@ def test_the_form_key_selects_or_is_refused():
     assert not textbook.wants_textbook({})
     with pytest.raises(ValueError):
         textbook.wants_textbook({"Obj_form": "own"})
+    assert textbook.wants_pressure({"Obj_form": "pressure"})
+    assert not textbook.wants_textbook({"Obj_form": "pressure"})
+    assert not textbook.wants_pressure({"Obj_form": "textbook"}) and not textbook.wants_pressure({})
+    with pytest.raises(ValueError):
+        textbook.wants_pressure({"Obj_form": "own"})

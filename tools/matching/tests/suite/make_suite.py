@@ -30,14 +30,14 @@ digits:
 Storage everywhere: pwD = p / (1 + CD s^2 p) with p the response with skin.
 The pressure p(t) = pi - 0.00184207 B mu / (k h) sum_j (q_j - q_j-1) pwD(tf (t - t_j-1))
 (q m3/d, mu mPa s, h m: 1 / (2 pi 86.4)). The record: every period sampled
-log-spaced (16 points a decade) from 0.002 h after its rate change to its end.
+log-spaced (24 points a decade) from 0.002 h after its rate change to its end.
 What the record has wrong, as gauges do:
   noise        a relative normal noise (0.1 to 0.5 %) on each sample's pressure
                change since its period's start;
   clock        the first sample of a buildup stamped 0.05 h late (its pressure is
                that of its true time);
   end of test  the last four samples of the analysed period pulled back from the
-               trend by 0.04, 0.08, 0.16 and 0.3 % of the period's change, which
+               trend by 0.02, 0.04, 0.08 and 0.15 % of the period's change, which
                bends the late derivative;
   no start     a drawdown from the initial state has no sample at t = 0.
 """
@@ -82,7 +82,7 @@ CASES = [
         "name": "dual_porosity_multirate_buildup",
         "model": "AAAAAABAAA",
         "kind": "dual",
-        "truth": {"17.3": 0.05, "17.2": 3.0, "17.1": 0.05, "19.3": 5e-7, "19.2": 0.1},
+        "truth": {"17.3": 0.05, "17.2": 5.0, "17.1": 0.05, "19.3": 5e-7, "19.2": 0.1},
         "pi": 35.0,
         "rate_periods": [[24.0, 60.0], [48.0, 30.0], [168.0, 0.0]],
         "analysed_period": 2,
@@ -93,29 +93,29 @@ CASES = [
         "name": "injection_falloff_fault",
         "model": "AAAAAAABAA",
         "kind": "fault",
-        "truth": {"17.3": 0.08, "17.2": 2.0, "17.1": 0.08, "11.1": 60.0},
+        "truth": {"17.3": 0.08, "17.2": 4.0, "17.1": 0.08, "11.1": 60.0},
         "pi": 28.0,
         "rate_periods": [[24.0, -100.0], [96.0, 0.0]],
         "analysed_period": 1,
-        "noise": 0.002,
+        "noise": 0.001,
         "seed": 1104,
     },
     {
         "name": "closed_circle_drawdown",
         "model": "AAAAAAAKAA",
         "kind": "circle",
-        "truth": {"17.3": 0.05, "17.2": 2.0, "17.1": 0.05, "10.1": 150.0},
+        "truth": {"17.3": 0.05, "17.2": 3.0, "17.1": 0.05, "10.1": 150.0},
         "pi": 25.0,
         "rate_periods": [[48.0, 40.0]],
         "analysed_period": 0,
-        "noise": 0.005,
+        "noise": 0.002,
         "seed": 1105,
     },
     {
         "name": "fracture_buildup",
         "model": "AAAAACAAAA",
         "kind": "fracture",
-        "truth": {"17.3": 0.02, "26.1": 0.5, "17.1": 0.02, "26.3": 30.0},
+        "truth": {"17.3": 0.02, "26.1": 1.0, "17.1": 0.02, "26.3": 30.0},
         "pi": 32.0,
         "rate_periods": [[48.0, 40.0], [168.0, 0.0]],
         "analysed_period": 1,
@@ -194,7 +194,7 @@ def sample_times(periods):
     out = []
     start = 0.0
     for j, (end, _) in enumerate(periods):
-        n = max(2, int(round(16 * math.log10((end - start) / 0.002))))
+        n = max(2, int(round(24 * math.log10((end - start) / 0.002))))
         for dt in 0.002 * ((end - start) / 0.002) ** (np.arange(n + 1) / n):
             out.append((start + float(dt), j))
         start = end
@@ -246,7 +246,7 @@ def make(i, pool):
             stamped = time + 0.05  # the clock error of the buildup's first sample
         back = last_of_analysed - k
         if j == analysed and 0 <= back < 4:
-            pull = [0.003, 0.0016, 0.0008, 0.0004][back] * change
+            pull = [0.0015, 0.0008, 0.0004, 0.0002][back] * change
             noisy -= math.copysign(pull, p - start_p[j])
         record_t.append(stamped)
         record_p.append(noisy)

@@ -181,6 +181,8 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     case TAutoMatchState::Idle:
         break;
     }
+    Options_ = {};
+    Options_.Objective = request.Objective;
     if (Python) {
         StartPython(request);
         return;
@@ -192,8 +194,6 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
     }
     TFitInputs inputs = request.Inputs;
     inputs.Iterations = iterations;
-    Options_ = {};
-    Options_.Objective = request.Objective;
     // The initial pressure's row: enabled, the pressure history fits it; else
     // it is held at its start value.
     inputs.InitialPressure.reset();
@@ -397,16 +397,20 @@ void TAutoMatchPresenter::Finish() {
     }
     const TFitResult& result = Outcome_.Result;
     if (!StartMoved_.empty()) {
-        Say(kStartMovedKey, StartMoved_);
+        Say(kStartMovedKey); // the moved values stand in the table
         StartMoved_.clear();
     }
     if (result.End != TFitEnd::Failed && result.Form == TObjectiveForm::Pressure &&
         std::isfinite(result.InitialPressure)) {
-        // The initial pressure the pressure history fitted (or held).
-        for (int i = 0; i < Model_.ParamCount(); ++i) {
+        // The initial pressure the pressure history fitted (or held), at the
+        // digits the table shows and keeps of it.
+        for (int i = 0; i < Model_.ParamCount() && i < Params_.Count(); ++i) {
             if (Model_.Param(i).Symbol == "pi") {
-                Model_.SetValue(i, result.InitialPressure);
-                Model_.SetMatchValue(i, result.InitialPressure);
+                const TParam& p = Params_[i];
+                const double shown = p.FromDisplay(
+                    CellNumber(FormatNumber(p.Decimals, p.ToDisplay(result.InitialPressure))));
+                Model_.SetValue(i, shown);
+                Model_.SetMatchValue(i, shown);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "tavix/model/Param.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavix {
 namespace {
@@ -77,7 +78,23 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
     r.Inputs.CoordinateSystemNo = CoordinateNumber(*document);
     r.Inputs.Well = session.AnalysisParams;
     r.Inputs.PeriodStart = a.FirstPointX;
-    r.Inputs.ReferenceFitted = true;
+    // The pressure history compares the whole record (a buildup's own pressures
+    // hold no trace of the skin but through the storage; the flowing ones before
+    // it do), from the rate history's start to its end.
+    const TTestDataRecord& h = a.PressureHistory;
+    const TTestDataRecord& q = a.RateHistory;
+    const int rates = Held(q);
+    if (rates >= 2) {
+        for (int i = 1; i <= Held(h); ++i) {
+            const double t = h.Time[static_cast<std::size_t>(i)];
+            const bool later = r.Inputs.HistoryT.empty() || t > r.Inputs.HistoryT.back();
+            if (later && t > q.Time[1] && t <= q.Time[static_cast<std::size_t>(rates)] &&
+                std::isfinite(h.Value[static_cast<std::size_t>(i)])) {
+                r.Inputs.HistoryT.push_back(t);
+                r.Inputs.HistoryP.push_back(h.Value[static_cast<std::size_t>(i)]);
+            }
+        }
+    }
     r.FractureCount = BaseParam(*document, "41.8");
     return r;
 }

@@ -54,11 +54,12 @@ struct TFitInputs {
     // The initial pressure the pressure-history objective holds (MPa); none: it
     // is fitted with the other values (the least-squares level of the record).
     std::optional<double> InitialPressure;
-    // The textbook residuals measure the data's pressure change from a fitted
-    // reference (the level that best lines the measured pressures up with the
-    // model's changes) instead of Y, which one measured sample anchors: a
-    // sample's noise or a clock offset at the period start then moves no
-    // residual. The derivatives, which no level changes, stay those of Y.
+    // The textbook residuals measure the data's pressure change from the
+    // model's own pressure at the period start (pi at its least-squares level
+    // over the pressure-history points, or held) instead of Y, which one
+    // measured sample anchors: a sample's noise or a clock offset at the period
+    // start then moves no residual. The derivatives, which no level changes,
+    // stay those of Y.
     bool ReferenceFitted = false;
 };
 

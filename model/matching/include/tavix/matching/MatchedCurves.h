@@ -37,9 +37,10 @@ inline constexpr double kEarlyTimeConstantThird = 0.5658842517574614;
 double EarlyTimeValue(double x, double y, double K);
 
 // The level of the radial-flow derivative on the dimensional log-log plot (MPa):
-// 0.5 C |q| B mu / (k h) with the well record's q, B, mu and h, C = 1.842 for
-// a model computed on the Python side (k in mD there) and 0.001842 otherwise
-// (k in um2); 0.5 when k is 0.
+// 0.5 C |q| B mu / (k h) with the well record's q (m3/d), B, mu (mPa s) and h
+// (m), k in um2 and C = 0.001842 = 1 / (2 pi 86.4) on both roads: the program
+// holds a Python-road model's k in um2 as well (its requests send the modules'
+// mD and read the fitted values back in um2); 0.5 when k is 0.
 double RadialFlowLevel(double k, const TWellDataRecord& well, bool pythonModel);
 
 struct TFlowPeriods {

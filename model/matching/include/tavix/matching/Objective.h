@@ -127,6 +127,11 @@ public:
     // NaN where it is not a number; empty for a model off the ordinary branch,
     // whose responses are not counted from the history's start.
     std::vector<double> PressureDrops(std::span<const double> values);
+    // The textbook residuals' reference (TFitInputs::ReferenceFitted): off at
+    // construction, the measured Y anchoring them, so that a start far from the
+    // optimum meets data that do not move; a search turns it on to refine.
+    void SetReferenceFitted(bool on) { ReferenceFitted_ = on && Inputs_.ReferenceFitted; }
+    bool ReferenceFitted() const { return ReferenceFitted_; }
     // Selected points none of whose entries counted.
     int SkippedPoints(const TResidualVector& r) const;
 
@@ -176,6 +181,7 @@ private:
     std::size_t Size_ = 0;
     TaryDouble DataDerivative_; // the data's derivative of the form, from index 1
     double DerivativeWeight_ = 0;
+    bool ReferenceFitted_ = false;
     std::vector<double> HistoryT_, HistoryP_; // the pressure-history points
     std::vector<double> PointWeights_;        // their robust weights
     double LastInitialPressure_ = std::numeric_limits<double>::quiet_NaN();

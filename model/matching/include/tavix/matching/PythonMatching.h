@@ -61,6 +61,9 @@ struct TPythonMatchData {
     std::string Method = "SLSQP";  // "PSO", "SLSQP" or "GA"
     std::string IterationText;     // the dialog's iteration box
     bool TextbookResiduals = true; // "Obj_form": "textbook"
+    // "Obj_form": "pressure" (before the textbook form): the selected points'
+    // pressures against the initial pressure less the model's superposed drop.
+    bool PressureResiduals = false;
     // The textbook groups' weights, sent as "Obj_weights" [w_p, w_d] when they
     // are not 1 and 1 (a native fit's weights, so that both roads minimise one
     // sum).

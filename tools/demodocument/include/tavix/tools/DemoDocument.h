@@ -91,7 +91,14 @@ enum class TDemoFluid {
 // vertical well or one that builds angle below 1000 m.
 enum class TDemoWellbore { None, Vertical, Deviated };
 
-struct TDemoRecord;
+struct TDemoRecord {
+    std::vector<double> RateTimes, Rates, RatePressures;
+    std::vector<double> Times, Pressures;
+    // m: the pressures are an observation well's at this distance; 0 the tested well's.
+    double ObservationSpacing = 0;
+    int SelectedPeriod = 0;
+    int SelectedPeriodType = 0; // 1 the pressure falls over the period, 2 it rises
+};
 
 struct TDemoDocumentSpec {
     TDemoState State = TDemoState::PeriodSelected;
@@ -176,9 +183,13 @@ struct TDemoDocumentSpec {
     // record's, after-closure segments picked on t = 30..60 min and 120..300 min,
     // the injection segment on 0.01..0.1 h of shut-in).
     bool MicroInjectionInputs = false;
-    // A record of the caller's own (a test's independent synthetic well test)
-    // written in place of Test's; null: Test's.
-    std::shared_ptr<const TDemoRecord> Record = nullptr;
+    // A record of the caller's (rates, pressures and the selected period, as
+    // MakeDemoRecord lays them out) in place of the test's own line-source one:
+    // a synthetic test of an independent solution, imported as a gauge's.
+    std::optional<TDemoRecord> Record = std::nullopt;
+    // With the model state: the model keeps the start values it is created with
+    // (freshly chosen) instead of the reservoir's.
+    bool ModelDefaults = false;
 };
 
 // The pressure of the micro-injection test (MPa) at t minutes from the start
@@ -219,14 +230,6 @@ std::vector<std::string_view> DemoTestNames();
 // index 1 (period k runs from time k to time k + 1 at rate k + 1) with the
 // pressure at each change (MPa), the pressure samples (h, MPa) from index 1, and
 // the period the states select.
-struct TDemoRecord {
-    std::vector<double> RateTimes, Rates, RatePressures;
-    std::vector<double> Times, Pressures;
-    // m: the pressures are an observation well's at this distance; 0 the tested well's.
-    double ObservationSpacing = 0;
-    int SelectedPeriod = 0;
-    int SelectedPeriodType = 0; // 1 the pressure falls over the period, 2 it rises
-};
 TDemoRecord MakeDemoRecord(TDemoTest test, const TDemoReservoir& reservoir, int samples = 0);
 
 // The stored pictures of ChartPictures: chart type, coordinates, analysis method,

@@ -57,13 +57,15 @@ struct TMatchRequest {
     std::map<std::string, std::pair<double, double>> Bounds;
     std::set<std::string> Fixed;
     TFitEngine Engine = TFitEngine::LevenbergMarquardt;
-    TObjectiveKind Residuals = TObjectiveKind::Textbook;
+    TObjectiveKind Residuals = TObjectiveKind::Pressure;
     std::optional<double> InitialPressure; // MPa; none: estimated from the match
-    // The pressure-history residuals: the whole record's pressures (true) or the
-    // analysed period's, and the weight of their derivative group.
-    bool WholeRecord = false;
+    // The pressure-history residuals: the whole record's pressures (true, the
+    // default: a buildup's own pressures hold no trace of the skin but through
+    // the storage, the flowing pressures before it do) or the analysed
+    // period's, and the weight of their derivative group.
+    bool WholeRecord = true;
     double DerivativeWeight = 0;
-    long MaxEvaluations = 0;               // 0: the engine's own
+    long MaxEvaluations = 0; // 0: the engine's own
     std::uint64_t Seed = 1;
 };
 

@@ -11,6 +11,11 @@
 //   tools/demo-document /tmp/buildup.tavix --state model
 //   tools/screenshot matching-dialog --document /tmp/buildup.tavix
 //       SpeedButton19 CheckBox1 chk2 btnFitting      (one command line)
+// and opened on a freshly chosen model, with the record's start values
+// (docs/screenshots/matching-start-*.png):
+//
+//   tools/demo-document /tmp/fresh.tavix --state model --model-defaults
+//   tools/screenshot matching-start --document /tmp/fresh.tavix SpeedButton19
 
 #include <memory>
 

@@ -77,8 +77,9 @@ struct TFitRequest {
     double FractureCount = 0;  // base parameter "41.8", for multi-stage fractured wells
     // What the native engines minimise: the pressure history (the initial
     // pressure fitted with the others when its row is enabled, else held at its
-    // start value), the textbook log-log residuals or the specified forms.
-    TObjectiveKind Objective = TObjectiveKind::Pressure;
+    // start value; the window's default), the textbook log-log residuals or the
+    // specified forms.
+    TObjectiveKind Objective = TObjectiveKind::Textbook;
 };
 
 // A message for the user: a message key, and for some a text to append or to
@@ -137,6 +138,8 @@ public:
     const TParamTable& Table() const { return Table_; }
     // Whether the table, OK, manual tuning and closing are open to the user.
     bool Editable() const { return State_ == TAutoMatchState::Idle; }
+    // The objective of the last fit started (the Python road sends it too).
+    TObjectiveKind Objective() const { return Options_.Objective; }
     // The residual of the last fit ("38.7"); empty before one or after a bound changed.
     std::optional<double> Residual() const { return Residual_; }
     const TFitProgress& Progress() const { return Progress_; }
@@ -233,9 +236,9 @@ private:
     bool PythonRun_ = false; // the worker runs the Python road
     std::optional<TPythonMatchReply> PythonReply_;
     std::thread Worker_;
-    TOutcome Outcome_;                            // written by the worker, read after join
-    std::vector<TFitParam> Before_;               // the parameters before the fit
-    TFitOptions Options_;                         // of the fit under way
+    TOutcome Outcome_;              // written by the worker, read after join
+    std::vector<TFitParam> Before_; // the parameters before the fit
+    TFitOptions Options_;           // of the fit under way
     std::vector<std::string> StartNotes_;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
