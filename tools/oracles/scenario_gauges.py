@@ -75,6 +75,23 @@ def well_kernel(cd, skin):
     return f
 
 
+def slug_kernel(cd, skin):
+    """The slug test (the well opened at p0 below pi, the liquid rising in the
+    string, wellbore storage CD and an infinitesimal skin S): the Laplace form of
+    the normalised pressure (pi - pw) / (pi - p0), Ramey and Agarwal's
+        CD (K0(r) + S r K1(r)) / (s CD (K0(r) + S r K1(r)) + r K1(r)),  r = sqrt(s),
+    which is CD times the time derivative of the constant-rate solution (1 at
+    tD = 0, falling to 0)."""
+    cd, skin = mp.mpf(cd), mp.mpf(skin)
+
+    def f(s):
+        r = mp.sqrt(s)
+        k1 = mp.besselk(1, r)
+        num = mp.besselk(0, r) + skin * r * k1
+        return cd * num / (s * cd * num + r * k1)
+    return f
+
+
 class Well:
     """A well test in metric units: the pressure change (MPa) of a unit of rate."""
 
@@ -116,6 +133,27 @@ def sample_times(changes, end, per_period):
         for i in range(per_period):
             times.append(start + first * (length / first) ** (i / (per_period - 1)))
     return sorted(set(round(t, 6) for t in times))
+
+
+def write_slug(name, well, p0, pi, end, count, seed, title):
+    """A slug test's gauge: p0 at the opening, then the pressure rising to pi,
+    log-spaced from 7.2 s; the noise is 0.1 % of pi - p."""
+    rng = random.Random(seed)
+    with mp.workdps(40):
+        kernel = slug_kernel(well.cd, well.skin)
+    first = 0.002
+    times = [first * (end / first) ** (i / (count - 1)) for i in range(count)]
+    lines = ["Time(h) Pressure(MPa)", "%.6f %.6f" % (0.0, p0)]
+    for t in times:
+        with mp.workdps(40):
+            ratio = float(stehfest(kernel, mp.mpf(well.time_factor * t), well.weights))
+        p = pi - (pi - p0) * ratio
+        p += rng.gauss(0.0, 1e-3 * (pi - p))
+        lines.append("%.6f %.6f" % (t, p))
+    path = os.path.join(OUT, name)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+    print("%s: %s, %d points, CD %.1f" % (path, title, count + 1, well.cd))
 
 
 def write_rates(name, rates, end):
@@ -175,6 +213,11 @@ INJECTION_PI = 20.0
 INJECTION_RATES = [(0.0, -50.0), (24.0, 0.0)]
 INJECTION_END = 72.0
 
+# A slug test: the string opened at 12 MPa against 25 MPa in the reservoir, 4 h
+# of the liquid rising (C of a 62 mm string of water, 0.3 m3/MPa).
+SLUG = dict(k=0.05, skin=2.0, c=0.3, h=10.0, phi=0.15, mu=1.0, b=1.0, ct=1.5e-3, rw=0.1)
+SLUG_P0, SLUG_PI, SLUG_END = 12.0, 25.0, 4.0
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
@@ -201,6 +244,14 @@ def main():
     write_gauge("injection-falloff.txt", well, INJECTION_PI, INJECTION_RATES, INJECTION_END, 100,
                 5, "injection 24 h at 50 m3/d, fall-off 48 h")
     write_rates("injection-falloff-rates.txt", INJECTION_RATES, INJECTION_END)
+    well = Well(**SLUG)
+    print("slug: k %.4g um2, S %.4g, C %.4g m3/MPa" % (SLUG["k"], SLUG["skin"], SLUG["c"]))
+    write_slug("slug-test.txt", well, SLUG_P0, SLUG_PI, SLUG_END, 120, 6,
+               "slug test from 12 MPa, pi 25 MPa, 4 h")
+    # The period's mean inflow, C (pi - p0) over the record: the slug's own
+    # analysis does not use it, but a flow period holds a rate.
+    write_rates("slug-test-rates.txt", [(0.0, round(24 * SLUG["c"] * (SLUG_PI - SLUG_P0) / SLUG_END,
+                                                     1))], SLUG_END)
 
 
 if __name__ == "__main__":

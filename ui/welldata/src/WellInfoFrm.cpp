@@ -202,12 +202,17 @@ void TBaseDataInfoInputFrm::Build() {
     LiquidTypeCbx->setObjectName(QStringLiteral("LiquidTypeCbx"));
     MethodCbx = new QComboBox(info);
     MethodCbx->setObjectName(QStringLiteral("MethodCbx"));
+    // The test-well type (conventional, slug, interference, pulse) gives the
+    // model selection its test letter.
+    TestTypeCbx = new QComboBox(info);
+    TestTypeCbx->setObjectName(QStringLiteral("TestTypeCbx"));
     const std::pair<const char*, QString> infoLabels[] = {{"Label1", QStringLiteral("井名：")},
                                                           {"Label2", QStringLiteral("井型：")},
                                                           {"Label3", QStringLiteral("流体类型：")},
-                                                          {"Label4", QStringLiteral("分析方法：")}};
-    QWidget* infoFields[] = {WellNameEdt, WellTypeCbx, LiquidTypeCbx, MethodCbx};
-    for (int r = 0; r < 4; ++r) {
+                                                          {"Label4", QStringLiteral("分析方法：")},
+                                                          {"Label5", QStringLiteral("测试类型：")}};
+    QWidget* infoFields[] = {WellNameEdt, WellTypeCbx, LiquidTypeCbx, MethodCbx, TestTypeCbx};
+    for (int r = 0; r < 5; ++r) {
         infoGrid->addWidget(NamedLabel(info, infoLabels[r].first, infoLabels[r].second), r, 0);
         infoGrid->addWidget(infoFields[r], r, 1);
     }
@@ -360,11 +365,15 @@ void TBaseDataInfoInputFrm::FillLists(const std::string& language) {
     FillCombo(WellTypeCbx, Lists_.WellTypes, Form_.WellType);
     FillCombo(LiquidTypeCbx, Lists_.FluidKinds, Form_.FluidKind);
     FillCombo(MethodCbx, Lists_.Methods, Form_.Method);
+    FillCombo(TestTypeCbx, Lists_.TestWellTypes, Form_.TestWellType);
 }
 
 void TBaseDataInfoInputFrm::Collect() {
     Form_.WellName = ToUtf8(WellNameEdt->text());
     Form_.Method = MethodCbx->currentIndex();
+    if (TestTypeCbx->currentIndex() >= 0) {
+        Form_.TestWellType = TestTypeCbx->currentIndex();
+    }
     Form_.MultiWell = IsMultiWellChk->isChecked();
     Form_.Radius = RadiusEdt->value();
     Form_.Area = AreaEdt->value();
@@ -383,6 +392,8 @@ void TBaseDataInfoInputFrm::Refresh() {
     LiquidTypeCbx->setCurrentIndex(Form_.FluidKind < LiquidTypeCbx->count() ? Form_.FluidKind : -1);
     MethodCbx->setCurrentIndex(Form_.Method < MethodCbx->count() ? Form_.Method : -1);
     MethodCbx->setEnabled(Form_.MethodEnabled && Form_.Method >= 0);
+    TestTypeCbx->setCurrentIndex(Form_.TestWellType < TestTypeCbx->count() ? Form_.TestWellType
+                                                                           : -1);
     IsMultiWellChk->setChecked(Form_.MultiWell);
     RadiusEdt->setValue(Form_.Radius);
     AreaEdt->setValue(Form_.Area);

@@ -304,6 +304,7 @@ void Commit(const TWellInfoForm& f, const std::vector<std::pair<int, double>>& w
     base.WellBaseInfo.WellType = f.WellType;
     base.WellBaseInfo.LiquidType = f.FluidKind;
     base.TestInfos.IsMultiWellModel = f.MultiWell;
+    base.TestInfos.TestWellType = f.TestWellType;
     params.FindByCode("2.12")->Value = f.ShapeValue;
     MultiphaseFlowDataRecord& m = base.MultiphaseSettings;
     m.TXSQXJson = f.RelPermJson;

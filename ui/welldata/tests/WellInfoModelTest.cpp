@@ -410,6 +410,22 @@ TEST(WellInfoForm, DefaultValueFile) {
     }
 }
 
+TEST(WellInfoForm, TheChosenTestTypeIsStoredForTheModelSelection) {
+    // Slug (1) and interference (2) tests take the model selection's test letter
+    // from the stored type; the form shows the stored one and stores the choice.
+    for (const int chosen : {1, 2, 0}) {
+        TWellDoc doc(TDemoState::PeriodSelected, chosen == 0 ? 1 : 0);
+        TWellInfoForm f = doc.Form();
+        EXPECT_EQ(f.TestWellType, chosen == 0 ? 1 : 0);
+        f.TestWellType = chosen;
+        TRecordingHost host;
+        ASSERT_EQ(ConfirmWellInfo(f, doc.Session, host, Caption), TWellInfoOutcome::Committed)
+            << chosen;
+        EXPECT_EQ(doc.Base().TestInfos.TestWellType, chosen);
+        EXPECT_EQ(doc.Form().TestWellType, chosen);
+    }
+}
+
 TEST(WellInfoForm, WellTypeListsInBothLanguages) {
     for (const char* language : {"chinese", "english"}) {
         const TWellTypeLists lists = ReadWellTypeLists(Folders().ProgramFolder, language);

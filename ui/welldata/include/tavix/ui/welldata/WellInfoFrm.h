@@ -81,6 +81,7 @@ public:
     QComboBox* WellTypeCbx = nullptr;
     QComboBox* LiquidTypeCbx = nullptr;
     QComboBox* MethodCbx = nullptr;
+    QComboBox* TestTypeCbx = nullptr;
     QCheckBox* IsMultiWellChk = nullptr;
     QDoubleSpinBox* RadiusEdt = nullptr;
     QDoubleSpinBox* AreaEdt = nullptr;
