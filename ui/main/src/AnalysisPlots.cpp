@@ -2,11 +2,14 @@
 
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +159,11 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
         a.ComputeDeltas();
         // The direction is read between the rate changes as the samples have them.
         AlignFlowPeriodsToPressure(a, -1, 0);
+        // The period's water cut and gas-oil ratio, then the multiphase mobility
+        // of its fluid (a failed request is reported and keeps the mobility).
+        LoadBaseParamsIntoWellData(document, period, session.AnalysisParams);
+        ComputeMultiphaseParams(document->BaseData, document->FluidKind(), session.AnalysisParams,
+                                TdmModel::Instance(), state.CurrentLanguageName);
         const bool falls = IsPressureFalling(a.ExRateHistory, period, a.PressureHistory);
         state.CurrentPeriodType = TestKindOf(falls, HasInjection(a.RateHistory), period);
         TFlowHistoryRecord& periods = a.ExRateHistory;
@@ -188,6 +196,23 @@ bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, doubl
         a.ExtractCurrentPeriod();
         a.FirstPointX = startTime;
         a.FirstPointY = startPressure;
+        a.ComputeDeltas();
+        return a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                                   CurrentCoordinateNumber(session), session.AnalysisParams);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RefreshSelectedPeriod(TDocumentSession& session) {
+    TDataManager* document = session.DataManager();
+    const TCurrentState& state = session.CurrentState;
+    if (!document || state.CurrentPeriodId < 0 || state.CurrentPeriodType < 0)
+        return false;
+    try {
+        TAnalysisDataManager& a = document->AnalysisData;
+        a.PeriodId = state.CurrentPeriodId;
+        a.ExtractCurrentPeriod();
         a.ComputeDeltas();
         return a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
                                    CurrentCoordinateNumber(session), session.AnalysisParams);

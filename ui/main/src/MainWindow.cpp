@@ -2,7 +2,9 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/BaseChart.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -49,6 +52,7 @@
 #include <algorithm>
 #include <exception>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -146,6 +150,7 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     // A document with test data opens on the analysis tab (no analysis window is
     // reopened yet).
     Commands_.OnDocumentOpened = [this] {
+        RebuildPseudoPressureAfterOpen();
         const TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
         if (d && d->TestData.Count() > 0) {
             Ribbon_->setCurrentIndex(2);
@@ -939,10 +944,16 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         }
         UpdateActions();
         break;
+    case TCommandAction::FluidProperties:
+        if (ShowWindow(window, command.Modal)) {
+            PrepareFluidValues();
+        }
+        break;
     case TCommandAction::WellInformation:
         // The well data make the model operations and the test design possible,
         // the model-diagnosis button staying as it was.
         if (ShowWindow(window, command.Modal)) {
+            PrepareFluidValues();
             for (const char* name :
                  {"ModelZDMenu1", "actModelSelect", "WellDesignMenu1", "actWellDesign"}) {
                 EnableByName(name, true);
@@ -1011,6 +1022,128 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         StartOutsideProgram(window);
         break;
     }
+}
+
+namespace {
+
+// Runs work on a worker thread while the main data module's busy count is
+// raised (the main window's timer shows the wait box and disables the window);
+// the events of the window thread go on meanwhile.
+template <class R>
+R RunOffWindowThread(QWidget& window, TdmMain* dm, std::function<R()> work) {
+    R result{};
+    QEventLoop loop;
+    if (dm) {
+        dm->IncBusyCount();
+    }
+    const bool wasEnabled = window.isEnabled();
+    window.setEnabled(false);
+    std::thread worker([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    if (dm) {
+        dm->DecBusyCount();
+    }
+    window.setEnabled(wasEnabled);
+    return result;
+}
+
+} // namespace
+
+// The pressure history the analyses use follows the table: it is made again
+// from the current data, and a selected period is extracted again from it.
+void TMainFrm::RefreshPressureHistory() {
+    TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+    if (!d || d->AnalysisData.CurrentData.Count <= 0) {
+        return;
+    }
+    TAnalysisDataManager& a = d->AnalysisData;
+    a.PressureHistory = TTestDataRecord{};
+    if (!d->PrepareAnalysisData()) {
+        return;
+    }
+    RefreshSelectedPeriod(*Session_);
+}
+
+bool TMainFrm::PrepareFluidValues() {
+    TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+    if (!d) {
+        return false;
+    }
+    TBaseDataManager& base = d->BaseData;
+    const int kind = base.WellBaseInfo.LiquidType;
+    TdmModel* python = TdmModel::Instance();
+    const std::string caption = Message("message1");
+    // The mobility: two short requests for the two- and three-phase kinds.
+    if (!ComputeMultiphaseParams(base, kind, Session_->AnalysisParams, python, Language())) {
+        return false;
+    }
+    const TMPDataRecord before = base.PseudoPressureTable;
+    if (base.TestInfos.LiquidAMethod != 0) {
+        base.PseudoPressureTable = TMPDataRecord{};
+        if (before.Count > 0) {
+            RefreshPressureHistory();
+        }
+        Session_->SetModified(true);
+        return true;
+    }
+    if (!python || !Dm_) {
+        ShowMessage(caption, Message("message4700"), TMessageKind::Information);
+        return false;
+    }
+    const TPvtDocumentData doc = PvtDocumentDataOf(base);
+    const TaryDouble grid(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end());
+    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
+        *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
+    if (build.Fault) {
+        ShowMessage(caption,
+                    Message("message4701") + "\n" + Message(build.Fault->Key) + build.Fault->Value,
+                    TMessageKind::Information);
+        return false;
+    }
+    base.PseudoPressureTable = std::move(build.Table);
+    RefreshPressureHistory();
+    Session_->SetModified(true);
+    UpdateActions();
+    return true;
+}
+
+void TMainFrm::RebuildPseudoPressureAfterOpen() {
+    if (!Session_ || !Session_->PseudoPressureRebuildNeeded) {
+        return;
+    }
+    Session_->PseudoPressureRebuildNeeded = false;
+    TDataManager* d = Session_->DataManager();
+    TdmModel* python = TdmModel::Instance();
+    if (!d || !python || !Dm_) {
+        ShowMessage(Message("message1"), Message("message4709"), TMessageKind::Information);
+        return;
+    }
+    TBaseDataManager& base = d->BaseData;
+    const TPvtDocumentData doc = PvtDocumentDataOf(base);
+    const int kind = base.WellBaseInfo.LiquidType;
+    const TaryDouble grid(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end());
+    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
+        *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
+    if (build.Fault) {
+        ShowMessage(Message("message1"),
+                    Message("message4709") + "\n" + Message(build.Fault->Key) + build.Fault->Value,
+                    TMessageKind::Information);
+        return;
+    }
+    base.PseudoPressureTable = std::move(build.Table);
+    // The stored pressure history was made with the table that was lost: it is
+    // made again when the document has the current data for it.
+    if (d->AnalysisData.CurrentData.Count > 0) {
+        RefreshPressureHistory();
+    } else {
+        d->PrepareAnalysisData();
+    }
+    Session_->SetModified(true);
+    UpdateActions();
 }
 
 bool TMainFrm::RunBaseDataChange() {

@@ -128,6 +128,9 @@ public:
     bool StoreChartPictures = false;
     // After a load: the stored model code gave no model ("message54" was shown).
     bool ModelMissing = false;
+    // The document opened last analyses on pseudo-pressure but its stored table
+    // is missing or unfit: the program rebuilds it (and reports when it cannot).
+    bool PseudoPressureRebuildNeeded = false;
 
     TDataManager* DataManager() { return Document_.get(); }
     const TDataManager* DataManager() const { return Document_.get(); }
