@@ -148,8 +148,8 @@ std::optional<TPvtFault> CheckPseudoPressureInputs(const TPvtDocumentData& doc, 
 }
 
 std::optional<TPvtFault> CheckPseudoPressureTable(const TMPDataRecord& table) {
-    const size_t n = std::min({static_cast<size_t>(std::max(table.Count, 0)),
-                               table.Pressure.size(), table.PseudoPressure.size()});
+    const size_t n = std::min({static_cast<size_t>(std::max(table.Count, 0)), table.Pressure.size(),
+                               table.PseudoPressure.size()});
     // Index 0 is the origin; the points start at 1.
     if (n < 4)
         return TPvtFault{"message4705", std::to_string(n > 0 ? n - 1 : 0)};
@@ -271,7 +271,8 @@ bool PreparePseudoPressureTable(TBaseDataManager& base, int fluidKind, const Tar
         base.PseudoPressureTable = TMPDataRecord{};
         return true;
     }
-    TPseudoPressureBuild build = BuildPseudoPressureTable(PvtDocumentDataOf(base), fluidKind, grid, dm);
+    TPseudoPressureBuild build =
+        BuildPseudoPressureTable(PvtDocumentDataOf(base), fluidKind, grid, dm);
     if (build.Fault) {
         ReportFailure();
         return false;

@@ -7,6 +7,7 @@
 #include "tavix/document/MultiphaseValues.h"
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/FileDialogs.h"
@@ -1077,32 +1078,61 @@ bool TMainFrm::PrepareFluidValues() {
     const int kind = base.WellBaseInfo.LiquidType;
     TdmModel* python = TdmModel::Instance();
     const std::string caption = Message("message1");
-    // The mobility: two short requests for the two- and three-phase kinds.
+    const auto refuse = [&](const TPvtFault& fault) {
+        ShowMessage(caption, Message("message4701") + "\n" + Message(fault.Key) + fault.Value,
+                    TMessageKind::Information);
+        return false;
+    };
+    const bool pseudo = base.TestInfos.LiquidAMethod == 0;
+    const TaryDouble grid =
+        Dm_ ? TaryDouble(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end()) : TaryDouble{};
+    if (pseudo) {
+        if (const auto fault = CheckPseudoPressureInputs(PvtDocumentDataOf(base), kind, grid)) {
+            return refuse(*fault);
+        }
+    }
+    // The well record as the base data give it, then the mobility (two short
+    // requests for the two- and three-phase kinds); what they write is put back
+    // when the table cannot be built.
+    const TWellDataRecord wellBefore = Session_->AnalysisParams;
+    std::vector<std::pair<TParam*, double>> written;
+    for (const char* code : {"3.2", "3.3", "32.16"}) {
+        if (TParam* p = base.BaseParams.FindByCode(code)) {
+            written.emplace_back(p, p->Value);
+        }
+    }
+    const auto putBack = [&] {
+        Session_->AnalysisParams = wellBefore;
+        for (const auto& [p, value] : written) {
+            p->Value = value;
+        }
+    };
+    LoadBaseParamsIntoWellData(d, Session_->CurrentState.CurrentPeriodId, Session_->AnalysisParams);
     if (!ComputeMultiphaseParams(base, kind, Session_->AnalysisParams, python, Language())) {
+        putBack();
         return false;
     }
     const TMPDataRecord before = base.PseudoPressureTable;
-    if (base.TestInfos.LiquidAMethod != 0) {
+    if (!pseudo) {
         base.PseudoPressureTable = TMPDataRecord{};
         if (before.Count > 0) {
             RefreshPressureHistory();
         }
         Session_->SetModified(true);
+        UpdateActions();
         return true;
     }
-    if (!python || !Dm_) {
+    if (!python || grid.empty()) {
+        putBack();
         ShowMessage(caption, Message("message4700"), TMessageKind::Information);
         return false;
     }
     const TPvtDocumentData doc = PvtDocumentDataOf(base);
-    const TaryDouble grid(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end());
     TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
         *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
     if (build.Fault) {
-        ShowMessage(caption,
-                    Message("message4701") + "\n" + Message(build.Fault->Key) + build.Fault->Value,
-                    TMessageKind::Information);
-        return false;
+        putBack();
+        return refuse(*build.Fault);
     }
     base.PseudoPressureTable = std::move(build.Table);
     RefreshPressureHistory();
@@ -1142,7 +1172,8 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
     } else {
         d->PrepareAnalysisData();
     }
-    Session_->SetModified(true);
+    // Derived from the document's own data: the document is not changed by it.
+    Session_->SetModified(false);
     UpdateActions();
 }
 

@@ -1,0 +1,264 @@
+// Gas and multiphase wells in the main window, on the repository's property
+// module: the fluid commands' OK builds the pseudo-pressure table and the
+// mobility, bad inputs are refused with the value named and change nothing, a
+// document on pseudo-pressure opens on pseudo-pressure, and a gas well's period
+// is analysed on pseudo-pressure.
+//
+// The gas is that of tools/oracles/gas_well_simulation.py (a radial real-gas
+// simulation with its own Hall-Yarborough z and Lee-Gonzalez-Eakin viscosity);
+// data/gas-buildup.json holds its inputs, its pseudo-pressures and its gauge
+// record data/gas-buildup-gauge.txt.
+
+#include "ProgramFixture.h"
+
+#include "EmbeddedRunnerTestSupport.h"
+#include "tavix/core/PythonRequests.h"
+#include "tavix/document/MultiphaseValues.h"
+#include "tavix/ui/main/AnalysisPlots.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TModalWatcher;
+using test::TProgram;
+
+lundertest::TSuiteRunner& PropertySuite() {
+    static lundertest::TSuiteRunner suite({.FolderPrefix = "tavix-gas-well",
+                                           .ModuleRoots = lundertest::RepositoryModuleRoots(false),
+                                           .FailWhenTaken = true});
+    return suite;
+}
+
+// The program with the property module: the bridge lives as long as the test.
+struct TGasProgram {
+    TGasProgram() : Borrowed(PropertySuite().Runner()), Python(Borrowed) {
+        Program.Window->show();
+        EXPECT_TRUE(Program.Window->Commands().New());
+    }
+    TDataManager& Doc() { return *Program.Session().DataManager(); }
+    TBaseDataManager& Base() { return Doc().BaseData; }
+    void Set(const char* code, double value) { Base().BaseParams.FindByCode(code)->Value = value; }
+    double Get(const char* code) { return Base().BaseParams.FindByCode(code)->Value; }
+    // "性质参数" confirmed: the form's window (a stand-in here) is accepted.
+    std::vector<std::string> ConfirmFluidForm() {
+        TModalWatcher watcher;
+        watcher.Accept = true;
+        Program.Window->RunCommand("actFluidProperty");
+        return watcher.Seen;
+    }
+
+    TProgram Program;
+    lundertest::TBorrowedRunner Borrowed;
+    TdmModel Python;
+};
+
+TJson Simulation() {
+    std::ifstream in(fs::path(TAVIX_TEST_DATA_DIR) / "gas-buildup.json");
+    return TJson::parse(in);
+}
+
+// The gas well of the simulation as the well and fluid forms leave it: dry gas,
+// pseudo-pressure, the entered gravity (a new document's flags), the reservoir
+// and the properties at the initial pressure the fluid form computed.
+void EnterGasWell(TGasProgram& g, const TJson& sim) {
+    TBaseDataManager& base = g.Base();
+    base.WellBaseInfo.LiquidType = 2;
+    base.TestInfos.LiquidAMethod = 0;
+    g.Set("6.1", sim["gamma"].get<double>());
+    g.Set("2.9", sim["T_C"].get<double>());
+    g.Set("2.8", sim["pi_MPa"].get<double>());
+    g.Set("2.1", sim["h_m"].get<double>());
+    g.Set("2.2", sim["phi"].get<double>());
+    g.Set("2.3", sim["ct_initial_1_MPa"].get<double>());
+    g.Set("1.1", sim["rw_m"].get<double>());
+    g.Set("3.2", sim["Bg_initial"].get<double>());
+    g.Set("3.3", sim["mu_initial_mPas"].get<double>());
+}
+
+std::vector<double> BaseValues(TBaseDataManager& base) {
+    std::vector<double> v;
+    for (int i = 0; i < base.BaseParams.Count(); ++i)
+        v.push_back(base.BaseParams[i].Value);
+    return v;
+}
+
+// The table's pseudo-pressure at the grid node nearest to p (MPa).
+double PseudoPressureAt(const TMPDataRecord& t, double p) {
+    for (int i = 1; i < t.Count; ++i) {
+        if (std::fabs(t.Pressure[static_cast<size_t>(i)] - p) < 1e-6)
+            return t.PseudoPressure[static_cast<size_t>(i)];
+    }
+    return NAN;
+}
+
+TEST(GasWell, FluidFormOkBuildsThePseudoPressureTableOfTheGas) {
+    TGasProgram g;
+    const TJson sim = Simulation();
+    EnterGasWell(g, sim);
+    EXPECT_EQ(g.ConfirmFluidForm(), std::vector<std::string>{"TWellInformationParamFrm"});
+    const TMPDataRecord& table = g.Base().PseudoPressureTable;
+    ASSERT_EQ(table.Count, 151) << "the origin and the 150 pressures of the grid";
+    EXPECT_FALSE(CheckPseudoPressureTable(table).has_value());
+    EXPECT_TRUE(g.Program.Session().IsModified());
+    // Against the simulation's own correlations. The program's z is
+    // Dranchuk-Abou-Kassem, the simulation's Hall-Yarborough: both fit the
+    // Standing-Katz chart to about 0.5 % here, and the program integrates over
+    // the grid's 1.34 MPa steps (the simulation over 4000): at the grid's nodes
+    // the two pseudo-pressures agree to 1 %.
+    for (const TJson& node : sim["pseudo_pressure_MPa"]) {
+        const double p = node[0].get<double>(), expected = node[1].get<double>();
+        SCOPED_TRACE(p);
+        EXPECT_NEAR(PseudoPressureAt(table, p), expected, 0.01 * expected);
+    }
+    // Single-phase gas: the mobility stays the entered viscosity.
+    EXPECT_DOUBLE_EQ(g.Get("3.3"), sim["mu_initial_mPas"].get<double>());
+
+    // Plain pressure empties it.
+    g.Base().TestInfos.LiquidAMethod = 1;
+    g.ConfirmFluidForm();
+    EXPECT_EQ(g.Base().PseudoPressureTable.Count, 0);
+}
+
+TEST(GasWell, BadInputsAreRefusedWithTheValueAndChangeNothing) {
+    TGasProgram g;
+    const TJson sim = Simulation();
+    EnterGasWell(g, sim);
+    g.ConfirmFluidForm();
+    const TMPDataRecord good = g.Base().PseudoPressureTable;
+    ASSERT_EQ(good.Count, 151);
+    const fs::path file = g.Program.Folder.Path() / "gas.tavix";
+    g.Program.Session().SaveAs(file);
+
+    struct TCase {
+        const char* Code;
+        double Value;
+        const char* Chinese; // the head of the message and the value named
+        const char* English;
+    };
+    const TCase cases[] = {
+        {"6.1", 0.3, "气体相对密度（空气 = 1）不能低于最轻的天然气甲烷的 0.55，输入值：0.3",
+         "cannot be below 0.55, that of methane, the lightest natural gas; the value entered: 0.3"},
+        {"2.9", -5, "地层温度不能低于 0 °C，输入值：-5 °C", "below 0 °C; the value entered: -5 °C"},
+        {"2.8", 250, "原始地层压力超出拟压力表的压力范围（0.2 至 200.2 MPa），输入值：250 MPa",
+         "(0.2 to 200.2 MPa); the value entered: 250 MPa"},
+    };
+    for (const std::string language : {"chinese", "english"}) {
+        g.Program.Window->LanguageMenu_Click(language);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(language + " " + c.Code);
+            const double before = g.Get(c.Code);
+            g.Set(c.Code, c.Value);
+            const std::vector<double> values = BaseValues(g.Base());
+            g.Program.Session().SetModified(false);
+            const std::vector<std::string> seen = g.ConfirmFluidForm();
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_NE(seen[1].find(language == "chinese" ? c.Chinese : c.English),
+                      std::string::npos)
+                << seen[1];
+            EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
+            EXPECT_EQ(BaseValues(g.Base()), values);
+            EXPECT_FALSE(g.Program.Session().IsModified());
+            g.Set(c.Code, before);
+        }
+    }
+    g.Program.Window->LanguageMenu_Click("chinese");
+
+    // Tables unfit for the analyses, as the check refuses them.
+    struct TTableCase {
+        TMPDataRecord Table;
+        const char* Key;
+        const char* Value;
+    };
+    const TTableCase tables[] = {
+        {{3, {0, 1, 2}, {0, 0, 1}}, "message4705", "2"},
+        {{5, {0, 1, 3, 2, 4}, {0, 0, 1, 2, 3}}, "message4706", "3 (2 MPa)"},
+        {{5, {0, 1, 2, 3, 4}, {0, 0, 1, 1, 3}}, "message4707", "3 (1)"},
+        {{5, {0, 1, 2, 3, 4}, {0, 0, 1, NAN, 3}}, "message4707", "3 (nan)"},
+    };
+    for (const TTableCase& c : tables) {
+        const std::optional<TPvtFault> fault = CheckPseudoPressureTable(c.Table);
+        ASSERT_TRUE(fault.has_value()) << c.Key;
+        EXPECT_EQ(fault->Key, c.Key);
+        EXPECT_EQ(fault->Value, c.Value);
+    }
+    // The saved document is as it was.
+    ASSERT_TRUE(g.Program.Window->Commands().New());
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
+    EXPECT_EQ(g.Get("6.1"), sim["gamma"].get<double>());
+}
+
+TEST(GasWell, ADocumentOnPseudoPressureOpensOnPseudoPressure) {
+    TGasProgram g;
+    const TJson sim = Simulation();
+    EnterGasWell(g, sim);
+    g.ConfirmFluidForm();
+    const TMPDataRecord built = g.Base().PseudoPressureTable;
+    const fs::path stored = g.Program.Folder.Path() / "stored.tavix";
+    g.Program.Session().SaveAs(stored);
+    // A document whose table was lost (an older program kept none).
+    g.Base().PseudoPressureTable = TMPDataRecord{};
+    const fs::path lost = g.Program.Folder.Path() / "lost.tavix";
+    g.Program.Session().SaveAs(lost);
+    // One whose table is lost and whose gas cannot be computed.
+    g.Set("6.1", 0.3);
+    const fs::path broken = g.Program.Folder.Path() / "broken.tavix";
+    g.Program.Session().SaveAs(broken);
+
+    for (const fs::path& file : {stored, lost}) {
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(g.Program.Window->Commands().New());
+        TModalWatcher watcher;
+        g.Program.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        EXPECT_TRUE(watcher.Seen.empty()) << watcher.Seen.front();
+        EXPECT_EQ(g.Base().TestInfos.LiquidAMethod, 0);
+        EXPECT_EQ(g.Base().PseudoPressureTable.Count, built.Count);
+        EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, built.PseudoPressure)
+            << "read back or built again from the same data";
+    }
+    ASSERT_TRUE(g.Program.Window->Commands().New());
+    TModalWatcher watcher;
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(broken.string()));
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_NE(watcher.Seen[0].find("文档的拟压力表无法重新建立，使用文档保存的表。"),
+              std::string::npos);
+    EXPECT_NE(watcher.Seen[0].find("输入值：0.3"), std::string::npos);
+    EXPECT_EQ(g.Base().TestInfos.LiquidAMethod, 0) << "never switched to plain pressure";
+}
+
+TEST(GasWell, OilWaterMobilityFromTheRelativePermeabilitiesAndThePvtValues) {
+    TGasProgram g;
+    TBaseDataManager& base = g.Base();
+    base.WellBaseInfo.LiquidType = 4;
+    base.TestInfos.LiquidAMethod = 1;
+    base.MultiphaseSettings.TXSQXJson =
+        R"({"OilWater": {"Swr": 0.2, "Sorw": 0.25, "KrwoMax": 0.3, "KrowMax": 0.9,)"
+        R"( "KrwoExponent": 2.5, "KrowExponent": 2}})";
+    const double Sw = 0.4, muo = 2.0, Bo = 1.2, muw = 0.5, Bw = 1.02;
+    g.Set("2.6", Sw);
+    g.Set("4.2", muo);
+    g.Set("4.1", Bo);
+    g.Set("5.2", muw);
+    g.Set("5.1", Bw);
+    g.ConfirmFluidForm();
+    // By hand: power-law curves between the residuals, then the total viscosity
+    // of the pair, the mass per pore volume over the mass mobility (stock-tank
+    // densities 800 and 1000 kg/m3).
+    const double span = 1 - 0.2 - 0.25;
+    const double krw = 0.3 * std::pow((Sw - 0.2) / span, 2.5);
+    const double kro = 0.9 * std::pow((1 - Sw - 0.25) / span, 2);
+    const double mass = (1 - Sw) / Bo * 800 + Sw / Bw * 1000;
+    const double mobility = kro / muo / Bo * 800 + krw / muw / Bw * 1000;
+    EXPECT_NEAR(g.Get("3.3"), mass / mobility, 1e-12 * mass / mobility);
+    EXPECT_DOUBLE_EQ(g.Program.Session().AnalysisParams.mu(), g.Get("3.3"));
+}
+
+} // namespace
+} // namespace tavix
