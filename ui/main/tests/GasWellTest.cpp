@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -31,7 +32,7 @@ using test::TProgram;
 
 lundertest::TSuiteRunner& PropertySuite() {
     static lundertest::TSuiteRunner suite({.FolderPrefix = "tavix-gas-well",
-                                           .ModuleRoots = lundertest::RepositoryModuleRoots(false),
+                                           .ModuleRoots = lundertest::RepositoryModuleRoots(true),
                                            .FailWhenTaken = true});
     return suite;
 }
@@ -258,6 +259,100 @@ TEST(GasWell, OilWaterMobilityFromTheRelativePermeabilitiesAndThePvtValues) {
     const double mobility = kro / muo / Bo * 800 + krw / muw / Bw * 1000;
     EXPECT_NEAR(g.Get("3.3"), mass / mobility, 1e-12 * mass / mobility);
     EXPECT_DOUBLE_EQ(g.Program.Session().AnalysisParams.mu(), g.Get("3.3"));
+}
+
+// The gauge record of the simulation: hours from its first sample, MPa.
+std::pair<TaryDouble, TaryDouble> GaugeRecord() {
+    std::ifstream in(fs::path(TAVIX_TEST_DATA_DIR) / "gas-buildup-gauge.txt");
+    std::string line;
+    std::getline(in, line); // the header
+    TaryDouble t, p;
+    while (std::getline(in, line)) {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        double pressure = 0, temperature = 0;
+        if (std::sscanf(line.c_str(), "%d-%d-%d %d:%d:%d %lf %lf", &year, &month, &day, &hour,
+                        &minute, &second, &pressure, &temperature) != 8)
+            continue;
+        t.push_back(((day * 24.0 + hour) * 60.0 + minute) * 60.0 + second);
+        p.push_back(pressure);
+    }
+    const double start = t.front();
+    for (double& v : t)
+        v = (v - start) / 3600.0;
+    return {t, p};
+}
+
+// The permeability (mD) of the semilog straight line through the selected
+// drawdown's radial flow (2 to 20 h): k = 2.303 q B mu / (4 pi h m) with the
+// well record's rate, volume factor and viscosity.
+double SemilogPermeability(const TData& period, const TWellDataRecord& well, double rate) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int n = 0;
+    for (int i = 1; i <= period.Count; ++i) {
+        const double dt = period.DT[static_cast<size_t>(i)];
+        if (dt < 2 || dt > 20)
+            continue;
+        const double x = std::log10(dt), y = period.DP[static_cast<size_t>(i)];
+        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n;
+    }
+    const double slope = std::fabs((n * sxy - sx * sy) / (n * sxx - sx * sx)) * 1e6; // Pa
+    const double q = rate / 86400.0 * well.B(), mu = well.mu() * 1e-3;
+    return 2.302585 * q * mu / (4 * M_PI * well.h() * slope) / 9.869233e-16;
+}
+
+TEST(GasWell, AGasDrawdownIsAnalysedOnPseudoPressure) {
+    TGasProgram g;
+    const TJson sim = Simulation();
+    EnterGasWell(g, sim);
+    g.ConfirmFluidForm();
+    // The gauge record and the rates as the import and the rate editor leave them.
+    const auto [t, p] = GaugeRecord();
+    TAnalysisDataManager& a = g.Doc().AnalysisData;
+    a.CurrentData.Count = static_cast<int>(t.size());
+    a.CurrentData.Time = t;
+    a.CurrentData.Value = p;
+    a.CurrentData.Time.insert(a.CurrentData.Time.begin(), 0.0);
+    a.CurrentData.Value.insert(a.CurrentData.Value.begin(), 0.0);
+    a.PressureHistory = TTestDataRecord{};
+    const double rate = sim["q_m3d"].get<double>();
+    const double tp = sim["drawdown_h"].get<double>();
+    a.RateHistory.Count = 3;
+    a.RateHistory.Time = {0, 0, tp, tp + sim["buildup_h"].get<double>()};
+    a.RateHistory.Value = {0, 0, rate, 0};
+    const double k = sim["k_mD"].get<double>();
+
+    struct TMethod {
+        int Method;
+        const char* Name;
+    };
+    double kPseudo = 0, kPlain = 0;
+    for (const TMethod m : {TMethod{0, "pseudo-pressure"}, TMethod{1, "pressure"}}) {
+        SCOPED_TRACE(m.Name);
+        g.Base().TestInfos.LiquidAMethod = m.Method;
+        g.ConfirmFluidForm();
+        a.PressureHistory = TTestDataRecord{};
+        ASSERT_TRUE(g.Program.Window->SelectFlowPeriodAt(10.0));
+        EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodId, 1);
+        // The pressures the analysis uses: the gauge's, converted by the table.
+        const TMPDataRecord& table = g.Base().PseudoPressureTable;
+        const size_t last = static_cast<size_t>(a.CurrentData.Count);
+        if (m.Method == 0) {
+            ASSERT_EQ(table.Count, 151);
+            EXPECT_LT(a.PressureHistory.Value[last], p.back()) << "a normalised pseudo-pressure";
+            kPseudo = SemilogPermeability(a.PeriodData, g.Program.Session().AnalysisParams, rate);
+        } else {
+            EXPECT_EQ(a.PressureHistory.Value[last], p.back());
+            kPlain = SemilogPermeability(a.PeriodData, g.Program.Session().AnalysisParams, rate);
+        }
+    }
+    // On pseudo-pressure the radial flow gives the simulation's permeability:
+    // 4.92 mD for 5 here, of which 0.6 % is the semilog line's own (the
+    // simulation's line on its own pseudo-pressure gives 4.97: z and viscosity
+    // change over the drawdown's 5 MPa) and the rest the program's
+    // correlations and its table's 1.34 MPa steps. On plain pressure the line
+    // gives 2.9 mD.
+    EXPECT_NEAR(kPseudo, k, 0.02 * k);
+    EXPECT_LT(kPlain, 0.9 * k);
 }
 
 } // namespace
