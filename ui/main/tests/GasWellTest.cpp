@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -353,6 +354,65 @@ TEST(GasWell, AGasDrawdownIsAnalysedOnPseudoPressure) {
     // gives 2.9 mD.
     EXPECT_NEAR(kPseudo, k, 0.02 * k);
     EXPECT_LT(kPlain, 0.9 * k);
+
+    // The shut-in on pseudo-pressure: a buildup, its changes rising from the
+    // shut-in.
+    g.Base().TestInfos.LiquidAMethod = 0;
+    g.ConfirmFluidForm();
+    a.PressureHistory = TTestDataRecord{};
+    ASSERT_TRUE(g.Program.Window->SelectFlowPeriodAt(40.0));
+    EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodId, 2);
+    EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodType, 2);
+    const TData& bu = a.PeriodData;
+    ASSERT_GT(bu.Count, 100);
+    EXPECT_GT(bu.DP[static_cast<size_t>(bu.Count)], bu.DP[10]);
+}
+
+// A gas buildup imported as the data reception leaves it (the demonstration
+// document's gauge), taken to pseudo-pressure through the fluid command: the
+// period's changes are pseudo-pressure changes, and the document saved and
+// opened again shows the same period on pseudo-pressure. TAVIX_GAS_BUILDUP_DOCUMENT
+// names a file to keep it in (the pictures of the gas buildup are taken on it,
+// see ui/main/README.md).
+TEST(GasWell, AGasBuildupSavedAndOpenedStaysOnPseudoPressure) {
+    TGasProgram g;
+    const fs::path demo = test::WriteDemo(g.Program.Folder.Path() / "demo.tavix",
+                                          {.State = TDemoState::PeriodSelected,
+                                           .Test = TDemoTest::Buildup,
+                                           .Fluid = TDemoFluid::Gas});
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
+    ASSERT_EQ(g.Base().WellBaseInfo.LiquidType, 2);
+    g.Base().TestInfos.LiquidAMethod = 0;
+    g.Set("6.1", 0.65);
+    EXPECT_EQ(g.ConfirmFluidForm(), std::vector<std::string>{"TWellInformationParamFrm"});
+    ASSERT_EQ(g.Base().PseudoPressureTable.Count, 151);
+    TAnalysisDataManager& a = g.Doc().AnalysisData;
+    ASSERT_TRUE(g.Program.Window->SelectFlowPeriodAt(30.0));
+    ASSERT_EQ(g.Program.Session().CurrentState.CurrentPeriodType, 2) << "a buildup";
+    const TData before = a.PeriodData;
+    ASSERT_GT(before.Count, 10);
+    // The analysis runs on the gauge's pressures converted by the table.
+    const size_t last = static_cast<size_t>(before.Count);
+    const double m = a.PressureHistory.Value[static_cast<size_t>(a.PressureHistory.Count)];
+    const double p = a.CurrentData.Value[static_cast<size_t>(a.CurrentData.Count)];
+    EXPECT_NE(m, p);
+
+    const fs::path file = g.Program.Folder.Path() / "gas-buildup.tavix";
+    g.Program.Session().SaveAs(file);
+    ASSERT_TRUE(g.Program.Window->Commands().New());
+    TModalWatcher watcher;
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    EXPECT_TRUE(watcher.Seen.empty());
+    EXPECT_EQ(g.Base().TestInfos.LiquidAMethod, 0);
+    EXPECT_EQ(g.Program.Session().CurrentState.CurrentPeriodId, 2);
+    const TData& after = g.Doc().AnalysisData.PeriodData;
+    ASSERT_EQ(after.Count, before.Count);
+    for (size_t i = 1; i <= last; ++i) {
+        ASSERT_DOUBLE_EQ(after.DP[i], before.DP[i]) << i;
+        ASSERT_DOUBLE_EQ(after.DT[i], before.DT[i]) << i;
+    }
+    if (const char* keep = std::getenv("TAVIX_GAS_BUILDUP_DOCUMENT"))
+        g.Program.Session().SaveAs(keep);
 }
 
 } // namespace
