@@ -33,7 +33,7 @@ using test::TProgram;
 
 lundertest::TSuiteRunner& PropertySuite() {
     static lundertest::TSuiteRunner suite({.FolderPrefix = "tavix-gas-well",
-                                           .ModuleRoots = lundertest::RepositoryModuleRoots(true),
+                                           .ModuleRoots = lundertest::RepositoryModuleRoots(false),
                                            .FailWhenTaken = true});
     return suite;
 }
