@@ -81,17 +81,27 @@ void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int pe
     const size_t n = Points(rates);
     if (n < 2)
         return;
+    // The gas-oil ratio, water cut, gas rate and volume rate of each row are the
+    // user's (the flow-history editor's): a table of the same rows keeps them.
+    const bool sameRows = x.Count == static_cast<int>(n);
+    const auto kept = [&](const TaryDouble& old) {
+        TaryDouble v(n + 1, 0.0);
+        if (sameRows) {
+            std::copy_n(old.begin(), std::min(old.size(), n + 1), v.begin());
+        }
+        return v;
+    };
+    x.GOR = kept(x.GOR);
+    x.Fw = kept(x.Fw);
+    x.Qgn = kept(x.Qgn);
+    x.Vap = kept(x.Vap);
     x.Time = rates.Time;
     x.Q = rates.Value;
     x.Time.resize(n + 1);
     x.Q.resize(n + 1);
     x.P.assign(n + 1, 0.0);
-    x.GOR.assign(n + 1, 0.0);
-    x.Fw.assign(n + 1, 0.0);
     x.FlowType.assign(n + 1, 0);
     x.Used.assign(n + 1, false);
-    x.Qgn.assign(n + 1, 0.0);
-    x.Vap.assign(n + 1, 0.0);
     x.Count = static_cast<int>(n);
     const TTestDataRecord& p = data.CurrentData;
     const size_t m = Points(p);

@@ -415,5 +415,31 @@ TEST(GasWell, AGasBuildupSavedAndOpenedStaysOnPseudoPressure) {
         g.Program.Session().SaveAs(keep);
 }
 
+// The period selection takes the period's water cut and gas-oil ratio of the
+// rate history (the flow-history editor's columns) into the well record, and
+// keeps them in the history.
+TEST(GasWell, ThePeriodSelectionTakesThePeriodsWaterCutAndGasOilRatio) {
+    TGasProgram g;
+    const fs::path demo =
+        test::WriteDemo(g.Program.Folder.Path() / "oil.tavix", {.State = TDemoState::PeriodSelected,
+                                                                .Test = TDemoTest::Buildup,
+                                                                .Fluid = TDemoFluid::Oil});
+    g.Program.Window->OpenDocumentByName(QString::fromStdString(demo.string()));
+    TFlowHistoryRecord& x = g.Doc().AnalysisData.ExRateHistory;
+    ASSERT_EQ(x.Count, 3);
+    x.Fw = {0, 0, 0.25, 0};
+    x.GOR = {0, 0, 80, 0};
+    // Period 1 (the drawdown): its row 2; period 2 (the shut-in): row 3 is 0,
+    // so row 2 again.
+    for (const double time : {10.0, 30.0}) {
+        SCOPED_TRACE(time);
+        ASSERT_TRUE(g.Program.Window->SelectFlowPeriodAt(time));
+        EXPECT_EQ(g.Program.Session().AnalysisParams[WellDataIndex::WaterCut], 0.25);
+        EXPECT_EQ(g.Program.Session().AnalysisParams[WellDataIndex::GasOilRatio], 80);
+        EXPECT_EQ(x.Fw[2], 0.25);
+        EXPECT_EQ(x.GOR[2], 80);
+    }
+}
+
 } // namespace
 } // namespace tavix
