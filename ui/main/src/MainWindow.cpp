@@ -1027,6 +1027,9 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
 
 namespace {
 
+// Works of RunOffWindowThread under way: the window does not close under them.
+int gWorksOffWindowThread = 0;
+
 // Runs work on a worker thread while the main data module's busy count is
 // raised (the main window's timer shows the wait box and disables the window);
 // the events of the window thread go on meanwhile.
@@ -1039,12 +1042,14 @@ R RunOffWindowThread(QWidget& window, TdmMain* dm, std::function<R()> work) {
     }
     const bool wasEnabled = window.isEnabled();
     window.setEnabled(false);
+    ++gWorksOffWindowThread;
     std::thread worker([&] {
         result = work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
+    --gWorksOffWindowThread;
     if (dm) {
         dm->DecBusyCount();
     }
@@ -1290,7 +1295,8 @@ void TMainFrm::Timer1Timer() {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    if (!Commands_.QueryClose()) {
+    // A table build on its worker ends first (it takes a few seconds).
+    if (gWorksOffWindowThread > 0 || !Commands_.QueryClose()) {
         event->ignore();
         return;
     }
