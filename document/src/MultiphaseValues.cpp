@@ -112,7 +112,7 @@ void ReportFailure(std::string_view language = {}) {
         return;
     }
     GetNotifier().ShowMessageBox(GetMessageText("message1", language),
-                                 GetMessageText("message4700", language),
+                                 GetMessageText("message4800", language),
                                  TMessageKind::Information);
 }
 
@@ -133,16 +133,16 @@ std::optional<TPvtFault> CheckPseudoPressureInputs(const TPvtDocumentData& doc, 
     };
     const double pi = base(PvtBase::InitialPressure);
     if (!grid.empty() && !(pi >= grid.front() && pi <= grid.back()))
-        return TPvtFault{"message4704", ValueText(pi) + " MPa"};
+        return TPvtFault{"message4804", ValueText(pi) + " MPa"};
     const double t = base(PvtBase::Temperature);
     if (!(t >= 0.0))
-        return TPvtFault{"message4703", ValueText(t) + " °C"};
+        return TPvtFault{"message4803", ValueText(t) + " °C"};
     // The kinds that have a gas phase; oil (0), water (1), oil-water (4) do not.
     const bool gas = fluidKind != 0 && fluidKind != 1 && fluidKind != 4;
     if (gas && doc.ArrPVTParams[PvtSetting::GasGravity] != 0) {
         const double rg = base(PvtBase::GasGravity);
         if (!(rg >= 0.55))
-            return TPvtFault{"message4702", ValueText(rg)};
+            return TPvtFault{"message4802", ValueText(rg)};
     }
     return std::nullopt;
 }
@@ -152,13 +152,13 @@ std::optional<TPvtFault> CheckPseudoPressureTable(const TMPDataRecord& table) {
                                table.PseudoPressure.size()});
     // Index 0 is the origin; the points start at 1.
     if (n < 4)
-        return TPvtFault{"message4705", std::to_string(n > 0 ? n - 1 : 0)};
+        return TPvtFault{"message4805", std::to_string(n > 0 ? n - 1 : 0)};
     for (size_t i = 1; i < n; ++i) {
         const double p = table.Pressure[i], m = table.PseudoPressure[i];
         if (!std::isfinite(p) || (i > 1 && !(p > table.Pressure[i - 1])))
-            return TPvtFault{"message4706", std::to_string(i) + " (" + ValueText(p) + " MPa)"};
+            return TPvtFault{"message4806", std::to_string(i) + " (" + ValueText(p) + " MPa)"};
         if (!std::isfinite(m) || (i > 1 && !(m > table.PseudoPressure[i - 1])))
-            return TPvtFault{"message4707", std::to_string(i) + " (" + ValueText(m) + ")"};
+            return TPvtFault{"message4807", std::to_string(i) + " (" + ValueText(m) + ")"};
     }
     return std::nullopt;
 }
@@ -173,10 +173,10 @@ TPseudoPressureBuild BuildPseudoPressureTable(const TPvtDocumentData& doc, int f
         TFluidProperties f(dm, doc);
         BuildDocumentPseudoPressure(f, fluidKind, grid, table);
     } catch (const EPseudoPressureBuildError& e) {
-        result.Fault = TPvtFault{"message4708", e.Detail()};
+        result.Fault = TPvtFault{"message4808", e.Detail()};
         return result;
     } catch (const std::exception& e) {
-        result.Fault = TPvtFault{"message4708", e.what()};
+        result.Fault = TPvtFault{"message4808", e.what()};
         return result;
     }
     if ((result.Fault = CheckPseudoPressureTable(table)))

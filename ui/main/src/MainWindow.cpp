@@ -1084,7 +1084,7 @@ bool TMainFrm::PrepareFluidValues() {
     TdmModel* python = TdmModel::Instance();
     const std::string caption = Message("message1");
     const auto refuse = [&](const TPvtFault& fault) {
-        ShowMessage(caption, Message("message4701") + "\n" + Message(fault.Key) + fault.Value,
+        ShowMessage(caption, Message("message4801") + "\n" + Message(fault.Key) + fault.Value,
                     TMessageKind::Information);
         return false;
     };
@@ -1129,7 +1129,7 @@ bool TMainFrm::PrepareFluidValues() {
     }
     if (!python || grid.empty()) {
         putBack();
-        ShowMessage(caption, Message("message4700"), TMessageKind::Information);
+        ShowMessage(caption, Message("message4800"), TMessageKind::Information);
         return false;
     }
     const TPvtDocumentData doc = PvtDocumentDataOf(base);
@@ -1154,7 +1154,7 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
     TDataManager* d = Session_->DataManager();
     TdmModel* python = TdmModel::Instance();
     if (!d || !python || !Dm_) {
-        ShowMessage(Message("message1"), Message("message4709"), TMessageKind::Information);
+        ShowMessage(Message("message1"), Message("message4809"), TMessageKind::Information);
         return;
     }
     TBaseDataManager& base = d->BaseData;
@@ -1165,7 +1165,7 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
         *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
     if (build.Fault) {
         ShowMessage(Message("message1"),
-                    Message("message4709") + "\n" + Message(build.Fault->Key) + build.Fault->Value,
+                    Message("message4809") + "\n" + Message(build.Fault->Key) + build.Fault->Value,
                     TMessageKind::Information);
         return;
     }

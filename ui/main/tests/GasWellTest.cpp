@@ -179,10 +179,10 @@ TEST(GasWell, BadInputsAreRefusedWithTheValueAndChangeNothing) {
         const char* Value;
     };
     const TTableCase tables[] = {
-        {{3, {0, 1, 2}, {0, 0, 1}}, "message4705", "2"},
-        {{5, {0, 1, 3, 2, 4}, {0, 0, 1, 2, 3}}, "message4706", "3 (2 MPa)"},
-        {{5, {0, 1, 2, 3, 4}, {0, 0, 1, 1, 3}}, "message4707", "3 (1)"},
-        {{5, {0, 1, 2, 3, 4}, {0, 0, 1, NAN, 3}}, "message4707", "3 (nan)"},
+        {{3, {0, 1, 2}, {0, 0, 1}}, "message4805", "2"},
+        {{5, {0, 1, 3, 2, 4}, {0, 0, 1, 2, 3}}, "message4806", "3 (2 MPa)"},
+        {{5, {0, 1, 2, 3, 4}, {0, 0, 1, 1, 3}}, "message4807", "3 (1)"},
+        {{5, {0, 1, 2, 3, 4}, {0, 0, 1, NAN, 3}}, "message4807", "3 (nan)"},
     };
     for (const TTableCase& c : tables) {
         const std::optional<TPvtFault> fault = CheckPseudoPressureTable(c.Table);

@@ -56,7 +56,7 @@ TRelPermSettings ParseRelPermSettings(const std::string& text);
 //   := well field 21.
 // False (after one report) when a request fails or the settings cannot be read;
 // nothing is changed then.
-// language: the report's language ("message4700"); empty gives the fixed text.
+// language: the report's language ("message4800"); empty gives the fixed text.
 bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRecord& well,
                              TdmModel& dm, std::string_view language = {});
 // The same where the program may have no property module: the kinds that need
