@@ -1,6 +1,7 @@
 // The document root and the New / Open / Save / Save As / Close sequences.
 
 #include "tavix/document/DataManager.h"
+#include "tavix/document/MultiphaseValues.h"
 
 #include "tavix/core/Folders.h"
 #include "tavix/core/MessageText.h"
@@ -453,6 +454,9 @@ void TDocumentSession::New(const fs::path& scratchFile) {
     Install(std::move(document));
     CurrentState = state;
     AnalysisParams = TWellDataRecord{};
+    ClearMultiphaseSettings(DataManager()->BaseData.MultiphaseSettings);
+    DataManager()->BaseData.PseudoPressureTable = TMPDataRecord{};
+    PseudoPressureRebuildNeeded = false;
 }
 
 void TDocumentSession::Open(const fs::path& fileName) {
@@ -560,11 +564,18 @@ void TDocumentSession::Open(const fs::path& fileName) {
         }
     }
 
+    // A document analysed on pseudo-pressure stays so: a stored table that is
+    // missing or unfit is rebuilt by the program after the open (the pressure
+    // history keeps what was stored meanwhile), never replaced by plain pressure.
     TTestInfosRecord& infos = doc.BaseData.TestInfos;
-    if (infos.LiquidAMethod == -1 ||
-        (infos.LiquidAMethod == 0 && doc.BaseData.PseudoPressureTable.Count <= 0))
+    if (infos.LiquidAMethod == -1)
         infos.LiquidAMethod = 1;
-    doc.PrepareAnalysisData();
+    PseudoPressureRebuildNeeded =
+        infos.LiquidAMethod == 0 && CheckPseudoPressureTable(doc.BaseData.PseudoPressureTable);
+    if (PseudoPressureRebuildNeeded)
+        doc.AnalysisData.FlowPeriods = doc.AnalysisData.RateHistory;
+    else
+        doc.PrepareAnalysisData();
 
     if (doc.TestData.Count() > 0 && state.CurrentPeriodId >= 0 && state.CurrentPeriodType >= 0) {
         // The systems the selected period offers, the stored one current again;

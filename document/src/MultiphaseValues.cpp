@@ -4,6 +4,7 @@
 
 #include "tavix/core/BaseParamCodes.h"
 #include "tavix/core/Errors.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureBuild.h"
 #include "tavix/core/PvtRequest.h"
@@ -11,6 +12,8 @@
 #include "tavix/document/BaseDataManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace tavix {
@@ -101,13 +104,86 @@ double MultiphaseMobility(const TBaseDataManager& base, int fluidKind, TdmModel&
     }
 }
 
-void ReportFailure() {
-    GetNotifier().ShowMessageBox(EPseudoPressureBuildError::Caption(),
-                                 EPseudoPressureBuildError::MessageText(),
+void ReportFailure(std::string_view language = {}) {
+    if (language.empty()) {
+        GetNotifier().ShowMessageBox(EPseudoPressureBuildError::Caption(),
+                                     EPseudoPressureBuildError::MessageText(),
+                                     TMessageKind::Information);
+        return;
+    }
+    GetNotifier().ShowMessageBox(GetMessageText("message1", language),
+                                 GetMessageText("message4800", language),
                                  TMessageKind::Information);
 }
 
+std::string ValueText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 } // namespace
+
+std::optional<TPvtFault> CheckPseudoPressureInputs(const TPvtDocumentData& doc, int fluidKind,
+                                                   const TaryDouble& grid) {
+    const auto base = [&](int position) {
+        return static_cast<size_t>(position) < doc.BaseValues.size()
+                   ? doc.BaseValues[static_cast<size_t>(position)]
+                   : 0.0;
+    };
+    const double pi = base(PvtBase::InitialPressure);
+    if (!grid.empty() && !(pi >= grid.front() && pi <= grid.back()))
+        return TPvtFault{"message4804", ValueText(pi) + " MPa"};
+    const double t = base(PvtBase::Temperature);
+    if (!(t >= 0.0))
+        return TPvtFault{"message4803", ValueText(t) + " °C"};
+    // The kinds that have a gas phase; oil (0), water (1), oil-water (4) do not.
+    const bool gas = fluidKind != 0 && fluidKind != 1 && fluidKind != 4;
+    if (gas && doc.ArrPVTParams[PvtSetting::GasGravity] != 0) {
+        const double rg = base(PvtBase::GasGravity);
+        if (!(rg >= 0.55))
+            return TPvtFault{"message4802", ValueText(rg)};
+    }
+    return std::nullopt;
+}
+
+std::optional<TPvtFault> CheckPseudoPressureTable(const TMPDataRecord& table) {
+    const size_t n = std::min({static_cast<size_t>(std::max(table.Count, 0)), table.Pressure.size(),
+                               table.PseudoPressure.size()});
+    // Index 0 is the origin; the points start at 1.
+    if (n < 4)
+        return TPvtFault{"message4805", std::to_string(n > 0 ? n - 1 : 0)};
+    for (size_t i = 1; i < n; ++i) {
+        const double p = table.Pressure[i], m = table.PseudoPressure[i];
+        if (!std::isfinite(p) || (i > 1 && !(p > table.Pressure[i - 1])))
+            return TPvtFault{"message4806", std::to_string(i) + " (" + ValueText(p) + " MPa)"};
+        if (!std::isfinite(m) || (i > 1 && !(m > table.PseudoPressure[i - 1])))
+            return TPvtFault{"message4807", std::to_string(i) + " (" + ValueText(m) + ")"};
+    }
+    return std::nullopt;
+}
+
+TPseudoPressureBuild BuildPseudoPressureTable(const TPvtDocumentData& doc, int fluidKind,
+                                              const TaryDouble& grid, TdmModel& dm) {
+    TPseudoPressureBuild result;
+    if ((result.Fault = CheckPseudoPressureInputs(doc, fluidKind, grid)))
+        return result;
+    TMPDataRecord table;
+    try {
+        TFluidProperties f(dm, doc);
+        BuildDocumentPseudoPressure(f, fluidKind, grid, table);
+    } catch (const EPseudoPressureBuildError& e) {
+        result.Fault = TPvtFault{"message4808", e.Detail()};
+        return result;
+    } catch (const std::exception& e) {
+        result.Fault = TPvtFault{"message4808", e.what()};
+        return result;
+    }
+    if ((result.Fault = CheckPseudoPressureTable(table)))
+        return result;
+    result.Table = std::move(table);
+    return result;
+}
 
 TPvtDocumentData PvtDocumentDataOf(const TBaseDataManager& base) {
     TPvtDocumentData d;
@@ -148,7 +224,12 @@ TRelPermSettings ParseRelPermSettings(const std::string& text) {
 }
 
 bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRecord& well,
-                             TdmModel& dm) {
+                             TdmModel& dm, std::string_view language) {
+    return ComputeMultiphaseParams(base, fluidKind, well, &dm, language);
+}
+
+bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRecord& well,
+                             TdmModel* dm, std::string_view language) {
     // Everything is computed first and written only when it all came.
     TWellDataRecord w = well;
     if (w.q() == 0)
@@ -160,7 +241,9 @@ bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRec
         case 4:
         case 5:
         case 7:
-            mobility = MultiphaseMobility(base, fluidKind, dm);
+            if (!dm)
+                throw ETavixError("no fluid-property module");
+            mobility = MultiphaseMobility(base, fluidKind, *dm);
             break;
         case 8:
         case 9:
@@ -171,7 +254,7 @@ bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRec
             break;
         }
     } catch (const std::exception&) {
-        ReportFailure();
+        ReportFailure(language);
         return false;
     }
     SetBase(base, "3.3", mobility);
@@ -188,16 +271,13 @@ bool PreparePseudoPressureTable(TBaseDataManager& base, int fluidKind, const Tar
         base.PseudoPressureTable = TMPDataRecord{};
         return true;
     }
-    TMPDataRecord table;
-    try {
-        const TPvtDocumentData doc = PvtDocumentDataOf(base);
-        TFluidProperties f(dm, doc);
-        BuildDocumentPseudoPressure(f, fluidKind, grid, table);
-    } catch (const std::exception&) {
+    TPseudoPressureBuild build =
+        BuildPseudoPressureTable(PvtDocumentDataOf(base), fluidKind, grid, dm);
+    if (build.Fault) {
         ReportFailure();
         return false;
     }
-    base.PseudoPressureTable = std::move(table);
+    base.PseudoPressureTable = std::move(build.Table);
     return true;
 }
 

@@ -197,7 +197,8 @@ TEST(MultiphaseValues, PseudoPressureTableByFluidKindAndChoice) {
         TDocumentEnv env;
         TFakePropertyEngine engine;
         TBaseDataManager base;
-        base.BaseParams.FindByCode("2.8")->Value = 30;
+        base.BaseParams.FindByCode("2.8")->Value = 15;
+        base.BaseParams.FindByCode("6.1")->Value = 0.65;
         base.TestInfos.LiquidAMethod = c.Method;
         base.PseudoPressureTable = {2, {0, 1}, {0, 1}};
         ASSERT_TRUE(PreparePseudoPressureTable(base, c.Kind, grid, *engine.Dm));
@@ -208,7 +209,7 @@ TEST(MultiphaseValues, PseudoPressureTableByFluidKindAndChoice) {
             continue;
         }
         EXPECT_EQ(engine.Count(c.Request), 1u);
-        EXPECT_EQ(engine.Last(c.Request)["Pinitial"], 30.0);
+        EXPECT_EQ(engine.Last(c.Request)["Pinitial"], 15.0);
         // The fake engine's pseudo-pressure is p^2, with the origin at index 0.
         EXPECT_EQ(base.PseudoPressureTable.Count, 4);
         EXPECT_EQ(base.PseudoPressureTable.PseudoPressure, (TaryDouble{0, 25, 100, 400}));
@@ -219,6 +220,7 @@ TEST(MultiphaseValues, PseudoPressureTableByFluidKindAndChoice) {
     TFakePropertyEngine engine;
     engine.Failing.insert("PseudoPressure.Gas");
     TBaseDataManager base;
+    base.BaseParams.FindByCode("2.8")->Value = 10;
     base.TestInfos.LiquidAMethod = 0;
     const TMPDataRecord before{2, {0, 1}, {0, 3}};
     base.PseudoPressureTable = before;

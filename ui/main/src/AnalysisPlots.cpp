@@ -2,11 +2,14 @@
 
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,17 +81,27 @@ void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int pe
     const size_t n = Points(rates);
     if (n < 2)
         return;
+    // The gas-oil ratio, water cut, gas rate and volume rate of each row are the
+    // user's (the flow-history editor's): a table of the same rows keeps them.
+    const bool sameRows = x.Count == static_cast<int>(n);
+    const auto kept = [&](const TaryDouble& old) {
+        TaryDouble v(n + 1, 0.0);
+        if (sameRows) {
+            std::copy_n(old.begin(), std::min(old.size(), n + 1), v.begin());
+        }
+        return v;
+    };
+    x.GOR = kept(x.GOR);
+    x.Fw = kept(x.Fw);
+    x.Qgn = kept(x.Qgn);
+    x.Vap = kept(x.Vap);
     x.Time = rates.Time;
     x.Q = rates.Value;
     x.Time.resize(n + 1);
     x.Q.resize(n + 1);
     x.P.assign(n + 1, 0.0);
-    x.GOR.assign(n + 1, 0.0);
-    x.Fw.assign(n + 1, 0.0);
     x.FlowType.assign(n + 1, 0);
     x.Used.assign(n + 1, false);
-    x.Qgn.assign(n + 1, 0.0);
-    x.Vap.assign(n + 1, 0.0);
     x.Count = static_cast<int>(n);
     const TTestDataRecord& p = data.CurrentData;
     const size_t m = Points(p);
@@ -156,6 +169,11 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
         a.ComputeDeltas();
         // The direction is read between the rate changes as the samples have them.
         AlignFlowPeriodsToPressure(a, -1, 0);
+        // The period's water cut and gas-oil ratio, then the multiphase mobility
+        // of its fluid (a failed request is reported and keeps the mobility).
+        LoadBaseParamsIntoWellData(document, period, session.AnalysisParams);
+        ComputeMultiphaseParams(document->BaseData, document->FluidKind(), session.AnalysisParams,
+                                TdmModel::Instance(), state.CurrentLanguageName);
         const bool falls = IsPressureFalling(a.ExRateHistory, period, a.PressureHistory);
         state.CurrentPeriodType = TestKindOf(falls, HasInjection(a.RateHistory), period);
         TFlowHistoryRecord& periods = a.ExRateHistory;
@@ -188,6 +206,23 @@ bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, doubl
         a.ExtractCurrentPeriod();
         a.FirstPointX = startTime;
         a.FirstPointY = startPressure;
+        a.ComputeDeltas();
+        return a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
+                                   CurrentCoordinateNumber(session), session.AnalysisParams);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RefreshSelectedPeriod(TDocumentSession& session) {
+    TDataManager* document = session.DataManager();
+    const TCurrentState& state = session.CurrentState;
+    if (!document || state.CurrentPeriodId < 0 || state.CurrentPeriodType < 0)
+        return false;
+    try {
+        TAnalysisDataManager& a = document->AnalysisData;
+        a.PeriodId = state.CurrentPeriodId;
+        a.ExtractCurrentPeriod();
         a.ComputeDeltas();
         return a.ComputePeriodData(state.CurrentPeriodId, state.CurrentPeriodType,
                                    CurrentCoordinateNumber(session), session.AnalysisParams);

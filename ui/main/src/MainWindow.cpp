@@ -2,9 +2,12 @@
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/document/RecentFileManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/WellData.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/FileDialogs.h"
@@ -27,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -49,6 +53,7 @@
 #include <algorithm>
 #include <exception>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -143,8 +148,12 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
         ShowStepToolBars(0);
         return CloseAllDocumentForms();
     };
-    // The analysis window the document was saved with opens again, on its tab.
-    Commands_.OnDocumentOpened = [this] { RestoreOpenedDocument(); };
+    // A document on pseudo-pressure gets its table back first; then the analysis
+    // window the document was saved with opens again, on its tab.
+    Commands_.OnDocumentOpened = [this] {
+        RebuildPseudoPressureAfterOpen();
+        RestoreOpenedDocument();
+    };
 
     connect(&Timer1_, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer1_.start(500);
@@ -969,10 +978,16 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         }
         UpdateActions();
         break;
+    case TCommandAction::FluidProperties:
+        if (ShowWindow(window, command.Modal)) {
+            PrepareFluidValues();
+        }
+        break;
     case TCommandAction::WellInformation:
         // The well data make the model operations and the test design possible,
         // the model-diagnosis button staying as it was.
         if (ShowWindow(window, command.Modal)) {
+            PrepareFluidValues();
             for (const char* name :
                  {"ModelZDMenu1", "actModelSelect", "WellDesignMenu1", "actWellDesign"}) {
                 EnableByName(name, true);
@@ -1041,6 +1056,163 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         StartOutsideProgram(window);
         break;
     }
+}
+
+namespace {
+
+// Works of RunOffWindowThread under way: the window does not close under them.
+int gWorksOffWindowThread = 0;
+
+// Runs work on a worker thread while the main data module's busy count is
+// raised (the main window's timer shows the wait box and disables the window);
+// the events of the window thread go on meanwhile.
+template <class R>
+R RunOffWindowThread(QWidget& window, TdmMain* dm, std::function<R()> work) {
+    R result{};
+    QEventLoop loop;
+    if (dm) {
+        dm->IncBusyCount();
+    }
+    const bool wasEnabled = window.isEnabled();
+    window.setEnabled(false);
+    ++gWorksOffWindowThread;
+    std::thread worker([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    --gWorksOffWindowThread;
+    if (dm) {
+        dm->DecBusyCount();
+    }
+    window.setEnabled(wasEnabled);
+    return result;
+}
+
+} // namespace
+
+// The pressure history the analyses use follows the table: it is made again
+// from the current data, and a selected period is extracted again from it.
+void TMainFrm::RefreshPressureHistory() {
+    TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+    if (!d || d->AnalysisData.CurrentData.Count <= 0) {
+        return;
+    }
+    TAnalysisDataManager& a = d->AnalysisData;
+    a.PressureHistory = TTestDataRecord{};
+    if (!d->PrepareAnalysisData()) {
+        return;
+    }
+    RefreshSelectedPeriod(*Session_);
+}
+
+bool TMainFrm::PrepareFluidValues() {
+    TDataManager* d = Session_ ? Session_->DataManager() : nullptr;
+    if (!d) {
+        return false;
+    }
+    TBaseDataManager& base = d->BaseData;
+    const int kind = base.WellBaseInfo.LiquidType;
+    TdmModel* python = TdmModel::Instance();
+    const std::string caption = Message("message1");
+    const auto refuse = [&](const TPvtFault& fault) {
+        ShowMessage(caption, Message("message4801") + "\n" + Message(fault.Key) + fault.Value,
+                    TMessageKind::Information);
+        return false;
+    };
+    const bool pseudo = base.TestInfos.LiquidAMethod == 0;
+    const TaryDouble grid =
+        Dm_ ? TaryDouble(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end()) : TaryDouble{};
+    if (pseudo) {
+        if (const auto fault = CheckPseudoPressureInputs(PvtDocumentDataOf(base), kind, grid)) {
+            return refuse(*fault);
+        }
+    }
+    // The well record as the base data give it, then the mobility (two short
+    // requests for the two- and three-phase kinds); what they write is put back
+    // when the table cannot be built.
+    const TWellDataRecord wellBefore = Session_->AnalysisParams;
+    std::vector<std::pair<TParam*, double>> written;
+    for (const char* code : {"3.2", "3.3", "32.16"}) {
+        if (TParam* p = base.BaseParams.FindByCode(code)) {
+            written.emplace_back(p, p->Value);
+        }
+    }
+    const auto putBack = [&] {
+        Session_->AnalysisParams = wellBefore;
+        for (const auto& [p, value] : written) {
+            p->Value = value;
+        }
+    };
+    LoadBaseParamsIntoWellData(d, Session_->CurrentState.CurrentPeriodId, Session_->AnalysisParams);
+    if (!ComputeMultiphaseParams(base, kind, Session_->AnalysisParams, python, Language())) {
+        putBack();
+        return false;
+    }
+    const TMPDataRecord before = base.PseudoPressureTable;
+    if (!pseudo) {
+        base.PseudoPressureTable = TMPDataRecord{};
+        if (before.Count > 0) {
+            RefreshPressureHistory();
+        }
+        Session_->SetModified(true);
+        UpdateActions();
+        return true;
+    }
+    if (!python || grid.empty()) {
+        putBack();
+        ShowMessage(caption, Message("message4800"), TMessageKind::Information);
+        return false;
+    }
+    const TPvtDocumentData doc = PvtDocumentDataOf(base);
+    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
+        *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
+    if (build.Fault) {
+        putBack();
+        return refuse(*build.Fault);
+    }
+    base.PseudoPressureTable = std::move(build.Table);
+    RefreshPressureHistory();
+    Session_->SetModified(true);
+    UpdateActions();
+    return true;
+}
+
+void TMainFrm::RebuildPseudoPressureAfterOpen() {
+    if (!Session_ || !Session_->PseudoPressureRebuildNeeded) {
+        return;
+    }
+    Session_->PseudoPressureRebuildNeeded = false;
+    TDataManager* d = Session_->DataManager();
+    TdmModel* python = TdmModel::Instance();
+    if (!d || !python || !Dm_) {
+        ShowMessage(Message("message1"), Message("message4809"), TMessageKind::Information);
+        return;
+    }
+    TBaseDataManager& base = d->BaseData;
+    const TPvtDocumentData doc = PvtDocumentDataOf(base);
+    const int kind = base.WellBaseInfo.LiquidType;
+    const TaryDouble grid(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end());
+    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
+        *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
+    if (build.Fault) {
+        ShowMessage(Message("message1"),
+                    Message("message4809") + "\n" + Message(build.Fault->Key) + build.Fault->Value,
+                    TMessageKind::Information);
+        return;
+    }
+    base.PseudoPressureTable = std::move(build.Table);
+    // The stored pressure history was made with the table that was lost: it is
+    // made again when the document has the current data for it.
+    if (d->AnalysisData.CurrentData.Count > 0) {
+        RefreshPressureHistory();
+    } else {
+        d->PrepareAnalysisData();
+    }
+    // Derived from the document's own data: the document is not changed by it.
+    Session_->SetModified(false);
+    UpdateActions();
 }
 
 bool TMainFrm::RunBaseDataChange() {
@@ -1156,7 +1328,8 @@ void TMainFrm::Timer1Timer() {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    if (!Commands_.QueryClose()) {
+    // A table build on its worker ends first (it takes a few seconds).
+    if (gWorksOffWindowThread > 0 || !Commands_.QueryClose()) {
         event->ignore();
         return;
     }

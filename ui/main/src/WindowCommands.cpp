@@ -25,7 +25,7 @@ const auto Commands = std::to_array<TWindowCommand>({
      .Action = A::WellInformation, .Enabled = &S::Parameters},
     {.Name = "actFluidProperty", .Caption = "性质参数", .Check = C::ResultsCheck, .Step = 0,
      .CloseWindows = true, .WindowClass = "TWellInformationParamFrm", .Modal = true,
-     .Enabled = &S::Parameters},
+     .Action = A::FluidProperties, .Enabled = &S::Parameters},
     {.Name = "actWellBore", .Caption = "井筒设置", .WindowClass = "TfmWellBore", .Modal = true,
      .Enabled = &S::Parameters},
     {.Name = "actDataManage", .Caption = "数据管理", .Check = C::ResultsCheck, .Step = 0,

@@ -138,6 +138,9 @@ public:
     // coordinate system, a layer count), one text each in the program's language; the
     // document opened with the rest and its file is unchanged.
     std::vector<std::string> NotRestored;
+    // The document opened last analyses on pseudo-pressure but its stored table
+    // is missing or unfit: the program rebuilds it (and reports when it cannot).
+    bool PseudoPressureRebuildNeeded = false;
 
     TDataManager* DataManager() { return Document_.get(); }
     const TDataManager* DataManager() const { return Document_.get(); }

@@ -14,6 +14,7 @@
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/TavixFile.h"
 
+#include <optional>
 #include <string>
 
 namespace tavix {
@@ -55,8 +56,13 @@ TRelPermSettings ParseRelPermSettings(const std::string& text);
 //   := well field 21.
 // False (after one report) when a request fails or the settings cannot be read;
 // nothing is changed then.
+// language: the report's language ("message4800"); empty gives the fixed text.
 bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRecord& well,
-                             TdmModel& dm);
+                             TdmModel& dm, std::string_view language = {});
+// The same where the program may have no property module: the kinds that need
+// no request compute without one; the others fail (after one report).
+bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRecord& well,
+                             TdmModel* dm, std::string_view language);
 
 // Rebuilds the pseudo-pressure table over the pressure grid (MPa): emptied when
 // the document analyses on plain pressure (LiquidAMethod not 0), otherwise the
@@ -64,6 +70,35 @@ bool ComputeMultiphaseParams(TBaseDataManager& base, int fluidKind, TWellDataRec
 // report) when the build fails; the table keeps what it held.
 bool PreparePseudoPressureTable(TBaseDataManager& base, int fluidKind, const TaryDouble& grid,
                                 TdmModel& dm);
+
+// Why a pseudo-pressure table cannot be built or used: a message key of the
+// language files (its text ends where the value follows) and the value named.
+struct TPvtFault {
+    std::string Key;
+    std::string Value;
+};
+
+// The inputs of the table build that leave the correlations' domain, checked
+// before any request: the initial pressure outside the pressure grid, a
+// reservoir temperature below 0 °C, and for the kinds with gas an entered gas
+// relative density below that of methane (0.55), the lightest natural gas.
+std::optional<TPvtFault> CheckPseudoPressureInputs(const TPvtDocumentData& doc, int fluidKind,
+                                                   const TaryDouble& grid);
+
+// A table fit for the analyses (the form with the origin at index 0): at least
+// three points, strictly increasing pressures, finite and strictly increasing
+// pseudo-pressures.
+std::optional<TPvtFault> CheckPseudoPressureTable(const TMPDataRecord& table);
+
+// The build itself, without touching the document and without reporting, so
+// that it runs on a worker thread: the table, or the fault (inputs, the
+// property module's failure with its detail, or an unfit result).
+struct TPseudoPressureBuild {
+    TMPDataRecord Table;
+    std::optional<TPvtFault> Fault;
+};
+TPseudoPressureBuild BuildPseudoPressureTable(const TPvtDocumentData& doc, int fluidKind,
+                                              const TaryDouble& grid, TdmModel& dm);
 
 // Every text of the multiphase settings empty, both lists without elements.
 void ClearMultiphaseSettings(MultiphaseFlowDataRecord& settings);

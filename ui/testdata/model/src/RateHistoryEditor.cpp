@@ -6,8 +6,10 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/PythonRequests.h"
 #include "tavix/core/TextFile.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/MultiphaseValues.h"
 #include "tavix/model/WellData.h"
 #include "tavix/testdata/DataColumns.h"
 #include "tavix/testdata/ReceptionPrompt.h"
@@ -513,6 +515,9 @@ bool TRateHistoryEditor::Store() {
     }
     if (Session_->AnalysisParams[wdRw] != 0) {
         LoadBaseParamsIntoWellData(doc, state.CurrentPeriodId, Session_->AnalysisParams);
+        // The mobility of a two- or three-phase fluid follows the rates' record.
+        ComputeMultiphaseParams(doc->BaseData, doc->FluidKind(), Session_->AnalysisParams,
+                                TdmModel::Instance(), state.CurrentLanguageName);
     }
     Modified_ = false;
     return true;

@@ -75,6 +75,9 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x);
 // period record in the current coordinate system. False without a selected
 // period or when the period computation failed.
 bool RecomputePeriodFromStart(TDocumentSession& session, double startTime, double startPressure);
+// The selected period extracted again from the pressure history (after the
+// history was made again); nothing without a selected period.
+bool RefreshSelectedPeriod(TDocumentSession& session);
 
 // The time span of the history plot: the pressure times, and with the
 // whole-history flag the rate-change times as well. Nothing when neither has a

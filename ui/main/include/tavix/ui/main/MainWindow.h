@@ -111,6 +111,20 @@ public:
     // when it was refused, an analysis window would not close, or the name is
     // unknown. A failure inside is reported, never passed on.
     bool RunCommand(std::string_view name);
+    // The fluid values of the analyses after the well or fluid data are confirmed:
+    // the multiphase mobility (base "3.3" and the well record), then the
+    // document's pseudo-pressure table for its fluid and gas kind, built by the
+    // Python property module on a worker thread while the wait box shows (plain
+    // pressure empties it). A failure says why in the user's language and leaves
+    // the table and values as they were; false then.
+    bool PrepareFluidValues();
+    // After an open: a document on pseudo-pressure whose stored table is missing
+    // or unfit gets it rebuilt; when that fails, the user is told and the stored
+    // table stays.
+    void RebuildPseudoPressureAfterOpen();
+    // The pressure history made again from the current data (after the table
+    // or the method changed), and a selected period with it.
+    void RefreshPressureHistory();
     // Shows the step tool bars of a workflow step (StepToolBars) on the control bar.
     void ShowStepToolBars(int step);
     // Closes every analysis window of the MDI area; false when one stays open (a

@@ -45,7 +45,9 @@ enum class TCommandAction {
     OpenWindow,          // opens WindowClass
     DataManagement,      // clears AutoMatchDoneFlag, then opens WindowClass; when it is
                          // accepted (data handed on), runs actPreprocess
-    WellInformation,     // opens WindowClass; on OK the model-operation and design groups
+    WellInformation,     // opens WindowClass; on OK the fluid values (PrepareFluidValues) and
+                         // the model-operation and design groups
+    FluidProperties,     // opens WindowClass; on OK the fluid values (PrepareFluidValues)
     ModelSelection,      // opens WindowClass; the window may replace the current model
     LinearAnalysis,      // WindowClass, or for the slug model the slug-test window
     PressureCalculation, // hides the average-pressure bar, opens WindowClass
