@@ -50,11 +50,13 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     Replace(charts.SemilogModel, x, dp);
 
     // The dimensionless plot: the model and the period's data scaled alike.
-    const TaryDouble xD = OneBased(set.ModelX, set.C0t);
+    // (tD/CD, as the plot's own curves and its axis).
+    const double toPlotTime = set.DimensionlessTimeFactor();
+    const TaryDouble xD = OneBased(set.ModelX, toPlotTime);
     Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
     Replace(charts.DimensionlessModelDerivative, xD, OneBased(set.ModelDerivative, set.C0p, true));
     if (set.DataX.size() >= 2) {
-        const TaryDouble dataXD = OneBased(set.DataX, set.C0t);
+        const TaryDouble dataXD = OneBased(set.DataX, toPlotTime);
         Replace(charts.DimensionlessActual, dataXD, OneBased(set.DataDeltaP, set.C0p));
         Replace(charts.DimensionlessActualDerivative, dataXD,
                 OneBased(set.DataDerivative, set.C0p, true));
