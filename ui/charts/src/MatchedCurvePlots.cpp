@@ -68,9 +68,11 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
         logLog->SlopeLines.DeleteLines();
         logLog->AddFitLine(0, set.RadialLevel * toPressure);
     }
-    if (TBaseChart* dimensionless = charts.DimensionlessChart()) {
+    if (TWYCSDSTChart* dimensionless = charts.DimensionlessChart()) {
         dimensionless->FittedLines.DeleteLines();
         dimensionless->AddFitLine(0, set.DimensionlessRadialLevel);
+        // The plot's range over its curves in their new coordinates.
+        charts.FitDimensionlessChartToSeries(*dimensionless, 1);
     }
     charts.SetModelCurvesShown(true);
     for (TBaseChart* chart : charts.Charts())
