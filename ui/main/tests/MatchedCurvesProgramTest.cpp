@@ -114,6 +114,19 @@ void ExpectModelCurve(const TCurve& c, TReference& ref, double first, double las
     EXPECT_GT(compared, 20);
 }
 
+// Whether a series is drawn after (above) another one on their chart.
+bool DrawnAbove(const TBaseSeries& upper, const TBaseSeries& lower) {
+    const QCPLayerable* a = upper.Plottable();
+    const QCPLayerable* b = lower.Plottable();
+    if (!a || !b || !a->layer() || !b->layer())
+        return false;
+    if (a->layer() != b->layer())
+        return a->layer()->index() > b->layer()->index();
+    const QList<QCPLayerable*> order = a->layer()->children();
+    return order.indexOf(const_cast<QCPLayerable*>(a)) >
+           order.indexOf(const_cast<QCPLayerable*>(b));
+}
+
 } // namespace
 
 // A buildup with a storage hump inside the data, the homogeneous model holding
@@ -148,6 +161,12 @@ TEST(MatchedCurvesProgram, MatchedCurveIsTheModelsAfterTheMatchAndAfterReopening
                                                             DocumentMatchedInputs(p.Session()));
     DrawMatchedCurves(charts, set, rates.Time[1]);
     EXPECT_TRUE(charts.ModelCurvesShown());
+    // The model's curves lie over the measured points, not under them.
+    for (const TBaseSeries* model : {static_cast<TBaseSeries*>(charts.LogLogModel),
+                                     static_cast<TBaseSeries*>(charts.LogLogModelDerivative)})
+        for (const TBaseSeries* data : {static_cast<TBaseSeries*>(charts.LogLogActual),
+                                        static_cast<TBaseSeries*>(charts.LogLogActualDerivative)})
+            EXPECT_TRUE(DrawnAbove(*model, *data));
     TReference ref(model, p.Session());
     const TCurve matched = LogLogModelCurve(charts);
     {
