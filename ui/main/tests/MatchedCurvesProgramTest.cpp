@@ -153,8 +153,19 @@ TEST(MatchedCurvesProgram, MatchedCurveIsTheModelsAfterTheMatchAndAfterReopening
         ExpectModelCurve(LogLogModelCurve(*p.Document->Charts()), ref, first, last);
     }
 
-    // The match's curves, drawn as the matching dialog draws them.
+    // The match's curves, drawn as the matching dialog draws them, after the
+    // measured series were made again (points given out of order take another
+    // kind of plottable, which goes on top of the chart).
     TChartSeriesManager& charts = *p.Document->Charts();
+    for (TBaseSeries* data : {static_cast<TBaseSeries*>(charts.LogLogActual),
+                              static_cast<TBaseSeries*>(charts.LogLogActualDerivative)}) {
+        const std::vector<double> x = data->XValues(), y = data->YValues();
+        TaryDouble rx{0.0}, ry{0.0};
+        rx.insert(rx.end(), x.rbegin(), x.rend());
+        ry.insert(ry.end(), y.rbegin(), y.rend());
+        data->Clear();
+        data->AddPoints(rx, ry);
+    }
     TModel& model = *p.Session().CurrentModel;
     const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
     const TMatchedCurveSet set = ComputeNativeMatchedCurves(model, p.Session().AnalysisParams,
