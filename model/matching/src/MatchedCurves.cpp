@@ -240,6 +240,10 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     set.CurrentPeriod = inputs.CurrentPeriod;
     set.InitialPressure = pi;
     set.C0t = tf;
+    // The dimensionless plot shows tD/CD, as every other curve on it.
+    const double cd =
+        model.DimensionlessParams.Empty() ? 0.0 : model.DimensionlessParams.GetItem(0).Value;
+    set.PlotTimeFactor = std::isfinite(cd) && cd > 0 ? tf / cd : tf;
     set.C0p = pf;
     set.C0q = sp.Normaliser;
     std::vector<double> modelT, modelP;

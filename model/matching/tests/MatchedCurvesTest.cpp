@@ -116,6 +116,10 @@ TEST(MatchedCurves, HistoryOfDrawdownAndBuildupIsTheLineSourceSuperposition) {
     EXPECT_NEAR(set.C0t, TimeFactor(), 1e-9 * TimeFactor());
     EXPECT_NEAR(set.C0p, PressureFactor(), 1e-9 * PressureFactor());
     EXPECT_DOUBLE_EQ(set.C0q, 1.0 / kRate);
+    // The dimensionless plot's time is tD/CD, as the plot's axis.
+    const double cd = model->DimensionlessParams.GetItem(0).Value;
+    ASSERT_GT(cd, 0);
+    EXPECT_NEAR(set.DimensionlessTimeFactor(), TimeFactor() / cd, 1e-9 * TimeFactor() / cd);
     int compared = 0;
     for (std::size_t i = 0; i < set.HistoryTimes.size(); ++i) {
         const double t = set.HistoryTimes[i];

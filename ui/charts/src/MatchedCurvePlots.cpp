@@ -28,6 +28,20 @@ void Replace(TBaseSeries* series, const TaryDouble& x, const TaryDouble& y) {
     series->AddPoints(x, y);
 }
 
+// Puts the series last on its layer: drawn after (above) the measured points,
+// which a match lays it on. A measured series made again (a change of its
+// drawing) would otherwise cover the model's curve wherever the match is good.
+void Raise(TBaseSeries* series) {
+    QCPAbstractPlottable* p = series ? series->Plottable() : nullptr;
+    QCPLayer* home = p ? p->layer() : nullptr;
+    if (!home || p->parentPlot()->layerCount() < 2)
+        return;
+    // A layerable set on a layer goes last there; through another layer, so
+    // that it moves on its own one too.
+    p->setLayer(p->parentPlot()->layer(home->index() == 0 ? 1 : 0));
+    p->setLayer(home);
+}
+
 } // namespace
 
 void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
@@ -50,11 +64,13 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     Replace(charts.SemilogModel, x, dp);
 
     // The dimensionless plot: the model and the period's data scaled alike.
-    const TaryDouble xD = OneBased(set.ModelX, set.C0t);
+    // (tD/CD, as the plot's own curves and its axis).
+    const double toPlotTime = set.DimensionlessTimeFactor();
+    const TaryDouble xD = OneBased(set.ModelX, toPlotTime);
     Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
     Replace(charts.DimensionlessModelDerivative, xD, OneBased(set.ModelDerivative, set.C0p, true));
     if (set.DataX.size() >= 2) {
-        const TaryDouble dataXD = OneBased(set.DataX, set.C0t);
+        const TaryDouble dataXD = OneBased(set.DataX, toPlotTime);
         Replace(charts.DimensionlessActual, dataXD, OneBased(set.DataDeltaP, set.C0p));
         Replace(charts.DimensionlessActualDerivative, dataXD,
                 OneBased(set.DataDerivative, set.C0p, true));
@@ -66,10 +82,19 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
         logLog->SlopeLines.DeleteLines();
         logLog->AddFitLine(0, set.RadialLevel * toPressure);
     }
-    if (TBaseChart* dimensionless = charts.DimensionlessChart()) {
+    if (TWYCSDSTChart* dimensionless = charts.DimensionlessChart()) {
         dimensionless->FittedLines.DeleteLines();
         dimensionless->AddFitLine(0, set.DimensionlessRadialLevel);
+        // The plot's range over its curves in their new coordinates.
+        charts.FitDimensionlessChartToSeries(*dimensionless, 1);
     }
+    for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.HistoryModel),
+                           static_cast<TBaseSeries*>(charts.LogLogModel),
+                           static_cast<TBaseSeries*>(charts.LogLogModelDerivative),
+                           static_cast<TBaseSeries*>(charts.SemilogModel),
+                           static_cast<TBaseSeries*>(charts.DimensionlessModel),
+                           static_cast<TBaseSeries*>(charts.DimensionlessModelDerivative)})
+        Raise(s);
     charts.SetModelCurvesShown(true);
     for (TBaseChart* chart : charts.Charts())
         chart->replot(QCustomPlot::rpQueuedReplot);

@@ -1,7 +1,8 @@
 // A matched-curve set drawn on the series manager's plots of a real document:
 // every curve reaches its series in the plots' units, the history on the test's
-// clock, derivatives as magnitudes, the dimensionless plot scaled by C0t and
-// C0p, the radial-flow level as the log-log plots' only fitted line.
+// clock, derivatives as magnitudes, the dimensionless plot scaled by the set's
+// time factor of the plot (C0t when it gives none) and C0p, the radial-flow
+// level as the log-log plots' only fitted line.
 
 #include "SeriesManagerTestSupport.h"
 
@@ -81,6 +82,14 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
     const TChartLineTool& dimensionless = Manager->DimensionlessChart()->FittedLines;
     ASSERT_EQ(dimensionless.Count(), 1);
     EXPECT_DOUBLE_EQ(dimensionless.Line(0).Y0, 0.5);
+
+    // A set that gives the plot's own time factor (tD/CD per hour) is drawn in it.
+    set.PlotTimeFactor = 0.04;
+    DrawMatchedCurves(*Manager, set, start);
+    ExpectPoints(*Manager->DimensionlessModel, pressures(set.ModelX, 0.04, false),
+                 pressures(set.ModelDeltaP, 2.5, false), "dimensionless in tD/CD");
+    ExpectPoints(*Manager->DimensionlessActual, pressures(set.DataX, 0.04, false),
+                 pressures(set.DataDeltaP, 2.5, false), "dimensionless data in tD/CD");
 }
 
 } // namespace

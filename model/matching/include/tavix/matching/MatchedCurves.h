@@ -75,6 +75,10 @@ struct TMatchedCurveSet {
     int CurrentPeriod = 1; // from 1
     double InitialPressure = 0;
     double C0t = 0, C0p = 0, C0q = 0; // 1/h, 1/MPa and 1/(m3/d)
+    // The dimensionless plot's time per hour: tD/CD = PlotTimeFactor t, which
+    // is C0t / CD (CD the model's first dimensionless parameter) on the native
+    // road; 0 takes C0t (the Python road's reply gives no CD).
+    double PlotTimeFactor = 0;
     // The model's pressure over the whole test (h since the start of the first
     // period, MPa).
     std::vector<double> HistoryTimes, HistoryPressures;
@@ -93,6 +97,8 @@ struct TMatchedCurveSet {
 
     // The dimensionless coordinates of the model and the data: C0t X and C0p y.
     std::vector<double> Dimensionless(std::span<const double> values, double factor) const;
+    // The time factor of the dimensionless plot (tD/CD per hour).
+    double DimensionlessTimeFactor() const { return PlotTimeFactor != 0 ? PlotTimeFactor : C0t; }
 };
 
 // The period's data and the model's period curve in the coordinates of the
@@ -122,7 +128,8 @@ struct TNativeMatchedInputs {
 
 // The native road: the history on MatchedCurveGrid, the period's model curve
 // and data in the coordinate system, C0t = TimeFactor, C0p = PressureFactor,
-// C0q = 1 / |q|. Throws std::invalid_argument for inputs that do not fit and
+// C0q = 1 / |q|, PlotTimeFactor = TimeFactor / CD (TimeFactor when the model has
+// no positive CD). Throws std::invalid_argument for inputs that do not fit and
 // std::runtime_error when the model gives no value (its Status named) or the
 // first fit parameter is 0 (nothing to draw).
 TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord& well,

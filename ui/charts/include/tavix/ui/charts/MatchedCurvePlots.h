@@ -3,9 +3,9 @@
 // on the plots of the chart series manager: the model's pressure history on the
 // test-history plot, the period's model curve and derivative on the log-log and
 // semi-log plots, the model and the period's data in dimensionless coordinates
-// (C0t X, C0p dp) on the dimensionless log-log plot, and the radial-flow level
-// on both log-log plots. The set is in the internal units (h, MPa); the plots
-// show the current coordinate system's units (the manager's CurveContext).
+// (tD/CD = DimensionlessTimeFactor X, C0p dp) on the dimensionless log-log
+// plot, and the radial-flow level on both log-log plots. The set is in the internal units (h, MPa);
+// the plots show the current coordinate system's units (the manager's CurveContext).
 //
 // Both matching roads end here: the native computation and the Python reply
 // fill the same set. The model curves are shown afterwards.

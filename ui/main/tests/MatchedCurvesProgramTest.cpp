@@ -1,0 +1,221 @@
+// The matched model curves on the real main window: after a match (the model
+// holding its fitted values, the curves drawn as the matching dialog draws them)
+// and after the document is saved and opened again, the log-log plot's model
+// curve is the model's own pressure change and derivative over the data's time
+// range, and the dimensionless plot shows the same curve in tD/CD and pD.
+//
+// The reference is computed here: the rate superposition of the model's
+// DimensionlessPressure over the document's rate history, turned into MPa with
+// the model's pressure factor, and its log derivative by a central difference.
+
+#include "ProgramFixture.h"
+
+#include "tavix/automatch/DocumentMatch.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
+#include "tavix/matching/MatchedCurves.h"
+#include "tavix/model/Model.h"
+#include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/MatchedCurvePlots.h"
+#include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/main/DocumentCommands.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace tavix;
+
+namespace {
+
+using test::TProgram;
+
+// The model's pressure change (MPa) at the elapsed time dt (h) of the current
+// period and its log derivative d(dp)/d ln dt, from the model's
+// DimensionlessPressure superposed over the rate history.
+struct TReference {
+    TModel& Model;
+    TWellDataRecord Well;
+    TFlowPeriods Periods;
+    std::size_t Current; // from 0
+    double Tf = 0, Pf = 0;
+
+    TReference(TModel& model, const TDocumentSession& session)
+        : Model(model), Well(session.AnalysisParams), Periods(DocumentFlowPeriods(session)),
+          Current(static_cast<std::size_t>(session.CurrentState.CurrentPeriodId) - 1) {
+        Model.ToDimensionless(Well);
+        Tf = Model.TimeFactor(Well);
+        Pf = Model.PressureFactor(Well);
+    }
+    // The pressure drop from the initial pressure at the test time t (h), MPa.
+    double Drop(double t) {
+        double sum = 0, before = 0;
+        for (std::size_t k = 0; k < Periods.Count(); ++k) {
+            const double start = Periods.Start(k);
+            if (!(start < t))
+                break;
+            sum += (Periods.Rates[k] - before) * Model.DimensionlessPressure(Tf * (t - start));
+            before = Periods.Rates[k];
+        }
+        return sum / std::abs(Well.q()) / Pf;
+    }
+    double Change(double dt) {
+        const double s = Periods.Start(Current);
+        return std::abs(Drop(s + dt) - (s > 0 ? Drop(s) : 0.0));
+    }
+    double Derivative(double dt) {
+        // A central difference in ln dt: truncation h^2/6 of the third log
+        // derivative (below 1e-4 relative for h = 0.01 on these smooth curves).
+        const double h = 0.01;
+        return std::abs(Change(dt * std::exp(h)) - Change(dt * std::exp(-h))) / (2 * h);
+    }
+};
+
+struct TCurve {
+    std::vector<double> X, Y, D;
+};
+
+TCurve LogLogModelCurve(const TChartSeriesManager& charts) {
+    return {charts.LogLogModel->XValues(), charts.LogLogModel->YValues(),
+            charts.LogLogModelDerivative->YValues()};
+}
+
+// The log-log plot's model curve against the model over the data's time range
+// [first, last] (h): the curve spans it, its pressure change is the model's to
+// rounding (the same DimensionlessPressure values summed in another order:
+// 1e-9), and its derivative the model's to 3 %: the curve's derivative is a
+// difference over neighbouring points of a grid of 10 (after a match) or 30 (on
+// opening) points a decade, whose error h^2/6 times the third log derivative
+// over the first stays near 1.5 % at the storage hump for h = ln 10 / 10. The
+// curve's own first and last points take a one-sided difference and are left
+// out of the derivative's comparison.
+void ExpectModelCurve(const TCurve& c, TReference& ref, double first, double last) {
+    ASSERT_GT(c.X.size(), 20u);
+    ASSERT_EQ(c.Y.size(), c.X.size());
+    ASSERT_EQ(c.D.size(), c.X.size());
+    EXPECT_LE(c.X.front(), first * (1 + 1e-9));
+    EXPECT_GE(c.X.back(), last * (1 - 1e-9));
+    int compared = 0;
+    for (std::size_t i = 0; i < c.X.size(); ++i) {
+        if (c.X[i] < first * (1 - 1e-9) || c.X[i] > last * (1 + 1e-9))
+            continue;
+        ++compared;
+        const double dp = ref.Change(c.X[i]);
+        EXPECT_NEAR(c.Y[i], dp, 1e-9 * dp) << "dt " << c.X[i];
+        if (i > 0 && i + 1 < c.X.size()) {
+            const double d = ref.Derivative(c.X[i]);
+            EXPECT_NEAR(c.D[i], d, 0.03 * d) << "dt " << c.X[i];
+        }
+    }
+    EXPECT_GT(compared, 20);
+}
+
+// Whether a series is drawn after (above) another one on their chart.
+bool DrawnAbove(const TBaseSeries& upper, const TBaseSeries& lower) {
+    const QCPLayerable* a = upper.Plottable();
+    const QCPLayerable* b = lower.Plottable();
+    if (!a || !b || !a->layer() || !b->layer())
+        return false;
+    if (a->layer() != b->layer())
+        return a->layer()->index() > b->layer()->index();
+    const QList<QCPLayerable*> order = a->layer()->children();
+    return order.indexOf(const_cast<QCPLayerable*>(a)) >
+           order.indexOf(const_cast<QCPLayerable*>(b));
+}
+
+} // namespace
+
+// A buildup with a storage hump inside the data, the homogeneous model holding
+// the values a match leaves (those the record was made with): the curves the
+// matching dialog draws on the main window's plots, then the document saved,
+// closed and opened again.
+TEST(MatchedCurvesProgram, MatchedCurveIsTheModelsAfterTheMatchAndAfterReopening) {
+    TProgram p;
+    p.Window->show();
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    spec.Storage = 0.05; // m3/MPa: the storage hump inside the data
+    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "buildup.tavix", spec);
+    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    ASSERT_TRUE(SameFile(p.Session().FileName(), file));
+    ASSERT_NE(p.Session().CurrentModel, nullptr);
+    ASSERT_FALSE(p.Session().CurrentModel->UsesStorageScaledTime());
+    const TData& period = p.Session().DataManager()->AnalysisData.PeriodData;
+    ASSERT_GT(period.Count, 20);
+    const double first = period.COORDDT[1], last = period.COORDDT[period.Count];
+    {
+        SCOPED_TRACE("opened");
+        TReference ref(*p.Session().CurrentModel, p.Session());
+        ExpectModelCurve(LogLogModelCurve(*p.Document->Charts()), ref, first, last);
+    }
+
+    // The match's curves, drawn as the matching dialog draws them, after the
+    // measured series were made again (points given out of order take another
+    // kind of plottable, which goes on top of the chart).
+    TChartSeriesManager& charts = *p.Document->Charts();
+    for (TBaseSeries* data : {static_cast<TBaseSeries*>(charts.LogLogActual),
+                              static_cast<TBaseSeries*>(charts.LogLogActualDerivative)}) {
+        const std::vector<double> x = data->XValues(), y = data->YValues();
+        TaryDouble rx{0.0}, ry{0.0};
+        rx.insert(rx.end(), x.rbegin(), x.rend());
+        ry.insert(ry.end(), y.rbegin(), y.rend());
+        data->Clear();
+        data->AddPoints(rx, ry);
+    }
+    TModel& model = *p.Session().CurrentModel;
+    const TTestDataRecord& rates = p.Session().DataManager()->AnalysisData.RateHistory;
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(model, p.Session().AnalysisParams,
+                                                            DocumentMatchedInputs(p.Session()));
+    DrawMatchedCurves(charts, set, rates.Time[1]);
+    EXPECT_TRUE(charts.ModelCurvesShown());
+    // The model's curves lie over the measured points, not under them.
+    for (const TBaseSeries* model : {static_cast<TBaseSeries*>(charts.LogLogModel),
+                                     static_cast<TBaseSeries*>(charts.LogLogModelDerivative)})
+        for (const TBaseSeries* data : {static_cast<TBaseSeries*>(charts.LogLogActual),
+                                        static_cast<TBaseSeries*>(charts.LogLogActualDerivative)})
+            EXPECT_TRUE(DrawnAbove(*model, *data));
+    TReference ref(model, p.Session());
+    const TCurve matched = LogLogModelCurve(charts);
+    {
+        SCOPED_TRACE("matched");
+        ExpectModelCurve(matched, ref, first, last);
+    }
+    // The dimensionless plot: the same curve in tD/CD and pD, as the plot's
+    // axis and its measured points (pD = PressureFactor dp exactly; the
+    // products differ by rounding only).
+    const double cd = model.DimensionlessParams.GetItem(0).Value;
+    ASSERT_GT(cd, 1);
+    const std::vector<double> xD = charts.DimensionlessModel->XValues();
+    const std::vector<double> yD = charts.DimensionlessModel->YValues();
+    ASSERT_EQ(xD.size(), matched.X.size());
+    for (std::size_t i = 0; i < xD.size(); ++i) {
+        EXPECT_NEAR(xD[i], ref.Tf * matched.X[i] / cd, 1e-9 * xD[i]) << i;
+        EXPECT_NEAR(yD[i], ref.Pf * matched.Y[i], 1e-9 * yD[i]) << i;
+    }
+    const std::vector<double> dataXD = charts.DimensionlessActual->XValues();
+    ASSERT_GT(dataXD.size(), 20u);
+    ASSERT_FALSE(set.DataX.empty());
+    EXPECT_NEAR(dataXD.front(), ref.Tf * set.DataX.front() / cd, 1e-9 * dataXD.front());
+
+    // Saved, closed and opened again: the model's curve is drawn again.
+    p.Session().SetModified(true);
+    ASSERT_TRUE(p.Window->Commands().Save());
+    ASSERT_TRUE(p.Window->Commands().Close());
+    EXPECT_EQ(p.Session().CurrentModel, nullptr);
+    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    ASSERT_TRUE(SameFile(p.Session().FileName(), file));
+    ASSERT_NE(p.Session().CurrentModel, nullptr);
+    ASSERT_NE(p.Document->Charts(), nullptr);
+    EXPECT_TRUE(p.Document->Charts()->ModelCurvesShown());
+    {
+        SCOPED_TRACE("reopened");
+        TReference again(*p.Session().CurrentModel, p.Session());
+        EXPECT_NEAR(again.Tf, ref.Tf, 1e-9 * ref.Tf);
+        EXPECT_NEAR(again.Pf, ref.Pf, 1e-9 * ref.Pf);
+        ExpectModelCurve(LogLogModelCurve(*p.Document->Charts()), again, first, last);
+    }
+}
