@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -404,8 +405,17 @@ TEST(Composition, ARowsKeyGivesACodeItsOwnMeaning) {
     std::filesystem::create_directories(program);
     std::filesystem::copy(std::filesystem::path(TAVIX_SOURCE_DIR) / "data" / "Config",
                           program / "Config", std::filesystem::copy_options::recursive);
+    // Each line goes into the file's first section, which holds the entries
+    // (a file may close with other sections).
     const auto append = [&program](const char* file, const char* line) {
-        std::ofstream(program / "Config" / file, std::ios::app) << line << "\n";
+        const std::filesystem::path path = program / "Config" / file;
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        std::string s = text.str();
+        const std::size_t header = s.find('[');
+        const std::size_t at = header == std::string::npos ? 0 : s.find('\n', header) + 1;
+        s.insert(at, std::string(line) + "\n");
+        std::ofstream(path, std::ios::trunc) << s;
     };
     append("paramSymbol.ini", "17.1@test=0.5         2           3           0           Ca");
     append("Unit/StandUnit.ini", "17.1@test=1           ");
