@@ -138,7 +138,11 @@ def test_test_data_tables_follow_their_captions(reports, language):
     d = docx.Document(str(reports["oil", language]))
     table = "表B-1" if language == "zh" else "Table B-1"
     assert any(p.text.startswith(table) for p in d.paragraphs)
-    data = [t for t in d.tables if len(t.columns) == 6]
+    # Six columns: the test data's two triples of number, time and pressure; the
+    # analyses' results table, headed by the parameter column, has six too and
+    # is not test data.
+    parameter = "参数" if language == "zh" else "Parameter"
+    data = [t for t in d.tables if len(t.columns) == 6 and t.cell(0, 0).text != parameter]
     assert data, "no test-data table"
     number = "序号" if language == "zh" else "No."
     assert all(t.cell(0, 0).text == number for t in data)
