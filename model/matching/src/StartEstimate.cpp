@@ -194,8 +194,8 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     if (!std::isfinite(skin)) {
         skin = 0;
     }
-    out.Notes.push_back("k " + Text(k) + " um2 from the derivative's radial level " +
-                        Text(level) + " MPa");
+    out.Notes.push_back("k " + Text(k) + " um2 from the derivative's radial level " + Text(level) +
+                        " MPa");
     out.Notes.push_back("C " + Text(c) + " m3/MPa from the early unit slope");
     out.Notes.push_back("S " + Text(skin) + " from the pressure change on the radial level");
     // The initial pressure: the last pressure of a buildup, else the first.
@@ -316,9 +316,9 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         const auto sweepFrom = [&](std::vector<double>& v, double& best) {
             for (int sweep = 0; sweep < 3; ++sweep) {
                 for (std::size_t j : order) {
-                    const bool withSkin = j != skinAt && skinAt < swept.size() &&
-                                          !SymbolIs(params[static_cast<std::size_t>(swept[j])],
-                                                    {"K", "k", "C"});
+                    const bool withSkin =
+                        j != skinAt && skinAt < swept.size() &&
+                        !SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k", "C"});
                     const std::vector<double> skins =
                         withSkin ? grids[skinAt](v[skinAt]) : std::vector<double>{NaN};
                     for (double candidate : grids[j](v[j])) {

@@ -84,9 +84,9 @@ const json& CodeObject(const json& request, const char* name, bool required) {
 }
 
 const char* const KnownFields[] = {
-    "model",           "well",   "rate_periods", "analysed_period", "t",         "p",
-    "start",           "bounds", "fixed",        "engine",          "residuals", "pi",
-    "max_evaluations", "seed", "pressure_points", "derivative_weight"};
+    "model",           "well",   "rate_periods",    "analysed_period",  "t",         "p",
+    "start",           "bounds", "fixed",           "engine",           "residuals", "pi",
+    "max_evaluations", "seed",   "pressure_points", "derivative_weight"};
 
 } // namespace
 

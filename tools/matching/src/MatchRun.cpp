@@ -156,9 +156,9 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
             t.push_back(request.T[i]);
             p.push_back(request.P[i]);
         }
-        if (request.T[i] > 0 && (request.WholeRecord ? request.T[i] <= periods.back().End
-                                                     : request.T[i] > periodStart &&
-                                                           request.T[i] <= periodEnd)) {
+        if (request.T[i] > 0 &&
+            (request.WholeRecord ? request.T[i] <= periods.back().End
+                                 : request.T[i] > periodStart && request.T[i] <= periodEnd)) {
             Inputs_.HistoryT.push_back(request.T[i]);
             Inputs_.HistoryP.push_back(request.P[i]);
         }
@@ -316,25 +316,24 @@ json TMatch::Run(TFitControl& control) {
         Refuse(std::string("the engine refuses the request: ") + error.what());
     }
 
-    json answer = {
-        {"model", Model_->ModelCode},
-        {"engine", FitEngineName(Request_.Engine)},
-        {"residuals", ObjectiveKindName(Request_.Residuals)},
-        {"converged", r.EndedNormally()},
-        {"end", FitEndText(r.End)},
-        {"reason", r.Message},
-        {"evaluations", r.Evaluations},
-        {"interval_evaluations", r.IntervalEvaluations},
-        {"iterations", r.Iterations},
-        {"points", {{"used", r.UsedPoints}, {"skipped", r.SkippedPoints}}},
-        {"values", nullptr},
-        {"intervals", nullptr},
-        {"pi", nullptr},
-        {"misfit", nullptr},
-        {"pressure_rms", nullptr},
-        {"start", StartValues_},
-        {"start_notes", StartNotes_},
-        {"model_curve", nullptr}};
+    json answer = {{"model", Model_->ModelCode},
+                   {"engine", FitEngineName(Request_.Engine)},
+                   {"residuals", ObjectiveKindName(Request_.Residuals)},
+                   {"converged", r.EndedNormally()},
+                   {"end", FitEndText(r.End)},
+                   {"reason", r.Message},
+                   {"evaluations", r.Evaluations},
+                   {"interval_evaluations", r.IntervalEvaluations},
+                   {"iterations", r.Iterations},
+                   {"points", {{"used", r.UsedPoints}, {"skipped", r.SkippedPoints}}},
+                   {"values", nullptr},
+                   {"intervals", nullptr},
+                   {"pi", nullptr},
+                   {"misfit", nullptr},
+                   {"pressure_rms", nullptr},
+                   {"start", StartValues_},
+                   {"start_notes", StartNotes_},
+                   {"model_curve", nullptr}};
     const auto unusable = [&answer](const std::string& reason) {
         answer["converged"] = false;
         answer["reason"] = reason;

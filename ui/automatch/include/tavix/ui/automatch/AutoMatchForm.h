@@ -73,9 +73,9 @@ private:
     QLineEdit* EdtJscs_ = nullptr;
     QLineEdit* EdtCcz_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;
-    QCheckBox* CheckBox1_ = nullptr; // Levenberg-Marquardt
-    QCheckBox* Chk1_ = nullptr;      // particle swarm
-    QCheckBox* Chk2_ = nullptr;      // wide search
+    QCheckBox* CheckBox1_ = nullptr;    // Levenberg-Marquardt
+    QCheckBox* Chk1_ = nullptr;         // particle swarm
+    QCheckBox* Chk2_ = nullptr;         // wide search
     QComboBox* CmbObjective_ = nullptr; // pressure history, log-log, specified forms
     QLabel* LblStart_ = nullptr;        // the notes of the record's start values
     void ShowObjectiveItems();
