@@ -17,18 +17,9 @@
 #include <vector>
 
 using namespace tavix::tinydb;
+using tavix::tinydb::test::ErrorOf;
 
 namespace {
-
-template <class F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const EDatabaseError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 class LinkFixture : public ::testing::Test {
 protected:

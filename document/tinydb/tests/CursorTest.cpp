@@ -18,20 +18,11 @@
 #include <sstream>
 
 using namespace tavix::tinydb;
+using tavix::tinydb::test::ErrorOf;
 using tavix::tinydb::test::ReadAll;
 using tavix::tinydb::test::WriteAll;
 
 namespace {
-
-template <class F>
-std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const EDatabaseError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 class CursorFixture : public ::testing::Test {
 protected:

@@ -15,21 +15,13 @@
 #include <unistd.h>
 
 using namespace tavix::tinydb;
+using tavix::tinydb::test::ErrorOf;
 using tavix::tinydb::test::ReadAll;
 using tavix::tinydb::test::WriteAll;
 
 namespace {
 
 // Runs f and gives the message of the EDatabaseError it raises ("" when none).
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EDatabaseError& e) {
-        return e.what();
-    }
-    return "";
-}
-
 std::vector<TFieldItem> Fields(int n) {
     std::vector<TFieldItem> v;
     for (int i = 0; i < n; ++i)

@@ -252,6 +252,14 @@ std::vector<double> TObjective::PressureDrops(std::span<const double> values) {
     return std::vector<double>(n, NaN);
 }
 
+// ModelChanges laid out from index 1, as the log-log groups' arrays are.
+TaryDouble TObjective::ModelChangesFromOne(double tf, double pf) {
+    const std::vector<double> change = ModelChanges(tf, pf);
+    TaryDouble model(static_cast<std::size_t>(Inputs_.Data.Count) + 1, 0.0);
+    std::copy(change.begin(), change.end(), model.begin() + 1);
+    return model;
+}
+
 std::vector<double> TObjective::ModelChanges(double tf, double pf) {
     const TFitData& d = Inputs_.Data;
     const auto n = static_cast<std::size_t>(d.Count);
@@ -307,9 +315,7 @@ std::vector<double> TObjective::ModelChanges(double tf, double pf) {
 TResidualVector TObjective::Textbook(double tf, double pf) {
     const TFitData& d = Inputs_.Data;
     const int n = d.Count;
-    const std::vector<double> change = ModelChanges(tf, pf);
-    TaryDouble model(static_cast<std::size_t>(n) + 1, 0.0);
-    std::copy(change.begin(), change.end(), model.begin() + 1);
+    const TaryDouble model = ModelChangesFromOne(tf, pf);
     const TaryDouble derivative = LogDerivative(n, d.X, model);
     TResidualVector r = TResidualVector::Failed(Size_);
     // The fitted reference: the model's own pressure at the period start,
@@ -537,9 +543,7 @@ TResidualVector TObjective::PressureHistory(double tf, double pf) {
     if (DerivativeWeight_ > 0) {
         const TFitData& d = Inputs_.Data;
         const int n = d.Count;
-        const std::vector<double> change = ModelChanges(tf, pf);
-        TaryDouble model(static_cast<std::size_t>(n) + 1, 0.0);
-        std::copy(change.begin(), change.end(), model.begin() + 1);
+        const TaryDouble model = ModelChangesFromOne(tf, pf);
         const TaryDouble derivative = LogDerivative(n, d.X, model);
         for (int i = 1; i <= n; ++i) {
             const auto k = static_cast<std::size_t>(i);

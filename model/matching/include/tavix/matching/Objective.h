@@ -169,6 +169,7 @@ private:
     // The drop R / pf at the pressure-history points; false where not finite.
     bool HistoryDrops(double tf, double pf, std::vector<double>& drops);
     std::vector<double> ModelChanges(double tf, double pf);
+    TaryDouble ModelChangesFromOne(double tf, double pf);
 
     IFitModel& Model_;
     const TFitInputs& Inputs_;
