@@ -117,10 +117,11 @@ function(tavix_precompile_headers)
       # GCC 12 loses the system-header mark of what comes from a precompiled
       # header, and a test's strings then draw libstdc++'s false -O3 warnings
       # about its own memcpy (char_traits.h; they do not show without the
-      # header). The libraries' units draw none and keep both warnings.
+      # header). The libraries' units draw none and keep these warnings.
       if(type STREQUAL "EXECUTABLE" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
          AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${t} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+        target_compile_options(${t} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread
+                                          -Wno-array-bounds)
       endif()
     endif()
   endforeach()
