@@ -189,6 +189,18 @@ def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None)
     print("%s: %s, %d points, CD %.1f" % (path, title, len(times) + 1, well.cd))
 
 
+def write_from(name, source, start):
+    """The samples of the gauge file source from start (h) on: the same record
+    as a gauge that was set at the shut-in, with no rate history beside it."""
+    with open(os.path.join(OUT, source), encoding="ascii") as given:
+        lines = given.read().splitlines()
+    kept = [lines[0]] + [l for l in lines[1:] if float(l.split()[0]) >= start]
+    path = os.path.join(OUT, name)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(kept) + "\n")
+    print("%s: %s from %g h, %d points" % (path, source, start, len(kept) - 1))
+
+
 # The oil buildup after one drawdown: 30 m3/d for 48 h, then 72 h shut in.
 OIL = dict(k=0.05, skin=3.0, c=0.2, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1)
 OIL_PI, OIL_RATE, OIL_TP, OIL_END = 25.0, 30.0, 48.0, 120.0
@@ -226,6 +238,7 @@ def main():
     write_gauge("oil-buildup.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END,
                 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h", spike=(30.0, 0.6))
     write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
+    write_from("oil-shutin.txt", "oil-buildup.txt", OIL_TP)
     well = Well(**FAULT)
     print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (
         FAULT["k"], FAULT["skin"], FAULT["c"], FAULT["fault"]))
