@@ -15,6 +15,7 @@
 #include "tavix/ui/common/MatchPointWindow.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 #include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/AboutForm.h"
 #include "tavix/ui/main/AnalysisPlots.h"
@@ -40,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -123,6 +125,7 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     layout->addWidget(ControlBar_);
     layout->addWidget(MdiArea_, 1);
     setCentralWidget(central);
+    central->installEventFilter(this);
     BuildStatusBar();
 
     // The two fixed labels at the lower right of the client area.
@@ -439,6 +442,7 @@ void TMainFrm::BuildControlBar() {
         bar->setObjectName(QString::fromLatin1(name));
         bar->setIconSize(QSize(20, 20));
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        InstallOverflowMenu(*bar);
         bar->hide();
         StepBars_.emplace(name, bar);
     }
@@ -561,20 +565,38 @@ void TMainFrm::ShowStepToolBars(int step) {
     // The pointer and regression buttons sit on the tool bars of the plots.
     EnableByName("Btn_Pointer", bars.PointerEnabled);
     EnableByName("Btn_Analyse", bars.RegressionEnabled);
+    ShownStepBars_ = bars.Bars;
+    PlaceStepToolBars();
+    ControlBar_->setVisible(bars.Visible);
+}
+
+void TMainFrm::PlaceStepToolBars() {
     // Left to right at the top: the first 11 pixels in, each further one 13
-    // pixels after the previous one; the report bar alone at 13.
-    int left = bars.Bars == std::vector<std::string>{"ReportTBar"} ? 13 : 11;
-    for (const std::string& name : bars.Bars) {
+    // pixels after the previous one; the report bar alone at 13. A bar that
+    // would run past the window's right edge starts a new row.
+    const int first = ShownStepBars_ == std::vector<std::string>{"ReportTBar"} ? 13 : 11;
+    const int room = ControlBar_->parentWidget() ? ControlBar_->parentWidget()->width() : width();
+    int left = first;
+    int top = 2;
+    int rowHeight = 0;
+    for (const std::string& name : ShownStepBars_) {
         QToolBar* bar = StepToolBar(name);
         bar->adjustSize();
-        if (name == "PressureCalculateBar") {
-            bar->resize(500, bar->height());
+        int wide = name == "PressureCalculateBar" ? 500 : bar->width();
+        if (left > first && left + wide > room) {
+            top += rowHeight + 2;
+            left = first;
+            rowHeight = 0;
         }
-        bar->move(left, 2);
+        // Alone on its row and still too wide: its "»" menu holds the rest.
+        wide = std::max(std::min(wide, room - left), 40);
+        bar->resize(wide, bar->height());
+        bar->move(left, top);
         bar->show();
-        left += bar->width() + 13;
+        left += wide + 13;
+        rowHeight = std::max(rowHeight, bar->height());
     }
-    ControlBar_->setVisible(bars.Visible);
+    ControlBar_->setFixedHeight(std::max(34, top + rowHeight + 2));
 }
 
 void TMainFrm::PlaceVersionLabels() {
@@ -589,6 +611,9 @@ void TMainFrm::PlaceVersionLabels() {
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize && ControlBar_ &&
+        static_cast<QResizeEvent*>(event)->oldSize().width() != centralWidget()->width())
+        PlaceStepToolBars();
     if (watched == MdiArea_->viewport() && event->type() == QEvent::Resize) {
         PlaceVersionLabels();
         if (Plots_ && Plots_->parentWidget())
@@ -601,6 +626,9 @@ void TMainFrm::ApplyLanguage(const std::string& language) {
     ApplyFormLanguage(this, language, Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder());
     Commands_.Language = language;
     UpdateActions();
+    // The captions of the other language have other widths.
+    if (ControlBar_ && !ShownStepBars_.empty())
+        PlaceStepToolBars();
 }
 
 void TMainFrm::ApplyUnitSystem(const std::string& unitSystem) {

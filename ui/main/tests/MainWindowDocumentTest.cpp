@@ -6,6 +6,8 @@
 
 #include "ProgramFixture.h"
 
+#include <QToolBar>
+
 #include "tavix/core/DmMain.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/TextFile.h"
@@ -350,10 +352,13 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
     };
     // The status bar panels and the About box's contact links are filled while
     // the program runs; the recent documents' and the interference tests' popups
-    // show no title.
+    // and the step tool bars' "»" menus show no title.
+    std::set<std::string> runtime{"StatusText", "BusyText", "bsSkinStatusPanel1",
+                                  "bsSkinPopupMenu2", "bsSkinPopupMenu3"};
+    for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>())
+        runtime.insert(bar->objectName().toStdString() + "Overflow");
     const TForm forms[] = {
-        {p.Window.get(),
-         {"StatusText", "BusyText", "bsSkinStatusPanel1", "bsSkinPopupMenu2", "bsSkinPopupMenu3"}},
+        {p.Window.get(), runtime},
         {&splash, {}},
         {&about, {"Label5", "Email"}},
     };

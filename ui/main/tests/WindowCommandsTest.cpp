@@ -67,10 +67,11 @@ std::vector<std::string> OpenWindows(TProgram& p) {
 
 // The step tool bars shown, left to right.
 std::vector<std::string> ShownBars(TProgram& p) {
-    std::vector<std::pair<int, std::string>> shown;
+    // In reading order: row by row, left to right (a narrow window wraps them).
+    std::vector<std::pair<std::pair<int, int>, std::string>> shown;
     for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>()) {
         if (!bar->isHidden()) {
-            shown.emplace_back(bar->x(), bar->objectName().toStdString());
+            shown.push_back({{bar->y(), bar->x()}, bar->objectName().toStdString()});
         }
     }
     std::sort(shown.begin(), shown.end());

@@ -10,6 +10,7 @@
 #include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/preprocess/ChartImageDialog.h"
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
@@ -159,51 +160,6 @@ std::string PressureSetLabel(const TTestDataInformation& set, const std::string&
         return set.DisplayName.empty() ? set.TableName : set.DisplayName;
     }
     return quantity.empty() ? set.SourceFile : set.SourceFile + " - " + quantity;
-}
-
-// The commands a narrow window hides at the end of a tool bar open from its
-// "»" button as a menu (a tool bar outside a main window does not unfold):
-// each hidden button as an item, each hidden list as a submenu of its items.
-void InstallOverflowMenu(QToolBar& bar) {
-    auto* extension = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-    if (!extension) {
-        return;
-    }
-    auto* menu = new QMenu(extension);
-    menu->setObjectName(bar.objectName() + QStringLiteral("Overflow"));
-    extension->setMenu(menu);
-    extension->setPopupMode(QToolButton::InstantPopup);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [&bar, menu] {
-        menu->clear();
-        for (QAction* item : bar.actions()) {
-            QWidget* widget = bar.widgetForAction(item);
-            if (!widget || !item->isVisible() || widget->isVisible()) {
-                continue;
-            }
-            if (auto* button = qobject_cast<QToolButton*>(widget)) {
-                QAction* a = menu->addAction(button->text());
-                a->setObjectName(button->objectName());
-                a->setEnabled(button->isEnabled());
-                a->setCheckable(button->isCheckable());
-                a->setChecked(button->isChecked());
-                QObject::connect(a, &QAction::triggered, button, [button] { button->click(); });
-            } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
-                QMenu* sub = menu->addMenu(list->currentText());
-                sub->setObjectName(list->objectName());
-                sub->setEnabled(list->isEnabled());
-                for (int i = 0; i < list->count(); ++i) {
-                    QAction* a = sub->addAction(list->itemText(i));
-                    a->setCheckable(true);
-                    a->setChecked(i == list->currentIndex());
-                    QObject::connect(a, &QAction::triggered, list, [list, i] {
-                        list->setCurrentIndex(i);
-                        Q_EMIT list->activated(i);
-                        Q_EMIT list->textActivated(list->itemText(i));
-                    });
-                }
-            }
-        }
-    });
 }
 
 } // namespace

@@ -127,6 +127,10 @@ public:
     void RefreshPressureHistory();
     // Shows the step tool bars of a workflow step (StepToolBars) on the control bar.
     void ShowStepToolBars(int step);
+    // Lays the shown step tool bars out left to right, in as many rows as the
+    // window's width needs; a bar wider than the window alone keeps the rest of
+    // its commands in the menu of its "»" button.
+    void PlaceStepToolBars();
     // Closes every analysis window of the MDI area; false when one stays open (a
     // window busy with its work may refuse).
     bool CloseAllDocumentForms();
@@ -285,6 +289,7 @@ private:
     std::map<std::string, QAction*> Actions_;
     QWidget* ControlBar_ = nullptr;
     std::map<std::string, QToolBar*, std::less<>> StepBars_;
+    std::vector<std::string> ShownStepBars_;
     TAnalysisContext Analysis_;
     IAnalysisCharts NoCharts_;
     IAnalysisCharts* Charts_ = &NoCharts_;
