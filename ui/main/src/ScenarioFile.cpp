@@ -32,6 +32,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"points", {{"plot", "min|count"}, {"graph"}}},
         {"dataset", {{"param"}, {"min"}}},
         {"history", {{"pressure-min"}, {"rates"}}},
+        {"analysis", {{"on"}, {}}},
         {"model", {{"code"}, {}}},
         {"param", {{"code", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {}}},

@@ -905,6 +905,29 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             }
             return {};
         }
+        if (kind == "analysis") {
+            // The pressures the analysis works on: the gauge's, or their
+            // pseudo-pressures through the document's table.
+            const std::string on = check["on"].get<std::string>();
+            if (on != "pseudo-pressure" && on != "pressure") {
+                return cannot(QStringLiteral("\"on\" is \"%1\", not \"pseudo-pressure\" or "
+                                             "\"pressure\"")
+                                  .arg(QString::fromStdString(on)));
+            }
+            const TBaseDataManager& base = document->BaseData;
+            const bool pseudo = base.TestInfos.LiquidAMethod == 0;
+            if (pseudo != (on == "pseudo-pressure")) {
+                return QStringLiteral("the analysis is on %1, not on %2")
+                    .arg(pseudo ? QStringLiteral("pseudo-pressure") : QStringLiteral("pressure"),
+                         QString::fromStdString(on));
+            }
+            if (pseudo && base.PseudoPressureTable.Count < 2) {
+                return QStringLiteral("the analysis is on pseudo-pressure but the document's "
+                                      "pseudo-pressure table holds %1 rows")
+                    .arg(base.PseudoPressureTable.Count);
+            }
+            return {};
+        }
         if (kind == "model" || kind == "param") {
             const TModel* model = Session_->CurrentModel.get();
             if (!model) {

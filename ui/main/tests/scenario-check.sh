@@ -43,6 +43,10 @@ expect "$bad/hidden-command.json" 2 'step 2 actDataManage cannot be reached: it 
 expect "$bad/no-document.json" 3 'the check "param" cannot be evaluated: no document is open'
 expect "$bad/failing-check.json" 3 'step 2 {"check":"window","class":"TTestDataManagerFrm"} the window TTestDataManagerFrm is not open'
 [[ -f $out/failing-check/chinese/failed-step-2.png ]] || fail "a failed check kept no screen"
+# A new document's well is an oil well analysed on pressure; a value of "on" other
+# than the two cannot be evaluated.
+expect "$bad/oil-on-pseudo-pressure.json" 3 'the analysis is on pressure, not on pseudo-pressure'
+expect "$bad/unknown-analysis.json" 3 'the check "analysis" cannot be evaluated: "on" is "log-pressure"'
 
 # A broken join: the Plot button of the data manager never connected.
 expect "$repo/ui/main/tests/scenarios/oil-buildup.json" 3 \
