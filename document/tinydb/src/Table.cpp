@@ -1410,13 +1410,7 @@ void TTinyTable::MasterChanged() {
 void TTinyTable::MasterDisabled() {
     if (!Active() || !MasterRange_)
         return;
-    CheckBrowse();
-    RangeActive_ = MasterRange_ = MasterEmpty_ = false;
-    RangeKeyCount_[0] = RangeKeyCount_[1] = 0;
-    SelectIndex();
-    if (Filtered_)
-        ActivateFilter();
-    First();
+    CancelRange();
 }
 
 void TTinyTable::SetMasterSource(TTinyTable* master) {
