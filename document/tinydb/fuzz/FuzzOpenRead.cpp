@@ -16,6 +16,9 @@ int FuzzOpenRead(const uint8_t* data, size_t size) {
     TTinyDBFileIO db;
     try {
         db.OpenMemory("fuzz", bytes);
+        // The enciphered seeds of the corpus were written under this password;
+        // a file under another one is read without its key (refused reads).
+        (void)db.SetPassword("fuzz");
     } catch (const EDatabaseError&) {
         return 0;
     }

@@ -11,21 +11,14 @@ static std::vector<uint8_t> Read(const std::string& p) {
 static void Write(const std::string& p, const std::vector<uint8_t>& b) {
     std::ofstream(p, std::ios::binary).write((const char*)b.data(), b.size());
 }
-int main(int, char** argv) {
-    std::string out = argv[1];
-    std::string tmp = "/tmp/tdbgen/x.tdb";
-    TTinyDBFileIO::CreateDatabase(tmp);
-    Write(out + "/empty.tdb", Read(tmp));
+// The rows file, written with the given compression and encryption (the
+// enciphered ones under the password the fuzz target gives, "fuzz").
+static void MakeRows(const std::string& tmp, const TCreateOptions& options) {
+    TTinyDBFileIO::CreateDatabase(tmp, options);
     {
         TTinyDBFileIO db;
         db.Open(tmp);
-        db.CreateTable("One", {MakeFieldItem("x", ftInteger)});
-    }
-    Write(out + "/one_table.tdb", Read(tmp));
-    TTinyDBFileIO::CreateDatabase(tmp);
-    {
-        TTinyDBFileIO db;
-        db.Open(tmp);
+        db.SetPassword(options.Password);
         db.SetComments("corpus");
         db.CreateTable("Rows", {MakeFieldItem("Id", ftAutoInc), MakeFieldItem("name", ftString, 8),
                                 MakeFieldItem("v", ftFloat), MakeFieldItem("m", ftMemo),
@@ -59,6 +52,37 @@ int main(int, char** argv) {
         b[2].SetFloat(100);
         t.ModifyRecord(b, 0);
     }
+}
+
+int main(int, char** argv) {
+    std::string out = argv[1];
+    std::string tmp = "/tmp/tdbgen/x.tdb";
+    TTinyDBFileIO::CreateDatabase(tmp);
+    Write(out + "/empty.tdb", Read(tmp));
+    {
+        TTinyDBFileIO db;
+        db.Open(tmp);
+        db.CreateTable("One", {MakeFieldItem("x", ftInteger)});
+    }
+    Write(out + "/one_table.tdb", Read(tmp));
+    struct {
+        const char* file;
+        bool compress, encrypt;
+        const char* cipher;
+    } coded[] = {{"rows_zlib.tdb", true, false, ""},
+                 {"rows_blowfish.tdb", false, true, "Blowfish"},
+                 {"rows_twofish_zlib.tdb", true, true, "Twofish"},
+                 {"rows_gost_zlib.tdb", true, true, "Gost"}};
+    for (const auto& c : coded) {
+        TCreateOptions o;
+        o.CompressBlob = c.compress;
+        o.Encrypt = c.encrypt;
+        o.EncryptAlgoName = c.cipher;
+        o.Password = "fuzz";
+        MakeRows(tmp, o);
+        Write(out + "/" + c.file, Read(tmp));
+    }
+    MakeRows(tmp, {});
     Write(out + "/rows.tdb", Read(tmp));
     auto rows = Read(tmp);
     auto cut = rows;

@@ -237,9 +237,12 @@ private:
             for (int f = 0; f < h.FieldCount; ++f) {
                 const uint8_t* slot = B_.data() + rec[n].DataOffset + offsets[f];
                 uint8_t type = h.FieldTab[f].FieldType;
-                if (f == autoInc && GetInt32(slot) > h.AutoIncCounter)
+                // An enciphered value cannot be read without the password.
+                const bool sealed = B_[kOptionsOffset + 35] != 0 &&
+                                    h.FieldTab[f].PlainStorage == 0 && !IsBlobFieldType(type);
+                if (f == autoInc && !sealed && GetInt32(slot) > h.AutoIncCounter)
                     Fail(r() + ": autoinc value above the counter");
-                if (IsTextFieldType(type)) {
+                if (IsTextFieldType(type) && !sealed) {
                     int32_t sz = FieldSlotSize(type, h.FieldTab[f].FieldSize);
                     std::string s = ReadCharField(slot, static_cast<size_t>(sz));
                     if (s.size() >= static_cast<size_t>(sz) ||
@@ -330,8 +333,10 @@ private:
             for (size_t n = 0; n < live.size(); ++n)
                 if (live[n] && seen[n] != 1)
                     Fail(x + ": live record " + std::to_string(n) + " missing from the chain");
-            // Key order along the chain.
-            for (size_t p = 1; p < order.size(); ++p) {
+            // Key order along the chain; the keys of an enciphered file are
+            // unreadable without its password, so only its links are checked.
+            const bool enciphered = B_[kOptionsOffset + 35] != 0;
+            for (size_t p = 1; !enciphered && p < order.size(); ++p) {
                 int d = 0;
                 for (int32_t f : keys) {
                     uint8_t type = h.FieldTab[f].FieldType;

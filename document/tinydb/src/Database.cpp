@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,7 @@ TTinySession::TTinySession(const std::string& sessionName) {
 
 TTinySession::~TTinySession() {
     std::lock_guard g(GlobalLock());
+    ReleaseAutoNumber();
     try {
         SetActive(false);
     } catch (...) {
@@ -96,6 +98,8 @@ TTinySession::~TTinySession() {
 
 void TTinySession::SetSessionName(const std::string& name) {
     std::lock_guard g(GlobalLock());
+    if (AutoSessionName_)
+        DatabaseError(msg::AutoSessionNameOn);
     if (Active_)
         DatabaseError(msg::SessionActive);
     if (!name.empty())
@@ -103,6 +107,63 @@ void TTinySession::SetSessionName(const std::string& name) {
             if (s != this && SameNameAscii(s->SessionName_, name))
                 DatabaseError(msg::DuplicateSessionName, name);
     SessionName_ = name;
+}
+
+namespace {
+// The automatic-name numbers in use, process-wide.
+std::set<int>& AutoNumbers() {
+    static std::set<int> numbers;
+    return numbers;
+}
+} // namespace
+
+void TTinySession::ReleaseAutoNumber() {
+    if (AutoNumber_ >= 0)
+        AutoNumbers().erase(AutoNumber_);
+    AutoNumber_ = -1;
+}
+
+void TTinySession::ApplyAutoName() {
+    ReleaseAutoNumber();
+    // The lowest free number whose name no other session carries.
+    for (int n = 0;; ++n) {
+        if (AutoNumbers().count(n))
+            continue;
+        std::string name = Name_ + "_" + std::to_string(n + 1);
+        bool taken = false;
+        for (TTinySession* s : SessionList())
+            if (s != this && SameNameAscii(s->SessionName_, name))
+                taken = true;
+        if (taken)
+            continue;
+        AutoNumbers().insert(n);
+        AutoNumber_ = n;
+        SessionName_ = name;
+        return;
+    }
+}
+
+void TTinySession::SetAutoSessionName(bool value) {
+    std::lock_guard g(GlobalLock());
+    if (value == AutoSessionName_)
+        return;
+    if (Active_)
+        DatabaseError(msg::SessionActive);
+    AutoSessionName_ = value;
+    if (value)
+        ApplyAutoName();
+    else
+        ReleaseAutoNumber();
+}
+
+void TTinySession::SetName(const std::string& componentName) {
+    std::lock_guard g(GlobalLock());
+    if (AutoSessionName_ && Active_)
+        DatabaseError(msg::SessionActive);
+    Name_ = componentName;
+    // Renaming the component names the session again.
+    if (AutoSessionName_)
+        ApplyAutoName();
 }
 
 void TTinySession::SetActive(bool value) {
@@ -191,6 +252,7 @@ TTinyDatabase::TTinyDatabase(TTinySession* session) {
 
 TTinyDatabase::~TTinyDatabase() {
     Destroying_ = true;
+    StopFlushTimer();
     try {
         DoDisconnect();
     } catch (...) {
@@ -244,6 +306,96 @@ void TTinyDatabase::SetReadOnly(bool value) {
     ReadOnly_ = value;
 }
 
+namespace {
+TLoginDialog& LoginDialogSlot() {
+    static TLoginDialog dialog;
+    return dialog;
+}
+} // namespace
+
+void SetLoginDialog(TLoginDialog dialog) {
+    LoginDialogSlot() = std::move(dialog);
+}
+
+const TLoginDialog& LoginDialog() {
+    return LoginDialogSlot();
+}
+
+void TTinyDatabase::SetExclusive(bool value) {
+    if (value == Exclusive_)
+        return;
+    CheckInactive();
+    Exclusive_ = value;
+}
+
+void TTinyDatabase::SetAutoFlush(bool value) {
+    if (value == AutoFlush_)
+        return;
+    AutoFlush_ = value;
+    if (value)
+        StartFlushTimer();
+    else
+        StopFlushTimer();
+}
+
+void TTinyDatabase::SetAutoFlushInterval(int milliseconds) {
+    {
+        std::lock_guard g(FlushMutex_);
+        AutoFlushInterval_ = std::max(milliseconds, 1);
+    }
+    // A running timer takes the new interval at once.
+    FlushWake_.notify_all();
+}
+
+void TTinyDatabase::StartFlushTimer() {
+    StopFlushTimer();
+    FlushStop_ = false;
+    FlushThread_ = std::thread([this] {
+        std::unique_lock lock(FlushMutex_);
+        while (!FlushStop_) {
+            const auto interval = std::chrono::milliseconds(AutoFlushInterval_);
+            const auto due = std::chrono::steady_clock::now() + interval;
+            // Waits the interval out; a changed interval starts a new wait.
+            if (FlushWake_.wait_until(lock, due, [&] {
+                    return FlushStop_ || std::chrono::milliseconds(AutoFlushInterval_) != interval;
+                }))
+                continue;
+            if (FileIO_)
+                FileIO_->FlushDescriptor();
+        }
+    });
+}
+
+void TTinyDatabase::StopFlushTimer() {
+    if (!FlushThread_.joinable())
+        return;
+    {
+        std::lock_guard g(FlushMutex_);
+        FlushStop_ = true;
+    }
+    FlushWake_.notify_all();
+    FlushThread_.join();
+}
+
+void TTinyDatabase::WireProgress(TTinyDBFileIO& io) {
+    io.CompressMgr().OnCompressProgress = [this](int p) {
+        if (OnCompressProgress)
+            OnCompressProgress(p);
+    };
+    io.CompressMgr().OnUncompressProgress = [this](int p) {
+        if (OnUncompressProgress)
+            OnUncompressProgress(p);
+    };
+    io.EncryptMgr().OnEncryptProgress = [this](int p) {
+        if (OnEncryptProgress)
+            OnEncryptProgress(p);
+    };
+    io.EncryptMgr().OnDecryptProgress = [this](int p) {
+        if (OnDecryptProgress)
+            OnDecryptProgress(p);
+    };
+}
+
 void TTinyDatabase::SetKeepConnection(bool value) {
     KeepConnection_ = value;
     if (!value && OpenCount_ == 0 && Connected())
@@ -290,11 +442,16 @@ void TTinyDatabase::DoConnect() {
     auto io = std::make_unique<TTinyDBFileIO>();
     io->LockSettings() = {Session_->LockRetryCount(), Session_->LockWaitTime()};
     io->SetJournal(Journal_);
-    io->Open(FileName_.empty() ? DatabaseName_ : FileName_, ReadOnly_);
-    FileIO_ = std::move(io);
+    WireProgress(*io);
+    io->Open(FileName_.empty() ? DatabaseName_ : FileName_, ReadOnly_, Exclusive_);
+    {
+        std::lock_guard g(FlushMutex_);
+        FileIO_ = std::move(io);
+    }
     BatchDepth_ = 0;
-    // Encrypted files are refused when opened, so access needs no password.
-    Access_ = true;
+    // A file that is not enciphered needs no password; an enciphered one takes a
+    // password given earlier (a refused one raises nothing here).
+    Access_ = !FileIO_->Encrypted() || (PasswordGiven_ && FileIO_->SetPassword(Password_));
     Tables_.clear();
     for (const std::string& name : FileIO_->GetTableNames()) {
         auto t = std::make_unique<TTinyTableIO>(*FileIO_);
@@ -317,6 +474,7 @@ void TTinyDatabase::DoDisconnect() {
     }
     Disconnecting_ = false;
     OpenCount_ = 0;
+    std::fill(Password_.begin(), Password_.end(), '\0');
     Password_.clear();
     PasswordGiven_ = false;
     std::exception_ptr failure;
@@ -335,7 +493,10 @@ void TTinyDatabase::DoDisconnect() {
         }
     }
     Tables_.clear();
-    FileIO_.reset();
+    {
+        std::lock_guard g(FlushMutex_);
+        FileIO_.reset();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -350,8 +511,18 @@ void TTinyDatabase::SetPassword(const std::string& password) {
 void TTinyDatabase::CheckAccess() {
     if (Access_)
         return;
-    if (PasswordGiven_ && Connected())
+    if (PasswordGiven_ && Connected()) {
         Access_ = FileIO_->SetPassword(Password_);
+    } else if (Connected()) {
+        const TLoginDialog& dialog = OnLogin ? OnLogin : LoginDialog();
+        if (dialog) {
+            std::optional<std::string> answer = dialog(FileIO_->FileName());
+            if (!answer)
+                throw EAbort();
+            SetPassword(*answer);
+            std::fill(answer->begin(), answer->end(), '\0');
+        }
+    }
     if (!Access_)
         DatabaseError(msg::AccessDenied);
 }
@@ -569,17 +740,36 @@ void FsyncFile(const std::string& path) {
 
 } // namespace
 
-void TTinyDatabase::RebuildInto(const std::string& tempName) {
-    TTinyDBFileIO::CreateDatabase(tempName);
+void TTinyDatabase::RebuildInto(const std::string& tempName, const TCreateOptions* settings) {
     TTinyDBFileIO out;
-    out.Open(tempName);
-    // The options block (digest, flags, filler), the comment and the free data
-    // come over byte for byte.
-    {
+    if (!settings) {
+        TTinyDBFileIO::CreateDatabase(tempName);
+        // The options block (digest, flags, modules, filler), the comment and the
+        // free data come over byte for byte; the file is then opened afresh so
+        // that it reads its options and selects its modules.
         std::vector<uint8_t> head(static_cast<size_t>(kTableTabOffset - kCommentsOffset));
         FileIO_->ReadBytes(kCommentsOffset, head.data(), head.size());
-        out.WriteBytes(kCommentsOffset, head.data(), head.size());
+        {
+            TTinyDBFileIO raw;
+            raw.Open(tempName);
+            raw.WriteBytes(kCommentsOffset, head.data(), head.size());
+            raw.Flush();
+        }
+        out.Open(tempName);
+        if (!out.SetPassword(Password_))
+            DatabaseError(msg::AccessDenied);
+    } else {
+        // New settings: a new options block; the comment (read with the old key)
+        // and the free data are carried into it.
+        TTinyDBFileIO::CreateDatabase(tempName, *settings);
+        out.Open(tempName);
+        if (!out.SetPassword(settings->Password))
+            DatabaseError(msg::AccessDenied);
+        out.SetComments(FileIO_->GetComments());
+        auto ext = FileIO_->GetExtData();
+        out.SetExtData(ext.data(), ext.size());
     }
+    WireProgress(out);
     const std::vector<std::string> names = FileIO_->GetTableNames();
     std::vector<TTinyTableIO*> sources;
     for (const std::string& name : names) {
@@ -646,6 +836,23 @@ void TTinyDatabase::RebuildInto(const std::string& tempName) {
 }
 
 void TTinyDatabase::Compact() {
+    Recompact(nullptr);
+}
+
+void TTinyDatabase::Rebuild(const TCreateOptions& settings, const std::string& oldPassword) {
+    Maintenance();
+    if (FileIO_->Encrypted() && !FileIO_->SetPassword(oldPassword))
+        DatabaseError(msg::AccessDenied);
+    TCreateOptions chosen = settings;
+    if (chosen.Encrypt && IndexOfEncryptAlgo(chosen.EncryptAlgoName) < 0)
+        chosen.EncryptAlgoName = "Blowfish";
+    Recompact(&chosen);
+    std::fill(Password_.begin(), Password_.end(), '\0');
+    Password_ = settings.Password;
+    PasswordGiven_ = true;
+}
+
+void TTinyDatabase::Recompact(const TCreateOptions* settings) {
     Maintenance();
     for (TTinyTable* t : DataSets_)
         if (t->Active())
@@ -669,7 +876,7 @@ void TTinyDatabase::Compact() {
     const std::string tempName = tmpl;
     std::unique_ptr<TTinyDBFileIO> fresh;
     try {
-        RebuildInto(tempName);
+        RebuildInto(tempName, settings);
         // The new file must be sound before it replaces the old one.
         TCheckReport report = CheckDatabaseFile(tempName);
         if (!report.Ok())
@@ -684,7 +891,10 @@ void TTinyDatabase::Compact() {
         fresh = std::make_unique<TTinyDBFileIO>();
         fresh->LockSettings() = FileIO_->LockSettings();
         fresh->SetJournal(Journal_);
-        fresh->Open(tempName, ReadOnly_);
+        WireProgress(*fresh);
+        fresh->Open(tempName, ReadOnly_, Exclusive_);
+        if (!fresh->SetPassword(settings ? settings->Password : Password_))
+            DatabaseError(msg::AccessDenied);
         fresh->Rename(fileName);
     } catch (...) {
         fresh.reset();
@@ -702,7 +912,10 @@ void TTinyDatabase::Compact() {
             t->TableIO_ = nullptr; // the old table objects go
     Tables_.clear();
     FileIO_->Close();
-    FileIO_ = std::move(fresh);
+    {
+        std::lock_guard g(FlushMutex_);
+        FileIO_ = std::move(fresh);
+    }
     try {
         ReloadTables();
         for (auto& [t, recNo] : open) {

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sys/stat.h>
 #include <thread>
@@ -93,7 +94,7 @@ TTinyDBFileIO::~TTinyDBFileIO() {
     Close();
 }
 
-void TTinyDBFileIO::Open(const std::string& fileName, bool readOnly) {
+void TTinyDBFileIO::Open(const std::string& fileName, bool readOnly, bool exclusive) {
     if (IsOpen())
         return;
     std::error_code ec;
@@ -102,8 +103,13 @@ void TTinyDBFileIO::Open(const std::string& fileName, bool readOnly) {
     if (!readOnly && ::access(fileName.c_str(), W_OK) != 0)
         readOnly = true; // the file carries no write permission
     RecoverUnfinishedStep(fileName);
-    auto stream = std::make_unique<TFileDbStream>(fileName, readOnly);
-    OpenStream(std::move(stream), fileName, readOnly, TTinyDBMediumType::mtDisk);
+    // An exclusive lock needs a writable descriptor: an exclusive read-only open
+    // of a writable file takes one and writes nothing through it.
+    const bool writableDescriptor =
+        !readOnly || (exclusive && ::access(fileName.c_str(), W_OK) == 0);
+    auto stream = std::make_unique<TFileDbStream>(fileName, !writableDescriptor);
+    OpenStream(std::move(stream), fileName, readOnly, TTinyDBMediumType::mtDisk,
+               exclusive && writableDescriptor);
 }
 
 void TTinyDBFileIO::OpenMemory(const std::string& name, std::shared_ptr<std::vector<uint8_t>> bytes,
@@ -115,7 +121,7 @@ void TTinyDBFileIO::OpenMemory(const std::string& name, std::shared_ptr<std::vec
 }
 
 void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::string& name,
-                               bool readOnly, TTinyDBMediumType medium) {
+                               bool readOnly, TTinyDBMediumType medium, bool exclusive) {
     int64_t size = stream->Size();
     uint8_t head[12] = {};
     if (size >= 12)
@@ -124,10 +130,14 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
         DatabaseError(msg::InvalidDatabaseFile, name);
     CheckVersionText(ReadCharField(head + kVersionOffset, kVersionSize));
     // Held for as long as the database is open: one writer, or any number of readers.
-    if (!stream->TryLockByte(kOpenLockByte, !readOnly))
+    if (!stream->TryLockByte(kOpenLockByte, !readOnly || exclusive))
         DatabaseError(msg::InUse, name);
 
-    Stream_ = std::move(stream);
+    {
+        std::lock_guard g(FlushMutex_);
+        Stream_ = std::move(stream);
+        Medium_ = medium;
+    }
     FileName_ = name;
     ReadOnly_ = readOnly;
     Medium_ = medium;
@@ -138,8 +148,7 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
         uint8_t opt[kOptionsSize];
         ReadBytes(kOptionsOffset, opt, kOptionsSize);
         Options_.Decode(opt);
-        if (Options_.CompressBlob != 0 || Options_.Encrypt != 0)
-            DatabaseError(msg::CodecNotSupported, name);
+        SelectModules();
         ReadDirectory();
         ValidateAll();
     } catch (...) {
@@ -148,6 +157,20 @@ void TTinyDBFileIO::OpenStream(std::unique_ptr<TDbStream> stream, const std::str
     }
     if (Journal_ && !readOnly)
         Stream_->SetJournal(true);
+}
+
+void TTinyDBFileIO::SelectModules() {
+    if (Options_.CompressBlob != 0)
+        CompressMgr_.SelectModule(Options_.CompressAlgoName);
+    if (Options_.Encrypt != 0) {
+        EncryptMgr_.SelectModule(Options_.EncryptAlgoName);
+        EncryptMgr_.SetMode(Options_.EncryptMode);
+        CommentMgr_.SelectModule(Options_.EncryptAlgoName);
+        CommentMgr_.SetMode(0);
+    }
+    // A module of an earlier file keeps no key for this one.
+    EncryptMgr_.ForgetKey();
+    CommentMgr_.ForgetKey();
 }
 
 void TTinyDBFileIO::Close() {
@@ -167,9 +190,14 @@ void TTinyDBFileIO::Close() {
         Stream_->UnlockByte(kOpenLockByte);
     }
     BatchDepth_ = 0;
-    Stream_.reset();
+    {
+        std::lock_guard g(FlushMutex_);
+        Stream_.reset();
+    }
     LockDepth_ = 0;
     Preloaded_.clear();
+    EncryptMgr_.ForgetKey();
+    CommentMgr_.ForgetKey();
     TableTab_ = TTableTab{};
     Generations_.clear();
 }
@@ -371,6 +399,23 @@ std::vector<uint8_t> TTinyDBFileIO::NewDatabaseImage(const TCreateOptions& optio
     WriteCharField(img.data() + kVersionOffset, kVersionSize, kVersionText);
     TDatabaseOptions opt;
     opt.CRC32 = options.CRC32 ? 1 : 0;
+    opt.CompressBlob = options.CompressBlob ? 1 : 0;
+    opt.CompressLevel = static_cast<uint8_t>(std::clamp(options.CompressLevel, 0, 255));
+    opt.Encrypt = options.Encrypt ? 1 : 0;
+    opt.EncryptMode = 0;
+    // A module's name is stored only when its step is on: a plain file keeps the
+    // zero bytes every document has always had there.
+    if (options.CompressBlob)
+        opt.CompressAlgoName = options.CompressAlgoName.substr(0, kAlgoNameSize - 1);
+    if (options.Encrypt)
+        opt.EncryptAlgoName = options.EncryptAlgoName.substr(0, kAlgoNameSize - 1);
+    // A module this build does not know could never open the file again.
+    if (options.CompressBlob)
+        TCompressMgr().IndexOfModule(opt.CompressAlgoName);
+    if (options.Encrypt) {
+        TEncryptMgr::EncryptBufferWith(img.data() + kCommentsOffset, kCommentsSize,
+                                       opt.EncryptAlgoName, options.Password, 0);
+    }
     std::random_device rd;
     std::mt19937 gen(rd());
     std::uniform_int_distribution<int> dist(20, 122);
@@ -925,29 +970,91 @@ void TTinyDBFileIO::CreateIndex(const std::string& tableName, const std::string&
     scope.Commit();
 }
 
-bool TTinyDBFileIO::SetPassword(const std::string& /*password*/) const {
-    // Encrypted databases are refused on open, so every open one accepts any password.
-    return IsOpen();
+bool TTinyDBFileIO::SetPassword(const std::string& password) {
+    if (!IsOpen())
+        return false;
+    if (!Encrypted())
+        return true;
+    if (DigestText(password) != Options_.PasswordDigest)
+        return false;
+    EncryptMgr_.InitKey(password);
+    CommentMgr_.InitKey(password);
+    return true;
 }
 
 std::string TTinyDBFileIO::GetComments() {
     uint8_t buf[kCommentsSize];
     TFileLockGuard lock(*this);
     ReadBytes(kCommentsOffset, buf, sizeof buf);
+    if (Encrypted())
+        CommentMgr_.DecodeBuffer(buf, buf, sizeof buf);
     return StoredToUtf8(ReadCharField(buf, sizeof buf));
 }
 
 void TTinyDBFileIO::SetComments(const std::string& text) {
     CheckWritable();
+    if (Encrypted() && !CommentMgr_.Keyed())
+        DatabaseError(msg::AccessDenied);
     TWriteScope scope(*this);
     uint8_t buf[kCommentsSize];
     ReadBytes(kCommentsOffset, buf, sizeof buf);
+    if (Encrypted())
+        CommentMgr_.DecodeBuffer(buf, buf, sizeof buf);
     // The text and its zero byte go at the start; older bytes after them stay.
     std::string gb = StoredText(text, kCommentsSize);
     std::memcpy(buf, gb.data(), gb.size());
     buf[gb.size()] = 0;
+    if (Encrypted())
+        CommentMgr_.EncodeBuffer(buf, buf, sizeof buf);
     WriteBytes(kCommentsOffset, buf, sizeof buf);
     scope.Commit();
+}
+
+void TTinyDBFileIO::EncodeSlot(uint8_t* slot, size_t size, bool plainStorage) {
+    if (Encrypted() && !plainStorage)
+        EncryptMgr_.EncodeBuffer(slot, slot, size);
+}
+
+void TTinyDBFileIO::DecodeSlot(uint8_t* slot, size_t size, bool plainStorage) {
+    if (Encrypted() && !plainStorage)
+        EncryptMgr_.DecodeBuffer(slot, slot, size);
+}
+
+std::vector<uint8_t> TTinyDBFileIO::EncodeBlob(const std::vector<uint8_t>& bytes,
+                                               bool plainStorage) {
+    if (plainStorage || (!Compressed() && !Encrypted()))
+        return bytes;
+    std::vector<uint8_t> out = bytes;
+    if (Compressed())
+        CompressMgr_.EncodeStream(bytes, out);
+    if (Encrypted())
+        EncryptMgr_.EncodeStream(out, out);
+    return out;
+}
+
+std::vector<uint8_t> TTinyDBFileIO::DecodeBlob(std::vector<uint8_t> stored, bool plainStorage) {
+    if (plainStorage || (!Compressed() && !Encrypted()))
+        return stored;
+    if (Encrypted())
+        EncryptMgr_.DecodeStream(stored, stored);
+    if (Compressed()) {
+        std::vector<uint8_t> out;
+        try {
+            CompressMgr_.DecodeStream(stored, out);
+        } catch (const EDatabaseError& e) {
+            Damaged(e.what());
+        }
+        return out;
+    }
+    return stored;
+}
+
+void TTinyDBFileIO::FlushDescriptor() noexcept {
+    std::lock_guard g(FlushMutex_);
+    if (Stream_ && Medium_ == TTinyDBMediumType::mtDisk && BatchDepth_.load() == 0) {
+        Stream_->SyncDescriptor();
+        ++DescriptorSyncs_;
+    }
 }
 
 std::array<uint8_t, kExtDataSize> TTinyDBFileIO::GetExtData() {

@@ -292,6 +292,11 @@ void TFileDbStream::Flush() {
     Flushed_ = true;
 }
 
+void TFileDbStream::SyncDescriptor() noexcept {
+    if (Fd_ >= 0)
+        ::fdatasync(Fd_);
+}
+
 bool TryLockFileByte(int fd, int64_t offset, bool exclusive) {
     struct flock fl {};
     fl.l_type = exclusive ? F_WRLCK : F_RDLCK;

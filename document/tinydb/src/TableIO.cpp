@@ -182,11 +182,13 @@ std::vector<uint8_t> TTinyTableIO::ReadFieldValue(int32_t recIndex, int fieldNo)
         fieldNo >= static_cast<int>(FieldDefs_.size()))
         DatabaseError(msg::GeneralError);
     int64_t pos = int64_t(RecTab_[recIndex].DataOffset) + FieldOffsets_[fieldNo];
+    const bool plain = FieldDefs_[fieldNo].PlainStorage != 0;
     if (IsBlobFieldType(FieldDefs_[fieldNo].DataType))
-        return Db_.ReadBlob(pos);
+        return Db_.DecodeBlob(Db_.ReadBlob(pos), plain);
     std::vector<uint8_t> out(
         static_cast<size_t>(FieldSlotSize(FieldDefs_[fieldNo].DataType, FieldDefs_[fieldNo].Size)));
     Db_.ReadBytes(pos, out.data(), out.size());
+    Db_.DecodeSlot(out.data(), out.size(), plain);
     return out;
 }
 
@@ -378,14 +380,22 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
         const int64_t dataOffset64 = end + static_cast<int64_t>(out.size());
         const size_t dataAt = out.size();
         out.resize(out.size() + static_cast<size_t>(RecordSize_), 0);
+        // The blobs' bytes as they are stored (compressed and enciphered when
+        // the file asks for it).
+        std::vector<std::vector<uint8_t>> stored(static_cast<size_t>(buffers.Count()));
         for (int f = 0; f < buffers.Count(); ++f) {
             TFieldBufferItem& item = buffers[f];
+            const bool plain = FieldDefs_[f].PlainStorage != 0;
             uint8_t* slot = out.data() + dataAt + FieldOffsets_[f];
             if (!item.IsBlob()) {
                 PrepareSlot(item, slot);
+                Db_.EncodeSlot(slot, item.Slot().size(), plain);
                 continue;
             }
-            const auto& bytes = item.Blob();
+            if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
+                DatabaseError(msg::FileTooLarge, Db_.FileName());
+            stored[static_cast<size_t>(f)] = Db_.EncodeBlob(item.Blob(), plain);
+            const auto& bytes = stored[static_cast<size_t>(f)];
             if (bytes.size() > static_cast<size_t>(kMaxFileSize))
                 DatabaseError(msg::FileTooLarge, Db_.FileName());
             TBlobDescriptor d;
@@ -411,7 +421,7 @@ void TTinyTableIO::AppendRecord(TFieldBuffers& buffers, bool flush,
                 if (buffers[f].IsBlob()) {
                     TBlobDescriptor d;
                     d.Decode(out.data() + dataAt + FieldOffsets_[f]);
-                    WriteBlobVerified(d.DataOffset, buffers[f].Blob(), d.AreaSize);
+                    WriteBlobVerified(d.DataOffset, stored[static_cast<size_t>(f)], d.AreaSize);
                 }
         if (newBlock) {
             const auto blockOffset = static_cast<int32_t>(end);
@@ -522,10 +532,11 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
             if (!item.Active)
                 continue;
             uint8_t* slot = data.data() + FieldOffsets_[f];
+            const bool plain = FieldDefs_[f].PlainStorage != 0;
             if (item.IsBlob()) {
-                const auto& bytes = item.Blob();
-                if (bytes.size() > static_cast<size_t>(kMaxFileSize))
+                if (item.Blob().size() > static_cast<size_t>(kMaxFileSize))
                     DatabaseError(msg::FileTooLarge, Db_.FileName());
+                const std::vector<uint8_t> bytes = Db_.EncodeBlob(item.Blob(), plain);
                 TBlobDescriptor old =
                     Db_.ReadBlobDescriptor(int64_t(self.DataOffset) + FieldOffsets_[f]);
                 TBlobDescriptor d = old;
@@ -545,12 +556,14 @@ void TTinyTableIO::ModifyRecord(TFieldBuffers& buffers, int physicalPos,
                 if (v == 0)
                     continue;
                 PrepareSlot(item, slot);
+                Db_.EncodeSlot(slot, item.Slot().size(), plain);
                 if (v > Header_.AutoIncCounter) {
                     Header_.AutoIncCounter = static_cast<int32_t>(v);
                     headerChanged = true;
                 }
             } else {
                 PrepareSlot(item, slot);
+                Db_.EncodeSlot(slot, item.Slot().size(), plain);
             }
         }
         Db_.WriteBytes(self.DataOffset, data.data(), data.size());
@@ -693,12 +706,14 @@ void TTinyTableIO::ReadRecordEntry(TFieldBuffers& buffers, const TRecordListItem
         if (item.IsBlob()) {
             TTinyDBFileIO* db = &Db_;
             int64_t descriptor = int64_t(e.DataOffset) + FieldOffsets_[f];
-            item.SetBlobLoader([db, descriptor] {
+            const bool plain = FieldDefs_[f].PlainStorage != 0;
+            item.SetBlobLoader([db, descriptor, plain] {
                 TFileLockGuard g(*db);
-                return db->ReadBlob(descriptor);
+                return db->DecodeBlob(db->ReadBlob(descriptor), plain);
             });
         } else {
             std::memcpy(item.Slot().data(), data.data() + FieldOffsets_[f], item.Slot().size());
+            Db_.DecodeSlot(item.Slot().data(), item.Slot().size(), FieldDefs_[f].PlainStorage != 0);
         }
     }
 }

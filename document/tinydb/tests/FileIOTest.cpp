@@ -231,10 +231,9 @@ TEST(FileIO, OpenRefusals) {
         {v200, "Version of database file is too High"},
         {v3, "Version of database file is too High"},
         {v15, ""},
-        {zip, "Database file '" + zip +
-                  "' uses compression or encryption, which this program does not support"},
-        {enc, "Database file '" + enc +
-                  "' uses compression or encryption, which this program does not support"},
+        // The flags on with no module named: the name is the one not found.
+        {zip, "Compression algorithm module '' not found"},
+        {enc, "Encryption algorithm module '' not found"},
         {cut, "Database file '" + cut + "' is damaged: the file is shorter than its header"},
         {many, "Database file '" + many + "' is damaged: the table count 300 is out of range"},
         {far, "Database file '" + far + "' is damaged: table 0 has its header outside the file"},

@@ -7,6 +7,7 @@
 #include "tavix/tinydb/Check.h"
 #include "tavix/tinydb/Errors.h"
 #include "tavix/tinydb/FileIO.h"
+#include "tavix/tinydb/TableIO.h"
 
 #include "TestUtil.h"
 
@@ -42,6 +43,24 @@ TEST(FuzzCorpus, SeedFilesAreSoundOrRefusedByName) {
     std::string dir = TAVIX_TINYDB_CORPUS_DIR;
     EXPECT_TRUE(CheckDatabaseFile(dir + "/rows.tdb").Ok())
         << CheckDatabaseFile(dir + "/rows.tdb").Text();
+    // The compressed and enciphered seeds are sound and read back under the
+    // corpus password: the 11 live rows of the rows file, the comment too.
+    for (const char* name :
+         {"rows_zlib.tdb", "rows_blowfish.tdb", "rows_twofish_zlib.tdb", "rows_gost_zlib.tdb"}) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(CheckDatabaseFile(path).Ok()) << name << CheckDatabaseFile(path).Text();
+        TTinyDBFileIO io;
+        io.Open(path, true);
+        ASSERT_TRUE(io.SetPassword("fuzz")) << name;
+        EXPECT_EQ(io.GetComments(), "corpus") << name;
+        TTinyTableIO rows(io);
+        rows.SetTableName("Rows");
+        rows.Open();
+        ASSERT_EQ(rows.RecordCount(), 11) << name;
+        TFieldBuffers b = rows.MakeFieldBuffers();
+        rows.ReadRecord(b, 0, 0);
+        EXPECT_EQ(FieldValueText(b[3]), std::string(200, 'z')) << name;
+    }
     auto bytes = test::ReadAll(dir + "/rows_truncated.tdb");
     TTinyDBFileIO db;
     try {

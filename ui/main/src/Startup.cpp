@@ -1,5 +1,7 @@
 #include "tavix/ui/main/Startup.h"
 
+#include "tavix/ui/main/DatabaseLogin.h"
+
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
@@ -93,6 +95,8 @@ void InstallTerminateHandler(QObject* context, const std::function<void()>& onTe
 
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     QApplication app(argc, argv);
+    // An enciphered database file asks for its password through this dialog.
+    InstallDatabaseLogin();
     std::string optionError;
     const std::optional<TScreenshotOptions> screenshot =
         ParseScreenshotOptions(std::vector<std::string>(argv + 1, argv + argc), optionError);

@@ -20,11 +20,15 @@
 #include "tavix/tinydb/TableIO.h"
 
 #include <array>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tavix::tinydb {
@@ -34,6 +38,13 @@ class TTinySession;
 
 // Progress of a long operation in percent.
 using TOnProgressEvent = std::function<void(int percent)>;
+
+// The password dialog of an enciphered database: given the database's file
+// name, the password typed, or nothing when the user cancels. The engine holds
+// no window of its own; the program installs its dialog (SetLoginDialog).
+using TLoginDialog = std::function<std::optional<std::string>(const std::string& databaseName)>;
+void SetLoginDialog(TLoginDialog dialog);
+const TLoginDialog& LoginDialog();
 
 class TTinyDatabase {
 public:
@@ -53,6 +64,16 @@ public:
     void SetReadOnly(bool value);
     bool KeepConnection() const { return KeepConnection_; }
     void SetKeepConnection(bool value);
+    // Open the file without sharing: no other open, not even a reader's, while
+    // connected. Changes only while disconnected.
+    bool Exclusive() const { return Exclusive_; }
+    void SetExclusive(bool value);
+    // A flush of the file to the disk every AutoFlushInterval milliseconds while
+    // connected (default off, 60,000 ms), on a timer thread of the component.
+    bool AutoFlush() const { return AutoFlush_; }
+    void SetAutoFlush(bool value);
+    int AutoFlushInterval() const { return AutoFlushInterval_; }
+    void SetAutoFlushInterval(int milliseconds);
     const std::string& SessionName() const;
     void SetSessionName(const std::string& name);
     TTinySession& Session() const { return *Session_; }
@@ -73,14 +94,21 @@ public:
     // program"), and nothing changes.
     void RenameFile(const std::string& newName, bool claimTarget = false);
 
-    // Only databases without encryption are opened, so every password is accepted.
+    // Keeps the password for this connection (forgotten at disconnect); when
+    // connected, access follows the file's check of it. A file that is not
+    // enciphered accepts any password. A cursor or a maintenance operation
+    // without access gives a password given earlier another check, then asks
+    // the login dialog (OnLogin, else the program's): Cancel ends the operation
+    // with EAbort, a wrong password with "Access denied".
     void SetPassword(const std::string& password);
     bool HasAccess() const { return Access_; }
+    TLoginDialog OnLogin;
 
     bool TableExists(std::string_view tableName) const; // false while disconnected
     std::vector<std::string> GetTableNames() const;     // empty while disconnected
 
-    // A new database file (atomic: written beside, renamed over the name).
+    // A new database file (atomic: written beside, renamed over the name), with
+    // the compression and encryption of the options.
     static void CreateDatabase(const std::string& fileName, const TCreateOptions& options = {});
     // The first bytes read "TinyDB"; never raises.
     static bool IsDatabaseFile(const std::string& fileName);
@@ -100,6 +128,11 @@ public:
     // Rewrites the file without deleted rows and abandoned areas, every table's
     // rows in primary-index order (insertion order without one).
     void Compact();
+    // Compaction into new settings: compression, cipher and password change
+    // (settings.Password is the new password; oldPassword must be the file's).
+    // Atomic as Compact. An encryption module name this build does not know
+    // becomes "Blowfish".
+    void Rebuild(const TCreateOptions& settings, const std::string& oldPassword);
 
     // The invariant checker over the connected file (written out first).
     TCheckReport Check();
@@ -117,6 +150,11 @@ public:
     void Flush();
 
     TOnProgressEvent OnOperationProgress; // the rows copied by Compact
+    // Progress of the modules' work on blobs (set before connecting).
+    TOnProgressEvent OnCompressProgress;
+    TOnProgressEvent OnUncompressProgress;
+    TOnProgressEvent OnEncryptProgress;
+    TOnProgressEvent OnDecryptProgress;
 
     // For the cursor and the layers above.
     TTinyDBFileIO& FileIO();
@@ -138,7 +176,11 @@ private:
     void ReloadTables();
     void AddDataSet(TTinyTable* table);
     void RemoveDataSet(TTinyTable* table);
-    void RebuildInto(const std::string& tempName);
+    void RebuildInto(const std::string& tempName, const TCreateOptions* settings);
+    void Recompact(const TCreateOptions* settings);
+    void WireProgress(TTinyDBFileIO& io);
+    void StartFlushTimer();
+    void StopFlushTimer();
     void AfterRollback(uint64_t rollbacksBefore) noexcept;
 
     TTinySession* Session_ = nullptr;
@@ -147,6 +189,9 @@ private:
     bool ReadOnly_ = false;
     bool Journal_ = false;
     bool KeepConnection_ = false;
+    bool Exclusive_ = false;
+    bool AutoFlush_ = false;
+    int AutoFlushInterval_ = 60000;
     bool Temporary_ = false;
     bool Access_ = false;
     std::string Password_;
@@ -157,6 +202,12 @@ private:
     bool Destroying_ = false;
     std::unique_ptr<TTinyDBFileIO> FileIO_;
     std::map<std::string, std::unique_ptr<TTinyTableIO>> Tables_; // by upper-cased name
+    // The flush timer: a thread that waits out the interval and syncs the
+    // connected file's descriptor. FlushMutex_ guards FileIO_ against it.
+    std::thread FlushThread_;
+    std::mutex FlushMutex_;
+    std::condition_variable FlushWake_;
+    bool FlushStop_ = false;
     std::vector<TTinyTable*> DataSets_;
 };
 
@@ -193,7 +244,17 @@ public:
     TTinySession& operator=(const TTinySession&) = delete;
 
     const std::string& SessionName() const { return SessionName_; }
+    // "Cannot modify SessionName while AutoSessionName is enabled" while the
+    // session names itself.
     void SetSessionName(const std::string& name);
+    // The session component's own name (the base of its automatic name).
+    const std::string& Name() const { return Name_; }
+    void SetName(const std::string& componentName);
+    // The session names itself "<Name>_<n>" with the lowest free number n (from
+    // 1), its databases following it; only while inactive. Off releases the
+    // number and keeps the name.
+    bool AutoSessionName() const { return AutoSessionName_; }
+    void SetAutoSessionName(bool value);
     bool Active() const { return Active_; }
     void SetActive(bool value);
     bool KeepConnections() const { return KeepConnections_; }
@@ -217,7 +278,12 @@ public:
 
 private:
     friend class TTinyDatabase;
+    void ApplyAutoName();
+    void ReleaseAutoNumber();
     std::string SessionName_;
+    std::string Name_ = "TinySession";
+    bool AutoSessionName_ = false;
+    int AutoNumber_ = -1;
     bool Active_ = false;
     bool KeepConnections_ = false;
     int32_t LockRetryCount_ = 20;

@@ -14,6 +14,13 @@ public:
     using tavix::ETavixError::ETavixError;
 };
 
+// The user cancelled the password dialog: the operation ends and nothing is
+// shown to the user.
+class EAbort : public EDatabaseError {
+public:
+    EAbort() : EDatabaseError("Operation aborted") {}
+};
+
 // Replaces the first '%s' of the message by the name.
 std::string FormatMessage(std::string_view message, std::string_view name);
 [[noreturn]] void DatabaseError(std::string_view message);
@@ -49,8 +56,11 @@ inline constexpr std::string_view ClosedDatabase =
     "Cannot perform this operation on a closed database";
 // Texts of this build for what the format leaves unchecked or unsupported.
 inline constexpr std::string_view DamagedFile = "Database file '%s' is damaged: ";
-inline constexpr std::string_view CodecNotSupported =
-    "Database file '%s' uses compression or encryption, which this program does not support";
+inline constexpr std::string_view CompressModuleNotFound =
+    "Compression algorithm module '%s' not found";
+inline constexpr std::string_view EncryptModuleNotFound =
+    "Encryption algorithm module '%s' not found";
+inline constexpr std::string_view DamagedData = "The %s data of a field are damaged";
 inline constexpr std::string_view InUse = "Database file '%s' is in use by another program";
 inline constexpr std::string_view ReadOnlyDatabase = "Database file '%s' is open read-only";
 inline constexpr std::string_view FileTooLarge = "Database file '%s' would grow beyond 2 GB";
@@ -84,6 +94,8 @@ inline constexpr std::string_view SessionNameMissing = "Session name missing";
 inline constexpr std::string_view SessionActive =
     "Cannot perform this operation on an active session";
 inline constexpr std::string_view DuplicateSessionName = "Duplicate session name '%s'";
+inline constexpr std::string_view AutoSessionNameOn =
+    "Cannot modify SessionName while AutoSessionName is enabled";
 inline constexpr std::string_view DataSetClosed =
     "Cannot perform this operation on a closed dataset";
 inline constexpr std::string_view DataSetReadOnly = "Cannot modify a read-only dataset";

@@ -8,7 +8,13 @@
 // header, every record-tab and index-tab chain and every live record's data area
 // are checked against the file size and the format's limits, so the layers above
 // never read outside the file. Blob descriptors are checked when a blob is read or
-// rewritten. Compressed or encrypted databases are refused.
+// rewritten.
+//
+// Compression and encryption (Algo.h): a file's options name its modules, which
+// are selected when it is opened ("... algorithm module '%s' not found" for a
+// name this build does not know). An enciphered file opens without its key:
+// reading or writing an enciphered value raises "Access denied" until
+// SetPassword has been given the password whose digest the file holds.
 //
 // A writable open holds an exclusive lock on the file for as long as it is open:
 // a second writer (or reader) is refused with "... is in use by another program".
@@ -20,14 +26,17 @@
 // leaves the file as it was before the step. A step that raises is undone. Every
 // open first gives back a step that an earlier writer left unfinished.
 
+#include "tavix/tinydb/Algo.h"
 #include "tavix/tinydb/Fields.h"
 #include "tavix/tinydb/Format.h"
 #include "tavix/tinydb/Stream.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +52,15 @@ struct TLockSettings {
     int32_t LockWaitTime = 100; // milliseconds
 };
 
-// What a new database carries. Compression and encryption are not offered.
+// What a new database carries.
 struct TCreateOptions {
-    std::string Password; // only its digest is stored
+    std::string Password; // only its digest is stored (and the key derived from it)
     bool CRC32 = false;   // verify every blob write by reading it back
+    bool CompressBlob = false;
+    int CompressLevel = 0; // stored, not handed to the module
+    std::string CompressAlgoName = "ZLIB";
+    bool Encrypt = false;
+    std::string EncryptAlgoName = "Blowfish";
 };
 
 class TTinyDBFileIO {
@@ -59,8 +73,10 @@ public:
     TTinyDBFileIO(const TTinyDBFileIO&) = delete;
     TTinyDBFileIO& operator=(const TTinyDBFileIO&) = delete;
 
-    // Opens a disk database (nothing happens when one is open already).
-    void Open(const std::string& fileName, bool readOnly = false);
+    // Opens a disk database (nothing happens when one is open already). With
+    // exclusive, a read-only open also keeps every other open out (a writable
+    // open always does).
+    void Open(const std::string& fileName, bool readOnly = false, bool exclusive = false);
     // Opens a database held in memory under a display name.
     void OpenMemory(const std::string& name, std::shared_ptr<std::vector<uint8_t>> bytes,
                     bool readOnly = false);
@@ -130,8 +146,29 @@ public:
     void CreateIndex(const std::string& tableName, const std::string& indexName,
                      TTDIndexOptions options, const std::vector<std::string>& fieldNames);
 
-    // True for an unencrypted database (the only kind this build opens).
-    bool SetPassword(const std::string& password) const;
+    // True for a database that is not enciphered; for an enciphered one true
+    // exactly when the password's digest is the one stored, and the modules are
+    // then keyed with it. False when no database is open.
+    bool SetPassword(const std::string& password);
+    bool Encrypted() const { return Options_.Encrypt != 0; }
+    bool Compressed() const { return Options_.CompressBlob != 0; }
+    // The key is given (or none is needed).
+    bool HasKey() const { return !Encrypted() || EncryptMgr_.Keyed(); }
+    TCompressMgr& CompressMgr() { return CompressMgr_; }
+    TEncryptMgr& EncryptMgr() { return EncryptMgr_; }
+
+    // Field data on its way to and from the file. A slot (not a blob) is
+    // enciphered in place in its own size; a blob's bytes are compressed, then
+    // enciphered. Fields with plain storage pass as they are.
+    void EncodeSlot(uint8_t* slot, size_t size, bool plainStorage);
+    void DecodeSlot(uint8_t* slot, size_t size, bool plainStorage);
+    std::vector<uint8_t> EncodeBlob(const std::vector<uint8_t>& bytes, bool plainStorage);
+    std::vector<uint8_t> DecodeBlob(std::vector<uint8_t> stored, bool plainStorage);
+    bool SlotsEncoded() const { return Encrypted(); }
+    // Sync the file to the disk from another thread (the auto flush): only the
+    // descriptor is touched. Nothing while a batch gathers writes.
+    void FlushDescriptor() noexcept;
+    uint64_t DescriptorSyncs() const { return DescriptorSyncs_.load(); }
     std::vector<std::string> GetTableNames() const;
     int TableIndexOf(std::string_view tableName) const;
     int TableCount() const { return TableTab_.TableCount; }
@@ -186,7 +223,8 @@ public:
 
 private:
     void OpenStream(std::unique_ptr<TDbStream> stream, const std::string& name, bool readOnly,
-                    TTinyDBMediumType medium);
+                    TTinyDBMediumType medium, bool exclusive = false);
+    void SelectModules();
     void ReadDirectory();
     void WriteDirectory();
     void ValidateTableHeader(const TTableHeader& h, int i);
@@ -205,7 +243,7 @@ private:
     mutable int LastTableFound_ = 0;
     TLockSettings LockSettings_;
     int LockDepth_ = 0;
-    int BatchDepth_ = 0;
+    std::atomic<int> BatchDepth_{0}; // read by the auto flush's thread
     bool Journal_ = false;
     bool StepFailed_ = false;
     uint64_t Rollbacks_ = 0;
@@ -215,6 +253,14 @@ private:
         std::vector<int32_t> Blocks;
     };
     std::map<int32_t, TPreloadedTab> Preloaded_;
+    TCompressMgr CompressMgr_;
+    TEncryptMgr EncryptMgr_;
+    // The comment is always enciphered in mode 0.
+    TEncryptMgr CommentMgr_;
+    // Held while the stream is set or freed, so that the auto flush's thread
+    // never syncs a stream that is going away.
+    std::mutex FlushMutex_;
+    std::atomic<uint64_t> DescriptorSyncs_{0};
 };
 
 // One write operation of the file or table layer. Commit ends it (in journal

@@ -51,6 +51,9 @@ public:
     virtual void RollbackStep() { WriteBack(); }
     // The file took another name (no step may be under way).
     virtual void Renamed(const std::string& /*newName*/) {}
+    // Asks the system to write what has reached the file to the disk, touching
+    // nothing but the descriptor (safe beside the owner's thread); never raises.
+    virtual void SyncDescriptor() noexcept {}
 
 protected:
     bool Flushed_ = true;
@@ -88,6 +91,7 @@ public:
     void CommitStep() override;
     void RollbackStep() override;
     void Renamed(const std::string& newName) override;
+    void SyncDescriptor() noexcept override;
     int Fd() const { return Fd_; }
 
     static constexpr int64_t kPageSize = 65536;
