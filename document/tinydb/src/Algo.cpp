@@ -293,34 +293,36 @@ int IndexOfEncryptAlgo(std::string_view name) {
 
 // ---- stream form of the ciphers --------------------------------------------------------------
 
-void TEncryptAlgo::EncodeStream(const std::vector<uint8_t>& source,
-                                std::vector<uint8_t>& destination) {
+void TEncryptAlgo::RunChunks(const std::vector<uint8_t>& source, std::vector<uint8_t>& destination,
+                             bool encode) {
     std::vector<uint8_t> out(source.size());
+    auto progress = [&](int percent) {
+        encode ? EncodeProgress(percent) : DecodeProgress(percent);
+    };
+    // The final progress of 0 comes also after an error.
     struct TFinal {
-        const TEncryptAlgo& Algo;
-        ~TFinal() { Algo.EncodeProgress(0); }
-    } final{*this};
+        decltype(progress)& Report;
+        ~TFinal() { Report(0); }
+    } final{progress};
     for (size_t at = 0; at < source.size(); at += kChunkSize) {
         size_t n = std::min(kChunkSize, source.size() - at);
-        EncodeBuffer(source.data() + at, out.data() + at, n);
-        EncodeProgress(Percent(at + n, source.size()));
+        if (encode)
+            EncodeBuffer(source.data() + at, out.data() + at, n);
+        else
+            DecodeBuffer(source.data() + at, out.data() + at, n);
+        progress(Percent(at + n, source.size()));
     }
     destination = std::move(out);
 }
 
+void TEncryptAlgo::EncodeStream(const std::vector<uint8_t>& source,
+                                std::vector<uint8_t>& destination) {
+    RunChunks(source, destination, true);
+}
+
 void TEncryptAlgo::DecodeStream(const std::vector<uint8_t>& source,
                                 std::vector<uint8_t>& destination) {
-    std::vector<uint8_t> out(source.size());
-    struct TFinal {
-        const TEncryptAlgo& Algo;
-        ~TFinal() { Algo.DecodeProgress(0); }
-    } final{*this};
-    for (size_t at = 0; at < source.size(); at += kChunkSize) {
-        size_t n = std::min(kChunkSize, source.size() - at);
-        DecodeBuffer(source.data() + at, out.data() + at, n);
-        DecodeProgress(Percent(at + n, source.size()));
-    }
-    destination = std::move(out);
+    RunChunks(source, destination, false);
 }
 
 // ---- managers ------------------------------------------------------------------------------
@@ -398,42 +400,33 @@ void TEncryptMgr::CheckReady() const {
         DatabaseError(msg::AccessDenied);
 }
 
-void TEncryptMgr::EncodeStream(const std::vector<uint8_t>& source,
-                               std::vector<uint8_t>& destination) {
+template <class F>
+void TEncryptMgr::WithModule(F&& f) {
     CheckReady();
+    // Every buffer and stream ends with the module's Done, also after an error.
     struct TDone {
         TEncryptAlgo& M;
         ~TDone() { M.Done(); }
     } done{*Module_};
-    Module_->EncodeStream(source, destination);
+    f(*Module_);
+}
+
+void TEncryptMgr::EncodeStream(const std::vector<uint8_t>& source,
+                               std::vector<uint8_t>& destination) {
+    WithModule([&](TEncryptAlgo& m) { m.EncodeStream(source, destination); });
 }
 
 void TEncryptMgr::DecodeStream(const std::vector<uint8_t>& source,
                                std::vector<uint8_t>& destination) {
-    CheckReady();
-    struct TDone {
-        TEncryptAlgo& M;
-        ~TDone() { M.Done(); }
-    } done{*Module_};
-    Module_->DecodeStream(source, destination);
+    WithModule([&](TEncryptAlgo& m) { m.DecodeStream(source, destination); });
 }
 
 void TEncryptMgr::EncodeBuffer(const uint8_t* source, uint8_t* destination, size_t count) {
-    CheckReady();
-    struct TDone {
-        TEncryptAlgo& M;
-        ~TDone() { M.Done(); }
-    } done{*Module_};
-    Module_->EncodeBuffer(source, destination, count);
+    WithModule([&](TEncryptAlgo& m) { m.EncodeBuffer(source, destination, count); });
 }
 
 void TEncryptMgr::DecodeBuffer(const uint8_t* source, uint8_t* destination, size_t count) {
-    CheckReady();
-    struct TDone {
-        TEncryptAlgo& M;
-        ~TDone() { M.Done(); }
-    } done{*Module_};
-    Module_->DecodeBuffer(source, destination, count);
+    WithModule([&](TEncryptAlgo& m) { m.DecodeBuffer(source, destination, count); });
 }
 
 void TEncryptMgr::SetMode(int mode) {

@@ -73,6 +73,10 @@ public:
     virtual void DecodeBuffer(const uint8_t* source, uint8_t* destination, size_t count) = 0;
 
     static constexpr size_t kChunkSize = 4096;
+
+private:
+    void RunChunks(const std::vector<uint8_t>& source, std::vector<uint8_t>& destination,
+                   bool encode);
 };
 
 using TCompressFactory = std::unique_ptr<TCompressAlgo> (*)();
@@ -139,6 +143,8 @@ public:
 private:
     void CheckReady() const;
     void Install(TEncryptFactory factory);
+    template <class F>
+    void WithModule(F&& f);
     std::unique_ptr<TEncryptAlgo> Module_;
     TEncryptFactory Factory_ = nullptr;
     int Mode_ = 0;
