@@ -513,7 +513,10 @@ TKernelResult GradedFractureBesideLine(double u, double fcd, const TFractureLine
 TKernelResult GradedFracture(double u, double fcd, const TFractureLine& line, double a) {
     const TGradedWing fine = GradedWing(SegmentsPerWing, a);
     const TGradedWing middle = GradedWing(2 * SegmentsPerWing / 3, a);
-    if (line.Present) {
+    // The image's integrals of K0 all start beyond u (2 LD - 2): from 40 on they
+    // differ from pi/2 by less than e^-40, below the rounding of the fracture's
+    // own, and the line's system is the root's (its two wings alike).
+    if (line.Present && u * (2.0 * line.LD - 2.0) < 40.0) {
         const TGradedWing coarse = GradedWing(SegmentsPerWing / 3, a);
         const TKernelResult v[3] = {GradedFractureBesideLine(u, fcd, line, coarse),
                                     GradedFractureBesideLine(u, fcd, line, middle),
