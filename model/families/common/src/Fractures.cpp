@@ -378,7 +378,8 @@ TKernelResult Extrapolated(const TKernelResult (&v)[3]);
 // curve (with the sixth power in place of the cube, t dpD/dt of FCD 0.5 swung
 // by 13 % about tD 0.4), as they would a switch of layout at one s. Below
 // GradingCut (psi below about 0.27) the graded layout differs from the equal
-// one by about 1e-11 and the equal one is taken. N/3, 2N/3 and N segments on
+// one by at most 3e-10 (FCD 0.5; 1e-11 at FCD 2), so that the switch moves a
+// curve by about 1e-5 at most, and the equal one is taken. N/3, 2N/3 and N segments on
 // the same map are nested as the equal ones are (every third end and centre of
 // N), so that Richardson's rule removes the same two terms. Against the
 // fracture solved on a mesh graded at both ends (tools/oracles/fractures.py)
