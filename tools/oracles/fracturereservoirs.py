@@ -624,7 +624,10 @@ def _four_segment_curve(values, times):
 for _letters in ("DEKAA", "DEKBA", "DAAAA", "DAKAA", "DAKBA", "DEAAA", "CEKAA", "CEKBA", "CAAAA",
                  "CAKAA", "CAKBA", "CEAAA", "BEKAA", "BEKBA", "BAAAA", "BAKBA", "BEAAA"):
     for _storage in "ABF":
-        CURVES["AAAA" + _storage + _letters] = _full_bench_curve("AAAA" + _storage + _letters)
+        # "AAAAABAAAA" is also the finite-conductivity root's code, on its own
+        # list (oracles.fractures): that transcription stays.
+        CURVES.setdefault("AAAA" + _storage + _letters,
+                          _full_bench_curve("AAAA" + _storage + _letters))
 CURVES["AAAAABAKAA"] = _four_segment_curve
 CURVES["AAAABBAKAA"] = _four_segment_curve
 

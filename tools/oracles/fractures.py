@@ -29,7 +29,10 @@ the half-length.
 
 `python3 -m oracles.fractures` (run from tools/) writes the tables of the
 fractured-well families' tests; `python3 -m oracles.fractures drawdown` the
-stand-in's synthetic drawdown of the fracture in a closed circle.
+stand-in's synthetic drawdown of the fracture in a closed circle;
+`python3 -m oracles.fractures early` the finite-conductivity fracture's early
+table (bilinear flow) on a mesh graded at both ends, checked against the exact
+form of the fracture of infinite length.
 """
 import csv
 import math
@@ -40,7 +43,7 @@ import numpy as np
 from scipy.special import digamma, iv, kv, kve
 
 from .curves import CURVES
-from .inversion import invert
+from .inversion import invert, over_times
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAMILIES = os.path.join(HERE, "..", "..", "model", "families")
@@ -331,6 +334,95 @@ def finite_sp(s, fcd, m=32):
     return c - d2 * d2 / (d2 - d1)
 
 
+# ---- The finite-conductivity fracture at early times ----------------------------------------
+# At early times the flux leaves the fracture within a short way of the well: the
+# fracture's pressure falls over sqrt(FCD / (2 |u|)) half-lengths, the reservoir's
+# response varies over 1/|u|. The same piecewise-linear flux as above, on a mesh
+# graded at both ends: geometric from the well with a first element a fifth of the
+# smaller of those lengths at the time's largest |s|, sine-graded towards the tip.
+# The drop inside the fracture is integrated in closed form.
+
+
+def _two_end_nodes(m, first):
+    """Nodes on [0, 1]: m elements on [0, 1/2], geometric from the well with a
+    first width `first` (equal widths where 1/(2m) is already finer), and m on
+    [1/2, 1], sine-graded towards the tip."""
+    def width(a):
+        return 0.5 * math.expm1(a / m) / math.expm1(a)
+    if width(1e-9) <= first:
+        well = 0.5 * np.arange(m + 1) / m
+    else:
+        lo, hi = 1e-9, 400.0
+        for _ in range(200):
+            mid = 0.5 * (lo + hi)
+            lo, hi = (mid, hi) if width(mid) > first else (lo, mid)
+        a = 0.5 * (lo + hi)
+        well = 0.5 * np.expm1(a * np.arange(m + 1) / m) / math.expm1(a)
+    tip = 0.5 + 0.5 * np.sin(0.5 * np.pi * np.arange(1, m + 1) / m)
+    return np.concatenate([well, tip])
+
+
+def _hat_flow_exact(c, nodes):
+    """As _hat_flow, in closed form for any nodes: each element split at c_i,
+    min(x, c) = x before and c after."""
+    a, b = nodes[:-1][None, :], nodes[1:][None, :]
+    w = b - a
+    cc = c[:, None]
+    mid = np.clip(cc, a, b)
+    rising = ((mid ** 3 - a ** 3) / 3 - a * (mid ** 2 - a ** 2) / 2) / w \
+        + cc * ((b ** 2 - mid ** 2) / 2 - a * (b - mid)) / w
+    total = (mid ** 2 - a ** 2) / 2 + cc * (b - mid)
+    out = np.zeros((c.size, nodes.size))
+    out[:, 1:] += rising
+    out[:, :-1] += total - rising
+    return out
+
+
+def _finite_sp_on(s, fcd, nodes, flow):
+    u = np.sqrt(complex(s))
+    n = nodes.size
+    a = np.zeros((n + 1, n + 1), dtype=complex)
+    a[:n, :n] = _hat_influence(u, nodes, nodes) + (2 * math.pi / fcd) * flow
+    a[:n, n] = -1.0
+    width = np.diff(nodes)
+    weights = np.zeros(n)
+    weights[:-1] += width / 2
+    weights[1:] += width / 2
+    a[n, :n] = 2 * weights
+    rhs = np.zeros(n + 1, dtype=complex)
+    rhs[n] = 1.0
+    return np.linalg.solve(a, rhs)[n]
+
+
+def early_finite_curve_point(fcd, t, m=80, nodes=32):
+    """(pD, t dpD/dt) of the finite-conductivity fracture without storage or
+    skin at tD t on the two-end mesh of m + m elements a wing, by the fixed
+    Talbot contour. Its error falls by about 8 a doubling of m at early times,
+    by 2 late (the tip); with m = 80 it is below 5e-5 from tD 1e-5 to 1
+    (against m = 40 and against the infinite fracture's exact form)."""
+    top = 2.0 * nodes / (5.0 * t) * 10.0  # the contour's largest |s|, about
+    u = math.sqrt(top)
+    first = min(0.5 / m, 0.2 / u, 0.2 * math.sqrt(fcd / (2.0 * u)))
+    mesh = _two_end_nodes(m, first)
+    flow = _hat_flow_exact(mesh, mesh)
+    return talbot(lambda s: _finite_sp_on(s, fcd, mesh, flow) / s, t, nodes)
+
+
+def infinite_fracture_mp(fcd):
+    """pwD(s) of a finite-conductivity fracture of infinite length (exact, by
+    the Fourier transform along it: the reservoir's pressure on the plane of a
+    line of sources q(x) is pi q^(k) / sqrt(k^2 + s), the fracture's
+    p'' = (2 pi / FCD)(q - delta)), so s pwD = integral over k from 0 to
+    infinity of 1 / (FCD k^2 / 2 + sqrt(k^2 + s)). The finite fracture's early
+    curve while the flow has not reached the tip (psi = sqrt(2 sqrt(s) / FCD)
+    large)."""
+    def f(s):
+        root = mp.sqrt(abs(s))
+        return mp.quad(lambda k: 1 / (fcd * k * k / 2 + mp.sqrt(k * k + s)),
+                       [0, root / 10, root, mp.inf]) / s
+    return f
+
+
 def talbot(kernel, t, nodes=32):
     """Fixed Talbot contour (Abate and Valko) in complex double precision: f(t)
     and t f'(t) from the same nodes (f(0) = 0)."""
@@ -499,6 +591,31 @@ def write_uniform_table():
            ["case", "x0", "distance", "kind", "CD", "S", "tD", "pD", "dpD"], rows)
 
 
+EARLY_TIMES = (1e-5, 2e-5, 5e-5, 1e-4, 2e-4, 6e-4, 1e-3, 1e-2, 0.1, 1.0)
+
+
+def write_early_table():
+    """The finite-conductivity fracture without storage from tD 1e-5 (bilinear
+    flow, where the conductivity is read) to 1 on the two-end mesh, FCD 0.5, 2
+    and 50, with the change from 40 to 80 elements a half wing as its error's
+    bound; checked first against the infinite fracture's exact form where the
+    flow has not reached the tip."""
+    for t in (1e-5, 1e-4):
+        exact = float(invert(infinite_fracture_mp(2.0), t, dps=20))
+        mesh = early_finite_curve_point(2.0, t)[0]
+        assert abs(mesh / exact - 1) < 1e-4, (t, mesh, exact)
+    cases = [(fcd, t) for fcd in (0.5, 2.0, 50.0) for t in EARLY_TIMES]
+
+    def point(case):
+        fcd, t = case
+        p, dp = early_finite_curve_point(fcd, t, 80)
+        coarse = early_finite_curve_point(fcd, t, 40)[0]
+        return [fcd, t, repr(float(p)), repr(float(dp)), f"{abs(p / coarse - 1):.1e}"]
+    rows = over_times(point, cases, processes=4)
+    _write(os.path.join(FAMILIES, "model12", "tests", "data", "finite_conductivity_early.csv"),
+           ["FCD", "tD", "pD", "dpD", "mesh_change"], rows)
+
+
 def write_tables():
     write_uniform_table()
     write_finite_table()
@@ -540,5 +657,7 @@ if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["drawdown"]:
         write_circle_drawdown()
+    elif sys.argv[1:] == ["early"]:
+        write_early_table()
     else:
         write_tables()

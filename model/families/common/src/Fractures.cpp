@@ -359,6 +359,181 @@ TKernelResult FractureBesideLine(double u, double fcd, const TFractureLine& line
     return sum ? FiniteOrNoValue(1.0 / (f * u * sum.Value)) : sum;
 }
 
+TKernelResult Extrapolated(const TKernelResult (&v)[3]);
+
+// ---- Segments graded towards the well ---------------------------------------------
+//
+// Early, the flux leaves the fracture within a short way of the well: in
+// bilinear flow the fracture's pressure falls as e^(-psi x), psi =
+// sqrt(2 u / FCD) (the linear-flow shell's root), and once 1/psi is below a few
+// equal segments their steps no longer follow it (with FCD 2 the root was 2.5 %
+// low at tD 1e-5). The segments' ends are then sinh(a k/N)/sinh(a) of the
+// half-length (k = 0 .. N), their centres at k + 1/2, so that the first is
+// about 2 a e^-a / N long, with a = GradingLimit / (1 + (GradingCentre /
+// psi)^3): 0.05 at psi 1, 1.7 at psi 3.6, 4.2 at psi 6.3, 5.6 at psi 11. The
+// limit keeps the segments near the tip fine enough for the flux that still
+// reaches it. a is an analytic function of s, rising over a factor of about 30
+// in s, and the layout is even in a, so that the kernel stays smooth for the
+// inversion: Stehfest's weights (up to 2e4) magnify a steeper rise into the
+// curve (with the sixth power in place of the cube, t dpD/dt of FCD 0.5 swung
+// by 13 % about tD 0.4), as they would a switch of layout at one s. Below
+// GradingCut (psi below about 0.27) the graded layout differs from the equal
+// one by at most 3e-10 (FCD 0.5; 1e-11 at FCD 2), so that the switch moves a
+// curve by about 1e-5 at most, and the equal one is taken. N/3, 2N/3 and N segments on
+// the same map are nested as the equal ones are (every third end and centre of
+// N), so that Richardson's rule removes the same two terms. Against the
+// fracture solved on a mesh graded at both ends (tools/oracles/fractures.py)
+// the root is then within 1e-3 from FCD 0.5 to 1e3 and s 1e-2 to 1e7.
+constexpr double GradingLimit = 6.3;
+constexpr double GradingCentre = 5.0;
+constexpr double GradingCut = 1e-3;
+
+double NearWellGrading(double u, double fcd) {
+    const double psi = std::sqrt(2.0 * u / fcd);
+    const double r = GradingCentre / psi;
+    const double a = GradingLimit / (1.0 + r * r * r);
+    return a >= GradingCut ? a : 0.0;
+}
+
+// The graded wing's ends (0 .. N) and centres (0 .. N - 1) for N segments.
+struct TGradedWing {
+    int PerWing = 0;
+    std::array<double, MaxPerWing + 1> Ends;
+    std::array<double, MaxPerWing> Centres;
+};
+
+TGradedWing GradedWing(int n, double a) {
+    TGradedWing wing;
+    wing.PerWing = n;
+    const double scale = 1.0 / std::sinh(a);
+    for (int k = 0; k <= n; ++k) {
+        wing.Ends[k] = k == n ? 1.0 : std::sinh(a * k / n) * scale;
+    }
+    for (int k = 0; k < n; ++k) {
+        wing.Centres[k] = std::sinh(a * (k + 0.5) / n) * scale;
+    }
+    return wing;
+}
+
+// Ki(u (end_j - centre_i)) and Ki(u (end_j + centre_i)) over a layout: the
+// integrals of K0 from a centre to the ends of its own wing's segments and of
+// the mirror wing's.
+struct TGradedIntegrals {
+    std::array<std::array<double, MaxPerWing + 1>, MaxPerWing> Own;
+    std::array<std::array<double, MaxPerWing + 1>, MaxPerWing> Mirror;
+};
+
+void FillGradedIntegrals(double u, const TGradedWing& wing, TGradedIntegrals& ki) {
+    const int n = wing.PerWing;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j <= n; ++j) {
+            ki.Own[i][j] = SignedIntegralK0(u * (wing.Ends[j] - wing.Centres[i]));
+            ki.Mirror[i][j] = IntegralK0(u * (wing.Ends[j] + wing.Centres[i]));
+        }
+    }
+}
+
+// The root on one graded layout of n segments, its integrals those of the N
+// layout at stride `factor` (n = N / factor, odd factor: every factor-th end,
+// and every factor-th centre from (factor - 1)/2): the influences over a segment, the
+// flow inside the wing (FlowIntegral), the system times u solved by LU (the
+// segments' unequal widths leave it unsymmetric), s p = 1 / (2 u sum w_j q_j).
+TKernelResult GradedSymmetricFracture(double u, double fcd, const TGradedWing& fine,
+                                      const TGradedIntegrals& ki, int factor) {
+    const int n = fine.PerWing / factor;
+    const int shift = (factor - 1) / 2;
+    const double c = 2.0 * std::numbers::pi / fcd * u;
+    TDenseSystem<MaxPerWing> system(n);
+    for (int i = 0; i < n; ++i) {
+        const int fi = factor * i + shift;
+        const double centre = fine.Centres[fi];
+        for (int j = 0; j < n; ++j) {
+            const int a = factor * j, b = factor * (j + 1);
+            system.A(i, j) = ki.Own[fi][b] - ki.Own[fi][a] + ki.Mirror[fi][b] - ki.Mirror[fi][a] +
+                             c * FlowIntegral(centre, fine.Ends[a], fine.Ends[b]);
+        }
+        system.B(i) = 1.0;
+    }
+    if (const TKernelResult solved = system.Solve(); !solved) {
+        return solved;
+    }
+    double rate = 0.0;
+    for (int j = 0; j < n; ++j) {
+        rate += (fine.Ends[factor * (j + 1)] - fine.Ends[factor * j]) * system.B(j);
+    }
+    return FiniteOrNoValue(1.0 / (2.0 * u * rate));
+}
+
+// Both wings apart on the graded layout mirrored about the well, with the image
+// beyond the line: 2n fluxes from the left tip, as FractureBesideLine.
+TKernelResult GradedFractureBesideLine(double u, double fcd, const TFractureLine& line,
+                                       const TGradedWing& wing) {
+    const int n = wing.PerWing;
+    std::array<double, 2 * MaxPerWing + 1> ends;
+    std::array<double, 2 * MaxPerWing> centres;
+    for (int k = 0; k <= n; ++k) {
+        ends[n - k] = -wing.Ends[k];
+        ends[n + k] = wing.Ends[k];
+    }
+    for (int k = 0; k < n; ++k) {
+        centres[n - 1 - k] = -wing.Centres[k];
+        centres[n + k] = wing.Centres[k];
+    }
+    const double c = 2.0 * std::numbers::pi / fcd * u;
+    const double twice = 2.0 * line.LD;
+    TDenseSystem<MaxUnknowns> system(2 * n);
+    for (int i = 0; i < 2 * n; ++i) {
+        const double centre = centres[i];
+        double ownLow = SignedIntegralK0(u * (ends[0] - centre));
+        double imageLow = IntegralK0(u * (twice - ends[0] - centre));
+        for (int j = 0; j < 2 * n; ++j) {
+            const double a = ends[j], b = ends[j + 1];
+            const double ownHigh = SignedIntegralK0(u * (b - centre));
+            const double imageHigh = IntegralK0(u * (twice - b - centre));
+            double flow = 0.0;
+            if ((centre > 0.0) == (a >= 0.0)) {
+                flow = centre > 0.0 ? FlowIntegral(centre, a, b) : FlowIntegral(-centre, -b, -a);
+            }
+            system.A(i, j) = ownHigh - ownLow + line.Sign * (imageLow - imageHigh) + c * flow;
+            ownLow = ownHigh;
+            imageLow = imageHigh;
+        }
+        system.B(i) = 1.0;
+    }
+    if (const TKernelResult solved = system.Solve(); !solved) {
+        return solved;
+    }
+    double rate = 0.0;
+    for (int j = 0; j < 2 * n; ++j) {
+        rate += (ends[j + 1] - ends[j]) * system.B(j);
+    }
+    return FiniteOrNoValue(1.0 / (u * rate));
+}
+
+// The extrapolated fracture on the graded layouts of N/3, 2N/3 and N segments.
+TKernelResult GradedFracture(double u, double fcd, const TFractureLine& line, double a) {
+    const TGradedWing fine = GradedWing(SegmentsPerWing, a);
+    const TGradedWing middle = GradedWing(2 * SegmentsPerWing / 3, a);
+    // The image's integrals of K0 all start beyond u (2 LD - 2): from 40 on they
+    // differ from pi/2 by less than e^-40, below the rounding of the fracture's
+    // own, and the line's system is the root's (its two wings alike).
+    if (line.Present && u * (2.0 * line.LD - 2.0) < 40.0) {
+        const TGradedWing coarse = GradedWing(SegmentsPerWing / 3, a);
+        const TKernelResult v[3] = {GradedFractureBesideLine(u, fcd, line, coarse),
+                                    GradedFractureBesideLine(u, fcd, line, middle),
+                                    GradedFractureBesideLine(u, fcd, line, fine)};
+        return Extrapolated(v);
+    }
+    TGradedIntegrals fineKi;
+    TGradedIntegrals middleKi;
+    FillGradedIntegrals(u, fine, fineKi);
+    FillGradedIntegrals(u, middle, middleKi);
+    const TKernelResult v[3] = {GradedSymmetricFracture(u, fcd, fine, fineKi, 3),
+                                GradedSymmetricFracture(u, fcd, middle, middleKi, 1),
+                                GradedSymmetricFracture(u, fcd, fine, fineKi, 1)};
+    return Extrapolated(v);
+}
+
 TKernelResult Solved(double u, double fcd, const TFractureLine& line, const TSegmentIntegrals& ki) {
     return line.Present ? FractureBesideLine(u, fcd, line, ki) : SymmetricFracture(u, fcd, ki);
 }
@@ -392,6 +567,19 @@ TKernelResult Extrapolated(const TKernelResult (&v)[3]) {
         }
     }
     return FiniteOrNoValue((v[0].Value - 8.0 * v[1].Value + 9.0 * v[2].Value) / 2.0);
+}
+
+// N/3, 2N/3 and N equal segments a wing, the errors in 1/N (the tip) and 1/N^2
+// (the fall near the well) removed by Richardson's rule. The N/3 layout's
+// integrals of K0 are among the N layout's.
+TKernelResult EqualSegmentsFracture(double u, double fcd, const TFractureLine& line) {
+    static_assert(SegmentsPerWing % 3 == 0);
+    const TSegmentIntegrals fine = SegmentIntegrals(u, SegmentsPerWing, line);
+    const TKernelResult v[3] = {
+        Solved(u, fcd, line, Coarsened(fine, 3, line.Present)),
+        Solved(u, fcd, line, SegmentIntegrals(u, 2 * SegmentsPerWing / 3, line)),
+        Solved(u, fcd, line, fine)};
+    return Extrapolated(v);
 }
 
 } // namespace
@@ -428,7 +616,22 @@ TKernelResult FiniteConductivityFracture(double s, double fcd, TFracturePrimitiv
     }
     const TKernelResult v[3] = {SymmetricFracture(u, fcd, Coarsened(fine, 3, false)),
                                 SymmetricFracture(u, fcd, middle), SymmetricFracture(u, fcd, fine)};
-    return Extrapolated(v);
+    const TKernelResult equal = Extrapolated(v);
+    const double a = NearWellGrading(u, fcd);
+    if (!equal || !(a > 0.0)) {
+        return equal;
+    }
+    // A primitive gives its reservoir at equal steps only: the fracture on equal
+    // segments is moved by the plane's change from equal to graded segments
+    // (the layouts' error lies in the fracture's steep flux near the well, which
+    // the reservoirs about it share). The plane's own primitive gives the root
+    // exactly (the two equal values cancel without rounding).
+    const TKernelResult graded = GradedFracture(u, fcd, {}, a);
+    if (!graded) {
+        return graded;
+    }
+    const TKernelResult plane = EqualSegmentsFracture(u, fcd, {});
+    return plane ? FiniteOrNoValue(equal.Value + (graded.Value - plane.Value)) : plane;
 }
 
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
@@ -444,23 +647,16 @@ TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
 }
 
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line) {
-    // The same counts with and without a line, so that a line moved far away
-    // gives the root's curve: N/3, 2N/3 and N segments a wing, the errors in 1/N
-    // (the tip) and 1/N^2 (the fall near the well) removed by Richardson's rule.
-    // One formula at every s, so that the kernel stays a smooth function of s
-    // for the inversion. The N/3 layout's integrals of K0 are among the N
-    // layout's.
-    static_assert(SegmentsPerWing % 3 == 0);
+    // The same counts and layouts with and without a line, so that a line moved
+    // far away gives the root's curve.
     if (const TKernelResult refused = Refused(s, fcd, line); !refused) {
         return refused;
     }
     const double u = std::sqrt(s);
-    const TSegmentIntegrals fine = SegmentIntegrals(u, SegmentsPerWing, line);
-    const TKernelResult v[3] = {
-        Solved(u, fcd, line, Coarsened(fine, 3, line.Present)),
-        Solved(u, fcd, line, SegmentIntegrals(u, 2 * SegmentsPerWing / 3, line)),
-        Solved(u, fcd, line, fine)};
-    return Extrapolated(v);
+    if (const double a = NearWellGrading(u, fcd); a > 0.0) {
+        return GradedFracture(u, fcd, line, a);
+    }
+    return EqualSegmentsFracture(u, fcd, line);
 }
 
 } // namespace tavix::families

@@ -20,10 +20,7 @@ double LogDerivative(TModel& model, double t) {
 
 // pD within 0.3 % and t dpD/dt within 4 % + 0.004 of the fracture solved on a
 // graded mesh with a piecewise-linear flux (tools/oracles/fractures.py), FCD
-// 0.5 to 1e3, with storage (CD 0.1) and without, tD 1e-3 to 1e5. One
-// exception, outside the storage-dominated start of a real test: FCD 0.5
-// without storage before tD 1, where equal segments resolve the steep fall of
-// the fracture's pressure near the well to 1.5 % only.
+// 0.5 to 1e3, with storage (CD 0.1) and without, tD 1e-3 to 1e5.
 TEST(Model12Oracle, RootAgainstIndependentFracture) {
     const auto rows = test::ReadCsvRows("finite_conductivity.csv");
     ASSERT_EQ(rows.size(), 90u);
@@ -39,8 +36,33 @@ TEST(Model12Oracle, RootAgainstIndependentFracture) {
         const double p = std::stod(row[4]);
         const double dp = std::stod(row[5]);
         SCOPED_TRACE("FCD " + row[0] + " CD " + row[1] + " tD " + row[3]);
-        const bool steep = fcd < 1.0 && cd == 0.0 && t < 1.0;
-        EXPECT_NEAR(model.DimensionlessPressure(t), p, (steep ? 0.015 : 3e-3) * p);
+        EXPECT_NEAR(model.DimensionlessPressure(t), p, 3e-3 * p);
+        EXPECT_NEAR(LogDerivative(model, t), dp, 0.04 * std::abs(dp) + 0.004);
+    }
+}
+
+// Bilinear flow, where the conductivity is read, without storage: FCD 0.5, 2
+// and 50 from tD 1e-5 to 1 against the fracture on a mesh graded at both ends
+// (the well's and the tip's), itself checked against the exact solution of the
+// fracture of infinite length while the flow has not reached the tip; the
+// table's last column is its change from half the mesh, its error's bound (at
+// most 3.3e-4). On equal segments the root was 2.5 % low at tD 1e-5 with FCD 2
+// and 17 % with FCD 0.5.
+TEST(Model12Oracle, EarlyRootAgainstIndependentFracture) {
+    const auto rows = test::ReadCsvRows("finite_conductivity_early.csv");
+    ASSERT_EQ(rows.size(), 30u);
+    TModel12 model;
+    model.Create();
+    model.DimensionlessParams[0].Value = 0.0;
+    model.DimensionlessParams[1].Value = 0.0;
+    for (const auto& row : rows) {
+        const double t = std::stod(row[1]);
+        const double p = std::stod(row[2]);
+        const double dp = std::stod(row[3]);
+        model.DimensionlessParams[2].Value = std::stod(row[0]);
+        SCOPED_TRACE("FCD " + row[0] + " tD " + row[1]);
+        ASSERT_LT(std::stod(row[4]), 1e-3);
+        EXPECT_NEAR(model.DimensionlessPressure(t), p, 3e-3 * p);
         EXPECT_NEAR(LogDerivative(model, t), dp, 0.04 * std::abs(dp) + 0.004);
     }
 }

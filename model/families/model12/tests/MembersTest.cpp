@@ -74,6 +74,49 @@ TEST(Model12Members, RootAsymptotes) {
     }
 }
 
+// The closed forms' early quarter slope: before the fracture's own linear flow
+// ends and while the medium's blocks (dual porosity, adsorption) have not yet
+// fed the fissures, the flow is bilinear with the fissures' storativity omega,
+// pD = pi (tD / omega)^(1/4) / (Gamma(5/4) sqrt(2 CfD)) (the bilinear-flow
+// solution, 2.4505 tD^(1/4) / sqrt(CfD) for omega 1), and t dpD/dt = pD / 4.
+// The trilinear forms join it as sqrt(s) grows (their outer reservoir's linear
+// flow, 1/(4 sqrt(omega s)) off at tD 1e-7). The adsorption members' omega
+// from their Langmuir constants a and b, 1 / (1 + 0.005 X), X - 1 = 575 a b /
+// (1 + a)^2: 0.7546 at the rows' a = b = 0.5.
+TEST(Model12Members, ClosedFormsEarlyQuarterSlope) {
+    const auto adsorption = [](double a, double b) {
+        return 1.0 / (1.0 + 0.005 * (1.0 + 575.0 * a * b / ((1.0 + a) * (1.0 + a))));
+    };
+    const struct {
+        const char* Member;
+        std::map<std::string, double> Values;
+        double CfD, Omega;
+    } cases[] = {
+        {"TModel1217", {{"25.3", 2.0}}, 2.0, 1.0},
+        {"TModel1217", {{"25.3", 50.0}}, 50.0, 1.0},
+        {"TModel1218", {{"25.3", 2.0}, {"19.2", 0.1}, {"19.3", 1e-6}}, 2.0, 0.1},
+        {"TModel1218", {{"25.3", 10.0}, {"19.2", 0.01}, {"19.3", 1e-3}}, 10.0, 0.01},
+        {"TModel1220", {{"25.3", 2.0}}, 2.0, adsorption(0.5, 0.5)},
+        {"TModel1220", {{"25.3", 5.0}, {"39.4", 2.0}, {"39.5", 0.1}}, 5.0, adsorption(2.0, 0.1)},
+        {"TModel1221", {{"25.3", 2.0}}, 2.0, adsorption(0.5, 0.5)},
+        {"TModel1221", {{"25.3", 20.0}, {"39.4", 0.2}, {"39.5", 3.0}}, 20.0, adsorption(0.2, 3.0)},
+    };
+    const double level = std::numbers::pi / (std::tgamma(1.25) * std::sqrt(2.0));
+    for (const auto& c : cases) {
+        auto values = c.Values;
+        values["9.1"] = 0.0;
+        values["25.4"] = 0.0;
+        auto model = Make(c.Member, values);
+        for (double t : {1e-8, 1e-7}) {
+            SCOPED_TRACE(std::string(c.Member) + " CfD " + std::to_string(c.CfD) + " omega " +
+                         std::to_string(c.Omega) + " tD " + std::to_string(t));
+            const double p = level * std::pow(t / c.Omega, 0.25) / std::sqrt(c.CfD);
+            EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * p);
+            EXPECT_NEAR(LogDerivative(*model, t), 0.25 * p, 0.01 * p);
+        }
+    }
+}
+
 // A conductivity going to infinity approaches the infinite-conductivity
 // fracture (model13, the uniform flux read at 0.732: 0.007 above the exact
 // fracture late).

@@ -82,6 +82,15 @@ constexpr int MaxOuterModes = 1 << 17;
 constexpr double Coinciding = 1e-3;
 // The direct terms past an inner mode's resonance before its rest is transformed.
 constexpr int FirstOuterTerms = 32;
+// The work of the coupling as s falls to 0: every inner mode n pi / H1 below
+// ReflectionReach over twice the distance to the zone boundary meets R, and
+// each takes its outer modes to past its resonance, so the work grows as the
+// square of that count times (eta + 2) (measured: 1 s for a 100-point curve at
+// a count of 370 with eta 2; 3.5 s at 570; 1.5 s at 220 with eta 8). A layer
+// that thick for its anisotropy so near the boundary (H1 5e4, or 3000 with R
+// 2) took minutes a curve and then met the sums' bounds: above this work the
+// member refuses at once.
+constexpr double MaxCouplingWork = 4.0e5;
 
 // sin(x)/x, its series where x is small (a coinciding pair of eigenvalues).
 double Sinc(double x) {
@@ -321,6 +330,15 @@ TKernelResult TwoThickness(double s, const TKernelCall& call, const TWellFrame& 
     if (!(xf >= 0.0 && xf < radius)) {
         return OutOfRange("fracture half-length negative or reaching the zone boundary");
     }
+    // The fracture's reflection is read at its centre, the well's on its face.
+    const bool strip = xf > 0.0;
+    const double reach = strip ? 2.0 * radius - xf : 2.0 * (radius - 1.0);
+    const double coupled = ReflectionReach * h1 / (Pi * reach);
+    if (!(coupled * coupled * (eta + 2.0) <= MaxCouplingWork)) {
+        return OutOfRange("the zones' coupling needs more vertical modes than the member sums "
+                          "(H1 too large for the zone radius R: a thinner or less anisotropic "
+                          "inner zone, or R farther out)");
+    }
     const TOpenInterval interval{.HD = h1, .Z1D = (zt - m) * h1, .Z2D = (zt + b - m) * h1};
     const TWellSource source = xf > 0.0 ? TWellSource{.Kind = TWellSource::TKind::Strips,
                                                       .Weight = {1.0 / xf, 0.0},
@@ -335,9 +353,6 @@ TKernelResult TwoThickness(double s, const TKernelCall& call, const TWellFrame& 
     TOuterModes outer(s, eta, zm, mobility, h2, radius);
     // Each inner mode as the single zone's and what its reflection at R adds.
     const double factor = 2.0 / (b * Pi * b * Pi);
-    // The fracture's reflection is read at its centre, the well's on its face.
-    const bool strip = xf > 0.0;
-    const double reach = strip ? 2.0 * radius - xf : 2.0 * (radius - 1.0);
     double added = 0.0;
     for (int n = 0;; ++n) {
         const double psi = n * Pi;

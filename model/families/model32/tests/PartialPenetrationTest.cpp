@@ -283,4 +283,21 @@ TEST(Model32PartialPenetration, BadInputHasNoValue) {
     }
 }
 
+// A layer so thick for its anisotropy, so near the zone boundary, that the
+// zones' coupling would take minutes a curve (and then meet the sums' bounds):
+// no value at the first time asked, with the reason; just inside, a value.
+TEST(Model32PartialPenetration, ZonesBeyondTheCouplingsWorkHaveNoValueAtOnce) {
+    const test::TNoValueCase cases[] = {
+        {"TModel3203", "57.9=50000 58.0=50000", "the zones' coupling needs more vertical modes"},
+        {"TModel3203", "57.9=3000 18.4=2", "H1 too large for the zone radius R"},
+        {"TModel3203", "57.9=700 18.4=10", "the zones' coupling"},
+        {"TModel3204", "57.9=3000 18.4=12 52.6=10", "the zones' coupling"}};
+    test::ExpectNoValueAndWhy(cases);
+    auto inside = Make("TModel3203");
+    Set(*inside, "57.9", 3000.0);
+    for (double t : {1e-2, 1e3, 1e8}) {
+        EXPECT_TRUE(std::isfinite(inside->DimensionlessPressure(t))) << t << " " << inside->Status;
+    }
+}
+
 } // namespace

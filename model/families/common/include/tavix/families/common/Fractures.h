@@ -102,20 +102,23 @@ TKernelResult FractureLinearFlowShell(double s, double f, const TStripReflection
                                       double fcd, double cd);
 
 // The finite-conductivity fracture of dimensionless conductivity FCD =
-// kf wf / (k xf): each wing cut into equal segments of uniform flux, the
-// reservoir's pressure at each segment's centre (the integrals of K0 over every
-// segment of both wings, and of the image fracture when a line is present)
-// equal to the fracture's (the wellbore pressure less the drop of the flow
-// inside the fracture, integrated exactly for the stepwise flux), the rates
-// adding to the well's. The system is symmetric and solved by LDL^T. The error
-// of N equal segments has a part in 1/N (the flux's singularity at the tip) and
-// one near 1/N^2 (its steep fall near the well at low FCD and early time); the
-// system is solved with N/3, 2N/3 and N segments a wing and both parts removed
-// by Richardson's rule, one formula at every s so that the kernel stays smooth
-// for the inversion. With N = SegmentsPerWing (beside a line too, whose system
-// holds both wings) the result is within 0.3 % of the converged fracture from
-// FCD 0.5 to 1e4 down to tD 1e-3, but for FCD 0.5 without storage before tD 1
-// (1.5 %).
+// kf wf / (k xf): each wing cut into segments of uniform flux, the reservoir's
+// pressure at each segment's centre (the integrals of K0 over every segment of
+// both wings, and of the image fracture when a line is present) equal to the
+// fracture's (the wellbore pressure less the drop of the flow inside the
+// fracture, integrated exactly for the stepwise flux), the rates adding to the
+// well's. The error of N segments has a part in 1/N (the flux's singularity at
+// the tip) and one near 1/N^2 (its steep fall near the well); the system is
+// solved with N/3, 2N/3 and N segments a wing and both parts removed by
+// Richardson's rule. Late, the segments are equal (the system symmetric,
+// solved by LDL^T); early, where the fracture's pressure falls within a short
+// way of the well (bilinear flow, psi = sqrt(2 sqrt(s) / FCD) above about 1),
+// their ends are graded towards the well by a map that is an analytic function
+// of s (Fractures.cpp), so that the kernel stays smooth for the inversion.
+// With N = SegmentsPerWing (beside a line too, whose system holds both wings)
+// the result is within 0.3 % in pD of the converged fracture from FCD 0.5 to
+// 1e4, tD 1e-3 to 1e5 with storage and without, and, without storage, from tD
+// 1e-5 (FCD 0.5, 2 and 50: the largest miss 2.0e-3, 1.2e-3 and 8e-4).
 struct TFractureLine {
     bool Present = false;
     double LD = 0.0; // half-lengths from the centre; > 1
@@ -123,7 +126,8 @@ struct TFractureLine {
 };
 inline constexpr int SegmentsPerWing = 15;
 TKernelResult FiniteConductivityFracture(double s, double fcd, const TFractureLine& line = {});
-// The same for one segment count (1 to SegmentsPerWing), without extrapolation.
+// The same for one count of equal segments (1 to SegmentsPerWing), without
+// extrapolation.
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,
                                              const TFractureLine& line = {});
 
@@ -155,7 +159,10 @@ private:
 // The finite-conductivity fracture (both wings alike, no line) on a reservoir
 // given by its primitive, with the segment counts and extrapolation of
 // FiniteConductivityFracture; u = sqrt(s) scales the flow inside the fracture
-// as it does there.
+// as it does there. A primitive gives its reservoir at equal steps: where the
+// root grades its segments, the result on equal ones is moved by the plane's
+// change from equal to graded segments (the plane's primitive gives the root
+// exactly).
 TKernelResult FiniteConductivityFracture(double s, double fcd, TFracturePrimitive primitive);
 // The same for one segment count, without extrapolation.
 TKernelResult FiniteConductivityFractureWith(double s, double fcd, int perWing,

@@ -42,7 +42,11 @@
 // outside (0, 1], an interval outside its layer or zone, a fracture reaching the
 // zone boundary, an outer zone thinner than the inner one, eta < 1, whose face
 // at R would be partly sealed) gives no value with "parameters out of range:
-// ..." before any sum runs.
+// ..." before any sum runs; so does an inner zone so thick for its anisotropy
+// (H1) and so near its boundary (R) that the coupling's work, the square of the
+// count of inner modes that meet R as s falls to 0 (46 H1 / (2 pi (R - 1)))
+// times eta + 2, exceeds about a second a 100-point curve (4e5): such a curve
+// took minutes and then met the sums' bounds.
 
 #include "tavix/families/common/MemberSpec.h"
 
