@@ -170,6 +170,42 @@ TEST(MainWindowDocument, NamedDocumentOpens) {
     EXPECT_TRUE(SameFile(p.Session().FileName(), a));
 }
 
+// The permeability a model fits follows the document's fluid and its analysis
+// method: an oil-water well analysed on plain pressure (the liquid flag set)
+// fits the single permeability "17.3", on pseudo-pressure the oil-water code
+// "40.3"; the three-phase kind likewise "17.3" or "50.0". The model chosen
+// through the main window keeps it when the document is saved and opened again.
+TEST(MainWindowDocument, AMultiphaseDocumentFitsThePermeabilityOfItsAnalysisMethod) {
+    struct TCase {
+        int Fluid, Method;
+        const char* Code;
+    };
+    for (const TCase c : {TCase{4, 1, "17.3"}, TCase{4, 0, "40.3"}, TCase{5, 1, "17.3"},
+                          TCase{5, 0, "50.0"}}) {
+        SCOPED_TRACE(std::to_string(c.Fluid) + " " + std::to_string(c.Method));
+        TProgram p;
+        p.Window->show();
+        ASSERT_TRUE(p.Window->Commands().New());
+        TBaseDataManager& base = p.Session().DataManager()->BaseData;
+        base.WellBaseInfo.LiquidType = c.Fluid;
+        base.TestInfos.LiquidAMethod = c.Method;
+        // On pseudo-pressure the bare document's table cannot be built again when
+        // it is opened: the program says so in a box, which the watcher closes.
+        test::TModalWatcher watcher;
+        ASSERT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAAAAA"));
+        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.Code);
+
+        const fs::path file = p.Folder.Path() / "multiphase.tavix";
+        p.Session().SaveAs(file);
+        ASSERT_TRUE(p.Window->Commands().New());
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        EXPECT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAAAAAA");
+        EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.Code);
+    }
+}
+
 // The analysis plots belong to the open document: New and Open each make a new
 // chart series manager for the session, and the window's model change runs on
 // the current one (it empties the model curves drawn for the old model).
