@@ -399,8 +399,8 @@ double LucasViscosity(const TLucasGas& gas, double T, double p) {
     const double d = 1.7368 / tr * std::exp(2.2310 * std::pow(tr, -7.6351));
     const double e = 1.3088;
     const double f = 0.9425 * std::exp(-0.1853 * std::pow(tr, 0.4489));
-    const double z2 =
-        z1 * (1.0 + a * std::pow(pr, e) / (b * std::pow(pr, f) + 1.0 / (1.0 + c * std::pow(pr, d))));
+    const double z2 = z1 * (1.0 + a * std::pow(pr, e) /
+                                      (b * std::pow(pr, f) + 1.0 / (1.0 + c * std::pow(pr, d))));
     // The polarity factor at pressure (Fq = 1 without a quantum gas).
     const double y = z2 / z1;
     const double fp = (1.0 + (fp0 - 1.0) / (y * y * y)) / fp0;

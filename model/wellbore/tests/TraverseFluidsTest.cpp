@@ -243,9 +243,9 @@ TEST(TraverseGasProperties, LucasViscosityOfTheGasItself) {
     // 540 R (300 K) and 14.696 psia against its measured viscosity there,
     // 0.0111 to 0.0112 cP in the standard tables; 3 %, the method's own error
     // for a non-polar gas.
-    EXPECT_LT(
-        RelativeError(CalcGasViscosityLucas(14.696, 540.0, 16.043 / 28.96, 343.015, 667.058), 0.0111),
-        0.03);
+    EXPECT_LT(RelativeError(CalcGasViscosityLucas(14.696, 540.0, 16.043 / 28.96, 343.015, 667.058),
+                            0.0111),
+              0.03);
 
     // Natural gases of the core's table (gravity 0.6 to 0.85, Tpr 1.4 to 2.2,
     // ppr 2 to 8): Lucas through CalcGasProperties agrees with the
@@ -266,8 +266,8 @@ TEST(TraverseGasProperties, LucasViscosityOfTheGasItself) {
     // Outside the method's range the value is refused, naming Tr and pr: below
     // the pseudo-critical temperature, at no pressure, or past pr = 100.
     const TLucasGas gas{19.0, 200.0, 46.0};
-    for (const auto& [t, p] : {std::pair{190.0, 10.0}, std::pair{300.0, 0.0},
-                               std::pair{300.0, 4700.0}}) {
+    for (const auto& [t, p] :
+         {std::pair{190.0, 10.0}, std::pair{300.0, 0.0}, std::pair{300.0, 4700.0}}) {
         try {
             LucasViscosity(gas, t, p);
             ADD_FAILURE() << t << " K, " << p << " bar gave a value";

@@ -180,8 +180,8 @@ TEST(MainWindowDocument, AMultiphaseDocumentFitsThePermeabilityOfItsAnalysisMeth
         int Fluid, Method;
         const char* Code;
     };
-    for (const TCase c : {TCase{4, 1, "17.3"}, TCase{4, 0, "40.3"}, TCase{5, 1, "17.3"},
-                          TCase{5, 0, "50.0"}}) {
+    for (const TCase c :
+         {TCase{4, 1, "17.3"}, TCase{4, 0, "40.3"}, TCase{5, 1, "17.3"}, TCase{5, 0, "50.0"}}) {
         SCOPED_TRACE(std::to_string(c.Fluid) + " " + std::to_string(c.Method));
         TProgram p;
         p.Window->show();

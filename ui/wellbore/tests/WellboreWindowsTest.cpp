@@ -328,8 +328,8 @@ TEST(TTestNXQzsFrm, TheSetItIsGivenConvertedAgainstTheTraverseReference) {
     const int sets = doc.TestData.Count();
     form->CalculateClick();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], Msg("message158") + Msg("message472") + Msg("message476") +
-                           Msg("message159"));
+    EXPECT_EQ(told[0],
+              Msg("message158") + Msg("message472") + Msg("message476") + Msg("message159"));
     EXPECT_EQ(doc.TestData.Count(), sets);
     form->Edit(0)->setValue(3000);
     form->Edit(6)->setValue(0.062);

@@ -23,9 +23,9 @@ TEST(Model10Analysis, ListsByFluidKindAndFactorsOnTheMeanPermeability) {
         const char* K1;
         const char* K2;
     };
-    for (const TCase c : {TCase{0, 0, "50.1", "50.2"}, TCase{4, 0, "50.5", "50.6"},
-                          TCase{5, 0, "50.3", "50.4"}, TCase{4, 1, "50.1", "50.2"},
-                          TCase{5, 1, "50.1", "50.2"}}) {
+    for (const TCase c :
+         {TCase{0, 0, "50.1", "50.2"}, TCase{4, 0, "50.5", "50.6"}, TCase{5, 0, "50.3", "50.4"},
+          TCase{4, 1, "50.1", "50.2"}, TCase{5, 1, "50.1", "50.2"}}) {
         const TDocument document(c.FluidKind, c.Method);
         auto model = TModelFactory().CreateModel("AAAABAOBAA", {.Document = &document});
         ASSERT_NE(model, nullptr);

@@ -233,7 +233,7 @@ constexpr TMemberSpec InfiniteMember(std::string_view cls, TStorageKind kind) {
 // The constant-storage members, with each changing-storage twin's class.
 struct TMember {
     std::string_view Constant, F, H;
-    char Shape;                      // 'C' circle, 'L' line, 'W' wedge
+    char Shape; // 'C' circle, 'L' line, 'W' wedge
     std::string_view Sides;
     int Degrees = 0;
 };

@@ -126,12 +126,9 @@ TEST(Model15Members, TheCurveAndTheRateSuperpositionKeepOneTimeConvention) {
 // H circles carry the skin and the effective radius as the constant-storage
 // circles do.
 TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
-    const char* pairs[][2] = {{"TModel151F", "TModel1511"},
-                              {"TModel1522H", "TModel1522"},
-                              {"TModel1533H", "TModel1533"},
-                              {"TModel1549F", "TModel1549"},
-                              {"TModel1536H", "TModel1536"},
-                              {"TModel1542H", "TModel1542"}};
+    const char* pairs[][2] = {{"TModel151F", "TModel1511"},  {"TModel1522H", "TModel1522"},
+                              {"TModel1533H", "TModel1533"}, {"TModel1549F", "TModel1549"},
+                              {"TModel1536H", "TModel1536"}, {"TModel1542H", "TModel1542"}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(std::string(pair[0]) + " against " + pair[1]);
         auto changing = Make(pair[0]);
