@@ -174,35 +174,53 @@ TEST(MainWindowDocument, NamedDocumentOpens) {
 // method: an oil-water well analysed on plain pressure (the liquid flag set)
 // fits the single permeability "17.3", on pseudo-pressure the oil-water code
 // "40.3"; the three-phase kind likewise "17.3" or "50.0". The model chosen
-// through the main window keeps it when the document is saved and opened again.
+// through the main window keeps it when the document is saved and opened again;
+// saved after the method changed, its matched permeability is kept under the
+// other method's code.
 TEST(MainWindowDocument, AMultiphaseDocumentFitsThePermeabilityOfItsAnalysisMethod) {
     struct TCase {
-        int Fluid, Method;
+        TDemoFluid Fluid;
+        int Method;
         const char* Code;
+        const char* OtherCode;
     };
-    for (const TCase c :
-         {TCase{4, 1, "17.3"}, TCase{4, 0, "40.3"}, TCase{5, 1, "17.3"}, TCase{5, 0, "50.0"}}) {
-        SCOPED_TRACE(std::to_string(c.Fluid) + " " + std::to_string(c.Method));
+    for (const TCase c : {TCase{TDemoFluid::OilWater, 1, "17.3", "40.3"},
+                          TCase{TDemoFluid::OilWater, 0, "40.3", "17.3"},
+                          TCase{TDemoFluid::OilGasWater, 1, "17.3", "50.0"},
+                          TCase{TDemoFluid::OilGasWater, 0, "50.0", "17.3"}}) {
+        SCOPED_TRACE(c.Code);
         TProgram p;
         p.Window->show();
-        ASSERT_TRUE(p.Window->Commands().New());
-        TBaseDataManager& base = p.Session().DataManager()->BaseData;
-        base.WellBaseInfo.LiquidType = c.Fluid;
-        base.TestInfos.LiquidAMethod = c.Method;
-        // On pseudo-pressure the bare document's table cannot be built again when
-        // it is opened: the program says so in a box, which the watcher closes.
+        const fs::path file =
+            test::WriteDemo(p.Folder.Path() / "multiphase.tavix",
+                            {.State = TDemoState::PeriodSelected, .Fluid = c.Fluid});
+        // On pseudo-pressure the demonstration's table may be built again when the
+        // document is opened; a box saying so is closed by the watcher.
         test::TModalWatcher watcher;
+        const auto reopen = [&] {
+            p.Session().Save();
+            ASSERT_TRUE(p.Window->Commands().New());
+            p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+            ASSERT_NE(p.Session().CurrentModel, nullptr);
+        };
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        ASSERT_TRUE(SameFile(p.Session().FileName(), file));
+        p.Session().DataManager()->BaseData.TestInfos.LiquidAMethod = c.Method;
         ASSERT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAAAAA"));
         ASSERT_NE(p.Session().CurrentModel, nullptr);
         EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.Code);
+        TParam& k = p.Session().CurrentModel->Params[0];
+        k.Value = k.MatchValue = 0.0123;
 
-        const fs::path file = p.Folder.Path() / "multiphase.tavix";
-        p.Session().SaveAs(file);
-        ASSERT_TRUE(p.Window->Commands().New());
-        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
-        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        reopen();
         EXPECT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAAAAAA");
         EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.Code);
+        EXPECT_DOUBLE_EQ(p.Session().CurrentModel->Params[0].Value, 0.0123);
+
+        p.Session().DataManager()->BaseData.TestInfos.LiquidAMethod = 1 - c.Method;
+        reopen();
+        EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.OtherCode);
+        EXPECT_DOUBLE_EQ(p.Session().CurrentModel->Params[0].Value, 0.0123);
     }
 }
 
