@@ -20,6 +20,8 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace tavix {
 
@@ -265,6 +267,45 @@ void LoadModelParamResults(TAbstractTavixFile& file, TModel& model, std::string_
     };
     if (!pass(true))
         pass(false);
+    // A permeability stored under the code of the other analysis method (the
+    // multiphase kinds' own codes in pseudo-pressure, the single ones on plain
+    // pressure: the method changed since the save, or an older document) is the
+    // same permeability: its value is kept rather than dropped for the default.
+    const auto twins = [](std::string_view code) -> std::vector<std::string_view> {
+        if (code == "17.3")
+            return {"40.3", "50.0"};
+        if (code == "40.3" || code == "50.0")
+            return {"17.3"};
+        if (code == "50.1")
+            return {"50.5", "50.3"};
+        if (code == "50.5" || code == "50.3")
+            return {"50.1"};
+        if (code == "50.2")
+            return {"50.6", "50.4"};
+        if (code == "50.6" || code == "50.4")
+            return {"50.2"};
+        return {};
+    };
+    for (auto& p : model.Params) {
+        const bool stored = std::any_of(rows.begin(), rows.end(), [&](const TResultParamRecord& r) {
+            return SameCode(p->Code, r.Id) && std::isfinite(r.ParamResult);
+        });
+        if (stored)
+            continue;
+        for (const std::string_view twin : twins(p->Code)) {
+            const auto row =
+                std::find_if(rows.begin(), rows.end(), [&](const TResultParamRecord& r) {
+                    return r.AnalMethTypeId == ModelResultAnalMethTypeId && SameCode(twin, r.Id) &&
+                           std::isfinite(r.ParamResult);
+                });
+            if (row != rows.end()) {
+                p->Value = row->ParamResult;
+                p->MatchValue = row->ParamResult;
+                p->Selected = row->Flag;
+                break;
+            }
+        }
+    }
     // The names, symbols and units stay the model's own, in the program's
     // language and unit system.
     (void)unitSystem;

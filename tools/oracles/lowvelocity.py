@@ -183,7 +183,7 @@ def _register():
         for g in "KB":
             codes += [f"AAAB{store}AA{g}{s}A" for s in "AB"]
         for g, sides in (("H", "ABCD"), ("G", "AB"), ("F", "ABCD")):
-            codes += [f"AAAB{store}AA{g}{s}A" for s in sides if f"{store}{g}{s}" != "CFA"]
+            codes += [f"AAAB{store}AA{g}{s}A" for s in sides]
     for code in codes:
         CURVES[code] = lambda values, times, c=code: member_curve(c, values, times, fast=True)
 
@@ -264,6 +264,8 @@ CURVE_CASES = [
                     "9.16": 10}),
     ("AAABCAAFBA", {"9.1": 100, "17.2": 1, "30.1": 1e-3, "9.4": 100, "9.5": 170,
                     "9.14": 0.5, "9.16": 2}),
+    ("AAABCAAFAA", {"9.1": 100, "17.2": 1, "30.1": 1e-3, "9.4": 80, "9.5": 150,
+                    "9.14": 0.5, "9.16": 2}),
     ("AAABBAAKAA", {"9.1": 100, "17.2": 2, "30.1": 1e-3, "9.12": 3000, "9.14": -0.2,
                     "9.16": 10}),
     ("AAABCAAKBA", {"9.1": 100, "17.2": 1, "30.1": 1e-3, "9.12": 800, "9.14": 0.3,
@@ -276,7 +278,7 @@ def write_curves():
     rows = []
     for code, values in CURVE_CASES:
         text = " ".join(f"{k}={v!r}" for k, v in values.items())
-        for t, p in zip(CURVE_TIMES, CURVES[code](values, CURVE_TIMES)):
+        for t, p in zip(CURVE_TIMES, member_curve(code, values, CURVE_TIMES)):
             rows.append([code, text, repr(t), repr(p)])
     _rows("member_curves.csv", ["code", "values", "x", "pD"], rows)
 

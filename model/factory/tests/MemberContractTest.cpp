@@ -255,7 +255,7 @@ TEST(MemberContract, EveryCreatedRowKeepsTheContractAndItsRowsInvariants) {
     EXPECT_EQ(members["model4"], 32);
     EXPECT_EQ(members["model4F"], 32);
     EXPECT_EQ(members["model4H"], 32);
-    EXPECT_EQ(members["model15"], 43);
+    EXPECT_EQ(members["model15"], 44);
     EXPECT_EQ(members["model16"], 1);
     // The horizontal wells in a slab and the fractured horizontal wells.
     EXPECT_EQ(members["model24"], 61);

@@ -87,7 +87,7 @@ TEST(ModelFactoryLookup, MendedRegistrations) {
         {"AAAABABDDA", "TModel3F36", "F-type dual-porosity U"},
         {"AAAACABDDA", "TModel336H", "its H-type twin, once unreachable"},
         {"AAABBAAFAA", "TModel1542F", "F-type threshold-gradient 90-degree wedge"},
-        {"AAABCAAFAA", kNoRow, "the H-type code no longer creates the F-type class"},
+        {"AAABCAAFAA", "TModel1542H", "its H-type twin, not the F-type class"},
         {"AAABAAAAAA", "TModel4203", "its own code"},
         {"AAAAAAQAAA", kNoRow, "alias of a class that reports another code"},
         {"AAAAAEAKBAA", "TModel3716", "partial penetration, constant storage"},

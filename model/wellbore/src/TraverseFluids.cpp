@@ -2,6 +2,7 @@
 
 #include "tavix/core/Errors.h"
 #include "tavix/core/GasCorrelation.h"
+#include "tavix/core/NumberFormat.h"
 
 #include <cmath>
 #include <string>
@@ -146,6 +147,9 @@ TGasViscosityMethod ParseGasViscosityMethod(std::string_view name) {
     }
     if (name == "YJS") {
         return TGasViscosityMethod::YJS;
+    }
+    if (name == "Lucas") {
+        return TGasViscosityMethod::Lucas;
     }
     throw ETavixError("Unknown gas viscosity method \"" + std::string(name) + "\".");
 }
@@ -359,6 +363,58 @@ double CalcGasViscosityCarr(double T, double Tpr, double ppr, double gamma, doub
     return GasViscosityCKB(gamma, (T - 491.67) / 1.8, Tpr, ppr, yN2, yCO2, yH2S);
 }
 
+double LucasViscosity(const TLucasGas& gas, double T, double p) {
+    const double tc = gas.CriticalTemperature;
+    const double pc = gas.CriticalPressure;
+    const double m = gas.MolarMass;
+    if (!(tc > 0.0) || !(pc > 0.0) || !(m > 0.0)) {
+        throw ETavixError("The Lucas gas viscosity needs a positive molar mass and critical "
+                          "temperature and pressure.");
+    }
+    const double tr = T / tc;
+    const double pr = p / pc;
+    if (!(tr > 1.0 && tr <= 40.0 && pr > 0.0 && pr <= 100.0)) {
+        throw ETavixError("The Lucas gas viscosity holds for a reduced temperature above 1 (up "
+                          "to 40) and a reduced pressure above 0 (up to 100); Tr = " +
+                          FormatFloatCompact("%.4g", tr) +
+                          ", pr = " + FormatFloatCompact("%.4g", pr) + ".");
+    }
+    // The inverse reduced viscosity (1/micropoise), Tc in K and pc in bar.
+    const double xi = 0.176 * std::pow(tc / (m * m * m * pc * pc * pc * pc), 1.0 / 6.0);
+    // The polarity factor from the reduced dipole moment.
+    const double muR = 52.46 * gas.DipoleMoment * gas.DipoleMoment * pc / (tc * tc);
+    double fp0 = 1.0;
+    if (muR >= 0.022) {
+        fp0 = 1.0 + 30.55 * std::pow(0.292 - gas.CriticalZ, 1.72) *
+                        (muR < 0.075 ? 1.0 : std::fabs(0.96 + 0.1 * (tr - 0.7)));
+    }
+    // The dilute gas: Z1 = eta0 xi.
+    const double z1 = (0.807 * std::pow(tr, 0.618) - 0.357 * std::exp(-0.449 * tr) +
+                       0.340 * std::exp(-4.058 * tr) + 0.018) *
+                      fp0;
+    // The dense gas: Z2 = Z1 (1 + a pr^e / (b pr^f + 1 / (1 + c pr^d))).
+    const double a = 1.245e-3 / tr * std::exp(5.1726 * std::pow(tr, -0.3286));
+    const double b = a * (1.6553 * tr - 1.2723);
+    const double c = 0.4489 / tr * std::exp(3.0578 * std::pow(tr, -37.7332));
+    const double d = 1.7368 / tr * std::exp(2.2310 * std::pow(tr, -7.6351));
+    const double e = 1.3088;
+    const double f = 0.9425 * std::exp(-0.1853 * std::pow(tr, 0.4489));
+    const double z2 = z1 * (1.0 + a * std::pow(pr, e) /
+                                      (b * std::pow(pr, f) + 1.0 / (1.0 + c * std::pow(pr, d))));
+    // The polarity factor at pressure (Fq = 1 without a quantum gas).
+    const double y = z2 / z1;
+    const double fp = (1.0 + (fp0 - 1.0) / (y * y * y)) / fp0;
+    return z2 * fp / xi;
+}
+
+double CalcGasViscosityLucas(double p, double T, double gamma, double Tpc, double ppc) {
+    constexpr double BarPerPsi = 0.0689475729;
+    const TLucasGas gas{.MolarMass = 28.96 * gamma,
+                        .CriticalTemperature = Tpc / 1.8,
+                        .CriticalPressure = ppc * BarPerPsi};
+    return 1e-4 * LucasViscosity(gas, T / 1.8, p * BarPerPsi); // micropoise to cP
+}
+
 double CalcGasVolumeFactor(double p, double T, double z) {
     return 14.6959 * z * T / (293.15 * 1.8 * p);
 }
@@ -394,6 +450,8 @@ TGasProperties CalcGasProperties(double p, double T, const TPseudoCritical& pc,
         g.Viscosity = CalcGasViscosityCarr(T, tpr, ppr, pc.Gamma, composition.NitrogenFraction,
                                            composition.CarbonDioxideFraction,
                                            composition.HydrogenSulfideFraction);
+    } else if (methods.Viscosity == TGasViscosityMethod::Lucas) {
+        g.Viscosity = CalcGasViscosityLucas(p, T, pc.Gamma, pc.Tpc, pc.Ppc);
     } else {
         g.Viscosity = CalcGasViscosityLee(p, T, pc.Gamma, g.Z);
     }

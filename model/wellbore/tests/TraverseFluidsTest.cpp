@@ -34,12 +34,12 @@ TEST(TraverseMethodNames, NamesSelectMethodsAndUnknownNamesAreRefused) {
     EXPECT_EQ(ParseGasViscosityMethod(""), TGasViscosityMethod::Lee);
     EXPECT_EQ(ParseGasViscosityMethod("Carr"), TGasViscosityMethod::Carr);
     EXPECT_EQ(ParseGasViscosityMethod("YJS"), TGasViscosityMethod::YJS);
+    EXPECT_EQ(ParseGasViscosityMethod("Lucas"), TGasViscosityMethod::Lucas);
     EXPECT_NO_THROW(CheckInternalGasMethod(""));
     EXPECT_NO_THROW(CheckInternalGasMethod("internal"));
     EXPECT_EQ(ParseWaterVolumeFactorMethod(2), TWaterVolumeFactorMethod::Meehan);
     EXPECT_EQ(ParseWaterViscosityMethod(2), TWaterViscosityMethod::BeggsBrill);
-    // "Lucas" is not offered: its formulas are not the published method.
-    EXPECT_THROW(ParseGasViscosityMethod("Lucas"), ETavixError);
+    EXPECT_THROW(ParseGasViscosityMethod("lucas"), ETavixError);
     EXPECT_THROW(ParsePseudoCriticalMethod("sutton"), ETavixError);
     EXPECT_THROW(ParseZFactorMethod("Papay"), ETavixError);
     EXPECT_THROW(CheckInternalGasMethod("table"), ETavixError);
@@ -222,6 +222,60 @@ TEST(TraverseGasProperties, LeeGonzalezEakinViscosity) {
         EXPECT_EQ(viscosity(TGasViscosityMethod::YJS), viscosity(TGasViscosityMethod::Lee));
         EXPECT_LT(RelativeError(viscosity(TGasViscosityMethod::Carr), mu), 0.12);
     }
+}
+
+TEST(TraverseGasProperties, LucasViscosityOfTheGasItself) {
+    // The worked examples of the method in Poling, Prausnitz and O'Connell, The
+    // Properties of Gases and Liquids, 5th ed.: Example 9-2, methanol vapour at
+    // 550 K and 1 bar, 178 micropoise (Tc 512.64 K, pc 80.97 bar, Zc 0.224, M
+    // 32.042, 1.7 debye); Example 9-10, ammonia at 420 K and 300 bar, 147
+    // micropoise at low pressure and 603 at 300 bar (Tc 405.5 K, pc 113.53 bar,
+    // Zc 0.244, M 17.031, 1.47 debye). Both polar, so the polarity factors
+    // at low and high pressure are exercised; within 2 %, the book's rounding.
+    const TLucasGas methanol{32.042, 512.64, 80.97, 0.224, 1.7};
+    EXPECT_LT(RelativeError(LucasViscosity(methanol, 550.0, 1.0), 178.0), 0.02);
+    const TLucasGas ammonia{17.031, 405.5, 113.53, 0.244, 1.47};
+    EXPECT_LT(RelativeError(LucasViscosity(ammonia, 420.0, 1.0), 147.0), 0.02);
+    EXPECT_LT(RelativeError(LucasViscosity(ammonia, 420.0, 300.0), 603.0), 0.02);
+
+    // The traverse's road takes the gas's own molar mass and pseudo-critical
+    // values (not fixed nitrogen data): methane from the component table at
+    // 540 R (300 K) and 14.696 psia against its measured viscosity there,
+    // 0.0111 to 0.0112 cP in the standard tables; 3 %, the method's own error
+    // for a non-polar gas.
+    EXPECT_LT(RelativeError(CalcGasViscosityLucas(14.696, 540.0, 16.043 / 28.96, 343.015, 667.058),
+                            0.0111),
+              0.03);
+
+    // Natural gases of the core's table (gravity 0.6 to 0.85, Tpr 1.4 to 2.2,
+    // ppr 2 to 8): Lucas through CalcGasProperties agrees with the
+    // Lee-Gonzalez-Eakin reference within 5 % there, the two correlations'
+    // stated accuracy against measured data (a few per cent each); 7 % bound.
+    for (const auto& r : ReadCsv(CorePvt("viscosity_reference.csv"))) {
+        const double g = r[0];
+        const double p = r[3] * GasPseudoCriticalPressure(false, g, 0, 0, 0) * 145.038;
+        const double t = (r[1] + 273.15) * 1.8;
+        const TPseudoCritical pc{p / r[3], t / r[2], g};
+        const double mu = CalcGasProperties(p, t, pc, TGasComposition{},
+                                            {TPseudoCriticalMethod::Given, TZFactorMethod::DAK,
+                                             TGasViscosityMethod::Lucas})
+                              .Viscosity;
+        EXPECT_LT(RelativeError(mu, r[4]), 0.07) << g << " " << r[1] << " " << p;
+    }
+
+    // Outside the method's range the value is refused, naming Tr and pr: below
+    // the pseudo-critical temperature, at no pressure, or past pr = 100.
+    const TLucasGas gas{19.0, 200.0, 46.0};
+    for (const auto& [t, p] :
+         {std::pair{190.0, 10.0}, std::pair{300.0, 0.0}, std::pair{300.0, 4700.0}}) {
+        try {
+            LucasViscosity(gas, t, p);
+            ADD_FAILURE() << t << " K, " << p << " bar gave a value";
+        } catch (const ETavixError& e) {
+            EXPECT_NE(std::string(e.what()).find("Tr = "), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(LucasViscosity(TLucasGas{}, 300.0, 10.0), ETavixError);
 }
 
 TEST(TraverseWaterProperties, McCainPublishedExamples) {

@@ -30,7 +30,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"enabled", {{"command"}, {"value"}}},
         {"message", {{"key|text"}, {}}},
         {"points", {{"plot", "min|count"}, {"graph"}}},
-        {"dataset", {{"param"}, {"min"}}},
+        {"dataset", {{"param"}, {"min", "source", "at", "value", "rel"}}},
         {"history", {{"pressure-min"}, {"rates"}}},
         {"analysis", {{"on"}, {}}},
         {"model", {{"code"}, {}}},

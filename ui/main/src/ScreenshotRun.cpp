@@ -866,16 +866,45 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
         if (kind == "dataset") {
             const std::string code = check["param"].get<std::string>();
             const int wanted = check.value("min", 2);
+            // "source": only the sets of that source file; "at", "value", "rel": the
+            // largest one's point nearest the time "at" (h) holds "value" within
+            // the relative bound "rel".
+            const std::string source = check.value("source", std::string());
             int best = -1;
+            const TTestDataInformation* chosen = nullptr;
             for (int i = 0; i < document->TestData.Count(); ++i) {
                 TTestDataInformation& set = document->TestData.GetItem(i);
-                if (set.ParamCode != code) {
+                if (set.ParamCode != code || (!source.empty() && set.SourceFile != source)) {
                     continue;
                 }
                 if (!set.Loaded && document->DocumentFile) {
                     document->TestData.LoadData(*document->DocumentFile, i);
                 }
-                best = std::max(best, set.Data.Count);
+                if (set.Data.Count > best) {
+                    best = set.Data.Count;
+                    chosen = &set;
+                }
+            }
+            if (chosen && check.contains("at") && best > 0 && chosen->Data.Time.size() > 1) {
+                const TTestDataRecord& d = chosen->Data;
+                const double at = check["at"].get<double>();
+                const int n = std::min<int>(best, static_cast<int>(d.Time.size()) - 1);
+                int nearest = 1;
+                for (int i = 1; i <= n; ++i) {
+                    if (std::fabs(d.Time[i] - at) < std::fabs(d.Time[nearest] - at)) {
+                        nearest = i;
+                    }
+                }
+                const double value = check["value"].get<double>();
+                const double got =
+                    nearest < static_cast<int>(d.Value.size()) ? d.Value[nearest] : NAN;
+                if (!(std::fabs(got - value) <= check.value("rel", 0.0) * std::fabs(value))) {
+                    return QStringLiteral("the data set of %1 holds %2 at %3 h, not %4")
+                        .arg(QString::fromStdString(code))
+                        .arg(got, 0, 'g', 8)
+                        .arg(d.Time[nearest], 0, 'g', 8)
+                        .arg(value, 0, 'g', 8);
+                }
             }
             if (best < 0) {
                 return QStringLiteral("the document holds no data set of %1 (%2 sets)")

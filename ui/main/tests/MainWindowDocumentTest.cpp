@@ -170,6 +170,60 @@ TEST(MainWindowDocument, NamedDocumentOpens) {
     EXPECT_TRUE(SameFile(p.Session().FileName(), a));
 }
 
+// The permeability a model fits follows the document's fluid and its analysis
+// method: an oil-water well analysed on plain pressure (the liquid flag set)
+// fits the single permeability "17.3", on pseudo-pressure the oil-water code
+// "40.3"; the three-phase kind likewise "17.3" or "50.0". The model chosen
+// through the main window keeps it when the document is saved and opened again;
+// saved after the method changed, its matched permeability is kept under the
+// other method's code.
+TEST(MainWindowDocument, AMultiphaseDocumentFitsThePermeabilityOfItsAnalysisMethod) {
+    struct TCase {
+        TDemoFluid Fluid;
+        int Method;
+        const char* Code;
+        const char* OtherCode;
+    };
+    for (const TCase c : {TCase{TDemoFluid::OilWater, 1, "17.3", "40.3"},
+                          TCase{TDemoFluid::OilWater, 0, "40.3", "17.3"},
+                          TCase{TDemoFluid::OilGasWater, 1, "17.3", "50.0"},
+                          TCase{TDemoFluid::OilGasWater, 0, "50.0", "17.3"}}) {
+        SCOPED_TRACE(c.Code);
+        TProgram p;
+        p.Window->show();
+        const fs::path file =
+            test::WriteDemo(p.Folder.Path() / "multiphase.tavix",
+                            {.State = TDemoState::PeriodSelected, .Fluid = c.Fluid});
+        // On pseudo-pressure the demonstration's table may be built again when the
+        // document is opened; a box saying so is closed by the watcher.
+        test::TModalWatcher watcher;
+        const auto reopen = [&] {
+            p.Session().Save();
+            ASSERT_TRUE(p.Window->Commands().New());
+            p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+            ASSERT_NE(p.Session().CurrentModel, nullptr);
+        };
+        p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+        ASSERT_TRUE(SameFile(p.Session().FileName(), file));
+        p.Session().DataManager()->BaseData.TestInfos.LiquidAMethod = c.Method;
+        ASSERT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAAAAA"));
+        ASSERT_NE(p.Session().CurrentModel, nullptr);
+        EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.Code);
+        TParam& k = p.Session().CurrentModel->Params[0];
+        k.Value = k.MatchValue = 0.0123;
+
+        reopen();
+        EXPECT_EQ(p.Session().CurrentModel->ModelCode, "AAAAAAAAAA");
+        EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.Code);
+        EXPECT_DOUBLE_EQ(p.Session().CurrentModel->Params[0].Value, 0.0123);
+
+        p.Session().DataManager()->BaseData.TestInfos.LiquidAMethod = 1 - c.Method;
+        reopen();
+        EXPECT_EQ(p.Session().CurrentModel->Params[0].Code, c.OtherCode);
+        EXPECT_DOUBLE_EQ(p.Session().CurrentModel->Params[0].Value, 0.0123);
+    }
+}
+
 // The analysis plots belong to the open document: New and Open each make a new
 // chart series manager for the session, and the window's model change runs on
 // the current one (it empties the model curves drawn for the old model).

@@ -4,6 +4,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/testdata/DataColumns.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MainWindowServices.h"
@@ -18,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -111,6 +114,14 @@ TTestDataManagerFrm::TTestDataManagerFrm(TDocumentSession* session, IMainWindow*
                                                      ActiveUnitSystem());
 
     auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+    PressureMenu_ = bar->addMenu(QStringLiteral("压力计算"));
+    PressureMenu_->setObjectName(QStringLiteral("N3"));
+    WellheadAction_ = PressureMenu_->addAction(QStringLiteral("井口压力折算"));
+    WellheadAction_->setObjectName(QStringLiteral("N7"));
+    connect(WellheadAction_, &QAction::triggered, this,
+            &TTestDataManagerFrm::WellheadConversionClick);
     auto* lists = new QGroupBox(QStringLiteral("数据文件目录"), this);
     lists->setObjectName(QStringLiteral("GroupBox1"));
     auto* listsLayout = new QHBoxLayout(lists);
@@ -288,6 +299,30 @@ void TTestDataManagerFrm::UpdateButtons() {
     set("BtnDel", b.Delete);
     set("BtnOutput", b.Export);
     set("btnDraw", b.Draw);
+    // The conversion is a condensate well's, on one data set of the source tree.
+    const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    const int fluid = doc ? doc->FluidKind() : -1;
+    const bool condensate = ConvertWellhead_ && (fluid == 8 || fluid == 9);
+    PressureMenu_->menuAction()->setVisible(condensate);
+    WellheadAction_->setVisible(condensate);
+    const QTreeWidgetItem* item = LeftTree_->currentItem();
+    WellheadAction_->setEnabled(condensate && item && item->parent());
+}
+
+void TTestDataManagerFrm::SetWellheadConversion(TWellheadConversion conversion) {
+    ConvertWellhead_ = std::move(conversion);
+    UpdateButtons();
+}
+
+void TTestDataManagerFrm::WellheadConversionClick() {
+    const QTreeWidgetItem* item = LeftTree_->currentItem();
+    if (!ConvertWellhead_ || !item || !item->parent()) {
+        return;
+    }
+    ConvertWellhead_(this, ToUtf8(item->text(tcTable)), RightTree_->topLevelItemCount() > 0);
+    // The new data set, when one was added.
+    Logic_->Show();
+    BuildTrees();
 }
 
 void TTestDataManagerFrm::BtnRightClick() {

@@ -5,6 +5,8 @@
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 #include "tavix/ui/testdata/TestDataManagerFrm.h"
 
+#include <QDialog>
+
 namespace tavix {
 
 void RegisterTestDataWindows(TWindowRegistry& windows, TPressureToolsFactory tools) {
@@ -20,16 +22,35 @@ void RegisterTestDataWindows(TWindowRegistry& windows, TPressureToolsFactory too
                      [reception](const TWindowContext& context) -> std::unique_ptr<QWidget> {
                          return reception(context.Session, context.Parent);
                      });
-    windows.Register("TTestDataManagerFrm",
-                     [reception](const TWindowContext& context) -> std::unique_ptr<QWidget> {
-                         auto window = std::make_unique<TTestDataManagerFrm>(
-                             context.Session, context.Main, context.Parent);
-                         TDocumentSession* session = context.Session;
-                         window->SetReceptionFactory([reception, session](QWidget* parent) {
-                             return reception(session, parent);
-                         });
-                         return window;
-                     });
+    const TWindowRegistry* registry = &windows;
+    windows.Register(
+        "TTestDataManagerFrm",
+        [reception, registry](const TWindowContext& context) -> std::unique_ptr<QWidget> {
+            auto window = std::make_unique<TTestDataManagerFrm>(context.Session, context.Main,
+                                                                context.Parent);
+            TDocumentSession* session = context.Session;
+            window->SetReceptionFactory(
+                [reception, session](QWidget* parent) { return reception(session, parent); });
+            // The condensate conversion's window, when a library
+            // registered it: it takes the data set through its
+            // properties.
+            if (registry->IsRegistered("TTestNXQzsFrm")) {
+                window->SetWellheadConversion([registry, session](QWidget* parent,
+                                                                  const std::string& table,
+                                                                  bool loadedSets) {
+                    TWindowContext c;
+                    c.Parent = parent;
+                    c.Session = session;
+                    const std::unique_ptr<QWidget> form = registry->Create("TTestNXQzsFrm", c);
+                    form->setProperty("TableName", QString::fromStdString(table));
+                    form->setProperty("SetsLoaded", loadedSets);
+                    if (auto* dialog = qobject_cast<QDialog*>(form.get())) {
+                        dialog->exec();
+                    }
+                });
+            }
+            return window;
+        });
     windows.Register("TFlowHistoryForm", [](const TWindowContext& context) {
         return std::make_unique<TFlowHistoryForm>(context.Session, context.Main, context.Parent);
     });

@@ -11,6 +11,7 @@
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 #include "tavix/ui/testdata/TestDataManagerFrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -125,6 +126,55 @@ TEST(TestDataManagerFrm, TreesButtonsLoadingAndGoingOn) {
     EXPECT_EQ(env.W().result(), QDialog::Accepted);
     EXPECT_EQ(env.Document().BaseData.TestInfos.TestDate, "2021/03/04");
     EXPECT_EQ(env.Document().BaseData.TestInfos.StartTime, "08:09:10");
+}
+
+// "压力计算" > "井口压力折算" is a condensate well's (fluid kinds 8 and 9) and
+// only where the conversion window is registered; it converts the data set of
+// the source tree's current node, saying whether sets are loaded, and the trees
+// show what it added.
+TEST(TestDataManagerFrm, TheWellheadConversionOfACondensateWell) {
+    TApplicationUser app;
+    TManagerWindowEnv env;
+    QAction* item = env.W().WellheadAction();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->objectName().toStdString(), "N7");
+    std::vector<std::pair<std::string, bool>> asked;
+    TDataManager& doc = env.Document();
+    const auto convert = [&](QWidget* parent, const std::string& table, bool loaded) {
+        EXPECT_EQ(parent, &env.W());
+        asked.emplace_back(table, loaded);
+        if (asked.size() == 1) {
+            AddSource(doc, "B.txt^1", {"32.2"}, 5, 20);
+        }
+    };
+    env.W().SetWellheadConversion(convert);
+    env.Select({env.SetItem(env.A[0])});
+    EXPECT_FALSE(item->isVisible()) << "an oil well";
+
+    for (const int fluid : {8, 9}) {
+        doc.BaseData.WellBaseInfo.LiquidType = fluid;
+        env.W().SetWellheadConversion(nullptr);
+        env.Select({env.SetItem(env.A[0])});
+        EXPECT_FALSE(item->isVisible()) << "no conversion window registered";
+        env.W().SetWellheadConversion(convert);
+        env.Select({env.SetItem(env.A[0])});
+        EXPECT_TRUE(item->isVisible()) << fluid;
+        EXPECT_TRUE(item->isEnabled());
+        env.Select({env.W().LeftTree()->topLevelItem(0)});
+        EXPECT_FALSE(item->isEnabled()) << "a source, not a data set";
+    }
+
+    env.Select({env.SetItem(env.B[0])});
+    item->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::pair(env.B[0], false));
+    QTreeWidget* left = env.W().LeftTree();
+    ASSERT_EQ(left->topLevelItemCount(), 3) << "the converted source is listed";
+    QTest::mouseClick(env.W().Button("BtnRightAll"), Qt::LeftButton);
+    env.Select({env.SetItem(env.B[0])});
+    item->trigger();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].second) << "sets are loaded";
 }
 
 // Editing a source opens the data reception window in edit mode on its sets; the

@@ -6,6 +6,7 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/wellbore/CondensateFrm.h"
 #include "tavix/ui/wellbore/TrajectoryChart.h"
 #include "tavix/ui/wellbore/WellBoreFrm.h"
@@ -21,6 +22,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <numeric>
+#include <sstream>
 
 namespace tavix::test {
 namespace {
@@ -230,6 +237,117 @@ TEST(TTestNXQzsFrm, ZeroInputsAreNamedAndTheBuildupIsConverted) {
     EXPECT_EQ(form.LastRun().Outcome, TCondensateOutcome::Added);
     EXPECT_TRUE(doc.TestData.IndexOfTableName(form.LastRun().TableName) >= 0);
     form.reject();
+}
+
+// The registered conversion window as the test-data manager opens it: the data
+// set named through its property. A wellhead record of the traverse tests'
+// synthetic condensate well (model/wellbore/tests/data/condensate_reference.csv:
+// two flowing points, shut-in points 2 h and 24 h after the shut-in) becomes a
+// new data set whose bottom-hole pressures are the reference's to 1 %, the
+// accuracy of the one-step gas-well relation the reference integrates (its
+// march test's bound). A request whose well configuration is missing names the
+// missing inputs and writes nothing.
+TEST(TTestNXQzsFrm, TheSetItIsGivenConvertedAgainstTheTraverseReference) {
+    TestApplication();
+    TReceptionEnv env;
+    TTempDir folder;
+    WriteDemoDocument(env.Session, folder / "condensate.tavix",
+                      {.State = TDemoState::PeriodSelected, .Fluid = TDemoFluid::Condensate});
+    TDataManager& doc = env.Document();
+
+    // The reference rows: flowing, shut-in time (h), wellhead and bottom-hole MPa.
+    std::ifstream csv(std::filesystem::path(TAVIX_SOURCE_DIR) /
+                      "model/wellbore/tests/data/condensate_reference.csv");
+    std::string line;
+    std::getline(csv, line);
+    std::vector<std::array<double, 4>> rows;
+    while (std::getline(csv, line)) {
+        std::replace(line.begin(), line.end(), ',', ' ');
+        std::istringstream in(line);
+        std::array<double, 4> r{};
+        in >> r[0] >> r[1] >> r[2] >> r[3];
+        rows.push_back(r);
+    }
+    ASSERT_EQ(rows.size(), 4u);
+    // Flowing from 0 h, shut in at 100 h to 200 h: the flowing rows at 5 and
+    // 8 h, the shut-in rows at 100 h plus their shut-in time, in time order.
+    constexpr double shutIn = 100.0;
+    TTestDataRecord record;
+    record.Time = {0.0};
+    record.Value = {0.0};
+    std::vector<std::pair<double, double>> points; // time, reference
+    for (const auto& r : rows) {
+        const double t = r[0] != 0 ? (points.empty() ? 5.0 : 8.0) : shutIn + r[1];
+        points.emplace_back(t, r[3]);
+        record.Time.push_back(t);
+        record.Value.push_back(r[2]);
+    }
+    std::vector<std::size_t> order(points.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return points[a].first < points[b].first; });
+    TTestDataRecord sorted = record;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted.Time[i + 1] = record.Time[order[i] + 1];
+        sorted.Value[i + 1] = record.Value[order[i] + 1];
+    }
+    sorted.Count = static_cast<int>(order.size());
+    std::vector<std::string> names;
+    doc.TestData.AddDataSets(*doc.DocumentFile, "wellhead.txt", {"", "32.2"}, {0, 9}, names);
+    doc.DocumentFile->AddOriginalData(sorted, names.at(1));
+    TTestDataRecord& periods = doc.AnalysisData.FlowPeriods;
+    periods.Count = 3;
+    periods.Time = {0.0, 0.0, shutIn, 200.0};
+    periods.Value = {0.0, 0.0, 1e5, 0.0};
+
+    TWindowRegistry windows;
+    RegisterWellboreWindows(windows);
+    TWindowContext context;
+    context.Session = &env.Session;
+    const std::unique_ptr<QWidget> window = windows.Create("TTestNXQzsFrm", context);
+    auto* form = qobject_cast<TTestNXQzsFrm*>(window.get());
+    ASSERT_NE(form, nullptr);
+    form->setProperty("TableName", QString::fromStdString(names.at(1)));
+    form->setProperty("SetsLoaded", false);
+    EXPECT_EQ(form->TableName().toStdString(), names.at(1));
+    std::vector<std::string> told;
+    form->Inform = [&](const std::string& text) { told.push_back(text); };
+    form->show();
+    // The synthetic well of the reference; its F = 0 would be a missing input,
+    // so a Joule-Thomson term of 1e-6 K/m (the box keeps six decimals),
+    // negligible beside the 0.03 K/m geotherm.
+    const std::array<double, 11> well = {3000,  1e5, 5,   0.65, 0.75, 0.015,
+                                         0.062, 20,  110, 0.1,  1e-6};
+    for (int i = 0; i < 11; ++i) {
+        form->Edit(i)->setValue(well[static_cast<std::size_t>(i)]);
+    }
+
+    // Missing: the depth and the tubing diameter are named; nothing is written.
+    form->Edit(0)->setValue(0);
+    form->Edit(6)->setValue(0);
+    const int sets = doc.TestData.Count();
+    form->CalculateClick();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0],
+              Msg("message158") + Msg("message472") + Msg("message476") + Msg("message159"));
+    EXPECT_EQ(doc.TestData.Count(), sets);
+    form->Edit(0)->setValue(3000);
+    form->Edit(6)->setValue(0.062);
+
+    told.clear();
+    form->CalculateClick();
+    ASSERT_EQ(form->LastRun().Outcome, TCondensateOutcome::Added) << told.size();
+    const int added = doc.TestData.IndexOfTableName(form->LastRun().TableName);
+    ASSERT_GE(added, 0);
+    doc.TestData.LoadData(*doc.DocumentFile, added);
+    const TTestDataRecord& converted = doc.TestData.GetItem(added).Data;
+    ASSERT_EQ(converted.Count, 4);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const double reference = points[order[i]].second;
+        EXPECT_NEAR(converted.Value[i + 1], reference, 0.01 * reference)
+            << "at " << points[order[i]].first << " h";
+    }
+    form->reject();
 }
 
 } // namespace tavix::test

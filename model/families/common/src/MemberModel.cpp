@@ -74,26 +74,32 @@ void ForEachEntry(const TListParts& parts, F&& f) {
     }
 }
 
-// The permeability's code by fluid kind: the multiphase kinds carry their own.
-std::string_view PermeabilityCode(int fluidKind, std::string_view code) {
-    if (fluidKind == 4) {
-        return "40.3";
-    }
-    if (fluidKind == 5) {
-        return "50.0";
-    }
-    return code;
+// Whether the multiphase kinds' own permeability codes apply: fluid kind 4
+// (oil-water) or 5 (oil-gas-water) analysed in pseudo-pressure (analysis-method
+// index 0, the liquid flag off). The same fluid analysed on plain pressure fits
+// the single permeability of the row.
+bool MultiphaseCodes(int fluidKind, int analysisMethod) {
+    return analysisMethod == 0 && (fluidKind == 4 || fluidKind == 5);
 }
 
-// The two layers' permeability codes by fluid kind (layer 0 or 1).
-std::string_view LayerPermeabilityCode(int fluidKind, std::size_t layer, std::string_view code) {
+// The permeability's code by fluid kind and analysis method.
+std::string_view PermeabilityCode(int fluidKind, int analysisMethod, std::string_view code) {
+    if (!MultiphaseCodes(fluidKind, analysisMethod)) {
+        return code;
+    }
+    return fluidKind == 4 ? "40.3" : "50.0";
+}
+
+// The two layers' permeability codes by fluid kind and analysis method (layer 0 or 1).
+std::string_view LayerPermeabilityCode(int fluidKind, int analysisMethod, std::size_t layer,
+                                       std::string_view code) {
+    if (!MultiphaseCodes(fluidKind, analysisMethod)) {
+        return code;
+    }
     if (fluidKind == 4) {
         return layer == 0 ? "50.5" : "50.6";
     }
-    if (fluidKind == 5) {
-        return layer == 0 ? "50.3" : "50.4";
-    }
-    return code;
+    return layer == 0 ? "50.3" : "50.4";
 }
 
 void AddSegment(TModel& model, int classNumber) {
@@ -448,7 +454,7 @@ void TMemberModel::DefineParams() {
                 }
             }
             if (i == 0 && Spec_->FluidKindPermeability) {
-                code = PermeabilityCode(FluidKind, code);
+                code = PermeabilityCode(FluidKind, AnalysisMethod, code);
                 multiphaseFirst = code != codes[0];
             }
             if (i == 1 && multiphaseFirst && !Spec_->MultiphaseSecondCodes[0].empty()) {
@@ -459,13 +465,13 @@ void TMemberModel::DefineParams() {
                 code = Spec_->MultiphaseFurtherCodes[i - 2][FluidKind == 5 ? 1 : 0];
             }
             if (i < 2 && Spec_->FluidKindLayerPermeabilities) {
-                const bool multiphase = FluidKind == 4 || FluidKind == 5;
+                const bool multiphase = MultiphaseCodes(FluidKind, AnalysisMethod);
                 code = Spec_->MultiphaseLayerCodes[i].empty()
-                           ? LayerPermeabilityCode(FluidKind, i, code)
+                           ? LayerPermeabilityCode(FluidKind, AnalysisMethod, i, code)
                        : multiphase ? Spec_->MultiphaseLayerCodes[i]
                                     : code;
             }
-            if (i < 2 && AnalysisMethod == 0 && (FluidKind == 4 || FluidKind == 5)) {
+            if (i < 2 && MultiphaseCodes(FluidKind, AnalysisMethod)) {
                 const std::string_view own =
                     Spec_->FirstMethodMultiphaseCodes[i][FluidKind == 5 ? 1 : 0];
                 code = own.empty() ? code : own;

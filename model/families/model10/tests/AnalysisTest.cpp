@@ -17,20 +17,22 @@ namespace {
 using namespace test;
 
 TEST(Model10Analysis, ListsByFluidKindAndFactorsOnTheMeanPermeability) {
+    // The multiphase kinds' layer codes only in pseudo-pressure (method 0).
     struct TCase {
-        int FluidKind;
+        int FluidKind, Method;
         const char* K1;
         const char* K2;
     };
     for (const TCase c :
-         {TCase{0, "50.1", "50.2"}, TCase{4, "50.5", "50.6"}, TCase{5, "50.3", "50.4"}}) {
-        const TDocument document(c.FluidKind);
+         {TCase{0, 0, "50.1", "50.2"}, TCase{4, 0, "50.5", "50.6"}, TCase{5, 0, "50.3", "50.4"},
+          TCase{4, 1, "50.1", "50.2"}, TCase{5, 1, "50.1", "50.2"}}) {
+        const TDocument document(c.FluidKind, c.Method);
         auto model = TModelFactory().CreateModel("AAAABAOBAA", {.Document = &document});
         ASSERT_NE(model, nullptr);
         EXPECT_EQ(ParamCodes(model->Params),
                   (std::vector<std::string>{c.K1, c.K2, "17.1", "17.2", "20.5", "20.4", "21.1",
                                             "21.2", "11.1", "17.20"}))
-            << "fluid kind " << c.FluidKind;
+            << "fluid kind " << c.FluidKind << ", method " << c.Method;
     }
     // k1 10, k2 30, phi Ct 1e-4, mu 1, rw 0.1, h 10, q 20, B 1.2.
     auto model = Make("TModel10");

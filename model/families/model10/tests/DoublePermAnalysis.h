@@ -67,18 +67,20 @@ inline void TwoLayers(TModel& model, const char* h1, const char* h2) {
     model.Context.LayerInfo_Oil = {Layer("1", h1), Layer("2", h2)};
 }
 
-// A document of a fluid kind, its base values 0.
+// A document of a fluid kind and analysis method (1 plain pressure, 0
+// pseudo-pressure), its base values 0.
 class TDocument : public IDocumentView {
 public:
-    explicit TDocument(int fluidKind) : Fluid_(fluidKind) {}
+    explicit TDocument(int fluidKind, int method = 1) : Fluid_(fluidKind), Method_(method) {}
     int FluidKind() const override { return Fluid_; }
-    int AnalysisMethod() const override { return 1; }
+    int AnalysisMethod() const override { return Method_; }
     double BaseValue(int) const override { return 0.0; }
     double RateHistoryWaterCut(int) const override { return 0.0; }
     double RateHistoryGasOilRatio(int) const override { return 0.0; }
 
 private:
     int Fluid_;
+    int Method_;
 };
 
 class TRecorder : public INotifier {

@@ -232,8 +232,8 @@ constexpr TMemberSpec InfiniteMember(std::string_view cls, TStorageKind kind) {
 
 // The constant-storage members, with each changing-storage twin's class.
 struct TMember {
-    std::string_view Constant, F, H; // empty: no such class
-    char Shape;                      // 'C' circle, 'L' line, 'W' wedge
+    std::string_view Constant, F, H;
+    char Shape; // 'C' circle, 'L' line, 'W' wedge
     std::string_view Sides;
     int Degrees = 0;
 };
@@ -248,7 +248,7 @@ constexpr TMember Shapes[] = {
     {"TModel1537", "TModel1537F", "TModel1537H", 'W', "NP", 30},
     {"TModel1538", "TModel1538F", "TModel1538H", 'W', "NN", 60},
     {"TModel1539", "TModel1539F", "TModel1539H", 'W', "PP", 60},
-    {"TModel1542", "TModel1542F", "", 'W', "NN", 90},
+    {"TModel1542", "TModel1542F", "TModel1542H", 'W', "NN", 90},
     {"TModel1543", "TModel1543F", "TModel1543H", 'W', "PP", 90},
     {"TModel1549", "TModel1549F", "TModel1549H", 'W', "PN", 90},
     {"TModel1550", "TModel1550F", "TModel1550H", 'W', "NP", 90},
@@ -268,7 +268,7 @@ constexpr TMemberSpec Make(const TMember& m, TStore store) {
     return spec;
 }
 
-constexpr std::size_t RowCount = 3 * ShapeCount + 1;
+constexpr std::size_t RowCount = 3 * ShapeCount + 2;
 
 constexpr std::array<TMemberSpec, RowCount> Rows() {
     std::array<TMemberSpec, RowCount> rows{};
@@ -282,9 +282,7 @@ constexpr std::array<TMemberSpec, RowCount> Rows() {
     }
     rows[n++] = InfiniteMember("TModel15H", TStorageKind::H);
     for (const TMember& m : Shapes) {
-        if (!m.H.empty()) {
-            rows[n++] = Make(m, TStore::H);
-        }
+        rows[n++] = Make(m, TStore::H);
     }
     return rows;
 }

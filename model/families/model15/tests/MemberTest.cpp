@@ -35,7 +35,7 @@ double Dim(TModel& model, std::string_view code) {
 // where storage hands over to radial flow with a skin (4e-4 there, below 1e-4
 // elsewhere), the threshold's steady rise included.
 TEST(Model15Members, CurvesAgainstTheMpmathInversion) {
-    test::ExpectCurvesOfTable("member_curves.csv", 56u, 1e-3);
+    test::ExpectCurvesOfTable("member_curves.csv", 60u, 1e-3);
 }
 
 // With lambdaD = 0 each member is the homogeneous family's member of its
@@ -126,11 +126,9 @@ TEST(Model15Members, TheCurveAndTheRateSuperpositionKeepOneTimeConvention) {
 // H circles carry the skin and the effective radius as the constant-storage
 // circles do.
 TEST(Model15Members, NeutralStorageGivesTheConstantStorageSiblingsWithSkin) {
-    const char* pairs[][2] = {{"TModel151F", "TModel1511"},
-                              {"TModel1522H", "TModel1522"},
-                              {"TModel1533H", "TModel1533"},
-                              {"TModel1549F", "TModel1549"},
-                              {"TModel1536H", "TModel1536"}};
+    const char* pairs[][2] = {{"TModel151F", "TModel1511"},  {"TModel1522H", "TModel1522"},
+                              {"TModel1533H", "TModel1533"}, {"TModel1549F", "TModel1549"},
+                              {"TModel1536H", "TModel1536"}, {"TModel1542H", "TModel1542"}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(std::string(pair[0]) + " against " + pair[1]);
         auto changing = Make(pair[0]);
@@ -241,8 +239,8 @@ TEST(Model15Members, StorageOnlyAnalysis) {
 }
 
 // A negative threshold gradient, a distance or radius out of its domain: no
-// value and the status naming it. The H code of the closed 90-degree wedge has
-// no class and creates nothing.
+// value and the status naming it. The H code of the closed 90-degree wedge
+// makes its own H-type member, not the F-type class.
 TEST(Model15Members, BadInputGivesNoValueAndSaysWhy) {
     struct TCase {
         const char* Member;
@@ -262,10 +260,11 @@ TEST(Model15Members, BadInputGivesNoValueAndSaysWhy) {
         EXPECT_TRUE(std::isnan(model->DimensionlessPressure(10.0))) << c.Member;
         EXPECT_EQ(model->Status.rfind(c.Status, 0), 0u) << c.Member << ": " << model->Status;
     }
-    EXPECT_EQ(TModelFactory().CreateModel("AAABCAAFAA"), nullptr);
-    auto wedge = Make("AAABBAAFAA");
-    ASSERT_NE(wedge, nullptr);
-    EXPECT_EQ(wedge->ModelCode, "AAABBAAFAA");
+    for (const char* code : {"AAABBAAFAA", "AAABCAAFAA"}) {
+        auto wedge = TModelFactory().CreateModel(code);
+        ASSERT_NE(wedge, nullptr) << code;
+        EXPECT_EQ(wedge->ModelCode, code);
+    }
 }
 
 } // namespace

@@ -39,7 +39,10 @@ void TModel19::DefineIdentity() {
 
 void TModel19::DefineParams() {
     TModel::DefineParams();
-    Params.Add(FluidKind == 4 ? "40.3" : (FluidKind == 5 ? "50.0" : "17.3"));
+    // The multiphase kinds' own permeability only where they are analysed in
+    // pseudo-pressure (analysis-method index 0); on plain pressure "17.3".
+    const bool multiphase = AnalysisMethod == 0 && (FluidKind == 4 || FluidKind == 5);
+    Params.Add(!multiphase ? "17.3" : FluidKind == 4 ? "40.3" : "50.0");
     Params.Add("17.2");
     Params.Add("17.1");
 }

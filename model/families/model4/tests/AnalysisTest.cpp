@@ -18,16 +18,19 @@ namespace {
 using namespace test;
 
 TEST(Model4Analysis, ListsByFluidKindFactorsOnTheSumAndConversions) {
-    for (const int fluid : {0, 1, 4, 5}) {
-        const TDocument document(fluid);
+    // The multiphase kinds' own codes only where they are analysed in
+    // pseudo-pressure (method 0); on plain pressure the row's.
+    for (const auto& [fluid, method] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{4, 0},
+                                        std::pair{5, 0}, std::pair{4, 1}, std::pair{5, 1}}) {
+        const TDocument document(fluid, method);
         auto model = TModelFactory().CreateModel("AAAABADBAA", {.Document = &document});
         ASSERT_NE(model, nullptr);
-        const bool multiphase = fluid == 4 || fluid == 5;
+        const bool multiphase = method == 0 && (fluid == 4 || fluid == 5);
         EXPECT_EQ(ParamCodes(model->Params),
                   (std::vector<std::string>{multiphase ? "32.12" : "42.10",
                                             multiphase ? "32.25" : "42.11", "17.2", "17.1", "21.5",
                                             "21.4", "49.11", "49.10", "11.1", "17.20"}))
-            << "fluid kind " << fluid;
+            << "fluid kind " << fluid << ", method " << method;
         EXPECT_EQ(ParamCodes(model->DimensionlessParams),
                   (std::vector<std::string>{"9.1", "17.2", "60.8", "60.9", "49.6", "49.5", "20.3",
                                             "9.3"}));

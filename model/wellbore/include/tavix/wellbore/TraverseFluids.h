@@ -36,6 +36,9 @@ enum class TGasViscosityMethod {
     Lee,  // "Lee": Lee, Gonzalez and Eakin (1966), the default
     Carr, // "Carr": Carr, Kobayashi and Burrows (1954) with Dempsey's (1965) fit
     YJS,  // "YJS": the same values as "Lee"
+    // "Lucas": Lucas's corresponding-states method for the gas itself, its molar
+    // mass 28.96 gamma and its pseudo-critical values
+    Lucas,
 };
 
 TPseudoCriticalMethod ParsePseudoCriticalMethod(std::string_view name);
@@ -124,6 +127,29 @@ double CalcGasViscosityLee(double p, double T, double gamma, double z);
 // Carr-Kobayashi-Burrows at T (degrees Rankine) and the reduced values.
 double CalcGasViscosityCarr(double T, double Tpr, double ppr, double gamma, double yN2, double yCO2,
                             double yH2S);
+// Lucas's corresponding-states viscosity of a gas (Lucas 1980, as given by
+// Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed.,
+// eqs. 9-4.14 to 9-4.18 at low pressure and 9-6.12 to 9-6.17 for the dense gas):
+// molar mass M (g/mol), critical or pseudo-critical Tc (K) and pc (bar), and for
+// a polar gas its dipole moment (debye) and critical Zc (a natural gas is
+// non-polar: Fp0 = 1). No quantum gas (He, H2) is among the traverse's
+// components, so Fq0 = 1.
+struct TLucasGas {
+    double MolarMass = 0.0;
+    double CriticalTemperature = 0.0; // K
+    double CriticalPressure = 0.0;    // bar
+    double CriticalZ = 0.0;           // read only for a polar gas
+    double DipoleMoment = 0.0;        // debye
+};
+// The viscosity (micropoise) at T (K) and p (bar). The dense-gas form holds for
+// 1 < Tr <= 40 and 0 < pr <= 100; outside that (a gas below its pseudo-critical
+// temperature needs a saturation pressure the traverse does not have) the value
+// is refused with an ETavixError naming Tr and pr, never guessed.
+double LucasViscosity(const TLucasGas& gas, double T, double p);
+// The traverse's Lucas viscosity (cP) at p (psia) and T (degrees Rankine) of the
+// gas of gravity gamma (M = 28.96 gamma) with its pseudo-critical values Tpc
+// (degrees Rankine) and ppc (psia).
+double CalcGasViscosityLucas(double p, double T, double gamma, double Tpc, double ppc);
 // Formation volume factor, reservoir volume per standard volume (14.6959 psia
 // and 20 degrees Celsius).
 double CalcGasVolumeFactor(double p, double T, double z);

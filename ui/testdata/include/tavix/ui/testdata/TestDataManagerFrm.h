@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QDateEdit;
+class QMenu;
 class QPushButton;
 class QTimeEdit;
 class QTreeWidget;
@@ -37,6 +39,16 @@ public:
     ~TTestDataManagerFrm() override;
 
     void SetReceptionFactory(TReceptionFactory factory) { MakeReception_ = std::move(factory); }
+    // Runs the condensate-gas wellhead-to-bottom-hole conversion of one data set
+    // (its table name) modally; loadedSets: whether the loaded-set tree holds
+    // sets. The registration sets it when the conversion window is registered.
+    using TWellheadConversion =
+        std::function<void(QWidget* parent, const std::string& tableName, bool loadedSets)>;
+    void SetWellheadConversion(TWellheadConversion conversion);
+    // "压力计算" > "井口压力折算": shown for a condensate well (fluid kinds 8
+    // and 9) when the conversion is set, enabled on a data set of the source tree.
+    QAction* WellheadAction() const { return WellheadAction_; }
+    void WellheadConversionClick();
     TTestDataManagerLogic& Logic() { return *Logic_; }
 
     QTreeWidget* LeftTree() const { return LeftTree_; }
@@ -81,6 +93,9 @@ private:
     TDocumentSession* Session_;
     IMainWindow* Main_;
     TReceptionFactory MakeReception_;
+    TWellheadConversion ConvertWellhead_;
+    QMenu* PressureMenu_ = nullptr;
+    QAction* WellheadAction_ = nullptr;
     TManagerFocus Focus_ = TManagerFocus::None;
     QTreeWidget* LeftTree_ = nullptr;
     QTreeWidget* RightTree_ = nullptr;

@@ -21,6 +21,10 @@ class TDocumentSession;
 
 class TTestNXQzsFrm : public TLanguageFrm {
     Q_OBJECT
+    // The opener (the test-data manager) names the data set to convert and says
+    // whether it holds loaded sets, through these properties.
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(bool SetsLoaded READ LoadedSets WRITE SetLoadedSets)
 public:
     TTestNXQzsFrm(TDocumentSession* session, std::string tableName, QWidget* parent = nullptr);
 
@@ -30,6 +34,12 @@ public:
     void CalculateClick();
     void OkClick();
 
+    QString TableName() const { return QString::fromStdString(TableName_); }
+    void SetTableName(const QString& name) { TableName_ = name.toStdString(); }
+    bool LoadedSets() const { return SetsLoaded(); }
+    void SetLoadedSets(bool loaded) {
+        SetsLoaded = [loaded] { return loaded; };
+    }
     // Whether the data manager holds loaded sets (message160 refuses then).
     std::function<bool()> SetsLoaded = [] { return false; };
     // Shows a message; tests replace it.

@@ -10,7 +10,9 @@
 // Lists. The fit list is the row's param_codes of the model table, in order,
 // then "17.20" (the framework appends it); with FluidKindPermeability the first
 // code becomes the multiphase kinds' own permeability ("40.3" for fluid kind 4,
-// "50.0" for 5). The dimensionless and second lists are the row's, as up to four
+// "50.0" for 5) where the document analyses them in pseudo-pressure (analysis-
+// method index 0, the liquid flag off); on plain pressure it stays the row's.
+// The dimensionless and second lists are the row's, as up to four
 // parts joined in order (a medium part, a storage part, a boundary part ...). A
 // code may stand twice in one list; "CODE#2" then addresses its second entry
 // wherever a row names a code (kernel inputs, conversions, boundaries).
@@ -411,7 +413,8 @@ struct TMemberSpec {
     // Lists.
     bool FluidKindPermeability = false; // the first fit code by fluid kind
     // The first two fit codes are two layers' permeabilities, by fluid kind:
-    // "50.5", "50.6" for kind 4, "50.3", "50.4" for kind 5, else the row's; a
+    // "50.5", "50.6" for kind 4, "50.3", "50.4" for kind 5 in pseudo-pressure
+    // (analysis-method index 0), else the row's; a
     // family with one multiphase pair for both kinds names it here.
     bool FluidKindLayerPermeabilities = false;
     std::array<std::string_view, 2> MultiphaseLayerCodes{};

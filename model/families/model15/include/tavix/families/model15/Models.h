@@ -39,7 +39,7 @@ namespace tavix {
 namespace model15 {
 
 // Every row of the family: the 14 constant-storage members, then the 15 F-type
-// and the 14 H-type members.
+// and the 15 H-type members.
 std::span<const families::TMemberSpec> MemberTable();
 
 } // namespace model15
@@ -92,6 +92,7 @@ TAVIX_MEMBER_CLASS(TModel1536H, TModel15)
 TAVIX_MEMBER_CLASS(TModel1537H, TModel15)
 TAVIX_MEMBER_CLASS(TModel1538H, TModel15)
 TAVIX_MEMBER_CLASS(TModel1539H, TModel15)
+TAVIX_MEMBER_CLASS(TModel1542H, TModel15)
 TAVIX_MEMBER_CLASS(TModel1543H, TModel15)
 TAVIX_MEMBER_CLASS(TModel1549H, TModel15)
 TAVIX_MEMBER_CLASS(TModel1550H, TModel15)
