@@ -1,6 +1,7 @@
 #include "tavix/automatch/DocumentMatch.h"
 
 #include "tavix/automatch/MatchPoints.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
@@ -43,7 +44,56 @@ double BaseParam(const TDataManager& document, const char* code) {
     return p ? p->Value : 0;
 }
 
+// The pressures of the record the analysis reads (MPa, measured), with their
+// times, from index 0.
+void MeasuredRecord(const TAnalysisDataManager& a, std::vector<double>& t,
+                    std::vector<double>& p) {
+    const TTestDataRecord& data = a.CurrentData;
+    for (int i = 1; i <= Held(data); ++i) {
+        const double ti = data.Time[static_cast<std::size_t>(i)];
+        const double pi = data.Value[static_cast<std::size_t>(i)];
+        if (std::isfinite(ti) && std::isfinite(pi) && (t.empty() || ti > t.back())) {
+            t.push_back(ti);
+            p.push_back(pi);
+        }
+    }
+}
+
 } // namespace
+
+TGasShutInClock DocumentMatchClock(const TDataManager& document) {
+    // Gas, coal-bed or shale gas, gas and water: the kinds whose table is the
+    // gas's own pseudo-pressure.
+    const int kind = document.FluidKind();
+    if (document.AnalysisMethod() != 0 || !(kind == 2 || kind == 6 || kind == 7) ||
+        document.BaseData.PseudoPressureTable.Count <= 0) {
+        return {};
+    }
+    const TTestDataRecord& q = document.AnalysisData.RateHistory;
+    std::vector<std::pair<double, double>> shutIns;
+    bool flowed = false;
+    for (int i = 2; i <= Held(q); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (q.Value[k] == 0.0 && flowed && q.Time[k] > q.Time[k - 1]) {
+            shutIns.emplace_back(q.Time[k - 1], q.Time[k]);
+        }
+        flowed = flowed || q.Value[k] != 0.0;
+    }
+    std::vector<double> t, p;
+    MeasuredRecord(document.AnalysisData, t, p);
+    if (shutIns.empty() || t.size() < 2) {
+        return {};
+    }
+    const TBaseDataManager& base = document.BaseData;
+    TGasTableConditions gas;
+    gas.ReferencePressure = BaseParam(document, "2.8");
+    gas.Temperature = BaseParam(document, "2.9");
+    gas.Gamma = BaseParam(document, "6.1");
+    gas.yN2 = base.GasComposition[0];
+    gas.yCO2 = base.GasComposition[1];
+    gas.yH2S = base.GasComposition[2];
+    return TGasShutInClock(gas, t, p, shutIns);
+}
 
 TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session) {
     TFlowPeriods periods;
@@ -93,6 +143,39 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
                 r.Inputs.HistoryT.push_back(t);
                 r.Inputs.HistoryP.push_back(h.Value[static_cast<std::size_t>(i)]);
             }
+        }
+    }
+    // A gas well on pseudo-pressure is matched on its shut-ins' pseudo-time:
+    // every time of the request is read on that clock.
+    TGasShutInClock clock;
+    try {
+        clock = DocumentMatchClock(*document);
+    } catch (const ETavixError&) {
+        // Gas data that give no pseudo-time leave the match on the real clock,
+        // as the fluid form and the table build have said what is wrong.
+    }
+    if (!clock.Identity()) {
+        TFitData& data = r.Inputs.Data;
+        const bool elapsed = r.Inputs.CoordinateSystemNo == 1;
+        for (int i = 1; i <= data.Count; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const double t = data.T[k];
+            data.T[k] = clock(t);
+            if (elapsed) {
+                data.X[k] = data.T[k] - clock(t - data.X[k]);
+            }
+        }
+        for (int k = 1; k < data.Count; ++k) {
+            data.DT[static_cast<std::size_t>(k)] =
+                data.T[static_cast<std::size_t>(k) + 1] - data.T[1];
+        }
+        for (int i = 1; i <= rates; ++i) {
+            r.Inputs.RateHistory.Time[static_cast<std::size_t>(i)] =
+                clock(q.Time[static_cast<std::size_t>(i)]);
+        }
+        r.Inputs.PeriodStart = clock(r.Inputs.PeriodStart);
+        for (double& t : r.Inputs.HistoryT) {
+            t = clock(t);
         }
     }
     r.FractureCount = BaseParam(*document, "41.8");
