@@ -345,8 +345,8 @@ TGasShutInClock::TGasShutInClock(const TGasTableConditions& gas, std::span<const
         if (t >= times.back()) {
             return pressures.back();
         }
-        const auto j = static_cast<std::size_t>(
-            std::upper_bound(times.begin(), times.end(), t) - times.begin());
+        const auto j = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) -
+                                                times.begin());
         const double w = (t - times[j - 1]) / (times[j] - times[j - 1]);
         return pressures[j - 1] + w * (pressures[j] - pressures[j - 1]);
     };
@@ -390,8 +390,8 @@ double TGasShutInClock::operator()(double t) const {
     if (t >= Knots_.back()) {
         return Clock_.back() + (t - Knots_.back());
     }
-    const auto j = static_cast<std::size_t>(
-        std::upper_bound(Knots_.begin(), Knots_.end(), t) - Knots_.begin());
+    const auto j = static_cast<std::size_t>(std::upper_bound(Knots_.begin(), Knots_.end(), t) -
+                                            Knots_.begin());
     const double w = (t - Knots_[j - 1]) / (Knots_[j] - Knots_[j - 1]);
     return Clock_[j - 1] + w * (Clock_[j] - Clock_[j - 1]);
 }

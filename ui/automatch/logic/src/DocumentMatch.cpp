@@ -46,8 +46,7 @@ double BaseParam(const TDataManager& document, const char* code) {
 
 // The pressures of the record the analysis reads (MPa, measured), with their
 // times, from index 0.
-void MeasuredRecord(const TAnalysisDataManager& a, std::vector<double>& t,
-                    std::vector<double>& p) {
+void MeasuredRecord(const TAnalysisDataManager& a, std::vector<double>& t, std::vector<double>& p) {
     const TTestDataRecord& data = a.CurrentData;
     for (int i = 1; i <= Held(data); ++i) {
         const double ti = data.Time[static_cast<std::size_t>(i)];
