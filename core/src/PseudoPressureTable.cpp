@@ -396,4 +396,21 @@ double TGasShutInClock::operator()(double t) const {
     return Clock_[j - 1] + w * (Clock_[j] - Clock_[j - 1]);
 }
 
+double TGasShutInClock::Inverse(double c) const {
+    if (Knots_.empty() || !std::isfinite(c)) {
+        return c;
+    }
+    if (c <= Clock_.front()) {
+        return Knots_.front() + (c - Clock_.front());
+    }
+    if (c >= Clock_.back()) {
+        return Knots_.back() + (c - Clock_.back());
+    }
+    // The clock rises strictly: every rate is positive.
+    const auto j = static_cast<std::size_t>(std::upper_bound(Clock_.begin(), Clock_.end(), c) -
+                                            Clock_.begin());
+    const double w = (c - Clock_[j - 1]) / (Clock_[j] - Clock_[j - 1]);
+    return Knots_[j - 1] + w * (Knots_[j] - Knots_[j - 1]);
+}
+
 } // namespace tavix

@@ -118,6 +118,8 @@ public:
     // The time t (h) on the clock; before the first knot and after the last the
     // clock runs at 1.
     double operator()(double t) const;
+    // The real time (h) whose clock time is c: the inverse of the above.
+    double Inverse(double c) const;
     bool Identity() const { return Knots_.empty(); }
 
 private:

@@ -198,6 +198,12 @@ TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
         in.T.push_back(d.T[i] - origin);
         in.P.push_back(d.P[i]);
     }
+    try {
+        in.Clock = DocumentMatchClock(*document);
+        in.ClockOrigin = origin;
+    } catch (const ETavixError&) {
+        // Drawn on the real clock, as the fit then ran on it.
+    }
     in.InitialPressure = handSetInitialPressure;
     const TMPDataRecord& table = document->BaseData.PseudoPressureTable;
     if (in.InitialPressure && document->AnalysisMethod() == 0 && table.Count > 0) {

@@ -46,6 +46,7 @@ TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session);
 // hand in manual tuning (MPa), as a pseudo-pressure when the document is
 // analysed in pseudo-pressure (analysis method 0) and has a pseudo-pressure
 // table; without one it is left to the estimate from the period's first point.
+// The model is drawn on the clock it was matched on (DocumentMatchClock).
 TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
                                            std::optional<double> handSetInitialPressure = {});
 
