@@ -143,6 +143,9 @@ TEST(PseudoPressureGasTable, ShutInClockRunsOnPseudoTimeWithinTheShutIns) {
         EXPECT_NEAR(clock(72.0) - clock(24.0), 48.0 * rate, 1e-9);
         EXPECT_NEAR(clock(90.0) - clock(72.0), 18.0, 1e-9);
         EXPECT_NEAR(clock(130.0) - clock(72.0), 58.0, 1e-9);
+        for (const double x : {-1.0, 3.5, 24.0, 30.25, 71.9, 72.0, 99.0, 130.0}) {
+            EXPECT_NEAR(clock.Inverse(clock(x)), x, 1e-12) << x;
+        }
     }
 
     // No shut-in, or the default clock: every time unchanged.
