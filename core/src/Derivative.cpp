@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -45,20 +46,50 @@ TaryDouble Window(int n, const double* x, const double* y, bool replace) {
         return d;
     }
     // Nearest point at or beyond the window on either side, within 1..n.
-    auto below = [&](int i) {
+    auto scanBelow = [&](int i) {
         int l = i - 1;
         while (l > 1 && !(x[l] <= kLower * x[i])) {
             --l;
         }
         return l;
     };
-    auto above = [&](int i) {
+    auto scanAbove = [&](int i) {
         int r = i + 1;
         while (r < n && !(x[r] >= kUpper * x[i])) {
             ++r;
         }
         return r;
     };
+    // On finite ascending abscissas (every record and model curve) the window's
+    // edges only move forward with i: both are found in one pass each, the
+    // same indices as the scans above give, instead of a scan of the window's
+    // width for every point (which made the derivative of a long record cost
+    // as much as the model).
+    bool ascending = true;
+    for (int i = 1; i <= n && ascending; ++i) {
+        ascending = std::isfinite(x[i]) && (i == 1 || x[i] >= x[i - 1]);
+    }
+    std::vector<int> lows, highs;
+    if (ascending) {
+        lows.assign(static_cast<size_t>(n) + 1, 1);
+        highs.assign(static_cast<size_t>(n) + 1, n);
+        // m: the points 1..m lie at or below kLower x[i]; q: the first point at
+        // or above kUpper x[i].
+        int m = 0;
+        int q = 1;
+        for (int i = 1; i <= n; ++i) {
+            while (m < n && x[m + 1] <= kLower * x[i]) {
+                ++m;
+            }
+            while (q <= n && !(x[q] >= kUpper * x[i])) {
+                ++q;
+            }
+            lows[static_cast<size_t>(i)] = std::max(1, std::min(m, i - 1));
+            highs[static_cast<size_t>(i)] = std::min(n, std::max(q, i + 1));
+        }
+    }
+    auto below = [&](int i) { return ascending ? lows[static_cast<size_t>(i)] : scanBelow(i); };
+    auto above = [&](int i) { return ascending ? highs[static_cast<size_t>(i)] : scanAbove(i); };
 
     int a = n;
     for (int i = 2; i <= n; ++i) {
