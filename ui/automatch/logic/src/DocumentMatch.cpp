@@ -94,6 +94,24 @@ TGasShutInClock DocumentMatchClock(const TDataManager& document) {
     return TGasShutInClock(gas, t, p, shutIns);
 }
 
+void KeepAnalysedPeriod(TFitInputs& inputs) {
+    const TTestDataRecord& q = inputs.RateHistory;
+    const auto k = static_cast<std::size_t>(std::max(inputs.PeriodNo, 0));
+    if (k < 1 || k + 1 >= q.Time.size() || static_cast<int>(k) + 1 > Held(q)) {
+        return;
+    }
+    const double start = q.Time[k], end = q.Time[k + 1];
+    std::vector<double> t, p;
+    for (std::size_t i = 0; i < inputs.HistoryT.size() && i < inputs.HistoryP.size(); ++i) {
+        if (inputs.HistoryT[i] > start && inputs.HistoryT[i] <= end) {
+            t.push_back(inputs.HistoryT[i]);
+            p.push_back(inputs.HistoryP[i]);
+        }
+    }
+    inputs.HistoryT = std::move(t);
+    inputs.HistoryP = std::move(p);
+}
+
 TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session) {
     TFlowPeriods periods;
     const TDataManager* document = session.DataManager();

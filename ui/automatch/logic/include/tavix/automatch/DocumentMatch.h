@@ -38,6 +38,12 @@ TGasShutInClock DocumentMatchClock(const TDataManager& document);
 TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const int> selected,
                                std::span<const int> area);
 
+// The pressure-history points of a request (DocumentFitRequest compares the
+// whole record) cut to the analysed period: the times after the period's start
+// and up to its end (RateHistory.Time[PeriodNo] and [PeriodNo + 1], on the
+// request's clock).
+void KeepAnalysedPeriod(TFitInputs& inputs);
+
 // The flow periods of the rate history on the clock of its first time.
 TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session);
 
