@@ -240,10 +240,23 @@ TPythonMatchData DocumentPythonMatchData(const TDocumentSession& session) {
     }
     const TAnalysisDataManager& a = document->AnalysisData;
     const double origin = HistoryOrigin(a);
+    // A gas well on pseudo-pressure: its times on the clock the native road
+    // matches on, so that both roads fit one record.
+    try {
+        data.Clock = DocumentMatchClock(*document);
+        data.ClockOrigin = origin;
+    } catch (const ETavixError&) {
+    }
+    const TGasShutInClock& clock = data.Clock;
     const TTestDataRecord& h = a.PressureHistory;
     for (int i = 1; i <= Held(h); ++i) {
-        data.T.push_back(h.Time[i] - origin);
+        data.T.push_back(clock(h.Time[i]) - clock(origin));
         data.P.push_back(h.Value[i]);
+    }
+    if (!clock.Identity()) {
+        for (double& end : data.Periods.Ends) {
+            end = clock(end + origin) - clock(origin);
+        }
     }
     data.CurrentPeriod = std::max(1, session.CurrentState.CurrentPeriodId);
     const TBaseDataManager& base = document->BaseData;
