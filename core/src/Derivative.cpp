@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -29,6 +30,99 @@ void CheckArrays(const char* routine, int n, const TaryDouble& x, const TaryDoub
     }
 }
 
+// The window's edges over x[1..n]: the nearest point at or beyond the window
+// on either side of a point, within 1..n. On finite ascending abscissas (every
+// record and model curve) the edges only move forward with i: both are found
+// in one pass each, the same indices as the scans give, instead of a scan of
+// the window's width for every point (which made the derivative of a long
+// record cost as much as the model).
+class TWindowEdges {
+public:
+    TWindowEdges(int n, const double* x) : N_(n), X_(x) {
+        bool ascending = true;
+        for (int i = 1; i <= n && ascending; ++i) {
+            ascending = std::isfinite(x[i]) && (i == 1 || x[i] >= x[i - 1]);
+        }
+        if (!ascending) {
+            return;
+        }
+        Lows_.assign(static_cast<size_t>(n) + 1, 1);
+        Highs_.assign(static_cast<size_t>(n) + 1, n);
+        // m: the points 1..m lie at or below kLower x[i]; q: the first point at
+        // or above kUpper x[i].
+        int m = 0;
+        int q = 1;
+        for (int i = 1; i <= n; ++i) {
+            while (m < n && x[m + 1] <= kLower * x[i]) {
+                ++m;
+            }
+            while (q <= n && !(x[q] >= kUpper * x[i])) {
+                ++q;
+            }
+            Lows_[static_cast<size_t>(i)] = std::max(1, std::min(m, i - 1));
+            Highs_[static_cast<size_t>(i)] = std::min(n, std::max(q, i + 1));
+        }
+    }
+    int Below(int i) const {
+        if (!Lows_.empty()) {
+            return Lows_[static_cast<size_t>(i)];
+        }
+        int l = i - 1;
+        while (l > 1 && !(X_[l] <= kLower * X_[i])) {
+            --l;
+        }
+        return l;
+    }
+    int Above(int i) const {
+        if (!Highs_.empty()) {
+            return Highs_[static_cast<size_t>(i)];
+        }
+        int r = i + 1;
+        while (r < N_ && !(X_[r] >= kUpper * X_[i])) {
+            ++r;
+        }
+        return r;
+    }
+
+private:
+    int N_;
+    const double* X_;
+    std::vector<int> Lows_, Highs_;
+};
+
+// The central part's first and last points a, b, and the points ja, ib the end
+// scales are measured to.
+struct TWindowEnds {
+    int a, b, ja, ib;
+};
+TWindowEnds WindowEnds(int n, const double* x, const double* y) {
+    TWindowEnds e{n, 1, 0, 0};
+    for (int i = 2; i <= n; ++i) {
+        if (x[i] >= kUpper * x[1]) {
+            e.a = i;
+            break;
+        }
+    }
+    for (int i = n - 1; i >= 1; --i) {
+        if (x[i] <= kLower * x[n]) {
+            e.b = i;
+            break;
+        }
+    }
+    e.ja = std::min(e.a + 1, n);
+    while (e.ja < n && !(x[e.ja] >= kUpper * x[e.a])) {
+        ++e.ja;
+    }
+    while (e.ja < n && y[e.ja] == y[e.a]) {
+        ++e.ja;
+    }
+    e.ib = std::max(e.b - 1, 1);
+    while (e.ib > 1 && !(x[e.ib] <= kLower * x[e.b])) {
+        --e.ib;
+    }
+    return e;
+}
+
 // The windowed derivative over x[1..n], y[1..n]. With replace, equal abscissas
 // and a flat right end use the replacement denominators.
 TaryDouble Window(int n, const double* x, const double* y, bool replace) {
@@ -44,40 +138,12 @@ TaryDouble Window(int n, const double* x, const double* y, bool replace) {
         d[1] = d[2] = (y[2] - y[1]) / den;
         return d;
     }
-    // Nearest point at or beyond the window on either side, within 1..n.
-    auto below = [&](int i) {
-        int l = i - 1;
-        while (l > 1 && !(x[l] <= kLower * x[i])) {
-            --l;
-        }
-        return l;
-    };
-    auto above = [&](int i) {
-        int r = i + 1;
-        while (r < n && !(x[r] >= kUpper * x[i])) {
-            ++r;
-        }
-        return r;
-    };
-
-    int a = n;
-    for (int i = 2; i <= n; ++i) {
-        if (x[i] >= kUpper * x[1]) {
-            a = i;
-            break;
-        }
-    }
-    int b = 1;
-    for (int i = n - 1; i >= 1; --i) {
-        if (x[i] <= kLower * x[n]) {
-            b = i;
-            break;
-        }
-    }
+    const TWindowEdges edges(n, x);
+    const auto [a, b, ja, ib] = WindowEnds(n, x, y);
 
     for (int i = a; i <= b; ++i) {
-        int l = below(i);
-        int r = above(i);
+        int l = edges.Below(i);
+        int r = edges.Above(i);
         double den = x[r] - x[l];
         if (den == 0 && replace) {
             den = 0.001;
@@ -86,17 +152,6 @@ TaryDouble Window(int n, const double* x, const double* y, bool replace) {
     }
 
     // Scales that make the one-sided quotients at the ends join the central curve.
-    int ja = std::min(a + 1, n);
-    while (ja < n && !(x[ja] >= kUpper * x[a])) {
-        ++ja;
-    }
-    while (ja < n && y[ja] == y[a]) {
-        ++ja;
-    }
-    int ib = std::max(b - 1, 1);
-    while (ib > 1 && !(x[ib] <= kLower * x[b])) {
-        --ib;
-    }
     double leftDen = y[a] - y[ja];
     double rightDen = y[b] - y[ib];
     if (replace && y[b] == y[ib]) {
@@ -108,7 +163,7 @@ TaryDouble Window(int n, const double* x, const double* y, bool replace) {
     double sr = (x[b] - x[ib]) * d[b] / rightDen;
 
     for (int i = 1; i <= a - 1; ++i) {
-        int r = above(i);
+        int r = edges.Above(i);
         double den = x[r] - x[i];
         if (den == 0 && replace) {
             den = 0.01;
@@ -116,7 +171,7 @@ TaryDouble Window(int n, const double* x, const double* y, bool replace) {
         d[i] = sl * (y[r] - y[i]) / den;
     }
     for (int i = b + 1; i <= n; ++i) {
-        int l = below(i);
+        int l = edges.Below(i);
         double den = x[i] - x[l];
         if (den == 0 && replace) {
             den = 0.01;
@@ -168,6 +223,90 @@ TaryDouble LogDerivative(int n, const TaryDouble& x, const TaryDouble& y) {
     TaryDouble d;
     LogDerivative(n, x, y, d);
     return d;
+}
+
+TWindowJacobian WindowDerivativeJacobian(int n, const TaryDouble& x, const TaryDouble& y) {
+    CheckArrays("WindowDerivativeJacobian", n, x, y);
+    TWindowJacobian rows(static_cast<size_t>(std::max(n, 0)) + 1);
+    if (n < 2) {
+        return rows;
+    }
+    auto row = [&](int i) -> std::vector<std::pair<int, double>>& {
+        return rows[static_cast<size_t>(i)];
+    };
+    if (n == 2) {
+        double den = x[2] - x[1];
+        if (den == 0) {
+            den = 0.001;
+        }
+        row(1) = row(2) = {{1, -1 / den}, {2, 1 / den}};
+        return rows;
+    }
+    const TWindowEdges edges(n, x.data());
+    const auto [a, b, ja, ib] = WindowEnds(n, x.data(), y.data());
+    // The central quotients, and d[a], d[b] with their two terms each (zero
+    // when the central part is empty).
+    TaryDouble d(static_cast<size_t>(n) + 1, 0.0);
+    for (int i = a; i <= b; ++i) {
+        const int l = edges.Below(i);
+        const int r = edges.Above(i);
+        double den = x[r] - x[l];
+        if (den == 0) {
+            den = 0.001;
+        }
+        d[i] = (y[r] - y[l]) / den;
+        row(i) = {{l, -1 / den}, {r, 1 / den}};
+    }
+    const std::vector<std::pair<int, double>> dA = row(a), dB = row(b);
+    const bool flat = y[b] == y[ib];
+    const double leftDen = flat ? 0.001 : y[a] - y[ja];
+    const double rightDen = flat ? 0.001 : y[b] - y[ib];
+    const double cl = x[a] - x[ja], cr = x[b] - x[ib];
+    const double sl = cl * d[a] / leftDen, sr = cr * d[b] / rightDen;
+    // d s / d y of a scale s = c d[k] / D, D = y[k] - y[other] unless flat.
+    auto scaleTerms = [&](const std::vector<std::pair<int, double>>& dk, double c, double dkValue,
+                          double den, int k, int other) {
+        std::vector<std::pair<int, double>> terms;
+        for (const auto& [j, v] : dk) {
+            terms.emplace_back(j, c * v / den);
+        }
+        if (!flat) {
+            const double q = c * dkValue / (den * den);
+            terms.emplace_back(k, -q);
+            terms.emplace_back(other, q);
+        }
+        return terms;
+    };
+    const auto dsl = scaleTerms(dA, cl, d[a], leftDen, a, ja);
+    const auto dsr = scaleTerms(dB, cr, d[b], rightDen, b, ib);
+    // An end point: d = s (y[hi] - y[lo]) / den.
+    auto endRow = [&](int lo, int hi, double den, double s,
+                      const std::vector<std::pair<int, double>>& ds) {
+        std::vector<std::pair<int, double>> terms{{lo, -s / den}, {hi, s / den}};
+        const double g = (y[hi] - y[lo]) / den;
+        for (const auto& [j, v] : ds) {
+            terms.emplace_back(j, g * v);
+        }
+        return terms;
+    };
+    for (int i = 1; i <= a - 1; ++i) {
+        const int r = edges.Above(i);
+        double den = x[r] - x[i];
+        if (den == 0) {
+            den = 0.01;
+        }
+        row(i) = endRow(i, r, den, sl, dsl);
+    }
+    for (int i = b + 1; i <= n; ++i) {
+        const int l = edges.Below(i);
+        double den = x[i] - x[l];
+        if (den == 0) {
+            den = 0.01;
+        }
+        row(i) = endRow(l, i, den, sr, dsr);
+    }
+    row(1) = row(2);
+    return rows;
 }
 
 void DerivativeLogSlope(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& s) {

@@ -103,6 +103,13 @@ void RelPermPair(TFluidProperties& f, int pairKind, const char* pairName, const 
 }
 
 // Runs a build; every failure on the way becomes the build error.
+// Between two points of a build: ends it when the caller asks.
+void StopPoint(const TFluidProperties& f) {
+    if (f.Stopped && f.Stopped()) {
+        throw EPseudoPressureBuildStopped();
+    }
+}
+
 void Guarded(const std::function<void()>& body) {
     try {
         body();
@@ -187,6 +194,7 @@ void BuildOilPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPData
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miuo.push_back(f.GetOilViscosity(0, 0, p));
             t.Bo.push_back(f.GetOilFormationFactor(0, 0, p));
         }
@@ -202,6 +210,7 @@ void BuildWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TMPDa
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miuw.push_back(f.GetWaterViscosity(0, p));
             t.Bw.push_back(f.GetWaterFormationFactor(0, p));
         }
@@ -217,6 +226,7 @@ void BuildGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gas
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miug.push_back(f.GetGasViscosity(gasKind, p));
             t.Bg.push_back(f.GetGasFormationFactor(gasKind, p));
         }
@@ -233,6 +243,7 @@ void BuildOilWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, TM
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miuw.push_back(f.GetWaterViscosity(0, p));
             t.miuo.push_back(f.GetOilViscosity(0, 0, p));
             t.Bw.push_back(f.GetWaterFormationFactor(0, p));
@@ -265,6 +276,7 @@ void BuildOilGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int 
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miuo.push_back(f.GetOilViscosity(1, gasKind, p));
             t.miug.push_back(f.GetGasViscosity(gasKind, p));
             t.Bo.push_back(f.GetOilFormationFactor(1, gasKind, p));
@@ -302,6 +314,7 @@ void BuildGasWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid, in
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miuw.push_back(f.GetWaterViscosity(1, p));
             t.miug.push_back(f.GetGasViscosity(gasKind, p));
             t.Bw.push_back(f.GetWaterFormationFactor(1, p));
@@ -424,6 +437,7 @@ void BuildOilGasWaterPseudoPressure(TFluidProperties& f, const TaryDouble& grid,
         TPvtPressureTables t;
         t.P = grid;
         for (double p : grid) {
+            StopPoint(f);
             t.miuw.push_back(f.GetWaterViscosity(1, p));
             t.miug.push_back(f.GetGasViscosity(gasKind, p));
             t.miuo.push_back(f.GetOilViscosity(1, gasKind, p));

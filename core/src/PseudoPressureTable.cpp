@@ -313,4 +313,104 @@ double ArrayMinFromOne(const TaryDouble& a) {
     return *std::min_element(a.begin() + 1, a.end());
 }
 
+TGasShutInClock::TGasShutInClock(const TGasTableConditions& gas, std::span<const double> times,
+                                 std::span<const double> pressures,
+                                 std::span<const std::pair<double, double>> shutIns) {
+    if (times.size() != pressures.size() || times.size() < 2) {
+        throw ETavixError("The gas pseudo-time needs one pressure per time.");
+    }
+    if (!(gas.ReferencePressure > 0.0)) {
+        throw ETavixError("The gas pseudo-time table needs a positive reference pressure.");
+    }
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        if (!(times[i] > times[i - 1])) {
+            throw ETavixError("The gas pseudo-time needs times that increase.");
+        }
+    }
+    if (shutIns.empty()) {
+        return;
+    }
+    const TGasState state(gas);
+    auto muC = [&](double p) {
+        // The compressibility grows without bound towards zero pressure; a record
+        // never holds a pressure below 0.1 MPa that means anything here.
+        p = std::max(p, 0.1);
+        return state.Mu(p) * state.Cg(p, state.Z(p));
+    };
+    const double reference = muC(gas.ReferencePressure);
+    auto pressureAt = [&](double t) {
+        if (t <= times.front()) {
+            return pressures.front();
+        }
+        if (t >= times.back()) {
+            return pressures.back();
+        }
+        const auto j = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) -
+                                                times.begin());
+        const double w = (t - times[j - 1]) / (times[j] - times[j - 1]);
+        return pressures[j - 1] + w * (pressures[j] - pressures[j - 1]);
+    };
+    auto inShutIn = [&](double t) {
+        return std::any_of(shutIns.begin(), shutIns.end(),
+                           [t](const auto& s) { return t > s.first && t < s.second; });
+    };
+    std::vector<double> knots(times.begin(), times.end());
+    for (const auto& [start, end] : shutIns) {
+        knots.push_back(start);
+        knots.push_back(end);
+    }
+    std::sort(knots.begin(), knots.end());
+    knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
+    std::vector<double> rate(knots.size());
+    for (std::size_t j = 0; j < knots.size(); ++j) {
+        rate[j] = reference / muC(pressureAt(knots[j]));
+        if (!std::isfinite(rate[j]) || !(rate[j] > 0.0)) {
+            throw ETavixError(
+                "The gas pseudo-time could not be computed from the gas data at the record's "
+                "pressures.");
+        }
+    }
+    Clock_.assign(knots.size(), knots.front());
+    for (std::size_t j = 1; j < knots.size(); ++j) {
+        const double dt = knots[j] - knots[j - 1];
+        const double speed =
+            inShutIn(0.5 * (knots[j] + knots[j - 1])) ? 0.5 * (rate[j] + rate[j - 1]) : 1.0;
+        Clock_[j] = Clock_[j - 1] + speed * dt;
+    }
+    Knots_ = std::move(knots);
+}
+
+double TGasShutInClock::operator()(double t) const {
+    if (Knots_.empty() || !std::isfinite(t)) {
+        return t;
+    }
+    if (t <= Knots_.front()) {
+        return Clock_.front() + (t - Knots_.front());
+    }
+    if (t >= Knots_.back()) {
+        return Clock_.back() + (t - Knots_.back());
+    }
+    const auto j = static_cast<std::size_t>(std::upper_bound(Knots_.begin(), Knots_.end(), t) -
+                                            Knots_.begin());
+    const double w = (t - Knots_[j - 1]) / (Knots_[j] - Knots_[j - 1]);
+    return Clock_[j - 1] + w * (Clock_[j] - Clock_[j - 1]);
+}
+
+double TGasShutInClock::Inverse(double c) const {
+    if (Knots_.empty() || !std::isfinite(c)) {
+        return c;
+    }
+    if (c <= Clock_.front()) {
+        return Knots_.front() + (c - Clock_.front());
+    }
+    if (c >= Clock_.back()) {
+        return Knots_.back() + (c - Clock_.back());
+    }
+    // The clock rises strictly: every rate is positive.
+    const auto j = static_cast<std::size_t>(std::upper_bound(Clock_.begin(), Clock_.end(), c) -
+                                            Clock_.begin());
+    const double w = (c - Clock_[j - 1]) / (Clock_[j] - Clock_[j - 1]);
+    return Knots_[j - 1] + w * (Knots_[j] - Knots_[j - 1]);
+}
+
 } // namespace tavix

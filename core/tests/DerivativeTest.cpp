@@ -194,3 +194,64 @@ TEST(WindowDerivative, VarResizesAndKeepsTrueDenominators) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The derivative's Jacobian against central differences of the derivative
+// itself: a noisy buildup-like record on 200 points a decade (the window's
+// central part and both scaled ends), the same with repeated abscissas, a
+// short record whose ends overlap (no central part), and two points. The
+// central quotient of the piecewise rational derivative is exact to O(h^2)
+// and to rounding eps |d| / h; the bound 1e-6 of the row's largest entry
+// stands far above both.
+TEST(WindowDerivative, JacobianIsTheChangeOfTheDerivativeWithEachPoint) {
+    struct TCase {
+        const char* Name;
+        TaryDouble X, Y;
+    };
+    std::vector<TCase> cases;
+    {
+        const int n = 300;
+        TaryDouble x = LogGrid(n, 1e-3, 200), y(static_cast<size_t>(n) + 1, 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const double t = x[static_cast<size_t>(i)];
+            y[static_cast<size_t>(i)] = std::log(1 + t / 0.01) + 0.01 * std::sin(37.0 * i);
+        }
+        cases.push_back({"noisy", x, y});
+        TaryDouble repeated = x;
+        for (int i = 10; i <= n; i += 25) {
+            repeated[static_cast<size_t>(i)] = repeated[static_cast<size_t>(i) - 1];
+        }
+        cases.push_back({"repeated abscissas", repeated, y});
+    }
+    cases.push_back({"no central part", {0, 1, 1.05, 1.1, 1.15, 1.2}, {0, 1, 2.5, 2.9, 4.2, 5}});
+    cases.push_back({"two points", {0, 1, 3}, {0, 2, 7}});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int n = static_cast<int>(c.X.size()) - 1;
+        const TWindowJacobian jacobian = WindowDerivativeJacobian(n, c.X, c.Y);
+        ASSERT_EQ(jacobian.size(), c.X.size());
+        for (int j = 1; j <= n; ++j) {
+            const double h = 1e-6 * std::max(std::abs(c.Y[static_cast<size_t>(j)]), 1e-3);
+            TaryDouble up = c.Y, down = c.Y;
+            up[static_cast<size_t>(j)] += h;
+            down[static_cast<size_t>(j)] -= h;
+            const TaryDouble du = WindowDerivative(n, c.X, up);
+            const TaryDouble dd = WindowDerivative(n, c.X, down);
+            for (int i = 1; i <= n; ++i) {
+                double analytic = 0, largest = 0;
+                for (const auto& [k, v] : jacobian[static_cast<size_t>(i)]) {
+                    analytic += k == j ? v : 0;
+                    largest = std::max(largest, std::abs(v));
+                }
+                const double numeric =
+                    (du[static_cast<size_t>(i)] - dd[static_cast<size_t>(i)]) / (2 * h);
+                ASSERT_NEAR(analytic, numeric, 1e-6 * largest + 1e-12) << "d" << i << "/dy" << j;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tavix

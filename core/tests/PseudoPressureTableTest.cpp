@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace tavix;
 using tavix::testing::ReadPvtCsv;
@@ -100,6 +102,66 @@ TEST(PseudoPressureGasTable, PseudoTimeAtConstantPressure) {
     EXPECT_LT(first, 0.6);
 
     EXPECT_THROW(ComputeGasPseudoTime(gas, times, TaryDouble{0.0, 30.0}, table), ETavixError);
+}
+
+// The shut-in clock of a gas buildup: real time outside the shut-ins, within
+// one the normalised pseudo-time (mu cg)_ref / (mu cg)(pw) dt, and every later
+// time moved by what the shut-in lost. The rates against the reference of the
+// gas of the program's gas test (gravity 0.65, 90 degrees C, referred to 10 MPa)
+// come from tools/oracles/gas_well_simulation.py's own correlations
+// (Hall-Yarborough z, Lee-Gonzalez-Eakin viscosity, cg from the density);
+// the program's Dranchuk-Purvis-Robinson and Carr-Kobayashi-Burrows values
+// stand within 3 % of them from 5 to 10 MPa and 6.4 % at 2 MPa (the bound of
+// each case: how far the two sets of correlations part there).
+TEST(PseudoPressureGasTable, ShutInClockRunsOnPseudoTimeWithinTheShutIns) {
+    TGasTableConditions gas;
+    gas.ReferencePressure = 10.0;
+    gas.Temperature = 90.0;
+    gas.Gamma = 0.65;
+    struct TCase {
+        double Pressure; // MPa, held over the whole record
+        double Rate;     // (mu cg)(10 MPa) / (mu cg)(p), the oracle's
+        double Tol;      // relative
+    };
+    for (const TCase c : {TCase{2.0, 0.23705, 0.07}, TCase{5.0, 0.55493, 0.03},
+                          TCase{7.5, 0.78804, 0.03}, TCase{10.0, 1.0, 1e-12}}) {
+        SCOPED_TRACE(c.Pressure);
+        std::vector<double> t, p;
+        for (int i = 0; i <= 100; ++i) {
+            t.push_back(i);
+            p.push_back(c.Pressure);
+        }
+        const std::vector<std::pair<double, double>> shutIns{{24.0, 72.0}};
+        const TGasShutInClock clock(gas, t, p, shutIns);
+        EXPECT_FALSE(clock.Identity());
+        EXPECT_EQ(clock(10.0), 10.0);
+        EXPECT_EQ(clock(24.0), 24.0);
+        const double rate = (clock(48.5) - clock(24.0)) / 24.5;
+        EXPECT_NEAR(rate, c.Rate, c.Tol * c.Rate);
+        // Linear within the shut-in at constant pressure, and after it the
+        // clock runs with the real time again, 48 h times the rate later.
+        EXPECT_NEAR(clock(72.0) - clock(24.0), 48.0 * rate, 1e-9);
+        EXPECT_NEAR(clock(90.0) - clock(72.0), 18.0, 1e-9);
+        EXPECT_NEAR(clock(130.0) - clock(72.0), 58.0, 1e-9);
+        for (const double x : {-1.0, 3.5, 24.0, 30.25, 71.9, 72.0, 99.0, 130.0}) {
+            EXPECT_NEAR(clock.Inverse(clock(x)), x, 1e-12) << x;
+        }
+    }
+
+    // No shut-in, or the default clock: every time unchanged.
+    const std::vector<double> t{0, 1, 2}, p{9, 8, 7};
+    EXPECT_TRUE(TGasShutInClock(gas, t, p, {}).Identity());
+    EXPECT_EQ(TGasShutInClock()(3.25), 3.25);
+
+    // Times that do not increase, a record without a pressure per time, no
+    // reference pressure: refused.
+    const std::vector<std::pair<double, double>> shutIns{{1.0, 2.0}};
+    const std::vector<double> back{0, 2, 1}, two{9, 8};
+    EXPECT_THROW(TGasShutInClock(gas, back, p, shutIns), ETavixError);
+    EXPECT_THROW(TGasShutInClock(gas, t, two, shutIns), ETavixError);
+    TGasTableConditions noReference = gas;
+    noReference.ReferencePressure = 0;
+    EXPECT_THROW(TGasShutInClock(noReference, t, p, shutIns), ETavixError);
 }
 
 TEST(PseudoPressureLookUp, QuadraticTableIsReadExactly) {

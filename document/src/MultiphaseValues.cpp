@@ -164,14 +164,19 @@ std::optional<TPvtFault> CheckPseudoPressureTable(const TMPDataRecord& table) {
 }
 
 TPseudoPressureBuild BuildPseudoPressureTable(const TPvtDocumentData& doc, int fluidKind,
-                                              const TaryDouble& grid, TdmModel& dm) {
+                                              const TaryDouble& grid, TdmModel& dm,
+                                              std::function<bool()> stopped) {
     TPseudoPressureBuild result;
     if ((result.Fault = CheckPseudoPressureInputs(doc, fluidKind, grid)))
         return result;
     TMPDataRecord table;
     try {
         TFluidProperties f(dm, doc);
+        f.Stopped = std::move(stopped);
         BuildDocumentPseudoPressure(f, fluidKind, grid, table);
+    } catch (const EPseudoPressureBuildStopped&) {
+        result.Fault = TPvtFault{"message4950", ""};
+        return result;
     } catch (const EPseudoPressureBuildError& e) {
         result.Fault = TPvtFault{"message4808", e.Detail()};
         return result;

@@ -223,13 +223,27 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
         throw std::runtime_error("the model's pressure factor is not usable");
     }
     const std::size_t cur = static_cast<std::size_t>(inputs.CurrentPeriod) - 1;
-    const double start = periods.Start(cur);
+
+    // The model's clock: test time read on inputs.Clock (unchanged without one).
+    const TGasShutInClock& clock = inputs.Clock;
+    const double origin = clock(inputs.ClockOrigin);
+    const auto toModel = [&](double t) { return clock(t + inputs.ClockOrigin) - origin; };
+    const auto toTest = [&](double tau) {
+        return clock.Inverse(tau + origin) - inputs.ClockOrigin;
+    };
+    TFlowPeriods modelPeriods = periods;
+    if (!clock.Identity()) {
+        for (double& end : modelPeriods.Ends) {
+            end = toModel(end);
+        }
+    }
+    const double start = modelPeriods.Start(cur);
 
     // One superposition for the grid and the period's first measured point.
-    std::vector<double> taus = MatchedCurveGrid(periods);
+    std::vector<double> taus = MatchedCurveGrid(modelPeriods);
     const std::size_t gridSize = taus.size();
-    taus.push_back(inputs.T.front());
-    const TSuperposedPressure sp = SuperposeModelPressure(model, well, taus, periods, tf);
+    taus.push_back(clock.Identity() ? inputs.T.front() : toModel(inputs.T.front()));
+    const TSuperposedPressure sp = SuperposeModelPressure(model, well, taus, modelPeriods, tf);
     if (sp.Normaliser == 0) {
         throw std::runtime_error("the model gives no curve: " + sp.Status);
     }
@@ -249,16 +263,16 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     std::vector<double> modelT, modelP;
     for (std::size_t i = 0; i < gridSize; ++i) {
         const double p = pi - sp.PD[i] / pf;
-        set.HistoryTimes.push_back(taus[i]);
+        set.HistoryTimes.push_back(clock.Identity() ? taus[i] : toTest(taus[i]));
         set.HistoryPressures.push_back(p);
         // The period's curve, counted from its start (the previous period's end
         // on the grid, or the test's start).
-        if (taus[i] > start && taus[i] <= periods.Ends[cur]) {
+        if (taus[i] > start && taus[i] <= modelPeriods.Ends[cur]) {
             if (modelT.empty()) {
-                modelT.push_back(start);
+                modelT.push_back(periods.Start(cur));
                 modelP.push_back(cur == 0 ? pi : set.HistoryPressures[i - 1]);
             }
-            modelT.push_back(taus[i]);
+            modelT.push_back(set.HistoryTimes.back());
             modelP.push_back(p);
         }
     }

@@ -650,18 +650,25 @@ std::vector<double> TObjective::DataSensitivity(std::size_t j) const {
     }
     const double y = d.Y[j + 1];
     column[j] = -Weights_.Pressure / y;
-    // The window derivative is linear in the data but for its end scales: a
-    // central quotient with a small relative step is exact to rounding.
-    const double h = 1e-6 * std::max(std::abs(y), 1e-12);
-    TaryDouble shifted = d.Y;
-    shifted[j + 1] = y + h;
-    const TaryDouble up = LogDerivative(n, d.X, shifted);
-    shifted[j + 1] = y - h;
-    const TaryDouble down = LogDerivative(n, d.X, shifted);
-    for (std::size_t i = 1; i <= count; ++i) {
-        const double change = (up[i] - down[i]) / (2 * h);
+    // The log derivative x W(y) changes with each y through the window
+    // derivative's Jacobian: two terms a point in the central part, a few more
+    // at the scaled ends. Made once for all points: a derivative of the whole
+    // record for each point made the intervals of a long record cost more than
+    // the fit.
+    if (DataColumns_.empty()) {
+        DataColumns_.resize(count);
+        const TWindowJacobian rows = WindowDerivativeJacobian(n, d.X, d.Y);
+        for (std::size_t i = 1; i <= count && i < rows.size(); ++i) {
+            for (const auto& [k, value] : rows[i]) {
+                if (k >= 1 && static_cast<std::size_t>(k) <= count) {
+                    DataColumns_[static_cast<std::size_t>(k) - 1].emplace_back(i, value * d.X[i]);
+                }
+            }
+        }
+    }
+    for (const auto& [i, change] : DataColumns_[j]) {
         if (change != 0) {
-            column[count + i - 1] = -Weights_.Derivative * change / DataDerivative_[i];
+            column[count + i - 1] += -Weights_.Derivative * change / DataDerivative_[i];
         }
     }
     return column;

@@ -287,9 +287,16 @@ TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
     set.C0t = reply.C0t;
     set.C0p = reply.C0p;
     set.C0q = reply.C0q;
+    // The reply's times are on the data's clock: back to the test time.
+    const TGasShutInClock& clock = data.Clock;
+    const double origin = clock(data.ClockOrigin);
+    const auto toTest = [&](double tau) {
+        return clock.Identity() ? tau : clock.Inverse(tau + origin) - data.ClockOrigin;
+    };
     for (std::size_t k = 0; k < reply.PeriodTimes.size(); ++k) {
-        set.HistoryTimes.insert(set.HistoryTimes.end(), reply.PeriodTimes[k].begin(),
-                                reply.PeriodTimes[k].end());
+        for (const double tau : reply.PeriodTimes[k]) {
+            set.HistoryTimes.push_back(toTest(tau));
+        }
         set.HistoryPressures.insert(set.HistoryPressures.end(), reply.PeriodPressures[k].begin(),
                                     reply.PeriodPressures[k].end());
     }
@@ -297,17 +304,25 @@ TMatchedCurveSet MatchedCurvesFromReply(const TPythonMatchReply& reply,
     if (cur >= reply.PeriodTimes.size()) {
         throw std::invalid_argument("the reply has no curve of the current flow period");
     }
+    TFlowPeriods periods = data.Periods;
+    for (double& end : periods.Ends) {
+        end = toTest(end);
+    }
+    std::vector<double> modelT;
+    for (const double tau : reply.PeriodTimes[cur]) {
+        modelT.push_back(toTest(tau));
+    }
     // The period's measured points, from its start on.
     const double start = data.Periods.Start(cur);
     std::vector<double> dataT, dataP;
     for (std::size_t i = 0; i < data.T.size(); ++i) {
         if (data.T[i] >= start && data.T[i] <= data.Periods.Ends[cur]) {
-            dataT.push_back(data.T[i]);
+            dataT.push_back(toTest(data.T[i]));
             dataP.push_back(data.P[i]);
         }
     }
-    FinishMatchedCurveSet(set, data.Periods, reply.PeriodTimes[cur], reply.PeriodPressures[cur],
-                          dataT, dataP, firstParamValue, well, true);
+    FinishMatchedCurveSet(set, periods, modelT, reply.PeriodPressures[cur], dataT, dataP,
+                          firstParamValue, well, true);
     return set;
 }
 

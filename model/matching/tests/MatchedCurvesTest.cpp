@@ -134,6 +134,52 @@ TEST(MatchedCurves, HistoryOfDrawdownAndBuildupIsTheLineSourceSuperposition) {
     EXPECT_GT(compared, 50);
 }
 
+// A model matched on a gas buildup's pseudo-time is superposed on that clock
+// and drawn back on the test time: at a real time t of the buildup the history
+// is the line source at the clock's time, and the period's curve spans the
+// buildup's real length.
+TEST(MatchedCurves, AModelMatchedOnAShutInClockIsDrawnOnTheTestTime) {
+    TGasTableConditions gas;
+    gas.ReferencePressure = 10.0;
+    gas.Temperature = 90.0;
+    gas.Gamma = 0.65;
+    std::vector<double> recordT, recordP;
+    for (int i = 0; i <= 80; ++i) {
+        recordT.push_back(i);
+        recordP.push_back(5.0); // the clock runs at about 0.55 within the shut-in
+    }
+    const std::vector<std::pair<double, double>> shutIns{{kShutIn, kTestEnd}};
+    TNativeMatchedInputs in{.Periods = Schedule(),
+                            .CurrentPeriod = 2,
+                            .CoordinateSystem = 1,
+                            .T = {kShutIn, kShutIn + 1},
+                            .P = {0, 0},
+                            .InitialPressure = kPi};
+    in.Clock = TGasShutInClock(gas, recordT, recordP, shutIns);
+    const double rate = (in.Clock(kTestEnd) - kShutIn) / (kTestEnd - kShutIn);
+    ASSERT_LT(rate, 0.7);
+    auto model = LineSourceLike();
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*model, Well(), in);
+    const auto half = [](double tD) { return 0.5 * boost::math::expint(1, 1.0 / (4.0 * tD)); };
+    int compared = 0;
+    for (std::size_t i = 0; i < set.HistoryTimes.size(); ++i) {
+        const double t = set.HistoryTimes[i];
+        if (t < kShutIn + 0.2) {
+            continue; // the finite well differs from a line at tD below 1e4
+        }
+        const double tau = in.Clock(t);
+        const double expected =
+            kPi -
+            (half(TimeFactor() * tau) - half(TimeFactor() * (tau - kShutIn))) / PressureFactor();
+        EXPECT_NEAR(set.HistoryPressures[i], expected, 1e-4 * (kPi - expected)) << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_NEAR(set.HistoryTimes.back(), kTestEnd, 1e-9);
+    ASSERT_FALSE(set.ModelX.empty());
+    EXPECT_NEAR(set.ModelX.back(), kTestEnd - kShutIn, 1e-9);
+}
+
 TEST(MatchedCurves, InitialPressureIsEstimatedFromThePeriodsFirstPoint) {
     auto model = LineSourceLike();
     TNativeMatchedInputs in = BuildupInputs(1);

@@ -153,6 +153,42 @@ TEST(PythonMatchingReply, AGoodReplyIsAppliedToValuesAndMatchValues) {
     EXPECT_DOUBLE_EQ(set.RadialLevel, 0.5 * 0.001842 * 20.0 / (5.1 * 20.0));
 }
 
+// A reply made on a gas buildup's pseudo-time clock is drawn on the test time:
+// the clock's inverse of every time, the period's curve as long in hours as
+// it is on the clock's scale divided by the clock's rate.
+TEST(PythonMatchingReply, AReplyOnTheShutInClockIsDrawnOnTheTestTime) {
+    TGasTableConditions gas;
+    gas.ReferencePressure = 10.0;
+    gas.Temperature = 90.0;
+    gas.Gamma = 0.65;
+    std::vector<double> t, p;
+    for (int i = 0; i <= 200; ++i) {
+        t.push_back(i);
+        p.push_back(5.0);
+    }
+    const std::vector<std::pair<double, double>> shutIns{{24.0, 200.0}};
+    TPythonMatchData data = Data();
+    data.Clock = TGasShutInClock(gas, t, p, shutIns);
+    const double rate = (data.Clock(72.0) - 24.0) / 48.0;
+    ASSERT_LT(rate, 0.7);
+    // The data's times and periods as the document gives them on the clock.
+    for (double& v : data.T) {
+        v = data.Clock(v);
+    }
+    for (double& end : data.Periods.Ends) {
+        end = data.Clock(end);
+    }
+    const TPythonMatchReply reply = ParsePythonMatchReply(kGoodReply, 3, 2, true);
+    const TMatchedCurveSet set = MatchedCurvesFromReply(reply, data, 1, Well(), 5.1);
+    ASSERT_EQ(set.HistoryTimes.size(), 4u);
+    EXPECT_NEAR(set.HistoryTimes[0], 1.0, 1e-12);
+    EXPECT_NEAR(set.HistoryTimes[1], 24.0, 1e-12);
+    EXPECT_NEAR(set.HistoryTimes[2], 24.0 + 1.0 / rate, 1e-9);
+    EXPECT_NEAR(set.HistoryTimes[3], 24.0 + 48.0 / rate, 1e-9);
+    ASSERT_EQ(set.ModelX.size(), 1u);
+    EXPECT_NEAR(set.ModelX[0], 47.0 / rate, 1e-9); // from the curve's first point, as above
+}
+
 TEST(PythonMatchingReply, BadRepliesAreRefusedWhole) {
     std::string good = kGoodReply;
     const auto with = [&](const std::string& from, const std::string& to) {

@@ -1,5 +1,7 @@
 #include "tavix/ui/automatch/AutoMatchForm.h"
 
+#include "tavix/automatch/DocumentMatch.h"
+
 #include "tavix/core/MessageText.h"
 #include "tavix/model/Param.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -87,6 +89,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     label10->setObjectName(QStringLiteral("Label10"));
     CmbObjective_ = new QComboBox(this);
     CmbObjective_->setObjectName(QStringLiteral("cmbObjective"));
+    ChkWholeRecord_ = Check(this, "chkWholeRecord", "整个记录", true);
     LblStart_ = new QLabel(this);
     LblStart_->setObjectName(QStringLiteral("lblStart"));
     LblStart_->setWordWrap(true);
@@ -101,6 +104,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     grid->addWidget(EdtCcz_, 2, 1);
     grid->addWidget(label10, 3, 0);
     grid->addWidget(CmbObjective_, 3, 1, 1, 2);
+    grid->addWidget(ChkWholeRecord_, 4, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {BtnFitting_, BtnStop_, BtnChagPara_, BtnOk_, BtnCancel_}) {
         buttons->addWidget(b);
@@ -144,9 +148,13 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         r.WideSearch = Chk2_->isChecked();
         r.IterationText = ToUtf8(EdtJscs_->text());
         r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
+        if (r.Objective == TObjectiveKind::Pressure && !ChkWholeRecord_->isChecked()) {
+            KeepAnalysedPeriod(r.Inputs);
+        }
         Presenter_->Fit(r);
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
+    connect(CmbObjective_, &QComboBox::currentIndexChanged, this, [this] { ShowState(); });
     connect(BtnOk_, &QPushButton::clicked, this, [this] {
         if (Presenter_->Accept()) {
             ShowTable();
@@ -235,6 +243,9 @@ void TAutoMatchFrm::ShowState() {
                                          Chk1_, Chk2_, EdtJscs_, CmbObjective_}) {
         w->setEnabled(idle);
     }
+    // The record's extent is a choice of the pressure history alone.
+    ChkWholeRecord_->setEnabled(idle && CmbObjective_->currentData().toInt() ==
+                                            static_cast<int>(TObjectiveKind::Pressure));
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
     setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
     // While a fit runs the main window's wait box (shown for a Python fit, which

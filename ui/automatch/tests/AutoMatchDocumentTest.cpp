@@ -401,3 +401,75 @@ TEST(AutoMatchDocument, FreshBuildupStartedWithNothingTypedConvergesToTheTruth) 
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// "Whole record": the pressure history of the fit request cut to the analysed
+// period, the choice offered with the pressure-history objective alone, and
+// the two choices giving the engine different records (the demonstration
+// buildup's shut-in alone holds its skin only through the storage, so the two
+// fits part).
+TEST(AutoMatchDocument, TheWholeRecordChoiceCutsThePressureHistoryToThePeriod) {
+    TRoadFixture f;
+    const TFitRequest whole = DocumentFitRequest(f.Session, {}, {});
+    const TTestDataRecord& q = whole.Inputs.RateHistory;
+    const auto k = static_cast<std::size_t>(whole.Inputs.PeriodNo);
+    ASSERT_EQ(k, 2u); // the buildup
+    const double start = q.Time[k], end = q.Time[k + 1];
+    const std::vector<double>& t = whole.Inputs.HistoryT;
+    const auto inPeriod =
+        std::count_if(t.begin(), t.end(), [&](double v) { return v > start && v <= end; });
+    ASSERT_GT(inPeriod, 10);
+    ASSERT_LT(inPeriod, static_cast<long>(t.size())); // the drawdown's points too
+    TFitInputs cut = whole.Inputs;
+    KeepAnalysedPeriod(cut);
+    ASSERT_EQ(static_cast<long>(cut.HistoryT.size()), inPeriod);
+    ASSERT_EQ(cut.HistoryP.size(), cut.HistoryT.size());
+    EXPECT_TRUE(std::all_of(cut.HistoryT.begin(), cut.HistoryT.end(),
+                            [&](double v) { return v > start && v <= end; }));
+    // A period the rate history does not hold leaves the points as they are.
+    TFitInputs beyond = whole.Inputs;
+    beyond.PeriodNo = 9;
+    KeepAnalysedPeriod(beyond);
+    EXPECT_EQ(beyond.HistoryT, whole.Inputs.HistoryT);
+
+    const TDemoReservoir truth;
+    const auto fitSkin = [&](bool wholeRecord) {
+        for (auto& p : f.Session.CurrentModel->Params) {
+            p->Selected = false;
+        }
+        for (const auto& [code, value] :
+             {std::pair{"17.3", truth.Permeability * 1.5}, std::pair{"17.2", truth.Skin + 1}}) {
+            TParam& p = f.Param(code);
+            p.Value = p.MatchValue = value;
+            p.Selected = true;
+        }
+        auto form = f.Open();
+        auto* check = form->findChild<QCheckBox*>("chkWholeRecord");
+        auto* objective = form->findChild<QComboBox*>("cmbObjective");
+        EXPECT_TRUE(check->isChecked()); // the default
+        EXPECT_EQ(check->text(), QStringLiteral("Whole record"));
+        objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
+        EXPECT_FALSE(check->isEnabled());
+        objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Pressure)));
+        EXPECT_TRUE(check->isEnabled());
+        check->setChecked(wholeRecord);
+        form->findChild<QCheckBox*>("CheckBox1")->setChecked(true);
+        form->findChild<QCheckBox*>("chk2")->setChecked(false);
+        form->show();
+        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 120000));
+        QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+        EXPECT_TRUE(form->close());
+        return f.Param("17.2").Value;
+    };
+    const double wholeSkin = fitSkin(true);
+    const double periodSkin = fitSkin(false);
+    EXPECT_NEAR(wholeSkin, truth.Skin, 0.1);
+    EXPECT_GT(std::abs(periodSkin - wholeSkin), 0.05) << periodSkin;
+}
+
+} // namespace
+} // namespace tavix

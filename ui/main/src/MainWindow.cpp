@@ -53,7 +53,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -1118,6 +1120,23 @@ R RunOffWindowThread(QWidget& window, TdmMain* dm, std::function<R()> work) {
     return result;
 }
 
+// The document's pseudo-pressure table built off the window thread; the wait
+// box's Stop ends the build between two of its points (the previous table is
+// then kept, as after any failed build).
+TPseudoPressureBuild BuildTableOffWindowThread(QWidget& window, TdmMain* dm,
+                                               const TPvtDocumentData& doc, int kind,
+                                               const TaryDouble& grid, TdmModel& python) {
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    const int stop = AddBusyStop([stopped] { *stopped = true; });
+    ShowLoadingBox(0, &window); // its Stop at once, not at the next tick
+    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(window, dm, [&] {
+        return BuildPseudoPressureTable(doc, kind, grid, python,
+                                        [stopped] { return stopped->load(); });
+    });
+    RemoveBusyStop(stop);
+    return build;
+}
+
 } // namespace
 
 // The pressure history the analyses use follows the table: it is made again
@@ -1194,8 +1213,7 @@ bool TMainFrm::PrepareFluidValues() {
         return false;
     }
     const TPvtDocumentData doc = PvtDocumentDataOf(base);
-    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
-        *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
+    TPseudoPressureBuild build = BuildTableOffWindowThread(*this, Dm_, doc, kind, grid, *python);
     if (build.Fault) {
         putBack();
         return refuse(*build.Fault);
@@ -1222,8 +1240,7 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
     const TPvtDocumentData doc = PvtDocumentDataOf(base);
     const int kind = base.WellBaseInfo.LiquidType;
     const TaryDouble grid(Dm_->PressureGrid.begin(), Dm_->PressureGrid.end());
-    TPseudoPressureBuild build = RunOffWindowThread<TPseudoPressureBuild>(
-        *this, Dm_, [&] { return BuildPseudoPressureTable(doc, kind, grid, *python); });
+    TPseudoPressureBuild build = BuildTableOffWindowThread(*this, Dm_, doc, kind, grid, *python);
     if (build.Fault) {
         ShowMessage(Message("message1"),
                     Message("message4809") + "\n" + Message(build.Fault->Key) + build.Fault->Value,

@@ -14,7 +14,11 @@
 #include "EmbeddedRunnerTestSupport.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/MultiphaseValues.h"
+#include "tavix/ui/common/WaitBox.h"
 #include "tavix/ui/main/AnalysisPlots.h"
+
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +199,47 @@ TEST(GasWell, BadInputsAreRefusedWithTheValueAndChangeNothing) {
     g.Program.Window->OpenDocumentByName(QString::fromStdString(file.string()));
     EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
     EXPECT_EQ(g.Get("6.1"), sim["gamma"].get<double>());
+}
+
+// The wait box's Stop during the table build of the fluid form's OK: the build
+// ends between two of its points, the previous table and values stay, nothing
+// is marked changed, and the message says it was stopped; the same OK without
+// the stop then builds the new gas's table.
+TEST(GasWell, TheWaitBoxStopEndsTheTableBuildAndKeepsThePreviousTable) {
+    TGasProgram g;
+    const TJson sim = Simulation();
+    EnterGasWell(g, sim);
+    g.ConfirmFluidForm();
+    const TMPDataRecord good = g.Base().PseudoPressureTable;
+    ASSERT_EQ(good.Count, 151);
+    g.Set("6.1", 0.75); // another gas: another table
+    const std::vector<double> values = BaseValues(g.Base());
+    g.Program.Session().SetModified(false);
+
+    int clicks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfmLoad* box = LoadingBox();
+        auto* stop = box ? box->findChild<QPushButton*>("btnStop") : nullptr;
+        if (stop && box->isVisible() && stop->isEnabled()) {
+            stop->click();
+            ++clicks;
+        }
+    });
+    poll.start(5);
+    const std::vector<std::string> seen = g.ConfirmFluidForm();
+    poll.stop();
+    ASSERT_GE(clicks, 1) << "the wait box's Stop was never offered during the build";
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("拟压力表的计算已停止。"), std::string::npos) << seen[1];
+    EXPECT_EQ(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
+    EXPECT_EQ(BaseValues(g.Base()), values);
+    EXPECT_FALSE(g.Program.Session().IsModified());
+    EXPECT_FALSE(HasBusyStops());
+
+    g.ConfirmFluidForm();
+    ASSERT_EQ(g.Base().PseudoPressureTable.Count, 151);
+    EXPECT_NE(g.Base().PseudoPressureTable.PseudoPressure, good.PseudoPressure);
 }
 
 TEST(GasWell, ADocumentOnPseudoPressureOpensOnPseudoPressure) {

@@ -16,6 +16,9 @@
 
 #include "tavix/core/ArrayTypes.h"
 
+#include <utility>
+#include <vector>
+
 namespace tavix {
 
 void WindowDerivative(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& d);
@@ -32,6 +35,15 @@ void WindowDerivative2(int n, const TaryDouble& x, const TaryDouble& y, TaryDoub
 // The derivative with respect to ln x: WindowDerivative times x[i].
 void LogDerivative(int n, const TaryDouble& x, const TaryDouble& y, TaryDouble& d);
 TaryDouble LogDerivative(int n, const TaryDouble& x, const TaryDouble& y);
+
+// The derivative of WindowDerivative(n, x, y)[i] with respect to y[j]: for
+// each i from 1 (row 0 empty) the terms (j, value), a j possibly repeated
+// (its terms add up). The window's central quotients are linear in y; the end
+// scales bring y[a], y[ja], y[b], y[ib] and the central quotients at a and b
+// into every end point's row. Ties of y that move the end scales' reference
+// point are taken as they stand.
+using TWindowJacobian = std::vector<std::vector<std::pair<int, double>>>;
+TWindowJacobian WindowDerivativeJacobian(int n, const TaryDouble& x, const TaryDouble& y);
 
 // The local log-log slope of the derivative: with D = WindowDerivative(x, y),
 // u[i] = |lg |D[i]|| (0 where D[i] = 0) and v[i] = lg x[i] (0 where x[i] <= 0),

@@ -11,6 +11,7 @@
 #include "tavix/core/ArrayTypes.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace tavix {
@@ -128,6 +129,9 @@ public:
 
     TdmModel& Dm;
     const TPvtDocumentData& Doc;
+    // Asked between the points of a long build (a pseudo-pressure table):
+    // true ends the build with EPseudoPressureBuildStopped. None: never.
+    std::function<bool()> Stopped;
 
 private:
     double TemperatureK() const;

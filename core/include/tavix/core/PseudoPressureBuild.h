@@ -31,6 +31,13 @@ private:
     std::string Detail_;
 };
 
+// A build ended by its caller's stop (TFluidProperties::Stopped): nothing of
+// it is kept.
+class EPseudoPressureBuildStopped : public EPseudoPressureBuildError {
+public:
+    EPseudoPressureBuildStopped() : EPseudoPressureBuildError("stopped") {}
+};
+
 // The 23 saturations i/22 of every relative-permeability table.
 TaryDouble PvtSaturationGrid();
 

@@ -7,6 +7,10 @@
 
 #include "tavix/core/ArrayTypes.h"
 
+#include <span>
+#include <utility>
+#include <vector>
+
 namespace tavix {
 
 // Gas and reservoir data of the two gas tables.
@@ -85,5 +89,41 @@ void CumulativeIntegral(const TaryDouble& x, const TaryDouble& y, TaryDouble& re
 
 // Smallest element from index 1. Throws ETavixError when there is none.
 double ArrayMinFromOne(const TaryDouble& a);
+
+// The clock a gas well analysed on normalised pseudo-pressure is matched on.
+// Within a shut-in the gas near the well is compressed from the flowing
+// pressure back towards the reservoir's, so its viscosity and compressibility
+// (and the wellbore's storage) change several fold; read on real time the
+// buildup is no solution of the liquid equation, and a match of it takes the
+// difference up in the skin and the storage. Normalised pseudo-time from the
+// shut-in, dta = (mu cg)_ref / (mu cg)(pw) dt with pw the measured bottom-hole
+// pressure, makes it one again. Flowing periods keep their real time (their
+// pressure near the well says nothing of the mean state of the gas around it),
+// so the clock runs at 1 outside the shut-ins and every later time is moved by
+// what the shut-ins before it gained or lost.
+//
+// Built from the record (times h ascending, pressures MPa, from index 0) and
+// the shut-ins [start, end) in h; the rate of the clock between two knots (the
+// record's times and the shut-ins' edges) is the trapezoid mean of the two
+// knots' rates, the pressure at an edge read linearly from the record. A
+// default clock reads every time unchanged. Throws ETavixError when the gas
+// data give no finite viscosity or compressibility over the record's pressures
+// or the record's times do not increase.
+class TGasShutInClock {
+public:
+    TGasShutInClock() = default;
+    TGasShutInClock(const TGasTableConditions& gas, std::span<const double> times,
+                    std::span<const double> pressures,
+                    std::span<const std::pair<double, double>> shutIns);
+    // The time t (h) on the clock; before the first knot and after the last the
+    // clock runs at 1.
+    double operator()(double t) const;
+    // The real time (h) whose clock time is c: the inverse of the above.
+    double Inverse(double c) const;
+    bool Identity() const { return Knots_.empty(); }
+
+private:
+    std::vector<double> Knots_, Clock_;
+};
 
 } // namespace tavix

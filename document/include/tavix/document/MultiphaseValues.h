@@ -14,6 +14,7 @@
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/TavixFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -92,13 +93,15 @@ std::optional<TPvtFault> CheckPseudoPressureTable(const TMPDataRecord& table);
 
 // The build itself, without touching the document and without reporting, so
 // that it runs on a worker thread: the table, or the fault (inputs, the
-// property module's failure with its detail, or an unfit result).
+// property module's failure with its detail, or an unfit result). stopped is
+// asked between the table's points; true ends the build with "message4950".
 struct TPseudoPressureBuild {
     TMPDataRecord Table;
     std::optional<TPvtFault> Fault;
 };
 TPseudoPressureBuild BuildPseudoPressureTable(const TPvtDocumentData& doc, int fluidKind,
-                                              const TaryDouble& grid, TdmModel& dm);
+                                              const TaryDouble& grid, TdmModel& dm,
+                                              std::function<bool()> stopped = {});
 
 // Every text of the multiphase settings empty, both lists without elements.
 void ClearMultiphaseSettings(MultiphaseFlowDataRecord& settings);

@@ -1,6 +1,7 @@
 #include "tavix/automatch/DocumentMatch.h"
 
 #include "tavix/automatch/MatchPoints.h"
+#include "tavix/core/Errors.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
@@ -43,7 +44,73 @@ double BaseParam(const TDataManager& document, const char* code) {
     return p ? p->Value : 0;
 }
 
+// The pressures of the record the analysis reads (MPa, measured), with their
+// times, from index 0.
+void MeasuredRecord(const TAnalysisDataManager& a, std::vector<double>& t, std::vector<double>& p) {
+    const TTestDataRecord& data = a.CurrentData;
+    for (int i = 1; i <= Held(data); ++i) {
+        const double ti = data.Time[static_cast<std::size_t>(i)];
+        const double pi = data.Value[static_cast<std::size_t>(i)];
+        if (std::isfinite(ti) && std::isfinite(pi) && (t.empty() || ti > t.back())) {
+            t.push_back(ti);
+            p.push_back(pi);
+        }
+    }
+}
+
 } // namespace
+
+TGasShutInClock DocumentMatchClock(const TDataManager& document) {
+    // Gas, coal-bed or shale gas, gas and water: the kinds whose table is the
+    // gas's own pseudo-pressure.
+    const int kind = document.FluidKind();
+    if (document.AnalysisMethod() != 0 || !(kind == 2 || kind == 6 || kind == 7) ||
+        document.BaseData.PseudoPressureTable.Count <= 0) {
+        return {};
+    }
+    const TTestDataRecord& q = document.AnalysisData.RateHistory;
+    std::vector<std::pair<double, double>> shutIns;
+    bool flowed = false;
+    for (int i = 2; i <= Held(q); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (q.Value[k] == 0.0 && flowed && q.Time[k] > q.Time[k - 1]) {
+            shutIns.emplace_back(q.Time[k - 1], q.Time[k]);
+        }
+        flowed = flowed || q.Value[k] != 0.0;
+    }
+    std::vector<double> t, p;
+    MeasuredRecord(document.AnalysisData, t, p);
+    if (shutIns.empty() || t.size() < 2) {
+        return {};
+    }
+    const TBaseDataManager& base = document.BaseData;
+    TGasTableConditions gas;
+    gas.ReferencePressure = BaseParam(document, "2.8");
+    gas.Temperature = BaseParam(document, "2.9");
+    gas.Gamma = BaseParam(document, "6.1");
+    gas.yN2 = base.GasComposition[0];
+    gas.yCO2 = base.GasComposition[1];
+    gas.yH2S = base.GasComposition[2];
+    return TGasShutInClock(gas, t, p, shutIns);
+}
+
+void KeepAnalysedPeriod(TFitInputs& inputs) {
+    const TTestDataRecord& q = inputs.RateHistory;
+    const auto k = static_cast<std::size_t>(std::max(inputs.PeriodNo, 0));
+    if (k < 1 || k + 1 >= q.Time.size() || static_cast<int>(k) + 1 > Held(q)) {
+        return;
+    }
+    const double start = q.Time[k], end = q.Time[k + 1];
+    std::vector<double> t, p;
+    for (std::size_t i = 0; i < inputs.HistoryT.size() && i < inputs.HistoryP.size(); ++i) {
+        if (inputs.HistoryT[i] > start && inputs.HistoryT[i] <= end) {
+            t.push_back(inputs.HistoryT[i]);
+            p.push_back(inputs.HistoryP[i]);
+        }
+    }
+    inputs.HistoryT = std::move(t);
+    inputs.HistoryP = std::move(p);
+}
 
 TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session) {
     TFlowPeriods periods;
@@ -95,6 +162,39 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             }
         }
     }
+    // A gas well on pseudo-pressure is matched on its shut-ins' pseudo-time:
+    // every time of the request is read on that clock.
+    TGasShutInClock clock;
+    try {
+        clock = DocumentMatchClock(*document);
+    } catch (const ETavixError&) {
+        // Gas data that give no pseudo-time leave the match on the real clock,
+        // as the fluid form and the table build have said what is wrong.
+    }
+    if (!clock.Identity()) {
+        TFitData& data = r.Inputs.Data;
+        const bool elapsed = r.Inputs.CoordinateSystemNo == 1;
+        for (int i = 1; i <= data.Count; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const double t = data.T[k];
+            data.T[k] = clock(t);
+            if (elapsed) {
+                data.X[k] = data.T[k] - clock(t - data.X[k]);
+            }
+        }
+        for (int k = 1; k < data.Count; ++k) {
+            data.DT[static_cast<std::size_t>(k)] =
+                data.T[static_cast<std::size_t>(k) + 1] - data.T[1];
+        }
+        for (int i = 1; i <= rates; ++i) {
+            r.Inputs.RateHistory.Time[static_cast<std::size_t>(i)] =
+                clock(q.Time[static_cast<std::size_t>(i)]);
+        }
+        r.Inputs.PeriodStart = clock(r.Inputs.PeriodStart);
+        for (double& t : r.Inputs.HistoryT) {
+            t = clock(t);
+        }
+    }
     r.FractureCount = BaseParam(*document, "41.8");
     return r;
 }
@@ -116,6 +216,12 @@ TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
         in.T.push_back(d.T[i] - origin);
         in.P.push_back(d.P[i]);
     }
+    try {
+        in.Clock = DocumentMatchClock(*document);
+        in.ClockOrigin = origin;
+    } catch (const ETavixError&) {
+        // Drawn on the real clock, as the fit then ran on it.
+    }
     in.InitialPressure = handSetInitialPressure;
     const TMPDataRecord& table = document->BaseData.PseudoPressureTable;
     if (in.InitialPressure && document->AnalysisMethod() == 0 && table.Count > 0) {
@@ -134,10 +240,23 @@ TPythonMatchData DocumentPythonMatchData(const TDocumentSession& session) {
     }
     const TAnalysisDataManager& a = document->AnalysisData;
     const double origin = HistoryOrigin(a);
+    // A gas well on pseudo-pressure: its times on the clock the native road
+    // matches on, so that both roads fit one record.
+    try {
+        data.Clock = DocumentMatchClock(*document);
+        data.ClockOrigin = origin;
+    } catch (const ETavixError&) {
+    }
+    const TGasShutInClock& clock = data.Clock;
     const TTestDataRecord& h = a.PressureHistory;
     for (int i = 1; i <= Held(h); ++i) {
-        data.T.push_back(h.Time[i] - origin);
+        data.T.push_back(clock(h.Time[i]) - clock(origin));
         data.P.push_back(h.Value[i]);
+    }
+    if (!clock.Identity()) {
+        for (double& end : data.Periods.Ends) {
+            end = clock(end + origin) - clock(origin);
+        }
     }
     data.CurrentPeriod = std::max(1, session.CurrentState.CurrentPeriodId);
     const TBaseDataManager& base = document->BaseData;

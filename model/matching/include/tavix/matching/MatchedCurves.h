@@ -15,6 +15,7 @@
 // and Rates[k] (m3/d, production positive), k = 0 .. n-1; period k runs from
 // Ends[k-1] (0 for the first) to Ends[k].
 
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/StraightLineWellData.h"
 
 #include <filesystem>
@@ -124,6 +125,13 @@ struct TNativeMatchedInputs {
     // the estimate P_1 + pD_1 / PF (the period's first pressure plus the
     // model's drop there).
     std::optional<double> InitialPressure;
+    // The clock the model was matched on (a gas well's shut-ins on pseudo-time,
+    // DocumentMatchClock) and the test time (h) of the first period's start on
+    // the clock's own scale: the model is superposed on that clock and its
+    // curves brought back to the test time that the periods and T hold, so that
+    // they lie over the measured points on every plot.
+    TGasShutInClock Clock;
+    double ClockOrigin = 0;
 };
 
 // The native road: the history on MatchedCurveGrid, the period's model curve

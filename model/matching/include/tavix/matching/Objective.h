@@ -66,6 +66,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -186,6 +187,10 @@ private:
     std::vector<double> HistoryT_, HistoryP_; // the pressure-history points
     std::vector<double> PointWeights_;        // their robust weights
     double LastInitialPressure_ = std::numeric_limits<double>::quiet_NaN();
+    // The data derivative's change with each measured change (point j from 0:
+    // the derivative points i from 1 and the change of dp'_i), made on the
+    // first DataSensitivity call from the window derivative's Jacobian.
+    mutable std::vector<std::vector<std::pair<std::size_t, double>>> DataColumns_;
 };
 
 } // namespace tavix

@@ -13,6 +13,7 @@
 // the request says "Obj_form": "textbook" (Objective.h); without the key they
 // keep their own objective, as the other callers expect.
 
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/StraightLineWellData.h"
@@ -72,6 +73,12 @@ struct TPythonMatchData {
     // and the three per-fracture arrays.
     double FractureCount = 0;
     std::vector<double> Dyxf, Xf, Kfwf;
+    // The clock T and Periods are read on (a gas well's shut-ins on
+    // pseudo-time, DocumentMatchClock; none: the test time) and the test time
+    // (h) of the first period's start: the reply's curves are brought back to
+    // the test time (MatchedCurvesFromReply).
+    TGasShutInClock Clock;
+    double ClockOrigin = 0;
 };
 
 // The iteration count sent as "Fit_maxiter": the box's positive integer, else 10.

@@ -77,7 +77,9 @@ private:
     QCheckBox* Chk1_ = nullptr;         // particle swarm
     QCheckBox* Chk2_ = nullptr;         // wide search
     QComboBox* CmbObjective_ = nullptr; // pressure history, log-log, specified forms
-    QLabel* LblStart_ = nullptr;        // the notes of the record's start values
+    // The pressure history over the whole record (on) or the analysed period.
+    QCheckBox* ChkWholeRecord_ = nullptr;
+    QLabel* LblStart_ = nullptr; // the notes of the record's start values
     void ShowObjectiveItems();
 };
 

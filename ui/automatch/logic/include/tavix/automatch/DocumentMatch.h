@@ -9,6 +9,7 @@
 // state's CurrentPeriodId is that k.
 
 #include "tavix/automatch/AutoMatchPresenter.h"
+#include "tavix/core/PseudoPressureTable.h"
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/matching/PythonMatching.h"
 
@@ -16,7 +17,17 @@
 
 namespace tavix {
 
+class TDataManager;
 class TDocumentSession;
+
+// The clock the document's times are matched on: for a gas well analysed on
+// the gas's own pseudo-pressure (analysis method 0; fluid kinds 2, 6 and 7)
+// whose rate history holds a shut-in after a flow, pseudo-time within the
+// shut-ins (TGasShutInClock: the measured pressures of the current data, the
+// reference pressure "2.8", the temperature "2.9", the gas gravity "6.1" and
+// the gas composition's impurities); else every time unchanged. Throws
+// ETavixError when the gas data give no pseudo-time.
+TGasShutInClock DocumentMatchClock(const TDataManager& document);
 
 // The match points (GetMatchPointIndexes of the automatic simulation window's
 // selection and area lists, else every point of the period) with the period's
@@ -27,6 +38,12 @@ class TDocumentSession;
 TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const int> selected,
                                std::span<const int> area);
 
+// The pressure-history points of a request (DocumentFitRequest compares the
+// whole record) cut to the analysed period: the times after the period's start
+// and up to its end (RateHistory.Time[PeriodNo] and [PeriodNo + 1], on the
+// request's clock).
+void KeepAnalysedPeriod(TFitInputs& inputs);
+
 // The flow periods of the rate history on the clock of its first time.
 TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session);
 
@@ -35,6 +52,7 @@ TFlowPeriods DocumentFlowPeriods(const TDocumentSession& session);
 // hand in manual tuning (MPa), as a pseudo-pressure when the document is
 // analysed in pseudo-pressure (analysis method 0) and has a pseudo-pressure
 // table; without one it is left to the estimate from the period's first point.
+// The model is drawn on the clock it was matched on (DocumentMatchClock).
 TNativeMatchedInputs DocumentMatchedInputs(const TDocumentSession& session,
                                            std::optional<double> handSetInitialPressure = {});
 
