@@ -195,11 +195,10 @@ void TInPutImageWHFrm::OkClick() {
         return;
     }
     const QString title = Chart_->TitleText();
-    const auto file =
-        AskSaveFile(this, QStringLiteral("[") + title + QStringLiteral("]保存为"),
-                    QStringLiteral("PNG (*.png);;BMP (*.bmp);;PDF (*.pdf);;SVG (*.svg)"),
-                    QStringLiteral("png"),
-                    GetDesktopFolder() / PictureFileNameFromTitle(ToUtf8(title)));
+    const auto file = AskSaveFile(
+        this, QStringLiteral("[") + title + QStringLiteral("]保存为"),
+        QStringLiteral("PNG (*.png);;BMP (*.bmp);;PDF (*.pdf);;SVG (*.svg)"), QStringLiteral("png"),
+        GetDesktopFolder() / PictureFileNameFromTitle(ToUtf8(title)));
     if (!file) {
         return; // the dialog stays for another try
     }

@@ -95,9 +95,32 @@ protected:
 class TDialogPrompt : public IPreprocessPrompt {
 public:
     explicit TDialogPrompt(QWidget* owner) : Owner_(owner) {}
-    std::optional<double> AskRate(double hours, double pressure) override {
+    const TWindowRegistry* Windows = nullptr;
+    std::optional<TPointRate> AskRate(double hours, double pressure, int fluidKind,
+                                      double density) override {
+        // The point-rate dialog of the test-data library (its units, density,
+        // gas-oil ratio and water cut), reached through the registry.
+        if (Windows && Windows->IsRegistered("TINPutQForm")) {
+            TWindowContext context;
+            context.Parent = Owner_;
+            const std::unique_ptr<QWidget> window = Windows->Create("TINPutQForm", context);
+            auto* dialog = qobject_cast<QDialog*>(window.get());
+            if (dialog && QMetaObject::invokeMethod(dialog, "Prepare", Q_ARG(double, hours),
+                                                    Q_ARG(double, pressure), Q_ARG(int, fluidKind),
+                                                    Q_ARG(double, density))) {
+                if (dialog->exec() != QDialog::Accepted) {
+                    return std::nullopt;
+                }
+                return TPointRate{dialog->property("PointRate").toDouble(),
+                                  dialog->property("PointGor").toDouble(),
+                                  dialog->property("PointWaterCut").toDouble()};
+            }
+        }
         TPointInputFrm form(true, hours, pressure, Owner_);
-        return form.exec() == QDialog::Accepted ? form.Rate() : std::nullopt;
+        if (form.exec() != QDialog::Accepted || !form.Rate()) {
+            return std::nullopt;
+        }
+        return TPointRate{*form.Rate()};
     }
     std::optional<std::pair<double, double>> AskPoint(double hours, double pressure) override {
         TPointInputFrm form(false, hours, pressure, Owner_);
@@ -231,11 +254,18 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
         // Empty current pressure data are taken from the loaded pressure set.
         TakeLoadedPressureSet(*Session_);
         Data_.Load(Session_->DataManager()->AnalysisData);
+        DocumentTable_ = Session_->CurrentState.CurrentTableName;
     }
     BuildDataCharts();
     FillPressureList();
     UpdateToolButtons();
     InitialSize_ = Chart_->size();
+}
+
+void TDataEditChartEx::SetWindowRegistry(const TWindowRegistry* windows) {
+    if (OwnPrompt_) {
+        static_cast<TDialogPrompt*>(OwnPrompt_.get())->Windows = windows;
+    }
 }
 
 TDataEditChartEx::~TDataEditChartEx() {
@@ -533,7 +563,7 @@ bool TDataEditChartEx::ApplyPressureSeries(int setIndex) {
         return false;
     }
     SetTool(TPreprocessTool::None);
-    AfterEdit();
+    EditMade();
     return true;
 }
 
@@ -562,6 +592,55 @@ void TDataEditChartEx::AfterEdit() {
     UpdateToolButtons();
 }
 
+void TDataEditChartEx::EditMade() {
+    WriteEdit();
+    AfterEdit();
+}
+
+bool TDataEditChartEx::WriteEdit() {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc) {
+        return false;
+    }
+    if (!Data_.Store(doc->AnalysisData)) {
+        Prompt_->Say(Msg("message4001"), Msg("message1"));
+        return false;
+    }
+    // A data change leaves no flow period selected; a data set taken as the
+    // pressure (and not undone) is the analysis's.
+    Session_->CurrentState.CurrentPeriodId = -1;
+    const std::string pending = Data_.PressureTable();
+    const std::string table = pending.empty() ? DocumentTable_ : pending;
+    if (!table.empty()) {
+        Session_->CurrentState.CurrentTableName = table;
+    }
+    Session_->SetModified(true);
+    if (IPreprocessHost* host = Host()) {
+        // The rate changes go onto the pressure samples; the plots show the edit.
+        host->AlignFlowPeriodsToPressure();
+        host->RefreshCharts();
+    }
+    // Written through into the open document file as well, so that an end of
+    // the program before the next save (a crash, a kill) keeps every edit made
+    // up to the last one. Each table is replaced in one step of the file.
+    bool written = true;
+    if (doc->DocumentFile && doc->DocumentFile->IsOpen) {
+        try {
+            doc->AnalysisData.SaveToFile(*doc->DocumentFile, doc->BaseData);
+            doc->DocumentFile->WriteCurrentNameTable(table);
+            doc->DocumentFile->Flush();
+        } catch (const std::exception& e) {
+            // The edit stays in the document in memory; the next save writes it.
+            Prompt_->Say(Msg("message4865") + e.what(), Msg("message1"));
+            written = false;
+        }
+    }
+    if (Main_) {
+        Main_->UpdateActions();
+    }
+    return written;
+}
+
 int TDataEditChartEx::PressurePointAt(const QPointF& pos) const {
     if (!PressureSeries_) {
         return 0;
@@ -588,9 +667,17 @@ void TDataEditChartEx::MarkFlowPeriodAt(int index) {
     }
     const double t = p.Time[static_cast<size_t>(index)];
     const double v = p.Value[static_cast<size_t>(index)];
-    if (const auto rate = Prompt_->AskRate(t, v)) {
-        if (Data_.MarkFlowPeriod(t, *rate, v)) {
-            AfterEdit();
+    const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    const int fluidKind = doc ? doc->FluidKind() : 0;
+    double density = 0;
+    if (doc) {
+        if (const TParam* d = doc->BaseData.BaseParams.FindByCode("3.1")) {
+            density = d->Value;
+        }
+    }
+    if (const auto rate = Prompt_->AskRate(t, v, fluidKind, density)) {
+        if (Data_.MarkFlowPeriod(t, rate->Rate, v, rate->Gor, rate->WaterCut)) {
+            EditMade();
         }
     }
     SetTool(TPreprocessTool::None);
@@ -604,7 +691,7 @@ void TDataEditChartEx::ClickPressurePoint(int index) {
     case TPreprocessTool::DeletePoint:
         if (!Data_.IsProtected(index) &&
             Prompt_->AskOkCancel(Msg("message147"), Msg("message16")) && Data_.DeletePoint(index)) {
-            AfterEdit();
+            EditMade();
         }
         SetTool(TPreprocessTool::None);
         break;
@@ -618,7 +705,7 @@ void TDataEditChartEx::ClickPressurePoint(int index) {
             const bool close = Tool_ == TPreprocessTool::RunDeleteClose;
             if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
                 Data_.DeleteRun(first, index, close)) {
-                AfterEdit();
+                EditMade();
             }
             SetTool(TPreprocessTool::None);
         }
@@ -634,7 +721,7 @@ void TDataEditChartEx::ClickPlot(double x, double y) {
     } else if (Tool_ == TPreprocessTool::InsertPoint) {
         if (const auto point = Prompt_->AskPoint(Units_.ToHours(x), Units_.ToPressure(y))) {
             if (Data_.InsertPoint(point->first, point->second)) {
-                AfterEdit();
+                EditMade();
             }
         }
         SetTool(TPreprocessTool::None);
@@ -643,7 +730,7 @@ void TDataEditChartEx::ClickPlot(double x, double y) {
 
 void TDataEditChartEx::MovePressurePoint(int index, double x, double y) {
     if (Data_.MovePoint(index, Units_.ToHours(x), Units_.ToPressure(y))) {
-        AfterEdit();
+        EditMade();
     }
     SetTool(TPreprocessTool::None);
 }
@@ -670,7 +757,8 @@ void TDataEditChartEx::FlowLineEndDrag(int line, double x) {
     }
     // A refused move (onto a neighbour) puts the line back.
     if (Data_.MoveBoundary(line + 1, hours, pressure)) {
-        AfterEdit();
+        EditMade();
+        SaveBandCaptions();
     } else {
         BuildDataCharts();
     }
@@ -680,14 +768,14 @@ void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {
     const auto question = AreaDeleteQuestion(static_cast<int>(indexes.size()), Language());
     if (question && Prompt_->AskOkCancel(*question, Msg("message16"))) {
         Data_.DeleteArea(indexes);
-        AfterEdit();
+        EditMade();
     }
     SetTool(TPreprocessTool::None);
 }
 
 void TDataEditChartEx::UndoLastEdit() {
     if (Data_.UndoLastEdit()) {
-        AfterEdit();
+        EditMade();
         FillPressureList();
     }
 }
@@ -697,27 +785,16 @@ bool TDataEditChartEx::ConfirmEdits() {
     if (!doc) {
         return false;
     }
-    const std::string pendingTable = Data_.PressureTable();
-    if (!Data_.Confirm(doc->AnalysisData)) {
-        Prompt_->Say(Msg("message4001"), Msg("message1"));
-        return false;
+    // Every edit is the document's already: "确定" ends their undo.
+    if (Data_.Modified()) {
+        const std::string pending = Data_.PressureTable();
+        if (!pending.empty()) {
+            DocumentTable_ = pending;
+        }
     }
-    // A data change leaves no flow period selected; a data set taken as the
-    // pressure is the analysis's from now on.
-    Session_->CurrentState.CurrentPeriodId = -1;
-    if (const std::string table = pendingTable; !table.empty()) {
-        Session_->CurrentState.CurrentTableName = table;
-    }
-    Session_->SetModified(true);
+    Data_.DropUndo();
     SaveBandCaptions();
     SetTool(TPreprocessTool::None);
-    if (IPreprocessHost* host = Host()) {
-        // The rate changes go onto the pressure samples; the window shows what
-        // the document now holds.
-        host->AlignFlowPeriodsToPressure();
-        Data_.Load(doc->AnalysisData);
-        host->RefreshCharts();
-    }
     AfterEdit();
     if (Main_) {
         Main_->UpdateActions();
@@ -775,9 +852,11 @@ void TDataEditChartEx::ShowSelectedPointCount() {
 }
 
 void TDataEditChartEx::RateHistoryChanged() {
-    if (!Session_ || !Session_->DataManager() || Data_.Modified()) {
+    if (!Session_ || !Session_->DataManager()) {
         return;
     }
+    // The window's edits are the document's already; the undo of edits made
+    // on data that changed beneath them goes.
     Data_.Load(Session_->DataManager()->AnalysisData);
     AfterEdit();
     if (IPreprocessHost* host = Host()) {
@@ -790,11 +869,8 @@ void TDataEditChartEx::OpenShutInDialog() {
     if (!Session_ || !Session_->DataManager()) {
         return;
     }
-    if (Data_.Modified()) {
-        // The dialog changes the document itself: pending edits come first.
-        Prompt_->Say(Msg("message4002"), Msg("message1"));
-        return;
-    }
+    // The dialog changes the document itself (the window's edits are in it
+    // already); the undo of the edits before it goes.
     Prompt_->ShowShutInDialog(*Session_);
     Data_.Load(Session_->DataManager()->AnalysisData);
     AfterEdit();
@@ -847,8 +923,8 @@ void TDataEditChartEx::LoadBandCaptions() {
 
 void TDataEditChartEx::SaveBandCaptions() {
     TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
-    if (!doc || !doc->DocumentFile || Data_.Modified()) {
-        return; // bands of edits not confirmed are not the document's
+    if (!doc || !doc->DocumentFile) {
+        return;
     }
     std::vector<TFlowBandRecord> records;
     for (int i = 0; i < Bands_->Logic().BandCount(); ++i) {
@@ -865,15 +941,18 @@ void TDataEditChartEx::SaveBandCaptions() {
 }
 
 void TDataEditChartEx::closeEvent(QCloseEvent* event) {
-    // Edits not confirmed are dropped with the window; the document keeps what
-    // it held.
-    Data_ = TPreprocessData{};
+    // Every edit is in the document already; only their undo goes with the window.
+    Data_.DropUndo();
     TSingleDocumentFrm::closeEvent(event);
 }
 
 void RegisterPreprocessWindows(TWindowRegistry& windows) {
-    windows.Register("TDataEditChartEx", [](const TWindowContext& c) {
-        return std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+    // The registry outlives every window it makes (the program holds it).
+    const TWindowRegistry* registry = &windows;
+    windows.Register("TDataEditChartEx", [registry](const TWindowContext& c) {
+        auto window = std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+        window->SetWindowRegistry(registry);
+        return window;
     });
     // The start point of the selected period, previewed on the main window's plots.
     windows.Register("TChangeStartDotFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {

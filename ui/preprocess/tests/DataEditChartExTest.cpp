@@ -1,7 +1,8 @@
 // The pre-processing window on a demonstration document (100 m3/d for 24 h, then
 // 50 m3/d for 48 h): marking by clicks on the plot, deleting, undoing, an area
-// delete and the confirmation, saved and read back; a cancelled dialog; the
-// test date left alone by redraws.
+// delete and the confirmation, each in the document at once and found again
+// after the document was dropped unsaved and opened again; a cancelled dialog;
+// the test date left alone by redraws; the point-rate dialog of the registry.
 
 #include "GuiTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -41,13 +43,13 @@ public:
     std::deque<double> Rates;
     bool Ok = true;
     std::vector<std::string> Said;
-    std::optional<double> AskRate(double, double) override {
+    std::optional<TPointRate> AskRate(double, double, int, double) override {
         if (Rates.empty()) {
             return std::nullopt;
         }
         const double r = Rates.front();
         Rates.pop_front();
-        return r;
+        return TPointRate{r};
     }
     std::optional<std::pair<double, double>> AskPoint(double t, double p) override {
         return std::make_pair(t, p);
@@ -105,10 +107,15 @@ struct TWindowFixture {
     TScriptedPrompt Prompt;
 };
 
-TEST(DataEditChartEx, EditsByClicksReachTheDocumentOnConfirmAndSurviveSaving) {
+// Each edit is the document's as it is made, in memory and in its open file: a
+// document dropped without saving (as a killed program drops it) opens again
+// with every edit; the undo store went with the window, so undo after the
+// reopening changes nothing and its button stays disabled.
+TEST(DataEditChartEx, EveryEditIsInTheDocumentAtOnceAndSurvivesADocumentDroppedUnsaved) {
     TWindowFixture f;
     auto w = f.Open();
     TPreprocessData& d = w->Data();
+    const TAnalysisDataManager& doc = f.Session.DataManager()->AnalysisData;
     const int n = d.PressureCount();
     ASSERT_GT(n, 50);
     ASSERT_EQ(d.RateCount(), 3);
@@ -117,53 +124,74 @@ TEST(DataEditChartEx, EditsByClicksReachTheDocumentOnConfirmAndSurviveSaving) {
     // Two flow periods marked at pressure points by clicks.
     f.Prompt.Rates = {30.0, 10.0};
     f.ClickPoint(*w, "SelectDotDrawBtn", 10);
+    EXPECT_EQ(doc.RateHistory.Count, 4) << "the first marking is the document's at once";
     f.ClickPoint(*w, "SelectDotDrawBtn", 70);
     ASSERT_EQ(d.RateCount(), 5);
     EXPECT_EQ(w->Tool(), TPreprocessTool::None); // released after each marking
     EXPECT_TRUE(w->Button("SpdBtnCnf1")->isEnabled());
-    // Nothing reached the document yet.
-    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Count, 3);
+    EXPECT_EQ(doc.RateHistory.Count, 5);
+    EXPECT_EQ(doc.FlowPeriods.Count, 5);
+    EXPECT_TRUE(f.Session.IsModified());
 
-    // Delete a point, undo it, delete an area (given right to left).
+    // Delete a point (the document loses it), undo it (the document has it
+    // again), delete an area (given right to left).
     f.ClickPoint(*w, "SpdBtnDataDel1", 20);
     EXPECT_EQ(d.PressureCount(), n - 1);
+    EXPECT_EQ(doc.PressureHistory.Count, n - 1);
+    EXPECT_EQ(doc.CurrentData.Count, n - 1);
     QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
     EXPECT_EQ(d.Pressure().Time, pressure.Time);
+    EXPECT_EQ(doc.PressureHistory.Time, pressure.Time);
     w->DeleteAreaPoints({33, 32, 31});
     EXPECT_EQ(d.PressureCount(), n - 3);
 
-    const TTestDataRecord confirmedP = d.Pressure();
-    const TTestDataRecord confirmedQ = d.Rate();
-    const TFlowHistoryRecord confirmedX = d.ExRate();
-    QTest::mouseClick(w->Button("SpdBtnCnf1"), Qt::LeftButton);
-    EXPECT_FALSE(w->Button("SpdBtnResumeData1")->isEnabled());
-    EXPECT_TRUE(f.Session.IsModified());
+    const TTestDataRecord editedP = d.Pressure();
+    const TTestDataRecord editedQ = d.Rate();
+    const TFlowHistoryRecord editedX = d.ExRate();
+    w->close();
     w.reset();
 
-    f.Session.Save();
+    // Dropped without saving, then opened again.
     f.Session.Close();
     f.Session.Open(f.File);
     const TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
     EXPECT_EQ(a.PressureHistory.Count, n - 3);
-    ASSERT_EQ(a.PressureHistory.Time.size(), confirmedP.Time.size());
-    for (size_t i = 1; i < confirmedP.Time.size(); ++i) {
-        EXPECT_DOUBLE_EQ(a.PressureHistory.Time[i], confirmedP.Time[i]);
-        EXPECT_DOUBLE_EQ(a.PressureHistory.Value[i], confirmedP.Value[i]);
+    ASSERT_EQ(a.CurrentData.Time.size(), editedP.Time.size());
+    for (size_t i = 1; i < editedP.Time.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.PressureHistory.Time[i], editedP.Time[i]);
+        EXPECT_DOUBLE_EQ(a.PressureHistory.Value[i], editedP.Value[i]);
+        EXPECT_DOUBLE_EQ(a.CurrentData.Time[i], editedP.Time[i]);
     }
     EXPECT_EQ(a.RateHistory.Count, 5);
-    for (size_t i = 1; i < confirmedQ.Time.size(); ++i) {
-        EXPECT_DOUBLE_EQ(a.RateHistory.Time[i], confirmedQ.Time[i]);
-        EXPECT_DOUBLE_EQ(a.RateHistory.Value[i], confirmedQ.Value[i]);
-        EXPECT_DOUBLE_EQ(a.ExRateHistory.P[i], confirmedX.P[i]);
+    for (size_t i = 1; i < editedQ.Time.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.RateHistory.Time[i], editedQ.Time[i]);
+        EXPECT_DOUBLE_EQ(a.RateHistory.Value[i], editedQ.Value[i]);
+        EXPECT_DOUBLE_EQ(a.ExRateHistory.P[i], editedX.P[i]);
     }
     EXPECT_EQ(a.ExRateHistory.Count, 5);
+
+    // The window opened again shows the edited points; nothing to undo.
+    auto again = f.Open();
+    EXPECT_EQ(again->Data().PressureCount(), n - 3);
+    EXPECT_EQ(again->PressureSeries()->Count(), n - 3);
+    EXPECT_FALSE(again->Button("SpdBtnResumeData1")->isEnabled());
+    again->UndoLastEdit();
+    EXPECT_EQ(again->Data().PressureCount(), n - 3);
+    EXPECT_EQ(a.PressureHistory.Count, n - 3);
+
+    // "确定" ends the undo of the edits, which stay.
+    f.ClickPoint(*again, "SpdBtnDataDel1", 40);
+    ASSERT_TRUE(again->Button("SpdBtnResumeData1")->isEnabled());
+    QTest::mouseClick(again->Button("SpdBtnCnf1"), Qt::LeftButton);
+    EXPECT_FALSE(again->Button("SpdBtnResumeData1")->isEnabled());
+    EXPECT_EQ(a.PressureHistory.Count, n - 4);
 }
 
-TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
+TEST(DataEditChartEx, AnEditOutlivesTheWindowAndCancelledDialogsLeaveTheDocument) {
     TWindowFixture f;
     TDataManager& doc = *f.Session.DataManager();
     doc.BaseData.TestInfos.TestDate = "2019/07/01 星期一";
-    const TAnalysisDataManager before = doc.AnalysisData;
+    const int n = doc.AnalysisData.PressureHistory.Count;
     {
         auto w = f.Open();
         f.ClickPoint(*w, "SpdBtnDataDel1", 5);
@@ -178,7 +206,10 @@ TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
         w->close();
     }
     EXPECT_EQ(doc.BaseData.TestInfos.TestDate, "2019/07/01 星期一");
-    EXPECT_EQ(doc.AnalysisData.PressureHistory.Time, before.PressureHistory.Time);
+    EXPECT_EQ(doc.AnalysisData.PressureHistory.Count, n - 1) << "closing kept the deletion";
+    EXPECT_TRUE(f.Session.IsModified());
+    f.Session.SetModified(false);
+    const TAnalysisDataManager before = doc.AnalysisData;
 
     // The shut-in dialog cancelled after typing.
     TInputWellShutInTQFrm shutIn(f.Session);
@@ -300,6 +331,65 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
 }
 
+// A stand-in of the test-data library's point-rate dialog, made through the
+// registry as the program makes it: prepared through its invokable, answering
+// itself when shown, read through its properties.
+class TPointRateStandIn : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(double PointRate MEMBER Rate)
+    Q_PROPERTY(double PointGor MEMBER Gor)
+    Q_PROPERTY(double PointWaterCut MEMBER WaterCut)
+public:
+    Q_INVOKABLE void Prepare(double time, double pressure, int fluidKind, double density) {
+        Prepared = {time, pressure, double(fluidKind), density};
+    }
+    double Rate = 79.49126, Gor = 650, WaterCut = 0.25;
+    static inline std::vector<double> Prepared;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+TEST(DataEditChartEx, MarkingTakesItsRateFromThePointRateDialogOfTheRegistry) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    doc.BaseData.WellBaseInfo.LiquidType = 4; // oil-water
+    if (TParam* density = doc.BaseData.BaseParams.FindByCode("3.1")) {
+        density->Value = 0.85;
+    }
+    TWindowRegistry registry;
+    registry.Register("TINPutQForm",
+                      [](const TWindowContext&) { return std::make_unique<TPointRateStandIn>(); });
+    TDataEditChartEx w(&f.Session, nullptr);
+    w.SetWindowRegistry(&registry);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.BuildDataCharts();
+    const TTestDataRecord& p = w.Data().Pressure();
+    f.ClickPoint(w, "SelectDotDrawBtn", 10);
+    ASSERT_EQ(TPointRateStandIn::Prepared.size(), 4u) << "the dialog was prepared";
+    EXPECT_EQ(TPointRateStandIn::Prepared[0], p.Time[10]);
+    EXPECT_EQ(TPointRateStandIn::Prepared[1], p.Value[10]);
+    EXPECT_EQ(TPointRateStandIn::Prepared[2], doc.FluidKind());
+    EXPECT_EQ(TPointRateStandIn::Prepared[3], 0.85);
+    const TFlowHistoryRecord& h = doc.AnalysisData.ExRateHistory;
+    ASSERT_EQ(h.Count, 4);
+    int row = 0;
+    for (int i = 1; i <= h.Count; ++i) {
+        if (h.Time[static_cast<size_t>(i)] == p.Time[10]) {
+            row = i;
+        }
+    }
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(h.Q[static_cast<size_t>(row)], 79.49126);
+    EXPECT_EQ(h.GOR[static_cast<size_t>(row)], 650);
+    EXPECT_EQ(h.Fw[static_cast<size_t>(row)], 0.25);
+}
+
 // A flow line dragged with the mouse moves its rate change onto the pressure
 // point nearest to where it is dropped; undo puts it back; in the date mode the
 // lines stay where they are.
@@ -328,10 +418,11 @@ TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
     EXPECT_NEAR(moved, 30, 2);
     EXPECT_EQ(d.ExRate().P[2], d.Pressure().Value[static_cast<size_t>(nearest)]);
     EXPECT_EQ(d.ExRate().Time, d.Rate().Time);
-    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, rates.Time)
-        << "the document waits for the confirmation";
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, d.Rate().Time)
+        << "the document has the move at once";
     QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
     EXPECT_EQ(d.Rate().Time, rates.Time);
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, rates.Time);
 
     QTest::mouseClick(w->Button("btnTimeType"), Qt::LeftButton);
     const double day = w->Units().ToDisplayTime(24);
@@ -343,8 +434,8 @@ TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
 }
 
 // A second pressure data set chosen in "cbbPressure" becomes the analysis
-// pressure on confirm, with its table; undone before, it leaves the document's.
-TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
+// pressure at once, with its table; undone, the document's set is back.
+TEST(DataEditChartEx, AnotherPressureSetIsTakenAtOnceAndUndone) {
     TWindowFixture f;
     TDataManager& doc = *f.Session.DataManager();
     TAbstractTavixFile& file = *doc.DocumentFile;
@@ -375,13 +466,19 @@ TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
     w->FillPressureList();
     ASSERT_TRUE(w->ApplyPressureSeries(copy));
     EXPECT_EQ(w->Data().Pressure().Value[5], before.Value[5] + 1);
-    EXPECT_EQ(doc.AnalysisData.CurrentData.Value, before.Value) << "not before the confirmation";
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
+    EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
     QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
     EXPECT_EQ(w->Data().Pressure().Value, before.Value);
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value, before.Value);
+    EXPECT_EQ(f.Session.CurrentState.CurrentTableName, first);
     EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original);
 
+    // Confirmed, the set stays the analysis's after a later undo of another edit.
     ASSERT_TRUE(w->ApplyPressureSeries(copy));
     ASSERT_TRUE(w->ConfirmEdits());
+    ASSERT_TRUE(w->Data().DeletePoint(30));
+    w->UndoLastEdit();
     EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
     EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
 }
@@ -423,17 +520,19 @@ struct TRecordingMain : IMainWindow, IPreprocessHost {
     void RunModelDiagnosis() override { Calls.push_back("diagnosis"); }
 };
 
-TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
+TEST(DataEditChartEx, TheMainWindowsPlotsFollowEachEditAndTheStartPoint) {
     TWindowFixture f;
     TRecordingMain main;
     TDataEditChartEx w(&f.Session, &main, nullptr, &f.Prompt);
     w.resize(1000, 700);
     w.show();
-    ASSERT_TRUE(w.Data().DeletePoint(20));
-    EXPECT_TRUE(main.Calls.empty()) << "nothing before the confirmation";
-    ASSERT_TRUE(w.ConfirmEdits());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.BuildDataCharts();
+    f.ClickPoint(w, "SpdBtnDataDel1", 20);
     EXPECT_EQ(main.Calls, (std::vector<std::string>{"align", "refresh"}));
     EXPECT_EQ(f.Session.CurrentState.CurrentPeriodId, -1);
+    ASSERT_TRUE(w.ConfirmEdits());
+    EXPECT_EQ(main.Calls.size(), 2u) << "the confirmation has nothing left to write";
 
     // The whole-history button is the main window's flag; with it the time axis
     // reaches the last rate change.
@@ -466,3 +565,5 @@ TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
 
 } // namespace
 } // namespace tavix
+
+#include "DataEditChartExTest.moc"

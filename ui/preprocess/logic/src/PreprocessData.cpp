@@ -241,6 +241,14 @@ void TPreprocessData::Load(const TAnalysisDataManager& data) {
 }
 
 bool TPreprocessData::Confirm(TAnalysisDataManager& data) {
+    if (!Store(data)) {
+        return false;
+    }
+    Undo_.clear();
+    return true;
+}
+
+bool TPreprocessData::Store(TAnalysisDataManager& data) const {
     const size_t n = At(Rate_.Count) + 1;
     const TFlowHistoryRecord& h = ExRate_;
     for (size_t size : {Rate_.Time.size(), Rate_.Value.size(), h.Time.size(), h.Q.size(),
@@ -258,7 +266,6 @@ bool TPreprocessData::Confirm(TAnalysisDataManager& data) {
     data.RateHistory = Rate_;
     data.FlowPeriods = Rate_;
     data.ExRateHistory = ExRate_;
-    Undo_.clear();
     return true;
 }
 
@@ -296,12 +303,13 @@ void TPreprocessData::SyncFlowPeriods() {
     ExRate_.Q = Rate_.Value;
 }
 
-bool TPreprocessData::MarkFlowPeriod(double hours, double rate, double pressure) {
+bool TPreprocessData::MarkFlowPeriod(double hours, double rate, double pressure, double gor,
+                                     double waterCut) {
     if (!std::isfinite(hours) || !std::isfinite(rate) ||
         ArrayHasValueAt6Decimals(Rate_.Time, hours)) {
         return false;
     }
-    const int index = AppendRatePoint(hours, rate, pressure);
+    const int index = AppendRatePoint(hours, rate, pressure, gor, waterCut);
     TUndoEntry entry;
     entry.Kind = TEditKind::Inserted;
     entry.Rate = true;
@@ -310,7 +318,8 @@ bool TPreprocessData::MarkFlowPeriod(double hours, double rate, double pressure)
     return true;
 }
 
-int TPreprocessData::AppendRatePoint(double hours, double rate, double pressure) {
+int TPreprocessData::AppendRatePoint(double hours, double rate, double pressure, double gor,
+                                     double waterCut) {
     // The rows stay together: a new row goes to its place in time with every
     // extended column, so the rate history, the flow periods and the extended
     // history keep one length and one order.
@@ -323,6 +332,8 @@ int TPreprocessData::AppendRatePoint(double hours, double rate, double pressure)
     TFlowHistoryRecord row;
     SizeRows(row, 0);
     AppendDefaultRateRow(row, hours, rate, pressure);
+    row.GOR[1] = std::isfinite(gor) ? gor : 0;
+    row.Fw[1] = std::isfinite(waterCut) ? waterCut : 0;
     InsertRow(ExRate_, index, row, 1);
     SyncFlowPeriods();
     return index;

@@ -3,9 +3,10 @@
 // data and the rate history on one data-editing plot, with the flow-rate lines,
 // the captioned flow-period bands and the pre-processing tool bar (TlBrLddxz).
 // The user marks flow periods at pressure points, deletes, inserts and moves
-// points and undoes them; the edits act on the window's working copy
-// (TPreprocessData) and reach the document on "确定" only, so closing the window
-// or a refused edit loses nothing saved.
+// points and undoes them; each edit acts on the window's copy (TPreprocessData)
+// and is written into the document at once, in memory and through into the open
+// document file, so closing the window, a command that closes it, or an end of
+// the program loses none. The undo store lives with the window; "确定" ends it.
 //
 // Everything the window decides is in ui/preprocess/logic; this class places
 // the plot and the buttons and turns mouse clicks into point indexes.
@@ -36,13 +37,25 @@ class TBaseSeries;
 class TFlowSegmentLine;
 class TAxisBandTool;
 class TMulitiDotSelect;
+class TWindowRegistry;
+
+// The point-rate dialog's answer: the rate before the point in m3/d, with the
+// gas-oil ratio (scf/STB) and water cut (fraction) of oil-water and multiphase
+// wells (0 for the others).
+struct TPointRate {
+    double Rate = 0;
+    double Gor = 0;
+    double WaterCut = 0;
+};
 
 // What the window asks the user; tests answer it.
 class IPreprocessPrompt {
 public:
     virtual ~IPreprocessPrompt() = default;
-    // The rate before a marked point (m3/d); nothing on Cancel.
-    virtual std::optional<double> AskRate(double hours, double pressure) = 0;
+    // The rate before a marked point, for the document's fluid kind and liquid
+    // density (base parameter "3.1", g/cm3); nothing on Cancel.
+    virtual std::optional<TPointRate> AskRate(double hours, double pressure, int fluidKind,
+                                              double density) = 0;
     // A point to insert (h, MPa), starting from the place clicked; nothing on Cancel.
     virtual std::optional<std::pair<double, double>> AskPoint(double hours, double pressure) = 0;
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
@@ -74,6 +87,9 @@ public:
     TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
                      IPreprocessPrompt* prompt = nullptr, IPreprocessHost* host = nullptr);
     ~TDataEditChartEx() override;
+    // The program's windows, through which the window's own prompt opens the
+    // point-rate dialog "TINPutQForm" of the test-data library.
+    void SetWindowRegistry(const TWindowRegistry* windows);
     // The texts of the language; the tool buttons show their hints.
     void ApplyLanguage(const std::string& language) override;
 
@@ -113,11 +129,11 @@ public:
     int GetSelectedPointCount() const;
     void ShowSelectedPointCount();
     void UndoLastEdit();
-    // "确定": the working copy into the document, marked modified, the store dropped.
+    // "确定": the edits (the document's already) can no longer be undone.
     bool ConfirmEdits();
     void OpenShutInDialog();
     // The rate history was changed in its editor (the main window's command):
-    // the working copy takes it afresh, unless it holds edits not confirmed.
+    // the copy takes it afresh (the undo store goes with the old data).
     Q_INVOKABLE void RateHistoryChanged();
     void NextStepDiagnosis();
 
@@ -142,6 +158,13 @@ private:
     void BuildToolBar();
     void ClearChart();
     void AfterEdit();
+    // An edit of the copy made: written into the document (WriteEdit), then the
+    // plot rebuilt.
+    void EditMade();
+    // The copy into the document's analysis data (modified, no period
+    // selected, the plots refreshed) and through into its open file; false
+    // (after a message) when it could not be stored or written.
+    bool WriteEdit();
     void MarkFlowPeriodAt(int index);
     void LoadBandCaptions();
     void SaveBandCaptions();
@@ -173,13 +196,16 @@ private:
     std::unique_ptr<class TPreprocessClickTool> ClickTool_;
     TPreprocessTool Tool_ = TPreprocessTool::None;
     int RunFirst_ = 0; // the first click of a run delete
+    // The pressure table the document's analysis uses, without the window's
+    // undoable choice of another set.
+    std::string DocumentTable_;
     bool LabelsShown_ = true;
     double Zoom_ = 1;
     QSize InitialSize_;
 };
 
-// Registers "TDataEditChartEx" (the command "数据预处理").
-class TWindowRegistry;
+// Registers "TDataEditChartEx" (the command "数据预处理"); the window opens the
+// registry's "TINPutQForm" to take a point rate.
 void RegisterPreprocessWindows(TWindowRegistry& windows);
 
 } // namespace tavix

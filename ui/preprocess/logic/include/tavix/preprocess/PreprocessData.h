@@ -1,10 +1,11 @@
 #pragma once
 // The data of the pre-processing window: the current pressure data, the rate
 // history with its extended columns and the flow periods (kept equal to the rate
-// history), as a working copy of the document's analysis data. Every edit acts
-// on the copy and is recorded in the undo store; Confirm writes the copy into
-// the document's analysis data and drops the store. Nothing reaches the document
-// before Confirm, so closing the window or dropping the copy loses nothing saved.
+// history), as the window's copy of the document's analysis data. Every edit acts
+// on the copy and is recorded in the undo store; the window then writes the copy
+// into the document at once (Store), so an edit is the document's as soon as it
+// is made and closing the window loses none. Undo works on the copy and is
+// stored the same way; the undo store lives with the window only.
 //
 // Everything here is in the internal units (hours, MPa, m3/d); TDisplayUnits
 // converts at the plot's edge. Points are named by their index in the arrays
@@ -123,8 +124,12 @@ public:
     // Writes the copy into the document: current pressure data and pressure
     // history, rate history, flow periods, extended rate history. Refused (false,
     // nothing written) when the rate history, the flow periods and the extended
-    // columns would not all have one length. The undo store is dropped.
+    // columns would not all have one length. The undo store stays.
+    bool Store(TAnalysisDataManager& data) const;
+    // Store, then the undo store dropped ("确定").
     bool Confirm(TAnalysisDataManager& data);
+    // The undo store dropped; the copy stays as it is.
+    void DropUndo() { Undo_.clear(); }
     // Drops the undo store and every edit not confirmed: the copy is the
     // document's again.
     void Discard(const TAnalysisDataManager& data) { Load(data); }
@@ -145,12 +150,15 @@ public:
 
     // ---- Edits; each records one undo entry when it changes something ----
     // Marks a flow period at a time: a rate point (time, rate) with the pressure
-    // there, at its place in time. Nothing when the time is already a flow-period
-    // boundary at six decimals (false).
-    bool MarkFlowPeriod(double hours, double rate, double pressure);
+    // there, at its place in time, and the gas-oil ratio and water cut of its
+    // extended row. Nothing when the time is already a flow-period boundary at
+    // six decimals (false).
+    bool MarkFlowPeriod(double hours, double rate, double pressure, double gor = 0,
+                        double waterCut = 0);
     // The rate point added in order, with the rate editor's defaults in the
-    // extended columns; flow periods stay the rate history. Returns its index.
-    int AppendRatePoint(double hours, double rate, double pressure);
+    // other extended columns; flow periods stay the rate history. Returns its index.
+    int AppendRatePoint(double hours, double rate, double pressure, double gor = 0,
+                        double waterCut = 0);
     // Deletes one pressure point unless it is protected.
     bool DeletePoint(int index);
     // Deletes the pressure points of an area (indexes in any order, as the area
