@@ -3,6 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/CurrentPressure.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/ui/charts/AxisRules.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ToolAxisBands.h"
@@ -404,12 +405,24 @@ void TDataEditChartEx::SetTool(TPreprocessTool tool) {
 void TDataEditChartEx::ClearChart() {
     Series_.clear();
     PressureSeries_ = RateSeries_ = nullptr;
+    // The axes of the value series go after their series.
+    for (QCPAxis* axis : ValueAxes_) {
+        Chart_->axisRect()->removeAxis(axis);
+    }
+    ValueAxes_.clear();
 }
 
 void TDataEditChartEx::BuildDataCharts() {
     const std::string language = Language();
     Context_.Language = language;
-    const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    // The units of the program's unit system (factors and labels).
+    const std::string unitSystem = Session_ ? Session_->CurrentState.CurrentUnitName : "";
+    {
+        TDisplayUnits units = DisplayUnitsOf(unitSystem);
+        units.ReferenceDays = Units_.ReferenceDays;
+        Units_ = units;
+    }
     Units_.DateMode = Button("btnTimeType")->isChecked();
     if (doc) {
         // The test date is only read: the TestDateTable, else TestDate, else the default.
@@ -436,6 +449,53 @@ void TDataEditChartEx::BuildDataCharts() {
         series->ApplyStyle();
         PressureSeries_ = series.get();
         Series_.push_back(std::move(series));
+    }
+    // The other selected value series (temperature, depth, casing and tubing
+    // pressure), each on an axis of its own left of the pressure axis, in the
+    // units of the unit system.
+    double vxlo = std::numeric_limits<double>::max(), vxhi = -vxlo;
+    if (doc && doc->DocumentFile) {
+        for (int i = 0; i < doc->TestData.Count(); ++i) {
+            const TTestDataInformation& set = doc->TestData.GetItem(i);
+            const int kind = DataSeriesKind(set.ParamCode);
+            if (!set.Selected || kind < 8) {
+                continue;
+            }
+            TTestDataRecord points;
+            try {
+                // The pending copy of an import not saved yet, else the stored table.
+                doc->DocumentFile->ReadOriginalData(set.TableName, points);
+                if (points.Count <= 0) {
+                    points = TTestDataRecord{};
+                    doc->DocumentFile->ReadTimeDataTable(set.TableName, points);
+                }
+            } catch (const std::exception&) {
+                continue; // a damaged table is not drawn; the rest are
+            }
+            const TValueSeriesPoints v =
+                ValueSeriesPoints(points, set.ParamCode, Units_, unitSystem, language);
+            if (v.X.size() <= 1) {
+                continue;
+            }
+            QCPAxis* axis = Chart_->axisRect()->addAxis(QCPAxis::atLeft);
+            ValueAxes_.push_back(axis);
+            axis->setLabel(ToQString(v.AxisTitle));
+            auto series = std::make_unique<TActualCurveSeries>(*Chart_, "DT;P", kind);
+            series->SetAxes(Chart_->xAxis, axis);
+            series->SetTitle(v.Name);
+            series->AddPoints(v.X, v.Y);
+            series->ApplyStyle(); // the section of its quantity
+            double lo = std::numeric_limits<double>::max(), hi = -lo;
+            for (size_t k = 1; k < v.Y.size(); ++k) {
+                lo = std::min(lo, v.Y[k]);
+                hi = std::max(hi, v.Y[k]);
+                vxlo = std::min(vxlo, v.X[k]);
+                vxhi = std::max(vxhi, v.X[k]);
+            }
+            axis->setLabelColor(series->Look().Color);
+            SetAxisByTickLabels(*Chart_, axis, 4, 8, lo, hi > lo ? hi : lo + 1);
+            Series_.push_back(std::move(series));
+        }
     }
     TaryDouble rx, ry;
     if (Data_.HasRate()) {
@@ -467,6 +527,10 @@ void TDataEditChartEx::BuildDataCharts() {
     double xlo = std::numeric_limits<double>::max(), xhi = -xlo, ylo = xlo, yhi = -xlo, qlo = xlo,
            qhi = -xlo;
     span(x, xlo, xhi);
+    if (vxlo <= vxhi) {
+        xlo = std::min(xlo, vxlo);
+        xhi = std::max(xhi, vxhi);
+    }
     // The rate changes widen the time axis only with the whole-history button
     // (or when there are no pressures).
     if (Button("allFlow")->isChecked() || x.size() <= 1) {
@@ -474,14 +538,17 @@ void TDataEditChartEx::BuildDataCharts() {
     }
     span(y, ylo, yhi);
     span(ry, qlo, qhi);
+    // Each axis through the tick-label request (its native scale when the
+    // request gives none): 5 to 10 intervals on the time and rate axes, 4 to 8
+    // on the pressure axis.
     if (xlo <= xhi) {
-        SetChartBottomAxisRange(*Chart_, 5, xlo, xhi > xlo ? xhi : xlo + 1);
+        SetAxisByTickLabels(*Chart_, Chart_->xAxis, 5, 10, xlo, xhi > xlo ? xhi : xlo + 1);
     }
     if (ylo <= yhi) {
-        SetChartLeftAxisRange(*Chart_, 5, ylo, yhi > ylo ? yhi : ylo + 1);
+        SetAxisByTickLabels(*Chart_, Chart_->yAxis, 4, 8, ylo, yhi > ylo ? yhi : ylo + 1);
     }
     if (qlo <= qhi) {
-        SetChartRightAxisRange(*Chart_, 5, std::min(0.0, qlo), qhi > 0 ? qhi * 1.1 : 1);
+        SetAxisByTickLabels(*Chart_, Chart_->yAxis2, 5, 10, std::min(0.0, qlo), qhi > 0 ? qhi : 1);
     }
     // The main window's chart tool buttons, as they are down now.
     if (Main_) {
@@ -495,13 +562,13 @@ void TDataEditChartEx::BuildDataCharts() {
                                                       : QStringLiteral("日期(d)"));
     } else {
         Chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
-        Chart_->xAxis->setLabel(language == "english" ? QStringLiteral("Time (h)")
-                                                      : QStringLiteral("时间(h)"));
+        Chart_->xAxis->setLabel(
+            ToQString((language == "english" ? "Time (" : "时间(") + Units_.TimeLabel + ")"));
     }
-    Chart_->yAxis->setLabel(language == "english" ? QStringLiteral("Pressure (MPa)")
-                                                  : QStringLiteral("压力(MPa)"));
-    Chart_->yAxis2->setLabel(language == "english" ? QStringLiteral("Rate (m^3/d)")
-                                                   : QStringLiteral("流量(m^3/d)"));
+    Chart_->yAxis->setLabel(
+        ToQString((language == "english" ? "Pressure (" : "压力(") + Units_.PressureLabel + ")"));
+    Chart_->yAxis2->setLabel(
+        ToQString((language == "english" ? "Rate (" : "流量(") + Units_.RateLabel + ")"));
     // Flow lines and bands from the rate series.
     FlowLines_->Logic().ClearLines();
     Bands_->Logic().ClearBands();

@@ -331,6 +331,86 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
 }
 
+// A record with pressure, temperature and casing pressure: every series drawn,
+// the temperature and the casing pressure each on an axis of its own, in the
+// units of the unit system. 1 MPa = 145.0377 psi and 1 m3 = 6.289811 bbl
+// (1 psi = 6.894757 kPa, 1 bbl = 0.1589873 m3); a temperature keeps its
+// degrees C in both systems.
+TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitSystem) {
+    struct TCase {
+        const char* UnitSystem;
+        const char* Language;
+        double PressureFactor, RateFactor;
+        const char* PressureTitle;
+        const char* RateTitle;
+        const char* TemperatureTitle;
+        const char* CasingTitle;
+    };
+    const TCase cases[] = {
+        {"StandUnit", "chinese", 1, 1, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)"},
+        {"FieldUnit", "english", 145.0377, 6.289811, "Pressure (psi)", "Rate (bbl/d)",
+         "Temperature(℃)", "Casing pressure(psi)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.UnitSystem);
+        test::TestApplication();
+        test::TTempDir folder;
+        TdmMain main(test::TestProgramFolders(ProgramData, folder.Path()));
+        TDocumentSession session;
+        session.CurrentState.CurrentLanguageName = c.Language;
+        session.CurrentState.CurrentUnitName = c.UnitSystem;
+        WriteDemoDocument(
+            session, folder.Path() / "series.tavix",
+            {.State = TDemoState::Imported, .Test = TDemoTest::TwoRate, .GaugeSeries = true});
+        TScriptedPrompt prompt;
+        TDataEditChartEx w(&session, nullptr, nullptr, &prompt);
+        w.resize(1200, 700);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.BuildDataCharts();
+        ASSERT_EQ(w.ValueAxes().size(), 2u) << "temperature and casing pressure";
+        ASSERT_EQ(w.Series().size(), 4u) << "pressure, temperature, casing pressure, rate";
+        const TTestDataRecord& p = w.Data().Pressure();
+        const TBaseSeries& pressure = *w.PressureSeries();
+        EXPECT_NEAR(pressure.YValues()[4], p.Value[5] * c.PressureFactor,
+                    1e-6 * p.Value[5] * c.PressureFactor);
+        EXPECT_EQ(w.Chart()->yAxis->label().toStdString(), c.PressureTitle);
+        EXPECT_EQ(w.Chart()->yAxis2->label().toStdString(), c.RateTitle);
+        const TTestDataRecord& q = w.Data().Rate();
+        EXPECT_NEAR(w.RateSeries()->YValues()[2], q.Value[3] * c.RateFactor,
+                    1e-6 * q.Value[3] * c.RateFactor);
+
+        // The temperature (80 degrees C at the start, 0.5 degree per MPa drawn
+        // down) and the casing pressure (6 MPa below the pressure) at point 5.
+        const TBaseSeries& temperature = *w.Series()[1];
+        const TBaseSeries& casing = *w.Series()[2];
+        EXPECT_EQ(temperature.Kind(), 8);
+        EXPECT_EQ(casing.Kind(), 10);
+        EXPECT_NEAR(temperature.YValues()[4], 80 + 0.5 * (p.Value[1] - p.Value[5]), 1e-9);
+        EXPECT_NEAR(casing.YValues()[4], (p.Value[5] - 6) * c.PressureFactor,
+                    1e-6 * p.Value[5] * c.PressureFactor);
+        EXPECT_EQ(temperature.XValues(), pressure.XValues());
+        EXPECT_EQ(w.ValueAxes()[0]->label().toStdString(), c.TemperatureTitle);
+        EXPECT_EQ(w.ValueAxes()[1]->label().toStdString(), c.CasingTitle);
+        // Each series on its own axis, which shows all of it.
+        for (size_t k = 0; k < 2; ++k) {
+            const TBaseSeries& s = *w.Series()[k + 1];
+            QCPAxis* axis = w.ValueAxes()[k];
+            EXPECT_EQ(s.Plottable()->valueAxis(), axis);
+            EXPECT_NE(axis, w.Chart()->yAxis);
+            const auto [lo, hi] = std::minmax_element(s.YValues().begin(), s.YValues().end());
+            EXPECT_LE(axis->range().lower, *lo);
+            EXPECT_GE(axis->range().upper, *hi);
+            EXPECT_LT(axis->range().size(), 10 * (*hi - *lo)) << "scaled to its data";
+        }
+        // A rebuild draws the same, with no axis left over.
+        const int axes = w.Chart()->axisRect()->axisCount(QCPAxis::atLeft);
+        w.BuildDataCharts();
+        EXPECT_EQ(w.Chart()->axisRect()->axisCount(QCPAxis::atLeft), axes);
+        EXPECT_EQ(w.Series().size(), 4u);
+    }
+}
+
 // A stand-in of the test-data library's point-rate dialog, made through the
 // registry as the program makes it: prepared through its invokable, answering
 // itself when shown, read through its properties.

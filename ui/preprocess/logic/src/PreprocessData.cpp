@@ -4,6 +4,7 @@
 #include "tavix/core/CivilDate.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/model/ConfigFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -115,6 +116,61 @@ double TDisplayUnits::ToDisplayRate(double rate) const {
 }
 double TDisplayUnits::ToRate(double y) const {
     return y / OrOne(RateFactor);
+}
+
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
+    TDisplayUnits u;
+    if (unitSystem.empty()) {
+        return u;
+    }
+    const auto take = [&](const char* code, double& factor, std::string& label) {
+        const TParamUnitRecord r = ReadParamUnit(code, unitSystem);
+        if (std::isfinite(r.UnitFactor) && r.UnitFactor > 0) {
+            factor = r.UnitFactor;
+        }
+        if (!r.UnitLabel.empty()) {
+            label = r.UnitLabel;
+        }
+    };
+    take("32.1", u.TimeFactor, u.TimeLabel);
+    take("32.2", u.PressureFactor, u.PressureLabel);
+    take("32.3", u.RateFactor, u.RateLabel);
+    return u;
+}
+
+TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_view paramCode,
+                                     const TDisplayUnits& units, std::string_view unitSystem,
+                                     std::string_view language) {
+    TValueSeriesPoints s;
+    double factor = 1;
+    std::string label;
+    if (!unitSystem.empty()) {
+        const TParamUnitRecord r = ReadParamUnit(paramCode, unitSystem);
+        if (std::isfinite(r.UnitFactor) && r.UnitFactor > 0) {
+            factor = r.UnitFactor;
+        }
+        label = r.UnitLabel;
+    }
+    s.Name = ReadParamName(paramCode, language);
+    if (s.Name.empty()) {
+        s.Name = std::string(paramCode);
+    }
+    s.AxisTitle = label.empty() ? s.Name : s.Name + "(" + label + ")";
+    const int n = std::max(
+        0, std::min<int>(points.Count,
+                         static_cast<int>(std::min(points.Time.size(), points.Value.size())) - 1));
+    s.X.assign(1, 0.0);
+    s.Y.assign(1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const double t = points.Time[At(i)];
+        const double v = points.Value[At(i)];
+        if (!std::isfinite(t) || !std::isfinite(v)) {
+            continue;
+        }
+        s.X.push_back(units.ToDisplayTime(t));
+        s.Y.push_back(v * factor);
+    }
+    return s;
 }
 
 std::string ReferenceDateText(std::string_view testDateTable, std::string_view testDate) {

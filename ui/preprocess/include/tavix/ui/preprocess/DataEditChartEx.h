@@ -102,6 +102,10 @@ public:
     const TDisplayUnits& Units() const { return Units_; }
     TBaseSeries* PressureSeries() const { return PressureSeries_; }
     TBaseSeries* RateSeries() const { return RateSeries_; }
+    // Every drawn series: the pressure, the other value series, the rate.
+    const std::vector<std::unique_ptr<TBaseSeries>>& Series() const { return Series_; }
+    // The axes of the other value series, in drawing order.
+    const std::vector<QCPAxis*>& ValueAxes() const { return ValueAxes_; }
     TFlowSegmentLine* FlowLines() const { return FlowLines_; }
     TAxisBandTool* Bands() const { return Bands_; }
     TPreprocessTool Tool() const { return Tool_; }
@@ -190,6 +194,8 @@ private:
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
     TBaseSeries* PressureSeries_ = nullptr;
     TBaseSeries* RateSeries_ = nullptr;
+    // The axes of the temperature, depth, casing and tubing pressure series.
+    std::vector<QCPAxis*> ValueAxes_;
     TFlowSegmentLine* FlowLines_ = nullptr;
     TAxisBandTool* Bands_ = nullptr;
     std::unique_ptr<TMulitiDotSelect> Area_;

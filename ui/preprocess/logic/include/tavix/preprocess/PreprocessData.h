@@ -34,6 +34,10 @@ struct TDisplayUnits {
     double RateFactor = 1;
     bool DateMode = false;
     double ReferenceDays = 0;
+    // The unit labels the axis titles carry.
+    std::string TimeLabel = "h";
+    std::string PressureLabel = "MPa";
+    std::string RateLabel = "m3/d";
 
     double ToDisplayTime(double hours) const;
     double ToHours(double x) const;
@@ -42,6 +46,25 @@ struct TDisplayUnits {
     double ToDisplayRate(double rate) const;
     double ToRate(double y) const;
 };
+
+// The factors and labels of a unit system's file ("StandUnit", "FieldUnit"):
+// time "32.1", pressure "32.2" and rate "32.3". The hour mode; a unit system
+// without a file gives the internal units.
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem);
+
+// A value series of another quantity than the analysis pressure (temperature,
+// depth, casing and tubing pressure): its points in display units (times as
+// TDisplayUnits shows them, values times the quantity's factor of the unit
+// system), element 0 unused as in the document's records, and the axis title
+// "name(label)" in the language.
+struct TValueSeriesPoints {
+    TaryDouble X, Y;
+    std::string AxisTitle;
+    std::string Name;
+};
+TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_view paramCode,
+                                     const TDisplayUnits& units, std::string_view unitSystem,
+                                     std::string_view language);
 
 // The date the plot counts from: the TestDateTable text, else the first ten
 // characters of the document's TestDate, else "2020/04/05". The document's
