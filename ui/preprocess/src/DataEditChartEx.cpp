@@ -217,6 +217,7 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     Scroll_->setWidgetResizable(true);
     layout->addWidget(Scroll_, 1);
     Chart_ = new TDataEditChart(nullptr, &Context_);
+    Chart_->setObjectName(QStringLiteral("TDataEditChart"));
     Chart_->setMinimumSize(400, 300);
     Scroll_->setWidget(Chart_);
     Chart_->setInteractions(QCP::iRangeDrag);
@@ -283,6 +284,14 @@ void TDataEditChartEx::ApplyLanguage(const std::string& language) {
         button->setText(button->toolTip());
     }
     if (Chart_) {
+        BuildDataCharts();
+    }
+}
+
+void TDataEditChartEx::ApplyUnitSystem(const std::string& unitSystem) {
+    TSingleDocumentFrm::ApplyUnitSystem(unitSystem);
+    const std::string current = Session_ ? Session_->CurrentState.CurrentUnitName : "";
+    if (Chart_ && current != BuiltUnitSystem_) {
         BuildDataCharts();
     }
 }
@@ -418,6 +427,7 @@ void TDataEditChartEx::BuildDataCharts() {
     TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
     // The units of the program's unit system (factors and labels).
     const std::string unitSystem = Session_ ? Session_->CurrentState.CurrentUnitName : "";
+    BuiltUnitSystem_ = unitSystem;
     {
         TDisplayUnits units = DisplayUnitsOf(unitSystem);
         units.ReferenceDays = Units_.ReferenceDays;

@@ -349,7 +349,7 @@ TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitS
     const TCase cases[] = {
         {"StandUnit", "chinese", 1, 1, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)"},
         {"FieldUnit", "english", 145.0377, 6.289811, "Pressure (psi)", "Rate (bbl/d)",
-         "Temperature(℃)", "Casing pressure(psi)"},
+         "Temperature (℃)", "Casing pressure (psi)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.UnitSystem);

@@ -155,7 +155,9 @@ TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_
     if (s.Name.empty()) {
         s.Name = std::string(paramCode);
     }
-    s.AxisTitle = label.empty() ? s.Name : s.Name + "(" + label + ")";
+    // As the pressure and rate axes: "温度(℃)", "Temperature (℃)".
+    s.AxisTitle =
+        label.empty() ? s.Name : s.Name + (language == "english" ? " (" : "(") + label + ")";
     const int n = std::max(
         0, std::min<int>(points.Count,
                          static_cast<int>(std::min(points.Time.size(), points.Value.size())) - 1));

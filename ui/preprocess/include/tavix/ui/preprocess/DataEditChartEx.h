@@ -92,6 +92,8 @@ public:
     void SetWindowRegistry(const TWindowRegistry* windows);
     // The texts of the language; the tool buttons show their hints.
     void ApplyLanguage(const std::string& language) override;
+    // The plot drawn again in the units of another unit system.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
     TPreprocessData& Data() { return Data_; }
     TDataEditChart* Chart() const { return Chart_; }
@@ -205,6 +207,7 @@ private:
     // The pressure table the document's analysis uses, without the window's
     // undoable choice of another set.
     std::string DocumentTable_;
+    std::string BuiltUnitSystem_; // the unit system the plot was drawn in
     bool LabelsShown_ = true;
     double Zoom_ = 1;
     QSize InitialSize_;
