@@ -488,7 +488,8 @@ TINPutQForm::~TINPutQForm() = default;
 void TINPutQForm::Prepare(double time, double pressure, int fluidKind, double density) {
     StoredDensity_ = density;
     TimeEdt_->setText(ToQString(FormatFloatPattern("0.000000", time)));
-    PressEdt_->setText(ToQString(FormatGeneral(pressure)));
+    // Both to six decimals, so that the fields show the whole value.
+    PressEdt_->setText(ToQString(FormatFloatPattern("0.000000", pressure)));
     TimeEdt_->setEnabled(false);
     PressEdt_->setEnabled(false);
     const bool water = fluidKind == 4 || fluidKind == 5;
