@@ -683,6 +683,18 @@ bool TDataEditChartEx::WriteEdit() {
         Prompt_->Say(Msg("message4001"), Msg("message1"));
         return false;
     }
+    // A document analysed on pseudo-pressure keeps pseudo-pressures in its
+    // pressure history: they are made again from the edited pressures through
+    // its table (the edited pressures themselves are the current pressure data).
+    const TMPDataRecord& pseudo = doc->BaseData.PseudoPressureTable;
+    if (doc->BaseData.TestInfos.LiquidAMethod == 0 && pseudo.Count > 0 &&
+        !pseudo.PseudoPressure.empty()) {
+        const TTestDataRecord edited = doc->AnalysisData.CurrentData;
+        doc->AnalysisData.PressureHistory = TTestDataRecord{};
+        if (!doc->PrepareAnalysisData()) {
+            doc->AnalysisData.PressureHistory = edited; // reported by the document
+        }
+    }
     // A data change leaves no flow period selected; a data set taken as the
     // pressure (and not undone) is the analysis's.
     Session_->CurrentState.CurrentPeriodId = -1;

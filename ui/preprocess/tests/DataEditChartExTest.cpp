@@ -411,6 +411,34 @@ TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitS
     }
 }
 
+// On pseudo-pressure the pressure history holds pseudo-pressures: an edit of
+// the pressures makes them again through the document's table (here m = 2p + 1
+// on a grid from 0 to 100 MPa, linear, so that interpolation is exact), never
+// the edited pressures themselves.
+TEST(DataEditChartEx, OnPseudoPressureAnEditMakesThePseudoPressuresAgain) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    doc.BaseData.TestInfos.LiquidAMethod = 0;
+    TMPDataRecord& table = doc.BaseData.PseudoPressureTable;
+    table = TMPDataRecord{};
+    for (int i = 0; i <= 100; ++i) {
+        table.Pressure.push_back(i);
+        table.PseudoPressure.push_back(2.0 * i + 1);
+    }
+    table.Count = static_cast<int>(table.Pressure.size());
+    auto w = f.Open();
+    const int n = w->Data().PressureCount();
+    f.ClickPoint(*w, "SpdBtnDataDel1", 20);
+    const TAnalysisDataManager& a = doc.AnalysisData;
+    ASSERT_EQ(a.CurrentData.Count, n - 1);
+    ASSERT_EQ(a.PressureHistory.Count, n - 1);
+    for (int i = 1; i <= a.CurrentData.Count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        EXPECT_EQ(a.PressureHistory.Time[k], a.CurrentData.Time[k]);
+        EXPECT_NEAR(a.PressureHistory.Value[k], 2 * a.CurrentData.Value[k] + 1, 1e-9) << i;
+    }
+}
+
 // A stand-in of the test-data library's point-rate dialog, made through the
 // registry as the program makes it: prepared through its invokable, answering
 // itself when shown, read through its properties.
