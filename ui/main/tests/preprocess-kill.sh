@@ -4,7 +4,8 @@
 # with a point rate of 500 STB/d and deletes an area of points, then the program
 # is killed (SIGKILL: nothing saved, no window closed); preprocess-reopen.json
 # opens that document again in a new run and finds both edits, with nothing to
-# undo. The two runs are one test, in order.
+# undo; a new edit is undone, and one followed by a command that closes the
+# analysis windows (actWellInfo) stays. The two runs are one test, in order.
 set -u
 repo=$1
 build=$2
