@@ -114,7 +114,7 @@ public:
     double ZoomFactor() const { return Zoom_; }
 
     // ---- Operations of the tool bar
-    // Rebuilds the plot from the working copy (the reference date from the
+    // Rebuilds the plot from the window's copy (the reference date from the
     // TestDateTable, else TestDate, else the default; nothing is written).
     void BuildDataCharts();
     void UpdateToolButtons();
@@ -129,7 +129,7 @@ public:
     QComboBox* PressureList() const { return PressureList_; }
     void FillPressureList();
     // The data set at that position of the document's list taken as the pressure
-    // (an edit of the working copy; the document takes it on confirm).
+    // (an edit like the others: the document's at once, undone by undo).
     bool ApplyPressureSeries(int setIndex);
     bool ApplyZoomPercent(const std::string& text);
     int GetSelectedPointCount() const;
@@ -143,7 +143,7 @@ public:
     Q_INVOKABLE void RateHistoryChanged();
     void NextStepDiagnosis();
 
-    // ---- Plot actions, by point index of the working copy (from 1)
+    // ---- Plot actions, by point index of the window's copy (from 1)
     void ClickPressurePoint(int index);
     void ClickPlot(double x, double y); // plot coordinates, no point under the mouse
     void MovePressurePoint(int index, double x, double y);

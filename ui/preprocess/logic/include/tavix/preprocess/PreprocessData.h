@@ -153,7 +153,7 @@ public:
     bool Confirm(TAnalysisDataManager& data);
     // The undo store dropped; the copy stays as it is.
     void DropUndo() { Undo_.clear(); }
-    // Drops the undo store and every edit not confirmed: the copy is the
+    // Drops the undo store and every edit not stored: the copy is the
     // document's again.
     void Discard(const TAnalysisDataManager& data) { Load(data); }
 
