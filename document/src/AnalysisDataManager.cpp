@@ -109,6 +109,15 @@ void TAnalysisDataManager::LoadFromFile(TAbstractTavixFile& file, TCurrentState&
             file.ReadTimeDataTable(before, CurrentData);
         }
     }
+    // The current pressure data stored with the document (its pre-processing
+    // edits) stand for the source set's points they were made from; a document
+    // written before they were stored has none.
+    if (HasPoints(CurrentData) && file.TableExists("CurrentDataTable")) {
+        TTestDataRecord stored;
+        file.ReadTimeDataTable("CurrentDataTable", stored);
+        if (HasPoints(stored))
+            CurrentData = std::move(stored);
+    }
     if (HasPoints(CurrentData))
         RemoveDuplicateTimes(CurrentData);
     else
@@ -124,6 +133,9 @@ void TAnalysisDataManager::SaveToFile(TAbstractTavixFile& file, const TBaseDataM
     file.WriteTimeDataTable(Stored(DWRateHistory), "DWFlowRateHistoryDataTable");
     file.WriteFlowHistoryTable(Stored(ExRateHistory), "Ex_FlowRateHistoryDataTable");
     file.WriteTimeDataTable(Stored(PressureHistory), "PressHistoryDataTable");
+    // The current pressure data as the analysis has them (edited in
+    // pre-processing), so that a document opened again shows its edits.
+    file.WriteTimeDataTable(Stored(CurrentData), "CurrentDataTable");
     file.WriteSuctionParamDataTable(base.SuctionSettings);
     for (TOriginalData& pending : file.OriginalData()) {
         if (!file.TableExists(pending.Name) || pending.Changed == 1) {

@@ -46,7 +46,7 @@ int Usage(const std::string& problem) {
                  "[--test buildup|drawdown|two-rate|pulse|interference] [--language "
                  "zh|en|chinese|english] "
                  "[--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability] "
-                 "[--matched-lines] [--second-gauge] "
+                 "[--matched-lines] [--second-gauge] [--gauge-series] "
                  "[--skin S] [--well-kind N] [--test-well-type N] [--report-data] [--results] "
                  "[--wellbore vertical|deviated]\n"
                  "KIND: a fluid kind's number 0 to 9 or its name: oil, water, gas, oil-gas, "
@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
             spec.MicroInjectionInputs = true;
         } else if (arg == "--second-gauge") {
             spec.SecondGauge = true;
+        } else if (arg == "--gauge-series") {
+            spec.GaugeSeries = true;
         } else if (arg == "--pressure-surveys") {
             spec.PressureSurveys = true;
         } else if (arg == "--matched-lines") {

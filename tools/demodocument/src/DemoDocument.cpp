@@ -276,6 +276,25 @@ void ImportSecondGauge(TDataManager& document, const TDemoRecord& r) {
     document.TestData.LoadFromFile(file, false);
 }
 
+// The gauge's temperature and casing pressure beside its pressure, at its times.
+void ImportGaugeSeries(TDataManager& document, const TDemoRecord& r) {
+    TAbstractTavixFile& file = *document.DocumentFile;
+    std::vector<std::string> tables;
+    document.TestData.AddDataSets(file, "demo-gauge-series.txt", {"", "32.7", "32.9"}, {0, 10, 10},
+                                  tables);
+    const double initial = r.Pressures.size() > 1 ? r.Pressures[1] : 0;
+    std::vector<double> temperature{0}, casing{0};
+    for (size_t i = 1; i < r.Times.size(); ++i) {
+        temperature.push_back(80 + 0.5 * (initial - r.Pressures[i]));
+        casing.push_back(r.Pressures[i] - 6);
+    }
+    file.AddOriginalData(Record(r.Times, temperature), tables[1]);
+    file.AddOriginalData(Record(r.Times, casing), tables[2]);
+    file.SetTestTableSelected(tables[1], true);
+    file.SetTestTableSelected(tables[2], true);
+    document.TestData.LoadFromFile(file, false);
+}
+
 std::string ImportGauge(TDataManager& document, const TDemoRecord& r) {
     TAbstractTavixFile& file = *document.DocumentFile;
     std::vector<std::string> tables;
@@ -820,6 +839,9 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
         state.CurrentTableName = ImportGauge(document, r);
         if (spec.SecondGauge) {
             ImportSecondGauge(document, r);
+        }
+        if (spec.GaugeSeries) {
+            ImportGaugeSeries(document, r);
         }
         if (spec.PressureSurveys) {
             ImportPressureSurveys(document);

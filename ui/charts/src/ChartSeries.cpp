@@ -446,6 +446,20 @@ void TActualCurveSeries::ApplyStyle() {
         SetTitle(Language() == "english" ? "Measured early-time curve" : "实际早期曲线");
         break;
     }
+    // The other measured quantities of the pre-processing plot, each a line in
+    // its own section: temperature, depth, casing and tubing pressure.
+    case 8:
+        SetLook(LineLook(LoadSeriesStyle("TimeTemperature")));
+        break;
+    case 9:
+        SetLook(LineLook(LoadSeriesStyle("TimeDepth")));
+        break;
+    case 10:
+        SetLook(LineLook(LoadSeriesStyle("TimeCoverPressure")));
+        break;
+    case 11:
+        SetLook(LineLook(LoadSeriesStyle("TimeOilPressure")));
+        break;
     default:
         break;
     }

@@ -375,6 +375,8 @@ void TMainFrm::FillSettingMenu(QMenu* menu, QActionGroup* group, const fs::path&
     const fs::path config = Dm_ ? Dm_->ConfigFileName() : fs::path();
     for (const std::string& name : language ? ListLanguageNames(folder) : ListIniNames(folder)) {
         auto* item = menu->addAction(ToQString(name));
+        // Named, so that a scenario or a picture's step can choose it ("unit_FieldUnit").
+        item->setObjectName(ToQString((language ? "language_" : "unit_") + name));
         item->setCheckable(true);
         item->setData(ToQString(name));
         group->addAction(item);

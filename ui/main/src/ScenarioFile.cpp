@@ -31,7 +31,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"message", {{"key|text"}, {}}},
         {"points", {{"plot", "min|count"}, {"graph"}}},
         {"dataset", {{"param"}, {"min", "source", "at", "value", "rel"}}},
-        {"history", {{"pressure-min"}, {"rates"}}},
+        {"history", {{"pressure-min"}, {"rates", "pressures", "rate-row", "rate", "rel"}}},
         {"analysis", {{"on"}, {}}},
         {"model", {{"code"}, {}}},
         {"param", {{"code", "value", "rel"}, {}}},
@@ -149,6 +149,8 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
                    step["answer-file"].is_string()) {
             s.AnswerFile = true;
             s.Text = Expand(step["answer-file"].get<std::string>(), dir, options.OutDir);
+        } else if (step.contains("kill") && step.size() == 1 && step["kill"] == true) {
+            s.Kill = true;
         } else if (step.contains("picture") && step.size() == 1 && step["picture"].is_string()) {
             s.Check = step.dump();
         } else if (step.contains("double-click")) {

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -41,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -261,6 +263,12 @@ QObject* TScreenshotRun::FindStepTarget(const QString& name) const {
     if (QAction* action = Window_.Action(ToUtf8(name))) {
         return action;
     }
+    // The items of the main window's menus (the language and unit choices).
+    if (QMenuBar* bar = Window_.menuBar()) {
+        if (QAction* item = bar->findChild<QAction*>(name)) {
+            return item;
+        }
+    }
     if (QObject* target = buttonIn(&Window_)) {
         return target;
     }
@@ -364,6 +372,13 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
             return;
         }
         QTimer::singleShot(0, this, &TScreenshotRun::RunNext);
+        return;
+    }
+    if (step.Kill) {
+        std::fprintf(stderr, "tavix --scenario: %s: killed\n",
+                     step.Label.toLocal8Bit().constData());
+        std::fflush(stderr);
+        ::raise(SIGKILL);
         return;
     }
     if (step.DoubleClick) {
@@ -931,6 +946,29 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                 return QStringLiteral("the rate history holds %1 rows, not %2")
                     .arg(rates)
                     .arg(check["rates"].get<int>());
+            }
+            if (check.contains("pressures") && pressures != check["pressures"].get<int>()) {
+                return QStringLiteral("the pressure history holds %1 points, not %2")
+                    .arg(pressures)
+                    .arg(check["pressures"].get<int>());
+            }
+            if (check.contains("rate-row")) {
+                if (!check.contains("rate") || !check.contains("rel")) {
+                    return cannot(QStringLiteral("\"rate-row\" needs \"rate\" and \"rel\""));
+                }
+                const int row = check["rate-row"].get<int>();
+                const TTestDataRecord& r = document->AnalysisData.RateHistory;
+                if (row < 1 || row > rates || static_cast<size_t>(row) >= r.Value.size()) {
+                    return QStringLiteral("the rate history has no row %1").arg(row);
+                }
+                const double want = check["rate"].get<double>();
+                const double got = r.Value[static_cast<size_t>(row)];
+                if (!(std::abs(got - want) <= check["rel"].get<double>() * std::abs(want))) {
+                    return QStringLiteral("the rate history's row %1 holds %2, not %3")
+                        .arg(row)
+                        .arg(got, 0, 'g', 10)
+                        .arg(want, 0, 'g', 10);
+                }
             }
             return {};
         }

@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -411,6 +412,13 @@ TEST(MainWindowDocument, EveryFormTextIsInBothLanguageFiles) {
                                   "bsSkinPopupMenu2", "bsSkinPopupMenu3"};
     for (QToolBar* bar : p.Window->ControlBar()->findChildren<QToolBar*>())
         runtime.insert(bar->objectName().toStdString() + "Overflow");
+    // The language and unit menus list the language folders and unit files by
+    // their own names ("language_english", "unit_FieldUnit").
+    for (QAction* item : p.Window->menuBar()->findChildren<QAction*>()) {
+        const std::string name = item->objectName().toStdString();
+        if (name.rfind("language_", 0) == 0 || name.rfind("unit_", 0) == 0)
+            runtime.insert(name);
+    }
     const TForm forms[] = {
         {p.Window.get(), runtime},
         {&splash, {}},

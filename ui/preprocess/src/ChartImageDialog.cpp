@@ -63,13 +63,16 @@ private:
 bool Draw(TBaseChart& chart, TPictureFormat format, TPictureSize size, QBuffer& out) {
     const int w = size.Width, h = size.Height;
     switch (format) {
-    case TPictureFormat::Png: {
-        QImage image(w, h, QImage::Format_ARGB32);
+    case TPictureFormat::Png:
+    case TPictureFormat::Bmp: {
+        // A bitmap on a white background (Qt's BMP writer keeps no alpha).
+        QImage image(w, h,
+                     format == TPictureFormat::Bmp ? QImage::Format_RGB32 : QImage::Format_ARGB32);
         image.fill(Qt::white);
         QCPPainter painter(&image);
         chart.toPainter(&painter, w, h);
         painter.end();
-        return image.save(&out, "PNG");
+        return image.save(&out, format == TPictureFormat::Bmp ? "BMP" : "PNG");
     }
     case TPictureFormat::Pdf: {
         QPdfWriter pdf(&out);
@@ -105,13 +108,21 @@ bool Draw(TBaseChart& chart, TPictureFormat format, TPictureSize size, QBuffer& 
 
 bool ExportChartPicture(TBaseChart& chart, const std::filesystem::path& file, TPictureSize size,
                         std::string* error) {
+    const auto format = PictureFormatOf(file);
+    if (!format) {
+        // Nothing is written under a name whose content would be another format.
+        if (error) {
+            *error = GetMessageText("message4860", ActiveLanguage());
+        }
+        return false;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     bool drawn = false;
     {
         TExportLook look(chart);
-        drawn = Draw(chart, PictureFormatOf(file), size, buffer);
+        drawn = Draw(chart, *format, size, buffer);
     }
     chart.replot();
     buffer.close();
@@ -184,12 +195,18 @@ void TInPutImageWHFrm::OkClick() {
         return;
     }
     const QString title = Chart_->TitleText();
-    const auto file =
-        AskSaveFile(this, QStringLiteral("[") + title + QStringLiteral("]保存为"),
-                    QStringLiteral("PNG (*.png);;PDF (*.pdf);;SVG (*.svg)"), QStringLiteral("png"),
-                    GetDesktopFolder() / PictureFileNameFromTitle(ToUtf8(title)));
+    const auto file = AskSaveFile(
+        this, QStringLiteral("[") + title + QStringLiteral("]保存为"),
+        QStringLiteral("PNG (*.png);;BMP (*.bmp);;PDF (*.pdf);;SVG (*.svg)"), QStringLiteral("png"),
+        GetDesktopFolder() / PictureFileNameFromTitle(ToUtf8(title)));
     if (!file) {
         return; // the dialog stays for another try
+    }
+    if (!PictureFormatOf(*file)) {
+        // An ".emf" (or any other) name: the formats offered are named, and the
+        // dialog stays for another name.
+        say(GetMessageText("message4860", language) + "\n" + file->string());
+        return;
     }
     std::string reason;
     if (!ExportChartPicture(*Chart_, *file, *size, &reason)) {

@@ -3,6 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/CurrentPressure.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/ui/charts/AxisRules.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ToolAxisBands.h"
@@ -95,9 +96,32 @@ protected:
 class TDialogPrompt : public IPreprocessPrompt {
 public:
     explicit TDialogPrompt(QWidget* owner) : Owner_(owner) {}
-    std::optional<double> AskRate(double hours, double pressure) override {
+    const TWindowRegistry* Windows = nullptr;
+    std::optional<TPointRate> AskRate(double hours, double pressure, int fluidKind,
+                                      double density) override {
+        // The point-rate dialog of the test-data library (its units, density,
+        // gas-oil ratio and water cut), reached through the registry.
+        if (Windows && Windows->IsRegistered("TINPutQForm")) {
+            TWindowContext context;
+            context.Parent = Owner_;
+            const std::unique_ptr<QWidget> window = Windows->Create("TINPutQForm", context);
+            auto* dialog = qobject_cast<QDialog*>(window.get());
+            if (dialog && QMetaObject::invokeMethod(dialog, "Prepare", Q_ARG(double, hours),
+                                                    Q_ARG(double, pressure), Q_ARG(int, fluidKind),
+                                                    Q_ARG(double, density))) {
+                if (dialog->exec() != QDialog::Accepted) {
+                    return std::nullopt;
+                }
+                return TPointRate{dialog->property("PointRate").toDouble(),
+                                  dialog->property("PointGor").toDouble(),
+                                  dialog->property("PointWaterCut").toDouble()};
+            }
+        }
         TPointInputFrm form(true, hours, pressure, Owner_);
-        return form.exec() == QDialog::Accepted ? form.Rate() : std::nullopt;
+        if (form.exec() != QDialog::Accepted || !form.Rate()) {
+            return std::nullopt;
+        }
+        return TPointRate{*form.Rate()};
     }
     std::optional<std::pair<double, double>> AskPoint(double hours, double pressure) override {
         TPointInputFrm form(false, hours, pressure, Owner_);
@@ -193,6 +217,7 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
     Scroll_->setWidgetResizable(true);
     layout->addWidget(Scroll_, 1);
     Chart_ = new TDataEditChart(nullptr, &Context_);
+    Chart_->setObjectName(QStringLiteral("TDataEditChart"));
     Chart_->setMinimumSize(400, 300);
     Scroll_->setWidget(Chart_);
     Chart_->setInteractions(QCP::iRangeDrag);
@@ -231,11 +256,18 @@ TDataEditChartEx::TDataEditChartEx(TDocumentSession* session, IMainWindow* main,
         // Empty current pressure data are taken from the loaded pressure set.
         TakeLoadedPressureSet(*Session_);
         Data_.Load(Session_->DataManager()->AnalysisData);
+        DocumentTable_ = Session_->CurrentState.CurrentTableName;
     }
     BuildDataCharts();
     FillPressureList();
     UpdateToolButtons();
     InitialSize_ = Chart_->size();
+}
+
+void TDataEditChartEx::SetWindowRegistry(const TWindowRegistry* windows) {
+    if (OwnPrompt_) {
+        static_cast<TDialogPrompt*>(OwnPrompt_.get())->Windows = windows;
+    }
 }
 
 TDataEditChartEx::~TDataEditChartEx() {
@@ -252,6 +284,14 @@ void TDataEditChartEx::ApplyLanguage(const std::string& language) {
         button->setText(button->toolTip());
     }
     if (Chart_) {
+        BuildDataCharts();
+    }
+}
+
+void TDataEditChartEx::ApplyUnitSystem(const std::string& unitSystem) {
+    TSingleDocumentFrm::ApplyUnitSystem(unitSystem);
+    const std::string current = Session_ ? Session_->CurrentState.CurrentUnitName : "";
+    if (Chart_ && current != BuiltUnitSystem_) {
         BuildDataCharts();
     }
 }
@@ -374,12 +414,25 @@ void TDataEditChartEx::SetTool(TPreprocessTool tool) {
 void TDataEditChartEx::ClearChart() {
     Series_.clear();
     PressureSeries_ = RateSeries_ = nullptr;
+    // The axes of the value series go after their series.
+    for (QCPAxis* axis : ValueAxes_) {
+        Chart_->axisRect()->removeAxis(axis);
+    }
+    ValueAxes_.clear();
 }
 
 void TDataEditChartEx::BuildDataCharts() {
     const std::string language = Language();
     Context_.Language = language;
-    const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    // The units of the program's unit system (factors and labels).
+    const std::string unitSystem = Session_ ? Session_->CurrentState.CurrentUnitName : "";
+    BuiltUnitSystem_ = unitSystem;
+    {
+        TDisplayUnits units = DisplayUnitsOf(unitSystem);
+        units.ReferenceDays = Units_.ReferenceDays;
+        Units_ = units;
+    }
     Units_.DateMode = Button("btnTimeType")->isChecked();
     if (doc) {
         // The test date is only read: the TestDateTable, else TestDate, else the default.
@@ -406,6 +459,53 @@ void TDataEditChartEx::BuildDataCharts() {
         series->ApplyStyle();
         PressureSeries_ = series.get();
         Series_.push_back(std::move(series));
+    }
+    // The other selected value series (temperature, depth, casing and tubing
+    // pressure), each on an axis of its own left of the pressure axis, in the
+    // units of the unit system.
+    double vxlo = std::numeric_limits<double>::max(), vxhi = -vxlo;
+    if (doc && doc->DocumentFile) {
+        for (int i = 0; i < doc->TestData.Count(); ++i) {
+            const TTestDataInformation& set = doc->TestData.GetItem(i);
+            const int kind = DataSeriesKind(set.ParamCode);
+            if (!set.Selected || kind < 8) {
+                continue;
+            }
+            TTestDataRecord points;
+            try {
+                // The pending copy of an import not saved yet, else the stored table.
+                doc->DocumentFile->ReadOriginalData(set.TableName, points);
+                if (points.Count <= 0) {
+                    points = TTestDataRecord{};
+                    doc->DocumentFile->ReadTimeDataTable(set.TableName, points);
+                }
+            } catch (const std::exception&) {
+                continue; // a damaged table is not drawn; the rest are
+            }
+            const TValueSeriesPoints v =
+                ValueSeriesPoints(points, set.ParamCode, Units_, unitSystem, language);
+            if (v.X.size() <= 1) {
+                continue;
+            }
+            QCPAxis* axis = Chart_->axisRect()->addAxis(QCPAxis::atLeft);
+            ValueAxes_.push_back(axis);
+            axis->setLabel(ToQString(v.AxisTitle));
+            auto series = std::make_unique<TActualCurveSeries>(*Chart_, "DT;P", kind);
+            series->SetAxes(Chart_->xAxis, axis);
+            series->SetTitle(v.Name);
+            series->AddPoints(v.X, v.Y);
+            series->ApplyStyle(); // the section of its quantity
+            double lo = std::numeric_limits<double>::max(), hi = -lo;
+            for (size_t k = 1; k < v.Y.size(); ++k) {
+                lo = std::min(lo, v.Y[k]);
+                hi = std::max(hi, v.Y[k]);
+                vxlo = std::min(vxlo, v.X[k]);
+                vxhi = std::max(vxhi, v.X[k]);
+            }
+            axis->setLabelColor(series->Look().Color);
+            SetAxisByTickLabels(*Chart_, axis, 4, 8, lo, hi > lo ? hi : lo + 1);
+            Series_.push_back(std::move(series));
+        }
     }
     TaryDouble rx, ry;
     if (Data_.HasRate()) {
@@ -437,6 +537,10 @@ void TDataEditChartEx::BuildDataCharts() {
     double xlo = std::numeric_limits<double>::max(), xhi = -xlo, ylo = xlo, yhi = -xlo, qlo = xlo,
            qhi = -xlo;
     span(x, xlo, xhi);
+    if (vxlo <= vxhi) {
+        xlo = std::min(xlo, vxlo);
+        xhi = std::max(xhi, vxhi);
+    }
     // The rate changes widen the time axis only with the whole-history button
     // (or when there are no pressures).
     if (Button("allFlow")->isChecked() || x.size() <= 1) {
@@ -444,14 +548,17 @@ void TDataEditChartEx::BuildDataCharts() {
     }
     span(y, ylo, yhi);
     span(ry, qlo, qhi);
+    // Each axis through the tick-label request (its native scale when the
+    // request gives none): 5 to 10 intervals on the time and rate axes, 4 to 8
+    // on the pressure axis.
     if (xlo <= xhi) {
-        SetChartBottomAxisRange(*Chart_, 5, xlo, xhi > xlo ? xhi : xlo + 1);
+        SetAxisByTickLabels(*Chart_, Chart_->xAxis, 5, 10, xlo, xhi > xlo ? xhi : xlo + 1);
     }
     if (ylo <= yhi) {
-        SetChartLeftAxisRange(*Chart_, 5, ylo, yhi > ylo ? yhi : ylo + 1);
+        SetAxisByTickLabels(*Chart_, Chart_->yAxis, 4, 8, ylo, yhi > ylo ? yhi : ylo + 1);
     }
     if (qlo <= qhi) {
-        SetChartRightAxisRange(*Chart_, 5, std::min(0.0, qlo), qhi > 0 ? qhi * 1.1 : 1);
+        SetAxisByTickLabels(*Chart_, Chart_->yAxis2, 5, 10, std::min(0.0, qlo), qhi > 0 ? qhi : 1);
     }
     // The main window's chart tool buttons, as they are down now.
     if (Main_) {
@@ -465,13 +572,13 @@ void TDataEditChartEx::BuildDataCharts() {
                                                       : QStringLiteral("日期(d)"));
     } else {
         Chart_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
-        Chart_->xAxis->setLabel(language == "english" ? QStringLiteral("Time (h)")
-                                                      : QStringLiteral("时间(h)"));
+        Chart_->xAxis->setLabel(
+            ToQString((language == "english" ? "Time (" : "时间(") + Units_.TimeLabel + ")"));
     }
-    Chart_->yAxis->setLabel(language == "english" ? QStringLiteral("Pressure (MPa)")
-                                                  : QStringLiteral("压力(MPa)"));
-    Chart_->yAxis2->setLabel(language == "english" ? QStringLiteral("Rate (m^3/d)")
-                                                   : QStringLiteral("流量(m^3/d)"));
+    Chart_->yAxis->setLabel(
+        ToQString((language == "english" ? "Pressure (" : "压力(") + Units_.PressureLabel + ")"));
+    Chart_->yAxis2->setLabel(
+        ToQString((language == "english" ? "Rate (" : "流量(") + Units_.RateLabel + ")"));
     // Flow lines and bands from the rate series.
     FlowLines_->Logic().ClearLines();
     Bands_->Logic().ClearBands();
@@ -533,7 +640,7 @@ bool TDataEditChartEx::ApplyPressureSeries(int setIndex) {
         return false;
     }
     SetTool(TPreprocessTool::None);
-    AfterEdit();
+    EditMade();
     return true;
 }
 
@@ -562,6 +669,67 @@ void TDataEditChartEx::AfterEdit() {
     UpdateToolButtons();
 }
 
+void TDataEditChartEx::EditMade() {
+    WriteEdit();
+    AfterEdit();
+}
+
+bool TDataEditChartEx::WriteEdit() {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc) {
+        return false;
+    }
+    if (!Data_.Store(doc->AnalysisData)) {
+        Prompt_->Say(Msg("message4001"), Msg("message1"));
+        return false;
+    }
+    // A document analysed on pseudo-pressure keeps pseudo-pressures in its
+    // pressure history: they are made again from the edited pressures through
+    // its table (the edited pressures themselves are the current pressure data).
+    const TMPDataRecord& pseudo = doc->BaseData.PseudoPressureTable;
+    if (doc->BaseData.TestInfos.LiquidAMethod == 0 && pseudo.Count > 0 &&
+        !pseudo.PseudoPressure.empty()) {
+        const TTestDataRecord edited = doc->AnalysisData.CurrentData;
+        doc->AnalysisData.PressureHistory = TTestDataRecord{};
+        if (!doc->PrepareAnalysisData()) {
+            doc->AnalysisData.PressureHistory = edited; // reported by the document
+        }
+    }
+    // A data change leaves no flow period selected; a data set taken as the
+    // pressure (and not undone) is the analysis's.
+    Session_->CurrentState.CurrentPeriodId = -1;
+    const std::string pending = Data_.PressureTable();
+    const std::string table = pending.empty() ? DocumentTable_ : pending;
+    if (!table.empty()) {
+        Session_->CurrentState.CurrentTableName = table;
+    }
+    Session_->SetModified(true);
+    if (IPreprocessHost* host = Host()) {
+        // The rate changes go onto the pressure samples; the plots show the edit.
+        host->AlignFlowPeriodsToPressure();
+        host->RefreshCharts();
+    }
+    // Written through into the open document file as well, so that an end of
+    // the program before the next save (a crash, a kill) keeps every edit made
+    // up to the last one. Each table is replaced in one step of the file.
+    bool written = true;
+    if (doc->DocumentFile && doc->DocumentFile->IsOpen) {
+        try {
+            doc->AnalysisData.SaveToFile(*doc->DocumentFile, doc->BaseData);
+            doc->DocumentFile->WriteCurrentNameTable(table);
+            doc->DocumentFile->Flush();
+        } catch (const std::exception& e) {
+            // The edit stays in the document in memory; the next save writes it.
+            Prompt_->Say(Msg("message4865") + e.what(), Msg("message1"));
+            written = false;
+        }
+    }
+    if (Main_) {
+        Main_->UpdateActions();
+    }
+    return written;
+}
+
 int TDataEditChartEx::PressurePointAt(const QPointF& pos) const {
     if (!PressureSeries_) {
         return 0;
@@ -588,9 +756,17 @@ void TDataEditChartEx::MarkFlowPeriodAt(int index) {
     }
     const double t = p.Time[static_cast<size_t>(index)];
     const double v = p.Value[static_cast<size_t>(index)];
-    if (const auto rate = Prompt_->AskRate(t, v)) {
-        if (Data_.MarkFlowPeriod(t, *rate, v)) {
-            AfterEdit();
+    const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    const int fluidKind = doc ? doc->FluidKind() : 0;
+    double density = 0;
+    if (doc) {
+        if (const TParam* d = doc->BaseData.BaseParams.FindByCode("3.1")) {
+            density = d->Value;
+        }
+    }
+    if (const auto rate = Prompt_->AskRate(t, v, fluidKind, density)) {
+        if (Data_.MarkFlowPeriod(t, rate->Rate, v, rate->Gor, rate->WaterCut)) {
+            EditMade();
         }
     }
     SetTool(TPreprocessTool::None);
@@ -604,7 +780,7 @@ void TDataEditChartEx::ClickPressurePoint(int index) {
     case TPreprocessTool::DeletePoint:
         if (!Data_.IsProtected(index) &&
             Prompt_->AskOkCancel(Msg("message147"), Msg("message16")) && Data_.DeletePoint(index)) {
-            AfterEdit();
+            EditMade();
         }
         SetTool(TPreprocessTool::None);
         break;
@@ -618,7 +794,7 @@ void TDataEditChartEx::ClickPressurePoint(int index) {
             const bool close = Tool_ == TPreprocessTool::RunDeleteClose;
             if (Prompt_->AskOkCancel(Msg("message146"), Msg("message16")) &&
                 Data_.DeleteRun(first, index, close)) {
-                AfterEdit();
+                EditMade();
             }
             SetTool(TPreprocessTool::None);
         }
@@ -634,7 +810,7 @@ void TDataEditChartEx::ClickPlot(double x, double y) {
     } else if (Tool_ == TPreprocessTool::InsertPoint) {
         if (const auto point = Prompt_->AskPoint(Units_.ToHours(x), Units_.ToPressure(y))) {
             if (Data_.InsertPoint(point->first, point->second)) {
-                AfterEdit();
+                EditMade();
             }
         }
         SetTool(TPreprocessTool::None);
@@ -643,7 +819,7 @@ void TDataEditChartEx::ClickPlot(double x, double y) {
 
 void TDataEditChartEx::MovePressurePoint(int index, double x, double y) {
     if (Data_.MovePoint(index, Units_.ToHours(x), Units_.ToPressure(y))) {
-        AfterEdit();
+        EditMade();
     }
     SetTool(TPreprocessTool::None);
 }
@@ -670,7 +846,8 @@ void TDataEditChartEx::FlowLineEndDrag(int line, double x) {
     }
     // A refused move (onto a neighbour) puts the line back.
     if (Data_.MoveBoundary(line + 1, hours, pressure)) {
-        AfterEdit();
+        EditMade();
+        SaveBandCaptions();
     } else {
         BuildDataCharts();
     }
@@ -680,14 +857,14 @@ void TDataEditChartEx::DeleteAreaPoints(const std::vector<int>& indexes) {
     const auto question = AreaDeleteQuestion(static_cast<int>(indexes.size()), Language());
     if (question && Prompt_->AskOkCancel(*question, Msg("message16"))) {
         Data_.DeleteArea(indexes);
-        AfterEdit();
+        EditMade();
     }
     SetTool(TPreprocessTool::None);
 }
 
 void TDataEditChartEx::UndoLastEdit() {
     if (Data_.UndoLastEdit()) {
-        AfterEdit();
+        EditMade();
         FillPressureList();
     }
 }
@@ -697,27 +874,16 @@ bool TDataEditChartEx::ConfirmEdits() {
     if (!doc) {
         return false;
     }
-    const std::string pendingTable = Data_.PressureTable();
-    if (!Data_.Confirm(doc->AnalysisData)) {
-        Prompt_->Say(Msg("message4001"), Msg("message1"));
-        return false;
+    // Every edit is the document's already: "确定" ends their undo.
+    if (Data_.Modified()) {
+        const std::string pending = Data_.PressureTable();
+        if (!pending.empty()) {
+            DocumentTable_ = pending;
+        }
     }
-    // A data change leaves no flow period selected; a data set taken as the
-    // pressure is the analysis's from now on.
-    Session_->CurrentState.CurrentPeriodId = -1;
-    if (const std::string table = pendingTable; !table.empty()) {
-        Session_->CurrentState.CurrentTableName = table;
-    }
-    Session_->SetModified(true);
+    Data_.DropUndo();
     SaveBandCaptions();
     SetTool(TPreprocessTool::None);
-    if (IPreprocessHost* host = Host()) {
-        // The rate changes go onto the pressure samples; the window shows what
-        // the document now holds.
-        host->AlignFlowPeriodsToPressure();
-        Data_.Load(doc->AnalysisData);
-        host->RefreshCharts();
-    }
     AfterEdit();
     if (Main_) {
         Main_->UpdateActions();
@@ -775,9 +941,11 @@ void TDataEditChartEx::ShowSelectedPointCount() {
 }
 
 void TDataEditChartEx::RateHistoryChanged() {
-    if (!Session_ || !Session_->DataManager() || Data_.Modified()) {
+    if (!Session_ || !Session_->DataManager()) {
         return;
     }
+    // The window's edits are the document's already; the undo of edits made
+    // on data that changed beneath them goes.
     Data_.Load(Session_->DataManager()->AnalysisData);
     AfterEdit();
     if (IPreprocessHost* host = Host()) {
@@ -790,11 +958,8 @@ void TDataEditChartEx::OpenShutInDialog() {
     if (!Session_ || !Session_->DataManager()) {
         return;
     }
-    if (Data_.Modified()) {
-        // The dialog changes the document itself: pending edits come first.
-        Prompt_->Say(Msg("message4002"), Msg("message1"));
-        return;
-    }
+    // The dialog changes the document itself (the window's edits are in it
+    // already); the undo of the edits before it goes.
     Prompt_->ShowShutInDialog(*Session_);
     Data_.Load(Session_->DataManager()->AnalysisData);
     AfterEdit();
@@ -847,8 +1012,8 @@ void TDataEditChartEx::LoadBandCaptions() {
 
 void TDataEditChartEx::SaveBandCaptions() {
     TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
-    if (!doc || !doc->DocumentFile || Data_.Modified()) {
-        return; // bands of edits not confirmed are not the document's
+    if (!doc || !doc->DocumentFile) {
+        return;
     }
     std::vector<TFlowBandRecord> records;
     for (int i = 0; i < Bands_->Logic().BandCount(); ++i) {
@@ -865,15 +1030,18 @@ void TDataEditChartEx::SaveBandCaptions() {
 }
 
 void TDataEditChartEx::closeEvent(QCloseEvent* event) {
-    // Edits not confirmed are dropped with the window; the document keeps what
-    // it held.
-    Data_ = TPreprocessData{};
+    // Every edit is in the document already; only their undo goes with the window.
+    Data_.DropUndo();
     TSingleDocumentFrm::closeEvent(event);
 }
 
 void RegisterPreprocessWindows(TWindowRegistry& windows) {
-    windows.Register("TDataEditChartEx", [](const TWindowContext& c) {
-        return std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+    // The registry outlives every window it makes (the program holds it).
+    const TWindowRegistry* registry = &windows;
+    windows.Register("TDataEditChartEx", [registry](const TWindowContext& c) {
+        auto window = std::make_unique<TDataEditChartEx>(c.Session, c.Main, c.Parent);
+        window->SetWindowRegistry(registry);
+        return window;
     });
     // The start point of the selected period, previewed on the main window's plots.
     windows.Register("TChangeStartDotFrm", [](const TWindowContext& c) -> std::unique_ptr<QWidget> {

@@ -1,5 +1,6 @@
-// The chart picture export: PNG, PDF and SVG of the chosen size, the title and
-// foot as they were afterwards, and a failed save reported.
+// The chart picture export: PNG, BMP, PDF and SVG of the chosen size, the title
+// and foot as they were afterwards, a failed save reported, and an ".emf" name
+// refused with the formats offered.
 
 #include "GuiTestSupport.h"
 
@@ -41,6 +42,33 @@ TEST(ChartImageDialog, PicturesHaveTheChosenSizeAndTheChartKeepsItsLook) {
     const QImage image(QString::fromStdString(png.string()));
     EXPECT_EQ(image.width(), 640);
     EXPECT_EQ(image.height(), 481);
+
+    // A bitmap file: "BM", then the width and height (little-endian 32-bit
+    // integers at bytes 18 and 22 of the header).
+    const auto bmp = folder / "chart.Bmp";
+    ASSERT_TRUE(ExportChartPicture(chart, bmp, *size));
+    const std::string bmpBytes = ReadText(bmp);
+    ASSERT_GE(bmpBytes.size(), 26u);
+    EXPECT_EQ(bmpBytes.substr(0, 2), "BM");
+    const auto le32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(bmpBytes[at + i])) << (8 * i);
+        }
+        return v;
+    };
+    EXPECT_EQ(le32(18), 640u);
+    EXPECT_EQ(le32(22), 481u);
+    const QImage bitmap(QString::fromStdString(bmp.string()), "BMP");
+    EXPECT_EQ(bitmap.size(), QSize(640, 481));
+
+    // A metafile name: nothing written, and the reason names the formats offered.
+    std::string refused;
+    EXPECT_FALSE(ExportChartPicture(chart, folder / "chart.emf", *size, &refused));
+    EXPECT_FALSE(std::filesystem::exists(folder / "chart.emf"));
+    for (const char* format : {"PNG", "BMP", "PDF", "SVG"}) {
+        EXPECT_NE(refused.find(format), std::string::npos) << refused;
+    }
 
     // A PDF page of 640 x 481 points and an SVG view of 640 x 481.
     const auto pdf = folder / "chart.pdf";

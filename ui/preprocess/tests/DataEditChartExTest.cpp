@@ -1,7 +1,8 @@
 // The pre-processing window on a demonstration document (100 m3/d for 24 h, then
 // 50 m3/d for 48 h): marking by clicks on the plot, deleting, undoing, an area
-// delete and the confirmation, saved and read back; a cancelled dialog; the
-// test date left alone by redraws.
+// delete and the confirmation, each in the document at once and found again
+// after the document was dropped unsaved and opened again; a cancelled dialog;
+// the test date left alone by redraws; the point-rate dialog of the registry.
 
 #include "GuiTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -41,13 +43,13 @@ public:
     std::deque<double> Rates;
     bool Ok = true;
     std::vector<std::string> Said;
-    std::optional<double> AskRate(double, double) override {
+    std::optional<TPointRate> AskRate(double, double, int, double) override {
         if (Rates.empty()) {
             return std::nullopt;
         }
         const double r = Rates.front();
         Rates.pop_front();
-        return r;
+        return TPointRate{r};
     }
     std::optional<std::pair<double, double>> AskPoint(double t, double p) override {
         return std::make_pair(t, p);
@@ -105,10 +107,15 @@ struct TWindowFixture {
     TScriptedPrompt Prompt;
 };
 
-TEST(DataEditChartEx, EditsByClicksReachTheDocumentOnConfirmAndSurviveSaving) {
+// Each edit is the document's as it is made, in memory and in its open file: a
+// document dropped without saving (as a killed program drops it) opens again
+// with every edit; the undo store went with the window, so undo after the
+// reopening changes nothing and its button stays disabled.
+TEST(DataEditChartEx, EveryEditIsInTheDocumentAtOnceAndSurvivesADocumentDroppedUnsaved) {
     TWindowFixture f;
     auto w = f.Open();
     TPreprocessData& d = w->Data();
+    const TAnalysisDataManager& doc = f.Session.DataManager()->AnalysisData;
     const int n = d.PressureCount();
     ASSERT_GT(n, 50);
     ASSERT_EQ(d.RateCount(), 3);
@@ -117,53 +124,74 @@ TEST(DataEditChartEx, EditsByClicksReachTheDocumentOnConfirmAndSurviveSaving) {
     // Two flow periods marked at pressure points by clicks.
     f.Prompt.Rates = {30.0, 10.0};
     f.ClickPoint(*w, "SelectDotDrawBtn", 10);
+    EXPECT_EQ(doc.RateHistory.Count, 4) << "the first marking is the document's at once";
     f.ClickPoint(*w, "SelectDotDrawBtn", 70);
     ASSERT_EQ(d.RateCount(), 5);
     EXPECT_EQ(w->Tool(), TPreprocessTool::None); // released after each marking
     EXPECT_TRUE(w->Button("SpdBtnCnf1")->isEnabled());
-    // Nothing reached the document yet.
-    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Count, 3);
+    EXPECT_EQ(doc.RateHistory.Count, 5);
+    EXPECT_EQ(doc.FlowPeriods.Count, 5);
+    EXPECT_TRUE(f.Session.IsModified());
 
-    // Delete a point, undo it, delete an area (given right to left).
+    // Delete a point (the document loses it), undo it (the document has it
+    // again), delete an area (given right to left).
     f.ClickPoint(*w, "SpdBtnDataDel1", 20);
     EXPECT_EQ(d.PressureCount(), n - 1);
+    EXPECT_EQ(doc.PressureHistory.Count, n - 1);
+    EXPECT_EQ(doc.CurrentData.Count, n - 1);
     QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
     EXPECT_EQ(d.Pressure().Time, pressure.Time);
+    EXPECT_EQ(doc.PressureHistory.Time, pressure.Time);
     w->DeleteAreaPoints({33, 32, 31});
     EXPECT_EQ(d.PressureCount(), n - 3);
 
-    const TTestDataRecord confirmedP = d.Pressure();
-    const TTestDataRecord confirmedQ = d.Rate();
-    const TFlowHistoryRecord confirmedX = d.ExRate();
-    QTest::mouseClick(w->Button("SpdBtnCnf1"), Qt::LeftButton);
-    EXPECT_FALSE(w->Button("SpdBtnResumeData1")->isEnabled());
-    EXPECT_TRUE(f.Session.IsModified());
+    const TTestDataRecord editedP = d.Pressure();
+    const TTestDataRecord editedQ = d.Rate();
+    const TFlowHistoryRecord editedX = d.ExRate();
+    w->close();
     w.reset();
 
-    f.Session.Save();
+    // Dropped without saving, then opened again.
     f.Session.Close();
     f.Session.Open(f.File);
     const TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
     EXPECT_EQ(a.PressureHistory.Count, n - 3);
-    ASSERT_EQ(a.PressureHistory.Time.size(), confirmedP.Time.size());
-    for (size_t i = 1; i < confirmedP.Time.size(); ++i) {
-        EXPECT_DOUBLE_EQ(a.PressureHistory.Time[i], confirmedP.Time[i]);
-        EXPECT_DOUBLE_EQ(a.PressureHistory.Value[i], confirmedP.Value[i]);
+    ASSERT_EQ(a.CurrentData.Time.size(), editedP.Time.size());
+    for (size_t i = 1; i < editedP.Time.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.PressureHistory.Time[i], editedP.Time[i]);
+        EXPECT_DOUBLE_EQ(a.PressureHistory.Value[i], editedP.Value[i]);
+        EXPECT_DOUBLE_EQ(a.CurrentData.Time[i], editedP.Time[i]);
     }
     EXPECT_EQ(a.RateHistory.Count, 5);
-    for (size_t i = 1; i < confirmedQ.Time.size(); ++i) {
-        EXPECT_DOUBLE_EQ(a.RateHistory.Time[i], confirmedQ.Time[i]);
-        EXPECT_DOUBLE_EQ(a.RateHistory.Value[i], confirmedQ.Value[i]);
-        EXPECT_DOUBLE_EQ(a.ExRateHistory.P[i], confirmedX.P[i]);
+    for (size_t i = 1; i < editedQ.Time.size(); ++i) {
+        EXPECT_DOUBLE_EQ(a.RateHistory.Time[i], editedQ.Time[i]);
+        EXPECT_DOUBLE_EQ(a.RateHistory.Value[i], editedQ.Value[i]);
+        EXPECT_DOUBLE_EQ(a.ExRateHistory.P[i], editedX.P[i]);
     }
     EXPECT_EQ(a.ExRateHistory.Count, 5);
+
+    // The window opened again shows the edited points; nothing to undo.
+    auto again = f.Open();
+    EXPECT_EQ(again->Data().PressureCount(), n - 3);
+    EXPECT_EQ(again->PressureSeries()->Count(), n - 3);
+    EXPECT_FALSE(again->Button("SpdBtnResumeData1")->isEnabled());
+    again->UndoLastEdit();
+    EXPECT_EQ(again->Data().PressureCount(), n - 3);
+    EXPECT_EQ(a.PressureHistory.Count, n - 3);
+
+    // "确定" ends the undo of the edits, which stay.
+    f.ClickPoint(*again, "SpdBtnDataDel1", 40);
+    ASSERT_TRUE(again->Button("SpdBtnResumeData1")->isEnabled());
+    QTest::mouseClick(again->Button("SpdBtnCnf1"), Qt::LeftButton);
+    EXPECT_FALSE(again->Button("SpdBtnResumeData1")->isEnabled());
+    EXPECT_EQ(a.PressureHistory.Count, n - 4);
 }
 
-TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
+TEST(DataEditChartEx, AnEditOutlivesTheWindowAndCancelledDialogsLeaveTheDocument) {
     TWindowFixture f;
     TDataManager& doc = *f.Session.DataManager();
     doc.BaseData.TestInfos.TestDate = "2019/07/01 星期一";
-    const TAnalysisDataManager before = doc.AnalysisData;
+    const int n = doc.AnalysisData.PressureHistory.Count;
     {
         auto w = f.Open();
         f.ClickPoint(*w, "SpdBtnDataDel1", 5);
@@ -178,7 +206,10 @@ TEST(DataEditChartEx, UnconfirmedEditsAndCancelledDialogsLeaveTheDocument) {
         w->close();
     }
     EXPECT_EQ(doc.BaseData.TestInfos.TestDate, "2019/07/01 星期一");
-    EXPECT_EQ(doc.AnalysisData.PressureHistory.Time, before.PressureHistory.Time);
+    EXPECT_EQ(doc.AnalysisData.PressureHistory.Count, n - 1) << "closing kept the deletion";
+    EXPECT_TRUE(f.Session.IsModified());
+    f.Session.SetModified(false);
+    const TAnalysisDataManager before = doc.AnalysisData;
 
     // The shut-in dialog cancelled after typing.
     TInputWellShutInTQFrm shutIn(f.Session);
@@ -300,6 +331,173 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
     EXPECT_FALSE(w->ApplyZoomPercent("abc"));
 }
 
+// A record with pressure, temperature and casing pressure: every series drawn,
+// the temperature and the casing pressure each on an axis of its own, in the
+// units of the unit system. 1 MPa = 145.0377 psi and 1 m3 = 6.289811 bbl
+// (1 psi = 6.894757 kPa, 1 bbl = 0.1589873 m3); a temperature keeps its
+// degrees C in both systems.
+TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitSystem) {
+    struct TCase {
+        const char* UnitSystem;
+        const char* Language;
+        double PressureFactor, RateFactor;
+        const char* PressureTitle;
+        const char* RateTitle;
+        const char* TemperatureTitle;
+        const char* CasingTitle;
+    };
+    const TCase cases[] = {
+        {"StandUnit", "chinese", 1, 1, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)"},
+        {"FieldUnit", "english", 145.0377, 6.289811, "Pressure (psi)", "Rate (bbl/d)",
+         "Temperature (℃)", "Casing pressure (psi)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.UnitSystem);
+        test::TestApplication();
+        test::TTempDir folder;
+        TdmMain main(test::TestProgramFolders(ProgramData, folder.Path()));
+        TDocumentSession session;
+        session.CurrentState.CurrentLanguageName = c.Language;
+        session.CurrentState.CurrentUnitName = c.UnitSystem;
+        WriteDemoDocument(
+            session, folder.Path() / "series.tavix",
+            {.State = TDemoState::Imported, .Test = TDemoTest::TwoRate, .GaugeSeries = true});
+        TScriptedPrompt prompt;
+        TDataEditChartEx w(&session, nullptr, nullptr, &prompt);
+        w.resize(1200, 700);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.BuildDataCharts();
+        ASSERT_EQ(w.ValueAxes().size(), 2u) << "temperature and casing pressure";
+        ASSERT_EQ(w.Series().size(), 4u) << "pressure, temperature, casing pressure, rate";
+        const TTestDataRecord& p = w.Data().Pressure();
+        const TBaseSeries& pressure = *w.PressureSeries();
+        EXPECT_NEAR(pressure.YValues()[4], p.Value[5] * c.PressureFactor,
+                    1e-6 * p.Value[5] * c.PressureFactor);
+        EXPECT_EQ(w.Chart()->yAxis->label().toStdString(), c.PressureTitle);
+        EXPECT_EQ(w.Chart()->yAxis2->label().toStdString(), c.RateTitle);
+        const TTestDataRecord& q = w.Data().Rate();
+        EXPECT_NEAR(w.RateSeries()->YValues()[2], q.Value[3] * c.RateFactor,
+                    1e-6 * q.Value[3] * c.RateFactor);
+
+        // The temperature (80 degrees C at the start, 0.5 degree per MPa drawn
+        // down) and the casing pressure (6 MPa below the pressure) at point 5.
+        const TBaseSeries& temperature = *w.Series()[1];
+        const TBaseSeries& casing = *w.Series()[2];
+        EXPECT_EQ(temperature.Kind(), 8);
+        EXPECT_EQ(casing.Kind(), 10);
+        EXPECT_NEAR(temperature.YValues()[4], 80 + 0.5 * (p.Value[1] - p.Value[5]), 1e-9);
+        EXPECT_NEAR(casing.YValues()[4], (p.Value[5] - 6) * c.PressureFactor,
+                    1e-6 * p.Value[5] * c.PressureFactor);
+        EXPECT_EQ(temperature.XValues(), pressure.XValues());
+        EXPECT_EQ(w.ValueAxes()[0]->label().toStdString(), c.TemperatureTitle);
+        EXPECT_EQ(w.ValueAxes()[1]->label().toStdString(), c.CasingTitle);
+        // Each series on its own axis, which shows all of it.
+        for (size_t k = 0; k < 2; ++k) {
+            const TBaseSeries& s = *w.Series()[k + 1];
+            QCPAxis* axis = w.ValueAxes()[k];
+            EXPECT_EQ(s.Plottable()->valueAxis(), axis);
+            EXPECT_NE(axis, w.Chart()->yAxis);
+            const auto [lo, hi] = std::minmax_element(s.YValues().begin(), s.YValues().end());
+            EXPECT_LE(axis->range().lower, *lo);
+            EXPECT_GE(axis->range().upper, *hi);
+            EXPECT_LT(axis->range().size(), 10 * (*hi - *lo)) << "scaled to its data";
+        }
+        // A rebuild draws the same, with no axis left over.
+        const int axes = w.Chart()->axisRect()->axisCount(QCPAxis::atLeft);
+        w.BuildDataCharts();
+        EXPECT_EQ(w.Chart()->axisRect()->axisCount(QCPAxis::atLeft), axes);
+        EXPECT_EQ(w.Series().size(), 4u);
+    }
+}
+
+// On pseudo-pressure the pressure history holds pseudo-pressures: an edit of
+// the pressures makes them again through the document's table (here m = 2p + 1
+// on a grid from 0 to 100 MPa, linear, so that interpolation is exact), never
+// the edited pressures themselves.
+TEST(DataEditChartEx, OnPseudoPressureAnEditMakesThePseudoPressuresAgain) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    doc.BaseData.TestInfos.LiquidAMethod = 0;
+    TMPDataRecord& table = doc.BaseData.PseudoPressureTable;
+    table = TMPDataRecord{};
+    for (int i = 0; i <= 100; ++i) {
+        table.Pressure.push_back(i);
+        table.PseudoPressure.push_back(2.0 * i + 1);
+    }
+    table.Count = static_cast<int>(table.Pressure.size());
+    auto w = f.Open();
+    const int n = w->Data().PressureCount();
+    f.ClickPoint(*w, "SpdBtnDataDel1", 20);
+    const TAnalysisDataManager& a = doc.AnalysisData;
+    ASSERT_EQ(a.CurrentData.Count, n - 1);
+    ASSERT_EQ(a.PressureHistory.Count, n - 1);
+    for (int i = 1; i <= a.CurrentData.Count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        EXPECT_EQ(a.PressureHistory.Time[k], a.CurrentData.Time[k]);
+        EXPECT_NEAR(a.PressureHistory.Value[k], 2 * a.CurrentData.Value[k] + 1, 1e-9) << i;
+    }
+}
+
+// A stand-in of the test-data library's point-rate dialog, made through the
+// registry as the program makes it: prepared through its invokable, answering
+// itself when shown, read through its properties.
+class TPointRateStandIn : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(double PointRate MEMBER Rate)
+    Q_PROPERTY(double PointGor MEMBER Gor)
+    Q_PROPERTY(double PointWaterCut MEMBER WaterCut)
+public:
+    Q_INVOKABLE void Prepare(double time, double pressure, int fluidKind, double density) {
+        Prepared = {time, pressure, double(fluidKind), density};
+    }
+    double Rate = 79.49126, Gor = 650, WaterCut = 0.25;
+    static inline std::vector<double> Prepared;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+TEST(DataEditChartEx, MarkingTakesItsRateFromThePointRateDialogOfTheRegistry) {
+    TWindowFixture f;
+    TDataManager& doc = *f.Session.DataManager();
+    doc.BaseData.WellBaseInfo.LiquidType = 4; // oil-water
+    if (TParam* density = doc.BaseData.BaseParams.FindByCode("3.1")) {
+        density->Value = 0.85;
+    }
+    TWindowRegistry registry;
+    registry.Register("TINPutQForm",
+                      [](const TWindowContext&) { return std::make_unique<TPointRateStandIn>(); });
+    TDataEditChartEx w(&f.Session, nullptr);
+    w.SetWindowRegistry(&registry);
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.BuildDataCharts();
+    const TTestDataRecord& p = w.Data().Pressure();
+    f.ClickPoint(w, "SelectDotDrawBtn", 10);
+    ASSERT_EQ(TPointRateStandIn::Prepared.size(), 4u) << "the dialog was prepared";
+    EXPECT_EQ(TPointRateStandIn::Prepared[0], p.Time[10]);
+    EXPECT_EQ(TPointRateStandIn::Prepared[1], p.Value[10]);
+    EXPECT_EQ(TPointRateStandIn::Prepared[2], doc.FluidKind());
+    EXPECT_EQ(TPointRateStandIn::Prepared[3], 0.85);
+    const TFlowHistoryRecord& h = doc.AnalysisData.ExRateHistory;
+    ASSERT_EQ(h.Count, 4);
+    int row = 0;
+    for (int i = 1; i <= h.Count; ++i) {
+        if (h.Time[static_cast<size_t>(i)] == p.Time[10]) {
+            row = i;
+        }
+    }
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(h.Q[static_cast<size_t>(row)], 79.49126);
+    EXPECT_EQ(h.GOR[static_cast<size_t>(row)], 650);
+    EXPECT_EQ(h.Fw[static_cast<size_t>(row)], 0.25);
+}
+
 // A flow line dragged with the mouse moves its rate change onto the pressure
 // point nearest to where it is dropped; undo puts it back; in the date mode the
 // lines stay where they are.
@@ -328,10 +526,11 @@ TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
     EXPECT_NEAR(moved, 30, 2);
     EXPECT_EQ(d.ExRate().P[2], d.Pressure().Value[static_cast<size_t>(nearest)]);
     EXPECT_EQ(d.ExRate().Time, d.Rate().Time);
-    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, rates.Time)
-        << "the document waits for the confirmation";
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, d.Rate().Time)
+        << "the document has the move at once";
     QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
     EXPECT_EQ(d.Rate().Time, rates.Time);
+    EXPECT_EQ(f.Session.DataManager()->AnalysisData.RateHistory.Time, rates.Time);
 
     QTest::mouseClick(w->Button("btnTimeType"), Qt::LeftButton);
     const double day = w->Units().ToDisplayTime(24);
@@ -343,8 +542,8 @@ TEST(DataEditChartEx, DraggingAFlowLineMovesTheRateChange) {
 }
 
 // A second pressure data set chosen in "cbbPressure" becomes the analysis
-// pressure on confirm, with its table; undone before, it leaves the document's.
-TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
+// pressure at once, with its table; undone, the document's set is back.
+TEST(DataEditChartEx, AnotherPressureSetIsTakenAtOnceAndUndone) {
     TWindowFixture f;
     TDataManager& doc = *f.Session.DataManager();
     TAbstractTavixFile& file = *doc.DocumentFile;
@@ -375,13 +574,19 @@ TEST(DataEditChartEx, AnotherPressureSetIsTakenOnConfirm) {
     w->FillPressureList();
     ASSERT_TRUE(w->ApplyPressureSeries(copy));
     EXPECT_EQ(w->Data().Pressure().Value[5], before.Value[5] + 1);
-    EXPECT_EQ(doc.AnalysisData.CurrentData.Value, before.Value) << "not before the confirmation";
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
+    EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
     QTest::mouseClick(w->Button("SpdBtnResumeData1"), Qt::LeftButton);
     EXPECT_EQ(w->Data().Pressure().Value, before.Value);
+    EXPECT_EQ(doc.AnalysisData.CurrentData.Value, before.Value);
+    EXPECT_EQ(f.Session.CurrentState.CurrentTableName, first);
     EXPECT_EQ(list.itemData(list.currentIndex()).toInt(), original);
 
+    // Confirmed, the set stays the analysis's after a later undo of another edit.
     ASSERT_TRUE(w->ApplyPressureSeries(copy));
     ASSERT_TRUE(w->ConfirmEdits());
+    ASSERT_TRUE(w->Data().DeletePoint(30));
+    w->UndoLastEdit();
     EXPECT_EQ(doc.AnalysisData.CurrentData.Value[5], before.Value[5] + 1);
     EXPECT_EQ(f.Session.CurrentState.CurrentTableName, second);
 }
@@ -423,17 +628,19 @@ struct TRecordingMain : IMainWindow, IPreprocessHost {
     void RunModelDiagnosis() override { Calls.push_back("diagnosis"); }
 };
 
-TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
+TEST(DataEditChartEx, TheMainWindowsPlotsFollowEachEditAndTheStartPoint) {
     TWindowFixture f;
     TRecordingMain main;
     TDataEditChartEx w(&f.Session, &main, nullptr, &f.Prompt);
     w.resize(1000, 700);
     w.show();
-    ASSERT_TRUE(w.Data().DeletePoint(20));
-    EXPECT_TRUE(main.Calls.empty()) << "nothing before the confirmation";
-    ASSERT_TRUE(w.ConfirmEdits());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.BuildDataCharts();
+    f.ClickPoint(w, "SpdBtnDataDel1", 20);
     EXPECT_EQ(main.Calls, (std::vector<std::string>{"align", "refresh"}));
     EXPECT_EQ(f.Session.CurrentState.CurrentPeriodId, -1);
+    ASSERT_TRUE(w.ConfirmEdits());
+    EXPECT_EQ(main.Calls.size(), 2u) << "the confirmation has nothing left to write";
 
     // The whole-history button is the main window's flag; with it the time axis
     // reaches the last rate change.
@@ -466,3 +673,5 @@ TEST(DataEditChartEx, TheMainWindowsPlotsFollowConfirmedEditsAndTheStartPoint) {
 
 } // namespace
 } // namespace tavix
+
+#include "DataEditChartExTest.moc"

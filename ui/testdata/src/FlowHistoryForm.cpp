@@ -488,7 +488,8 @@ TINPutQForm::~TINPutQForm() = default;
 void TINPutQForm::Prepare(double time, double pressure, int fluidKind, double density) {
     StoredDensity_ = density;
     TimeEdt_->setText(ToQString(FormatFloatPattern("0.000000", time)));
-    PressEdt_->setText(ToQString(FormatGeneral(pressure)));
+    // Both to six decimals, so that the fields show the whole value.
+    PressEdt_->setText(ToQString(FormatFloatPattern("0.000000", pressure)));
     TimeEdt_->setEnabled(false);
     PressEdt_->setEnabled(false);
     const bool water = fluidKind == 4 || fluidKind == 5;
@@ -515,15 +516,36 @@ void TINPutQForm::Button1Click() {
         Units_->isVisibleTo(this)
             ? RateUnitNamed(ToUtf8(Units_->currentText())).value_or(TRateUnit::CubicMetres)
             : TRateUnit::CubicMetres;
-    const auto rate = PointRateInCubicMetres(NumberOf(FlowEdt_), unit, Density_->value());
-    if (!rate) {
-        Prompt_->Inform(GetMessageText("message3804", ActiveLanguage()));
-        Density_->setFocus();
-        Density_->selectAll();
+    const auto read = [](const QLineEdit* edit) -> std::optional<double> {
+        bool ok = false;
+        const double x = QLocale::c().toDouble(edit->text().trimmed(), &ok);
+        return ok ? std::optional(x) : std::nullopt;
+    };
+    TPointRateEntry entry;
+    entry.Rate = read(FlowEdt_);
+    entry.Unit = unit;
+    entry.Density = Density_->value();
+    entry.WithGorAndWaterCut = GorEdt_->isEnabled() && FwEdt_->isEnabled();
+    entry.Gor = read(GorEdt_);
+    entry.WaterCut = read(FwEdt_);
+    const TPointRateCheck check = CheckPointRate(entry);
+    if (!check.Rate) {
+        // Refused: the fields keep what was typed, and nothing is taken.
+        Prompt_->Inform(GetMessageText(check.MessageKey, ActiveLanguage()));
+        QWidget* field = check.Field == TPointRateField::Density ? static_cast<QWidget*>(Density_)
+                         : check.Field == TPointRateField::Gor   ? GorEdt_
+                         : check.Field == TPointRateField::WaterCut ? FwEdt_
+                                                                    : FlowEdt_;
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            edit->selectAll();
+        } else {
+            Density_->selectAll();
+        }
         return;
     }
     if (unit != TRateUnit::CubicMetres) {
-        FlowEdt_->setText(ToQString(FormatGeneral(*rate)));
+        FlowEdt_->setText(ToQString(FormatGeneral(*check.Rate)));
         Units_->setCurrentIndex(0);
     }
     accept();

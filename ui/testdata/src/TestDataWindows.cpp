@@ -54,6 +54,11 @@ void RegisterTestDataWindows(TWindowRegistry& windows, TPressureToolsFactory too
     windows.Register("TFlowHistoryForm", [](const TWindowContext& context) {
         return std::make_unique<TFlowHistoryForm>(context.Session, context.Main, context.Parent);
     });
+    // The point-rate dialog of flow-period marking (pre-processing prepares it
+    // through its invokable Prepare and reads its properties).
+    windows.Register("TINPutQForm", [](const TWindowContext& context) {
+        return std::make_unique<TINPutQForm>(context.Parent);
+    });
 }
 
 } // namespace tavix

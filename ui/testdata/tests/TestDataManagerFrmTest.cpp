@@ -337,5 +337,84 @@ TEST(INPutQForm, TheRateIsGivenBackInCubicMetres) {
     }
 }
 
+// 500 STB/d of an oil well whose liquid density is 0.85 g/cm3: the volume
+// units convert through the dialog's 6.29 STB per m3 alone (the density
+// converts tonnes only): 500 / 6.29 = 79.491256 m3/d, 79.49126 at 5 decimals.
+// Bad values are refused with their message, the dialog stays open and the
+// fields keep what was typed.
+TEST(INPutQForm, FieldUnitsConvertAndBadValuesAreRefusedWithTheirMessage) {
+    TApplicationUser app;
+    {
+        TRecordingPrompt prompt;
+        TINPutQForm dialog(nullptr, &prompt);
+        dialog.Prepare(12.5, 20.1, 0, 0.85);
+        dialog.show();
+        dialog.UnitList()->setCurrentText(QStringLiteral("STB/d"));
+        EXPECT_FALSE(dialog.DensityPanel()->isVisible());
+        dialog.FlowEdit()->setText(QStringLiteral("500"));
+        dialog.Button1Click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_NEAR(dialog.Rate(), 79.49126, 1e-9);
+        EXPECT_EQ(dialog.property("PointRate").toDouble(), dialog.Rate());
+        EXPECT_EQ(dialog.UnitList()->currentIndex(), 0) << "shown in m3/d afterwards";
+        EXPECT_TRUE(prompt.Texts.empty());
+    }
+    struct TCase {
+        int FluidKind;
+        const char* Unit;
+        const char* Rate;
+        double Density;
+        const char* Gor;
+        const char* WaterCut;
+        const char* Key; // null: accepted
+    };
+    const TCase cases[] = {
+        {0, "m^3/d", "abc", 0.85, "0", "0", "message4861"},
+        {0, "m^3/d", "", 0.85, "0", "0", "message4861"},
+        {0, "m^3/d", "1e999", 0.85, "0", "0", "message4861"},
+        {0, "m^3/d", "-40", 0.85, "0", "0", nullptr}, // injection
+        {0, "m^3/d", "0", 0.85, "0", "0", nullptr},   // shut in
+        {0, "t/d", "85", 0, "0", "0", "message4862"},
+        {0, "t/d", "85", 2, "0", "0", "message4862"},
+        {0, "t/d", "85", 2.5, "0", "0", "message4862"},
+        {0, "t/d", "85", 1.99, "0", "0", nullptr},
+        {4, "m^3/d", "50", 0.85, "0", "1.2", "message4863"},
+        {4, "m^3/d", "50", 0.85, "0", "-0.1", "message4863"},
+        {5, "m^3/d", "50", 0.85, "-5", "0.3", "message4864"},
+        {5, "m^3/d", "50", 0.85, "x", "0.3", "message4864"},
+        {5, "m^3/d", "50", 0.85, "800", "1", nullptr},
+        // Without the oil-water fields their values are not read.
+        {1, "m^3/d", "50", 0.85, "-5", "7", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Unit) + " " + c.Rate + " density " + std::to_string(c.Density) +
+                     " GOR " + c.Gor + " Fw " + c.WaterCut);
+        TRecordingPrompt prompt;
+        TINPutQForm dialog(nullptr, &prompt);
+        dialog.Prepare(3.25, 21.5, c.FluidKind, 0.85);
+        dialog.show();
+        dialog.UnitList()->setCurrentText(QString::fromLatin1(c.Unit));
+        dialog.DensityEdit()->setValue(c.Density);
+        dialog.FlowEdit()->setText(QString::fromLatin1(c.Rate));
+        dialog.GorEdit()->setText(QString::fromLatin1(c.Gor));
+        dialog.WaterCutEdit()->setText(QString::fromLatin1(c.WaterCut));
+        dialog.Button1Click();
+        if (c.Key) {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(prompt.Last(), Msg(c.Key));
+            EXPECT_EQ(dialog.FlowEdit()->text().toStdString(), c.Rate) << "kept as typed";
+            EXPECT_EQ(dialog.UnitList()->currentText().toStdString(), c.Unit);
+        } else {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(prompt.Texts.empty()) << prompt.Last();
+        }
+    }
+    // Every refusal has its text in both languages.
+    for (const char* key : {"message4861", "message4862", "message4863", "message4864"}) {
+        EXPECT_NE(Msg(key, "chinese"), Msg(key, "english")) << key;
+        EXPECT_FALSE(Msg(key, "english").empty()) << key;
+    }
+}
+
 } // namespace
 } // namespace tavix::test

@@ -19,17 +19,23 @@ std::optional<TPictureSize> PictureSizeOf(double width, double height) {
     return TPictureSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
-TPictureFormat PictureFormatOf(const std::filesystem::path& file) {
+std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext.empty() || ext == ".png") {
+        return TPictureFormat::Png;
+    }
+    if (ext == ".bmp") {
+        return TPictureFormat::Bmp;
+    }
     if (ext == ".pdf") {
         return TPictureFormat::Pdf;
     }
     if (ext == ".svg") {
         return TPictureFormat::Svg;
     }
-    return TPictureFormat::Png;
+    return std::nullopt;
 }
 
 std::string PictureFileNameFromTitle(std::string_view title) {

@@ -4,6 +4,7 @@
 #include "tavix/core/CivilDate.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/model/ConfigFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -115,6 +116,63 @@ double TDisplayUnits::ToDisplayRate(double rate) const {
 }
 double TDisplayUnits::ToRate(double y) const {
     return y / OrOne(RateFactor);
+}
+
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
+    TDisplayUnits u;
+    if (unitSystem.empty()) {
+        return u;
+    }
+    const auto take = [&](const char* code, double& factor, std::string& label) {
+        const TParamUnitRecord r = ReadParamUnit(code, unitSystem);
+        if (std::isfinite(r.UnitFactor) && r.UnitFactor > 0) {
+            factor = r.UnitFactor;
+        }
+        if (!r.UnitLabel.empty()) {
+            label = r.UnitLabel;
+        }
+    };
+    take("32.1", u.TimeFactor, u.TimeLabel);
+    take("32.2", u.PressureFactor, u.PressureLabel);
+    take("32.3", u.RateFactor, u.RateLabel);
+    return u;
+}
+
+TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_view paramCode,
+                                     const TDisplayUnits& units, std::string_view unitSystem,
+                                     std::string_view language) {
+    TValueSeriesPoints s;
+    double factor = 1;
+    std::string label;
+    if (!unitSystem.empty()) {
+        const TParamUnitRecord r = ReadParamUnit(paramCode, unitSystem);
+        if (std::isfinite(r.UnitFactor) && r.UnitFactor > 0) {
+            factor = r.UnitFactor;
+        }
+        label = r.UnitLabel;
+    }
+    s.Name = ReadParamName(paramCode, language);
+    if (s.Name.empty()) {
+        s.Name = std::string(paramCode);
+    }
+    // As the pressure and rate axes: "温度(℃)", "Temperature (℃)".
+    s.AxisTitle =
+        label.empty() ? s.Name : s.Name + (language == "english" ? " (" : "(") + label + ")";
+    const int n = std::max(
+        0, std::min<int>(points.Count,
+                         static_cast<int>(std::min(points.Time.size(), points.Value.size())) - 1));
+    s.X.assign(1, 0.0);
+    s.Y.assign(1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const double t = points.Time[At(i)];
+        const double v = points.Value[At(i)];
+        if (!std::isfinite(t) || !std::isfinite(v)) {
+            continue;
+        }
+        s.X.push_back(units.ToDisplayTime(t));
+        s.Y.push_back(v * factor);
+    }
+    return s;
 }
 
 std::string ReferenceDateText(std::string_view testDateTable, std::string_view testDate) {
@@ -241,6 +299,14 @@ void TPreprocessData::Load(const TAnalysisDataManager& data) {
 }
 
 bool TPreprocessData::Confirm(TAnalysisDataManager& data) {
+    if (!Store(data)) {
+        return false;
+    }
+    Undo_.clear();
+    return true;
+}
+
+bool TPreprocessData::Store(TAnalysisDataManager& data) const {
     const size_t n = At(Rate_.Count) + 1;
     const TFlowHistoryRecord& h = ExRate_;
     for (size_t size : {Rate_.Time.size(), Rate_.Value.size(), h.Time.size(), h.Q.size(),
@@ -258,7 +324,6 @@ bool TPreprocessData::Confirm(TAnalysisDataManager& data) {
     data.RateHistory = Rate_;
     data.FlowPeriods = Rate_;
     data.ExRateHistory = ExRate_;
-    Undo_.clear();
     return true;
 }
 
@@ -296,12 +361,13 @@ void TPreprocessData::SyncFlowPeriods() {
     ExRate_.Q = Rate_.Value;
 }
 
-bool TPreprocessData::MarkFlowPeriod(double hours, double rate, double pressure) {
+bool TPreprocessData::MarkFlowPeriod(double hours, double rate, double pressure, double gor,
+                                     double waterCut) {
     if (!std::isfinite(hours) || !std::isfinite(rate) ||
         ArrayHasValueAt6Decimals(Rate_.Time, hours)) {
         return false;
     }
-    const int index = AppendRatePoint(hours, rate, pressure);
+    const int index = AppendRatePoint(hours, rate, pressure, gor, waterCut);
     TUndoEntry entry;
     entry.Kind = TEditKind::Inserted;
     entry.Rate = true;
@@ -310,7 +376,8 @@ bool TPreprocessData::MarkFlowPeriod(double hours, double rate, double pressure)
     return true;
 }
 
-int TPreprocessData::AppendRatePoint(double hours, double rate, double pressure) {
+int TPreprocessData::AppendRatePoint(double hours, double rate, double pressure, double gor,
+                                     double waterCut) {
     // The rows stay together: a new row goes to its place in time with every
     // extended column, so the rate history, the flow periods and the extended
     // history keep one length and one order.
@@ -323,6 +390,8 @@ int TPreprocessData::AppendRatePoint(double hours, double rate, double pressure)
     TFlowHistoryRecord row;
     SizeRows(row, 0);
     AppendDefaultRateRow(row, hours, rate, pressure);
+    row.GOR[1] = std::isfinite(gor) ? gor : 0;
+    row.Fw[1] = std::isfinite(waterCut) ? waterCut : 0;
     InsertRow(ExRate_, index, row, 1);
     SyncFlowPeriods();
     return index;

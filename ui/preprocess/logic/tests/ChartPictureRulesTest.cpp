@@ -17,8 +17,12 @@ TEST(ChartPictureRules, SizeFormatAndFileName) {
     EXPECT_EQ(PictureFormatOf("a/chart.PdF"), TPictureFormat::Pdf);
     EXPECT_EQ(PictureFormatOf("chart.SVG"), TPictureFormat::Svg);
     EXPECT_EQ(PictureFormatOf("chart.png"), TPictureFormat::Png);
-    EXPECT_EQ(PictureFormatOf("chart.bmp"), TPictureFormat::Png);
+    EXPECT_EQ(PictureFormatOf("chart.BmP"), TPictureFormat::Bmp);
     EXPECT_EQ(PictureFormatOf("chart"), TPictureFormat::Png);
+    // A name whose content would be another format is refused.
+    for (const char* name : {"chart.emf", "chart.EMF", "chart.wmf", "chart.jpg", "chart.png.exe"}) {
+        EXPECT_FALSE(PictureFormatOf(name)) << name;
+    }
 
     struct Case {
         const char* Title;

@@ -138,4 +138,34 @@ std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double
     return rate;
 }
 
+TPointRateCheck CheckPointRate(const TPointRateEntry& entry) {
+    TPointRateCheck check;
+    const auto refuse = [&](const char* key, TPointRateField field) {
+        check.Rate.reset();
+        check.MessageKey = key;
+        check.Field = field;
+        return check;
+    };
+    if (!entry.Rate || !std::isfinite(*entry.Rate)) {
+        return refuse("message4861", TPointRateField::Rate);
+    }
+    if (entry.Unit == TRateUnit::Tonnes &&
+        !(std::isfinite(entry.Density) && entry.Density > 0 && entry.Density < 2)) {
+        return refuse("message4862", TPointRateField::Density);
+    }
+    if (entry.WithGorAndWaterCut) {
+        if (!entry.WaterCut || !(*entry.WaterCut >= 0 && *entry.WaterCut <= 1)) {
+            return refuse("message4863", TPointRateField::WaterCut);
+        }
+        if (!entry.Gor || !std::isfinite(*entry.Gor) || *entry.Gor < 0) {
+            return refuse("message4864", TPointRateField::Gor);
+        }
+    }
+    check.Rate = PointRateInCubicMetres(*entry.Rate, entry.Unit, entry.Density);
+    if (!check.Rate || !std::isfinite(*check.Rate)) {
+        return refuse("message4861", TPointRateField::Rate);
+    }
+    return check;
+}
+
 } // namespace tavix

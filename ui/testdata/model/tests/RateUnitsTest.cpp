@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tavix {
 namespace {
 
@@ -99,6 +101,24 @@ TEST(RateUnits, APointRateIsGivenBackInCubicMetres) {
     EXPECT_EQ(*PointRateInCubicMetres(12.3456789, TRateUnit::CubicMetres, 0), 12.3456789);
     EXPECT_EQ(PointRateInCubicMetres(85, TRateUnit::Tonnes, 0), std::nullopt);
     EXPECT_EQ(PointRateInCubicMetres(85, TRateUnit::Tonnes, -0.85), std::nullopt);
+}
+
+TEST(RateUnits, APointRateIsCheckedBeforeItIsConverted) {
+    // 85 t/d at 0.85 g/cm3 is 100 m3/d; 0 and 2 g/cm3 are outside (0, 2).
+    TPointRateEntry e{85.0, TRateUnit::Tonnes, 0.85};
+    EXPECT_NEAR(*CheckPointRate(e).Rate, 100, 1e-12);
+    for (double d : {0.0, -1.0, 2.0, double(NAN), double(INFINITY)}) {
+        e.Density = d;
+        const TPointRateCheck c = CheckPointRate(e);
+        EXPECT_FALSE(c.Rate) << d;
+        EXPECT_EQ(c.MessageKey, "message4862") << d;
+        EXPECT_EQ(c.Field, TPointRateField::Density) << d;
+    }
+    // The density is not read for volume units.
+    e.Unit = TRateUnit::Barrels;
+    EXPECT_NEAR(*CheckPointRate(e).Rate, 85 / 6.29, 1e-5);
+    e.Rate.reset();
+    EXPECT_EQ(CheckPointRate(e).Field, TPointRateField::Rate);
 }
 
 } // namespace

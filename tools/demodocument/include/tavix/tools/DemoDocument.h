@@ -130,6 +130,10 @@ struct TDemoDocumentSpec {
     // From the imported state on: a second selected pressure gauge, sampled at
     // other times and reading a little high with a drift.
     bool SecondGauge = false;
+    // From the imported state on: the gauge's temperature ("32.7", 80 degrees C
+    // warming by 0.5 degrees C per MPa drawn down) and casing pressure ("32.9",
+    // 6 MPa below the bottom-hole pressure), selected beside its pressure.
+    bool GaugeSeries = false;
     // From the imported state on: the sources the pressure tools work on, as the
     // data reception imports them: a flowing-gradient survey ("demo-gradient.txt",
     // pressure and temperature of a gauge stopping every 250 m down to 3000 m in

@@ -71,6 +71,9 @@ struct TScreenshotOptions {
         // A scenario's value typed into the cell (X row, Y column) of the table Text.
         bool Cell = false;
         QString Value;
+        // A scenario's {"kill": true}: the program ends at once by SIGKILL, as a
+        // crash or a kill ends it (nothing saved, no window closed).
+        bool Kill = false;
         // A scenario's check (its JSON object as text); empty for an action.
         std::string Check;
         // How the scenario names the step in its messages ("step 4 \"actDataManage\"").
@@ -107,7 +110,8 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
 // given), "screen" ("1366x768" when absent; the screen the run has must be that
 // size) and its "steps". A step is a text (an objectName, NAME=VALUE,
 // PLOT@X1,Y1:X2,Y2), or an object with one of "answer-file", "double-click"
-// (with "at": [X, Y]), "header" (a click on a table's column header, with
+// (with "at": [X, Y]), "kill" (true: the program killed there, for the tests of
+// what survives a crash), "header" (a click on a table's column header, with
 // "section": N from 0), "cell" (a value typed into a table's cell, with "row",
 // "column" from 0 and "value"), "picture" (the screen kept as OUT/NAME.png) or "check":
 //   {"check": "window", "class": C[, "open": false]}   a window of class C is open
@@ -119,8 +123,10 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
 //                                               N points in a graph (any graph)
 //   {"check": "dataset", "param": CODE[, "min": N]}  the document holds a data set
 //                                               of that quantity with N points
-//   {"check": "history", "pressure-min": N[, "rates": N]}  the analysis's
-//                                               pressure history and rate history
+//   {"check": "history", "pressure-min": N[, "rates": N][, "pressures": N]
+//    [, "rate-row": I, "rate": V, "rel": R]}    the analysis's pressure history
+//                                               and rate history (its row I from
+//                                               1 holds the rate V within R)
 //   {"check": "model", "code": CODE}            the current model
 //   {"check": "param", "code": CODE, "value": V, "rel": R}  the current model's
 //                                               parameter (internal units) within R

@@ -1,6 +1,7 @@
 #pragma once
 // The export of a chart as a picture of a chosen width and height
-// ("导出图像宽度和高度"): PNG, PDF or SVG by the file's extension. During the
+// ("导出图像宽度和高度"): PNG, BMP, PDF or SVG by the file's extension; a name
+// of any other extension (".emf") is refused with the formats offered. During the
 // export the chart's title is hidden and its foot (the sub-title) shown; both
 // come back afterwards, also when the save failed. The rules are in
 // ui/preprocess/logic (ChartPictureRules.h).
@@ -18,8 +19,8 @@ namespace tavix {
 
 class TBaseChart;
 
-// Writes the picture (atomically); false with the reason when it could not be
-// drawn or written.
+// Writes the picture (atomically); false with the reason when its name asks for
+// a format not offered, or it could not be drawn or written.
 bool ExportChartPicture(TBaseChart& chart, const std::filesystem::path& file, TPictureSize size,
                         std::string* error = nullptr);
 

@@ -3,9 +3,10 @@
 // data and the rate history on one data-editing plot, with the flow-rate lines,
 // the captioned flow-period bands and the pre-processing tool bar (TlBrLddxz).
 // The user marks flow periods at pressure points, deletes, inserts and moves
-// points and undoes them; the edits act on the window's working copy
-// (TPreprocessData) and reach the document on "确定" only, so closing the window
-// or a refused edit loses nothing saved.
+// points and undoes them; each edit acts on the window's copy (TPreprocessData)
+// and is written into the document at once, in memory and through into the open
+// document file, so closing the window, a command that closes it, or an end of
+// the program loses none. The undo store lives with the window; "确定" ends it.
 //
 // Everything the window decides is in ui/preprocess/logic; this class places
 // the plot and the buttons and turns mouse clicks into point indexes.
@@ -36,13 +37,25 @@ class TBaseSeries;
 class TFlowSegmentLine;
 class TAxisBandTool;
 class TMulitiDotSelect;
+class TWindowRegistry;
+
+// The point-rate dialog's answer: the rate before the point in m3/d, with the
+// gas-oil ratio (scf/STB) and water cut (fraction) of oil-water and multiphase
+// wells (0 for the others).
+struct TPointRate {
+    double Rate = 0;
+    double Gor = 0;
+    double WaterCut = 0;
+};
 
 // What the window asks the user; tests answer it.
 class IPreprocessPrompt {
 public:
     virtual ~IPreprocessPrompt() = default;
-    // The rate before a marked point (m3/d); nothing on Cancel.
-    virtual std::optional<double> AskRate(double hours, double pressure) = 0;
+    // The rate before a marked point, for the document's fluid kind and liquid
+    // density (base parameter "3.1", g/cm3); nothing on Cancel.
+    virtual std::optional<TPointRate> AskRate(double hours, double pressure, int fluidKind,
+                                              double density) = 0;
     // A point to insert (h, MPa), starting from the place clicked; nothing on Cancel.
     virtual std::optional<std::pair<double, double>> AskPoint(double hours, double pressure) = 0;
     virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
@@ -74,8 +87,13 @@ public:
     TDataEditChartEx(TDocumentSession* session, IMainWindow* main, QWidget* parent = nullptr,
                      IPreprocessPrompt* prompt = nullptr, IPreprocessHost* host = nullptr);
     ~TDataEditChartEx() override;
+    // The program's windows, through which the window's own prompt opens the
+    // point-rate dialog "TINPutQForm" of the test-data library.
+    void SetWindowRegistry(const TWindowRegistry* windows);
     // The texts of the language; the tool buttons show their hints.
     void ApplyLanguage(const std::string& language) override;
+    // The plot drawn again in the units of another unit system.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
     TPreprocessData& Data() { return Data_; }
     TDataEditChart* Chart() const { return Chart_; }
@@ -86,13 +104,17 @@ public:
     const TDisplayUnits& Units() const { return Units_; }
     TBaseSeries* PressureSeries() const { return PressureSeries_; }
     TBaseSeries* RateSeries() const { return RateSeries_; }
+    // Every drawn series: the pressure, the other value series, the rate.
+    const std::vector<std::unique_ptr<TBaseSeries>>& Series() const { return Series_; }
+    // The axes of the other value series, in drawing order.
+    const std::vector<QCPAxis*>& ValueAxes() const { return ValueAxes_; }
     TFlowSegmentLine* FlowLines() const { return FlowLines_; }
     TAxisBandTool* Bands() const { return Bands_; }
     TPreprocessTool Tool() const { return Tool_; }
     double ZoomFactor() const { return Zoom_; }
 
     // ---- Operations of the tool bar
-    // Rebuilds the plot from the working copy (the reference date from the
+    // Rebuilds the plot from the window's copy (the reference date from the
     // TestDateTable, else TestDate, else the default; nothing is written).
     void BuildDataCharts();
     void UpdateToolButtons();
@@ -107,21 +129,21 @@ public:
     QComboBox* PressureList() const { return PressureList_; }
     void FillPressureList();
     // The data set at that position of the document's list taken as the pressure
-    // (an edit of the working copy; the document takes it on confirm).
+    // (an edit like the others: the document's at once, undone by undo).
     bool ApplyPressureSeries(int setIndex);
     bool ApplyZoomPercent(const std::string& text);
     int GetSelectedPointCount() const;
     void ShowSelectedPointCount();
     void UndoLastEdit();
-    // "确定": the working copy into the document, marked modified, the store dropped.
+    // "确定": the edits (the document's already) can no longer be undone.
     bool ConfirmEdits();
     void OpenShutInDialog();
     // The rate history was changed in its editor (the main window's command):
-    // the working copy takes it afresh, unless it holds edits not confirmed.
+    // the copy takes it afresh (the undo store goes with the old data).
     Q_INVOKABLE void RateHistoryChanged();
     void NextStepDiagnosis();
 
-    // ---- Plot actions, by point index of the working copy (from 1)
+    // ---- Plot actions, by point index of the window's copy (from 1)
     void ClickPressurePoint(int index);
     void ClickPlot(double x, double y); // plot coordinates, no point under the mouse
     void MovePressurePoint(int index, double x, double y);
@@ -142,6 +164,13 @@ private:
     void BuildToolBar();
     void ClearChart();
     void AfterEdit();
+    // An edit of the copy made: written into the document (WriteEdit), then the
+    // plot rebuilt.
+    void EditMade();
+    // The copy into the document's analysis data (modified, no period
+    // selected, the plots refreshed) and through into its open file; false
+    // (after a message) when it could not be stored or written.
+    bool WriteEdit();
     void MarkFlowPeriodAt(int index);
     void LoadBandCaptions();
     void SaveBandCaptions();
@@ -167,19 +196,25 @@ private:
     std::vector<std::unique_ptr<TBaseSeries>> Series_;
     TBaseSeries* PressureSeries_ = nullptr;
     TBaseSeries* RateSeries_ = nullptr;
+    // The axes of the temperature, depth, casing and tubing pressure series.
+    std::vector<QCPAxis*> ValueAxes_;
     TFlowSegmentLine* FlowLines_ = nullptr;
     TAxisBandTool* Bands_ = nullptr;
     std::unique_ptr<TMulitiDotSelect> Area_;
     std::unique_ptr<class TPreprocessClickTool> ClickTool_;
     TPreprocessTool Tool_ = TPreprocessTool::None;
     int RunFirst_ = 0; // the first click of a run delete
+    // The pressure table the document's analysis uses, without the window's
+    // undoable choice of another set.
+    std::string DocumentTable_;
+    std::string BuiltUnitSystem_; // the unit system the plot was drawn in
     bool LabelsShown_ = true;
     double Zoom_ = 1;
     QSize InitialSize_;
 };
 
-// Registers "TDataEditChartEx" (the command "数据预处理").
-class TWindowRegistry;
+// Registers "TDataEditChartEx" (the command "数据预处理"); the window opens the
+// registry's "TINPutQForm" to take a point rate.
 void RegisterPreprocessWindows(TWindowRegistry& windows);
 
 } // namespace tavix

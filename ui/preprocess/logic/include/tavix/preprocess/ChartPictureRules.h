@@ -19,9 +19,13 @@ struct TPictureSize {
 // nothing for a value that is no number or below one pixel once rounded.
 std::optional<TPictureSize> PictureSizeOf(double width, double height);
 
-enum class TPictureFormat { Png, Pdf, Svg };
-// By the extension in any mix of capitals; any other extension is a PNG picture.
-TPictureFormat PictureFormatOf(const std::filesystem::path& file);
+enum class TPictureFormat { Png, Pdf, Svg, Bmp };
+// By the extension in any mix of capitals: ".png", ".bmp", ".pdf", ".svg"; a
+// name without an extension is a PNG picture. Nothing for any other extension
+// (".emf" among them): the file would not hold what its name says.
+std::optional<TPictureFormat> PictureFormatOf(const std::filesystem::path& file);
+// The formats offered, as a message names them: "PNG, BMP, PDF, SVG".
+inline constexpr std::string_view OfferedPictureFormats = "PNG, BMP, PDF, SVG";
 
 // The file name offered for a chart: its title with every character that a
 // path could take as a separator, a device or a wildcard replaced by "_", no

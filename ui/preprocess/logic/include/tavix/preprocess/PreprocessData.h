@@ -1,10 +1,11 @@
 #pragma once
 // The data of the pre-processing window: the current pressure data, the rate
 // history with its extended columns and the flow periods (kept equal to the rate
-// history), as a working copy of the document's analysis data. Every edit acts
-// on the copy and is recorded in the undo store; Confirm writes the copy into
-// the document's analysis data and drops the store. Nothing reaches the document
-// before Confirm, so closing the window or dropping the copy loses nothing saved.
+// history), as the window's copy of the document's analysis data. Every edit acts
+// on the copy and is recorded in the undo store; the window then writes the copy
+// into the document at once (Store), so an edit is the document's as soon as it
+// is made and closing the window loses none. Undo works on the copy and is
+// stored the same way; the undo store lives with the window only.
 //
 // Everything here is in the internal units (hours, MPa, m3/d); TDisplayUnits
 // converts at the plot's edge. Points are named by their index in the arrays
@@ -33,6 +34,10 @@ struct TDisplayUnits {
     double RateFactor = 1;
     bool DateMode = false;
     double ReferenceDays = 0;
+    // The unit labels the axis titles carry.
+    std::string TimeLabel = "h";
+    std::string PressureLabel = "MPa";
+    std::string RateLabel = "m3/d";
 
     double ToDisplayTime(double hours) const;
     double ToHours(double x) const;
@@ -41,6 +46,25 @@ struct TDisplayUnits {
     double ToDisplayRate(double rate) const;
     double ToRate(double y) const;
 };
+
+// The factors and labels of a unit system's file ("StandUnit", "FieldUnit"):
+// time "32.1", pressure "32.2" and rate "32.3". The hour mode; a unit system
+// without a file gives the internal units.
+TDisplayUnits DisplayUnitsOf(std::string_view unitSystem);
+
+// A value series of another quantity than the analysis pressure (temperature,
+// depth, casing and tubing pressure): its points in display units (times as
+// TDisplayUnits shows them, values times the quantity's factor of the unit
+// system), element 0 unused as in the document's records, and the axis title
+// "name(label)" in the language.
+struct TValueSeriesPoints {
+    TaryDouble X, Y;
+    std::string AxisTitle;
+    std::string Name;
+};
+TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_view paramCode,
+                                     const TDisplayUnits& units, std::string_view unitSystem,
+                                     std::string_view language);
 
 // The date the plot counts from: the TestDateTable text, else the first ten
 // characters of the document's TestDate, else "2020/04/05". The document's
@@ -123,9 +147,13 @@ public:
     // Writes the copy into the document: current pressure data and pressure
     // history, rate history, flow periods, extended rate history. Refused (false,
     // nothing written) when the rate history, the flow periods and the extended
-    // columns would not all have one length. The undo store is dropped.
+    // columns would not all have one length. The undo store stays.
+    bool Store(TAnalysisDataManager& data) const;
+    // Store, then the undo store dropped ("确定").
     bool Confirm(TAnalysisDataManager& data);
-    // Drops the undo store and every edit not confirmed: the copy is the
+    // The undo store dropped; the copy stays as it is.
+    void DropUndo() { Undo_.clear(); }
+    // Drops the undo store and every edit not stored: the copy is the
     // document's again.
     void Discard(const TAnalysisDataManager& data) { Load(data); }
 
@@ -145,12 +173,15 @@ public:
 
     // ---- Edits; each records one undo entry when it changes something ----
     // Marks a flow period at a time: a rate point (time, rate) with the pressure
-    // there, at its place in time. Nothing when the time is already a flow-period
-    // boundary at six decimals (false).
-    bool MarkFlowPeriod(double hours, double rate, double pressure);
+    // there, at its place in time, and the gas-oil ratio and water cut of its
+    // extended row. Nothing when the time is already a flow-period boundary at
+    // six decimals (false).
+    bool MarkFlowPeriod(double hours, double rate, double pressure, double gor = 0,
+                        double waterCut = 0);
     // The rate point added in order, with the rate editor's defaults in the
-    // extended columns; flow periods stay the rate history. Returns its index.
-    int AppendRatePoint(double hours, double rate, double pressure);
+    // other extended columns; flow periods stay the rate history. Returns its index.
+    int AppendRatePoint(double hours, double rate, double pressure, double gor = 0,
+                        double waterCut = 0);
     // Deletes one pressure point unless it is protected.
     bool DeletePoint(int index);
     // Deletes the pressure points of an area (indexes in any order, as the area

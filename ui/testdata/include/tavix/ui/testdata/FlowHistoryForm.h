@@ -127,8 +127,18 @@ private:
 // pressure and the fluid kind; a gas well (kinds 2 and 3) gives its rate in m3/d
 // only, the others choose m3/d, t/d (through the liquid density, not stored
 // back) or STB/d.
+//
+// Other window libraries create it through the window registry and reach it
+// through the meta-object system: Prepare as an invokable, the values after OK
+// as the read-only properties PointTime, PointRate, PointPressure, PointGor and
+// PointWaterCut.
 class TINPutQForm : public TLanguageFrm {
     Q_OBJECT
+    Q_PROPERTY(double PointTime READ Time)
+    Q_PROPERTY(double PointRate READ Rate)
+    Q_PROPERTY(double PointPressure READ Pressure)
+    Q_PROPERTY(double PointGor READ Gor)
+    Q_PROPERTY(double PointWaterCut READ WaterCut)
 public:
     // Prompt null: message boxes.
     explicit TINPutQForm(QWidget* parent = nullptr, IReceptionPrompt* prompt = nullptr);
@@ -136,7 +146,7 @@ public:
 
     // The point, the fluid kind and the liquid density (base parameter "3.1")
     // the density field starts with for t/d.
-    void Prepare(double time, double pressure, int fluidKind, double density);
+    Q_INVOKABLE void Prepare(double time, double pressure, int fluidKind, double density);
 
     QLineEdit* FlowEdit() const { return FlowEdt_; }
     QComboBox* UnitList() const { return Units_; }
@@ -153,6 +163,8 @@ public:
     double WaterCut() const;
 
 public Q_SLOTS:
+    // OK: the values checked (CheckPointRate); a refusal names its field in a
+    // message and keeps the dialog open with nothing taken.
     void Button1Click();
 
 private:

@@ -11,6 +11,7 @@
 // two are never mixed in one conversion.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,5 +56,27 @@ double ConvertPressure(double pressure, TPressureUnit from, TPressureUnit to);
 // STB/d by 6.29, each rounded to 5 decimals; m3/d as given. Nothing when the
 // unit is t/d and the density is not valid.
 std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double density);
+
+// What the point-rate dialog holds when OK is pressed. A field whose text is no
+// number is nothing.
+struct TPointRateEntry {
+    std::optional<double> Rate; // in Unit; negative for injection, 0 for a shut-in
+    TRateUnit Unit = TRateUnit::CubicMetres;
+    double Density = 0;              // g/cm3, read for t/d only
+    bool WithGorAndWaterCut = false; // fluid kinds 4 and 5
+    std::optional<double> Gor;       // scf/STB, read with the flag only
+    std::optional<double> WaterCut;  // fraction, read with the flag only
+};
+enum class TPointRateField { None, Rate, Density, Gor, WaterCut };
+struct TPointRateCheck {
+    std::optional<double> Rate; // m3/d (PointRateInCubicMetres); nothing when refused
+    std::string MessageKey;     // the refusal's message; empty when accepted
+    TPointRateField Field = TPointRateField::None; // the field the refusal names
+};
+// The dialog's values checked in field order: a rate that is a finite number
+// (message4861); for t/d a density strictly between 0 and 2 g/cm3 (message4862:
+// no liquid of a well is denser); with the flag a water cut in [0, 1]
+// (message4863) and a gas-oil ratio of at least 0 (message4864).
+TPointRateCheck CheckPointRate(const TPointRateEntry& entry);
 
 } // namespace tavix
