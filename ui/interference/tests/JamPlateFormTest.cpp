@@ -1,12 +1,13 @@
 // Interference type-curve matching on the demonstration interference test (an
 // observation well 200 m away; kh/mu = 0.5, phi Ct h = 2e-3): the segment chosen
 // by clicks in the dialog, the data dragged by the mouse onto the plotted
-// horizontal curve where they fit it best, and the results; the families
-// without models; a malformed saved state.
+// horizontal curve where they fit it best, and the results; the curves of
+// every family; a malformed saved state.
 
 #include "WindowFixture.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/model/ModelFactory.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/interference/HistoryChart.h"
 #include "tavix/ui/interference/JamPlateForm.h"
@@ -61,7 +62,7 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
 
     // The shift that lays the data (dp above 1 kPa) on the plotted curve best in
     // log-log, found on a grid of time shifts.
-    const QCPGraph& curve = *w->PlateCht->graph(0);
+    const QCPGraph& curve = *w->CurveGraphs.at(0);
     double bestX = 0, bestY = 0, bestMisfit = 1e300;
     for (double lx = -4; lx <= 0; lx += 0.002) {
         double sum = 0, sum2 = 0;
@@ -102,16 +103,43 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     EXPECT_TRUE(f.Session.IsModified());
 }
 
-TEST(JamPlateWindow, FamiliesWithoutTheirModelsSaySo) {
+// Each family draws its curves from its model: twenty dual-porosity curves, and
+// for each of three "9.16" values the vertical model's pressure, derivative and
+// second response (another curve than the first); back to the line source. A
+// session without the models says so and draws nothing.
+TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     TJamFixture f;
+    f.Session.ModelFactory = [](const std::string& code, const TModelCreation& m) {
+        return TModelFactory().CreateModel(code, m);
+    };
     auto w = f.Open();
     QTest::mouseClick(w->RadioButtons[1], Qt::LeftButton);
-    ASSERT_EQ(f.Messages.size(), 1u);
-    EXPECT_EQ(f.Messages[0], GetMessageText("message4507", "chinese"));
-    EXPECT_TRUE(w->PlateCht->graph(0)->data()->isEmpty());
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    ASSERT_EQ(w->CurveGraphs.size(), 20u);
+    for (const QCPGraph* g : w->CurveGraphs) {
+        EXPECT_GT(g->data()->size(), 90);
+    }
+    QTest::mouseClick(w->RadioButtons[2], Qt::LeftButton);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    ASSERT_EQ(w->CurveGraphs.size(), 9u);
+    for (int v = 0; v < 3; ++v) {
+        const auto first = w->CurveGraphs[3 * v]->data();
+        const auto second = w->CurveGraphs[3 * v + 2]->data();
+        ASSERT_EQ(first->size(), 98);
+        ASSERT_EQ(second->size(), 98);
+        EXPECT_EQ(w->CurveGraphs[3 * v + 2]->pen().color(), QColor(Qt::blue));
+        EXPECT_NE(first->at(50)->value, second->at(50)->value);
+    }
     QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
-    EXPECT_EQ(w->PlateCht->graph(0)->data()->size(), 10001);
-    EXPECT_EQ(f.Messages.size(), 1u);
+    ASSERT_EQ(w->CurveGraphs.size(), 1u);
+    EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 10001);
+
+    TJamFixture bare; // no model factory
+    auto b = bare.Open();
+    QTest::mouseClick(b->RadioButtons[1], Qt::LeftButton);
+    ASSERT_EQ(bare.Messages.size(), 1u);
+    EXPECT_EQ(bare.Messages[0].rfind(GetMessageText("message4920", "chinese"), 0), 0u);
+    EXPECT_TRUE(b->CurveGraphs.empty());
 }
 
 TEST(JamPlateWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
@@ -123,7 +151,7 @@ TEST(JamPlateWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     auto w = f.Open();
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], GetMessageText("message4504", "chinese"));
-    EXPECT_TRUE(w->PlateCht->graph(1)->data()->isEmpty());
+    EXPECT_TRUE(w->DataGraph()->data()->isEmpty());
     EXPECT_TRUE(w->PlateGrid->item(0, 2)->text().isEmpty());
 }
 
