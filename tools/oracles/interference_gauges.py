@@ -17,7 +17,7 @@ plate's time x = tD / rD^2 the observation point's response depends on lambda
 rD^2 and omega only.
 
 `/usr/bin/python3 tools/oracles/interference_gauges.py` rewrites
-ui/main/tests/data/interference-dual-porosity.csv: comment lines with the
+ui/interference/tests/data/interference-dual-porosity.csv: comment lines with the
 generating values (the results the match must give back), then "t_h,p_MPa".
 """
 import math
@@ -26,7 +26,7 @@ import os
 import mpmath as mp
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "ui", "main", "tests", "data",
+OUT = os.path.join(HERE, "..", "..", "ui", "interference", "tests", "data",
                    "interference-dual-porosity.csv")
 
 # The reservoir and the test (the demonstration document's well record: h, mu,
