@@ -221,6 +221,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         if (main) {
             main->Analysis().AutoMatchDoneFlag = true;
             main->Analysis().MatchingResults = true;
+            main->Analysis().ModelJustSelected = false;
         }
         redraw();
     };

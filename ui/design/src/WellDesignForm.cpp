@@ -786,7 +786,13 @@ void TWellDesignFrm::closeEvent(QCloseEvent* event) {
 
 void RegisterDesignWindows(TWindowRegistry& windows) {
     windows.Register("TWellDesignFrm", [](const TWindowContext& c) {
-        return std::make_unique<TWellDesignFrm>(c.Session, c.Dm, c.Main, c.Parent);
+        auto form = std::make_unique<TWellDesignFrm>(c.Session, c.Dm, c.Main, c.Parent);
+        // The main window's two flags decide the first show's restoring and run.
+        if (c.Main) {
+            form->ModelJustSelected = c.Main->Analysis().ModelJustSelected;
+            form->CurvesShownAtLoad = c.Main->Analysis().CurvesShownAtLoad;
+        }
+        return form;
     });
     windows.Register("TParamsEditorFrm", [](const TWindowContext& c) {
         return std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);

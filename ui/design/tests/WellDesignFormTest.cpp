@@ -1,8 +1,9 @@
 // The design window on a demonstration document with the homogeneous model: a
 // native design drawn into the table and the plots, the refusals that start no
 // run, a run stopped and a window closed during a run waiting for its worker,
-// the automatic design at the first show, and the parameter editor and results
-// table as windows.
+// the automatic design at the first show, a design carried to the next model by
+// the main window's flags, and the parameter editor and results table as
+// windows.
 
 #include "GuiTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/ParamsEditorForm.h"
 #include "tavix/ui/design/ResultViewForms.h"
@@ -229,6 +231,78 @@ TEST(WellDesignWindow, ModelJustChosenStartsFromTheLastDesign) {
     EXPECT_EQ(storage.Value, 0.02);
     EXPECT_EQ(storage.MaxValue, 1);
     EXPECT_EQ(f.Finished, 0); // no automatic design for a model just chosen
+    DesignParamMemory().clear();
+}
+
+// The main window's side as the design window's registration reads it.
+class TFlagsMain : public IMainWindow {
+public:
+    bool SetCurrentModelByCode(const std::string&) override { return false; }
+    void UpdateActions() override {}
+    TAnalysisContext& Analysis() override { return Analysis_; }
+
+private:
+    TAnalysisContext Analysis_;
+};
+
+// A design carried from one model to the next: a design run on the
+// homogeneous model with a storage the user set, then another model chosen
+// (the main window's ModelJustSelected): the window made by the registry with
+// that flag starts the new model's shared parameters from the last design, and
+// runs no design of its own at the first show; a window made for a loaded
+// document whose curves were shown (CurvesShownAtLoad) runs one.
+TEST(WellDesignWindow, ADesignIsCarriedFromOneModelToTheNext) {
+    TDesignFixture f;
+    TFlagsMain main;
+    const auto open = [&] {
+        TWindowRegistry registry;
+        RegisterDesignWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TWellDesignFrm", {nullptr, &f.Session, f.Main.get(), &main});
+        std::unique_ptr<TWellDesignFrm> w(dynamic_cast<TWellDesignFrm*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        w->ShowMessage = [&f](const std::string&, const std::string& text) {
+            f.Messages.push_back(text);
+        };
+        w->OnRunFinished = [&f] { ++f.Finished; };
+        return w;
+    };
+    f.Session.CurrentModel->Params.FindByCode("17.1")->Value = 0.037;
+    {
+        auto w = open();
+        w->show();
+        ASSERT_TRUE(f.Run(*w));
+        ASSERT_TRUE(w->Design);
+    }
+    const std::string code = f.Session.CurrentModel->ModelCode;
+    f.Session.CurrentModel = f.Factory.CreateModel(
+        "AAAAAAABAA", {.Document = f.Session.DataManager(), .Language = "chinese",
+                       .UnitSystem = "StandUnit"});
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    ASSERT_NE(f.Session.CurrentModel->ModelCode, code);
+    ASSERT_NE(f.Session.CurrentModel->Params.FindByCode("17.1")->Value, 0.037);
+    main.Analysis().ModelJustSelected = true;
+    const int runs = f.Finished;
+    {
+        auto w = open();
+        EXPECT_TRUE(w->ModelJustSelected);
+        w->show();
+        QTest::qWait(50);
+        EXPECT_EQ(f.Session.CurrentModel->Params.FindByCode("17.1")->Value, 0.037);
+        EXPECT_EQ(f.Finished, runs);
+    }
+    main.Analysis().ModelJustSelected = false;
+    main.Analysis().CurvesShownAtLoad = true;
+    for (auto& p : f.Session.CurrentModel->Params) {
+        if (p->Symbol == "d") {
+            p->Value = 100; // the fault's distance, which the run checks in its range
+        }
+    }
+    auto w = open();
+    EXPECT_TRUE(w->CurvesShownAtLoad);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Finished > runs; }, 60000));
+    EXPECT_TRUE(w->Design);
     DesignParamMemory().clear();
 }
 

@@ -295,6 +295,7 @@ void TAnalysisPlotsFrm::RefreshCharts() {
     Charts_.ClearModelCurves();
     Charts_.SetModelCurvesShown(false);
     Charts_.ClearAllCurves();
+    Analysis_.CurvesShownAtLoad = false;
     Analysis_.PressureResultFlag = false;
     Analysis_.SlugAnalysisReady = false;
     SegmentStart_ = -1;

@@ -857,6 +857,8 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
+    // The model curves as the document shows them on loading.
+    Analysis_.CurvesShownAtLoad = charts->ModelCurvesShown();
     // The results table beside the straight-line window follows the segments'
     // results (it lives in another window library: its refill is run by name).
     charts->OnResultsChanged = [this](TChartSeriesManager&) {
