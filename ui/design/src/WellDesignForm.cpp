@@ -200,6 +200,7 @@ void TWellDesignFrm::EmbedEditor() {
         RestoreDesignParams(*Session_->CurrentModel, DesignParamMemory());
     }
     ParamsEditor = new TParamsEditorFrm(Session_, TParamsEditorFrm::EmbeddedTag, ParamsPanel);
+    ParamsEditor->Main = Main_;
     ParamsPanel->layout()->addWidget(ParamsEditor);
     connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor,
             [this] { ParamsEditor->OkBtnClick(); });
@@ -795,7 +796,9 @@ void RegisterDesignWindows(TWindowRegistry& windows) {
         return form;
     });
     windows.Register("TParamsEditorFrm", [](const TWindowContext& c) {
-        return std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
+        auto editor = std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
+        editor->Main = c.Main;
+        return editor;
     });
     windows.Register("TResultViewFrm", [](const TWindowContext& c) {
         return std::make_unique<TResultViewFrm>(c.Session, c.Parent);

@@ -326,6 +326,92 @@ TEST(ParamsEditorWindow, ModalOkWritesAndClosesEmbeddedNeverCloses) {
     EXPECT_TRUE(embedded.isVisible());
 }
 
+// "模型补录参数" runs the thermal-recovery dialog TRcmxParamFrm through the main
+// window (the dialog, in the model-selection library, stores the ten values as
+// base parameters "45.0" to "45.9"; here the main window plays its OK), and the
+// thermal-recovery model then computes with them: its curve is that of a
+// model made afresh from the document. A dialog cancelled changes nothing.
+TEST(ParamsEditorWindow, TheThermalDialogReachesTheThermalModel) {
+    TDesignFixture f;
+    const TWellDataRecord& well = f.Session.AnalysisParams;
+    const auto make = [&] {
+        return f.Factory.CreateModel(
+            "AAADAAWAAA",
+            {.Document = f.Session.DataManager(),
+             .Language = "chinese",
+             .UnitSystem = "StandUnit",
+             .Context = TakeModelContext(*f.Session.DataManager(),
+                                         f.Session.CurrentState.PrepareToolBool, &well)});
+    };
+    f.Session.CurrentModel = make(); // the model chosen
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    TModel& model = *f.Session.CurrentModel;
+    model.Params.FindByCode("45.1")->Value = 1.0;
+    model.Params.FindByCode("45.2")->Value = 0.5;
+    model.Params.FindByCode("45.7")->Value = 2e-4; // the coupling factor X
+    // The curve at tD 1e4 with the composite's own dimensionless values (CD 100,
+    // no skin) and the coupling of the fit list.
+    const std::unique_ptr<TModel> defaults = make();
+    const auto curve = [&](TModel& m) {
+        m.ToDimensionless(well);
+        for (const char* code : {"34.1", "18.5", "18.6", "18.4", "44.9", "46.1"}) {
+            m.DimensionlessParams.FindByCode(code)->Value =
+                defaults->DimensionlessParams.FindByCode(code)->Value;
+        }
+        m.DimensionlessParams.FindByCode("17.1")->Value = 100.0;
+        m.DimensionlessParams.FindByCode("17.2")->Value = 0.0;
+        return m.DimensionlessPressure(1e4);
+    };
+    const double before = curve(model);
+
+    struct TDialogMain : TFlagsMain {
+        std::vector<std::string> Opened;
+        std::function<bool()> Dialog;
+        bool RunModalWindow(std::string_view name) override {
+            Opened.emplace_back(name);
+            return Dialog();
+        }
+    } main;
+    TParamItems& base = f.Session.DataManager()->BaseData.BaseParams;
+    // Depth, beta, thermal skin, gradient, conductivity, injection and surface
+    // temperatures, density, specific heat, rate.
+    const std::pair<const char*, double> typed[] = {
+        {"45.0", 1000}, {"45.1", 0.7},  {"45.2", 5},   {"45.3", 0.03},  {"45.4", 2.5},
+        {"45.5", 250},  {"45.6", 20},   {"45.7", 900}, {"45.8", 4.2},   {"45.9", 1e-3}};
+    TWindowRegistry registry;
+    RegisterDesignWindows(registry);
+    std::unique_ptr<QWidget> made =
+        registry.Create("TParamsEditorFrm", {nullptr, &f.Session, f.Main.get(), &main});
+    auto* editor = dynamic_cast<TParamsEditorFrm*>(made.get());
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    f.Session.SetModified(false);
+    main.Dialog = [] { return false; }; // cancelled
+    QTest::mouseClick(editor->btn1, Qt::LeftButton);
+    EXPECT_FALSE(f.Session.IsModified());
+    EXPECT_TRUE(curve(model) == before || (std::isnan(before) && std::isnan(curve(model))));
+    main.Dialog = [&] {
+        for (const auto& [code, value] : typed) {
+            base.FindByCode(code)->Value = value;
+        }
+        return true;
+    };
+    QTest::mouseClick(editor->btn1, Qt::LeftButton);
+    EXPECT_EQ(main.Opened, (std::vector<std::string>{"TRcmxParamFrm", "TRcmxParamFrm"}));
+    EXPECT_TRUE(f.Session.IsModified());
+
+    const double after = curve(model);
+    auto fresh = make();
+    ASSERT_NE(fresh, nullptr);
+    for (int i = 0; i < model.Params.Count(); ++i) {
+        fresh->Params[i].Value = model.Params[i].Value;
+    }
+    const double expected = curve(*fresh);
+    ASSERT_TRUE(std::isfinite(expected)) << fresh->Status;
+    EXPECT_NEAR(after, expected, 1e-12 * expected);
+    EXPECT_FALSE(after == before);
+}
+
 TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
     TDesignFixture f;
     TResultViewFrm table(&f.Session);
