@@ -893,6 +893,15 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     Plots_->ExportCorrectedCurve = [this] {
         Windows_->Run("ExportCorrectedCurve", {this, Session_, Dm_, this});
     };
+    // The segment step of the oil-water models: the oil saturation dialog under
+    // the caption the step gives it.
+    Plots_->AskOilSaturation = [this](const std::string& caption) {
+        std::unique_ptr<QWidget> dialog = MakeWindow("TSo_Param_Frm");
+        if (!dialog)
+            return false;
+        dialog->setProperty("tavixCaption", ToQString(caption));
+        return RunModal(*dialog);
+    };
     Plots_->AskNoteText = [this]() -> std::optional<std::string> {
         bool ok = false;
         const QString text = QInputDialog::getText(
