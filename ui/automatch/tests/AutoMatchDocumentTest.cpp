@@ -8,9 +8,9 @@
 
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
-#include "tavix/core/IniFile.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"

@@ -6,8 +6,8 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/WellData.h"
 #include "tavix/ui/common/Help.h"
-#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QGridLayout>

@@ -276,8 +276,8 @@ TEST(WellDesignWindow, ADesignIsCarriedFromOneModelToTheNext) {
     }
     const std::string code = f.Session.CurrentModel->ModelCode;
     f.Session.CurrentModel = f.Factory.CreateModel(
-        "AAAAAAABAA", {.Document = f.Session.DataManager(), .Language = "chinese",
-                       .UnitSystem = "StandUnit"});
+        "AAAAAAABAA",
+        {.Document = f.Session.DataManager(), .Language = "chinese", .UnitSystem = "StandUnit"});
     ASSERT_NE(f.Session.CurrentModel, nullptr);
     ASSERT_NE(f.Session.CurrentModel->ModelCode, code);
     ASSERT_NE(f.Session.CurrentModel->Params.FindByCode("17.1")->Value, 0.037);
@@ -376,8 +376,8 @@ TEST(ParamsEditorWindow, TheThermalDialogReachesTheThermalModel) {
     // Depth, beta, thermal skin, gradient, conductivity, injection and surface
     // temperatures, density, specific heat, rate.
     const std::pair<const char*, double> typed[] = {
-        {"45.0", 1000}, {"45.1", 0.7},  {"45.2", 5},   {"45.3", 0.03},  {"45.4", 2.5},
-        {"45.5", 250},  {"45.6", 20},   {"45.7", 900}, {"45.8", 4.2},   {"45.9", 1e-3}};
+        {"45.0", 1000}, {"45.1", 0.7}, {"45.2", 5},   {"45.3", 0.03}, {"45.4", 2.5},
+        {"45.5", 250},  {"45.6", 20},  {"45.7", 900}, {"45.8", 4.2},  {"45.9", 1e-3}};
     TWindowRegistry registry;
     RegisterDesignWindows(registry);
     std::unique_ptr<QWidget> made =

@@ -289,8 +289,7 @@ void TfmJamPlate::DrawCurves() {
     if (Presenter_ && !Curves_.count(kind)) {
         std::vector<TTypeCurve> curves = Presenter_->FamilyCurves(kind);
         if (curves.empty()) {
-            ShowMessage(GetMessageText(Presenter_->MessageKey, Language_) +
-                        Presenter_->CurveError);
+            ShowMessage(GetMessageText(Presenter_->MessageKey, Language_) + Presenter_->CurveError);
         } else {
             Curves_[kind] = std::move(curves);
         }

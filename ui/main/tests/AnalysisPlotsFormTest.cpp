@@ -7,11 +7,11 @@
 
 #include "ProgramFixture.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/SeriesManager.h"
-#include "tavix/core/MessageText.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/AnalysisPlots.h"
@@ -405,8 +405,8 @@ TEST(AnalysisPlotsForm, TheOilWaterSegmentAsksForTheOilSaturation) {
     ASSERT_EQ(p.Session().CurrentModel->FlowSegments.GetItem(0).SegmentId, "7");
     clickSegment("7");
     ASSERT_EQ(captions.size(), 1u);
-    EXPECT_EQ(captions[0], GetMessageText("message20", "chinese") + so->Name + "[" +
-                               so->UnitLabel + "]");
+    EXPECT_EQ(captions[0],
+              GetMessageText("message20", "chinese") + so->Name + "[" + so->UnitLabel + "]");
     EXPECT_EQ(so->Value, 0.6);
     clickSegment("7");
     EXPECT_EQ(captions.size(), 1u);

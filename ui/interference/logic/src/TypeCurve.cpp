@@ -55,10 +55,9 @@ void SetDimensionless(TModel& model, const char* code, double value) {
 } // namespace
 
 const std::vector<double>& DualPorosityLambdas() {
-    static const std::vector<double> lambdas = {0.001, 0.0001, 0.0003, 0.0004, 0.0005,
-                                                0.0006, 0.0007, 0.0008, 0.0009, 1e-5,
-                                                2e-5,  3e-5,   4e-5,   5e-5,   6e-5,
-                                                7e-5,  8e-5,   9e-5,   1e-6,   2e-6};
+    static const std::vector<double> lambdas = {
+        0.001, 0.0001, 0.0003, 0.0004, 0.0005, 0.0006, 0.0007, 0.0008, 0.0009, 1e-5,
+        2e-5,  3e-5,   4e-5,   5e-5,   6e-5,   7e-5,   8e-5,   9e-5,   1e-6,   2e-6};
     return lambdas;
 }
 
@@ -113,8 +112,7 @@ std::vector<TTypeCurve> VerticalInterferenceCurves(const TInterferenceModelMaker
         };
         for (std::size_t j = 0; j + 2 < n; ++j) {
             add(p, grid[j], first[j]);
-            add(d, grid[j + 1],
-                (first[j + 1] - first[j]) / (grid[j + 1] - grid[j]) * grid[j + 1]);
+            add(d, grid[j + 1], (first[j + 1] - first[j]) / (grid[j + 1] - grid[j]) * grid[j + 1]);
             add(q, grid[j], second[j]);
         }
         curves.push_back(std::move(p));
@@ -340,9 +338,10 @@ std::vector<TTypeCurve> TTypeCurvePresenter::FamilyCurves(int kind) {
     const TInterferenceModelMaker make = [this](const std::string& code) {
         std::unique_ptr<TModel> model;
         if (Session_.ModelFactory) {
-            model = Session_.ModelFactory(code, {.Document = Session_.DataManager(),
-                                                 .Language = Session_.CurrentState.CurrentLanguageName,
-                                                 .UnitSystem = Session_.CurrentState.CurrentUnitName});
+            model =
+                Session_.ModelFactory(code, {.Document = Session_.DataManager(),
+                                             .Language = Session_.CurrentState.CurrentLanguageName,
+                                             .UnitSystem = Session_.CurrentState.CurrentUnitName});
         }
         return model;
     };
