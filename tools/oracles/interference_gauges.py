@@ -18,7 +18,11 @@ rD^2 and omega only.
 
 `/usr/bin/python3 tools/oracles/interference_gauges.py` rewrites
 ui/interference/tests/data/interference-dual-porosity.csv: comment lines with the
-generating values (the results the match must give back), then "t_h,p_MPa".
+generating values (the results the match must give back), then "t_h,p_MPa";
+and the same record as a user's gauge file and rate file for the scenario
+suite (ui/main/tests/scenarios/data/interference-dual-porosity.txt and
+-rates.txt: a header line, then "hours MPa" lines; "hours m3/d" lines, each
+rate the one of the period that ends at its time).
 """
 import math
 import os
@@ -28,6 +32,7 @@ import mpmath as mp
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "ui", "interference", "tests", "data",
                    "interference-dual-porosity.csv")
+SCENARIO = os.path.join(HERE, "..", "..", "ui", "main", "tests", "scenarios", "data")
 
 # The reservoir and the test (the demonstration document's well record: h, mu,
 # B, rw and the observation well 200 m away; k and phi ct are the test's own).
@@ -89,6 +94,12 @@ def main():
         out.write("t_h,p_MPa\n")
         for t, p in rows:
             out.write(f"{t:.1f},{p:.12g}\n")
+    with open(os.path.join(SCENARIO, "interference-dual-porosity.txt"), "w") as out:
+        out.write("Time(h) Pressure(MPa)\n")
+        for t, p in rows:
+            out.write(f"{t:.6f} {p:.9f}\n")
+    with open(os.path.join(SCENARIO, "interference-dual-porosity-rates.txt"), "w") as out:
+        out.write(f"0 0\n{STOP_H:g} {Q_M3D:g}\n{END_H:g} 0\n")
 
 
 if __name__ == "__main__":

@@ -346,9 +346,10 @@ void TMainFrm::BuildRibbon() {
     MakeGroup(analysis, "rgWZFX", QStringLiteral("微注分析"),
               {Action("actWzr"), Action("actG"), Action("actACA")})
         ->hide();
+    // The pulse and interference tests: shown, as no other road reaches their
+    // windows.
     MakeGroup(analysis, "bsRibbonGroup1", QStringLiteral("脉冲干扰试井"),
-              {Action("RedBtn1"), Action("btnSpecialPressCalcAnalyse")})
-        ->hide();
+              {Action("RedBtn1"), Action("btnSpecialPressCalcAnalyse")});
     static_cast<QHBoxLayout*>(analysis->layout())->addStretch(1);
     // Manual matching is reached from the step tool bars only.
     analysis->findChild<QToolButton*>(QStringLiteral("btn_actSimulateManual"))->hide();
