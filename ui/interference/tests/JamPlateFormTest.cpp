@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -108,8 +109,8 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
 
 // Each family draws its curves from its model: twenty dual-porosity curves, and
 // for each of three "9.16" values the vertical model's pressure, derivative and
-// second response (another curve than the first); back to the line source. A
-// session without the models says so and draws nothing.
+// second response, both responses those of an independent solution; back to
+// the line source. A session without the models says so and draws nothing.
 TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     TJamFixture f;
     f.Session.ModelFactory = [](const std::string& code, const TModelCreation& m) {
@@ -126,13 +127,35 @@ TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     ASSERT_EQ(w->CurveGraphs.size(), 9u);
     for (int v = 0; v < 3; ++v) {
+        ASSERT_EQ(w->CurveGraphs[3 * v]->data()->size(), 98);
+        ASSERT_EQ(w->CurveGraphs[3 * v + 2]->data()->size(), 98);
+        EXPECT_EQ(w->CurveGraphs[3 * v + 2]->pen().color(), QColor(Qt::blue));
+    }
+    // Both responses at the window's times against the oracle's linear-system
+    // solution of the model inverted by Talbot's method
+    // (tools/oracles/interference_plates.py), within the model's 0.3 %.
+    std::ifstream plate(TAVIX_TEST_DATA_DIR "/vertical_plate.csv");
+    ASSERT_TRUE(plate);
+    std::string line;
+    std::getline(plate, line);
+    int rows = 0;
+    while (std::getline(plate, line)) {
+        std::vector<double> c;
+        std::stringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) {
+            c.push_back(std::stod(x));
+        }
+        ASSERT_EQ(c.size(), 5u);
+        const int v = c[0] == 0.1 ? 0 : c[0] == 0.05 ? 1 : 2;
+        const int at = static_cast<int>(c[1]) - 1;
         const auto first = w->CurveGraphs[3 * v]->data();
         const auto second = w->CurveGraphs[3 * v + 2]->data();
-        ASSERT_EQ(first->size(), 98);
-        ASSERT_EQ(second->size(), 98);
-        EXPECT_EQ(w->CurveGraphs[3 * v + 2]->pen().color(), QColor(Qt::blue));
-        EXPECT_NE(first->at(50)->value, second->at(50)->value);
+        EXPECT_NEAR(first->at(at)->key, c[2], 1e-9 * c[2]);
+        EXPECT_NEAR(first->at(at)->value, c[3], 3e-3 * c[3]) << "z " << c[0] << " j " << c[1];
+        EXPECT_NEAR(second->at(at)->value, c[4], 3e-3 * c[4]) << "z " << c[0] << " j " << c[1];
+        ++rows;
     }
+    EXPECT_EQ(rows, 21);
     QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
     ASSERT_EQ(w->CurveGraphs.size(), 1u);
     EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 10001);
