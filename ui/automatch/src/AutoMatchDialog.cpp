@@ -7,6 +7,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/matching/FitModel.h"
+#include "tavix/matching/MatchedCurves.h"
 #include "tavix/matching/StartEstimate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
@@ -50,6 +51,7 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
         return;
     }
     TModel& model = *session.CurrentModel;
+    std::string reportError;
     const TTestDataRecord& rates = document->AnalysisData.RateHistory;
     const double historyStart = rates.Time.size() > 1 ? rates.Time[1] : 0.0;
     TMatchedCurveSet set;
@@ -69,11 +71,28 @@ void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
                                      DocumentMatchedInputs(session).CoordinateSystem,
                                      session.AnalysisParams, first);
     } else {
+        // The report's value of the matched model, its first dimensionless value,
+        // written at every redraw of a native model's curves (the slug test
+        // writes none).
+        // A file that cannot be written is told after the curves are drawn.
+        model.ToDimensionless(session.AnalysisParams);
+        if (model.DimensionlessParams.Count() > 0) {
+            try {
+                WriteMatchedValueForReport(session.CurrentState.CurrentLanguageName,
+                                           document->BaseData.WellBaseInfo.WellName,
+                                           model.ModelCode, model.DimensionlessParams[0].Value);
+            } catch (const std::exception& error) {
+                reportError = error.what();
+            }
+        }
         const TNativeMatchedInputs in = DocumentMatchedInputs(
             session, presenter.LastParamHandSet() ? presenter.HandSetLastValue() : std::nullopt);
         set = ComputeNativeMatchedCurves(model, session.AnalysisParams, in);
     }
     DrawMatchedCurves(*charts, set, historyStart);
+    if (!reportError.empty()) {
+        throw EFileError(reportError);
+    }
 }
 
 // Whether the model still holds the values it was chosen with (the initial
@@ -202,6 +221,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         if (main) {
             main->Analysis().AutoMatchDoneFlag = true;
             main->Analysis().MatchingResults = true;
+            main->Analysis().ModelJustSelected = false;
         }
         redraw();
     };

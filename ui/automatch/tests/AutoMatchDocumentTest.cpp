@@ -1,14 +1,17 @@
 // The matching dialog on a real document file: a buildup of tools/demo-document
 // with the homogeneous model started away from the reservoir it was made with,
-// points selected, fitted natively, accepted, saved and opened again; the
-// matched values, the residual and the matched curves come back.
+// points selected, fitted natively, accepted (the report's matched value
+// written), saved and opened again; the matched values, the residual and the
+// matched curves come back.
 
 #include "GuiTestSupport.h"
 
 #include "tavix/automatch/DocumentMatch.h"
 #include "tavix/core/DmMain.h"
+#include "tavix/core/IniFile.h"
 #include "tavix/core/PythonBridge.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
@@ -154,6 +157,18 @@ TEST(AutoMatchDocument, FitAcceptSaveReopenBringsValuesResidualAndCurvesBack) {
     EXPECT_TRUE(f.Charts->ModelCurvesShown());
     EXPECT_GT(f.Main->Updates, 0);
     EXPECT_TRUE(f.Session.IsModified());
+    // The report's value of the matched model: its dimensionless storage, CD =
+    // C / (2 pi phi Ct h rw^2) of the record, under the well's key.
+    {
+        const TWellDataRecord& w = f.Session.AnalysisParams;
+        const double cd = f.Param("17.1").Value /
+                          (2 * 3.14159265358979 * w.phi() * w.Ct() * w.h() * w.rw() * w.rw());
+        const std::string well = f.Session.DataManager()->BaseData.WellBaseInfo.WellName;
+        ASSERT_FALSE(well.empty());
+        const TIniFile info(AdditionalInfoFileName("english"));
+        EXPECT_NEAR(info.ReadFloat("MNFX", SanitisedIniKey(well + "MNFX_Value0"), 0), cd,
+                    1e-3 * cd);
+    }
     EXPECT_TRUE(form->close());
     form.reset();
 

@@ -231,6 +231,10 @@ TLanguageFrm::TLanguageFrm(QWidget* parent) : QDialog(parent) {
 
 void TLanguageFrm::ApplyLanguage(const std::string& language) {
     ApplyFormLanguage(this, language, ActiveProgramFolder());
+    // A caption the opener gave the dialog (already in the language) stays.
+    if (const QVariant caption = property("tavixCaption"); caption.isValid()) {
+        setWindowTitle(caption.toString());
+    }
 }
 
 void TLanguageFrm::ApplyUnitSystem(const std::string&) {}

@@ -2,9 +2,11 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/WellData.h"
 #include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -71,6 +73,8 @@ TParamsEditorFrm::TParamsEditorFrm(TDocumentSession* session, int tag, QWidget* 
     Button3 = button("Button3", "帮助");
     layout->addWidget(Panel1);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(); });
+    RunThermalDialog = [this] { return Main && Main->RunModalWindow("TRcmxParamFrm"); };
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this,
             [this] { ShowHtmlHelp(this, "7.模型选择.html"); });
@@ -90,6 +94,27 @@ TParamsEditorFrm::TParamsEditorFrm(TDocumentSession* session, int tag, QWidget* 
 }
 
 TParamsEditorFrm::~TParamsEditorFrm() = default;
+
+void TParamsEditorFrm::btn1Click() {
+    TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+    if (!document) {
+        return;
+    }
+    if (!RunThermalDialog()) {
+        return;
+    }
+    Session_->SetModified(true);
+    // The thermal-recovery model reads these values from its snapshot of the
+    // document: it takes a new one.
+    if (auto* member = dynamic_cast<families::TMemberModel*>(Session_->CurrentModel.get())) {
+        try {
+            member->RefreshContext(TakeModelContext(
+                *document, Session_->CurrentState.PrepareToolBool, &Session_->AnalysisParams));
+        } catch (const std::exception& error) {
+            ShowMessage(GetMessageText("message1", Language_), error.what());
+        }
+    }
+}
 
 std::unique_ptr<TParamsEditorModel> TParamsEditorFrm::MakeModel() const {
     TDataManager* document = Session_ ? Session_->DataManager() : nullptr;

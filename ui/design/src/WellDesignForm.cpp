@@ -200,6 +200,7 @@ void TWellDesignFrm::EmbedEditor() {
         RestoreDesignParams(*Session_->CurrentModel, DesignParamMemory());
     }
     ParamsEditor = new TParamsEditorFrm(Session_, TParamsEditorFrm::EmbeddedTag, ParamsPanel);
+    ParamsEditor->Main = Main_;
     ParamsPanel->layout()->addWidget(ParamsEditor);
     connect(ParamsSetBtn, &QPushButton::clicked, ParamsEditor,
             [this] { ParamsEditor->OkBtnClick(); });
@@ -786,10 +787,18 @@ void TWellDesignFrm::closeEvent(QCloseEvent* event) {
 
 void RegisterDesignWindows(TWindowRegistry& windows) {
     windows.Register("TWellDesignFrm", [](const TWindowContext& c) {
-        return std::make_unique<TWellDesignFrm>(c.Session, c.Dm, c.Main, c.Parent);
+        auto form = std::make_unique<TWellDesignFrm>(c.Session, c.Dm, c.Main, c.Parent);
+        // The main window's two flags decide the first show's restoring and run.
+        if (c.Main) {
+            form->ModelJustSelected = c.Main->Analysis().ModelJustSelected;
+            form->CurvesShownAtLoad = c.Main->Analysis().CurvesShownAtLoad;
+        }
+        return form;
     });
     windows.Register("TParamsEditorFrm", [](const TWindowContext& c) {
-        return std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
+        auto editor = std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
+        editor->Main = c.Main;
+        return editor;
     });
     windows.Register("TResultViewFrm", [](const TWindowContext& c) {
         return std::make_unique<TResultViewFrm>(c.Session, c.Parent);

@@ -1,8 +1,9 @@
 // The design window on a demonstration document with the homogeneous model: a
 // native design drawn into the table and the plots, the refusals that start no
 // run, a run stopped and a window closed during a run waiting for its worker,
-// the automatic design at the first show, and the parameter editor and results
-// table as windows.
+// the automatic design at the first show, a design carried to the next model by
+// the main window's flags, and the parameter editor and results table as
+// windows.
 
 #include "GuiTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include "tavix/model/ModelFactory.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/design/ParamsEditorForm.h"
 #include "tavix/ui/design/ResultViewForms.h"
@@ -232,6 +234,78 @@ TEST(WellDesignWindow, ModelJustChosenStartsFromTheLastDesign) {
     DesignParamMemory().clear();
 }
 
+// The main window's side as the design window's registration reads it.
+class TFlagsMain : public IMainWindow {
+public:
+    bool SetCurrentModelByCode(const std::string&) override { return false; }
+    void UpdateActions() override {}
+    TAnalysisContext& Analysis() override { return Analysis_; }
+
+private:
+    TAnalysisContext Analysis_;
+};
+
+// A design carried from one model to the next: a design run on the
+// homogeneous model with a storage the user set, then another model chosen
+// (the main window's ModelJustSelected): the window made by the registry with
+// that flag starts the new model's shared parameters from the last design, and
+// runs no design of its own at the first show; a window made for a loaded
+// document whose curves were shown (CurvesShownAtLoad) runs one.
+TEST(WellDesignWindow, ADesignIsCarriedFromOneModelToTheNext) {
+    TDesignFixture f;
+    TFlagsMain main;
+    const auto open = [&] {
+        TWindowRegistry registry;
+        RegisterDesignWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create("TWellDesignFrm", {nullptr, &f.Session, f.Main.get(), &main});
+        std::unique_ptr<TWellDesignFrm> w(dynamic_cast<TWellDesignFrm*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        w->ShowMessage = [&f](const std::string&, const std::string& text) {
+            f.Messages.push_back(text);
+        };
+        w->OnRunFinished = [&f] { ++f.Finished; };
+        return w;
+    };
+    f.Session.CurrentModel->Params.FindByCode("17.1")->Value = 0.037;
+    {
+        auto w = open();
+        w->show();
+        ASSERT_TRUE(f.Run(*w));
+        ASSERT_TRUE(w->Design);
+    }
+    const std::string code = f.Session.CurrentModel->ModelCode;
+    f.Session.CurrentModel = f.Factory.CreateModel(
+        "AAAAAAABAA",
+        {.Document = f.Session.DataManager(), .Language = "chinese", .UnitSystem = "StandUnit"});
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    ASSERT_NE(f.Session.CurrentModel->ModelCode, code);
+    ASSERT_NE(f.Session.CurrentModel->Params.FindByCode("17.1")->Value, 0.037);
+    main.Analysis().ModelJustSelected = true;
+    const int runs = f.Finished;
+    {
+        auto w = open();
+        EXPECT_TRUE(w->ModelJustSelected);
+        w->show();
+        QTest::qWait(50);
+        EXPECT_EQ(f.Session.CurrentModel->Params.FindByCode("17.1")->Value, 0.037);
+        EXPECT_EQ(f.Finished, runs);
+    }
+    main.Analysis().ModelJustSelected = false;
+    main.Analysis().CurvesShownAtLoad = true;
+    for (auto& p : f.Session.CurrentModel->Params) {
+        if (p->Symbol == "d") {
+            p->Value = 100; // the fault's distance, which the run checks in its range
+        }
+    }
+    auto w = open();
+    EXPECT_TRUE(w->CurvesShownAtLoad);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Finished > runs; }, 60000));
+    EXPECT_TRUE(w->Design);
+    DesignParamMemory().clear();
+}
+
 TEST(ParamsEditorWindow, ModalOkWritesAndClosesEmbeddedNeverCloses) {
     TDesignFixture f;
     TParamsEditorFrm modal(&f.Session, 0);
@@ -250,6 +324,92 @@ TEST(ParamsEditorWindow, ModalOkWritesAndClosesEmbeddedNeverCloses) {
     EXPECT_FALSE(embedded.Panel1->isVisible());
     EXPECT_TRUE(embedded.OkBtnClick());
     EXPECT_TRUE(embedded.isVisible());
+}
+
+// "模型补录参数" runs the thermal-recovery dialog TRcmxParamFrm through the main
+// window (the dialog, in the model-selection library, stores the ten values as
+// base parameters "45.0" to "45.9"; here the main window plays its OK), and the
+// thermal-recovery model then computes with them: its curve is that of a
+// model made afresh from the document. A dialog cancelled changes nothing.
+TEST(ParamsEditorWindow, TheThermalDialogReachesTheThermalModel) {
+    TDesignFixture f;
+    const TWellDataRecord& well = f.Session.AnalysisParams;
+    const auto make = [&] {
+        return f.Factory.CreateModel(
+            "AAADAAWAAA",
+            {.Document = f.Session.DataManager(),
+             .Language = "chinese",
+             .UnitSystem = "StandUnit",
+             .Context = TakeModelContext(*f.Session.DataManager(),
+                                         f.Session.CurrentState.PrepareToolBool, &well)});
+    };
+    f.Session.CurrentModel = make(); // the model chosen
+    ASSERT_NE(f.Session.CurrentModel, nullptr);
+    TModel& model = *f.Session.CurrentModel;
+    model.Params.FindByCode("45.1")->Value = 1.0;
+    model.Params.FindByCode("45.2")->Value = 0.5;
+    model.Params.FindByCode("45.7")->Value = 2e-4; // the coupling factor X
+    // The curve at tD 1e4 with the composite's own dimensionless values (CD 100,
+    // no skin) and the coupling of the fit list.
+    const std::unique_ptr<TModel> defaults = make();
+    const auto curve = [&](TModel& m) {
+        m.ToDimensionless(well);
+        for (const char* code : {"34.1", "18.5", "18.6", "18.4", "44.9", "46.1"}) {
+            m.DimensionlessParams.FindByCode(code)->Value =
+                defaults->DimensionlessParams.FindByCode(code)->Value;
+        }
+        m.DimensionlessParams.FindByCode("17.1")->Value = 100.0;
+        m.DimensionlessParams.FindByCode("17.2")->Value = 0.0;
+        return m.DimensionlessPressure(1e4);
+    };
+    const double before = curve(model);
+
+    struct TDialogMain : TFlagsMain {
+        std::vector<std::string> Opened;
+        std::function<bool()> Dialog;
+        bool RunModalWindow(std::string_view name) override {
+            Opened.emplace_back(name);
+            return Dialog();
+        }
+    } main;
+    TParamItems& base = f.Session.DataManager()->BaseData.BaseParams;
+    // Depth, beta, thermal skin, gradient, conductivity, injection and surface
+    // temperatures, density, specific heat, rate.
+    const std::pair<const char*, double> typed[] = {
+        {"45.0", 1000}, {"45.1", 0.7}, {"45.2", 5},   {"45.3", 0.03}, {"45.4", 2.5},
+        {"45.5", 250},  {"45.6", 20},  {"45.7", 900}, {"45.8", 4.2},  {"45.9", 1e-3}};
+    TWindowRegistry registry;
+    RegisterDesignWindows(registry);
+    std::unique_ptr<QWidget> made =
+        registry.Create("TParamsEditorFrm", {nullptr, &f.Session, f.Main.get(), &main});
+    auto* editor = dynamic_cast<TParamsEditorFrm*>(made.get());
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    f.Session.SetModified(false);
+    main.Dialog = [] { return false; }; // cancelled
+    QTest::mouseClick(editor->btn1, Qt::LeftButton);
+    EXPECT_FALSE(f.Session.IsModified());
+    EXPECT_TRUE(curve(model) == before || (std::isnan(before) && std::isnan(curve(model))));
+    main.Dialog = [&] {
+        for (const auto& [code, value] : typed) {
+            base.FindByCode(code)->Value = value;
+        }
+        return true;
+    };
+    QTest::mouseClick(editor->btn1, Qt::LeftButton);
+    EXPECT_EQ(main.Opened, (std::vector<std::string>{"TRcmxParamFrm", "TRcmxParamFrm"}));
+    EXPECT_TRUE(f.Session.IsModified());
+
+    const double after = curve(model);
+    auto fresh = make();
+    ASSERT_NE(fresh, nullptr);
+    for (int i = 0; i < model.Params.Count(); ++i) {
+        fresh->Params[i].Value = model.Params[i].Value;
+    }
+    const double expected = curve(*fresh);
+    ASSERT_TRUE(std::isfinite(expected)) << fresh->Status;
+    EXPECT_NEAR(after, expected, 1e-12 * expected);
+    EXPECT_FALSE(after == before);
 }
 
 TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {

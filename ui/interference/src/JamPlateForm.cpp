@@ -200,8 +200,8 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
     PlateCht->setObjectName("PlateCht");
     PlateCht->setMinimumWidth(420);
     split->setStretchFactor(1, 1);
-    Curve_ = PlateCht->addGraph();
-    Curve_->setPen(QPen(Qt::blue, 1.5));
+    PlateCht->addLayer(QStringLiteral("curves"), PlateCht->layer(QStringLiteral("main")),
+                       QCustomPlot::limBelow);
     Data_ = PlateCht->addGraph();
     Data_->setName(QStringLiteral("实际压力曲线"));
     Data_->setLineStyle(QCPGraph::lsNone);
@@ -274,22 +274,46 @@ void TfmJamPlate::RadioGroup1Click(int kind) {
     }
     Presenter_->State.FitPlateType = kind;
     DrawCurves();
-    if (kind != 0) {
-        ShowMessage(GetMessageText("message4507", Language_));
-    }
 }
 
+// The family's curves, made once per family: the horizontal curve blue, the
+// model curves black, the vertical family's derivatives dashed and its second
+// responses blue. A family whose model cannot be made draws nothing and says why.
 void TfmJamPlate::DrawCurves() {
     const int kind = Presenter_ ? Presenter_->State.FitPlateType : 0;
     PlateCht->SetTitleText(QString::fromUtf8(FamilyTitles[kind][Language_ == "english" ? 1 : 0]));
-    QVector<double> x, y;
-    if (kind == 0) {
-        for (const TCurvePoint& p : HorizontalInterferenceCurve()) {
-            x.push_back(p.X);
-            y.push_back(p.Y);
+    for (QCPGraph* g : CurveGraphs) {
+        PlateCht->removeGraph(g);
+    }
+    CurveGraphs.clear();
+    if (Presenter_ && !Curves_.count(kind)) {
+        std::vector<TTypeCurve> curves = Presenter_->FamilyCurves(kind);
+        if (curves.empty()) {
+            ShowMessage(GetMessageText(Presenter_->MessageKey, Language_) + Presenter_->CurveError);
+        } else {
+            Curves_[kind] = std::move(curves);
         }
     }
-    Curve_->setData(x, y, true);
+    if (const auto it = Curves_.find(kind); it != Curves_.end()) {
+        for (const TTypeCurve& c : it->second) {
+            QCPGraph* g = PlateCht->addGraph();
+            g->setLayer(QStringLiteral("curves"));
+            QPen pen(kind == 0 || c.Role == TTypeCurve::SecondResponse ? QColor(Qt::blue)
+                                                                       : QColor(Qt::black),
+                     kind == 0 ? 1.5 : 1.0);
+            if (c.Role == TTypeCurve::Derivative) {
+                pen.setStyle(Qt::DashLine);
+            }
+            g->setPen(pen);
+            QVector<double> x, y;
+            for (const TCurvePoint& p : c.Points) {
+                x.push_back(p.X);
+                y.push_back(p.Y);
+            }
+            g->setData(x, y, true);
+            CurveGraphs.push_back(g);
+        }
+    }
     FitAxes();
 }
 
@@ -303,7 +327,7 @@ void TfmJamPlate::DrawPoints() {
     PlateCht->replot();
 }
 
-// Both axes from the decade below the smallest positive value of the curve, the
+// Both axes from the decade below the smallest positive value of the curves, the
 // data points and the segment's raw times and pressures to the decade above the
 // largest.
 void TfmJamPlate::FitAxes() {
@@ -318,8 +342,10 @@ void TfmJamPlate::FitAxes() {
             yHi = std::max(yHi, y);
         }
     };
-    for (auto it = Curve_->data()->constBegin(); it != Curve_->data()->constEnd(); ++it) {
-        take(it->key, it->value);
+    for (const QCPGraph* g : CurveGraphs) {
+        for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+            take(it->key, it->value);
+        }
     }
     if (Presenter_) {
         for (const TCurvePoint& p : Presenter_->Points()) {

@@ -1,12 +1,13 @@
 // Interference type-curve matching on the demonstration interference test (an
 // observation well 200 m away; kh/mu = 0.5, phi Ct h = 2e-3): the segment chosen
 // by clicks in the dialog, the data dragged by the mouse onto the plotted
-// horizontal curve where they fit it best, and the results; the families
-// without models; a malformed saved state.
+// horizontal curve where they fit it best, and the results; the curves of
+// every family; a malformed saved state.
 
 #include "WindowFixture.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/model/ModelFactory.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/interference/HistoryChart.h"
 #include "tavix/ui/interference/JamPlateForm.h"
@@ -19,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
 
 namespace tavix {
 namespace {
@@ -61,7 +66,7 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
 
     // The shift that lays the data (dp above 1 kPa) on the plotted curve best in
     // log-log, found on a grid of time shifts.
-    const QCPGraph& curve = *w->PlateCht->graph(0);
+    const QCPGraph& curve = *w->CurveGraphs.at(0);
     double bestX = 0, bestY = 0, bestMisfit = 1e300;
     for (double lx = -4; lx <= 0; lx += 0.002) {
         double sum = 0, sum2 = 0;
@@ -102,16 +107,203 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     EXPECT_TRUE(f.Session.IsModified());
 }
 
-TEST(JamPlateWindow, FamiliesWithoutTheirModelsSaySo) {
+// Each family draws its curves from its model: twenty dual-porosity curves, and
+// for each of three "9.16" values the vertical model's pressure, derivative and
+// second response, both responses those of an independent solution; back to
+// the line source. A session without the models says so and draws nothing.
+TEST(JamPlateWindow, EveryFamilyDrawsTheCurvesOfItsModel) {
     TJamFixture f;
+    f.Session.ModelFactory = [](const std::string& code, const TModelCreation& m) {
+        return TModelFactory().CreateModel(code, m);
+    };
     auto w = f.Open();
     QTest::mouseClick(w->RadioButtons[1], Qt::LeftButton);
-    ASSERT_EQ(f.Messages.size(), 1u);
-    EXPECT_EQ(f.Messages[0], GetMessageText("message4507", "chinese"));
-    EXPECT_TRUE(w->PlateCht->graph(0)->data()->isEmpty());
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    ASSERT_EQ(w->CurveGraphs.size(), 20u);
+    for (const QCPGraph* g : w->CurveGraphs) {
+        EXPECT_GT(g->data()->size(), 90);
+    }
+    QTest::mouseClick(w->RadioButtons[2], Qt::LeftButton);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    ASSERT_EQ(w->CurveGraphs.size(), 9u);
+    for (int v = 0; v < 3; ++v) {
+        ASSERT_EQ(w->CurveGraphs[3 * v]->data()->size(), 98);
+        ASSERT_EQ(w->CurveGraphs[3 * v + 2]->data()->size(), 98);
+        EXPECT_EQ(w->CurveGraphs[3 * v + 2]->pen().color(), QColor(Qt::blue));
+    }
+    // Both responses at the window's times against the oracle's linear-system
+    // solution of the model inverted by Talbot's method
+    // (tools/oracles/interference_plates.py), within the model's 0.3 %.
+    std::ifstream plate(TAVIX_TEST_DATA_DIR "/vertical_plate.csv");
+    ASSERT_TRUE(plate);
+    std::string line;
+    std::getline(plate, line);
+    int rows = 0;
+    while (std::getline(plate, line)) {
+        std::vector<double> c;
+        std::stringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) {
+            c.push_back(std::stod(x));
+        }
+        ASSERT_EQ(c.size(), 5u);
+        const int v = c[0] == 0.1 ? 0 : c[0] == 0.05 ? 1 : 2;
+        const int at = static_cast<int>(c[1]) - 1;
+        const auto first = w->CurveGraphs[3 * v]->data();
+        const auto second = w->CurveGraphs[3 * v + 2]->data();
+        EXPECT_NEAR(first->at(at)->key, c[2], 1e-9 * c[2]);
+        EXPECT_NEAR(first->at(at)->value, c[3], 3e-3 * c[3]) << "z " << c[0] << " j " << c[1];
+        EXPECT_NEAR(second->at(at)->value, c[4], 3e-3 * c[4]) << "z " << c[0] << " j " << c[1];
+        ++rows;
+    }
+    EXPECT_EQ(rows, 21);
     QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
-    EXPECT_EQ(w->PlateCht->graph(0)->data()->size(), 10001);
-    EXPECT_EQ(f.Messages.size(), 1u);
+    ASSERT_EQ(w->CurveGraphs.size(), 1u);
+    EXPECT_EQ(w->CurveGraphs[0]->data()->size(), 10001);
+
+    TJamFixture bare; // no model factory
+    auto b = bare.Open();
+    QTest::mouseClick(b->RadioButtons[1], Qt::LeftButton);
+    ASSERT_EQ(bare.Messages.size(), 1u);
+    EXPECT_EQ(bare.Messages[0].rfind(GetMessageText("message4920", "chinese"), 0), 0u);
+    EXPECT_TRUE(b->CurveGraphs.empty());
+}
+
+// The oracle's observation record (tools/oracles/interference_gauges.py): the
+// generating values of its third line and the samples, index 0 unused.
+struct TOracleRecord {
+    std::map<std::string, double> Truth;
+    TTestDataRecord Pressures;
+};
+
+TOracleRecord ReadOracleRecord(const char* name) {
+    std::ifstream in(std::string(TAVIX_TEST_DATA_DIR "/") + name);
+    EXPECT_TRUE(in) << name;
+    TOracleRecord r;
+    r.Pressures.Time.assign(1, 0.0);
+    r.Pressures.Value.assign(1, 0.0);
+    std::string line;
+    int comment = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind('#', 0) == 0) {
+            if (++comment == 3) {
+                std::istringstream words(line.substr(1));
+                std::string word;
+                while (words >> word) {
+                    const auto eq = word.find('=');
+                    r.Truth[word.substr(0, eq)] = std::stod(word.substr(eq + 1));
+                }
+            }
+            continue;
+        }
+        const auto comma = line.find(',');
+        if (line.empty() || comma == std::string::npos || line[0] == 't') {
+            continue;
+        }
+        r.Pressures.Time.push_back(std::stod(line.substr(0, comma)));
+        r.Pressures.Value.push_back(std::stod(line.substr(comma + 1)));
+    }
+    r.Pressures.Count = static_cast<int>(r.Pressures.Time.size()) - 1;
+    return r;
+}
+
+// The drawn curve and the shifts in ln x and ln y that lay the data points on a
+// drawn curve best in log-log (least squares in ln pD; for each time shift the
+// best pressure shift is the mean difference), over every curve of the family.
+struct TBestShift {
+    int Curve = -1;
+    double LnX = 0, LnY = 0, Misfit = 1e300;
+};
+
+TBestShift BestShift(const std::vector<QCPGraph*>& curves, const std::vector<TCurvePoint>& points) {
+    TBestShift best;
+    const auto tryShift = [&](int c, double lx) {
+        double sum = 0, sum2 = 0;
+        std::size_t n = 0;
+        for (const TCurvePoint& q : points) {
+            const double d = CurveLog(*curves[c], q.X * std::exp(lx)) - std::log(q.Y);
+            if (std::isfinite(d)) {
+                sum += d;
+                sum2 += d * d;
+                ++n;
+            }
+        }
+        // Every point on the curve: a shift that pushes points off its ends is no fit.
+        if (n == points.size()) {
+            const double misfit = sum2 / n - (sum / n) * (sum / n);
+            if (misfit < best.Misfit) {
+                best = {c, lx, sum / n, misfit};
+            }
+        }
+    };
+    for (int c = 0; c < static_cast<int>(curves.size()); ++c) {
+        for (double lx = -4; lx <= 12; lx += 0.02) {
+            tryShift(c, lx);
+        }
+    }
+    const TBestShift coarse = best;
+    for (double lx = coarse.LnX - 0.03; lx <= coarse.LnX + 0.03; lx += 0.0005) {
+        tryShift(coarse.Curve, lx);
+    }
+    return best;
+}
+
+// Drags the data by the shift with the mouse: the reference point is grabbed
+// and carried to where the shift puts it.
+void DragBy(TfmJamPlate& w, double lnX, double lnY) {
+    const TCurvePoint ref = *w.Presenter()->Reference();
+    QCustomPlot& c = *w.PlateCht;
+    c.replot();
+    const QPointF from(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
+    const QPointF to(c.xAxis->coordToPixel(ref.X * std::exp(lnX)),
+                     c.yAxis->coordToPixel(ref.Y * std::exp(lnY)));
+    test::SendMouse(&c, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseMove, to, Qt::LeftButton);
+    test::SendMouse(&c, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// A dual-porosity interference test written by an independent solution (the
+// line source in a Warren-Root medium, de Hoog's inversion, rD 2000 and
+// lambda rD^2 = 10, the first curve's), matched on the dual-porosity family: the
+// data fit the curve of their lambda rD^2 best, and the match gives kh/mu, k and
+// phi Ct h back within 3 % (the curves are drawn at ten points a decade, joined
+// by straight lines in log-log, and computed by the model's own inversion).
+TEST(JamPlateWindow, ADualPorosityInterferenceTestMatchedOnItsFamily) {
+    TJamFixture f;
+    f.Session.ModelFactory = [](const std::string& code, const TModelCreation& m) {
+        return TModelFactory().CreateModel(code, m);
+    };
+    const TOracleRecord oracle = ReadOracleRecord("interference-dual-porosity.csv");
+    ASSERT_EQ(oracle.Pressures.Count, 481);
+    f.Session.DataManager()->AnalysisData.PressureHistory = oracle.Pressures;
+    auto w = f.Open();
+    w->RunSegmentDialog = [](TJPSelectSegment& d) {
+        d.show();
+        d.ClickSample(1);   // t = 0, the rate change
+        d.ClickSample(241); // t = 24 h, the shut-in
+        d.BitBtn1Click();
+        return d.result() == QDialog::Accepted;
+    };
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    TTypeCurvePresenter& p = *w->Presenter();
+    ASSERT_EQ(p.Points().size(), 240u);
+    EXPECT_EQ(p.State.InterferenceQ, oracle.Truth.at("q"));
+    QTest::mouseClick(w->RadioButtons[1], Qt::LeftButton);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    ASSERT_EQ(w->CurveGraphs.size(), 20u);
+
+    const TBestShift best = BestShift(w->CurveGraphs, p.Points());
+    EXPECT_EQ(best.Curve, 0) << "lambda " << DualPorosityLambdas()[best.Curve];
+    EXPECT_LT(std::sqrt(best.Misfit), 0.01);
+    DragBy(*w, best.LnX, best.LnY);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_NEAR(p.State.Params[0], oracle.Truth.at("kh/mu"), 0.03 * oracle.Truth.at("kh/mu"));
+    EXPECT_NEAR(p.State.Params[1], oracle.Truth.at("k"), 0.03 * oracle.Truth.at("k"));
+    EXPECT_NEAR(p.State.Params[2], oracle.Truth.at("phiCth"), 0.03 * oracle.Truth.at("phiCth"));
+    const auto saved = TypeCurveStateFromJson(f.Saved().TITJPJson);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->FitPlateType, 1);
+    EXPECT_EQ(saved->Params, p.State.Params);
 }
 
 TEST(JamPlateWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
@@ -123,7 +315,7 @@ TEST(JamPlateWindow, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     auto w = f.Open();
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_EQ(f.Messages[0], GetMessageText("message4504", "chinese"));
-    EXPECT_TRUE(w->PlateCht->graph(1)->data()->isEmpty());
+    EXPECT_TRUE(w->DataGraph()->data()->isEmpty());
     EXPECT_TRUE(w->PlateGrid->item(0, 2)->text().isEmpty());
 }
 

@@ -295,6 +295,7 @@ void TAnalysisPlotsFrm::RefreshCharts() {
     Charts_.ClearModelCurves();
     Charts_.SetModelCurvesShown(false);
     Charts_.ClearAllCurves();
+    Analysis_.CurvesShownAtLoad = false;
     Analysis_.PressureResultFlag = false;
     Analysis_.SlugAnalysisReady = false;
     SegmentStart_ = -1;
@@ -546,6 +547,19 @@ void TAnalysisPlotsFrm::LoadChartNotes(TBaseChart& chart) {
         chart.SelectorActive = true;
 }
 
+void TAnalysisPlotsFrm::AskOilSaturationFor(const TModel& model, int segment) {
+    TDataManager* d = Session().DataManager();
+    const std::string& code = model.ModelCode;
+    if (!d || !AskOilSaturation || code.size() < 8 || (code[7] != 'J' && code[7] != 'K'))
+        return;
+    const std::string& id = model.FlowSegments[segment].SegmentId;
+    const TParam* so = d->BaseData.BaseParams.FindByCode("2.5");
+    if ((id != "7" && id != "8") || !so || so->Value != 0)
+        return;
+    AskOilSaturation(GetMessageText("message20", Session().CurrentState.CurrentLanguageName) +
+                     so->Name + "[" + so->UnitLabel + "]");
+}
+
 bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
     TModel* model = Session().CurrentModel.get();
     if (!model)
@@ -555,6 +569,7 @@ bool TAnalysisPlotsFrm::SegmentClick(TBaseChart& chart, double x) {
     if (s < 0 || static_cast<size_t>(s) >= bands.size() || !bands[static_cast<size_t>(s)] ||
         bands[static_cast<size_t>(s)]->Chart() != &chart)
         return false;
+    AskOilSaturationFor(*model, s);
     const int i = Charts_.IndexOfX(chart, x);
     if (i < 0) {
         ShowMessage(SegmentStart_ < 0 ? "message21" : "message22");

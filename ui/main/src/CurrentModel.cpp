@@ -96,6 +96,8 @@ bool SetCurrentModelByCode(const TModelSwitch& change, const std::string& code) 
         state.PrepareToolBool = "-1";
     }
     change.Analysis.MatchingResults = false;
+    change.Analysis.ModelJustSelected = true;
+    change.Analysis.CurvesShownAtLoad = false;
     return true;
 }
 

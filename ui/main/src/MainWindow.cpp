@@ -348,9 +348,10 @@ void TMainFrm::BuildRibbon() {
     MakeGroup(analysis, "rgWZFX", QStringLiteral("微注分析"),
               {Action("actWzr"), Action("actG"), Action("actACA")})
         ->hide();
+    // The pulse and interference tests: shown, as no other road reaches their
+    // windows.
     MakeGroup(analysis, "bsRibbonGroup1", QStringLiteral("脉冲干扰试井"),
-              {Action("RedBtn1"), Action("btnSpecialPressCalcAnalyse")})
-        ->hide();
+              {Action("RedBtn1"), Action("btnSpecialPressCalcAnalyse")});
     static_cast<QHBoxLayout*>(analysis->layout())->addStretch(1);
     // Manual matching is reached from the step tool bars only.
     analysis->findChild<QToolButton*>(QStringLiteral("btn_actSimulateManual"))->hide();
@@ -861,6 +862,8 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
+    // The model curves as the document shows them on loading.
+    Analysis_.CurvesShownAtLoad = charts->ModelCurvesShown();
     // The results table beside the straight-line window follows the segments'
     // results (it lives in another window library: its refill is run by name).
     charts->OnResultsChanged = [this](TChartSeriesManager&) {
@@ -894,6 +897,15 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     };
     Plots_->ExportCorrectedCurve = [this] {
         Windows_->Run("ExportCorrectedCurve", {this, Session_, Dm_, this});
+    };
+    // The segment step of the oil-water models: the oil saturation dialog under
+    // the caption the step gives it.
+    Plots_->AskOilSaturation = [this](const std::string& caption) {
+        std::unique_ptr<QWidget> dialog = MakeWindow("TSo_Param_Frm");
+        if (!dialog)
+            return false;
+        dialog->setProperty("tavixCaption", ToQString(caption));
+        return RunModal(*dialog);
     };
     Plots_->AskNoteText = [this]() -> std::optional<std::string> {
         bool ok = false;

@@ -995,6 +995,33 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             }
             return {};
         }
+        if (kind == "interference") {
+            const json state =
+                json::parse(document->BaseData.MultiphaseSettings.TITJPJson, nullptr, false);
+            const json* results = state.is_object() && state.contains("InterferenceParams")
+                                      ? &state["InterferenceParams"]
+                                      : nullptr;
+            const int index = check["result"].is_number_integer() ? check["result"].get<int>() : -1;
+            if (!results || !results->is_array() || index < 0 ||
+                index >= static_cast<int>(results->size()) || !(*results)[index].is_number()) {
+                return cannot(
+                    QStringLiteral("the document keeps no interference result %1").arg(index));
+            }
+            const double value = (*results)[index].get<double>();
+            const double wanted = check["value"].get<double>();
+            const double rel = check["rel"].get<double>();
+            const double off = std::abs(value - wanted) / std::abs(wanted);
+            if (!std::isfinite(value) || !(off <= rel)) {
+                return QStringLiteral(
+                           "the interference result %1 is %2, %3 % from %4 (allowed %5 %)")
+                    .arg(index)
+                    .arg(value, 0, 'g', 6)
+                    .arg(100 * off, 0, 'f', 2)
+                    .arg(wanted, 0, 'g', 6)
+                    .arg(100 * rel, 0, 'f', 1);
+            }
+            return {};
+        }
         if (kind == "model" || kind == "param") {
             const TModel* model = Session_->CurrentModel.get();
             if (!model) {

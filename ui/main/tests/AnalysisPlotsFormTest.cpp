@@ -2,14 +2,17 @@
 // click on the history plot selects the period under it and redraws every plot,
 // notes are stored as they are placed and dragged (one row each however often
 // they are saved) and come back with the document, and a two-click segment on
-// the semi-log plot gives its fitted result.
+// the semi-log plot gives its fitted result; the oil-water models' segment step
+// asks for the oil saturation.
 
 #include "ProgramFixture.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/AnalysisPlots.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
@@ -19,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +345,71 @@ TEST(AnalysisPlotsForm, ThePlotsServeThePreprocessingWindow) {
         EXPECT_DOUBLE_EQ(charts.HistoryChart()->xAxis->range().lower, span->first) << on;
         EXPECT_DOUBLE_EQ(charts.HistoryChart()->xAxis->range().upper, span->second) << on;
     }
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The oil saturation dialog as the main window runs it: the caption it shows
+// (after the language file's), then OK with a saturation stored.
+class TSaturationProbe : public TLanguageFrm {
+public:
+    TSaturationProbe(TParam* so, std::vector<std::string>& captions) {
+        setObjectName(QStringLiteral("So_Param_Frm"));
+        QTimer::singleShot(0, this, [this, so, &captions] {
+            captions.push_back(windowTitle().toStdString());
+            if (so)
+                so->Value = 0.6;
+            accept();
+        });
+    }
+};
+
+// The segment step of a model whose code's eighth letter is 'J' (the oil-water
+// models): a click placing its segment of kind "7" while the document holds no
+// oil saturation opens TSo_Param_Frm under "message20" + the parameter's name
+// + "[" + its unit + "]", before the point is taken; once the saturation is
+// stored the next click asks nothing. The homogeneous model never asks.
+TEST(AnalysisPlotsForm, TheOilWaterSegmentAsksForTheOilSaturation) {
+    TProgram p;
+    TWindowRegistry windows;
+    std::vector<std::string> captions;
+    TParam* so = nullptr;
+    windows.Register("TSo_Param_Frm", [&](const TWindowContext&) {
+        return std::make_unique<TSaturationProbe>(so, captions);
+    });
+    p.Window->SetWindowRegistry(windows);
+    TDemoDocumentSpec spec;
+    spec.State = TDemoState::ModelChosen;
+    TAnalysisPlotsFrm& plots = OpenDemo(p, spec, "model.tavix");
+    so = p.Session().DataManager()->BaseData.BaseParams.FindByCode("2.5");
+    ASSERT_NE(so, nullptr);
+    so->Value = 0;
+    const auto clickSegment = [&](const char* id) {
+        TModel& model = *p.Session().CurrentModel;
+        for (int i = 0; i < model.FlowSegments.Count(); ++i)
+            if (model.FlowSegments.GetItem(i).SegmentId == id)
+                model.FlowSegments.CurrentIndex = i;
+        const int s = model.FlowSegments.CurrentIndex;
+        ASSERT_GE(s, 0);
+        TBaseChart& chart = *plots.Charts().PlotBands().at(static_cast<size_t>(s))->Chart();
+        const TData& r = p.Session().DataManager()->AnalysisData.PeriodData;
+        plots.SegmentClick(chart, plots.Charts().XAtPoint(chart, r.Count - 20));
+    };
+    clickSegment("2");
+    EXPECT_TRUE(captions.empty());
+    ASSERT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAAJAA"));
+    ASSERT_EQ(p.Session().CurrentModel->FlowSegments.GetItem(0).SegmentId, "7");
+    clickSegment("7");
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0],
+              GetMessageText("message20", "chinese") + so->Name + "[" + so->UnitLabel + "]");
+    EXPECT_EQ(so->Value, 0.6);
+    clickSegment("7");
+    EXPECT_EQ(captions.size(), 1u);
 }
 
 } // namespace

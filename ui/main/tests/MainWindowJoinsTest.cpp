@@ -2,7 +2,8 @@
 // with the document's fluid; the plots' popup carries the plot's own commands;
 // a change of language redraws the plots with that language's titles and gives
 // the model its parameter names; a change of unit system redraws the plots in
-// the new units, shows the model's values in them and keeps a fitted segment.
+// the new units, shows the model's values in them and keeps a fitted segment;
+// the design window is made with the main window's two first-show flags.
 
 #include "ProgramFixture.h"
 
@@ -146,6 +147,47 @@ TEST(MainWindowJoins, LanguageAndUnitChangesReachThePlotsAndTheModel) {
     EXPECT_DOUBLE_EQ(k.Value, value) << "the value itself stays in the internal unit";
     EXPECT_NEAR(k.ToDisplay(k.Value), value * 1013.25, 1e-9 * value * 1013.25);
     EXPECT_EQ(charts.CountCalculatedSegments(), 1) << "the segment still fits";
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The design command makes its window with the main window's flags: a loaded
+// document with its model curves shown runs a design at the first show; a
+// model just chosen starts from the last design and runs none, until the
+// test data are prepared again or the model is matched.
+TEST(MainWindowJoins, TheDesignWindowIsMadeWithTheFlagsOfTheMainWindow) {
+    TProgram p;
+    TWindowRegistry windows;
+    std::vector<std::pair<bool, bool>> seen; // ModelJustSelected, CurvesShownAtLoad
+    windows.Register("TWellDesignFrm", [&seen](const TWindowContext& c) {
+        EXPECT_NE(c.Main, nullptr);
+        if (c.Main) {
+            seen.emplace_back(c.Main->Analysis().ModelJustSelected,
+                              c.Main->Analysis().CurvesShownAtLoad);
+        }
+        return std::make_unique<QWidget>();
+    });
+    p.Window->SetWindowRegistry(windows);
+    TAnalysisPlotsFrm& plots = OpenModelDocument(p);
+    const auto design = [&] {
+        QAction* command = p.Window->Action("actWellDesign");
+        ASSERT_NE(command, nullptr);
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        QApplication::processEvents();
+    };
+    design();
+    ASSERT_TRUE(p.Window->SetCurrentModelByCode("AAAAAAABAA"));
+    design();
+    plots.RefreshCharts(); // the test data prepared again
+    const std::vector<std::pair<bool, bool>> expected = {{false, true}, {true, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(p.Window->Analysis().CurvesShownAtLoad);
+    EXPECT_TRUE(p.Window->Analysis().ModelJustSelected);
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/families/common/MemberModel.h"
+#include "tavix/model/Model.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace tavix {
 
@@ -28,6 +31,95 @@ std::vector<double> InitTdCd(double first) {
         t[i] = t[i - 1] * step;
     }
     return t;
+}
+
+namespace {
+
+std::unique_ptr<TModel> MakeCurveModel(const TInterferenceModelMaker& make,
+                                       const std::string& code) {
+    std::unique_ptr<TModel> model = make ? make(code) : nullptr;
+    if (!model) {
+        throw std::runtime_error("no model of code " + code);
+    }
+    return model;
+}
+
+void SetDimensionless(TModel& model, const char* code, double value) {
+    TParam* p = model.DimensionlessParams.FindByCode(code);
+    if (p == nullptr) {
+        throw std::runtime_error(model.ModelCode + " has no parameter " + code);
+    }
+    p->Value = value;
+}
+
+} // namespace
+
+const std::vector<double>& DualPorosityLambdas() {
+    static const std::vector<double> lambdas = {
+        0.001, 0.0001, 0.0003, 0.0004, 0.0005, 0.0006, 0.0007, 0.0008, 0.0009, 1e-5,
+        2e-5,  3e-5,   4e-5,   5e-5,   6e-5,   7e-5,   8e-5,   9e-5,   1e-6,   2e-6};
+    return lambdas;
+}
+
+std::vector<TTypeCurve> DualPorosityInterferenceCurves(const TInterferenceModelMaker& make) {
+    std::unique_ptr<TModel> model = MakeCurveModel(make, "CAAAAABAAA");
+    SetDimensionless(*model, "9.3", 100.0);
+    SetDimensionless(*model, "19.2", 0.0001);
+    const std::vector<double> grid = InitTdCd(1e-5);
+    std::vector<TTypeCurve> curves;
+    for (const double lambda : DualPorosityLambdas()) {
+        SetDimensionless(*model, "19.3", lambda);
+        TTypeCurve c{.Points = {}, .Role = TTypeCurve::Pressure, .Parameter = lambda};
+        for (const double x : grid) {
+            const double p = model->DimensionlessPressure(x);
+            if (std::isfinite(p)) {
+                c.Points.push_back({x, p});
+            }
+        }
+        curves.push_back(std::move(c));
+    }
+    return curves;
+}
+
+std::vector<TTypeCurve> VerticalInterferenceCurves(const TInterferenceModelMaker& make) {
+    std::unique_ptr<TModel> model = MakeCurveModel(make, "CBAAAAAAAA");
+    auto* member = dynamic_cast<families::TMemberModel*>(model.get());
+    if (member == nullptr) {
+        throw std::runtime_error("CBAAAAAAAA has no response selector");
+    }
+    const std::vector<double> grid = InitTdCd(0.1);
+    const std::size_t n = grid.size();
+    std::vector<TTypeCurve> curves;
+    for (const double z : {0.1, 0.05, 0.005}) {
+        SetDimensionless(*model, "9.16", z);
+        std::vector<double> first(n), second(n);
+        member->SetResponseSelector(0);
+        for (std::size_t j = 0; j < n; ++j) {
+            first[j] = model->DimensionlessPressure(100.0 * grid[j]);
+        }
+        member->SetResponseSelector(1);
+        for (std::size_t j = 0; j < n; ++j) {
+            second[j] = model->DimensionlessPressure(100.0 * grid[j]);
+        }
+        member->SetResponseSelector(0);
+        TTypeCurve p{.Points = {}, .Role = TTypeCurve::Pressure, .Parameter = z};
+        TTypeCurve d{.Points = {}, .Role = TTypeCurve::Derivative, .Parameter = z};
+        TTypeCurve q{.Points = {}, .Role = TTypeCurve::SecondResponse, .Parameter = z};
+        const auto add = [](TTypeCurve& c, double x, double y) {
+            if (std::isfinite(x) && std::isfinite(y)) {
+                c.Points.push_back({x, y});
+            }
+        };
+        for (std::size_t j = 0; j + 2 < n; ++j) {
+            add(p, grid[j], first[j]);
+            add(d, grid[j + 1], (first[j + 1] - first[j]) / (grid[j + 1] - grid[j]) * grid[j + 1]);
+            add(q, grid[j], second[j]);
+        }
+        curves.push_back(std::move(p));
+        curves.push_back(std::move(d));
+        curves.push_back(std::move(q));
+    }
+    return curves;
 }
 
 TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end) {
@@ -235,6 +327,31 @@ std::vector<TCurvePoint> TTypeCurvePresenter::Points() const {
         points.push_back({State.DT[i], State.DP[i]});
     }
     return points;
+}
+
+std::vector<TTypeCurve> TTypeCurvePresenter::FamilyCurves(int kind) {
+    CurveError.clear();
+    MessageKey.clear();
+    if (kind == 0) {
+        return {{.Points = HorizontalInterferenceCurve()}};
+    }
+    const TInterferenceModelMaker make = [this](const std::string& code) {
+        std::unique_ptr<TModel> model;
+        if (Session_.ModelFactory) {
+            model =
+                Session_.ModelFactory(code, {.Document = Session_.DataManager(),
+                                             .Language = Session_.CurrentState.CurrentLanguageName,
+                                             .UnitSystem = Session_.CurrentState.CurrentUnitName});
+        }
+        return model;
+    };
+    try {
+        return kind == 1 ? DualPorosityInterferenceCurves(make) : VerticalInterferenceCurves(make);
+    } catch (const std::exception& error) {
+        MessageKey = "message4920";
+        CurveError = error.what();
+        return {};
+    }
 }
 
 void TTypeCurvePresenter::Grab(double xc, double yc) {

@@ -34,6 +34,13 @@ struct TAnalysisContext {
     bool AutoMatchDoneFlag = false;
     // Model parameters have been matched and not yet discarded.
     bool MatchingResults = false;
+    // A model was chosen and not yet matched: the design window starts its
+    // parameters from the last design's values of the codes the models share.
+    bool ModelJustSelected = false;
+    // The model curves were shown when the document was loaded; cleared by a
+    // model choice, by the preparation of the test data and by a new document.
+    // The design window runs a design at its first show when it is set.
+    bool CurvesShownAtLoad = false;
     // The main window has converted the period for the slug-test analysis.
     bool SlugAnalysisReady = false;
     // Set by the pressure-calculation window when it has a result.

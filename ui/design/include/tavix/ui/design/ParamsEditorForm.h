@@ -22,6 +22,7 @@ class QWidget;
 
 namespace tavix {
 
+class IMainWindow;
 class TDocumentSession;
 
 // The text of the last range message (what a failed check showed).
@@ -43,6 +44,16 @@ public:
     // Called after an accepted entry (the model curves shown are no longer the
     // parameters').
     std::function<void()> OnApplied;
+    // "模型补录参数": the thermal-recovery dialog TRcmxParamFrm, which stores the
+    // ten thermal parameters in the document's base data; after its OK the
+    // current model takes a new snapshot of the document, so that the
+    // thermal-recovery model computes with them.
+    void btn1Click();
+    // Runs TRcmxParamFrm modally through the main window; true on OK.
+    std::function<bool()> RunThermalDialog;
+    // The main window that opens the dialog (the registration and the design
+    // window set it).
+    IMainWindow* Main = nullptr;
 
     QGroupBox* BaseParamsGbx = nullptr;
     QGroupBox* LayerParamsGbx = nullptr;

@@ -53,7 +53,9 @@ public:
     // Replaces the run on the worker (tests).
     TDesignWorker::TRun RunOverride;
     // A model was chosen and not matched yet; the model curves were shown when
-    // the document was loaded. They decide the automatic design at the first show.
+    // the document was loaded. They decide the restoring of the last design's
+    // values and the automatic design at the first show; the registration sets
+    // them from the main window's analysis state.
     bool ModelJustSelected = false;
     bool CurvesShownAtLoad = false;
 

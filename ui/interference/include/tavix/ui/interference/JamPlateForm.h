@@ -3,15 +3,17 @@
 // TTypeCurvePresenter: the segment chosen in the dialog TJPSelectSegment ("选择段")
 // is put on log-log axes and dragged by hand over the chosen family; on release
 // kh/mu, k and phi Ct h are listed and the state kept in the document. The
-// horizontal family is the line source 1/2 E1(1/(4x)); the dual-porosity and
-// vertical families need their interference models, which are not built yet:
-// their buttons say so.
+// horizontal family is the line source 1/2 E1(1/(4x)); the dual-porosity family
+// twenty curves of the dual-porosity interference model; the vertical family,
+// for three values of "9.16", the vertical interference model's pressure, its
+// derivative and its second response (blue).
 
 #include "tavix/interference/TypeCurve.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/common/LanguageForm.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +79,10 @@ public:
     QPushButton* Button1 = nullptr;
     QRadioButton* RadioButtons[3] = {nullptr, nullptr, nullptr};
     QTableWidget* PlateGrid = nullptr;
-    TBaseChart* PlateCht = nullptr; // log-log, the curve as graph 0, the data as graph 1
+    TBaseChart* PlateCht = nullptr; // log-log
+    // The family's curves as drawn (on a layer below the data), and the data.
+    std::vector<QCPGraph*> CurveGraphs;
+    QCPGraph* DataGraph() const { return Data_; }
 
     // Runs the segment dialog; true on OK. Modal unless replaced.
     std::function<bool(TJPSelectSegment&)> RunSegmentDialog;
@@ -100,8 +105,8 @@ private:
     TDocumentSession* Session_;
     std::string Language_ = "chinese";
     std::unique_ptr<TTypeCurvePresenter> Presenter_;
-    QCPGraph* Curve_ = nullptr;
     QCPGraph* Data_ = nullptr;
+    std::map<int, std::vector<TTypeCurve>> Curves_; // by family, made once
     bool Shown_ = false;
 };
 

@@ -9,12 +9,19 @@
 // (pD = kh dp/(0.001842 q mu B), tD/rD^2 = 3.6 k t/(phi mu Ct r^2)). The
 // horizontal-interference family is the line source in that same pD,
 // pD = 1/2 E1(1/(4 x)) with x = tD/rD^2, so that the results formula holds for
-// it as for the model families. The state is kept as JSON in "TITJPJson".
+// it as for the model families. The dual-porosity family is the interference
+// model "CAAAAABAAA" at rD 100, omega 1e-4 and twenty interporosity
+// coefficients, in the same x and pD; the vertical family is the model
+// "CBAAAAAAAA" at three "9.16" values, each with its pressure, derivative and
+// second response (the model's response selector). The state is kept as JSON
+// in "TITJPJson".
 
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/interference/Extremum.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +29,7 @@
 namespace tavix {
 
 class TDocumentSession;
+class TModel;
 
 struct TCurvePoint {
     double X = 0, Y = 0;
@@ -34,6 +42,29 @@ struct TCurvePoint {
 std::vector<TCurvePoint> HorizontalInterferenceCurve();
 // 100 dimensionless times from first on, each 10^0.1 times the one before.
 std::vector<double> InitTdCd(double first);
+
+// One curve of a family as the window draws it.
+struct TTypeCurve {
+    enum TRole { Pressure, Derivative, SecondResponse };
+    std::vector<TCurvePoint> Points;
+    TRole Role = Pressure;
+    double Parameter = 0; // lambda of a dual-porosity curve, "9.16" of a vertical one
+};
+// Makes the interference model of a code; nothing when there is none.
+using TInterferenceModelMaker = std::function<std::unique_ptr<TModel>(const std::string& code)>;
+// The interporosity coefficients of the dual-porosity curves, in their order.
+const std::vector<double>& DualPorosityLambdas();
+// Twenty curves of "CAAAAABAAA" ("9.3" 100, "19.2" 1e-4, "19.3" the lambdas
+// above) on InitTdCd(1e-5): (x, pD(x)), x = tD/rD^2. Points where the model
+// gives no value are left out. std::runtime_error when the model cannot be made.
+std::vector<TTypeCurve> DualPorosityInterferenceCurves(const TInterferenceModelMaker& make);
+// For "9.16" = 0.1, 0.05, 0.005 in turn, three curves of "CBAAAAAAAA" on
+// InitTdCd(0.1), the model evaluated at 100 tD_j: its first response p_j at
+// tD_j, the difference d_j = (p_{j+1} - p_j)/(tD_{j+1} - tD_j) tD_{j+1} at
+// tD_{j+1}, and its second response (selector 1) at tD_j, j = 1..98. The
+// selector is the model's own (SetResponseSelector) and is set back to the
+// first response. std::runtime_error when the model cannot be made.
+std::vector<TTypeCurve> VerticalInterferenceCurves(const TInterferenceModelMaker& make);
 
 // The pressure samples with start <= t <= end, in order, from index 1.
 TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end);
@@ -113,6 +144,11 @@ public:
     // well's first changes are often 0, which a log axis cannot show).
     std::vector<TCurvePoint> Points() const;
     std::optional<TCurvePoint> Reference() const { return Ref_; }
+    // The curves of a family (0 horizontal, 1 dual porosity, 2 vertical), the
+    // models made by the session's factory for its document. Empty with the
+    // reason in MessageKey and CurveError when they cannot be made.
+    std::vector<TTypeCurve> FamilyCurves(int kind);
+    std::string CurveError;
 
     // Dragging: grab at (xc, yc), move to (xm, ym) (every point scaled by xm/xc,
     // ym/yc of its copy at the grab), release.

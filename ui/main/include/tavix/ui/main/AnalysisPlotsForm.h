@@ -68,8 +68,14 @@ public:
 
     // ---- Flow segments: the current segment of the model placed by two clicks
     // on its plot (points of the period record); true when the second click
-    // fitted the segment.
+    // fitted the segment. A segment of kind "7" or "8" of a model whose code's
+    // eighth letter is 'J' or 'K' needs the oil saturation (base "2.5"): while
+    // the document holds none, each click asks for it first (AskOilSaturation,
+    // with the caption "message20" + its name + "[" + its unit + "]").
     bool SegmentClick(TBaseChart& chart, double x);
+    // Runs the oil saturation dialog with that caption (the main window's
+    // TSo_Param_Frm); true when it stored a value.
+    std::function<bool(const std::string& caption)> AskOilSaturation;
 
     // ---- Tool bar states over every plot of the manager
     void SetGrid(bool shown);
@@ -125,6 +131,7 @@ private:
     void DrawHistory();
     void DrawPeriod();
     void ShowMessage(const std::string& key, const std::string& extra = {});
+    void AskOilSaturationFor(const TModel& model, int segment);
     std::string Language() const;
     TExplainRecord NoteRecord(const TBaseChart& chart, const TChartNote& note) const;
 

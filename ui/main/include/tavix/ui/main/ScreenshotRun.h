@@ -130,6 +130,10 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
 //   {"check": "model", "code": CODE}            the current model
 //   {"check": "param", "code": CODE, "value": V, "rel": R}  the current model's
 //                                               parameter (internal units) within R
+//   {"check": "interference", "result": I, "value": V, "rel": R}  result I (0
+//                                               kh/mu, 1 k, 2 phi Ct h) of the
+//                                               interference type-curve match
+//                                               the document keeps, within R
 //   {"check": "file", "path": F[, "docx": {...}][, "pdf": {...}]}  a file the run
 //                                               wrote, read back by tools/scenario-files
 // Texts may hold ${SCENARIO} (the scenario's folder), ${HOME} and ${OUT}. False,
