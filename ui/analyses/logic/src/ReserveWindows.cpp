@@ -64,9 +64,9 @@ const std::array<TTenMethod, 10>& TenMethods() {
         {M::ExtrapolatedTimeWater, "method5", "外推时间法（水驱）", "  Pavg:", true},
         {M::ExtrapolatedTimeElastic, "method6", "外推时间法（弹性驱）", "   Pavg:", true},
         {M::SongI, "method7", "松I法", "   Pavg:", false},
-        {M::KeI, "method8", "克I法", "   Pavg:", true},
+        {M::KeI, "method8", "克I法", "   Pavg:", false},
         {M::SongIWater, "method9", "松I法水井", "   Pavg:", false},
-        {M::KeIWater, "method10", "克I法水井", "   Pavg:", false},
+        {M::KeIWater, "method10", "克I法水井", "   Pavg:", true},
     }};
     return methods;
 }
@@ -161,7 +161,7 @@ TPressureSelectPresenter::Evaluate(const std::array<bool, 10>& ticked,
         using M = TAveragePressureMethod;
         const bool g = m.Method == M::ConstantVolumeWater || m.Method == M::ConstantVolumeElastic ||
                        m.Method == M::SinglePoint || m.Method == M::ExtrapolatedTimeWater ||
-                       m.Method == M::ExtrapolatedTimeElastic || m.Method == M::KeI;
+                       m.Method == M::ExtrapolatedTimeElastic || m.Method == M::KeIWater;
         if (m.NeedsPermeability)
             needs.push_back({in.Permeability, "message4893"});
         if (g) {
