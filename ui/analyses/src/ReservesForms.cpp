@@ -201,8 +201,13 @@ void TPressureSelectFrm::Button1Click() {
         captions[i] = Methods[i]->text().toStdString();
     }
     try {
-        for (const auto& line : Presenter_->Evaluate(ticked, captions, AskRmdp, Language_))
+        for (int i = 1; i <= 10; ++i)
+            setProperty(("Pavg" + std::to_string(i)).c_str(), NAN);
+        for (const auto& line : Presenter_->Evaluate(ticked, captions, AskRmdp, Language_)) {
             Memo1->appendPlainText(ToQString(line.Text));
+            // Each value for the scenario checks (NaN: not computed).
+            setProperty(("Pavg" + std::to_string(line.Method + 1)).c_str(), line.Value);
+        }
     } catch (const std::exception&) {
         ShowMessage(GetMessageText("message4915", Language_));
     }
@@ -313,6 +318,8 @@ TReservesFrm::TReservesFrm(TDocumentSession* session, bool buildup, QWidget* par
     };
     if (Presenter_)
         Presenter_->OnChanged = [this] { ShowFit(); };
+    // Two plots side by side need the whole area.
+    setProperty("OpenMaximized", true);
     MakePlots();
 }
 
@@ -333,6 +340,9 @@ void TReservesFrm::MakePlots() {
         connect(chart, &TBaseChart::mouseDoubleClick, this,
                 [this, chart = chart](QMouseEvent*) { Maximizer_.Toggle(*this, *DCSplitPanel1, chart); });
     }
+    // Named for the screenshot and scenario steps that click on them.
+    LogLogChart->setObjectName("LogLogChart");
+    SecondChart->setObjectName("SecondChart");
     LogLogChart->yAxis2->setVisible(false);
     ConnectBandMouse(
         *LogLogChart,
@@ -507,6 +517,12 @@ void TReservesFrm::ShowFit() {
         if (Presenter_ && !Presenter_->Result().Problem.empty())
             ShowMessage(GetMessageText(Presenter_->Result().Problem, Language_));
     }
+    // The results for the scenario checks (NaN: none).
+    const TReserves none;
+    const TReserves& shown = fitted ? Presenter_->Result() : none;
+    setProperty("PoreVolume", fitted ? shown.PoreVolume : NAN);
+    setProperty("Area", fitted ? shown.Area : NAN);
+    setProperty("Reserve", fitted ? shown.Reserve : NAN);
     note->setVisible(fitted && !note->text().isEmpty());
     SecondChart->SelectorActive = fitted;
     SyncBand();
@@ -592,6 +608,7 @@ void TCljs_WzphFrm::Button1Click() {
             return;
         }
         Result_ = r;
+        setProperty("PoreVolume", r.PoreVolume);
         const auto rows = MaterialBalanceRows(r, Language_);
         StringGrid->setRowCount(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i)

@@ -35,6 +35,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"analysis", {{"on"}, {}}},
         {"model", {{"code"}, {}}},
         {"param", {{"code", "value", "rel"}, {}}},
+        {"value", {{"window", "name", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {}}},
     };
     return shapes;
