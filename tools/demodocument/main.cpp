@@ -74,7 +74,8 @@ int Usage(const std::string& problem) {
                  "inputs computed and the after-closure segments picked; "
                  "[--multi-well]: neighbours drawing 150 m3/d and the multi-well "
                  "analysis's ranges stored; [--pressure-surveys]: a gradient survey with "
-                 "its lines, fluid-level shots and a gas well's wellhead record\n";
+                 "its lines, fluid-level shots and a gas well's wellhead record; [--record FILE]: "
+                 "the record of another solution (see the head of main.cpp)\n";
     return 2;
 }
 
@@ -91,13 +92,18 @@ std::string ReadRecordFile(const std::string& file, tavix::TDemoDocumentSpec& sp
     r.Times = {0};
     r.Pressures = {0};
     tavix::TDemoReservoir& w = spec.Reservoir;
-    const std::map<std::string, double*> fields = {
-        {"permeability", &w.Permeability},   {"thickness", &w.Thickness},
-        {"porosity", &w.Porosity},           {"compressibility", &w.Compressibility},
-        {"viscosity", &w.Viscosity},         {"volume-factor", &w.VolumeFactor},
-        {"well-radius", &w.WellRadius},      {"skin", &w.Skin},
-        {"initial-pressure", &w.InitialPressure}, {"area", &w.Area},
-        {"shape-factor", &w.ShapeFactor},    {"producing-time", &w.ProducingTime}};
+    const std::map<std::string, double*> fields = {{"permeability", &w.Permeability},
+                                                   {"thickness", &w.Thickness},
+                                                   {"porosity", &w.Porosity},
+                                                   {"compressibility", &w.Compressibility},
+                                                   {"viscosity", &w.Viscosity},
+                                                   {"volume-factor", &w.VolumeFactor},
+                                                   {"well-radius", &w.WellRadius},
+                                                   {"skin", &w.Skin},
+                                                   {"initial-pressure", &w.InitialPressure},
+                                                   {"area", &w.Area},
+                                                   {"shape-factor", &w.ShapeFactor},
+                                                   {"producing-time", &w.ProducingTime}};
     std::string line;
     int number = 0;
     constexpr int MostLines = 1000000;

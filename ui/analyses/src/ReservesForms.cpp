@@ -337,8 +337,9 @@ void TReservesFrm::MakePlots() {
                                        std::pair<QWidget*, TBaseChart*>{Panel12, SecondChart}}) {
         panel->layout()->addWidget(chart);
         chart->ApplyCompactFontSizes();
-        connect(chart, &TBaseChart::mouseDoubleClick, this,
-                [this, chart = chart](QMouseEvent*) { Maximizer_.Toggle(*this, *DCSplitPanel1, chart); });
+        connect(chart, &TBaseChart::mouseDoubleClick, this, [this, chart = chart](QMouseEvent*) {
+            Maximizer_.Toggle(*this, *DCSplitPanel1, chart);
+        });
     }
     // Named for the screenshot and scenario steps that click on them.
     LogLogChart->setObjectName("LogLogChart");
@@ -406,8 +407,8 @@ void TReservesFrm::LoadPlots() {
     LogLogChart->SetTitleText(ToQString(
         (Buildup_ ? GetMessageText("message392", Language_) + " " : std::string()) + subtitle));
     SecondChart->SetTitleText(
-        ToQString((Buildup_ ? GetMessageText("message243", Language_) : std::string("PPD")) +
-                  " " + subtitle));
+        ToQString((Buildup_ ? GetMessageText("message243", Language_) : std::string("PPD")) + " " +
+                  subtitle));
     // Pseudo-pressure analyses (method 0) plot the pseudo-pressure change.
     const bool pressure = !d || d->BaseData.TestInfos.LiquidAMethod != 0;
     LogLogChart->yAxis->setLabel(pressure ? QStringLiteral("△p,(d△p’/d△t)*△t, MPa")

@@ -54,7 +54,9 @@ struct TClosedCircle {
     double Area() const { return std::numbers::pi * re * re; }
     double PoreVolume() const { return Area() * h * phi; }
     // MPa per unit pD: q mu B / (2 pi k h) with q in m3/d, k in um2, MPa.
-    double PressureUnit() const { return 1e3 / (86400 * 2 * std::numbers::pi) * q * mu * B / (k * h); }
+    double PressureUnit() const {
+        return 1e3 / (86400 * 2 * std::numbers::pi) * q * mu * B / (k * h);
+    }
     double TD(double t) const { return 3.6 * k * t / (phi * mu * ct * rw * rw); }
     double AveragePressure(double tp) const { return pi - q * B * tp / (24 * ct * PoreVolume()); }
 };
@@ -148,14 +150,16 @@ constexpr double ProducingTime = 500; // h: the drawdown reaches pseudo-steady f
 struct TReservesFixture {
     // buildup: the closed-circle buildup after ProducingTime; else a drawdown.
     // staticPressure: the document's "2.8" (0: none yet).
-    TReservesFixture(bool buildup, double staticPressure, TDemoState state = TDemoState::PeriodSelected) {
+    TReservesFixture(bool buildup, double staticPressure,
+                     TDemoState state = TDemoState::PeriodSelected) {
         Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
         Session.CurrentState.CurrentLanguageName = "chinese";
         Session.CurrentState.CurrentUnitName = "StandUnit";
         Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
             return Factory.CreateModel(code, m);
         };
-        TDemoDocumentSpec spec{.State = state, .Test = buildup ? TDemoTest::Buildup : TDemoTest::Drawdown};
+        TDemoDocumentSpec spec{.State = state,
+                               .Test = buildup ? TDemoTest::Buildup : TDemoTest::Drawdown};
         TDemoReservoir& r = spec.Reservoir;
         r.Permeability = C.k, r.Thickness = C.h, r.Porosity = C.phi, r.Compressibility = C.ct;
         r.Viscosity = C.mu, r.VolumeFactor = C.B, r.WellRadius = C.rw, r.Skin = C.skin;
@@ -174,7 +178,8 @@ struct TReservesFixture {
     std::unique_ptr<W> Open(const char* name) {
         TWindowRegistry registry;
         RegisterAnalysisWindows(registry);
-        std::unique_ptr<QWidget> made = registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<QWidget> made =
+            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
         std::unique_ptr<W> w(dynamic_cast<W*>(made.release()));
         EXPECT_NE(w, nullptr);
         if (!w)
@@ -447,8 +452,8 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         const double shown = text.section(QLatin1Char(':'), -1).toDouble();
         // The memo shows four decimals.
         EXPECT_NEAR(shown, expected[i], 5.1e-5);
-        std::printf("%-24s %.4f MPa, true average %.4f MPa (%+.4f)\n",
-                    methods[size_t(i)].Caption, shown, pbar, shown - pbar);
+        std::printf("%-24s %.4f MPa, true average %.4f MPa (%+.4f)\n", methods[size_t(i)].Caption,
+                    shown, pbar, shown - pbar);
     }
     // The methods that read the line at the time of the circle's average
     // pressure (tDA = 1/CA: constant volume with elastic drive, the single point
@@ -466,7 +471,8 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
     w->Button1Click();
     const QStringList three = w->Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(three.size(), 3);
-    EXPECT_TRUE(three[2].endsWith(QString::fromStdString(GetMessageText("message4892", "chinese"))));
+    EXPECT_TRUE(
+        three[2].endsWith(QString::fromStdString(GetMessageText("message4892", "chinese"))));
 
     // Without the permeability the methods that need it name it and compute nothing.
     (*line->ResultParams)[TFlowSegment::IndexOfParam(*line->ResultParams, "17.3")].Value = 0;

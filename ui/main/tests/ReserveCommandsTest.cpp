@@ -55,10 +55,12 @@ TEST(ReserveCommands, EachCommandRefusesWhatItCannotUseAndOpensItsWindow) {
     TModalWatcher watcher;
     const auto text = [](const char* key) { return GetMessageText(key, "chinese"); };
     const fs::path documents = p.Folder.Path() / "documents";
-    const fs::path buildup = WriteDemo(documents / "buildup.tavix",
-                                       {.State = TDemoState::ModelChosen, .Test = TDemoTest::Buildup});
-    const fs::path drawdown = WriteDemo(
-        documents / "drawdown.tavix", {.State = TDemoState::ModelChosen, .Test = TDemoTest::Drawdown});
+    const fs::path buildup =
+        WriteDemo(documents / "buildup.tavix",
+                  {.State = TDemoState::ModelChosen, .Test = TDemoTest::Buildup});
+    const fs::path drawdown =
+        WriteDemo(documents / "drawdown.tavix",
+                  {.State = TDemoState::ModelChosen, .Test = TDemoTest::Drawdown});
 
     // The four buttons are on the ribbon's special-analysis group.
     for (const char* name : {"SpeedButton9", "actSpecialPressResumeCalc",

@@ -86,8 +86,7 @@ bool TPressureSelectPresenter::Load() {
         // The last calculated segment of the semi-log plot supplies the line.
         for (int i = 0; i < model->FlowSegments.Count(); ++i) {
             const TFlowSegment& s = model->FlowSegments[i];
-            if (s.Calced && s.ChartName == "BDST" && s.ResultParams &&
-                s.ResultParams->Count() >= 2)
+            if (s.Calced && s.ChartName == "BDST" && s.ResultParams && s.ResultParams->Count() >= 2)
                 line = &s;
         }
     }
@@ -122,11 +121,9 @@ bool TPressureSelectPresenter::Load() {
     return true;
 }
 
-std::vector<TPressureSelectPresenter::TLine>
-TPressureSelectPresenter::Evaluate(const std::array<bool, 10>& ticked,
-                                   const std::array<std::string, 10>& captions,
-                                   const std::function<std::optional<double>()>& askRmdp,
-                                   const std::string& language) {
+std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
+    const std::array<bool, 10>& ticked, const std::array<std::string, 10>& captions,
+    const std::function<std::optional<double>()>& askRmdp, const std::string& language) {
     std::vector<TLine> lines;
     if (!HasLine_)
         return lines;
