@@ -73,7 +73,8 @@ def write(kind, path):
 def write_gauge(folder):
     """The buildup as a gauge's text file and its rate history, for the scenario
     ui/main/tests/scenarios/closed-circle-reserves.json (no noise: the reserves
-    read Pf - Pws down to 2e-3 MPa)."""
+    read Pf - Pws down to 2e-3 MPa), and the 300 h drawdown of
+    closed-circle-drawdown.json."""
     import os
     tp = 500.0
     flowing = lambda t: PI - UNIT * (pd(t) + SKIN)
@@ -85,6 +86,13 @@ def write_gauge(folder):
         out.writelines(f"{t:.6f} {p:.6f}\n" for t, p in rows)
     with open(os.path.join(folder, "closed-circle-rates.txt"), "w") as out:
         out.write(f"0 0\n{tp:g} {Q:g}\n{tp + 60:g} 0\n")
+    # The 300 h drawdown of closed-circle-drawdown.json.
+    rows = [(0.0, PI)] + [(t, flowing(t)) for t in samples(300, 240)]
+    with open(os.path.join(folder, "closed-circle-drawdown.txt"), "w") as out:
+        out.write("Time(h) Pressure(MPa)\n")
+        out.writelines(f"{t:.6f} {p:.6f}\n" for t, p in rows)
+    with open(os.path.join(folder, "closed-circle-drawdown-rates.txt"), "w") as out:
+        out.write(f"0 0\n300 {Q:g}\n")
     print("average pressure after %g h: %.6f MPa; pore volume %.1f m3" %
           (tp, PI - Q * B * tp / (24 * CT * PORE_VOLUME), PORE_VOLUME))
 
