@@ -436,8 +436,8 @@ TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
         m * lg(0.28112 * G / (k * CA)) + b,
         m * lg(16.67) + b + m * lg(std::fabs(m) * 7.3113924e-5 * A * c.h / c.q),
         // Ke I reads lg 50 - m for these wells and the constant family of the
-        // water well's Song I for a water well (the two boxes of the written
-        // table hold the two formulas the other way round).
+        // water well's Song I for a water well (the mended forms of
+        // AveragePressure.h, in both windows).
         m * lg(50) + b - m,
         m * lg(16.67) + b + m * lg(std::fabs(m) * 3.2733012e-4 * A * c.h / c.q),
         m * lg(0.0393 * G / k) + b,
