@@ -4,7 +4,17 @@
 //                 [--test buildup|drawdown|two-rate] [--language zh|en]
 //                 [--fluid KIND] [--model CODE] [--neighbours] [--relative-permeability]
 //                 [--matched-lines] [--second-gauge]
-//                 [--skin S] [--multi-well]
+//                 [--skin S] [--multi-well] [--record FILE]
+//
+// --record FILE takes the test's record from a text file in place of the
+// line-source one (a synthetic test of another solution, such as
+// tools/oracles/closed_circle.py writes): lines "rate T Q P" (each boundary of
+// the flow periods from the first, h, with the rate of the period that ends
+// there, m3/d, and the pressure, MPa), "sample T P" (h, MPa), "period K TYPE" (the
+// selected period and its test kind) and "reservoir NAME VALUE" (permeability,
+// thickness, porosity, compressibility, viscosity, volume-factor, well-radius,
+// skin, initial-pressure, area, shape-factor, producing-time); "#" starts a
+// comment.
 //
 // KIND is one of the ten fluid kinds of the base data, by number (0 to 9) or
 // name (oil, water, gas, oil-gas, oil-water, oil-gas-water, coal-bed-gas,
@@ -25,7 +35,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -61,8 +74,71 @@ int Usage(const std::string& problem) {
                  "inputs computed and the after-closure segments picked; "
                  "[--multi-well]: neighbours drawing 150 m3/d and the multi-well "
                  "analysis's ranges stored; [--pressure-surveys]: a gradient survey with "
-                 "its lines, fluid-level shots and a gas well's wellhead record\n";
+                 "its lines, fluid-level shots and a gas well's wellhead record; [--record FILE]: "
+                 "the record of another solution (see the head of main.cpp)\n";
     return 2;
+}
+
+// Reads a record file (see the head of this file) into spec; the problem, or
+// empty when the file was read whole.
+std::string ReadRecordFile(const std::string& file, tavix::TDemoDocumentSpec& spec) {
+    std::ifstream in(file);
+    if (!in)
+        return "cannot read the record " + file;
+    tavix::TDemoRecord r;
+    r.RateTimes = {0};
+    r.Rates = {0};
+    r.RatePressures = {0};
+    r.Times = {0};
+    r.Pressures = {0};
+    tavix::TDemoReservoir& w = spec.Reservoir;
+    const std::map<std::string, double*> fields = {{"permeability", &w.Permeability},
+                                                   {"thickness", &w.Thickness},
+                                                   {"porosity", &w.Porosity},
+                                                   {"compressibility", &w.Compressibility},
+                                                   {"viscosity", &w.Viscosity},
+                                                   {"volume-factor", &w.VolumeFactor},
+                                                   {"well-radius", &w.WellRadius},
+                                                   {"skin", &w.Skin},
+                                                   {"initial-pressure", &w.InitialPressure},
+                                                   {"area", &w.Area},
+                                                   {"shape-factor", &w.ShapeFactor},
+                                                   {"producing-time", &w.ProducingTime}};
+    std::string line;
+    int number = 0;
+    constexpr int MostLines = 1000000;
+    while (std::getline(in, line)) {
+        if (++number > MostLines)
+            return file + ": more than a million lines";
+        const std::string where = file + ":" + std::to_string(number) + ": ";
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string kind;
+        if (!(words >> kind))
+            continue;
+        double a = 0, b = 0, c = 0;
+        std::string name;
+        bool ok = false;
+        if (kind == "rate") {
+            ok = static_cast<bool>(words >> a >> b >> c);
+            r.RateTimes.push_back(a), r.Rates.push_back(b), r.RatePressures.push_back(c);
+        } else if (kind == "sample") {
+            ok = static_cast<bool>(words >> a >> b);
+            r.Times.push_back(a), r.Pressures.push_back(b);
+        } else if (kind == "period") {
+            ok = static_cast<bool>(words >> r.SelectedPeriod >> r.SelectedPeriodType);
+        } else if (kind == "reservoir") {
+            ok = static_cast<bool>(words >> name >> a) && fields.count(name);
+            if (ok)
+                *fields.at(name) = a;
+        }
+        if (!ok || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c))
+            return where + "not a line of a record: " + line;
+    }
+    const int periods = static_cast<int>(r.RateTimes.size()) - 2;
+    if (r.Times.size() < 3 || periods < 1 || r.SelectedPeriod < 1 || r.SelectedPeriod > periods)
+        return file + ": the record needs two rate changes, samples and a period among them";
+    spec.Record = r;
+    return {};
 }
 
 } // namespace
@@ -163,6 +239,10 @@ int main(int argc, char** argv) {
             if (language != "chinese" && language != "english") {
                 return Usage("no language is named " + language);
             }
+        } else if (arg == "--record" && hasValue) {
+            const std::string problem = ReadRecordFile(argv[++i], spec);
+            if (!problem.empty())
+                return Usage(problem);
         } else if (arg == "--model" && hasValue) {
             spec.ModelCode = argv[++i]; // the model state's model; refused when no model has it
         } else if (arg.rfind("--", 0) == 0 || !out.empty()) {

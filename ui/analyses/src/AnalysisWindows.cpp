@@ -10,6 +10,7 @@
 #include "tavix/ui/analyses/ProductivityForm.h"
 #include "tavix/ui/analyses/ProfileForms.h"
 #include "tavix/ui/analyses/PseudoTableForms.h"
+#include "tavix/ui/analyses/ReservesForms.h"
 #include "tavix/ui/analyses/ShortAnalysisForm.h"
 #include "tavix/ui/analyses/SlugAnalysisForm.h"
 #include "tavix/ui/charts/BorrowedCharts.h"
@@ -70,6 +71,19 @@ void RegisterAnalysisWindows(TWindowRegistry& windows) {
     });
     windows.Register("TSlugAnalysisFrm", [](const TWindowContext& c) {
         return std::make_unique<TSlugAnalysisFrm>(c.Session, c.Parent);
+    });
+    // The reserves windows and the ten-method average pressure.
+    windows.Register("TCljs_Ylhf_YcFrm", [](const TWindowContext& c) {
+        return std::make_unique<TReservesFrm>(c.Session, true, c.Parent);
+    });
+    windows.Register("TCljs_yljlFrm", [](const TWindowContext& c) {
+        return std::make_unique<TReservesFrm>(c.Session, false, c.Parent);
+    });
+    windows.Register("TCljs_WzphFrm", [](const TWindowContext& c) {
+        return std::make_unique<TCljs_WzphFrm>(c.Session, c.Parent);
+    });
+    windows.Register("TPressureSelectFrm", [](const TWindowContext& c) {
+        return std::make_unique<TPressureSelectFrm>(c.Session, c.Parent);
     });
     RegisterCurveExports(windows);
 }

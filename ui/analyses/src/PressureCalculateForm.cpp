@@ -9,6 +9,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -287,6 +288,16 @@ void TPressureCalculateFrm::MakeBar() {
         BarActions_.push_back(a);
         connect(a, &QAction::triggered, this, [this, tag = b.Tag] { ChooseMethod(tag); });
     }
+    // Picking points on the Cartesian plot marks the range as two clicks do.
+    SelectDotsDrawBtn = new QAction(QStringLiteral("选点回归"), bar);
+    SelectDotsDrawBtn->setObjectName("SelectDotsDrawBtn");
+    SelectDotsDrawBtn->setCheckable(true);
+    bar->addAction(SelectDotsDrawBtn);
+    if (QWidget* button = bar->widgetForAction(SelectDotsDrawBtn))
+        button->setObjectName("SelectDotsDrawBtn");
+    BarActions_.push_back(SelectDotsDrawBtn);
+    connect(SelectDotsDrawBtn, &QAction::triggered, this,
+            &TPressureCalculateFrm::SelectDotsDrawBtnClick);
     // The Muskat trial pressure: typed or slid from Pmax to Pmax + 500.
     Epavg = new QLineEdit(this);
     Epavg->setObjectName("Epavg");
@@ -352,6 +363,11 @@ void TPressureCalculateFrm::MakePlots() {
             DeleteFlowMemu->popup(event->globalPosition().toPoint());
     });
     YYCSDSTChart->ColorBand->OnEndDrag = [this](TCustomBand&) { BandEdgeDragged(); };
+    XXTChart->setObjectName("XXTChart");
+    connect(XXTChart, &TBaseChart::MouseUp, this, [this](QMouseEvent* event) {
+        if (event->button() == Qt::LeftButton)
+            CartesianPicked();
+    });
 }
 
 void TPressureCalculateFrm::showEvent(QShowEvent* event) {
@@ -377,6 +393,8 @@ void TPressureCalculateFrm::ApplyLanguage(const std::string& language) {
         for (const TMethodButton& b : MethodButtonTable)
             if (a->data().toInt() == b.Tag)
                 a->setText(QString::fromUtf8(language == "english" ? b.English : b.Chinese));
+    SelectDotsDrawBtn->setText(language == "english" ? QStringLiteral("Pick and fit")
+                                                     : QStringLiteral("选点回归"));
     if (Shown_)
         ShowResults();
 }
@@ -510,6 +528,39 @@ void TPressureCalculateFrm::BandEdgeDragged() {
     if (!Presenter_)
         return;
     DragBandEdge(Presenter_->Band, *YYCSDSTChart->ColorBand);
+    SyncBand();
+}
+
+void TPressureCalculateFrm::SelectDotsDrawBtnClick() {
+    const int tag = Presenter_ ? Presenter_->MethodTag() : 0;
+    if (!CartesianSeries_ || tag == PressureMethodSemilog || tag == PressureMethodMuskat) {
+        // Only the Cartesian methods' points can be picked.
+        SelectDotsDrawBtn->setChecked(false);
+        return;
+    }
+    SelectDotsDrawBtn->setChecked(true);
+    XXTChart->SetZoomAllowed(false);
+    XXTChart->RegressTool->ClearSelection();
+    XXTChart->RegressTool->Series = CartesianSeries_.get();
+    XXTChart->RegressTool->Activate();
+}
+
+void TPressureCalculateFrm::CartesianPicked() {
+    if (!Presenter_ || !SelectDotsDrawBtn->isChecked() || !CartesianSeries_)
+        return;
+    TSelectDotsRegressEx* tool = XXTChart->RegressTool;
+    std::vector<int> picked;
+    for (int point : tool->SelectedIndexes())
+        picked.push_back(CartesianSeries_->SourceIndex(point));
+    // One point picked: the picker waits for the next.
+    if (picked.size() == 1 && !tool->HasFit())
+        return;
+    // The picker's own marks, line and box give way to the evaluation's.
+    tool->ClearSelection();
+    SelectDotsDrawBtn->setChecked(false);
+    const std::string problem = Presenter_->PickRange(picked);
+    if (!problem.empty())
+        ShowMessage(GetMessageText(problem, Language_));
     SyncBand();
 }
 

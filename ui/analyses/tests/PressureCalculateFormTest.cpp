@@ -8,6 +8,7 @@
 #include "TempDir.h"
 
 #include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
@@ -17,8 +18,10 @@
 #include "tavix/ui/common/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -123,6 +126,62 @@ TEST(PressureCalculateWindow, HuBandThenSemilogAndDelete) {
     EXPECT_FALSE(w->BDSTChart->ResultAnnotation->visible());
     EXPECT_FALSE(w->BDSTChart->ColorBand->Visible());
     EXPECT_FALSE(w->YYCSDSTChart->ColorBand->Visible());
+}
+
+// "选点回归": a drag across points of the Cartesian plot marks the same range as
+// two clicks on their log-log points, with the same line and filed range; a
+// release with no point picked says so and changes nothing.
+TEST(PressureCalculateWindow, PointsPickedOnTheCartesianPlotMarkTheRange) {
+    TPressureFixture f;
+    auto w = f.Open();
+    TBaseChart& chart = *w->XXTChart;
+    const TBaseSeries& series = *chart.SeriesList().front();
+    const auto pixel = [&chart](double x, double y) {
+        return QPointF(chart.xAxis->coordToPixel(x), chart.yAxis->coordToPixel(y));
+    };
+    const auto drag = [&chart](QPointF from, QPointF to) {
+        QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&chart, &move);
+        QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+    };
+    // Hu's plot: x = dp/dt falls along the period; the points 20 to 40.
+    const double xa = series.XValues()[20], xb = series.XValues()[40];
+    const double lo = chart.yAxis->range().lower, hi = chart.yAxis->range().upper;
+
+    // Nothing picked (an empty corner of the plot): "message244", no band.
+    w->SelectDotsDrawBtn->trigger();
+    ASSERT_TRUE(w->SelectDotsDrawBtn->isChecked());
+    drag(pixel(chart.xAxis->range().upper * 0.999, hi * 0.9999 + lo * 0.0001),
+         pixel(chart.xAxis->range().upper * 0.998, hi * 0.9998 + lo * 0.0002));
+    EXPECT_EQ(f.Messages.back(), GetMessageText("message244", "chinese"));
+    EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::None);
+
+    w->SelectDotsDrawBtn->trigger();
+    const QPoint from = pixel(std::max(xa, xb) * 1.0001, hi).toPoint();
+    const QPoint to = pixel(std::min(xa, xb) * 0.9999, lo).toPoint();
+    drag(from, to);
+    ASSERT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::Complete);
+    EXPECT_FALSE(w->SelectDotsDrawBtn->isChecked());
+    const int first = w->Presenter()->Band.First(), last = w->Presenter()->Band.Last();
+    const double slope = w->Presenter()->LineFit().Slope;
+    // The band runs over the picked points' records, no more.
+    const auto& points = w->Presenter()->LogLogRecordPoints;
+    // (the area's edges lie within a pixel of points 20 and 40)
+    EXPECT_NEAR(points[size_t(first)], series.SourceIndex(20), 2);
+    EXPECT_NEAR(points[size_t(last)], series.SourceIndex(40), 2);
+    EXPECT_TRUE(w->YYCSDSTChart->ColorBand->Visible());
+    EXPECT_TRUE(chart.ResultAnnotation->visible());
+
+    // Two clicks on the same points' log-log abscissas give the same range and line.
+    w->N1Click();
+    const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
+    TPressureFixture::ClickAt(*w, r.COORDDT[size_t(points[size_t(first)])]);
+    TPressureFixture::ClickAt(*w, r.COORDDT[size_t(points[size_t(last)])]);
+    EXPECT_EQ(w->Presenter()->Band.First(), first);
+    EXPECT_EQ(w->Presenter()->Band.Last(), last);
+    EXPECT_DOUBLE_EQ(w->Presenter()->LineFit().Slope, slope);
 }
 
 TEST(PressureCalculateWindow, SettingsDialogByMethod) {

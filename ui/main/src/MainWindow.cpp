@@ -340,7 +340,9 @@ void TMainFrm::BuildRibbon() {
               {Action("actAutoMatch"), Action("actSimulateManual")});
     MakeGroup(analysis, "N271", QStringLiteral("专项分析"),
               {Action("actProfileAnalyse"), Action("mniN11"), Action("actHistoryCompare"),
-               Action("actPressureCalculate")});
+               Action("actPressureCalculate"), Action("SpeedButton9"),
+               Action("actSpecialPressResumeCalc"), Action("actSpecialPressDescentCalc"),
+               Action("actSpecialMatterBalanceCalc")});
     MakeGroup(analysis, "WellDesignMenu1", QStringLiteral("试井设计"), {Action("actWellDesign")});
     MakeGroup(analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
               {Action("actModelDiagnose"), Action("actModelSelect")});

@@ -36,6 +36,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"model", {{"code"}, {}}},
         {"param", {{"code", "value", "rel"}, {}}},
         {"interference", {{"result", "value", "rel"}, {}}},
+        {"value", {{"window", "name", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {}}},
     };
     return shapes;

@@ -1055,6 +1055,33 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             }
             return {};
         }
+        if (kind == "value") {
+            // A result an open window shows, from the property it keeps it in.
+            const QString wanted = QString::fromStdString(check["window"].get<std::string>());
+            const std::string name = check["name"].get<std::string>();
+            const double value = check["value"].get<double>();
+            const double rel = check["rel"].get<double>();
+            for (QWidget* window : QApplication::allWidgets()) {
+                if (!window->isVisible() || (ShortClassName(window) != wanted &&
+                                             window->property("WindowClass").toString() != wanted))
+                    continue;
+                const QVariant kept = window->property(name.c_str());
+                if (!kept.isValid())
+                    return cannot(QStringLiteral("the window %1 shows no %2")
+                                      .arg(wanted, QString::fromStdString(name)));
+                const double shown = kept.toDouble();
+                const double off = std::abs(shown - value) / std::abs(value);
+                if (!std::isfinite(shown) || !(off <= rel))
+                    return QStringLiteral("%1 of %2 is %3, %4 % from %5 (allowed %6 %)")
+                        .arg(QString::fromStdString(name), wanted)
+                        .arg(shown, 0, 'g', 8)
+                        .arg(100 * off, 0, 'f', 3)
+                        .arg(value, 0, 'g', 8)
+                        .arg(100 * rel, 0, 'f', 3);
+                return {};
+            }
+            return cannot(QStringLiteral("no window %1 is open").arg(wanted));
+        }
         if (kind == "file") {
             // A file the run wrote, read back by the suite's own reader.
             const char* reader = std::getenv("TAVIX_SCENARIO_FILES");

@@ -3,6 +3,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Coordinate.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/main/DocumentCommands.h"
@@ -98,6 +99,17 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actPressureCalculate", .Caption = "压力计算", .Check = C::TwoRateMatched, .Step = 6,
      .CloseWindows = true, .Busy = true, .WindowClass = "TPressureCalculateFrm",
      .Action = A::PressureCalculation, .Enabled = &S::Special},
+    // The reserves of a single well and the ten-method average pressure.
+    {.Name = "actSpecialPressResumeCalc", .Caption = "压力恢复储量计算", .Check = C::PeriodRising,
+     .Step = 6, .CloseWindows = true, .Busy = true, .WindowClass = "TCljs_Ylhf_YcFrm",
+     .Enabled = &S::Special},
+    {.Name = "actSpecialPressDescentCalc", .Caption = "压力降落储量计算",
+     .Check = C::PeriodFalling, .Step = 6, .CloseWindows = true, .Busy = true,
+     .WindowClass = "TCljs_yljlFrm", .Enabled = &S::Special},
+    {.Name = "actSpecialMatterBalanceCalc", .Caption = "物质平衡储量计算", .Check = C::BaseParams,
+     .WindowClass = "TCljs_WzphFrm", .Modal = true, .Enabled = &S::Special},
+    {.Name = "SpeedButton9", .Caption = "地层压力计算", .Check = C::SemilogLine,
+     .WindowClass = "TPressureSelectFrm", .Enabled = &S::Special},
     {.Name = "btnSpecialPressCalcAnalyse", .Caption = "脉冲试井", .Step = 16,
      .CloseWindows = true, .WindowClass = "TfmPulseTest", .Enabled = &S::Special},
     {.Name = "MenuItem8", .Caption = "极值分析", .Step = 15, .CloseWindows = true,
@@ -332,6 +344,25 @@ std::optional<TCommandRefusal> CommandRefusal(TCommandCheck check, const TDocume
             return std::nullopt;
         return TCommandRefusal{Text("message1", language), Text("message44", language)};
     }
+    case C::PeriodRising:
+    case C::PeriodFalling: {
+        const TData* p = d ? &d->AnalysisData.PeriodData : nullptr;
+        if (!p || p->Count < 2 || p->P.size() <= static_cast<size_t>(p->Count))
+            return TCommandRefusal{Text("message47", language), Text("message60", language)};
+        const bool rising = p->P[1] < p->P[static_cast<size_t>(p->Count)];
+        if (rising == (check == C::PeriodRising))
+            return std::nullopt;
+        return TCommandRefusal{Text("message1", language),
+                               Text(rising ? "message4890" : "message51", language)};
+    }
+    case C::SemilogLine:
+        if (session && session->CurrentModel) {
+            const TFlowSegmentItems& segments = session->CurrentModel->FlowSegments;
+            for (int i = 0; i < segments.Count(); ++i)
+                if (segments[i].Calced && segments[i].ChartName == "BDST")
+                    return std::nullopt;
+        }
+        return TCommandRefusal{Text("message1", language), Text("message4891", language)};
     case C::EquivalentTime:
         if (d) {
             for (int i = 0; i < d->Coordinates.Count(); ++i) {

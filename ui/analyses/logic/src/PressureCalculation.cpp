@@ -412,6 +412,28 @@ bool TPressureCalculatePresenter::SemilogBandX(double& start, double& end) const
     return std::isfinite(start) && std::isfinite(end);
 }
 
+std::string TPressureCalculatePresenter::PickRange(const std::vector<int>& recordPoints) {
+    if (recordPoints.empty())
+        return "message244";
+    if (MethodTag_ == PressureMethodSemilog || MethodTag_ == PressureMethodMuskat)
+        return "message4471";
+    const auto [low, high] = std::minmax_element(recordPoints.begin(), recordPoints.end());
+    int first = -1, last = -1;
+    for (size_t i = 0; i < LogLogRecordPoints.size(); ++i) {
+        if (LogLogRecordPoints[i] == *low)
+            first = static_cast<int>(i);
+        if (LogLogRecordPoints[i] == *high)
+            last = static_cast<int>(i);
+    }
+    if (first < 0 || last < 0 || first == last)
+        return "message4471";
+    // A band already there gives way to the picked one.
+    if (Band.State() != TBandSelection::TState::None)
+        Band.Restore();
+    return Band.SetRange(std::min(first, last), std::max(first, last)) ? std::string()
+                                                                       : "message4471";
+}
+
 void TPressureCalculatePresenter::DeleteSegment() {
     Band.Restore();
 }

@@ -97,6 +97,11 @@ public:
     void BandEdgeDragged();
     // "删除该段".
     void N1Click();
+    // "选点回归": arms the point picker of the Cartesian plot; the points picked
+    // there mark the range (CartesianPicked, at the release of the mouse).
+    void SelectDotsDrawBtnClick();
+    void CartesianPicked();
+    QAction* SelectDotsDrawBtn = nullptr;
 
     QToolBar* PressureCalculateBar = nullptr; // the window's own, without a main bar
     QActionGroup* MethodButtons = nullptr;

@@ -84,6 +84,13 @@ public:
     int MethodTag() const { return MethodTag_; }
     void SetMethod(int tag);
     TBandSelection Band;
+    // The range marked by picking points on the Cartesian plot ("选点回归"): the
+    // record points (from 1) picked; the band then runs from the first to the
+    // last of them on the log-log plot and is evaluated and filed as after two
+    // clicks. The message key of a refusal ("message244" no point picked,
+    // "message4471" fewer than two points, or a method without a Cartesian
+    // plot), empty when the band was set.
+    std::string PickRange(const std::vector<int>& recordPoints);
 
     // Results of the last evaluation.
     const TCartesianFit& LineFit() const { return LineFit_; }

@@ -37,6 +37,9 @@ enum class TCommandCheck {
     PeriodChosen,   // a flow period is selected
     PeriodTrend,    // the period's pressure falls for test kind 1 and does not for the others
     EquivalentTime, // the document has the equivalent-time coordinate system (number 3)
+    PeriodRising,   // the period's pressure rises (a buildup's reserves)
+    PeriodFalling,  // the period's pressure falls (a drawdown's reserves)
+    SemilogLine,    // the model has a calculated segment on the semi-log plot
 };
 
 // What a command does after its check, the step tool bars and the closing of the

@@ -1,0 +1,163 @@
+#pragma once
+// The presenters of the reserves windows and of the ten-method average-pressure
+// window, without widgets:
+// - TPressureSelectPresenter ("压力选择"): the semi-log line the straight-line
+//   analysis fitted (the last calculated segment on the semi-log plot), the
+//   permeability of that line and the elapsed time at its last point, and the
+//   ten textbook average pressures read off it, one text line per ticked method.
+// - TReservesPresenter: the buildup window ("储量计算_压力恢复", lg(Pf - Pws)
+//   against dt) and the drawdown window ("储量计算_压力降落", the level of the
+//   pressure derivative): the period, the band of the log-log plot, the check of
+//   the static pressure and the saturation (asked for with "储量计算时参数输入"),
+//   and the pore volume, area and reserves of the band.
+// - MaterialBalanceRows: the result grid of "储量计算_物质平衡法".
+//
+// A calculation that lacks what it needs (no fitted line, no permeability, no
+// compressibility, a band of fewer points than its fit needs) says which input is
+// missing through a message key and computes nothing with it; nothing here writes
+// 0 or an infinity in place of a value.
+
+#include "tavix/analyses/AveragePressure.h"
+#include "tavix/analyses/BandSelection.h"
+#include "tavix/analyses/Reserves.h"
+#include "tavix/core/ArrayTypes.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavix {
+
+class TDocumentSession;
+struct TData;
+
+// ---- "压力选择" --------------------------------------------------------------
+
+// The ten methods in the window's order, with the caption of each box and the
+// separator written after it.
+struct TTenMethod {
+    TAveragePressureMethod Method;
+    const char* Box;       // object name of the check box
+    const char* Caption;   // its Chinese caption
+    const char* Separator; // written between the caption and the value
+    bool NeedsPermeability;
+};
+const std::array<TTenMethod, 10>& TenMethods();
+
+class TPressureSelectPresenter {
+public:
+    explicit TPressureSelectPresenter(TDocumentSession& session);
+
+    // Reads the line and the well data again; false (Problem names what is
+    // missing) when the model has no calculated semi-log segment.
+    bool Load();
+    bool HasLine() const { return HasLine_; }
+    std::string Problem; // message key; empty when the line and k are there
+
+    double Slope() const { return In_.Slope; }
+    double Intercept() const { return In_.Intercept; }
+    double Permeability() const { return In_.Permeability; }
+    double EndTime() const { return In_.EndTime; }
+    const TSemilogInputs& Inputs() const { return In_; }
+
+    // One line of the memo.
+    struct TLine {
+        int Method = 0; // 0..9 in the window's order
+        std::string Text;
+        double Value = 0; // NaN when not computed
+    };
+    // The lines of the ticked methods. captions: the boxes' current captions
+    // (the language's). askRmdp is called for the recovery-velocity method and
+    // returns the rate (MPa/d), or nothing when the user cancelled. Without the
+    // line nothing is computed and Problem is set. A method whose input is missing
+    // gets its caption with the missing input named, no value.
+    std::vector<TLine> Evaluate(const std::array<bool, 10>& ticked,
+                                const std::array<std::string, 10>& captions,
+                                const std::function<std::optional<double>()>& askRmdp,
+                                const std::string& language);
+
+private:
+    TDocumentSession& Session_;
+    TSemilogInputs In_;
+    bool HasLine_ = false;
+};
+
+// ---- The buildup and drawdown reserves windows -------------------------------
+
+// What the parameter dialog "储量计算时参数输入" edits: the static pressure Pf
+// ("2.8") and the saturation of the fluid ("2.5" So or "2.7" Sg).
+struct TReserveParameters {
+    double StaticPressure = 0;
+    double Saturation = 0;
+    int SaturationKind = -1; // 0 So, 1 Sg, -1 none (kinds 6 to 9)
+};
+
+class TReservesPresenter {
+public:
+    // buildup: the pressure-difference window; else the drawdown window.
+    TReservesPresenter(TDocumentSession& session, bool buildup);
+
+    // Reads the current period; false when the document has none (at least two
+    // points).
+    bool Load();
+    bool IsBuildup() const { return Buildup_; }
+    const TData& Record() const;
+    int FluidKind() const;
+
+    // The second plot's points: buildup dt and Pf - p sorted by dt; drawdown dt
+    // and the derivative dp/dt (the PPD plot). From index 1.
+    TaryDouble SecondX, SecondY;
+
+    // The dialog's values as the document holds them; written back by Store.
+    TReserveParameters Parameters() const;
+    // Whether the dialog must ask before a band may be chosen (no Pf, no
+    // saturation the fluid needs, or a Pf not above every pressure).
+    bool NeedsParameters() const;
+    // The period's largest pressure (MPa).
+    double LargestPressure() const;
+    // Checks the dialog's entries: a message key naming what is wrong
+    // ("message236" no Pf, "message139" Pf not above the pressures, "message376"
+    // no So, "message400" no Sg), empty when they may be stored.
+    std::string CheckParameters(const TReserveParameters& p) const;
+    // Writes Pf and the saturation into the base data (document modified).
+    void StoreParameters(const TReserveParameters& p);
+
+    // The log-log series' x values and the record point each came from.
+    void SetBandPoints(std::vector<double> x, std::vector<int> recordPoints);
+    TBandSelection Band;
+    const TReserves& Result() const { return Result_; }
+    // The record points (from 1) of the band; 0 none.
+    int FirstRecordPoint() const { return First_; }
+    int LastRecordPoint() const { return Last_; }
+    std::string Note(const std::string& language) const;
+    // After each fit or clearing (the window draws the line and the note).
+    std::function<void()> OnChanged;
+
+private:
+    int RecordPoint(int point) const;
+    void Refit(int first, int last);
+    TReservesInputs Inputs() const;
+
+    TDocumentSession& Session_;
+    bool Buildup_;
+    std::vector<int> RecordPoints_;
+    // Buildup: the record points in the order of the sorted second plot.
+    std::vector<int> SortedPoints_;
+    TReserves Result_;
+    int First_ = 0, Last_ = 0;
+};
+
+// ---- "储量计算_物质平衡法" ----------------------------------------------------
+
+// The inputs of the window from the document: well radius, rate, volume factor,
+// producing time, porosity, thickness and the fluid's saturation.
+TReservesInputs MaterialBalanceInputs(const TDocumentSession& session, double& rw, double& tp);
+
+// The grid after a calculation: five rows of three cells (header, phi_f, A, Vp
+// in 10^4 m3, N in 10^4 m3), values "%10.4f", "—" where a value is not defined.
+std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalance& r,
+                                                            const std::string& language);
+
+} // namespace tavix

@@ -1,0 +1,411 @@
+#include "tavix/analyses/ReserveWindows.h"
+
+#include "PointValues.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/Param.h"
+#include "tavix/model/WellData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace tavix {
+
+using namespace points;
+
+namespace {
+
+std::string Number(double x) {
+    return std::isfinite(x) ? FormatNumber(4, x) : std::string("—");
+}
+
+// The rate of the analysed period's change, else the well's rate (m3/d).
+double PeriodRate(const TWellDataRecord& w) {
+    const double change = std::fabs(w[WellDataRateChange]);
+    return change > 0 ? change : std::fabs(w[wdQ]);
+}
+
+double BaseValue(const TDataManager* d, const char* code) {
+    const TParam* p = d ? d->BaseData.BaseParams.FindByCode(code) : nullptr;
+    return p ? p->Value : 0.0;
+}
+
+void SetBaseValue(TDataManager* d, const char* code, double value) {
+    if (TParam* p = d ? d->BaseData.BaseParams.FindByCode(code) : nullptr)
+        p->Value = value;
+}
+
+// The value of a result by code in a segment's list; NaN when absent.
+double ResultByCode(const TFlowSegment& s, const char* code) {
+    if (!s.ResultParams)
+        return NoValue;
+    const int i = TFlowSegment::IndexOfParam(*s.ResultParams, code);
+    return i >= 0 ? (*s.ResultParams)[i].Value : NoValue;
+}
+
+} // namespace
+
+// ---- "压力选择" --------------------------------------------------------------
+
+const std::array<TTenMethod, 10>& TenMethods() {
+    using M = TAveragePressureMethod;
+    static const std::array<TTenMethod, 10> methods = {{
+        {M::ConstantVolumeWater, "method1", "定积法（水驱）", "  Pavg:", true},
+        {M::ConstantVolumeElastic, "method2", "定积法（弹性驱）", "  Pavg:", true},
+        {M::RecoveryVelocity, "method3", "压力恢复速度法", "   Pavg:", false},
+        {M::SinglePoint, "method4", "\"单点压力法\"", "   Pavg:", true},
+        {M::ExtrapolatedTimeWater, "method5", "外推时间法（水驱）", "  Pavg:", true},
+        {M::ExtrapolatedTimeElastic, "method6", "外推时间法（弹性驱）", "   Pavg:", true},
+        {M::SongI, "method7", "松I法", "   Pavg:", false},
+        {M::KeI, "method8", "克I法", "   Pavg:", false},
+        {M::SongIWater, "method9", "松I法水井", "   Pavg:", false},
+        {M::KeIWater, "method10", "克I法水井", "   Pavg:", true},
+    }};
+    return methods;
+}
+
+TPressureSelectPresenter::TPressureSelectPresenter(TDocumentSession& session) : Session_(session) {}
+
+bool TPressureSelectPresenter::Load() {
+    Problem.clear();
+    HasLine_ = false;
+    In_ = {};
+    In_.Permeability = NoValue;
+    In_.EndTime = NoValue;
+    const TModel* model = Session_.CurrentModel.get();
+    const TDataManager* d = Session_.DataManager();
+    const TFlowSegment* line = nullptr;
+    if (model) {
+        // The last calculated segment of the semi-log plot supplies the line.
+        for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+            const TFlowSegment& s = model->FlowSegments[i];
+            if (s.Calced && s.ChartName == "BDST" && s.ResultParams && s.ResultParams->Count() >= 2)
+                line = &s;
+        }
+    }
+    if (!line) {
+        Problem = "message4891";
+        return false;
+    }
+    HasLine_ = true;
+    In_.Slope = (*line->ResultParams)[0].Value;
+    In_.Intercept = (*line->ResultParams)[1].Value;
+    // The permeability of that line; an older model keeps it as result 7 of its
+    // second segment only.
+    double k = ResultByCode(*line, "17.3");
+    if (!Positive(k) && model->FlowSegments.Count() >= 2) {
+        const TFlowSegment& second = model->FlowSegments[1];
+        if (second.ResultParams && second.ResultParams->Count() > 7)
+            k = (*second.ResultParams)[7].Value;
+    }
+    In_.Permeability = Positive(k) ? k : NoValue;
+    if (d && line->EndDotNum >= 0)
+        In_.EndTime = At(d->AnalysisData.PeriodData.DT, line->EndDotNum + 1);
+    const TWellDataRecord& w = Session_.AnalysisParams;
+    In_.Porosity = w[wdPhi];
+    In_.Viscosity = w[wdMu];
+    In_.Compressibility = w[wdCt];
+    In_.Area = w[WellDataIndex::Area];
+    In_.Thickness = w[wdH];
+    In_.Rate = PeriodRate(w);
+    In_.ShapeFactor = w[WellDataIndex::ShapeFactor];
+    if (!Positive(In_.Permeability))
+        Problem = "message4893";
+    return true;
+}
+
+std::vector<TPressureSelectPresenter::TLine> TPressureSelectPresenter::Evaluate(
+    const std::array<bool, 10>& ticked, const std::array<std::string, 10>& captions,
+    const std::function<std::optional<double>()>& askRmdp, const std::string& language) {
+    std::vector<TLine> lines;
+    if (!HasLine_)
+        return lines;
+    const auto missing = [&](const std::vector<std::pair<double, const char*>>& needs) {
+        std::string names;
+        for (const auto& [value, key] : needs)
+            if (!Positive(value))
+                names += (names.empty() ? "" : ", ") + GetMessageText(key, language);
+        return names;
+    };
+    const auto& methods = TenMethods();
+    for (int i = 0; i < 10; ++i) {
+        if (!ticked[static_cast<size_t>(i)])
+            continue;
+        const TTenMethod& m = methods[static_cast<size_t>(i)];
+        TLine line;
+        line.Method = i;
+        const std::string head = captions[static_cast<size_t>(i)] + m.Separator;
+        TSemilogInputs in = In_;
+        if (m.Method == TAveragePressureMethod::RecoveryVelocity) {
+            const std::optional<double> rmdp = askRmdp ? askRmdp() : std::nullopt;
+            if (!rmdp) {
+                line.Value = NoValue;
+                line.Text = head + GetMessageText("message4892", language);
+                lines.push_back(line);
+                continue;
+            }
+            in.RecoveryRate = *rmdp;
+        }
+        // What each formula reads besides m and b.
+        std::vector<std::pair<double, const char*>> needs;
+        using M = TAveragePressureMethod;
+        const bool g = m.Method == M::ConstantVolumeWater || m.Method == M::ConstantVolumeElastic ||
+                       m.Method == M::SinglePoint || m.Method == M::ExtrapolatedTimeWater ||
+                       m.Method == M::ExtrapolatedTimeElastic || m.Method == M::KeIWater;
+        if (m.NeedsPermeability)
+            needs.push_back({in.Permeability, "message4893"});
+        if (g) {
+            needs.push_back({in.Porosity, "message4894"});
+            needs.push_back({in.Viscosity, "message4895"});
+            needs.push_back({in.Compressibility, "message4896"});
+            needs.push_back({in.Area, "message4897"});
+        }
+        if (m.Method == M::ConstantVolumeElastic || m.Method == M::SinglePoint ||
+            m.Method == M::ExtrapolatedTimeWater || m.Method == M::ExtrapolatedTimeElastic)
+            needs.push_back({in.ShapeFactor, "message4900"});
+        if (m.Method == M::SinglePoint)
+            needs.push_back({in.EndTime, "message4901"});
+        if (m.Method == M::SongI || m.Method == M::SongIWater) {
+            needs.push_back({in.Area, "message4897"});
+            needs.push_back({in.Thickness, "message4898"});
+            needs.push_back({in.Rate, "message4899"});
+        }
+        if (m.Method == M::RecoveryVelocity)
+            needs.push_back({in.RecoveryRate, "message4902"});
+        const std::string lack = missing(needs);
+        if (!lack.empty()) {
+            line.Value = NoValue;
+            line.Text = head + GetMessageText("message4892", language) + lack;
+        } else {
+            line.Value = SemilogAveragePressure(m.Method, in);
+            line.Text = head + Number(line.Value);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// ---- The buildup and drawdown reserves windows -------------------------------
+
+TReservesPresenter::TReservesPresenter(TDocumentSession& session, bool buildup)
+    : Session_(session), Buildup_(buildup) {
+    Band.OnRangeChanged = [this](int first, int last) { Refit(first, last); };
+    Band.OnCleared = [this] {
+        Result_ = {};
+        First_ = Last_ = 0;
+        if (OnChanged)
+            OnChanged();
+    };
+}
+
+const TData& TReservesPresenter::Record() const {
+    static const TData empty;
+    const TDataManager* d = Session_.DataManager();
+    return d ? d->AnalysisData.PeriodData : empty;
+}
+
+int TReservesPresenter::FluidKind() const {
+    const TDataManager* d = Session_.DataManager();
+    return d ? d->FluidKind() : 0;
+}
+
+bool TReservesPresenter::Load() {
+    Result_ = {};
+    First_ = Last_ = 0;
+    SecondX = {0.0};
+    SecondY = {0.0};
+    SortedPoints_.clear();
+    const TData& r = Record();
+    if (r.Count < 2)
+        return false;
+    if (Buildup_) {
+        const double pf = Parameters().StaticPressure;
+        std::vector<int> order;
+        for (int i = 1; i <= r.Count; ++i)
+            if (std::isfinite(At(r.DT, i)) && std::isfinite(At(r.P, i)))
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&r](int a, int b) { return r.DT[size_t(a)] < r.DT[size_t(b)]; });
+        for (int i : order) {
+            SecondX.push_back(r.DT[size_t(i)]);
+            SecondY.push_back(pf - r.P[size_t(i)]);
+            SortedPoints_.push_back(i);
+        }
+    } else {
+        for (int i = 1; i <= r.Count; ++i) {
+            SecondX.push_back(At(r.DT, i));
+            SecondY.push_back(std::fabs(At(r.DP_DT, i)));
+        }
+    }
+    return true;
+}
+
+TReserveParameters TReservesPresenter::Parameters() const {
+    const TDataManager* d = Session_.DataManager();
+    TReserveParameters p;
+    p.StaticPressure = BaseValue(d, "2.8");
+    p.SaturationKind = ReserveSaturationKind(FluidKind());
+    if (p.SaturationKind == 0)
+        p.Saturation = BaseValue(d, "2.5");
+    else if (p.SaturationKind == 1)
+        p.Saturation = BaseValue(d, "2.7");
+    return p;
+}
+
+double TReservesPresenter::LargestPressure() const {
+    const TData& r = Record();
+    double largest = -std::numeric_limits<double>::infinity();
+    for (int i = 1; i <= r.Count; ++i)
+        if (std::isfinite(At(r.P, i)))
+            largest = std::max(largest, r.P[size_t(i)]);
+    return largest;
+}
+
+bool TReservesPresenter::NeedsParameters() const {
+    const TReserveParameters p = Parameters();
+    if (p.SaturationKind < 0)
+        return false;
+    return !CheckParameters(p).empty();
+}
+
+std::string TReservesPresenter::CheckParameters(const TReserveParameters& p) const {
+    if (p.SaturationKind < 0)
+        return {};
+    if (!Positive(p.StaticPressure))
+        return "message236";
+    if (!(p.StaticPressure > LargestPressure()))
+        return "message139";
+    if (!Positive(p.Saturation))
+        return p.SaturationKind == 0 ? "message376" : "message400";
+    if (p.Saturation > 1)
+        return "message4916";
+    return {};
+}
+
+void TReservesPresenter::StoreParameters(const TReserveParameters& p) {
+    TDataManager* d = Session_.DataManager();
+    SetBaseValue(d, "2.8", p.StaticPressure);
+    if (p.SaturationKind == 0)
+        SetBaseValue(d, "2.5", p.Saturation);
+    else if (p.SaturationKind == 1)
+        SetBaseValue(d, "2.7", p.Saturation);
+    Session_.SetModified(true);
+    // The second plot of the buildup hangs on Pf.
+    if (Buildup_) {
+        const TReserves kept = Result_;
+        Load();
+        Result_ = kept;
+    }
+}
+
+void TReservesPresenter::SetBandPoints(std::vector<double> x, std::vector<int> recordPoints) {
+    RecordPoints_ = std::move(recordPoints);
+    Band.SetPoints(std::move(x));
+}
+
+int TReservesPresenter::RecordPoint(int point) const {
+    return point >= 0 && static_cast<size_t>(point) < RecordPoints_.size()
+               ? RecordPoints_[static_cast<size_t>(point)]
+               : 0;
+}
+
+TReservesInputs TReservesPresenter::Inputs() const {
+    const TWellDataRecord& w = Session_.AnalysisParams;
+    TReservesInputs in;
+    in.Rate = PeriodRate(w);
+    in.VolumeFactor = w[wdB];
+    in.Compressibility = w[wdCt];
+    in.Porosity = w[wdPhi];
+    in.Thickness = w[wdH];
+    in.Saturation = Parameters().Saturation;
+    in.FluidKind = FluidKind();
+    return in;
+}
+
+void TReservesPresenter::Refit(int first, int last) {
+    const int a = RecordPoint(first), b = RecordPoint(last);
+    First_ = std::min(a, b);
+    Last_ = std::max(a, b);
+    const TData& r = Record();
+    if (Buildup_) {
+        // The band's points in the order of the second plot (by dt).
+        TaryDouble dt{0.0}, p{0.0};
+        for (int i : SortedPoints_)
+            if (i >= First_ && i <= Last_) {
+                dt.push_back(r.DT[size_t(i)]);
+                p.push_back(r.P[size_t(i)]);
+            }
+        Result_ = BuildupReserves(dt, p, Parameters().StaticPressure, 1,
+                                  static_cast<int>(dt.size()) - 1, Inputs());
+    } else {
+        Result_ = DrawdownReserves(r.DP_DT, First_, Last_, Inputs());
+    }
+    if (OnChanged)
+        OnChanged();
+}
+
+std::string TReservesPresenter::Note(const std::string& language) const {
+    const TReserves& r = Result_;
+    if (!r.Fitted)
+        return {};
+    // Vp and N in 10^4 m3, A in m2.
+    const auto e4 = [](double v) { return std::isfinite(v) ? v / 1e4 : v; };
+    std::string text = GetMessageText("message140", language);
+    if (Buildup_)
+        text += "\r\n m: " + Number(r.Slope) + "  1/h ";
+    else
+        text += "\r\n dp/dt: " + Number(r.Level) + "  MPa/h ";
+    text += "\r\n A: " + Number(r.Area) + "  m^2";
+    text += "\r\nVp: " + Number(e4(r.PoreVolume)) + "  10^4 * m^3";
+    text += "\r\n N: " + Number(e4(r.Reserve)) + "  10^4 * m^3";
+    if (!r.Problem.empty())
+        text += "\r\n" + GetMessageText(r.Problem, language);
+    return text;
+}
+
+// ---- "储量计算_物质平衡法" ----------------------------------------------------
+
+TReservesInputs MaterialBalanceInputs(const TDocumentSession& session, double& rw, double& tp) {
+    const TWellDataRecord& w = session.AnalysisParams;
+    const TDataManager* d = session.DataManager();
+    TReservesInputs in;
+    in.Rate = PeriodRate(w);
+    in.VolumeFactor = w[wdB];
+    in.Compressibility = w[wdCt];
+    in.Porosity = w[wdPhi];
+    in.Thickness = w[wdH];
+    in.FluidKind = d ? d->FluidKind() : 0;
+    const int kind = ReserveSaturationKind(in.FluidKind);
+    in.Saturation = kind == 0 ? BaseValue(d, "2.5") : kind == 1 ? BaseValue(d, "2.7") : 0.0;
+    rw = w[wdRw];
+    tp = w[wdTp];
+    return in;
+}
+
+std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalance& r,
+                                                            const std::string& language) {
+    const auto value = [](double v) {
+        if (!std::isfinite(v))
+            return std::string("—");
+        char text[64];
+        std::snprintf(text, sizeof text, "%10.4f", v);
+        return std::string(text);
+    };
+    const auto t = [&language](const char* key) { return GetMessageText(key, language); };
+    return {
+        {t("message4905"), t("message4906"), t("message4907")},
+        {t("message4908"), value(r.FracturePorosity), ""},
+        {t("message4909"), value(r.Area), "m^2"},
+        {t("message4910"), value(r.PoreVolume / 1e4), "10^4 m^3"},
+        {t("message4911"), value(r.Reserve / 1e4), "10^4 m^3"},
+    };
+}
+
+} // namespace tavix

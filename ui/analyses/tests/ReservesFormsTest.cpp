@@ -1,0 +1,508 @@
+// The reserves windows and the ten-method average pressure on synthetic tests of
+// a well at the centre of a closed circular reservoir. The pressures come from
+// the line-source solution of the closed circle written here (the eigenfunction
+// series of the bounded cylinder, with the exponential integral before the
+// boundary is felt), not from any code of the program:
+//   pD(tD) = 2 tD/reD^2 + ln reD - 3/4 + 1/(2 reD^2)
+//            - 2 sum_n exp(-an^2 tD/reD^2) J0(an/reD) / (an^2 J0(an)^2),
+// an the zeros of J1. The reservoir's true average pressure after producing q
+// for tp is its material balance pi - q B tp / (24 Ct Vp), Vp = pi re^2 h phi.
+
+#include "GuiTestSupport.h"
+#include "TempDir.h"
+
+#include "tavix/core/DmMain.h"
+#include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/model/FlowSegment.h"
+#include "tavix/model/Model.h"
+#include "tavix/model/ModelFactory.h"
+#include "tavix/model/Param.h"
+#include "tavix/tools/DemoDocument.h"
+#include "tavix/ui/analyses/AnalysisWindows.h"
+#include "tavix/ui/analyses/ReservesForms.h"
+#include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ToolBands.h"
+#include "tavix/ui/common/NumberBox.h"
+#include "tavix/ui/common/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace tavix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path ProgramData = fs::path(TAVIX_SOURCE_DIR) / "data";
+
+// ---- The closed circle ------------------------------------------------------
+
+struct TClosedCircle {
+    double k = 0.05, phi = 0.2, mu = 1, ct = 1e-3, h = 10, B = 1.2, rw = 0.1;
+    double q = 100, re = 300, skin = 2, pi = 30;
+    double Area() const { return std::numbers::pi * re * re; }
+    double PoreVolume() const { return Area() * h * phi; }
+    // MPa per unit pD: q mu B / (2 pi k h) with q in m3/d, k in um2, MPa.
+    double PressureUnit() const {
+        return 1e3 / (86400 * 2 * std::numbers::pi) * q * mu * B / (k * h);
+    }
+    double TD(double t) const { return 3.6 * k * t / (phi * mu * ct * rw * rw); }
+    double AveragePressure(double tp) const { return pi - q * B * tp / (24 * ct * PoreVolume()); }
+};
+
+// The first n zeros of J1 (McMahon's start, then Newton on J1' = J0 - J1/x).
+std::vector<double> J1Zeros(int n) {
+    std::vector<double> zeros;
+    for (int i = 1; i <= n; ++i) {
+        const double beta = (i + 0.25) * std::numbers::pi;
+        double x = beta - 3 / (8 * beta);
+        for (int it = 0; it < 50; ++it) {
+            const double j1 = std::cyl_bessel_j(1.0, x);
+            const double step = j1 / (std::cyl_bessel_j(0.0, x) - j1 / x);
+            x -= step;
+            if (std::fabs(step) < 1e-15 * x)
+                break;
+        }
+        zeros.push_back(x);
+    }
+    return zeros;
+}
+
+double ClosedCirclePD(const TClosedCircle& c, double t) {
+    static const std::vector<double> zeros = J1Zeros(200);
+    const double tD = c.TD(t), reD = c.re / c.rw, x = tD / (reD * reD);
+    // Before the boundary is felt the infinite line source (the images add less
+    // than E1(25) = 5e-13 for x < 0.01).
+    if (x < 0.01)
+        return -0.5 * std::expint(-1 / (4 * tD));
+    double sum = 0;
+    for (double a : zeros) {
+        const double term = std::exp(-a * a * x) * std::cyl_bessel_j(0.0, a / reD) /
+                            (a * a * std::pow(std::cyl_bessel_j(0.0, a), 2));
+        sum += term;
+        if (term < 1e-18)
+            break;
+    }
+    return 2 * x + std::log(reD) - 0.75 + 1 / (2 * reD * reD) - 2 * sum;
+}
+
+// Log-spaced samples from 1e-3 h to the length.
+std::vector<double> Samples(double length, int n) {
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i)
+        t.push_back(1e-3 * std::pow(length / 1e-3, double(i) / (n - 1)));
+    return t;
+}
+
+// A drawdown at q for tp, then a shut-in for 60 h (the selected period; Pf - Pws
+// still 6e-5 MPa at its end, well above the stored pressures' rounding); or,
+// with tp = 0, one drawdown of 300 h.
+TDemoRecord ClosedCircleRecord(const TClosedCircle& c, double tp) {
+    TDemoRecord r;
+    const double u = c.PressureUnit();
+    const auto flowing = [&](double t) { return c.pi - u * (ClosedCirclePD(c, t) + c.skin); };
+    const auto shutIn = [&](double dt) {
+        return c.pi - u * (ClosedCirclePD(c, tp + dt) - ClosedCirclePD(c, dt));
+    };
+    r.Times = {0, 0};
+    r.Pressures = {0, c.pi};
+    if (tp > 0) {
+        r.RateTimes = {0, 0, tp, tp + 60};
+        r.Rates = {0, 0, c.q, 0};
+        r.RatePressures = {0, c.pi, flowing(tp), shutIn(60)};
+        for (double t : Samples(tp, 60)) {
+            r.Times.push_back(t);
+            r.Pressures.push_back(flowing(t));
+        }
+        for (double dt : Samples(60, 240)) {
+            r.Times.push_back(tp + dt);
+            r.Pressures.push_back(shutIn(dt));
+        }
+        r.SelectedPeriod = 2;
+        r.SelectedPeriodType = 2;
+    } else {
+        r.RateTimes = {0, 0, 300};
+        r.Rates = {0, 0, c.q};
+        r.RatePressures = {0, c.pi, flowing(300)};
+        for (double t : Samples(300, 240)) {
+            r.Times.push_back(t);
+            r.Pressures.push_back(flowing(t));
+        }
+        r.SelectedPeriod = 1;
+        r.SelectedPeriodType = 1;
+    }
+    return r;
+}
+
+constexpr double ProducingTime = 500; // h: the drawdown reaches pseudo-steady flow
+
+struct TReservesFixture {
+    // buildup: the closed-circle buildup after ProducingTime; else a drawdown.
+    // staticPressure: the document's "2.8" (0: none yet).
+    TReservesFixture(bool buildup, double staticPressure,
+                     TDemoState state = TDemoState::PeriodSelected) {
+        Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramData, Folder.Path()));
+        Session.CurrentState.CurrentLanguageName = "chinese";
+        Session.CurrentState.CurrentUnitName = "StandUnit";
+        Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
+            return Factory.CreateModel(code, m);
+        };
+        TDemoDocumentSpec spec{.State = state,
+                               .Test = buildup ? TDemoTest::Buildup : TDemoTest::Drawdown};
+        TDemoReservoir& r = spec.Reservoir;
+        r.Permeability = C.k, r.Thickness = C.h, r.Porosity = C.phi, r.Compressibility = C.ct;
+        r.Viscosity = C.mu, r.VolumeFactor = C.B, r.WellRadius = C.rw, r.Skin = C.skin;
+        r.Area = C.Area(), r.ShapeFactor = 31.62;
+        r.ProducingTime = buildup ? ProducingTime : 300;
+        // The static pressure the user enters for the reserves.
+        r.InitialPressure = staticPressure;
+        spec.Record = ClosedCircleRecord(C, buildup ? ProducingTime : 0);
+        WriteDemoDocument(Session, Folder.Path() / "closed.tavix", spec);
+        if (staticPressure == 0)
+            Session.DataManager()->BaseData.BaseParams.FindByCode("2.8")->Value = 0;
+    }
+    ~TReservesFixture() { Session.Close(); }
+
+    template <class W>
+    std::unique_ptr<W> Open(const char* name) {
+        TWindowRegistry registry;
+        RegisterAnalysisWindows(registry);
+        std::unique_ptr<QWidget> made =
+            registry.Create(name, {nullptr, &Session, Main.get(), nullptr});
+        std::unique_ptr<W> w(dynamic_cast<W*>(made.release()));
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return w;
+        w->ShowMessage = [this](const std::string& text) { Messages.push_back(text); };
+        // No modal dialog in these tests unless a test installs one.
+        if constexpr (std::is_same_v<W, TReservesFrm>)
+            w->AskParameters = [this] {
+                Messages.push_back("parameters asked");
+                return false;
+            };
+        if constexpr (std::is_same_v<W, TPressureSelectFrm>)
+            w->AskRmdp = []() -> std::optional<double> { return std::nullopt; };
+        w->resize(1200, 500);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+
+    test::TApplicationUser App;
+    test::TTempDir Folder;
+    TModelFactory Factory;
+    std::unique_ptr<TdmMain> Main;
+    TDocumentSession Session;
+    TClosedCircle C;
+    std::vector<std::string> Messages;
+};
+
+void ClickAt(TReservesFrm& w, double t) {
+    const QPoint at(static_cast<int>(w.LogLogChart->xAxis->coordToPixel(t)),
+                    w.LogLogChart->axisRect()->center().y());
+    QTest::mouseClick(w.LogLogChart, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// ---- Buildup ----------------------------------------------------------------
+
+TEST(ReservesWindows, BuildupGivesThePoreVolumeOfTheClosedCircle) {
+    const TClosedCircle c;
+    TReservesFixture f(true, c.AveragePressure(ProducingTime));
+    auto w = f.Open<TReservesFrm>("TCljs_Ylhf_YcFrm");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("储量计算_压力恢复 '压差曲线法'"));
+    EXPECT_STREQ(w->SecondChart->ChartClassName(), "TBDSTChart_new");
+    int asked = 0;
+    w->AskParameters = [&asked] { return ++asked, false; };
+
+    // A first click on the same point twice selects nothing.
+    ClickAt(*w, 15);
+    ClickAt(*w, 15);
+    EXPECT_FALSE(w->Presenter()->Result().Fitted);
+    // The pressure difference falls as the first mode of the circle from about
+    // 15 h (the second mode is 3e-3 of it there) to 35 h (Pf - Pws 2e-3 MPa).
+    ClickAt(*w, 35);
+    EXPECT_EQ(asked, 0) << "Pf and So are known: no dialog";
+    const TReserves& r = w->Presenter()->Result();
+    ASSERT_TRUE(r.Fitted) << r.Problem;
+    EXPECT_NEAR(r.PoreVolume / c.PoreVolume(), 1, 0.03) << r.PoreVolume << " m3";
+    // A = Vp / (phi h), N = So Vp with the oil's So = 1.
+    EXPECT_NEAR(r.Area / c.Area(), 1, 0.03);
+    EXPECT_DOUBLE_EQ(r.Reserve, r.PoreVolume);
+    EXPECT_TRUE(w->SecondChart->ResultAnnotation->visible());
+    EXPECT_NE(w->SecondChart->ResultAnnotation->text().indexOf(QStringLiteral("Vp")), -1);
+    std::printf("buildup reserves: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n", r.PoreVolume,
+                c.PoreVolume(), 100 * (r.PoreVolume / c.PoreVolume() - 1));
+
+    // "删除" removes the band and the results; a new band may be chosen.
+    w->DeleteBandClick();
+    EXPECT_FALSE(w->Presenter()->Result().Fitted);
+    EXPECT_FALSE(w->SecondChart->ResultAnnotation->visible());
+    ClickAt(*w, 20);
+    ClickAt(*w, 30);
+    EXPECT_TRUE(w->Presenter()->Result().Fitted);
+}
+
+TEST(ReservesWindows, TheParameterDialogAsksUntilPfAndSoAreSound) {
+    const TClosedCircle c;
+    TReservesFixture f(true, 0);
+    auto w = f.Open<TReservesFrm>("TCljs_Ylhf_YcFrm");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Presenter()->NeedsParameters());
+    const double largest = w->Presenter()->LargestPressure();
+    const double pbar = c.AveragePressure(ProducingTime);
+
+    // Cancelled: no band, nothing stored.
+    w->AskParameters = [] { return false; };
+    ClickAt(*w, 15);
+    EXPECT_EQ(w->Presenter()->Band.State(), TBandSelection::TState::None);
+
+    // The real dialog: a Pf at the largest pressure is refused with message139,
+    // then the average pressure is stored and the band begins.
+    std::vector<std::string> dialogMessages;
+    w->AskParameters = [&] {
+        TPressParamInFrm dialog(*w->Presenter(), w.get());
+        dialog.ShowMessage = [&](const std::string& t) { dialogMessages.push_back(t); };
+        dialog.show();
+        dialog.edt1->setValue(largest);
+        dialog.edt2->setValue(0.8);
+        dialog.btn1Click();
+        EXPECT_EQ(dialog.result(), 0) << "refused: the dialog stays open";
+        dialog.edt1->setValue(pbar);
+        dialog.edt2->setValue(0);
+        dialog.btn1Click();
+        dialog.edt2->setValue(0.8);
+        dialog.btn1Click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        return !w->Presenter()->NeedsParameters();
+    };
+    ClickAt(*w, 15);
+    EXPECT_EQ(dialogMessages, (std::vector<std::string>{GetMessageText("message139", "chinese"),
+                                                        GetMessageText("message376", "chinese")}));
+    const TBaseDataManager& base = f.Session.DataManager()->BaseData;
+    EXPECT_DOUBLE_EQ(base.BaseParams.FindByCode("2.8")->Value, pbar);
+    EXPECT_DOUBLE_EQ(base.BaseParams.FindByCode("2.5")->Value, 0.8);
+    EXPECT_TRUE(f.Session.IsModified());
+    ClickAt(*w, 35);
+    const TReserves& r = w->Presenter()->Result();
+    ASSERT_TRUE(r.Fitted);
+    EXPECT_NEAR(r.PoreVolume / c.PoreVolume(), 1, 0.03);
+    EXPECT_NEAR(r.Reserve / r.PoreVolume, 0.8, 1e-12);
+}
+
+// ---- Drawdown ---------------------------------------------------------------
+
+TEST(ReservesWindows, DrawdownGivesThePoreVolumeFromThePseudoSteadyDecline) {
+    const TClosedCircle c;
+    // Pf above the initial pressure, which the period starts from.
+    TReservesFixture f(false, c.pi + 1);
+    auto w = f.Open<TReservesFrm>("TCljs_yljlFrm");
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->SecondChart->ChartClassName(), "TPPDChart");
+    // Pseudo-steady flow from tDA 0.1 (about 30 h): the band 100 h to 300 h.
+    ClickAt(*w, 100);
+    ClickAt(*w, 300);
+    const TReserves& r = w->Presenter()->Result();
+    ASSERT_TRUE(r.Fitted) << r.Problem;
+    const double truth = c.q * c.B / (24 * c.ct * c.PoreVolume());
+    EXPECT_NEAR(r.Level / truth, 1, 0.03) << "dp/dt " << r.Level;
+    EXPECT_NEAR(r.PoreVolume / c.PoreVolume(), 1, 0.03) << r.PoreVolume << " m3";
+    std::printf("drawdown reserves: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n", r.PoreVolume,
+                c.PoreVolume(), 100 * (r.PoreVolume / c.PoreVolume() - 1));
+}
+
+// ---- Material balance ---------------------------------------------------------
+
+TEST(ReservesWindows, MaterialBalanceFromTheSupplyRadiusAndItsRefusals) {
+    const TClosedCircle c;
+    TReservesFixture f(true, c.AveragePressure(ProducingTime));
+    auto w = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
+    ASSERT_NE(w, nullptr);
+    const std::string zh = "chinese";
+    struct TCase {
+        double Radius;
+        std::string Message; // empty: computed
+    };
+    for (const TCase& k : std::vector<TCase>{{0, GetMessageText("message4904", zh)},
+                                             {0.1, GetMessageText("message4479", zh)},
+                                             {0.05, GetMessageText("message4479", zh)},
+                                             {c.re, ""}}) {
+        SCOPED_TRACE(k.Radius);
+        f.Messages.clear();
+        w->Edit1->setValue(k.Radius);
+        w->Button1Click();
+        if (!k.Message.empty()) {
+            EXPECT_EQ(f.Messages, std::vector<std::string>{k.Message});
+            EXPECT_EQ(w->StringGrid->rowCount(), 0) << "nothing computed";
+            EXPECT_FALSE(w->Result().Computed);
+            continue;
+        }
+        EXPECT_TRUE(f.Messages.empty());
+        ASSERT_EQ(w->StringGrid->rowCount(), 5);
+        // 3.14 in place of pi: 5e-4 below the truth.
+        EXPECT_NEAR(w->Result().PoreVolume / c.PoreVolume(), 1, 0.03);
+        EXPECT_NEAR(w->StringGrid->item(3, 1)->text().toDouble() * 1e4 / c.PoreVolume(), 1, 0.03);
+        EXPECT_EQ(w->StringGrid->item(0, 0)->text(), QStringLiteral("参数"));
+        std::printf("material balance: Vp %.6g m3, truth %.6g m3 (%+.3f %%)\n",
+                    w->Result().PoreVolume, c.PoreVolume(),
+                    100 * (w->Result().PoreVolume / c.PoreVolume() - 1));
+    }
+    // A negative or unreadable radius is refused by the field itself: the value
+    // stays.
+    TNumberBox::ShowRefusals = false;
+    w->Edit1->setFocus();
+    w->Edit1->Edit()->selectAll();
+    QTest::keyClicks(w->Edit1->Edit(), "-5");
+    QTest::keyClick(w->Edit1->Edit(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(w->Edit1->value(), c.re);
+    TNumberBox::ShowRefusals = true;
+}
+
+// ---- The ten methods ---------------------------------------------------------
+
+TEST(PressureSelectWindow, TenMethodsOnTheSemilogLineOfAClosedCircleBuildup) {
+    const TClosedCircle c;
+    const double pbar = c.AveragePressure(ProducingTime);
+    TReservesFixture f(true, pbar, TDemoState::ModelChosen);
+
+    // Without a fitted semi-log line nothing is computed and the line is named.
+    {
+        auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+        ASSERT_NE(w, nullptr);
+        w->Button1Click();
+        EXPECT_TRUE(w->Memo1->toPlainText().isEmpty());
+        EXPECT_EQ(f.Messages, std::vector<std::string>{GetMessageText("message4891", "chinese")});
+    }
+
+    // The line the straight-line analysis leaves on the semi-log segment: here
+    // the least squares of the record's buildup pressures against lg dt from
+    // 0.01 h to 0.2 h, fitted in the test.
+    const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    int n = 0, last = -1;
+    for (int i = 1; i <= r.Count; ++i) {
+        if (r.DT[size_t(i)] < 0.01 || r.DT[size_t(i)] > 0.2)
+            continue;
+        const double x = std::log10(r.DT[size_t(i)]), y = r.P[size_t(i)];
+        sx += x, sy += y, sxx += x * x, sxy += x * y, ++n, last = i;
+    }
+    ASSERT_GT(n, 10);
+    const double m = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double b = (sy - m * sx) / n;
+    const double k = 2.121e-3 * c.q * c.B * c.mu / (m * c.h);
+    TModel& model = *f.Session.CurrentModel;
+    TFlowSegment* line = nullptr;
+    for (int i = 0; i < model.FlowSegments.Count() && !line; ++i)
+        if (model.FlowSegments[i].ChartName == "BDST")
+            line = &model.FlowSegments[i];
+    ASSERT_NE(line, nullptr);
+    line->Calced = true;
+    line->EndDotNum = last - 1;
+    (*line->ResultParams)[0].Value = m;
+    (*line->ResultParams)[1].Value = b;
+    (*line->ResultParams)[TFlowSegment::IndexOfParam(*line->ResultParams, "17.3")].Value = k;
+
+    auto w = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    ASSERT_NE(w, nullptr);
+    int asked = 0;
+    w->AskRmdp = [&asked]() -> std::optional<double> { return ++asked, 0.01; };
+    f.Messages.clear();
+    w->Button1Click();
+    EXPECT_EQ(asked, 1);
+    const QStringList lines = w->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+
+    // Each formula evaluated here from m, b, k and the well data.
+    const double G = c.phi * c.mu * c.ct * c.Area(), CA = 31.62, A = c.Area();
+    const double dte = r.DT[size_t(last)];
+    const auto lg = [](double x) { return std::log10(x); };
+    const double expected[10] = {
+        m * lg(0.0145 * G / k) + b,
+        m * lg(G / (CA * 3.6 * k)) + b,
+        m * lg(std::fabs(m * 24 / std::log(10.0) / 0.01)) + b,
+        m * lg(G / (dte * 3.6 * CA * k)) + (m * lg(dte) + b),
+        m * lg(1.1245 * G / (k * CA)) + b,
+        m * lg(0.28112 * G / (k * CA)) + b,
+        m * lg(16.67) + b + m * lg(std::fabs(m) * 7.3113924e-5 * A * c.h / c.q),
+        // Ke I reads lg 50 - m for these wells and the constant family of the
+        // water well's Song I for a water well (the mended forms of
+        // AveragePressure.h, in both windows).
+        m * lg(50) + b - m,
+        m * lg(16.67) + b + m * lg(std::fabs(m) * 3.2733012e-4 * A * c.h / c.q),
+        m * lg(0.0393 * G / k) + b,
+    };
+    const auto& methods = TenMethods();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(methods[size_t(i)].Box);
+        const QString text = lines[i];
+        ASSERT_TRUE(text.startsWith(w->Methods[size_t(i)]->text() +
+                                    QString::fromUtf8(methods[size_t(i)].Separator)))
+            << text.toStdString();
+        const double shown = text.section(QLatin1Char(':'), -1).toDouble();
+        // The memo shows four decimals.
+        EXPECT_NEAR(shown, expected[i], 5.1e-5);
+        std::printf("%-24s %.4f MPa, true average %.4f MPa (%+.4f)\n", methods[size_t(i)].Caption,
+                    shown, pbar, shown - pbar);
+    }
+    // The methods that read the line at the time of the circle's average
+    // pressure (tDA = 1/CA: constant volume with elastic drive, the single point
+    // reaching the same time from the band's end, the extrapolated time with
+    // elastic drive) give the material balance within 0.01 MPa of a 4.4 MPa
+    // depletion; the semi-log line's own k is 0.3 % high.
+    for (int i : {1, 3, 5})
+        EXPECT_NEAR(lines[i].section(QLatin1Char(':'), -1).toDouble(), pbar, 0.01) << i;
+
+    // Cancelling the Rmdp prompt drops that method only; unticked methods ask
+    // nothing and show nothing.
+    w->AskRmdp = []() -> std::optional<double> { return std::nullopt; };
+    for (size_t i = 3; i < 10; ++i)
+        w->Methods[i]->setChecked(false);
+    w->Button1Click();
+    const QStringList three = w->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_TRUE(
+        three[2].endsWith(QString::fromStdString(GetMessageText("message4892", "chinese"))));
+
+    // Without the permeability the methods that need it name it and compute nothing.
+    (*line->ResultParams)[TFlowSegment::IndexOfParam(*line->ResultParams, "17.3")].Value = 0;
+    for (size_t i = 0; i < 10; ++i)
+        w->Methods[i]->setChecked(i == 0 || i == 7);
+    w->Button1Click();
+    const QStringList two = w->Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_TRUE(two[0].contains(QString::fromStdString(GetMessageText("message4893", "chinese"))))
+        << two[0].toStdString();
+    EXPECT_NEAR(two[1].section(QLatin1Char(':'), -1).toDouble(), expected[7], 5.1e-5);
+}
+
+TEST(ReservesWindows, FormTextsInBothLanguages) {
+    TReservesFixture f(true, 26);
+    const std::set<std::string> runtime = {"PopupMenu", "DeleteBand"};
+    for (const char* name : {"TCljs_Ylhf_YcFrm", "TCljs_yljlFrm"}) {
+        auto w = f.Open<TReservesFrm>(name);
+        test::ExpectFormTextsInBothLanguages(w.get(), runtime, ProgramData);
+    }
+    auto select = f.Open<TPressureSelectFrm>("TPressureSelectFrm");
+    test::ExpectFormTextsInBothLanguages(select.get(), {}, ProgramData);
+    auto balance = f.Open<TCljs_WzphFrm>("TCljs_WzphFrm");
+    test::ExpectFormTextsInBothLanguages(balance.get(), {}, ProgramData);
+    TInputPavgFrm pavg;
+    test::ExpectFormTextsInBothLanguages(&pavg, {}, ProgramData);
+    auto w = f.Open<TReservesFrm>("TCljs_Ylhf_YcFrm");
+    TPressParamInFrm params(*w->Presenter());
+    test::ExpectFormTextsInBothLanguages(&params, {"lbl2"}, ProgramData);
+}
+
+} // namespace
+} // namespace tavix
