@@ -214,12 +214,33 @@ void TAnalysisPlotsFrm::DrawHistory() {
         h.ColorBand->SetAllowDrag(false);
         h.ColorBand->SetVisible(true);
     }
+    ShowPointCount(h, p.Count, a.CurrentData.Count);
     h.replot(QCustomPlot::rpQueuedReplot);
     if (check.MessageKey == "message25")
         ShowMessage(check.MessageKey,
                     std::to_string(check.EqualRates) + GetMessageText("message26", Language()));
     else if (!check.Passed() && p.Count > 0)
         ShowMessage(check.MessageKey);
+}
+
+void TAnalysisPlotsFrm::ShowPointCount(TBaseChart& history, int shown, int recorded) {
+    // A thinned history says how many of the gauge's samples it draws.
+    if (!PointCount_) {
+        PointCount_ = new QCPItemText(&history);
+        PointCount_->setObjectName(QStringLiteral("ThinnedPointCount"));
+        PointCount_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        PointCount_->position->setType(QCPItemPosition::ptAxisRectRatio);
+        PointCount_->position->setCoords(0.99, 0.02);
+        PointCount_->setClipToAxisRect(false);
+        PointCount_->setLayer(QStringLiteral("overlay"));
+    }
+    const bool thinned = shown > 0 && shown < recorded;
+    PointCount_->setVisible(thinned);
+    PointCount_->setText(
+        thinned ? ToQString(GetMessageText("message4841", Language()) + std::to_string(shown) +
+                            GetMessageText("message4842", Language()) + std::to_string(recorded) +
+                            GetMessageText("message4843", Language()))
+                : QString());
 }
 
 void TAnalysisPlotsFrm::DrawPeriod() {

@@ -23,6 +23,7 @@
 class QMenu;
 class QMouseEvent;
 class QPrinter;
+class QCPItemText;
 
 namespace tavix {
 
@@ -124,6 +125,7 @@ private:
     void HistoryDoubleClick(QMouseEvent* event);
     void DrawHistory();
     void DrawPeriod();
+    void ShowPointCount(TBaseChart& history, int shown, int recorded);
     void ShowMessage(const std::string& key, const std::string& extra = {});
     std::string Language() const;
     TExplainRecord NoteRecord(const TBaseChart& chart, const TChartNote& note) const;
@@ -134,6 +136,7 @@ private:
     QPointer<TBaseChart> Maximized_;
     std::optional<double> ArmedSlope_;
     int SegmentStart_ = -1;
+    QPointer<QCPItemText> PointCount_;
 };
 
 } // namespace tavix
