@@ -341,6 +341,15 @@ void TAnalysisPlotsFrm::ChartPress(TBaseChart& chart, QMouseEvent* event) {
         return;
     const double x = chart.xAxis->pixelToCoord(event->position().x());
     const double y = chart.yAxis->pixelToCoord(event->position().y());
+    LineChart_ = &chart;
+    SelectedLine_ = SlopeLineAt(chart, event->position());
+    if (PeriodPickArmed && &chart == Charts_.HistoryChart()) {
+        PeriodPickArmed = false;
+        SelectFlowPeriodAt(x);
+        if (OnToolUsed)
+            OnToolUsed();
+        return;
+    }
     if (ArmedSlope_) {
         // Slope lines go on the log-log plots only; the armed slope is used up.
         if (&chart == Charts_.LogLogChart() || &chart == Charts_.DimensionlessChart())
@@ -470,6 +479,24 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
                 RunChartCommand(command, c);
         });
     return menu;
+}
+
+bool TAnalysisPlotsFrm::DeleteSelectedLine(TBaseChart& chart) {
+    bool deleted = false;
+    if (chart.SelectedNote()) {
+        chart.DeleteSelectedNote();
+        deleted = true;
+    }
+    const int n = chart.SlopeLines.Count();
+    const int line =
+        LineChart_ == &chart && SelectedLine_ >= 0 && SelectedLine_ < n ? SelectedLine_ : n - 1;
+    if (line >= 0) {
+        chart.SlopeLines.DeleteLine(line);
+        deleted = true;
+    }
+    SelectedLine_ = -1;
+    chart.replot(QCustomPlot::rpQueuedReplot);
+    return deleted;
 }
 
 void TAnalysisPlotsFrm::EditNote(TBaseChart& chart, TChartNote& note) {
@@ -628,14 +655,21 @@ bool TAnalysisPlotsFrm::PrintChart(TBaseChart& chart, QPrinter& printer) {
         ShowMessage("message3962");
         return false;
     }
+    // The plot as it is on the screen, as large as the page takes it.
     const QRect page = painter.viewport();
-    chart.toPainter(&painter, page.width(), page.height());
+    const double w = std::max(chart.width(), 1), h = std::max(chart.height(), 1);
+    const double scale = std::min(page.width() / w, page.height() / h);
+    const int width = static_cast<int>(w * scale), height = static_cast<int>(h * scale);
+    painter.translate((page.width() - width) / 2, (page.height() - height) / 2);
+    chart.toPainter(&painter, width, height);
     painter.end();
     return true;
 }
 
 bool TAnalysisPlotsFrm::PrintPreview(TBaseChart& chart) {
     QPrintPreviewDialog dialog(this);
+    if (chart.width() > chart.height())
+        dialog.printer()->setPageOrientation(QPageLayout::Landscape);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &chart](QPrinter* printer) { PrintChart(chart, *printer); });
     dialog.exec();

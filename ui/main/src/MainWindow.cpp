@@ -465,6 +465,7 @@ void TMainFrm::BuildControlBar() {
     });
     BuildPointSelectionBars();
     BuildAnalysisBars();
+    BuildPlotCommands();
     ControlBar_->hide();
 }
 
@@ -545,7 +546,7 @@ std::vector<TBaseChart*> TMainFrm::ActiveWindowCharts(bool TChartToolReach::*too
 
 void TMainFrm::ReleaseChartToolButtons() {
     for (const char* name : {"Btn_Explain", "Btn_ZeroLine", "Btn_OneLine", "Btn_OneTwoLine",
-                             "Btn_OneFourLine", "Btn_NegativeOneTwoLine"})
+                             "Btn_OneFourLine", "Btn_NegativeOneTwoLine", "SelectPeriodBar1"})
         if (QAction* a = Action(name)) {
             const QSignalBlocker quiet(a);
             a->setChecked(false);
@@ -715,6 +716,7 @@ void TMainFrm::ApplyActionState() {
                      (state.Document && IsScratchDocumentName(Document_.FileName())));
     Action("actFileSaveAS")->setEnabled(actions.SaveAs);
     Action("actFileClose")->setEnabled(actions.SaveAs);
+    UpdatePlotCommands();
     for (const TWindowCommand& command : WindowCommandTable()) {
         if (command.Enabled) {
             Action(std::string(command.Name))->setEnabled(actions.*command.Enabled);
@@ -854,6 +856,7 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
         const QSignalBlocker quiet(whole);
         whole->setChecked(false);
     }
+    UpdatePlotCommands();
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
@@ -915,6 +918,7 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     sub->setWindowFlags(Qt::FramelessWindowHint);
     sub->setGeometry(MdiArea_->viewport()->rect());
     sub->show();
+    UpdatePlotCommands();
 }
 
 bool TMainFrm::CloseAllDocumentForms() {
