@@ -116,8 +116,11 @@ bool ShowHtmlHelp(QWidget* parent, std::string_view page) {
         owner ? owner->findChild<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!viewer) {
         viewer = new THelpViewer(owner, language);
-        // Over a modal form the viewer stays usable: it belongs to that form.
-        viewer->setWindowModality(Qt::NonModal);
+        // Over a modal form the viewer is modal itself (without blocking the
+        // caller): it is the window in front until it is closed.
+        viewer->setWindowModality(owner && owner == QApplication::activeModalWidget()
+                                      ? Qt::ApplicationModal
+                                      : Qt::NonModal);
     }
     viewer->ShowPage(*file);
     viewer->show();
@@ -131,7 +134,9 @@ namespace {
 // The help button of a window: a push button reading "帮助" or "Help".
 QAbstractButton* HelpButtonOf(QWidget* window) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        const QString text = b->text().remove(QLatin1Char('&')).trimmed();
+        // "帮  助" and "&Help" count too.
+        QString text = b->text().remove(QLatin1Char('&'));
+        text.remove(QLatin1Char(' '));
         if ((text == QStringLiteral("帮助") || text == QLatin1String("Help")) && b->isVisible() &&
             b->isEnabled() && b->window() == window)
             return b;
