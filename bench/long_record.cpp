@@ -2,14 +2,10 @@
 // buildup (the gauge of ui/main/tests/LongRecordTest.cpp, 0.001 MPa resolution,
 // a sample every 0.52 s for 72 h) thinned as the period selection thins it
 // (RunDataThinning through the embedded analysis module, 100 points per log
-// cycle of each period), and the test-history plot redrawn with the whole record
-// and with the thinned one. Prints
+// cycle of each period). Prints
 //
-//   thin-500000: T             seconds of one thinning (the one-time cost of the
-//                              selection; goal under 1)
-//   replot-whole/thinned: R    a full replot of the history with the whole
-//                              record over one with the thinned record (how
-//                              much faster every later redraw is)
+//   thin-500000: T      the best time of one thinning in seconds (the one-time
+//                       cost of the selection; goal under 1)
 //   thinned-points: N
 //
 //   bench_long_record MODULE_ROOT... [--rounds N]
@@ -17,10 +13,6 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/SpecialTestRequests.h"
 #include "tavix/lunder/EmbeddedPythonRunner.h"
-#include "tavix/ui/charts/AnalysisCharts.h"
-#include "tavix/ui/charts/ChartSeries.h"
-
-#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -42,27 +34,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The best time of rounds full replots of the history with that record.
-double ReplotTime(const TTestDataRecord& r, int rounds) {
-    TCSQTChart chart;
-    chart.resize(1366, 400);
-    chart.show();
-    TActualCurveSeries pressure(chart, "T;P", 2);
-    pressure.AddPoints(r.Time, r.Value);
-    chart.rescaleAxes();
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        chart.replot(QCustomPlot::rpImmediateRefresh);
-        best = std::min(best, Seconds(t0));
-    }
-    return best;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     int rounds = 5;
     TPythonRunnerConfig config;
     for (int i = 1; i < argc; ++i) {
@@ -103,10 +77,7 @@ int main(int argc, char** argv) {
         }
         best = std::min(best, Seconds(t0));
     }
-    const double whole = ReplotTime(record, rounds);
-    const double few = ReplotTime(thinned, rounds);
     std::printf("thin-500000: %.3f\n", best);
-    std::printf("replot-whole/thinned: %.1f\n", whole / few);
     std::printf("thinned-points: %d\n", thinned.Count);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
