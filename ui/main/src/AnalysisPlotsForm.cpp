@@ -224,7 +224,10 @@ void TAnalysisPlotsFrm::DrawHistory() {
 }
 
 void TAnalysisPlotsFrm::ShowPointCount(TBaseChart& history, int shown, int recorded) {
-    // A thinned history says how many of the gauge's samples it draws.
+    // A thinned history says how many of the gauge's samples it draws (one
+    // label on the plot, whichever window put it there).
+    if (!PointCount_)
+        PointCount_ = history.findChild<QCPItemText*>(QStringLiteral("ThinnedPointCount"));
     if (!PointCount_) {
         PointCount_ = new QCPItemText(&history);
         PointCount_->setObjectName(QStringLiteral("ThinnedPointCount"));

@@ -4,7 +4,8 @@
 // the period button, the point count and the next step of the diagnosis bar.
 //
 // TAVIX_PRINT_PDF names a file to keep the printed log-log page in (its picture
-// in docs/screenshots is that page rendered).
+// in docs/screenshots is that page rendered), TAVIX_PRINT_LANGUAGE the language
+// it is printed in (Chinese by default).
 
 #include "ProgramFixture.h"
 
@@ -62,6 +63,8 @@ TEST(PlotCommands, PrintPreviewsTheLogLogPlotAndPrintsItToPdf) {
     QAction* print = p.Window->Action("actPrint");
     EXPECT_FALSE(print->isEnabled()) << "no plots, nothing to print";
     TAnalysisPlotsFrm& plots = OpenDemo(p, TDemoState::ModelChosen);
+    if (const char* language = std::getenv("TAVIX_PRINT_LANGUAGE"))
+        p.Window->LanguageMenu_Click(language);
     EXPECT_TRUE(print->isEnabled());
     EXPECT_TRUE(p.Window->Action("actExportPicture")->isEnabled());
     TBaseChart& loglog = *plots.Charts().LogLogChart();
