@@ -3,6 +3,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/core/PythonRequests.h"
+#include "tavix/core/SpecialTestRequests.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
@@ -28,6 +29,29 @@ size_t Points(const TTestDataRecord& r) {
 
 double At(const TaryDouble& a, size_t i) {
     return i < a.size() ? a[i] : 0.0;
+}
+
+// A long pressure history thinned in place (the plots and the period are drawn
+// from it); the period extracted again from it keeps the start point of the
+// whole record. A failure keeps the whole history and says so.
+void ThinLongHistory(TAnalysisDataManager& a, TPeriodSelection& result) {
+    TdmModel* python = TdmModel::Instance();
+    TTestDataRecord thinned;
+    if (!python ||
+        !RunDataThinning(*python, a.PressureHistory, a.FlowPeriods, ThinningPointsPerCycle,
+                         thinned) ||
+        thinned.Count < 2) {
+        result.MessageKey = "message4840";
+        return;
+    }
+    result.RawPoints = a.PressureHistory.Count;
+    result.ThinnedPoints = thinned.Count;
+    a.PressureHistory = std::move(thinned);
+    const double startTime = a.FirstPointX, startPressure = a.FirstPointY;
+    a.ExtractCurrentPeriod();
+    a.FirstPointX = startTime;
+    a.FirstPointY = startPressure;
+    a.ComputeDeltas();
 }
 
 } // namespace
@@ -182,6 +206,8 @@ TPeriodSelection SelectFlowPeriod(TDocumentSession& session, double x) {
             periods.Used[static_cast<size_t>(period) + 1] = true;
         }
         BuildCoordinateSystems(session, 0);
+        if (a.PressureHistory.Count > LongHistoryPoints && a.FlowPeriods.Count > 0)
+            ThinLongHistory(a, result);
         if (!a.ComputePeriodData(period, state.CurrentPeriodType, CurrentCoordinateNumber(session),
                                  session.AnalysisParams))
             return result;

@@ -214,12 +214,36 @@ void TAnalysisPlotsFrm::DrawHistory() {
         h.ColorBand->SetAllowDrag(false);
         h.ColorBand->SetVisible(true);
     }
+    ShowPointCount(h, p.Count, a.CurrentData.Count);
     h.replot(QCustomPlot::rpQueuedReplot);
     if (check.MessageKey == "message25")
         ShowMessage(check.MessageKey,
                     std::to_string(check.EqualRates) + GetMessageText("message26", Language()));
     else if (!check.Passed() && p.Count > 0)
         ShowMessage(check.MessageKey);
+}
+
+void TAnalysisPlotsFrm::ShowPointCount(TBaseChart& history, int shown, int recorded) {
+    // A thinned history says how many of the gauge's samples it draws (one
+    // label on the plot, whichever window put it there).
+    if (!PointCount_)
+        PointCount_ = history.findChild<QCPItemText*>(QStringLiteral("ThinnedPointCount"));
+    if (!PointCount_) {
+        PointCount_ = new QCPItemText(&history);
+        PointCount_->setObjectName(QStringLiteral("ThinnedPointCount"));
+        PointCount_->setPositionAlignment(Qt::AlignRight | Qt::AlignTop);
+        PointCount_->position->setType(QCPItemPosition::ptAxisRectRatio);
+        PointCount_->position->setCoords(0.99, 0.02);
+        PointCount_->setClipToAxisRect(false);
+        PointCount_->setLayer(QStringLiteral("overlay"));
+    }
+    const bool thinned = shown > 0 && shown < recorded;
+    PointCount_->setVisible(thinned);
+    PointCount_->setText(
+        thinned ? ToQString(GetMessageText("message4841", Language()) + std::to_string(shown) +
+                            GetMessageText("message4842", Language()) + std::to_string(recorded) +
+                            GetMessageText("message4843", Language()))
+                : QString());
 }
 
 void TAnalysisPlotsFrm::DrawPeriod() {
@@ -321,6 +345,15 @@ void TAnalysisPlotsFrm::ChartPress(TBaseChart& chart, QMouseEvent* event) {
         return;
     const double x = chart.xAxis->pixelToCoord(event->position().x());
     const double y = chart.yAxis->pixelToCoord(event->position().y());
+    LineChart_ = &chart;
+    SelectedLine_ = SlopeLineAt(chart, event->position());
+    if (PeriodPickArmed && &chart == Charts_.HistoryChart()) {
+        PeriodPickArmed = false;
+        SelectFlowPeriodAt(x);
+        if (OnToolUsed)
+            OnToolUsed();
+        return;
+    }
     if (ArmedSlope_) {
         // Slope lines go on the log-log plots only; the armed slope is used up.
         if (&chart == Charts_.LogLogChart() || &chart == Charts_.DimensionlessChart())
@@ -450,6 +483,24 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
                 RunChartCommand(command, c);
         });
     return menu;
+}
+
+bool TAnalysisPlotsFrm::DeleteSelectedLine(TBaseChart& chart) {
+    bool deleted = false;
+    if (chart.SelectedNote()) {
+        chart.DeleteSelectedNote();
+        deleted = true;
+    }
+    const int n = chart.SlopeLines.Count();
+    const int line =
+        LineChart_ == &chart && SelectedLine_ >= 0 && SelectedLine_ < n ? SelectedLine_ : n - 1;
+    if (line >= 0) {
+        chart.SlopeLines.DeleteLine(line);
+        deleted = true;
+    }
+    SelectedLine_ = -1;
+    chart.replot(QCustomPlot::rpQueuedReplot);
+    return deleted;
 }
 
 void TAnalysisPlotsFrm::EditNote(TBaseChart& chart, TChartNote& note) {
@@ -622,14 +673,21 @@ bool TAnalysisPlotsFrm::PrintChart(TBaseChart& chart, QPrinter& printer) {
         ShowMessage("message3962");
         return false;
     }
+    // The plot as it is on the screen, as large as the page takes it.
     const QRect page = painter.viewport();
-    chart.toPainter(&painter, page.width(), page.height());
+    const double w = std::max(chart.width(), 1), h = std::max(chart.height(), 1);
+    const double scale = std::min(page.width() / w, page.height() / h);
+    const int width = static_cast<int>(w * scale), height = static_cast<int>(h * scale);
+    painter.translate((page.width() - width) / 2, (page.height() - height) / 2);
+    chart.toPainter(&painter, width, height);
     painter.end();
     return true;
 }
 
 bool TAnalysisPlotsFrm::PrintPreview(TBaseChart& chart) {
     QPrintPreviewDialog dialog(this);
+    if (chart.width() > chart.height())
+        dialog.printer()->setPageOrientation(QPageLayout::Landscape);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this, &chart](QPrinter* printer) { PrintChart(chart, *printer); });
     dialog.exec();

@@ -167,6 +167,8 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, Action("actHelp"), &QAction::trigger);
+    // In any other window F1 presses its own help button.
+    InstallHelpKey();
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(screen->availableGeometry());
@@ -472,6 +474,7 @@ void TMainFrm::BuildControlBar() {
     });
     BuildPointSelectionBars();
     BuildAnalysisBars();
+    BuildPlotCommands();
     ControlBar_->hide();
 }
 
@@ -552,7 +555,7 @@ std::vector<TBaseChart*> TMainFrm::ActiveWindowCharts(bool TChartToolReach::*too
 
 void TMainFrm::ReleaseChartToolButtons() {
     for (const char* name : {"Btn_Explain", "Btn_ZeroLine", "Btn_OneLine", "Btn_OneTwoLine",
-                             "Btn_OneFourLine", "Btn_NegativeOneTwoLine"})
+                             "Btn_OneFourLine", "Btn_NegativeOneTwoLine", "SelectPeriodBar1"})
         if (QAction* a = Action(name)) {
             const QSignalBlocker quiet(a);
             a->setChecked(false);
@@ -722,6 +725,7 @@ void TMainFrm::ApplyActionState() {
                      (state.Document && IsScratchDocumentName(Document_.FileName())));
     Action("actFileSaveAS")->setEnabled(actions.SaveAs);
     Action("actFileClose")->setEnabled(actions.SaveAs);
+    UpdatePlotCommands();
     for (const TWindowCommand& command : WindowCommandTable()) {
         if (command.Enabled) {
             Action(std::string(command.Name))->setEnabled(actions.*command.Enabled);
@@ -861,6 +865,7 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
         const QSignalBlocker quiet(whole);
         whole->setChecked(false);
     }
+    UpdatePlotCommands();
     if (!charts)
         return;
     Plots_ = new TAnalysisPlotsFrm(*charts, Analysis_);
@@ -933,6 +938,7 @@ void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {
     sub->setWindowFlags(Qt::FramelessWindowHint);
     sub->setGeometry(MdiArea_->viewport()->rect());
     sub->show();
+    UpdatePlotCommands();
 }
 
 bool TMainFrm::CloseAllDocumentForms() {

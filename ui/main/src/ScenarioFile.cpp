@@ -27,6 +27,7 @@ struct TCheckShape {
 const std::map<std::string, TCheckShape>& CheckShapes() {
     static const std::map<std::string, TCheckShape> shapes = {
         {"window", {{"class"}, {"open"}}},
+        {"help", {{"page"}, {}}},
         {"enabled", {{"command"}, {"value"}}},
         {"message", {{"key|text"}, {}}},
         {"points", {{"plot", "min|count"}, {"graph"}}},

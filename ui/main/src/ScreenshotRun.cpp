@@ -6,6 +6,8 @@
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
+#include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
@@ -800,6 +802,20 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     .arg(wanted, found ? "open" : "not open");
             }
             return {};
+        }
+        if (kind == "help") {
+            // A help viewer shows that page, in the language's folder, and the page is there.
+            const std::string page = check["page"].get<std::string>();
+            const auto file = HelpPageFile(ActiveProgramFolder(), page, language);
+            if (!file) {
+                return QStringLiteral("the help page %1 is not installed")
+                    .arg(QString::fromStdString(page));
+            }
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* viewer = qobject_cast<THelpViewer*>(w);
+                    viewer && viewer->isVisible() && viewer->Page() == *file)
+                    return {};
+            return QStringLiteral("no help viewer shows %1").arg(QString::fromStdString(page));
         }
         if (kind == "enabled") {
             const std::string name = check["command"].get<std::string>();

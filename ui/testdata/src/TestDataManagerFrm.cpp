@@ -6,9 +6,11 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/testdata/DataColumns.h"
+#include "tavix/testdata/ReceptionPrompt.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/testdata/ColumnDialogs.h"
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 
 #include <QDate>
@@ -110,6 +112,7 @@ TTestDataManagerFrm::TTestDataManagerFrm(TDocumentSession* session, IMainWindow*
         OwnPrompt_ = std::make_unique<TBoxPrompt>(this);
         prompt = OwnPrompt_.get();
     }
+    Prompt_ = prompt;
     Logic_ = std::make_unique<TTestDataManagerLogic>(session, *prompt, ActiveLanguage(),
                                                      ActiveUnitSystem());
 
@@ -159,9 +162,10 @@ TTestDataManagerFrm::TTestDataManagerFrm(TDocumentSession* session, IMainWindow*
     opLayout->addWidget(timeLabel, 0, 2);
     opLayout->addWidget(TimePk_, 0, 3);
     auto* buttons = new QHBoxLayout;
-    for (auto [name, text] : {std::pair{"BtnAdd", "加载数据"}, std::pair{"BtnEdit", "编辑"},
-                              std::pair{"btnCopy", "复制"}, std::pair{"BtnDel", "删除"},
-                              std::pair{"BtnOutput", "输出"}}) {
+    for (auto [name, text] :
+         {std::pair{"BtnAdd", "加载数据"}, std::pair{"BtnEdit", "编辑"},
+          std::pair{"btnCopy", "复制"}, std::pair{"BtnDel", "删除"}, std::pair{"BtnOutput", "输出"},
+          std::pair{"CombineBtn", "压力合并"}}) {
         buttons->addWidget(MakeButton(operations, name, text));
     }
     buttons->addStretch(1);
@@ -183,6 +187,8 @@ TTestDataManagerFrm::TTestDataManagerFrm(TDocumentSession* session, IMainWindow*
     connect(Button("BtnDel"), &QPushButton::clicked, this, &TTestDataManagerFrm::BtnDelClick);
     connect(Button("BtnOutput"), &QPushButton::clicked, this, &TTestDataManagerFrm::BtnOutputClick);
     connect(draw, &QPushButton::clicked, this, &TTestDataManagerFrm::btnDrawClick);
+    connect(Button("CombineBtn"), &QPushButton::clicked, this,
+            &TTestDataManagerFrm::CombineBtnClick);
     connect(LeftTree_, &QTreeWidget::itemSelectionChanged, this,
             &TTestDataManagerFrm::LeftTreeSelectionChanged);
     connect(RightTree_, &QTreeWidget::itemSelectionChanged, this,
@@ -400,6 +406,25 @@ void TTestDataManagerFrm::BtnOutputClick() {
                                       QStringLiteral("txt"))) {
         Logic_->Export(nodes, *file);
     }
+}
+
+void TTestDataManagerFrm::CombineBtnClick() {
+    const std::vector<TManagerDataSet> sets = Logic_->PressureSets(SelectedSourceNodes());
+    if (sets.size() < 2) {
+        Prompt_->Inform(Msg("message4845"));
+        return;
+    }
+    if (!Prompt_->AskOkCancel(Msg("message331"), Msg("message16")))
+        return;
+    TPressCombineFrm order(this);
+    for (const TManagerDataSet& set : sets)
+        order.AddRow(set.SourceFile, set.TableName);
+    if (OnCombineOrder)
+        OnCombineOrder(order);
+    if (order.exec() != QDialog::Accepted)
+        return;
+    if (Logic_->Combine(order.TableNames()))
+        BuildTrees();
 }
 
 void TTestDataManagerFrm::btnDrawClick() {

@@ -7,6 +7,7 @@
 #include "ReceptionTestSupport.h"
 
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/testdata/ColumnDialogs.h"
 #include "tavix/ui/testdata/FlowHistoryForm.h"
 #include "tavix/ui/testdata/TestDataInputFrm.h"
 #include "tavix/ui/testdata/TestDataManagerFrm.h"
@@ -202,6 +203,82 @@ TEST(TestDataManagerFrm, EditingASourceOpensTheReceptionWindowOnIt) {
     EXPECT_EQ(made, 1);
     // Nothing was stored: the lists are as they were.
     EXPECT_EQ(env.W().LeftTree()->topLevelItemCount(), 2);
+}
+
+// "压力合并": two gauges whose records overlap in time, put into order in the
+// merge-order dialog (the later gauge first) and merged in that order: where
+// the times overlap the first of the order is kept, and the message says which
+// samples were left out over which times.
+TEST(TestDataManagerFrm, CombineMergesThePressuresInTheChosenOrderAndReportsTheOverlap) {
+    TApplicationUser app;
+    TReceptionEnv env;
+    TAbstractTavixFile& file = *env.Document().DocumentFile;
+    const auto gauge = [&](const char* source, double first, double last, double base) {
+        std::vector<std::string> tables;
+        env.Document().TestData.AddDataSets(file, source, {"", "32.2"},
+                                            {0, ConvertDataTitle("32.2")}, tables);
+        TTestDataRecord r{0, {0}, {0}};
+        for (double t = first; t <= last; t += 1) {
+            r.Time.push_back(t);
+            r.Value.push_back(base + t);
+            ++r.Count;
+        }
+        file.AddOriginalData(r, tables[1]);
+        return tables[1];
+    };
+    const std::string early = gauge("early.txt", 0, 10, 10); // 0..10 h
+    const std::string late = gauge("late.txt", 8, 20, 100);  // 8..20 h
+    env.SaveAndReopen();
+    TTestDataManagerFrm window(&env.Session, nullptr, nullptr, &env.Prompt);
+    window.show();
+    const auto node = [&](const std::string& table) {
+        return window.LeftTree()
+            ->findItems(ToQString(table), Qt::MatchExactly | Qt::MatchRecursive, 3)
+            .front();
+    };
+    QTreeWidget* tree = window.LeftTree();
+
+    // One pressure set alone is not a merge.
+    tree->clearSelection();
+    node(early)->setSelected(true);
+    window.LeftTreeEnter();
+    window.Button("CombineBtn")->click();
+    EXPECT_EQ(env.Prompt.Last(), Msg("message4845"));
+    EXPECT_TRUE(env.Prompt.Questions.empty());
+
+    node(late)->setSelected(true);
+    window.LeftTreeEnter();
+    std::vector<std::string> listed;
+    window.OnCombineOrder = [&](TPressCombineFrm& order) {
+        listed = order.TableNames();
+        order.MoveUp(1); // the later gauge first
+        QTimer::singleShot(0, &order, &QDialog::accept);
+    };
+    window.Button("CombineBtn")->click();
+    EXPECT_EQ(env.Prompt.Questions, std::vector<std::string>{Msg("message331")});
+    EXPECT_EQ(listed, (std::vector<std::string>{early, late}));
+
+    // The new set: the early gauge before 8 h, the late gauge from 8 h on.
+    TTestDataManager& list = env.Document().TestData;
+    const int merged = list.Count() - 1;
+    ASSERT_EQ(list.GetItem(merged).SourceFile, Msg("message4844"));
+    EXPECT_EQ(list.GetItem(merged).ParamCode, "32.2");
+    const TTestDataRecord r = env.Points(merged);
+    ASSERT_EQ(r.Count, 21);
+    for (int i = 1; i <= r.Count; ++i) {
+        const double t = i - 1;
+        EXPECT_EQ(r.Time[static_cast<size_t>(i)], t);
+        EXPECT_EQ(r.Value[static_cast<size_t>(i)], t < 8 ? 10 + t : 100 + t) << t;
+    }
+    const std::string report = env.Prompt.Last();
+    EXPECT_EQ(report.rfind(Msg("message4848") + "21" + Msg("message4849") + Msg("message4851"), 0),
+              0u)
+        << report;
+    EXPECT_NE(
+        report.find("early.txt / " + early + ": 3" + Msg("message4847") + "8.0000 - 10.0000 h"),
+        std::string::npos)
+        << report;
+    EXPECT_TRUE(env.Session.IsModified());
 }
 
 // ---- The rate-history editor

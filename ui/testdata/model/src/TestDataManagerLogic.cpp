@@ -4,6 +4,7 @@
 
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/CurrentPressure.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -569,6 +572,135 @@ TGoOnResult TTestDataManagerLogic::GoOn(const TCalendarDate& date, const TClockT
         Session_->SetModified(true);
     }
     return result;
+}
+
+} // namespace tavix
+
+namespace tavix {
+
+std::vector<TManagerDataSet>
+TTestDataManagerLogic::PressureSets(const std::vector<TManagerNode>& selected) const {
+    std::vector<TManagerDataSet> sets;
+    const auto add = [&](const TManagerDataSet& set) {
+        if (set.ParamCode == "32.2" &&
+            std::none_of(sets.begin(), sets.end(),
+                         [&](const TManagerDataSet& s) { return s.TableName == set.TableName; }))
+            sets.push_back(set);
+    };
+    for (const TManagerNode& node : selected)
+        for (const TManagerSource& source : Sources_)
+            if (source.Name == node.Source)
+                for (const TManagerDataSet& set : source.DataSets)
+                    if (node.IsSource() || set.TableName == node.TableName)
+                        add(set);
+    return sets;
+}
+
+std::optional<std::string> TTestDataManagerLogic::Combine(const std::vector<std::string>& ordered) {
+    TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
+    if (!doc)
+        return std::nullopt;
+    TTestDataManager& list = doc->TestData;
+    TAbstractTavixFile& file = *doc->DocumentFile;
+    if (ordered.size() < 2) {
+        Prompt_.Inform(Msg("message4845"));
+        return std::nullopt;
+    }
+    // The sets' samples, in the order given.
+    struct TPart {
+        std::string Name;
+        TTestDataRecord Points;
+    };
+    std::vector<TPart> parts;
+    int kind = 0;
+    for (const std::string& table : ordered) {
+        const int index = list.IndexOfTableName(table);
+        if (index < 0 || list.GetItem(index).ParamCode != "32.2") {
+            Prompt_.Inform(Msg("message4845"));
+            return std::nullopt;
+        }
+        if (parts.empty())
+            kind = list.GetItem(index).KindId;
+        try {
+            const bool loaded = list.GetItem(index).Data.Count > 0;
+            if (!loaded)
+                list.LoadData(file, index);
+            parts.push_back(
+                {list.GetItem(index).SourceFile + " / " + table, list.GetItem(index).Data});
+            if (!loaded)
+                list.UnloadData(index);
+        } catch (const std::exception& e) {
+            Prompt_.Inform(Msg("message4846") + table + " (" + e.what() + ")");
+            return std::nullopt;
+        }
+    }
+    // Each set keeps the samples outside the spans of the sets before it.
+    std::vector<std::pair<double, double>> spans, merged;
+    std::string overlaps;
+    std::vector<std::pair<double, double>> points;
+    for (const TPart& part : parts) {
+        const TTestDataRecord& r = part.Points;
+        const size_t n = std::min({static_cast<size_t>(std::max(r.Count, 0)),
+                                   r.Time.size() ? r.Time.size() - 1 : 0,
+                                   r.Value.size() ? r.Value.size() - 1 : 0});
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        double dropLo = lo, dropHi = -lo;
+        int dropped = 0;
+        for (size_t i = 1; i <= n; ++i) {
+            const double t = r.Time[i];
+            if (!std::isfinite(t) || !std::isfinite(r.Value[i]))
+                continue;
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+            const bool covered = std::any_of(spans.begin(), spans.end(), [t](const auto& s) {
+                return s.first <= t && t <= s.second;
+            });
+            if (covered) {
+                ++dropped;
+                dropLo = std::min(dropLo, t);
+                dropHi = std::max(dropHi, t);
+            } else {
+                points.emplace_back(t, r.Value[i]);
+            }
+        }
+        if (lo <= hi)
+            spans.emplace_back(lo, hi);
+        if (dropped > 0)
+            overlaps += "\n" + part.Name + ": " + std::to_string(dropped) + Msg("message4847") +
+                        FormatNumber(4, dropLo) + " - " + FormatNumber(4, dropHi) + " h";
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    TTestDataRecord result{static_cast<int>(points.size()), {0.0}, {0.0}};
+    for (const auto& [t, p] : points) {
+        result.Time.push_back(t);
+        result.Value.push_back(p);
+    }
+    // The merged set under a source of its own.
+    std::string source = Msg("message4844");
+    while (std::any_of(Sources_.begin(), Sources_.end(),
+                       [&](const TManagerSource& s) { return s.Name == source; }))
+        source += "^";
+    std::string name;
+    try {
+        name = file.NextTestTableName();
+        file.AddOriginalData(result, name);
+        file.AddTestTableEntry(2, 0, name, source, "32.2", kind, false);
+    } catch (const std::exception& e) {
+        try {
+            if (!name.empty())
+                file.RemoveOriginalData(name);
+        } catch (const std::exception&) {
+        }
+        Prompt_.Inform(Msg("message4846") + e.what());
+        RefreshTrees();
+        return std::nullopt;
+    }
+    RefreshTrees();
+    Session_->SetModified(true);
+    Prompt_.Inform(Msg("message4848") + std::to_string(result.Count) + Msg("message4849") +
+                   (overlaps.empty() ? Msg("message4850") : Msg("message4851") + overlaps));
+    return name;
 }
 
 } // namespace tavix

@@ -62,7 +62,18 @@ void AlignFlowPeriodsToPressure(TAnalysisDataManager& data, int periodId, int pe
 struct TPeriodSelection {
     bool Selected = false;
     std::string MessageKey;
+    // A long pressure history (more than LongHistoryPoints samples) is thinned
+    // before the period is computed: the sample count before and after; both 0
+    // when it was not. MessageKey "message4840" when the thinning failed (the
+    // period is then computed on the whole history).
+    int RawPoints = 0;
+    int ThinnedPoints = 0;
 };
+
+// Pressure histories longer than this are thinned when a period is selected,
+// to ThinningPointsPerCycle points per log cycle of each period's elapsed time.
+inline constexpr int LongHistoryPoints = 50000;
+inline constexpr int ThinningPointsPerCycle = 100;
 
 // Selects the flow period holding time x (h) of the document's test: the period,
 // its data cut from the pressure history with their changes, its test kind, its

@@ -23,6 +23,7 @@
 class QMenu;
 class QMouseEvent;
 class QPrinter;
+class QCPItemText;
 
 namespace tavix {
 
@@ -87,6 +88,13 @@ public:
     bool SlopeArmed() const { return ArmedSlope_.has_value(); }
     // The note button: the next click on a plot asks for a note's text.
     bool NoteArmed = false;
+    // The period button ("流动期选择"): the next click on the history plot selects
+    // the flow period at its time; OnToolUsed follows.
+    bool PeriodPickArmed = false;
+    // The delete-line button: on that plot the selected note goes, and the slope
+    // line last clicked on (within 4 pixels), or else the newest one; false when
+    // there was nothing to delete.
+    bool DeleteSelectedLine(TBaseChart& chart);
     // Called after a click used the armed note or slope line.
     std::function<void()> OnToolUsed;
     // Asks for a note's text (an input box in the program; tests answer).
@@ -130,6 +138,7 @@ private:
     void HistoryDoubleClick(QMouseEvent* event);
     void DrawHistory();
     void DrawPeriod();
+    void ShowPointCount(TBaseChart& history, int shown, int recorded);
     void ShowMessage(const std::string& key, const std::string& extra = {});
     void AskOilSaturationFor(const TModel& model, int segment);
     std::string Language() const;
@@ -141,6 +150,9 @@ private:
     QPointer<TBaseChart> Maximized_;
     std::optional<double> ArmedSlope_;
     int SegmentStart_ = -1;
+    QPointer<QCPItemText> PointCount_;
+    QPointer<TBaseChart> LineChart_;
+    int SelectedLine_ = -1;
 };
 
 } // namespace tavix

@@ -181,6 +181,17 @@ public:
     // with the document's fluid kind in a box; nothing without a model.
     void ShowModelInfosClick();
 
+    // "打印": the print preview of the plot last used (the log-log plot before
+    // any), printing to a printer or a PDF file; false without plots.
+    bool PrintCurrentChart();
+    // "确定回归": down exactly while the current flow segment is not fitted and
+    // has no range of two different points.
+    void UpdateAnalyseButton();
+    // "下一步常规分析": refused without the well data or a period ("message60")
+    // or without a model ("message61"); otherwise the plots are drawn again and
+    // the straight-line analysis opens. True when it opened.
+    bool NextToConventionalAnalysis();
+
     // The popup chart of the straight-line analysis bar, made on first use at
     // the right edge of the window's area; PopupChartForm is none before.
     TPopupChartFrm* GetPopupChartForm();
@@ -229,6 +240,12 @@ private:
     // The straight-line analysis bar, the report bar and the export buttons
     // (AnalysisBars.cpp).
     void BuildAnalysisBars();
+    // Print, picture export and the plot buttons of the tool bars (PlotCommands.cpp).
+    void BuildPlotCommands();
+    void UpdatePlotCommands();
+    TBaseChart* PlotCommandChart() const;
+    void PointerClick(bool down);
+    void ShowDiagnosisPointCount();
     void PlotKindClick(const TPlotKindButton& button, bool down);
     // The results table (btn5): shown while the button is down.
     void ShowResultsTable(bool down);

@@ -25,6 +25,7 @@ namespace tavix {
 
 class IMainWindow;
 class TTestDataInputFrm;
+class TPressCombineFrm;
 
 class TTestDataManagerFrm : public TLanguageFrm {
     Q_OBJECT
@@ -75,6 +76,13 @@ public Q_SLOTS:
     void BtnDelClick();
     void BtnOutputClick();
     void btnDrawClick();
+    // "压力合并": the pressure sets among the selected nodes, after message331, put
+    // into order in the merge-order dialog and merged in that order.
+    void CombineBtnClick();
+
+public:
+    // Called with the merge-order dialog before it shows (tests answer it).
+    std::function<void(TPressCombineFrm&)> OnCombineOrder;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +97,7 @@ private:
     void RunReception(const std::string* editSource);
 
     std::unique_ptr<IReceptionPrompt> OwnPrompt_;
+    IReceptionPrompt* Prompt_ = nullptr;
     std::unique_ptr<TTestDataManagerLogic> Logic_;
     TDocumentSession* Session_;
     IMainWindow* Main_;

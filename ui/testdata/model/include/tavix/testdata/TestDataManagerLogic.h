@@ -139,6 +139,19 @@ public:
     // A failure is said and false returned.
     bool Export(const std::vector<TManagerNode>& selected, const std::filesystem::path& fileName);
 
+    // The pressure data sets among the selected nodes (a source node gives its
+    // pressure sets), in tree order, each once.
+    std::vector<TManagerDataSet> PressureSets(const std::vector<TManagerNode>& selected) const;
+    // "压力合并": the pressure data sets merged in the order given (table names)
+    // into one new pressure set of the source "压力合并" ("^" added while the name
+    // is taken). Each set gives the samples that lie outside the time spans of
+    // the sets before it in the order: where times overlap, the earlier set of
+    // the order is kept, and the message says how many samples of which sets
+    // were left out over which times. Fewer than two sets, or one that is not a
+    // pressure set, are refused with a message and change nothing. The new
+    // table's name, or nothing.
+    std::optional<std::string> Combine(const std::vector<std::string>& orderedTables);
+
     // ---- Test date and start time
     // The pickers' values from the stored test date and start time; the older
     // combined form (date, "*", time) is split and stored again split. A text
