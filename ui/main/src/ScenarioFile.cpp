@@ -35,6 +35,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"analysis", {{"on"}, {}}},
         {"model", {{"code"}, {}}},
         {"param", {{"code", "value", "rel"}, {}}},
+        {"micro-injection", {{"quantity", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {}}},
     };
     return shapes;
