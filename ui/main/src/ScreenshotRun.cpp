@@ -967,26 +967,21 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             // A result of the micro-injection windows: the closure (tc in min from
             // the start of pumping, Gc, pC, pISP, pstar in MPa) or the fracture
             // and after-closure permeabilities (Lf, wf in m, Lk, Rk in mD).
-            const TMInjectOutRecord* r = document->BaseData.MicroInjectionResults.get();
+            const TMInjectOutRecord empty;
+            const TMInjectOutRecord* held = document->BaseData.MicroInjectionResults.get();
+            const TMInjectOutRecord& r = held ? *held : empty;
             const std::string quantity = check["quantity"].get<std::string>();
-            const std::map<std::string, double> values =
-                r ? std::map<std::string, double>{{"Gc", r->Gc},
-                                                  {"pstar", r->pstar},
-                                                  {"tc", r->Closure.tc},
-                                                  {"pC", r->Closure.pC},
-                                                  {"pISP", r->Closure.pISP},
-                                                  {"Lf", r->Fracture.Lf},
-                                                  {"wf", r->Fracture.wf},
-                                                  {"Lk", r->Fracture.Lk},
-                                                  {"Rk", r->Fracture.Rk}}
-                  : std::map<std::string, double>{};
+            const std::map<std::string, double> values = {
+                {"Gc", r.Gc},          {"pstar", r.pstar},       {"tc", r.Closure.tc},
+                {"pC", r.Closure.pC},  {"pISP", r.Closure.pISP}, {"Lf", r.Fracture.Lf},
+                {"wf", r.Fracture.wf}, {"Lk", r.Fracture.Lk},    {"Rk", r.Fracture.Rk}};
             const auto found = values.find(quantity);
-            if (!r) {
-                return QStringLiteral("the document holds no micro-injection results");
-            }
             if (found == values.end()) {
                 return cannot(QStringLiteral("no micro-injection result \"%1\"")
                                   .arg(QString::fromStdString(quantity)));
+            }
+            if (!held) {
+                return QStringLiteral("the document holds no micro-injection results");
             }
             const double wanted = check["value"].get<double>();
             const double rel = check["rel"].get<double>();
