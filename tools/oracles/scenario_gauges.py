@@ -15,6 +15,10 @@ independent solution of the well test rather than the program's models:
 - the rate history by superposition of the constant-rate solution, and a
   Gaussian noise of 0.1 % of the pressure change with a fixed seed.
 
+The micro-injection gauge is no reservoir model of the program: Nolte's
+G-function fall-off before closure and the line-source response of the
+leaked-off volume after it (write_micro).
+
 Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values.
