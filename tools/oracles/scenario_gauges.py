@@ -15,6 +15,10 @@ independent solution of the well test rather than the program's models:
 - the rate history by superposition of the constant-rate solution, and a
   Gaussian noise of 0.1 % of the pressure change with a fixed seed.
 
+The micro-injection gauge is no reservoir model of the program: Nolte's
+G-function fall-off before closure and the line-source response of the
+leaked-off volume after it (write_micro).
+
 Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
 prints the generating values.
@@ -231,6 +235,111 @@ SLUG = dict(k=0.05, skin=2.0, c=0.3, h=10.0, phi=0.15, mu=1.0, b=1.0, ct=1.5e-3,
 SLUG_P0, SLUG_PI, SLUG_END = 12.0, 25.0, 4.0
 
 
+# A micro-injection (a small fracturing injection and its fall-off), not a
+# reservoir model of the program: water pumped at 432 m3/d for 12 min (3.6 m3),
+# then 20 h shut in.
+#  - Before closure the Carter leak-off of a fracture whose area grew in
+#    proportion to time while pumping (alpha = 1) and stays after: the pressure
+#    falls linearly in Nolte's G-function, p = ISIP - p* G, G = 4/pi (g - g(0)),
+#    g(d) = 2 int_0^1 sqrt(1 + d - u^(1/alpha)) du, here by quadrature (the
+#    module uses the closed form), until G = Gc.
+#  - After closure the fracture holds no fluid: the whole volume V has leaked
+#    off, and the reservoir's response is that of an instantaneous line source
+#    of V in an infinite reservoir, released at the volume-weighted mean time of
+#    the leak-off (from the same Carter history, by quadrature):
+#        p - pi = V mu / (4 pi k h (t - tbar))
+#    with pi chosen so that the pressure is continuous at closure.
+MICRO = dict(V=3.6, tp=12.0, alpha=1.0, isip=40.0, pstar=2.0, Gc=4.0, k_md=10.0, h=10.0,
+             mu=1.0, noise=2e-4)
+MICRO_END = 20.2  # h
+
+
+def micro_truth(m=MICRO):
+    """The closure and the reservoir of the micro-injection: dict of tc (min
+    from the start of pumping), pc, pi (MPa), tbar (min), and the pressure p(t)
+    (t in min from the start of pumping, t > tp)."""
+    alpha, tp = m["alpha"], m["tp"]
+
+    def g(d):
+        return 2 * mp.quad(lambda u: mp.sqrt(1 + d - u ** (1 / mp.mpf(alpha))), [0, 1])
+
+    g0 = g(0)
+
+    def G(d):
+        return 4 / mp.pi * (g(d) - g0)
+
+    dc = mp.findroot(lambda d: G(d) - m["Gc"], 2.0)
+    tc = float(tp * (1 + dc))
+    pc = m["isip"] - m["pstar"] * m["Gc"]
+
+    # The loss up to t of area elements opened evenly while pumping (alpha = 1).
+    def loss(t):
+        return mp.quad(lambda t0: 2 * mp.sqrt(t - t0), [0, min(t, tp)]) / tp
+
+    tbar = float(tc - mp.quad(loss, [0, tp, tc]) / loss(tc))
+    k = m["k_md"] * 9.869233e-16                              # m2
+    a = m["V"] * m["mu"] * 1e-3 / (4 * math.pi * k * m["h"])  # Pa s
+    pi = pc - a / ((tc - tbar) * 60.0) / 1e6
+
+    def pressure(t):
+        if t <= tc:
+            return m["isip"] - m["pstar"] * float(G((t - tp) / tp))
+        return pi + a / ((t - tbar) * 60.0) / 1e6
+
+    return dict(tc=tc, pc=pc, pi=pi, tbar=tbar, pressure=pressure)
+
+
+def nolte_radial_k(truth, first, last, m=MICRO):
+    """The permeability (mD) Nolte's radial after-closure method finds on the
+    noiseless truth between first and last (min): the least-squares slope of p
+    against F_R^2 = 1/4 ln(1 + 16/pi^2 tc / (t - tc)) in k h / mu = pi V /
+    (16 mR tc). It differs from the truth because Nolte's function releases the
+    leaked volume at about 0.19 tc while the Carter history's mean is later."""
+    tc = truth["tc"]
+    ts = [first * (last / first) ** (i / 99.0) for i in range(100)]
+    xs = [0.25 * math.log1p(16 / math.pi ** 2 * tc / (t - tc)) for t in ts]
+    ys = [truth["pressure"](t) for t in ts]
+    n = len(xs)
+    mx, my = sum(xs) / n, sum(ys) / n
+    slope = (sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+             / sum((x - mx) ** 2 for x in xs)) * 1e6        # Pa
+    kh_mu = math.pi * m["V"] / (16 * slope * tc * 60.0)     # m3 / (Pa s)
+    return kh_mu * m["mu"] * 1e-3 / m["h"] / 9.869233e-16
+
+
+def write_micro(name, seed, m=MICRO):
+    """The gauge: every 0.5 min while pumping and for 2 h of the shut-in, then
+    log-spaced to the end; the noise is Gaussian, 0.2 kPa."""
+    rng = random.Random(seed)
+    truth = micro_truth(m)
+    tp = m["tp"]
+    times = [0.5 * i for i in range(int(2 * (tp + 120)) + 1)]
+    last = times[-1]
+    times += [last * (MICRO_END * 60 / last) ** (i / 60.0) for i in range(1, 61)]
+    lines = ["Time(h) Pressure(MPa)"]
+    for t in times:
+        if t < tp:
+            # The pumping: the pressure rising to the ISIP (its shape is no
+            # part of the analysis).
+            p = truth["pi"] + (m["isip"] - truth["pi"]) * (1 - math.exp(-t / 2)) / (
+                1 - math.exp(-tp / 2))
+        else:
+            p = truth["pressure"](t) if t > tp else m["isip"]
+        p += rng.gauss(0.0, m["noise"])
+        lines.append("%.6f %.6f" % (t / 60.0, p))
+    path = os.path.join(OUT, name)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines) + "\n")
+    print("%s: %d points; closure at %.4f min from the start of pumping (%.4f h of shut-in), "
+          "pc %.4f MPa, pi %.4f MPa, mean leak-off time %.4f min" % (
+              path, len(times), truth["tc"], (truth["tc"] - tp) / 60.0, truth["pc"], truth["pi"],
+              truth["tbar"]))
+    for first, last in ((5, 18), (8, 18)):
+        print("  Nolte's radial method on the truth from %d tc to %d tc: k %.4f mD (true %.4g)" % (
+            first, last, nolte_radial_k(truth, first * truth["tc"], last * truth["tc"], m),
+            m["k_md"]))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     well = Well(**OIL)
@@ -265,6 +374,12 @@ def main():
     # analysis does not use it, but a flow period holds a rate.
     write_rates("slug-test-rates.txt", [(0.0, round(24 * SLUG["c"] * (SLUG_PI - SLUG_P0) / SLUG_END,
                                                      1))], SLUG_END)
+    print("micro-injection: V %.4g m3, tp %.4g min, ISIP %.4g MPa, p* %.4g MPa, Gc %.4g, "
+          "k %.4g mD" % (MICRO["V"], MICRO["tp"], MICRO["isip"], MICRO["pstar"], MICRO["Gc"],
+                         MICRO["k_md"]))
+    write_micro("micro-injection.txt", 8)
+    write_rates("micro-injection-rates.txt",
+                [(0.0, -MICRO["V"] * 1440 / MICRO["tp"]), (MICRO["tp"] / 60.0, 0.0)], MICRO_END)
 
 
 if __name__ == "__main__":

@@ -348,10 +348,9 @@ void TMainFrm::BuildRibbon() {
     MakeGroup(analysis, "WellDesignMenu1", QStringLiteral("试井设计"), {Action("actWellDesign")});
     MakeGroup(analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
               {Action("actModelDiagnose"), Action("actModelSelect")});
-    // Groups the ribbon carries hidden; their commands are reached from elsewhere.
+    // The micro-injection analyses: shown, since no other command reaches them.
     MakeGroup(analysis, "rgWZFX", QStringLiteral("微注分析"),
-              {Action("actWzr"), Action("actG"), Action("actACA")})
-        ->hide();
+              {Action("actWzr"), Action("actG"), Action("actACA")});
     // The pulse and interference tests: shown, as no other road reaches their
     // windows.
     MakeGroup(analysis, "bsRibbonGroup1", QStringLiteral("脉冲干扰试井"),

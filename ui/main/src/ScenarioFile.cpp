@@ -38,6 +38,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"param", {{"code", "value", "rel"}, {}}},
         {"interference", {{"result", "value", "rel"}, {}}},
         {"value", {{"window", "name", "value", "rel"}, {}}},
+        {"micro-injection", {{"quantity", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {}}},
     };
     return shapes;

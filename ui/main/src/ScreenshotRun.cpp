@@ -1,5 +1,6 @@
 #include "tavix/ui/main/ScreenshotRun.h"
 
+#include "tavix/analyses/MicroInjection.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
@@ -47,6 +48,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace tavix {
 namespace {
@@ -1097,6 +1099,40 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                 return {};
             }
             return cannot(QStringLiteral("no window %1 is open").arg(wanted));
+        }
+        if (kind == "micro-injection") {
+            // A result of the micro-injection windows: the closure (tc in min from
+            // the start of pumping, Gc, pC, pISP, pstar in MPa) or the fracture
+            // and after-closure permeabilities (Lf, wf in m, Lk, Rk in mD).
+            const TMInjectOutRecord empty;
+            const TMInjectOutRecord* held = document->BaseData.MicroInjectionResults.get();
+            const TMInjectOutRecord& r = held ? *held : empty;
+            const std::string quantity = check["quantity"].get<std::string>();
+            const std::map<std::string, double> values = {
+                {"Gc", r.Gc},          {"pstar", r.pstar},       {"tc", r.Closure.tc},
+                {"pC", r.Closure.pC},  {"pISP", r.Closure.pISP}, {"Lf", r.Fracture.Lf},
+                {"wf", r.Fracture.wf}, {"Lk", r.Fracture.Lk},    {"Rk", r.Fracture.Rk}};
+            const auto found = values.find(quantity);
+            if (found == values.end()) {
+                return cannot(QStringLiteral("no micro-injection result \"%1\"")
+                                  .arg(QString::fromStdString(quantity)));
+            }
+            if (!held) {
+                return QStringLiteral("the document holds no micro-injection results");
+            }
+            const double wanted = check["value"].get<double>();
+            const double rel = check["rel"].get<double>();
+            const double off = std::abs(found->second - wanted) / std::abs(wanted);
+            if (!std::isfinite(found->second) || !(off <= rel)) {
+                return QStringLiteral("the micro-injection result %1 is %2, %3 % from %4 "
+                                      "(allowed %5 %)")
+                    .arg(QString::fromStdString(quantity))
+                    .arg(found->second, 0, 'g', 6)
+                    .arg(100 * off, 0, 'f', 2)
+                    .arg(wanted, 0, 'g', 6)
+                    .arg(100 * rel, 0, 'f', 1);
+            }
+            return {};
         }
         if (kind == "file") {
             // A file the run wrote, read back by the suite's own reader.

@@ -47,11 +47,20 @@ expect "$bad/failing-check.json" 3 'step 2 {"check":"window","class":"TTestDataM
 # than the two cannot be evaluated.
 expect "$bad/oil-on-pseudo-pressure.json" 3 'the analysis is on pressure, not on pseudo-pressure'
 expect "$bad/unknown-analysis.json" 3 'the check "analysis" cannot be evaluated: "on" is "log-pressure"'
+# A micro-injection result the windows do not make cannot be evaluated; one they
+# make fails on a document whose injection segment was never computed.
+expect "$bad/unknown-micro-injection.json" 3 'the check "micro-injection" cannot be evaluated: no micro-injection result "closure"'
+expect "$bad/no-micro-injection.json" 3 'step 2 {"check":"micro-injection","quantity":"tc","rel":0.01,"value":66} the document holds no micro-injection results'
 
 # A broken join: the Plot button of the data manager never connected.
 expect "$repo/ui/main/tests/scenarios/oil-buildup.json" 3 \
   '{"check":"window","class":"TDataEditChartEx"} the window TDataEditChartEx is not open' \
   TAVIX_SCENARIO_BREAK=btnDraw.clicked
+
+# The Compute button of the injection segment never connected: no computation,
+# no message, and the scenario stops at the check after it.
+expect "$repo/ui/main/tests/scenarios/micro-injection.json" 3 \
+  'step 58 {"check":"message","key":"message4458"}' TAVIX_SCENARIO_BREAK=btnOK.clicked
 
 # A scenario written for 1366x768 on a 1600x900 screen.
 home="$(mktemp -d)"
