@@ -175,6 +175,8 @@ void TAnalysisPlotsFrm::DrawAnalysisCharts() {
         if (Session().CurrentState.CurrentPeriodId >= 0)
             DrawPeriod();
         DrawHistory();
+        if (Session().CurrentState.CurrentPeriodId >= 0)
+            RedrawAuxiliaryCurves();
     } catch (const std::exception& e) {
         // A failure leaves the plots as far as they got and says so.
         ShowMessage("message3960", e.what());
@@ -437,6 +439,7 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
     });
     // Shown only where it applies.
     menu->actions().back()->setVisible(state.ExportCorrected);
+    AddAuxiliaryMenu(*menu, chart);
     // The plot itself: its set-up, its picture saved or copied, and the
     // pressure error analysis; the main window runs them.
     menu->addSeparator();
