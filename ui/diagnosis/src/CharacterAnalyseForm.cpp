@@ -14,10 +14,11 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -35,13 +36,15 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
     // The point a click picks, and what the picked points give.
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("CharacterBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 2, 4, 2);
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(4, 2, 4, 2);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     Kinds_ = new QButtonGroup(this);
     Kinds_->setExclusive(true);
     const char* captions[] = {"井筒储存特征点", "导数峰值特征点", "径向流特征点", "双线性流"};
     for (int kind = 1; kind <= 4; ++kind) {
-        auto* button = new QToolButton(bar);
+        auto* button = new QPushButton(bar);
         button->setObjectName(QStringLiteral("CharacterDot%1").arg(kind));
         button->setText(QString::fromUtf8(captions[kind - 1]));
         button->setCheckable(true);
@@ -50,9 +53,11 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
         row->addWidget(button);
     }
     connect(Kinds_, &QButtonGroup::idClicked, this, [this](int kind) { PickKind_ = kind; });
+    row->addStretch(1);
     Results_ = new QLabel(bar);
     Results_->setObjectName(QStringLiteral("CharacterResults"));
-    row->addWidget(Results_, 1);
+    Results_->setWordWrap(true);
+    column->addWidget(Results_);
     outer->addWidget(bar);
     if (TModel* model = Borrowed_.Charts().Session().CurrentModel.get())
         model->EstimateMode = 2;
@@ -207,8 +212,10 @@ void TCharacterAnalyseFrm::ShowResults() {
     TModel* model = Borrowed_.Charts().Session().CurrentModel.get();
     if (!model || !Results_)
         return;
+    // C, k and S: the first three results (the others are the points' checks).
     std::string text;
-    for (const auto& r : model->DotResults) {
+    for (int i = 0; i < std::min(3, model->DotResults.Count()); ++i) {
+        const TParam* r = &model->DotResults[i];
         if (!r->Selected || !std::isfinite(r->Value))
             continue;
         const double factor = r->UnitFactor != 0 ? r->UnitFactor : 1;
