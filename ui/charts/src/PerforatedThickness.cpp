@@ -7,7 +7,10 @@
 #include "tavix/ui/common/QtText.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <cmath>
 #include <cstdio>
@@ -49,12 +52,24 @@ double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
         if (AskText) {
             answer = AskText(caption, prompt, value);
         } else {
-            bool ok = false;
-            const QString text =
-                QInputDialog::getText(QApplication::activeWindow(), ToQString(caption),
-                                      ToQString(prompt), QLineEdit::Normal, ToQString(value), &ok);
-            if (ok)
-                answer = ToUtf8(text);
+            QInputDialog dialog(QApplication::activeWindow());
+            dialog.setObjectName(QStringLiteral("PerforatedThicknessDlg"));
+            dialog.setWindowTitle(ToQString(caption));
+            dialog.setLabelText(ToQString(prompt));
+            dialog.setTextValue(ToQString(value));
+            // Named, so that the scenarios reach the entry and the buttons (asking
+            // for a button's text makes the dialog build them).
+            dialog.setOkButtonText(dialog.okButtonText());
+            if (auto* edit = dialog.findChild<QLineEdit*>())
+                edit->setObjectName(QStringLiteral("ThicknessEdt"));
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setObjectName(QStringLiteral("OKBtn"));
+                if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                    cancel->setObjectName(QStringLiteral("CancelBtn"));
+            }
+            if (dialog.exec() == QDialog::Accepted)
+                answer = ToUtf8(dialog.textValue());
         }
         if (!answer)
             return fallback;
@@ -67,8 +82,7 @@ double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
         if (!(hp > 0)) {
             refuse(GetMessageText("message405", language));
         } else if (bounded && !(hp < formationThickness)) {
-            refuse(GetMessageText("message4826", language) + Formatted(formationThickness) +
-                   " m");
+            refuse(GetMessageText("message4826", language) + Formatted(formationThickness) + " m");
         } else {
             return hp;
         }

@@ -193,7 +193,6 @@ TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoO
     EXPECT_EQ(w.MarkedCount(), 0);
 }
 
-
 // The points picked give the quick estimates by the points' formulas, worked
 // here by hand from the plotted values; a pick that gives none says why and
 // leaves the model's values alone; the window's estimate mode ends with it.
@@ -247,9 +246,9 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     const double C = std::fabs(well.q() * well.B() / 24 * t1 / p1);
     const double k = std::fabs(0.000921 * well.q() * well.B() * well.mu() / (well.h() * d3));
     const double S =
-        0.5 * (p3 / d3 -
-               std::log(k * t3 / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw())) -
-               2.09);
+        0.5 *
+        (p3 / d3 - std::log(k * t3 / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw())) -
+         2.09);
     EXPECT_NEAR(model.Params.FindByCode("17.1")->Value, C, 1e-9 * C);
     EXPECT_NEAR(model.Params.FindByCode("17.3")->Value, k, 1e-9 * k);
     EXPECT_NEAR(model.Params.FindByCode("17.2")->Value, S, 1e-9 * std::fabs(S));

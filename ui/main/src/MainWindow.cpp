@@ -340,9 +340,9 @@ void TMainFrm::BuildRibbon() {
               {Action("actProfileAnalyse"), Action("mniN11"), Action("actHistoryCompare"),
                Action("actPressureCalculate")});
     MakeGroup(analysis, "WellDesignMenu1", QStringLiteral("试井设计"), {Action("actWellDesign")});
-    MakeGroup(analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
-              {Action("actModelDiagnose"), Action("actModelSelect"),
-               Action("actCharacterAnalyse")});
+    MakeGroup(
+        analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
+        {Action("actModelDiagnose"), Action("actModelSelect"), Action("actCharacterAnalyse")});
     // Groups the ribbon carries hidden; their commands are reached from elsewhere.
     MakeGroup(analysis, "rgWZFX", QStringLiteral("微注分析"),
               {Action("actWzr"), Action("actG"), Action("actACA")})

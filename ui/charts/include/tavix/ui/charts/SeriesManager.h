@@ -29,8 +29,8 @@
 #include <QPointer>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,9 +215,8 @@ public:
     static double DefaultPerforatedThickness(double formationThickness);
     // The input box (the program's dialog unless a test answers): the caption,
     // the prompt and the default text; nullopt when cancelled.
-    std::function<std::optional<std::string>(const std::string& caption,
-                                              const std::string& prompt,
-                                              const std::string& value)>
+    std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
+                                             const std::string& value)>
         AskText;
     // Shows a refusal (the program's message box unless a test replaces it).
     std::function<void(const std::string& text)> ShowRefusal;
