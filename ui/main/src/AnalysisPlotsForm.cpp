@@ -255,6 +255,7 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     m.ClearModelCurves();
     if (m.SLPDChart())
         m.SLPDChart()->AddFitLine(0, 1);
+    PlotConvertedLogLog();
     if (s.CurrentModel) {
         m.DrawModelCurvesLogLog(false);
         m.SetModelCurvesShown(true);

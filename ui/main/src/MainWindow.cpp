@@ -1039,8 +1039,12 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         } else {
             // The slug model is analysed in the slug-test window, once p0 and pi
             // are entered (asked once; Cancel ends the command).
-            if (!Analysis_.SlugAnalysisReady)
+            if (!Analysis_.SlugAnalysisReady) {
                 Analysis_.SlugAnalysisReady = ShowWindow("TDSLSJCSFrm", true);
+                // The log-log plots in the slug test's integral view.
+                if (Analysis_.SlugAnalysisReady && Plots_)
+                    Plots_->DrawAnalysisCharts();
+            }
             if (Analysis_.SlugAnalysisReady)
                 ShowWindow("TSlugAnalysisFrm", false);
         }

@@ -6,12 +6,17 @@
 // - The partial-completion model's perforation segment asks for the perforated
 //   thickness, refuses a value that is not positive or not below the formation's
 //   thickness, and gives the interval's permeability for the value accepted.
+// - A slug test's period, once p0 and pi are entered, shows on both log-log
+//   plots the integral of pi - p over the elapsed time and (pi - p) t, worked by
+//   hand here; a period without a rate refuses the view and says so.
 
 #include "ProgramFixture.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 
 #include <QAction>
@@ -32,10 +37,14 @@ namespace {
 
 using test::TProgram;
 
-TAnalysisPlotsFrm& OpenDemo(TProgram& p, const std::string& modelCode) {
+TAnalysisPlotsFrm& OpenDemo(TProgram& p, const std::string& modelCode, bool slug = false) {
     TDemoDocumentSpec spec;
     spec.State = TDemoState::ModelChosen;
     spec.ModelCode = modelCode;
+    if (slug) {
+        spec.TestWellType = 1;
+        spec.SlugPressures = true;
+    }
     const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "model.tavix", spec);
     p.Window->resize(1200, 800);
     p.Window->show();
@@ -181,6 +190,68 @@ TEST(PerforatedThickness, TheSegmentAsksForItAndGivesTheIntervalsPermeability) {
     EXPECT_NEAR(results.FindByCode("31.3")->Value,
                 0.002121 * std::fabs(w.q()) * w.B() * w.mu() / (std::fabs(results[0].Value) * 5.0),
                 1e-9 * k);
+}
+
+TEST(SlugIntegralView, BothLogLogPlotsShowTheIntegralOfPiMinusP) {
+    TProgram p;
+    TWindowRegistry windows;
+    p.Window->SetWindowRegistry(windows);
+    TAnalysisPlotsFrm& plots = OpenDemo(p, "AAAAAAAAAA", true);
+    TDocumentSession& s = p.Session();
+    TAnalysisDataManager& a = s.DataManager()->AnalysisData;
+    const int period = s.CurrentState.CurrentPeriodId;
+    ASSERT_GE(period, 0);
+    const auto rate = static_cast<std::size_t>(period + 1);
+    ASSERT_LT(rate, a.RateHistory.Value.size());
+    // The demonstration's rising shut-in stands for the slug's rise; a slug
+    // period holds its mean inflow as its rate.
+    a.RateHistory.Value[rate] = 20;
+    const double pi = s.AnalysisParams[wdInitialPressure];
+    ASSERT_GT(pi, 0);
+    TChartSeriesManager& m = plots.Charts();
+    EXPECT_FALSE(plots.PlotConvertedLogLog()) << "not before p0 and pi are entered";
+    p.Window->Analysis().SlugAnalysisReady = true;
+    plots.DrawAnalysisCharts();
+
+    // By hand: I_1 = t_1 d_1, then trapezoids; D = d t.
+    const TData& r = a.PeriodData;
+    std::vector<double> t, I, D;
+    double sum = 0;
+    for (int i = 1; i <= r.Count; ++i) {
+        const double ti = r.DT[static_cast<std::size_t>(i)];
+        const double di = pi - r.P[static_cast<std::size_t>(i)];
+        sum += i == 1 ? ti * di
+                      : 0.5 * (di + pi - r.P[static_cast<std::size_t>(i - 1)]) *
+                            (ti - r.DT[static_cast<std::size_t>(i - 1)]);
+        t.push_back(ti);
+        I.push_back(sum);
+        D.push_back(di * ti);
+    }
+    for (const auto& [curve, derivative] :
+         {std::pair<TBaseSeries*, TBaseSeries*>{m.LogLogActual, m.LogLogActualDerivative},
+          {m.DimensionlessActual, m.DimensionlessActualDerivative}}) {
+        ASSERT_GT(curve->Count(), r.Count / 2);
+        for (int j = 0; j < curve->Count(); ++j) {
+            const auto k = static_cast<std::size_t>(curve->SourceIndex(j) - 1);
+            EXPECT_DOUBLE_EQ(curve->XValues()[static_cast<std::size_t>(j)], t[k]);
+            EXPECT_NEAR(curve->YValues()[static_cast<std::size_t>(j)], I[k], 1e-9 * I[k]);
+        }
+        for (int j = 0; j < derivative->Count(); ++j) {
+            const auto k = static_cast<std::size_t>(derivative->SourceIndex(j) - 1);
+            EXPECT_NEAR(derivative->YValues()[static_cast<std::size_t>(j)], D[k], 1e-9 * D[k]);
+        }
+    }
+
+    // No rate: refused with its message, and p0 and pi are asked again.
+    a.RateHistory.Value[rate] = 0;
+    TGuiNotifier notifier;
+    TScopedNotifier scoped(&notifier);
+    test::TModalWatcher watcher;
+    EXPECT_FALSE(plots.PlotConvertedLogLog());
+    QApplication::processEvents();
+    ASSERT_EQ(watcher.Seen.size(), 1u);
+    EXPECT_EQ(watcher.Seen[0], GetMessageText("message4827", "chinese"));
+    EXPECT_FALSE(p.Window->Analysis().SlugAnalysisReady);
 }
 
 } // namespace

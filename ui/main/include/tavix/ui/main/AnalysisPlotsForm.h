@@ -108,6 +108,11 @@ public:
     // match is done); none: measured curves only.
     std::function<bool()> AuxiliaryWithModel;
     void RedrawAuxiliaryCurves();
+    // A slug test (test-well type 1) whose p0 and pi are entered: both log-log
+    // plots show the integral of pi - p over the elapsed time and (pi - p) t;
+    // false (and the message) when the period refuses it, false too for any
+    // other test or before p0 and pi are entered.
+    bool PlotConvertedLogLog();
 
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);
