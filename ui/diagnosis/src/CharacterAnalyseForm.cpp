@@ -99,8 +99,9 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
     Routes_.push_back(connect(chart, &QCustomPlot::plottableClick, this,
                               [this](QCPAbstractPlottable* p, int index, QMouseEvent*) {
                                   const TBaseSeries* d = Borrowed_.Charts().LogLogActualDerivative;
-                                  if (d && p == d->Plottable() && MarkPoint(index))
-                                      PickPoint(PickKind_, index);
+                                  if (d && p == d->Plottable() && MarkPoint(index) &&
+                                      !PickPoint(PickKind_, index))
+                                      UnmarkLast();
                               }));
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -135,6 +136,17 @@ bool TCharacterAnalyseFrm::MarkPoint(int index) {
     CurrentMark = static_cast<int>(Marked_.size()) - 1;
     chart->replot();
     return true;
+}
+
+void TCharacterAnalyseFrm::UnmarkLast() {
+    const TBaseSeries* d = Borrowed_.Charts().LogLogActualDerivative;
+    if (Marked_.size() < 2 || !Marks_ || !d || Marked_.back() < 0 || Marked_.back() >= d->Count())
+        return;
+    Marks_->data()->remove(d->XValues()[static_cast<std::size_t>(Marked_.back())]);
+    Marked_.pop_back();
+    CurrentMark = static_cast<int>(Marked_.size()) - 1;
+    if (TBaseChart* chart = Borrowed_.Charts().LogLogChart())
+        chart->replot();
 }
 
 void TCharacterAnalyseFrm::SelectPickKind(int kind) {

@@ -225,6 +225,20 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages.back(), text("message4822"));
     unchanged();
+    // The same through a click: refused, and the point is not left marked.
+    w.resize(1000, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.DecadesEqualised(); }, 3000));
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    chart.replot();
+    const QPoint at(qRound(d.KeyAxis()->coordToPixel(d.XValues()[10])),
+                    qRound(d.ValueAxis()->coordToPixel(d.YValues()[10])));
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages.back(), text("message4822"));
+    EXPECT_EQ(w.MarkedCount(), 0);
+    EXPECT_EQ(w.MarkedPoints().size(), 1u);
+    unchanged();
     Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
 
     // The storage point early, the radial point late.
@@ -239,7 +253,7 @@ TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
     const int early = 1, late = d.Count() - 5;
     ASSERT_TRUE(w.PickPoint(1, early));
     ASSERT_TRUE(w.PickPoint(3, late));
-    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages.size(), 4u);
     const TWellDataRecord& well = Session.AnalysisParams;
     const auto [t1, p1, d1] = values(early);
     const auto [t3, p3, d3] = values(late);

@@ -72,6 +72,8 @@ protected:
 
 private:
     void Release();
+    // The last marked point unmarked (a pick that gave no estimate).
+    void UnmarkLast();
     void ShowResults();
     std::string Text(const char* key) const;
 
