@@ -665,6 +665,13 @@ void TChartSeriesManager::ValidateFlowSegments() {
     TModel* model = Model();
     if (!model)
         return;
+    // The fits checked again keep the perforated thickness last accepted: the
+    // user is asked when fitting, not when the segments are redrawn.
+    Revalidating_ = true;
+    const struct TEnd {
+        bool& Flag;
+        ~TEnd() { Flag = false; }
+    } end{Revalidating_};
     for (int i = 0; i < model->FlowSegments.Count(); ++i) {
         TFlowSegment& seg = model->FlowSegments.GetItem(i);
         if (!seg.Calced)
@@ -769,10 +776,18 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.FlowPeriods = a2.FlowPeriods;
         seg->EndDotNum = end;
         seg->StartDotNum = start;
-        if (chart == LogLog_)
+        if (chart == LogLog_) {
             seg->AnalyseLogLogLine(line);
-        else
+        } else {
+            if (seg->SegmentId == "19") {
+                if (!Revalidating_)
+                    LastPerforatedThickness_ = AskPerforatedThickness(line.Well.h());
+                line.PerforatedThickness = LastPerforatedThickness_ > 0
+                                               ? LastPerforatedThickness_
+                                               : DefaultPerforatedThickness(line.Well.h());
+            }
             seg->AnalyseLine(line);
+        }
         seg->Calced = true;
         return true;
     } catch (...) {

@@ -4,10 +4,23 @@
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
 
+#include "tavix/core/MessageText.h"
+#include "tavix/model/CharacterDot.h"
+
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace tavix {
 
@@ -17,11 +30,42 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
     setWindowTitle(QStringLiteral("特征分析"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    ShowMessage = [this](const std::string& text) {
+        ShowMessageDialog(this, text, Text("message1"), ActiveLanguage(), "MB_OK");
+    };
+    // The point a click picks, and what the picked points give.
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("CharacterBar"));
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(4, 2, 4, 2);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    Kinds_ = new QButtonGroup(this);
+    Kinds_->setExclusive(true);
+    const char* captions[] = {"井筒储存特征点", "导数峰值特征点", "径向流特征点", "双线性流"};
+    for (int kind = 1; kind <= 4; ++kind) {
+        auto* button = new QPushButton(bar);
+        button->setObjectName(QStringLiteral("CharacterDot%1").arg(kind));
+        button->setText(QString::fromUtf8(captions[kind - 1]));
+        button->setCheckable(true);
+        button->setChecked(kind == PickKind_);
+        Kinds_->addButton(button, kind);
+        row->addWidget(button);
+    }
+    connect(Kinds_, &QButtonGroup::idClicked, this, [this](int kind) { PickKind_ = kind; });
+    row->addStretch(1);
+    Results_ = new QLabel(bar);
+    Results_->setObjectName(QStringLiteral("CharacterResults"));
+    Results_->setWordWrap(true);
+    column->addWidget(Results_);
+    outer->addWidget(bar);
+    if (TModel* model = Borrowed_.Charts().Session().CurrentModel.get())
+        model->EstimateMode = 2;
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
+    outer->addWidget(panel, 1);
     Timer_ = new QTimer(this);
     Timer_->setSingleShot(true);
     Timer_->setInterval(100);
@@ -55,8 +99,9 @@ TCharacterAnalyseFrm::TCharacterAnalyseFrm(TChartSeriesManager& charts, QWidget*
     Routes_.push_back(connect(chart, &QCustomPlot::plottableClick, this,
                               [this](QCPAbstractPlottable* p, int index, QMouseEvent*) {
                                   const TBaseSeries* d = Borrowed_.Charts().LogLogActualDerivative;
-                                  if (d && p == d->Plottable())
-                                      MarkPoint(index);
+                                  if (d && p == d->Plottable() && MarkPoint(index) &&
+                                      !PickPoint(PickKind_, index))
+                                      UnmarkLast();
                               }));
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -93,6 +138,110 @@ bool TCharacterAnalyseFrm::MarkPoint(int index) {
     return true;
 }
 
+void TCharacterAnalyseFrm::UnmarkLast() {
+    const TBaseSeries* d = Borrowed_.Charts().LogLogActualDerivative;
+    if (Marked_.size() < 2 || !Marks_ || !d || Marked_.back() < 0 || Marked_.back() >= d->Count())
+        return;
+    Marks_->data()->remove(d->XValues()[static_cast<std::size_t>(Marked_.back())]);
+    Marked_.pop_back();
+    CurrentMark = static_cast<int>(Marked_.size()) - 1;
+    if (TBaseChart* chart = Borrowed_.Charts().LogLogChart())
+        chart->replot();
+}
+
+void TCharacterAnalyseFrm::SelectPickKind(int kind) {
+    if (kind < 1 || kind > 4)
+        return;
+    PickKind_ = kind;
+    if (QAbstractButton* button = Kinds_->button(kind))
+        button->setChecked(true);
+}
+
+std::string TCharacterAnalyseFrm::Text(const char* key) const {
+    return GetMessageText(key, ActiveLanguage());
+}
+
+bool TCharacterAnalyseFrm::PickPoint(int kind, int index) {
+    TChartSeriesManager& charts = Borrowed_.Charts();
+    TDocumentSession& session = charts.Session();
+    TModel* model = session.CurrentModel.get();
+    const TBaseSeries* d = charts.LogLogActualDerivative;
+    const TBaseSeries* p = charts.LogLogActual;
+    const auto refuse = [this](const char* key) {
+        if (ShowMessage)
+            ShowMessage(Text(key));
+        return false;
+    };
+    if (!model)
+        return refuse("message4823");
+    TzhtzCharacterDot* dot = nullptr;
+    for (int i = 0; i < model->ZhtzDots.Count(); ++i)
+        if (model->ZhtzDots[i].Id == std::to_string(kind))
+            dot = &model->ZhtzDots[i];
+    if (!dot)
+        return refuse("message4824");
+    if (!d || !p || index < 0 || index >= d->Count())
+        return refuse("message4820");
+    const auto at = static_cast<std::size_t>(index);
+    const double time = d->XValues()[at];
+    const double derivative = d->YValues()[at];
+    // The pressure change of the same measured point.
+    double change = std::nan("");
+    const int source = d->SourceIndex(index);
+    for (int j = 0; j < p->Count(); ++j)
+        if (p->SourceIndex(j) == source)
+            change = p->YValues()[static_cast<std::size_t>(j)];
+    if (!(std::isfinite(time) && time > 0 && std::isfinite(change) && change != 0))
+        return refuse("message4822");
+    // The peak and radial points read the permeability from the derivative's
+    // level: a zero derivative gives none.
+    if ((kind == 2 || kind == 3) && !(std::isfinite(derivative) && derivative > 0))
+        return refuse("message4821");
+    const TWellDataRecord& well = session.AnalysisParams;
+    if (kind == 1) {
+        // The storage point reads C = q B t / (24 dp): the time as PointY, the
+        // pressure change as PointX.
+        dot->PointY = time;
+        dot->PointX = std::fabs(change);
+    } else {
+        dot->PointX = time;
+        dot->PointY = std::fabs(change);
+    }
+    dot->PointDerivative = derivative;
+    dot->Calculate(0, model->TestKind, well);
+    model->EstimateMode = 2;
+    model->EstimateFromAnalysis(well);
+    ShowResults();
+    session.SetModified(true);
+    return true;
+}
+
+std::string TCharacterAnalyseFrm::ResultText() const {
+    return Results_ ? ToUtf8(Results_->text()) : std::string();
+}
+
+void TCharacterAnalyseFrm::ShowResults() {
+    TModel* model = Borrowed_.Charts().Session().CurrentModel.get();
+    if (!model || !Results_)
+        return;
+    // C, k and S: the first three results (the others are the points' checks).
+    std::string text;
+    for (int i = 0; i < std::min(3, model->DotResults.Count()); ++i) {
+        const TParam* r = &model->DotResults[i];
+        if (!r->Selected || !std::isfinite(r->Value))
+            continue;
+        const double factor = r->UnitFactor != 0 ? r->UnitFactor : 1;
+        char value[32];
+        std::snprintf(value, sizeof value, "%.4g", r->Value * factor);
+        if (!text.empty())
+            text += "  ";
+        text += (r->Name.empty() ? r->Code : r->Name) + " = " + value;
+        if (!r->UnitLabel.empty())
+            text += " " + r->UnitLabel;
+    }
+    Results_->setText(ToQString(text.empty() ? std::string() : Text("message4825") + text));
+}
+
 void TCharacterAnalyseFrm::ClearCharacterMarks() {
     AnalysisState = 0;
     CurrentMark = -1;
@@ -104,12 +253,16 @@ void TCharacterAnalyseFrm::ClearCharacterMarks() {
     if (Marks_ && chart && chart->hasPlottable(Marks_))
         chart->removeGraph(Marks_);
     Marks_ = nullptr;
+    if (Results_)
+        Results_->clear();
     if (chart)
         chart->replot();
 }
 
 void TCharacterAnalyseFrm::Release() {
     ClearCharacterMarks();
+    if (TModel* model = Borrowed_.Charts().Session().CurrentModel.get())
+        model->EstimateMode = 0;
     Timer_->stop();
     for (const QMetaObject::Connection& route : Routes_)
         disconnect(route);

@@ -4,7 +4,9 @@
 
 #include "SeriesManagerTestSupport.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/diagnosis/CharacterAnalyseForm.h"
 #include "tavix/ui/diagnosis/ManualMatchingForm.h"
 #include "tavix/ui/diagnosis/ModelDiagnoseForm.h"
@@ -14,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 
 namespace tavix {
@@ -188,6 +191,86 @@ TEST_F(DiagnosisWindows, CharacterPointsEqualDecadesAfterTheFirstDrawAndMarksGoO
     // The plot's clicks no longer reach the window.
     QTest::mouseClick(&chart, Qt::LeftButton, {}, pixelOf(derivative, 1));
     EXPECT_EQ(w.MarkedCount(), 0);
+}
+
+// The points picked give the quick estimates by the points' formulas, worked
+// here by hand from the plotted values; a pick that gives none says why and
+// leaves the model's values alone; the window's estimate mode ends with it.
+TEST_F(DiagnosisWindows, CharacterPointsEstimateByHandAndRefuseWhatGivesNone) {
+    OpenBuildup();
+    const TData& r = Record();
+    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+    TModel& model = Model();
+    TCharacterAnalyseFrm w(*Manager);
+    std::vector<std::string> messages;
+    w.ShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    EXPECT_EQ(model.EstimateMode, 2);
+    const TBaseSeries& d = *Manager->LogLogActualDerivative;
+    const TBaseSeries& p = *Manager->LogLogActual;
+    const auto text = [](const char* key) { return GetMessageText(key, ActiveLanguage()); };
+    const std::vector<double> before = {model.Params[0].Value, model.Params[1].Value,
+                                        model.Params[2].Value};
+    const auto unchanged = [&] {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(model.Params[i].Value, before[i]) << i;
+    };
+
+    // No such point, either end.
+    EXPECT_FALSE(w.PickPoint(1, d.Count()));
+    EXPECT_FALSE(w.PickPoint(3, -1));
+    ASSERT_EQ(messages, (std::vector<std::string>{text("message4820"), text("message4820")}));
+    // A derivative point whose pressure change is not on the plot.
+    Manager->LogLogActual->Clear();
+    EXPECT_FALSE(w.PickPoint(3, 10));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages.back(), text("message4822"));
+    unchanged();
+    // The same through a click: refused, and the point is not left marked.
+    w.resize(1000, 600);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.DecadesEqualised(); }, 3000));
+    TYYCSDSTChart& chart = *Manager->LogLogChart();
+    chart.replot();
+    const QPoint at(qRound(d.KeyAxis()->coordToPixel(d.XValues()[10])),
+                    qRound(d.ValueAxis()->coordToPixel(d.YValues()[10])));
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages.back(), text("message4822"));
+    EXPECT_EQ(w.MarkedCount(), 0);
+    EXPECT_EQ(w.MarkedPoints().size(), 1u);
+    unchanged();
+    Manager->DrawActualLogLog(r.COORDDT, r.COORDDP, r.DPDT_DT);
+
+    // The storage point early, the radial point late.
+    const auto values = [&](int i) {
+        const auto k = static_cast<std::size_t>(i);
+        double change = 0;
+        for (int j = 0; j < p.Count(); ++j)
+            if (p.SourceIndex(j) == d.SourceIndex(i))
+                change = p.YValues()[static_cast<std::size_t>(j)];
+        return std::array<double, 3>{d.XValues()[k], change, d.YValues()[k]};
+    };
+    const int early = 1, late = d.Count() - 5;
+    ASSERT_TRUE(w.PickPoint(1, early));
+    ASSERT_TRUE(w.PickPoint(3, late));
+    EXPECT_EQ(messages.size(), 4u);
+    const TWellDataRecord& well = Session.AnalysisParams;
+    const auto [t1, p1, d1] = values(early);
+    const auto [t3, p3, d3] = values(late);
+    const double C = std::fabs(well.q() * well.B() / 24 * t1 / p1);
+    const double k = std::fabs(0.000921 * well.q() * well.B() * well.mu() / (well.h() * d3));
+    const double S =
+        0.5 *
+        (p3 / d3 - std::log(k * t3 / (well.phi() * well.mu() * well.Ct() * well.rw() * well.rw())) -
+         2.09);
+    EXPECT_NEAR(model.Params.FindByCode("17.1")->Value, C, 1e-9 * C);
+    EXPECT_NEAR(model.Params.FindByCode("17.3")->Value, k, 1e-9 * k);
+    EXPECT_NEAR(model.Params.FindByCode("17.2")->Value, S, 1e-9 * std::fabs(S));
+    EXPECT_NE(w.ResultText().find(text("message4825")), std::string::npos);
+
+    w.close();
+    EXPECT_EQ(model.EstimateMode, 0);
+    EXPECT_TRUE(w.ResultText().empty());
 }
 
 } // namespace

@@ -175,6 +175,8 @@ void TAnalysisPlotsFrm::DrawAnalysisCharts() {
         if (Session().CurrentState.CurrentPeriodId >= 0)
             DrawPeriod();
         DrawHistory();
+        if (Session().CurrentState.CurrentPeriodId >= 0)
+            RedrawAuxiliaryCurves();
     } catch (const std::exception& e) {
         // A failure leaves the plots as far as they got and says so.
         ShowMessage("message3960", e.what());
@@ -277,6 +279,7 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     m.ClearModelCurves();
     if (m.SLPDChart())
         m.SLPDChart()->AddFitLine(0, 1);
+    PlotConvertedLogLog();
     if (s.CurrentModel) {
         m.DrawModelCurvesLogLog(false);
         m.SetModelCurvesShown(true);
@@ -471,6 +474,7 @@ std::unique_ptr<QMenu> TAnalysisPlotsFrm::PopupMenu(TBaseChart& chart, QPointF a
     });
     // Shown only where it applies.
     menu->actions().back()->setVisible(state.ExportCorrected);
+    AddAuxiliaryMenu(*menu, chart);
     // The plot itself: its set-up, its picture saved or copied, and the
     // pressure error analysis; the main window runs them.
     menu->addSeparator();

@@ -346,8 +346,9 @@ void TMainFrm::BuildRibbon() {
                Action("actSpecialPressResumeCalc"), Action("actSpecialPressDescentCalc"),
                Action("actSpecialMatterBalanceCalc")});
     MakeGroup(analysis, "WellDesignMenu1", QStringLiteral("试井设计"), {Action("actWellDesign")});
-    MakeGroup(analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
-              {Action("actModelDiagnose"), Action("actModelSelect")});
+    MakeGroup(
+        analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
+        {Action("actModelDiagnose"), Action("actModelSelect"), Action("actCharacterAnalyse")});
     // The micro-injection analyses: shown, since no other command reaches them.
     MakeGroup(analysis, "rgWZFX", QStringLiteral("微注分析"),
               {Action("actWzr"), Action("actG"), Action("actACA")});
@@ -1061,8 +1062,12 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         } else {
             // The slug model is analysed in the slug-test window, once p0 and pi
             // are entered (asked once; Cancel ends the command).
-            if (!Analysis_.SlugAnalysisReady)
+            if (!Analysis_.SlugAnalysisReady) {
                 Analysis_.SlugAnalysisReady = ShowWindow("TDSLSJCSFrm", true);
+                // The log-log plots in the slug test's integral view.
+                if (Analysis_.SlugAnalysisReady && Plots_)
+                    Plots_->DrawAnalysisCharts();
+            }
             if (Analysis_.SlugAnalysisReady)
                 ShowWindow("TSlugAnalysisFrm", false);
         }

@@ -123,6 +123,11 @@ const auto Commands = std::to_array<TWindowCommand>({
     {.Name = "actModelDiagnose", .Caption = "模型诊断", .Check = C::RateHistory, .Step = 2,
      .CloseWindows = true, .Busy = true, .WindowClass = "TModelDiagnoseFrm",
      .AnalysisWindowName = "ModelDiagnoseFrm", .Enabled = &S::ModelGroup},
+    // The characteristic points of the log-log plot: quick estimates of C, k and
+    // S for the current model's start values.
+    {.Name = "actCharacterAnalyse", .Caption = "特征分析", .Check = C::CurrentModel,
+     .CloseWindows = true, .WindowClass = "TCharacterAnalyseFrm",
+     .AnalysisWindowName = "CharacterAnalyseFrm", .Enabled = &S::Simulation},
     {.Name = "actModelSelect", .Caption = "模型选择", .Check = C::BaseParams,
      .WindowClass = "TModelSelectFrm", .Modal = true, .Action = A::ModelSelection,
      .Enabled = &S::ModelGroup},

@@ -185,6 +185,7 @@ TEST(WindowCommands, EveryCommandIsEnabledByTheDocumentsState) {
         {"actAutoMatch", "----+"},
         {"SpeedButton19", "----+"},
         {"actSimulateManual", "----+"},
+        {"actCharacterAnalyse", "----+"}, // a model chosen
         {"actProfileAnalyse", "---++"},
         {"mniN11", "---++"},
         {"actHistoryCompare", "---++"},

@@ -270,7 +270,27 @@ void RootStartValues(TModel& model) {
     }
 }
 
+namespace {
+
+// The start values from the characteristic points' estimates: C, k and S as
+// far as the points gave them (DotResults 0, 1 and 2).
+void DotStartValues(TModel& model) {
+    const TParamItems& r = model.DotResults;
+    const auto take = [&](int result, int param) {
+        if (r[result].Selected && std::isfinite(r[result].Value) && r[result].Value != 0.0) {
+            model.Params[param].Value = r[result].Value;
+            WidenBounds(model.Params[param]);
+        }
+    };
+    take(0, 2);
+    take(1, 0);
+    take(2, 1);
+}
+
+} // namespace
+
 void RootEstimate(TModel& model, const TWellDataRecord& well) {
+    bool fromDots = false;
     try {
         if (model.EstimateMode == 2 && model.ZhtzDots.Count() >= 3 &&
             model.DotResults.Count() >= 5) {
@@ -332,8 +352,14 @@ void RootEstimate(TModel& model, const TWellDataRecord& well) {
                 r[2].Value = SkinFromRadialPointLn(well, dr.PointY, dpr, r[1].Value, dr.PointX);
                 select({0, 1, 2});
             }
+            fromDots = r[0].Selected || r[1].Selected || r[2].Selected;
         }
-        RootStartValues(model);
+        // While the characteristic-analysis window runs, the points' estimates
+        // are the start values in place of the flow segments'.
+        if (fromDots)
+            DotStartValues(model);
+        else
+            RootStartValues(model);
     } catch (const std::exception&) {
         // The estimate keeps what it assigned before the failure.
     }

@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,22 @@ public:
     std::function<void()> OnChartsReturned;
     // Raised after DrawFlowSegments, for the results window.
     std::function<void(TChartSeriesManager&)> OnResultsChanged;
+
+    // ---- The perforated thickness of the partial-completion segment ("19")
+    // Asked on every fit of that segment: caption "message407", prompt
+    // "message406", a default of 10 m (half the formation's thickness when that
+    // is 10 m or less). A text that is no number is asked again; a number not
+    // above 0 ("message405") or not below the formation's thickness
+    // ("message4826") is refused and asked again; cancelling takes the default.
+    double AskPerforatedThickness(double formationThickness);
+    static double DefaultPerforatedThickness(double formationThickness);
+    // The input box (the program's dialog unless a test answers): the caption,
+    // the prompt and the default text; nullopt when cancelled.
+    std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
+                                             const std::string& value)>
+        AskText;
+    // Shows a refusal (the program's message box unless a test replaces it).
+    std::function<void(const std::string& text)> ShowRefusal;
     TCustomBand* CurrentBand() const { return CurrentBand_; }
     int CurrentBandSegmentIndex() const;
     bool CurrentBandContains(double x, double y) const;
@@ -334,6 +351,10 @@ private:
     std::vector<std::unique_ptr<TLogLogSegmentBand>> LogLogBands_;
     std::vector<std::unique_ptr<TPlotSegmentBand>> PlotBands_;
     TCustomBand* CurrentBand_ = nullptr;
+    // The perforated thickness last accepted (m; 0 none yet), and whether the
+    // fitted segments are being checked again (no question asked then).
+    double LastPerforatedThickness_ = 0;
+    bool Revalidating_ = false;
 };
 
 } // namespace tavix

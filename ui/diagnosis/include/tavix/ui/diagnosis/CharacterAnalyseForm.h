@@ -5,6 +5,13 @@
 // derivative (lime green). Clearing the marks, and closing the window, gives
 // every marked point its series colour back and resets the model's
 // characteristic points.
+//
+// The bar above the plot chooses the point being picked (storage, derivative
+// peak, radial flow, bilinear flow); a click on a measured derivative point
+// picks it: its time, pressure change and derivative go to the model's point,
+// the point computes its estimates, and with the model's estimate from the
+// points (estimate mode 2) the quick values of C, k and S are shown and become
+// the model's start values.
 
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/diagnosis/DiagnosisWindows.h"
@@ -12,9 +19,13 @@
 #include <QColor>
 #include <QMetaObject>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+class QButtonGroup;
 class QCPGraph;
+class QLabel;
 class QTimer;
 
 namespace tavix {
@@ -36,6 +47,19 @@ public:
     const std::vector<int>& MarkedPoints() const { return Marked_; }
     // The points drawn in the mark colour now.
     int MarkedCount() const;
+    // The diagnostic point a click picks: 1 storage, 2 derivative peak, 3 radial
+    // flow, 4 bilinear flow.
+    void SelectPickKind(int kind);
+    int PickKind() const { return PickKind_; }
+    // Picks point `index` (from 0) of the measured derivative as diagnostic point
+    // `kind`; false, with a message saying why, when the point gives no estimate
+    // (no such point, a zero or missing derivative or pressure change, no model).
+    bool PickPoint(int kind, int index);
+    // The quick estimates shown under the bar ("" before any point is picked).
+    std::string ResultText() const;
+    // Shows a refusal; the program's message box unless a test replaces it.
+    std::function<void(const std::string& text)> ShowMessage;
+
     // Whether the axes were made equal-decade after the first drawing.
     bool DecadesEqualised() const { return Equalised_; }
     static QColor MarkColour() { return QColor(0, 255, 0); }
@@ -48,11 +72,18 @@ protected:
 
 private:
     void Release();
+    // The last marked point unmarked (a pick that gave no estimate).
+    void UnmarkLast();
+    void ShowResults();
+    std::string Text(const char* key) const;
 
     TBorrowedCharts Borrowed_;
     std::vector<int> Marked_{0};
     QCPGraph* Marks_ = nullptr; // the marked points over the series, in the mark colour
     QTimer* Timer_ = nullptr;
+    int PickKind_ = 1;
+    QLabel* Results_ = nullptr;
+    QButtonGroup* Kinds_ = nullptr;
     bool FirstDraw_ = true;
     bool Equalised_ = false;
     std::vector<QMetaObject::Connection> Routes_;

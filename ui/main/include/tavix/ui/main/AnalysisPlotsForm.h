@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,19 @@ public:
     // The plot's own commands of the menu ("mniN5" set-up, "mniN6" save the
     // picture, "mniN7" copy it, "MNIPressureError"), on the plot clicked.
     std::function<void(const std::string& command, TBaseChart& chart)> RunChartCommand;
+    // The ticks of the log-log plot's submenu "mmAutoSetup" (early-time, PPD and
+    // SLPD curves, in that order), kept for the run; the ticked curves are drawn
+    // again after every drawing of the plots.
+    std::array<bool, 3> AuxiliaryTicks{};
+    // Whether the auxiliary curves come with their model curves (an automatic
+    // match is done); none: measured curves only.
+    std::function<bool()> AuxiliaryWithModel;
+    void RedrawAuxiliaryCurves();
+    // A slug test (test-well type 1) whose p0 and pi are entered: both log-log
+    // plots show the integral of pi - p over the elapsed time and (pi - p) t;
+    // false (and the message) when the period refuses it, false too for any
+    // other test or before p0 and pi are entered.
+    bool PlotConvertedLogLog();
 
     // ---- One plot alone in the window, and back
     void ToggleMaximized(TBaseChart& chart);
@@ -134,6 +148,7 @@ private:
     void ChartRelease(TBaseChart& chart, QMouseEvent* event);
     TCustomBand* SegmentBandOn(const TBaseChart& chart) const;
     void EditNote(TBaseChart& chart, TChartNote& note);
+    void AddAuxiliaryMenu(QMenu& menu, TBaseChart& chart);
     void DeleteBand(TBaseChart& chart);
     void HistoryDoubleClick(QMouseEvent* event);
     void DrawHistory();

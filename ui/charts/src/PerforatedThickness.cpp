@@ -1,0 +1,93 @@
+// The perforated thickness that the partial-completion segment's fit asks for.
+
+#include "tavix/ui/charts/SeriesManager.h"
+
+#include "tavix/core/MessageText.h"
+#include "tavix/ui/common/MessageBox.h"
+#include "tavix/ui/common/QtText.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace tavix {
+
+namespace {
+
+std::string Formatted(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+double TChartSeriesManager::DefaultPerforatedThickness(double formationThickness) {
+    const bool bounded = std::isfinite(formationThickness) && formationThickness > 0;
+    return bounded && formationThickness <= 10 ? formationThickness / 2 : 10;
+}
+
+double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
+    const std::string language = Language();
+    const bool bounded = std::isfinite(formationThickness) && formationThickness > 0;
+    const double fallback = DefaultPerforatedThickness(formationThickness);
+    const std::string caption = GetMessageText("message407", language);
+    const std::string prompt = GetMessageText("message406", language);
+    const auto refuse = [&](const std::string& text) {
+        if (ShowRefusal)
+            ShowRefusal(text);
+        else
+            ShowMessageDialog(QApplication::activeWindow(), text,
+                              GetMessageText("message1", language), language, "MB_OK");
+    };
+    std::string value = Formatted(fallback);
+    for (;;) {
+        std::optional<std::string> answer;
+        if (AskText) {
+            answer = AskText(caption, prompt, value);
+        } else {
+            QInputDialog dialog(QApplication::activeWindow());
+            dialog.setObjectName(QStringLiteral("PerforatedThicknessDlg"));
+            dialog.setWindowTitle(ToQString(caption));
+            dialog.setLabelText(ToQString(prompt));
+            dialog.setTextValue(ToQString(value));
+            // Named, so that the scenarios reach the entry and the buttons (asking
+            // for a button's text makes the dialog build them).
+            dialog.setOkButtonText(dialog.okButtonText());
+            if (auto* edit = dialog.findChild<QLineEdit*>())
+                edit->setObjectName(QStringLiteral("ThicknessEdt"));
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+                if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+                    ok->setObjectName(QStringLiteral("OKBtn"));
+                if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+                    cancel->setObjectName(QStringLiteral("CancelBtn"));
+            }
+            if (dialog.exec() == QDialog::Accepted)
+                answer = ToUtf8(dialog.textValue());
+        }
+        if (!answer)
+            return fallback;
+        bool ok = false;
+        const double hp = ToQString(*answer).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(hp)) {
+            value = *answer;
+            continue;
+        }
+        if (!(hp > 0)) {
+            refuse(GetMessageText("message405", language));
+        } else if (bounded && !(hp < formationThickness)) {
+            refuse(GetMessageText("message4826", language) + Formatted(formationThickness) + " m");
+        } else {
+            return hp;
+        }
+        value = *answer;
+    }
+}
+
+} // namespace tavix
