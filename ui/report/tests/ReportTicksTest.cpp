@@ -246,9 +246,10 @@ TEST(ReportTicks, CodedValuesFlowPeriodTypeAndModelNameAreShownByName) {
     }
 }
 
-// A result table whose template (edited by the user) is short of titles cannot be
-// filled: the set-up and the export name it and fill and write every other table,
-// and the window goes on working.
+// A result table whose template (edited by the user) is short of titles is filled
+// as far as its titles go: the set-up names the table and the rows whose values
+// were left out, fills and writes every other table, and the window goes on
+// working.
 TEST(ReportTicks, ABrokenResultTemplateIsNamedAndTheRestIsExported) {
     test::TTempDir program;
     fs::copy(fs::path(TAVIX_SOURCE_DIR) / "data", program.Path(), fs::copy_options::recursive);
@@ -269,7 +270,8 @@ TEST(ReportTicks, ABrokenResultTemplateIsNamedAndTheRestIsExported) {
     auto w = f.Open();
     const auto named = [&] {
         for (const auto& m : notifier.Messages()) {
-            if (m.Text.find("44") != std::string::npos) {
+            if (m.Text.find("未填入表44：") != std::string::npos &&
+                m.Text.find("(K)") != std::string::npos) {
                 return true;
             }
         }
