@@ -215,20 +215,18 @@ void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
     const auto positive = [](double x) { return std::isfinite(x) && x > 0; };
     const double kh = positive(well.h()) ? k->Value * well.h() : std::nan("");
     // The radius formula takes mD; the model holds its permeability in um2.
-    const double ri = positive(periodHours) && positive(well.phi()) && positive(well.mu()) &&
-                              positive(well.Ct())
-                          ? RadiusOfInvestigation(k->Value * 1000, periodHours, well.phi(),
-                                                  well.mu(), well.Ct())
-                          : std::nan("");
+    const double ri =
+        positive(periodHours) && positive(well.phi()) && positive(well.mu()) && positive(well.Ct())
+            ? RadiusOfInvestigation(k->Value * 1000, periodHours, well.phi(), well.mu(), well.Ct())
+            : std::nan("");
     for (const auto& [code, value] :
          {std::pair{FlowCapacityCode, kh}, std::pair{RadiusOfInvestigationCode, ri}}) {
         TParam p(code);
         p.SetLanguage(language);
         p.SetUnitSystem("StandUnit");
-        file.WriteResultParam(true, p.Code, p.Name, p.Symbol,
-                              std::isfinite(value) ? FormatStoredFloat(value) : "", p.UnitLabel,
-                              ModelResultChartTypeId, ModelResultCoorTypeId,
-                              ModelResultAnalMethTypeId);
+        file.WriteResultParam(
+            true, p.Code, p.Name, p.Symbol, std::isfinite(value) ? FormatStoredFloat(value) : "",
+            p.UnitLabel, ModelResultChartTypeId, ModelResultCoorTypeId, ModelResultAnalMethTypeId);
     }
 }
 

@@ -1004,8 +1004,8 @@ void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const 
     // NaN, which every reader takes for "no value": a 0 in its place could not be
     // told from a result of 0.
     const std::string valueText = Trim(paramResult);
-    const double value = valueText.empty() ? std::numeric_limits<double>::quiet_NaN()
-                                           : ParseStoredFloat(valueText);
+    const double value =
+        valueText.empty() ? std::numeric_limits<double>::quiet_NaN() : ParseStoredFloat(valueText);
     EnsureTable(SchemaOf("ParamInformationTable"));
     OpenTable("ParamInformationTable");
     bool found = false;

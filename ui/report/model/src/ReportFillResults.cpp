@@ -166,7 +166,9 @@ void FillResultTable(TFillRun& run) {
     // value falls in a titled column; the rows that do not fit are left out and
     // named once each. The caption takes column 0 and the unit column n - 1.
     std::vector<std::string> leftOut;
-    const auto fits = [n](int column) { return n >= 2 && (column == -1 || (column >= 1 && column <= n - 2)); };
+    const auto fits = [n](int column) {
+        return n >= 2 && (column == -1 || (column >= 1 && column <= n - 2));
+    };
     const auto leaveOut = [&leftOut](const std::string& caption) {
         if (std::find(leftOut.begin(), leftOut.end(), caption) == leftOut.end()) {
             leftOut.push_back(caption);
@@ -233,10 +235,9 @@ void FillResultTable(TFillRun& run) {
         for (const std::string& caption : leftOut) {
             names += (names.empty() ? "" : "; ") + caption;
         }
-        run.Report.Notices.push_back(ReportMessage(kFillRowsLeftOut, run.Source.Language) +
-                                     run.IdText() +
-                                     ReportMessage(kFillRowsLeftOutNames, run.Source.Language) +
-                                     names);
+        run.Report.Notices.push_back(
+            ReportMessage(kFillRowsLeftOut, run.Source.Language) + run.IdText() +
+            ReportMessage(kFillRowsLeftOutNames, run.Source.Language) + names);
     }
 }
 

@@ -639,8 +639,7 @@ TEST(ReportFill, FillErrorOnOneNodeLeavesTheOthersFilled) {
     // model's values (column 9) have no titled column and are named.
     EXPECT_EQ(f.Dump(44), "1|0|Skin factor(S)||||||2.130|||S\n"
                           "1|0|Permeability(K)||||||0.051200||um2|K\n");
-    EXPECT_NE(text.find("left out of table 44: Skin factor(S); Permeability(K)"),
-              std::string::npos)
+    EXPECT_NE(text.find("left out of table 44: Skin factor(S); Permeability(K)"), std::string::npos)
         << text;
 }
 
