@@ -8,6 +8,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/PseudoPressureTable.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/BaseDataManager.h"
 #include "tavix/model/ConfigFiles.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -177,6 +179,16 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
     if (!model)
         return;
     const std::optional<double> residual = LoadMatchResidual(file);
+    // The results derived from the accepted match belong to these values too.
+    std::vector<TResultParamRecord> derived;
+    for (const char* code : {FlowCapacityCode, RadiusOfInvestigationCode}) {
+        TResultParamRecord r;
+        r.Id.clear();
+        if (file.ReadResultParam(code, ModelResultChartTypeId, ModelResultCoorTypeId,
+                                 ModelResultAnalMethTypeId, r) &&
+            r.Id == code)
+            derived.push_back(r);
+    }
     // Only the model's own rows: the results the analyses filed under their
     // methods (short-term, multi-well, pressure calculation ...) stay.
     file.DeleteResultParamsOfMethod(ModelResultAnalMethTypeId);
@@ -185,6 +197,39 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
                         ModelResultAnalMethTypeId);
     if (residual)
         SaveMatchResidual(file, *residual);
+    for (const TResultParamRecord& r : derived)
+        file.WriteResultParam(r.Flag, r.Id, r.Name, r.Symbol,
+                              std::isfinite(r.ParamResult) ? FormatStoredFloat(r.ParamResult) : "",
+                              r.ParamUnit, r.ChartTypeId, r.CoorTypeId, r.AnalMethTypeId);
+}
+
+void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
+                             const TWellDataRecord& well, double periodHours,
+                             std::string_view language) {
+    const TParam* k = nullptr;
+    for (const auto& p : model.Params)
+        if (p->Code == "17.3") {
+            k = p.get();
+            break;
+        }
+    if (!k)
+        return;
+    const auto positive = [](double x) { return std::isfinite(x) && x > 0; };
+    const double kh = positive(well.h()) ? k->Value * well.h() : std::nan("");
+    // The radius formula takes mD; the model holds its permeability in um2.
+    const double ri =
+        positive(periodHours) && positive(well.phi()) && positive(well.mu()) && positive(well.Ct())
+            ? RadiusOfInvestigation(k->Value * 1000, periodHours, well.phi(), well.mu(), well.Ct())
+            : std::nan("");
+    for (const auto& [code, value] :
+         {std::pair{FlowCapacityCode, kh}, std::pair{RadiusOfInvestigationCode, ri}}) {
+        TParam p(code);
+        p.SetLanguage(language);
+        p.SetUnitSystem("StandUnit");
+        file.WriteResultParam(
+            true, p.Code, p.Name, p.Symbol, std::isfinite(value) ? FormatStoredFloat(value) : "",
+            p.UnitLabel, ModelResultChartTypeId, ModelResultCoorTypeId, ModelResultAnalMethTypeId);
+    }
 }
 
 void SaveMatchResidual(TAbstractTavixFile& file, double residual) {

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 namespace tavix {
 
@@ -999,9 +1000,12 @@ void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const 
                                         const std::string& symbol, const std::string& paramResult,
                                         const std::string& paramUnit, int chartTypeId,
                                         int coorTypeId, int analMethTypeId) {
-    // The value is converted before anything is touched.
+    // The value is converted before anything is touched. No value is stored as
+    // NaN, which every reader takes for "no value": a 0 in its place could not be
+    // told from a result of 0.
     const std::string valueText = Trim(paramResult);
-    const double value = valueText.empty() ? 0.0 : ParseStoredFloat(valueText);
+    const double value =
+        valueText.empty() ? std::numeric_limits<double>::quiet_NaN() : ParseStoredFloat(valueText);
     EnsureTable(SchemaOf("ParamInformationTable"));
     OpenTable("ParamInformationTable");
     bool found = false;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -564,6 +565,26 @@ TEST(DocFileForms, ResultWithBadNumberKeepsTheStoredOne) {
     f.ReadResultParams(list);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].ParamResult, 13);
+}
+
+// A result written without a value reads back as no value, also after the file is
+// closed and reopened, and a result of 0 stays 0: the two can be told apart.
+TEST(DocFileForms, ResultWithoutValueStaysWithoutValue) {
+    TTempDir dir;
+    {
+        TTinydbTavixFile f;
+        f.CreateDocument(Info(dir / "d.tavix"));
+        f.WriteResultParam(true, "17.2", "S", "S", "  ", "", 91, 0, 3);
+        f.WriteResultParam(true, "17.3", "k", "K", "0", "mD", 91, 0, 3);
+        f.Close();
+    }
+    TTinydbTavixFile f;
+    f.Open(Info(dir / "d.tavix"));
+    TResultParamRecord none, zero;
+    ASSERT_TRUE(f.ReadResultParam("17.2", 91, 0, 3, none));
+    ASSERT_TRUE(f.ReadResultParam("17.3", 91, 0, 3, zero));
+    EXPECT_TRUE(std::isnan(none.ParamResult));
+    EXPECT_EQ(zero.ParamResult, 0);
 }
 
 TEST(DocFileForms, FailedRewriteLeavesTheTableAsItWas) {

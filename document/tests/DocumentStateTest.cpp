@@ -48,6 +48,45 @@ TEST(DocumentStateResults, MissingRowLeavesTheParameter) {
     EXPECT_TRUE(q.Selected);
 }
 
+// The results derived from an accepted match: the flow capacity k h and the radius
+// of investigation (checked against the textbook's field-unit form, r = 0.029
+// sqrt(k t / (phi mu ct)) ft with k in mD, t in h, mu in cP, ct in 1/psi; its
+// constant has two digits, so 0.2 % apart is the same formula), kept when the
+// document is saved; a well datum of 0 stores no value, never a 0.
+TEST(DocumentStateResults, DerivedMatchResultsAreStoredAndKeptBySaving) {
+    TDocumentEnv env;
+    TTinydbTavixFile file;
+    TFileInformationRecord info;
+    info.FileName = (env.Temp / "r.tavix").string();
+    file.CreateDocument(info);
+    auto model = NewModel<TDocumentTestModel>(); // k 0.05 um2 = 50 mD
+    TWellDataRecord well{};
+    well.h() = 10;
+    well.phi() = 0.2;
+    well.mu() = 1.5;
+    well.Ct() = 2e-3;
+    SaveMatchDerivedResults(file, *model, well, 24, "english");
+    SaveModelParamResults(file, model.get());
+
+    TResultParamRecord kh, ri;
+    ASSERT_TRUE(file.ReadResultParam(FlowCapacityCode, 91, 0, 3, kh));
+    ASSERT_TRUE(file.ReadResultParam(RadiusOfInvestigationCode, 91, 0, 3, ri));
+    EXPECT_DOUBLE_EQ(kh.ParamResult, 0.5); // um2 m
+    EXPECT_EQ(kh.Symbol, "kh");
+    EXPECT_EQ(ri.Symbol, "ri");
+    const double psiPerMPa = 145.0377;
+    const double feet = 0.029 * std::sqrt(50 * 24 / (0.2 * 1.5 * (2e-3 / psiPerMPa)));
+    EXPECT_NEAR(ri.ParamResult, feet * 0.3048, feet * 0.3048 * 2e-3);
+
+    well.h() = 0;
+    well.Ct() = 0;
+    SaveMatchDerivedResults(file, *model, well, 24, "english");
+    ASSERT_TRUE(file.ReadResultParam(FlowCapacityCode, 91, 0, 3, kh));
+    ASSERT_TRUE(file.ReadResultParam(RadiusOfInvestigationCode, 91, 0, 3, ri));
+    EXPECT_TRUE(std::isnan(kh.ParamResult));
+    EXPECT_TRUE(std::isnan(ri.ParamResult));
+}
+
 TEST(DocumentStateConvert, SemilogValueByTestKind) {
     TWellDataRecord w{};
     w[wdH] = 10;

@@ -295,11 +295,30 @@ void ImportGaugeSeries(TDataManager& document, const TDemoRecord& r) {
     document.TestData.LoadFromFile(file, false);
 }
 
-std::string ImportGauge(TDataManager& document, const TDemoRecord& r) {
+std::string ImportGauge(TDataManager& document, const TDemoRecord& r, bool temperature) {
     TAbstractTavixFile& file = *document.DocumentFile;
     std::vector<std::string> tables;
-    document.TestData.AddDataSets(file, "demo-gauge.txt", {"", "32.2", "32.3"}, {0, 10, 11},
-                                  tables);
+    std::vector<std::string> codes{"", "32.2", "32.3"};
+    std::vector<int> kinds{0, 10, 11};
+    if (temperature) {
+        codes.push_back("32.7");
+        kinds.push_back(12);
+    }
+    document.TestData.AddDataSets(file, "demo-gauge.txt", codes, kinds, tables);
+    if (temperature) {
+        std::vector<double> t{0}, value{0};
+        for (size_t i = 1; i < r.Times.size(); ++i) {
+            if (i == 2 && r.Times.size() > 2) {
+                t.push_back(0.5 * (r.Times[1] + r.Times[2]));
+                value.push_back(79);
+            }
+            if (i % 7 != 0) {
+                t.push_back(r.Times[i]);
+                value.push_back(DemoGaugeTemperature(i));
+            }
+        }
+        file.AddOriginalData(Record(t, value), tables[3]);
+    }
     std::vector<double> rates(r.Times.size(), 0.0);
     for (size_t i = 1; i < r.Times.size(); ++i) {
         for (size_t k = 1; k + 1 < r.RateTimes.size(); ++k) {
@@ -836,7 +855,7 @@ void WriteDemoDocument(TDocumentSession& session, const fs::path& file,
     if (spec.State != TDemoState::New) {
         const TDemoRecord r =
             spec.Record ? *spec.Record : MakeDemoRecord(spec.Test, spec.Reservoir, spec.Samples);
-        state.CurrentTableName = ImportGauge(document, r);
+        state.CurrentTableName = ImportGauge(document, r, spec.GaugeTemperature);
         if (spec.SecondGauge) {
             ImportSecondGauge(document, r);
         }

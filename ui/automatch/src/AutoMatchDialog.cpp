@@ -19,6 +19,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace tavix {
@@ -42,6 +44,21 @@ bool HoldsReply(const TParamItems& params, const TPythonMatchReply& reply) {
 // fitted on the Python side: the last reply's curves while the model holds its
 // values, else those of a forward run at the values (manual tuning); other
 // models: computed here.
+// The results the report gives beside the accepted match's parameters: the
+// flow capacity and the radius of investigation over the analysed period.
+void StoreAcceptedMatchResults(TDocumentSession& session) {
+    TDataManager* document = session.DataManager();
+    if (!document || !session.CurrentModel) {
+        return;
+    }
+    const TTestDataRecord& periods = document->AnalysisData.FlowPeriods;
+    const std::size_t k = static_cast<std::size_t>(std::max(document->AnalysisData.PeriodId, 0));
+    const double hours =
+        k + 1 < periods.Time.size() ? periods.Time[k + 1] - periods.Time[k] : std::nan("");
+    SaveMatchDerivedResults(*document->DocumentFile, *session.CurrentModel, session.AnalysisParams,
+                            hours, session.CurrentState.CurrentLanguageName);
+}
+
 void DrawDocumentMatchedCurves(TDocumentSession& session, IMainWindow* main,
                                const TAutoMatchPresenter& presenter,
                                const TPythonMatchData& pythonData) {
@@ -229,6 +246,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         if (session->CurrentState.CurrenModelId.empty() && session->CurrentModel) {
             session->CurrentState.CurrenModelId = session->CurrentModel->ModelCode;
         }
+        StoreAcceptedMatchResults(*session);
         session->SetModified(true);
         redraw();
         if (auto* charts =

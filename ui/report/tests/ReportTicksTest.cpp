@@ -32,6 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace tavix {
 namespace {
 
@@ -40,7 +43,10 @@ namespace fs = std::filesystem;
 struct TTicksFixture {
     // With a program folder given: the program's data are read from it.
     explicit TTicksFixture(const std::string& language = "chinese",
-                           const fs::path& programFolder = {}) {
+                           const fs::path& programFolder = {},
+                           TDemoDocumentSpec spec = {.State = TDemoState::ModelChosen,
+                                                     .ReportData = true,
+                                                     .StoredResults = true}) {
         Main = std::make_unique<TdmMain>(test::TestProgramFolders(
             programFolder.empty() ? fs::path(TAVIX_SOURCE_DIR) / "data" : programFolder,
             Folder.Path()));
@@ -49,9 +55,7 @@ struct TTicksFixture {
         Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
             return Factory.CreateModel(code, m);
         };
-        WriteDemoDocument(
-            Session, File,
-            {.State = TDemoState::ModelChosen, .ReportData = true, .StoredResults = true});
+        WriteDemoDocument(Session, File, spec);
     }
     // The window as the registry makes it: the document's fill, and the standard
     // export's progress window run to the end into Target.
@@ -246,9 +250,77 @@ TEST(ReportTicks, CodedValuesFlowPeriodTypeAndModelNameAreShownByName) {
     }
 }
 
-// A result table whose template (edited by the user) is short of titles cannot be
-// filled: the set-up and the export name it and fill and write every other table,
-// and the window goes on working.
+// A temperature recorded beside the pressure in the gauge's file: the current
+// period's grid in the window and its table in the Word file have a temperature
+// column, each value the one recorded at its pressure's time, and none where the
+// gauge recorded no temperature at that time. The hand-made record gives sample
+// i of the pressure 80 + 0.001 i degrees C, none to every seventh sample, and 79
+// at a time the pressure lacks, which no row may show.
+TEST(ReportTicks, TheTemperatureBesideThePressureIsShownAndExportedAtEachTime) {
+    TTicksFixture f(
+        "english", {},
+        {.State = TDemoState::ModelChosen, .GaugeTemperature = true, .ReportData = true});
+    const TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    const TData& period = a.PeriodData;
+    ASSERT_GT(period.Count, 20);
+    // The expected cell of each of the period's points, by its sample in the record.
+    std::vector<std::string> expected;
+    for (int i = 1; i <= period.Count; ++i) {
+        const auto& times = a.PressureHistory.Time;
+        const auto at = std::find(times.begin() + 1, times.end(), period.T[i]);
+        ASSERT_NE(at, times.end()) << period.T[i];
+        const auto sample = static_cast<std::size_t>(at - times.begin());
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", 80 + 0.001 * static_cast<double>(sample));
+        expected.push_back(sample % 7 == 0 ? std::string() : std::string(text));
+    }
+    ASSERT_NE(std::count(expected.begin(), expected.end(), ""), 0) << "no missing sample";
+
+    auto w = f.Open();
+    // The basic report leaves the test data out; the whole catalogue brings them.
+    w->ResetBtn->click();
+    TTicksFixture::Click(*w, "623");
+    ASSERT_EQ(w->Pages->currentWidget(), w->TestDataTree);
+    QTableWidget& grid = *w->TestDataTree;
+    int column = -1;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (grid.horizontalHeaderItem(c)->text() == QStringLiteral("Temperature")) {
+            column = c;
+        }
+    }
+    ASSERT_GE(column, 3) << "no temperature column after the time and the pressure";
+    ASSERT_EQ(grid.rowCount(), period.Count);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        const QTableWidgetItem* cell = grid.item(r, column);
+        EXPECT_EQ(cell ? ToUtf8(cell->text()) : std::string(), expected[static_cast<size_t>(r)])
+            << "row " << r + 1;
+    }
+
+    w->ExportBtn->click();
+    ASSERT_EQ(f.Exports, 1);
+    const std::string text = f.ReportTableText();
+    const std::string header = "Test data|Time(h)|Pressure(MPa)|Rate|Temperature\n";
+    size_t at = text.find(header);
+    ASSERT_NE(at, std::string::npos) << text;
+    at += header.size();
+    for (size_t r = 0; r < expected.size(); ++r) {
+        const size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line + "\n" == header) {
+            --r; // the header again where the table goes on
+            continue;
+        }
+        EXPECT_EQ(line.substr(line.rfind('|') + 1), expected[r]) << line;
+        EXPECT_EQ(line.substr(0, line.find('|')), std::to_string(r + 1)) << line;
+    }
+}
+
+// A result table whose template (edited by the user) is short of titles is filled
+// as far as its titles go: the set-up names the table and the rows whose values
+// were left out, fills and writes every other table, and the window goes on
+// working.
 TEST(ReportTicks, ABrokenResultTemplateIsNamedAndTheRestIsExported) {
     test::TTempDir program;
     fs::copy(fs::path(TAVIX_SOURCE_DIR) / "data", program.Path(), fs::copy_options::recursive);
@@ -269,7 +341,8 @@ TEST(ReportTicks, ABrokenResultTemplateIsNamedAndTheRestIsExported) {
     auto w = f.Open();
     const auto named = [&] {
         for (const auto& m : notifier.Messages()) {
-            if (m.Text.find("44") != std::string::npos) {
+            if (m.Text.find("未填入表44：") != std::string::npos &&
+                m.Text.find("(K)") != std::string::npos) {
                 return true;
             }
         }

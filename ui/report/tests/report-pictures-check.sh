@@ -6,6 +6,10 @@
 #   semi-log and history-match pictures, the straight-line window's log-log and
 #   the model diagnosis's log-log under their catalogue captions, and the report
 #   shows each of them as a figure with that caption;
+# - the report names the model under its interpretation-model heading and its
+#   results table gives the matched values of C, S and K and the derived flow
+#   capacity and radius of investigation, each with a number in the model column
+#   (the demonstration's buildup holds k = 0.05 um2 on 10 m: kh = 0.5 um2.m);
 # - with the picture setting off, or missing from the user's file (the default
 #   is off), neither the document nor the report holds a picture; so a setting
 #   that does not reach the plots is caught both ways.
@@ -39,7 +43,31 @@ print("pictures\t%d" % pictures)
 PY
 }
 
+# The paragraph after the interpretation-model heading, and the model column of
+# the results table: "model<TAB>name", then "result<TAB>caption<TAB>value" a row.
+read_results() {
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import sys, docx
+d = docx.Document(sys.argv[1])
+texts = [p.text.strip() for p in d.paragraphs if p.text.strip()]
+heading = next(i for i, t in enumerate(texts) if t.endswith(sys.argv[2]))
+print("model\t" + texts[heading + 1])
+for table in d.tables:
+    rows = [[c.text for c in r.cells] for r in table.rows]
+    if len(rows) > 2 and len(rows[0]) == 10:
+        for r in rows[2:]:
+            print("result\t%s\t%s" % (r[0], r[8]))
+PY
+}
+
 for language in chinese english; do
+  case $language in
+    chinese) heading="解释模型" model="均质无限大"
+             results=("井筒储存系数(C)" "表皮系数(S)" "渗透率(K)" "地层系数(kh)	0.5000" "探测半径(ri)") ;;
+    english) heading="Interpretation model" model="Vertical well, homogeneous, infinite model"
+             results=("Wellbore storage coefficient(C)" "Skin factor(S)" "Permeability(K)"
+                      "Flow capacity(kh)	0.5000" "Radius of investigation(ri)") ;;
+  esac
   case $language in
     chinese) titles=("3	双对数图" "3	模拟分析半对数图" "3	历史拟合图" "1	双对数图" "0	双对数诊断图") ;;
     english) titles=("3	Log-log plot" "3	Simulation semilog plot" "3	History match plot"
@@ -57,6 +85,17 @@ for language in chinese english; do
       fail "the $language document holds no picture \"$picture\": $stored"
     grep -q "^figure	.*$title\$" <<<"$report" ||
       fail "the $language report shows no figure \"$title\": $report"
+  done
+  values="$(read_results "$dir/matched.docx" "$heading")" ||
+    fail "the $language report has no results or no model heading"
+  grep -qxF "model	$model" <<<"$values" || fail "the $language report does not name the model: $values"
+  for row in "${results[@]}"; do
+    if [[ $row == *"	"* ]]; then
+      grep -qxF "result	$row" <<<"$values" || fail "the $language results lack \"$row\": $values"
+    else
+      grep -qE "^result	${row//[()]/.}	[0-9.]+\$" <<<"$values" ||
+        fail "the $language results give no value for \"$row\": $values"
+    fi
   done
 done
 

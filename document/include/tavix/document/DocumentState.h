@@ -71,6 +71,19 @@ bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int char
 // parameters (nothing without a model); the residual of the last automatic match
 // stays, since it belongs to those values, and so do the other analyses' results.
 void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model);
+// The results derived from a match, stored beside the model's parameters (method
+// ModelResultAnalMethTypeId): the flow capacity k h and the radius of
+// investigation reached over the analysed flow period.
+inline constexpr const char* FlowCapacityCode = "17.4";
+inline constexpr const char* RadiusOfInvestigationCode = "17.17";
+// Stores them for the model's matched permeability ("17.3", um2) with the well's
+// thickness, porosity, viscosity and compressibility, over a period of
+// periodHours; names in the given language. A value that cannot be had (no
+// permeability, a well datum of 0, no period) is stored as no value. Nothing
+// without a permeability parameter.
+void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,
+                             const TWellDataRecord& well, double periodHours,
+                             std::string_view language);
 // Reads the model's matched values back from ParamInformationTable: a row gives
 // its value (also the match value) to every parameter of its code (case
 // ignored) and symbol; rows of the manual type-curve match (method 3) win, and

@@ -251,7 +251,8 @@ void TPressureCalculatePresenter::RestoreRange() {
     TAbstractTavixFile& file = *d->DocumentFile;
     const std::string& unit = Session_.CurrentState.CurrentUnitName;
     if (!LoadResultParam(file, RangeStartCode, CartesianChartTypeId, 0, method, start, unit) ||
-        !LoadResultParam(file, RangeEndCode, CartesianChartTypeId, 0, method, end, unit))
+        !LoadResultParam(file, RangeEndCode, CartesianChartTypeId, 0, method, end, unit) ||
+        !std::isfinite(start.Value) || !std::isfinite(end.Value)) // a range stored without a value
         return;
     const auto pointOf = [this](double recordPoint) {
         const auto it = std::find(LogLogRecordPoints.begin(), LogLogRecordPoints.end(),

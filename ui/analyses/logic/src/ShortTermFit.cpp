@@ -215,7 +215,8 @@ void TShortTermPresenter::SetBandPoints(std::vector<double> x, std::vector<int> 
     TAbstractTavixFile& file = *d->DocumentFile;
     const std::string& unit = Session_.CurrentState.CurrentUnitName;
     if (!LoadResultParam(file, RangeStartCode, LogLogChartTypeId, 0, method, start, unit) ||
-        !LoadResultParam(file, RangeEndCode, LogLogChartTypeId, 0, method, end, unit))
+        !LoadResultParam(file, RangeEndCode, LogLogChartTypeId, 0, method, end, unit) ||
+        !std::isfinite(start.Value) || !std::isfinite(end.Value)) // a range stored without a value
         return;
     const auto pointOf = [this](double recordPoint) {
         for (size_t i = 0; i < RecordPoints_.size(); ++i)

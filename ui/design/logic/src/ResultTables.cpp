@@ -57,9 +57,12 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
             continue;
         }
         const double factor = input.UnitFactor ? input.UnitFactor(r.Id) : 1.0;
-        rows.push_back({r.Name + "(" + r.Symbol + ")",
-                        std::string(Blanks) + FormatNumber(6, r.ParamResult * factor),
-                        r.ParamUnit});
+        // A result stored without a value shows an empty cell, not a number.
+        const double value = r.ParamResult * factor;
+        rows.push_back(
+            {r.Name + "(" + r.Symbol + ")",
+             std::isfinite(value) ? std::string(Blanks) + FormatNumber(6, value) : std::string(),
+             r.ParamUnit});
     }
 }
 

@@ -21,6 +21,7 @@
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/report/ReportIds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -158,18 +159,21 @@ void FillResultTable(TFillRun& run) {
     }
     table.SetColumnTitles(list);
     const int n = static_cast<int>(list.size());
-    // The value columns and the unit must lie inside the titled columns.
-    for (const TTableNeeds& needs : ReportTableNeeds()) {
-        if (needs.Id == run.Id && n < needs.Titles) {
-            throw ETavixError(ReportMessage(kFillTooFewTitles, run.Source.Language) +
-                              std::to_string(needs.Titles) +
-                              ReportMessage(kFillTitlesHeld, run.Source.Language) +
-                              std::to_string(n));
-        }
-    }
     if (run.Source.File == nullptr) {
         return;
     }
+    // A template short of titles (edited by the user) still gets every row whose
+    // value falls in a titled column; the rows that do not fit are left out and
+    // named once each. The caption takes column 0 and the unit column n - 1.
+    std::vector<std::string> leftOut;
+    const auto fits = [n](int column) {
+        return n >= 2 && (column == -1 || (column >= 1 && column <= n - 2));
+    };
+    const auto leaveOut = [&leftOut](const std::string& caption) {
+        if (std::find(leftOut.begin(), leftOut.end(), caption) == leftOut.end()) {
+            leftOut.push_back(caption);
+        }
+    };
     TaryResultParams results;
     run.Source.File->ReadResultParams(results);
 
@@ -192,6 +196,10 @@ void FillResultTable(TFillRun& run) {
         auto value = [&] {
             return ValueTextOf(run, r, s, p.Decimals >= 0 ? p.Decimals : s.Decimals, map);
         };
+        if (!fits(p.Column)) {
+            leaveOut(r.Name + "(" + r.Symbol + ")");
+            continue;
+        }
         if (p.Merge) {
             const int at = table.IndexOf(n, r.Symbol);
             if (at >= 0) {
@@ -221,6 +229,15 @@ void FillResultTable(TFillRun& run) {
         row->Order = s.Order + p.Offset;
         row->StateKey = p.Key;
         table.Add(std::move(row));
+    }
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const std::string& caption : leftOut) {
+            names += (names.empty() ? "" : "; ") + caption;
+        }
+        run.Report.Notices.push_back(
+            ReportMessage(kFillRowsLeftOut, run.Source.Language) + run.IdText() +
+            ReportMessage(kFillRowsLeftOutNames, run.Source.Language) + names);
     }
 }
 

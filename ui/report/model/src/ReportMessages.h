@@ -44,6 +44,10 @@ inline constexpr TReportMessageKey kFillTooFewTitles = {
     "message4232",
     "The table template has too few column titles, so this table is not filled: needed "};
 inline constexpr TReportMessageKey kFillTitlesHeld = {"message4233", "; the template has "};
+inline constexpr TReportMessageKey kFillRowsLeftOut = {
+    "message4970", "The table template has too few column titles, so the values of these rows "
+                   "are left out of table "};
+inline constexpr TReportMessageKey kFillRowsLeftOutNames = {"message4971", ": "};
 inline constexpr TReportMessageKey kFillNotADate = {
     "message4234", "The test date is not a date and is shown as it is: "};
 inline constexpr TReportMessageKey kFillNotATime = {

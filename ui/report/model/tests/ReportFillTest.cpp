@@ -603,7 +603,9 @@ TEST(ReportFill, ResultTableRules) {
     EXPECT_NE(env.Notifier.Messages()[0].Text.find("99.9"), std::string::npos);
 }
 
-// A template short of titles refuses its table with a message; the other nodes of
+// A template short of titles fills what it can: the rows whose value falls in a
+// titled column are there, the others are left out and named once each; a broken
+// record of another table is reported as that table's error; the other nodes of
 // the same fill are filled.
 TEST(ReportFill, FillErrorOnOneNodeLeavesTheOthersFilled) {
     TDocumentEnv env;
@@ -626,15 +628,19 @@ TEST(ReportFill, FillErrorOnOneNodeLeavesTheOthersFilled) {
         list.push_back(&nodes[i]);
     }
     const TReportFillReport report = FillNodes(f.Tables, list, f.Source);
-    ASSERT_EQ(report.Errors.size(), 2u);
-    EXPECT_EQ(report.Errors[0].Id, 44);
-    EXPECT_NE(report.Errors[0].Message.find("needed 11; the template has 9"), std::string::npos);
-    EXPECT_EQ(report.Errors[1].Id, 32);
-    EXPECT_NE(report.Errors[1].Message.find("c2 property not finded !"), std::string::npos);
-    EXPECT_EQ(f.Tables.RecordTable(44)->Count(), 0);
+    ASSERT_EQ(report.Errors.size(), 1u);
+    EXPECT_EQ(report.Errors[0].Id, 32);
+    EXPECT_NE(report.Errors[0].Message.find("c2 property not finded !"), std::string::npos);
     EXPECT_EQ(f.Tables.RecordTable(45)->Count(), 2);
     EXPECT_EQ(f.Tables.ItemTable(0)->Count(), 15);
-    EXPECT_NE(FillReportText(report, "english").find("table 44"), std::string::npos);
+    const std::string text = FillReportText(report, "english");
+    EXPECT_NE(text.find("table 32"), std::string::npos) << text;
+    // 44 keeps its semi-log values (column 6 of the 7 value columns left); the
+    // model's values (column 9) have no titled column and are named.
+    EXPECT_EQ(f.Dump(44), "1|0|Skin factor(S)||||||2.130|||S\n"
+                          "1|0|Permeability(K)||||||0.051200||um2|K\n");
+    EXPECT_NE(text.find("left out of table 44: Skin factor(S); Permeability(K)"), std::string::npos)
+        << text;
 }
 
 // Without a document the items are unbound, the lists and results have no rows,

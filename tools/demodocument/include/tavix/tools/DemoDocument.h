@@ -11,6 +11,7 @@
 // wellbore storage: pD = E1(1/(4 tD))/2 + S superposed over the rate history,
 // tD = 3.6 k t/(phi mu Ct rw^2), p = pi - pD |q_ref| mu B 0.001842/(k h).
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -100,6 +101,12 @@ struct TDemoRecord {
     int SelectedPeriodType = 0; // 1 the pressure falls over the period, 2 it rises
 };
 
+// The temperature of the gauge's file with the pressure's sample i (from 1),
+// degrees C (GaugeTemperature): a value of its own for every sample.
+inline double DemoGaugeTemperature(std::size_t sample) {
+    return 80 + 0.001 * static_cast<double>(sample);
+}
+
 struct TDemoDocumentSpec {
     TDemoState State = TDemoState::PeriodSelected;
     TDemoTest Test = TDemoTest::Buildup;
@@ -134,6 +141,12 @@ struct TDemoDocumentSpec {
     // warming by 0.5 degrees C per MPa drawn down) and casing pressure ("32.9",
     // 6 MPa below the bottom-hole pressure), selected beside its pressure.
     bool GaugeSeries = false;
+    // From the imported state on: the gauge's file holds a temperature ("32.7")
+    // beside the pressure, DemoGaugeTemperature of the sample at the pressure's
+    // sample times except every seventh one, which has none, and one sample of
+    // 79 degrees C at a time the pressure lacks (half-way between its first two
+    // samples).
+    bool GaugeTemperature = false;
     // From the imported state on: the sources the pressure tools work on, as the
     // data reception imports them: a flowing-gradient survey ("demo-gradient.txt",
     // pressure and temperature of a gauge stopping every 250 m down to 3000 m in
