@@ -196,6 +196,25 @@ PAGES = [
         },
     },
     {
+        "file": "64.htm", "picture": "pressure-select",
+        "zh": {
+            "title": "地层平均压力计算（压力选择）",
+            "purpose": "由压力恢复的半对数直线，用十种方法计算地层平均压力；压力恢复速度法另需输入压力恢复速度。",
+            "inputs": ["试井分析中已计算的半对数直线（斜率 MPa/周期、截距及其渗透率）。", "井和储层参数：泄油面积（m²）、形状系数 CA、孔隙度、有效厚度（m）等，各方法只用其所需。",
+                       "压力恢复速度法：压力恢复速度（MPa/h，大于 0）。"],
+            "steps": ["在“试井分析”页“专项分析”组点“地层压力计算”。", "勾选要计算的方法。", "点“计算”；压力恢复速度法会先弹出本窗口，输入压力恢复速度后点“确定”。"],
+            "results": ["每种方法一行：平均地层压力（MPa）；缺少所需参数的方法在其行中写明缺少哪一项，不作计算。"],
+        },
+        "en": {
+            "title": "Average reservoir pressure (pressure choice)",
+            "purpose": "Computes the average reservoir pressure by ten methods from the semi-log line of a buildup; the recovery-velocity method also asks for the rate of pressure recovery.",
+            "inputs": ["The semi-log line calculated in the analysis (slope MPa/cycle, intercept and its permeability).", "Well and reservoir values: drainage area (m²), shape factor CA, porosity, net thickness (m) ..., each method reading only what it needs.",
+                       "The recovery-velocity method: the rate of pressure recovery (MPa/h, above 0)."],
+            "steps": ["On the \"Well test analysis\" page, group \"Special analyses\", press the average-pressure button.", "Tick the methods to compute.", "Press \"Calculate\"; the recovery-velocity method first opens this window: enter the rate of recovery and press OK."],
+            "results": ["One line per method: the average reservoir pressure (MPa); a method whose input is missing names it in its line and computes nothing."],
+        },
+    },
+    {
         "file": "6.1坐标变换选择.html", "picture": "coordinate-select",
         "zh": {
             "title": "坐标变换选择",

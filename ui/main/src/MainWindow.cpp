@@ -349,17 +349,20 @@ void TMainFrm::BuildRibbon() {
     MakeGroup(
         analysis, "ModelZDMenu1", QStringLiteral("模型操作"),
         {Action("actModelDiagnose"), Action("actModelSelect"), Action("actCharacterAnalyse")});
-    // The micro-injection analyses: shown, since no other command reaches them.
-    MakeGroup(analysis, "rgWZFX", QStringLiteral("微注分析"),
-              {Action("actWzr"), Action("actG"), Action("actACA")});
-    // The pulse and interference tests: shown, as no other road reaches their
-    // windows.
-    MakeGroup(analysis, "bsRibbonGroup1", QStringLiteral("脉冲干扰试井"),
-              {Action("RedBtn1"), Action("btnSpecialPressCalcAnalyse")});
     static_cast<QHBoxLayout*>(analysis->layout())->addStretch(1);
     // Manual matching is reached from the step tool bars only.
     analysis->findChild<QToolButton*>(QStringLiteral("btn_actSimulateManual"))->hide();
-    analysis->findChild<QToolButton*>(QStringLiteral("btn_RedBtn1"))
+
+    // The special tests on a page of their own, so that the analysis page keeps
+    // to a 1366-pixel screen: the micro-injection analyses and the pulse and
+    // interference tests, which no other command reaches.
+    QWidget* special = page("tabSpecial", QStringLiteral("专项试井"));
+    MakeGroup(special, "rgWZFX", QStringLiteral("微注分析"),
+              {Action("actWzr"), Action("actG"), Action("actACA")});
+    MakeGroup(special, "bsRibbonGroup1", QStringLiteral("脉冲干扰试井"),
+              {Action("RedBtn1"), Action("btnSpecialPressCalcAnalyse")});
+    static_cast<QHBoxLayout*>(special->layout())->addStretch(1);
+    special->findChild<QToolButton*>(QStringLiteral("btn_RedBtn1"))
         ->setPopupMode(QToolButton::InstantPopup);
 
     QWidget* productivity = page("tabProductivity", QStringLiteral("产能评价"));
