@@ -14,8 +14,9 @@ transient of the chain
     - second cave (storage CcD2, faces x3D, x4D) - reservoir beyond (M), unbounded.
 
 Variables x, in the program's fit order "17.25" "60.25" .. "60.33":
-k (um2), CD, S, CcD1, CcD2, x1D, x2D, x3D, x4D, M. The positions are on the
-layer's thickness h, and tD is on h (tD = 3.6 k t/(phi miu Ct h^2)); the
+k (mD, as the program sends a permeability to the Python models; 1 mD is
+1e-3 um2), CD, S, CcD1, CcD2, x1D, x2D, x3D, x4D, M. The positions are on the
+layer's thickness h, and tD is on h (tD = 0.0036 k t/(phi miu Ct h^2), k in mD); the
 storages are dimensionless as the vertical caves take them, C/(pi phi Ct h^3)
 ("C0C" of the reply is that factor); the channel's and the reservoir's
 diffusivity ratio equals their mobility ratio (the same porosity and
@@ -30,6 +31,7 @@ import numpy
 
 GRAVITY_CAVE_ID = "V___C_R_fA_A_fLQQV___3"
 CHAIN_CLASS = "TModelFDHS13"
+UM2_PER_MD = 1e-3
 VARIABLES = ("k", "CD", "S", "CcD1", "CcD2", "x1D", "x2D", "x3D", "x4D", "M")
 
 INFORMATION = {
@@ -37,10 +39,10 @@ INFORMATION = {
     "VarList": ["渗透率: k", "井筒储集系数: CD", "表皮因子: S", "溶洞1储集系数: CcD1",
                 "溶洞2储集系数: CcD2", "溶洞1近端位置: x1D", "溶洞1远端位置: x2D",
                 "溶洞2近端位置: x3D", "溶洞2远端位置: x4D", "流度比: M"],
-    "VarLb": [1e-5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1e-3],
-    "VarUb": [100.0, 1e4, 50.0, 1e6, 1e6, 1e3, 1e3, 1e3, 1e3, 1e3],
-    "Varx0": [0.1, 0.05, 0.5, 2.0, 10.0, 0.5, 0.8, 2.0, 2.5, 0.5],
-    "VarUnit": ["um2", "1", "1", "1", "1", "1", "1", "1", "1", "1"],
+    "VarLb": [1e-2, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1e-3],
+    "VarUb": [1e5, 1e4, 50.0, 1e6, 1e6, 1e3, 1e3, 1e3, 1e3, 1e3],
+    "Varx0": [100.0, 0.05, 0.5, 2.0, 10.0, 0.5, 0.8, 2.0, 2.5, 0.5],
+    "VarUnit": ["mD", "1", "1", "1", "1", "1", "1", "1", "1", "1"],
     "BasicParList": ["孔隙度: phi", "粘度: miu", "综合压缩系数: Ct", "井筒半径: rw",
                      "体积系数: B", "储层厚度: h"],
     "BasicParUnit": ["1", "mPa·s", "1/MPa", "m", "m^3/m^3", "m"],
@@ -104,7 +106,7 @@ def gravity_cave_functions(models):
         # The chain's unit factors with its reference length on h: tD on h, the
         # pressure factor and the storage's per unit C (CD of a storage of
         # 1 m^3/MPa), as the program converts the vertical double cave.
-        unit = [v["k"], 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, h]
+        unit = [v["k"] * UM2_PER_MD, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0, h]
         factors, values = chain.dimensionless(unit, *well)
         cd_per_c = values[codes.index("5.12")]
         xD = {name: v[name] for name in VARIABLES[1:]}

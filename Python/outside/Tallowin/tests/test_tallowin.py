@@ -161,7 +161,7 @@ def test_the_gravity_double_cave_against_its_finite_volume_solution(v):
     dp, dd, (ref_p, ref_d) = gravitycave.convergence(v, GRAVITY_TIMES)
     assert dp < 1e-4 and dd < 1e-4, (dp, dd)
     _, _, dimensionless, lap, _ = Tallowin.model_functions(GRAVITY_ID, BASIC)
-    x = [0.1] + [v[n] for n in _GRAVITY_NAMES]
+    x = [100.0] + [v[n] for n in _GRAVITY_NAMES]  # k in mD
     _, xD = dimensionless(x, BASIC)
     p = stehfest(lap, xD, GRAVITY_TIMES, N=14)
     d = stehfest(lambda s, xD: s * lap(s, xD), xD, GRAVITY_TIMES, N=14) * GRAVITY_TIMES
@@ -174,9 +174,8 @@ def test_the_gravity_double_cave_against_its_finite_volume_solution(v):
 
 
 def test_the_gravity_double_cave_units_and_domain():
-    """tD on the layer's thickness, 3.6 k t/(phi miu Ct h^2), and pD on the
-    well's k h/(1.842e-3 q miu B) as the program converts the vertical caves
-    (the reference length's factor); a value out of the model's domain is a
+    """tD on the layer's thickness, 0.0036 k t/(phi miu Ct h^2) with k in mD
+    as the program sends it; a value out of the model's domain is a
     clear error naming the condition, never a curve; the engine answers the
     identifier with its information and a forecast."""
     functions = Tallowin.model_functions(GRAVITY_ID, BASIC)
@@ -187,7 +186,7 @@ def test_the_gravity_double_cave_units_and_domain():
     factors, xD = dimensionless(x0, BASIC)
     k, h = x0[0], BASIC["h"]
     assert factors["C0t"] == pytest.approx(
-        3.6 * k / (BASIC["phi"] * BASIC["miu"] * BASIC["Ct"] * h * h), rel=1e-12)
+        0.0036 * k / (BASIC["phi"] * BASIC["miu"] * BASIC["Ct"] * h * h), rel=1e-12)
     assert factors["CD"] == x0[1]
     assert all(g(x0) <= 0 for g in inequality(BASIC, 1))
     for i, bad, condition in [(0, -1.0, "k > 0"), (2, -0.1, "S >= 0"), (6, 0.4, "x2D >= x1D"),
