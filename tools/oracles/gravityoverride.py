@@ -22,7 +22,9 @@ two-zone composite with a vertical front (the limit theta = 90 degrees), and
 `finite_differences`, an axisymmetric r-z finite-difference solution of the
 whole problem in Laplace space (vertical flow at the inclined front included),
 which the thickness-averaged conditions follow to a few per cent while the
-front lies beyond the well.
+front lies beyond the well. `finite_difference_curve` inverts it in time for
+the member's test (override_fd.csv, with each point's change from a grid of
+half the nodes each way: `python3 -m oracles.gravityoverride fd` from tools/).
 """
 import csv
 import os
@@ -109,7 +111,7 @@ def two_zone(values):
     return f
 
 
-def finite_differences(s, theta, m, radius, thickness, eta, nr=900, nz=120):
+def finite_differences(s, theta, m, radius, thickness, eta, nr=900, nz=120, rmax=None):
     """s pw of the whole r-z problem without storage, skin or heat loss: nodes
     uniform in ln r from the well face to a far constant-pressure edge, cells
     across the height, mobility M and capacity M in the heated cells (r below
@@ -117,7 +119,8 @@ def finite_differences(s, theta, m, radius, thickness, eta, nr=900, nz=120):
     cold ones, the well face at one pressure, its rate the sum over the height."""
     import scipy.sparse as sp
     import scipy.sparse.linalg as spl
-    rmax = max(60 / np.sqrt(s), 10 * radius)
+    if rmax is None:
+        rmax = max(60 / np.sqrt(s), 10 * radius)
     u = np.linspace(0, np.log(rmax), nr)
     r = np.exp(u)
     dz = thickness / nz
@@ -167,6 +170,51 @@ def finite_differences(s, theta, m, radius, thickness, eta, nr=900, nz=120):
     b[n] = -1 / s
     a = sp.csc_matrix((vals, (rows, cols)), shape=(n + 1, n + 1))
     return s * spl.spsolve(a, b)[n]
+
+
+STEHFEST_TERMS = 8
+
+
+def _stehfest_weights(n=STEHFEST_TERMS):
+    from fractions import Fraction
+    from math import factorial
+    out = []
+    for i in range(1, n + 1):
+        total = Fraction(0)
+        for k in range((i + 1) // 2, min(i, n // 2) + 1):
+            total += Fraction(k ** (n // 2) * factorial(2 * k),
+                              factorial(n // 2 - k) * factorial(k) * factorial(k - 1)
+                              * factorial(i - k) * factorial(2 * k - i))
+        out.append(float((-1) ** (i + n // 2) * total))
+    return out
+
+
+def finite_difference_curve(values, times, nr=900, nz=120):
+    """(pD, t dpD/dt) at the times of the r-z finite-difference solution
+    (no storage, skin or heat loss: the values' "17.1", "17.2" and "44.9" must
+    be 0), each inverted by Stehfest's eight terms as the program inverts its
+    members, so that a member's curve and this one differ by their physics
+    alone: pD = ln2/t sum V_i fd(s_i)/s_i and t dpD/dt = ln2 sum V_i fd(s_i),
+    fd = s pw the grid's value at s_i = i ln2/t. The eight values of one time
+    share one grid (its far edge set by the smallest s_i), so that the grid's
+    error is a smooth function of s, which the inversion does not amplify; a
+    grid drawn anew for each s_i gives errors that the weights (up to 1e4) turn
+    into noise."""
+    for code in ("17.1", "17.2", "44.9"):
+        if float(values[code]) != 0.0:
+            raise ValueError("the finite differences take no %s (got %r)" % (code, values[code]))
+    theta, m, radius = float(values["46.6"]), float(values["18.5"]), float(values["18.4"])
+    thickness, eta = float(values["18.12"]), float(values["44.8"])
+    weights = _stehfest_weights()
+    p, d = [], []
+    for t in times:
+        a = np.log(2.0) / float(t)
+        rmax = max(60 / np.sqrt(a), 10 * radius)
+        fd = [finite_differences(i * a, theta, m, radius, thickness, eta, nr, nz, rmax)
+              for i in range(1, len(weights) + 1)]
+        p.append(a * sum(w * f / (i * a) for i, (w, f) in enumerate(zip(weights, fd), 1)))
+        d.append(np.log(2.0) * sum(w * f for w, f in zip(weights, fd)))
+    return p, d
 
 
 def laplace_double(values, nodes=400):
@@ -301,6 +349,42 @@ def write_integrals():
                 w.writerow([text] + [mp.nstr(v, 17) for v in (i0, ti1, k0, tk1)])
 
 
+# The finite differences' cases: no storage, skin or heat loss (outside what
+# the grid takes); the front beyond the well, its foot inside the well (a fifth
+# of the face in cold oil), a steep front into a more mobile cold oil.
+FD_CASES = [dict(c, **{"17.1": 0, "17.2": 0, "44.9": 0}) for c in (BASE, CASES[2], CASES[3])]
+FD_TIMES = [10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
+# The grid of the table and its coarser twin (half the nodes each way), whose
+# difference bounds the grid's own error.
+FD_GRID, FD_COARSE = (900, 120), (450, 60)
+
+
+def _fd_rows(values):
+    text = " ".join(f"{k}={v}" for k, v in values.items())
+    p, d = finite_difference_curve(values, FD_TIMES, *FD_GRID)
+    pc, dc = finite_difference_curve(values, FD_TIMES, *FD_COARSE)
+    return [["AAADAAZAAA", text, t, repr(a), repr(b), repr(abs(a / ac - 1)),
+             repr(abs(b - bc) / abs(b))]
+            for t, a, b, ac, bc in zip(FD_TIMES, p, d, pc, dc)]
+
+
+def write_fd_table():
+    """override_fd.csv: the r-z finite-difference curves (pD, log derivative)
+    and the grid's change from its coarser twin at each point."""
+    from multiprocessing import Pool
+    with Pool(3) as pool:
+        rows = pool.map(_fd_rows, FD_CASES)
+    with open(os.path.join(TESTS, "override_fd.csv"), "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["code", "values", "tD", "pD", "dpD", "grid_pD", "grid_dpD"])
+        for r in rows:
+            w.writerows(r)
+
+
 if __name__ == "__main__":
-    write_integrals()
-    write_tables()
+    import sys
+    if sys.argv[1:] == ["fd"]:
+        write_fd_table()
+    else:
+        write_integrals()
+        write_tables()

@@ -23,7 +23,10 @@ BasicPar "theta1" (the wedges of one identifier) and "type" (equal and unequal
 fracture spacing) selects the member; the variables x are the member's fit
 parameters in its order, in the units the program holds them (um2, m3/MPa, m
 ...). The demonstration identifier "V___C_R_fA_A_fLQQO____" is the program's
-root model with its documented variables (k in mD, S, C in m3/MPa).
+root model with its documented variables (k in mD, S, C in m3/MPa). The
+gravity double cave "V___C_R_fA_A_fLQQV___3", which the program declares
+without a curve, is computed here on the program's vertical double-cave
+kernel (_gravitycave).
 
 Identifiers are resolved through fixed tables only (MODELS here and the
 extension's table of the program's members): a text that is none of their keys
@@ -184,6 +187,7 @@ def _program_member(WellTestModelID):
 
 # ---- Resolution --------------------------------------------------------------------------
 
+from ._gravitycave import GRAVITY_CAVE_ID, gravity_cave_functions  # noqa: E402
 from ._homogeneous import HOMOGENEOUS_ID, homogeneous_functions  # noqa: E402
 
 
@@ -196,11 +200,18 @@ class V___:
         root model, with k in mD."""
         return homogeneous_functions(_require_models())
 
+    def C_R_fA_A_fLQQV___3(self, BasicPar):
+        """The gravity double cave (TModelFDHS15), which the program declares
+        without a curve: computed on the program's vertical double-cave kernel
+        (_gravitycave)."""
+        return gravity_cave_functions(_require_models())
+
 
 # identifier -> (class, method): the models this module defines itself; every
 # other identifier is one of the program's members (the extension's table).
 MODELS = {
     HOMOGENEOUS_ID: (V___, V___.C_R_fA_A_fLQQO____),
+    GRAVITY_CAVE_ID: (V___, V___.C_R_fA_A_fLQQV___3),
 }
 
 

@@ -14,10 +14,12 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/matching/AutoMatch.h"
 #include "tavix/matching/PythonMatching.h"
+#include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -179,6 +181,50 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
         ADD_FAILURE() << "intervals without a model";
     } catch (const EPythonMatchReply& e) {
         EXPECT_EQ(e.MessageKey, kPythonForwardFailedKey) << e.what();
+    }
+}
+
+// The gravity double cave, which the program declares without a curve of its
+// own: its forward run through the embedded interpreter is the stand-in's
+// curve on the vertical double-cave kernel (held to a finite-volume solution in
+// the stand-in's suite), the permeability sent in mD and read back in um2, tD
+// on the layer's thickness, and a drawdown that grows from the initial
+// pressure.
+TEST(PythonEngineAgreement, TheGravityDoubleCaveGetsItsCurveFromThePythonSide) {
+    TAVIX_SUITE_RUNNER_OR_SKIP(runner, Suite());
+    auto model = TModelFactory().CreateModel("A0AAAAVKAA");
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->PythonModelId, "V___C_R_fA_A_fLQQV___3");
+    const std::pair<const char*, double> values[] = {
+        {"17.25", 0.1},  {"60.25", 0.05}, {"60.26", 0.5}, {"60.27", 2.0},
+        {"60.28", 10.0}, {"60.29", 0.5},  {"60.30", 0.8}, {"60.31", 2.0},
+        {"60.32", 2.5},  {"60.33", 0.5},  {"17.20", 30.0}};
+    for (const auto& [code, value] : values) {
+        TParam* param = model->Params.FindByCode(code);
+        ASSERT_NE(param, nullptr) << code;
+        param->Value = param->MatchValue = value;
+    }
+    TPythonMatchData data;
+    data.T = {1.0, 10.0, 48.0};
+    data.P = {29.0, 28.0, 27.0};
+    data.Periods = {{48.0}, {50.0}};
+    TBorrowedRunner borrowed(*runner);
+    TdmModel requests(borrowed);
+    const TWellDataRecord well = BuildupWell();
+    const TPythonMatchReply reply = PythonForwardRun(requests, *model, well, data)(model->Params);
+    ASSERT_EQ(reply.Values.size(), 10u);
+    EXPECT_NEAR(reply.Values[0], 0.1, 1e-12);
+    EXPECT_NEAR(reply.C0t, 3.6 * 0.1 / (well.phi() * well.mu() * well.Ct() * well.h() * well.h()),
+                1e-9 * reply.C0t);
+    ASSERT_EQ(reply.PeriodPressures.size(), 1u);
+    const std::vector<double>& p = reply.PeriodPressures[0];
+    ASSERT_GT(p.size(), 10u);
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(p[i])) << i;
+        EXPECT_LT(p[i], 30.0) << i;
+        if (i > 0) {
+            EXPECT_LE(p[i], p[i - 1]) << i;
+        }
     }
 }
 

@@ -8,7 +8,9 @@ fails, it never skips."""
 import json
 import math
 import os
+import re
 import subprocess
+import sys
 
 import numpy
 import pytest
@@ -20,9 +22,10 @@ from Tallowin import ModelNotFoundError, ModelNotProvidedError
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ID = "V___C_R_fA_A_fLQQO____"
-# The members whose identifier the program declares without a kernel (the
-# gravity double cave, whose equations no part of the system gives).
-NOT_PROVIDED = {"V___C_R_fA_A_fLQQV___3": "TModelFDHS15"}
+# The members whose identifier the program declares without a curve of its
+# own, whose curve this stand-in computes (the gravity double cave, on the
+# program's vertical double-cave kernel).
+PYTHON_SIDE = {"V___C_R_fA_A_fLQQV___3": "TModelFDHS15"}
 BASIC = {"phi": 0.1, "miu": 1.0, "Ct": 0.001, "B": 1.0, "rw": 0.1, "h": 20.0}
 
 
@@ -80,15 +83,13 @@ TRANSIENT_IDS = [
 def test_identifiers_resolve_through_fixed_tables_only():
     ids = Tallowin.model_ids()
     assert ID in ids and "V___C_R_fA_A_fLQQ_Q" in ids and "V___C_R_fA_A_fLP__P" in ids
-    assert set(NOT_PROVIDED) <= set(ids)
+    assert set(PYTHON_SIDE) <= set(ids)
     # The spacing type that tells the multi-stage wells' rows of one identifier
     # apart (0 for the others).
     kinds = {}
     for model_id, _, kind, _ in tavix_models.keys():
         kinds.setdefault(model_id, kind)
     for model_id in ids:
-        if model_id in NOT_PROVIDED:
-            continue  # below: a clear reply, never functions
         functions = Tallowin.model_functions(model_id,
                                              dict(BASIC, theta1=30, type=kinds.get(model_id, 0)))
         assert [f.__name__ for f in functions] == [
@@ -131,15 +132,83 @@ def test_clear_replies_for_a_wedge_angle_no_member_has_and_a_member_without_a_ke
     assert reply["messagecode"] == [45]
 
 
-def test_a_member_the_program_declares_without_a_kernel_is_not_provided():
-    # The gravity double cave: its row is found, its curve is the Python side's
-    # own, and this stand-in has none: the clear reply, never a curve.
-    for model_id, cls in NOT_PROVIDED.items():
-        with pytest.raises(ModelNotProvidedError, match="model not provided: %s \\(%s\\)" % (
-                model_id, cls)):
-            Tallowin.model_functions(model_id, BASIC)
-        reply = WTM().get_Information(model_id, BASIC)
-        assert reply["messagecode"] == [45]
+# The gravity double cave's independent solution: nodal finite volumes on a
+# graded grid, solved exactly in time by the grid's eigenmodes
+# (tools/oracles/gravitycave.py), with no Laplace-space kernel in it.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools"))
+from oracles import gravitycave  # noqa: E402
+
+GRAVITY_ID = "V___C_R_fA_A_fLQQV___3"
+GRAVITY_TIMES = numpy.logspace(-2, 4, 25)
+_GRAVITY_NAMES = ("CD", "S", "CcD1", "CcD2", "x1D", "x2D", "x3D", "x4D", "M")
+
+
+@pytest.mark.parametrize("v", [
+    # CD, S, CcD1, CcD2, x1D, x2D, x3D, x4D, M
+    dict(CD=0.05, S=0.5, CcD1=2.0, CcD2=10.0, x1D=0.5, x2D=0.8, x3D=2.0, x4D=2.5, M=0.5),
+    # no skin (the sandface is the well), a wide gap, a tighter channel
+    dict(CD=0.01, S=0.0, CcD1=0.5, CcD2=50.0, x1D=0.2, x2D=0.3, x3D=5.0, x4D=6.0, M=0.1),
+    # the first cave at the sandface, a freer channel than the first zone
+    dict(CD=1.0, S=2.0, CcD1=5.0, CcD2=1.0, x1D=0.0, x2D=0.4, x3D=0.6, x4D=1.0, M=4.0),
+])
+def test_the_gravity_double_cave_against_its_finite_volume_solution(v):
+    """The model's Laplace-space pressure, inverted by an exact-weight
+    fourteen-term Stehfest (good to about 1e-5 on these smooth curves), within
+    the families' limits of the refined grid's solution (pwD 0.3 %, log
+    derivative 4 % + 0.004) from tD 1e-2 to 1e4: wellbore storage, both caves'
+    fills and the crossflow between them, the late linear flow. The grid's
+    own error is measured against its halved spacing first."""
+    dp, dd, (ref_p, ref_d) = gravitycave.convergence(v, GRAVITY_TIMES)
+    assert dp < 1e-4 and dd < 1e-4, (dp, dd)
+    _, _, dimensionless, lap, _ = Tallowin.model_functions(GRAVITY_ID, BASIC)
+    x = [100.0] + [v[n] for n in _GRAVITY_NAMES]  # k in mD
+    _, xD = dimensionless(x, BASIC)
+    p = stehfest(lap, xD, GRAVITY_TIMES, N=14)
+    d = stehfest(lambda s, xD: s * lap(s, xD), xD, GRAVITY_TIMES, N=14) * GRAVITY_TIMES
+    numpy.testing.assert_allclose(p, ref_p, rtol=3e-3, atol=0)
+    assert numpy.all(numpy.abs(d - ref_d) <= 0.04 * numpy.abs(ref_d) + 0.004), \
+        numpy.max(numpy.abs(d / ref_d - 1.0))
+    # The engine's eight-term curve is the program's inversion of the same
+    # function: within a percent of the grid's through the caves' transitions.
+    numpy.testing.assert_allclose(StehfestP(lap, xD, GRAVITY_TIMES), ref_p, rtol=1e-2, atol=0)
+
+
+def test_the_gravity_double_cave_units_and_domain():
+    """tD on the layer's thickness, 0.0036 k t/(phi miu Ct h^2) with k in mD
+    as the program sends it; a value out of the model's domain is a
+    clear error naming the condition, never a curve; the engine answers the
+    identifier with its information and a forecast."""
+    functions = Tallowin.model_functions(GRAVITY_ID, BASIC)
+    _, inequality, dimensionless, lap, information = functions
+    info = information(BASIC)
+    assert len(info["VarList"]) == len(info["Varx0"]) == 10
+    x0 = list(info["Varx0"])
+    factors, xD = dimensionless(x0, BASIC)
+    k, h = x0[0], BASIC["h"]
+    assert factors["C0t"] == pytest.approx(
+        0.0036 * k / (BASIC["phi"] * BASIC["miu"] * BASIC["Ct"] * h * h), rel=1e-12)
+    assert factors["CD"] == x0[1]
+    assert all(g(x0) <= 0 for g in inequality(BASIC, 1))
+    for i, bad, condition in [(0, -1.0, "k > 0"), (2, -0.1, "S >= 0"), (6, 0.4, "x2D >= x1D"),
+                              (8, 1.0, "x4D >= x3D"), (9, -1.0, "M > 0")]:
+        x = list(x0)
+        x[i] = bad
+        with pytest.raises(ValueError, match=re.escape(condition)):
+            dimensionless(x, BASIC)
+        assert any(g(x) > 0 for g in inequality(BASIC, 1)), condition
+    assert WTM().get_Information(GRAVITY_ID, BASIC)["VarList"] == info["VarList"]
+    data = {"Flow_Period_Time": [100.0], "Flow_Period_Rate": [50.0]}
+    fit = {"Fit_x0": x0, "Fit_Pinitial": [30.0], "mintime": [0.001], "Filtration": 20}
+    reply = WTM().start_WellTestDesign(GRAVITY_ID, data, fit, dict(BASIC))
+    assert reply["messagecode"] == [0], reply
+    t = numpy.asarray(reply["Lts4Pressure"][0], dtype=float)
+    pressure = numpy.asarray(reply["Lps4Pressure"][0], dtype=float)
+    assert pressure.size > 0 and numpy.isfinite(pressure).all()
+    # The forecast drawdown is the grid's pwD at tD = C0t t over C0p per unit
+    # rate, to the engine's eight-term inversion (a percent through the caves'
+    # transitions).
+    ref, _ = gravitycave.pressure(dict(zip(_GRAVITY_NAMES, x0[1:])), factors["C0t"] * t)
+    numpy.testing.assert_allclose(30.0 - pressure, ref * 50.0 / factors["C0p"], rtol=1e-2)
 
 
 def test_without_the_extension_module_every_identifier_says_so(tmp_path):
@@ -315,8 +384,8 @@ def test_every_descriptor_is_the_programs_member():
     for model_id, theta1, kind, cls in tavix_models.keys():
         if model_id in transient:
             continue  # each with its block shape, below
-        if model_id in NOT_PROVIDED:
-            continue  # no curve of the program's (the test above)
+        if model_id in PYTHON_SIDE:
+            continue  # no curve of the program's (the gravity double cave's tests)
         member = tavix_models.Member(model_id, theta1, kind, json.dumps(FRACTURES))
         xD = descriptor_values(member.dimensionless_codes, model_id)
         _, _, _, lap, _ = Tallowin.model_functions(

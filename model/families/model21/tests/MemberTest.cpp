@@ -532,6 +532,49 @@ TEST(Model21Members, GravityOverrideAgainstMpmath) {
     test::ExpectCurvesOfTable("override_curves.csv", 32u, 2e-3);
 }
 
+// The member against the axisymmetric r-z finite-difference solution of the
+// whole problem (tools/oracles/gravityoverride.py: vertical flow at the inclined
+// front included, no storage, skin or heat loss, each point inverted by the
+// program's eight Stehfest terms so that the two differ by their physics
+// alone), from tD 10 to 1e8. The table holds the grid's change from its
+// coarser twin (half the nodes each way), which bounds the grid's own error.
+// The member takes the front's conditions averaged over the formation's
+// height; where the front lies beyond the well that holds the curve within
+// the bounds below, and where the front's foot lies inside the well (part of
+// the face in cold oil) the averaged conditions miss the vertical flow under
+// the front. The bounds are what the member meets today, not the families'
+// limits (pD 0.3 %, log derivative 4 % + 0.004): the front beyond the well
+// 2.3 % in pD and 11 % in the derivative at tD 1e3 to 1e4 (where the front
+// is reached), its foot inside the well 9.2 % low in pD at tD 100 and 24 %
+// high in the derivative at tD 1e3, then 4 to 6 % high; the steep front 2.4 %
+// in pD at tD 100, its derivative within the families' limit.
+TEST(Model21Members, GravityOverrideAgainstFiniteDifferences) {
+    const auto rows = test::ReadCsvRows("override_fd.csv");
+    ASSERT_EQ(rows.size(), 24u);
+    struct TBound {
+        double Pressure, Derivative;
+    };
+    // By case, in the table's order: the front beyond the well, its foot
+    // inside the well, a steep front into a more mobile cold oil.
+    const TBound bounds[] = {{0.025, 0.12}, {0.1, 0.25}, {0.025, 0.04}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        const TBound bound = bounds[i / 8];
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        test::SetAll(*model, test::ParseValues(row[1]));
+        const double t = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        const double d = std::stod(row[4]);
+        EXPECT_LT(std::stod(row[5]), 2e-3) << "the grid's own change in pD at " << t;
+        EXPECT_LT(std::stod(row[6]), 5e-3) << "the grid's own change in the derivative at " << t;
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, bound.Pressure * p)
+            << row[1] << " at " << t;
+        EXPECT_NEAR(test::LogDerivative(*model, t), d, bound.Derivative * std::abs(d) + 0.004)
+            << row[1] << " at " << t;
+    }
+}
+
 // A vertical front is the heat-loss Darcy composite (skin 0, no interface skin,
 // omega = M/eta); no contrast and no heat loss is the homogeneous well at any
 // inclination, its foot beyond the well or inside it.
