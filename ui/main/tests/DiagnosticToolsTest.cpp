@@ -45,13 +45,7 @@ TAnalysisPlotsFrm& OpenDemo(TProgram& p, const std::string& modelCode, bool slug
         spec.TestWellType = 1;
         spec.SlugPressures = true;
     }
-    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "model.tavix", spec);
-    p.Window->resize(1200, 800);
-    p.Window->show();
-    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
-    QApplication::processEvents();
-    EXPECT_NE(p.Window->AnalysisPlots(), nullptr);
-    return *p.Window->AnalysisPlots();
+    return test::OpenDemoPlots(p, spec, "model.tavix");
 }
 
 int SeriesTitled(const TBaseChart& chart, const std::string& word) {

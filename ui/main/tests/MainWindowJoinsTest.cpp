@@ -32,13 +32,7 @@ using test::TProgram;
 TAnalysisPlotsFrm& OpenModelDocument(TProgram& p) {
     TDemoDocumentSpec spec;
     spec.State = TDemoState::ModelChosen;
-    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "model.tavix", spec);
-    p.Window->resize(1200, 800);
-    p.Window->show();
-    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
-    QApplication::processEvents();
-    EXPECT_NE(p.Window->AnalysisPlots(), nullptr);
-    return *p.Window->AnalysisPlots();
+    return test::OpenDemoPlots(p, spec, "model.tavix");
 }
 
 TEST(MainWindowJoins, ModelInfoTextPutsTheFluidInTheThirdField) {

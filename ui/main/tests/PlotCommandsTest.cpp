@@ -44,13 +44,7 @@ using test::TProgram;
 TAnalysisPlotsFrm& OpenDemo(TProgram& p, TDemoState state) {
     TDemoDocumentSpec spec;
     spec.State = state;
-    const fs::path file = test::WriteDemo(p.Folder.Path() / "demo" / "plots.tavix", spec);
-    p.Window->resize(1200, 800);
-    p.Window->show();
-    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
-    QApplication::processEvents();
-    EXPECT_NE(p.Window->AnalysisPlots(), nullptr);
-    return *p.Window->AnalysisPlots();
+    return test::OpenDemoPlots(p, spec, "plots.tavix");
 }
 
 QPoint PixelAt(TBaseChart& chart, double x, double y) {

@@ -13,6 +13,7 @@
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/MainWindowLogic.h"
 #include "tavix/ui/main/ProgramDocument.h"
@@ -73,6 +74,19 @@ inline std::filesystem::path WriteDemo(const std::filesystem::path& file,
     std::filesystem::create_directories(file.parent_path());
     WriteDemoDocument(session, file, spec);
     return file;
+}
+
+// A demonstration document written under the program's folder and opened in the
+// shown main window; gives the plots window it opens.
+inline TAnalysisPlotsFrm& OpenDemoPlots(TProgram& p, const TDemoDocumentSpec& spec,
+                                        const std::string& name) {
+    const std::filesystem::path file = WriteDemo(p.Folder.Path() / "demo" / name, spec);
+    p.Window->resize(1200, 800);
+    p.Window->show();
+    p.Window->OpenDocumentByName(QString::fromStdString(file.string()));
+    QApplication::processEvents();
+    EXPECT_NE(p.Window->AnalysisPlots(), nullptr);
+    return *p.Window->AnalysisPlots();
 }
 
 // Closes the next modal message box and keeps its text.
