@@ -1,8 +1,8 @@
 // The user's ticks from the click to the Word file, through the report window
 // with the document's own fill and the standard export: rows unticked stay so
 // while other nodes are shown and through an export, the state saved with
-// SaveStateBtn brings them back to a window opened again on the document opened
-// again, and the exported .docx (read back with python-docx) leaves exactly those
+// SaveStateBtn brings them back to a window of the program closed and started
+// again on the same home, and the exported .docx (read back with python-docx) leaves exactly those
 // rows out. The catalogue's tool buttons are there and act.
 
 #include "GuiTestSupport.h"
@@ -46,16 +46,38 @@ struct TTicksFixture {
                            const fs::path& programFolder = {},
                            TDemoDocumentSpec spec = {.State = TDemoState::ModelChosen,
                                                      .ReportData = true,
-                                                     .StoredResults = true}) {
-        Main = std::make_unique<TdmMain>(test::TestProgramFolders(
-            programFolder.empty() ? fs::path(TAVIX_SOURCE_DIR) / "data" : programFolder,
-            Folder.Path()));
-        Session.CurrentState.CurrentLanguageName = language;
-        Session.CurrentState.CurrentUnitName = "StandUnit";
-        Session.ModelFactory = [this](const std::string& code, const TModelCreation& m) {
-            return Factory.CreateModel(code, m);
+                                                     .StoredResults = true})
+        : Language(language),
+          ProgramFolder(programFolder.empty() ? fs::path(TAVIX_SOURCE_DIR) / "data"
+                                              : programFolder) {
+        Start();
+        WriteDemoDocument(*Session, File, spec);
+    }
+    // What the program's start-up builds beneath the report window: the main data
+    // module on the program and private folders, the model factory and the
+    // document session in the language and units.
+    void Start() {
+        Main = std::make_unique<TdmMain>(test::TestProgramFolders(ProgramFolder, Folder.Path()));
+        Factory = std::make_unique<TModelFactory>();
+        Session = std::make_unique<TDocumentSession>();
+        Session->CurrentState.CurrentLanguageName = Language;
+        Session->CurrentState.CurrentUnitName = "StandUnit";
+        Session->ModelFactory = [this](const std::string& code, const TModelCreation& m) {
+            return Factory->CreateModel(code, m);
         };
-        WriteDemoDocument(Session, File, spec);
+    }
+    // The program closed and started again on the same home and folders: the
+    // document closed, every object the start-up built destroyed and built anew,
+    // the document opened from its file. Whatever a window shows afterwards comes
+    // back from the files only. Windows opened before must be gone.
+    void Restart() {
+        Session->Close();
+        Session.reset();
+        Factory.reset();
+        Main.reset();
+        Start();
+        Session->Open(File);
+        ASSERT_TRUE(Session->IsOpen()) << File;
     }
     // The window as the registry makes it: the document's fill, and the standard
     // export's progress window run to the end into Target.
@@ -68,7 +90,7 @@ struct TTicksFixture {
                                [this](std::unique_ptr<TS_ProgressFrm> form) { RunExport(*form); });
                        }});
         std::unique_ptr<QWidget> made =
-            registry.Create("TS_ReportFrm", {nullptr, &Session, Main.get(), nullptr});
+            registry.Create("TS_ReportFrm", {nullptr, Session.get(), Main.get(), nullptr});
         std::unique_ptr<TS_ReportFrm> window(dynamic_cast<TS_ReportFrm*>(made.get()));
         EXPECT_NE(window, nullptr);
         made.release();
@@ -141,9 +163,11 @@ struct TTicksFixture {
     test::TApplicationUser App;
     test::TTempDir Folder;
     test::TScopedTavixHome Home{Folder.Path() / "home"};
+    std::string Language;
+    fs::path ProgramFolder;
     std::unique_ptr<TdmMain> Main;
-    TModelFactory Factory;
-    TDocumentSession Session;
+    std::unique_ptr<TModelFactory> Factory;
+    std::unique_ptr<TDocumentSession> Session;
     fs::path File = Folder.Path() / "oil.tavix";
     fs::path Target = Folder.Path() / "report.docx";
     std::vector<std::string> Messages;
@@ -188,9 +212,9 @@ TEST(ReportTicks, UntickedRowsStayOutFromTheClickThroughSavedStateToTheWordFile)
         EXPECT_TRUE(f.Messages.empty()) << f.Messages.front();
         w->close();
     }
-    // The document closed and opened again, a new window on it.
-    f.Session.Close();
-    f.Session.Open(f.File);
+    // The program closed (window, document session, main data module) and started
+    // again on the same home: the ticks come back from the saved state's files.
+    f.Restart();
     auto w = f.Open();
     TTicksFixture::Click(*w, "24");
     EXPECT_EQ(w->DataTree->item(1, 0)->checkState(), Qt::Unchecked);
@@ -260,7 +284,7 @@ TEST(ReportTicks, TheTemperatureBesideThePressureIsShownAndExportedAtEachTime) {
     TTicksFixture f(
         "english", {},
         {.State = TDemoState::ModelChosen, .GaugeTemperature = true, .ReportData = true});
-    const TAnalysisDataManager& a = f.Session.DataManager()->AnalysisData;
+    const TAnalysisDataManager& a = f.Session->DataManager()->AnalysisData;
     const TData& period = a.PeriodData;
     ASSERT_GT(period.Count, 20);
     // The expected cell of each of the period's points, by its sample in the record.
