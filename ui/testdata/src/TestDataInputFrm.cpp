@@ -151,6 +151,8 @@ TFastReadProgressFrm::TFastReadProgressFrm(TImportWorker& worker, QWidget* paren
     layout->addWidget(Cancel_, 0, Qt::AlignHCenter);
     connect(Cancel_, &QPushButton::clicked, this, &TFastReadProgressFrm::reject);
     setMinimumWidth(380);
+    // The import runs on a worker while this window shows: a scenario run waits for it.
+    setProperty("WorkRunning", true);
 }
 
 void TFastReadProgressFrm::SetProgress(uint64_t done, uint64_t total) {
@@ -164,6 +166,7 @@ void TFastReadProgressFrm::SetProgress(uint64_t done, uint64_t total) {
 
 void TFastReadProgressFrm::Finish() {
     Finished_ = true;
+    setProperty("WorkRunning", false);
     accept();
 }
 
