@@ -17,6 +17,9 @@ namespace {
 
 // Five points a decade apart on the coordinate time X, so that every Bourdet
 // window reaches just the neighbouring points; R(x) = x, tf = pf = 1, CD = 2.
+// The slug model answers a ratio falling from 1, here R(x) = 1 - x/4 on the
+// dimensionless time x = tf X itself, so that its change 1 - R is X/4 (the
+// storage value CD takes no part in its time).
 struct TCase {
     const char* Name;
     std::string Code;
@@ -79,23 +82,23 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
          {1, 10},
          1,
          nan},
-        // B, slug: v = X/2 at i < 5, v_5 = 0 left out; Y = v/10: 4 x 1.
+        // B, slug: v = 1 - R = X/4 at i < 5, v_5 = 0 left out; Y = v/10: 4 x 1.
         {"B slug", "BAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Forms, X,
-         Scaled(X, 0.05), 1, 4},
+         Scaled(X, 0.025), 1, 4},
         // B, interference: v = X at i < 5; Y = v/10: 4 x 1.
         {"B interference", "CAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Forms, X,
          Scaled(X, 0.1), 1, 4},
-        // C, particle swarm: v = X/2 with v_5 = 0 and Y = v/10 with Y_5 = 0, so
+        // C, particle swarm: v = X/4 with v_5 = 0 and Y = v/10 with Y_5 = 0, so
         // Dd = Dm/10 everywhere; the derivative is negative at point 4 only (the
         // drop to 0), positive at 1, 2, 3 and, rescaled, at 5: 4 x 1.
         {"C slug, particle swarm", "BAAAAAAAAA", TFitEngine::ParticleSwarm, TObjectiveKind::Forms,
-         X, zeroLast(Scaled(X, 0.05)), 1, 4},
-        // C, wide search, on test times T = 2X: v = T/2 = X, Y = X/10 matches it
-        // (4 x 1) while the particle swarm's v = X/2 is off by lg 5.
+         X, zeroLast(Scaled(X, 0.025)), 1, 4},
+        // C, wide search, on test times T = 2X: v = T/4 = X/2, Y = X/20 matches
+        // it (4 x 1) while the particle swarm's v = X/4 is off by lg 5.
         {"C slug, wide search", "BAAAAAAAAA", TFitEngine::WideSearch, TObjectiveKind::Forms,
-         Scaled(X, 2), zeroLast(Scaled(X, 0.1)), 1, 4},
+         Scaled(X, 2), zeroLast(Scaled(X, 0.05)), 1, 4},
         {"C slug, particle swarm, T = 2X", "BAAAAAAAAA", TFitEngine::ParticleSwarm,
-         TObjectiveKind::Forms, Scaled(X, 2), zeroLast(Scaled(X, 0.1)), 1, 4 * lg5 * lg5},
+         TObjectiveKind::Forms, Scaled(X, 2), zeroLast(Scaled(X, 0.05)), 1, 4 * lg5 * lg5},
         // D: rho = 2 makes the model's abscissa X/4, so Dm = 4 dv/dX = 40 Dd at
         // every one of the 5 points.
         {"D interference", "CAAAAAAAAA", TFitEngine::WideSearch, TObjectiveKind::Forms, X,
@@ -113,6 +116,9 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
         model.ModelCode = c.Code;
         model.CD = 2;
         model.Params = {test::Parameter("17.3", 1, 0.1, 10)};
+        if (BranchOfModelCode(c.Code) == TModelBranch::Slug) {
+            model.Unit = [](const auto&, double x) { return 1 - x / 4; };
+        }
         const TFitInputs in = Inputs(c);
         const TObjectiveForm form = c.Kind == TObjectiveKind::Textbook
                                         ? TObjectiveForm::Textbook
