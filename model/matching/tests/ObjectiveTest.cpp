@@ -4,12 +4,15 @@
 #include "FitTestSupport.h"
 
 #include "tavix/matching/Objective.h"
+#include "tavix/matching/FitModel.h"
+#include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace tavix;
 
@@ -271,3 +274,80 @@ TEST(Objective, BranchFollowsTheModelCode) {
 }
 
 } // namespace
+
+// The slug model through the objective against Ramey and Agarwal's slug
+// solution (tests/data/make_references.py) at the generating values: the model's
+// change is the data's rise p - p0 on the test's own time, so that forms B and C
+// both find every point and fit it. The program's model takes the skin in the
+// effective-radius form, the reference the infinitesimal one: the two differ by
+// 0.7 % of the rise at the first point (7 s), under 0.1 % after 0.1 h.
+TEST(Objective, SlugModelGivesTheSlugSolutionsRise) {
+    constexpr double p0 = 12.0;
+    constexpr double pi = 25.0;
+    std::vector<double> t, p, dp;
+    for (const auto& row : test::ReadTable("slug.csv")) {
+        t.push_back(row.at("t_h"));
+        dp.push_back(row.at("dp"));
+        p.push_back(p0 + row.at("dp"));
+    }
+    TFitInputs in;
+    in.Data = MakeFitData(t, p, t, dp);
+    in.RateHistory.Count = 1;
+    in.RateHistory.Time = {0, 0};
+    in.RateHistory.Value = {0, 23.4};
+    in.Well.phi() = 0.15;
+    in.Well.mu() = 1.0;
+    in.Well.Ct() = 1.5e-3;
+    in.Well.B() = 1.0;
+    in.Well.rw() = 0.1;
+    in.Well.h() = 10.0;
+    in.Well.q() = 23.4;
+    in.Well[18] = p0;
+    in.PeriodStart = 0;
+    auto slug = TModelFactory().CreateModel("BAAAAAAAAA");
+    ASSERT_NE(slug, nullptr);
+    TModelFitModel model(*slug);
+    std::vector<int> fitted;
+    std::vector<double> values;
+    for (int j = 0; j < model.ParamCount(); ++j) {
+        const TFitParam param = model.Param(j);
+        const double value = param.Code == "17.3"   ? 0.05
+                             : param.Code == "17.2" ? 2.0
+                             : param.Code == "17.1" ? 0.3
+                             : j == model.ParamCount() - 1 ? pi // the slug model's last: pi
+                                                           : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isnan(value)) {
+            fitted.push_back(j);
+            values.push_back(value);
+        }
+    }
+    ASSERT_EQ(fitted.size(), 4u);
+    TObjective changes(model, in, fitted, TObjectiveForm::B);
+    const std::vector<double> rise = changes.PressureChanges(values);
+    ASSERT_EQ(rise.size(), dp.size());
+    for (std::size_t i = 0; i < dp.size(); ++i) {
+        SCOPED_TRACE("t " + std::to_string(t[i]) + " h");
+        EXPECT_NEAR(rise[i], dp[i], 0.01 * dp[i]);
+    }
+    // Form B: every point but the last (left out by the form) within the 1 %
+    // above, lg 1.01 each.
+    TObjective formB(model, in, fitted, TObjectiveForm::B);
+    const TResidualVector b = formB.Evaluate(values);
+    ASSERT_TRUE(b.Usable());
+    EXPECT_EQ(formB.SkippedPoints(b), 1);
+    EXPECT_LT(b.Sum, 24 * std::pow(std::log10(1.01), 2));
+    // Form C compares the Bourdet derivatives, which the two skin forms move
+    // further apart in the transition (lg 0.027 at most, lg 0.05 allowed);
+    // the model's rise is positive, so that only point n - 1 (before the form's
+    // zero at the last point) drops out.
+    for (const TObjectiveForm form : {TObjectiveForm::C, TObjectiveForm::CFromTestTime}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        TObjective objective(model, in, fitted, form);
+        const TResidualVector r = objective.Evaluate(values);
+        ASSERT_TRUE(r.Usable());
+        EXPECT_EQ(objective.SkippedPoints(r), 1);
+        for (std::size_t i = 0; i + 2 < dp.size(); ++i) {
+            EXPECT_LT(std::abs(r.Values[i]), 0.05) << "point " << i + 1;
+        }
+    }
+}
