@@ -425,8 +425,9 @@ TResidualVector TObjective::FormB(double tf, double pf) {
     TResidualVector r = TResidualVector::Failed(Size_);
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double model =
-            i == n ? 0.0 : Branch_ == TModelBranch::Slug ? SlugChange(v[k - 1], pf) : v[k - 1] / pf;
+        const double model = i == n                          ? 0.0
+                             : Branch_ == TModelBranch::Slug ? SlugChange(v[k - 1], pf)
+                                                             : v[k - 1] / pf;
         if (model != 0 && d.Y[k] != 0) {
             r.Values[k - 1] = Lg(d.Y[k]) - Lg(model);
             r.Used[k - 1] = 1;

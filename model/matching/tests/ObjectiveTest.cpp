@@ -3,8 +3,8 @@
 
 #include "FitTestSupport.h"
 
-#include "tavix/matching/Objective.h"
 #include "tavix/matching/FitModel.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
@@ -314,8 +314,9 @@ TEST(Objective, SlugModelGivesTheSlugSolutionsRise) {
         const double value = param.Code == "17.3"   ? 0.05
                              : param.Code == "17.2" ? 2.0
                              : param.Code == "17.1" ? 0.3
-                             : j == model.ParamCount() - 1 ? pi // the slug model's last: pi
-                                                           : std::numeric_limits<double>::quiet_NaN();
+                             : j == model.ParamCount() - 1
+                                 ? pi // the slug model's last: pi
+                                 : std::numeric_limits<double>::quiet_NaN();
         if (!std::isnan(value)) {
             fitted.push_back(j);
             values.push_back(value);
