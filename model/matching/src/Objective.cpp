@@ -441,15 +441,18 @@ TResidualVector TObjective::FormC(double tf, double pf, bool fromTestTime) {
     const TFitData& d = Inputs_.Data;
     const int n = d.Count;
     const double t0 = FirstHistoryTime(Inputs_);
+    // The model at every point, the last too: a last value left at 0 against
+    // the data's own last rise would turn the model's derivative there and
+    // outweigh every other point.
     std::vector<double> x;
-    for (int i = 1; i <= n - 1; ++i) {
+    for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         x.push_back(fromTestTime ? tf * (d.T[k] - t0) : tf * d.X[k]);
     }
     std::vector<double> response;
     Respond(x, response);
-    TaryDouble v(static_cast<std::size_t>(n) + 1, 0.0); // v_n stays 0
-    for (int i = 1; i <= n - 1; ++i) {
+    TaryDouble v(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
         v[static_cast<std::size_t>(i)] = SlugChange(response[static_cast<std::size_t>(i) - 1], pf);
     }
     TResidualVector r = TResidualVector::Failed(Size_);

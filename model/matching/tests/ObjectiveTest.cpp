@@ -65,10 +65,6 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
     const double lg5 = std::log10(5.0);
     const double lg40 = std::log10(40.0);
     const double ln2 = std::log(2.0);
-    const auto zeroLast = [](std::vector<double> v) {
-        v.back() = 0;
-        return v;
-    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const TCase cases[] = {
         // Model change 2 Y at every point: each r_p and each r_d is ln 2.
@@ -91,17 +87,16 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
         // B, interference: v = X at i < 5; Y = v/10: 4 x 1.
         {"B interference", "CAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Forms, X,
          Scaled(X, 0.1), 1, 4},
-        // C, particle swarm: v = X/4 with v_5 = 0 and Y = v/10 with Y_5 = 0, so
-        // Dd = Dm/10 everywhere; the derivative is negative at point 4 only (the
-        // drop to 0), positive at 1, 2, 3 and, rescaled, at 5: 4 x 1.
+        // C, particle swarm: v = X/4 at every point, the last too, and Y = v/10,
+        // so Dd = Dm/10 at all 5: 5 x 1.
         {"C slug, particle swarm", "BAAAAAAAAA", TFitEngine::ParticleSwarm, TObjectiveKind::Forms,
-         X, zeroLast(Scaled(X, 0.025)), 1, 4},
+         X, Scaled(X, 0.025), 1, 5},
         // C, wide search, on test times T = 2X: v = T/4 = X/2, Y = X/20 matches
-        // it (4 x 1) while the particle swarm's v = X/4 is off by lg 5.
+        // it (5 x 1) while the particle swarm's v = X/4 is off by lg 5.
         {"C slug, wide search", "BAAAAAAAAA", TFitEngine::WideSearch, TObjectiveKind::Forms,
-         Scaled(X, 2), zeroLast(Scaled(X, 0.05)), 1, 4},
+         Scaled(X, 2), Scaled(X, 0.05), 1, 5},
         {"C slug, particle swarm, T = 2X", "BAAAAAAAAA", TFitEngine::ParticleSwarm,
-         TObjectiveKind::Forms, Scaled(X, 2), zeroLast(Scaled(X, 0.05)), 1, 4 * lg5 * lg5},
+         TObjectiveKind::Forms, Scaled(X, 2), Scaled(X, 0.05), 1, 5 * lg5 * lg5},
         // D: rho = 2 makes the model's abscissa X/4, so Dm = 4 dv/dX = 40 Dd at
         // every one of the 5 points.
         {"D interference", "CAAAAAAAAA", TFitEngine::WideSearch, TObjectiveKind::Forms, X,
@@ -338,16 +333,15 @@ TEST(Objective, SlugModelGivesTheSlugSolutionsRise) {
     EXPECT_EQ(formB.SkippedPoints(b), 1);
     EXPECT_LT(b.Sum, 24 * std::pow(std::log10(1.01), 2));
     // Form C compares the Bourdet derivatives, which the two skin forms move
-    // further apart in the transition (lg 0.027 at most, lg 0.05 allowed);
-    // the model's rise is positive, so that only point n - 1 (before the form's
-    // zero at the last point) drops out.
+    // further apart in the transition (lg 0.027 at most, lg 0.05 allowed); the
+    // model's rise is positive, so that every point counts.
     for (const TObjectiveForm form : {TObjectiveForm::C, TObjectiveForm::CFromTestTime}) {
         SCOPED_TRACE(static_cast<int>(form));
         TObjective objective(model, in, fitted, form);
         const TResidualVector r = objective.Evaluate(values);
         ASSERT_TRUE(r.Usable());
-        EXPECT_EQ(objective.SkippedPoints(r), 1);
-        for (std::size_t i = 0; i + 2 < dp.size(); ++i) {
+        EXPECT_EQ(objective.SkippedPoints(r), 0);
+        for (std::size_t i = 0; i < dp.size(); ++i) {
             EXPECT_LT(std::abs(r.Values[i]), 0.05) << "point " << i + 1;
         }
     }
