@@ -35,6 +35,14 @@ void PositiveDerivativeTerms(int count, const TaryDouble& data, const TaryDouble
     r.Tally();
 }
 
+// The slug model answers the normalised pressure (pi - p) / (pi - p0) at the
+// dimensionless time tD, falling from 1 to 0, while the data hold the rise
+// p - p0 since the opening: the model's change is (1 - ratio) (pi - p0), with
+// pf = 1 / (pi - p0).
+double SlugChange(double ratio, double pf) {
+    return (1.0 - ratio) / pf;
+}
+
 // t0, the rate history's first time (h).
 double FirstHistoryTime(const TFitInputs& inputs) {
     return inputs.RateHistory.Time.size() > 1 ? inputs.RateHistory.Time[1] : 0.0;
@@ -284,13 +292,12 @@ std::vector<double> TObjective::ModelChanges(double tf, double pf) {
     }
     case TModelBranch::Slug:
     case TModelBranch::Interference: {
-        const double divisor = Branch_ == TModelBranch::Slug ? cd : 1.0;
         for (std::size_t i = 0; i < n; ++i) {
-            x[i] = tf * d.X[i + 1] / divisor;
+            x[i] = tf * d.X[i + 1];
         }
         Respond(x, r);
         for (double& v : r) {
-            v /= pf;
+            v = Branch_ == TModelBranch::Slug ? SlugChange(v, pf) : v / pf;
         }
         break;
     }
@@ -408,18 +415,19 @@ TResidualVector TObjective::FormA(double tf, double pf) {
 TResidualVector TObjective::FormB(double tf, double pf) {
     const TFitData& d = Inputs_.Data;
     const int n = d.Count;
-    const double divisor = Branch_ == TModelBranch::Slug ? Model_.FirstDimensionlessValue() : 1.0;
     std::vector<double> x;
     for (int i = 1; i <= n - 1; ++i) {
-        x.push_back(tf * d.X[static_cast<std::size_t>(i)] / divisor);
+        x.push_back(tf * d.X[static_cast<std::size_t>(i)]);
     }
     std::vector<double> v;
     Respond(x, v);
-    v.push_back(0.0); // the last point's model value stays 0
+    v.push_back(0.0); // the last point stays out
     TResidualVector r = TResidualVector::Failed(Size_);
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double model = v[k - 1] / pf;
+        const double model = i == n                          ? 0.0
+                             : Branch_ == TModelBranch::Slug ? SlugChange(v[k - 1], pf)
+                                                             : v[k - 1] / pf;
         if (model != 0 && d.Y[k] != 0) {
             r.Values[k - 1] = Lg(d.Y[k]) - Lg(model);
             r.Used[k - 1] = 1;
@@ -432,19 +440,20 @@ TResidualVector TObjective::FormB(double tf, double pf) {
 TResidualVector TObjective::FormC(double tf, double pf, bool fromTestTime) {
     const TFitData& d = Inputs_.Data;
     const int n = d.Count;
-    const double cd = Model_.FirstDimensionlessValue();
     const double t0 = FirstHistoryTime(Inputs_);
+    // The model at every point, the last too: a last value left at 0 against
+    // the data's own last rise would turn the model's derivative there and
+    // outweigh every other point.
     std::vector<double> x;
-    for (int i = 1; i <= n - 1; ++i) {
+    for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double tau = fromTestTime ? tf * (d.T[k] - t0) : tf * d.X[k];
-        x.push_back(tau / cd);
+        x.push_back(fromTestTime ? tf * (d.T[k] - t0) : tf * d.X[k]);
     }
     std::vector<double> response;
     Respond(x, response);
-    TaryDouble v(static_cast<std::size_t>(n) + 1, 0.0); // v_n stays 0
-    for (int i = 1; i <= n - 1; ++i) {
-        v[static_cast<std::size_t>(i)] = response[static_cast<std::size_t>(i) - 1] / pf;
+    TaryDouble v(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        v[static_cast<std::size_t>(i)] = SlugChange(response[static_cast<std::size_t>(i) - 1], pf);
     }
     TResidualVector r = TResidualVector::Failed(Size_);
     PositiveDerivativeTerms(n, DataDerivative_, WindowDerivative(n, d.X, v), r);

@@ -3,13 +3,16 @@
 
 #include "FitTestSupport.h"
 
+#include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/model/ModelFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace tavix;
 
@@ -17,6 +20,9 @@ namespace {
 
 // Five points a decade apart on the coordinate time X, so that every Bourdet
 // window reaches just the neighbouring points; R(x) = x, tf = pf = 1, CD = 2.
+// The slug model answers a ratio falling from 1, here R(x) = 1 - x/4 on the
+// dimensionless time x = tf X itself, so that its change 1 - R is X/4 (the
+// storage value CD takes no part in its time).
 struct TCase {
     const char* Name;
     std::string Code;
@@ -59,10 +65,6 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
     const double lg5 = std::log10(5.0);
     const double lg40 = std::log10(40.0);
     const double ln2 = std::log(2.0);
-    const auto zeroLast = [](std::vector<double> v) {
-        v.back() = 0;
-        return v;
-    };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const TCase cases[] = {
         // Model change 2 Y at every point: each r_p and each r_d is ln 2.
@@ -79,23 +81,22 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
          {1, 10},
          1,
          nan},
-        // B, slug: v = X/2 at i < 5, v_5 = 0 left out; Y = v/10: 4 x 1.
+        // B, slug: v = 1 - R = X/4 at i < 5, v_5 = 0 left out; Y = v/10: 4 x 1.
         {"B slug", "BAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Forms, X,
-         Scaled(X, 0.05), 1, 4},
+         Scaled(X, 0.025), 1, 4},
         // B, interference: v = X at i < 5; Y = v/10: 4 x 1.
         {"B interference", "CAAAAAAAAA", TFitEngine::LevenbergMarquardt, TObjectiveKind::Forms, X,
          Scaled(X, 0.1), 1, 4},
-        // C, particle swarm: v = X/2 with v_5 = 0 and Y = v/10 with Y_5 = 0, so
-        // Dd = Dm/10 everywhere; the derivative is negative at point 4 only (the
-        // drop to 0), positive at 1, 2, 3 and, rescaled, at 5: 4 x 1.
+        // C, particle swarm: v = X/4 at every point, the last too, and Y = v/10,
+        // so Dd = Dm/10 at all 5: 5 x 1.
         {"C slug, particle swarm", "BAAAAAAAAA", TFitEngine::ParticleSwarm, TObjectiveKind::Forms,
-         X, zeroLast(Scaled(X, 0.05)), 1, 4},
-        // C, wide search, on test times T = 2X: v = T/2 = X, Y = X/10 matches it
-        // (4 x 1) while the particle swarm's v = X/2 is off by lg 5.
+         X, Scaled(X, 0.025), 1, 5},
+        // C, wide search, on test times T = 2X: v = T/4 = X/2, Y = X/20 matches
+        // it (5 x 1) while the particle swarm's v = X/4 is off by lg 5.
         {"C slug, wide search", "BAAAAAAAAA", TFitEngine::WideSearch, TObjectiveKind::Forms,
-         Scaled(X, 2), zeroLast(Scaled(X, 0.1)), 1, 4},
+         Scaled(X, 2), Scaled(X, 0.05), 1, 5},
         {"C slug, particle swarm, T = 2X", "BAAAAAAAAA", TFitEngine::ParticleSwarm,
-         TObjectiveKind::Forms, Scaled(X, 2), zeroLast(Scaled(X, 0.1)), 1, 4 * lg5 * lg5},
+         TObjectiveKind::Forms, Scaled(X, 2), Scaled(X, 0.05), 1, 5 * lg5 * lg5},
         // D: rho = 2 makes the model's abscissa X/4, so Dm = 4 dv/dX = 40 Dd at
         // every one of the 5 points.
         {"D interference", "CAAAAAAAAA", TFitEngine::WideSearch, TObjectiveKind::Forms, X,
@@ -113,6 +114,9 @@ TEST(Objective, EachFormGivesItsHandBuiltSum) {
         model.ModelCode = c.Code;
         model.CD = 2;
         model.Params = {test::Parameter("17.3", 1, 0.1, 10)};
+        if (BranchOfModelCode(c.Code) == TModelBranch::Slug) {
+            model.Unit = [](const auto&, double x) { return 1 - x / 4; };
+        }
         const TFitInputs in = Inputs(c);
         const TObjectiveForm form = c.Kind == TObjectiveKind::Textbook
                                         ? TObjectiveForm::Textbook
@@ -265,3 +269,80 @@ TEST(Objective, BranchFollowsTheModelCode) {
 }
 
 } // namespace
+
+// The slug model through the objective against Ramey and Agarwal's slug
+// solution (tests/data/make_references.py) at the generating values: the model's
+// change is the data's rise p - p0 on the test's own time, so that forms B and C
+// both find every point and fit it. The program's model takes the skin in the
+// effective-radius form, the reference the infinitesimal one: the two differ by
+// 0.7 % of the rise at the first point (7 s), under 0.1 % after 0.1 h.
+TEST(Objective, SlugModelGivesTheSlugSolutionsRise) {
+    constexpr double p0 = 12.0;
+    constexpr double pi = 25.0;
+    std::vector<double> t, p, dp;
+    for (const auto& row : test::ReadTable("slug.csv")) {
+        t.push_back(row.at("t_h"));
+        dp.push_back(row.at("dp"));
+        p.push_back(p0 + row.at("dp"));
+    }
+    TFitInputs in;
+    in.Data = MakeFitData(t, p, t, dp);
+    in.RateHistory.Count = 1;
+    in.RateHistory.Time = {0, 0};
+    in.RateHistory.Value = {0, 23.4};
+    in.Well.phi() = 0.15;
+    in.Well.mu() = 1.0;
+    in.Well.Ct() = 1.5e-3;
+    in.Well.B() = 1.0;
+    in.Well.rw() = 0.1;
+    in.Well.h() = 10.0;
+    in.Well.q() = 23.4;
+    in.Well[18] = p0;
+    in.PeriodStart = 0;
+    auto slug = TModelFactory().CreateModel("BAAAAAAAAA");
+    ASSERT_NE(slug, nullptr);
+    TModelFitModel model(*slug);
+    std::vector<int> fitted;
+    std::vector<double> values;
+    for (int j = 0; j < model.ParamCount(); ++j) {
+        const TFitParam param = model.Param(j);
+        const double value = param.Code == "17.3"   ? 0.05
+                             : param.Code == "17.2" ? 2.0
+                             : param.Code == "17.1" ? 0.3
+                             : j == model.ParamCount() - 1
+                                 ? pi // the slug model's last: pi
+                                 : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isnan(value)) {
+            fitted.push_back(j);
+            values.push_back(value);
+        }
+    }
+    ASSERT_EQ(fitted.size(), 4u);
+    TObjective changes(model, in, fitted, TObjectiveForm::B);
+    const std::vector<double> rise = changes.PressureChanges(values);
+    ASSERT_EQ(rise.size(), dp.size());
+    for (std::size_t i = 0; i < dp.size(); ++i) {
+        SCOPED_TRACE("t " + std::to_string(t[i]) + " h");
+        EXPECT_NEAR(rise[i], dp[i], 0.01 * dp[i]);
+    }
+    // Form B: every point but the last (left out by the form) within the 1 %
+    // above, lg 1.01 each.
+    TObjective formB(model, in, fitted, TObjectiveForm::B);
+    const TResidualVector b = formB.Evaluate(values);
+    ASSERT_TRUE(b.Usable());
+    EXPECT_EQ(formB.SkippedPoints(b), 1);
+    EXPECT_LT(b.Sum, 24 * std::pow(std::log10(1.01), 2));
+    // Form C compares the Bourdet derivatives, which the two skin forms move
+    // further apart in the transition (lg 0.027 at most, lg 0.05 allowed); the
+    // model's rise is positive, so that every point counts.
+    for (const TObjectiveForm form : {TObjectiveForm::C, TObjectiveForm::CFromTestTime}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        TObjective objective(model, in, fitted, form);
+        const TResidualVector r = objective.Evaluate(values);
+        ASSERT_TRUE(r.Usable());
+        EXPECT_EQ(objective.SkippedPoints(r), 0);
+        for (std::size_t i = 0; i < dp.size(); ++i) {
+            EXPECT_LT(std::abs(r.Values[i]), 0.05) << "point " << i + 1;
+        }
+    }
+}

@@ -187,6 +187,19 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
             s.X = step["row"].get<int>();
             s.Y = step["column"].get<int>();
             s.Value = QString::fromStdString(step["value"].get<std::string>());
+        } else if (step.contains("tick")) {
+            if (!step["tick"].is_string() || step.size() != 4 || !step.contains("row") ||
+                !step["row"].is_number_integer() || !step.contains("column") ||
+                !step["column"].is_number_integer() || !step.contains("checked") ||
+                !step["checked"].is_boolean()) {
+                return fail("a tick needs a table, \"row\", \"column\" and \"checked\": true or "
+                            "false");
+            }
+            s.Tick = true;
+            s.Text = QString::fromStdString(step["tick"].get<std::string>());
+            s.X = step["row"].get<int>();
+            s.Y = step["column"].get<int>();
+            s.Ticked = step["checked"].get<bool>();
         } else if (step.contains("check")) {
             if (const std::string problem = CheckProblem(step); !problem.empty()) {
                 return fail(problem);

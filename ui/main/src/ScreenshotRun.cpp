@@ -397,6 +397,10 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
         TypeIntoCell(step);
         return;
     }
+    if (step.Tick) {
+        TickCell(step);
+        return;
+    }
     if (const qsizetype at = step.Text.indexOf('@'); at > 0) {
         DragOnChart(step.Text.left(at), step.Text.mid(at + 1));
         return;
@@ -764,6 +768,43 @@ void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
     }
     view->setCurrentIndex(index);
     model->setData(index, step.Value, Qt::EditRole);
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+}
+
+// A click on a cell's check box, as a user unticks a parameter to hold it: the
+// cell must be shown, take a tick and be enabled; a click that would leave the
+// box as it is still counts (the box ends as the step says).
+void TScreenshotRun::TickCell(const TScreenshotOptions::TStep& step) {
+    auto* view = ForUser<QAbstractItemView>(Window_, step.Text);
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    const QModelIndex index =
+        model ? model->index(static_cast<int>(step.X), static_cast<int>(step.Y)) : QModelIndex();
+    if (!index.isValid()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no cell of it"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(view); !why.isEmpty()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the table %1").arg(why));
+        return;
+    }
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    if (cell.isEmpty() || !view->viewport()->rect().contains(cell.center())) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the cell is not shown"));
+        return;
+    }
+    const Qt::ItemFlags flags = model->flags(index);
+    if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) ||
+        !model->data(index, Qt::CheckStateRole).isValid()) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names a cell without a check box"));
+        return;
+    }
+    view->setCurrentIndex(index);
+    model->setData(index, step.Ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    if ((model->data(index, Qt::CheckStateRole).toInt() == Qt::Checked) != step.Ticked) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("left the check box as it was"));
+        return;
+    }
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 

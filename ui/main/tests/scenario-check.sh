@@ -36,6 +36,8 @@ expect "$bad/unknown-check.json" 2 'step 2 {"check":"colour","of":"BtnAdd"}: no 
 expect "$bad/incomplete-check.json" 2 'the check "param" needs "value"'
 expect "$bad/empty-step.json" 2 'step 2  : names nothing'
 expect "$bad/names-nothing.json" 2 'step 2 noSuchButton names no command or button'
+expect "$bad/incomplete-tick.json" 2 'a tick needs a table, "row", "column" and "checked": true or false'
+expect "$bad/tick-names-nothing.json" 2 'step 2 {"checked":false,"column":5,"row":0,"tick":"noSuchTable"} names no table or no cell of it'
 expect "$bad/disabled-command.json" 2 'step 1 actFileSave names a disabled command'
 # The data command exists and is enabled, but its button is on the ribbon's
 # Data page while the File page is in front: a user cannot press it.

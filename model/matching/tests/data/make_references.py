@@ -18,6 +18,11 @@
                        then refitted from each optimum with the pressure group's
                        weight that gives both groups the same root-mean-square
                        there, until that weight settles to 1e-9; the weight too.
+  slug.csv             a slug test (the string opened at 12 MPa against 25 MPa,
+                       k 0.05 um2, S 2, C 0.3 m3/MPa): Ramey and Agarwal's
+                       normalised pressure (pi - pw)/(pi - p0) with the
+                       infinitesimal skin, by mpmath's Talbot inversion at 25
+                       digits, as the rise p - p0 since the opening.
 "optimum" as the only argument rewrites buildup_optimum.csv alone, from the
 buildup.csv in place.
 """
@@ -112,9 +117,37 @@ def read_buildup():
     return table["dt_h"], table["dp_noisy"]
 
 
+SLUG = dict(k=0.05, skin=2.0, c=0.3, h=10.0, phi=0.15, mu=1.0, ct=1.5e-3, rw=0.1, p0=12.0,
+            pi=25.0)
+
+
+def slug_table():
+    w = SLUG
+    cd = w["c"] / (2 * mp.pi * w["phi"] * w["ct"] * w["h"] * w["rw"] ** 2)
+    tf = 3.6 * w["k"] / (w["phi"] * w["mu"] * w["ct"] * w["rw"] ** 2)
+    mp.mp.dps = 25
+
+    def ratio(s):
+        r = mp.sqrt(s)
+        k1 = mp.besselk(1, r)
+        num = mp.besselk(0, r) + w["skin"] * r * k1
+        return cd * num / (s * cd * num + r * k1)
+
+    with open("slug.csv", "w") as f:
+        f.write("t_h,dp\n")
+        for i in range(25):
+            t = 0.002 * (4 / 0.002) ** (i / 24)
+            value = mp.invertlaplace(ratio, tf * t, method="talbot")
+            f.write("%.9g,%.9g\n" % (t, (w["pi"] - w["p0"]) * (1 - value)))
+
+
 if __name__ == "__main__":
+    if sys.argv[1:] == ["slug"]:
+        slug_table()
+        sys.exit()
     if sys.argv[1:] == ["optimum"]:
         optimum_table(*read_buildup())
     else:
         student_table()
+        slug_table()
         optimum_table(*buildup_table())

@@ -71,6 +71,10 @@ struct TScreenshotOptions {
         // A scenario's value typed into the cell (X row, Y column) of the table Text.
         bool Cell = false;
         QString Value;
+        // A scenario's click on the check box of the cell (X row, Y column) of the
+        // table Text, to leave it ticked (Ticked) or not.
+        bool Tick = false;
+        bool Ticked = false;
         // A scenario's {"kill": true}: the program ends at once by SIGKILL, as a
         // crash or a kill ends it (nothing saved, no window closed).
         bool Kill = false;
@@ -186,6 +190,7 @@ private:
     void DoubleClickOnChart(const TScreenshotOptions::TStep& step);
     void ClickHeader(const TScreenshotOptions::TStep& step);
     void TypeIntoCell(const TScreenshotOptions::TStep& step);
+    void TickCell(const TScreenshotOptions::TStep& step);
     // A failed step of a scenario: its picture, then the end of the run.
     void FailStep(int code, const QString& what);
     QString Label(const QString& fallback) const;
