@@ -258,7 +258,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
             }
             // Two points a decade: a value without an estimate is swept with
             // the skin, so each point costs one evaluation per skin step.
-            const int points = std::min(20, static_cast<int>(2 * std::log10(top / bottom)) + 1);
+            const int points = std::min(40, static_cast<int>(4 * std::log10(top / bottom)) + 1);
             grid = [bottom, top, points](double) {
                 std::vector<double> g;
                 for (int j = 0; j < points; ++j) {
@@ -330,7 +330,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                     std::vector<double> skins{NaN};
                     if (withSkin) {
                         skins.clear();
-                        for (int step = -3; step <= 3; ++step) {
+                        for (int step = -6; step <= 6; ++step) {
                             skins.push_back(v[skinAt] + step);
                         }
                     }
