@@ -65,7 +65,8 @@ bool SymbolIs(const TFitParam& p, std::initializer_list<const char*> names) {
 } // namespace
 
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
-                                  const std::vector<int>& indexes) {
+                                  const std::vector<int>& indexes, TObjectiveForm form,
+                                  double derivativeWeight) {
     TStartProposal out;
     const int count = model.ParamCount();
     std::vector<TFitParam> params;
@@ -220,20 +221,23 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         double value = p.Value;
         std::function<std::vector<double>(double)> grid;
         if (SymbolIs(p, {"K", "k"})) {
+            // The level is read to a few per cent: the sweep refines k
+            // within a factor of 2^0.5 of the formula's value, never further.
             value = k;
-            grid = [](double v) {
+            grid = [k](double) {
                 std::vector<double> g;
-                for (int j = -4; j <= 4; ++j) {
-                    g.push_back(v * std::pow(2.0, 0.5 * j));
+                for (int j = -2; j <= 2; ++j) {
+                    g.push_back(k * std::pow(2.0, 0.25 * j));
                 }
                 return g;
             };
         } else if (SymbolIs(p, {"C"})) {
+            // The unit slope's median: C refined within 10^0.25 of it.
             value = c;
-            grid = [](double v) {
+            grid = [c](double) {
                 std::vector<double> g;
-                for (int j = -4; j <= 4; ++j) {
-                    g.push_back(v * std::pow(10.0, 0.25 * j));
+                for (int j = -2; j <= 2; ++j) {
+                    g.push_back(c * std::pow(10.0, 0.125 * j));
                 }
                 return g;
             };
@@ -252,6 +256,8 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
             if (!(top > bottom && bottom > 0)) {
                 continue; // a value of either sign: the model's own start
             }
+            // Two points a decade: a value without an estimate is swept with
+            // the skin, so each point costs one evaluation per skin step.
             const int points = std::min(40, static_cast<int>(4 * std::log10(top / bottom)) + 1);
             grid = [bottom, top, points](double) {
                 std::vector<double> g;
@@ -274,7 +280,8 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     // The sweeps, ranked by the pressure-history residuals.
     if (!swept.empty()) {
         TFitInputs inputs = in;
-        TObjective objective(model, inputs, swept, TObjectiveForm::Pressure);
+        TObjective objective(model, inputs, swept, form, {},
+                             form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
         std::vector<double> v;
         for (int index : swept) {
             v.push_back(out.Values[static_cast<std::size_t>(index)]);
@@ -319,8 +326,14 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                     const bool withSkin =
                         j != skinAt && skinAt < swept.size() &&
                         !SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k", "C"});
-                    const std::vector<double> skins =
-                        withSkin ? grids[skinAt](v[skinAt]) : std::vector<double>{NaN};
+                    // The skin steps next to its current value only.
+                    std::vector<double> skins{NaN};
+                    if (withSkin) {
+                        skins.clear();
+                        for (int step = -6; step <= 6; ++step) {
+                            skins.push_back(v[skinAt] + step);
+                        }
+                    }
                     for (double candidate : grids[j](v[j])) {
                         if (!inBounds(j, candidate)) {
                             continue;

@@ -230,8 +230,31 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
     }
     std::vector<double> proposal;
     if (!estimated.empty()) {
+        // The estimate's sweeps run inside the bounds the request gives and
+        // rank by the objective the fit will use.
+        std::vector<std::pair<double, double>> own;
+        for (int i = 0; i < params.Count(); ++i) {
+            TParam& par = params[i];
+            own.emplace_back(par.MinValue, par.MaxValue);
+            if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {
+                const double lower = par.FromDisplay(it->second.first);
+                const double upper = par.FromDisplay(it->second.second);
+                par.MinValue = std::min(lower, upper);
+                par.MaxValue = std::max(lower, upper);
+            }
+        }
+        TObjectiveForm form = TObjectiveForm::Pressure;
+        if (request.Residuals == TObjectiveKind::Textbook) {
+            form = TObjectiveForm::Textbook;
+        } else if (request.Residuals == TObjectiveKind::Forms) {
+            form = SpecifiedForm(request.Engine, TModelBranch::Ordinary);
+        }
         TModelFitModel view(*Model_);
-        const TStartProposal proposed = ProposeStartValues(view, Inputs_, estimated);
+        const TStartProposal proposed =
+            ProposeStartValues(view, Inputs_, estimated, form, request.DerivativeWeight);
+        for (int i = 0; i < params.Count(); ++i) {
+            std::tie(params[i].MinValue, params[i].MaxValue) = own[static_cast<std::size_t>(i)];
+        }
         if (!proposed.Valid) {
             Refuse("\"start\" gives no value for " + params[estimated.front()].Code +
                    " and the record gives no estimate: " + proposed.Reason);

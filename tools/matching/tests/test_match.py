@@ -361,3 +361,33 @@ def test_members_of_three_geometries_describe_their_boundary(tmp_path, model, bo
         assert extra == [code]
         assert (fit[code]['name'], fit[code]['unit'], fit[code]['lower'],
                 fit[code]['upper']) == (name, unit, lower, upper)
+
+
+def test_the_changing_storage_drawdown_starts_inside_the_bounds_given(tmp_path):
+    """TModel531 (changing storage in a closed U) on the independent record of
+    the Python road's test, no start values, the bounds of that test: the
+    estimate's sweeps stay inside the bounds given (nothing has to be moved
+    there afterwards) and the fit from the estimate lands near the generating k.
+    A sweep over the model's own bounds gave millimetre distances and alphaD
+    7.6e9, from where the fit stopped at k 0.185 (+270 %); the remaining 20 %
+    comes from the changing-storage values, which this record pins loosely."""
+    d = json.loads((SOURCE / 'Python/outside/Tallowin/tests/data/'
+                    'changing_storage_u_drawdown.json').read_text())
+    codes = ['17.25', '17.2', '17.1', '60.8', '60.9', '14.1', '14.2', '14.3']
+    lower = [1e-3, -5.0, 1e-3, 0.1, 1.0, 5.0, 5.0, 5.0]
+    upper = [10.0, 20.0, 10.0, 1e4, 1e5, 1000.0, 1000.0, 1000.0]
+    well = d['BasicPar']
+    r = {'model': 'AAAABAADAA',
+         'well': {name: well[name] for name in ('phi', 'miu', 'Ct', 'B', 'rw', 'h')},
+         'rate_periods': [[d['Flow_Period_Time'][0], d['Flow_Period_Rate'][0]]],
+         'analysed_period': 0, 't': d['t'], 'p': d['p'], 'pi': d['Pinitial'], 'start': {},
+         'bounds': {c: [lo, hi] for c, lo, hi in zip(codes, lower, upper)}}
+    result = run(tmp_path, '-', request=r)
+    assert result.returncode == 0, result.stderr
+    answer = answer_of(result)
+    assert not any('moved into the bounds' in note for note in answer['start_notes'])
+    for code, lo, hi in zip(codes, lower, upper):
+        assert lo <= answer['start'][code] <= hi, (code, answer['start'])
+    assert answer['converged'], answer['reason']
+    k = answer['values']['17.25']
+    assert abs(k / d['x'][0] - 1) <= 0.25, answer['values']

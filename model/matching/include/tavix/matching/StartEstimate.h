@@ -21,16 +21,19 @@
 // The values that no formula gives (boundary distances, the double-porosity
 // and fracture parameters) and the three above are then refined by coordinate
 // sweeps over grids of each value, a value without an estimate on a grid with
-// the skin, which trades off against it (logarithmic over its bounds for a positive
-// value, a factor of two and of ten about the estimate for k and C, steps of one
-// for S), ranked by the pressure-history residuals (pi at its least-squares
-// level); three sweeps. A value that the sweep cannot evaluate keeps its estimate;
+// the skin steps next to its current value, which trades off against it
+// (logarithmic over its bounds at two points a decade for a positive value,
+// within a factor of 2^0.5 of the formula's k and 10^0.25 of its C, which the
+// sweeps never leave, steps of one for S), ranked by the objective the fit will
+// use; three sweeps. A sweep point replaces a value only where it lowers that
+// objective. A value that the sweep cannot evaluate keeps its estimate;
 // every value ends inside its bounds (moved there, with a note, when outside).
 //
 // The model's values are left as they were.
 
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
+#include "tavix/matching/Objective.h"
 
 #include <string>
 #include <vector>
@@ -53,7 +56,12 @@ struct TStartProposal {
 // pressure's among them gets the record's estimate). Nothing proposed (Valid
 // false, with the reason) for a model off the ordinary branch, for fewer than
 // five points or without a flowing rate change.
+// The sweeps rank their points by `form` (the objective the fit will use, with
+// its derivative weight for the pressure form) and run inside each value's
+// MinValue..MaxValue as the model holds them when called.
 TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
-                                  const std::vector<int>& indexes);
+                                  const std::vector<int>& indexes,
+                                  TObjectiveForm form = TObjectiveForm::Pressure,
+                                  double derivativeWeight = 0);
 
 } // namespace tavix
