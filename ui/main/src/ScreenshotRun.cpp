@@ -741,26 +741,38 @@ void TScreenshotRun::ClickHeader(const TScreenshotOptions::TStep& step) {
     QApplication::sendEvent(header->viewport(), &release);
 }
 
-void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
+QAbstractItemView* TScreenshotRun::ShownCell(const TScreenshotOptions::TStep& step,
+                                             QModelIndex& index) {
     auto* view = ForUser<QAbstractItemView>(Window_, step.Text);
     QAbstractItemModel* model = view ? view->model() : nullptr;
-    const QModelIndex index =
+    index =
         model ? model->index(static_cast<int>(step.X), static_cast<int>(step.Y)) : QModelIndex();
     if (!index.isValid()) {
         FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no cell of it"));
-        return;
+        return nullptr;
     }
     if (const QString why = UnreachableWhy(view); !why.isEmpty()) {
         FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the table %1").arg(why));
-        return;
+        return nullptr;
     }
-    // The cell must be on screen in its table and take typing.
+    // The cell must be on screen in its table.
     view->scrollTo(index);
     const QRect cell = view->visualRect(index);
     if (cell.isEmpty() || !view->viewport()->rect().contains(cell.center())) {
         FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the cell is not shown"));
+        return nullptr;
+    }
+    return view;
+}
+
+void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
+    QModelIndex index;
+    QAbstractItemView* view = ShownCell(step, index);
+    if (!view) {
         return;
     }
+    QAbstractItemModel* model = view->model();
+    // The cell must take typing.
     if (!(model->flags(index) & Qt::ItemIsEditable) ||
         view->editTriggers() == QAbstractItemView::NoEditTriggers) {
         FailStep(ScreenshotStepFailed, QStringLiteral("names a cell that takes no input"));
@@ -775,24 +787,12 @@ void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
 // cell must be shown, take a tick and be enabled; a click that would leave the
 // box as it is still counts (the box ends as the step says).
 void TScreenshotRun::TickCell(const TScreenshotOptions::TStep& step) {
-    auto* view = ForUser<QAbstractItemView>(Window_, step.Text);
-    QAbstractItemModel* model = view ? view->model() : nullptr;
-    const QModelIndex index =
-        model ? model->index(static_cast<int>(step.X), static_cast<int>(step.Y)) : QModelIndex();
-    if (!index.isValid()) {
-        FailStep(ScreenshotStepFailed, QStringLiteral("names no table or no cell of it"));
+    QModelIndex index;
+    QAbstractItemView* view = ShownCell(step, index);
+    if (!view) {
         return;
     }
-    if (const QString why = UnreachableWhy(view); !why.isEmpty()) {
-        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the table %1").arg(why));
-        return;
-    }
-    view->scrollTo(index);
-    const QRect cell = view->visualRect(index);
-    if (cell.isEmpty() || !view->viewport()->rect().contains(cell.center())) {
-        FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the cell is not shown"));
-        return;
-    }
+    QAbstractItemModel* model = view->model();
     const Qt::ItemFlags flags = model->flags(index);
     if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) ||
         !model->data(index, Qt::CheckStateRole).isValid()) {

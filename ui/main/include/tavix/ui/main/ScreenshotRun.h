@@ -51,6 +51,9 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
+class QModelIndex;
+
 namespace tavix {
 
 class TMainFrm;
@@ -191,6 +194,9 @@ private:
     void ClickHeader(const TScreenshotOptions::TStep& step);
     void TypeIntoCell(const TScreenshotOptions::TStep& step);
     void TickCell(const TScreenshotOptions::TStep& step);
+    // The table cell a step names, shown on screen where a user could act on it;
+    // nullptr (the step failed, saying why) otherwise.
+    QAbstractItemView* ShownCell(const TScreenshotOptions::TStep& step, QModelIndex& index);
     // A failed step of a scenario: its picture, then the end of the run.
     void FailStep(int code, const QString& what);
     QString Label(const QString& fallback) const;
