@@ -167,6 +167,63 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     const double level =
         Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(first),
                                    der.begin() + static_cast<std::ptrdiff_t>(last)));
+    // The other levels the derivative shows: each further stretch of 0.15
+    // decade or more where it is flat within 15 % a decade, at a level more than
+    // a quarter away from the one found and from each other (a fault's second
+    // plateau, a late radial level after a double-porosity valley, the true
+    // level beside a flat stretch that one misplaced sample made in the
+    // storage hump). A single flat point, such as the top of the hump or the
+    // bottom of a valley, is no level.
+    std::vector<double> otherLevels;
+    const auto distinct = [&](double candidate) {
+        if (std::abs(std::log(candidate / level)) <= std::log(1.25)) {
+            return false;
+        }
+        for (double seen : otherLevels) {
+            if (std::abs(std::log(candidate / seen)) <= std::log(1.25)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < m;) {
+        std::size_t j = i;
+        while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
+            ++j;
+        }
+        if (j == i) {
+            ++i;
+            continue;
+        }
+        const bool chosen = i < last && j > first;
+        if (!chosen && lx[j - 1] - lx[i] >= 0.15) {
+            const double other =
+                Median(std::vector<double>(der.begin() + static_cast<std::ptrdiff_t>(i),
+                                           der.begin() + static_cast<std::ptrdiff_t>(j)));
+            if (other > 0 && distinct(other)) {
+                otherLevels.push_back(other);
+            }
+        }
+        i = j;
+    }
+    // A level reached after the derivative fell from the storage hump to a
+    // valley below it may be a sealing fault's second plateau, at twice the
+    // radial level that the hump hid: half the level is tried too.
+    if (first > 0) {
+        std::size_t peak = 0;
+        for (std::size_t i = 1; i < first; ++i) {
+            if (der[i] > der[peak]) {
+                peak = i;
+            }
+        }
+        double valley = std::numeric_limits<double>::infinity();
+        for (std::size_t i = peak + 1; i < first; ++i) {
+            valley = std::min(valley, der[i]);
+        }
+        if (der[peak] > level && valley < 0.8 * level && distinct(0.5 * level)) {
+            otherLevels.push_back(0.5 * level);
+        }
+    }
     double k = PressureUnit * std::abs(dq) * b * mu / (2 * thick * level);
     // The unit slope: the first points' storage.
     std::vector<double> storages;
@@ -204,6 +261,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     const double piRecord = buildup ? d.P[static_cast<std::size_t>(n)] : d.P[1];
 
     // The proposal before the sweeps, each value in its bounds.
+    double kCentre = k; // the permeability the sweeps refine around
     std::vector<int> swept;
     std::vector<std::function<std::vector<double>(double)>> grids;
     for (int index : indexes) {
@@ -222,12 +280,14 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         std::function<std::vector<double>(double)> grid;
         if (SymbolIs(p, {"K", "k"})) {
             // The level is read to a few per cent: the sweep refines k
-            // within a factor of 2^0.5 of the formula's value, never further.
+            // within a factor of 2^0.5 of the formula's value at the level the
+            // sweeps start from, never further.
             value = k;
-            grid = [k](double) {
+            kCentre = k;
+            grid = [&kCentre](double) {
                 std::vector<double> g;
                 for (int j = -2; j <= 2; ++j) {
-                    g.push_back(k * std::pow(2.0, 0.25 * j));
+                    g.push_back(kCentre * std::pow(2.0, 0.25 * j));
                 }
                 return g;
             };
@@ -357,9 +417,11 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                 }
             }
         };
-        // The sweeps from the permeability of the level found and from half and
-        // twice it (a level read on a fault's second plateau, or a plateau taken
-        // for the second): the best end wins.
+        // The sweeps from the permeability of the level found and from that of
+        // each other level the derivative shows: the best end wins. A level
+        // the record does not show is never tried (a blind restart at half or
+        // twice the permeability won on a changing-storage record whose
+        // derivative rises from its one minimum, and missed its k by 18 %).
         std::size_t kAt = swept.size();
         for (std::size_t j = 0; j < swept.size(); ++j) {
             if (SymbolIs(params[static_cast<std::size_t>(swept[j])], {"K", "k"})) {
@@ -368,13 +430,17 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         }
         const std::vector<double> estimate = v;
         double best = std::numeric_limits<double>::infinity();
-        for (double factor : {1.0, 0.5, 2.0}) {
-            if (kAt == swept.size() && factor != 1.0) {
-                continue;
+        std::vector<double> factors{1.0};
+        if (kAt < swept.size()) {
+            for (double other : otherLevels) {
+                factors.push_back(level / other);
             }
+        }
+        for (double factor : factors) {
             std::vector<double> trial = estimate;
             if (kAt < swept.size()) {
                 trial[kAt] *= factor;
+                kCentre = trial[kAt];
             }
             double f = misfit(trial);
             sweepFrom(trial, f);

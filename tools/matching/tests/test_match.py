@@ -369,8 +369,12 @@ def test_the_changing_storage_drawdown_starts_inside_the_bounds_given(tmp_path):
     estimate's sweeps stay inside the bounds given (nothing has to be moved
     there afterwards) and the fit from the estimate lands near the generating k.
     A sweep over the model's own bounds gave millimetre distances and alphaD
-    7.6e9, from where the fit stopped at k 0.185 (+270 %); the remaining 20 %
-    comes from the changing-storage values, which this record pins loosely."""
+    7.6e9, from where the fit stopped at k 0.185 (+270 %). The derivative
+    rises from its one minimum and shows no second level: the estimate's
+    sweeps start from that minimum's k alone (a blind restart at twice it
+    fitted better at the start and left the fit at k +18 %); the fit then lands
+    within 5 % of k, the rest coming from the changing-storage values, which
+    this record pins loosely."""
     d = json.loads((SOURCE / 'Python/outside/Tallowin/tests/data/'
                     'changing_storage_u_drawdown.json').read_text())
     codes = ['17.25', '17.2', '17.1', '60.8', '60.9', '14.1', '14.2', '14.3']
