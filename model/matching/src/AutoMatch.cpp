@@ -159,19 +159,11 @@ std::vector<double> ValuesOf(const TPlan& plan, std::span<const double> u) {
 }
 
 TObjectiveForm FormOf(TFitEngine engine, const IFitModel& model, TObjectiveKind kind) {
-    switch (kind) {
-    case TObjectiveKind::Textbook:
-        return TObjectiveForm::Textbook;
-    case TObjectiveKind::Pressure:
-        // The slug and interference tests are not fitted on a rate history.
-        if (BranchOfModelCode(model.Code()) == TModelBranch::Ordinary) {
-            return TObjectiveForm::Pressure;
-        }
-        return TObjectiveForm::Textbook;
-    case TObjectiveKind::Forms:
-        break;
+    const TModelBranch branch = BranchOfModelCode(model.Code());
+    if (const std::string refused = ObjectiveKindRefusal(kind, branch); !refused.empty()) {
+        throw EFitInput(refused);
     }
-    return SpecifiedForm(engine, BranchOfModelCode(model.Code()));
+    return ObjectiveFormOf(engine, branch, kind);
 }
 
 // What a run and an interval computation share: the plan of the checked inputs,

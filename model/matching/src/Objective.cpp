@@ -85,29 +85,98 @@ TObjectiveForm SpecifiedForm(TFitEngine engine, TModelBranch branch) {
     return TObjectiveForm::A;
 }
 
+namespace {
+
+struct TKindName {
+    TObjectiveKind Kind;
+    const char* Name;
+};
+
+constexpr TKindName KindNames[] = {
+    {TObjectiveKind::Textbook, "textbook"}, {TObjectiveKind::Forms, "forms"},
+    {TObjectiveKind::Pressure, "pressure"}, {TObjectiveKind::FormA, "A"},
+    {TObjectiveKind::FormB, "B"},           {TObjectiveKind::FormC, "C"},
+    {TObjectiveKind::FormD, "D"},           {TObjectiveKind::FormE, "E"}};
+
+} // namespace
+
 std::optional<TObjectiveKind> ParseObjectiveKind(std::string_view name) {
-    if (name == "textbook") {
-        return TObjectiveKind::Textbook;
-    }
-    if (name == "forms") {
-        return TObjectiveKind::Forms;
-    }
-    if (name == "pressure") {
-        return TObjectiveKind::Pressure;
+    for (const TKindName& k : KindNames) {
+        if (name == k.Name) {
+            return k.Kind;
+        }
     }
     return std::nullopt;
 }
 
 const char* ObjectiveKindName(TObjectiveKind kind) {
-    switch (kind) {
-    case TObjectiveKind::Textbook:
-        return "textbook";
-    case TObjectiveKind::Forms:
-        return "forms";
-    case TObjectiveKind::Pressure:
-        break;
+    for (const TKindName& k : KindNames) {
+        if (kind == k.Kind) {
+            return k.Name;
+        }
     }
     return "pressure";
+}
+
+TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiveKind kind) {
+    switch (kind) {
+    case TObjectiveKind::Textbook:
+        return TObjectiveForm::Textbook;
+    case TObjectiveKind::Pressure:
+        return branch == TModelBranch::Ordinary ? TObjectiveForm::Pressure
+                                                : TObjectiveForm::Textbook;
+    case TObjectiveKind::Forms:
+        return SpecifiedForm(engine, branch);
+    case TObjectiveKind::FormA:
+        return TObjectiveForm::A;
+    case TObjectiveKind::FormB:
+        return TObjectiveForm::B;
+    case TObjectiveKind::FormC:
+        return engine == TFitEngine::WideSearch ? TObjectiveForm::CFromTestTime
+                                                : TObjectiveForm::C;
+    case TObjectiveKind::FormD:
+        return TObjectiveForm::D;
+    case TObjectiveKind::FormE:
+        return TObjectiveForm::E;
+    }
+    return TObjectiveForm::Textbook;
+}
+
+bool ObjectiveKindApplies(TObjectiveKind kind, TModelBranch branch) {
+    switch (kind) {
+    case TObjectiveKind::FormB:
+        return branch == TModelBranch::Slug || branch == TModelBranch::Interference;
+    case TObjectiveKind::FormC:
+        return branch == TModelBranch::Slug;
+    case TObjectiveKind::FormD:
+        return branch == TModelBranch::Interference;
+    case TObjectiveKind::FormE:
+        return branch == TModelBranch::Threshold;
+    default:
+        return true;
+    }
+}
+
+std::string ObjectiveKindRefusal(TObjectiveKind kind, TModelBranch branch) {
+    if (ObjectiveKindApplies(kind, branch)) {
+        return {};
+    }
+    const char* models = "";
+    switch (kind) {
+    case TObjectiveKind::FormB:
+        models = "the slug and interference tests";
+        break;
+    case TObjectiveKind::FormC:
+        models = "the slug test";
+        break;
+    case TObjectiveKind::FormD:
+        models = "the interference test";
+        break;
+    default:
+        models = "the threshold-gradient models";
+        break;
+    }
+    return std::string("form ") + ObjectiveKindName(kind) + " is defined for " + models + " only";
 }
 
 TObjective::TObjective(IFitModel& model, const TFitInputs& inputs, std::vector<int> fitted,

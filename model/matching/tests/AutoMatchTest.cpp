@@ -190,6 +190,41 @@ TEST(AutoMatch, RefusesBadInputBeforeAnyEvaluationAndChangesNothing) {
     }
 }
 
+// A form chosen off the branch it is defined for is refused by every engine
+// before any evaluation, naming the form; form A fits the ordinary model.
+TEST(AutoMatch, AChosenFormOffItsBranchIsRefusedBeforeAnyEvaluation) {
+    for (TFitEngine engine :
+         {TFitEngine::LevenbergMarquardt, TFitEngine::ParticleSwarm, TFitEngine::WideSearch}) {
+        SCOPED_TRACE(FitEngineName(engine));
+        for (TObjectiveKind kind : {TObjectiveKind::FormB, TObjectiveKind::FormC,
+                                    TObjectiveKind::FormD, TObjectiveKind::FormE}) {
+            test::TFakeFitModel model = CheapModel();
+            TFitOptions options;
+            options.Objective = kind;
+            TFitControl control;
+            std::mt19937_64 random(1);
+            try {
+                RunAutoMatch(engine, model, CheapInputs(), options, control, random);
+                ADD_FAILURE() << "no error for form " << ObjectiveKindName(kind);
+            } catch (const EFitInput& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(
+                              std::string("form ") + ObjectiveKindName(kind) + " is defined", 0),
+                          0u)
+                    << error.what();
+            }
+            EXPECT_EQ(model.Calls, 0);
+            EXPECT_EQ(model.Params[0].Value, 0.5);
+        }
+    }
+    test::TFakeFitModel model = CheapModel();
+    TFitOptions options;
+    options.Objective = TObjectiveKind::FormA;
+    TFitControl control;
+    const TFitResult result = TAutoMatch_LM().Fit(model, CheapInputs(), options, control);
+    EXPECT_EQ(result.Form, TObjectiveForm::A);
+    EXPECT_TRUE(result.EndedNormally()) << result.Message;
+}
+
 // The pressure-history residuals' own bad input: a record whose times do not
 // increase, fewer pressures than fitted values (the initial pressure among
 // them), an initial pressure held below a producing drawdown's pressures.

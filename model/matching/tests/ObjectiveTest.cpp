@@ -268,6 +268,56 @@ TEST(Objective, BranchFollowsTheModelCode) {
     EXPECT_FALSE(ParseObjectiveKind("Textbook"));
 }
 
+// Each form chosen on its own: the form every engine minimises, and the
+// branches it is defined for (A every one, B slug and interference, C slug, D
+// interference, E threshold); off them it is refused by name.
+TEST(Objective, AChosenFormAppliesToItsBranchesOnly) {
+    using B = TModelBranch;
+    using F = TObjectiveForm;
+    struct TChosen {
+        const char* Name;
+        TObjectiveKind Kind;
+        F Form, WideSearchForm;
+        std::vector<B> Branches;
+    };
+    const std::vector<B> every{B::Ordinary, B::Slug, B::Interference, B::Threshold};
+    const TChosen cases[] = {
+        {"A", TObjectiveKind::FormA, F::A, F::A, every},
+        {"B", TObjectiveKind::FormB, F::B, F::B, {B::Slug, B::Interference}},
+        {"C", TObjectiveKind::FormC, F::C, F::CFromTestTime, {B::Slug}},
+        {"D", TObjectiveKind::FormD, F::D, F::D, {B::Interference}},
+        {"E", TObjectiveKind::FormE, F::E, F::E, {B::Threshold}},
+        {"forms", TObjectiveKind::Forms, F::A, F::A, every},
+        {"pressure", TObjectiveKind::Pressure, F::Pressure, F::Pressure, every},
+    };
+    for (const TChosen& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ParseObjectiveKind(c.Name), c.Kind);
+        EXPECT_EQ(std::string(ObjectiveKindName(c.Kind)), c.Name);
+        EXPECT_EQ(ObjectiveFormOf(TFitEngine::LevenbergMarquardt, B::Ordinary, c.Kind), c.Form);
+        EXPECT_EQ(ObjectiveFormOf(TFitEngine::WideSearch, B::Ordinary, c.Kind), c.WideSearchForm);
+        for (B branch : every) {
+            const bool applies =
+                std::find(c.Branches.begin(), c.Branches.end(), branch) != c.Branches.end();
+            EXPECT_EQ(ObjectiveKindApplies(c.Kind, branch), applies);
+            const std::string refusal = ObjectiveKindRefusal(c.Kind, branch);
+            EXPECT_EQ(refusal.empty(), applies) << refusal;
+            if (!applies) {
+                EXPECT_EQ(refusal.rfind(std::string("form ") + c.Name + " is defined for ", 0), 0u)
+                    << refusal;
+            }
+        }
+    }
+    // The specified forms follow the engine and the branch; the pressure
+    // history falls back to the textbook residuals off the ordinary branch.
+    EXPECT_EQ(ObjectiveFormOf(TFitEngine::WideSearch, B::Slug, TObjectiveKind::Forms),
+              F::CFromTestTime);
+    EXPECT_EQ(ObjectiveFormOf(TFitEngine::LevenbergMarquardt, B::Slug, TObjectiveKind::Pressure),
+              F::Textbook);
+    EXPECT_EQ(ObjectiveKindRefusal(TObjectiveKind::FormB, B::Ordinary),
+              "form B is defined for the slug and interference tests only");
+}
+
 } // namespace
 
 // The slug model through the objective against Ramey and Agarwal's slug

@@ -229,7 +229,8 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
         const auto kind =
             it->is_string() ? ParseObjectiveKind(it->get<std::string>()) : std::nullopt;
         if (!kind) {
-            Refuse("\"residuals\" must be \"pressure\", \"textbook\" or \"forms\", not " +
+            Refuse("\"residuals\" must be \"pressure\", \"textbook\", \"forms\" or one "
+                   "form, \"A\" to \"E\", not " +
                    it->dump());
         }
         r.Residuals = *kind;

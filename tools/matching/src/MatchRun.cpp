@@ -102,6 +102,11 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
         Refuse("model " + code + " is a " + BranchText(branch) +
                " model; the tool matches the models of a rate history only");
     }
+    if (const std::string refused = ObjectiveKindRefusal(request.Residuals, TModelBranch::Ordinary);
+        !refused.empty()) {
+        Refuse("\"residuals\" " + std::string(ObjectiveKindName(request.Residuals)) + ": " +
+               refused + ", and model " + code + " is an ordinary one");
+    }
     TParamItems& params = Model_->Params;
     const TParam* piParam = params.FindBySymbol("pi");
     PiIndex_ = piParam != nullptr ? params.IndexOfCode(piParam->Code) : -1;
@@ -243,12 +248,8 @@ TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeMod
                 par.MaxValue = std::max(lower, upper);
             }
         }
-        TObjectiveForm form = TObjectiveForm::Pressure;
-        if (request.Residuals == TObjectiveKind::Textbook) {
-            form = TObjectiveForm::Textbook;
-        } else if (request.Residuals == TObjectiveKind::Forms) {
-            form = SpecifiedForm(request.Engine, TModelBranch::Ordinary);
-        }
+        const TObjectiveForm form =
+            ObjectiveFormOf(request.Engine, TModelBranch::Ordinary, request.Residuals);
         TModelFitModel view(*Model_);
         const TStartProposal proposed =
             ProposeStartValues(view, Inputs_, estimated, form, request.DerivativeWeight);

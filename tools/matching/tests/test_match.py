@@ -258,6 +258,10 @@ BAD = [
     ('no rate flows', setting('rate_periods', [[24.0, 0.0], [96.0, 0.0]]), 'no rate flows'),
     ('unknown engine', setting('engine', 'newton'), '"engine" must be "lm", "swarm" or "wide"'),
     ('unknown residuals', setting('residuals', 'squares'), '"residuals" must be "pressure"'),
+    ('form B on a rate history', setting('residuals', 'B'),
+     '"residuals" B: form B is defined for the slug and interference tests only'),
+    ('form E on a rate history', setting('residuals', 'E'),
+     '"residuals" E: form E is defined for the threshold-gradient models only'),
     ('times not increasing', lambda r: r['t'].__setitem__(20, r['t'][19]), 'the times do not increase'),
     ('pi held above none of a drawdown', lambda r: r.update(
         rate_periods=[[24.0, 50.0]], analysed_period=0, pi=29.5),
@@ -269,6 +273,18 @@ BAD = [
     ('pi neither fit nor a number', setting('pi', 'guess'), '"pi" must be "fit" or'),
     ('evaluation limit of 0', setting('max_evaluations', 0), '"max_evaluations" must be a whole'),
 ]
+
+
+def test_form_a_chosen_on_its_own_is_fitted_and_named_in_the_answer(tmp_path):
+    """Form A, the one form defined for the tool's models, fits the record like
+    the specified forms do (every engine takes form A on a rate history)."""
+    answers = {}
+    for residuals in ('A', 'forms'):
+        result = run(tmp_path, '-', request=request(residuals=residuals))
+        assert result.returncode == 0, result.stderr
+        answers[residuals] = answer_of(result)
+        assert answers[residuals]['residuals'] == residuals
+    assert answers['A']['values'] == answers['forms']['values']
 
 
 @pytest.mark.parametrize('name, change, message', BAD, ids=[case[0] for case in BAD])
@@ -394,4 +410,4 @@ def test_the_changing_storage_drawdown_starts_inside_the_bounds_given(tmp_path):
         assert lo <= answer['start'][code] <= hi, (code, answer['start'])
     assert answer['converged'], answer['reason']
     k = answer['values']['17.25']
-    assert abs(k / d['x'][0] - 1) <= 0.25, answer['values']
+    assert abs(k / d['x'][0] - 1) <= 0.05, answer['values']

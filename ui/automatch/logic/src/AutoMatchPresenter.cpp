@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 #include <random>
+#include <tuple>
 
 namespace tavix {
 
@@ -80,6 +81,35 @@ TFitData SelectedPointRecord(std::span<const int> matchPoints, std::span<const d
     return MakeFitData(ts, ps, xs, ys);
 }
 
+bool IsChosenForm(TObjectiveKind kind) {
+    switch (kind) {
+    case TObjectiveKind::FormA:
+    case TObjectiveKind::FormB:
+    case TObjectiveKind::FormC:
+    case TObjectiveKind::FormD:
+    case TObjectiveKind::FormE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string ChosenFormRefusalKey(TObjectiveKind kind, TModelBranch branch) {
+    if (ObjectiveKindApplies(kind, branch)) {
+        return {};
+    }
+    switch (kind) {
+    case TObjectiveKind::FormB:
+        return "message5065";
+    case TObjectiveKind::FormC:
+        return "message5066";
+    case TObjectiveKind::FormD:
+        return "message5067";
+    default:
+        return "message5068";
+    }
+}
+
 TAutoMatchPresenter::TAutoMatchPresenter(IFitModel& model, TParamItems& params, int borderId,
                                          TPost post)
     : Model_(model), Params_(params), Post_(std::move(post)),
@@ -133,6 +163,11 @@ std::optional<TAutoMatchMessage> TAutoMatchPresenter::CheckStart(const TFitReque
         return TAutoMatchMessage{"message4171", request.IterationText};
     }
     iterations = *count;
+    if (const std::string key =
+            ChosenFormRefusalKey(request.Objective, BranchOfModelCode(Model_.Code()));
+        !key.empty()) {
+        return TAutoMatchMessage{key, {}};
+    }
     if (auto error = Table_.CheckInitialValues(Params_)) {
         return TAutoMatchMessage{{}, error->Message};
     }
@@ -219,6 +254,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
         engines.push_back(TFitEngine::WideSearch);
     }
 
+    StartsEstimated_ = false; // the fit starts from them: they are the user's now
     Before_.clear();
     for (int i = 0; i < Model_.ParamCount(); ++i) {
         Before_.push_back(Model_.Param(i));
@@ -267,7 +303,10 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
                         fitted.push_back(i);
                     }
                 }
-                const TStartProposal moved = ProposeStartValues(Model_, inputs, fitted);
+                const TStartProposal moved = ProposeStartValues(
+                    Model_, inputs, fitted,
+                    ObjectiveFormOf(engine, BranchOfModelCode(Model_.Code()), Options_.Objective),
+                    Options_.DerivativeWeight);
                 if (!moved.Valid) {
                     throw;
                 }
@@ -318,10 +357,15 @@ void TAutoMatchPresenter::StartPython(const TFitRequest& request) {
         Say("message4171", request.IterationText);
         return;
     }
+    if (IsChosenForm(request.Objective)) {
+        Say(kFormNotForPythonKey);
+        return;
+    }
     if (auto error = Table_.CheckInitialValues(Params_)) {
         Say({}, error->Message);
         return;
     }
+    StartsEstimated_ = false;
     Table_.Read(Params_);
     BeginRun(true);
     Control_ = std::make_unique<TFitControl>();
@@ -456,6 +500,11 @@ TCellEdit TAutoMatchPresenter::EditCell(int row, int column, std::string_view te
     if (edit.Accepted && column == ColInitial &&
         std::find(TypedStarts_.begin(), TypedStarts_.end(), row) == TypedStarts_.end()) {
         TypedStarts_.push_back(row);
+        StartsEstimated_ = false;
+    }
+    if (edit.Accepted && (column == ColMin || column == ColMax) &&
+        std::find(TypedBounds_.begin(), TypedBounds_.end(), row) == TypedBounds_.end()) {
+        TypedBounds_.push_back(row);
     }
     if (Table_.BoundsChanged(Params_)) {
         Residual_.reset();
@@ -473,6 +522,7 @@ bool TAutoMatchPresenter::Accept() {
     StoppedBest_ = false;
     ClosingAllowed_ = true;
     TypedStarts_.clear();
+    StartsEstimated_ = false;
     return true;
 }
 
@@ -546,7 +596,9 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         return;
     }
     StartNotes_ = proposal.Notes;
-    for (TParamTableRow& row : Table_.Rows) {
+    StartsEstimated_ = true;
+    for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
+        TParamTableRow& row = Table_.Rows[r];
         const auto i = static_cast<std::size_t>(row.ParamIndex);
         if (i >= proposal.Values.size() || !proposal.Proposed[i]) {
             continue;
@@ -554,9 +606,22 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         const TParam& p = Params_[row.ParamIndex];
         const double v = proposal.Values[i];
         row.Initial = row.Match = FormatNumber(p.Decimals, p.ToDisplay(v));
-        if (p.Symbol != "pi" && p.Symbol != "S" && v > 0 && p.MinValue >= 0) {
-            const double lower = std::max(p.MinValue, v / 1000);
-            const double upper = std::min(p.MaxValue, v * 1000);
+        // The bounds the table shows (the parameter's own until typed), a
+        // factor of 1000 either side of the estimate; typed bounds are kept.
+        const bool typed =
+            std::find(TypedBounds_.begin(), TypedBounds_.end(), static_cast<int>(r)) !=
+            TypedBounds_.end();
+        const double shownMin = p.FromDisplay(CellNumber(row.Min));
+        const double shownMax = p.FromDisplay(CellNumber(row.Max));
+        const double ownMin = std::isfinite(shownMin) && std::isfinite(shownMax)
+                                  ? std::min(shownMin, shownMax)
+                                  : p.MinValue;
+        const double ownMax = std::isfinite(shownMin) && std::isfinite(shownMax)
+                                  ? std::max(shownMin, shownMax)
+                                  : p.MaxValue;
+        if (!typed && p.Symbol != "pi" && p.Symbol != "S" && v > 0 && ownMin >= 0) {
+            const double lower = std::max(ownMin, v / 1000);
+            const double upper = std::min(ownMax, v * 1000);
             if (lower < upper) {
                 const double a = p.ToDisplay(lower), b = p.ToDisplay(upper);
                 row.Min = FormatNumber(p.Decimals + 3, std::min(a, b));
@@ -564,6 +629,54 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
             }
         }
     }
+}
+
+TStartProposal TAutoMatchPresenter::EstimateStart(const TFitInputs& inputs,
+                                                  TObjectiveKind objective, TFitEngine engine,
+                                                  double derivativeWeight) {
+    TStartProposal proposal;
+    const TModelBranch branch = BranchOfModelCode(Model_.Code());
+    if (!Editable()) {
+        proposal.Reason = "a fit is running";
+        return proposal;
+    }
+    if (!ObjectiveKindApplies(objective, branch)) {
+        proposal.Reason = ObjectiveKindRefusal(objective, branch);
+        return proposal;
+    }
+    // The sweeps run inside the table's bounds; the parameters keep their own.
+    std::vector<std::pair<double, double>> own;
+    for (int i = 0; i < Params_.Count(); ++i) {
+        own.emplace_back(Params_[i].MinValue, Params_[i].MaxValue);
+    }
+    std::vector<int> indexes;
+    for (const TParamTableRow& row : Table_.Rows) {
+        TParam& p = Params_[row.ParamIndex];
+        const double a = p.FromDisplay(CellNumber(row.Min));
+        const double b = p.FromDisplay(CellNumber(row.Max));
+        if (std::isfinite(a) && std::isfinite(b)) {
+            p.MinValue = std::min(a, b);
+            p.MaxValue = std::max(a, b);
+        }
+        indexes.push_back(row.ParamIndex);
+    }
+    const auto restore = [&] {
+        for (int i = 0; i < Params_.Count(); ++i) {
+            std::tie(Params_[i].MinValue, Params_[i].MaxValue) = own[static_cast<std::size_t>(i)];
+        }
+    };
+    try {
+        proposal = ProposeStartValues(Model_, inputs, indexes,
+                                      ObjectiveFormOf(engine, branch, objective), derivativeWeight);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    if (proposal.Valid) {
+        ProposeStart(proposal);
+    }
+    return proposal;
 }
 
 bool TAutoMatchPresenter::Close() {

@@ -5,6 +5,7 @@
 
 #include "AutoMatchTestSupport.h"
 
+#include "tavix/core/NumberFormat.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 
@@ -115,6 +116,22 @@ TEST(AutoMatchPresenter, StartChecksRefuseBeforeAnythingStarts) {
          "message4172", ""},
         {"one point for two parameters", [](auto& r, auto&) { r = TFixture::Request(1); },
          "message4173", "1 < 2"},
+        // A form chosen off its branch is refused by name, before any check of
+        // the table; form A would fit this model.
+        {"form B on a rate history", [](auto& r, auto&) { r.Objective = TObjectiveKind::FormB; },
+         "message5065", ""},
+        {"form E on a slug test",
+         [](auto& r, auto& f) {
+             f.Model.ModelCode = "BAAAAAAAAA";
+             r.Objective = TObjectiveKind::FormE;
+         },
+         "message5068", ""},
+        {"form C on an interference test",
+         [](auto& r, auto& f) {
+             f.Model.ModelCode = "CAAAAAAAAA";
+             r.Objective = TObjectiveKind::FormC;
+         },
+         "message5066", ""},
         // Points without a positive pressure change do not count.
         {"points at zero",
          [](auto& r, auto&) {
@@ -507,11 +524,53 @@ TEST(AutoMatchPresenter, PythonFitStoppedOrClosedAppliesNothing) {
     }
 }
 
+// The record's start estimates follow the window: the sweeps run inside the
+// bounds the table shows (the parameters keep their own), rank by the
+// objective chosen, and are made again only while nothing was typed or fitted.
+TEST(AutoMatchPresenter, StartEstimatesUseTheTablesBoundsAndTheChosenObjective) {
+    TFixture f;
+    TFitRequest r = TFixture::Request();
+    // The cheap model's period as the second of a history at rest before it:
+    // its rate change of 1 lets the record give an estimate of each value.
+    r.Inputs.RateHistory.Count = 2;
+    r.Inputs.RateHistory.Time = {0, 0, 1e6};
+    r.Inputs.RateHistory.Value = {0, 0, 1};
+    // b's bounds typed to exclude the 9.2 that the sweeps over the model's
+    // own bounds end at.
+    ASSERT_TRUE(f.Presenter->EditCell(1, ColMax, "60").Accepted);
+    ASSERT_TRUE(f.Presenter->EditCell(1, ColMin, "20").Accepted);
+    const TStartProposal proposal =
+        f.Presenter->EstimateStart(r.Inputs, TObjectiveKind::Textbook, TFitEngine::WideSearch);
+    ASSERT_TRUE(proposal.Valid) << proposal.Reason;
+    EXPECT_TRUE(f.Presenter->StartsEstimated());
+    // b's estimate lies inside the table's [20, 60], which the table keeps.
+    EXPECT_GE(proposal.Values[1], 20);
+    EXPECT_LE(proposal.Values[1], 60);
+    EXPECT_EQ(CellNumber(f.Presenter->Table().Rows[1].Min), 20);
+    EXPECT_EQ(CellNumber(f.Presenter->Table().Rows[1].Max), 60);
+    EXPECT_EQ(f.Items[1].MinValue, 0.1);
+    EXPECT_EQ(f.Items[1].MaxValue, 100);
+    EXPECT_EQ(f.Items[1].Value, 30); // the model keeps its values
+    EXPECT_EQ(f.Presenter->Table().Rows[1].Initial,
+              FormatNumber(4, proposal.Values[1])); // shown in the start column
+    // A form that does not apply proposes nothing and changes nothing.
+    const std::string before = f.Presenter->Table().Rows[0].Initial;
+    const TStartProposal refused =
+        f.Presenter->EstimateStart(r.Inputs, TObjectiveKind::FormD, TFitEngine::WideSearch);
+    EXPECT_FALSE(refused.Valid);
+    EXPECT_EQ(refused.Reason, "form D is defined for the interference test only");
+    EXPECT_EQ(f.Presenter->Table().Rows[0].Initial, before);
+    // A typed start ends the estimates' hold on the start column.
+    EXPECT_TRUE(f.Presenter->EditCell(0, ColInitial, "1.5").Accepted);
+    EXPECT_FALSE(f.Presenter->StartsEstimated());
+}
+
 TEST(AutoMatchPresenter, PythonRoadRefusesWithoutAMethodOrACount) {
     const std::pair<std::function<void(TFitRequest&)>, std::string> cases[] = {
         {[](TFitRequest& r) { r.LevenbergMarquardt = r.ParticleSwarm = r.WideSearch = false; },
          kNoPythonMethodKey},
         {[](TFitRequest& r) { r.IterationText = "0"; }, "message4171"},
+        {[](TFitRequest& r) { r.Objective = TObjectiveKind::FormA; }, kFormNotForPythonKey},
     };
     for (const auto& [spoil, key] : cases) {
         TPythonFixture f;

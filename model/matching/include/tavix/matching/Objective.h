@@ -65,6 +65,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -84,10 +85,27 @@ enum class TObjectiveForm { Textbook, A, B, C, CFromTestTime, D, E, Pressure };
 // ordinary).
 TObjectiveForm SpecifiedForm(TFitEngine engine, TModelBranch branch);
 
-enum class TObjectiveKind { Textbook, Forms, Pressure };
-// "textbook", "forms" or "pressure"; nothing for another text.
+// What a fit minimises: the textbook residuals, the engine's specified form
+// for the model's branch (SpecifiedForm), the pressure history, or one of the
+// forms A to E chosen for every engine.
+enum class TObjectiveKind { Textbook, Forms, Pressure, FormA, FormB, FormC, FormD, FormE };
+// "textbook", "forms", "pressure" or "A" to "E"; nothing for another text.
 std::optional<TObjectiveKind> ParseObjectiveKind(std::string_view name);
 const char* ObjectiveKindName(TObjectiveKind kind);
+
+// The form an engine minimises for a kind on a model's branch: the pressure
+// history on the ordinary branch (the textbook residuals on the others, which
+// are not fitted on a rate history), the specified form of the engine and
+// branch, or the form chosen (C from the test time for the wide search, as
+// the specified forms take it).
+TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiveKind kind);
+// Whether a chosen form is defined for a branch: A for every branch, B for
+// the slug and interference tests, C for the slug test, D for the interference
+// test, E for the threshold-gradient models; the other kinds for every branch.
+bool ObjectiveKindApplies(TObjectiveKind kind, TModelBranch branch);
+// Why a chosen form does not apply, in words ("form B is defined for the slug
+// and interference tests only"); empty when it applies.
+std::string ObjectiveKindRefusal(TObjectiveKind kind, TModelBranch branch);
 
 struct TResidualWeights {
     double Pressure = 1;

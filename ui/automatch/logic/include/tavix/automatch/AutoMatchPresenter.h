@@ -108,6 +108,14 @@ struct TPythonFitRoad {
 inline constexpr const char* kNoPythonMethodKey = "message4174";
 // The start gave no usable point and was moved to the record's estimates.
 inline constexpr const char* kStartMovedKey = "message4765";
+// Forms A to E chosen for a Python model, whose engine has its own objective.
+inline constexpr const char* kFormNotForPythonKey = "message5069";
+
+// The message key that refuses a form chosen for a model off the branch it is
+// defined for ("形式B只适用于段塞试井和干扰试井模型……"); empty when it applies.
+std::string ChosenFormRefusalKey(TObjectiveKind kind, TModelBranch branch);
+// Whether the objective is one form chosen on its own (A to E).
+bool IsChosenForm(TObjectiveKind kind);
 
 class TAutoMatchPresenter {
 public:
@@ -182,6 +190,19 @@ public:
     void ProposeStart(const TStartProposal& proposal);
     // The notes of the last proposal (empty: none was made).
     const std::vector<std::string>& StartNotes() const { return StartNotes_; }
+    // Start values estimated from the record (ProposeStartValues) for the
+    // objective chosen (its form for the first engine ticked, with the
+    // pressure history's derivative weight), the sweeps inside the bounds the
+    // table shows, then shown as ProposeStart does; the model keeps its own
+    // bounds and values. Nothing is proposed while a fit runs, for a form that
+    // does not apply to the model, or when the record gives no estimate (the
+    // proposal says why).
+    TStartProposal EstimateStart(const TFitInputs& inputs, TObjectiveKind objective,
+                                 TFitEngine engine, double derivativeWeight = 0);
+    // Whether the start column still holds the record's estimates: proposed,
+    // and no start typed, accepted or fitted from since, so that another
+    // objective or a bound changed in the table estimates them again.
+    bool StartsEstimated() const { return StartsEstimated_; }
 
     // Closing: a live worker is stopped and waited for, and the fit's end is
     // handled before this returns. True when the user should be asked first (a
@@ -231,6 +252,8 @@ private:
     bool MatchedCurvesDrawn_ = false;
     bool StoppedOnClose_ = false;
     std::vector<int> TypedStarts_; // rows whose start value was typed
+    std::vector<int> TypedBounds_; // rows whose bounds were typed: kept by an estimate
+    bool StartsEstimated_ = false;
 
     std::unique_ptr<TFitControl> Control_;
     bool PythonRun_ = false; // the worker runs the Python road
