@@ -8,7 +8,6 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/MatchedCurves.h"
-#include "tavix/matching/StartEstimate.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
@@ -204,16 +203,9 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
     frm->ShowStoredResidual(stored);
     // No earlier match to start from (no fit stored, the model as chosen): the
     // record's own estimates, shown before the fit.
+    // They follow the objective and the bounds the window shows.
     if (!stored && model.PythonModelId.empty() && HoldsItsDefaults(*session, model)) {
-        const TFitRequest request = DocumentFitRequest(*session, selected, area);
-        std::vector<int> indexes;
-        for (const TParamTableRow& row : presenter.Table().Rows) {
-            indexes.push_back(row.ParamIndex);
-        }
-        const TStartProposal proposal = ProposeStartValues(*fitModel, request.Inputs, indexes);
-        if (proposal.Valid) {
-            frm->ProposeStart(proposal);
-        }
+        frm->EstimateStart();
     }
 
     IMainWindow* main = c.Main;

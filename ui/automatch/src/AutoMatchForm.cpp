@@ -142,19 +142,16 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
             Presenter_->Fit({});
             return;
         }
-        TFitRequest r = Request_ ? Request_() : TFitRequest{};
-        r.LevenbergMarquardt = CheckBox1_->isChecked();
-        r.ParticleSwarm = Chk1_->isChecked();
-        r.WideSearch = Chk2_->isChecked();
-        r.IterationText = ToUtf8(EdtJscs_->text());
-        r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
-        if (r.Objective == TObjectiveKind::Pressure && !ChkWholeRecord_->isChecked()) {
-            KeepAnalysedPeriod(r.Inputs);
-        }
-        Presenter_->Fit(r);
+        Presenter_->Fit(CurrentRequest());
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
-    connect(CmbObjective_, &QComboBox::currentIndexChanged, this, [this] { ShowState(); });
+    connect(CmbObjective_, &QComboBox::currentIndexChanged, this, [this] {
+        ShowState();
+        EstimateAgain();
+    });
+    for (QCheckBox* box : {CheckBox1_, Chk1_, Chk2_, ChkWholeRecord_}) {
+        connect(box, &QCheckBox::toggled, this, [this] { EstimateAgain(); });
+    }
     connect(BtnOk_, &QPushButton::clicked, this, [this] {
         if (Presenter_->Accept()) {
             ShowTable();
@@ -209,19 +206,56 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
 void TAutoMatchFrm::ShowObjectiveItems() {
     const int chosen = CmbObjective_->count() > 0 ? CmbObjective_->currentData().toInt()
                                                   : static_cast<int>(TObjectiveKind::Pressure);
+    FillingObjectives_ = true;
     CmbObjective_->clear();
     const std::pair<const char*, TObjectiveKind> items[] = {
-        {"message4760", TObjectiveKind::Pressure},
-        {"message4761", TObjectiveKind::Textbook},
-        {"message4762", TObjectiveKind::Forms}};
+        {"message4760", TObjectiveKind::Pressure}, {"message4761", TObjectiveKind::Textbook},
+        {"message4762", TObjectiveKind::Forms},    {"message5060", TObjectiveKind::FormA},
+        {"message5061", TObjectiveKind::FormB},    {"message5062", TObjectiveKind::FormC},
+        {"message5063", TObjectiveKind::FormD},    {"message5064", TObjectiveKind::FormE}};
     for (const auto& [key, kind] : items) {
         CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
     }
     CmbObjective_->setCurrentIndex(std::max(0, CmbObjective_->findData(chosen)));
+    FillingObjectives_ = false;
     // The estimates themselves stand in the table; the label says where they
     // come from, in the chosen language.
     if (!Presenter_->StartNotes().empty()) {
         LblStart_->setText(ToQString(Text("message4764")));
+    }
+}
+
+TFitRequest TAutoMatchFrm::CurrentRequest() const {
+    TFitRequest r = Request_ ? Request_() : TFitRequest{};
+    r.LevenbergMarquardt = CheckBox1_->isChecked();
+    r.ParticleSwarm = Chk1_->isChecked();
+    r.WideSearch = Chk2_->isChecked();
+    r.IterationText = ToUtf8(EdtJscs_->text());
+    r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
+    if (r.Objective == TObjectiveKind::Pressure && !ChkWholeRecord_->isChecked()) {
+        KeepAnalysedPeriod(r.Inputs);
+    }
+    return r;
+}
+
+TStartProposal TAutoMatchFrm::EstimateStart() {
+    const TFitRequest r = CurrentRequest();
+    // The form of the first engine that will run (the specified forms differ).
+    const TFitEngine engine = r.LevenbergMarquardt ? TFitEngine::LevenbergMarquardt
+                              : r.ParticleSwarm    ? TFitEngine::ParticleSwarm
+                                                   : TFitEngine::WideSearch;
+    const TStartProposal proposal = Presenter_->EstimateStart(r.Inputs, r.Objective, engine);
+    if (proposal.Valid) {
+        ShowTable();
+        ShowObjectiveItems();
+    }
+    return proposal;
+}
+
+void TAutoMatchFrm::EstimateAgain() {
+    if (!Filling_ && !FillingObjectives_ && Presenter_->StartsEstimated() &&
+        Presenter_->Editable()) {
+        EstimateStart();
     }
 }
 
@@ -303,6 +337,9 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
     const TCellEdit edit = Presenter_->EditCell(row, column, ToUtf8(item->text(column)).c_str());
     ShowTable();
     ShowResidual();
+    if (edit.Accepted && (column == ColMin || column == ColMax)) {
+        EstimateAgain(); // the estimates follow the bounds they were swept in
+    }
     if (!edit.Accepted && !edit.MessageKey.empty()) {
         ShowMessageDialog(this, Text(edit.MessageKey.c_str()), Text("message1"), Language_,
                           "MB_OK");

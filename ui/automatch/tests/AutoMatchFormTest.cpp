@@ -8,14 +8,18 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -107,6 +111,49 @@ TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
     QTest::mouseClick(f.Button("btnOk"), Qt::LeftButton);
     EXPECT_NEAR(f.Items[0].Value, 2.123456789, 1e-6);
     EXPECT_EQ(ToUtf8(table->topLevelItem(0)->text(ColInitial)), "2.1235");
+}
+
+// The objective box: the pressure history, the log-log groups, the specified
+// forms and each form A to E on its own, in the chosen language. A form off the
+// model's branch is refused before the fit with the message naming it; form A
+// fits the cheap model.
+TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
+    TFormFixture f;
+    f.Form->ApplyLanguage("english");
+    auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
+    const std::pair<TObjectiveKind, const char*> items[] = {
+        {TObjectiveKind::Pressure, "message4760"}, {TObjectiveKind::Textbook, "message4761"},
+        {TObjectiveKind::Forms, "message4762"},    {TObjectiveKind::FormA, "message5060"},
+        {TObjectiveKind::FormB, "message5061"},    {TObjectiveKind::FormC, "message5062"},
+        {TObjectiveKind::FormD, "message5063"},    {TObjectiveKind::FormE, "message5064"}};
+    ASSERT_EQ(objective->count(), static_cast<int>(std::size(items)));
+    for (int i = 0; i < objective->count(); ++i) {
+        const auto& [kind, key] = items[static_cast<std::size_t>(i)];
+        EXPECT_EQ(objective->itemData(i).toInt(), static_cast<int>(kind));
+        EXPECT_EQ(ToUtf8(objective->itemText(i)), GetMessageText(key, "english"));
+    }
+
+    objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::FormB)));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+            shown = box->Label()->text();
+            box->reject();
+        }
+    });
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    EXPECT_EQ(ToUtf8(shown), GetMessageText("message5065", "english"));
+    EXPECT_NE(shown.indexOf(QStringLiteral("Form B")), -1);
+    EXPECT_EQ(f.Form->Presenter().State(), TAutoMatchState::Idle);
+    EXPECT_EQ(f.Model.Calls, 0);
+
+    objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::FormA)));
+    std::optional<TFitResult> ended;
+    f.Form->FitFinished = [&ended](const TFitResult& r) { ended = r; };
+    QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+    ASSERT_TRUE(f.WaitFor([&] { return ended.has_value(); }));
+    EXPECT_EQ(ended->Form, TObjectiveForm::A);
+    EXPECT_TRUE(ended->EndedNormally()) << ended->Message;
 }
 
 TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {

@@ -43,6 +43,12 @@ public:
     // Start values estimated from the record, shown in the table and their
     // notes under it before a fit.
     void ProposeStart(const TStartProposal& proposal);
+    // Start values estimated from the record for the objective the box shows,
+    // inside the bounds the table shows (TAutoMatchPresenter::EstimateStart),
+    // shown as ProposeStart does. While the start column holds the record's
+    // estimates, another objective, engine tick or record extent, or a bound
+    // typed in the table, estimates them again.
+    TStartProposal EstimateStart();
     // Keeps what the model view given at construction needs until the window goes.
     void Keep(std::shared_ptr<void> owned) { Owned_.push_back(std::move(owned)); }
 
@@ -56,12 +62,17 @@ private:
     void ShowTable();
     void ShowResidual();
     void CellChanged(QTreeWidgetItem* item, int column);
+    // The fit request of the window's choices: the owner's inputs, the engines
+    // ticked, the iteration box, the objective and the record's extent.
+    TFitRequest CurrentRequest() const;
+    void EstimateAgain();
 
     std::vector<std::shared_ptr<void>> Owned_; // outlives the presenter
     std::unique_ptr<TAutoMatchPresenter> Presenter_;
     std::function<TFitRequest()> Request_;
     std::string Language_ = "chinese";
     bool Filling_ = false;
+    bool FillingObjectives_ = false; // the objective box refilled, not chosen
     int BusyStop_ = -1; // the wait box's stop while a fit runs
 
     QTreeWidget* Table_ = nullptr;
@@ -76,7 +87,8 @@ private:
     QCheckBox* CheckBox1_ = nullptr;    // Levenberg-Marquardt
     QCheckBox* Chk1_ = nullptr;         // particle swarm
     QCheckBox* Chk2_ = nullptr;         // wide search
-    QComboBox* CmbObjective_ = nullptr; // pressure history, log-log, specified forms
+    // pressure history, log-log, specified forms, each form A to E
+    QComboBox* CmbObjective_ = nullptr;
     // The pressure history over the whole record (on) or the analysed period.
     QCheckBox* ChkWholeRecord_ = nullptr;
     QLabel* LblStart_ = nullptr; // the notes of the record's start values

@@ -1,0 +1,28 @@
+"""Writes the gauge and rate files of the suite scenarios from the synthetic
+matching suite (tools/matching/tests/suite, independent solutions with noise, a
+buildup's first sample misdated by 0.05 h and a bent end of test), as the data
+manager imports them:
+    /usr/bin/python3 ui/main/tests/scenarios/data/suite_gauges.py
+"""
+import json
+import pathlib
+
+HERE = pathlib.Path(__file__).parent
+SUITE = HERE.parents[4] / 'tools' / 'matching' / 'tests' / 'suite'
+CASES = {'homogeneous_buildup': 'suite-homogeneous-buildup',
+         'injection_falloff_fault': 'suite-fault-falloff'}
+
+
+def main():
+    for case, name in CASES.items():
+        request = json.loads((SUITE / f'{case}.json').read_text())['request']
+        rows = ['Time(h) Pressure(MPa)']
+        rows += [f'{t:.9f} {p:.6f}' for t, p in zip(request['t'], request['p'])]
+        (HERE / f'{name}.txt').write_text('\n'.join(rows) + '\n')
+        rates = ['0 0'] + [f'{end:g} {rate:g}' for end, rate in request['rate_periods']]
+        (HERE / f'{name}-rates.txt').write_text('\n'.join(rates) + '\n')
+        print('wrote', name)
+
+
+if __name__ == '__main__':
+    main()
