@@ -132,8 +132,7 @@ TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiv
     case TObjectiveKind::FormB:
         return TObjectiveForm::B;
     case TObjectiveKind::FormC:
-        return engine == TFitEngine::WideSearch ? TObjectiveForm::CFromTestTime
-                                                : TObjectiveForm::C;
+        return engine == TFitEngine::WideSearch ? TObjectiveForm::CFromTestTime : TObjectiveForm::C;
     case TObjectiveKind::FormD:
         return TObjectiveForm::D;
     case TObjectiveKind::FormE:

@@ -207,9 +207,10 @@ TEST(AutoMatch, AChosenFormOffItsBranchIsRefusedBeforeAnyEvaluation) {
                 RunAutoMatch(engine, model, CheapInputs(), options, control, random);
                 ADD_FAILURE() << "no error for form " << ObjectiveKindName(kind);
             } catch (const EFitInput& error) {
-                EXPECT_EQ(std::string(error.what()).rfind(
-                              std::string("form ") + ObjectiveKindName(kind) + " is defined", 0),
-                          0u)
+                EXPECT_EQ(
+                    std::string(error.what())
+                        .rfind(std::string("form ") + ObjectiveKindName(kind) + " is defined", 0),
+                    0u)
                     << error.what();
             }
             EXPECT_EQ(model.Calls, 0);

@@ -608,9 +608,8 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         row.Initial = row.Match = FormatNumber(p.Decimals, p.ToDisplay(v));
         // The bounds the table shows (the parameter's own until typed), a
         // factor of 1000 either side of the estimate; typed bounds are kept.
-        const bool typed =
-            std::find(TypedBounds_.begin(), TypedBounds_.end(), static_cast<int>(r)) !=
-            TypedBounds_.end();
+        const bool typed = std::find(TypedBounds_.begin(), TypedBounds_.end(),
+                                     static_cast<int>(r)) != TypedBounds_.end();
         const double shownMin = p.FromDisplay(CellNumber(row.Min));
         const double shownMax = p.FromDisplay(CellNumber(row.Max));
         const double ownMin = std::isfinite(shownMin) && std::isfinite(shownMax)

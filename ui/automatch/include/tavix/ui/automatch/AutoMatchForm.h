@@ -73,7 +73,7 @@ private:
     std::string Language_ = "chinese";
     bool Filling_ = false;
     bool FillingObjectives_ = false; // the objective box refilled, not chosen
-    int BusyStop_ = -1; // the wait box's stop while a fit runs
+    int BusyStop_ = -1;              // the wait box's stop while a fit runs
 
     QTreeWidget* Table_ = nullptr;
     QPushButton* BtnFitting_ = nullptr;
@@ -84,9 +84,9 @@ private:
     QLineEdit* EdtJscs_ = nullptr;
     QLineEdit* EdtCcz_ = nullptr;
     QProgressBar* ProgressBar_ = nullptr;
-    QCheckBox* CheckBox1_ = nullptr;    // Levenberg-Marquardt
-    QCheckBox* Chk1_ = nullptr;         // particle swarm
-    QCheckBox* Chk2_ = nullptr;         // wide search
+    QCheckBox* CheckBox1_ = nullptr; // Levenberg-Marquardt
+    QCheckBox* Chk1_ = nullptr;      // particle swarm
+    QCheckBox* Chk2_ = nullptr;      // wide search
     // pressure history, log-log, specified forms, each form A to E
     QComboBox* CmbObjective_ = nullptr;
     // The pressure history over the whole record (on) or the analysed period.
