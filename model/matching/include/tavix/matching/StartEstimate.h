@@ -31,8 +31,9 @@
 // 15 % a decade, more than a quarter away from the first level; and half the
 // first level when the derivative fell from the storage hump to a valley below
 // it before reaching it, a sealing fault's second plateau), k then refined
-// around that level's value; the lowest objective wins. A value that the sweep cannot evaluate
-// keeps its estimate; every value ends inside its bounds (moved there, with a note, when outside).
+// around that level's value; the lowest objective wins. A value that the
+// sweep cannot evaluate keeps its estimate; every value ends inside its bounds
+// (moved there, with a note, when outside).
 //
 // The model's values are left as they were.
 
