@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -265,8 +266,15 @@ TEST(AutoMatchDocument, PythonModelIsFittedThroughItsRequestOnTheWorker) {
     }
     QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
     EXPECT_FALSE(f.Button(*form, "btnFitting")->isEnabled()); // no pause for a Python fit
+    // The progress bar is a busy bar while the request runs, and empty again after.
+    auto* progress = form->findChild<QProgressBar*>("ProgressBar1");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->maximum(), 0);
+    EXPECT_TRUE(form->property("WorkRunning").toBool());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 60000));
+    EXPECT_EQ(progress->maximum(), 1);
+    EXPECT_FALSE(form->property("WorkRunning").toBool());
     EXPECT_NE(runner.Method.find("\"GA\""), std::string::npos) << runner.Method;
     EXPECT_EQ(runner.BusyWhileRunning, 1);
     EXPECT_EQ(f.Dm->BusyCount(), 0);
