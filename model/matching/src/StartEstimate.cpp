@@ -173,7 +173,8 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     // plateau, a late radial level after a double-porosity valley, the true
     // level beside a flat stretch that one misplaced sample made in the
     // storage hump). A single flat point, such as the top of the hump or the
-    // bottom of a valley, is no level.
+    // bottom of a valley, is no level. The three earliest are kept: each costs
+    // the sweeps once more.
     std::vector<double> otherLevels;
     const auto distinct = [&](double candidate) {
         if (std::abs(std::log(candidate / level)) <= std::log(1.25)) {
@@ -186,7 +187,7 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         }
         return true;
     };
-    for (std::size_t i = 0; i < m;) {
+    for (std::size_t i = 0; i < m && otherLevels.size() < 3;) {
         std::size_t j = i;
         while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
             ++j;

@@ -26,14 +26,15 @@
 // within a factor of 2^0.5 of the formula's k and 10^0.25 of its C, which the
 // sweeps never leave, steps of one for S), ranked by the objective the fit will
 // use; three sweeps. A sweep point replaces a value only where it lowers that
-// objective. The sweeps run again from the permeability of every other level
-// the derivative shows (a further stretch of 0.15 decade or more flat within
-// 15 % a decade, more than a quarter away from the first level; and half the
-// first level when the derivative fell from the storage hump to a valley below
-// it before reaching it, a sealing fault's second plateau), k then refined
-// around that level's value; the lowest objective wins. A value that the
-// sweep cannot evaluate keeps its estimate; every value ends inside its bounds
-// (moved there, with a note, when outside).
+// objective. The sweeps run again from the permeability of each other level
+// the derivative shows (the three earliest further stretches of 0.15 decade or
+// more flat within 15 % a decade, each more than a quarter away from the first
+// level and from each other; and half the first level when the derivative
+// fell from the storage hump to a valley below it before reaching it, a
+// sealing fault's second plateau), k then refined around that level's value;
+// the lowest objective wins. A value that the sweep cannot evaluate keeps its
+// estimate; every value ends inside its bounds (moved there, with a note, when
+// outside).
 //
 // The model's values are left as they were.
 
