@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -217,7 +218,10 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
     ig->addWidget(SourceTopEdt, 0, 1);
     ig->addWidget(intervalLabel("SourceBottomLbl", "射孔段底："), 1, 0);
     ig->addWidget(SourceBottomEdt, 1, 1);
-    ig->addWidget(intervalLabel("IntervalNoteLbl", "自储层顶算起，以有效厚度的分数计"), 2, 0, 1, 2);
+    QLabel* note = intervalLabel(
+        "IntervalNoteLbl", "自储层顶算起，以有效厚度的分数计；曲线标注为观测点距射孔段的距离Δz/h");
+    note->setWordWrap(true);
+    ig->addWidget(note, 2, 0, 1, 2);
     IntervalBox = interval;
     IntervalBox->setVisible(false);
     left->addWidget(interval);
@@ -390,13 +394,17 @@ void TfmJamPlate::DrawCurves() {
             }
             g->setData(x, y, true);
             CurveGraphs.push_back(g);
-            // Each single-well vertical curve is named by its dzD at its end.
+            // Each single-well vertical curve is marked with its dzD where the
+            // curves are apart: on the left, where it rises past pD 0.01.
             if (kind == 3 && !c.Points.empty()) {
+                const auto at = std::find_if(c.Points.begin(), c.Points.end(),
+                                             [](const TCurvePoint& q) { return q.Y >= 0.01; });
+                const TCurvePoint& q = at != c.Points.end() ? *at : c.Points.back();
                 auto* label = new QCPItemText(PlateCht);
                 label->setLayer(QStringLiteral("curves"));
-                label->position->setCoords(c.Points.back().X, c.Points.back().Y);
-                label->setPositionAlignment(Qt::AlignRight | Qt::AlignBottom);
-                label->setText(QString::number(c.Parameter));
+                label->position->setCoords(q.X, q.Y);
+                label->setPositionAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                label->setText(QString::number(c.Parameter) + QStringLiteral(" "));
                 CurveLabels_.push_back(label);
             }
         }
