@@ -280,6 +280,8 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
     SourceTopEdt->setText(QString::number(s.Geometry.SourceTop));
     SourceBottomEdt->setText(QString::number(s.Geometry.SourceBottom));
     IntervalBox->setVisible(s.FitPlateType == 3);
+    // The single-well test has no observation well.
+    WellSpacingEdt->setEnabled(s.FitPlateType != 3);
     ApplyLanguage(Language_);
     ShowResults();
     DrawPoints();
@@ -325,6 +327,7 @@ void TfmJamPlate::RadioGroup1Click(int kind) {
     }
     Presenter_->State.FitPlateType = kind;
     IntervalBox->setVisible(kind == 3);
+    WellSpacingEdt->setEnabled(kind != 3);
     SetUpResults();
     ShowResults();
     DrawCurves();

@@ -322,6 +322,7 @@ TEST(JamPlateWindow, TheSingleWellVerticalFamilyAgainstAnIndependentSolution) {
     QTest::mouseClick(w->RadioButtons[3], Qt::LeftButton);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_TRUE(w->IntervalBox->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->WellSpacingEdt->isEnabled()) << "no observation well";
     const std::vector<double>& spacings = SingleWellVerticalSpacings();
     ASSERT_EQ(w->CurveGraphs.size(), spacings.size());
     for (const QCPGraph* g : w->CurveGraphs) {
