@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -30,10 +31,23 @@ namespace tavix {
 namespace {
 
 const std::vector<const char*> ResultCodes = {"17.5", "17.3", "2.13"};
+// The single-well vertical family's: kh h/mu, kh and kv.
+const std::vector<const char*> VerticalResultCodes = {"17.5", "17.3", "31.2"};
 
-const char* const FamilyTitles[3][2] = {{"水平干扰图版", "Horizontal interference"},
-                                        {"双孔干扰图版", "Dual-porosity interference"},
-                                        {"垂向干扰图版", "Vertical interference"}};
+constexpr int FamilyCount = 4;
+const char* const FamilyTitles[FamilyCount][2] = {
+    {"水平干扰图版", "Horizontal interference"},
+    {"双孔干扰图版", "Dual-porosity interference"},
+    {"垂向干扰图版", "Vertical interference"},
+    {"单井垂向干扰图版", "Single-well vertical interference"}};
+const char* const FamilyNames[FamilyCount][2] = {{"水平干扰", "Horizontal"},
+                                                 {"双孔干扰", "Dual porosity"},
+                                                 {"垂向干扰", "Vertical"},
+                                                 {"单井垂向", "Single-well vertical"}};
+
+const std::vector<const char*>& ResultCodesOf(int kind) {
+    return kind == 3 ? VerticalResultCodes : ResultCodes;
+}
 
 } // namespace
 
@@ -176,17 +190,41 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
 
     auto* kinds = new QGroupBox(QStringLiteral("图版拟合类型"), panel);
     kinds->setObjectName("RadioGroup1");
-    auto* k = new QHBoxLayout(kinds);
+    auto* k = new QGridLayout(kinds);
     auto* group = new QButtonGroup(this);
-    const char* const names[] = {"水平干扰", "双孔干扰", "垂向干扰"};
-    for (int i = 0; i < 3; ++i) {
-        RadioButtons[i] = new QRadioButton(QString::fromUtf8(names[i]), kinds);
+    for (int i = 0; i < FamilyCount; ++i) {
+        RadioButtons[i] = new QRadioButton(QString::fromUtf8(FamilyNames[i][0]), kinds);
         RadioButtons[i]->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
         group->addButton(RadioButtons[i], i);
-        k->addWidget(RadioButtons[i]);
+        k->addWidget(RadioButtons[i], i / 2, i % 2);
     }
     RadioButtons[0]->setChecked(true);
     left->addWidget(kinds);
+
+    // The source interval of the single-well vertical family.
+    auto* interval = new QGroupBox(QStringLiteral("射孔段位置(z/h)"), panel);
+    interval->setObjectName("IntervalBox");
+    auto* ig = new QGridLayout(interval);
+    SourceTopEdt = new QLineEdit(QStringLiteral("0.8"), interval);
+    SourceTopEdt->setObjectName("SourceTopEdt");
+    SourceBottomEdt = new QLineEdit(QStringLiteral("1"), interval);
+    SourceBottomEdt->setObjectName("SourceBottomEdt");
+    const auto intervalLabel = [&](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), interval);
+        l->setObjectName(name);
+        return l;
+    };
+    ig->addWidget(intervalLabel("SourceTopLbl", "射孔段顶："), 0, 0);
+    ig->addWidget(SourceTopEdt, 0, 1);
+    ig->addWidget(intervalLabel("SourceBottomLbl", "射孔段底："), 1, 0);
+    ig->addWidget(SourceBottomEdt, 1, 1);
+    QLabel* note = intervalLabel(
+        "IntervalNoteLbl", "自储层顶算起，以有效厚度的分数计；曲线标注为观测点距射孔段的距离Δz/h");
+    note->setWordWrap(true);
+    ig->addWidget(note, 2, 0, 1, 2);
+    IntervalBox = interval;
+    IntervalBox->setVisible(false);
+    left->addWidget(interval);
 
     auto* results = new QGroupBox(QStringLiteral("拟合分析结果"), panel);
     results->setObjectName("RzGroupBox2");
@@ -213,6 +251,8 @@ TfmJamPlate::TfmJamPlate(TDocumentSession* session, QWidget* parent)
     };
     connect(Button1, &QPushButton::clicked, this, &TfmJamPlate::Button1Click);
     connect(group, &QButtonGroup::idClicked, this, &TfmJamPlate::RadioGroup1Click);
+    connect(SourceTopEdt, &QLineEdit::editingFinished, this, &TfmJamPlate::IntervalEdited);
+    connect(SourceBottomEdt, &QLineEdit::editingFinished, this, &TfmJamPlate::IntervalEdited);
     connect(PlateCht, &QCustomPlot::mousePress, this, &TfmJamPlate::ChartPress);
     connect(PlateCht, &QCustomPlot::mouseMove, this, &TfmJamPlate::ChartMove);
     connect(PlateCht, &QCustomPlot::mouseRelease, this, &TfmJamPlate::ChartRelease);
@@ -237,6 +277,11 @@ void TfmJamPlate::showEvent(QShowEvent* event) {
     ExcitabilityEdt->setText(QString::number(s.Excitability, 'f', 6));
     WellSpacingEdt->setText(QString::number(s.WellSpacing, 'f', 6));
     RadioButtons[s.FitPlateType]->setChecked(true);
+    SourceTopEdt->setText(QString::number(s.Geometry.SourceTop));
+    SourceBottomEdt->setText(QString::number(s.Geometry.SourceBottom));
+    IntervalBox->setVisible(s.FitPlateType == 3);
+    // The single-well test has no observation well.
+    WellSpacingEdt->setEnabled(s.FitPlateType != 3);
     ApplyLanguage(Language_);
     ShowResults();
     DrawPoints();
@@ -247,22 +292,25 @@ void TfmJamPlate::ApplyLanguage(const std::string& language) {
     TSingleDocumentFrm::ApplyLanguage(language);
     Language_ = language;
     const bool english = language == "english";
-    const char* const names[3][2] = {
-        {"水平干扰", "Horizontal"}, {"双孔干扰", "Dual porosity"}, {"垂向干扰", "Vertical"}};
-    for (int i = 0; i < 3; ++i) {
-        RadioButtons[i]->setText(QString::fromUtf8(names[i][english]));
+    for (int i = 0; i < FamilyCount; ++i) {
+        RadioButtons[i]->setText(QString::fromUtf8(FamilyNames[i][english]));
     }
-    SetUpResultGrid(PlateGrid, ResultCodes, language, ActiveUnitSystem());
+    SetUpResults();
     if (Presenter_) {
         ShowResults();
         DrawCurves();
     }
 }
 
+void TfmJamPlate::SetUpResults() {
+    SetUpResultGrid(PlateGrid, ResultCodesOf(Presenter_ ? Presenter_->State.FitPlateType : 0),
+                    Language_, ActiveUnitSystem());
+}
+
 void TfmJamPlate::ShowResults() {
     const TTypeCurveState& s = Presenter_->State;
     const bool any = s.Params != std::array<double, 3>{};
-    ShowResultValues(PlateGrid, ResultCodes,
+    ShowResultValues(PlateGrid, ResultCodesOf(s.FitPlateType),
                      any ? std::vector<double>(s.Params.begin(), s.Params.end())
                          : std::vector<double>{},
                      ActiveUnitSystem());
@@ -272,8 +320,41 @@ void TfmJamPlate::RadioGroup1Click(int kind) {
     if (!Presenter_) {
         return;
     }
+    // The results shown are those of the family they were matched on: the
+    // single-well family's are other quantities.
+    if ((kind == 3) != (Presenter_->State.FitPlateType == 3)) {
+        Presenter_->State.Params = {};
+    }
     Presenter_->State.FitPlateType = kind;
+    IntervalBox->setVisible(kind == 3);
+    WellSpacingEdt->setEnabled(kind != 3);
+    SetUpResults();
+    ShowResults();
     DrawCurves();
+}
+
+void TfmJamPlate::IntervalEdited() {
+    if (!Presenter_) {
+        return;
+    }
+    bool topOk = false, bottomOk = false;
+    const TVerticalGeometry g{SourceTopEdt->text().trimmed().toDouble(&topOk),
+                              SourceBottomEdt->text().trimmed().toDouble(&bottomOk)};
+    if (g == Presenter_->State.Geometry) {
+        return;
+    }
+    if (!topOk || !bottomOk || !IsValidVerticalGeometry(g)) {
+        ShowMessage(GetMessageText("message5042", Language_));
+        const TVerticalGeometry& now = Presenter_->State.Geometry;
+        SourceTopEdt->setText(QString::number(now.SourceTop));
+        SourceBottomEdt->setText(QString::number(now.SourceBottom));
+        return;
+    }
+    Presenter_->State.Geometry = g;
+    Curves_.erase(3);
+    if (Presenter_->State.FitPlateType == 3) {
+        DrawCurves();
+    }
 }
 
 // The family's curves, made once per family: the horizontal curve blue, the
@@ -286,6 +367,10 @@ void TfmJamPlate::DrawCurves() {
         PlateCht->removeGraph(g);
     }
     CurveGraphs.clear();
+    for (QCPAbstractItem* label : CurveLabels_) {
+        PlateCht->removeItem(label);
+    }
+    CurveLabels_.clear();
     if (Presenter_ && !Curves_.count(kind)) {
         std::vector<TTypeCurve> curves = Presenter_->FamilyCurves(kind);
         if (curves.empty()) {
@@ -312,6 +397,19 @@ void TfmJamPlate::DrawCurves() {
             }
             g->setData(x, y, true);
             CurveGraphs.push_back(g);
+            // Each single-well vertical curve is marked with its dzD where the
+            // curves are apart: on the left, where it rises past pD 0.01.
+            if (kind == 3 && !c.Points.empty()) {
+                const auto at = std::find_if(c.Points.begin(), c.Points.end(),
+                                             [](const TCurvePoint& q) { return q.Y >= 0.01; });
+                const TCurvePoint& q = at != c.Points.end() ? *at : c.Points.back();
+                auto* label = new QCPItemText(PlateCht);
+                label->setLayer(QStringLiteral("curves"));
+                label->position->setCoords(q.X, q.Y);
+                label->setPositionAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                label->setText(QString::number(c.Parameter) + QStringLiteral(" "));
+                CurveLabels_.push_back(label);
+            }
         }
     }
     FitAxes();

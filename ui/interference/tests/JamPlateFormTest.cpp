@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -303,6 +304,123 @@ TEST(JamPlateWindow, ADualPorosityInterferenceTestMatchedOnItsFamily) {
     const auto saved = TypeCurveStateFromJson(f.Saved().TITJPJson);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->FitPlateType, 1);
+    EXPECT_EQ(saved->Params, p.State.Params);
+}
+
+// The single-well vertical family for the default source interval (0.8 to 1
+// of the net thickness): one curve for each probe distance, each against the
+// independent real-time solution (images in z, mpmath quadrature:
+// tools/oracles/vertical_interference.py) within 0.2 % and 5e-5 (the 12-term
+// Stehfest inversion: below 1e-4 of pD where the curve is smooth, about 3e-5
+// absolute near the arrival at the probe, where pD is small); the drawn curve
+// within 1 % between its points. An interval that does not fit the thickness
+// is refused and the curves stay; one that fits draws its own curves.
+TEST(JamPlateWindow, TheSingleWellVerticalFamilyAgainstAnIndependentSolution) {
+    TJamFixture f;
+    auto w = f.Open();
+    EXPECT_FALSE(w->IntervalBox->isVisibleTo(w.get()));
+    QTest::mouseClick(w->RadioButtons[3], Qt::LeftButton);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_TRUE(w->IntervalBox->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->WellSpacingEdt->isEnabled()) << "no observation well";
+    const std::vector<double>& spacings = SingleWellVerticalSpacings();
+    ASSERT_EQ(w->CurveGraphs.size(), spacings.size());
+    for (const QCPGraph* g : w->CurveGraphs) {
+        EXPECT_GT(g->data()->size(), 90);
+    }
+    std::ifstream table(TAVIX_TEST_DATA_DIR "/single-well-vertical-curves.csv");
+    ASSERT_TRUE(table);
+    std::string line;
+    std::getline(table, line);
+    int rows = 0;
+    while (std::getline(table, line)) {
+        std::vector<double> c;
+        std::stringstream fields(line);
+        for (std::string x; std::getline(fields, x, ',');) {
+            c.push_back(std::stod(x));
+        }
+        ASSERT_EQ(c.size(), 3u);
+        const TSingleWellVerticalCurve curve(TVerticalGeometry{}, 0.8 - c[0]);
+        EXPECT_NEAR(curve.Pressure(c[1]), c[2], 2e-3 * c[2] + 5e-5)
+            << "dzD " << c[0] << " x " << c[1];
+        // The drawn curve between its points (20 a decade, straight in log-log).
+        const auto at = std::find(spacings.begin(), spacings.end(), c[0]);
+        ASSERT_NE(at, spacings.end());
+        const QCPGraph& drawn = *w->CurveGraphs[static_cast<std::size_t>(at - spacings.begin())];
+        if (c[1] > 0.01 && c[1] < 1000) {
+            EXPECT_NEAR(std::exp(CurveLog(drawn, c[1])), c[2], 1e-2 * c[2]) << c[0] << " " << c[1];
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 64);
+
+    w->SourceTopEdt->setText(QStringLiteral("0.9"));
+    w->SourceBottomEdt->setText(QStringLiteral("0.5"));
+    w->IntervalEdited();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], GetMessageText("message5042", "chinese"));
+    EXPECT_EQ(w->SourceTopEdt->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(w->CurveGraphs.size(), spacings.size());
+    // The interval in the middle: the probe fits above it up to 0.4 and below
+    // it from there on.
+    w->SourceTopEdt->setText(QStringLiteral("0.4"));
+    w->SourceBottomEdt->setText(QStringLiteral("0.5"));
+    w->IntervalEdited();
+    EXPECT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(w->Presenter()->State.Geometry, (TVerticalGeometry{0.4, 0.5}));
+    EXPECT_EQ(w->CurveGraphs.size(), 6u); // 0.6 and 0.8 fit neither way
+    EXPECT_EQ(VerticalProbeDepth({0.4, 0.5}, 0.5), std::optional<double>(1.0));
+}
+
+// A single-well vertical interference test written by the independent solution
+// (the gauge with 0.5 kPa of noise; kh 0.05 um2, kv 0.002 um2, the probe 0.6 h
+// above the source interval), matched on the family: the data above the noise
+// fit the curve of their probe distance best, and the match gives kh h/mu, kh
+// and kv back within 3 %.
+TEST(JamPlateWindow, ASingleWellVerticalTestMatchedOnItsFamily) {
+    TJamFixture f;
+    const TOracleRecord oracle = ReadOracleRecord("single-well-vertical.csv");
+    ASSERT_EQ(oracle.Pressures.Count, 481);
+    f.Session.DataManager()->AnalysisData.PressureHistory = oracle.Pressures;
+    auto w = f.Open();
+    w->RunSegmentDialog = [](TJPSelectSegment& d) {
+        d.show();
+        d.ClickSample(1);   // t = 0, the rate change
+        d.ClickSample(241); // t = 24 h, the shut-in
+        d.BitBtn1Click();
+        return d.result() == QDialog::Accepted;
+    };
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    TTypeCurvePresenter& p = *w->Presenter();
+    ASSERT_EQ(p.Points().size(), 240u);
+    QTest::mouseClick(w->RadioButtons[3], Qt::LeftButton);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    ASSERT_EQ(w->CurveGraphs.size(), SingleWellVerticalSpacings().size());
+    EXPECT_EQ(w->PlateGrid->rowCount(), 3);
+
+    // The points a user lays on the curves: those well above the gauge's noise.
+    std::vector<TCurvePoint> clear;
+    for (const TCurvePoint& q : p.Points()) {
+        if (q.Y > 40 * oracle.Truth.at("noise")) {
+            clear.push_back(q);
+        }
+    }
+    ASSERT_GT(clear.size(), 200u);
+    const TBestShift best = BestShift(w->CurveGraphs, clear);
+    ASSERT_GE(best.Curve, 0);
+    EXPECT_NEAR(SingleWellVerticalSpacings()[static_cast<std::size_t>(best.Curve)],
+                oracle.Truth.at("top") - oracle.Truth.at("probe"), 1e-9);
+    EXPECT_LT(std::sqrt(best.Misfit), 0.01);
+    DragBy(*w, best.LnX, best.LnY);
+    ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+    EXPECT_NEAR(p.State.Params[0], oracle.Truth.at("khh/mu"), 0.03 * oracle.Truth.at("khh/mu"));
+    EXPECT_NEAR(p.State.Params[1], oracle.Truth.at("kh"), 0.03 * oracle.Truth.at("kh"));
+    EXPECT_NEAR(p.State.Params[2], oracle.Truth.at("kv"), 0.03 * oracle.Truth.at("kv"));
+    EXPECT_FALSE(w->PlateGrid->item(2, 2)->text().isEmpty());
+    const auto saved = TypeCurveStateFromJson(f.Saved().TITJPJson);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->FitPlateType, 3);
+    EXPECT_EQ(saved->Geometry, TVerticalGeometry{});
     EXPECT_EQ(saved->Params, p.State.Params);
 }
 

@@ -476,8 +476,13 @@ QWidget* TScreenshotRun::ActiveWindow() const {
 
 void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
     QWidget* window = ActiveWindow();
-    auto* chart =
+    QCustomPlot* chart =
         Options_.UserReach ? PlotForUser(Window_, name) : Named<QCustomPlot>(window, name);
+    // A plot beside the active window (the popup of the current flow segment's
+    // plot, a tool window) by its name or class, where a user would click it.
+    if (!chart) {
+        chart = PlotForUser(Window_, name);
+    }
     const std::optional<std::array<double, 4>> v = ParseChartDrag(spec);
     if (!chart || !v) {
         FailStep(ScreenshotStepFailed, QStringLiteral("names no plot or no drag"));

@@ -314,8 +314,15 @@ std::optional<TCommandRefusal> CommandRefusal(TCommandCheck check, const TDocume
         return TCommandRefusal{Text("message1", language), text};
     }
     case C::BaseParams:
-        if (WorkflowStateOf(session).HasBaseParams) {
+        if (const TWorkflowState s = WorkflowStateOf(session); s.HasBaseParams) {
             return std::nullopt;
+        } else if (s.TestWellType == 2 || s.TestWellType == 3) {
+            // An interference or pulse test that lacks its observation
+            // distance says so, rather than asking for all the well data.
+            const TParam* r = d->BaseData.BaseParams.FindByCode("1.22");
+            if (!r || r->Value == 0) {
+                return TCommandRefusal{Text("message47", language), Text("message5041", language)};
+            }
         }
         return TCommandRefusal{Text("message47", language), Text("message46", language)};
     case C::CurrentModel:

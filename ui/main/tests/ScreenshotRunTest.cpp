@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/ScreenshotRun.h"
@@ -12,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -137,4 +139,41 @@ TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
     QueueFileDialogAnswer("/d/A-1.tavix");
     EXPECT_EQ(window.AskOpenFileName(), fs::path("/d/A-1.tavix"));
     ClearFileDialogAnswers();
+}
+
+// A plot step reaches a plot beside the active window too: the current flow
+// segment's plot shows in a popup of the main window, where a click on it is
+// the segment step (the oil saturation dialog's road). The press lands at the
+// axis values given.
+TEST(ScreenshotRun, PlotStepsReachThePopupBesideTheActiveWindow) {
+    test::TestApplication();
+    test::UseFixtureHome();
+    TUnavailableDocumentService document;
+    TMainFrm window(document, nullptr);
+    window.show();
+    QWidget popup(&window, Qt::Tool);
+    auto* plot = new QCustomPlot(&popup);
+    plot->setObjectName(QStringLiteral("PopupPlot"));
+    plot->resize(400, 300);
+    plot->xAxis->setRange(0, 50);
+    plot->yAxis->setRange(20, 30);
+    popup.resize(400, 300);
+    popup.show();
+    plot->replot();
+    struct TPressFilter : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseButtonPress)
+                At = static_cast<QMouseEvent*>(event)->position();
+            return false;
+        }
+        std::optional<QPointF> At;
+    } presses;
+    plot->installEventFilter(&presses);
+    {
+        TScreenshotRun run(window, {});
+        run.DragOnChart(QStringLiteral("PopupPlot"), QStringLiteral("10,29:10,29"));
+    }
+    ASSERT_TRUE(presses.At);
+    EXPECT_NEAR(plot->xAxis->pixelToCoord(presses.At->x()), 10, 0.2);
+    EXPECT_NEAR(plot->yAxis->pixelToCoord(presses.At->y()), 29, 0.1);
 }

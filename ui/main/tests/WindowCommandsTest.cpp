@@ -6,6 +6,7 @@
 
 #include "ProgramFixture.h"
 
+#include "tavix/core/MessageText.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelTable.h"
 #include "tavix/ui/main/WindowCommands.h"
@@ -414,6 +415,38 @@ protected:
 
 // No analysis window outlives the document it works on: New, Open and Close
 // close them first, and stop while one stays open; so does an analysis command.
+// An interference or pulse test is analysed at the observation well's distance:
+// while the document lacks it the model group is disabled and a command that
+// needs the well data names the distance; once it is stored the same command
+// opens its window.
+TEST(WindowCommands, ObservationTestsNeedTheDistanceToTheObservationWell) {
+    TProgram p;
+    TWindowRegistry windows;
+    windows.Register("TModelSelectFrm", [](const TWindowContext& c) {
+        return std::make_unique<TPickModelDialog>(c, "AAAAAAAAAA");
+    });
+    p.Window->SetWindowRegistry(windows);
+    p.Window->show();
+    TModalWatcher watcher;
+    Open(p, Demo(p, "interference.tavix", TDemoState::PeriodSelected));
+    TBaseDataManager& base = p.Session().DataManager()->BaseData;
+    base.TestInfos.TestWellType = 2;
+    base.BaseParams.FindByCode("1.22")->Value = 0;
+    p.Window->UpdateActions();
+    EXPECT_FALSE(p.Window->Action("actModelSelect")->isEnabled());
+    EXPECT_FALSE(p.Window->RunCommand("actModelSelect"));
+    EXPECT_EQ(watcher.Seen, Names{GetMessageText("message5041", "chinese")});
+    EXPECT_EQ(p.Session().CurrentModel, nullptr);
+
+    watcher.Seen.clear();
+    base.BaseParams.FindByCode("1.22")->Value = 150;
+    p.Window->UpdateActions();
+    EXPECT_TRUE(p.Window->Action("actModelSelect")->isEnabled());
+    EXPECT_TRUE(p.Window->RunCommand("actModelSelect"));
+    EXPECT_TRUE(watcher.Seen.empty());
+    EXPECT_NE(p.Session().CurrentModel, nullptr);
+}
+
 TEST(WindowCommands, InWindowProfileNeedsTheEquivalentTimeSystem) {
     TProgram p;
     p.Window->show();

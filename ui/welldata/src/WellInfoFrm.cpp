@@ -61,8 +61,9 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
 void FillCombo(QComboBox* box, const std::vector<std::string>& items, int selected) {
     const QSignalBlocker block(box);
     box->clear();
-    for (const std::string& item : items) {
-        box->addItem(QString::fromStdString(item));
+    // Each item carries its index, the stored value, whatever the language.
+    for (size_t i = 0; i < items.size(); ++i) {
+        box->addItem(QString::fromStdString(items[i]), QString::number(i));
     }
     box->setCurrentIndex(selected >= 0 && selected < box->count() ? selected : -1);
 }
@@ -264,8 +265,13 @@ void TBaseDataInfoInputFrm::Build() {
                    QString());
     AngleRow_ = row("AnglePnl", AngleLbl_, QStringLiteral("井斜倾角(θw)"), VerticalEdt,
                     "VerticalEdt", QStringLiteral("度"));
+    // The distance to the observation well, shown for the interference and
+    // pulse tests: every analysis of them needs it.
+    DistanceRow_ = row("DistancePnl", DistanceLbl_, QStringLiteral("观测井距离(r)"), DistanceEdt,
+                       "DistanceEdt", QStringLiteral("m"));
     grid->addWidget(KvKhRow_, 3, 0, 1, 4);
     grid->addWidget(AngleRow_, 4, 0, 1, 4);
+    grid->addWidget(DistanceRow_, 5, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     top->addWidget(params);
 
@@ -313,6 +319,13 @@ void TBaseDataInfoInputFrm::Build() {
 
     connect(WellTypeCbx, &QComboBox::activated, this, [this](int i) { PickWellType(i); });
     connect(LiquidTypeCbx, &QComboBox::activated, this, [this](int i) { PickFluid(i); });
+    connect(TestTypeCbx, &QComboBox::activated, this, [this](int i) {
+        if (const TDataManager* document = Session_.DataManager()) {
+            Collect();
+            SelectTestType(Form_, i, document->BaseData);
+            Refresh();
+        }
+    });
     connect(RadiusChbox, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !Refreshing_) {
             Collect();
@@ -380,6 +393,7 @@ void TBaseDataInfoInputFrm::Collect() {
     Form_.ShapeFactor = FactorEdt->value();
     Form_.KvKh = LengthEdt->value();
     Form_.Angle = VerticalEdt->value();
+    Form_.Distance = DistanceEdt->value();
     Form_.RadiusDefault = RadiusChbox->isChecked();
     Form_.AreaDefault = AreaChbox->isChecked();
 }
@@ -402,10 +416,12 @@ void TBaseDataInfoInputFrm::Refresh() {
     FactorEdt->setValue(Form_.ShapeFactor);
     LengthEdt->setValue(Form_.KvKh);
     VerticalEdt->setValue(Form_.Angle);
+    DistanceEdt->setValue(Form_.Distance);
     RadiusChbox->setChecked(Form_.RadiusDefault);
     AreaChbox->setChecked(Form_.AreaDefault);
     KvKhRow_->setVisible(Form_.KvKhShown);
     AngleRow_->setVisible(Form_.AngleShown);
+    DistanceRow_->setVisible(Form_.DistanceShown);
     BitBtn2->setEnabled(Form_.Buttons.Stress);
     BitBtn3->setEnabled(Form_.Buttons.Adsorption);
     BitBtn4->setEnabled(Form_.Buttons.RelPerm);
@@ -426,6 +442,8 @@ QWidget* TBaseDataInfoInputFrm::FieldOf(TWellInfoField field) const {
         return LengthEdt;
     case W::Angle:
         return VerticalEdt;
+    case W::Distance:
+        return DistanceEdt;
     }
     return nullptr;
 }
@@ -447,6 +465,9 @@ std::string TBaseDataInfoInputFrm::CaptionOf(TWellInfoField field) const {
         break;
     case W::Angle:
         label = AngleLbl_;
+        break;
+    case W::Distance:
+        label = DistanceLbl_;
         break;
     case W::Name:
         return {};

@@ -31,7 +31,7 @@ constexpr int EffectiveRadiusPosition = 0;
 constexpr int EnteredRadiusPosition = 149;
 
 bool ProbeTest(int testWellType) {
-    return testWellType == 2 || testWellType == 3;
+    return IsObservationTest(testWellType);
 }
 
 double Value(const TBaseDataManager& base, const char* code) {
@@ -72,6 +72,10 @@ int MethodOfPickedFluid(int fluidKind) {
 }
 
 } // namespace
+
+bool IsObservationTest(int testWellType) {
+    return testWellType == 2 || testWellType == 3;
+}
 
 fs::path WellTypeSettingFile(const fs::path& programFolder, std::string_view language) {
     if (!IsPlainFolderName(language)) {
@@ -154,13 +158,17 @@ void LoadParamFields(TWellInfoForm& f, const TBaseDataManager& base) {
         f.Area = OrNew(Value(base, "1.2"), NewArea);
     }
     f.ShapeFactor = OrNew(Value(base, "2.11"), NewShapeFactor);
-    f.KvKh = Value(base, "1.22");
     f.Angle = Value(base, "1.6");
+    f.DistanceShown = probe;
     if (probe) {
+        // "1.22" is the distance to the observation well here; the deviated
+        // well's Kv/Kh lives in "1.9".
         f.WellTypeEnabled = false;
-        f.KvKh = OrNew(f.KvKh, NewKvKh);
+        f.Distance = Value(base, "1.22");
+        f.KvKh = OrNew(Value(base, "1.9"), NewKvKh);
     } else {
         f.WellTypeEnabled = true;
+        f.KvKh = Value(base, "1.22");
         // The horizontal well shows "1.9" in the Kv/Kh field (the angle of
         // well type 2 is "1.6", loaded above).
         if (f.WellType == 1) {
@@ -173,6 +181,20 @@ void SelectWellType(TWellInfoForm& f, int wellType, const TBaseDataManager& base
     f.WellType = wellType;
     LoadParamFields(f, base);
     f.KvKhShown = f.AngleShown = wellType == DeviatedWellType;
+}
+
+void SelectTestType(TWellInfoForm& f, int testWellType, const TBaseDataManager& base) {
+    const bool wasProbe = ProbeTest(f.TestWellType);
+    f.TestWellType = testWellType;
+    const bool probe = ProbeTest(testWellType);
+    f.AreaEnabled = !probe;
+    f.WellTypeEnabled = !probe;
+    f.DistanceShown = probe;
+    if (probe && !wasProbe) {
+        f.Distance = Value(base, "1.22");
+    } else if (!probe && wasProbe && f.Area == 0) {
+        f.Area = OrNew(Value(base, "1.2"), NewArea);
+    }
 }
 
 void PickFluid(TWellInfoForm& f, int fluidKind) {
@@ -203,7 +225,10 @@ void ReadWellInfoDefaults(TWellInfoForm& f, const TDefaultValues& d) {
     f.Area = read("1.2");
     f.ShapeFactor = read("2.11");
     f.Angle = read("1.6");
-    f.KvKh = read(ProbeTest(f.TestWellType) ? "1.22" : "1.9");
+    f.KvKh = read("1.9");
+    if (ProbeTest(f.TestWellType)) {
+        f.Distance = read("1.22");
+    }
 }
 
 std::vector<std::pair<std::string, double>> WellInfoDefaultsToWrite(const TWellInfoForm& f) {
@@ -213,7 +238,7 @@ std::vector<std::pair<std::string, double>> WellInfoDefaultsToWrite(const TWellI
                                                           {"1.9", f.KvKh},
                                                           {"1.6", f.Angle}};
     if (ProbeTest(f.TestWellType)) {
-        values.emplace_back("1.22", f.KvKh);
+        values.emplace_back("1.22", f.Distance);
     }
     return values;
 }
@@ -261,8 +286,12 @@ bool CheckFields(const TWellInfoForm& f, TFieldChecks& c) {
         return false;
     }
     if (ProbeTest(f.TestWellType)) {
-        // The angle is not checked for these test types.
-        return !f.KvKhShown || c.Check(W::KvKh, f.KvKh, "1.22", "message98");
+        // The distance to the observation well is what every analysis of these
+        // tests needs; the angle is not checked for them.
+        if (!c.Check(W::Distance, f.Distance, "1.22", "message5040")) {
+            return false;
+        }
+        return !f.KvKhShown || c.Check(W::KvKh, f.KvKh, "1.9", "message98");
     }
     if (f.KvKhShown && !c.Check(W::KvKh, f.KvKh, "1.9", "message484")) {
         return false;
@@ -323,7 +352,10 @@ void Commit(const TWellInfoForm& f, const std::vector<std::pair<int, double>>& w
     base.TestInfos.LiquidAMethod = f.Method;
     params[EnteredRadiusPosition].Value = f.Radius;
     if (f.WellType == DeviatedWellType) {
-        params.FindByCode("1.22")->Value = f.KvKh;
+        // An observation test keeps its distance in "1.22" (written above).
+        if (!ProbeTest(f.TestWellType)) {
+            params.FindByCode("1.22")->Value = f.KvKh;
+        }
         well.rw() = EffectiveWellRadius(f.Radius, f.KvKh, f.Angle);
     }
     params[EffectiveRadiusPosition].Value = RoundTo6(well.rw());

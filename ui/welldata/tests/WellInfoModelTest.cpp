@@ -136,6 +136,9 @@ TEST(WellInfoForm, NewDocumentValues) {
         EXPECT_EQ(f.AreaEnabled, c.AreaEnabled) << c.TestWellType;
         EXPECT_EQ(f.WellTypeEnabled, c.WellTypeEnabled) << c.TestWellType;
         EXPECT_FALSE(f.KvKhShown);
+        // The interference and pulse tests ask for the observation distance.
+        EXPECT_EQ(f.DistanceShown, !c.WellTypeEnabled) << c.TestWellType;
+        EXPECT_DOUBLE_EQ(f.Distance, 0) << c.TestWellType;
     }
 }
 
@@ -307,8 +310,22 @@ TEST(WellInfoForm, RefusalsWriteNothing) {
         {"Kv/Kh 0 of a probe test",
          3,
          3,
-         [](TWellInfoForm& f) { f.KvKh = 0; },
+         [](TWellInfoForm& f) {
+             f.Distance = 200;
+             f.KvKh = 0;
+         },
          {"message98", "", W::KvKh}},
+        // Every analysis of an interference or pulse test needs the distance.
+        {"distance 0 of an interference test",
+         2,
+         0,
+         [](TWellInfoForm& f) { f.Distance = 0; },
+         {"message5040", "", W::Distance}},
+        {"distance above",
+         3,
+         0,
+         [](TWellInfoForm& f) { f.Distance = 2e5; },
+         {"", "0 < field6 < 100000", W::Distance}},
     };
     for (const TCase& c : cases) {
         TWellDoc doc(TDemoState::PeriodSelected, c.TestWellType);
@@ -331,8 +348,36 @@ TEST(WellInfoForm, RefusalsWriteNothing) {
     f.Area = 70000;
     f.KvKh = 0.4;
     f.Angle = 0;
+    f.Distance = 150;
     TRecordingHost host;
     EXPECT_EQ(ConfirmWellInfo(f, probe.Session, host, Caption), TWellInfoOutcome::Committed);
+    // The distance stays in "1.22"; the deviated well's Kv/Kh goes to "1.9".
+    EXPECT_DOUBLE_EQ(probe.Value("1.22"), 150);
+    EXPECT_DOUBLE_EQ(probe.Value("1.9"), 0.4);
+    EXPECT_DOUBLE_EQ(probe.Form().Distance, 150);
+    EXPECT_DOUBLE_EQ(probe.Form().KvKh, 0.4);
+}
+
+// Choosing the test type on the form shows the distance row at once for the
+// interference and pulse tests (and takes the stored distance), keeps what was
+// typed in the other fields, and hides the row again for the others.
+TEST(WellInfoForm, ChoosingAnObservationTestAsksForTheDistance) {
+    TWellDoc doc;
+    doc.Base().BaseParams.FindByCode("1.22")->Value = 320;
+    TWellInfoForm f = doc.Form();
+    ASSERT_FALSE(f.DistanceShown);
+    f.Radius = 0.09;
+    SelectTestType(f, 2, doc.Base());
+    EXPECT_TRUE(f.DistanceShown);
+    EXPECT_FALSE(f.AreaEnabled || f.WellTypeEnabled);
+    EXPECT_DOUBLE_EQ(f.Distance, 320);
+    EXPECT_DOUBLE_EQ(f.Radius, 0.09);
+    f.Distance = 0;
+    SelectTestType(f, 3, doc.Base());
+    EXPECT_DOUBLE_EQ(f.Distance, 0) << "a distance typed on the form stays";
+    SelectTestType(f, 0, doc.Base());
+    EXPECT_FALSE(f.DistanceShown);
+    EXPECT_TRUE(f.AreaEnabled && f.WellTypeEnabled);
 }
 
 TEST(WellInfoForm, CurrentModelIsDroppedOnlyWhenTheUserAgrees) {
@@ -402,11 +447,13 @@ TEST(WellInfoForm, DefaultValueFile) {
         ReadWellInfoDefaults(f, defaults);
         EXPECT_DOUBLE_EQ(f.Radius, 0.12);
         EXPECT_DOUBLE_EQ(f.Area, 0); // a missing key
-        EXPECT_DOUBLE_EQ(f.KvKh, testWellType == 2 ? 0.7 : 0.3);
+        EXPECT_DOUBLE_EQ(f.KvKh, 0.3);
+        EXPECT_DOUBLE_EQ(f.Distance, testWellType == 2 ? 0.7 : 0);
         EXPECT_FALSE(f.RadiusDefault || f.AreaDefault);
         const auto written = WellInfoDefaultsToWrite(f);
         EXPECT_EQ(written.size(), testWellType == 2 ? 6u : 5u);
         EXPECT_EQ(written.back().first, testWellType == 2 ? "1.22" : "1.6");
+        EXPECT_DOUBLE_EQ(written.back().second, testWellType == 2 ? 0.7 : 0);
     }
 }
 
@@ -417,7 +464,8 @@ TEST(WellInfoForm, TheChosenTestTypeIsStoredForTheModelSelection) {
         TWellDoc doc(TDemoState::PeriodSelected, chosen == 0 ? 1 : 0);
         TWellInfoForm f = doc.Form();
         EXPECT_EQ(f.TestWellType, chosen == 0 ? 1 : 0);
-        f.TestWellType = chosen;
+        SelectTestType(f, chosen, doc.Base());
+        f.Distance = 120;
         TRecordingHost host;
         ASSERT_EQ(ConfirmWellInfo(f, doc.Session, host, Caption), TWellInfoOutcome::Committed)
             << chosen;

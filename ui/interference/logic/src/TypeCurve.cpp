@@ -2,6 +2,7 @@
 
 #include "JsonFields.h"
 
+#include "tavix/core/BesselFunctions.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/families/common/MemberModel.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace tavix {
@@ -122,6 +124,151 @@ std::vector<TTypeCurve> VerticalInterferenceCurves(const TInterferenceModelMaker
     return curves;
 }
 
+// ---- The single-well vertical family
+
+namespace {
+
+constexpr int VerticalModesSummed = 400;
+// The tail's modes end where K0 is below 1e-18 (beta n pi > 40), and at most
+// here.
+constexpr int VerticalModesAtMost = 2000000;
+
+// The Stehfest weights of 12 terms.
+const std::array<double, 12>& StehfestWeights12() {
+    static const std::array<double, 12> v = [] {
+        constexpr int N = 12, half = N / 2;
+        const auto factorial = [](int n) {
+            double f = 1;
+            for (int i = 2; i <= n; ++i) {
+                f *= i;
+            }
+            return f;
+        };
+        std::array<double, N> w{};
+        for (int k = 1; k <= N; ++k) {
+            double sum = 0;
+            for (int j = (k + 1) / 2; j <= std::min(k, half); ++j) {
+                sum += std::pow(j, half) * factorial(2 * j) /
+                       (factorial(half - j) * factorial(j) * factorial(j - 1) * factorial(k - j) *
+                        factorial(2 * j - k));
+            }
+            w[static_cast<std::size_t>(k - 1)] = ((k + half) % 2 == 0 ? 1 : -1) * sum;
+        }
+        return w;
+    }();
+    return v;
+}
+
+} // namespace
+
+bool IsValidVerticalGeometry(const TVerticalGeometry& g) {
+    const auto inside = [](double z) { return std::isfinite(z) && z >= 0 && z <= 1; };
+    return inside(g.SourceTop) && inside(g.SourceBottom) && g.SourceBottom - g.SourceTop > 1e-6;
+}
+
+const std::vector<double>& SingleWellVerticalSpacings() {
+    static const std::vector<double> spacings = {0.05, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.8};
+    return spacings;
+}
+
+std::optional<double> VerticalProbeDepth(const TVerticalGeometry& g, double spacing) {
+    if (!IsValidVerticalGeometry(g) || !(spacing > 0)) {
+        return std::nullopt;
+    }
+    if (g.SourceTop - spacing >= -1e-12) {
+        return std::max(0.0, g.SourceTop - spacing);
+    }
+    if (g.SourceBottom + spacing <= 1 + 1e-12) {
+        return std::min(1.0, g.SourceBottom + spacing);
+    }
+    return std::nullopt;
+}
+
+TSingleWellVerticalCurve::TSingleWellVerticalCurve(const TVerticalGeometry& g, double probe)
+    : Valid_(IsValidVerticalGeometry(g) && probe >= 0 && probe <= 1) {
+    if (!Valid_) {
+        return;
+    }
+    constexpr double pi = std::numbers::pi;
+    const double length = g.SourceBottom - g.SourceTop;
+    const auto weight = [&](double n) {
+        const double c = (std::sin(n * pi * g.SourceBottom) - std::sin(n * pi * g.SourceTop)) /
+                         (n * pi * length);
+        return 2.0 * std::cos(n * pi * probe) * c;
+    };
+    Weights_.resize(VerticalModesSummed);
+    for (int n = 1; n <= VerticalModesSummed; ++n) {
+        Weights_[static_cast<std::size_t>(n - 1)] = weight(n);
+    }
+    // Above the modes summed at each u, n^2 pi^2 >= 1.6e6 is far above the u of
+    // the inversion (below 1e4 for x >= 1e-3): K0(beta sqrt(w + u)) to second
+    // order in u, the third order below (u/w)^3 ~ 2e-7 of the term.
+    for (int n = VerticalModesSummed + 1; n <= VerticalModesAtMost; ++n) {
+        const double dn = n;
+        const double w = dn * dn * pi * pi;
+        const double a = Beta * std::sqrt(w);
+        if (a > 40) {
+            break;
+        }
+        const double k0 = BesselKn(0, a), k1 = BesselKn(1, a), c = weight(dn);
+        Tail0_ += c * k0;
+        Tail1_ += c * (-Beta * k1 / (2 * std::sqrt(w)));
+        Tail2_ += c * (Beta * Beta * k0 / (4 * w) + Beta * k1 / (2 * w * std::sqrt(w)));
+    }
+}
+
+double TSingleWellVerticalCurve::Laplace(double u) const {
+    if (!Valid_ || !(u > 0)) {
+        return std::nan("");
+    }
+    constexpr double pi = std::numbers::pi;
+    double sum = BesselKn(0, Beta * std::sqrt(u));
+    for (int n = 1; n <= VerticalModesSummed; ++n) {
+        const double dn = n;
+        sum += Weights_[static_cast<std::size_t>(n - 1)] *
+               BesselKn(0, Beta * std::sqrt(u + dn * dn * pi * pi));
+    }
+    sum += Tail0_ + u * Tail1_ + 0.5 * u * u * Tail2_;
+    return sum / u;
+}
+
+double TSingleWellVerticalCurve::Pressure(double x) const {
+    if (!Valid_ || !(x > 0) || !std::isfinite(x)) {
+        return std::nan("");
+    }
+    const double a = std::numbers::ln2 / x;
+    const std::array<double, 12>& v = StehfestWeights12();
+    double sum = 0;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        sum += v[k] * Laplace(a * static_cast<double>(k + 1));
+    }
+    return a * sum;
+}
+
+std::vector<TTypeCurve> SingleWellVerticalCurves(const TVerticalGeometry& geometry) {
+    if (!IsValidVerticalGeometry(geometry)) {
+        return {};
+    }
+    std::vector<TTypeCurve> curves;
+    for (const double spacing : SingleWellVerticalSpacings()) {
+        const std::optional<double> probe = VerticalProbeDepth(geometry, spacing);
+        if (!probe) {
+            continue;
+        }
+        const TSingleWellVerticalCurve curve(geometry, *probe);
+        TTypeCurve c{.Points = {}, .Role = TTypeCurve::Pressure, .Parameter = spacing};
+        for (int i = 0; i <= 100; ++i) {
+            const double x = std::pow(10.0, -2.0 + i / 20.0);
+            const double p = curve.Pressure(x);
+            if (std::isfinite(p) && p > 0) {
+                c.Points.push_back({x, p});
+            }
+        }
+        curves.push_back(std::move(c));
+    }
+    return curves;
+}
+
 TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end) {
     const TTestDataRecord p = UsableRecord(pressures);
     TTestDataRecord r;
@@ -210,7 +357,8 @@ std::string TypeCurveStateToJson(const TTypeCurveState& s) {
                      {"DT", s.DT},
                      {"DP", s.DP},
                      {"InterferenceParams", s.Params},
-                     {"InterferenceQ", s.InterferenceQ}};
+                     {"InterferenceQ", s.InterferenceQ},
+                     {"VerticalInterval", {s.Geometry.SourceTop, s.Geometry.SourceBottom}}};
     return j.dump();
 }
 
@@ -224,10 +372,21 @@ std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text) {
         !ReadNumber(j, "WellSpacing", s.WellSpacing) || !ReadNumber(j, "iStart", s.iStart) ||
         !ReadNumber(j, "iEnd", s.iEnd) || !ReadNumber(j, "InterferenceQ", s.InterferenceQ) ||
         !ReadInteger(j, "FitPlateType", s.FitPlateType) || s.FitPlateType < 0 ||
-        s.FitPlateType > 2 || !ReadNumbers(j, "Time", s.Time) || !ReadNumbers(j, "Data", s.Data) ||
+        s.FitPlateType > 3 || !ReadNumbers(j, "Time", s.Time) || !ReadNumbers(j, "Data", s.Data) ||
         !ReadNumbers(j, "DT", s.DT) || !ReadNumbers(j, "DP", s.DP) ||
         !ReadNumbers(j, "InterferenceParams", s.Params)) {
         return std::nullopt;
+    }
+    // A state saved before the single-well vertical family has none.
+    if (j.contains("VerticalInterval")) {
+        std::array<double, 2> g{};
+        if (!ReadNumbers(j, "VerticalInterval", g)) {
+            return std::nullopt;
+        }
+        s.Geometry = {g[0], g[1]};
+        if (!IsValidVerticalGeometry(s.Geometry)) {
+            return std::nullopt;
+        }
     }
     // The segment's samples pair up, and so do the points put on the chart from them.
     if (s.Time.size() != s.Data.size() || s.DT.size() != s.DP.size() ||
@@ -249,6 +408,25 @@ std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePo
     r.StorageCoefficient = (ref.X / now.X) * r.FlowCoefficient * 3.6 / (spacing * spacing);
     for (double v : {r.FlowCoefficient, r.Permeability, r.StorageCoefficient}) {
         if (!std::isfinite(v)) {
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+std::optional<TTypeCurveResults> VerticalMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
+                                                      double B, double mu, double h, double phi,
+                                                      double Ct) {
+    if (!(ref.Y > 0) || !(ref.X > 0) || !(h > 0) || !(phi > 0) || !(Ct > 0) || !(mu > 0)) {
+        return std::nullopt;
+    }
+    TTypeCurveResults r;
+    r.FlowCoefficient = (now.Y / ref.Y) * 0.001842 * dq * B;
+    r.Permeability = r.FlowCoefficient * mu / h;
+    // The third result is kv here.
+    r.StorageCoefficient = (now.X / ref.X) * phi * mu * Ct * h * h / 3.6;
+    for (double v : {r.FlowCoefficient, r.Permeability, r.StorageCoefficient}) {
+        if (!std::isfinite(v) || !(v > 0)) {
             return std::nullopt;
         }
     }
@@ -335,6 +513,13 @@ std::vector<TTypeCurve> TTypeCurvePresenter::FamilyCurves(int kind) {
     if (kind == 0) {
         return {{.Points = HorizontalInterferenceCurve()}};
     }
+    if (kind == 3) {
+        std::vector<TTypeCurve> curves = SingleWellVerticalCurves(State.Geometry);
+        if (curves.empty()) {
+            MessageKey = "message5042";
+        }
+        return curves;
+    }
     const TInterferenceModelMaker make = [this](const std::string& code) {
         std::unique_ptr<TModel> model;
         if (Session_.ModelFactory) {
@@ -381,15 +566,20 @@ bool TTypeCurvePresenter::Release() {
         return false;
     }
     const TWellDataRecord& w = Session_.AnalysisParams;
+    const TCurvePoint now{State.DT[RefIndex_], State.DP[RefIndex_]};
     const std::optional<TTypeCurveResults> r =
-        TypeCurveMatchResults(*Ref_, {State.DT[RefIndex_], State.DP[RefIndex_]},
-                              State.InterferenceQ, w.B(), w.mu(), w.h(), State.WellSpacing);
+        State.FitPlateType == 3 ? VerticalMatchResults(*Ref_, now, State.InterferenceQ, w.B(),
+                                                       w.mu(), w.h(), w.phi(), w.Ct())
+                                : TypeCurveMatchResults(*Ref_, now, State.InterferenceQ, w.B(),
+                                                        w.mu(), w.h(), State.WellSpacing);
     if (!r) {
         MessageKey = "message4506";
         return false;
     }
     State.Params = {r->FlowCoefficient, r->Permeability, r->StorageCoefficient};
-    if (TParam* spacing = doc->BaseData.BaseParams.FindByCode("1.22")) {
+    // The single-well test has no observation well.
+    TParam* spacing = doc->BaseData.BaseParams.FindByCode("1.22");
+    if (spacing && State.FitPlateType != 3) {
         spacing->Value = State.WellSpacing;
     }
     doc->BaseData.MultiphaseSettings.TITJPJson = TypeCurveStateToJson(State);

@@ -120,10 +120,27 @@ TEST(TypeCurve, AMalformedSavedStateGivesANoticeAndAFreshWindow) {
     TTypeCurveState shortData = good;
     shortData.Data = {30, 29};
     TTypeCurveState kind = good;
-    kind.FitPlateType = 3;
-    for (const std::string& text : {TypeCurveStateToJson(unequal), TypeCurveStateToJson(shortData),
-                                    TypeCurveStateToJson(kind), std::string("[]"),
-                                    std::string(R"({"Excitability":"200"})")}) {
+    kind.FitPlateType = 4;
+    // The single-well vertical family's interval comes back as saved; one
+    // outside the thickness or upside down is no saved state, and a state saved
+    // before the family has the default interval.
+    TTypeCurveState vertical = good;
+    vertical.FitPlateType = 3;
+    vertical.Geometry = {0.1, 0.35};
+    EXPECT_EQ(TypeCurveStateFromJson(TypeCurveStateToJson(vertical)), vertical);
+    TTypeCurveState reversed = vertical;
+    reversed.Geometry = {0.6, 0.2};
+    TTypeCurveState outside = vertical;
+    outside.Geometry = {0.5, 1.2};
+    std::string older = TypeCurveStateToJson(vertical);
+    older.erase(older.find(R"(,"VerticalInterval")"),
+                std::string(R"(,"VerticalInterval":[0.1,0.35])").size());
+    ASSERT_EQ(older.find("Vertical"), std::string::npos) << older;
+    EXPECT_EQ(TypeCurveStateFromJson(older)->Geometry, TVerticalGeometry{});
+    for (const std::string& text :
+         {TypeCurveStateToJson(unequal), TypeCurveStateToJson(shortData),
+          TypeCurveStateToJson(kind), TypeCurveStateToJson(reversed), TypeCurveStateToJson(outside),
+          std::string("[]"), std::string(R"({"Excitability":"200"})")}) {
         EXPECT_FALSE(TypeCurveStateFromJson(text)) << text;
     }
     TInterferenceDemo demo;

@@ -6,7 +6,9 @@
 // horizontal family is the line source 1/2 E1(1/(4x)); the dual-porosity family
 // twenty curves of the dual-porosity interference model; the vertical family,
 // for three values of "9.16", the vertical interference model's pressure, its
-// derivative and its second response (blue).
+// derivative and its second response (blue); the single-well vertical family,
+// for the source interval entered, one curve for each distance of the probe
+// from it, whose match gives kh h/mu, kh and kv.
 
 #include "tavix/interference/TypeCurve.h"
 #include "tavix/ui/charts/BaseChart.h"
@@ -23,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QMouseEvent;
+class QCPAbstractItem;
 class QCPGraph;
 
 namespace tavix {
@@ -71,13 +74,19 @@ public:
     // "设置拟合段": the dialog with the window's segment; on OK its segment and
     // rate change are put on the chart.
     void Button1Click();
-    // The family: 0 horizontal, 1 dual porosity, 2 vertical.
+    // The family: 0 horizontal, 1 dual porosity, 2 vertical, 3 single-well vertical.
     void RadioGroup1Click(int kind);
+    // The single-well vertical family's source interval as typed (fractions of
+    // the net thickness from its top): its curves are made again.
+    void IntervalEdited();
 
     QLineEdit* ExcitabilityEdt = nullptr;
     QLineEdit* WellSpacingEdt = nullptr;
     QPushButton* Button1 = nullptr;
-    QRadioButton* RadioButtons[3] = {nullptr, nullptr, nullptr};
+    QRadioButton* RadioButtons[4] = {nullptr, nullptr, nullptr, nullptr};
+    QWidget* IntervalBox = nullptr; // shown for the single-well vertical family
+    QLineEdit* SourceTopEdt = nullptr;
+    QLineEdit* SourceBottomEdt = nullptr;
     QTableWidget* PlateGrid = nullptr;
     TBaseChart* PlateCht = nullptr; // log-log
     // The family's curves as drawn (on a layer below the data), and the data.
@@ -98,6 +107,7 @@ private:
     void DrawPoints();
     void FitAxes();
     void ShowResults();
+    void SetUpResults();
     void ChartPress(QMouseEvent* event);
     void ChartMove(QMouseEvent* event);
     void ChartRelease(QMouseEvent* event);
@@ -107,6 +117,7 @@ private:
     std::unique_ptr<TTypeCurvePresenter> Presenter_;
     QCPGraph* Data_ = nullptr;
     std::map<int, std::vector<TTypeCurve>> Curves_; // by family, made once
+    std::vector<QCPAbstractItem*> CurveLabels_;
     bool Shown_ = false;
 };
 

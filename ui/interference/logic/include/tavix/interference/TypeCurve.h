@@ -13,8 +13,10 @@
 // model "CAAAAABAAA" at rD 100, omega 1e-4 and twenty interporosity
 // coefficients, in the same x and pD; the vertical family is the model
 // "CBAAAAAAAA" at three "9.16" values, each with its pressure, derivative and
-// second response (the model's response selector). The state is kept as JSON
-// in "TITJPJson".
+// second response (the model's response selector). The single-well vertical
+// family is the vertical interference test of one well: a source interval and
+// an observation point in the same well, in a slab with sealing top and bottom,
+// kh and kv unknown (below). The state is kept as JSON in "TITJPJson".
 
 #include "tavix/core/ArrayTypes.h"
 #include "tavix/interference/Extremum.h"
@@ -48,7 +50,8 @@ struct TTypeCurve {
     enum TRole { Pressure, Derivative, SecondResponse };
     std::vector<TCurvePoint> Points;
     TRole Role = Pressure;
-    double Parameter = 0; // lambda of a dual-porosity curve, "9.16" of a vertical one
+    double Parameter = 0; // lambda of a dual-porosity curve, "9.16" of a vertical one, dzD of a
+                          // single-well vertical one
 };
 // Makes the interference model of a code; nothing when there is none.
 using TInterferenceModelMaker = std::function<std::unique_ptr<TModel>(const std::string& code)>;
@@ -65,6 +68,58 @@ std::vector<TTypeCurve> DualPorosityInterferenceCurves(const TInterferenceModelM
 // selector is the model's own (SetResponseSelector) and is set back to the
 // first response. std::runtime_error when the model cannot be made.
 std::vector<TTypeCurve> VerticalInterferenceCurves(const TInterferenceModelMaker& make);
+
+// ---- The single-well vertical interference family
+//
+// The well produces dq from a source interval [SourceTop, SourceBottom] of the
+// net thickness h and the pressure is read at the wellbore at the depth zo
+// (each a fraction of h from its top); top and bottom are sealed. With
+//   x  = tDz = 3.6 kv t / (phi mu Ct h^2)          (vertical diffusion time)
+//   pD = (kh h / mu) dp / (0.001842 dq B)          (as the other families)
+//   beta = (rw / h) sqrt(kv / kh)
+// the line source in r with the slab's cosine series in z, averaged over the
+// interval, is in Laplace space (u conjugate to x)
+//   pD(u) = [K0(beta sqrt(u)) + 2 sum_n cos(n pi zo) c_n K0(beta sqrt(u + n^2 pi^2))] / u,
+//   c_n = (sin(n pi z2) - sin(n pi z1)) / (n pi (z2 - z1)).
+// At a probe outside the interval the logarithm of beta cancels between the
+// terms (the source's pressure on its own axis is finite there), so that beta
+// changes pD by less than 1e-5 for beta <= 0.01: the curves are computed at
+// beta 1e-3, and for a given interval they depend on one vertical group, the
+// probe's distance from the interval dzD = dz / h. The family has one curve
+// for each dzD; the pressure match gives kh h/mu and kh, the time match kv
+// (with phi Ct of the well data).
+struct TVerticalGeometry {
+    double SourceTop = 0.8; // fractions of h, from the top of the net thickness
+    double SourceBottom = 1.0;
+    bool operator==(const TVerticalGeometry&) const = default;
+};
+// Inside the net thickness, the interval of some length.
+bool IsValidVerticalGeometry(const TVerticalGeometry& g);
+// The probe distances dzD of the family's curves, in their order.
+const std::vector<double>& SingleWellVerticalSpacings();
+// The probe's depth (fraction of h) at dzD: above the interval where it fits,
+// else below it; nothing when neither fits.
+std::optional<double> VerticalProbeDepth(const TVerticalGeometry& g, double spacing);
+// pD at x at the probe depth zo (Stehfest inversion, 12 terms, of the Laplace
+// form above at beta 1e-3: the first 400 modes summed at each u, the others
+// through their second-order expansion in u, summed once until K0 is below
+// 1e-17). NaN for a geometry that is not valid or x <= 0.
+class TSingleWellVerticalCurve {
+public:
+    static constexpr double Beta = 1e-3;
+    TSingleWellVerticalCurve(const TVerticalGeometry& geometry, double probe);
+    double Laplace(double u) const;
+    double Pressure(double x) const;
+
+private:
+    bool Valid_;
+    std::vector<double> Weights_;              // 2 cos(n pi zo) c_n, n = 1..400
+    double Tail0_ = 0, Tail1_ = 0, Tail2_ = 0; // the modes above 400 at u = 0 and their derivatives
+};
+// One curve for each dzD whose probe fits (Parameter dzD) on 101 points from x
+// = 0.01 to 1000 (20 a decade), (x, pD); points of no value are left out. Empty
+// for a geometry that is not valid.
+std::vector<TTypeCurve> SingleWellVerticalCurves(const TVerticalGeometry& geometry);
 
 // The pressure samples with start <= t <= end, in order, from index 1.
 TTestDataRecord SegmentSamples(const TTestDataRecord& pressures, double start, double end);
@@ -101,18 +156,20 @@ struct TTypeCurveState {
     double Excitability = 200; // m3/d, kept only
     double WellSpacing = 200;  // m
     double iStart = -1, iEnd = -1;
-    int FitPlateType = 0;           // 0 horizontal, 1 dual porosity, 2 vertical
+    int FitPlateType = 0;       // 0 horizontal, 1 dual porosity, 2 vertical, 3 single-well vertical
+    TVerticalGeometry Geometry; // of the single-well vertical family
     std::vector<double> Time, Data; // the segment's samples
     std::vector<double> DT, DP;     // the data points where they are now
-    std::array<double, 3> Params{}; // kh/mu, k, phi Ct h
+    std::array<double, 3> Params{}; // kh/mu, k, phi Ct h; the single-well vertical: kh h/mu, kh, kv
     double InterferenceQ = 0;       // dq, m3/d
     bool operator==(const TTypeCurveState&) const = default;
 };
 
 std::string TypeCurveStateToJson(const TTypeCurveState& state);
 // Nothing when the text is no object of the saved form (types, a curve kind 0 to
-// 2, "Time" and "Data" of one length n, "DT" and "DP" of length n - 1, three
-// results).
+// 3, "Time" and "Data" of one length n, "DT" and "DP" of length n - 1, three
+// results, a valid geometry where one is saved; a state saved without one has
+// the default geometry).
 std::optional<TTypeCurveState> TypeCurveStateFromJson(const std::string& text);
 
 struct TTypeCurveResults {
@@ -122,6 +179,13 @@ struct TTypeCurveResults {
 std::optional<TTypeCurveResults> TypeCurveMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
                                                        double B, double mu, double h,
                                                        double spacing);
+
+// The single-well vertical match: kh h/mu = (Y1/Yref) 0.001842 dq B, kh = that
+// mu / h, kv = (X1/Xref) phi mu Ct h^2 / 3.6 (um2). Nothing when a value is
+// not finite or not positive where it divides or multiplies.
+std::optional<TTypeCurveResults> VerticalMatchResults(TCurvePoint ref, TCurvePoint now, double dq,
+                                                      double B, double mu, double h, double phi,
+                                                      double Ct);
 
 class TTypeCurvePresenter {
 public:
@@ -144,9 +208,11 @@ public:
     // well's first changes are often 0, which a log axis cannot show).
     std::vector<TCurvePoint> Points() const;
     std::optional<TCurvePoint> Reference() const { return Ref_; }
-    // The curves of a family (0 horizontal, 1 dual porosity, 2 vertical), the
-    // models made by the session's factory for its document. Empty with the
-    // reason in MessageKey and CurveError when they cannot be made.
+    // The curves of a family (0 horizontal, 1 dual porosity, 2 vertical, 3
+    // single-well vertical on State.Geometry), the models made by the session's
+    // factory for its document. Empty with the reason in MessageKey and
+    // CurveError when they cannot be made (message5042: a geometry that is not
+    // valid).
     std::vector<TTypeCurve> FamilyCurves(int kind);
     std::string CurveError;
 
@@ -155,7 +221,8 @@ public:
     void Grab(double xc, double yc);
     void Move(double xm, double ym);
     bool Dragging() const { return Dragging_; }
-    // Ends the drag; computes the results with the record's B, mu and h; when
+    // Ends the drag; computes the results with the record's B, mu and h (and
+    // phi and Ct for the single-well vertical family); when
     // they exist, stores them and the state in "TITJPJson" and marks the document
     // changed. False (message key in MessageKey) otherwise.
     bool Release();

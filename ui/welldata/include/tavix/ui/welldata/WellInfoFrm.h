@@ -88,6 +88,7 @@ public:
     QDoubleSpinBox* FactorEdt = nullptr;
     QDoubleSpinBox* LengthEdt = nullptr;   // Kv/Kh
     QDoubleSpinBox* VerticalEdt = nullptr; // deviation angle
+    QDoubleSpinBox* DistanceEdt = nullptr; // to the observation well ("1.22")
     QCheckBox* RadiusChbox = nullptr;
     QCheckBox* AreaChbox = nullptr;
     QPushButton* BitBtn1 = nullptr; // properties
@@ -118,11 +119,13 @@ private:
     bool Refreshing_ = false;
     QWidget* KvKhRow_ = nullptr;
     QWidget* AngleRow_ = nullptr;
+    QWidget* DistanceRow_ = nullptr;
     QLabel* RadiusLbl_ = nullptr;
     QLabel* AreaLbl_ = nullptr;
     QLabel* FactorLbl_ = nullptr;
     QLabel* KvKhLbl_ = nullptr;
     QLabel* AngleLbl_ = nullptr;
+    QLabel* DistanceLbl_ = nullptr;
 };
 
 } // namespace tavix

@@ -60,7 +60,11 @@ struct TFluidButtons {
 TFluidButtons FluidButtonsOf(int fluidKind);
 
 // The fields that a refusal focuses.
-enum class TWellInfoField { Name, Radius, Area, ShapeFactor, KvKh, Angle };
+enum class TWellInfoField { Name, Radius, Area, ShapeFactor, KvKh, Angle, Distance };
+
+// The test-well types (interference, pulse) observed at a distance from the
+// active well: the well data need the distance "1.22" and no area.
+bool IsObservationTest(int testWellType);
 
 struct TWellInfoForm {
     std::string WellName;
@@ -74,12 +78,14 @@ struct TWellInfoForm {
     double ShapeFactor = 0; // CA
     double KvKh = 0;
     double Angle = 0;           // degrees
+    double Distance = 0;        // m, to the observation well ("1.22")
     double ShapeValue = 0.1;    // tDA of the chosen shape
     bool RadiusDefault = false; // the "默认" boxes
     bool AreaDefault = false;
     // What the rules show and enable.
     bool KvKhShown = false;
     bool AngleShown = false;
+    bool DistanceShown = false; // the observation tests
     bool WellTypeEnabled = true;
     bool AreaEnabled = true;
     TFluidButtons Buttons;
@@ -105,9 +111,14 @@ struct TWellInfoForm {
 TWellInfoForm LoadWellInfoForm(const TBaseDataManager& base, double shapeValue, int methodCount);
 
 // The fields from the base parameters, with the values of a new document where
-// they are 0 (radius 0.1, area 70000, CA 31.62, Kv/Kh 100 for the test-well
-// types 2 and 3); the area is not loaded for those types.
+// they are 0 (radius 0.1, area 70000, CA 31.62). For the observation tests
+// (test-well types 2 and 3) the area is not loaded, the well type cannot be
+// changed, and the distance row shows "1.22"; the deviated well's Kv/Kh is then
+// kept in "1.9" (100 when 0), since "1.22" holds the distance.
 void LoadParamFields(TWellInfoForm& form, const TBaseDataManager& base);
+// A test-well type chosen: the rows and fields it decides (area, well type list,
+// distance row); the values typed elsewhere stay.
+void SelectTestType(TWellInfoForm& form, int testWellType, const TBaseDataManager& base);
 // A well type chosen (also at showing): the fields are loaded again, and the
 // Kv/Kh and angle rows show exactly for the deviated well.
 void SelectWellType(TWellInfoForm& form, int wellType, const TBaseDataManager& base);
@@ -121,9 +132,9 @@ void CheckAreaDefault(TWellInfoForm& form);
 
 // ---- The default-value file, section [TotalParams].
 
-// "调用默认值": radius "1.1", area "1.2", CA "2.11", angle "1.6", Kv/Kh "1.22" for
-// the test-well types 2 and 3 else "1.9"; a missing key gives 0. The default
-// boxes are unchecked.
+// "调用默认值": radius "1.1", area "1.2", CA "2.11", angle "1.6", Kv/Kh "1.9", and
+// for the test-well types 2 and 3 the distance "1.22"; a missing key gives 0. The
+// default boxes are unchecked.
 void ReadWellInfoDefaults(TWellInfoForm& form, const TDefaultValues& defaults);
 // "设置默认值": the keys and values written.
 std::vector<std::pair<std::string, double>> WellInfoDefaultsToWrite(const TWellInfoForm& form);
@@ -165,7 +176,8 @@ enum class TWellInfoOutcome {
 using TWellInfoCaption = std::function<std::string(TWellInfoField)>;
 
 // "确定", in this order: the fluid question, the model question, every field
-// checked (name, radius, area, CA, Kv/Kh and angle by the rows shown), the
+// checked (name, radius, area, CA, the distance of an observation test (0 is
+// refused with "message5040"), Kv/Kh and angle by the rows shown), the
 // properties check (thickness, porosity and total compressibility of the well
 // record still 0 open the property form instead); then everything written at
 // once: the fields, the well, fluid and method, the shape value ("2.12"), the
