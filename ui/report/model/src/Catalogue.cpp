@@ -4,6 +4,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/document/TestDataManager.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/Templates.h"
@@ -64,12 +65,25 @@ TCatalogueSource CatalogueSourceOf(const TDataManager* document, const TPicDataL
         s.MultiWellModel = t.IsMultiWellModel;
         s.AnalysisMethod = t.LiquidAMethod;
         s.LayerProperties = t.IsMultiLayerModel;
+        if (document->DocumentFile) {
+            TaryResultParams results;
+            document->DocumentFile->ReadResultParams(results);
+            for (const TResultParamRecord& r : results) {
+                s.HeldMethods.insert(r.AnalMethTypeId);
+            }
+        }
+    }
+    if (pictures != nullptr) {
+        for (const auto& p : *pictures) {
+            s.HeldMethods.insert(p->AnalMethTypeId);
+        }
     }
     return s;
 }
 
 bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& source) {
     const bool out = std::string_view(element.attribute("out").value()) == "True";
+    const auto holds = [&source](int method) { return source.HeldMethods.count(method) > 0; };
     switch (ParseCatalogueId(element.attribute("id").value())) {
     case 22:
     case 26:
@@ -88,6 +102,17 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
         return false;
     case 232:
         return out && source.AnalysisMethod == 0;
+    case 618:
+    case 6181:
+    case 6182:
+        return out && holds(InterferenceAnalMethTypeId);
+    case 619:
+    case 6193:
+        return out && (holds(ClosureAnalMethTypeId) || holds(AfterClosureAnalMethTypeId));
+    case 6191:
+        return out && holds(ClosureAnalMethTypeId);
+    case 6192:
+        return out && holds(AfterClosureAnalMethTypeId);
     case 233:
         return out && source.LayerProperties;
     default:

@@ -6,7 +6,9 @@
 // horizontal family is the line source 1/2 E1(1/(4x)); the dual-porosity family
 // twenty curves of the dual-porosity interference model; the vertical family,
 // for three values of "9.16", the vertical interference model's pressure, its
-// derivative and its second response (blue).
+// derivative and its second response (blue). A match released with results stores
+// the plot as the document's picture of the interference match (method
+// InterferenceAnalMethTypeId), and the presenter files the results beside it.
 
 #include "tavix/interference/TypeCurve.h"
 #include "tavix/ui/charts/BaseChart.h"
