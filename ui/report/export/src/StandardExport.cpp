@@ -286,7 +286,10 @@ void TWordReportExport::WriteCatalogue() {
         }
     };
     auto hasRows = [&](int position) {
-        for (const TSnapshotRow& row : S_.RecordTables.at(static_cast<size_t>(position)).Rows) {
+        if (static_cast<size_t>(position) >= S_.RecordTables.size()) {
+            return false;
+        }
+        for (const TSnapshotRow& row : S_.RecordTables[static_cast<size_t>(position)].Rows) {
             if (row.IsOut) {
                 return true;
             }
