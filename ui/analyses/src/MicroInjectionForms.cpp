@@ -291,7 +291,10 @@ void TMicroInjectionFrm::StorePicture(TBaseChart& chart, int method, int coordin
         return;
     }
     try {
-        SaveChartPicture(*Session_, chart, chart.ChartTypeId(), method, coordinate);
+        // The report's pictures are landscape, whatever shape the window gives
+        // its plots (the after-closure plots stand side by side, tall).
+        SaveChartPicture(*Session_, chart, chart.ChartTypeId(), method, coordinate, {},
+                         QSize(718, 503));
     } catch (const std::exception& e) {
         if (ShowMessage) {
             ShowMessage(e.what());

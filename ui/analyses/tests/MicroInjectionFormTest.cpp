@@ -293,8 +293,7 @@ TEST(MicroInjectionWindows, AfterClosureSegmentsGiveTheFracture) {
     w->ChartClick(true, end);
     ASSERT_TRUE(p.HasFracture()) << (f.Messages.empty() ? "" : f.Messages[0]);
     const TFracPressureACAFracture& fracture = w->Presenter()->Results()->Fracture;
-    const std::map<std::string, double> filed =
-        FiledResults(f.Session, AfterClosureAnalMethTypeId);
+    const std::map<std::string, double> filed = FiledResults(f.Session, AfterClosureAnalMethTypeId);
     ASSERT_EQ(filed.size(), 4u);
     EXPECT_NEAR(filed.at("80.6"), fracture.Lf, 1e-12 * fracture.Lf);
     EXPECT_NEAR(filed.at("80.7"), fracture.wf, 1e-12 * fracture.wf);

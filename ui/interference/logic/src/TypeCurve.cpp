@@ -397,10 +397,10 @@ bool TTypeCurvePresenter::Release() {
     // The results also stand among the document's stored results, where the
     // report finds them.
     if (doc->DocumentFile) {
-        SaveMethodResults(*doc->DocumentFile, InterferenceAnalMethTypeId,
-                          {{"17.5", State.Params[0]}, {"17.3", State.Params[1]},
-                           {"2.13", State.Params[2]}},
-                          Session_.CurrentState.CurrentLanguageName);
+        SaveMethodResults(
+            *doc->DocumentFile, InterferenceAnalMethTypeId,
+            {{"17.5", State.Params[0]}, {"17.3", State.Params[1]}, {"2.13", State.Params[2]}},
+            Session_.CurrentState.CurrentLanguageName);
     }
     Session_.SetModified(true);
     return true;

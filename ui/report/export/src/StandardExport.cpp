@@ -273,8 +273,8 @@ void TWordReportExport::WriteCatalogue() {
     // The interference (618) and micro-injection (619) sections: their heading once,
     // before the first of their pictures or their results table; a section with
     // neither writes nothing.
-    std::map<int, bool> special = {{618, true}, {6181, true}, {619, true}, {6191, true},
-                                   {6192, true}};
+    std::map<int, bool> special = {
+        {618, true}, {6181, true}, {619, true}, {6191, true}, {6192, true}};
     auto specialHeading = [&](int group, int sub) {
         if (special[group]) {
             W_.WriteHeading(groups.Group(group), TAlign::Left, kHeading2, 1);

@@ -9,6 +9,7 @@
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/Templates.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tavix {
@@ -217,10 +218,22 @@ void TCatalogue::Build(pugi::xml_node element, TCatalogueNode* parent, bool appl
     }
     if (group != nullptr && IsPictureGroupId(id) && output && source.Pictures != nullptr) {
         const int method = PictureMethodOfId(idText);
+        std::vector<const TReportPicData*> listed;
         for (const auto& p : *source.Pictures) {
             if (p->AnalMethTypeId == method) {
-                AddNode(group, true, p->ChartTitle, group->Index + "," + p->PictureKey());
+                listed.push_back(p.get());
             }
+        }
+        // The special tests' plots stand in the order of their windows (their
+        // coordinate ids), not in the order the document's table lists them.
+        if (id == 6181 || id == 6191 || id == 6192) {
+            std::stable_sort(listed.begin(), listed.end(),
+                             [](const TReportPicData* a, const TReportPicData* b) {
+                                 return a->CoorTypeId < b->CoorTypeId;
+                             });
+        }
+        for (const TReportPicData* p : listed) {
+            AddNode(group, true, p->ChartTitle, group->Index + "," + p->PictureKey());
         }
     }
     if (group != nullptr && id == 621 && source.TestData != nullptr) {

@@ -62,9 +62,11 @@ bool Between(int x, int lo, int hi) {
 struct TMethodColumns {
     int Id, First, Last, FirstFromEnd, Decimals;
 };
-constexpr TMethodColumns kMethodColumns[] = {
-    {6157, 81, 86, 7, 4},  {6161, 91, 92, 3, -1}, {6175, 11, 14, 5, -1},
-    {6182, 15, 15, 2, -1}, {6193, 16, 17, 3, -1}};
+constexpr TMethodColumns kMethodColumns[] = {{6157, 81, 86, 7, 4},
+                                             {6161, 91, 92, 3, -1},
+                                             {6175, 11, 14, 5, -1},
+                                             {6182, 15, 15, 2, -1},
+                                             {6193, 16, 17, 3, -1}};
 
 TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
     TPlacement p;

@@ -205,14 +205,16 @@ TEST(Catalogue, SpecialTestSectionsFollowWhatTheDocumentHolds) {
     TPicDataList pictures;
     const TChartPictureRecord stored[] = {
         {92, 0, 15, "TPlateChart", "Dual-porosity interference", {1}, "png"},
-        {8, 1, 17, "TXXLChart", "Linear-flow plot", {2}, "png"},
+        // Listed by the document in another order than the window's.
         {8, 2, 17, "TXXLChart", "Radial-flow plot", {3}, "png"},
+        {8, 1, 17, "TXXLChart", "Linear-flow plot", {2}, "png"},
     };
     pictures.Assign({std::begin(stored), std::end(stored)});
     TCatalogue c;
 
     // Nothing of them: neither section.
-    c.Reload(tree.document_element(), true, CatalogueSourceOf(nullptr, nullptr, nullptr, "english"));
+    c.Reload(tree.document_element(), true,
+             CatalogueSourceOf(nullptr, nullptr, nullptr, "english"));
     EXPECT_EQ(Lines(c), (std::vector<std::string>{"[x] Plots | 61"}));
 
     // The interference match and the after-closure plots, and a closure held only

@@ -530,7 +530,8 @@ TEST(ReportFill, ResultTableRules) {
         {"90.4", "a4", 1, 1, 1.0},          // the test history: a row without a value
         {"90.4", "a4", 92, 1, 2.0},         // merged: the log-log column 5
         {"17.15", "m", 8, 1, 3.0},          // never in 44 and 45
-        {"38.7", "x", 8, 1, 3.0},           {"17.15", "m", 8, 81, 3.0}, // but in 6157
+        {"38.7", "x", 8, 1, 3.0},
+        {"17.15", "m", 8, 81, 3.0},  // but in 6157
         {"90.6", "pp", 8, 81, 15.0}, // pseudo-pressure 15 -> 2.25 MPa, x2: 4.5
         {"90.6", "pp", 8, 82, 15.0}, // not mapped for 82: 30
         {"90.6", "pp", 8, 86, 15.0}, // mapped for 86
@@ -539,10 +540,10 @@ TEST(ReportFill, ResultTableRules) {
         {"99.9", "zz", 8, 1, 2.5},   // in no file: factor 1, 4 decimals
         {"99.9", "zz", 8, 11, 2.5},
         // The special tests' methods: in 6182 and 6193 only, never in 44 and 45.
-        {"90.2", "a2", 0, 15, 0.5},  // interference: x1000
-        {"17.3", "K", 0, 15, 0.05},  // named in the report's language, not as stored
-        {"90.1", "a1", 0, 16, 2.0},  // the closure: the G-function column
-        {"90.3", "a3", 0, 17, 7.0},  // the after-closure column, 100 later
+        {"90.2", "a2", 0, 15, 0.5}, // interference: x1000
+        {"17.3", "K", 0, 15, 0.05}, // named in the report's language, not as stored
+        {"90.1", "a1", 0, 16, 2.0}, // the closure: the G-function column
+        {"90.3", "a3", 0, 17, 7.0}, // the after-closure column, 100 later
     };
     for (const TStored& s : stored) {
         file.WriteResultParam(false, s.Code, std::string("n") + s.Code, s.Symbol,
