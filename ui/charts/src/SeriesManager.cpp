@@ -1018,6 +1018,12 @@ void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTyp
     const QPixmap picture = size.isValid() ? chart.toPixmap(size.width(), size.height())
                             : laidOut      ? chart.toPixmap(chart.width(), chart.height())
                                            : chart.toPixmap(718, 503);
+    if (size.isValid() && laidOut) {
+        // Drawn at another size, the plot keeps that layout until it is drawn
+        // again: laid out at its own size once more, the mouse meets the axes
+        // where they are shown.
+        chart.replot();
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
