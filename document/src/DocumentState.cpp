@@ -157,6 +157,23 @@ void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTyp
                           analMethTypeId);
 }
 
+void SaveMethodResults(TAbstractTavixFile& file, int analMethTypeId,
+                       const std::vector<std::pair<std::string, double>>& values,
+                       std::string_view language) {
+    file.DeleteResultParamsOfMethod(analMethTypeId);
+    for (const auto& [code, value] : values) {
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        TParam param(code);
+        param.SetLanguage(language.empty() ? std::string_view("chinese") : language);
+        param.SetUnitSystem("StandUnit");
+        param.Value = value;
+        param.Selected = true;
+        SaveResultParam(file, param, 0, 0, analMethTypeId);
+    }
+}
+
 bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int chartTypeId,
                      int coorTypeId, int analMethTypeId, TParam& param,
                      std::string_view unitSystem) {

@@ -77,6 +77,8 @@ UNIT_KINDS = {
     "khmu": ("um2.m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
     "kmu": ("um2/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
     "eta": ("um2.MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
+    # The storativity phi Ct h of the interference and pulse analyses.
+    "phiCth": ("m/MPa", FT_PER_M / PSI_PER_MPA, "ft/psi", 0.0, 1e3, 6),
     "C": ("m3/MPa", BBL_PER_M3 / PSI_PER_MPA, "bbl/psi", 0.0, 100.0, 5),
     "rho": ("g/cm3", 1.0, "g/cm3", 0.0, 3.0, 4),
     "kgm3": ("kg/m3", 1.0, "kg/m3", 0.0, 3000.0, 2),

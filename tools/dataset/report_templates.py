@@ -110,6 +110,15 @@ def catalogue(fluid):
                     (6174, ("模拟反卷积分析", "Simulated deconvolution analysis"), []),
                     (6175, ("短期分析结果", "Short-term results"), []),
                 ]),
+                (618, ("干扰试井分析", "Interference analysis"), [
+                    (6181, ("干扰试井图版拟合", "Interference type-curve match"), []),
+                    (6182, ("干扰试井分析结果", "Interference results"), []),
+                ]),
+                (619, ("微注入分析", "Micro-injection analysis"), [
+                    (6191, ("G函数分析", "G-function analysis"), []),
+                    (6192, ("闭合后分析", "After-closure analysis"), []),
+                    (6193, ("微注入分析结果", "Micro-injection results"), []),
+                ]),
             ]),
             (62, ("测试数据", "Test data"), [
                 (621, ("测试数据", "Measured data"), []),
@@ -393,6 +402,11 @@ def record_tables():
         (6175, ("短期分析结果", "Short-term results"),
          t2(("参数", "Parameter"), ("指数递减", "Exponential decline"), ("双曲递减", "Hyperbolic decline"),
             ("拉塞尔", "Russell"), ("模拟反卷积", "Simulated deconvolution"), ("单位", "Unit")), {}, None),
+        (6182, ("干扰试井分析结果", "Interference results"),
+         t2(("参数", "Parameter"), ("图版拟合", "Type-curve match"), ("单位", "Unit")), {}, None),
+        (6193, ("微注入分析结果", "Micro-injection results"),
+         t2(("参数", "Parameter"), ("G函数分析", "G-function analysis"),
+            ("闭合后分析", "After-closure analysis"), ("单位", "Unit")), {}, None),
     ]
 
 

@@ -8,8 +8,10 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -282,6 +284,22 @@ TMicroInjectionFrm::TMicroInjectionFrm(TDocumentSession* session, TdmMain* dm,
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
     };
+}
+
+void TMicroInjectionFrm::StorePicture(TBaseChart& chart, int method, int coordinate) {
+    if (!Session_) {
+        return;
+    }
+    try {
+        // The report's pictures are landscape, whatever shape the window gives
+        // its plots (the after-closure plots stand side by side, tall).
+        SaveChartPicture(*Session_, chart, chart.ChartTypeId(), method, coordinate, {},
+                         QSize(718, 503));
+    } catch (const std::exception& e) {
+        if (ShowMessage) {
+            ShowMessage(e.what());
+        }
+    }
 }
 
 void TMicroInjectionFrm::Attach(TMicroInjectionWindow& presenter) {
@@ -646,6 +664,12 @@ void TGFunctionAnalysisFrm::PlaceLines() {
           static_cast<TBaseChart*>(GChart), static_cast<TBaseChart*>(RootChart)}) {
         c->replot();
     }
+    if (ready) {
+        // The G-function and square-root plots with the closure, for the report;
+        // the coordinate id tells the two plots of one chart class apart.
+        StorePicture(*GChart, ClosureAnalMethTypeId, 1);
+        StorePicture(*RootChart, ClosureAnalMethTypeId, 2);
+    }
 }
 
 void TGFunctionAnalysisFrm::DrawDerivativePlot(
@@ -855,6 +879,10 @@ void TACAAnalysisFrm::ShowFits() {
     LinearChart->ResultAnnotation->setVisible(!results.empty());
     LinearChart->replot();
     RadialChart->replot();
+    if (Presenter_ && Presenter_->HasFracture()) {
+        StorePicture(*LinearChart, AfterClosureAnalMethTypeId, 1);
+        StorePicture(*RadialChart, AfterClosureAnalMethTypeId, 2);
+    }
 }
 
 } // namespace tavix

@@ -2,7 +2,8 @@
 // answered by the real fracture-pressure module through the embedded runner:
 // the injection segment computed from its window, the closure line dragged on
 // the G-function plot (in English, whose titles the drag does not depend on),
-// and the after-closure window's segments and results.
+// and the after-closure window's segments and results; what each files for the
+// report (results and pictures) once the analysis changes.
 
 #include "AnalysisWindowTest.h"
 #include "EmbeddedRunnerTestSupport.h"
@@ -13,6 +14,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/analyses/AnalysisWindows.h"
 #include "tavix/ui/analyses/MicroInjectionForms.h"
@@ -27,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <numbers>
 
@@ -74,6 +78,32 @@ private:
 double G1(double d) {
     return 4.0 / std::numbers::pi *
            (4.0 / 3.0 * (std::pow(1 + d, 1.5) - std::pow(d, 1.5)) - 4.0 / 3.0);
+}
+
+// The stored results of one method, by code, and the coordinate ids of its stored
+// pictures (their chart class after the id).
+std::map<std::string, double> FiledResults(TDocumentSession& session, int method) {
+    TaryResultParams rows;
+    session.DataManager()->DocumentFile->ReadResultParams(rows);
+    std::map<std::string, double> filed;
+    for (const TResultParamRecord& r : rows) {
+        if (r.AnalMethTypeId == method) {
+            filed[r.Id] = r.ParamResult;
+        }
+    }
+    return filed;
+}
+std::vector<std::string> StoredPictures(TDocumentSession& session, int method) {
+    TChartPictureList pictures;
+    session.DataManager()->DocumentFile->ReadChartPictures(pictures);
+    std::vector<std::string> found;
+    for (const TChartPictureRecord& p : pictures) {
+        if (p.AnalMethTypeId == method && !p.Picture.empty()) {
+            found.push_back(std::to_string(p.CoorTypeId) + " " + p.ChartName);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 struct TMicroFixture {
@@ -154,6 +184,9 @@ TEST(MicroInjectionWindows, DraggedClosureLineIsSentAndTheThreeLinesMeet) {
     TClosureLineTool& line = *w->GClosure;
     EXPECT_NEAR(line.Value(), G1(1.5), 1e-9); // the stored closure
     EXPECT_TRUE(w->HistoryChart->ResultAnnotation->visible());
+    // Opened on a saved analysis, the window leaves the document as it was.
+    EXPECT_TRUE(FiledResults(f.Session, ClosureAnalMethTypeId).empty());
+    f.Session.StoreChartPictures = true;
 
     // Drag the line from where it stands to G = 1.2 and let go.
     TCSQTChart& chart = *w->GChart;
@@ -191,6 +224,18 @@ TEST(MicroInjectionWindows, DraggedClosureLineIsSentAndTheThreeLinesMeet) {
     EXPECT_TRUE(f.Messages.empty()) << f.Messages[0];
     EXPECT_TRUE(w->HistoryChart->ResultAnnotation->text().contains(
         QString::fromStdString(FormatNumber(4, Gc))));
+    // The new closure is the document's, for the report: its results (tc in hours
+    // from the start of pumping) and the G-function and square-root plots.
+    const TMInjectOutRecord& r = *w->Presenter()->Results();
+    const std::map<std::string, double> filed = FiledResults(f.Session, ClosureAnalMethTypeId);
+    ASSERT_EQ(filed.size(), 5u);
+    EXPECT_NEAR(filed.at("80.1"), tc / 60, 1e-12 * tc);
+    EXPECT_NEAR(filed.at("80.2"), Gc, 1e-12 * Gc);
+    EXPECT_NEAR(filed.at("80.3"), r.Closure.pC, 1e-12 * r.Closure.pC);
+    EXPECT_NEAR(filed.at("80.4"), r.Closure.pISP, 1e-12 * r.Closure.pISP);
+    EXPECT_NEAR(filed.at("80.5"), r.pstar, 1e-12 * r.pstar);
+    EXPECT_EQ(StoredPictures(f.Session, ClosureAnalMethTypeId),
+              (std::vector<std::string>{"1 TCSQTChart", "2 TCSQTChart"}));
 
     // The slope line's free end let go above the plot: the new p* is the slope to
     // where it was let go, the end stands on the top edge, and the closure is
@@ -230,12 +275,33 @@ TEST(MicroInjectionWindows, AfterClosureSegmentsGiveTheFracture) {
     EXPECT_GE(p.LinearLine().StartMinutes, 30.0 - 1e-9);
     EXPECT_LT(p.LinearLine().StartMinutes, 32.0);
 
+    // Opened on a saved analysis, the window files nothing.
+    EXPECT_TRUE(FiledResults(f.Session, AfterClosureAnalMethTypeId).empty());
+    f.Session.StoreChartPictures = true;
+
     // "删除该段" on the linear plot: its line and both notes' results go.
+    const double start = p.Linear.StartX(), end = p.Linear.EndX();
     w->ChartClick(true, 0.5); // makes the linear plot the current one (band complete)
     w->N1Click();
     EXPECT_FALSE(p.LinearLine().Fitted);
     EXPECT_FALSE(w->LinearChart->ColorBand->Visible());
     EXPECT_FALSE(w->LinearChart->ResultAnnotation->visible());
+    EXPECT_TRUE(FiledResults(f.Session, AfterClosureAnalMethTypeId).empty());
+
+    // The segment picked again: the fracture is the document's, with both plots.
+    w->ChartClick(true, start);
+    w->ChartClick(true, end);
+    ASSERT_TRUE(p.HasFracture()) << (f.Messages.empty() ? "" : f.Messages[0]);
+    const TFracPressureACAFracture& fracture = w->Presenter()->Results()->Fracture;
+    const std::map<std::string, double> filed = FiledResults(f.Session, AfterClosureAnalMethTypeId);
+    ASSERT_EQ(filed.size(), 4u);
+    EXPECT_NEAR(filed.at("80.6"), fracture.Lf, 1e-12 * fracture.Lf);
+    EXPECT_NEAR(filed.at("80.7"), fracture.wf, 1e-12 * fracture.wf);
+    // 1 mD = 9.869233e-4 um2.
+    EXPECT_NEAR(filed.at("80.8"), fracture.Lk * 9.869233e-4, 1e-12 * fracture.Lk);
+    EXPECT_NEAR(filed.at("80.9"), fracture.Rk * 9.869233e-4, 1e-12 * fracture.Rk);
+    EXPECT_EQ(StoredPictures(f.Session, AfterClosureAnalMethTypeId),
+              (std::vector<std::string>{"1 TXXLChart", "2 TXXLChart"}));
 }
 
 } // namespace

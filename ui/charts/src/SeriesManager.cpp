@@ -1009,14 +1009,21 @@ void TChartSeriesManager::SaveChartPicture(TBaseChart& chart, int chartTypeId, i
 }
 
 void SaveChartPicture(TDocumentSession& session, TBaseChart& chart, int chartTypeId,
-                      int analMethTypeId, int coorTypeId, const std::string& title) {
+                      int analMethTypeId, int coorTypeId, const std::string& title, QSize size) {
     TDataManager* doc = session.DataManager();
     if (!doc || !session.StoreChartPictures || !session.IsModified())
         return;
     // A plot that was never laid out draws at the size of the chart windows' pictures.
     const bool laidOut = chart.width() > 100 && chart.height() > 100;
-    const QPixmap picture =
-        laidOut ? chart.toPixmap(chart.width(), chart.height()) : chart.toPixmap(718, 503);
+    const QPixmap picture = size.isValid() ? chart.toPixmap(size.width(), size.height())
+                            : laidOut      ? chart.toPixmap(chart.width(), chart.height())
+                                           : chart.toPixmap(718, 503);
+    if (size.isValid() && laidOut) {
+        // Drawn at another size, the plot keeps that layout until it is drawn
+        // again: laid out at its own size once more, the mouse meets the axes
+        // where they are shown.
+        chart.replot();
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -5,7 +5,9 @@
 #include "tavix/core/AxisHelpers.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -517,6 +519,13 @@ void TfmJamPlate::ChartRelease(QMouseEvent*) {
     Presenter_->State.Excitability = ok ? excitability : 0;
     if (Presenter_->Release()) {
         ShowResults();
+        // The match as it now stands is the document's picture of it, for the report.
+        try {
+            SaveChartPicture(*Session_, *PlateCht, PlateCht->ChartTypeId(),
+                             InterferenceAnalMethTypeId, 0);
+        } catch (const std::exception& e) {
+            ShowMessage(e.what());
+        }
     } else {
         ShowMessage(GetMessageText(Presenter_->MessageKey, Language_));
     }

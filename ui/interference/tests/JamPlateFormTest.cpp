@@ -1,12 +1,15 @@
 // Interference type-curve matching on the demonstration interference test (an
 // observation well 200 m away; kh/mu = 0.5, phi Ct h = 2e-3): the segment chosen
 // by clicks in the dialog, the data dragged by the mouse onto the plotted
-// horizontal curve where they fit it best, and the results; the curves of
+// horizontal curve where they fit it best, and the results with the picture and
+// the results the release files for the report; the curves of
 // every family; a malformed saved state.
 
 #include "WindowFixture.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/interference/HistoryChart.h"
@@ -93,11 +96,39 @@ TEST(JamPlateWindow, DraggedOntoTheLineSourceCurveTheDataGiveTheReservoirBack) {
     const QPointF from(c.xAxis->coordToPixel(ref.X), c.yAxis->coordToPixel(ref.Y));
     const QPointF to(c.xAxis->coordToPixel(ref.X * std::exp(bestX)),
                      c.yAxis->coordToPixel(ref.Y * std::exp(bestY)));
+    f.Session.StoreChartPictures = true;
     test::SendMouse(&c, QEvent::MouseButtonPress, from, Qt::LeftButton);
     test::SendMouse(&c, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
     test::SendMouse(&c, QEvent::MouseMove, to, Qt::LeftButton);
     test::SendMouse(&c, QEvent::MouseButtonRelease, to, Qt::NoButton);
     ASSERT_TRUE(f.Messages.empty()) << f.Messages[0];
+
+    // The release is the match's acceptance: the document holds its picture and
+    // its results for the report, the values the window shows.
+    TAbstractTavixFile& file = *f.Session.DataManager()->DocumentFile;
+    TChartPictureList pictures;
+    file.ReadChartPictures(pictures);
+    int matchPictures = 0;
+    for (const TChartPictureRecord& picture : pictures) {
+        if (picture.AnalMethTypeId == InterferenceAnalMethTypeId) {
+            ++matchPictures;
+            EXPECT_EQ(picture.ChartName, "TPlateChart");
+            EXPECT_GT(picture.Picture.size(), 1000u);
+        }
+    }
+    EXPECT_EQ(matchPictures, 1);
+    TaryResultParams results;
+    file.ReadResultParams(results);
+    std::map<std::string, double> filed;
+    for (const TResultParamRecord& r : results) {
+        if (r.AnalMethTypeId == InterferenceAnalMethTypeId) {
+            filed[r.Id] = r.ParamResult;
+        }
+    }
+    ASSERT_EQ(filed.size(), 3u);
+    EXPECT_NEAR(filed["17.5"], p.State.Params[0], 1e-9 * p.State.Params[0]);
+    EXPECT_NEAR(filed["17.3"], p.State.Params[1], 1e-9 * p.State.Params[1]);
+    EXPECT_NEAR(filed["2.13"], p.State.Params[2], 1e-9 * p.State.Params[2]);
     EXPECT_NEAR(p.State.Params[0], 0.5, 0.015);   // kh/mu
     EXPECT_NEAR(p.State.Params[1], 0.05, 0.0015); // k
     EXPECT_NEAR(p.State.Params[2], 2e-3, 6e-5);   // phi Ct h

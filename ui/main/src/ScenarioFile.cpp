@@ -39,7 +39,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"interference", {{"result", "value", "rel"}, {}}},
         {"value", {{"window", "name", "value", "rel"}, {}}},
         {"micro-injection", {{"quantity", "value", "rel"}, {}}},
-        {"file", {{"path", "docx|pdf"}, {}}},
+        {"file", {{"path", "docx|pdf"}, {"keep"}}},
     };
     return shapes;
 }

@@ -54,6 +54,12 @@ void SaveFlowSegments(const TFlowSegmentItems& segments, TAbstractTavixFile& fil
 inline constexpr int ModelResultChartTypeId = 91;
 inline constexpr int ModelResultCoorTypeId = 0;
 inline constexpr int ModelResultAnalMethTypeId = 3;
+// The methods the special tests store their pictures and results under: the
+// interference type-curve match, the micro-injection closure (G-function window)
+// and the after-closure analysis.
+inline constexpr int InterferenceAnalMethTypeId = 15;
+inline constexpr int ClosureAnalMethTypeId = 16;
+inline constexpr int AfterClosureAnalMethTypeId = 17;
 
 // The stored chart pictures that can be shown (StoredPictureFormat); each
 // picture whose bytes are neither PNG nor EMF is left out with a message
@@ -63,6 +69,13 @@ TChartPictureList ReadShowableChartPictures(TAbstractTavixFile& file);
 // One parameter as a result row (value with 10 decimals).
 void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,
                      int analMethTypeId);
+// Replaces the stored results of one method (chart and coordinate 0) by the given
+// codes and their values in internal units, named in the language and labelled
+// with the internal unit; a value that is not finite is left out, so that an
+// earlier value does not stay behind as if it still held.
+void SaveMethodResults(TAbstractTavixFile& file, int analMethTypeId,
+                       const std::vector<std::pair<std::string, double>>& values,
+                       std::string_view language);
 // Reads one result row into param; false (param untouched) when there is none.
 bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int chartTypeId,
                      int coorTypeId, int analMethTypeId, TParam& param,

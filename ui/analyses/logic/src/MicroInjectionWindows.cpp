@@ -5,6 +5,7 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/core/Regression.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,30 @@ bool TMicroInjectionWindow::Request(const std::function<bool(TdmModel&, std::str
 
 void TMicroInjectionWindow::Modified() {
     Session_.SetModified(true);
+}
+
+void TMicroInjectionWindow::FileResults(int method,
+                                        const std::vector<std::pair<std::string, double>>& values) {
+    TDataManager* document = Session_.DataManager();
+    // Only a changed analysis is filed: opening a window on a saved document
+    // leaves the document as it was.
+    if (!document || !document->DocumentFile || !Session_.IsModified()) {
+        return;
+    }
+    SaveMethodResults(*document->DocumentFile, method, values,
+                      Session_.CurrentState.CurrentLanguageName);
+}
+
+void TGFunctionPresenter::FileClosure() {
+    const TMInjectOutRecord& r = State_->Results();
+    if (!(r.Closure.tc > 0)) {
+        return;
+    }
+    FileResults(ClosureAnalMethTypeId, {{"80.1", r.Closure.tc / 60},
+                                        {"80.2", r.Gc},
+                                        {"80.3", r.Closure.pC},
+                                        {"80.4", r.Closure.pISP},
+                                        {"80.5", r.pstar}});
 }
 
 // ---- Injection segment.
@@ -296,6 +321,9 @@ bool TGFunctionPresenter::Load() {
     // Plots stand on what the G-function request gave, even when a later request
     // of the batch failed.
     Ready_ = !State_->Results().GFunction.newG.empty();
+    if (Ready_) {
+        FileClosure();
+    }
     return Ready_;
 }
 
@@ -329,6 +357,7 @@ bool TGFunctionPresenter::DropClosure(TClosurePlot plot, double x) {
         "message4461");
     if (ok) {
         Modified();
+        FileClosure();
     }
     return ok;
 }
@@ -360,6 +389,9 @@ bool TGFunctionPresenter::DropSlopeEnd(double x, double y) {
         },
         "message4461");
     Modified();
+    if (ok) {
+        FileClosure();
+    }
     return ok;
 }
 
@@ -476,12 +508,26 @@ void TAfterClosurePresenter::RequestFracture() {
             return State_->RequestFracture(dm, well.Ct(), well.phi(), well.mu(), mL, mR, &error);
         },
         "message4462");
+    // The permeabilities come in mD; the document keeps um2.
+    constexpr double kUm2PerMd = 9.869233e-4;
+    const TFracPressureACAFracture& f = State_->Results().Fracture;
+    if (HasFracture_) {
+        FileResults(AfterClosureAnalMethTypeId, {{"80.6", f.Lf},
+                                                 {"80.7", f.wf},
+                                                 {"80.8", f.Lk * kUm2PerMd},
+                                                 {"80.9", f.Rk * kUm2PerMd}});
+    } else {
+        FileResults(AfterClosureAnalMethTypeId, {});
+    }
 }
 
 void TAfterClosurePresenter::DeleteSegment(bool linear) {
     (linear ? Linear : Radial).Restore();
     (linear ? Linear_ : Radial_) = {};
     HasFracture_ = false;
+    // A segment gone takes the fracture results with it.
+    Modified();
+    FileResults(AfterClosureAnalMethTypeId, {});
     if (OnChanged) {
         OnChanged();
     }

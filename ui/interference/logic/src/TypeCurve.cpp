@@ -5,6 +5,7 @@
 #include "tavix/core/BesselFunctions.h"
 #include "tavix/core/ExpIntegral.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/Model.h"
 
@@ -583,6 +584,16 @@ bool TTypeCurvePresenter::Release() {
         spacing->Value = State.WellSpacing;
     }
     doc->BaseData.MultiphaseSettings.TITJPJson = TypeCurveStateToJson(State);
+    // The results also stand among the document's stored results, where the
+    // report finds them; the single-well vertical family's third result is kv.
+    if (doc->DocumentFile) {
+        SaveMethodResults(
+            *doc->DocumentFile, InterferenceAnalMethTypeId,
+            {{"17.5", State.Params[0]},
+             {"17.3", State.Params[1]},
+             {State.FitPlateType == 3 ? "31.2" : "2.13", State.Params[2]}},
+            Session_.CurrentState.CurrentLanguageName);
+    }
     Session_.SetModified(true);
     return true;
 }

@@ -270,6 +270,32 @@ void TWordReportExport::WriteCatalogue() {
     }
     bool shortTerm = false, contents = false, bodyCaptured = false;
     const auto& groups = S_.Texts;
+    // The interference (618) and micro-injection (619) sections: their heading once,
+    // before the first of their pictures or their results table; a section with
+    // neither writes nothing.
+    std::map<int, bool> special = {
+        {618, true}, {6181, true}, {619, true}, {6191, true}, {6192, true}};
+    auto specialHeading = [&](int group, int sub) {
+        if (special[group]) {
+            W_.WriteHeading(groups.Group(group), TAlign::Left, kHeading2, 1);
+            special[group] = false;
+        }
+        if (sub > 0 && special[sub]) {
+            W_.WriteHeading(groups.Group(sub), TAlign::Left, kHeading3, 1);
+            special[sub] = false;
+        }
+    };
+    auto hasRows = [&](int position) {
+        if (static_cast<size_t>(position) >= S_.RecordTables.size()) {
+            return false;
+        }
+        for (const TSnapshotRow& row : S_.RecordTables[static_cast<size_t>(position)].Rows) {
+            if (row.IsOut) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto undoable = [&](const std::string& caption, int position, double size) {
         W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
         if (!WriteRecordTable(caption, position)) {
@@ -405,6 +431,9 @@ void TWordReportExport::WriteCatalogue() {
                         WriteTestDataList(caption);
                     } else if (id == 6157 || id == 6161 || id == 6175) {
                         WriteRecordTable(caption, id == 6157 ? 27 : id == 6161 ? 28 : 29);
+                    } else if ((id == 6182 || id == 6193) && hasRows(id == 6182 ? 30 : 31)) {
+                        specialHeading(id == 6182 ? 618 : 619, 0);
+                        WriteRecordTable(caption, id == 6182 ? 30 : 31);
                     }
                 } else {
                     // The model-diagnosis pictures (611) and the pressure-calculation
@@ -447,6 +476,9 @@ void TWordReportExport::WriteCatalogue() {
                             W_.WriteHeading(groups.Group(id), TAlign::Left, kHeading3, 1);
                             once[id] = false;
                         }
+                        WriteChartPicture(node.Index);
+                    } else if (id == 6181 || id == 6191 || id == 6192) {
+                        specialHeading(id == 6181 ? 618 : 619, id);
                         WriteChartPicture(node.Index);
                     }
                 }
@@ -617,7 +649,7 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
     if (columns == 0) {
         return false;
     }
-    W_.AddTableCaption(caption, position >= 27 && position <= 29 ? 1 : 0);
+    W_.AddTableCaption(caption, position >= 27 && position <= 31 ? 1 : 0);
     W_.NewParagraph();
     TTable& t = W_.AddTableNarrowColumn4(columns, 2, position);
     t.Align = TAlign::Center;

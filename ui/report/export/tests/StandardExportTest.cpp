@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -143,6 +144,63 @@ TEST(StandardExport, WalksTheTickedCatalogueIntoNumberedChaptersAndSections) {
     EXPECT_EQ(results->CellText(2, 3), "22.0");
     EXPECT_EQ(results->CellText(3, 1), "表皮");
     EXPECT_GE(IndexOf(b.Paragraphs, "表A-1"), 0); // its caption numbered in appendix A
+}
+
+// The interference and micro-injection sections: the section heading once, then
+// each part's heading with its pictures, the results table after them; a part
+// with no picture and a results table with no row write nothing, and a section
+// left with nothing has no heading.
+TEST(StandardExport, SpecialTestSectionsHoldTheirPicturesAndResults) {
+    TDocumentEnv env;
+    TReportSnapshot s = FixtureSnapshot();
+    s.ItemTables.resize(32);
+    s.RecordTables.resize(32);
+    const auto at = std::find_if(s.Nodes.begin(), s.Nodes.end(),
+                                 [](const TSnapshotNode& n) { return n.Index == "62"; });
+    s.Nodes.insert(at, {{1, true, true, "干扰试井分析", "618"},
+                        {2, true, true, "干扰试井图版拟合", "6181"},
+                        {3, true, false, "双孔干扰图版", "6181,0,15,TPlateChart"},
+                        {2, true, false, "干扰试井分析结果", "6182"},
+                        {1, true, true, "微注入分析", "619"},
+                        {2, true, true, "G函数分析", "6191"},
+                        {2, true, false, "微注入分析结果", "6193"}});
+    s.Pictures.push_back(test::Picture(0, 15, "TPlateChart", "双孔干扰图版",
+                                       word::demo::MakeChartPng(320, 240, 96)));
+    s.RecordTables[30].ColumnTitles = {"参数", "图版拟合", "单位"};
+    s.RecordTables[30].Rows = {{true, {"渗透率(K)", "0.049837", "um2"}},
+                               {false, {"流动系数(kh/μ)", "0.4984", "um2.m/(mPa.s)"}}};
+    s.RecordTables[31].ColumnTitles = {"参数", "G函数分析", "闭合后分析", "单位"};
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TBuilt b = Contents(e.Writer().Document());
+
+    const int section = IndexOf(b.Paragraphs, "A.4 干扰试井分析");
+    const int part = IndexOf(b.Paragraphs, "A.4.1 干扰试井图版拟合");
+    const int figure = IndexOf(b.Paragraphs, "图A-5");
+    const int table = IndexOf(b.Paragraphs, "表A-2");
+    for (int i : {section, part, figure, table}) {
+        EXPECT_GE(i, 0);
+    }
+    EXPECT_LT(section, part);
+    EXPECT_LT(part, figure);
+    EXPECT_LT(figure, table);
+    EXPECT_NE(b.Paragraphs[static_cast<size_t>(table)].find("干扰试井分析结果"), std::string::npos);
+    EXPECT_EQ(Count(b.Paragraphs, "干扰试井分析"), 2); // the heading and the table's caption
+    EXPECT_EQ(e.Writer().Document().Pictures.size(), 5u);
+    const TTable* results = nullptr;
+    for (const TTable* t : b.Tables) {
+        if (t->CellText(1, 2) == "图版拟合") {
+            results = t;
+        }
+    }
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->RowCount(), 2); // the unticked row left out
+    EXPECT_EQ(results->CellText(2, 1), "渗透率(K)");
+    EXPECT_EQ(results->CellText(2, 2), "0.049837");
+    EXPECT_EQ(IndexOf(b.Paragraphs, "微注入分析"), -1);
+    EXPECT_EQ(IndexOf(b.Paragraphs, "G函数分析"), -1);
 }
 
 // Five points on a page with room: a header and three data rows, points 1 to 3 on

@@ -36,7 +36,8 @@ TRecordGridMode RecordGridModeOf(int tableId) {
     if (tableId == 26) {
         return TRecordGridMode::Grouped;
     }
-    if (tableId == 6157 || tableId == 6161 || tableId == 6175) {
+    if (tableId == 6157 || tableId == 6161 || tableId == 6175 || tableId == 6182 ||
+        tableId == 6193) {
         return TRecordGridMode::Merged;
     }
     return TRecordGridMode::Plain;
@@ -148,7 +149,7 @@ std::vector<TRecordGridRow> BuildRecordGridRows(const TRecReportTable& table, in
 
 bool SetRecordGridRowOutput(TRecReportTable& table, int tableId, const TRecordGridRow& row,
                             bool checked) {
-    static constexpr int Outputs[] = {44, 45, 233, 6157, 6161, 6175};
+    static constexpr int Outputs[] = {44, 45, 233, 6157, 6161, 6175, 6182, 6193};
     if (std::find(std::begin(Outputs), std::end(Outputs), tableId) == std::end(Outputs)) {
         return false;
     }

@@ -4,10 +4,12 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/document/TestDataManager.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/Templates.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tavix {
@@ -64,12 +66,25 @@ TCatalogueSource CatalogueSourceOf(const TDataManager* document, const TPicDataL
         s.MultiWellModel = t.IsMultiWellModel;
         s.AnalysisMethod = t.LiquidAMethod;
         s.LayerProperties = t.IsMultiLayerModel;
+        if (document->DocumentFile) {
+            TaryResultParams results;
+            document->DocumentFile->ReadResultParams(results);
+            for (const TResultParamRecord& r : results) {
+                s.HeldMethods.insert(r.AnalMethTypeId);
+            }
+        }
+    }
+    if (pictures != nullptr) {
+        for (const auto& p : *pictures) {
+            s.HeldMethods.insert(p->AnalMethTypeId);
+        }
     }
     return s;
 }
 
 bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& source) {
     const bool out = std::string_view(element.attribute("out").value()) == "True";
+    const auto holds = [&source](int method) { return source.HeldMethods.count(method) > 0; };
     switch (ParseCatalogueId(element.attribute("id").value())) {
     case 22:
     case 26:
@@ -88,6 +103,17 @@ bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& sourc
         return false;
     case 232:
         return out && source.AnalysisMethod == 0;
+    case 618:
+    case 6181:
+    case 6182:
+        return out && holds(InterferenceAnalMethTypeId);
+    case 619:
+    case 6193:
+        return out && (holds(ClosureAnalMethTypeId) || holds(AfterClosureAnalMethTypeId));
+    case 6191:
+        return out && holds(ClosureAnalMethTypeId);
+    case 6192:
+        return out && holds(AfterClosureAnalMethTypeId);
     case 233:
         return out && source.LayerProperties;
     default:
@@ -192,10 +218,22 @@ void TCatalogue::Build(pugi::xml_node element, TCatalogueNode* parent, bool appl
     }
     if (group != nullptr && IsPictureGroupId(id) && output && source.Pictures != nullptr) {
         const int method = PictureMethodOfId(idText);
+        std::vector<const TReportPicData*> listed;
         for (const auto& p : *source.Pictures) {
             if (p->AnalMethTypeId == method) {
-                AddNode(group, true, p->ChartTitle, group->Index + "," + p->PictureKey());
+                listed.push_back(p.get());
             }
+        }
+        // The special tests' plots stand in the order of their windows (their
+        // coordinate ids), not in the order the document's table lists them.
+        if (id == 6181 || id == 6191 || id == 6192) {
+            std::stable_sort(listed.begin(), listed.end(),
+                             [](const TReportPicData* a, const TReportPicData* b) {
+                                 return a->CoorTypeId < b->CoorTypeId;
+                             });
+        }
+        for (const TReportPicData* p : listed) {
+            AddNode(group, true, p->ChartTitle, group->Index + "," + p->PictureKey());
         }
     }
     if (group != nullptr && id == 621 && source.TestData != nullptr) {

@@ -502,7 +502,7 @@ constexpr TBranch kBranches[] = {
     {232, FillList},         {233, FillList},         {341, FillPressureCorrection},
     {342, FillList},         {343, FillList},         {344, FillList},
     {345, FillList},         {6157, FillResultTable}, {6161, FillResultTable},
-    {6175, FillResultTable},
+    {6175, FillResultTable}, {6182, FillResultTable}, {6193, FillResultTable},
 };
 
 const TBranch* BranchOf(int id) {

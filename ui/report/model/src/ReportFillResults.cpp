@@ -6,6 +6,8 @@
 //   6157   methods 81 to 86                      N - 7 ... N - 2        0 ... 500, "81_" + code
 //   6161   methods 91, 92                        N - 3, N - 2           0, 100, "91_" + code
 //   6175   methods 11 to 14                      N - 5 ... N - 2        0 ... 300, "11_" + code
+//   6182   method 15 (interference)              N - 2                  0, "15_" + code
+//   6193   methods 16, 17 (micro-injection)      N - 3, N - 2           0, 100, "16_" + code
 // where N is the number of column titles of the table's template; a row has N + 1
 // cells: the caption, the value columns, the unit (N - 1) and the hidden symbol (N).
 // Tables 44 and 45 gather every result of a symbol into the row of its first
@@ -60,14 +62,17 @@ bool Between(int x, int lo, int hi) {
 struct TMethodColumns {
     int Id, First, Last, FirstFromEnd, Decimals;
 };
-constexpr TMethodColumns kMethodColumns[] = {
-    {6157, 81, 86, 7, 4}, {6161, 91, 92, 3, -1}, {6175, 11, 14, 5, -1}};
+constexpr TMethodColumns kMethodColumns[] = {{6157, 81, 86, 7, 4},
+                                             {6161, 91, 92, 3, -1},
+                                             {6175, 11, 14, 5, -1},
+                                             {6182, 15, 15, 2, -1},
+                                             {6193, 16, 17, 3, -1}};
 
 TPlacement PlaceResult(int id, int n, const TResultParamRecord& r) {
     TPlacement p;
     const int m = r.AnalMethTypeId;
     if (id == 44 || id == 45) {
-        p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || Between(m, 11, 14) ||
+        p.Passes = !(r.Id == "17.15" || r.Id == "38.7" || Between(m, 11, 17) ||
                      Between(m, 81, 86) || m == 91 || m == 92 || (id == 45 && r.ChartTypeId == 92));
         p.Column =
             id == 44 ? ResultColumnOfMethod(r.ChartTypeId, m) : SimpleResultColumnOfMethod(m);
@@ -214,7 +219,15 @@ void FillResultTable(TFillRun& run) {
             withBoundary && !run.Source.ModelCode.empty()
                 ? GetBoundaryTypeText(run.Source.ModelCode, run.Source.BorderId, r.Symbol)
                 : std::string();
-        row->Cells[0] = r.Name + "(" + r.Symbol + boundary + ")";
+        // The special tests' results are named in the report's language, whatever
+        // language they were stored in.
+        std::string name = r.Name;
+        if (run.Id == 6182 || run.Id == 6193) {
+            if (std::string own = ReadParamName(r.Id, run.Source.Language); !own.empty()) {
+                name = std::move(own);
+            }
+        }
+        row->Cells[0] = name + "(" + r.Symbol + boundary + ")";
         // The value is shown in the current unit system, so is its unit; the label
         // stored with the result is that of the system it was stored in.
         row->Cells[static_cast<size_t>(n - 1)] = s.Label.empty() ? r.ParamUnit : s.Label;

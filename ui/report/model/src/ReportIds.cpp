@@ -1,5 +1,7 @@
 #include "tavix/report/ReportIds.h"
 
+#include "tavix/document/DocumentState.h"
+
 #include <charconv>
 
 namespace tavix {
@@ -54,6 +56,8 @@ TReportTableKind ReportTableKindOf(int id) {
     case 6157:
     case 6161:
     case 6175:
+    case 6182:
+    case 6193:
         return TReportTableKind::Result;
     default:
         return TReportTableKind::None;
@@ -96,6 +100,15 @@ int PictureMethodOfId(std::string_view idText) {
     if (Between(id, 6171, 6174)) {
         return 11 + (id - 6171);
     }
+    if (id == 6181) {
+        return InterferenceAnalMethTypeId;
+    }
+    if (id == 6191) {
+        return ClosureAnalMethTypeId;
+    }
+    if (id == 6192) {
+        return AfterClosureAnalMethTypeId;
+    }
     return -1;
 }
 
@@ -111,7 +124,7 @@ int TestDataKindOfId(std::string_view idText) {
 
 bool IsPictureGroupId(int id) {
     return id == 611 || id == 614 || id == 616 || Between(id, 6151, 6156) ||
-           Between(id, 6171, 6174);
+           Between(id, 6171, 6174) || id == 6181 || id == 6191 || id == 6192;
 }
 
 bool IsSinglePictureId(int id) {
@@ -202,6 +215,8 @@ const std::vector<TTableNeeds>& ReportTableNeeds() {
         {6157, K::Result, 8, {}, {}},
         {6161, K::Result, 4, {}, {}},
         {6175, K::Result, 6, {}, {}},
+        {6182, K::Result, 3, {}, {}},
+        {6193, K::Result, 4, {}, {}},
     };
     return needs;
 }

@@ -403,6 +403,10 @@ std::string_view StateSectionOf(int tableId, int wellKind) {
         return "Muliti_Well";
     case 6175:
         return "ShortAnalysis";
+    case 6182:
+        return "Interference";
+    case 6193:
+        return "MicroInjection";
     default:
         return {};
     }
@@ -630,7 +634,7 @@ void SaveReportState(const TReportTables& tables, int wellKind, TReportStateFile
     for (int id : {24, 31, 32, 341}) {
         SaveItemRows(tables.ItemTable(id), files.Content, StateSectionOf(id, wellKind));
     }
-    for (int id : {44, 45, 6157, 6175, 6161}) {
+    for (int id : {44, 45, 6157, 6175, 6161, 6182, 6193}) {
         SaveResultRows(tables.RecordTable(id), files.Content, StateSectionOf(id, wellKind));
     }
     std::exception_ptr failure;

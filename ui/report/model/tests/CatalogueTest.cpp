@@ -184,6 +184,65 @@ TEST(Catalogue, ItemsTheDocumentLeavesOut) {
     }
 }
 
+// The interference and micro-injection sections stand in the catalogue only for
+// what the document holds: the pictures and results of their methods.
+TEST(Catalogue, SpecialTestSectionsFollowWhatTheDocumentHolds) {
+    TDocumentEnv env;
+    pugi::xml_document tree;
+    ASSERT_TRUE(tree.load_string(R"(<root>
+  <item id="61" caption="Plots" out="True">
+    <item id="618" caption="Interference" out="True">
+      <item id="6181" caption="Match" out="True"/>
+      <item id="6182" caption="Interference results" out="True"/>
+    </item>
+    <item id="619" caption="Micro-injection" out="True">
+      <item id="6191" caption="G-function" out="True"/>
+      <item id="6192" caption="After closure" out="True"/>
+      <item id="6193" caption="Micro-injection results" out="True"/>
+    </item>
+  </item>
+</root>)"));
+    TPicDataList pictures;
+    const TChartPictureRecord stored[] = {
+        {92, 0, 15, "TPlateChart", "Dual-porosity interference", {1}, "png"},
+        // Listed by the document in another order than the window's.
+        {8, 2, 17, "TXXLChart", "Radial-flow plot", {3}, "png"},
+        {8, 1, 17, "TXXLChart", "Linear-flow plot", {2}, "png"},
+    };
+    pictures.Assign({std::begin(stored), std::end(stored)});
+    TCatalogue c;
+
+    // Nothing of them: neither section.
+    c.Reload(tree.document_element(), true,
+             CatalogueSourceOf(nullptr, nullptr, nullptr, "english"));
+    EXPECT_EQ(Lines(c), (std::vector<std::string>{"[x] Plots | 61"}));
+
+    // The interference match and the after-closure plots, and a closure held only
+    // as results: every held part ticked, the closure's group without pictures.
+    TCatalogueSource source = CatalogueSourceOf(nullptr, &pictures, nullptr, "english");
+    source.HeldMethods.insert(16);
+    c.Reload(tree.document_element(), true, source);
+    EXPECT_EQ(Lines(c), (std::vector<std::string>{
+                            "[x] Plots | 61",
+                            "  [x] Interference | 618",
+                            "    [x] Match | 6181",
+                            "      [x] Dual-porosity interference | 6181,0,15,TPlateChart",
+                            "    [x] Interference results | 6182",
+                            "  [x] Micro-injection | 619",
+                            "    [x] G-function | 6191",
+                            "    [x] After closure | 6192",
+                            "      [x] Linear-flow plot | 6192,1,17,TXXLChart",
+                            "      [x] Radial-flow plot | 6192,2,17,TXXLChart",
+                            "    [x] Micro-injection results | 6193",
+                        }));
+
+    // Without the closure, its group goes; the section stays for the after-closure.
+    source.HeldMethods.erase(16);
+    c.Reload(tree.document_element(), true, source);
+    EXPECT_EQ(c.FindNode("6191"), nullptr);
+    EXPECT_NE(c.FindNode("6193"), nullptr);
+}
+
 TEST(Catalogue, TicksPropagateDownAndUp) {
     TFixture f;
     TCatalogue c;

@@ -530,7 +530,8 @@ TEST(ReportFill, ResultTableRules) {
         {"90.4", "a4", 1, 1, 1.0},          // the test history: a row without a value
         {"90.4", "a4", 92, 1, 2.0},         // merged: the log-log column 5
         {"17.15", "m", 8, 1, 3.0},          // never in 44 and 45
-        {"38.7", "x", 8, 1, 3.0},           {"17.15", "m", 8, 81, 3.0}, // but in 6157
+        {"38.7", "x", 8, 1, 3.0},
+        {"17.15", "m", 8, 81, 3.0},  // but in 6157
         {"90.6", "pp", 8, 81, 15.0}, // pseudo-pressure 15 -> 2.25 MPa, x2: 4.5
         {"90.6", "pp", 8, 82, 15.0}, // not mapped for 82: 30
         {"90.6", "pp", 8, 86, 15.0}, // mapped for 86
@@ -538,6 +539,11 @@ TEST(ReportFill, ResultTableRules) {
         {"90.2", "a2", 8, 3, 0.25},  // model: not in 6161
         {"99.9", "zz", 8, 1, 2.5},   // in no file: factor 1, 4 decimals
         {"99.9", "zz", 8, 11, 2.5},
+        // The special tests' methods: in 6182 and 6193 only, never in 44 and 45.
+        {"90.2", "a2", 0, 15, 0.5}, // interference: x1000
+        {"17.3", "K", 0, 15, 0.05}, // named in the report's language, not as stored
+        {"90.1", "a1", 0, 16, 2.0}, // the closure: the G-function column
+        {"90.3", "a3", 0, 17, 7.0}, // the after-closure column, 100 later
     };
     for (const TStored& s : stored) {
         file.WriteResultParam(false, s.Code, std::string("n") + s.Code, s.Symbol,
@@ -553,7 +559,7 @@ TEST(ReportFill, ResultTableRules) {
     f.State->Content.SetEntry("PressureCalculate", "86_90.6", ResultEntry(true));
     f.State->Content.SetEntry("PressureCalculate", "82_90.6", ResultEntry(false));
 
-    for (int id : {44, 45, 6157, 6161, 6175}) {
+    for (int id : {44, 45, 6157, 6161, 6175, 6182, 6193}) {
         f.Fill(id);
     }
     // The dump line of a row of n titles: its flag, order, caption, the values by
@@ -590,6 +596,11 @@ TEST(ReportFill, ResultTableRules) {
                                 row(8, 1, 501, "90.6", "pp", {{6, "4.5000"}}, "MPa"));
     EXPECT_EQ(f.Dump(6161), row(4, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
     EXPECT_EQ(f.Dump(6175), row(6, 1, 99, "99.9", "zz", {{1, "2.5000"}}, "unit"));
+    // 6182 (3 titles) and 6193 (4 titles): one value column per method.
+    EXPECT_EQ(f.Dump(6182), "1|0|渗透率(K)|0.050000|um2|K\n" +
+                                row(3, 1, 2, "90.2", "a2", {{1, "500.0000"}}, "u2"));
+    EXPECT_EQ(f.Dump(6193), row(4, 1, 5, "90.1", "a1", {{1, "2.000"}}, "u1") +
+                                row(4, 1, 100, "90.3", "a3", {{2, "7.00"}}, "u3"));
 
     // The unknown code was reported once for the whole fill.
     TReportFillReport report;

@@ -10,6 +10,9 @@
 //   G-function plot has a free end that is dragged;
 // - TACAAnalysisFrm ("ACA分析"): the linear- and radial-flow plots with a segment
 //   each, their lines and the fracture results.
+// The G-function window stores its G-function and square-root plots, the
+// after-closure window its two plots once the fracture is computed, as pictures
+// of the document for the report.
 // Requests run off the window's thread; the window is disabled and the main data
 // module's busy count raised meanwhile (the main window shows its wait box).
 
@@ -98,6 +101,10 @@ protected:
                        QWidget* parent);
     // Connects a presenter to the worker and the messages.
     void Attach(TMicroInjectionWindow& presenter);
+    // Stores the picture of a plot in the document (while it holds changes and
+    // pictures are kept) under a method and coordinate id; a picture that cannot
+    // be made is said.
+    void StorePicture(TBaseChart& chart, int method, int coordinate);
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Draws everything again (after opening, a language change).

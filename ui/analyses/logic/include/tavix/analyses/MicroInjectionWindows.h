@@ -14,6 +14,11 @@
 // Every request goes through Run, which the window replaces to run it off its
 // thread; a failed request keeps the earlier closure, clears the fracture
 // results, and says why.
+//
+// While the document holds changes, the closure (method ClosureAnalMethTypeId)
+// and the fracture (AfterClosureAnalMethTypeId) are also filed among the
+// document's stored results (codes 80.1 to 80.5 and 80.6 to 80.9), where the
+// report finds them; the windows store their plots' pictures beside them.
 
 #include "tavix/analyses/BandSelection.h"
 #include "tavix/analyses/MicroInjection.h"
@@ -21,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavix {
@@ -90,6 +96,9 @@ protected:
     bool Request(const std::function<bool(TdmModel&, std::string&)>& work,
                  const std::string& failureKey);
     void Modified();
+    // Replaces the document's stored results of a method (DocumentState.h) by
+    // values in internal units, while the document holds changes.
+    void FileResults(int method, const std::vector<std::pair<std::string, double>>& values);
 
     TDocumentSession& Session_;
     std::optional<TMicroInjectionPeriod> Period_;
@@ -179,6 +188,9 @@ public:
     std::string ClosureNote(const std::string& language) const;
 
 private:
+    // The closure as stored results: tc (h from the start of pumping), Gc, pc,
+    // pISIP and p*.
+    void FileClosure();
     bool Ready_ = false;
 };
 

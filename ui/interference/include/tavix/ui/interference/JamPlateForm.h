@@ -9,6 +9,9 @@
 // derivative and its second response (blue); the single-well vertical family,
 // for the source interval entered, one curve for each distance of the probe
 // from it, whose match gives kh h/mu, kh and kv.
+// A match released with results stores the plot as the document's picture of
+// the interference match (method InterferenceAnalMethTypeId), and the presenter
+// files the results beside it.
 
 #include "tavix/interference/TypeCurve.h"
 #include "tavix/ui/charts/BaseChart.h"

@@ -222,8 +222,9 @@ public:
     void Move(double xm, double ym);
     bool Dragging() const { return Dragging_; }
     // Ends the drag; computes the results with the record's B, mu and h (and
-    // phi and Ct for the single-well vertical family); when
-    // they exist, stores them and the state in "TITJPJson" and marks the document
+    // phi and Ct for the single-well vertical family); when they exist, stores
+    // them and the state in "TITJPJson", files them among the document's stored
+    // results (method InterferenceAnalMethTypeId) and marks the document
     // changed. False (message key in MessageKey) otherwise.
     bool Release();
     std::string MessageKey;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,14 @@ struct TCatalogueSource {
     int AnalysisMethod = 0;         // the document's analysis-method index
     bool LayerProperties = false;   // the layer properties were entered
     std::string RateHistoryCaption; // the caption of item 6222 (the text of "message149")
+    // The analysis methods of which the document holds a picture or a result (the
+    // special tests' sections are offered only for those).
+    std::set<int> HeldMethods;
 };
 // The source of an open document (or none) in a language: the multi-well flag is
 // IsMultiWellModel, the analysis-method index LiquidAMethod and the layer
-// properties flag IsMultiLayerModel of the test information.
+// properties flag IsMultiLayerModel of the test information; the held methods
+// those of the pictures and of the document's stored results.
 TCatalogueSource CatalogueSourceOf(const TDataManager* document, const TPicDataList* pictures,
                                    const std::string* modelCode, std::string_view language);
 
@@ -63,6 +68,10 @@ TCatalogueSource CatalogueSourceOf(const TDataManager* document, const TPicDataL
 //   22, 26        also a multi-well model is current whose code's tenth letter is B or C
 //   232           also the analysis-method index is 0
 //   233           also the layer properties were entered
+//   618, 6181, 6182  also the document holds a picture or result of the interference
+//                    match (method 15)
+//   619, 6193    also it holds one of the closure or the after-closure (16, 17)
+//   6191, 6192   also it holds one of the closure (16), of the after-closure (17)
 //   25, 32 to 35, 341 to 345   never.
 bool IsCatalogueItemOutput(pugi::xml_node element, const TCatalogueSource& source);
 // The key of the first stored picture of the item's analysis method titled as the

@@ -296,8 +296,8 @@ class TTestDataList : public TOwnedList<TReportTestData> {};
 //   3 record 22         11 item 32      19 memo 41      27 record 6157
 //   4 item 231          12 record 33    20 memo 42      28 record 6161
 //   5 record 232        13 item 341     21 memo 43      29 record 6175
-//   6 record 233        14 record 342   22 record 44
-//   7 item 24           15 record 343   23 record 45
+//   6 record 233        14 record 342   22 record 44    30 record 6182
+//   7 item 24           15 record 343   23 record 45    31 record 6193
 class TReportTables {
 public:
     enum class TKind { Item, Record, Pictures, TestData };
@@ -305,7 +305,7 @@ public:
         TKind Kind;
         int Id; // the catalogue id; -1 for the pictures and the test data
     };
-    static constexpr int kCount = 30;
+    static constexpr int kCount = 32;
     static const std::array<TSlot, kCount>& Layout();
     // The position of the table of a catalogue id, or -1.
     static int PositionOf(int id);

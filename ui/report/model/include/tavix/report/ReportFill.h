@@ -12,6 +12,7 @@
 //   25, 26, 33, 35, 232, 342 to 345   document lists        none
 //   233                               layers                [LayerParamTable1] (row flags)
 //   44, 45, 6157, 6161, 6175          stored results        [ResultParam] ... [ShortAnalysis]
+//   6182, 6193                        stored results        [Interference], [MicroInjection]
 // Every other id fills nothing. A table is emptied and made again from scratch.
 //
 // Items and list rows are bound to the document by key (ReportData.h), so they

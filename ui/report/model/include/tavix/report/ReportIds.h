@@ -15,7 +15,7 @@ enum class TReportTableKind {
     Item,   // one value per row: 0 (cover), 21, 24, 31, 32, 231, 341
     Memo,   // one long text: 1, 5, 41, 42, 43
     Record, // rows of several values: 22, 25, 26, 33, 35, 232, 233, 342, 343, 344, 345
-    Result, // stored results: 44, 45, 6157, 6161, 6175
+    Result, // stored results: 44, 45, 6157, 6161, 6175, 6182, 6193
 };
 TReportTableKind ReportTableKindOf(int id);
 
@@ -27,7 +27,8 @@ int CatalogueIdOf(std::string_view indexText);
 
 // The analysis-method code under which the pictures of a catalogue item were
 // stored: 611 -> 0; 612 and 6121-6126 -> 1; 613 and 6131-6134 -> 3; 614 -> 2;
-// 6151-6156 -> 81-86 (61521-61523 -> 82); 616 -> 9; 6171-6174 -> 11-14; any other
+// 6151-6156 -> 81-86 (61521-61523 -> 82); 616 -> 9; 6171-6174 -> 11-14; 6181 -> 15
+// (interference); 6191 -> 16 (G-function), 6192 -> 17 (after closure); any other
 // index text -1.
 int PictureMethodOfId(std::string_view idText);
 // 4 for "621", 9 for "622", otherwise -1.
@@ -58,7 +59,9 @@ const std::vector<std::string_view>& ItemRecordAttributes(); // c2, c4, c5, type
 const std::vector<std::string_view>& MemoRecordAttributes(); // c1
 
 // The catalogue ids every tree template holds: those the fill, the window and the
-// export dispatch on, and the chapter groups they stand in.
+// export dispatch on, and the chapter groups they stand in. The interference and
+// micro-injection groups (618, 619 and their items) are not required: a user's
+// copy of a tree saved before they existed is still used, without them.
 const std::vector<int>& RequiredCatalogueIds();
 
 } // namespace tavix

@@ -27,8 +27,8 @@ struct TExportTexts {
     std::string ContentsHeader, AppendixHeader; // the headers of those sections
     std::string TestedInterval;                 // the cover's "测试井段"
     std::string Number;                         // the test-data tables' "序号"
-    // The one-shot group headings, by their catalogue id (611 ... 6174; 6160 for
-    // the multi-well heading with producing time).
+    // The one-shot group headings, by their catalogue id (611 ... 6174, 618, 6181,
+    // 619, 6191, 6192; 6160 for the multi-well heading with producing time).
     std::vector<std::pair<int, std::string>> Groups;
     // The messages of a failed, cancelled or incomplete export.
     std::string WriteFailed, SaveFailed, TemplateFailed, Cancelled, PictureLeftOut, ExportFailed;
