@@ -3,9 +3,11 @@
 #include "tavix/analyses/MicroInjection.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
@@ -1171,6 +1173,31 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     .arg(100 * off, 0, 'f', 2)
                     .arg(wanted, 0, 'g', 6)
                     .arg(100 * rel, 0, 'f', 1);
+            }
+            return {};
+        }
+        if (kind == "note") {
+            // A plot's result note shows the current model's value of a
+            // parameter, as the parameter lists format it.
+            const QString name = QString::fromStdString(check["plot"].get<std::string>());
+            auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(Window_, name));
+            if (!plot || !plot->ResultAnnotation) {
+                return cannot(QStringLiteral("no plot %1 with a result note").arg(name));
+            }
+            const TModel* model = Session_->CurrentModel.get();
+            const std::string code = check["param"].get<std::string>();
+            const TParam* param = model ? model->Params.FindByCode(code) : nullptr;
+            if (!param) {
+                return cannot(QStringLiteral("the current model has no parameter %1")
+                                  .arg(QString::fromStdString(code)));
+            }
+            const QString shown = plot->ResultAnnotation->text();
+            const QString value = QString::fromStdString(
+                FormatNumber(param->Decimals, param->ToDisplay(param->Value)));
+            if (!plot->ResultAnnotation->visible() || !shown.contains(value)) {
+                return QStringLiteral("the note of %1 shows \"%2\", not the %3 %4")
+                    .arg(name, QString(shown).replace(QLatin1Char('\n'), QLatin1String(" / ")),
+                         ToQString(param->Symbol), value);
             }
             return {};
         }
