@@ -128,12 +128,13 @@ class Well:
         return pi - drop
 
 
-def sample_times(changes, end, per_period):
-    """Log-spaced times after each rate change (the first 30 s to the next)."""
+def sample_times(changes, end, per_period, first=0.01):
+    """Log-spaced times after each rate change (the first `first` h, 36 s by
+    default, after it, the last at the next)."""
     times = []
     bounds = list(changes) + [end]
     for start, stop in zip(bounds[:-1], bounds[1:]):
-        first, length = 0.01, stop - start
+        length = stop - start
         for i in range(per_period):
             times.append(start + first * (length / first) ** (i / (per_period - 1)))
     return sorted(set(round(t, 6) for t in times))
@@ -171,11 +172,12 @@ def write_rates(name, rates, end):
         out.write("\n".join(lines) + "\n")
 
 
-def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None):
+def write_gauge(name, well, pi, rates, end, per_period, seed, title, spike=None, first=0.01):
     """spike: (time h, MPa) a gauge's glitch added to the sample nearest that
-    time, for the pre-processing to delete."""
+    time, for the pre-processing to delete; first: the first sample after each
+    rate change (h)."""
     rng = random.Random(seed)
-    times = sample_times([start for start, _ in rates], end, per_period)
+    times = sample_times([start for start, _ in rates], end, per_period, first)
     glitch = min(times, key=lambda t: abs(t - spike[0])) if spike else None
     lines = ["Time(h) Pressure(MPa)"]
     # The record starts at the initial pressure before the first rate.
@@ -208,14 +210,25 @@ def write_from(name, source, start):
 # The oil buildup after one drawdown: 30 m3/d for 48 h, then 72 h shut in.
 OIL = dict(k=0.05, skin=3.0, c=0.2, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1)
 OIL_PI, OIL_RATE, OIL_TP, OIL_END = 25.0, 30.0, 48.0, 120.0
+# The same well with a tenth of the storage (a downhole shut-in): its buildup's
+# Horner line from 5 to 50 h of shut-in gives k within 1 % (noise-free 0.6 %),
+# where the storage above still bends the line by 6 % there.
+OIL_SMALL_STORAGE = dict(OIL, c=0.02)
 
 
-# A drawdown of 72 h at 40 m3/d, 40 m from a sealing fault (fault in m).
-FAULT = dict(k=0.05, skin=2.0, c=0.15, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1,
-             fault=40.0)
+# A drawdown of 120 h at 40 m3/d, 20 m from a sealing fault (fault in m), with
+# a downhole shut-in's small storage and a gauge that samples from 0.72 s: both
+# semi-log lines show. The fault's lines meet at 1.78 h (L^2 phi mu ct / (2.0213
+# k)); the infinite-acting line is clear from about 0.03 h (the storage's tail
+# under 1 % of the slope) to 0.2 h (the image well's share under 1 %), and by
+# 40-120 h the slope is within 3 % of twice the first. Lines fitted there give k
+# within 1.5 % and the distance within 3 % (noise-free).
+FAULT = dict(k=0.05, skin=2.0, c=0.001, h=10.0, phi=0.15, mu=2.0, b=1.2, ct=1.5e-3, rw=0.1,
+             fault=20.0)
 FAULT_PI = 28.0
 FAULT_RATES = [(0.0, 40.0)]
-FAULT_END = 72.0
+FAULT_END = 120.0
+FAULT_FIRST = 0.0002
 
 # Four rates of 12 h each, then 48 h shut in.
 MULTI = dict(k=0.03, skin=1.5, c=0.1, h=8.0, phi=0.2, mu=1.5, b=1.15, ct=2e-3, rw=0.1)
@@ -348,11 +361,16 @@ def main():
                 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h", spike=(30.0, 0.6))
     write_rates("oil-buildup-rates.txt", [(0.0, OIL_RATE), (OIL_TP, 0.0)], OIL_END)
     write_from("oil-shutin.txt", "oil-buildup.txt", OIL_TP)
+    well = Well(**OIL_SMALL_STORAGE)
+    print("oil, small storage: k %.4g um2, S %.4g, C %.4g m3/MPa" % (
+        OIL_SMALL_STORAGE["k"], OIL_SMALL_STORAGE["skin"], OIL_SMALL_STORAGE["c"]))
+    write_gauge("oil-buildup-small-storage.txt", well, OIL_PI, [(0.0, OIL_RATE), (OIL_TP, 0.0)],
+                OIL_END, 120, 1, "drawdown 48 h at 30 m3/d, buildup 72 h", spike=(30.0, 0.6))
     well = Well(**FAULT)
     print("fault: k %.4g um2, S %.4g, C %.4g m3/MPa, fault at %.4g m" % (
         FAULT["k"], FAULT["skin"], FAULT["c"], FAULT["fault"]))
     write_gauge("fault-drawdown.txt", well, FAULT_PI, FAULT_RATES, FAULT_END, 200, 2,
-                "drawdown 72 h at 40 m3/d, sealing fault at 40 m")
+                "drawdown 120 h at 40 m3/d, sealing fault at 20 m", first=FAULT_FIRST)
     write_rates("fault-drawdown-rates.txt", FAULT_RATES, FAULT_END)
     well = Well(**MULTI)
     print("multi-rate: k %.4g um2, S %.4g, C %.4g m3/MPa" % (MULTI["k"], MULTI["skin"],

@@ -316,6 +316,60 @@ void TModel::CalculateResults(const TWellDataRecord& well) {
     SelectValidResults();
 }
 
+void TModel::CalculateLineResults(const TWellDataRecord& well) {
+    struct TKept {
+        double Value, MinValue, MaxValue, MatchValue;
+        bool Selected;
+    };
+    const auto keep = [](const TParamItems& list) {
+        std::vector<TKept> kept;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TParam& p = list.GetItem(i);
+            kept.push_back({p.Value, p.MinValue, p.MaxValue, p.MatchValue, p.Selected});
+        }
+        return kept;
+    };
+    const auto restore = [](TParamItems& list, const std::vector<TKept>& kept) {
+        for (int i = 0; i < list.Count() && static_cast<std::size_t>(i) < kept.size(); ++i) {
+            TParam& p = list.GetItem(i);
+            const TKept& k = kept[static_cast<std::size_t>(i)];
+            p.Value = k.Value;
+            p.MinValue = k.MinValue;
+            p.MaxValue = k.MaxValue;
+            p.MatchValue = k.MatchValue;
+            p.Selected = k.Selected;
+        }
+    };
+    const std::vector<TKept> params = keep(Params);
+    const std::vector<TKept> dimensionless = keep(DimensionlessParams);
+    const std::vector<TKept> second = keep(SecondParams);
+    // The segments' own results stay shown (an analysis of two lines unselects
+    // them, its results standing for theirs); what it selects there is added.
+    std::vector<std::vector<bool>> segments;
+    for (int i = 0; i < FlowSegments.Count(); ++i) {
+        std::vector<bool>& shown = segments.emplace_back();
+        if (const TParamItems* results = FlowSegments.GetItem(i).ResultParams.get())
+            for (int j = 0; j < results->Count(); ++j)
+                shown.push_back(results->GetItem(j).Selected);
+    }
+    try {
+        CalculateResults(well);
+    } catch (const std::exception&) {
+        // The results stay as far as the estimate got.
+    }
+    restore(Params, params);
+    restore(DimensionlessParams, dimensionless);
+    restore(SecondParams, second);
+    for (int i = 0; i < FlowSegments.Count() && static_cast<std::size_t>(i) < segments.size();
+         ++i) {
+        const std::vector<bool>& shown = segments[static_cast<std::size_t>(i)];
+        if (TParamItems* results = FlowSegments.GetItem(i).ResultParams.get())
+            for (int j = 0; j < results->Count() && static_cast<std::size_t>(j) < shown.size(); ++j)
+                results->GetItem(j).Selected =
+                    results->GetItem(j).Selected || shown[static_cast<std::size_t>(j)];
+    }
+}
+
 void TModel::EstimateFromAnalysis(const TWellDataRecord&) {
     ResultParams.UnselectAll();
 }

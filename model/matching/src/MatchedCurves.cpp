@@ -4,6 +4,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/ReportFiles.h"
 #include "tavix/core/TestDataTransform.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/model/Model.h"
 
 #include <algorithm>
@@ -247,7 +248,15 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
     if (sp.Normaliser == 0) {
         throw std::runtime_error("the model gives no curve: " + sp.Status);
     }
-    const double pi = inputs.InitialPressure.value_or(inputs.P.front() + sp.PD[gridSize] / pf);
+    // A slug test's model answers the normalised pressure (pi - p) / (pi - p0),
+    // 1 at the opening and falling to 0, with PF = 1 / (pi - p0) of its own
+    // last parameter pi: the well's pressure is pi - pD / PF, from p0 at the
+    // opening up to pi (the data's history is the pressure itself, not a drop
+    // from an initial pressure).
+    const bool slug = BranchOfModelCode(model.ModelCode) == TModelBranch::Slug;
+    const double pi =
+        slug ? model.Params[model.Params.Count() - 1].Value
+             : inputs.InitialPressure.value_or(inputs.P.front() + sp.PD[gridSize] / pf);
 
     TMatchedCurveSet set;
     set.CoordinateSystem = inputs.CoordinateSystem;
@@ -270,7 +279,9 @@ TMatchedCurveSet ComputeNativeMatchedCurves(TModel& model, const TWellDataRecord
         if (taus[i] > start && taus[i] <= modelPeriods.Ends[cur]) {
             if (modelT.empty()) {
                 modelT.push_back(periods.Start(cur));
-                modelP.push_back(cur == 0 ? pi : set.HistoryPressures[i - 1]);
+                modelP.push_back(slug       ? pi - 1.0 / pf
+                                 : cur == 0 ? pi
+                                            : set.HistoryPressures[i - 1]);
             }
             modelT.push_back(set.HistoryTimes.back());
             modelP.push_back(p);

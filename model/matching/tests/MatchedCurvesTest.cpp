@@ -4,6 +4,7 @@
 
 #include "tavix/matching/MatchedCurves.h"
 
+#include "FitTestSupport.h"
 #include "TempDir.h"
 #include "tavix/core/Folders.h"
 #include "tavix/core/IniFile.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace tavix {
@@ -178,6 +180,65 @@ TEST(MatchedCurves, AModelMatchedOnAShutInClockIsDrawnOnTheTestTime) {
     EXPECT_NEAR(set.HistoryTimes.back(), kTestEnd, 1e-9);
     ASSERT_FALSE(set.ModelX.empty());
     EXPECT_NEAR(set.ModelX.back(), kTestEnd - kShutIn, 1e-9);
+}
+
+// The slug model's curves at the generating values of the reference slug
+// solution (tests/data/slug.csv: Ramey and Agarwal's, by mpmath): the history is
+// the pressure itself, p0 at the opening rising to the model's pi, on the
+// measured points (within the 1 % of the rise that the two skin forms differ
+// by); the period's log-log curve is the rise p - p0 the data show.
+TEST(MatchedCurves, ASlugTestsHistoryRisesFromTheOpeningPressureToPi) {
+    constexpr double p0 = 12.0;
+    constexpr double pi = 25.0;
+    constexpr double rate = 23.4;
+    TWellDataRecord well;
+    well.phi() = 0.15;
+    well.mu() = 1.0;
+    well.Ct() = 1.5e-3;
+    well.B() = 1.0;
+    well.rw() = 0.1;
+    well.h() = 10.0;
+    well.q() = rate;
+    well[18] = p0;
+    auto slug = TModelFactory().CreateModel("BAAAAAAAAA");
+    ASSERT_NE(slug, nullptr);
+    ASSERT_EQ(slug->Params.Count(), 4);
+    slug->Params[0].Value = 0.05;
+    slug->Params[1].Value = 2.0;
+    slug->Params[2].Value = 0.3;
+    slug->Params[3].Value = pi;
+    TNativeMatchedInputs in{.Periods = {{4.0}, {rate}}, .CurrentPeriod = 1, .T = {0}, .P = {p0}};
+    std::vector<double> t, rise;
+    for (const auto& row : test::ReadTable("slug.csv")) {
+        t.push_back(row.at("t_h"));
+        rise.push_back(row.at("dp"));
+        in.T.push_back(row.at("t_h"));
+        in.P.push_back(p0 + row.at("dp"));
+    }
+    const TMatchedCurveSet set = ComputeNativeMatchedCurves(*slug, well, in);
+    EXPECT_DOUBLE_EQ(set.InitialPressure, pi);
+    // The curves at the measured times, by log-linear interpolation on the
+    // grid's tenth of a decade (about 0.01 MPa on this rise).
+    const auto at = [](const std::vector<double>& x, const std::vector<double>& y, double v) {
+        if (!x.empty() && v == x.back())
+            return y.back();
+        const auto hi = std::upper_bound(x.begin(), x.end(), v);
+        if (hi == x.begin() || hi == x.end())
+            return std::numeric_limits<double>::quiet_NaN();
+        const std::size_t j = static_cast<std::size_t>(hi - x.begin());
+        const double f = std::log(v / x[j - 1]) / std::log(x[j] / x[j - 1]);
+        return y[j - 1] + f * (y[j] - y[j - 1]);
+    };
+    ASSERT_FALSE(set.HistoryTimes.empty());
+    EXPECT_NEAR(set.HistoryPressures.front(), p0, 0.01 * (pi - p0));
+    EXPECT_NEAR(set.HistoryPressures.back(), p0 + rise.back(), 0.01 * (pi - p0));
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE("t " + std::to_string(t[i]) + " h");
+        EXPECT_NEAR(at(set.HistoryTimes, set.HistoryPressures, t[i]), p0 + rise[i],
+                    0.01 * rise[i] + 0.002 * (pi - p0));
+        EXPECT_NEAR(at(set.ModelX, set.ModelDeltaP, t[i]), rise[i],
+                    0.01 * rise[i] + 0.002 * (pi - p0));
+    }
 }
 
 TEST(MatchedCurves, InitialPressureIsEstimatedFromThePeriodsFirstPoint) {

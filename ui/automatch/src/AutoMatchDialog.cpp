@@ -10,6 +10,7 @@
 #include "tavix/matching/MatchedCurves.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/automatch/AutoMatchForm.h"
+#include "tavix/ui/automatch/AutosimulateForm.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/MatchPointWindow.h"
@@ -212,6 +213,11 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
     const auto redraw = [session, main, frm, pythonData] {
         try {
             DrawDocumentMatchedCurves(*session, main, frm->Presenter(), *pythonData);
+            // The simulation window's note of the fitted values follows the
+            // curves (it kept the values the window opened with).
+            if (auto* simulation =
+                    main ? dynamic_cast<TAutosimulateFrm*>(main->MatchPointWindow()) : nullptr)
+                simulation->ShowFittedParameters();
         } catch (const std::exception& error) {
             const std::string language = session->CurrentState.CurrentLanguageName;
             ShowMessageDialog(frm, error.what(), GetMessageText("message1", language), language,

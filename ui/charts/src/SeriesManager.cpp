@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace tavix {
 
@@ -655,10 +656,43 @@ void TChartSeriesManager::DrawFlowSegments() {
             own->SelectorActive = true;
         }
     }
+    ShowLineResults();
     for (TBaseChart* chart : Charts())
         chart->replot(QCustomPlot::rpQueuedReplot);
     if (OnResultsChanged)
         OnResultsChanged(*this);
+}
+
+void TChartSeriesManager::ShowLineResults() {
+    TModel* model = Model();
+    if (!model || CountCalculatedSegments() == 0)
+        return;
+    // What the model reads off its lines together (a fault's distance where the
+    // two semi-log lines meet, their slope ratio), its fit values untouched.
+    model->CalculateLineResults(Session_.AnalysisParams);
+    // On the semi-log plot, the results that no segment's own note shows.
+    std::set<std::string> shown;
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        if (seg.Calced)
+            for (const auto& p : *seg.ResultParams)
+                if (p->Selected)
+                    shown.insert(p->Code);
+    }
+    TParamItems own;
+    for (const auto& p : model->ResultParams)
+        if (p->Selected && !shown.count(p->Code))
+            own.Add(std::make_unique<TParam>(*p));
+    if (!Semilog_ || own.Count() == 0)
+        return;
+    auto convert = [this](const std::string& code, double v) {
+        return FromPseudoPressureValue(code, v);
+    };
+    const std::string block = Message("message5020") + ResultLines(own, 0, convert);
+    const std::string old = ToUtf8(Semilog_->ResultAnnotation->text());
+    Semilog_->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
+    Semilog_->ResultAnnotation->setVisible(true);
+    Semilog_->SelectorActive = true;
 }
 
 void TChartSeriesManager::ValidateFlowSegments() {

@@ -24,6 +24,9 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 
+#include <algorithm>
+#include <functional>
+
 namespace tavix {
 
 namespace {
@@ -49,6 +52,29 @@ public:
 
 private:
     QPointer<QAction> Button_;
+};
+
+// Runs an action whenever the watched window shows, hides, moves or changes size.
+class TOnPlaceChange : public QObject {
+public:
+    TOnPlaceChange(std::function<void()> action, QObject* parent)
+        : QObject(parent), Action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            Action_();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> Action_;
 };
 
 TBaseChart* ChartOfClass(const TChartSeriesManager* m, std::string_view chartClass) {
@@ -78,15 +104,36 @@ TPopupChartFrm* TMainFrm::GetPopupChartForm() {
             SetDown(Action(std::string(name)), false);
         };
         const QRect area = MdiArea_->geometry();
+        // On a small screen the popup takes at most half the analysis area.
+        Popup_->resize(std::min(Popup_->width(), std::max(320, area.width() / 2)),
+                       std::min(Popup_->height(), std::max(240, area.height())));
         const TToolPlace at =
             RightEdgePlace(area.width(), area.height(), Popup_->width(), Popup_->height());
         Popup_->move(mapToGlobal(area.topLeft() + QPoint(at.X, at.Y)));
+        Popup_->installEventFilter(new TOnPlaceChange([this] { KeepLogLogBesidePopup(); }, Popup_));
     }
     return Popup_;
 }
 
 TPopupChartFrm* TMainFrm::PopupChartForm() const {
     return Popup_;
+}
+
+void TMainFrm::KeepLogLogBesidePopup() {
+    // The straight-line window's log-log plot ends where the popup begins, so
+    // that both plots are seen whole.
+    QWidget* window = AnalysisWindowOfClass("TLinearAnalyseFrm");
+    QWidget* panel = window ? window->findChild<QWidget*>(QStringLiteral("pnlMain")) : nullptr;
+    if (!panel || !panel->layout())
+        return;
+    int right = 0;
+    if (Popup_ && Popup_->isVisible() && panel->isVisible()) {
+        const QPoint left = panel->mapFromGlobal(Popup_->frameGeometry().topLeft());
+        right = std::clamp(panel->width() - left.x(), 0, panel->width() / 2 + 1);
+    }
+    const QMargins now = panel->layout()->contentsMargins();
+    if (now.right() != right)
+        panel->layout()->setContentsMargins(now.left(), now.top(), right, now.bottom());
 }
 
 void TMainFrm::HidePopupChart() {

@@ -466,6 +466,9 @@ void TMainFrm::BuildControlBar() {
     StepToolBar("TlBrLddxz")->addAction(Action("EditFlowData"));
     StepToolBar("ModelZDTbar")->addAction(Action("EditDataBtn"));
     StepToolBar("ModelZDTbar")->addAction(Action("SpeedButton10"));
+    // The single-period thinning and the smoothing of the chosen period's record.
+    StepToolBar("ModelZDTbar")->addAction(Action("SpdBtnDataFiltrate_S"));
+    StepToolBar("ModelZDTbar")->addAction(Action("spdbtnSmooth"));
     // The history plot over the whole rate history, or over the pressures alone.
     QAction* whole = MakeAction("allFlow1", QStringLiteral("显示全流量历史"));
     whole->setCheckable(true);

@@ -3,15 +3,21 @@
 #include "tavix/analyses/MicroInjection.h"
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/common/WaitBox.h"
+#include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
 
 #include <QAbstractButton>
@@ -44,6 +50,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -1006,6 +1013,11 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     .arg(pressures)
                     .arg(check["pressure-min"].get<int>());
             }
+            if (check.contains("pressure-max") && pressures > check["pressure-max"].get<int>()) {
+                return QStringLiteral("the pressure history holds %1 points, more than %2")
+                    .arg(pressures)
+                    .arg(check["pressure-max"].get<int>());
+            }
             if (check.contains("rates") && rates != check["rates"].get<int>()) {
                 return QStringLiteral("the rate history holds %1 rows, not %2")
                     .arg(rates)
@@ -1116,6 +1128,134 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     .arg(100 * off, 0, 'f', 2)
                     .arg(wanted, 0, 'g', 6)
                     .arg(100 * rel, 0, 'f', 1);
+            }
+            return {};
+        }
+        if (kind == "result") {
+            // A result the current model shows: one read off a flow segment's
+            // line ("segment": the segment's id), or one the model reads off
+            // its lines together (a fault's distance); only a shown (selected)
+            // result counts.
+            TModel* model = Session_->CurrentModel.get();
+            if (!model) {
+                return QStringLiteral("the document has no current model");
+            }
+            const std::string code = check["code"].get<std::string>();
+            const TParamItems* results = &model->ResultParams;
+            QString where = QStringLiteral("the model");
+            if (check.contains("segment")) {
+                const std::string id = check["segment"].get<std::string>();
+                results = nullptr;
+                for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+                    const TFlowSegment& segment = model->FlowSegments.GetItem(i);
+                    if (segment.SegmentId == id && segment.ResultParams) {
+                        results = segment.ResultParams.get();
+                    }
+                }
+                if (!results) {
+                    return cannot(QStringLiteral("the model %1 has no flow segment %2")
+                                      .arg(QString::fromStdString(model->ModelCode),
+                                           QString::fromStdString(id)));
+                }
+                where = QStringLiteral("the flow segment %1").arg(QString::fromStdString(id));
+            }
+            const TParam* result = results->FindByCode(code);
+            if (!result) {
+                return cannot(
+                    QStringLiteral("%1 has no result %2").arg(where, QString::fromStdString(code)));
+            }
+            if (!result->Selected) {
+                return QStringLiteral("%1 shows no result %2 (%3)")
+                    .arg(where, QString::fromStdString(code), ToQString(result->Symbol));
+            }
+            const double wanted = check["value"].get<double>();
+            const double rel = check["rel"].get<double>();
+            const double off = std::abs(result->Value - wanted) / std::abs(wanted);
+            if (!std::isfinite(result->Value) || !(off <= rel)) {
+                return QStringLiteral("the result %1 (%2) of %3 is %4, %5 % from %6 (allowed %7 %)")
+                    .arg(QString::fromStdString(code), ToQString(result->Symbol), where)
+                    .arg(result->Value, 0, 'g', 6)
+                    .arg(100 * off, 0, 'f', 2)
+                    .arg(wanted, 0, 'g', 6)
+                    .arg(100 * rel, 0, 'f', 1);
+            }
+            return {};
+        }
+        if (kind == "note") {
+            // A plot's result note shows the current model's value of a
+            // parameter, as the parameter lists format it.
+            const QString name = QString::fromStdString(check["plot"].get<std::string>());
+            auto* plot = dynamic_cast<TBaseChart*>(PlotForUser(Window_, name));
+            if (!plot || !plot->ResultAnnotation) {
+                return cannot(QStringLiteral("no plot %1 with a result note").arg(name));
+            }
+            const TModel* model = Session_->CurrentModel.get();
+            const std::string code = check["param"].get<std::string>();
+            const TParam* param = model ? model->Params.FindByCode(code) : nullptr;
+            if (!param) {
+                return cannot(QStringLiteral("the current model has no parameter %1")
+                                  .arg(QString::fromStdString(code)));
+            }
+            const QString shown = plot->ResultAnnotation->text();
+            const QString value = QString::fromStdString(
+                FormatNumber(param->Decimals, param->ToDisplay(param->Value)));
+            if (!plot->ResultAnnotation->visible() || !shown.contains(value)) {
+                return QStringLiteral("the note of %1 shows \"%2\", not the %3 %4")
+                    .arg(name, QString(shown).replace(QLatin1Char('\n'), QLatin1String(" / ")),
+                         ToQString(param->Symbol), value);
+            }
+            return {};
+        }
+        if (kind == "matched-history") {
+            // The matched model's curve on the history plot lies on the measured
+            // points: at every point inside the curve's time span, within
+            // "within" (the plot's pressure unit) of the curve between its two
+            // neighbouring grid points.
+            const TAnalysisPlotsFrm* plots = Window_.AnalysisPlots();
+            const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+            const TBaseSeries* model = charts ? charts->HistoryModel : nullptr;
+            const TBaseSeries* measured = charts ? charts->HistoryActual : nullptr;
+            if (!model || !measured) {
+                return cannot(QStringLiteral("the history plot has no matched or measured curve"));
+            }
+            const std::vector<double>& mx = model->XValues();
+            const std::vector<double>& my = model->YValues();
+            if (mx.size() < 2 || my.size() != mx.size()) {
+                return QStringLiteral("the history plot shows no matched curve");
+            }
+            const double within = check["within"].get<double>();
+            int compared = 0;
+            double worst = 0, worstAt = 0, worstCurve = 0, worstPoint = 0;
+            for (std::size_t i = 0; i < measured->XValues().size(); ++i) {
+                const double t = measured->XValues()[i];
+                const auto hi = std::upper_bound(mx.begin(), mx.end(), t);
+                if (hi == mx.begin() || hi == mx.end() || !(t > mx.front())) {
+                    continue;
+                }
+                const std::size_t j = static_cast<std::size_t>(hi - mx.begin());
+                const double f = (t - mx[j - 1]) / (mx[j] - mx[j - 1]);
+                const double curve = my[j - 1] + f * (my[j] - my[j - 1]);
+                const double off = std::abs(curve - measured->YValues()[i]);
+                ++compared;
+                if (!(off <= worst)) {
+                    worst = off;
+                    worstAt = t;
+                    worstCurve = curve;
+                    worstPoint = measured->YValues()[i];
+                }
+            }
+            if (compared < 2) {
+                return QStringLiteral("the matched curve spans %1 of the measured points")
+                    .arg(compared);
+            }
+            if (!(worst <= within)) {
+                return QStringLiteral("the matched curve is %1 at %2, the point %3 (%4 apart, "
+                                      "allowed %5)")
+                    .arg(worstCurve, 0, 'g', 6)
+                    .arg(worstAt, 0, 'g', 6)
+                    .arg(worstPoint, 0, 'g', 6)
+                    .arg(worst, 0, 'g', 3)
+                    .arg(within, 0, 'g', 3);
             }
             return {};
         }

@@ -17,6 +17,7 @@
 #include "tavix/ui/main/SegmentSelectForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,13 +65,20 @@ TEST(AnalysisBar, PlotKindButtonsAndWhatAClickDoes) {
     EXPECT_EQ(LeftOfPlace(370, 97, 300).Y, 97);
 }
 
-// The straight-line window's stand-in: a panel for the log-log plot.
+// The straight-line window's stand-in: a panel for the log-log plot, a widget
+// in its place.
 class TLinearStandIn : public TSingleDocumentFrm {
 public:
     TLinearStandIn() {
         auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
         auto* panel = new QWidget(this);
         panel->setObjectName(QStringLiteral("pnlMain"));
+        auto* inner = new QVBoxLayout(panel);
+        inner->setContentsMargins(0, 0, 0, 0);
+        auto* plot = new QWidget(panel);
+        plot->setObjectName(QStringLiteral("LogLogStandIn"));
+        inner->addWidget(plot);
         layout->addWidget(panel);
     }
 };
@@ -106,6 +114,40 @@ struct TBarFixture {
     TWindowRegistry Windows;
     QPointer<TResultsStandIn> Results;
 };
+
+// On the scenarios' 1366x768 screen the popup opened over the right half of
+// the straight-line window's log-log plot: the plot now ends where the popup
+// begins, and takes the whole width again when the popup goes.
+TEST(AnalysisBar, TheLogLogPlotEndsWhereThePopupBegins) {
+    TBarFixture f;
+    f.p.Window->resize(1366, 768);
+    f.p.Window->show();
+    QApplication::processEvents();
+    QWidget* linear = f.p.Window->OpenWindow("TLinearAnalyseFrm");
+    ASSERT_NE(linear, nullptr);
+    // Maximised in the analysis area, as the program opens it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(linear->parentWidget()))
+        sub->showMaximized();
+    QApplication::processEvents();
+    auto* plot = linear->findChild<QWidget*>(QStringLiteral("LogLogStandIn"));
+    ASSERT_NE(plot, nullptr);
+    const auto right = [&] {
+        QApplication::processEvents();
+        return plot->mapToGlobal(QPoint(plot->width(), 0)).x();
+    };
+    const int whole = right();
+    f.Button("SpdBtnBdst")->setChecked(true);
+    TPopupChartFrm* popup = f.p.Window->PopupChartForm();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    const QRect area = f.p.Window->MdiArea()->geometry();
+    EXPECT_LE(popup->width(), area.width() / 2 + 1);
+    EXPECT_LE(right(), popup->frameGeometry().left() + 1);
+    EXPECT_LT(right(), whole);
+    f.Button("SpdBtnBdst")->setChecked(false);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(right(), whole);
+}
 
 TEST(AnalysisBar, PlotButtonsShowTheirPlotInThePopupBesideTheStraightLineWindow) {
     TBarFixture f;

@@ -53,6 +53,9 @@ expect "$bad/unknown-analysis.json" 3 'the check "analysis" cannot be evaluated:
 # make fails on a document whose injection segment was never computed.
 expect "$bad/unknown-micro-injection.json" 3 'the check "micro-injection" cannot be evaluated: no micro-injection result "closure"'
 expect "$bad/no-micro-injection.json" 3 'step 2 {"check":"micro-injection","quantity":"tc","rel":0.01,"value":66} the document holds no micro-injection results'
+# A line result or a matched curve asked of a document that has neither.
+expect "$bad/no-model-result.json" 3 'step 2 {"check":"result","code":"11.1","rel":0.05,"segment":"3","value":20} the document has no current model'
+expect "$bad/nothing-matched.json" 3 'step 2 {"check":"matched-history","within":0.1} the history plot shows no matched curve'
 
 # A broken join: the Plot button of the data manager never connected.
 expect "$repo/ui/main/tests/scenarios/oil-buildup.json" 3 \

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace tavix;
 
@@ -149,3 +150,36 @@ TEST(Model1Analysis, SealingFaultAndChannelWidth) {
 }
 
 } // namespace
+
+// After a line is drawn the program reads the lines' joint results through
+// CalculateLineResults: the fault's distance from where the lines meet (L =
+// 1.422 sqrt(k tx / (phi mu Ct)), tx = 10^((b2 - b1) / (m1 - m2)) = 100 h here:
+// 142.2 m), while the values a match starts from, their bounds and the
+// segments' own shown results stay as they were.
+TEST(Model1Analysis, LineResultsLeaveTheFitValuesAndTheSegmentsResults) {
+    auto fault = TModelFactory().CreateModel("AAAAAAABAA");
+    FitLines(*fault, 1.0, 2.0, false);
+    for (std::string_view code : {"17.3", "17.2", "17.15"})
+        fault->FlowSegments[1].ResultParams->FindByCode(code)->Selected = true;
+    fault->FlowSegments[2].ResultParams->FindByCode("17.15")->Selected = true;
+    std::vector<double> values, lows, highs;
+    for (int i = 0; i < fault->Params.Count(); ++i) {
+        values.push_back(fault->Params[i].Value);
+        lows.push_back(fault->Params[i].MinValue);
+        highs.push_back(fault->Params[i].MaxValue);
+    }
+    fault->CalculateLineResults(Well());
+    EXPECT_NEAR(Result(*fault, "11.1"), 142.2, 1e-9);
+    EXPECT_TRUE(Selected(*fault, "11.1"));
+    EXPECT_DOUBLE_EQ(Result(*fault, "11.5"), 2.0);
+    EXPECT_TRUE(Selected(*fault, "11.5"));
+    for (int i = 0; i < fault->Params.Count(); ++i) {
+        SCOPED_TRACE(fault->Params[i].Code);
+        EXPECT_EQ(fault->Params[i].Value, values[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(fault->Params[i].MinValue, lows[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(fault->Params[i].MaxValue, highs[static_cast<std::size_t>(i)]);
+    }
+    for (std::string_view code : {"17.3", "17.2", "17.15"})
+        EXPECT_TRUE(fault->FlowSegments[1].ResultParams->FindByCode(code)->Selected) << code;
+    EXPECT_TRUE(fault->FlowSegments[2].ResultParams->FindByCode("17.15")->Selected);
+}

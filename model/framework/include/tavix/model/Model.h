@@ -159,6 +159,14 @@ public:
     virtual void ToDimensionless(const TWellDataRecord& well);
     // 11. EstimateFromAnalysis, then SelectValidResults.
     virtual void CalculateResults(const TWellDataRecord& well);
+    // The results the model reads off its fitted straight lines (a fault's
+    // distance from where its two semi-log lines meet, their slope ratio, ...)
+    // after a line was drawn: CalculateResults, with the fit, dimensionless and
+    // second lists (values, bounds, selections) left as they were, so that a
+    // line never moves the values a match starts from, and every result a
+    // flow segment showed still shown. An estimate that fails leaves the
+    // results as far as they got.
+    void CalculateLineResults(const TWellDataRecord& well);
     // 12. Base: every result unselected.
     virtual void EstimateFromAnalysis(const TWellDataRecord& well);
     // 13. Third-phase partners (fluid kind 4), then only valid values stay selected.

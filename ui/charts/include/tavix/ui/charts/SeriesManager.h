@@ -184,6 +184,10 @@ public:
     // Every calculated segment drawn: bands, fitted lines (segment "1" forced to
     // unit slope, "2" and "18" level at the mean derivative) and result notes.
     void DrawFlowSegments();
+    // What the model reads off its calculated lines together (a fault's
+    // distance, the slopes' ratio), in a note on the semi-log plot: the results
+    // that no segment's own note shows. DrawFlowSegments ends with it.
+    void ShowLineResults();
     // Each calculated segment fitted again; a segment that no longer fits is cleared.
     void ValidateFlowSegments();
     // The segment placed on points start..end (numbers from 0) of the band's plot
