@@ -149,6 +149,16 @@ def member_functions(member):
         values = [float(xD[code]) for code in codes]
         return member.laplace(values, numpy.asarray(s, dtype=numpy.float64).reshape(-1))
 
+    def TimePwD_Function(tD, xD):
+        values = [float(xD[code]) for code in codes]
+        return member.curve(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
+
+    # The program's own inversion of the member (its term counts: twelve over a
+    # changing storage's change, eight elsewhere, blended as the program
+    # blends them): the engine inverts the member with it, so that both roads
+    # draw one curve (StehfestP).
+    LaplacePwD_Function.TimePwD_Function = TimePwD_Function
+
     def Information_Function(BasicPar):
         return {
             "ModelName": member.model_name,
