@@ -457,12 +457,55 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         assert numpy.max(numpy.abs(curves[cls, "1"] / curves[cls, "2"] - 1)) > 1e-3, cls
 
 
+def match_as_the_program(model_id, data, fit, basic):
+    """The matching entry called as the program calls it: a permeability sent
+    in the model modules' mD and its fitted value read back in um2 (the
+    tests' values and the records' truths are in um2)."""
+    info = Tallowin.model_functions(model_id, basic)[4](basic)
+    scale = numpy.array([1000.0 if unit == "mD" else 1.0 for unit in info["VarUnit"]])
+    fit = dict(fit, **{key: (numpy.asarray(fit[key], dtype=float) * scale).tolist()
+                       for key in ("Fit_x0", "Fit_Lb", "Fit_Ub")})
+    reply = WTM().start_TypeCurveMatching(model_id, data, fit, basic)
+    if reply.get("messagecode") == [0]:
+        reply["VarValue"] = (numpy.asarray(reply["VarValue"]) / scale).tolist()
+    return reply
+
+
+def test_a_permeability_crosses_in_md_as_the_program_sends_it():
+    """The program sends a permeability to the Python models in mD (it holds
+    um2): a member then draws the program's curve at the program's k, the
+    curve of the demonstration model (the program's root model, documented in
+    mD) sent the same value. The member here is the closed U with its sides a
+    million well radii away, which the root's curve is to 1e-9 up to tD 1e9;
+    its unit factors are the line-source hand calculation's at 0.05 um2."""
+    basic = dict(BASIC)
+    k_um2 = 0.05
+    sent = 1000.0 * k_um2  # what the program's request builder sends
+    _, _, demo_dim, demo_lap, demo_info = Tallowin.model_functions(ID, basic)
+    _, _, dim, lap, info = Tallowin.model_functions("V___C_R_fA_A_fLQQ_Q", basic)
+    assert demo_info(basic)["VarUnit"][0] == info(basic)["VarUnit"][0] == "mD"
+    assert info(basic)["VarLb"][0] == pytest.approx(
+        1000.0 * tavix_models.Member("V___C_R_fA_A_fLQQ_Q").information()["lower"][0])
+    W_demo, xD_demo = demo_dim([sent, 2.0, 0.1], basic)
+    W, xD = dim([sent, 2.0, 0.1, 1e5, 1e5, 1e5], basic)
+    # tD = 3.6 k t / (phi miu Ct rw^2) and pD = k h dp / (0.001842 q B miu), k in um2
+    well = basic["phi"] * basic["miu"] * basic["Ct"] * basic["rw"] ** 2
+    for factors in (W, W_demo):
+        assert factors["C0t"] == pytest.approx(3.6 * k_um2 / well, rel=1e-12)
+        assert factors["C0p"] == pytest.approx(
+            k_um2 * basic["h"] / (0.001842 * basic["B"] * basic["miu"]), rel=1e-12)
+    hours = numpy.logspace(-3, 2, 11)
+    numpy.testing.assert_allclose(StehfestP(lap, xD, W["C0t"] * hours) / W["C0p"],
+                                  StehfestP(demo_lap, xD_demo, W_demo["C0t"] * hours)
+                                  / W_demo["C0p"], rtol=1e-9)
+
+
 def test_the_programs_factors_and_constraints_of_a_member():
     _, ineq, dim, lap, info = Tallowin.model_functions("V___C_R_fA_A_fLQQ_Q", BASIC)
     data = info(BASIC)
     assert data["VarList"][3:] == ["U型边界距离1: d1", "U型边界距离2: d2", "U型边界距离3: d3"]
-    assert data["VarUnit"] == ["um2", "", "m3/MPa", "m", "m", "m"]
-    x = [0.05, 2.0, 0.1, 30.0, 60.0, 90.0]
+    assert data["VarUnit"] == ["mD", "", "m3/MPa", "m", "m", "m"]
+    x = [50.0, 2.0, 0.1, 30.0, 60.0, 90.0]  # k 0.05 um2, sent in mD
     W, xD = dim(x, BASIC)
     assert W["C0t"] == pytest.approx(3.6 * 0.05 / (0.1 * 1.0 * 0.001 * 0.01), rel=1e-14)
     assert W["C0p"] == pytest.approx(0.05 * 20.0 / (0.001842 * 1.0 * 1.0), rel=1e-14)
@@ -493,7 +536,7 @@ def test_a_drawdown_of_the_closed_u_is_fitted_back():
            "Fit_Lb": [1e-3, -5.0, 1e-3, 5.0, 5.0, 5.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1000.0, 1000.0, 1000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___C_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
+    reply = match_as_the_program("V___C_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, side1, middle, side2 = reply["VarValue"]
     true = d["x"]
@@ -519,8 +562,8 @@ def test_a_drawdown_of_the_partially_penetrating_well_is_fitted_back():
            "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5]],
            "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5]],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("V_L_C_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     kh, kv, skin, c = reply["VarValue"][:4]
     numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
@@ -546,8 +589,8 @@ def test_a_drawdown_of_the_partially_penetrating_well_in_a_closed_circle_is_fitt
            "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5], 50.0],
            "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5], 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("V_L_C_R_fA_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     kh, kv, skin, c = reply["VarValue"][:4]
     numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
@@ -582,7 +625,7 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
            "Fit_Lb": [1e-3, -5.0, 1e-3, 0.1, 1.0, 5.0, 5.0, 5.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e4, 1e5, 1000.0, 1000.0, 1000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___F_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
+    reply = match_as_the_program("V___F_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, ca, alpha, side1, middle, side2 = reply["VarValue"]
     true = d["x"]
@@ -609,8 +652,8 @@ def test_a_drawdown_of_the_horizontal_well_in_a_closed_slab_is_fitted_back():
            "Fit_Lb": [1e-3, 1e-4, -5.0, 1e-3, 10.0, 0.05],
            "Fit_Ub": [10.0, 10.0, 20.0, 10.0, 5000.0, 0.95],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("H___C_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("H___C_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     kh, kv, skin, c, length, _ = reply["VarValue"]
     true = d["x"]
@@ -648,7 +691,7 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, mode
            "Fit_Lb": [1e-3, -5.0, 1e-3, 1e-10, 1e-3, 20.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e-3, 1.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching(model_id, data, fit, dict(d["BasicPar"]))
+    reply = match_as_the_program(model_id, data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, lam, omega, radius = reply["VarValue"]
     true = d["x"]
@@ -702,8 +745,8 @@ def test_a_drawdown_of_the_fracture_in_a_closed_circle_is_fitted_back():
            "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 150.0],
            "Fit_Ub": [10.0, 20.0, 50.0, 300.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("VF_UC_R_fA_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("VF_UC_R_fA_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, xf, radius = reply["VarValue"]
     true = d["x"]
@@ -728,8 +771,8 @@ def test_a_drawdown_of_the_two_zone_closed_circle_is_fitted_back():
            "Fit_Lb": [1e-3, -2.0, 1.0, 0.01, 0.01, 50.0],
            "Fit_Ub": [10.0, 20.0, 200.0, 100.0, 100.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___N_R_fA_A_A_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("V___N_R_fA_A_A_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, radius, mobility, diffusivity, outer = reply["VarValue"]
     true = d["x"]
@@ -753,8 +796,8 @@ def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
            "Fit_Lb": [1e-3, -2.0, 1e-2, 2.0],
            "Fit_Ub": [10.0, 20.0, 100.0, 500.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("HF_UC_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"], type=1))
+    reply = match_as_the_program("HF_UC_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"], type=1))
     assert reply["messagecode"] == [0], reply
     k, skin, c, xf = reply["VarValue"]
     true = d["x"]
@@ -781,8 +824,8 @@ def test_a_drawdown_of_the_infinite_conductivity_fracture_in_a_closed_circle_is_
            "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 350.0],
            "Fit_Ub": [10.0, 20.0, 50.0, 250.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("VF_IC_R_fA_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("VF_IC_R_fA_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, xf, radius = reply["VarValue"]
     true = d["x"]
@@ -796,27 +839,29 @@ def test_a_drawdown_of_three_finite_conductivity_fractures_with_changing_storage
     (tools/oracles/multistage.py: every coupling by SciPy's quadrature, each
     fracture's own response converged over 10, 20 and 40 segments a wing,
     Stehfest's sixteen terms at 24 digits), fitted through the matching entry
-    with its identifier from a start well away (k 4 times too small, C 10 times
-    too large, the half-length twice and the conductivity 4 times the true
-    ones, S 2.7 off), the storage law's two values held at theirs, with the
-    program's default objective (the pressure history), recovers k, S and C
-    within 3 % and the half-length and conductivity within 10 %.
+    with its identifier and the textbook residuals (the log-log groups of the
+    program's native engine) from the start the program proposes for this
+    record (tools/match with the fracture count and spacing in its "context":
+    k and C from the record's formulas, the half-length 20 % short and the
+    conductivity 4.7 times the true one from the estimate's sweeps), the
+    storage law's two values held at theirs, recovers k, S and C within 3 % and
+    the half-length and conductivity within 10 %.
 
-    With the log-log objective the local search from this start stops where a
-    shorter, more conductive fracture trades off against the skin (xf 25,
-    FcD 6.6, S 0.37: objective 2.9e-6 against 9e-10 at the answer)."""
+    From that start the engine's default log-log misfit stops where a shorter,
+    more conductive fracture trades off against the skin (xf 24.7, FcD 9.1,
+    S 0.38: objective 3.4e-6 against 8e-10 at the answer)."""
     d = load("finite_fractures_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     true = d["x"]
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.0125, 3.0, 5.0, true[3], true[4], 60.0, 8.0],
+           "Fit_x0": [0.05055, 0.3841, 0.4552, true[3], true[4], 23.99, 9.310],
            "Fit_Lb": [1e-3, -2.0, 1e-2, true[3], true[4], 2.0, 0.05],
            "Fit_Ub": [10.0, 20.0, 100.0, true[3], true[4], 500.0, 1000.0],
-           "Fit_Pinitial": [d["Pinitial"]], "mintime": [], "Obj_form": "pressure"}
-    reply = WTM().start_TypeCurveMatching("HF_FF_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"], type=1))
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": [], "Obj_form": "textbook"}
+    reply = match_as_the_program("HF_FF_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"], type=1))
     assert reply["messagecode"] == [0], reply
     k, skin, c, _, _, xf, cfd = reply["VarValue"]
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
