@@ -4,7 +4,8 @@ StehfestP inverts the dimensionless wellbore pressure pwD(s) of a well
 produced at unit rate; StehfestQ inverts 1/(s^2 pwD(s)), the rate of a well
 produced at a unit pressure drop. Both call the model once with all eight
 abscissae of every requested time, laid out time by time, so that a model
-written with array operations evaluates them in one pass.
+written with array operations evaluates them in one pass. A model that
+carries the program's own inversion is inverted with it (StehfestP).
 """
 
 import numpy
@@ -59,8 +60,20 @@ def _invert(LaplacePwD_Function, xD, tD, rate):
 
 
 def StehfestP(LaplacePwD_Function, xD, tD):
-    """pwD at each dimensionless time of tD (unit-rate wellbore pressure)."""
-    return _invert(LaplacePwD_Function, xD, tD, False)
+    """pwD at each dimensionless time of tD (unit-rate wellbore pressure).
+
+    A model function that carries its own inversion as the attribute
+    TimePwD_Function(tD, xD) (the program's members, Tallowin) is inverted
+    with it: the program inverts some members with more than eight terms (a
+    changing storage), and one model must give one curve on both roads."""
+    own = getattr(LaplacePwD_Function, "TimePwD_Function", None)
+    if own is None:
+        return _invert(LaplacePwD_Function, xD, tD, False)
+    check_dict(xD)
+    t = vector(tD)
+    if t.size and (t == 0.0).any():
+        raise ZeroDivisionError("float division")
+    return numpy.array(own(t, xD), dtype=numpy.float64).reshape(-1)
 
 
 def StehfestQ(LaplacePwD_Function, xD, tD):

@@ -137,8 +137,9 @@ PYBIND11_MODULE(tavix_models, m) {
         .def_property_readonly("model_name",
                                [](const TRoadModel& r) { return std::string(r.ModelName()); })
         .def_property_readonly("dimensionless_codes", &TRoadModel::DimensionlessCodes)
-        // The Stehfest terms the program inverts this member with (the Python
-        // road's engine always takes eight).
+        // The Stehfest terms the program inverts this member with (over its
+        // storage change; the Python road's engine inverts a member with the
+        // program's own curve).
         .def_property_readonly("stehfest_terms",
                                [](const TRoadModel& r) { return r.Model().StehfestTermCount(); })
         .def_property_readonly("status", &TRoadModel::Status)

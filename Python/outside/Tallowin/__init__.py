@@ -21,8 +21,9 @@ identifier, computed by the model libraries through the extension module
 tavix_models, which the build writes beside this package. The identifier with
 BasicPar "theta1" (the wedges of one identifier) and "type" (equal and unequal
 fracture spacing) selects the member; the variables x are the member's fit
-parameters in its order, in the units the program holds them (um2, m3/MPa, m
-...). The demonstration identifier "V___C_R_fA_A_fLQQO____" is the program's
+parameters in its order, in the model modules' units as the program sends them:
+a permeability in mD (the program holds um2 and converts both ways), the rest
+as the program holds them (m3/MPa, m ...). The demonstration identifier "V___C_R_fA_A_fLQQO____" is the program's
 root model with its documented variables (k in mD, S, C in m3/MPa). The
 gravity double cave "V___C_R_fA_A_fLQQV___3", which the program declares
 without a curve, is computed here on the program's vertical double-cave
@@ -48,6 +49,9 @@ except ImportError as _error:  # the build has not written the extension module
     _MODELS_ERROR = str(_error)
 
 MODEL_NOT_FOUND_MESSAGE = "模型编码解析错误!"
+# mD per um2: the model modules take a permeability in mD (their time factor
+# 0.0036 k / (phi miu Ct rw^2)), the program holds um2.
+MD_PER_UM2 = 1000.0
 MODEL_NOT_PROVIDED_MESSAGE = "model not provided"
 MODULE_NOT_BUILT_MESSAGE = "model module not built"
 
@@ -121,6 +125,12 @@ def member_functions(member):
     codes = member.dimensionless_codes
     info = member.information()
     count = len(info["codes"])
+    # The variables cross in the model modules' units, as the program sends them
+    # (a permeability in mD); the member reads the program's (um2).
+    scale = numpy.array([MD_PER_UM2 if unit == "um2" else 1.0 for unit in info["units"]])
+
+    def program_units(x):
+        return numpy.asarray(x, dtype=numpy.float64).reshape(-1) / scale
 
     def EqualityConstraints_Function(BasicPar):
         return []
@@ -130,7 +140,7 @@ def member_functions(member):
         n = len(member.margins(info["start"], *well))
 
         def constraint(i):
-            return lambda x: -sign * member.margins(numpy.asarray(x, dtype=float), *well)[i]
+            return lambda x: -sign * member.margins(program_units(x), *well)[i]
         return [constraint(i) for i in range(n)]
 
     def Dimensionless_Function(x, BasicPar):
@@ -139,7 +149,7 @@ def member_functions(member):
             raise IndexError("the model has %d variables, got %d" % (count, x.size))
         if not numpy.isfinite(x).all():
             raise ValueError("the variables must be finite numbers, got %r" % (x.tolist(),))
-        factors, values = member.dimensionless(x, *basic_well(BasicPar))
+        factors, values = member.dimensionless(program_units(x), *basic_well(BasicPar))
         xD = dict(zip(codes, values))
         WYCYYCPar = {"qsc": 1, "C0t": factors["C0t"], "C0p": factors["C0p"],
                      "C0C": factors["C0C"], "C0S": 1, "C0q": factors["C0q"], "CD": values[0]}
@@ -149,14 +159,24 @@ def member_functions(member):
         values = [float(xD[code]) for code in codes]
         return member.laplace(values, numpy.asarray(s, dtype=numpy.float64).reshape(-1))
 
+    def TimePwD_Function(tD, xD):
+        values = [float(xD[code]) for code in codes]
+        return member.curve(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
+
+    # The program's own inversion of the member (its term counts: twelve over a
+    # changing storage's change, eight elsewhere, blended as the program
+    # blends them): the engine inverts the member with it, so that both roads
+    # draw one curve (StehfestP).
+    LaplacePwD_Function.TimePwD_Function = TimePwD_Function
+
     def Information_Function(BasicPar):
         return {
             "ModelName": member.model_name,
             "VarList": ["%s: %s" % (n, s) for n, s in zip(info["names"], info["symbols"])],
-            "VarLb": list(info["lower"]),
-            "VarUb": list(info["upper"]),
-            "Varx0": list(info["start"]),
-            "VarUnit": list(info["units"]),
+            "VarLb": (numpy.asarray(info["lower"], dtype=float) * scale).tolist(),
+            "VarUb": (numpy.asarray(info["upper"], dtype=float) * scale).tolist(),
+            "Varx0": (numpy.asarray(info["start"], dtype=float) * scale).tolist(),
+            "VarUnit": ["mD" if unit == "um2" else unit for unit in info["units"]],
             "BasicParList": list(BASIC_PAR_LIST),
             "BasicParUnit": list(BASIC_PAR_UNIT),
         }

@@ -228,6 +228,14 @@ void ResetBoundsReports() {
     gBoundsReports.clear();
 }
 
+double PythonModelUnitFactor(const TParam& param) {
+    TParamUnitRecord unit;
+    const bool permeability =
+        FindParamUnit(param.Key.empty() ? param.Code : param.Key, "StandUnit", unit) &&
+        unit.UnitLabel == "um2";
+    return permeability ? kMilliDarcyPerSquareMicrometre : 1.0;
+}
+
 void TModel::DefineParams() {
     if (PythonModelId.empty() || Params.Empty()) {
         return;
@@ -256,7 +264,8 @@ void TModel::DefineParams() {
         ReportBoundsOnce(PythonModelId, "message3901", Creation().Language);
         return;
     }
-    // Each array fills the leading parameters it has entries for; a null or
+    // Each array fills the leading parameters it has entries for, in the
+    // module's units (a permeability in mD) read into the program's; a null or
     // non-number entry keeps the item's value from the symbol file. An array
     // longer than the list gives its first entries, and is reported.
     bool longer = false;
@@ -265,7 +274,8 @@ void TModel::DefineParams() {
         longer = longer || static_cast<int>(values.size()) > Params.Count();
         for (int i = 0; i < count; ++i) {
             if (std::isfinite(values[static_cast<std::size_t>(i)])) {
-                Params[i].*field = values[static_cast<std::size_t>(i)];
+                Params[i].*field =
+                    values[static_cast<std::size_t>(i)] / PythonModelUnitFactor(Params[i]);
             }
         }
     };

@@ -199,9 +199,9 @@ protected:
 TEST_F(ModelPythonRoad, RepliesFillTheLeadingParameters) {
     Document.Set("41.8", 6.0);
     TdmModel dm(Fake, Data.Temp.Path() / "log.txt");
-    Fake.SetAnswer(
-        std::string(PythonMID::WTMGetInformation),
-        R"({"VarLb": [0.001, -5], "VarUb": [5, null, 1.5], "Varx0": [0.2, 1, 0.05, 7]})");
+    Fake.SetAnswer(std::string(PythonMID::WTMGetInformation),
+                   // the module's units: the permeability in mD
+                   R"({"VarLb": [1, -5], "VarUb": [5000, null, 1.5], "Varx0": [200, 1, 0.05, 7]})");
 
     auto model = NewModelFor<test::TPythonSideTestModel>({.Document = &Document, .Python = &dm});
 

@@ -64,14 +64,6 @@ void ParamBounds(const TParamItems& params, TJson& fit, bool forward) {
 
 } // namespace
 
-double PythonModelUnitFactor(const TParam& param) {
-    TParamUnitRecord unit;
-    const bool permeability =
-        FindParamUnit(param.Key.empty() ? param.Code : param.Key, "StandUnit", unit) &&
-        unit.UnitLabel == "um2";
-    return permeability ? kMilliDarcyPerSquareMicrometre : 1.0;
-}
-
 void ReplyToProgramUnits(const TParamItems& params, TPythonMatchReply& reply) {
     const std::size_t n = std::min(reply.Values.size(), static_cast<std::size_t>(params.Count()));
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 // Reading a match request: the JSON form, field by field, with a message that
 // names the field for anything that does not fit.
 
+#include "tavix/model/ModelContext.h"
 #include "tavix/tools/MatchTool.h"
 
 #include <cmath>
@@ -101,7 +102,7 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
         Refuse("the request is not a JSON object");
     }
     for (const auto& [key, value] : request.items()) {
-        bool known = false;
+        bool known = key == "context"; // the document data the model reads
         for (const char* field : KnownFields) {
             known = known || key == field;
         }
@@ -261,6 +262,17 @@ TMatchRequest ParseMatchRequest(std::string_view text) {
     }
     if (const auto it = request.find("seed"); it != request.end()) {
         r.Seed = static_cast<std::uint64_t>(WholeNumber(*it, "\"seed\"", 0));
+    }
+    if (const auto it = request.find("context"); it != request.end()) {
+        if (!it->is_object()) {
+            Refuse("\"context\" must be an object of the document's entries");
+        }
+        r.Context = it->dump();
+        try {
+            (void)ModelContextFromJson(r.Context);
+        } catch (const EModelContextError& error) {
+            Refuse(std::string("\"context\": ") + error.what());
+        }
     }
     return r;
 }

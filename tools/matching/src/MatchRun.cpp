@@ -4,6 +4,7 @@
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
 #include "tavix/matching/StartEstimate.h"
+#include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelTable.h"
 #include "tavix/tools/MatchTool.h"
 #include "tavix/tools/ToolSupport.h"
@@ -31,9 +32,11 @@ std::string Text(double value) {
     return json(value).dump();
 }
 
-std::unique_ptr<TModel> MakeModel(std::string_view name) {
-    TNamedModel named =
-        CreateNamedModel(name, {.Language = MatchLanguage, .UnitSystem = MatchUnitSystem});
+std::unique_ptr<TModel> MakeModel(std::string_view name, const std::string& context = {}) {
+    TNamedModel named = CreateNamedModel(
+        name, {.Language = MatchLanguage,
+               .UnitSystem = MatchUnitSystem,
+               .Context = context.empty() ? TModelContext{} : ModelContextFromJson(context)});
     if (!named.Model) {
         Refuse(named.Error);
     }
@@ -96,7 +99,8 @@ json DescribeModel(std::string_view name) {
             {"pi", pi != nullptr ? json(pi->Code) : json(nullptr)}};
 }
 
-TMatch::TMatch(const TMatchRequest& request) : Request_(request), Model_(MakeModel(request.Model)) {
+TMatch::TMatch(const TMatchRequest& request)
+    : Request_(request), Model_(MakeModel(request.Model, request.Context)) {
     const std::string& code = Model_->ModelCode;
     if (const TModelBranch branch = BranchOfModelCode(code); branch != TModelBranch::Ordinary) {
         Refuse("model " + code + " is a " + BranchText(branch) +

@@ -272,6 +272,9 @@ BAD = [
     ('pressure points neither', setting('pressure_points', 'some'), '"pressure_points" must be'),
     ('pi neither fit nor a number', setting('pi', 'guess'), '"pi" must be "fit" or'),
     ('evaluation limit of 0', setting('max_evaluations', 0), '"max_evaluations" must be a whole'),
+    ('context not an object', setting('context', [3, 60.0]), '"context" must be an object'),
+    ('context entry malformed', setting('context', {'BaseParams': {'41.8': 'three'}}),
+     '"context": BaseParams, field 41.8'),
 ]
 
 
@@ -411,3 +414,30 @@ def test_the_changing_storage_drawdown_starts_inside_the_bounds_given(tmp_path):
     assert answer['converged'], answer['reason']
     k = answer['values']['17.25']
     assert abs(k / d['x'][0] - 1) <= 0.05, answer['values']
+
+
+def test_a_multi_stage_well_reads_its_fractures_from_the_context(tmp_path):
+    """TModel39 (three uniform-flux fractures) on the independent record of the
+    Python road's test (tools/oracles/multistage.py): the fracture count and
+    spacing come with the request's "context", as the document gives them to
+    the model; without them the model has no curve and the request is refused
+    before any fit. From a start 2 times off the fit recovers the generating
+    values within 1 %."""
+    d = json.loads((SOURCE / 'Python/outside/Tallowin/tests/data/'
+                    'multistage_drawdown.json').read_text())
+    well = d['BasicPar']
+    r = {'model': 'TModel39',
+         'well': {name: well[name] for name in ('phi', 'miu', 'Ct', 'B', 'rw', 'h')},
+         'rate_periods': [[d['Flow_Period_Time'][0], d['Flow_Period_Rate'][0]]],
+         'analysed_period': 0, 't': d['t'], 'p': d['p'], 'pi': d['Pinitial'],
+         'start': {'17.25': 0.1, '17.2': 1.0, '17.1': 1.0, '27.3': 60.0}}
+    refused = run(tmp_path, '-', request=r)
+    assert refused.returncode == 2 and refused.stdout == '', refused.stderr
+    r['context'] = {'BaseParams': well['BaseParams'],
+                    'FractureSpacings': well['FractureSpacings']}
+    result = run(tmp_path, '-', request=r)
+    assert result.returncode == 0, result.stderr
+    answer = answer_of(result)
+    assert answer['converged'], answer['reason']
+    for code, value in zip(('17.25', '17.2', '17.1', '27.3'), d['x']):
+        assert abs(answer['values'][code] / value - 1) <= 0.01, (code, answer['values'])

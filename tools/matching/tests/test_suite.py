@@ -19,14 +19,8 @@ CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 STRICT = {'17.3', '17.2', '26.1'}
 
 
-# The double-porosity model's eight-term inversion misses the transition's
-# dip by some 0.3 %: fitted to the noise-free record of the case, its skin
-# already lands 1.5 % high, and the noisy record's within 4 %.
-KNOWN = {('dual_porosity_multirate_buildup', '17.2'): 0.04}
-
-
-def limit(code, name=None):
-    return KNOWN.get((name, code), 0.02 if code in STRICT else 0.05)
+def limit(code):
+    return 0.02 if code in STRICT else 0.05
 
 
 def load(name):
@@ -64,7 +58,7 @@ def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(tm
     assert set(answer['start']) == set(case['truth']) - {'pi'}
     errors = deviations(case, answer)
     for code, error in errors.items():
-        assert abs(error) <= limit(code, name), (code, errors)
+        assert abs(error) <= limit(code), (code, errors)
     assert abs(answer['pi'] - case['truth']['pi']) < 0.003
 
 
@@ -93,7 +87,7 @@ def test_the_default_recovers_the_suite_best(tmp_path):
             case = load(name)
             answer = match(tmp_path, dict(case['request'], residuals=residuals))
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}
-            worst.append(max(abs(e) / limit(c, name) for c, e in errors.items()))
+            worst.append(max(abs(e) / limit(c) for c, e in errors.items()))
         scores[residuals] = worst
     assert max(scores['pressure']) <= 1, scores
     assert sum(scores['pressure']) < sum(scores['textbook']), scores

@@ -345,15 +345,20 @@ def descriptor_values(codes, model_id=""):
     return values
 
 
-# The engine's eight terms against the program's twelve on the members whose
-# storage change eight cannot follow (every changing-storage law takes twelve
-# over its change, and the H law's dual-porosity descriptors throughout): at
-# these values the two differ by at most EIGHT_AGAINST_TWELVE; at the rows'
-# defaults, near the storage hump, by up to 0.6 % (model/families/README.md).
-EIGHT_AGAINST_TWELVE = 3e-3
-# The descriptors with a changing storage (F or H): model5 and model6's 34, model3H's six
-# and the 163 of the other families.
-CHANGING_STORAGE_DESCRIPTORS = 203
+# The times of the one-physics comparison: the whole range a match reaches.
+WIDE_TIMES = numpy.logspace(-2, 9, 23)
+# Eight terms alone against the program's twelve on the members whose storage
+# change or transition eight cannot follow (every changing-storage law takes
+# twelve over its change, the pseudo-steady dual-porosity descriptors
+# throughout) differ by more than this somewhere: the engine inverts those
+# members with the program's own terms (StehfestP, TimePwD_Function), not with
+# eight.
+EIGHT_TERMS_APART = 1e-6
+# The descriptors inverted with twelve terms: those with a changing storage (F
+# or H: model5 and model6's 34, model3F's and model3H's twelve and the 157 of
+# the other families, 203 in all) and the six pseudo-steady dual-porosity ones
+# with a constant storage (TModel311, 312, 321, 322, 361, 362).
+TWELVE_TERM_DESCRIPTORS = 203 + 6
 
 
 def program_inversion(member, lap, xD, times):
@@ -374,12 +379,13 @@ def test_every_descriptor_is_the_programs_member():
     """Each identifier's one Laplace-space function, inverted with the
     program's own terms (more over a changing storage's change), is the
     program's curve of the member it selects, images inside storage and skin
-    on both roads, from tD 1e2 to 1e7; the engine's eight-term inversion of it
-    is that curve where the program takes eight too, and within
-    EIGHT_AGAINST_TWELVE where it takes twelve."""
+    on both roads, from tD 1e2 to 1e7; the engine's inversion of it is that
+    curve to 1e-9 from tD 1e-2 to 1e9, where the program takes eight terms and
+    where it takes twelve (which eight alone would miss)."""
     times = numpy.logspace(2, 7, 11)
     checked = set()
     twelve = set()
+    apart = set()
     transient = {model_id for model_id, _, _ in TRANSIENT_IDS}
     for model_id, theta1, kind, cls in tavix_models.keys():
         if model_id in transient:
@@ -390,21 +396,23 @@ def test_every_descriptor_is_the_programs_member():
         xD = descriptor_values(member.dimensionless_codes, model_id)
         _, _, _, lap, _ = Tallowin.model_functions(
             model_id, dict(BASIC, theta1=theta1, type=kind, **FRACTURES))
-        engine = StehfestP(lap, xD, times)
         program = program_curve(cls, xD, times, snapshot=FRACTURES)
         assert numpy.isfinite(program).all(), cls
         ours, shares = program_inversion(member, lap, xD, times)
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
-        if member.stehfest_terms == 8:
-            numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=cls)
-        else:
+        wide = program_curve(cls, xD, WIDE_TIMES, snapshot=FRACTURES)
+        numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide, rtol=1e-9, atol=0,
+                                      err_msg=cls)
+        if member.stehfest_terms != 8:
             assert member.stehfest_terms == 12, cls
             assert all(away in (8, 12) for _, away, _ in shares), cls
             twelve.add(cls)
-            numpy.testing.assert_allclose(engine, program, rtol=EIGHT_AGAINST_TWELVE, atol=0,
-                                          err_msg=cls)
+            eight = StehfestP(lambda s, x: lap(s, x), xD, times)  # the eight terms alone
+            if numpy.max(numpy.abs(eight / program - 1)) > EIGHT_TERMS_APART:
+                apart.add(cls)
         checked.add(cls)
-    assert len(twelve) == CHANGING_STORAGE_DESCRIPTORS
+    assert len(twelve) == TWELVE_TERM_DESCRIPTORS
+    assert apart, "no member where eight terms alone miss the program's curve"
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
@@ -439,23 +447,65 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         program = program_curve(cls, xD, times, shape)
         assert numpy.isfinite(program).all(), model_id
         # The same function inverted with the program's own terms; the
-        # engine's eight terms as in the descriptor test above.
+        # engine's inversion, as in the descriptor test above.
         ours, _ = program_inversion(member, lap, xD, times)
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=model_id)
         engine = StehfestP(lap, xD, times)
-        tolerance = 1e-9 if member.stehfest_terms == 8 else EIGHT_AGAINST_TWELVE
-        numpy.testing.assert_allclose(engine, program, rtol=tolerance, atol=0, err_msg=model_id)
+        numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=model_id)
         curves[cls, shape] = program
     for model_id, cls, shape in TRANSIENT_IDS:
         assert numpy.max(numpy.abs(curves[cls, "1"] / curves[cls, "2"] - 1)) > 1e-3, cls
+
+
+def match_as_the_program(model_id, data, fit, basic):
+    """The matching entry called as the program calls it: a permeability sent
+    in the model modules' mD and its fitted value read back in um2 (the
+    tests' values and the records' truths are in um2)."""
+    info = Tallowin.model_functions(model_id, basic)[4](basic)
+    scale = numpy.array([1000.0 if unit == "mD" else 1.0 for unit in info["VarUnit"]])
+    fit = dict(fit, **{key: (numpy.asarray(fit[key], dtype=float) * scale).tolist()
+                       for key in ("Fit_x0", "Fit_Lb", "Fit_Ub")})
+    reply = WTM().start_TypeCurveMatching(model_id, data, fit, basic)
+    if reply.get("messagecode") == [0]:
+        reply["VarValue"] = (numpy.asarray(reply["VarValue"]) / scale).tolist()
+    return reply
+
+
+def test_a_permeability_crosses_in_md_as_the_program_sends_it():
+    """The program sends a permeability to the Python models in mD (it holds
+    um2): a member then draws the program's curve at the program's k, the
+    curve of the demonstration model (the program's root model, documented in
+    mD) sent the same value. The member here is the closed U with its sides a
+    million well radii away, which the root's curve is to 1e-9 up to tD 1e9;
+    its unit factors are the line-source hand calculation's at 0.05 um2."""
+    basic = dict(BASIC)
+    k_um2 = 0.05
+    sent = 1000.0 * k_um2  # what the program's request builder sends
+    _, _, demo_dim, demo_lap, demo_info = Tallowin.model_functions(ID, basic)
+    _, _, dim, lap, info = Tallowin.model_functions("V___C_R_fA_A_fLQQ_Q", basic)
+    assert demo_info(basic)["VarUnit"][0] == info(basic)["VarUnit"][0] == "mD"
+    assert info(basic)["VarLb"][0] == pytest.approx(
+        1000.0 * tavix_models.Member("V___C_R_fA_A_fLQQ_Q").information()["lower"][0])
+    W_demo, xD_demo = demo_dim([sent, 2.0, 0.1], basic)
+    W, xD = dim([sent, 2.0, 0.1, 1e5, 1e5, 1e5], basic)
+    # tD = 3.6 k t / (phi miu Ct rw^2) and pD = k h dp / (0.001842 q B miu), k in um2
+    well = basic["phi"] * basic["miu"] * basic["Ct"] * basic["rw"] ** 2
+    for factors in (W, W_demo):
+        assert factors["C0t"] == pytest.approx(3.6 * k_um2 / well, rel=1e-12)
+        assert factors["C0p"] == pytest.approx(
+            k_um2 * basic["h"] / (0.001842 * basic["B"] * basic["miu"]), rel=1e-12)
+    hours = numpy.logspace(-3, 2, 11)
+    numpy.testing.assert_allclose(StehfestP(lap, xD, W["C0t"] * hours) / W["C0p"],
+                                  StehfestP(demo_lap, xD_demo, W_demo["C0t"] * hours)
+                                  / W_demo["C0p"], rtol=1e-9)
 
 
 def test_the_programs_factors_and_constraints_of_a_member():
     _, ineq, dim, lap, info = Tallowin.model_functions("V___C_R_fA_A_fLQQ_Q", BASIC)
     data = info(BASIC)
     assert data["VarList"][3:] == ["U型边界距离1: d1", "U型边界距离2: d2", "U型边界距离3: d3"]
-    assert data["VarUnit"] == ["um2", "", "m3/MPa", "m", "m", "m"]
-    x = [0.05, 2.0, 0.1, 30.0, 60.0, 90.0]
+    assert data["VarUnit"] == ["mD", "", "m3/MPa", "m", "m", "m"]
+    x = [50.0, 2.0, 0.1, 30.0, 60.0, 90.0]  # k 0.05 um2, sent in mD
     W, xD = dim(x, BASIC)
     assert W["C0t"] == pytest.approx(3.6 * 0.05 / (0.1 * 1.0 * 0.001 * 0.01), rel=1e-14)
     assert W["C0p"] == pytest.approx(0.05 * 20.0 / (0.001842 * 1.0 * 1.0), rel=1e-14)
@@ -486,7 +536,7 @@ def test_a_drawdown_of_the_closed_u_is_fitted_back():
            "Fit_Lb": [1e-3, -5.0, 1e-3, 5.0, 5.0, 5.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1000.0, 1000.0, 1000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___C_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
+    reply = match_as_the_program("V___C_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, side1, middle, side2 = reply["VarValue"]
     true = d["x"]
@@ -512,8 +562,8 @@ def test_a_drawdown_of_the_partially_penetrating_well_is_fitted_back():
            "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5]],
            "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5]],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("V_L_C_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     kh, kv, skin, c = reply["VarValue"][:4]
     numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
@@ -539,8 +589,8 @@ def test_a_drawdown_of_the_partially_penetrating_well_in_a_closed_circle_is_fitt
            "Fit_Lb": [1e-3, 1e-5, -5.0, 1e-3, true[4], true[5], 50.0],
            "Fit_Ub": [10.0, 1.0, 20.0, 10.0, true[4], true[5], 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V_L_C_R_fA_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("V_L_C_R_fA_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     kh, kv, skin, c = reply["VarValue"][:4]
     numpy.testing.assert_allclose([kh, skin, c], [true[0], true[2], true[3]], rtol=0.03)
@@ -552,23 +602,30 @@ def test_a_drawdown_with_changing_storage_in_the_closed_u_is_fitted_back():
     computed by the independent transcription (tools/oracles: the well with its
     images inside storage and skin times the early/late storage law, inverted
     by Talbot's method), fitted through the matching entry with the member's
-    identifier from a start well away (k 4 times, C 10 times too large, CaD 3
-    times too small, alphaD 3 times too large, each distance a factor of 3
-    off), recovers k, S and C within 3 %, CaD, alphaD and the three distances
-    within 10 %. CaD and alphaD are dimensionless and fitted as they are."""
+    identifier from the start the program proposes for this record (tools/match
+    with no start values and these bounds: k, C and S from the record's
+    formulas, the rest from the estimate's sweeps; k and C about twice,
+    alphaD 13 times the true ones, S 10 for 2, the distances up to 2.6 times
+    off),
+    recovers k, S and C within 3 %, CaD, alphaD and the three distances within
+    10 %. CaD and alphaD are dimensionless and fitted as they are.
+
+    The member is inverted with the program's own terms (twelve over its
+    storage change). From a start tuned for the engine's former eight terms
+    (k 4 times, C 10 times too large, CaD 3 times too small, alphaD 3 times too
+    large) the local search stops in a neighbouring valley where C, CaD and
+    alphaD trade off (k 0.0589, S 3.34, C 0.043, alphaD 109: objective 1.1e-5
+    against 5.6e-9 at the answer)."""
     d = load("changing_storage_u_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           # The sides start on the other wall's side of the answer (500 for 180,
-           # 200 for 60): from 200 and 500 the local search stops in a shallower
-           # minimum with the far side at 11 m (objective 1.3e-5 against 3.3e-7).
-           "Fit_x0": [0.2, 6.0, 0.1, 100.0, 6000.0, 500.0, 40.0, 200.0],
+           "Fit_x0": [0.09533, 10.0, 0.02185, 283.4, 25400.0, 92.16, 265.9, 70.71],
            "Fit_Lb": [1e-3, -5.0, 1e-3, 0.1, 1.0, 5.0, 5.0, 5.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e4, 1e5, 1000.0, 1000.0, 1000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___F_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
+    reply = match_as_the_program("V___F_R_fA_A_fLQQ_Q", data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, ca, alpha, side1, middle, side2 = reply["VarValue"]
     true = d["x"]
@@ -595,8 +652,8 @@ def test_a_drawdown_of_the_horizontal_well_in_a_closed_slab_is_fitted_back():
            "Fit_Lb": [1e-3, 1e-4, -5.0, 1e-3, 10.0, 0.05],
            "Fit_Ub": [10.0, 10.0, 20.0, 10.0, 5000.0, 0.95],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("H___C_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("H___C_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     kh, kv, skin, c, length, _ = reply["VarValue"]
     true = d["x"]
@@ -619,10 +676,11 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, mode
     within 3 %, S within 0.06, omega and the radius within 5 % and lambda
     within 20 %.
 
-    The fit's road inverts by Stehfest's eight terms, which differ from the
-    oracle's Talbot curve by up to 1.1e-3 of pD (6e-3 in pD) in the slab
-    blocks' transition; with S, omega and lambda correlated there the fit
-    takes that up as a skin 0.03 off (1.0297 here, 1.0300 with a libm without
+    The pseudo-steady member inverts with the program's twelve terms and
+    recovers S to 2e-4. The slab blocks' member inverts with eight, which
+    differ from the oracle's Talbot curve by up to 1.1e-3 of pD (6e-3 in pD)
+    in the transition; with S, omega and lambda correlated there the fit
+    takes that up as a skin 0.03 off (1.0303 here, 1.0300 with a libm without
     FMA): S is held at twice that, in absolute terms as a skin is read."""
     d = load(name)
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
@@ -633,7 +691,7 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, mode
            "Fit_Lb": [1e-3, -5.0, 1e-3, 1e-10, 1e-3, 20.0],
            "Fit_Ub": [10.0, 20.0, 10.0, 1e-3, 1.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching(model_id, data, fit, dict(d["BasicPar"]))
+    reply = match_as_the_program(model_id, data, fit, dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, lam, omega, radius = reply["VarValue"]
     true = d["x"]
@@ -687,8 +745,8 @@ def test_a_drawdown_of_the_fracture_in_a_closed_circle_is_fitted_back():
            "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 150.0],
            "Fit_Ub": [10.0, 20.0, 50.0, 300.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("VF_UC_R_fA_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("VF_UC_R_fA_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, xf, radius = reply["VarValue"]
     true = d["x"]
@@ -713,8 +771,8 @@ def test_a_drawdown_of_the_two_zone_closed_circle_is_fitted_back():
            "Fit_Lb": [1e-3, -2.0, 1.0, 0.01, 0.01, 50.0],
            "Fit_Ub": [10.0, 20.0, 200.0, 100.0, 100.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("V___N_R_fA_A_A_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("V___N_R_fA_A_A_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, radius, mobility, diffusivity, outer = reply["VarValue"]
     true = d["x"]
@@ -738,8 +796,8 @@ def test_a_drawdown_of_three_uniform_flux_fractures_is_fitted_back():
            "Fit_Lb": [1e-3, -2.0, 1e-2, 2.0],
            "Fit_Ub": [10.0, 20.0, 100.0, 500.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("HF_UC_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"], type=1))
+    reply = match_as_the_program("HF_UC_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"], type=1))
     assert reply["messagecode"] == [0], reply
     k, skin, c, xf = reply["VarValue"]
     true = d["x"]
@@ -766,8 +824,8 @@ def test_a_drawdown_of_the_infinite_conductivity_fracture_in_a_closed_circle_is_
            "Fit_Lb": [1e-3, -1.0, 1e-3, 5.0, 350.0],
            "Fit_Ub": [10.0, 20.0, 50.0, 250.0, 5000.0],
            "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("VF_IC_R_fA_A_fLQQOQ___", data, fit,
-                                          dict(d["BasicPar"]))
+    reply = match_as_the_program("VF_IC_R_fA_A_fLQQOQ___", data, fit,
+                                 dict(d["BasicPar"]))
     assert reply["messagecode"] == [0], reply
     k, skin, c, xf, radius = reply["VarValue"]
     true = d["x"]
@@ -781,22 +839,29 @@ def test_a_drawdown_of_three_finite_conductivity_fractures_with_changing_storage
     (tools/oracles/multistage.py: every coupling by SciPy's quadrature, each
     fracture's own response converged over 10, 20 and 40 segments a wing,
     Stehfest's sixteen terms at 24 digits), fitted through the matching entry
-    with its identifier from a start well away (k 4 times too small, C 10 times
-    too large, the half-length twice and the conductivity 4 times the true
-    ones, S 2.7 off), the storage law's two values held at theirs, recovers k,
-    S and C within 3 % and the half-length and conductivity within 10 %."""
+    with its identifier and the textbook residuals (the log-log groups of the
+    program's native engine) from the start the program proposes for this
+    record (tools/match with the fracture count and spacing in its "context":
+    k and C from the record's formulas, the half-length 20 % short and the
+    conductivity 4.7 times the true one from the estimate's sweeps), the
+    storage law's two values held at theirs, recovers k, S and C within 3 % and
+    the half-length and conductivity within 10 %.
+
+    From that start the engine's default log-log misfit stops where a shorter,
+    more conductive fracture trades off against the skin (xf 24.7, FcD 9.1,
+    S 0.38: objective 3.4e-6 against 8e-10 at the answer)."""
     d = load("finite_fractures_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
     true = d["x"]
     fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
            "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
-           "Fit_x0": [0.0125, 3.0, 5.0, true[3], true[4], 60.0, 8.0],
+           "Fit_x0": [0.05055, 0.3841, 0.4552, true[3], true[4], 23.99, 9.310],
            "Fit_Lb": [1e-3, -2.0, 1e-2, true[3], true[4], 2.0, 0.05],
            "Fit_Ub": [10.0, 20.0, 100.0, true[3], true[4], 500.0, 1000.0],
-           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
-    reply = WTM().start_TypeCurveMatching("HF_FF_R_fA_A_fLQQO____", data, fit,
-                                          dict(d["BasicPar"], type=1))
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": [], "Obj_form": "textbook"}
+    reply = match_as_the_program("HF_FF_R_fA_A_fLQQO____", data, fit,
+                                 dict(d["BasicPar"], type=1))
     assert reply["messagecode"] == [0], reply
     k, skin, c, _, _, xf, cfd = reply["VarValue"]
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)

@@ -124,10 +124,12 @@ TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
         EXPECT_EQ(runner.LastRequest()["par"]["WellTestModelID"],
                   "V___F_R_fA_A_A_A_A_A_A_A_fLQQOQ___");
         ASSERT_EQ(model->Params.Count(), 16);
+        // In the module's units (a permeability in mD) read into the program's.
         for (int i = 0; i < 15; ++i) {
-            EXPECT_EQ(model->Params[i].MinValue, i);
-            EXPECT_EQ(model->Params[i].MaxValue, 100 + i);
-            EXPECT_EQ(model->Params[i].Value, 10 + i);
+            const double f = PythonModelUnitFactor(model->Params[i]);
+            EXPECT_EQ(model->Params[i].MinValue, i / f);
+            EXPECT_EQ(model->Params[i].MaxValue, (100 + i) / f);
+            EXPECT_EQ(model->Params[i].Value, (10 + i) / f);
         }
         EXPECT_EQ(model->Params[15].Code, "17.20");
         EXPECT_NE(model->Params[15].Value, 25.0);
@@ -143,7 +145,8 @@ TEST(ModelMPY, TheDescriptorsAskForTheirBoundsOnce) {
                   (std::vector<std::string>{"17.25", "17.2", "17.1", "60.8", "60.9", "25.2",
                                             "60.12", "10.1", "17.20"}));
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(fracture->Params[i].Value, 10 + i);
+            EXPECT_EQ(fracture->Params[i].Value,
+                      (10 + i) / PythonModelUnitFactor(fracture->Params[i]));
         }
         // The four-segment fracture has no identifier: it asks nothing.
         for (const char* code : {"AAAAABAKAA", "AAAABBAKAA", "AAAACBAKAA"}) {
@@ -285,7 +288,9 @@ void SetTriple(TModel& model, double w1, double l1, double w2, double l2, double
 // With the second matrix system cut off (lambda2 0) single permeability is
 // Warren and Root's medium over the first matrix: the dual-porosity root
 // TModel3 with omega = omegaF/c, the same lambda, on the time tD/c and the storage
-// CD/c, c = omegaF + omega1 the storativity left in the flow.
+// CD/c, c = omegaF + omega1 the storativity left in the flow. Compared in
+// Laplace space, p(s) = c pdual(c s): the root inverts with twelve Stehfest terms
+// (its transition's dip), the triple-porosity member with eight.
 TEST(ModelMPY, SinglePermeabilityWithoutTheSecondSystemIsDualPorosity) {
     auto triple = Make("TModelMPY24");
     auto dual = Make("TModel3");
@@ -298,9 +303,9 @@ TEST(ModelMPY, SinglePermeabilityWithoutTheSecondSystemIsDualPorosity) {
     Set(*dual, "17.2", 1.0);
     Set(*dual, "19.2", wf / c);
     Set(*dual, "19.3", lambda);
-    for (double t = 1e-1; t <= 1e8; t *= 10.0) {
-        const double expected = dual->DimensionlessPressure(t / c);
-        EXPECT_NEAR(triple->DimensionlessPressure(t), expected, 1e-6 * expected) << "tD " << t;
+    for (double s = 1e-9; s <= 1e2; s *= 10.0) {
+        const double expected = c * dual->LaplaceSolution(c * s);
+        EXPECT_NEAR(triple->LaplaceSolution(s), expected, 1e-9 * expected) << "s " << s;
     }
 }
 

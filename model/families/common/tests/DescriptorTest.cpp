@@ -46,7 +46,8 @@ TEST(Descriptors, TheDefineParamsFormSaysWhetherTheBoundsAreAsked) {
         SCOPED_TRACE(static_cast<int>(c.Form));
         TBridge bridge(data.Temp / "log.txt");
         bridge.Runner.SetAnswer(std::string(PythonMID::WTMGetInformation),
-                                R"({"VarLb": [0.002, -3], "VarUb": [9, 30], "Varx0": [0.3, 1]})");
+                                // the module's units: the permeability in mD
+                                R"({"VarLb": [2, -3], "VarUb": [9000, 30], "Varx0": [300, 1]})");
         const TMemberSpec spec{.ClassName = "TTestMember", .DefineParams = c.Form};
         const TModelTableEntry entry = test::TestEntry("AAAAFAKAAA", c.Id, Codes);
         auto model = test::MakeMember(spec, entry, {.Python = &bridge.Model});
@@ -92,7 +93,7 @@ TEST(Descriptors, AFailingOrOversizedReplyIsReportedOncePerIdentifier) {
         {"[1, 2]", true, "gave no parameter bounds"},
         {R"({"message": "模型函数调用错误!请检查基础参数BasicPar!", "messagecode": [45]})", true,
          "gave no parameter bounds"},
-        {R"({"VarLb": [0.5, -4, 0.001, 3, 4], "VarUb": [5], "Varx0": [1]})", false,
+        {R"({"VarLb": [500, -4, 0.001, 3, 4], "VarUb": [5000], "Varx0": [1000]})", false,
          "more parameter bounds"},
     };
     SetCurrentLanguageName("english");

@@ -217,7 +217,7 @@ TEST(Model1Lists, DescriptorsAskTheCallersBridgeForTheirBounds) {
         std::filesystem::temp_directory_path() / ("model1-bridge-" + std::to_string(getpid()));
     TFakePythonRunner runner;
     runner.SetAnswer(std::string(PythonMID::WTMGetInformation),
-                     R"({"VarLb": [0.002], "VarUb": [9], "Varx0": [0.3]})");
+                     R"({"VarLb": [2], "VarUb": [9000], "Varx0": [300]})"); // k in mD
     {
         TdmModel bridge(runner, log);
         auto wedge = TModelFactory().CreateModel("AAAAAAAHBA", {.Python = &bridge});

@@ -13,6 +13,7 @@
 #include "tavix/families/common/Media.h"
 #include "tavix/families/model3/Models.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavix::model3 {
@@ -189,9 +190,7 @@ constexpr TMemberSpec Base(const TDualPorosityMedium& medium, std::string_view c
     // The H law's storage hump (near tD 12 at the default values) is more than
     // eight Stehfest terms follow to 0.3 %: its computing members take twelve,
     // on kernels accurate to about 1e-12. The F law's stays within 0.2 %.
-    if (store == TStore::H) {
-        spec.StehfestTerms = 12;
-    }
+    spec.StehfestTerms = std::max(store == TStore::H ? 12 : 8, medium.StehfestTerms);
     return spec;
 }
 
@@ -219,7 +218,7 @@ constexpr TMemberSpec Bounded(TMemberSpec spec, std::string_view root, TBoundary
     spec.Invariants.InfiniteSibling = root;
     if (boundary.Placement == TPlacement::Coupled &&
         boundary.Sides.find('P') != std::string_view::npos) {
-        spec.StehfestTerms = 12;
+        spec.StehfestTerms = std::max(spec.StehfestTerms, 12);
     }
     return spec;
 }
@@ -315,7 +314,7 @@ constexpr TMemberSpec CircleMember(const TDualPorosityMedium& m, std::string_vie
 // "60.18", the distances), its second list only its distances, and in the
 // changing-storage families and for the circles only its boundary's segment.
 // It computes exactly as a computing member of its geometry.
-constexpr TMemberSpec Describes(TMemberSpec spec, TStore store) {
+constexpr TMemberSpec Describes(TMemberSpec spec, TStore store, const TDualPorosityMedium& medium) {
     spec.FluidKindPermeability = false;
     spec.Second.Parts[0] = {};
     if (spec.Boundary.Geometry != G::Line) {
@@ -328,10 +327,11 @@ constexpr TMemberSpec Describes(TMemberSpec spec, TStore store) {
     if (store != TStore::Constant || spec.Boundary.Geometry == G::Circle) {
         spec.Segments = spec.Segments.last(1);
     }
-    // Eight terms, as the Python road's engine inverts; the H law's descriptors
-    // keep their root's twelve, which its storage hump needs (TModel361H at its
-    // defaults misses 0.3 % with eight).
-    spec.StehfestTerms = store == TStore::H ? 12 : 8;
+    // The root's terms (the Python road's engine inverts a descriptor with the
+    // program's own): the H law's twelve, which its storage hump needs
+    // (TModel361H at its defaults misses 0.3 % with eight), the medium's where
+    // it asks for more; a constant-pressure side's twelve are not kept.
+    spec.StehfestTerms = std::max(store == TStore::H ? 12 : 8, medium.StehfestTerms);
     return spec;
 }
 
@@ -342,7 +342,7 @@ struct TNames {
 
 constexpr std::array<TMemberSpec, 32> Family(const TDualPorosityMedium& m, TStore store,
                                              const TNames& n) {
-    const auto D = [store](TMemberSpec spec) { return Describes(spec, store); };
+    const auto D = [store, &m](TMemberSpec spec) { return Describes(spec, store, m); };
     const TStore s = store;
     std::array<TMemberSpec, 32> rows = {
         Base(m, n.Class[0], s),
@@ -418,8 +418,15 @@ constexpr std::array<TMemberSpec, 32> WithTwins(std::array<TMemberSpec, 32> rows
     return rows;
 }
 
-constexpr TDualPorosityMedium WarrenRoot = {
-    .Well = &Root, .Circle = &Circle, .Roots = {"TModel3", "TModel3F", "TModel3H"}};
+// Eight Stehfest terms miss the pseudo-steady transition's dip by up to 0.13 %
+// of pD (CD 800, S 5, omega 0.1, lambda 5e-7 against a Talbot inversion at 30
+// digits), which a fit takes up as a skin 1.5 % off; twelve hold it to 1e-4.
+// Sixteen (weights summing to 1.5e10 against twelve's 2.9e7) sent the same fit
+// far from the answer.
+constexpr TDualPorosityMedium WarrenRoot = {.Well = &Root,
+                                            .Circle = &Circle,
+                                            .Roots = {"TModel3", "TModel3F", "TModel3H"},
+                                            .StehfestTerms = 12};
 
 constexpr auto ConstantRows = Family(WarrenRoot, TStore::Constant, ConstantNames);
 constexpr auto FRows = WithTwins(Family(WarrenRoot, TStore::F, FNames), ConstantRows);

@@ -46,9 +46,10 @@ void Set(TModel& model, std::string_view code, double value) {
     param->Value = value;
 }
 
-// pD within 0.3 % of mpmath's Talbot inversion of the Warren-Root well with
+// pD within 0.03 % of mpmath's Talbot inversion of the Warren-Root well with
 // storage and skin, tD 0.1 to 1e8, omega 0.001 to 0.3, lambda 1e-8 to 1e-4, CD 0
-// to 1e4, S -2 to 5.
+// to 1e4, S -2 to 5. The root's twelve Stehfest terms follow the table to
+// 8.5e-5; eight would miss the transition's dip by up to 1.1e-3.
 TEST(Model3Oracle, RootAgainstMpmathInversion) {
     const auto rows = ReadCsvRows("root_inversion.csv");
     ASSERT_EQ(rows.size(), 50u);
@@ -62,7 +63,7 @@ TEST(Model3Oracle, RootAgainstMpmathInversion) {
         const double p = std::stod(row[5]);
         SCOPED_TRACE("CD " + row[0] + " S " + row[1] + " omega " + row[2] + " lambda " + row[3] +
                      " tD " + row[4]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-4 * std::abs(p));
     }
 }
 

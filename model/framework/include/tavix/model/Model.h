@@ -268,6 +268,15 @@ private:
 // Forgets which identifiers' bounds requests were reported (tests).
 void ResetBoundsReports();
 
+// The Python model modules take permeabilities in mD (their time factor is
+// 0.0036 k / (phi miu Ct rw^2) with k in mD), while the program holds them in
+// um2. Every value, bound and start of a parameter crosses in the module's
+// units: the factor from the program's value to the module's is 1000 for a
+// parameter whose standard unit is um2 and 1 for any other (the bounds request
+// above, the fit, forward and design requests).
+inline constexpr double kMilliDarcyPerSquareMicrometre = 1000.0;
+double PythonModelUnitFactor(const TParam& param);
+
 // Thrown by TModel::LaplaceSolution of a model that has no Laplace kernel.
 class ENoLaplaceSolution : public std::logic_error {
 public:

@@ -105,14 +105,9 @@ struct TPythonMatchReply {
     std::string Message, FitMessage;
 };
 
-// The Python model modules take permeabilities in mD (their time factor is
-// 0.0036 k / (phi miu Ct rw^2) with k in mD), while the program holds them in
-// um2. Every value, bound and start of a fit parameter is sent in the module's
-// units and every fitted value read back into the program's: the factor from
-// the program's value to the module's is 1000 for a parameter whose standard
-// unit is um2 and 1 for any other.
-inline constexpr double kMilliDarcyPerSquareMicrometre = 1000.0;
-double PythonModelUnitFactor(const TParam& param);
+// Every value, bound and start of a fit parameter is sent in the Python model
+// module's units and every fitted value read back into the program's
+// (PythonModelUnitFactor, tavix/model/Model.h: k in mD there, um2 here).
 // The reply's fitted values (one per fit parameter but the last) in the
 // program's units; RunPythonMatching and PythonForwardRun return them so.
 void ReplyToProgramUnits(const TParamItems& params, TPythonMatchReply& reply);

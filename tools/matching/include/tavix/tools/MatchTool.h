@@ -67,6 +67,9 @@ struct TMatchRequest {
     double DerivativeWeight = 0;
     long MaxEvaluations = 0; // 0: the engine's own
     std::uint64_t Seed = 1;
+    // The document data the model reads (the model context's JSON form: the
+    // fracture count and spacings of a multi-stage well ...); empty: none.
+    std::string Context;
 };
 
 // Reads a request and checks its own form: JSON, known fields, the types and

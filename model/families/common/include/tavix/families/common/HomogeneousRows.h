@@ -92,8 +92,8 @@ constexpr TLate LateOf(std::string_view sides, TLate allClosed) {
 // eight-term sum's error on it is not; the computing members with a
 // constant-pressure side take twelve terms (their image fields are accurate to
 // about 1e-13, which the larger weights of twelve terms leave below 1e-7). The
-// descriptors keep eight: the Python road inverts their one Laplace-space
-// function with its engine's eight terms, and both roads give one curve.
+// descriptors keep eight; the Python road inverts a member with the program's
+// own inversion, and both roads give one curve.
 constexpr int StehfestTermsOf(std::string_view sides) {
     return sides.find('P') != std::string_view::npos ? 12 : 8;
 }

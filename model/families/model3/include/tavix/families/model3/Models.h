@@ -56,6 +56,10 @@ struct TDualPorosityMedium {
     // Whether the no-flow and the constant-pressure channel carry a Python
     // identifier (the line and circle members always do).
     bool ChannelDescriptors = true;
+    // The Stehfest terms every row of the medium inverts with at least (its
+    // descriptors included): the pseudo-steady transition's dip is sharper
+    // than eight terms follow.
+    int StehfestTerms = 8;
 };
 // The root and its 31 members, in the order of MemberTable: the class names, and
 // those of the constant-storage twins the changing-storage rows name.
