@@ -587,12 +587,11 @@ bool TTypeCurvePresenter::Release() {
     // The results also stand among the document's stored results, where the
     // report finds them; the single-well vertical family's third result is kv.
     if (doc->DocumentFile) {
-        SaveMethodResults(
-            *doc->DocumentFile, InterferenceAnalMethTypeId,
-            {{"17.5", State.Params[0]},
-             {"17.3", State.Params[1]},
-             {State.FitPlateType == 3 ? "31.2" : "2.13", State.Params[2]}},
-            Session_.CurrentState.CurrentLanguageName);
+        SaveMethodResults(*doc->DocumentFile, InterferenceAnalMethTypeId,
+                          {{"17.5", State.Params[0]},
+                           {"17.3", State.Params[1]},
+                           {State.FitPlateType == 3 ? "31.2" : "2.13", State.Params[2]}},
+                          Session_.CurrentState.CurrentLanguageName);
     }
     Session_.SetModified(true);
     return true;
