@@ -519,6 +519,9 @@ void TMemberModel::DefineDimensionlessParams() {
     LinearSlot_ =
         Spec_->LinearTerm.empty() ? -1 : IndexOfAddress(DimensionlessParams, Spec_->LinearTerm);
     SkinSlot_ = IndexOfAddress(DimensionlessParams, Spec_->Skin);
+    PositiveSlot_ = Spec_->Storage.NeedsPositive.empty()
+                        ? -1
+                        : IndexOfAddress(DimensionlessParams, Spec_->Storage.NeedsPositive);
 }
 
 TMemberModel::TSlots TMemberModel::Resolve(std::span<const std::string_view> codes) const {
@@ -761,8 +764,8 @@ bool TMemberModel::InsideDomain() const {
                  InDomain(Spec_->PerFracture.Entry.Domain, DimensionlessParams[position].Value);
     }
     if (inside && !Spec_->Storage.NeedsPositive.empty()) {
-        const int i = IndexOfAddress(DimensionlessParams, Spec_->Storage.NeedsPositive);
-        inside = i >= 0 && DimensionlessParams[i].Value > 0.0;
+        inside = PositiveSlot_ >= 0 && PositiveSlot_ < count &&
+                 DimensionlessParams[PositiveSlot_].Value > 0.0;
     }
     return inside && position == count;
 }
@@ -963,7 +966,13 @@ double TMemberModel::StorageChangeWeight(double tau) const {
     } else {
         Gather(StorageSlots_, in);
     }
-    const TStorageChange change = times(std::span(in.data(), StorageSlots_.Count));
+    const std::size_t n = StorageSlots_.Count;
+    if (!ChangeMemo_.Known || !std::equal(in.begin(), in.begin() + n, ChangeMemo_.In.begin())) {
+        ChangeMemo_.Change = times(std::span(in.data(), n));
+        ChangeMemo_.In = in;
+        ChangeMemo_.Known = true;
+    }
+    const TStorageChange change = ChangeMemo_.Change;
     if (change.End <= 0.0) {
         return 0.0; // a storage that does not change
     }

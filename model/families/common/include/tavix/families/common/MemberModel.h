@@ -201,6 +201,7 @@ private:
     TSlots KernelSlots_, StorageSlots_, BoundarySlots_, TransformSlots_;
     int LinearSlot_ = -1;
     int SkinSlot_ = -1;
+    int PositiveSlot_ = -1; // the storage law's entry that must be above 0, or -1
     // Reads the row's entries of Context, then tells the user of missing ones.
     void ReadContext(std::string_view language);
     // The status of an evaluation without the entries, and the report of them.
@@ -214,6 +215,14 @@ private:
     const TInputs* Held_ = nullptr; // during DimensionlessPressure's inversion only
     // The row's storage change times (its own, or its law's), or nullptr.
     TStorageChangeTimes ChangeTimes() const;
+    // The last storage inputs' change times (every time of a curve asks for
+    // the same).
+    struct TChangeMemo {
+        bool Known = false;
+        std::array<double, MaxInputs> In{};
+        TStorageChange Change;
+    };
+    mutable TChangeMemo ChangeMemo_;
     int TermsNow_ = 0;             // during StehfestInversion only
     std::span<double> Recorded_{}; // the Laplace values of the running inversion
     std::size_t RecordedCount_ = 0;
