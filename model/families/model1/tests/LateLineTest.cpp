@@ -43,12 +43,12 @@ std::unique_ptr<families::TMemberModel> Make(const TCase& c) {
     return out;
 }
 
-// The closed rectangle (TModel191) with storage from 100 to 1e4, skins -2 to
+// The closed rectangle (TModel191) with storage from none to 1e4, skins -2 to
 // 3, rectangles from nearly square to long and thin.
 constexpr TCase Cases[] = {
     {"TModel191", 100, 2, {100, 300, 200, 150}},  {"TModel191", 100, 0, {100, 200, 300, 400}},
     {"TModel191", 1e4, -2, {100, 300, 200, 150}}, {"TModel191", 1000, 3, {50, 60, 400, 900}},
-    {"TModel191", 10, -1, {30, 40, 50, 60}},
+    {"TModel191", 10, -1, {30, 40, 50, 60}},      {"TModel191", 0, 2, {100, 300, 200, 150}},
 };
 
 TEST(LateLine, AgreesWithTheCoupledInversionAcrossTheSwitch) {
