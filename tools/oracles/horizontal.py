@@ -79,7 +79,8 @@ def write_curves():
 # one by one, their Taylor series in s, the images above and below).
 KERNEL_POINTS = [(1e-6, 1), (1e-2, 1), (2, 1), (9.9, 1), (10.3, 1), (40, 1), (1e3, 1),
                  (1e-3, 0.05), (0.5, 0.3), (1e-4, 2.5), (0.3, 2.5), (1e-3, 30), (0.1, 30),
-                 (1e-9, 1), (3.99, 1), (4.0, 0.5), (1e-3, 1e-3), (3.9, 0.01)]
+                 (1e-9, 1), (3.99, 1), (4.0, 0.5), (1e-3, 1e-3), (3.9, 0.01),
+                 (1e-7, 30), (1e-6, 64), (2e-3, 64), (1.0, 3)]
 
 
 def write_kernel_table():
@@ -93,7 +94,7 @@ def write_kernel_table():
 # any rounding of X (its weights reach 2e4): the same eight-term sum at 30
 # digits, so that what the test measures is the kernel's rounding alone.
 LATE_POINTS = [(100, 0, 1, 7943282.3472428629), (100, 0, 0.2, 3162277.6601683982),
-               (100, 2, 1, 1e6)]
+               (100, 2, 1, 1e6), (100, 0, 3, 7943282.3472428629), (100, 0, 30, 3981071.7055349965)]
 
 
 def write_late_table():

@@ -43,12 +43,17 @@ struct TModeTable {
     int First = 0;
     double Radius = 0; // the largest s the series serves
     std::array<double, TaylorTerms> C{};
-    // Where every mode is in the table (hD <= 1) and q <= 2, the whole of X as
-    // a power series and a logarithm's (see FusedSum); Fused says whether P is
-    // made.
+    // For s <= FusedRadius and q <= 2, the whole of X as a power series and a
+    // logarithm's (see FusedSum); Fused says whether P is made.
     bool Fused = false;
+    double FusedRadius = 0; // the largest s the fused series serves
     std::array<double, TaylorTerms> P{};
 };
+
+// The fused series serves layers up to this thickness: its coefficients and
+// the slab term's cancel in k_1^2 = (2 pi/hD)^2, which costs a thicker layer
+// more digits than the modes summed one by one.
+constexpr double FusedThickness = 64.0;
 
 // zeta(2n) for n = 1, 2, ... (mpmath); from n = 27 on it is 1 to double precision.
 constexpr double Zeta2n[] = {
@@ -80,6 +85,21 @@ void MakeModeTable(double hD, TModeTable& table) {
     const double first = step * table.First;
     table.Radius = 0.25 * first * first;
     table.C.fill(0.0);
+    // The modes below the first of the table (a layer thicker than the
+    // fracture), for the fused series alone.
+    std::array<double, TaylorTerms> low{};
+    table.Fused = hD <= FusedThickness;
+    for (int i = 1; table.Fused && i < table.First; ++i) {
+        const double k = step * i;
+        const double k1 = ScaledBesselK1(k);
+        double ratio = k1 / ScaledBesselK0(k);
+        double share = k1 * std::exp(-k) / k;
+        for (int n = 0; n < TaylorTerms; ++n) {
+            low[static_cast<std::size_t>(n)] += share;
+            ratio = 1.0 / ratio + 2.0 * (n + 1) / k;
+            share *= -ratio / (2.0 * (n + 1) * k);
+        }
+    }
     for (int i = table.First;; ++i) {
         const double k = step * i;
         // K_(n+1)/K_n by the upward recurrence K_(n+1) = K_(n-1) + (2n/k) K_n,
@@ -108,8 +128,10 @@ void MakeModeTable(double hD, TModeTable& table) {
     // (the Bessel function's series about 0), so that the 2/s cancel exactly:
     //   X = sum_n P_n s^n - ln(s/4)/2 sum_n a_n s^n,
     //   P_n = 4 (-1)^n zeta(2n + 2)/k_1^(2n + 2)
-    //         + (psi(n + 1) + psi(n + 2)) a_n/2 - 4 c_n.
-    table.Fused = table.First == 1;
+    //         + (psi(n + 1) + psi(n + 2)) a_n/2 - 4 c_n,
+    // c_n over every mode, those below the table's first included, for s up to
+    // a quarter of k_1^2.
+    table.FusedRadius = std::min(table.Radius, 0.25 * step * step);
     if (table.Fused) {
         const double inverse = 1.0 / (step * step); // 1/k_1^2
         double power = inverse;
@@ -122,8 +144,9 @@ void MakeModeTable(double hD, TModeTable& table) {
             const double zeta = n < static_cast<int>(std::size(Zeta2n)) ? Zeta2n[n] : 1.0;
             const double slab = 4.0 * (n % 2 == 0 ? 1.0 : -1.0) * zeta * power;
             const double psi = 2.0 * harmonic + 1.0 / (n + 1) - 2.0 * std::numbers::egamma;
-            table.P[static_cast<std::size_t>(n)] = slab + 0.5 * psi * LogSeriesCoefficient(n) -
-                                                   4.0 * table.C[static_cast<std::size_t>(n)];
+            const std::size_t at = static_cast<std::size_t>(n);
+            table.P[at] =
+                slab + 0.5 * psi * LogSeriesCoefficient(n) - 4.0 * (table.C[at] + low[at]);
             power *= inverse;
         }
     }
@@ -167,7 +190,7 @@ double FusedSum(double s, const TModeTable& table) {
 TKernelResult ModeSum(double s, double q, double hD) {
     const TModeTable* table = hD < TaylorModeBound ? &ModeTableFor(hD) : nullptr;
     const bool taylor = table != nullptr && s <= table->Radius;
-    if (taylor && table->Fused && s <= FusedBound) {
+    if (table != nullptr && table->Fused && s <= FusedBound && s <= table->FusedRadius) {
         return FiniteOrNoValue(FusedSum(s, *table));
     }
     const double x = hD * q;

@@ -48,12 +48,13 @@ TEST(Model28, CurvesAgainstTheMpmathInversion) {
 
 // X at s across the four ways the kernel sums it (the modes one by one near
 // the Taylor table's radius, the modes' Taylor series in s, the fused power
-// and logarithm series of a layer no thicker than the fracture at q <= 2, the
-// images above and below) and thin to thick layers, against the mode sum at 30
-// digits (tools/oracles/horizontal.py, write_kernel_table). Where X is small
-// against the slab term (small s) outside the fused series, their cancellation
-// leaves 1e-16 of 2/s; the fused series cancels the 2/s exactly and holds X
-// itself to 1e-13 (s 1e-9: X 11, 2/s 2e9).
+// and logarithm series at q <= 2 and s below a quarter of the first mode's
+// (2 pi/hD)^2 for layers up to hD 64, the images above and below) and thin to
+// thick layers, against the mode sum at 30 digits
+// (tools/oracles/horizontal.py, write_kernel_table). Where X is small against
+// the slab term (small s) outside the fused series, their cancellation leaves
+// 1e-16 of 2/s; the fused series cancels the 2/s exactly and holds X itself
+// to 1e-13 (s 1e-9: X 11, 2/s 2e9).
 TEST(Model28, KernelAgainstTheModeSum) {
     struct TCase {
         double S, HD, X;
@@ -68,11 +69,14 @@ TEST(Model28, KernelAgainstTheModeSum) {
         {0.1, 30, 25.719504628865484},      {1e-09, 1, 11.143602356746011},
         {3.99, 1, 0.51686355838690816},     {4.0, 0.5, 0.4011221333258472},
         {0.001, 0.001, 4.0704118252344527}, {3.9, 0.01, 0.36641911960976289},
+        {1e-07, 30, 34.65751351350656},     {1e-06, 64, 66.748639247533967},
+        {0.002, 64, 62.648842344608909},    {1.0, 3, 1.9423315567736758},
     };
     for (const TCase& c : Cases) {
         const families::TKernelResult x = model28::HorizontalFractureResponse(c.S, c.HD);
         ASSERT_TRUE(x) << c.S << " " << c.HD;
-        const bool fused = c.HD <= 1.0 && c.S <= 4.0;
+        const bool fused =
+            c.HD <= 64.0 && c.S <= 4.0 && c.S <= std::pow(std::numbers::pi / c.HD, 2);
         EXPECT_NEAR(x.Value, c.X, 1e-13 * c.X + (fused ? 0.0 : 1e-15 * 2.0 / c.S))
             << c.S << " " << c.HD;
     }
@@ -90,6 +94,8 @@ TEST(Model28, LateCurveKeepsTheKernelsDigits) {
         {100, 0, 1, 7943282.347242863, 9.0142915914203831},
         {100, 0, 0.2, 3162277.660168398, 8.3942512847380263},
         {100, 2, 1, 1000000.0, 9.9772429098761858},
+        {100, 0, 3, 7943282.347242863, 10.101805550452041},
+        {100, 0, 30, 3981071.7055349965, 34.484651821904892},
     };
     auto model = Make("AAAAAEAAAA");
     for (const TCase& c : Cases) {
