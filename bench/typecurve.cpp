@@ -76,9 +76,13 @@ std::unique_ptr<TModel> Rectangle(double cd = 0.0) {
 
 void Curve(benchmark::State& state, TModel& model) {
     auto* numerical = dynamic_cast<TNumericalMember*>(&model);
+    auto* member = dynamic_cast<families::TMemberModel*>(&model);
     for (auto _ : state) {
         if (numerical != nullptr) {
             numerical->ForgetTables(); // each curve asks the solver once
+        }
+        if (member != nullptr) {
+            member->ForgetLateLine(); // and anchors its late line again
         }
         double sum = 0.0;
         for (int i = 1; i <= model.TimeGridCount; ++i) {

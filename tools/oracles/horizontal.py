@@ -15,7 +15,7 @@ import mpmath as mp
 
 from .curves import CURVES
 from .inversion import invert
-from .lowvelocity import invert_fast
+from .lowvelocity import invert_fast, stehfest_weights
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model28", "tests", "data")
@@ -78,7 +78,9 @@ def write_curves():
 # The kernel's own table: X across the forms the program sums it by (the modes
 # one by one, their Taylor series in s, the images above and below).
 KERNEL_POINTS = [(1e-6, 1), (1e-2, 1), (2, 1), (9.9, 1), (10.3, 1), (40, 1), (1e3, 1),
-                 (1e-3, 0.05), (0.5, 0.3), (1e-4, 2.5), (0.3, 2.5), (1e-3, 30), (0.1, 30)]
+                 (1e-3, 0.05), (0.5, 0.3), (1e-4, 2.5), (0.3, 2.5), (1e-3, 30), (0.1, 30),
+                 (1e-9, 1), (3.99, 1), (4.0, 0.5), (1e-3, 1e-3), (3.9, 0.01),
+                 (1e-7, 30), (1e-6, 64), (2e-3, 64), (1.0, 3)]
 
 
 def write_kernel_table():
@@ -86,6 +88,24 @@ def write_kernel_table():
     with mp.workdps(30):
         for s, hd in KERNEL_POINTS:
             print(f"{{{s!r}, {hd!r}, {mp.nstr(response(s, hd), 17)}}},")
+
+
+# Late times, where the program's own eight-term Gaver-Stehfest sum amplifies
+# any rounding of X (its weights reach 2e4): the same eight-term sum at 30
+# digits, so that what the test measures is the kernel's rounding alone.
+LATE_POINTS = [(100, 0, 1, 7943282.3472428629), (100, 0, 0.2, 3162277.6601683982),
+               (100, 2, 1, 1e6), (100, 0, 3, 7943282.3472428629), (100, 0, 30, 3981071.7055349965)]
+
+
+def write_late_table():
+    """Prints the rows of the model28 test's late-time table, at 30 digits."""
+    with mp.workdps(30):
+        weights = stehfest_weights(8)
+        for cd, skin, hd, t in LATE_POINTS:
+            kernel = fracture_kernel(cd, skin, hd)
+            a = mp.log(2) / mp.mpf(t)
+            p = a * mp.fsum(w * kernel(k * a) for k, w in enumerate(weights, 1))
+            print(f"{{{cd!r}, {skin!r}, {hd!r}, {t!r}, {mp.nstr(p, 17)}}},")
 
 
 if __name__ == "__main__":

@@ -158,7 +158,7 @@ double NarrowestStrip(const TLattice& lattice) {
 }
 
 // Direct sum, shell by shell.
-TKernelResult DirectLatticeField(double z, const TLattice& lattice) {
+TKernelResult ShellLatticeField(double z, const TLattice& lattice) {
     double sum = 0.0;
     double magnitude = 0.0;
     const long last = HasStrip(lattice) ? MaxShells : 0;
@@ -183,6 +183,68 @@ TKernelResult DirectLatticeField(double z, const TLattice& lattice) {
         return KernelValue(sum);
     }
     return NoValue(TKernelStatus::NoConvergence, "the image sum reached its shell bound");
+}
+
+bool SameWalls(const TWalls& a, const TWalls& b);
+
+// The images that the direct sum can reach, nearest first, made once per
+// lattice (one a thread): the sum serves from 2 w z >= 30 (w the narrowest
+// strip's width) and drops K0(x) from x = 46 + z on, so no image beyond
+// 46 w/15 + 1 counts; a lattice without a strip has its order 0 alone.
+struct TImageList {
+    TLattice Lattice;
+    bool Ready = false;
+    double Reach = 0;                           // every image within it is listed
+    std::vector<std::pair<double, int>> Images; // distance, sign
+};
+
+const TImageList& ImageListFor(const TLattice& lattice) {
+    thread_local TImageList list;
+    if (list.Ready && SameWalls(list.Lattice.X, lattice.X) &&
+        SameWalls(list.Lattice.Y, lattice.Y)) {
+        return list;
+    }
+    list.Lattice = lattice;
+    list.Ready = true;
+    list.Images.clear();
+    const double strip = NarrowestStrip(lattice);
+    list.Reach = std::isfinite(strip) ? NegligibleExponent * strip / 15.0 + 1.0 : INFINITY;
+    const long last = HasStrip(lattice) ? MaxShells : 0;
+    int empty = 0; // shells in a row with no image within the reach
+    for (long k = 0; k <= last && empty < 2; ++k) {
+        bool any = false;
+        ForEachInShell(lattice, k, [&](const TImage& image) {
+            if (image.Distance <= list.Reach) {
+                list.Images.emplace_back(image.Distance, image.Sign);
+                any = true;
+            }
+        });
+        empty = any || k < 2 ? 0 : empty + 1;
+    }
+    if (last > 0 && empty < 2) {
+        list.Reach = 0.0; // the shells' bound came first: the shell sum decides
+    }
+    std::sort(list.Images.begin(), list.Images.end());
+    return list;
+}
+
+// The direct sum over the listed images, nearest first, up to where K0 is
+// below e^-46 of the well's own K0(z); the shell sum for a z the list does not
+// cover.
+TKernelResult DirectLatticeField(double z, const TLattice& lattice) {
+    const TImageList& list = ImageListFor(lattice);
+    if (!(list.Reach * z > NegligibleExponent + z)) {
+        return ShellLatticeField(z, lattice);
+    }
+    double sum = 0.0;
+    for (const auto& [distance, sign] : list.Images) {
+        const double x = distance * z;
+        if (x > NegligibleExponent + z) {
+            break;
+        }
+        sum += sign * K0(x);
+    }
+    return KernelValue(sum);
 }
 
 // The strip's heat factor by its images: translations by 2 n w and their
@@ -568,6 +630,18 @@ double WallsHeatFactor(const TWalls& walls, double t) {
     default:
         return 1.0;
     }
+}
+
+double LatticeSettlingTime(const TLattice& lattice) {
+    if (lattice.X.Count != 2 || lattice.Y.Count != 2) {
+        return INFINITY;
+    }
+    double rate = INFINITY;
+    for (const TWalls* w : {&lattice.X, &lattice.Y}) {
+        const double mode = (w->KindA != w->KindB ? 0.5 : 1.0) * Pi / (w->A + w->B);
+        rate = std::min(rate, mode * mode);
+    }
+    return 23.0 / rate;
 }
 
 TKernelResult LatticeImageField(double sigma, const TLattice& lattice) {

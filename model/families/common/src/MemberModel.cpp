@@ -1,5 +1,8 @@
 #include "tavix/families/common/MemberModel.h"
 
+#include "tavix/families/common/BoundaryRows.h"
+#include "tavix/families/common/Images.h"
+
 #include "tavix/families/common/FractureRows.h"
 #include "tavix/families/common/StorageLaws.h"
 
@@ -519,6 +522,9 @@ void TMemberModel::DefineDimensionlessParams() {
     LinearSlot_ =
         Spec_->LinearTerm.empty() ? -1 : IndexOfAddress(DimensionlessParams, Spec_->LinearTerm);
     SkinSlot_ = IndexOfAddress(DimensionlessParams, Spec_->Skin);
+    PositiveSlot_ = Spec_->Storage.NeedsPositive.empty()
+                        ? -1
+                        : IndexOfAddress(DimensionlessParams, Spec_->Storage.NeedsPositive);
 }
 
 TMemberModel::TSlots TMemberModel::Resolve(std::span<const std::string_view> codes) const {
@@ -761,8 +767,8 @@ bool TMemberModel::InsideDomain() const {
                  InDomain(Spec_->PerFracture.Entry.Domain, DimensionlessParams[position].Value);
     }
     if (inside && !Spec_->Storage.NeedsPositive.empty()) {
-        const int i = IndexOfAddress(DimensionlessParams, Spec_->Storage.NeedsPositive);
-        inside = i >= 0 && DimensionlessParams[i].Value > 0.0;
+        inside = PositiveSlot_ >= 0 && PositiveSlot_ < count &&
+                 DimensionlessParams[PositiveSlot_].Value > 0.0;
     }
     return inside && position == count;
 }
@@ -963,7 +969,13 @@ double TMemberModel::StorageChangeWeight(double tau) const {
     } else {
         Gather(StorageSlots_, in);
     }
-    const TStorageChange change = times(std::span(in.data(), StorageSlots_.Count));
+    const std::size_t n = StorageSlots_.Count;
+    if (!ChangeMemo_.Known || !std::equal(in.begin(), in.begin() + n, ChangeMemo_.In.begin())) {
+        ChangeMemo_.Change = times(std::span(in.data(), n));
+        ChangeMemo_.In = in;
+        ChangeMemo_.Known = true;
+    }
+    const TStorageChange change = ChangeMemo_.Change;
     if (change.End <= 0.0) {
         return 0.0; // a storage that does not change
     }
@@ -1089,7 +1101,14 @@ double TMemberModel::DimensionlessPressure(double tD) {
         const TInputs*& Held;
         ~THold() { Held = nullptr; }
     } hold{Held_ = &inputs};
-    double p = StehfestInversion(tau);
+    double p = NaN;
+    if (LateLineOn_ && Spec_->LateLine && Spec_->Storage.Apply == nullptr &&
+        Spec_->Transform.Apply == nullptr) {
+        p = LateLineAt(tau);
+    }
+    if (std::isnan(p)) {
+        p = StehfestInversion(tau);
+    }
     const auto fail = [&](std::string text) {
         Status = std::move(text);
         return NaN;
@@ -1115,6 +1134,72 @@ double TMemberModel::DimensionlessPressure(double tD) {
         p = transformed.Value;
     }
     return p;
+}
+
+namespace {
+
+// How closely the three inversions must lie on one line: far below the
+// families' limits and below what the inversion itself changes between
+// neighbouring times (its rounding, some 1e-12 of the pressure).
+constexpr double LateLineTolerance = 1e-10;
+constexpr int LateLineAttempts = 8;
+
+} // namespace
+
+double TMemberModel::LateLineAt(double tau) {
+    const std::size_t n = static_cast<std::size_t>(DimensionlessParams.Count());
+    bool same = LateLine_.Known && LateLine_.Values.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i) {
+        same = LateLine_.Values[i] == DimensionlessParams[static_cast<int>(i)].Value;
+    }
+    if (!same) {
+        LateLine_ = {};
+        LateLine_.Known = true;
+        LateLine_.Values.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            LateLine_.Values[i] = DimensionlessParams[static_cast<int>(i)].Value;
+        }
+        TInputs inputs;
+        GatherInputs(inputs);
+        const TBoundaryCall call{std::span(inputs.Boundary.data(), BoundarySlots_.Count), *Spec_};
+        const TLattice lattice = RowLattice(call);
+        LateLine_.Settled = CheckLattice(lattice) ? LatticeSettlingTime(lattice) : INFINITY;
+    }
+    if (!(tau >= LateLine_.Settled)) {
+        return NaN;
+    }
+    if (!LateLine_.Tried) {
+        LateLine_.Tried = true;
+        double t = LateLine_.Settled;
+        double p1 = StehfestInversion(t);
+        double p2 = StehfestInversion(2.0 * t);
+        for (int attempt = 0; attempt < LateLineAttempts && std::isfinite(p1 + p2); ++attempt) {
+            const double p4 = StehfestInversion(4.0 * t);
+            const double p8 = StehfestInversion(8.0 * t);
+            // p = p1 + m (tau - t) + c ln(tau/t) through t, 2t, 4t; 8t checks it.
+            const double rise = p4 - 2.0 * p2 + p1; // m t
+            const double log = (p2 - p1 - rise) / std::numbers::ln2;
+            const double predicted = p1 + 7.0 * rise + 3.0 * log * std::numbers::ln2;
+            if (std::isfinite(p4 + p8) &&
+                std::abs(p8 - predicted) <= LateLineTolerance * std::abs(p8)) {
+                LateLine_.Valid = true;
+                LateLine_.Start = t;
+                LateLine_.Pressure = p1;
+                LateLine_.Slope = rise / t;
+                LateLine_.Log = log;
+                break;
+            }
+            t *= 4.0;
+            p1 = p4;
+            p2 = p8;
+        }
+        Problem_.clear(); // a failed try leaves the time to the inversion, which reports
+    }
+    if (!LateLine_.Valid || tau < LateLine_.Start) {
+        return NaN;
+    }
+    return LateLine_.Pressure + LateLine_.Slope * (tau - LateLine_.Start) +
+           LateLine_.Log * std::log(tau / LateLine_.Start);
 }
 
 double TMemberModel::PythonRoadLaplace(double s) {

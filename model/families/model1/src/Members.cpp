@@ -119,8 +119,15 @@ constexpr TMemberSpec UShape(std::string_view cls, std::string_view sides) {
     return spec;
 }
 
+// The closed rectangles take their late line in closed form
+// (TMemberSpec::LateLine). One with a constant-pressure side approaches its
+// steady level as 1/tD through the images' cylinder factor, and its twelve
+// inversion terms leave some 1e-7 of rounding: no line is found to 1e-10, and
+// it keeps the inversion.
 constexpr TMemberSpec Rectangle(std::string_view cls, std::string_view sides, int layout = 0) {
-    return Rows::Rectangle(Base(cls), sides, layout);
+    TMemberSpec spec = Rows::Rectangle(Base(cls), sides, layout);
+    spec.LateLine = sides == "NNNN";
+    return spec;
 }
 
 constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view sides) {

@@ -43,7 +43,40 @@ struct TModeTable {
     int First = 0;
     double Radius = 0; // the largest s the series serves
     std::array<double, TaylorTerms> C{};
+    // For s <= FusedRadius and q <= 2, the whole of X as a power series and a
+    // logarithm's (see FusedSum); Fused says whether P is made.
+    bool Fused = false;
+    double FusedRadius = 0; // the largest s the fused series serves
+    std::array<double, TaylorTerms> P{};
 };
+
+// The fused series serves layers up to this thickness: its coefficients and
+// the slab term's cancel in k_1^2 = (2 pi/hD)^2, which costs a thicker layer
+// more digits than the modes summed one by one.
+constexpr double FusedThickness = 64.0;
+
+// zeta(2n) for n = 1, 2, ... (mpmath); from n = 27 on it is 1 to double precision.
+constexpr double Zeta2n[] = {
+    1.6449340668482264, 1.0823232337111381, 1.0173430619844492, 1.0040773561979444,
+    1.000994575127818,  1.000246086553308,  1.0000612481350588, 1.0000152822594086,
+    1.000003817293265,  1.0000009539620338, 1.0000002384505027, 1.0000000596081891,
+    1.0000000149015549, 1.000000003725334,  1.0000000009313275, 1.0000000002328311,
+    1.0000000000582077, 1.0000000000145519, 1.000000000003638,  1.0000000000009095,
+    1.0000000000002274, 1.0000000000000568, 1.0000000000000142, 1.0000000000000036,
+    1.0000000000000009, 1.0000000000000002};
+
+// The fused form's bound on s: below q = 2 the logarithm's series (that of
+// I1(q)/q) takes at most 13 terms.
+constexpr double FusedBound = 4.0;
+
+// The coefficients a_n = 1/(4^n n! (n+1)!) of 2 I1(q)/q = sum a_n s^n.
+double LogSeriesCoefficient(int n) {
+    double a = 1.0;
+    for (int k = 1; k <= n; ++k) {
+        a /= 4.0 * k * (k + 1);
+    }
+    return a;
+}
 
 void MakeModeTable(double hD, TModeTable& table) {
     table.HD = hD;
@@ -52,6 +85,21 @@ void MakeModeTable(double hD, TModeTable& table) {
     const double first = step * table.First;
     table.Radius = 0.25 * first * first;
     table.C.fill(0.0);
+    // The modes below the first of the table (a layer thicker than the
+    // fracture), for the fused series alone.
+    std::array<double, TaylorTerms> low{};
+    table.Fused = hD <= FusedThickness;
+    for (int i = 1; table.Fused && i < table.First; ++i) {
+        const double k = step * i;
+        const double k1 = ScaledBesselK1(k);
+        double ratio = k1 / ScaledBesselK0(k);
+        double share = k1 * std::exp(-k) / k;
+        for (int n = 0; n < TaylorTerms; ++n) {
+            low[static_cast<std::size_t>(n)] += share;
+            ratio = 1.0 / ratio + 2.0 * (n + 1) / k;
+            share *= -ratio / (2.0 * (n + 1) * k);
+        }
+    }
     for (int i = table.First;; ++i) {
         const double k = step * i;
         // K_(n+1)/K_n by the upward recurrence K_(n+1) = K_(n-1) + (2n/k) K_n,
@@ -72,6 +120,36 @@ void MakeModeTable(double hD, TModeTable& table) {
             break;
         }
     }
+    // The fused series: with every mode in the table, the slab term's poles
+    // (s = -k_i^2) are the modes' own, and
+    //   coth(hD q/2) hD/q = 2/s + sum_n 4 (-1)^n zeta(2n + 2) s^n/k_1^(2n + 2),
+    //   K1(q)/q = 1/s + ln(s/4)/4 sum_n a_n s^n
+    //             - 1/4 sum_n (psi(n + 1) + psi(n + 2)) a_n s^n
+    // (the Bessel function's series about 0), so that the 2/s cancel exactly:
+    //   X = sum_n P_n s^n - ln(s/4)/2 sum_n a_n s^n,
+    //   P_n = 4 (-1)^n zeta(2n + 2)/k_1^(2n + 2)
+    //         + (psi(n + 1) + psi(n + 2)) a_n/2 - 4 c_n,
+    // c_n over every mode, those below the table's first included, for s up to
+    // a quarter of k_1^2.
+    table.FusedRadius = std::min(table.Radius, 0.25 * step * step);
+    if (table.Fused) {
+        const double inverse = 1.0 / (step * step); // 1/k_1^2
+        double power = inverse;
+        // psi(n + 1) + psi(n + 2) = 2 H_n + 1/(n + 1) - 2 gamma.
+        double harmonic = 0.0;
+        for (int n = 0; n < TaylorTerms; ++n) {
+            if (n > 0) {
+                harmonic += 1.0 / n;
+            }
+            const double zeta = n < static_cast<int>(std::size(Zeta2n)) ? Zeta2n[n] : 1.0;
+            const double slab = 4.0 * (n % 2 == 0 ? 1.0 : -1.0) * zeta * power;
+            const double psi = 2.0 * harmonic + 1.0 / (n + 1) - 2.0 * std::numbers::egamma;
+            const std::size_t at = static_cast<std::size_t>(n);
+            table.P[at] =
+                slab + 0.5 * psi * LogSeriesCoefficient(n) - 4.0 * (table.C[at] + low[at]);
+            power *= inverse;
+        }
+    }
 }
 
 const TModeTable& ModeTableFor(double hD) {
@@ -87,14 +165,39 @@ const TModeTable& ModeTableFor(double hD) {
 // cost a K1 each; they fall as e^-(r_i - q) once r_i passes 1, below it as
 // 1/i^2 only. Each sum stops when its remainder is below the last digit of the
 // largest piece, the slab term.
+// X by the table's fused series (s <= FusedBound and inside the table's
+// radius): no Bessel function, no exponential, no cancellation of the 2/s that
+// the slab term and the well's own term share.
+double FusedSum(double s, const TModeTable& table) {
+    double series = 0.0;
+    double logSeries = 0.0;
+    double power = 1.0;
+    double a = 1.0; // a_n
+    for (int n = 0; n < TaylorTerms; ++n) {
+        const double p = table.P[static_cast<std::size_t>(n)] * power;
+        const double l = a * power;
+        series += p;
+        logSeries += l;
+        if (std::abs(p) + std::abs(l) <= SumTolerance * (std::abs(series) + logSeries)) {
+            break;
+        }
+        power *= s;
+        a /= 4.0 * (n + 1) * (n + 2);
+    }
+    return series - 0.5 * std::log(0.25 * s) * logSeries;
+}
+
 TKernelResult ModeSum(double s, double q, double hD) {
+    const TModeTable* table = hD < TaylorModeBound ? &ModeTableFor(hD) : nullptr;
+    const bool taylor = table != nullptr && s <= table->Radius;
+    if (table != nullptr && table->Fused && s <= FusedBound && s <= table->FusedRadius) {
+        return FiniteOrNoValue(FusedSum(s, *table));
+    }
     const double x = hD * q;
     // coth(x/2) hD/q = (1 + e^-x)/(1 - e^-x) hD/q.
     const double slab = (1.0 + std::exp(-x)) / -std::expm1(-x) * hD / q;
     const double own = ScaledBesselK1(q) * std::exp(-q) / q;
     const double step = 2.0 * std::numbers::pi / hD;
-    const TModeTable* table = hD < TaylorModeBound ? &ModeTableFor(hD) : nullptr;
-    const bool taylor = table != nullptr && s <= table->Radius;
     double modes = 0.0;
     double previous = INFINITY;
     for (int i = 1; !taylor || i < table->First; ++i) {
@@ -129,11 +232,33 @@ TKernelResult ModeSum(double s, double q, double hD) {
 
 // The images' form of the same X (the mode sum turned over by Poisson's
 // summation: each image of the fracture's edge at m hD above or below):
-//   X = hD/q [1 - e^-q + 2 sum_{m>=1} e^(-q m hD) (1 - e^(-q (sqrt(1 + b^2) - b)))],
+//   X = hD/q [1 - e^-q + 2 sum_{m>=1} (e^(-q m hD) - e^(-q sqrt(1 + b^2)))],
 // b = m hD. Every term is positive and costs an exponential, no Bessel
 // function; they fall at least as fast as e^(-q hD m), so the form serves where
-// q hD is not small.
+// q hD is not small. Each term's two exponentials nearly cancel far out, but
+// the first, e^(-q m hD), bounds the digits lost and is itself below the
+// tolerance there. The distances sqrt(1 + b^2) of a thickness are kept per
+// thread.
+constexpr int EdgeTableSize = 32;
+struct TEdgeTable {
+    double HD = NAN;
+    std::array<double, EdgeTableSize> Distance{}; // sqrt(1 + (m hD)^2), m = 1, 2, ...
+};
+
+const TEdgeTable& EdgeTableFor(double hD) {
+    thread_local TEdgeTable table;
+    if (!(table.HD == hD)) {
+        table.HD = hD;
+        for (int m = 1; m <= EdgeTableSize; ++m) {
+            const double b = m * hD;
+            table.Distance[static_cast<std::size_t>(m - 1)] = std::sqrt(1.0 + b * b);
+        }
+    }
+    return table;
+}
+
 double ImageSum(double q, double hD) {
+    const TEdgeTable& edges = EdgeTableFor(hD);
     const double ratio = std::exp(-q * hD);
     // The remainder after a term is at most term ratio/(1 - ratio).
     const double tail = ratio / -std::expm1(-q * hD);
@@ -142,7 +267,9 @@ double ImageSum(double q, double hD) {
     for (int m = 1;; ++m) {
         decay *= ratio;
         const double b = m * hD;
-        const double term = decay * -std::expm1(-q / (std::sqrt(1.0 + b * b) + b));
+        const double distance = m <= EdgeTableSize ? edges.Distance[static_cast<std::size_t>(m - 1)]
+                                                   : std::sqrt(1.0 + b * b);
+        const double term = decay - std::exp(-q * distance);
         sum += 2.0 * term;
         if (2.0 * term * tail <= SumTolerance * sum) {
             break;

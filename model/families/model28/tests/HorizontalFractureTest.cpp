@@ -46,28 +46,64 @@ TEST(Model28, CurvesAgainstTheMpmathInversion) {
     }
 }
 
-// X at s across the three ways the kernel sums it (the modes one by one near
-// the Taylor table's radius, the modes' Taylor series in s, the images above and
-// below) and thin to thick layers, against the mode sum at 30 digits
+// X at s across the four ways the kernel sums it (the modes one by one near
+// the Taylor table's radius, the modes' Taylor series in s, the fused power
+// and logarithm series at q <= 2 and s below a quarter of the first mode's
+// (2 pi/hD)^2 for layers up to hD 64, the images above and below) and thin to
+// thick layers, against the mode sum at 30 digits
 // (tools/oracles/horizontal.py, write_kernel_table). Where X is small against
-// the slab term (small s) its cancellation leaves 1e-16 of 2/s.
+// the slab term (small s) outside the fused series, their cancellation leaves
+// 1e-16 of 2/s; the fused series cancels the 2/s exactly and holds X itself
+// to 1e-13 (s 1e-9: X 11, 2/s 2e9).
 TEST(Model28, KernelAgainstTheModeSum) {
     struct TCase {
         double S, HD, X;
     };
     constexpr TCase Cases[] = {
-        {1e-06, 1, 7.6897257472871976},    {0.01, 1, 3.0891151559047011},
-        {2, 1, 0.7165034231956715},        {9.9, 1, 0.32470064699218753},
-        {10.3, 1, 0.31806830939636729},    {40, 1, 0.15835671169630101},
-        {1000.0, 1, 0.031622776601684377}, {0.001, 0.05, 4.0708283252170916},
-        {0.5, 0.3, 1.0873308561520321},    {0.0001, 2.5, 6.1438923677708826},
-        {0.3, 2.5, 2.1951423778895334},    {0.001, 30, 30.020190790962373},
-        {0.1, 30, 25.719504628865484},
+        {1e-06, 1, 7.6897257472871976},     {0.01, 1, 3.0891151559047011},
+        {2, 1, 0.7165034231956715},         {9.9, 1, 0.32470064699218753},
+        {10.3, 1, 0.31806830939636729},     {40, 1, 0.15835671169630101},
+        {1000.0, 1, 0.031622776601684377},  {0.001, 0.05, 4.0708283252170916},
+        {0.5, 0.3, 1.0873308561520321},     {0.0001, 2.5, 6.1438923677708826},
+        {0.3, 2.5, 2.1951423778895334},     {0.001, 30, 30.020190790962373},
+        {0.1, 30, 25.719504628865484},      {1e-09, 1, 11.143602356746011},
+        {3.99, 1, 0.51686355838690816},     {4.0, 0.5, 0.4011221333258472},
+        {0.001, 0.001, 4.0704118252344527}, {3.9, 0.01, 0.36641911960976289},
+        {1e-07, 30, 34.65751351350656},     {1e-06, 64, 66.748639247533967},
+        {0.002, 64, 62.648842344608909},    {1.0, 3, 1.9423315567736758},
     };
     for (const TCase& c : Cases) {
         const families::TKernelResult x = model28::HorizontalFractureResponse(c.S, c.HD);
         ASSERT_TRUE(x) << c.S << " " << c.HD;
-        EXPECT_NEAR(x.Value, c.X, 1e-13 * c.X + 1e-15 * 2.0 / c.S) << c.S << " " << c.HD;
+        const bool fused =
+            c.HD <= 64.0 && c.S <= 4.0 && c.S <= std::pow(std::numbers::pi / c.HD, 2);
+        EXPECT_NEAR(x.Value, c.X, 1e-13 * c.X + (fused ? 0.0 : 1e-15 * 2.0 / c.S))
+            << c.S << " " << c.HD;
+    }
+}
+
+// Late radial flow (s down to 1e-7), where the eight-term inversion amplifies
+// X's rounding some 1e4 times: the curve against the same eight-term sum
+// evaluated at 30 digits (tools/oracles/horizontal.py, write_late_table). A
+// slab term and well term whose 2/s cancel numerically put 4e-7 into pD here.
+TEST(Model28, LateCurveKeepsTheKernelsDigits) {
+    struct TCase {
+        double Cd, Skin, HD, T, P;
+    };
+    constexpr TCase Cases[] = {
+        {100, 0, 1, 7943282.347242863, 9.0142915914203831},
+        {100, 0, 0.2, 3162277.660168398, 8.3942512847380263},
+        {100, 2, 1, 1000000.0, 9.9772429098761858},
+        {100, 0, 3, 7943282.347242863, 10.101805550452041},
+        {100, 0, 30, 3981071.7055349965, 34.484651821904892},
+    };
+    auto model = Make("AAAAAEAAAA");
+    for (const TCase& c : Cases) {
+        SetDim(*model, "9.1", c.Cd);
+        SetDim(*model, "17.2", c.Skin);
+        SetDim(*model, "9.13", c.HD);
+        // 1e-9: the kernel's 1e-16 times the weights' 2e4 and more, on any processor.
+        EXPECT_NEAR(model->DimensionlessPressure(c.T), c.P, 1e-9 * c.P) << c.HD << " at " << c.T;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tavix/families/model30/Models.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <span>
@@ -34,20 +35,40 @@ model2::TTwoZones ZonesOf(std::span<const double> in) {
 // values of a time, after their five inputs.
 constexpr std::size_t InfiniteInputs = 5;
 constexpr std::size_t ConstantCount = 7;
+// The last inputs' constants are kept per thread: every time of a curve
+// prepares the same.
+struct TPrepared {
+    bool Known = false;
+    std::array<double, InfiniteInputs> In{};
+    bool Valid = false;
+    std::array<double, ConstantCount> Values{};
+};
+
 std::size_t PrepareInfinite(std::span<double> in, std::size_t count) {
-    const model2::TTwoZones zones = ZonesOf(in);
-    if (count != InfiniteInputs || !model2::CheckTwoZones(zones)) {
+    if (count != InfiniteInputs) {
         return count;
     }
-    const model2::TTwoZoneConstants c = model2::TwoZoneConstants(zones);
-    const double values[ConstantCount] = {c.Storage,
-                                          c.Face,
-                                          c.Radius,
-                                          c.Mobility,
-                                          c.InverseRootDiffusivity,
-                                          c.LogRadiusOverFace,
-                                          c.HalfLogDiffusivity};
-    std::copy(std::begin(values), std::end(values), in.begin() + InfiniteInputs);
+    thread_local TPrepared last;
+    if (!last.Known || !std::equal(last.In.begin(), last.In.end(), in.begin())) {
+        std::copy(in.begin(), in.begin() + InfiniteInputs, last.In.begin());
+        last.Known = true;
+        const model2::TTwoZones zones = ZonesOf(in);
+        last.Valid = static_cast<bool>(model2::CheckTwoZones(zones));
+        if (last.Valid) {
+            const model2::TTwoZoneConstants c = model2::TwoZoneConstants(zones);
+            last.Values = {c.Storage,
+                           c.Face,
+                           c.Radius,
+                           c.Mobility,
+                           c.InverseRootDiffusivity,
+                           c.LogRadiusOverFace,
+                           c.HalfLogDiffusivity};
+        }
+    }
+    if (!last.Valid) {
+        return count;
+    }
+    std::copy(last.Values.begin(), last.Values.end(), in.begin() + InfiniteInputs);
     return InfiniteInputs + ConstantCount;
 }
 

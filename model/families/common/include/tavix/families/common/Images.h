@@ -94,6 +94,12 @@ std::vector<TImage> LatticeShell(const TLattice& lattice, long k);
 // switch to the strips' eigenfunction (tanh and coth) series late.
 TKernelResult LatticeImageField(double sigma, const TLattice& lattice);
 
+// When a rectangle's response has settled: the time at which its two strips'
+// slowest mode (pi/w, or pi/(2 w) for a strip with one side of each kind) is
+// down to e^-23; infinity for a lattice without a strip in both directions,
+// whose late approach is no exponential.
+double LatticeSettlingTime(const TLattice& lattice);
+
 // Fx(t) of LatticeImageField: sum over the direction's images (the well
 // included) of sign exp(-y^2/(4 t)), by images early and by the strip's
 // eigenfunctions late; NaN past the term bound.

@@ -35,6 +35,7 @@
 #include "tavix/specfun/ISpecialFunctions.h"
 
 #include <array>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,6 +121,30 @@ public:
     void SecondToDimensionless(const TWellDataRecord& well) override;
     void EstimateFromAnalysis(const TWellDataRecord& well) override;
     double DimensionlessPressure(double tD) override;
+    // The late line of a LateLine row (TMemberSpec): a closed rectangle's
+    // pressure settles on pss's line m tau + b, one with a constant-pressure
+    // side on its steady level (m = 0), once every transient has decayed: the
+    // strips' slowest mode and the storage's own, e^(-tau/(CD p)), which a
+    // closed boundary never ends (the wellbore stays part of the drained
+    // volume: m = 2 pi/(A + 2 pi CD)). The images' cylinder factor
+    // 1/(u K1(u)) = 1 - u^2/2 ln(u/2) ... adds c ln tau to the line,
+    // c = (pi/(2 A)) e^-2S/(1 + 2 pi CD/A)^2, and terms falling as ln(tau)/tau.
+    // From the slowest mode's e^-23 on, m tau + b + c ln tau is put through
+    // the coupled inversion at tau, 2 tau and 4 tau and taken where 8 tau
+    // agrees with it to 1e-10 (tau moved on by four, at most eight times);
+    // every time past the first of them is then the line.
+    // On by default; off, every time is inverted (the tests compare the two).
+    // ForgetLateLine drops the anchor (made again for the next late time).
+    void SetLateLine(bool on) {
+        LateLineOn_ = on;
+        ForgetLateLine();
+    }
+    void ForgetLateLine() { LateLine_ = {}; }
+    // Where the late line starts (kernel time), NaN before it is anchored or
+    // where there is none.
+    double LateLineStart() const {
+        return LateLine_.Valid ? LateLine_.Start : std::numeric_limits<double>::quiet_NaN();
+    }
     double LaplaceSolution(double s) override;
     // The most terms the row takes (over its storage change, for a row with
     // fewer away from it); during an inversion, the terms of that time.
@@ -201,6 +226,7 @@ private:
     TSlots KernelSlots_, StorageSlots_, BoundarySlots_, TransformSlots_;
     int LinearSlot_ = -1;
     int SkinSlot_ = -1;
+    int PositiveSlot_ = -1; // the storage law's entry that must be above 0, or -1
     // Reads the row's entries of Context, then tells the user of missing ones.
     void ReadContext(std::string_view language);
     // The status of an evaluation without the entries, and the report of them.
@@ -214,6 +240,31 @@ private:
     const TInputs* Held_ = nullptr; // during DimensionlessPressure's inversion only
     // The row's storage change times (its own, or its law's), or nullptr.
     TStorageChangeTimes ChangeTimes() const;
+    // The last storage inputs' change times (every time of a curve asks for
+    // the same).
+    struct TChangeMemo {
+        bool Known = false;
+        std::array<double, MaxInputs> In{};
+        TStorageChange Change;
+    };
+    mutable TChangeMemo ChangeMemo_;
+    // The late line's anchor for the dimensionless values it was made at.
+    struct TLateLine {
+        bool Known = false;
+        std::vector<double> Values; // the dimensionless values
+        double Settled = 0;         // the slowest mode's e^-23 (kernel time)
+        bool Tried = false;         // the anchor looked for
+        bool Valid = false;
+        double Start = 0;
+        double Pressure = 0;
+        double Slope = 0;
+        double Log = 0;
+    };
+    TLateLine LateLine_;
+    bool LateLineOn_ = true;
+    // The line's value at tau, or NaN where the inversion holds (before its
+    // start, or no line).
+    double LateLineAt(double tau);
     int TermsNow_ = 0;             // during StehfestInversion only
     std::span<double> Recorded_{}; // the Laplace values of the running inversion
     std::size_t RecordedCount_ = 0;

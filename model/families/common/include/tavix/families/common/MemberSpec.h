@@ -471,6 +471,11 @@ struct TMemberSpec {
     // Over a changing storage's change every row takes at least
     // MinimumTermsOverStorageChange (MemberModel.h).
     int StehfestTermsAwayFromStorageChange = 0;
+    // A rectangle whose coupled response settles on a line once every
+    // transient has decayed (its strips' modes, the wellbore storage's own):
+    // past that time the member takes the line in closed form, anchored on its
+    // own inversions (TMemberModel's late line). Constant storage only.
+    bool LateLine = false;
 
     // Analysis, invariants and why the row is as it is.
     TEstimateStrategy Estimate = nullptr;
