@@ -26,7 +26,6 @@ model30 family's test (late_change.csv).
 import csv
 import os
 
-import mpmath as mp
 import numpy as np
 
 from .composite_storage import invert_fine
@@ -101,8 +100,9 @@ def march(kind, values, times, points=POINTS, spline=None):
 
 # The defaults of the family's table with the change long after the storage
 # has ended (alpha 1e6 against a storage that ends near tD 1e4): the early
-# storage a tenth of CD (H and F), twice it, nine tenths of it; and the change
-# at tD 1e3, where the early storage ends.
+# storage a tenth of CD (H and F), twice it, nine tenths of it; the change at
+# tD 1e3, where the early storage ends; and no change (Ca = CD), where the
+# member is the constant-storage composite.
 def _case(code, kind, ca, alpha):
     return code, kind, {"17.1": 100, "17.2": 1, "60.8": ca, "60.9": alpha, "18.5": 2,
                         "25.6": 0.5, "18.4": 20}
@@ -110,7 +110,7 @@ def _case(code, kind, ca, alpha):
 
 CASES = [_case("AAAACAEAAA", "H", 10, 1e6), _case("AAAABAEAAA", "F", 10, 1e6),
          _case("AAAACAEAAA", "H", 200, 1e6), _case("AAAACAEAAA", "H", 90, 1e6),
-         _case("AAAACAEAAA", "H", 10, 1e3)]
+         _case("AAAACAEAAA", "H", 10, 1e3), _case("AAAACAEAAA", "H", 100, 1e6)]
 TIMES = [1e2, 1e3, 1e4, 1e5, 3e5, 1e6, 3e6, 1e7]
 
 

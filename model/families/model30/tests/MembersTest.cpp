@@ -122,12 +122,14 @@ TEST(Model30Members, NeutralStorageIsTheCompositeFamilysMember) {
 // tD 1e4), twice CD (0.50 times at tD 1e4 to 1e5), nine tenths of it (11 %
 // high at tD 1e4 to 1e5), and a tenth of CD changing at tD 1e3 as its storage
 // ends (5.8 times at tD 1e3; within 0.4 % from tD 1e5, when both are over).
+// Without a change (Ca = CD) the member is the constant-storage composite, and
+// the march meets it within the families' limit of 0.3 % in pD.
 TEST(Model30Members, LateStorageChangeAgainstTheWellboreMarchedInTime) {
     const auto rows = test::ReadCsvRows("late_change.csv");
-    ASSERT_EQ(rows.size(), 40u);
+    ASSERT_EQ(rows.size(), 48u);
     // The largest ratio of the member's pD to the wellbore's (or of the
     // wellbore's to the member's) by case, in the table's order.
-    const double bounds[] = {10.0, 9.9, 2.0, 1.12, 5.9};
+    const double bounds[] = {10.0, 9.9, 2.0, 1.12, 5.9, 1.003};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
         auto model = Make(row[0]);
