@@ -256,18 +256,25 @@ class _Column:
 
 
 def _height_nodes(height, fronts, sp, eta):
+    """Twelve-point Gauss-Legendre panels over the height, split at the fronts,
+    2 height/MODES wide, graded from 2/kappa (kappa = sqrt(|eta - 1| s'), a
+    localised mode's decay) by half a step at both ends of each piece."""
     x, w = np.polynomial.legendre.leggauss(12)
     cuts = sorted({0.0, height} | {f for f in fronts if f is not None and 0 < f < height})
     width = 2 * height / MODES
-    if eta != 1:
-        width = min(width, 2 / np.sqrt(abs(eta - 1) * sp))
-    zs, ws = [], []
+    fine = min(width, 2 / np.sqrt(abs(eta - 1) * sp)) if eta != 1 else width
+    edges = []
     for a, b in zip(cuts[:-1], cuts[1:]):
-        panels = min(max(1, int(np.ceil((b - a) / width))), 4000)
-        edges = np.linspace(a, b, panels + 1)
-        for lo, hi in zip(edges[:-1], edges[1:]):
-            zs.append(0.5 * (lo + hi) + 0.5 * (hi - lo) * x)
-            ws.append(0.5 * (hi - lo) * w)
+        step = fine
+        while step < width and a + step < b - step:
+            edges += [(a, a + step), (b - step, b)]
+            a, b = a + step, b - step
+            step *= 1.5
+        panels = max(1, int(np.ceil((b - a) / width)))
+        grid = np.linspace(a, b, panels + 1)
+        edges += list(zip(grid[:-1], grid[1:]))
+    zs = [0.5 * (lo + hi) + 0.5 * (hi - lo) * x for lo, hi in edges]
+    ws = [0.5 * (hi - lo) * w for lo, hi in edges]
     return np.concatenate(zs), np.concatenate(ws)
 
 

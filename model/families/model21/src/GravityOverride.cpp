@@ -246,8 +246,11 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m) {
     return true;
 }
 
-// Gauss-Legendre nodes over the height, the panels split at the given fronts and
-// no wider than the highest mode's wavelength (or a localised mode's decay length).
+// Gauss-Legendre nodes over the height, the panels split at the given fronts
+// and no wider than the highest mode's wavelength. Where a mode is localised at
+// a front (decaying as e^-(kappa |z - front|), kappa up to sqrt(|eta - 1| s'))
+// the panels start at 2/kappa from each end of a piece and grow by half at
+// each step to the wavelength's width.
 void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::vector<double>& z,
                  std::vector<double>& w) {
     std::vector<double> cuts = {0.0, m.H};
@@ -257,29 +260,38 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
         }
     }
     std::sort(cuts.begin(), cuts.end());
-    double width = 2.0 * m.H / ModeCount;
+    const double width = 2.0 * m.H / ModeCount;
     const double localised = std::sqrt(std::abs(m.Eta - 1.0) * m.Sp);
-    if (localised > 0.0) {
-        width = std::min(width, 2.0 / localised);
-    }
+    const double fine = localised > 0.0 ? std::min(width, 2.0 / localised) : width;
     z.clear();
     w.clear();
+    const auto panel = [&](double lo, double hi) {
+        const double mid = 0.5 * (lo + hi);
+        const double half = 0.5 * (hi - lo);
+        for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
+            for (const double sign : {-1.0, 1.0}) {
+                z.push_back(mid + sign * half * GaussNodes[i]);
+                w.push_back(half * GaussWeights[i]);
+            }
+        }
+    };
     for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
-        const double a = cuts[c];
-        const double b = cuts[c + 1];
+        double a = cuts[c];
+        double b = cuts[c + 1];
         if (!(b > a)) {
             continue;
         }
-        const int panels = std::clamp(static_cast<int>(std::ceil((b - a) / width)), 1, 4000);
-        const double half = 0.5 * (b - a) / panels;
+        // The graded panels at both ends (at most about 60 each way).
+        for (double step = fine; step < width && a + step < b - step; step *= 1.5) {
+            panel(a, a + step);
+            panel(b - step, b);
+            a += step;
+            b -= step;
+        }
+        const int panels = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
+        const double each = (b - a) / panels;
         for (int p = 0; p < panels; ++p) {
-            const double mid = a + (2 * p + 1) * half;
-            for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
-                for (const double sign : {-1.0, 1.0}) {
-                    z.push_back(mid + sign * half * GaussNodes[i]);
-                    w.push_back(half * GaussWeights[i]);
-                }
-            }
+            panel(a + p * each, a + (p + 1) * each);
         }
     }
 }
