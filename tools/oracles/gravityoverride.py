@@ -443,7 +443,10 @@ FD_TIMES = [10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
 # 900 x 120 to 1800 x 240 nodes (ln r by z) the curves move by at most 7e-4
 # and then 2.6e-4 in pD, 1.1e-3 and then 1.7e-3 in the log derivative, over the
 # three cases and all the times (`python3 -m oracles.gravityoverride refine`
-# prints the study).
+# prints the study). The sparse solves' round-off, which the eight weights
+# amplify, moves the finest table by up to 6e-5 in pD and 3e-3 in the log
+# derivative from one run to another (the front's foot in the well, late
+# times): the floor of both figures.
 FD_GRID, FD_COARSE = (1800, 240), (900, 120)
 REFINEMENT = [(450, 60), (900, 120), (1800, 240)]
 

@@ -542,7 +542,8 @@ TEST(Model21Members, GravityOverrideAgainstTranscription) {
 // (a fifth of the face in cold oil), a steep front into a more mobile cold
 // oil. The table holds the grid's change from its coarser twin (half the nodes
 // each way), which bounds the grid's own error; it stays well below the limits
-// (at most 2.6e-4 in pD and 1.7e-3 in the derivative).
+// (at most 2.6e-4 in pD and 1.7e-3 in the derivative, the latter at the
+// level of the solves' round-off, 3e-3, that the inversion amplifies).
 TEST(Model21Members, GravityOverrideAgainstFiniteDifferences) {
     const auto rows = test::ReadCsvRows("override_fd.csv");
     ASSERT_EQ(rows.size(), 24u);
