@@ -1,30 +1,24 @@
 """The gravity-override member of the composite and special-physics family
-(TModel2107), transcribed independently of the C++.
+(TModel2107).
 
 A heated zone around the well overrides the cold oil: its front is a cone whose
 radius falls linearly from R at the top of the formation to R - Hd cot(theta)
 at the bottom (radii and Hd in effective well radii, the well face at 1 with
-the Laplace variable s e^-2S). In the heated zone p = A I0(eps r) + B K0(eps r)
-+ c0, c0 = Hl sqrt(pi)/s^1.5 the heat loss, eps = sqrt(s) e^-S; in the cold oil
-p = C K0(sqrt(eta) eps r). The front conditions are taken over its height:
-the mean pressure over the height is continuous and the flow rate through the
-front (M dp/dr inside, dp/dr outside, times the front's area 2 pi r dz) is
-conserved. The means are mpmath quadratures over the front's height of the
-Bessel functions themselves (the C++ takes closed forms of the integrals); the
-three unknowns and the well's rate are one mpmath lu_solve. Where the front's
-foot lies inside the well, the part of the well face under it stands in cold
-oil: the well produces from the heated part (the front from the well face to R)
-and from the cold oil's homogeneous well in parallel, one pressure, storage on
-the sum.
+the Laplace variable s e^-2S). The heated zone has mobility and capacity M
+times the cold oil's and carries the heat-loss term c0 = Hl sqrt(pi)/s^1.5;
+the cold oil's capacity is eta. Where the front's foot lies inside the well,
+the part of the face under it stands in cold oil.
 
-Two further checks of the physics stand beside it: `two_zone`, the plain
-two-zone composite with a vertical front (the limit theta = 90 degrees), and
-`finite_differences`, an axisymmetric r-z finite-difference solution of the
-whole problem in Laplace space (vertical flow at the inclined front included),
-which the thickness-averaged conditions follow to a few per cent while the
-front lies beyond the well. `finite_difference_curve` inverts it in time for
-the member's test (override_fd.csv, with each point's change from a grid of
-half the nodes each way: `python3 -m oracles.gravityoverride fd` from tools/).
+`finite_differences` is the independent solution: an axisymmetric r-z
+finite-difference solution of the whole problem in Laplace space (the vertical
+flow under the inclined front included), and `finite_difference_curve` inverts
+it in time for the member's test (override_fd.csv, with each point's change
+from a grid of half the nodes each way: `python3 -m oracles.gravityoverride fd`
+from tools/; `... refine` prints the grids' convergence). `rz_laplace` is the
+member's own method (vertical modes on a staircase front) transcribed in NumPy
+for the tables of its Laplace values and curves with storage, skin and heat
+loss, and `two_zone` the plain two-zone composite, the limit theta = 90
+degrees.
 """
 import csv
 import os
@@ -33,63 +27,11 @@ import mpmath as mp
 import numpy as np
 
 from .curves import CURVES
-from .images import talbot
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "..", "model", "families", "model21", "tests", "data")
 
 CODES = ("17.1", "17.2", "46.6", "44.9", "44.8", "18.5", "18.4", "18.12")
-
-
-def heated_part(s, skin, theta, hl, eta, m, radius, thickness):
-    """(Z, P0, cold): the heated part's sandface pressure per unit rate, its
-    pressure at no rate, and the share of the well face in cold oil."""
-    eps = mp.sqrt(s) * mp.e ** (-skin)
-    c0 = hl * mp.sqrt(mp.pi) / s ** mp.mpf(1.5)
-    foot = radius - thickness * mp.cos(theta) / mp.sin(theta)
-    cold = 0
-    if foot < 1:
-        cold = (1 - foot) / (radius - foot)
-        foot = mp.mpf(1)
-    se = mp.sqrt(eta)
-    if mp.re(eps) * (foot - 1) > 40:  # the front's reflection below e^-80
-        return mp.besselk(0, eps) / (eps * mp.besselk(1, eps)), c0, cold
-    if radius - foot < mp.mpf(10) ** (-mp.mp.dps // 2):
-        def mean(f):
-            return f(mp.mpf(radius))
-    else:
-        def mean(f):
-            return mp.quad(f, [foot, radius]) / (radius - foot)
-    mi0 = mean(lambda r: mp.besseli(0, eps * r))
-    mk0 = mean(lambda r: mp.besselk(0, eps * r))
-    mc0 = mean(lambda r: mp.besselk(0, se * eps * r))
-    fi = mean(lambda r: m * r * eps * mp.besseli(1, eps * r))
-    fk = mean(lambda r: -m * r * eps * mp.besselk(1, eps * r))
-    fc = mean(lambda r: -r * se * eps * mp.besselk(1, se * eps * r))
-    i0, i1, k0, k1 = (mp.besseli(0, eps), mp.besseli(1, eps), mp.besselk(0, eps),
-                      mp.besselk(1, eps))
-    # The columns scaled by the growth and decay of their functions over the
-    # front (e^xb for A, e^-xa for B and e^-ya for C), so that lu_solve does not
-    # take the far front's small couplings for zero.
-    sc = [mp.e ** (-eps * radius), mp.e ** (eps * foot), mp.e ** (se * eps * foot)]
-    rows = [[-eps * i1, eps * k1, 0], [mi0, mk0, -mc0], [fi, fk, -fc]]
-    a = mp.matrix([[row[j] * sc[j] for j in range(3)] for row in rows])
-
-    def well(rate, heat):
-        x = mp.lu_solve(a, mp.matrix([rate, -heat, 0]))
-        return x[0] * sc[0] * i0 + x[1] * sc[1] * k0 + heat
-    return well(1, 0), well(0, c0), cold
-
-
-def laplace(values):
-    cd, skin, theta, hl, eta, m, radius, thickness = (mp.mpf(values[c]) for c in CODES)
-
-    def f(s):
-        z, p0, cold = heated_part(s, skin, theta, hl, eta, m, radius, thickness)
-        y = mp.sqrt(eta * s) * mp.e ** (-skin)
-        admittance = (1 - cold) / z + cold * y * mp.besselk(1, y) / (m * mp.besselk(0, y))
-        return (1 / s + (1 - cold) * p0 / z) / (admittance + cd * s)
-    return f
 
 
 def two_zone(values):
@@ -111,18 +53,21 @@ def two_zone(values):
     return f
 
 
-def finite_differences(s, theta, m, radius, thickness, eta, nr=900, nz=120, rmax=None):
+def finite_differences(s, theta, m, radius, thickness, eta, nr=1800, nz=240, rmax=None):
     """s pw of the whole r-z problem without storage, skin or heat loss: nodes
     uniform in ln r from the well face to a far constant-pressure edge, cells
     across the height, mobility M and capacity M in the heated cells (r below
     the front at the cell's height, the front at R at the top), 1 and eta in the
-    cold ones, the well face at one pressure, its rate the sum over the height."""
+    cold ones, the well face at one pressure, its rate the sum over the height.
+    Five-point stencil in (ln r, z), harmonic means of the mobilities between
+    cells; one sparse LU."""
     import scipy.sparse as sp
     import scipy.sparse.linalg as spl
     if rmax is None:
         rmax = max(60 / np.sqrt(s), 10 * radius)
     u = np.linspace(0, np.log(rmax), nr)
     r = np.exp(u)
+    du = u[1] - u[0]
     dz = thickness / nz
     z = (np.arange(nz) + 0.5) * dz
     front = radius - (thickness - z) / np.tan(theta)
@@ -130,45 +75,39 @@ def finite_differences(s, theta, m, radius, thickness, eta, nr=900, nz=120, rmax
     lam = np.where(hot, m, 1.0)
     cap = np.where(hot, m, eta)
     n = nr * nz
-    rows, cols, vals = [], [], []
-
-    def add(i, j, v):
-        rows.append(i)
-        cols.append(j)
-        vals.append(v)
+    index = np.arange(n).reshape(nr, nz)
 
     def mean(a, b):
         return 2 * a * b / (a + b)
+    rows, cols, vals = [], [], []
+
+    def add(i, j, v):
+        rows.append(np.ravel(i))
+        cols.append(np.ravel(j))
+        vals.append(np.ravel(v))
+    inner = index[1:-1]
+    lm, lp = mean(lam[1:-1], lam[:-2]), mean(lam[1:-1], lam[2:])
+    diag = -(lm + lp) / du ** 2 - cap[1:-1] * s * r[1:-1, None] ** 2
+    add(inner, index[:-2], lm / du ** 2)
+    add(inner, index[2:], lp / du ** 2)
+    # Vertical fluxes between the cells j and j + 1 of each interior column.
+    lz = mean(lam[1:-1, :-1], lam[1:-1, 1:]) * r[1:-1, None] ** 2 / dz ** 2
+    add(inner[:, :-1], inner[:, 1:], lz)
+    add(inner[:, 1:], inner[:, :-1], lz)
+    diag[:, :-1] -= lz
+    diag[:, 1:] -= lz
+    add(inner, inner, diag)
+    # The well face at the well's pressure (unknown n), the far edge at 0.
+    add(index[0], index[0], np.ones(nz))
+    add(index[0], np.full(nz, n), -np.ones(nz))
+    add(index[-1], index[-1], np.ones(nz))
+    w = dz / thickness * mean(lam[0], lam[1]) / m / du
+    add(np.full(nz, n), index[1], w)
+    add([n], [n], [-w.sum()])
+    a = sp.csc_matrix((np.concatenate(vals), (np.concatenate(rows), np.concatenate(cols))),
+                      shape=(n + 1, n + 1))
     b = np.zeros(n + 1)
-    du = u[1] - u[0]
-    for i in range(nr):
-        for j in range(nz):
-            k = i * nz + j
-            if i == 0:
-                add(k, k, 1.0)
-                add(k, n, -1.0)
-                continue
-            if i == nr - 1:
-                add(k, k, 1.0)
-                continue
-            lm, lp = mean(lam[i, j], lam[i - 1, j]), mean(lam[i, j], lam[i + 1, j])
-            diag = -(lm + lp) / du ** 2 - cap[i, j] * s * r[i] ** 2
-            add(k, k - nz, lm / du ** 2)
-            add(k, k + nz, lp / du ** 2)
-            for jj in (j - 1, j + 1):
-                if 0 <= jj < nz:
-                    lz = mean(lam[i, j], lam[i, jj]) * r[i] ** 2 / dz ** 2
-                    add(k, i * nz + jj, lz)
-                    diag -= lz
-            add(k, k, diag)
-    total = 0.0
-    for j in range(nz):
-        w = dz / thickness * mean(lam[0, j], lam[1, j]) / m / du
-        add(n, nz + j, w)
-        total += w
-    add(n, n, -total)
     b[n] = -1 / s
-    a = sp.csc_matrix((vals, (rows, cols)), shape=(n + 1, n + 1))
     return s * spl.spsolve(a, b)[n]
 
 
@@ -189,7 +128,7 @@ def _stehfest_weights(n=STEHFEST_TERMS):
     return out
 
 
-def finite_difference_curve(values, times, nr=900, nz=120):
+def finite_difference_curve(values, times, nr=1800, nz=240):
     """(pD, t dpD/dt) at the times of the r-z finite-difference solution
     (no storage, skin or heat loss: the values' "17.1", "17.2" and "44.9" must
     be 0), each inverted by Stehfest's eight terms as the program inverts its
@@ -217,61 +156,210 @@ def finite_difference_curve(values, times, nr=900, nz=120):
     return p, d
 
 
-def laplace_double(values, nodes=400):
-    """The same in complex double precision for whole type curves: the means by
-    Gauss-Legendre over the front's height on the exponentially scaled Bessel
-    functions (checked against the mpmath quadratures by the family's table)."""
-    from scipy.special import ive as scaled_i
-    from scipy.special import kve
-    cd, skin, theta, hl, eta, m, radius, thickness = (float(values[c]) for c in CODES)
-    gx, gw = np.polynomial.legendre.leggauss(nodes)
-    foot = radius - thickness * np.cos(theta) / np.sin(theta)
-    cold = 0.0
-    if foot < 1:
-        cold = (1 - foot) / (radius - foot)
-        foot = 1.0
-    r = 0.5 * (radius + foot) + 0.5 * (radius - foot) * gx
-    w = 0.5 * gw
-    se = np.sqrt(eta)
+# ---- The r-z solution by vertical modes, transcribed in NumPy ----------------------
+#
+# The member's method written again here (in NumPy and SciPy, the roots by
+# brentq, the Bessel functions SciPy's): the front a staircase of RINGS rings
+# spaced evenly in ln r from its foot (or the well face) to R, each a layered
+# column of the cold oil under the front's height at the ring's middle and the
+# heated zone above; in each region MODES vertical modes times I0 and K0; the
+# pressure matched in the outer region's modes and the flux in the inner one's;
+# the map from pressure to flux carried from the cold oil beyond R to the well.
+# The finite differences are the independent check of the physics; this
+# transcription checks the member's code where they do not reach (storage,
+# skin, heat loss, early times).
 
-    def ive(n, z):  # e^-z I_n(z) (SciPy's ive scales by the real part only)
-        return scaled_i(n, z) * np.exp(-1j * np.imag(z))
+MODES, RINGS = 24, 40
+
+
+def _trig(k2, x):
+    """cos(kx), k sin(kx); for k2 < 0 cosh and -kappa sinh scaled by e^-(kappa x)."""
+    if k2 >= 0:
+        k = np.sqrt(k2)
+        return np.cos(k * x), k * np.sin(k * x)
+    kappa = np.sqrt(-k2)
+    e = np.exp(-2 * kappa * x)
+    return 0.5 * (1 + e), -0.5 * kappa * (1 - e)
+
+
+def _profile(k2, z, h):
+    if k2 >= 0:
+        return np.cos(np.sqrt(k2) * z)
+    kappa = np.sqrt(-k2)
+    return 0.5 * (np.exp(kappa * (z - h)) + np.exp(-kappa * (z + h)))
+
+
+class _Column:
+    """A region's vertical modes: kind "heated" or "cold" over the height
+    (cos(n pi z/H)), or "layered" at the front's height zf."""
+
+    def __init__(self, kind, sp, eta, m, height, zf=None):
+        self.kind, self.sp, self.eta, self.m, self.height, self.zf = kind, sp, eta, m, height, zf
+        n = np.arange(MODES)
+        if kind != "layered":
+            base = sp if kind == "heated" else eta * sp
+            self.mu2 = base + (n * np.pi / height) ** 2
+            return
+        from scipy.optimize import brentq
+        h1, h2 = height - zf, zf
+
+        def g(mu2):
+            cc, sc = _trig(mu2 - eta * sp, h2)
+            ch, sh = _trig(mu2 - sp, h1)
+            return cc * m * sh + sc * ch
+        step0 = 1e-4 * (np.pi / height) ** 2
+        roots = []
+        x = sp * min(1.0, eta)
+        gx = g(x)
+        if gx == 0:
+            roots.append(x)
+        while len(roots) < MODES:
+            phase = 0.0
+            for threshold, h in ((sp, h1), (eta * sp, h2)):
+                if x >= threshold:
+                    phase += h / (2 * np.sqrt(x - threshold)) if x > threshold else np.inf
+            step = max(np.pi / 32 / phase, 1e-3 * step0) if phase > 0 else step0
+            step = min(step, 2 * np.sqrt(x) * np.pi / (8 * height) + step0)
+            y = x + step
+            for threshold in (sp, eta * sp):
+                if x < threshold < y:
+                    y = threshold
+            gy = g(y)
+            if gx != 0 and gy == 0:
+                roots.append(y)
+            elif gx * gy < 0:
+                roots.append(brentq(g, x, y, xtol=1e-300, rtol=1e-15))
+            x, gx = y, gy
+        self.mu2 = np.array(roots)
+        self.top = []
+        for mu2 in self.mu2:
+            cc, sc = _trig(mu2 - eta * sp, h2)
+            ch, sh = _trig(mu2 - sp, h1)
+            w2 = max(mu2, (np.pi / height) ** 2)
+            self.top.append((cc * ch - sc * m * sh / w2) / (ch ** 2 + (m * sh) ** 2 / w2))
+
+    def mobility(self, z):
+        if self.kind == "layered":
+            return np.where(z > self.zf, self.m, 1.0)
+        return np.full_like(z, self.m if self.kind == "heated" else 1.0)
+
+    def table(self, z):
+        if self.kind != "layered":
+            return np.cos(np.outer(np.arange(MODES), np.pi * z / self.height))
+        rows = []
+        for mu2, a in zip(self.mu2, self.top):
+            cold = _profile(mu2 - self.eta * self.sp, np.minimum(z, self.zf), self.zf)
+            hot = a * _profile(mu2 - self.sp, self.height - np.maximum(z, self.zf),
+                               self.height - self.zf)
+            rows.append(np.where(z > self.zf, hot, cold))
+        return np.array(rows)
+
+
+def _height_nodes(height, fronts, sp, eta):
+    """Twelve-point Gauss-Legendre panels over the height, split at the fronts,
+    2 height/MODES wide, graded from 2/kappa (kappa = sqrt(|eta - 1| s'), a
+    localised mode's decay) by half a step at both ends of each piece."""
+    x, w = np.polynomial.legendre.leggauss(12)
+    cuts = sorted({0.0, height} | {f for f in fronts if f is not None and 0 < f < height})
+    width = 2 * height / MODES
+    fine = min(width, 2 / np.sqrt(abs(eta - 1) * sp)) if eta != 1 else width
+    edges = []
+    for a, b in zip(cuts[:-1], cuts[1:]):
+        step = fine
+        while step < width and a + step < b - step:
+            edges += [(a, a + step), (b - step, b)]
+            a, b = a + step, b - step
+            step *= 1.5
+        panels = max(1, int(np.ceil((b - a) / width)))
+        grid = np.linspace(a, b, panels + 1)
+        edges += list(zip(grid[:-1], grid[1:]))
+    zs = [0.5 * (lo + hi) + 0.5 * (hi - lo) * x for lo, hi in edges]
+    ws = [0.5 * (hi - lo) * w for lo, hi in edges]
+    return np.concatenate(zs), np.concatenate(ws)
+
+
+def rz_laplace(values):
+    """pwD(s) for real s > 0 by the vertical modes."""
+    from scipy.special import ive, kve
+    cd, skin, theta, hl, eta, m, radius, height = (float(values[c]) for c in CODES)
 
     def f(s):
-        eps = np.sqrt(s) * np.exp(-skin)
+        sp = s * np.exp(-2 * skin)
+        eps = np.sqrt(sp)
         c0 = hl * np.sqrt(np.pi) / s ** 1.5
-        y = se * eps
-        cold_well = cold * y * kve(1, y) / (m * kve(0, y))
-        if np.real(eps) * (foot - 1) > 40:  # the front's reflection below e^-80
+        run = height * np.cos(theta) / np.sin(theta)
+        foot = radius - run if run > 1e-9 * radius else radius
+        if foot > 1 and eps * (foot - 1) > 30:
             z = kve(0, eps) / (eps * kve(1, eps))
-            return (1 / s + (1 - cold) * c0 / z) / ((1 - cold) / z + cold_well + cd * s)
-        x, xb = eps * r, eps * radius
-        grow, decay, cdecay = np.exp(x - xb), np.exp(eps * foot - x), np.exp(se * eps * (foot - r))
-        mi0 = np.sum(w * ive(0, x) * grow)
-        fi = np.sum(w * m * x * ive(1, x) * grow)
-        mk0 = np.sum(w * kve(0, x) * decay)
-        fk = -np.sum(w * m * x * kve(1, x) * decay)
-        mc0 = np.sum(w * kve(0, se * x) * cdecay)
-        fc = -np.sum(w * se * x * kve(1, se * x) * cdecay)
-        # Columns scaled: A by e^xb, B by e^-xa, C by e^-(sqrt(eta) xa); the
-        # well's row by e^(eps - xa).
-        xa = eps * foot
-        a = np.array([[-eps * ive(1, eps) * np.exp(2 * eps - xa - xb), eps * kve(1, eps), 0],
-                      [mi0, mk0, -mc0], [fi, fk, -fc]], dtype=complex)
-        i0 = ive(0, eps) * np.exp(2 * eps - xa - xb)
-
-        def well(rate, heat):
-            u = np.linalg.solve(a, np.array([rate * np.exp(eps - xa), -heat, 0], dtype=complex))
-            return np.exp(xa - eps) * (u[0] * i0 + u[1] * kve(0, eps)) + heat
-        z, p0 = well(1, 0), well(0, c0)
-        return (1 / s + (1 - cold) * p0 / z) / ((1 - cold) / z + cold_well + cd * s)
+            return (1 / s + c0 / z) / (1 / z + cd * s)
+        regions = []
+        inner = max(1.0, foot)
+        if foot > 1:
+            regions.append((_Column("heated", sp, eta, m, height), 1.0, foot))
+        if radius > inner:
+            edges = inner * np.exp(np.arange(RINGS + 1) * np.log(radius / inner) / RINGS)
+            edges[-1] = radius
+            for a, b in zip(edges[:-1], edges[1:]):
+                zf = height - (radius - 0.5 * (a + b)) * np.tan(theta)
+                regions.append((_Column("layered", sp, eta, m, height, zf), a, b))
+        cur = _Column("cold", sp, eta, m, height)
+        mu = np.sqrt(cur.mu2)
+        y = np.diag(-mu * radius * kve(1, mu * radius) / kve(0, mu * radius))
+        g = np.zeros(MODES)
+        for col, ra, rb in reversed(regions):
+            z, w = _height_nodes(height, (cur.zf, col.zf), sp, eta)
+            ti, to = col.table(z), cur.table(z)
+            li, lo = col.mobility(z) * w, cur.mobility(z) * w
+            q = (ti * lo) @ to.T
+            d = q / ((ti ** 2) @ li)[:, None]
+            y = d @ y @ (q.T / ((to ** 2) @ lo)[:, None])
+            g = d @ g
+            # The heat loss's pressure in this column.
+            standing = np.zeros(MODES)
+            if col.kind == "heated":
+                standing[0] = c0
+            elif col.kind == "layered" and c0 != 0:
+                z, w = _height_nodes(height, (col.zf,), sp, eta)
+                t = col.table(z)
+                norm = (t ** 2) @ (col.mobility(z) * w)
+                standing = sp * m * c0 * (t @ (w * (z > col.zf))) / (col.mu2 * norm)
+            mu = np.sqrt(col.mu2)
+            fall = np.exp(-mu * (rb - ra))
+            ib = mu * rb * ive(1, mu * rb) / ive(0, mu * rb)
+            e = kve(0, mu * rb) / kve(0, mu * ra) * fall
+            kb = -mu * rb * kve(1, mu * rb) / kve(0, mu * ra) * fall
+            iota = ive(0, mu * ra) / ive(0, mu * rb) * fall
+            ia = mu * ra * ive(1, mu * ra) / ive(0, mu * ra)
+            ka = -mu * ra * kve(1, mu * ra) / kve(0, mu * ra)
+            ai = np.diag(ib) - y
+            gm = np.linalg.solve(ai, y * e[None, :] - np.diag(kb))
+            h = np.linalg.solve(ai, y @ standing + g)
+            pa = iota[:, None] * gm + np.eye(MODES)
+            fa = (iota * ia)[:, None] * gm + np.diag(ka)
+            y = fa @ np.linalg.inv(pa)
+            g = iota * ia * h - y @ (iota * h + standing)
+            cur = col
+        z, w = _height_nodes(height, (cur.zf,), sp, eta)
+        t = cur.table(z)
+        lam = cur.mobility(z) * w
+        face = t @ lam
+        c = face / ((t ** 2) @ lam)
+        admittance = -(face @ y @ c) / (m * height)
+        source = (face @ g) / (m * height)
+        return (1 / s + source) / (admittance + cd * s)
     return f
 
 
 def _curve(values, times):
-    f = laplace_double(values)
-    return [float(talbot(lambda nodes: np.array([f(complex(x)) for x in nodes]), float(t)))
-            for t in times]
+    """pD at the times by Stehfest's eight terms, as the program inverts the
+    member (the modes take a real s only)."""
+    f = rz_laplace(values)
+    weights = _stehfest_weights()
+    out = []
+    for t in times:
+        a = np.log(2.0) / float(t)
+        out.append(a * sum(w * f(i * a) for i, w in enumerate(weights, 1)))
+    return out
 
 
 CURVES["AAADAAZAAA"] = _curve
@@ -297,12 +385,8 @@ S_VALUES = ("1e-8", "1e-6", "1e-4", "1e-2", "1", "100")
 
 def _laplace_rows(values):
     text = " ".join(f"{k}={v}" for k, v in values.items())
-    rows = []
-    with mp.workdps(20):
-        f = laplace(values)
-        for s in S_VALUES:
-            rows.append(["AAADAAZAAA", text, s, mp.nstr(f(mp.mpf(s)), 15)])
-    return rows
+    f = rz_laplace(values)
+    return [["AAADAAZAAA", text, s, repr(f(float(s)))] for s in S_VALUES]
 
 
 def _curve_rows(values):
@@ -311,8 +395,8 @@ def _curve_rows(values):
 
 
 def write_tables():
-    """The member's Laplace values (mpmath) and curves (the double-precision
-    transcription by the fixed Talbot method) for the family's tests."""
+    """The member's Laplace values and curves (Stehfest) by the NumPy
+    transcription of its vertical modes, for the family's tests."""
     from multiprocessing import Pool
     with Pool(3) as pool:
         laplace_rows = pool.map(_laplace_rows, CASES)
@@ -355,8 +439,16 @@ def write_integrals():
 FD_CASES = [dict(c, **{"17.1": 0, "17.2": 0, "44.9": 0}) for c in (BASE, CASES[2], CASES[3])]
 FD_TIMES = [10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
 # The grid of the table and its coarser twin (half the nodes each way), whose
-# difference bounds the grid's own error.
-FD_GRID, FD_COARSE = (900, 120), (450, 60)
+# difference bounds the grid's own error. The grids converge: from 450 x 60 to
+# 900 x 120 to 1800 x 240 nodes (ln r by z) the curves move by at most 7e-4
+# and then 2.6e-4 in pD, 1.1e-3 and then 1.7e-3 in the log derivative, over the
+# three cases and all the times (`python3 -m oracles.gravityoverride refine`
+# prints the study). The sparse solves' round-off, which the eight weights
+# amplify, moves the finest table by up to 6e-5 in pD and 3e-3 in the log
+# derivative from one run to another (the front's foot in the well, late
+# times): the floor of both figures.
+FD_GRID, FD_COARSE = (1800, 240), (900, 120)
+REFINEMENT = [(450, 60), (900, 120), (1800, 240)]
 
 
 def _fd_rows(values):
@@ -381,10 +473,30 @@ def write_fd_table():
             w.writerows(r)
 
 
+def _refinement_rows(values):
+    return [finite_difference_curve(values, FD_TIMES, *grid) for grid in REFINEMENT]
+
+
+def print_refinement():
+    """The finite differences' change between successive grids of REFINEMENT,
+    in pD and in the log derivative, at each case and time."""
+    from multiprocessing import Pool
+    with Pool(3) as pool:
+        studies = pool.map(_refinement_rows, FD_CASES)
+    for case, curves in enumerate(studies):
+        for k, t in enumerate(FD_TIMES):
+            changes = []
+            for (pa, da), (pb, db) in zip(curves, curves[1:]):
+                changes += [abs(pb[k] / pa[k] - 1), abs(db[k] - da[k]) / abs(db[k])]
+            print("case %d tD %-6g " % (case, t) + " ".join("%.1e" % c for c in changes))
+
+
 if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["fd"]:
         write_fd_table()
+    elif sys.argv[1:] == ["refine"]:
+        print_refinement()
     else:
         write_integrals()
         write_tables()

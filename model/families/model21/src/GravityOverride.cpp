@@ -1,24 +1,28 @@
 // The gravity-override member's kernel: a heated zone whose front is a cone,
-// its conditions taken over the front's height (Kernels.h says the problem).
+// solved in r and z (Kernels.h says the problem).
 //
-// The front conditions need the integrals of I0, t I1, K0 and t K1 between the
-// front's foot and top. They are taken as differences of scaled integrals from
-// 0 (I) and to infinity (K), each carrying the growth or decay of its
-// function, so that no difference of two huge numbers cancels: written with
-// modified Struve functions the integral of I0 loses every digit once its
-// argument passes about 35, and the difference of two integrals of K0 from 0
-// loses the small tail that is all of it when the front is far.
+// The file also keeps the scaled integrals of I0, t I1, K0 and t K1 over a
+// radial interval, taken as differences of scaled integrals from 0 (I) and to
+// infinity (K), each carrying the growth or decay of its function, so that no
+// difference of two huge numbers cancels: written with modified Struve
+// functions the integral of I0 loses every digit once its argument passes
+// about 35, and the difference of two integrals of K0 from 0 loses the small
+// tail that is all of it when the range is far.
 
 #include "tavix/core/SpecialIntegrals.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/ScaledBessel.h"
 #include "tavix/families/model21/Kernels.h"
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace tavix::model21 {
 
@@ -41,105 +45,364 @@ constexpr std::array<double, 22> TailK0Fit = {
     -1.6187920197410296,  0.71922222880995445, -0.40618383698510988, 0.31577624761699731,
     -0.39166066690614787, 1.2533141373144673};
 
-// The Gauss-Legendre nodes and weights of four points on [-1, 1].
-constexpr std::array<double, 4> GaussNodes = {-0.8611363115940526, -0.3399810435848563,
-                                              0.3399810435848563, 0.8611363115940526};
-constexpr std::array<double, 4> GaussWeights = {0.3478548451374538, 0.6521451548625461,
-                                                0.6521451548625461, 0.3478548451374538};
+// ---- The r-z solution ----------------------------------------------------------------------
+//
+// The front is a staircase of rings between its foot (or the well face) and R,
+// each ring a layered column: the cold oil (mobility 1, capacity eta) below the
+// front's height at the ring's middle radius, the heated zone (mobility and
+// capacity M) above. In each region the pressure is a sum of the column's
+// vertical modes phi_n(z) (no flow at top and bottom, pressure and mobility
+// times dp/dz continuous across the layers) times I0(mu_n r) and K0(mu_n r);
+// between regions the pressure is matched in the outer region's modes and the
+// flux lambda r dp/dr in the inner one's (a Galerkin match of the two
+// continuities). From the cold oil beyond R, where only K0 survives, the map
+// from pressure to flux (r dp/dr in mode amplitudes, plus the heat loss's
+// share) is carried inwards ring by ring to the well face, where the pressure
+// is one value over the height and the rate is the height's mean of lambda/M
+// r dp/dr. The staircase converges with the rings and the modes: with the counts
+// below the well's pressure moves by less than 4e-4 between them and twice
+// their number (measured at the family's test cases from s 1e-5 to 1).
 
-// The means over the front's height (x from its foot xa to its top xb) of I0,
-// x I1, K0, x K1 and, for the cold oil (y = sqrt(eta) x), of K0(y) and y K1(y);
-// the I means scaled by e^-xb, the K means by e^xa, the cold oil's by e^ya.
-struct TFrontMeans {
-    double I0 = 0, XI1 = 0, K0 = 0, XK1 = 0, ColdK0 = 0, ColdYK1 = 0;
+constexpr int ModeCount = 24;
+constexpr int RingCount = 40;
+
+// Twelve-point Gauss-Legendre on [-1, 1], the positive half (the rest by symmetry).
+constexpr std::array<double, 6> GaussNodes = {0.1252334085114689, 0.3678314989981802,
+                                              0.5873179542866175, 0.7699026741943047,
+                                              0.9041172563704748, 0.9815606342467192};
+constexpr std::array<double, 6> GaussWeights = {0.2491470458134027,  0.23349253653835464,
+                                                0.20316742672306565, 0.1600783285433461,
+                                                0.10693932599531888, 0.04717533638651202};
+
+// C = cos(k x) and S = k sin(k x) (dC/dx = -S) of k^2; for k^2 < 0 cosh(kappa x)
+// and -kappa sinh(kappa x), both scaled by e^-(kappa x) so that neither overflows.
+struct TTrig {
+    double C = 0, S = 0;
 };
 
-// A front short against its distance from the well axis and in its functions'
-// growth: four-point Gauss-Legendre on the functions themselves (the closed
-// forms' differences would cancel); exact to rounding there.
-TFrontMeans GaussMeans(double xa, double xb, double se) {
-    TFrontMeans m;
-    const double mid = 0.5 * (xa + xb);
-    const double half = 0.5 * (xb - xa);
-    for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
-        const double x = mid + half * GaussNodes[i];
-        const double w = 0.5 * GaussWeights[i];
-        const TScaledBessel b = ScaledBessel(x);
-        const double grow = std::exp(x - xb);
-        const double decay = std::exp(xa - x);
-        m.I0 += w * b.I0 * grow;
-        m.XI1 += w * x * b.I1 * grow;
-        m.K0 += w * b.K0 * decay;
-        m.XK1 += w * x * b.K1 * decay;
-        const double y = se * x;
-        const double cold = w * std::exp(se * xa - y);
-        m.ColdK0 += cold * ScaledBesselK0(y);
-        m.ColdYK1 += cold * y * ScaledBesselK1(y);
+TTrig Trig(double k2, double x) {
+    if (k2 >= 0.0) {
+        const double k = std::sqrt(k2);
+        return {std::cos(k * x), k * std::sin(k * x)};
     }
-    return m;
+    const double kappa = std::sqrt(-k2);
+    const double e = std::exp(-2.0 * kappa * x);
+    return {0.5 * (1.0 + e), -0.5 * kappa * (1.0 - e)};
 }
 
-// Elsewhere the differences of the scaled integrals.
-TFrontMeans ClosedMeans(double xa, double xb, double se) {
-    const double dx = xb - xa;
-    const double drop = std::exp(-dx);
-    const TScaledBessel a = ScaledBessel(xa);
-    const TScaledBessel b = ScaledBessel(xb);
-    const double ia = ScaledIntegralI0(xa);
-    const double ib = ScaledIntegralI0(xb);
-    // The integral of t I1 is x I0 less that of I0 (from x = 2; the series below).
-    const auto ti1 = [](double x, double i0, double integral) {
-        return x < 2.0 ? ScaledIntegralTI1(x) : x * i0 - integral;
+// C(k^2, z) for 0 <= z <= h, scaled as Trig(k2, h) scales it.
+double Profile(double k2, double z, double h) {
+    if (k2 >= 0.0) {
+        return std::cos(std::sqrt(k2) * z);
+    }
+    const double kappa = std::sqrt(-k2);
+    return 0.5 * (std::exp(kappa * (z - h)) + std::exp(-kappa * (z + h)));
+}
+
+// The medium: s' = s e^-2S (the Laplace variable in effective radii), eta, M
+// and the thickness.
+struct TMedium {
+    double Sp = 0, Eta = 1, M = 1, H = 0;
+};
+
+// One region's vertical modes: the heated zone or the cold oil over the whole
+// height (cos(n pi z/H)), or the two layered at Front.
+struct TColumn {
+    enum class TKind { Heated, Cold, Layered } Kind = TKind::Cold;
+    double Front = 0;
+    std::vector<double> Mu2;
+    std::vector<double> Top; // the heated layer's amplitude of each mode
+
+    double Mobility(double z, const TMedium& m) const {
+        if (Kind == TKind::Layered) {
+            return z > Front ? m.M : 1.0;
+        }
+        return Kind == TKind::Heated ? m.M : 1.0;
+    }
+    bool IsHeated(double z) const {
+        return Kind == TKind::Heated || (Kind == TKind::Layered && z > Front);
+    }
+    double Mode(std::size_t n, double z, const TMedium& m) const {
+        if (Kind != TKind::Layered) {
+            return std::cos(static_cast<double>(n) * std::numbers::pi * z / m.H);
+        }
+        if (z <= Front) {
+            return Profile(Mu2[n] - m.Eta * m.Sp, z, Front);
+        }
+        return Top[n] * Profile(Mu2[n] - m.Sp, m.H - z, m.H - Front);
+    }
+};
+
+TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
+    TColumn column;
+    column.Kind = kind;
+    const double base = kind == TColumn::TKind::Heated ? m.Sp : m.Eta * m.Sp;
+    for (int n = 0; n < ModeCount; ++n) {
+        const double k = n * std::numbers::pi / m.H;
+        column.Mu2.push_back(base + k * k);
+    }
+    return column;
+}
+
+// The root of f between a and b (f(a), f(b) of opposite signs) by the Illinois
+// form of false position, halving where it stalls.
+template <class F>
+double Bracketed(const F& f, double a, double b, double fa, double fb) {
+    int side = 0;
+    for (int i = 0; i < 200 && b - a > 4.0 * std::numeric_limits<double>::epsilon() * b; ++i) {
+        double c = (a * fb - b * fa) / (fb - fa);
+        if (!(c > a && c < b) || i % 8 == 7) {
+            c = 0.5 * (a + b);
+        }
+        const double fc = f(c);
+        if (fc == 0.0) {
+            return c;
+        }
+        if ((fc < 0.0) == (fa < 0.0)) {
+            a = c;
+            fa = fc;
+            if (side == -1) {
+                fb *= 0.5;
+            }
+            side = -1;
+        } else {
+            b = c;
+            fb = fc;
+            if (side == 1) {
+                fa *= 0.5;
+            }
+            side = 1;
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+// The layered column's lowest ModeCount eigenvalues mu^2: with phi = C(k_c^2, z)
+// in the cold oil (k_c^2 = mu^2 - eta s') and A C(k_h^2, H - z) in the heated
+// layer (k_h^2 = mu^2 - s'), continuity of phi and lambda phi' at the front
+// leaves g = C_c M S_h + S_c C_h = 0. All eigenvalues lie above s' min(1, eta);
+// the scan from there steps a thirty-second of the modes' phase (k_h h1 + k_c
+// h2) at a time, mu by at most pi/(8H), and stops at each layer's threshold
+// (s' and eta s', where that layer's phase starts), so that no two roots share
+// a step; each sign change is then refined. False when the scan runs past its
+// bound.
+bool LayeredColumn(TColumn& column, double front, const TMedium& m) {
+    column.Kind = TColumn::TKind::Layered;
+    column.Front = front;
+    const double h1 = m.H - front;
+    const double h2 = front;
+    const auto g = [&](double mu2) {
+        const TTrig c = Trig(mu2 - m.Eta * m.Sp, h2);
+        const TTrig h = Trig(mu2 - m.Sp, h1);
+        return c.C * m.M * h.S + c.S * h.C;
     };
-    const double ka = ScaledTailK0(xa);
-    const double kb = ScaledTailK0(xb);
-    TFrontMeans m;
-    m.I0 = (ib - drop * ia) / dx;
-    m.XI1 = (ti1(xb, b.I0, ib) - drop * ti1(xa, a.I0, ia)) / dx;
-    m.K0 = (ka - drop * kb) / dx;
-    // The tail of t K1 is x K0 plus that of K0.
-    m.XK1 = (xa * a.K0 + ka - drop * (xb * b.K0 + kb)) / dx;
-    const double ya = se * xa;
-    const double yb = se * xb;
-    const double coldDrop = std::exp(-(yb - ya));
-    const double ca = ScaledTailK0(ya);
-    const double cb = ScaledTailK0(yb);
-    m.ColdK0 = (ca - coldDrop * cb) / (yb - ya);
-    m.ColdYK1 =
-        (ya * ScaledBesselK0(ya) + ca - coldDrop * (yb * ScaledBesselK0(yb) + cb)) / (yb - ya);
-    return m;
+    const double pi = std::numbers::pi;
+    const double step0 = 1e-4 * (pi / m.H) * (pi / m.H);
+    double x = m.Sp * std::min(1.0, m.Eta);
+    double gx = g(x);
+    if (gx == 0.0) {
+        column.Mu2.push_back(x);
+    }
+    for (int i = 0; i < 200000 && column.Mu2.size() < static_cast<std::size_t>(ModeCount); ++i) {
+        // d(k_h h1 + k_c h2)/d(mu^2), infinite at a threshold.
+        const double inf = std::numeric_limits<double>::infinity();
+        double phase = 0.0;
+        if (x >= m.Sp) {
+            phase += x > m.Sp ? h1 / (2.0 * std::sqrt(x - m.Sp)) : inf;
+        }
+        if (x >= m.Eta * m.Sp) {
+            phase += x > m.Eta * m.Sp ? h2 / (2.0 * std::sqrt(x - m.Eta * m.Sp)) : inf;
+        }
+        double step = phase > 0.0 ? std::max(pi / 32.0 / phase, 1e-3 * step0) : step0;
+        step = std::min(step, 2.0 * std::sqrt(x) * pi / (8.0 * m.H) + step0);
+        double y = x + step;
+        // No step crosses a layer's threshold, where its phase starts to grow
+        // at an infinite rate.
+        for (const double threshold : {m.Sp, m.Eta * m.Sp}) {
+            if (x < threshold && threshold < y) {
+                y = threshold;
+            }
+        }
+        const double gy = g(y);
+        if (gx != 0.0 && gy == 0.0) {
+            column.Mu2.push_back(y);
+        } else if ((gx < 0.0 && gy > 0.0) || (gx > 0.0 && gy < 0.0)) {
+            column.Mu2.push_back(Bracketed(g, x, y, gx, gy));
+        }
+        x = y;
+        gx = gy;
+    }
+    if (column.Mu2.size() < static_cast<std::size_t>(ModeCount)) {
+        return false;
+    }
+    for (const double mu2 : column.Mu2) {
+        // A from both continuities at once (one of them may read 0 = 0).
+        const TTrig c = Trig(mu2 - m.Eta * m.Sp, h2);
+        const TTrig h = Trig(mu2 - m.Sp, h1);
+        const double w2 = std::max(mu2, (pi / m.H) * (pi / m.H));
+        column.Top.push_back((c.C * h.C - c.S * m.M * h.S / w2) /
+                             (h.C * h.C + m.M * h.S * m.M * h.S / w2));
+    }
+    return true;
 }
 
-// The heated part of the well: its sandface pressure per unit rate Z (the rate
-// per unit height, on the heated zone's mobility) and its pressure at no rate,
-// the heat loss as the cold oil lets it stand.
-struct THeatedPart {
-    double Impedance = 0, Standing = 0;
+// Gauss-Legendre nodes over the height, the panels split at the given fronts
+// and no wider than the highest mode's wavelength. Where a mode is localised at
+// a front (decaying as e^-(kappa |z - front|), kappa up to sqrt(|eta - 1| s'))
+// the panels start at 2/kappa from each end of a piece and grow by half at
+// each step to the wavelength's width.
+void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::vector<double>& z,
+                 std::vector<double>& w) {
+    std::vector<double> cuts = {0.0, m.H};
+    for (const double f : fronts) {
+        if (f > 0.0 && f < m.H) {
+            cuts.push_back(f);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    const double width = 2.0 * m.H / ModeCount;
+    const double localised = std::sqrt(std::abs(m.Eta - 1.0) * m.Sp);
+    const double fine = localised > 0.0 ? std::min(width, 2.0 / localised) : width;
+    z.clear();
+    w.clear();
+    const auto panel = [&](double lo, double hi) {
+        const double mid = 0.5 * (lo + hi);
+        const double half = 0.5 * (hi - lo);
+        for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
+            for (const double sign : {-1.0, 1.0}) {
+                z.push_back(mid + sign * half * GaussNodes[i]);
+                w.push_back(half * GaussWeights[i]);
+            }
+        }
+    };
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+        double a = cuts[c];
+        double b = cuts[c + 1];
+        if (!(b > a)) {
+            continue;
+        }
+        // The graded panels at both ends (at most about 60 each way).
+        for (double step = fine; step < width && a + step < b - step; step *= 1.5) {
+            panel(a, a + step);
+            panel(b - step, b);
+            a += step;
+            b -= step;
+        }
+        const int panels = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
+        const double each = (b - a) / panels;
+        for (int p = 0; p < panels; ++p) {
+            panel(a + p * each, a + (p + 1) * each);
+        }
+    }
+}
+
+using TMatrix = Eigen::MatrixXd;
+using TVector = Eigen::VectorXd;
+
+TMatrix Tabulate(const TColumn& column, const std::vector<double>& z, const TMedium& m) {
+    TMatrix t(ModeCount, static_cast<Eigen::Index>(z.size()));
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        for (int n = 0; n < ModeCount; ++n) {
+            t(n, static_cast<Eigen::Index>(j)) = column.Mode(static_cast<std::size_t>(n), z[j], m);
+        }
+    }
+    return t;
+}
+
+// The pressure-to-flux map at one radius in a column's modes: F = Y P + G, P the
+// pressure's amplitudes, F those of r dp/dr.
+struct TMap {
+    TMatrix Y;
+    TVector G;
 };
 
-THeatedPart HeatedPart(double eps, double foot, const TGravityOverride& g, double c0) {
-    const TScaledBessel w = ScaledBessel(eps);
-    const double xa = eps * foot;
-    const double xb = eps * g.Radius;
-    // A front 30 arguments beyond the well changes nothing in double precision.
-    if (xa - eps > 30.0) {
-        return {w.K0 / (eps * w.K1), c0};
+// The map carried across a change of column at one radius (outer to inner).
+void ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, const TMedium& m) {
+    std::vector<double> z, w;
+    HeightNodes(m, {inner.Front, outer.Front}, z, w);
+    const TMatrix ti = Tabulate(inner, z, m);
+    const TMatrix to = Tabulate(outer, z, m);
+    const auto nodes = static_cast<Eigen::Index>(z.size());
+    TVector li(nodes), lo(nodes);
+    for (Eigen::Index j = 0; j < nodes; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        li(j) = inner.Mobility(z[k], m) * w[k];
+        lo(j) = outer.Mobility(z[k], m) * w[k];
     }
-    const double se = std::sqrt(g.Diffusivity);
-    const bool shortFront = g.Radius - foot <= 0.1 * foot && std::max(1.0, se) * (xb - xa) <= 0.5;
-    const TFrontMeans m = shortFront ? GaussMeans(xa, xb, se) : ClosedMeans(xa, xb, se);
-    // Unknowns A, B (heated zone) and C (cold oil). The mean pressure
-    //   A mI0 + B mK0 + c0 = C mK0cold
-    // and the rate crossing the front
-    //   M (A mXI1 - B mXK1) = -C mYK1cold
-    // give C, then A alpha + B beta = rho c0 with rho = -mYK1cold/mK0cold; the
-    // well's rate -eps (A I1 - B K1) = q closes it.
-    const double rho = -m.ColdYK1 / m.ColdK0;
-    const double alpha = g.Mobility * m.XI1 - rho * m.I0; // scaled by e^-xb
-    const double beta = -g.Mobility * m.XK1 - rho * m.K0; // scaled by e^xa
-    const double gamma = beta / alpha * std::exp(2.0 * eps - xa - xb);
-    const double den = eps * (w.K1 + gamma * w.I1);
-    return {(w.K0 - gamma * w.I0) / den, c0 * (1.0 + rho / alpha * std::exp(eps - xb) / den)};
+    const TVector ni = ti.array().square().matrix() * li;
+    const TVector no = to.array().square().matrix() * lo;
+    const TMatrix q = ti * lo.asDiagonal() * to.transpose();
+    const TMatrix d = ni.cwiseInverse().asDiagonal() * q;
+    const TMatrix c = no.cwiseInverse().asDiagonal() * q.transpose();
+    map.Y = d * map.Y * c;
+    map.G = d * map.G;
+}
+
+// The heat loss's pressure in a column with no radial change: sum pi_n phi_n,
+// pi_n = s' M c0 (integral of phi_n over the heated height) / (mu_n^2 N_n).
+TVector Standing(const TColumn& column, double c0, const TMedium& m) {
+    TVector pi = TVector::Zero(ModeCount);
+    if (c0 == 0.0 || column.Kind == TColumn::TKind::Cold) {
+        return pi;
+    }
+    if (column.Kind == TColumn::TKind::Heated) {
+        pi(0) = c0;
+        return pi;
+    }
+    std::vector<double> z, w;
+    HeightNodes(m, {column.Front}, z, w);
+    const TMatrix t = Tabulate(column, z, m);
+    for (int n = 0; n < ModeCount; ++n) {
+        double norm = 0.0, heated = 0.0;
+        for (std::size_t j = 0; j < z.size(); ++j) {
+            const double phi = t(n, static_cast<Eigen::Index>(j));
+            norm += column.Mobility(z[j], m) * phi * phi * w[j];
+            if (column.IsHeated(z[j])) {
+                heated += phi * w[j];
+            }
+        }
+        pi(n) = m.Sp * m.M * c0 * heated / (column.Mu2[static_cast<std::size_t>(n)] * norm);
+    }
+    return pi;
+}
+
+// The map carried through a region from its outer radius rb to its inner ra:
+// there p = sum (a_n I0(mu_n r)/I0(mu_n rb) + b_n K0(mu_n r)/K0(mu_n ra)) phi_n
+// plus the standing pressure, every factor bounded by 1.
+void CrossRegion(TMap& map, const TColumn& column, double ra, double rb, double c0,
+                 const TMedium& m) {
+    const TVector standing = Standing(column, c0, m);
+    TVector ib(ModeCount), kb(ModeCount), e(ModeCount), iota(ModeCount), ia(ModeCount),
+        ka(ModeCount);
+    for (int n = 0; n < ModeCount; ++n) {
+        const double mu = std::sqrt(column.Mu2[static_cast<std::size_t>(n)]);
+        const TScaledBessel a = ScaledBessel(mu * ra);
+        const TScaledBessel b = ScaledBessel(mu * rb);
+        const double fall = std::exp(-mu * (rb - ra));
+        ib(n) = mu * rb * b.I1 / b.I0;
+        e(n) = b.K0 / a.K0 * fall;
+        kb(n) = -mu * rb * b.K1 / a.K0 * fall;
+        iota(n) = a.I0 / b.I0 * fall;
+        ia(n) = mu * ra * a.I1 / a.I0;
+        ka(n) = -mu * ra * a.K1 / a.K0;
+    }
+    // At rb: diag(ib) a + diag(kb) b = Y (a + diag(e) b + standing) + G.
+    TMatrix ai = -map.Y;
+    ai.diagonal() += ib;
+    const Eigen::PartialPivLU<TMatrix> lu(ai);
+    TMatrix rhs = map.Y * e.asDiagonal();
+    rhs.diagonal() -= kb;
+    const TMatrix g = lu.solve(rhs);
+    const TVector h = lu.solve(map.Y * standing + map.G);
+    // At ra: P = (diag(iota) g + 1) b + iota h + standing, F = (diag(iota ia) g + diag(ka)) b
+    // + iota ia h.
+    TMatrix pa = iota.asDiagonal() * g;
+    pa.diagonal().array() += 1.0;
+    TMatrix fa = (iota.cwiseProduct(ia)).asDiagonal() * g;
+    fa.diagonal() += ka;
+    const TMatrix y = pa.transpose().partialPivLu().solve(fa.transpose()).transpose();
+    map.G = iota.cwiseProduct(ia).cwiseProduct(h) - y * (iota.cwiseProduct(h) + standing);
+    map.Y = y;
 }
 
 } // namespace
@@ -219,24 +482,75 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         return OutOfRange("the thickness not a positive number");
     }
     constexpr double SqrtPi = 1.7724538509055160273;
-    const double eps = std::sqrt(s) * std::exp(-g.Skin);
+    const TMedium m{
+        .Sp = s * std::exp(-2.0 * g.Skin), .Eta = g.Diffusivity, .M = g.Mobility, .H = g.Thickness};
+    const double eps = std::sqrt(m.Sp);
     const double c0 = g.HeatLoss * SqrtPi / (s * std::sqrt(s));
-    // The front's foot; below the well face's radius the part of the face under
-    // the front stands in cold oil.
-    double foot = g.Radius - g.Thickness * std::cos(g.Inclination) / std::sin(g.Inclination);
-    double cold = 0.0;
-    if (foot < 1.0) {
-        cold = (1.0 - foot) / (g.Radius - foot);
-        foot = 1.0;
+    const double run = g.Thickness * std::cos(g.Inclination) / std::sin(g.Inclination);
+    // A front within 1e-9 R of vertical is vertical.
+    const double foot = run > 1e-9 * g.Radius ? g.Radius - run : g.Radius;
+    if (foot > 1.0 && eps * (foot - 1.0) > 30.0) {
+        // The front 30 arguments beyond the well changes nothing in double
+        // precision: the heated zone's homogeneous well.
+        const TScaledBessel w = ScaledBessel(eps);
+        const double z = w.K0 / (eps * w.K1);
+        return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
     }
-    const THeatedPart heated = HeatedPart(eps, foot, g, c0);
-    double admittance = (1.0 - cold) / heated.Impedance;
-    if (cold > 0.0) {
-        // The cold oil's homogeneous well, its flux 1/M of the heated zone's.
-        const double y = std::sqrt(g.Diffusivity) * eps;
-        admittance += cold * y * ScaledBesselK1(y) / (g.Mobility * ScaledBesselK0(y));
+    // The regions from the well outwards: the heated zone inside the foot, then
+    // the rings of the front, spaced evenly in ln r.
+    struct TRegion {
+        TColumn Column;
+        double Inner = 0, Outer = 0;
+    };
+    std::vector<TRegion> regions;
+    const double inner = std::max(1.0, foot);
+    if (foot > 1.0) {
+        regions.push_back({UniformColumn(TColumn::TKind::Heated, m), 1.0, foot});
     }
-    const double source = (1.0 - cold) * heated.Standing / heated.Impedance;
+    if (g.Radius > inner) {
+        const double ratio = std::log(g.Radius / inner) / RingCount;
+        const double slope = std::tan(g.Inclination);
+        for (int i = 0; i < RingCount; ++i) {
+            TRegion ring{{}, inner * std::exp(i * ratio), inner * std::exp((i + 1) * ratio)};
+            if (i + 1 == RingCount) {
+                ring.Outer = g.Radius;
+            }
+            const double middle = 0.5 * (ring.Inner + ring.Outer);
+            const double front =
+                std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
+            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m)) {
+                return NoValue(TKernelStatus::NoConvergence);
+            }
+            regions.push_back(std::move(ring));
+        }
+    }
+    // The cold oil beyond R: K0 alone, r dp/dr = -mu R K1/K0 p in each mode.
+    TColumn current = UniformColumn(TColumn::TKind::Cold, m);
+    TMap map{TMatrix::Zero(ModeCount, ModeCount), TVector::Zero(ModeCount)};
+    for (int n = 0; n < ModeCount; ++n) {
+        const double x = std::sqrt(current.Mu2[static_cast<std::size_t>(n)]) * g.Radius;
+        map.Y(n, n) = -x * BesselK1OverK0Accurate(x);
+    }
+    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
+        ChangeColumn(map, region->Column, current, m);
+        CrossRegion(map, region->Column, region->Inner, region->Outer, c0, m);
+        current = std::move(region->Column);
+    }
+    // The well face: one pressure pw over the height (amplitudes pw c), the rate
+    // the mean over the height of lambda/M r dp/dr, less.
+    std::vector<double> z, w;
+    HeightNodes(m, {current.Front}, z, w);
+    const TMatrix t = Tabulate(current, z, m);
+    TVector weight(static_cast<Eigen::Index>(z.size()));
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        weight(static_cast<Eigen::Index>(j)) = current.Mobility(z[j], m) * w[j];
+    }
+    const TVector face = t * weight;                           // integral of lambda phi_n
+    const TVector norm = t.array().square().matrix() * weight; // integral of lambda phi_n^2
+    const TVector c = face.cwiseQuotient(norm);
+    const double scale = 1.0 / (m.M * m.H);
+    const double admittance = -scale * face.dot(map.Y * c);
+    const double source = scale * face.dot(map.G);
     return FiniteOrNoValue((1.0 / s + source) / (admittance + g.Storage * s));
 }
 

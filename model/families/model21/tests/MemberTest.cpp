@@ -522,55 +522,42 @@ TEST(Model21Members, HeatLossConversions) {
 
 // ---- Gravity override ----------------------------------------------------------------
 
-// The kernel against the mpmath transcription (the front's means by quadrature
-// over its height, one lu_solve) at s from 1e-8 to 100: fronts beyond the well
-// and with their foot inside it, heat loss, skins of both signs, a steep
-// front; within 1e-7. The curves (Stehfest's eight terms) against the fixed
-// Talbot inversion of the same physics, within 2e-3.
-TEST(Model21Members, GravityOverrideAgainstMpmath) {
+// The kernel against the NumPy transcription of its vertical modes on the
+// staircase front (tools/oracles/gravityoverride.py, its roots by SciPy's
+// brentq, its Bessel functions SciPy's) at s from 1e-8 to 100: fronts beyond
+// the well and with their foot inside it, heat loss, skins of both signs, a
+// steep front; within 1e-7. The curves (Stehfest's eight terms in both) within
+// 1e-7 too. The physics itself is held by the finite differences below.
+TEST(Model21Members, GravityOverrideAgainstTranscription) {
     ExpectLaplaceValuesOfTable("override_laplace.csv", 24u);
-    test::ExpectCurvesOfTable("override_curves.csv", 32u, 2e-3);
+    test::ExpectCurvesOfTable("override_curves.csv", 32u, 1e-7);
 }
 
 // The member against the axisymmetric r-z finite-difference solution of the
 // whole problem (tools/oracles/gravityoverride.py: vertical flow at the inclined
 // front included, no storage, skin or heat loss, each point inverted by the
 // program's eight Stehfest terms so that the two differ by their physics
-// alone), from tD 10 to 1e8. The table holds the grid's change from its
-// coarser twin (half the nodes each way), which bounds the grid's own error.
-// The member takes the front's conditions averaged over the formation's
-// height; where the front lies beyond the well that holds the curve within
-// the bounds below, and where the front's foot lies inside the well (part of
-// the face in cold oil) the averaged conditions miss the vertical flow under
-// the front. The bounds are what the member meets today, not the families'
-// limits (pD 0.3 %, log derivative 4 % + 0.004): the front beyond the well
-// 2.3 % in pD and 11 % in the derivative at tD 1e3 to 1e4 (where the front
-// is reached), its foot inside the well 9.2 % low in pD at tD 100 and 24 %
-// high in the derivative at tD 1e3, then 4 to 6 % high; the steep front 2.4 %
-// in pD at tD 100, its derivative within the families' limit.
+// alone), from tD 10 to 1e8, within the families' limits (pD 0.3 %, log
+// derivative 4 % + 0.004): the front beyond the well, its foot inside the well
+// (a fifth of the face in cold oil), a steep front into a more mobile cold
+// oil. The table holds the grid's change from its coarser twin (half the nodes
+// each way), which bounds the grid's own error; it stays well below the limits
+// (at most 2.6e-4 in pD and 1.7e-3 in the derivative, the latter at the
+// level of the solves' round-off, 3e-3, that the inversion amplifies).
 TEST(Model21Members, GravityOverrideAgainstFiniteDifferences) {
     const auto rows = test::ReadCsvRows("override_fd.csv");
     ASSERT_EQ(rows.size(), 24u);
-    struct TBound {
-        double Pressure, Derivative;
-    };
-    // By case, in the table's order: the front beyond the well, its foot
-    // inside the well, a steep front into a more mobile cold oil.
-    const TBound bounds[] = {{0.025, 0.12}, {0.1, 0.25}, {0.025, 0.04}};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& row = rows[i];
-        const TBound bound = bounds[i / 8];
+    for (const auto& row : rows) {
         auto model = Make(row[0]);
         ASSERT_NE(model, nullptr);
         test::SetAll(*model, test::ParseValues(row[1]));
         const double t = std::stod(row[2]);
         const double p = std::stod(row[3]);
         const double d = std::stod(row[4]);
-        EXPECT_LT(std::stod(row[5]), 2e-3) << "the grid's own change in pD at " << t;
-        EXPECT_LT(std::stod(row[6]), 5e-3) << "the grid's own change in the derivative at " << t;
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, bound.Pressure * p)
-            << row[1] << " at " << t;
-        EXPECT_NEAR(test::LogDerivative(*model, t), d, bound.Derivative * std::abs(d) + 0.004)
+        EXPECT_LT(std::stod(row[5]), 1e-3) << "the grid's own change in pD at " << t;
+        EXPECT_LT(std::stod(row[6]), 4e-3) << "the grid's own change in the derivative at " << t;
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * p) << row[1] << " at " << t;
+        EXPECT_NEAR(test::LogDerivative(*model, t), d, 0.04 * std::abs(d) + 0.004)
             << row[1] << " at " << t;
     }
 }

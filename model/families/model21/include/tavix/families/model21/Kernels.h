@@ -103,19 +103,15 @@ families::TKernelResult HeatLossCompositeWellTerm(double s, const THeatLossCompo
 // falls linearly from R at the top of the formation to R - Hd cot(theta) at the
 // bottom (theta the front's inclination, Hd the thickness; both radii and Hd in
 // effective well radii, radius e^S / rw). Inside, the heated fluid (mobility M
-// times the cold oil's, the reference of the well's flux and of tD) carries the
-// heat-loss term c0 = Hl sqrt(pi)/s^1.5; outside, the cold oil's argument is
-// sqrt(eta) times the heated zone's. Pressures are radial in each zone
-// (A I0 + B K0 + c0 inside, C K0(sqrt(eta) x) outside, x = eps r, eps the
-// argument at the effective well radius) and the front conditions are taken
-// over its height: the mean pressure over the height is continuous, and the
-// flow rate crossing the front (the radial flux times its area 2 pi r dz, so
-// weighted by r) leaving the heated zone enters the cold oil. A vertical front
-// is the two-zone composite. Where the front's foot lies inside the well (R -
-// Hd cot(theta) < 1) that part of the well face stands in cold oil: the well
-// then produces from two parts in parallel, the heated part (its front from
-// the well face to R over its own height) and the cold part (the cold oil's
-// homogeneous well), one pressure and storage on their sum.
+// times the cold oil's, the reference of the well's flux and of tD, its
+// capacity M as well) carries the heat-loss term c0 = Hl sqrt(pi)/s^1.5;
+// outside, the cold oil's capacity is eta (its argument sqrt(eta) times the
+// heated zone's). The problem is solved in r and z (GravityOverride.cpp): the
+// front a staircase of rings, in each region the column's vertical modes times
+// I0 and K0, pressure and flux matched between regions, the well face at one
+// pressure over the height. A vertical front is the two-zone composite. Where
+// the front's foot lies inside the well (R - Hd cot(theta) < 1) the part of
+// the well face under it stands in cold oil.
 
 struct TGravityOverride {
     double Storage = 0;     // CD >= 0
@@ -132,7 +128,7 @@ struct TGravityOverride {
 // value and "parameters out of range: ...".
 families::TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& problem);
 
-// The integrals the front conditions take, scaled so that none overflows
+// Integrals of the radial functions, scaled so that none overflows
 // (x > 0): e^-x times the integrals from 0 to x of I0(t) and of t I1(t), and
 // e^x times the integrals from x to infinity of K0(t) and of t K1(t).
 double ScaledIntegralI0(double x);
