@@ -71,7 +71,7 @@ expect "$repo/ui/main/tests/scenarios/micro-injection.json" 3 \
 home="$(mktemp -d)"
 log="$out/wrong-screen.log"
 HOME="$home" TAVIX_HOME="$home/tavix" XDG_RUNTIME_DIR="$home" \
-  xvfb-run -a -n $((100 + RANDOM % 20000)) -s "-screen 0 1600x900x24" timeout 120 \
+  xvfb-run -a -n $((100 + RANDOM % 20000)) -f "$home/Xauthority" -s "-screen 0 1600x900x24" timeout 120 \
   "$build/bin/tavix" --scenario "$bad/wrong-screen.json" --out "$out" >"$log" 2>&1
 status=$?
 rm -rf "$home"
