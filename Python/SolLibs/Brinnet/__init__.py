@@ -17,7 +17,7 @@ from ._data import Data_Check, Derivative, tdata
 from ._fitting import FitResult, Fitting_Function, build_constraints
 from ._history import HP_Function, HQ_Function
 from ._models import ModelNotFoundError, model_functions, resolve_model
-from ._objective import Objective_Function, superposed_response
+from ._objective import Objective_Function, Residual_Function, superposed_response
 from ._optimizers import (EXIT_MESSAGES, MinimizerResult, minimize_BFGS, minimize_GA,
                           minimize_PSO)
 from ._penalty import make_bound_Hfun, make_Hfun
@@ -30,7 +30,7 @@ __all__ = [
     "FitResult", "Fitting_Function", "build_constraints",
     "HP_Function", "HQ_Function",
     "ModelNotFoundError", "model_functions", "resolve_model",
-    "Objective_Function", "superposed_response",
+    "Objective_Function", "Residual_Function", "superposed_response",
     "EXIT_MESSAGES", "MinimizerResult", "minimize_BFGS", "minimize_GA", "minimize_PSO",
     "make_Hfun", "make_bound_Hfun",
     "log_traceback", "logger", "stop_file", "stop_requested",
