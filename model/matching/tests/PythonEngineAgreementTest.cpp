@@ -189,9 +189,9 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
     pressureModel->PythonModelId = kDemoModel;
     const TPythonForwardRun pressureRun =
         PythonForwardRun(requests, *pressureModel, BuildupWell(), data);
-    ExpectNativeIntervals(byPressure.Intervals,
-                          PythonModelIntervals(*pressureModel, in, data, pressure, pressureRun,
-                                               control));
+    ExpectNativeIntervals(
+        byPressure.Intervals,
+        PythonModelIntervals(*pressureModel, in, data, pressure, pressureRun, control));
 
     // A model the engine cannot run gives the forward run's failure.
     model->PythonModelId = "no_such_model";
