@@ -65,14 +65,15 @@ def _own_road(method):
 
 
 def Fitting_Function(ObjFun, EqualityConstraints_Function, InequalityConstraints_Function, FitPar,
-                     BasicPar, rng=None, Residuals=None):
+                     BasicPar, rng=None, Residuals=None, Basin=None):
     """Runs the optimiser that FitPar["Fit_method"] names; returns a FitResult.
 
     rng (or FitPar["Fit_seed"] when rng is None) sets the random generator of
     the genetic and swarm searches: an int seed, a generator, or None for
     NumPy's global generator. Residuals(x), when given, is the vector whose
     sum of squares is ObjFun(x) (None where ObjFun is infinite): "SLSQP" then
-    solves the least-squares problem on it (see the module's text)."""
+    solves the least-squares problem on it (see the module's text); Basin(x),
+    the residuals of another form, gives that solve one more start."""
     method = FitPar["Fit_method"]
     own = _own_road(method)
     Constraints = build_constraints(EqualityConstraints_Function,
@@ -101,44 +102,64 @@ def Fitting_Function(ObjFun, EqualityConstraints_Function, InequalityConstraints
         _write_back(FitPar, x0)
         return _from_own(result, method)
     if Residuals is not None and method == LEAST_SQUARES_ROAD:
-        return _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method)
+        return _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin)
     return _scipy_road(ObjFun, Constraints, FitPar, method)
 
 
-def _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method):
-    """The least-squares solve from the start, and from the end of the
-    quasi-Newton search (SLSQP) from the start: a local search on these
-    residuals may stop at a saddle (two interchangeable distances equal) or
-    in a neighbouring valley that the other road leaves; the lower objective
-    of the two solves is answered. A stop ends the road at once."""
+def _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin=None):
+    """The least-squares solve from the start, from the end of the
+    quasi-Newton search (SLSQP) from the start and, with Basin (the residuals
+    of another form), from the end of a least-squares solve of Basin from the
+    start: a local search on these residuals may stop at a saddle (two
+    interchangeable distances equal) or in a neighbouring valley that another
+    road leaves, and the log-log residuals, which weigh every time alike,
+    find the basin of a pressure history that late pressures dominate. The
+    lowest objective of the solves is answered. A stop ends the road at
+    once."""
     x0 = numpy.array(floats(FitPar["Fit_x0"]), dtype=numpy.float64)
-    try:
-        first_solve = _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0)
-    except _Stopped:
-        raise
-    except Exception:
-        # no usable residuals at the start: the quasi-Newton search alone,
-        # then the solve from its end
-        first_solve = FitResult(ArrayView(numpy.full(x0.size, numpy.nan)), math.inf, 0, False,
-                                "", method, None)
-    if first_solve.exitflag == -1:
-        return first_solve
+    nothing = FitResult(ArrayView(numpy.full(x0.size, numpy.nan)), math.inf, 0, False, "",
+                        method, None)
+    best = nothing
+
+    def keep(result):
+        nonlocal best
+        if _lower(result, best):
+            best = result
+        return result.exitflag == -1
+
+    def solve(fun, residuals, start):
+        try:
+            return _least_squares_from(fun, residuals, Constraints, FitPar, method, start)
+        except Exception:
+            # no usable residuals at that start
+            return nothing
+
+    if keep(solve(ObjFun, Residuals, x0)):
+        return best
+    scouts = []
     try:
         searched = _scipy_road(ObjFun, Constraints, FitPar, method)
+        if keep(searched):
+            return best
+        scouts.append(searched[0])
     except Exception:
-        if not math.isfinite(float(first_solve[1])):
+        if Basin is None and not math.isfinite(float(best[1])):
             raise
-        return first_solve
-    if searched.exitflag == -1:
-        return searched if _lower(searched, first_solve) else first_solve
-    x1 = numpy.array(searched[0], dtype=numpy.float64).reshape(-1)
-    if not numpy.isfinite(x1).all():
-        return first_solve
-    try:
-        second_solve = _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x1)
-    except Exception:
-        return first_solve if _lower(first_solve, searched) else searched
-    return second_solve if _lower(second_solve, first_solve) else first_solve
+    if Basin is not None:
+        def basin_value(x):
+            r = Basin(x)
+            return math.inf if r is None else float(numpy.dot(r, r))
+        scout = solve(basin_value, Basin, x0)
+        if scout.exitflag == -1:
+            return best if math.isfinite(float(best[1])) else scout
+        scouts.append(scout[0])
+    for start in scouts:
+        start = numpy.array(start, dtype=numpy.float64).reshape(-1)
+        if numpy.isfinite(start).all() and keep(solve(ObjFun, Residuals, start)):
+            return best
+    if not math.isfinite(float(best[1])):
+        raise ValueError("the fit found no usable point from any start")
+    return best
 
 
 def _lower(a, b):

@@ -414,9 +414,16 @@ class WTM(object):
                                                   ProcessedPar, DataPar, FitPar, BasicPar, x)[0]
             Residuals = lambda x: Residual_Function(Dimensionless_Function, LaplacePwD_Function,
                                                     ProcessedPar, DataPar, FitPar, BasicPar, x)[0]
+            Basin = None
+            if textbook.wants_pressure(FitPar):
+                # the log-log residuals of the same points find the basin
+                # from a start far off, as the native engine's search does
+                LogLog = dict(FitPar, Obj_form=textbook.TEXTBOOK)
+                Basin = lambda x: Residual_Function(Dimensionless_Function, LaplacePwD_Function,
+                                                    ProcessedPar, DataPar, LogLog, BasicPar, x)[0]
             result = Fitting_Function(ObjFun, EqualityConstraints_Function,
                                       InequalityConstraints_Function, FitPar, BasicPar,
-                                      Residuals=Residuals)
+                                      Residuals=Residuals, Basin=Basin)
             best_x, best_y = result
             best_x = numpy.array(best_x, dtype=float).reshape(-1)
             best_y = float(best_y)

@@ -868,16 +868,18 @@ def test_a_drawdown_of_three_finite_conductivity_fractures_with_changing_storage
     numpy.testing.assert_allclose([xf, cfd], true[5:], rtol=0.10)
 
 
-@pytest.mark.parametrize("form", [None, "textbook"])
+@pytest.mark.parametrize("form", [None, "textbook", "pressure"])
 def test_the_closed_dual_porosity_circle_is_fitted_back_from_a_start_far_above(form):
     """The pseudo-steady closed dual-porosity circle (TModel361) of the test
     above, from a start with k 4 times too large and S 19 (C, lambda, omega
     and the radius the record's estimates): the default fit, a least-squares
     solve of the objective's residuals in the scaled variables, recovers k, S
     and C within 2 %, omega and the radius within 5 % and lambda within 20 %,
-    with the engine's log form and with the textbook residuals. The
-    quasi-Newton search (SLSQP) of the log form itself stopped from there at
-    S 0.57, omega 0.071 and lambda 2.4e-7."""
+    with the engine's log form, the textbook residuals and the pressure
+    history. The quasi-Newton search (SLSQP) of the log form itself stopped
+    from there at S 0.57, omega 0.071 and lambda 2.4e-7; a least-squares solve
+    of the pressure history alone, at lambda on its upper bound and omega 0.86
+    (the solve from the log-log residuals' optimum finds the basin)."""
     d = load("closed_circle_drawdown.json")
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
