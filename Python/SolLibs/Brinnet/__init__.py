@@ -2,9 +2,12 @@
 
 Model response: StehfestP / StehfestQ (Gaver-Stehfest, N = 8),
 HP_Function / HQ_Function (superposition over the flow periods),
-Objective_Function (log misfit of pressure change and derivative).
-Optimisation: Fitting_Function (SciPy's minimize or the own minimize_GA,
-minimize_PSO, minimize_BFGS, all in variables scaled to the bounds), with
+Objective_Function (log misfit of pressure change and derivative, the
+textbook residuals or the pressure history) and Residual_Function (the
+residual vector of each).
+Optimisation: Fitting_Function (by default a least-squares solve of the
+residuals by SciPy's least_squares; SciPy's minimize or the own minimize_GA,
+minimize_PSO, minimize_BFGS; all in variables scaled to the bounds), with
 the constraint penalty make_Hfun.
 Data preparation: tdata, Data_Check, Derivative.
 Models: resolve_model / model_functions through the model module Tallowin.
