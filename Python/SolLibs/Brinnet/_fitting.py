@@ -1,8 +1,13 @@
 """The road from the matching entry to an optimiser.
 
 "Fit_method" "PSO", "GA" and "BFGS" (exact text) select the engine's own
-minimisers; any other name goes to scipy.optimize.minimize as its method
-(the default "SLSQP"). Every road searches in variables scaled to the bounds
+minimisers. The default "SLSQP", given the objective's residual vector, is a
+least-squares solve of those residuals (scipy.optimize.least_squares, its
+trust-region reflective method inside the bounds, forward differences of a
+step relative to each scaled variable): a sum of squares is what a
+Gauss-Newton step models well, and a quasi-Newton search on it stopped away
+from the optimum depending on the start and on rounding. Without residuals,
+and for any other name, scipy.optimize.minimize runs with that method. Every road searches in variables scaled to the bounds
 (logarithmic for positive bounds spanning more than a decade), so that
 SciPy's difference steps are relative to each variable too, and SciPy sees
 the objective divided by its value at the start of each of its passes
@@ -14,7 +19,7 @@ when the run marker is gone (exit flag -1), answering the best point found.
 import math
 
 import numpy
-from scipy.optimize import minimize
+from scipy.optimize import least_squares, minimize
 
 from SolCommon import ArrayView, as_float, as_int, minimize_relative, resolve_rng
 
@@ -23,6 +28,8 @@ from ._optimizers import EXIT_MESSAGES, _box, minimize_BFGS, minimize_GA, minimi
 from ._runtime import stop_requested
 
 OWN_ROADS = ("PSO", "GA", "BFGS")
+# The method name whose road is the least-squares solve when residuals are given.
+LEAST_SQUARES_ROAD = "SLSQP"
 
 
 class FitResult(list):
@@ -58,12 +65,15 @@ def _own_road(method):
 
 
 def Fitting_Function(ObjFun, EqualityConstraints_Function, InequalityConstraints_Function, FitPar,
-                     BasicPar, rng=None):
+                     BasicPar, rng=None, Residuals=None, Basin=None):
     """Runs the optimiser that FitPar["Fit_method"] names; returns a FitResult.
 
     rng (or FitPar["Fit_seed"] when rng is None) sets the random generator of
     the genetic and swarm searches: an int seed, a generator, or None for
-    NumPy's global generator."""
+    NumPy's global generator. Residuals(x), when given, is the vector whose
+    sum of squares is ObjFun(x) (None where ObjFun is infinite): "SLSQP" then
+    solves the least-squares problem on it (see the module's text); Basin(x),
+    the residuals of another form, gives that solve one more start."""
     method = FitPar["Fit_method"]
     own = _own_road(method)
     Constraints = build_constraints(EqualityConstraints_Function,
@@ -91,7 +101,70 @@ def Fitting_Function(ObjFun, EqualityConstraints_Function, InequalityConstraints
         result = minimize_BFGS(ObjFun, maxiter, Constraints, disp, x0, Lb, Ub, tol, tol)
         _write_back(FitPar, x0)
         return _from_own(result, method)
+    if Residuals is not None and method == LEAST_SQUARES_ROAD:
+        return _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin)
     return _scipy_road(ObjFun, Constraints, FitPar, method)
+
+
+def _least_squares_road(ObjFun, Residuals, Constraints, FitPar, method, Basin=None):
+    """The least-squares solve from the start, from the end of the
+    quasi-Newton search (SLSQP) from the start and, with Basin (the residuals
+    of another form), from the end of a least-squares solve of Basin from the
+    start: a local search on these residuals may stop at a saddle (two
+    interchangeable distances equal) or in a neighbouring valley that another
+    road leaves, and the log-log residuals, which weigh every time alike,
+    find the basin of a pressure history that late pressures dominate. The
+    lowest objective of the solves is answered. A stop ends the road at
+    once."""
+    x0 = numpy.array(floats(FitPar["Fit_x0"]), dtype=numpy.float64)
+    nothing = FitResult(ArrayView(numpy.full(x0.size, numpy.nan)), math.inf, 0, False, "",
+                        method, None)
+    best = nothing
+
+    def keep(result):
+        nonlocal best
+        if _lower(result, best):
+            best = result
+        return result.exitflag == -1
+
+    def solve(fun, residuals, start):
+        try:
+            return _least_squares_from(fun, residuals, Constraints, FitPar, method, start)
+        except Exception:
+            # no usable residuals at that start
+            return nothing
+
+    if keep(solve(ObjFun, Residuals, x0)):
+        return best
+    scouts = []
+    try:
+        searched = _scipy_road(ObjFun, Constraints, FitPar, method)
+        if keep(searched):
+            return best
+        scouts.append(searched[0])
+    except Exception:
+        if Basin is None and not math.isfinite(float(best[1])):
+            raise
+    if Basin is not None:
+        def basin_value(x):
+            r = Basin(x)
+            return math.inf if r is None else float(numpy.dot(r, r))
+        scout = solve(basin_value, Basin, x0)
+        if scout.exitflag == -1:
+            return best if math.isfinite(float(best[1])) else scout
+        scouts.append(scout[0])
+    for start in scouts:
+        start = numpy.array(start, dtype=numpy.float64).reshape(-1)
+        if numpy.isfinite(start).all() and keep(solve(ObjFun, Residuals, start)):
+            return best
+    if not math.isfinite(float(best[1])):
+        raise ValueError("the fit found no usable point from any start")
+    return best
+
+
+def _lower(a, b):
+    ya, yb = float(a[1]), float(b[1])
+    return math.isfinite(ya) and not (math.isfinite(yb) and yb <= ya)
 
 
 def _write_back(FitPar, x0):
@@ -194,3 +267,131 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
     return FitResult(ArrayView(best), float(res.fun), int(getattr(res, "status", 0) or 0),
                      bool(getattr(res, "success", False)), str(getattr(res, "message", "")),
                      method, getattr(res, "nfev", None))
+
+
+# Forward-difference step of the least-squares road, in scaled variables: a
+# fraction of the box, or of the log span, of each variable (relative to the
+# value for an unbounded one). Far above rounding in the models' inversions
+# (about 1e-10 of pD), far below the curvature of the residuals.
+LSQ_STEP = 1e-6
+# Model evaluations allowed per iteration of "Fit_maxiter" (a trust-region
+# iteration whose step is refused costs one more evaluation).
+LSQ_EVALUATIONS_PER_ITERATION = 3
+# Least iterations of a least-squares solve: the program's iteration box sends
+# 10 when it holds nothing, which a quasi-Newton search took as a few
+# gradient steps but which leaves a least-squares solve short of its end.
+LSQ_MIN_ITERATIONS = 100
+# The least-squares tolerances (relative change of the cost, of the step and
+# of the gradient): "Fit_tol" within these limits.
+LSQ_TOL_RANGE = (1e-15, 1e-8)
+
+
+def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
+    Lb = floats(FitPar["Fit_Lb"])
+    n = Lb.size
+    Ub = first(FitPar["Fit_Ub"], n, "Fit_Ub")
+    if x0.size != n:
+        raise ValueError("Fit_x0 has %d values but Fit_Lb %d" % (x0.size, n))
+    scaling, zl, zu = _box(Lb, Ub, n)
+    tol = as_float(FitPar["Fit_tol"])
+    if not (math.isfinite(tol) and tol >= 0.0):
+        raise ValueError("Fit_tol must be a finite number of 0 or more, got %r" % tol)
+    tol = min(max(tol, LSQ_TOL_RANGE[0]), LSQ_TOL_RANGE[1])
+    maxiter = max(as_int(FitPar["Fit_maxiter"]), LSQ_MIN_ITERATIONS)
+    z_start = numpy.clip(scaling.to_z(x0), zl, zu)
+    moving = numpy.flatnonzero(zl < zu)
+    tracked = _Tracked(ObjFun, Constraints, scaling)
+
+    def full(w):
+        z = z_start.copy()
+        z[moving] = w
+        return z
+
+    def admissible(x):
+        return tracked.admissible(x) if Constraints else True
+
+    def residuals(w):
+        # A point outside the model's domain (its constraints) or where the
+        # model gives nothing usable answers non-finite residuals: the
+        # trust region then shrinks back toward the last accepted point.
+        if stop_requested():
+            raise _Stopped()
+        z = full(w)
+        x = scaling.to_x(z)
+        r = Residuals(x) if admissible(x) else None
+        if r is None:
+            return None
+        r = numpy.asarray(r, dtype=numpy.float64).reshape(-1)
+        if numpy.isfinite(r).all():
+            value = float(r @ r)
+            if tracked.best_y is None or value < tracked.best_y:
+                tracked.best_z = z.copy()
+                tracked.best_y = value
+        return r
+
+    size = [None]
+    last = [None, None]  # the last point evaluated and its residuals
+
+    def fun(w):
+        w = numpy.asarray(w, dtype=numpy.float64)
+        if last[0] is not None and numpy.array_equal(last[0], w):
+            return last[1]
+        r = residuals(w)
+        if r is None:
+            if size[0] is None:
+                raise ValueError("the model gives no usable point at the start values")
+            return numpy.full(size[0], numpy.nan)
+        size[0] = r.size
+        last[0], last[1] = w.copy(), r
+        return r
+
+    lo, hi = zl[moving], zu[moving]
+
+    def jacobian(w, *args):
+        r0 = numpy.asarray(fun(w), dtype=numpy.float64)
+        J = numpy.zeros((r0.size, w.size))
+        for j in range(w.size):
+            h = LSQ_STEP * (max(abs(w[j]), 1.0) if not (math.isfinite(lo[j])
+                                                        and math.isfinite(hi[j])) else 1.0)
+            # forward, backward at the upper bound or where the forward point
+            # has no usable curve
+            for step in ((h, -h) if w[j] + h <= hi[j] else (-h, h)):
+                trial = w.copy()
+                trial[j] = w[j] + step
+                if not lo[j] <= trial[j] <= hi[j]:
+                    continue
+                r1 = residuals(trial)
+                if r1 is not None and r1.size == r0.size:
+                    J[:, j] = (r1 - r0) / step
+                    break
+        return J
+
+    w0 = z_start[moving]
+    if moving.size == 0:
+        y = float(ObjFun(scaling.to_x(z_start)))
+        best = numpy.ascontiguousarray(scaling.to_x(z_start), dtype=numpy.float64)
+        return FitResult(ArrayView(best), y, 1, math.isfinite(y), "", method, 1)
+    # a start on a bound is moved a step inside, as the trust-region method
+    # needs a strictly interior point
+    inside = numpy.minimum(numpy.maximum(w0, lo + 1e3 * LSQ_STEP * numpy.isfinite(lo)),
+                           hi - 1e3 * LSQ_STEP * numpy.isfinite(hi))
+    w0 = numpy.where(lo + 2e3 * LSQ_STEP < hi, inside, w0)
+    try:
+        res = least_squares(fun, w0, jac=jacobian, bounds=(lo, hi), method="trf",
+                            x_scale=1.0, ftol=tol, xtol=tol, gtol=tol,
+                            max_nfev=LSQ_EVALUATIONS_PER_ITERATION * maxiter)
+    except _Stopped:
+        if tracked.best_z is None:
+            best = numpy.full(n, numpy.nan)
+            return FitResult(ArrayView(best), float("nan"), -1, False, EXIT_MESSAGES[-1],
+                             method, None)
+        best = numpy.ascontiguousarray(scaling.to_x(tracked.best_z), dtype=numpy.float64)
+        return FitResult(ArrayView(best), float(ObjFun(best)), -1, False, EXIT_MESSAGES[-1],
+                         method, None)
+    z_end = full(res.x)
+    best = numpy.ascontiguousarray(scaling.to_x(z_end), dtype=numpy.float64)
+    value = float(ObjFun(best))
+    # status 0: the evaluation limit; 1 to 4: a tolerance met
+    status = int(res.status)
+    return FitResult(ArrayView(best), value, status, status > 0, str(res.message), method,
+                     int(res.nfev))

@@ -25,6 +25,9 @@ held ("Fit_Pinitial") or at its least-squares level (the mean of p + drop),
 which is the initial pressure returned; the other callers keep the form
 above.
 
+Residual_Function gives each form as the vector of residuals whose sum of
+squares is its objective (the least-squares search works on it).
+
 The initial-pressure estimate (when "Fit_Pinitial" is empty) is the measured
 pressure of the first selected point plus the model's pressure drop at that
 point's time.
@@ -73,6 +76,30 @@ def superposed_response(T, Q, taus, LaplacePwD_Function, xD):
 def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar,
                        FitPar, BasicPar, x):
     """[objective, Pinitial] for the model variables x."""
+    return _evaluate(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar, FitPar,
+                     BasicPar, x, False)
+
+
+def Residual_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar,
+                      FitPar, BasicPar, x):
+    """[residuals, Pinitial] for the model variables x, one entry per selected
+    point (two for the textbook residuals and the log form), 0 where a point
+    is left out, so that the length does not change with x; None when no
+    point counts (the objective is then infinite).
+
+    For the pressure and the textbook forms the sum of their squares is the
+    objective. The log form's Z adds two absolute values, a cone at a perfect
+    match that a least-squares step cannot model; its residuals are the two
+    terms, alpha log10(g / a) and (1 - alpha) log10(dp / b), each raised to
+    Obj_ord / 2 with its sign, over the square root of the points counted:
+    for Obj_ord 2 their sum of squares lies between half the objective and
+    the objective, and both vanish together."""
+    return _evaluate(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar, FitPar,
+                     BasicPar, x, True)
+
+
+def _evaluate(Dimensionless_Function, LaplacePwD_Function, ProcessedPar, DataPar, FitPar,
+              BasicPar, x, as_residuals):
     for d in (ProcessedPar, DataPar, FitPar, BasicPar):
         check_dict(d)
     W, xD = Dimensionless_Function(x, BasicPar)
@@ -112,11 +139,17 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
         else:
             pi = float(numpy.asarray(pinit, dtype=numpy.float64).reshape(-1)[0])
         r = pi - drop - p_sel
+        if as_residuals:
+            return [r, pi]
         objective = float(numpy.dot(r, r))
         return [objective if math.isfinite(objective) else math.inf, pi]
+    pi = _initial_pressure(FitPar, P, C0p, p_sel)
     if textbook.wants_textbook(FitPar):
+        if as_residuals:
+            r, used = textbook.residuals(dt_sel, dp_sel, dp, textbook.weights_of(FitPar))
+            return [numpy.where(used, r, 0.0) if used.any() else None, pi]
         objective = textbook.misfit(dt_sel, dp_sel, dp, textbook.weights_of(FitPar))
-        return [objective, _initial_pressure(FitPar, P, C0p, p_sel)]
+        return [objective, pi]
     _, dp_model, g, pos = Derivative(numpy.array(dt_sel), dp, KEEP_ALL)
     dp_model, g, pos = dp_model.base, g.base, pos.base
     a = dpdt_sel[pos]
@@ -129,7 +162,21 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
         ld = numpy.log10(numpy.abs(g / a))
         lp = numpy.log10(numpy.abs(dp_model / b))
         Z = alpha * numpy.abs(ld) + (1.0 - alpha) * numpy.abs(lp)
-    Z = Z[usable & numpy.isfinite(Z)]
+    counted = usable & numpy.isfinite(Z)
+    if as_residuals:
+        count = int(numpy.count_nonzero(counted))
+        if count == 0:
+            return [None, pi]
+        half = 0.5 * float(order)
+        with numpy.errstate(all="ignore"):
+            terms = [numpy.where(counted, numpy.sign(v) * numpy.abs(w * v) ** half, 0.0)
+                     for w, v in ((alpha, ld), (1.0 - alpha, lp))]
+        r = numpy.zeros(2 * m)
+        index = numpy.asarray(pos, dtype=int)
+        r[index] = terms[0] / math.sqrt(count)
+        r[m + index] = terms[1] / math.sqrt(count)
+        return [r, pi]
+    Z = Z[counted]
     if Z.size:
         total = 0.0
         for z in Z.tolist():
@@ -137,7 +184,7 @@ def Objective_Function(Dimensionless_Function, LaplacePwD_Function, ProcessedPar
         objective = float(total) / Z.size
     else:
         objective = math.inf
-    return [objective, _initial_pressure(FitPar, P, C0p, p_sel)]
+    return [objective, pi]
 
 
 def _initial_pressure(FitPar, P, C0p, p_sel):

@@ -33,7 +33,7 @@ from ._data import Data_Check, Derivative
 from ._fitting import Fitting_Function
 from ._history import HP_Function, HQ_Function
 from ._models import model_functions, resolve_model
-from ._objective import Objective_Function
+from ._objective import Objective_Function, Residual_Function
 from ._runtime import log_traceback
 
 # An empty float64 series; shared, never written into.
@@ -412,8 +412,18 @@ class WTM(object):
         try:
             ObjFun = lambda x: Objective_Function(Dimensionless_Function, LaplacePwD_Function,
                                                   ProcessedPar, DataPar, FitPar, BasicPar, x)[0]
+            Residuals = lambda x: Residual_Function(Dimensionless_Function, LaplacePwD_Function,
+                                                    ProcessedPar, DataPar, FitPar, BasicPar, x)[0]
+            Basin = None
+            if textbook.wants_pressure(FitPar):
+                # the log-log residuals of the same points find the basin
+                # from a start far off, as the native engine's search does
+                LogLog = dict(FitPar, Obj_form=textbook.TEXTBOOK)
+                Basin = lambda x: Residual_Function(Dimensionless_Function, LaplacePwD_Function,
+                                                    ProcessedPar, DataPar, LogLog, BasicPar, x)[0]
             result = Fitting_Function(ObjFun, EqualityConstraints_Function,
-                                      InequalityConstraints_Function, FitPar, BasicPar)
+                                      InequalityConstraints_Function, FitPar, BasicPar,
+                                      Residuals=Residuals, Basin=Basin)
             best_x, best_y = result
             best_x = numpy.array(best_x, dtype=float).reshape(-1)
             best_y = float(best_y)

@@ -172,7 +172,10 @@ std::vector<TParameterInterval> PythonModelIntervals(const TModel& given, const 
                         "from the start of the rate history; " +
                         modelCode + " is not one");
     }
-    options.Objective = TObjectiveKind::Textbook;
+    // The residuals are those the fit minimised (options.Objective), without
+    // the native pressure fit's robust sample weights, which the Python
+    // engines do not apply.
+    options.RobustPressure = false;
     options.CentralIntervalSteps = false;
     TForwardRunFitModel model(modelCode, given.Params, data.Periods, run);
     const auto count = [&] {

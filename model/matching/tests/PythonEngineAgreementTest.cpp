@@ -173,6 +173,26 @@ TEST(PythonEngineAgreement, IntervalsFromForwardRunsAreTheNativeOnes) {
     ExpectNativeIntervals(lm.Intervals, fromRuns);
     EXPECT_EQ(model->Params[0].Value, lm.Values[0]); // the values stay
 
+    // A fit of the pressure history gets the intervals of that objective, not
+    // of the textbook residuals: at the native pressure optimum they are the
+    // native pressure intervals.
+    auto pressureModel = BuildupModel("AAAAAAAAAA");
+    TFitOptions pressure;
+    pressure.Objective = TObjectiveKind::Pressure;
+    pressure.RobustPressure = false;
+    TFitResult byPressure;
+    {
+        TModelFitModel fitModel(*pressureModel);
+        byPressure = TAutoMatch_LM().Fit(fitModel, in, pressure, control);
+    }
+    ASSERT_TRUE(byPressure.EndedNormally()) << byPressure.Message;
+    pressureModel->PythonModelId = kDemoModel;
+    const TPythonForwardRun pressureRun =
+        PythonForwardRun(requests, *pressureModel, BuildupWell(), data);
+    ExpectNativeIntervals(
+        byPressure.Intervals,
+        PythonModelIntervals(*pressureModel, in, data, pressure, pressureRun, control));
+
     // A model the engine cannot run gives the forward run's failure.
     model->PythonModelId = "no_such_model";
     const TPythonForwardRun broken = PythonForwardRun(requests, *model, BuildupWell(), data);

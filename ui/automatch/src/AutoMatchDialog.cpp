@@ -188,13 +188,17 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
                                              model, well, data);
                 },
             .Stop = [] { DeleteStopMarker(StopMarkerFileName()); },
-            // The intervals at the reply's values from the engine's forward runs.
+            // The intervals at the reply's values from the engine's forward runs,
+            // on the residuals of the objective the fit minimised.
             .Intervals =
-                [&model, well, pythonData,
+                [&model, well, pythonData, frm,
                  inputs =
                      DocumentFitRequest(*session, selected, area).Inputs](TFitControl& control) {
+                    TFitOptions options;
+                    options.Objective = frm->Presenter().Objective();
+                    options.Weights = pythonData->Weights;
                     return PythonModelIntervals(
-                        model, inputs, *pythonData, {},
+                        model, inputs, *pythonData, options,
                         PythonForwardRun(*TdmModel::Instance(), model, well, *pythonData), control);
                 },
         };

@@ -113,3 +113,32 @@ def test_objective_failures():
     with pytest.raises(TypeError, match="Expected dict"):
         Objective_Function(lambda x, b: [model.W, [1]], model.laplace, processed, data, fit, {},
                            None)
+
+
+@pytest.mark.parametrize("form", [None, "textbook", "pressure"])
+def test_the_residuals_the_least_squares_fit_solves_are_the_objectives(form):
+    """Residual_Function is what the default fit solves: for the pressure and
+    textbook forms the sum of its squares is the objective; for the log form
+    (two absolute values in Z) its two terms' squares lie between half the
+    objective and the objective. Its length does not change with the
+    variables, and away from the match it is not zero."""
+    from Brinnet import Residual_Function
+    _, _, dim, lap, _ = demo_functions()
+    processed, data, fit = buildup(X_TRUE)
+    if form:
+        fit = dict(fit, Obj_form=form)
+    sizes = set()
+    for factor in ([1.0, 1, 1], [1.3, 1, 1], [1, 0.7, 1], [1, 1, 2.0], [0.6, 1.5, 0.5]):
+        x = X_TRUE * numpy.array(factor)
+        r, p_init = Residual_Function(dim, lap, processed, data, fit, BASIC, x)
+        objective, p_obj = demo_objective(processed, data, fit, x)
+        assert p_init == p_obj
+        sizes.add(r.size)
+        squares = float(r @ r)
+        if form:
+            assert squares == pytest.approx(objective, rel=1e-12, abs=1e-30)
+        else:
+            assert 0.5 * objective * (1 - 1e-12) <= squares <= objective * (1 + 1e-12)
+        if factor != [1.0, 1, 1]:
+            assert squares > 1e-8
+    assert len(sizes) == 1

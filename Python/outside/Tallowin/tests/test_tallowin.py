@@ -866,3 +866,35 @@ def test_a_drawdown_of_three_finite_conductivity_fractures_with_changing_storage
     k, skin, c, _, _, xf, cfd = reply["VarValue"]
     numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.03)
     numpy.testing.assert_allclose([xf, cfd], true[5:], rtol=0.10)
+
+
+@pytest.mark.parametrize("form", [None, "textbook", "pressure"])
+def test_the_closed_dual_porosity_circle_is_fitted_back_from_a_start_far_above(form):
+    """The pseudo-steady closed dual-porosity circle (TModel361) of the test
+    above, from a start with k 4 times too large and S 19 (C, lambda, omega
+    and the radius the record's estimates): the default fit, a least-squares
+    solve of the objective's residuals in the scaled variables, recovers k, S
+    and C within 2 %, omega and the radius within 5 % and lambda within 20 %,
+    with the engine's log form, the textbook residuals and the pressure
+    history. The quasi-Newton search (SLSQP) of the log form itself stopped
+    from there at S 0.57, omega 0.071 and lambda 2.4e-7; a least-squares solve
+    of the pressure history alone, at lambda on its upper bound and omega 0.86
+    (the solve from the log-log residuals' optimum finds the basin)."""
+    d = load("closed_circle_drawdown.json")
+    data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
+            "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
+    fit = {"Filtration": 10, "Fit_method": "SLSQP", "Fit_maxiter": 400, "Fit_disp": 0,
+           "Fit_size_pop": 20, "Fit_tol": 1e-12, "Obj_alpha": 0.2, "Obj_ord": 2,
+           "Fit_x0": [0.2, 19.0, 0.0103, 1.1e-6, 0.08, 489.0],
+           "Fit_Lb": [1e-3, -5.0, 1e-3, 1e-10, 1e-3, 20.0],
+           "Fit_Ub": [10.0, 20.0, 10.0, 1e-3, 1.0, 5000.0],
+           "Fit_Pinitial": [d["Pinitial"]], "mintime": []}
+    if form:
+        fit["Obj_form"] = form
+    reply = match_as_the_program("V___C_R_fA_B_fLQQOQ___", data, fit, dict(d["BasicPar"]))
+    assert reply["messagecode"] == [0] and reply["FitSuccess"], reply
+    k, skin, c, lam, omega, radius = reply["VarValue"]
+    true = d["x"]
+    numpy.testing.assert_allclose([k, skin, c], true[:3], rtol=0.02)
+    numpy.testing.assert_allclose([omega, radius], [true[4], true[5]], rtol=0.05)
+    assert lam == pytest.approx(true[3], rel=0.2)

@@ -145,8 +145,10 @@ TPythonForwardRun PythonForwardRun(TdmModel& requests, const TModel& model,
                                    const TWellDataRecord& well, const TPythonMatchData& data);
 
 // The intervals of the selected parameters at their present values (a Python
-// optimum applied) for a model that only the Python side computes: the same
-// textbook residuals, group weights and covariance as the native intervals,
+// optimum applied) for a model that only the Python side computes: the
+// residuals of the objective the fit minimised (options.Objective and
+// options.Weights: the pressure history, the textbook residuals or a specified
+// form), with the covariance of the native intervals,
 // with the residuals' Jacobian by forward differences from n + 1 forward runs
 // (one at the values, one per fitted parameter at its scaled variable moved a
 // step). The model's pressure at a selected point is read from the run's
