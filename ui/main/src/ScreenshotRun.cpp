@@ -52,10 +52,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace tavix {
@@ -1293,13 +1293,14 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                         continue;
                     const double lt = std::log(t);
                     const auto hi =
-                        std::upper_bound(curve.begin(), curve.end(), std::make_pair(lt, std::numeric_limits<double>::lowest()));
+                        std::upper_bound(curve.begin(), curve.end(),
+                                         std::make_pair(lt, std::numeric_limits<double>::lowest()));
                     if (hi == curve.begin() || hi == curve.end())
                         continue;
                     const auto& [x0, y0] = *(hi - 1);
                     const auto& [x1, y1] = *hi;
-                    const double value = std::exp(x1 > x0 ? y0 + (lt - x0) / (x1 - x0) * (y1 - y0)
-                                                          : y0);
+                    const double value =
+                        std::exp(x1 > x0 ? y0 + (lt - x0) / (x1 - x0) * (y1 - y0) : y0);
                     const double off = std::abs(value - y) / y;
                     ++compared;
                     if (!(off <= worst)) {
