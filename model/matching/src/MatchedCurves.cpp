@@ -182,6 +182,7 @@ void FinishMatchedCurveSet(TMatchedCurveSet& set, const TFlowPeriods& periods,
     };
     std::vector<double> mdt, mdp, ddt, ddp;
     changes(modelT, modelP, mdt, mdp);
+    set.ModelStartPressure = modelP.empty() ? 0.0 : modelP.front();
     changes(dataT, dataP, ddt, ddp);
     TCoordinateCurve model =
         PeriodCoordinates(mdt, mdp, periods, set.CurrentPeriod, set.CoordinateSystem);

@@ -4,6 +4,7 @@
 #include "tavix/ui/charts/SeriesManager.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace tavix {
@@ -59,8 +60,22 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     const TaryDouble x = OneBased(set.ModelX, toTime);
     const TaryDouble dp = OneBased(set.ModelDeltaP, toPressure);
     const TaryDouble d = OneBased(set.ModelDerivative, toPressure, true);
-    Replace(charts.LogLogModel, x, dp);
-    Replace(charts.LogLogModelDerivative, x, d);
+    if (const std::optional<double> pi = charts.SlugIntegralView()) {
+        // A slug test's integral view: the model's pressure, rising from the
+        // period's start by its change, through the points' own transform (the
+        // running integral of pi - p over the elapsed time and (pi - p) t, on the
+        // view's pi and the points' own units).
+        const TaryDouble t = OneBased(set.ModelX, 1.0);
+        TaryDouble excess(t.size(), 0.0), I, D;
+        for (std::size_t i = 1; i < t.size(); ++i)
+            excess[i] = *pi - (set.ModelStartPressure + set.ModelDeltaP[i - 1]);
+        SlugIntegralCurves(t, excess, I, D);
+        Replace(charts.LogLogModel, t, I);
+        Replace(charts.LogLogModelDerivative, t, D);
+    } else {
+        Replace(charts.LogLogModel, x, dp);
+        Replace(charts.LogLogModelDerivative, x, d);
+    }
     Replace(charts.SemilogModel, x, dp);
 
     // The dimensionless plot: the model and the period's data scaled alike.

@@ -225,6 +225,13 @@ TCurveArrays ComputeActualDimensionless(const TModelCurveContext& c, bool integr
     return a;
 }
 
+void SlugIntegralCurves(const TaryDouble& t, const TaryDouble& d, TaryDouble& I, TaryDouble& D) {
+    CumulativeIntegral(t, d, I);
+    D.assign(t.size(), 0.0);
+    for (size_t i = 1; i < t.size(); ++i)
+        D[i] = d[i] * t[i];
+}
+
 void ComputeModelResponse(const TModelCurveContext& c, const TaryDouble& times, TaryDouble& p,
                           TaryDouble& d, bool integral) {
     p.assign(times.size(), 0.0);

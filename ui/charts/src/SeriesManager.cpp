@@ -511,6 +511,7 @@ void TChartSeriesManager::ClearModelCurves() {
 }
 
 void TChartSeriesManager::ClearAllCurves() {
+    SlugIntegralView_.reset();
     HistoryModel->Clear();
     if (History_) {
         if (History_->ColorBand)
@@ -1191,6 +1192,7 @@ void TChartSeriesManager::DrawActualSLPD(const TaryDouble& x, const TaryDouble& 
 
 void TChartSeriesManager::DrawActualLogLog(const TaryDouble& x, const TaryDouble& y,
                                            const TaryDouble& d) {
+    SlugIntegralView_.reset();
     try {
         const TaryDouble a = Abs(d);
         LogLogActual->Clear();
@@ -1309,6 +1311,28 @@ void TChartSeriesManager::DrawModelCurvesLogLog(bool integral) {
         const TCurveArrays a = ComputeSuperposedModelCurve(c, ModelTimeGrid(Period()->DT));
         LogLogModel->AddPoints(a.X, a.Y);
         LogLogModelDerivative->AddPoints(a.X, a.D);
+        LogLog_->replot(QCustomPlot::rpQueuedReplot);
+        return;
+    }
+    if (integral && SlugIntegralView_) {
+        // The model's pi - p (its normalised response over its pressure factor)
+        // shifted to the view's pi, through the points' own transform on their
+        // own elapsed time.
+        const TaryDouble grid = ModelTimeGrid(Period()->DT);
+        TaryDouble excess(grid.size(), 0.0), I, D;
+        try {
+            const TParam* pi = c.Model->Params.FindBySymbol("pi");
+            const double shift =
+                *SlugIntegralView_ - (pi ? pi->Value : std::numeric_limits<double>::quiet_NaN());
+            for (size_t i = 1; i < grid.size(); ++i)
+                excess[i] = PressureChangeAt(c, PlotTime(c, grid[i]), true) + shift;
+            SlugIntegralCurves(grid, excess, I, D);
+        } catch (const std::exception&) {
+            I.assign(grid.size(), 0.0);
+            D.assign(grid.size(), 0.0);
+        }
+        LogLogModel->AddPoints(grid, I);
+        LogLogModelDerivative->AddPoints(grid, Abs(D));
         LogLog_->replot(QCustomPlot::rpQueuedReplot);
         return;
     }

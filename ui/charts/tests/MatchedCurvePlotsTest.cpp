@@ -2,7 +2,8 @@
 // every curve reaches its series in the plots' units, the history on the test's
 // clock, derivatives as magnitudes, the dimensionless plot scaled by the set's
 // time factor of the plot (C0t when it gives none) and C0p, the radial-flow
-// level as the log-log plots' only fitted line.
+// level as the log-log plots' only fitted line; in a slug test's integral view
+// the log-log curves go through that view's transform.
 
 #include "SeriesManagerTestSupport.h"
 
@@ -10,6 +11,8 @@
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tavix {
 namespace {
@@ -90,6 +93,49 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
                  pressures(set.ModelDeltaP, 2.5, false), "dimensionless in tD/CD");
     ExpectPoints(*Manager->DimensionlessActual, pressures(set.DataX, 0.04, false),
                  pressures(set.DataDeltaP, 2.5, false), "dimensionless data in tD/CD");
+}
+
+// A slug test's integral view: the model's pressure rises from p0 by its change,
+// and the log-log plot shows the running integral of pi - p over the elapsed time
+// and (pi - p) t, on the view's pi, as the measured points are drawn. An excess
+// pi - p = A exp(-t / tau) integrates in closed form to A tau (1 - exp(-t / tau));
+// the trapezoid rule on 200 points a decade from 1e-5 h is within 1e-4 of it
+// (its error is of order (dt / tau)^2 / 12 relative, dt / t = 1.2 %). Drawing the
+// ordinary points again ends the view, and the pressure change comes back.
+TEST_F(TSeriesManagerTest, ASlugTestsMatchedCurvesFollowTheIntegralView) {
+    OpenBuildupWithModel();
+    UseCoordinate(1);
+    const double pi = 25.0, A = 13.0, tau = 0.2;
+    TMatchedCurveSet set;
+    set.C0t = 1.0;
+    set.C0p = 1.0 / A;
+    set.ModelStartPressure = pi - A;
+    for (double t = 1e-5; t <= 4.0; t *= std::pow(10.0, 1.0 / 200)) {
+        set.ModelX.push_back(t);
+        set.ModelDeltaP.push_back(A * (1 - std::exp(-t / tau)));
+        set.ModelDerivative.push_back(A * t / tau * std::exp(-t / tau));
+    }
+    Manager->SetSlugIntegralView(pi);
+    DrawMatchedCurves(*Manager, set, 0.0);
+    const TBaseSeries& I = *Manager->LogLogModel;
+    const TBaseSeries& D = *Manager->LogLogModelDerivative;
+    ASSERT_EQ(I.Count(), static_cast<int>(set.ModelX.size()));
+    ASSERT_EQ(D.Count(), I.Count());
+    for (int i = 0; i < I.Count(); i += 50) {
+        const double t = set.ModelX[static_cast<std::size_t>(i)];
+        EXPECT_DOUBLE_EQ(I.XValues()[i], t);
+        EXPECT_NEAR(I.YValues()[i], A * tau * (1 - std::exp(-t / tau)),
+                    1e-4 * A * tau * (1 - std::exp(-t / tau)) + 1e-12)
+            << "integral at " << t;
+        EXPECT_NEAR(D.YValues()[i], A * std::exp(-t / tau) * t, 1e-9 * A * t) << "at " << t;
+    }
+    // The end of the view: the ordinary points, then the ordinary curves.
+    Manager->DrawActualLogLog({0, 0.1, 1.0}, {0, 0.5, 1.0}, {0, 0.2, 0.2});
+    EXPECT_FALSE(Manager->SlugIntegralView().has_value());
+    DrawMatchedCurves(*Manager, set, 0.0);
+    EXPECT_NEAR(Manager->LogLogModel->YValues().back(),
+                set.ModelDeltaP.back() / Manager->CurveContext().Pf,
+                1e-12 * set.ModelDeltaP.back());
 }
 
 } // namespace

@@ -47,6 +47,20 @@ void Frame(QWidget* form, const char* boxText, QGroupBox*& box, QTreeWidget*& tr
     form->resize(560, 520);
 }
 
+// The tree's column headers from the form's language file (lstTreeColumn1..3),
+// the Chinese texts where a file holds none.
+void ApplyTreeHeaders(QWidget* form, QTreeWidget* tree, const std::string& language) {
+    const TFormTexts texts(FormLanguageFileName(ActiveProgramFolder(), language),
+                           form->objectName().toStdString());
+    static const char* const Chinese[] = {"名称", "数值", "单位"};
+    QStringList headers;
+    for (int i = 0; i < 3; ++i) {
+        const std::string key = "lstTreeColumn" + std::to_string(i + 1);
+        headers << ToQString(texts.Caption(key).value_or(Chinese[i]));
+    }
+    tree->setHeaderLabels(headers);
+}
+
 } // namespace
 
 void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
@@ -84,13 +98,7 @@ void TResultViewFrm::showEvent(QShowEvent* event) {
 
 void TResultViewFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
-    if (language == "english") {
-        lstTree->setHeaderLabels(
-            {QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Unit")});
-    } else {
-        lstTree->setHeaderLabels(
-            {QStringLiteral("名称"), QStringLiteral("数值"), QStringLiteral("单位")});
-    }
+    ApplyTreeHeaders(this, lstTree, language);
 }
 
 void TResultViewFrm::FillInterpretationTable() {
@@ -131,6 +139,11 @@ TResultOtherViewFrm::TResultOtherViewFrm(TDocumentSession* session, QWidget* par
         }
         hide();
     });
+}
+
+void TResultOtherViewFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    ApplyTreeHeaders(this, lstTree, language);
 }
 
 void TResultOtherViewFrm::FillResultTree() {

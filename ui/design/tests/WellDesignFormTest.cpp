@@ -431,6 +431,22 @@ TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
         }
     }
     TResultOtherViewFrm other(&f.Session);
+    // Both tables' column headers in the chosen language, from the language
+    // files (the analysis table beside the straight-line window kept Chinese).
+    const std::pair<const char*, QStringList> headers[] = {{"english", {"Name", "Value", "Unit"}},
+                                                           {"chinese", {"名称", "数值", "单位"}},
+                                                           {"english", {"Name", "Value", "Unit"}}};
+    for (const auto& [language, wanted] : headers) {
+        for (TLanguageFrm* form :
+             {static_cast<TLanguageFrm*>(&table), static_cast<TLanguageFrm*>(&other)}) {
+            form->ApplyLanguage(language);
+            QTreeWidget* tree = form->findChild<QTreeWidget*>(QStringLiteral("lstTree"));
+            ASSERT_NE(tree, nullptr);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(tree->headerItem()->text(c), wanted[c])
+                    << form->objectName().toStdString() << " " << language << " " << c;
+        }
+    }
     bool released = false;
     other.OnReleased = [&released] { released = true; };
     other.show();

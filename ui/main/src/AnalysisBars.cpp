@@ -121,19 +121,24 @@ TPopupChartFrm* TMainFrm::PopupChartForm() const {
 
 void TMainFrm::KeepLogLogBesidePopup() {
     // The straight-line window's log-log plot ends where the popup begins, so
-    // that both plots are seen whole.
+    // that both plots are seen whole; with the results table open beside the
+    // popup it starts where the table ends.
     QWidget* window = AnalysisWindowOfClass("TLinearAnalyseFrm");
     QWidget* panel = window ? window->findChild<QWidget*>(QStringLiteral("pnlMain")) : nullptr;
     if (!panel || !panel->layout())
         return;
-    int right = 0;
+    int right = 0, leftMargin = 0;
     if (Popup_ && Popup_->isVisible() && panel->isVisible()) {
         const QPoint left = panel->mapFromGlobal(Popup_->frameGeometry().topLeft());
         right = std::clamp(panel->width() - left.x(), 0, panel->width() / 2 + 1);
+        if (Results_ && Results_->isVisible()) {
+            const QPoint end = panel->mapFromGlobal(Results_->frameGeometry().topRight());
+            leftMargin = std::clamp(end.x() + 1, 0, std::max(0, panel->width() - right) / 2);
+        }
     }
     const QMargins now = panel->layout()->contentsMargins();
-    if (now.right() != right)
-        panel->layout()->setContentsMargins(now.left(), now.top(), right, now.bottom());
+    if (now.right() != right || now.left() != leftMargin)
+        panel->layout()->setContentsMargins(leftMargin, now.top(), right, now.bottom());
 }
 
 void TMainFrm::HidePopupChart() {
@@ -201,6 +206,7 @@ void TMainFrm::ShowResultsTable(bool down) {
         QWidget* w = made.release();
         w->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
         w->installEventFilter(new TReleaseOnHide(Action("btn5"), w));
+        w->installEventFilter(new TOnPlaceChange([this] { KeepLogLogBesidePopup(); }, w));
         Results_ = w;
     }
     Results_->adjustSize();
@@ -208,9 +214,16 @@ void TMainFrm::ShowResultsTable(bool down) {
     TToolPlace at =
         RightEdgePlace(area.width(), area.height(), Results_->width(), Results_->height());
     QPoint where = mapToGlobal(area.topLeft() + QPoint(at.X, at.Y));
-    if (Popup_) {
-        const TToolPlace left = LeftOfPlace(Popup_->x(), Popup_->y(), Results_->width());
-        where = QPoint(left.X, left.Y);
+    if (Popup_ && Popup_->isVisible()) {
+        // Beside the popup the table takes the analysis area's left edge, level
+        // with the popup, and the straight-line window's log-log plot moves
+        // over to start after it: placed left of the popup it lay over that
+        // plot (KeepLogLogBesidePopup).
+        const int room =
+            std::max(0, Popup_->frameGeometry().left() - mapToGlobal(area.topLeft()).x());
+        if (Results_->width() > room / 2)
+            Results_->resize(std::max(Results_->minimumWidth(), room / 2), Results_->height());
+        where = QPoint(mapToGlobal(area.topLeft()).x(), Popup_->y());
     }
     Results_->move(where);
     Results_->show();

@@ -279,9 +279,9 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     m.ClearModelCurves();
     if (m.SLPDChart())
         m.SLPDChart()->AddFitLine(0, 1);
-    PlotConvertedLogLog();
+    const bool integralView = PlotConvertedLogLog();
     if (s.CurrentModel) {
-        m.DrawModelCurvesLogLog(false);
+        m.DrawModelCurvesLogLog(integralView);
         m.SetModelCurvesShown(true);
         m.UpdateModelCurveVisibility();
         m.DrawFlowSegments();

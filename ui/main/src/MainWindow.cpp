@@ -183,7 +183,8 @@ TMainFrm::~TMainFrm() {
     Timer1_.stop();
     // The windows freed with the main window (after its members) must not reach
     // back into it: the popup goes first, giving its plot back, and their
-    // hand-backs are cut.
+    // hand-backs are cut. The results table beside it goes before it.
+    delete Results_;
     delete Popup_;
     for (QMdiSubWindow* sub : MdiArea_->subWindowList())
         if (QWidget* w = sub->widget())

@@ -55,6 +55,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace tavix {
@@ -1258,6 +1259,78 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     .arg(within, 0, 'g', 3);
             }
             return {};
+        }
+        if (kind == "matched-loglog") {
+            // The matched model's curve and its derivative on the log-log plot
+            // lie on the measured points and their derivative, whatever the
+            // plot shows (the pressure change, or a slug test's integral view):
+            // at every point inside the curve's time span, within "rel" of the
+            // curve read between its two neighbouring grid points (straight on
+            // the plot's logarithmic axes).
+            const TAnalysisPlotsFrm* plots = Window_.AnalysisPlots();
+            const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
+            if (!charts || !charts->LogLogModel || !charts->LogLogActual ||
+                !charts->LogLogModelDerivative || !charts->LogLogActualDerivative) {
+                return cannot(QStringLiteral("the log-log plot has no matched or measured curves"));
+            }
+            const double rel = check["rel"].get<double>();
+            const auto compare = [&](const TBaseSeries& model, const TBaseSeries& measured,
+                                     const QString& what) -> QString {
+                std::vector<std::pair<double, double>> curve;
+                for (std::size_t i = 0; i < model.XValues().size(); ++i) {
+                    const double x = model.XValues()[i], y = model.YValues()[i];
+                    if (x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y))
+                        curve.emplace_back(std::log(x), std::log(y));
+                }
+                std::sort(curve.begin(), curve.end());
+                if (curve.size() < 2)
+                    return QStringLiteral("the log-log plot shows no matched %1").arg(what);
+                int compared = 0;
+                double worst = -1, worstAt = 0, worstCurve = 0, worstPoint = 0;
+                for (std::size_t i = 0; i < measured.XValues().size(); ++i) {
+                    const double t = measured.XValues()[i], y = measured.YValues()[i];
+                    if (!(t > 0) || !(y > 0))
+                        continue;
+                    const double lt = std::log(t);
+                    const auto hi =
+                        std::upper_bound(curve.begin(), curve.end(),
+                                         std::make_pair(lt, std::numeric_limits<double>::lowest()));
+                    if (hi == curve.begin() || hi == curve.end())
+                        continue;
+                    const auto& [x0, y0] = *(hi - 1);
+                    const auto& [x1, y1] = *hi;
+                    const double value =
+                        std::exp(x1 > x0 ? y0 + (lt - x0) / (x1 - x0) * (y1 - y0) : y0);
+                    const double off = std::abs(value - y) / y;
+                    ++compared;
+                    if (!(off <= worst)) {
+                        worst = off;
+                        worstAt = t;
+                        worstCurve = value;
+                        worstPoint = y;
+                    }
+                }
+                if (compared < 2)
+                    return QStringLiteral("the matched %1 spans %2 of the measured points")
+                        .arg(what)
+                        .arg(compared);
+                if (!(worst <= rel))
+                    return QStringLiteral("the matched %1 is %2 at %3, the point %4 (%5 % apart, "
+                                          "allowed %6 %)")
+                        .arg(what)
+                        .arg(worstCurve, 0, 'g', 6)
+                        .arg(worstAt, 0, 'g', 6)
+                        .arg(worstPoint, 0, 'g', 6)
+                        .arg(100 * worst, 0, 'f', 1)
+                        .arg(100 * rel, 0, 'f', 1);
+                return {};
+            };
+            const QString curve =
+                compare(*charts->LogLogModel, *charts->LogLogActual, QStringLiteral("curve"));
+            if (!curve.isEmpty())
+                return curve;
+            return compare(*charts->LogLogModelDerivative, *charts->LogLogActualDerivative,
+                           QStringLiteral("derivative"));
         }
         if (kind == "value") {
             // A result an open window shows, from the property it keeps it in.

@@ -57,6 +57,9 @@ bool TAnalysisPlotsFrm::PlotConvertedLogLog() {
         p.Chart->SetAxesRange(y0, y1, x0, x1);
         p.Chart->replot(QCustomPlot::rpQueuedReplot);
     }
+    // The model curves drawn on these plots from now on go through the same
+    // transform, on the same pi.
+    m.SetSlugIntegralView(s.AnalysisParams[wdInitialPressure]);
     return true;
 }
 

@@ -144,6 +144,31 @@ TEST(AnalysisBar, TheLogLogPlotEndsWhereThePopupBegins) {
     EXPECT_LE(popup->width(), area.width() / 2 + 1);
     EXPECT_LE(right(), popup->frameGeometry().left() + 1);
     EXPECT_LT(right(), whole);
+
+    // The results table beside the popup covers neither plot: it takes the
+    // area's left edge and the log-log plot starts after it (placed left of the
+    // popup it lay over the log-log plot), and gives the room back when it goes.
+    const auto left = [&] {
+        QApplication::processEvents();
+        return plot->mapToGlobal(QPoint(0, 0)).x();
+    };
+    const int start = left();
+    f.Button("btn5")->setChecked(true);
+    ASSERT_NE(f.Results, nullptr);
+    f.Results->setMinimumSize(290, 270); // the real table's size
+    f.Results->resize(290, 480);
+    f.Button("btn5")->setChecked(false);
+    f.Button("btn5")->setChecked(true);
+    ASSERT_TRUE(f.Results->isVisible());
+    const QRect table = f.Results->frameGeometry();
+    EXPECT_FALSE(table.intersects(popup->frameGeometry()));
+    EXPECT_GE(left(), table.right());
+    EXPECT_LE(right(), popup->frameGeometry().left() + 1);
+    EXPECT_GT(right() - left(), 200); // the plot still readable between them
+    EXPECT_TRUE(QRect(f.p.Window->mapToGlobal(QPoint(0, 0)), f.p.Window->size()).contains(table));
+    f.Button("btn5")->setChecked(false);
+    EXPECT_EQ(left(), start);
+
     f.Button("SpdBtnBdst")->setChecked(false);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(right(), whole);

@@ -86,6 +86,9 @@ struct TMatchedCurveSet {
     // The model in the current period: coordinate time, pressure change (MPa)
     // and the log derivative d(dp)/d ln X.
     std::vector<double> ModelX, ModelDeltaP, ModelDerivative;
+    // The model's pressure at the period's start, from which ModelDeltaP counts
+    // (MPa; the change is its magnitude: a slug test's pressure rises by it).
+    double ModelStartPressure = 0;
     // The period's data in the same coordinates; empty when the coordinate
     // system does not apply to the period (2 to 4 on a flowing period).
     std::vector<double> DataX, DataDeltaP, DataDerivative;

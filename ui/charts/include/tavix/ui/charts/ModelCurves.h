@@ -58,6 +58,11 @@ struct TCurveArrays {
     TaryDouble X, Y, D, E;
 };
 
+// A slug test's integral view of an excess d = pi - p over the elapsed times t
+// (1-based): I the running trapezoid integral of d over t (its first element
+// t[1] d[1]) and D = d t, as the measured points of that view are drawn.
+void SlugIntegralCurves(const TaryDouble& t, const TaryDouble& d, TaryDouble& I, TaryDouble& D);
+
 // The model's dimensionless curve at the times (h) or, with grid, on a grid of 30
 // points per decade from times[1] up to the first point at or beyond the last
 // time: X plot times, Y the response, E the early-time function, D the log

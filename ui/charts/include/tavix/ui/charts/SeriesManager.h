@@ -285,8 +285,18 @@ public:
     // mode 2 the log-log plot's; any other mode nothing.
     void FitDimensionlessChartToSeries(TBaseChart& chart, int mode);
     // The model's pressure change and derivative on the log-log plot, over 30
-    // points per decade of the period's time function.
+    // points per decade of the period's time function. In a slug test's integral
+    // view (integral, SlugIntegralView set) the model's running integral of
+    // pi - p and (pi - p) t, with the view's pi, as its measured points.
     void DrawModelCurvesLogLog(bool integral);
+    // The initial pressure of a slug test's integral view while the log-log
+    // plots show it (the running integral of pi - p and (pi - p) t in place of
+    // the pressure change): every model curve drawn there goes through the same
+    // transform. Drawing the ordinary points or clearing the curves ends it.
+    void SetSlugIntegralView(std::optional<double> initialPressure) {
+        SlugIntegralView_ = initialPressure;
+    }
+    std::optional<double> SlugIntegralView() const { return SlugIntegralView_; }
     void DrawModelCurveXXT(TAcademicCurveSeries& series);
     void DrawModelCurveXXL(TAcademicCurveSeries& series);
     void DrawModelCurveSXXL(TAcademicCurveSeries& series);
@@ -341,6 +351,7 @@ private:
     TDocumentSession& Session_;
     TChartContext* Context_;
     bool ModelCurvesShown_ = false;
+    std::optional<double> SlugIntegralView_;
     std::string DrawingProblem_;
     QPointer<TBDSTChart> Semilog_;
     QPointer<TCSQTChart> History_;

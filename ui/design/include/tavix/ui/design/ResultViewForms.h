@@ -57,6 +57,8 @@ public:
     QTreeWidget* lstTree = nullptr;
     QPushButton* btn1 = nullptr;
 
+    void ApplyLanguage(const std::string& language) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
