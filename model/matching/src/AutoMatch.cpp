@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace tavix {
@@ -370,18 +371,52 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
             result.End = outcome.End;
             result.Iterations = outcome.Iterations;
             if (setup.Form == TObjectiveForm::Pressure && outcome.End == TFitEnd::Finished) {
-                // The swarm's best point polished to the regression's optimum.
-                TResidualVector at = residuals(best);
-                if (at.Usable()) {
+                // The search's best point polished to the regression's optimum,
+                // and the start too: a search whose sampling missed the start's
+                // basin must not end on a worse regression than a local fit from
+                // the start would (a double-porosity buildup, its dip shallow
+                // against the noise, has a basin at a vanishing storativity ratio
+                // the samples reach first). Of the two the lower pressure misfit
+                // wins, polished once more so that the robust weights are its own.
+                const auto polishFrom = [&](const std::vector<double>& u, TResidualVector at,
+                                            double& rms) -> std::optional<TLeastSquaresOutcome> {
                     TLeastSquaresOutcome polish = LevenbergMarquardt(
-                        residuals, best, std::move(at), plan.Scales, settings, counter);
+                        residuals, u, std::move(at), plan.Scales, settings, counter);
                     result.Iterations += polish.Iterations + robust(polish);
-                    if (polish.Residuals.Usable() && polish.End != TFitEnd::Stopped) {
-                        best = std::move(polish.U);
-                        bestResiduals = std::move(polish.Residuals);
-                        residualsKnown = true;
-                        misfit = bestResiduals.Sum;
+                    if (!polish.Residuals.Usable() || polish.End == TFitEnd::Stopped) {
+                        return std::nullopt;
                     }
+                    double pi = std::numeric_limits<double>::quiet_NaN();
+                    rms = objective.PressureMisfit(ValuesOf(plan, polish.U), pi);
+                    return polish;
+                };
+                double searchRms = std::numeric_limits<double>::quiet_NaN();
+                double startRms = std::numeric_limits<double>::quiet_NaN();
+                std::optional<TLeastSquaresOutcome> chosen;
+                if (TResidualVector at = residuals(best); at.Usable()) {
+                    chosen = polishFrom(best, std::move(at), searchRms);
+                }
+                if (start.Usable() && !control.StopRequested()) {
+                    if (auto fromStart = polishFrom(plan.StartU, start, startRms);
+                        fromStart && std::isfinite(startRms) &&
+                        (!chosen || !std::isfinite(searchRms) || startRms < searchRms)) {
+                        chosen = std::move(fromStart);
+                    }
+                    if (chosen) {
+                        double rms = 0;
+                        TResidualVector at = residuals(chosen->U);
+                        if (at.Usable()) {
+                            if (auto again = polishFrom(chosen->U, std::move(at), rms)) {
+                                chosen = std::move(again);
+                            }
+                        }
+                    }
+                }
+                if (chosen) {
+                    best = std::move(chosen->U);
+                    bestResiduals = std::move(chosen->Residuals);
+                    residualsKnown = true;
+                    misfit = bestResiduals.Sum;
                 }
             }
         }

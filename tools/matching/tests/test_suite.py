@@ -46,13 +46,19 @@ def test_every_case_is_in_the_suite():
                           'closed_circle_drawdown', 'fracture_buildup'}
 
 
+@pytest.mark.parametrize('engine', [None, 'wide'])
 @pytest.mark.parametrize('name', CASES)
-def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(tmp_path, name):
+def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
+        tmp_path, name, engine):
     """No start values, no bounds, no residuals named: the record's estimates
     start the fit and the pressure history recovers the generating values; the
-    initial pressure is fitted with them to within a kilopascal or two."""
+    initial pressure is fitted with them to within a kilopascal or two. The
+    tool's default engine and the matching window's (the wide search, whose
+    samples can settle in another basin than the start's, as on the
+    double-porosity buildup at a vanishing storativity ratio) alike."""
     case = load(name)
-    answer = match(tmp_path, case['request'])
+    request = case['request'] if engine is None else dict(case['request'], engine=engine)
+    answer = match(tmp_path, request)
     assert answer['converged'], answer['reason']
     assert answer['residuals'] == 'pressure'
     assert set(answer['start']) == set(case['truth']) - {'pi'}

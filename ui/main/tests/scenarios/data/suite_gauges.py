@@ -10,7 +10,11 @@ import pathlib
 HERE = pathlib.Path(__file__).parent
 SUITE = HERE.parents[4] / 'tools' / 'matching' / 'tests' / 'suite'
 CASES = {'homogeneous_buildup': 'suite-homogeneous-buildup',
-         'injection_falloff_fault': 'suite-fault-falloff'}
+         'homogeneous_drawdown': 'suite-homogeneous-drawdown',
+         'dual_porosity_multirate_buildup': 'suite-dual-porosity-buildup',
+         'injection_falloff_fault': 'suite-fault-falloff',
+         'closed_circle_drawdown': 'suite-closed-circle',
+         'fracture_buildup': 'suite-fracture-buildup'}
 
 
 def main():
