@@ -1,12 +1,17 @@
 #include "tavix/families/model2/Kernels.h"
 
+#include "tavix/families/common/DenseSolve.h"
+#include "tavix/families/common/Images.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/RadialComposite.h"
 #include "tavix/families/common/ScaledBessel.h"
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace tavix::model2 {
 
@@ -221,6 +226,298 @@ TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones, TImageFie
             Scaled(images.Value * coupling.Amplitude, exponent) / (1.0 - rhoField);
     }
     return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
+}
+
+// ---- The boundary unfolded --------------------------------------------------------
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+using TComplex = std::complex<double>;
+
+// The largest angular order of the mode solution, and the orders the Bessel
+// ratios are kept to (the interface's n + 1 and the translations' 2 N).
+constexpr int MaxOrder = 32;
+constexpr int RatioOrders = 2 * MaxOrder + 2;
+
+// K_{n+1}(x)/K_n(x), n = 0..count-1, by the upward recurrence (stable for K).
+void KRatios(double x, int count, double* out) {
+    out[0] = ScaledBesselK1(x) / ScaledBesselK0(x);
+    for (int n = 1; n < count; ++n) {
+        out[n] = 2.0 * n / x + 1.0 / out[n - 1];
+    }
+}
+
+// I_{n+1}(x)/I_n(x), n = 0..count-1: by the continued fraction from well above
+// the orders (stable for I) up to moderate x; far beyond the orders (where
+// the upward recurrence keeps its accuracy) from I1/I0 upward.
+void IRatios(double x, int count, double* out) {
+    if (x > 200.0) {
+        out[0] = ScaledBesselI1(x) / ScaledBesselI0(x);
+        for (int n = 1; n < count; ++n) {
+            out[n] = 1.0 / out[n - 1] - 2.0 * n / x;
+        }
+        return;
+    }
+    const int top = count + 40 + static_cast<int>(2.0 * x);
+    double r = 0.0;
+    for (int n = top; n >= 0; --n) {
+        r = 1.0 / (2.0 * (n + 1) / x + r);
+        if (n < count) {
+            out[n] = r;
+        }
+    }
+}
+
+// log K_n(x), n = 0..count-1 (x > 0), from the ratios.
+void LogK(double x, int count, const double* ratios, double* out) {
+    out[0] = std::log(ScaledBesselK0(x)) - x;
+    for (int n = 1; n < count; ++n) {
+        out[n] = out[n - 1] + std::log(ratios[n - 1]);
+    }
+}
+
+void LogI(double x, int count, const double* ratios, double* out) {
+    out[0] = std::log(ScaledBesselI0(x)) + x;
+    for (int n = 1; n < count; ++n) {
+        out[n] = out[n - 1] + std::log(ratios[n - 1]);
+    }
+}
+
+// The well's zone alone, mode by mode, in its interface values: outgoing
+// A_n = a_n K_n(z), incoming B_n = b_n I_n(z) (z = q2 R); A_n = S_n B_n (+ W
+// for n = 0, the rate 1/s) and the well's pressure P0 + PB B_0.
+struct TZoneModes {
+    std::array<double, MaxOrder + 1> S{};
+    double W = 0;
+    double P0 = 0;
+    double PB = 0;
+    std::array<double, MaxOrder + 1> LogIz{}; // log I_n(z)
+    std::array<double, MaxOrder + 1> LogKz{}; // log K_n(z)
+};
+
+TKernelResult ZoneModes(double s, const TTwoZones& zones, TZoneModes& out) {
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    const double face = std::exp(-zones.Skin);
+    const double u = q1 * face;
+    const double y = q1 * zones.Radius;
+    const double z = q2 * zones.Radius;
+    const double M = zones.Mobility;
+    constexpr int Count = MaxOrder + 1;
+    std::array<double, Count> iu{}, iy{}, iz{}, ku{}, ky{}, kz{};
+    IRatios(u, Count, iu.data());
+    IRatios(y, Count, iy.data());
+    IRatios(z, Count, iz.data());
+    KRatios(u, Count, ku.data());
+    KRatios(y, Count, ky.data());
+    KRatios(z, Count, kz.data());
+    LogI(z, Count, iz.data(), out.LogIz.data());
+    LogK(z, Count, kz.data(), out.LogKz.data());
+    // log I_n(u)/I_n(y) and log K_n(y)/K_n(u), carried up the orders.
+    double logI = std::log(ScaledBesselI0(u) / ScaledBesselI0(y)) + (u - y);
+    double logK = std::log(ScaledBesselK0(y) / ScaledBesselK0(u)) + (u - y);
+    for (int n = 0; n < Count; ++n) {
+        // I_n'/I_n = I_{n+1}/I_n + n/x and K_n'/K_n = -K_{n+1}/K_n + n/x.
+        const double dIy = iy[n] + n / y;
+        const double dKy = -ky[n] + n / y;
+        const double dIz = iz[n] + n / z;
+        const double dKz = -kz[n] + n / z;
+        if (n == 0) {
+            // Unknowns alpha I_0(y), beta K_0(y) (the inner zone at R) and A_0:
+            // the rate at the well face, then pressure and flux at R.
+            const double i0u = std::exp(logI);  // I_0(u)/I_0(y)
+            const double k0u = std::exp(-logK); // K_0(u)/K_0(y)
+            TDenseSystem<3> rate(3);
+            TDenseSystem<3> field(3);
+            for (TDenseSystem<3>* system : {&rate, &field}) {
+                auto& a = system->A;
+                a(0, 0) = -face * q1 * i0u * iu[0];
+                a(0, 1) = face * q1 * k0u * ku[0];
+                a(0, 2) = 0.0;
+                a(1, 0) = 1.0;
+                a(1, 1) = 1.0;
+                a(1, 2) = -1.0;
+                a(2, 0) = q1 * dIy;
+                a(2, 1) = q1 * dKy;
+                a(2, 2) = -M * q2 * dKz;
+            }
+            rate.B << 1.0 / s, 0.0, 0.0;
+            field.B << 0.0, 1.0, M * q2 * dIz;
+            if (const TKernelResult r = rate.Solve(); !r) {
+                return r;
+            }
+            if (const TKernelResult r = field.Solve(); !r) {
+                return r;
+            }
+            out.W = rate.B(2);
+            out.S[0] = field.B(2);
+            out.P0 = rate.B(0) * i0u + rate.B(1) * k0u;
+            out.PB = field.B(0) * i0u + field.B(1) * k0u;
+        } else {
+            // The well face an equipotential: beta K_n(u) = -alpha I_n(u), so
+            // at R beta~ = -eps alpha~, eps = I_n(u) K_n(y)/(I_n(y) K_n(u)).
+            const double logEps = logI + logK;
+            const double eps = logEps > -700.0 ? std::exp(logEps) : 0.0;
+            const double g = q1 * (dIy - eps * dKy) / (1.0 - eps);
+            out.S[n] = (M * q2 * dIz - g) / (g - M * q2 * dKz);
+        }
+        logI += std::log(iu[n] / iy[n]);
+        logK += std::log(ky[n] / ku[n]);
+    }
+    return KernelValue(0.0);
+}
+
+using TModeMatrix =
+    Eigen::Matrix<TComplex, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor, 2 * MaxOrder + 1,
+                  2 * MaxOrder + 1>;
+using TModeVector = Eigen::Matrix<TComplex, Eigen::Dynamic, 1, Eigen::ColMajor, 2 * MaxOrder + 1, 1>;
+
+// The well's pressure with the orders |n| <= order: the mirrors' outgoing
+// fields carried onto the well's interface by Graf's addition theorem,
+//   K_n(q |x - c|) e^(i n arg(x - c))
+//     = sum_m (-1)^m K_(n-m)(q |c|) e^(i (n - m) arg(-c)) I_m(q |x|) e^(i m arg x),
+// |x| < |c|; a mirror that reflects turns the well's order n into -n.
+TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors,
+                            const std::array<std::array<double, RatioOrders>, MaxMirrors>& logKD,
+                            int order, double& pressure) {
+    const int size = 2 * order + 1;
+    TModeMatrix G = TModeMatrix::Zero(size, size);
+    for (int j = 0; j < mirrors.Count; ++j) {
+        const TMirror& mirror = mirrors.Items[j];
+        const double beta = std::arg(-mirror.Centre);
+        for (int n = -order; n <= order; ++n) {
+            const int image = mirror.Reflects ? -n : n;
+            const double turn = mirror.Reflects ? n * mirror.Psi : -n * mirror.Psi;
+            for (int m = -order; m <= order; ++m) {
+                const int k = std::abs(image - m);
+                const double magnitude =
+                    std::exp(modes.LogIz[std::abs(m)] + logKD[j][k] - modes.LogKz[std::abs(n)]);
+                const double sign = (m % 2 == 0 ? 1.0 : -1.0) * mirror.Sign;
+                G(m + order, n + order) +=
+                    sign * magnitude * std::polar(1.0, turn + (image - m) * beta);
+            }
+        }
+    }
+    TModeMatrix system = -G;
+    for (int m = -order; m <= order; ++m) {
+        system.row(m + order) *= modes.S[std::abs(m)];
+        system(m + order, m + order) += 1.0;
+    }
+    if (!system.allFinite()) {
+        return NoValue(TKernelStatus::Singular);
+    }
+    TModeVector rhs = TModeVector::Zero(size);
+    rhs(order) = modes.W;
+    Eigen::PartialPivLU<Eigen::Ref<TModeMatrix>> lu(system);
+    const TModeVector a = lu.solve(rhs);
+    const TComplex incoming = (G.row(order) * a)(0);
+    pressure = modes.P0 + modes.PB * incoming.real();
+    return std::isfinite(pressure) ? KernelValue(0.0) : NoValue(TKernelStatus::Singular);
+}
+
+TMirror Reflection(std::complex<double> well, double psi, int sign) {
+    // In the apex's frame x -> e^(i psi) conj(x); about the well
+    // x -> e^(i psi) conj(x) + (e^(i psi) conj(w) - w).
+    const TComplex turn = std::polar(1.0, psi);
+    return {.Centre = turn * std::conj(well) - well, .Psi = psi, .Reflects = true, .Sign = sign};
+}
+
+TMirror Rotation(std::complex<double> well, double psi, int sign) {
+    const TComplex turn = std::polar(1.0, psi);
+    return {.Centre = turn * well - well, .Psi = psi, .Reflects = false, .Sign = sign};
+}
+
+} // namespace
+
+TMirrorSet FaultMirrors(double d, char kind) {
+    TMirrorSet set;
+    const int sign = SideSign(kind);
+    if (sign == 0 || !(d > 0.0) || !std::isfinite(d)) {
+        return set;
+    }
+    // The line Re x = d: x -> 2 d - conj(x).
+    set.Items[0] = {.Centre = {2.0 * d, 0.0}, .Psi = Pi, .Reflects = true, .Sign = sign};
+    set.Count = 1;
+    return set;
+}
+
+TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d2) {
+    TMirrorSet set;
+    if (!CheckWedge(degrees, kind1, kind2, d1, d2) || !WedgeImagesClose(degrees, kind1, kind2)) {
+        return set;
+    }
+    const int n = 180 / degrees;
+    if (2 * n - 1 > MaxMirrors) {
+        return set;
+    }
+    const double alpha = Pi / n;
+    const TWedgePosition position = WedgeWellPosition(alpha, d1, d2);
+    const TComplex well = std::polar(position.R0, position.Theta);
+    const int s1 = SideSign(kind1);
+    const int s2 = SideSign(kind2);
+    // The dihedral group of the two sides: the rotations by 2 k alpha about the
+    // apex (sign (s1 s2)^k) and the reflections x -> e^(2 i k alpha) conj(x)
+    // (the rotation after the reflection in side 1).
+    for (int k = 0; k < n; ++k) {
+        const int rotation = k % 2 == 0 ? 1 : s1 * s2;
+        if (k > 0) {
+            set.Items[set.Count++] = Rotation(well, 2.0 * k * alpha, rotation);
+        }
+        set.Items[set.Count++] = Reflection(well, 2.0 * k * alpha, rotation * s1);
+    }
+    return set;
+}
+
+TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckTwoZones(zones); !check) {
+        return check;
+    }
+    if (mirrors.Count < 1 || mirrors.Count > MaxMirrors) {
+        return OutOfRange("no mirror of the boundary");
+    }
+    double nearest = INFINITY;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
+    }
+    if (!(nearest > 2.0 * zones.Radius)) {
+        return OutOfRange("a boundary not beyond the composite radius");
+    }
+    const TTwoZoneConstants constants = TwoZoneConstants(zones);
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    // The well alone while the interface is out of reach, the unbounded zones
+    // while the nearest mirror's zone is (its field below e^-40 of the well's).
+    if (2.0 * q1 * (zones.Radius - constants.Face) > 40.0 ||
+        q2 * (nearest - 2.0 * zones.Radius) > 40.0) {
+        return InfiniteTwoZoneWellTerm(s, constants);
+    }
+    TZoneModes modes;
+    if (const TKernelResult r = ZoneModes(s, zones, modes); !r) {
+        return r;
+    }
+    std::array<std::array<double, RatioOrders>, MaxMirrors> logKD{};
+    for (int j = 0; j < mirrors.Count; ++j) {
+        const double w = q2 * std::abs(mirrors.Items[j].Centre);
+        std::array<double, RatioOrders> ratios{};
+        KRatios(w, RatioOrders, ratios.data());
+        LogK(w, RatioOrders, ratios.data(), logKD[j].data());
+    }
+    double previous = NAN;
+    for (int order = 4; order <= MaxOrder; order *= 2) {
+        double p = 0.0;
+        if (const TKernelResult r = ModalPressure(modes, mirrors, logKD, order, p); !r) {
+            return r;
+        }
+        if (std::abs(p - previous) <= 1e-8 * std::abs(p)) {
+            return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
+        }
+        previous = p;
+    }
+    return NoValue(TKernelStatus::NoConvergence, "the interface modes did not converge");
 }
 
 } // namespace tavix::model2

@@ -31,6 +31,19 @@ TTwoZones ZonesOf(std::span<const double> in) {
             .Radius = std::max(in[4], MinimumCompositeRadius) * face};
 }
 
+// A fault's or a closed wedge's mirrors (the other boundaries none: their images
+// keep the uniform mode of BoundedTwoZoneWellTerm).
+TMirrorSet MirrorsOf(const TKernelCall& call) {
+    const TBoundarySpec& b = call.Spec.Boundary;
+    if (b.Geometry == G::Line) {
+        return FaultMirrors(call.In[5], b.Sides[0]);
+    }
+    if (b.Geometry == G::Wedge && b.Degrees != 120) {
+        return WedgeMirrors(b.Degrees, b.Sides[0], b.Sides[1], call.In[5], call.In[6]);
+    }
+    return {};
+}
+
 // The root, and with the row's boundary coupled, its images inside storage and
 // skin. In after RD: the boundary's distances (well radii), which lie in the
 // outer zone.
@@ -43,6 +56,9 @@ TKernelResult Composite(double s, const TKernelCall& call) {
         if (!(call.In[i] > zones.Radius)) {
             return OutOfRange("a boundary not beyond the composite radius");
         }
+    }
+    if (const TMirrorSet mirrors = MirrorsOf(call); mirrors.Count > 0) {
+        return ModalTwoZoneWellTerm(s, zones, mirrors);
     }
     return BoundedTwoZoneWellTerm(s, zones, *call.Images);
 }

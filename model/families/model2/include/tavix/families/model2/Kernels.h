@@ -12,6 +12,12 @@
 #include "tavix/families/common/KernelStatus.h"
 #include "tavix/families/common/Media.h"
 
+#include <array>
+#include <complex>
+
+#include <array>
+#include <complex>
+
 namespace tavix::model2 {
 
 // The composite radius below which the family evaluates at this radius (in
@@ -66,8 +72,50 @@ TwoZoneWellTerm(double s, const TTwoZones& zones,
 // late in time each image adds the outer zone's line source
 // (1/M) E1(d^2/(4 eta tD))/2, and a closed boundary reaches pseudo-steady flow
 // with the pore volume of both zones. The zone's modes other than the uniform
-// one are left out (they matter only for a boundary near the interface).
+// one are left out (they matter only for a boundary near the interface): the
+// members whose boundary unfolds into a closed set of mirrors (a fault, a closed
+// wedge) use ModalTwoZoneWellTerm instead.
 families::TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones,
                                                families::TImageFieldRef field);
+
+// ---- The boundary unfolded: every mode of the interfaces ---------------------------
+//
+// A fault, or a wedge of 180/N degrees whose images close, unfolds into the whole
+// plane holding the well's composite zone and its mirrors, one for each element
+// of the sides' reflection group. A mirror maps a point x of the plane (complex,
+// well radii, the well at 0) to e^(i Psi) x + Centre, or e^(i Psi) conj(x) +
+// Centre when it reflects; Centre is the mirrored well, Sign the product of the
+// signs of the sides it reflects in (-1 for a constant-pressure side).
+struct TMirror {
+    std::complex<double> Centre;
+    double Psi = 0;
+    bool Reflects = false;
+    int Sign = 1;
+};
+// At most 2N - 1 = 11 mirrors: the 30-degree wedge.
+inline constexpr int MaxMirrors = 11;
+struct TMirrorSet {
+    std::array<TMirror, MaxMirrors> Items{};
+    int Count = 0;
+};
+
+// The fault at distance d (kind 'N' or 'P'); the wedge of that angle with the
+// well d1 from its first side and d2 from its second. Count 0 where the wedge's
+// images do not close (an angle not 180/N, mixed sides with N odd) or an input
+// is out of range.
+TMirrorSet FaultMirrors(double d, char kind);
+TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d2);
+
+// The well of the two zones in the unfolded plane, inside storage and skin. The
+// outer zone's pressure is the sum of every zone's outgoing field, each the
+// mirror of the well zone's sum_n a_n K_n(q2 r) e^(i n theta), |n| <= N; Graf's
+// addition theorem carries the mirrors' fields onto the well's interface, where
+// each mode's conditions (pressure and M dp/dr continuous, the well face an
+// equipotential carrying the rate) close one dense system. N doubles from 4
+// until the well's pressure changes by less than 1e-8 of itself (at most 32,
+// else NoConvergence); pwD = p/(1 + CD s^2 p). Every mirror's zone must lie
+// clear of the well's (|Centre| > 2 R), else OutOfRange.
+families::TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones,
+                                             const TMirrorSet& mirrors);
 
 } // namespace tavix::model2
