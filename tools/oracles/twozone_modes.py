@@ -241,6 +241,28 @@ def curve(case, times):
     return [talbot(f, t) for t in times]
 
 
+# ---- The members' curves (curves.py) ---------------------------------------------
+
+HEAD = ("17.1", "17.2", "50.9", "25.6", "18.4")
+
+
+def _member(code):
+    def member_curve(values, times):
+        codes = ("9.3",) if code in FAULT else ("9.4", "9.5")
+        d = [float(values[c]) for c in codes]
+        head = [float(values[c]) for c in HEAD]
+        return curve((*head, group_of(code, d)), times)
+    return member_curve
+
+
+# The fault and the closed wedges: these stand over twozone.py's uniform-mode
+# transcription (curves.py imports this module after it).
+def register():
+    from .curves import CURVES
+    for code in (*FAULT, *WEDGE):
+        CURVES[code] = _member(code)
+
+
 # ---- The family's table ----------------------------------------------------------
 
 TIMES = [1e2, 1e3, 1e4, 3e4, 1e5, 3e5, 1e6, 1e7, 1e8]
@@ -308,6 +330,8 @@ def write_table():
         for r in rows:
             w.writerows(r)
 
+
+register()
 
 if __name__ == "__main__":
     write_table()
