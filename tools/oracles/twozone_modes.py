@@ -186,6 +186,14 @@ def incoming(s, eta, R, well, mirrors, nmax, points):
 def well_pressure(s, skin, M, eta, R, well, mirrors, nmax, points=None):
     """The reservoir's Laplace pressure at the well, without storage."""
     points = points or max(64, 4 * nmax + 8)
+    q1, q2 = np.sqrt(s), np.sqrt(s / eta)
+    face = math.exp(-skin)
+    if (q1 * (R - face)).real > 40:
+        # The interface beyond reach (its echo below e^-80): the well alone.
+        u = q1 * face
+        return kve(0, u) / (s * u * kve(1, u))
+    if mirrors and min((q2 * (abs(g.inverse(well) - well) - 2 * R)).real for g in mirrors) > 40:
+        mirrors = []  # every mirror's zone beyond reach
     S, W, P0, PB = zone_modes(s, skin, M, eta, R, nmax)
     if not mirrors:
         return P0

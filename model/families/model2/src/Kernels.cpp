@@ -235,10 +235,9 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 using TComplex = std::complex<double>;
 
-// The largest angular order of the mode solution, and the orders the Bessel
-// ratios are kept to (the interface's n + 1 and the translations' 2 N).
+// The largest angular order of the mode solution.
 constexpr int MaxOrder = 32;
-constexpr int RatioOrders = 2 * MaxOrder + 2;
+constexpr int MaxUnknowns = 2 * MaxOrder + 1;
 
 // K_{n+1}(x)/K_n(x), n = 0..count-1, by the upward recurrence (stable for K).
 void KRatios(double x, int count, double* out) {
@@ -259,7 +258,9 @@ void IRatios(double x, int count, double* out) {
         }
         return;
     }
-    const int top = count + 40 + static_cast<int>(2.0 * x);
+    // Each step down contracts the start's error by about (I_{n+1}/I_n)^2 < 1,
+    // fast once n passes x.
+    const int top = count + 16 + static_cast<int>(2.0 * x);
     double r = 0.0;
     for (int n = top; n >= 0; --n) {
         r = 1.0 / (2.0 * (n + 1) / x + r);
@@ -269,34 +270,22 @@ void IRatios(double x, int count, double* out) {
     }
 }
 
-// log K_n(x), n = 0..count-1 (x > 0), from the ratios.
-void LogK(double x, int count, const double* ratios, double* out) {
-    out[0] = std::log(ScaledBesselK0(x)) - x;
-    for (int n = 1; n < count; ++n) {
-        out[n] = out[n - 1] + std::log(ratios[n - 1]);
-    }
-}
-
-void LogI(double x, int count, const double* ratios, double* out) {
-    out[0] = std::log(ScaledBesselI0(x)) + x;
-    for (int n = 1; n < count; ++n) {
-        out[n] = out[n - 1] + std::log(ratios[n - 1]);
-    }
-}
-
 // The well's zone alone, mode by mode, in its interface values: outgoing
 // A_n = a_n K_n(z), incoming B_n = b_n I_n(z) (z = q2 R); A_n = S_n B_n (+ W
-// for n = 0, the rate 1/s) and the well's pressure P0 + PB B_0.
+// for n = 0, the rate 1/s) and the well's pressure P0 + PB B_0. Iz and Kz are
+// the ratios I_{n+1}(z)/I_n(z) and K_{n+1}(z)/K_n(z), I0z and K0z the scaled
+// I_0(z) e^-z and K_0(z) e^z.
+// (The arrays are left unset: each evaluation fills the orders it reads.)
 struct TZoneModes {
-    std::array<double, MaxOrder + 1> S{};
+    std::array<double, MaxOrder + 1> S;
     double W = 0;
     double P0 = 0;
     double PB = 0;
-    std::array<double, MaxOrder + 1> LogIz{}; // log I_n(z)
-    std::array<double, MaxOrder + 1> LogKz{}; // log K_n(z)
+    std::array<double, MaxOrder + 1> Iz, Kz;
+    double I0z = 0, K0z = 0, Z = 0;
 };
 
-TKernelResult ZoneModes(double s, const TTwoZones& zones, TZoneModes& out) {
+TKernelResult ZoneModes(double s, const TTwoZones& zones, int order, TZoneModes& out) {
     const double q1 = std::sqrt(s);
     const double q2 = std::sqrt(s / zones.Diffusivity);
     const double face = std::exp(-zones.Skin);
@@ -304,115 +293,209 @@ TKernelResult ZoneModes(double s, const TTwoZones& zones, TZoneModes& out) {
     const double y = q1 * zones.Radius;
     const double z = q2 * zones.Radius;
     const double M = zones.Mobility;
-    constexpr int Count = MaxOrder + 1;
-    std::array<double, Count> iu{}, iy{}, iz{}, ku{}, ky{}, kz{};
-    IRatios(u, Count, iu.data());
-    IRatios(y, Count, iy.data());
-    IRatios(z, Count, iz.data());
-    KRatios(u, Count, ku.data());
-    KRatios(y, Count, ky.data());
-    KRatios(z, Count, kz.data());
-    LogI(z, Count, iz.data(), out.LogIz.data());
-    LogK(z, Count, kz.data(), out.LogKz.data());
-    // log I_n(u)/I_n(y) and log K_n(y)/K_n(u), carried up the orders.
-    double logI = std::log(ScaledBesselI0(u) / ScaledBesselI0(y)) + (u - y);
-    double logK = std::log(ScaledBesselK0(y) / ScaledBesselK0(u)) + (u - y);
-    for (int n = 0; n < Count; ++n) {
+    const int count = order + 1;
+    std::array<double, MaxOrder + 1> iu, iy, ku, ky; // orders 0..order set below
+    IRatios(u, count, iu.data());
+    IRatios(y, count, iy.data());
+    IRatios(z, count, out.Iz.data());
+    KRatios(u, count, ku.data());
+    KRatios(y, count, ky.data());
+    KRatios(z, count, out.Kz.data());
+    out.I0z = ScaledBesselI0(z);
+    out.K0z = ScaledBesselK0(z);
+    out.Z = z;
+    const double i0u = ScaledBesselI0(u) / ScaledBesselI0(y) * std::exp(u - y); // I_0(u)/I_0(y)
+    const double k0u = ScaledBesselK0(u) / ScaledBesselK0(y) * std::exp(y - u); // K_0(u)/K_0(y)
+    // eps_n = I_n(u) K_n(y)/(I_n(y) K_n(u)), carried up the orders.
+    double eps = i0u / k0u;
+    for (int n = 0; n < count; ++n) {
         // I_n'/I_n = I_{n+1}/I_n + n/x and K_n'/K_n = -K_{n+1}/K_n + n/x.
         const double dIy = iy[n] + n / y;
         const double dKy = -ky[n] + n / y;
-        const double dIz = iz[n] + n / z;
-        const double dKz = -kz[n] + n / z;
+        const double dIz = out.Iz[n] + n / z;
+        const double dKz = -out.Kz[n] + n / z;
         if (n == 0) {
-            // Unknowns alpha I_0(y), beta K_0(y) (the inner zone at R) and A_0:
-            // the rate at the well face, then pressure and flux at R.
-            const double i0u = std::exp(logI);  // I_0(u)/I_0(y)
-            const double k0u = std::exp(-logK); // K_0(u)/K_0(y)
-            TDenseSystem<3> rate(3);
-            TDenseSystem<3> field(3);
-            for (TDenseSystem<3>* system : {&rate, &field}) {
-                auto& a = system->A;
-                a(0, 0) = -face * q1 * i0u * iu[0];
-                a(0, 1) = face * q1 * k0u * ku[0];
-                a(0, 2) = 0.0;
-                a(1, 0) = 1.0;
-                a(1, 1) = 1.0;
-                a(1, 2) = -1.0;
-                a(2, 0) = q1 * dIy;
-                a(2, 1) = q1 * dKy;
-                a(2, 2) = -M * q2 * dKz;
+            // Unknowns alpha~ = alpha I_0(y), beta~ = beta K_0(y) (the inner zone
+            // at R) and A_0: the rate at the well face,
+            //   -face q1 (alpha~ I_1(u)/I_0(y) - beta~ K_1(u)/K_0(y)) = rate,
+            // pressure and flux at R, alpha~ + beta~ = A_0 + B_0 and
+            //   q1 (alpha~ dIy + beta~ dKy) = M q2 (A_0 dKz + B_0 dIz).
+            // A_0 eliminated: alpha~ a + beta~ b = B_0 c with a = q1 dIy - h,
+            // b = q1 dKy - h, h = M q2 dKz, c = M q2 (dIz - dKz).
+            const double e = -face * q1 * i0u * iu[0];
+            const double f = face * q1 * k0u * ku[0];
+            const double h = M * q2 * dKz;
+            const double a = q1 * dIy - h;
+            const double b = q1 * dKy - h;
+            const double c = M * q2 * (dIz - dKz);
+            const double det = e * b - f * a;
+            if (!(std::isfinite(det) && det != 0.0)) {
+                return NoValue(TKernelStatus::Singular);
             }
-            rate.B << 1.0 / s, 0.0, 0.0;
-            field.B << 0.0, 1.0, M * q2 * dIz;
-            if (const TKernelResult r = rate.Solve(); !r) {
-                return r;
-            }
-            if (const TKernelResult r = field.Solve(); !r) {
-                return r;
-            }
-            out.W = rate.B(2);
-            out.S[0] = field.B(2);
-            out.P0 = rate.B(0) * i0u + rate.B(1) * k0u;
-            out.PB = field.B(0) * i0u + field.B(1) * k0u;
+            // The rate alone (B_0 = 0), then the field alone (rate 0, B_0 = 1).
+            const double alphaRate = b / (s * det);
+            const double betaRate = -a / (s * det);
+            const double alphaField = -f * c / det;
+            const double betaField = e * c / det;
+            out.W = alphaRate + betaRate;
+            out.S[0] = alphaField + betaField - 1.0;
+            out.P0 = alphaRate * i0u + betaRate * k0u;
+            out.PB = alphaField * i0u + betaField * k0u;
         } else {
-            // The well face an equipotential: beta K_n(u) = -alpha I_n(u), so
-            // at R beta~ = -eps alpha~, eps = I_n(u) K_n(y)/(I_n(y) K_n(u)).
-            const double logEps = logI + logK;
-            const double eps = logEps > -700.0 ? std::exp(logEps) : 0.0;
+            // The well face an equipotential: beta K_n(u) = -alpha I_n(u), so at
+            // R beta~ = -eps alpha~ (alpha~ = alpha I_n(y), beta~ = beta K_n(y)).
             const double g = q1 * (dIy - eps * dKy) / (1.0 - eps);
             out.S[n] = (M * q2 * dIz - g) / (g - M * q2 * dKz);
         }
-        logI += std::log(iu[n] / iy[n]);
-        logK += std::log(ky[n] / ku[n]);
+        eps *= (iu[n] / iy[n]) * (ky[n] / ku[n]);
     }
     return KernelValue(0.0);
 }
 
-using TModeMatrix =
-    Eigen::Matrix<TComplex, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor, 2 * MaxOrder + 1,
-                  2 * MaxOrder + 1>;
-using TModeVector = Eigen::Matrix<TComplex, Eigen::Dynamic, 1, Eigen::ColMajor, 2 * MaxOrder + 1, 1>;
+// One mirror's share of the translation, scaled so that no factor overflows:
+// the entry for the well's incoming order m >= 0 and outgoing order n is
+//   sign (-1)^m I_m(z) K_k(w) / K_|n|(z) e^(i (turn_n + (n' - m) beta)),
+// k = |n' - m|, w = q2 |c|, taken as Im[m] Kn[|n|] Dk[k] Pw[(m + |n| - k)/2]
+// Pn[n] Qm[m] with lambda = max(1, 2/w): Im = I_m(z) lambda^m,
+// Kn = lambda^n/K_n(z), Dk = K_k(w) lambda^-k, Pw[p] = lambda^-2p (k and m + |n|
+// have one parity, k <= m + |n|). Each is carried up its orders by the
+// functions' ratios, so only the orders' first values take exponentials.
+struct TMirrorTables { // filled for the orders of one evaluation only
+    std::array<double, MaxOrder + 1> Im, Kn, Pw;
+    std::array<double, 2 * MaxOrder + 1> Dk;
+    // Pn (index n + MaxOrder) and Qm by real and imaginary parts (plain doubles,
+    // which take no time to construct).
+    std::array<double, MaxUnknowns> PnRe, PnIm;
+    std::array<double, MaxOrder + 1> QmRe, QmIm;
+};
+
+void FillTables(const TZoneModes& modes, const TMirror& mirror, double q2, int order,
+                TMirrorTables& t) {
+    const double w = q2 * std::abs(mirror.Centre);
+    const double lambda = std::max(1.0, 2.0 / w);
+    const double z = modes.Z;
+    // I_0(z) K_0(w)/K_0(z) from the scaled functions: e^(z) e^(-w) e^(z).
+    const double lead = modes.I0z * ScaledBesselK0(w) / modes.K0z * std::exp(2.0 * z - w);
+    t.Im[0] = 1.0;
+    t.Kn[0] = 1.0;
+    t.Pw[0] = 1.0;
+    t.Dk[0] = lead;
+    for (int m = 1; m <= order; ++m) {
+        t.Im[m] = t.Im[m - 1] * modes.Iz[m - 1] * lambda;
+        t.Kn[m] = t.Kn[m - 1] * lambda / modes.Kz[m - 1];
+        t.Pw[m] = t.Pw[m - 1] / (lambda * lambda);
+    }
+    double ratio = ScaledBesselK1(w) / ScaledBesselK0(w);
+    for (int k = 1; k <= 2 * order; ++k) {
+        t.Dk[k] = t.Dk[k - 1] * ratio / lambda;
+        ratio = 2.0 * k / w + 1.0 / ratio;
+    }
+    const double beta = std::arg(-mirror.Centre);
+    // e^(i (turn_n + n' beta)) = (e^(i (psi + beta)))^n reflecting, else
+    // (e^(i (beta - psi)))^n.
+    const TComplex step = std::polar(1.0, mirror.Reflects ? mirror.Psi - beta : beta - mirror.Psi);
+    TComplex up(mirror.Sign, 0.0);
+    TComplex back = up;
+    t.PnRe[MaxOrder] = up.real();
+    t.PnIm[MaxOrder] = 0.0;
+    for (int n = 1; n <= order; ++n) {
+        up *= step;
+        back *= std::conj(step);
+        t.PnRe[MaxOrder + n] = up.real();
+        t.PnIm[MaxOrder + n] = up.imag();
+        t.PnRe[MaxOrder - n] = back.real();
+        t.PnIm[MaxOrder - n] = back.imag();
+    }
+    const TComplex down = -std::polar(1.0, -beta);
+    TComplex q(1.0, 0.0);
+    t.QmRe[0] = 1.0;
+    t.QmIm[0] = 0.0;
+    for (int m = 1; m <= order; ++m) {
+        q *= down;
+        t.QmRe[m] = q.real();
+        t.QmIm[m] = q.imag();
+    }
+}
 
 // The well's pressure with the orders |n| <= order: the mirrors' outgoing
 // fields carried onto the well's interface by Graf's addition theorem,
 //   K_n(q |x - c|) e^(i n arg(x - c))
 //     = sum_m (-1)^m K_(n-m)(q |c|) e^(i (n - m) arg(-c)) I_m(q |x|) e^(i m arg x),
-// |x| < |c|; a mirror that reflects turns the well's order n into -n.
-TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors,
-                            const std::array<std::array<double, RatioOrders>, MaxMirrors>& logKD,
+// |x| < |c|; a mirror that reflects turns the well's order n into -n. At real s
+// the field is real, A_-n = conj(A_n): the unknowns are x_0 and (x_n, y_n) of
+// A_n = x_n + i y_n, n = 1..order, and the equations the real parts of orders
+// 0..order and the imaginary parts of 1..order.
+TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, double q2,
                             int order, double& pressure) {
-    const int size = 2 * order + 1;
-    TModeMatrix G = TModeMatrix::Zero(size, size);
+    // G[m][n], m = 0..order, n = -order..order (index n + MaxOrder), by real and
+    // imaginary parts; only the orders in use are set.
+    std::array<std::array<double, MaxUnknowns>, MaxOrder + 1> gRe, gIm;
+    for (int m = 0; m <= order; ++m) {
+        std::fill_n(gRe[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
+        std::fill_n(gIm[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
+    }
     for (int j = 0; j < mirrors.Count; ++j) {
-        const TMirror& mirror = mirrors.Items[j];
-        const double beta = std::arg(-mirror.Centre);
-        for (int n = -order; n <= order; ++n) {
-            const int image = mirror.Reflects ? -n : n;
-            const double turn = mirror.Reflects ? n * mirror.Psi : -n * mirror.Psi;
-            for (int m = -order; m <= order; ++m) {
-                const int k = std::abs(image - m);
-                const double magnitude =
-                    std::exp(modes.LogIz[std::abs(m)] + logKD[j][k] - modes.LogKz[std::abs(n)]);
-                const double sign = (m % 2 == 0 ? 1.0 : -1.0) * mirror.Sign;
-                G(m + order, n + order) +=
-                    sign * magnitude * std::polar(1.0, turn + (image - m) * beta);
+        TMirrorTables t;
+        FillTables(modes, mirrors.Items[j], q2, order, t);
+        const bool reflects = mirrors.Items[j].Reflects;
+        for (int m = 0; m <= order; ++m) {
+            const double rowRe = t.Im[m] * t.QmRe[m];
+            const double rowIm = t.Im[m] * t.QmIm[m];
+            for (int n = -order; n <= order; ++n) {
+                const int an = std::abs(n);
+                const int k = std::abs((reflects ? -n : n) - m);
+                const double magnitude = t.Kn[an] * t.Dk[k] * t.Pw[(m + an - k) / 2];
+                const double pRe = magnitude * t.PnRe[n + MaxOrder];
+                const double pIm = magnitude * t.PnIm[n + MaxOrder];
+                gRe[m][n + MaxOrder] += rowRe * pRe - rowIm * pIm;
+                gIm[m][n + MaxOrder] += rowRe * pIm + rowIm * pRe;
             }
         }
     }
-    TModeMatrix system = -G;
-    for (int m = -order; m <= order; ++m) {
-        system.row(m + order) *= modes.S[std::abs(m)];
-        system(m + order, m + order) += 1.0;
+    const auto G = [&gRe, &gIm](int m, int n) {
+        return TComplex(gRe[m][n + MaxOrder], gIm[m][n + MaxOrder]);
+    };
+    const int size = 2 * order + 1;
+    // Column of x_n: 0, 1, 3, ...; of y_n: 2, 4, ...; the row of Re m likewise,
+    // of Im m after it.
+    const auto column = [](int n, bool imaginary) { return n == 0 ? 0 : 2 * n - 1 + imaginary; };
+    TDenseSystem<MaxUnknowns> system(size);
+    system.A.setZero();
+    system.B.setZero();
+    for (int m = 0; m <= order; ++m) {
+        const double scatter = modes.S[m];
+        for (int n = 0; n <= order; ++n) {
+            // sum_n G A_n = G[m][0] x_0 + sum_(n>0) (G[m][n] + G[m][-n]) x_n
+            //               + i (G[m][n] - G[m][-n]) y_n
+            const TComplex gx = n == 0 ? G(m, 0) : G(m, n) + G(m, -n);
+            const TComplex gy = TComplex(0.0, 1.0) * (G(m, n) - G(m, -n));
+            system.A(column(m, false), column(n, false)) -= scatter * gx.real();
+            if (n > 0) {
+                system.A(column(m, false), column(n, true)) -= scatter * gy.real();
+            }
+            if (m > 0) {
+                system.A(column(m, true), column(n, false)) -= scatter * gx.imag();
+                if (n > 0) {
+                    system.A(column(m, true), column(n, true)) -= scatter * gy.imag();
+                }
+            }
+        }
+        system.A(column(m, false), column(m, false)) += 1.0;
+        if (m > 0) {
+            system.A(column(m, true), column(m, true)) += 1.0;
+        }
     }
-    if (!system.allFinite()) {
-        return NoValue(TKernelStatus::Singular);
+    system.B(0) = modes.W;
+    if (const TKernelResult r = system.Solve(); !r) {
+        return r;
     }
-    TModeVector rhs = TModeVector::Zero(size);
-    rhs(order) = modes.W;
-    Eigen::PartialPivLU<Eigen::Ref<TModeMatrix>> lu(system);
-    const TModeVector a = lu.solve(rhs);
-    const TComplex incoming = (G.row(order) * a)(0);
-    pressure = modes.P0 + modes.PB * incoming.real();
+    double incoming = G(0, 0).real() * system.B(0);
+    for (int n = 1; n <= order; ++n) {
+        const TComplex gx = G(0, n) + G(0, -n);
+        const TComplex gy = TComplex(0.0, 1.0) * (G(0, n) - G(0, -n));
+        incoming += gx.real() * system.B(column(n, false)) + gy.real() * system.B(column(n, true));
+    }
+    pressure = modes.P0 + modes.PB * incoming;
     return std::isfinite(pressure) ? KernelValue(0.0) : NoValue(TKernelStatus::Singular);
 }
 
@@ -469,7 +552,30 @@ TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d
     return set;
 }
 
-TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors) {
+int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
+    double nearest = INFINITY;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
+    }
+    const double ratio = nearest / (2.0 * zones.Radius);
+    if (!(ratio > 1.0)) {
+        return 0;
+    }
+    // Two zones of radius R whose centres lie D apart couple order by order as
+    // e^(-2 tau), cosh tau = D/(2 R) (their bipolar coordinates); the error
+    // after order N is below 1e-2 e^(-2 tau N) over the mobility ratios (the
+    // zones' contrast (M - 1)/(M + 1) below 1 in size), so N = 6.9/tau leaves
+    // 1e-8. At least 2.
+    const double tau = std::acosh(ratio);
+    const double order = std::ceil(6.91 / tau);
+    if (!(order <= MaxOrder)) {
+        return 0;
+    }
+    return std::max(2, static_cast<int>(order));
+}
+
+TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors,
+                                   int order) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
@@ -486,6 +592,16 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
     if (!(nearest > 2.0 * zones.Radius)) {
         return OutOfRange("a boundary not beyond the composite radius");
     }
+    if (order == 0) {
+        order = ModalOrder(zones, mirrors);
+        if (order == 0) {
+            return NoValue(TKernelStatus::NoConvergence,
+                           "a boundary too close to the composite radius for the interface modes");
+        }
+    }
+    if (order < 1 || order > MaxOrder) {
+        return OutOfRange("interface order outside 1 to 32");
+    }
     const TTwoZoneConstants constants = TwoZoneConstants(zones);
     const double q1 = std::sqrt(s);
     const double q2 = std::sqrt(s / zones.Diffusivity);
@@ -496,28 +612,14 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
         return InfiniteTwoZoneWellTerm(s, constants);
     }
     TZoneModes modes;
-    if (const TKernelResult r = ZoneModes(s, zones, modes); !r) {
+    if (const TKernelResult r = ZoneModes(s, zones, order, modes); !r) {
         return r;
     }
-    std::array<std::array<double, RatioOrders>, MaxMirrors> logKD{};
-    for (int j = 0; j < mirrors.Count; ++j) {
-        const double w = q2 * std::abs(mirrors.Items[j].Centre);
-        std::array<double, RatioOrders> ratios{};
-        KRatios(w, RatioOrders, ratios.data());
-        LogK(w, RatioOrders, ratios.data(), logKD[j].data());
+    double p = 0.0;
+    if (const TKernelResult r = ModalPressure(modes, mirrors, q2, order, p); !r) {
+        return r;
     }
-    double previous = NAN;
-    for (int order = 4; order <= MaxOrder; order *= 2) {
-        double p = 0.0;
-        if (const TKernelResult r = ModalPressure(modes, mirrors, logKD, order, p); !r) {
-            return r;
-        }
-        if (std::abs(p - previous) <= 1e-8 * std::abs(p)) {
-            return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
-        }
-        previous = p;
-    }
-    return NoValue(TKernelStatus::NoConvergence, "the interface modes did not converge");
+    return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
 }
 
 } // namespace tavix::model2

@@ -111,11 +111,18 @@ TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d
 // mirror of the well zone's sum_n a_n K_n(q2 r) e^(i n theta), |n| <= N; Graf's
 // addition theorem carries the mirrors' fields onto the well's interface, where
 // each mode's conditions (pressure and M dp/dr continuous, the well face an
-// equipotential carrying the rate) close one dense system. N doubles from 4
-// until the well's pressure changes by less than 1e-8 of itself (at most 32,
-// else NoConvergence); pwD = p/(1 + CD s^2 p). Every mirror's zone must lie
-// clear of the well's (|Centre| > 2 R), else OutOfRange.
+// equipotential carrying the rate) close one dense system; pwD = p/(1 + CD s^2 p).
+// Every mirror's zone must lie clear of the well's (|Centre| > 2 R), else
+// OutOfRange. order 0 takes N = ModalOrder (NoConvergence where that is 0);
+// else N = order, 1 to 32. One N serves every s of a curve, so the inversion
+// sees a smooth function of s.
 families::TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones,
-                                             const TMirrorSet& mirrors);
+                                             const TMirrorSet& mirrors, int order = 0);
+
+// The order that leaves the pressure within 1e-8 of the converged sum, from the
+// nearest mirror's distance D: the zones' bipolar coupling e^(-2 tau) per
+// order, cosh tau = D/(2 R); 0 where that would exceed 32 (a boundary within
+// about 1.02 R of the well) or the zones overlap.
+int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors);
 
 } // namespace tavix::model2
