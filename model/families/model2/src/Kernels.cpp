@@ -563,9 +563,11 @@ int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
     }
     // Two zones of radius R whose centres lie D apart couple order by order as
     // e^(-2 tau), cosh tau = D/(2 R) (their bipolar coordinates); the error
-    // after order N is below 1e-2 e^(-2 tau N) over the mobility ratios (the
-    // zones' contrast (M - 1)/(M + 1) below 1 in size), so N = 6.9/tau leaves
-    // 1e-8. At least 2.
+    // after order N is below e^(-2 tau N) for every mobility ratio (about 0.2
+    // e^(-2 tau N) at the strongest contrasts, M = 1e-3 or 1e3, a few 1e-4 at
+    // moderate ones), so N = 6.9/tau leaves 1e-6. One N for every s makes that
+    // error a smooth function of s, which the inversion passes on as it is.
+    // At least 2.
     const double tau = std::acosh(ratio);
     const double order = std::ceil(6.91 / tau);
     if (!(order <= MaxOrder)) {

@@ -119,10 +119,10 @@ TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d
 families::TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones,
                                              const TMirrorSet& mirrors, int order = 0);
 
-// The order that leaves the pressure within 1e-8 of the converged sum, from the
+// The order that leaves the pressure within 1e-6 of the converged sum, from the
 // nearest mirror's distance D: the zones' bipolar coupling e^(-2 tau) per
 // order, cosh tau = D/(2 R); 0 where that would exceed 32 (a boundary within
-// about 1.02 R of the well) or the zones overlap.
+// about 1.023 R of the well) or the zones overlap.
 int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors);
 
 } // namespace tavix::model2
