@@ -22,8 +22,8 @@ namespace {
 TEST(TwoZoneModes, TheCurvesOrderHoldsTheConvergedSum) {
     for (const double m : {1e-3, 0.2, 5.0, 1e3}) {
         for (const double away : {1.04, 1.2, 2.0, 20.0}) {
-            const TTwoZones zones{.Storage = 0, .Skin = 0.5, .Mobility = m, .Diffusivity = 0.5,
-                                  .Radius = 20};
+            const TTwoZones zones{
+                .Storage = 0, .Skin = 0.5, .Mobility = m, .Diffusivity = 0.5, .Radius = 20};
             const double d = away * zones.Radius;
             const TMirrorSet sets[] = {FaultMirrors(d, 'N'), FaultMirrors(d, 'P'),
                                        WedgeMirrors(90, 'N', 'P', d, 1.5 * d),
@@ -80,8 +80,7 @@ TEST(TwoZoneModes, Mirrors) {
 // (within about 1.023 R), where the zones' coupling would need more than 32
 // orders, gives no value with its reason rather than an unconverged sum.
 TEST(TwoZoneModes, SidesAtTheInterface) {
-    const TTwoZones zones{.Storage = 10, .Skin = 0, .Mobility = 2, .Diffusivity = 1,
-                          .Radius = 20};
+    const TTwoZones zones{.Storage = 10, .Skin = 0, .Mobility = 2, .Diffusivity = 1, .Radius = 20};
     EXPECT_EQ(ModalTwoZoneWellTerm(1e-4, zones, FaultMirrors(20, 'N')).Status,
               TKernelStatus::OutOfRange);
     const auto touching = ModalTwoZoneWellTerm(1e-4, zones, FaultMirrors(20.2, 'N'));
