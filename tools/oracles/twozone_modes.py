@@ -82,6 +82,50 @@ def wedge_group(degrees, kinds, d1, d2):
     return well, mirrors
 
 
+def compose(h, g):
+    """h after g."""
+    out = Mirror(0.0, 0.0, h.reflect != g.reflect, h.sign * g.sign)
+    if h.reflect:
+        out.rot = h.rot * g.rot.conjugate()
+        out.c = h.rot * g.c.conjugate() + h.c
+    else:
+        out.rot = h.rot * g.rot
+        out.c = h.rot * g.c + h.c
+    return out
+
+
+def wall(position, vertical, kind):
+    """The reflection in the line Re x = position (vertical) or Im x = position."""
+    if vertical:
+        return Mirror(math.pi, 2 * position, True, SIGN[kind])
+    return Mirror(0.0, 2j * position, True, SIGN[kind])
+
+
+def lattice_group(walls, reach):
+    """Every element of the group the walls' reflections generate whose image of
+    the well (at the origin) lies within reach, breadth first; told apart by
+    the mirrored well's position. The well itself left out."""
+    identity = Mirror(0.0, 0.0, False, 1)
+    key = lambda g: (round(g.c.real, 6), round(g.c.imag, 6))
+    found = {key(identity): identity}
+    frontier = [identity]
+    while frontier:
+        nxt = []
+        for g in frontier:
+            for w in walls:
+                h = compose(w, g)
+                if abs(h.c) <= reach and key(h) not in found:
+                    found[key(h)] = h
+                    nxt.append(h)
+        frontier = nxt
+    return [g for k, g in found.items() if k != (0.0, 0.0)]
+
+
+def channel_walls(kinds, d):
+    """The channel: side 1 at Re x = d1, side 2 at Re x = -d2."""
+    return [wall(d[0], True, kinds[0]), wall(-d[1], True, kinds[1])]
+
+
 # ---- Modes of one zone -----------------------------------------------------------
 
 
@@ -157,15 +201,31 @@ def zone_modes(s, skin, M, eta, R, nmax):
     return S, W, P0, PB
 
 
-def incoming(s, eta, R, well, mirrors, nmax, points):
+def far_column(s, eta, R, well, centres, signs, points):
+    """The far mirrors' uniform parts, sum sign K0(q2 |x - c|)/K0(q2 R), on the
+    interface circle's points."""
+    q2 = np.sqrt(s / eta)
+    phi = 2 * np.pi * np.arange(points) / points
+    x = well + R * np.exp(1j * phi)
+    if len(centres) == 0:
+        return np.zeros(points, complex)
+    rho = np.abs(x[None, :] - np.asarray(centres)[:, None])
+    values = kve(0, q2 * rho) / kve(0, q2 * R) * np.exp(-q2 * (rho - R))
+    return (np.asarray(signs)[:, None] * values).sum(axis=0)
+
+
+def incoming(s, eta, R, well, mirrors, nmax, points, far=None):
     """The matrix that takes the well zone's outgoing interface values A_n
     (n = -nmax..nmax) to the incoming values B_m the mirrors send in: the
-    mirrors' fields sampled on the interface circle, split by the FFT."""
+    mirrors' fields sampled on the interface circle, split by the FFT; far
+    (far_column) the uniform parts of mirrors whose other orders are left out."""
     q2 = np.sqrt(s / eta)
     phi = 2 * np.pi * np.arange(points) / points
     x = well + R * np.exp(1j * phi)
     orders = np.arange(-nmax, nmax + 1)
     total = np.zeros((points, orders.size), complex)
+    if far is not None:
+        total[:, nmax] += far
     kR = k_ratios(nmax, q2 * R)
     for g in mirrors:
         y = g.inverse(x) - well
@@ -183,8 +243,9 @@ def incoming(s, eta, R, well, mirrors, nmax, points):
     return modes[orders % points, :]
 
 
-def well_pressure(s, skin, M, eta, R, well, mirrors, nmax, points=None):
-    """The reservoir's Laplace pressure at the well, without storage."""
+def well_pressure(s, skin, M, eta, R, well, mirrors, nmax, points=None, far=None):
+    """The reservoir's Laplace pressure at the well, without storage; far the
+    (centres, signs) of mirrors taken by their uniform parts alone."""
     points = points or max(64, 4 * nmax + 8)
     q1, q2 = np.sqrt(s), np.sqrt(s / eta)
     face = math.exp(-skin)
@@ -195,11 +256,15 @@ def well_pressure(s, skin, M, eta, R, well, mirrors, nmax, points=None):
     if mirrors and min((q2 * (abs(g.inverse(well) - well) - 2 * R)).real for g in mirrors) > 40:
         mirrors = []  # every mirror's zone beyond reach
     S, W, P0, PB = zone_modes(s, skin, M, eta, R, nmax)
-    if not mirrors:
+    if far is not None:
+        reach = [(q2 * (abs(c) - 2 * R)).real <= 40 for c in far[0]]
+        far = far_column(s, eta, R, well, [c for c, r in zip(far[0], reach) if r],
+                         [g for g, r in zip(far[1], reach) if r], points)
+    if not mirrors and far is None:
         return P0
     orders = np.arange(-nmax, nmax + 1)
     Sfull = S[np.abs(orders)]
-    B = incoming(s, eta, R, well, mirrors, nmax, points)
+    B = incoming(s, eta, R, well, mirrors, nmax, points, far)
     system = np.eye(orders.size) - Sfull[:, None] * B
     rhs = np.zeros(orders.size, complex)
     rhs[nmax] = W
@@ -207,11 +272,11 @@ def well_pressure(s, skin, M, eta, R, well, mirrors, nmax, points=None):
     return P0 + PB * (B @ A)[nmax]
 
 
-def converged_pressure(s, skin, M, eta, R, well, mirrors, tol=1e-10, nmax=4, cap=256):
-    p = well_pressure(s, skin, M, eta, R, well, mirrors, nmax)
+def converged_pressure(s, skin, M, eta, R, well, mirrors, tol=1e-10, nmax=4, cap=256, far=None):
+    p = well_pressure(s, skin, M, eta, R, well, mirrors, nmax, far=far)
     while nmax < cap:
         nmax *= 2
-        q = well_pressure(s, skin, M, eta, R, well, mirrors, nmax)
+        q = well_pressure(s, skin, M, eta, R, well, mirrors, nmax, far=far)
         if abs(q - p) <= tol * abs(q):
             return q
         p = q
@@ -249,6 +314,32 @@ def curve(case, times):
     return [talbot(f, t) for t in times]
 
 
+def lattice_curve(case, times, near):
+    """pD of a case whose walls generate an infinite group (a channel): the
+    mirrors within near (well radii) by every order, the farther ones by their
+    uniform parts (their other orders fall as (R/D)^n and act on the well in
+    the second order); near is checked by doubling it."""
+    cd, skin, M, eta, RD, walls = case
+    face = math.exp(-skin)
+    R = max(RD, 2.0) * face
+    out = []
+    for t in times:
+        r = 2.0 * 24 / (5.0 * t)
+        # The least Re q2 on the contour (its last node) sets the reach.
+        th = 23 * math.pi / 24
+        s_last = r * th * complex(math.cos(th) / math.sin(th), 1.0)
+        reach = 2 * R + 40 / (np.sqrt(s_last / eta)).real
+        group = lattice_group(walls, reach)
+        mirrors = [g for g in group if abs(g.c) <= near]
+        far = ([g.c for g in group if abs(g.c) > near], [g.sign for g in group if abs(g.c) > near])
+
+        def f(s):
+            p = converged_pressure(s, skin, M, eta, R, 0j, mirrors, tol=1e-9, far=far)
+            return p / (1 + cd * s * s * p)
+        out.append(talbot(f, t))
+    return out
+
+
 # ---- The members' curves (curves.py) ---------------------------------------------
 
 HEAD = ("17.1", "17.2", "50.9", "25.6", "18.4")
@@ -282,6 +373,20 @@ WEDGE = {"AAAAAAEHAA": (30, "NN"), "AAAAAAEHBA": (30, "PP"), "AAAAAAEHCA": (30, 
 FAULT = {"AAAAAAEBAA": "N", "AAAAAAEBBA": "P"}
 
 
+CHANNEL = {"AAAAAAECAA": "NN", "AAAAAAECBA": "PP", "AAAAAAECCA": "NP"}
+U = {"AAAAAAEDAA": "NNN", "AAAAAAEDBA": "PPP", "AAAAAAEDHA": "PNP", "AAAAAAEDEA": "NPN",
+     "AAAAAAEDCA": "NPP", "AAAAAAEDDA": "PNN"}
+
+
+def walls_of(code, d):
+    """The channel's sides at Re x = d1 and -d2; the U's first side at
+    Re x = d1, its closing side at Im x = d2, its second side at Re x = -d3."""
+    if code in CHANNEL:
+        return channel_walls(CHANNEL[code], d)
+    k = U[code]
+    return [wall(d[0], True, k[0]), wall(d[1], False, k[1]), wall(-d[2], True, k[2])]
+
+
 def group_of(code, d):
     if code in FAULT:
         return fault_group(d[0], FAULT[code])
@@ -309,7 +414,17 @@ CASES = [
     ("AAAAAAEHAA", 100, 0, 2, 0.5, 20, [40, 60]),
     ("AAAAAAEHCA", 100, 0, 0.5, 0.5, 20, [30, 80]),
 ]
-CODES = {1: ("9.3",), 2: ("9.4", "9.5")}
+# The channels and U's, whose mirrors never end: the mirrors within 20
+# composite radii by every order, the rest by their uniform parts (doubling
+# that radius moves pD by about 1e-4).
+CASES += [
+    ("AAAAAAECAA", 100, 0, 2, 0.5, 20, [30, 40]),
+    ("AAAAAAECBA", 100, 0, 2, 0.5, 20, [30, 40]),
+    ("AAAAAAECCA", 10, 1, 0.3, 0.5, 30, [15, 60]),
+    ("AAAAAAEDAA", 100, 0, 2, 0.5, 20, [30, 40, 50]),
+    ("AAAAAAEDHA", 100, 0, 0.5, 2, 20, [25, 40, 30]),
+]
+CODES = {1: ("9.3",), 2: ("9.4", "9.5"), 3: ("9.4", "9.5", "9.6")}
 
 
 def case_rows(case):
@@ -317,7 +432,11 @@ def case_rows(case):
     times = []
     for t in TIMES:
         times += [t * math.exp(-0.05), t, t * math.exp(0.05)]
-    p = curve((cd, skin, M, eta, RD, group_of(code, d)), times)
+    if code in CHANNEL or code in U:
+        R = max(RD, 2.0) * math.exp(-skin)
+        p = lattice_curve((cd, skin, M, eta, RD, walls_of(code, d)), times, 20 * R)
+    else:
+        p = curve((cd, skin, M, eta, RD, group_of(code, d)), times)
     values = {"17.1": cd, "17.2": skin, "50.9": M, "25.6": eta, "18.4": RD}
     values.update(zip(CODES[len(d)], d))
     text = " ".join(f"{k}={v!r}" for k, v in values.items())

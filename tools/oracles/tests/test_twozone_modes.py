@@ -81,3 +81,23 @@ def test_a_far_fault_is_the_uniform_mode():
                 assert change < bound, s
             else:
                 assert change > 1e-3, s
+
+
+@pytest.mark.parametrize("code, geometry, sides, d", [
+    ("AAAAAAECCA", "strip", "NP", (30, 45)), ("AAAAAAEDHA", "U", "PNP", (25, 40, 30))])
+def test_lattice_mirrors_are_the_reflection_generators_images(code, geometry, sides, d):
+    reach = 2000.0
+    ours = sorted((round(abs(g.c), 6), g.sign)
+                  for g in tm.lattice_group(tm.walls_of(code, list(d)), reach))
+    r, g = images.image_set(geometry, sides, list(d), reach)
+    theirs = sorted((round(float(x), 6), int(y)) for x, y in zip(r, g) if x > 0)
+    assert ours == theirs
+
+
+def test_the_far_mirrors_uniform_parts_converge_with_the_near_radius():
+    # A channel 1.5 and 2 composite radii from the well: the near radius doubled
+    # from 10 to 20 composite radii moves pD by less than 1e-4.
+    case = (100, 0, 2, 0.5, 20, tm.channel_walls("NN", [30, 40]))
+    a = tm.lattice_curve(case, [1e5], 200)
+    b = tm.lattice_curve(case, [1e5], 400)
+    assert abs(a[0] / b[0] - 1) < 1e-4

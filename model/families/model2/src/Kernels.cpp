@@ -426,7 +426,7 @@ void FillTables(const TZoneModes& modes, const TMirror& mirror, double q2, int o
 // A_n = x_n + i y_n, n = 1..order, and the equations the real parts of orders
 // 0..order and the imaginary parts of 1..order.
 TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, double q2,
-                            int order, double& pressure) {
+                            int order, double farField, double& pressure) {
     // G[m][n], m = 0..order, n = -order..order (index n + MaxOrder), by real and
     // imaginary parts; only the orders in use are set.
     std::array<std::array<double, MaxUnknowns>, MaxOrder + 1> gRe, gIm;
@@ -434,14 +434,20 @@ TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, 
         std::fill_n(gRe[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
         std::fill_n(gIm[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
     }
+    const double radius = modes.Z / q2;
     for (int j = 0; j < mirrors.Count; ++j) {
         TMirrorTables t;
         FillTables(modes, mirrors.Items[j], q2, order, t);
         const bool reflects = mirrors.Items[j].Reflects;
+        // Orders m and n of a mirror D away couple as (R/D)^(m + |n|) at most:
+        // those below 1e-9 are left out.
+        const int reach = static_cast<int>(
+            std::ceil(20.8 / std::log(std::abs(mirrors.Items[j].Centre) / radius)));
         for (int m = 0; m <= order; ++m) {
             const double rowRe = t.Im[m] * t.QmRe[m];
             const double rowIm = t.Im[m] * t.QmIm[m];
-            for (int n = -order; n <= order; ++n) {
+            const int span = std::min(order, reach - m);
+            for (int n = -span; n <= span; ++n) {
                 const int an = std::abs(n);
                 const int k = std::abs((reflects ? -n : n) - m);
                 const double magnitude = t.Kn[an] * t.Dk[k] * t.Pw[(m + an - k) / 2];
@@ -452,6 +458,8 @@ TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, 
             }
         }
     }
+    // The far mirrors' uniform parts: I_0(z) F/K_0(z), F their sum sign K0(q2 D).
+    gRe[0][MaxOrder] += modes.I0z / modes.K0z * std::exp(2.0 * modes.Z) * farField;
     const auto G = [&gRe, &gIm](int m, int n) {
         return TComplex(gRe[m][n + MaxOrder], gIm[m][n + MaxOrder]);
     };
@@ -552,6 +560,94 @@ TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d
     return set;
 }
 
+namespace {
+
+// The elements of one direction's group: x -> Flip x + Shift (Flip +-1).
+struct TLineElement {
+    double Shift = 0;
+    int Flip = 1;
+    int Sign = 1;
+};
+
+// Order k of a direction (the walls A at +A, B at -B): k = 0 the identity and,
+// with a wall, the mirror in A; k >= 1 of a strip the translations by
+// +-2 k (A + B) and the mirrors 2 A +- 2 k (A + B). At most four.
+int LineElements(const TWalls& w, int k, TLineElement (&out)[4]) {
+    const int sa = SideSign(w.KindA);
+    if (k == 0) {
+        out[0] = {0.0, 1, 1};
+        if (w.Count >= 1) {
+            out[1] = {2.0 * w.A, -1, sa};
+            return 2;
+        }
+        return 1;
+    }
+    if (w.Count < 2) {
+        return 0;
+    }
+    const int sb = SideSign(w.KindB);
+    const int p = k % 2 == 0 ? 1 : sa * sb;
+    const int q = (k - 1) % 2 == 0 ? 1 : sa * sb;
+    const double shift = 2.0 * k * (w.A + w.B);
+    out[0] = {shift, 1, p};
+    out[1] = {-shift, 1, p};
+    out[2] = {2.0 * w.A + shift, -1, sa * p};
+    out[3] = {2.0 * w.A - shift, -1, sb * q};
+    return 4;
+}
+
+} // namespace
+
+TMirrorSet LatticeMirrors(const TLattice& lattice, double radius) {
+    TMirrorSet set;
+    if (!CheckLattice(lattice) || !(radius > 0.0)) {
+        return set;
+    }
+    const auto orders = [radius](const TWalls& w) {
+        return w.Count < 2 ? 0 : static_cast<int>(std::ceil(radius / (2.0 * (w.A + w.B)))) + 1;
+    };
+    const int kx = orders(lattice.X);
+    const int ky = orders(lattice.Y);
+    for (int i = 0; i <= kx; ++i) {
+        TLineElement xs[4];
+        const int nx = LineElements(lattice.X, i, xs);
+        for (int j = 0; j <= ky; ++j) {
+            TLineElement ys[4];
+            const int ny = LineElements(lattice.Y, j, ys);
+            for (int a = 0; a < nx; ++a) {
+                for (int b = 0; b < ny; ++b) {
+                    const TComplex centre(xs[a].Shift, ys[b].Shift);
+                    const double d = std::abs(centre);
+                    if (d == 0.0 || d > radius) {
+                        continue;
+                    }
+                    // x -> fx x + cx, y -> fy y + cy as z -> e^(i psi) z + c or
+                    // e^(i psi) conj(z) + c.
+                    const int fx = xs[a].Flip;
+                    const int fy = ys[b].Flip;
+                    const TMirror mirror{.Centre = centre,
+                                         .Psi = fx < 0 ? Pi : 0.0,
+                                         .Reflects = fx != fy,
+                                         .Sign = xs[a].Sign * ys[b].Sign};
+                    if (set.Count < MaxMirrors) {
+                        set.Items[set.Count++] = mirror;
+                        continue;
+                    }
+                    // Full: the new one replaces the farthest kept, if nearer.
+                    auto farthest = std::max_element(
+                        set.Items.begin(), set.Items.end(), [](const TMirror& l, const TMirror& r) {
+                            return std::abs(l.Centre) < std::abs(r.Centre);
+                        });
+                    if (d < std::abs(farthest->Centre)) {
+                        *farthest = mirror;
+                    }
+                }
+            }
+        }
+    }
+    return set;
+}
+
 int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
     double nearest = INFINITY;
     for (int j = 0; j < mirrors.Count; ++j) {
@@ -577,7 +673,7 @@ int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
 }
 
 TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors,
-                                   int order) {
+                                   int order, const TTransfer* far) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
         return check;
     }
@@ -613,12 +709,26 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
         q2 * (nearest - 2.0 * zones.Radius) > 40.0) {
         return InfiniteTwoZoneWellTerm(s, constants);
     }
+    // The far mirrors: the whole field less the near mirrors' share.
+    double farField = 0.0;
+    if (far != nullptr) {
+        const TKernelResult field = (*far)(s / zones.Diffusivity);
+        if (!field) {
+            return field;
+        }
+        farField = field.Value;
+        for (int j = 0; j < mirrors.Count; ++j) {
+            const double w = q2 * std::abs(mirrors.Items[j].Centre);
+            farField -=
+                mirrors.Items[j].Sign * (w > 745.0 ? 0.0 : ScaledBesselK0(w) * std::exp(-w));
+        }
+    }
     TZoneModes modes;
     if (const TKernelResult r = ZoneModes(s, zones, order, modes); !r) {
         return r;
     }
     double p = 0.0;
-    if (const TKernelResult r = ModalPressure(modes, mirrors, q2, order, p); !r) {
+    if (const TKernelResult r = ModalPressure(modes, mirrors, q2, order, farField, p); !r) {
         return r;
     }
     return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));

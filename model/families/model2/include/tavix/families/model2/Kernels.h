@@ -9,6 +9,7 @@
 // Frame: distances in well radii rw (physical: the skin moves only the well
 // face), tD on rw and the inner zone's diffusivity, s its Laplace variable.
 
+#include "tavix/families/common/Images.h"
 #include "tavix/families/common/KernelStatus.h"
 #include "tavix/families/common/Media.h"
 
@@ -92,8 +93,8 @@ struct TMirror {
     bool Reflects = false;
     int Sign = 1;
 };
-// At most 2N - 1 = 11 mirrors: the 30-degree wedge.
-inline constexpr int MaxMirrors = 11;
+// The 30-degree wedge's 2N - 1 = 11 mirrors, or a lattice's nearest 48.
+inline constexpr int MaxMirrors = 48;
 struct TMirrorSet {
     std::array<TMirror, MaxMirrors> Items{};
     int Count = 0;
@@ -106,6 +107,12 @@ struct TMirrorSet {
 TMirrorSet FaultMirrors(double d, char kind);
 TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d2);
 
+// A channel's, a U's or a rectangle's mirrors (whose group never ends) within
+// radius of the well, the nearest MaxMirrors of them where more lie within it:
+// the X walls at +A and -B along the real axis, the Y walls along the
+// imaginary one. Count 0 for a lattice that fails CheckLattice.
+TMirrorSet LatticeMirrors(const families::TLattice& lattice, double radius);
+
 // The well of the two zones in the unfolded plane, inside storage and skin. The
 // outer zone's pressure is the sum of every zone's outgoing field, each the
 // mirror of the well zone's sum_n a_n K_n(q2 r) e^(i n theta), |n| <= N; Graf's
@@ -116,8 +123,14 @@ TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d
 // OutOfRange. order 0 takes N = ModalOrder (NoConvergence where that is 0);
 // else N = order, 1 to 32. One N serves every s of a curve, so the inversion
 // sees a smooth function of s.
+//
+// far: the whole boundary's image field sigma -> sum sign K0(d sqrt(sigma))
+// (Images.h) where the mirrors are only the nearest of an unending set; the
+// rest act through the zones' uniform mode alone (their other orders fall as
+// (R/D)^n and reach the well in the second order).
 families::TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones,
-                                             const TMirrorSet& mirrors, int order = 0);
+                                             const TMirrorSet& mirrors, int order = 0,
+                                             const families::TTransfer* far = nullptr);
 
 // The order that leaves the pressure within 1e-6 of the converged sum, from the
 // nearest mirror's distance D: the zones' bipolar coupling e^(-2 tau) per
