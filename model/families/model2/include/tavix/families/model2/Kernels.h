@@ -74,8 +74,9 @@ TwoZoneWellTerm(double s, const TTwoZones& zones,
 // (1/M) E1(d^2/(4 eta tD))/2, and a closed boundary reaches pseudo-steady flow
 // with the pore volume of both zones. The zone's modes other than the uniform
 // one are left out (they matter only for a boundary near the interface): the
-// members whose boundary unfolds into a closed set of mirrors (a fault, a closed
-// wedge) use ModalTwoZoneWellTerm instead.
+// members whose boundary unfolds into mirrors (a fault, a closed wedge, a
+// channel, a U, a rectangle) use ModalTwoZoneWellTerm instead; the wedges whose
+// images do not close keep this.
 families::TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones,
                                                families::TImageFieldRef field);
 
