@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace tavix::model2;
-using tavix::families::TKernelStatus;
+using namespace tavix::families;
 
 namespace {
 
@@ -74,6 +77,35 @@ TEST(TwoZoneModes, Mirrors) {
     EXPECT_EQ(WedgeMirrors(120, 'N', 'N', 30, 40).Count, 0);
     EXPECT_EQ(FaultMirrors(-1, 'N').Count, 0);
     EXPECT_EQ(FaultMirrors(30, 'X').Count, 0);
+}
+
+// A lattice's nearest mirrors are the lattice's images (LatticeShell, shell by
+// shell) within the radius, with their signs: a mixed channel and a U.
+TEST(TwoZoneModes, LatticeMirrorsAreTheLatticesImages) {
+    const double channel[] = {30, 45};
+    const double u[] = {25, 40, 30};
+    const TLattice lattices[] = {MakeLattice(TStraightShape::Channel, "NP", channel),
+                                 MakeLattice(TStraightShape::U, "PNP", u)};
+    for (const TLattice& lattice : lattices) {
+        const double radius = 400;
+        const TMirrorSet mirrors = LatticeMirrors(lattice, radius);
+        std::vector<std::pair<double, int>> ours, theirs;
+        for (int j = 0; j < mirrors.Count; ++j) {
+            ours.emplace_back(std::round(std::abs(mirrors.Items[j].Centre) * 1e6) / 1e6,
+                              mirrors.Items[j].Sign);
+        }
+        for (long k = 0; k < 20; ++k) {
+            for (const TImage& image : LatticeShell(lattice, k)) {
+                if (image.Distance <= radius) {
+                    theirs.emplace_back(std::round(image.Distance * 1e6) / 1e6, image.Sign);
+                }
+            }
+        }
+        std::sort(ours.begin(), ours.end());
+        std::sort(theirs.begin(), theirs.end());
+        ASSERT_FALSE(ours.empty());
+        EXPECT_EQ(ours, theirs);
+    }
 }
 
 // A side at or inside the composite radius is out of range; one just beyond it
