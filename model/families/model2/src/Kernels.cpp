@@ -436,6 +436,10 @@ TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, 
     }
     const double radius = modes.Z / q2;
     for (int j = 0; j < mirrors.Count; ++j) {
+        // A mirror whose zone lies beyond reach (its field below e^-40 at ours).
+        if (q2 * std::abs(mirrors.Items[j].Centre) - 2.0 * modes.Z > 40.0) {
+            continue;
+        }
         TMirrorTables t;
         FillTables(modes, mirrors.Items[j], q2, order, t);
         const bool reflects = mirrors.Items[j].Reflects;
