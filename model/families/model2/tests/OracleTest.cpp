@@ -1,9 +1,9 @@
 // The family's curves against the oracle package's independent two-zone
 // transcription (tools/oracles/twozone.py): the root inverted by mpmath's Talbot
 // method at 25 digits, the bounded members with the reflection generator's
-// images, the circles exactly; and the faults and closed wedges against the
-// unfolded plane's interface modes (tools/oracles/twozone_modes.py), near the
-// composite radius and far from it.
+// images, the circles exactly; and the faults, closed wedges, channels and U's
+// against the unfolded plane's interface modes (tools/oracles/twozone_modes.py),
+// near the composite radius and far from it.
 
 #include "CsvRows.h"
 #include "tavix/model/ModelFactory.h"
@@ -77,12 +77,13 @@ TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
     }
 }
 
-// The faults and the closed wedges against the interface-mode solution of the
-// unfolded plane (collocation on the interface, every order to 1e-10, fixed
-// Talbot inversion): sides from 1.2 to 20 composite radii away, sealing, at
-// constant pressure and mixed, M on both sides of 1, storage from 0 to 1000 and
-// skins -1 to 2. pD within 0.3 % and the log derivative within 4 % + 0.004 (the
-// families' limits: the member inverts by eight Stehfest terms, whose error
+// The faults, the closed wedges, the channels and the U's against the
+// interface-mode solution of the unfolded plane (collocation on the interface,
+// every order to 1e-10, fixed Talbot inversion; a channel's or a U's mirrors
+// beyond twenty composite radii by their uniform parts): sides from 1.2 to 20
+// composite radii away, sealing, at constant pressure and mixed, M on both
+// sides of 1, storage from 0 to 1000 and skins -1 to 2. pD within 0.3 % and the log derivative
+// within 4 % + 0.004 (the families' limits: the member inverts by eight Stehfest terms, whose error
 // after the storage hump is a few tenths of a percent; the oracle's derivative
 // is the same central difference over +-0.05 in ln tD).
 TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
