@@ -4,7 +4,10 @@ of the C++ and of twozone.py:
 - the boundary unfolded: a fault or a wedge of pi/N whose images close is the
   whole plane with the well's composite zone and its mirrors, one per element
   of the reflection group (rotations and reflections about the apex, each with
-  the product of the signs of the sides it reflects in);
+  the product of the signs of the sides it reflects in); a channel's or a U's
+  group never ends: its elements by reflecting in the sides breadth first,
+  those within a near radius by every order, the farther ones by their
+  uniform parts (lattice_curve; the near radius checked by doubling it);
 - the Laplace pressure in the outer zone is the sum of each zone's outgoing
   field, and by the symmetry each is the mirror of the well's own,
   f(y) = sum_n a_n K_n(q2 |y|) e^(i n arg y), |n| <= N; inside the well's zone
@@ -21,7 +24,7 @@ of the C++ and of twozone.py:
 Its own limits (tools/oracles/tests/test_twozone_modes.py): with no mirror it
 is the two-zone radial composite (twozone.py's system, mpmath); with M = eta =
 1 the composite zone disappears and the fault is the homogeneous well with its
-finite-radius image.
+finite-radius image; the mirrors are images.py's reflection generator's.
 
 `python3 -m oracles.twozone_modes` (run from tools/) writes the table of the
 family's test (model/families/model2/tests/data/interface_modes.csv).
