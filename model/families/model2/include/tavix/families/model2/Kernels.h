@@ -88,16 +88,18 @@ families::TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones,
 // well radii, the well at 0) to e^(i Psi) x + Centre, or e^(i Psi) conj(x) +
 // Centre when it reflects; Centre is the mirrored well, Sign the product of the
 // signs of the sides it reflects in (-1 for a constant-pressure side).
+// (No default values: a set's unused items cost nothing to make, and every
+// item in use is written whole.)
 struct TMirror {
     std::complex<double> Centre;
-    double Psi = 0;
-    bool Reflects = false;
-    int Sign = 1;
+    double Psi;
+    bool Reflects;
+    int Sign;
 };
 // The 30-degree wedge's 2N - 1 = 11 mirrors, or a lattice's nearest 48.
 inline constexpr int MaxMirrors = 48;
 struct TMirrorSet {
-    std::array<TMirror, MaxMirrors> Items{};
+    std::array<TMirror, MaxMirrors> Items;
     int Count = 0;
 };
 
