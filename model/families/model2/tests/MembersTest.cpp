@@ -109,11 +109,12 @@ TEST(TwoZoneMembers, AlikeZonesGiveTheHomogeneousMember) {
         SetAll(*homogeneous, {{"9.1", 100}, {"17.2", 1.0}});
         SetAll(*homogeneous, c.HomogeneousDistances);
         // Inverted with the same number of terms: to the kernels' accuracy; else
-        // to the fewer terms' accuracy. The fault and the closed wedges solve the
-        // unfolded plane, where each mirrored well face is an equipotential of its
-        // own; the homogeneous members take each image as the finite well's field
+        // to the fewer terms' accuracy. The bounded members solve the unfolded
+        // plane, where each mirrored well face is an equipotential of its own;
+        // the homogeneous members take each image as the finite well's field
         // alone. The two part by the mirrored faces' scattering, of the order
-        // (rw e^-S/2d)^2 of the image terms (about 4e-7 here).
+        // (rw e^-S/2d)^2 of the image terms: about 4e-7 for the fault and the
+        // wedges here, less for the others (their nearest mirrors the farther).
         const bool same = composite->StehfestTermCount() == homogeneous->StehfestTermCount();
         const std::string_view name = c.Composite;
         const bool unfolded = name.starts_with("TModel21") || name.starts_with("TModel24") ||
