@@ -114,7 +114,7 @@ TEST(TwoZoneMembers, AlikeZonesGiveTheHomogeneousMember) {
         // the homogeneous members take each image as the finite well's field
         // alone. The two part by the mirrored faces' scattering, of the order
         // (rw e^-S/2d)^2 of the image terms: about 4e-7 for the fault and the
-        // wedges here, less for the others (their nearest mirrors the farther).
+        // wedges here; the others keep within 1e-7 at these distances.
         const bool same = composite->StehfestTermCount() == homogeneous->StehfestTermCount();
         const std::string_view name = c.Composite;
         const bool unfolded = name.starts_with("TModel21") || name.starts_with("TModel24") ||
