@@ -381,11 +381,20 @@ U = {"AAAAAAEDAA": "NNN", "AAAAAAEDBA": "PPP", "AAAAAAEDHA": "PNP", "AAAAAAEDEA"
      "AAAAAAEDCA": "NPP", "AAAAAAEDDA": "PNN"}
 
 
+RECTANGLE = {"AAAAAAEJAA": "NNNN", "AAAAAAEJEA": "NPNP"}
+
+
 def walls_of(code, d):
     """The channel's sides at Re x = d1 and -d2; the U's first side at
-    Re x = d1, its closing side at Im x = d2, its second side at Re x = -d3."""
+    Re x = d1, its closing side at Im x = d2, its second side at Re x = -d3;
+    the rectangle's upper, left, lower and right sides at Im x = d1,
+    Re x = -d2, Im x = -d3, Re x = d4."""
     if code in CHANNEL:
         return channel_walls(CHANNEL[code], d)
+    if code in RECTANGLE:
+        k = RECTANGLE[code]
+        return [wall(d[0], False, k[0]), wall(-d[1], True, k[1]), wall(-d[2], False, k[2]),
+                wall(d[3], True, k[3])]
     k = U[code]
     return [wall(d[0], True, k[0]), wall(d[1], False, k[1]), wall(-d[2], True, k[2])]
 
@@ -427,15 +436,25 @@ CASES += [
     ("AAAAAAEDAA", 100, 0, 2, 0.5, 20, [30, 40, 50]),
     ("AAAAAAEDHA", 100, 0, 0.5, 2, 20, [25, 40, 30]),
 ]
-CODES = {1: ("9.3",), 2: ("9.4", "9.5"), 3: ("9.4", "9.5", "9.6")}
+# The rectangles to tD 1e5 (their two-dimensional lattice of mirrors grows as
+# the square of the reach; past it the closed one is in pseudo-steady flow and
+# the open one steady).
+RECTANGLE_TIMES = [1e2, 1e3, 1e4, 3e4, 1e5]
+CASES += [
+    ("AAAAAAEJAA", 100, 0, 2, 0.5, 20, [30, 40, 50, 35]),
+    ("AAAAAAEJEA", 100, 0, 0.5, 1, 20, [30, 40, 35, 60]),
+]
+CODES = {1: ("9.3",), 2: ("9.4", "9.5"), 3: ("9.4", "9.5", "9.6"),
+         4: ("9.4", "9.5", "9.6", "9.7")}
 
 
 def case_rows(case):
     code, cd, skin, M, eta, RD, d = case
+    grid = RECTANGLE_TIMES if code in RECTANGLE else TIMES
     times = []
-    for t in TIMES:
+    for t in grid:
         times += [t * math.exp(-0.05), t, t * math.exp(0.05)]
-    if code in CHANNEL or code in U:
+    if code in CHANNEL or code in U or code in RECTANGLE:
         R = max(RD, 2.0) * math.exp(-skin)
         p = lattice_curve((cd, skin, M, eta, RD, walls_of(code, d)), times, 20 * R)
     else:
@@ -444,7 +463,7 @@ def case_rows(case):
     values.update(zip(CODES[len(d)], d))
     text = " ".join(f"{k}={v!r}" for k, v in values.items())
     rows = []
-    for i, t in enumerate(TIMES):
+    for i, t in enumerate(grid):
         lo, mid, hi = p[3 * i:3 * i + 3]
         rows.append([code, text, t, repr(mid), repr((hi - lo) / 0.1)])
     return rows

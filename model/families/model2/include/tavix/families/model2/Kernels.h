@@ -96,8 +96,8 @@ struct TMirror {
     bool Reflects;
     int Sign;
 };
-// The 30-degree wedge's 2N - 1 = 11 mirrors, or a lattice's nearest 48.
-inline constexpr int MaxMirrors = 48;
+// The 30-degree wedge's 2N - 1 = 11 mirrors, or a lattice's nearest 96.
+inline constexpr int MaxMirrors = 96;
 struct TMirrorSet {
     std::array<TMirror, MaxMirrors> Items;
     int Count = 0;
