@@ -14,6 +14,8 @@ where the C++ scales them).
     twoskin      the double-permeability families with two skins: the same well
                  under their codes, the early/late storage law, their circles
     composite    radial composites of N zones
+    twozone_modes  the two-zone composite with a fault or a closed wedge: the
+                 unfolded plane's interface modes by collocation (fixed Talbot)
     storage      erfcx and the changing-storage laws and closures
     homogeneous  the homogeneous family: its well, circles and bounded members
     images       the reflection generator of image wells, the lattices by their

@@ -14,7 +14,9 @@
   and the part rho that the interface scatters back out; the images' field F
   adds A T F/(1 - rho F) (the well face's own finite-radius share left out, as
   the homogeneous family's images leave it out), all inside storage and skin,
-  inverted by the fixed Talbot method.
+  inverted by the fixed Talbot method. The members' faults and closed wedges
+  solve every interface mode instead; their curves for the benches come from
+  twozone_modes.py, which replaces these in CURVES.
 
 curve(code, values, times) of curves.py reaches the members registered here.
 `python3 -m oracles.twozone` (run from tools/) writes the tables of the family's

@@ -1,12 +1,17 @@
 #include "tavix/families/model2/Kernels.h"
 
+#include "tavix/families/common/DenseSolve.h"
+#include "tavix/families/common/Images.h"
 #include "tavix/families/common/KernelChecks.h"
 #include "tavix/families/common/RadialComposite.h"
 #include "tavix/families/common/ScaledBessel.h"
 
+#include <Eigen/Dense>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace tavix::model2 {
 
@@ -219,6 +224,516 @@ TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones, TImageFie
         const double exponent = q1 * face + 2.0 * zones.Radius * (q2 - q1);
         p = coupling.Reservoir +
             Scaled(images.Value * coupling.Amplitude, exponent) / (1.0 - rhoField);
+    }
+    return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
+}
+
+// ---- The boundary unfolded --------------------------------------------------------
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+using TComplex = std::complex<double>;
+
+// The largest angular order of the mode solution.
+constexpr int MaxOrder = 32;
+constexpr int MaxUnknowns = 2 * MaxOrder + 1;
+
+// K_{n+1}(x)/K_n(x), n = 0..count-1, by the upward recurrence (stable for K).
+void KRatios(double x, int count, double* out) {
+    out[0] = ScaledBesselK1(x) / ScaledBesselK0(x);
+    for (int n = 1; n < count; ++n) {
+        out[n] = 2.0 * n / x + 1.0 / out[n - 1];
+    }
+}
+
+// I_{n+1}(x)/I_n(x), n = 0..count-1: by the continued fraction from well above
+// the orders (stable for I) up to moderate x; far beyond the orders (where
+// the upward recurrence keeps its accuracy) from I1/I0 upward.
+void IRatios(double x, int count, double* out) {
+    if (x > 200.0) {
+        out[0] = ScaledBesselI1(x) / ScaledBesselI0(x);
+        for (int n = 1; n < count; ++n) {
+            out[n] = 1.0 / out[n - 1] - 2.0 * n / x;
+        }
+        return;
+    }
+    // Each step down contracts the start's error by about (I_{n+1}/I_n)^2 < 1,
+    // fast once n passes x.
+    const int top = count + 16 + static_cast<int>(2.0 * x);
+    double r = 0.0;
+    for (int n = top; n >= 0; --n) {
+        r = 1.0 / (2.0 * (n + 1) / x + r);
+        if (n < count) {
+            out[n] = r;
+        }
+    }
+}
+
+// The well's zone alone, mode by mode, in its interface values: outgoing
+// A_n = a_n K_n(z), incoming B_n = b_n I_n(z) (z = q2 R); A_n = S_n B_n (+ W
+// for n = 0, the rate 1/s) and the well's pressure P0 + PB B_0. Iz and Kz are
+// the ratios I_{n+1}(z)/I_n(z) and K_{n+1}(z)/K_n(z), I0z and K0z the scaled
+// I_0(z) e^-z and K_0(z) e^z.
+// (The arrays are left unset: each evaluation fills the orders it reads.)
+struct TZoneModes {
+    std::array<double, MaxOrder + 1> S;
+    double W = 0;
+    double P0 = 0;
+    double PB = 0;
+    std::array<double, MaxOrder + 1> Iz, Kz;
+    double I0z = 0, K0z = 0, Z = 0;
+};
+
+TKernelResult ZoneModes(double s, const TTwoZones& zones, int order, TZoneModes& out) {
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    const double face = std::exp(-zones.Skin);
+    const double u = q1 * face;
+    const double y = q1 * zones.Radius;
+    const double z = q2 * zones.Radius;
+    const double M = zones.Mobility;
+    const int count = order + 1;
+    std::array<double, MaxOrder + 1> iu, iy, ku, ky; // orders 0..order set below
+    IRatios(u, count, iu.data());
+    IRatios(y, count, iy.data());
+    IRatios(z, count, out.Iz.data());
+    KRatios(u, count, ku.data());
+    KRatios(y, count, ky.data());
+    KRatios(z, count, out.Kz.data());
+    out.I0z = ScaledBesselI0(z);
+    out.K0z = ScaledBesselK0(z);
+    out.Z = z;
+    const double i0u = ScaledBesselI0(u) / ScaledBesselI0(y) * std::exp(u - y); // I_0(u)/I_0(y)
+    const double k0u = ScaledBesselK0(u) / ScaledBesselK0(y) * std::exp(y - u); // K_0(u)/K_0(y)
+    // eps_n = I_n(u) K_n(y)/(I_n(y) K_n(u)), carried up the orders.
+    double eps = i0u / k0u;
+    for (int n = 0; n < count; ++n) {
+        // I_n'/I_n = I_{n+1}/I_n + n/x and K_n'/K_n = -K_{n+1}/K_n + n/x.
+        const double dIy = iy[n] + n / y;
+        const double dKy = -ky[n] + n / y;
+        const double dIz = out.Iz[n] + n / z;
+        const double dKz = -out.Kz[n] + n / z;
+        if (n == 0) {
+            // Unknowns alpha~ = alpha I_0(y), beta~ = beta K_0(y) (the inner zone
+            // at R) and A_0: the rate at the well face,
+            //   -face q1 (alpha~ I_1(u)/I_0(y) - beta~ K_1(u)/K_0(y)) = rate,
+            // pressure and flux at R, alpha~ + beta~ = A_0 + B_0 and
+            //   q1 (alpha~ dIy + beta~ dKy) = M q2 (A_0 dKz + B_0 dIz).
+            // A_0 eliminated: alpha~ a + beta~ b = B_0 c with a = q1 dIy - h,
+            // b = q1 dKy - h, h = M q2 dKz, c = M q2 (dIz - dKz).
+            const double e = -face * q1 * i0u * iu[0];
+            const double f = face * q1 * k0u * ku[0];
+            const double h = M * q2 * dKz;
+            const double a = q1 * dIy - h;
+            const double b = q1 * dKy - h;
+            const double c = M * q2 * (dIz - dKz);
+            const double det = e * b - f * a;
+            if (!(std::isfinite(det) && det != 0.0)) {
+                return NoValue(TKernelStatus::Singular);
+            }
+            // The rate alone (B_0 = 0), then the field alone (rate 0, B_0 = 1).
+            const double alphaRate = b / (s * det);
+            const double betaRate = -a / (s * det);
+            const double alphaField = -f * c / det;
+            const double betaField = e * c / det;
+            out.W = alphaRate + betaRate;
+            out.S[0] = alphaField + betaField - 1.0;
+            out.P0 = alphaRate * i0u + betaRate * k0u;
+            out.PB = alphaField * i0u + betaField * k0u;
+        } else {
+            // The well face an equipotential: beta K_n(u) = -alpha I_n(u), so at
+            // R beta~ = -eps alpha~ (alpha~ = alpha I_n(y), beta~ = beta K_n(y)).
+            const double g = q1 * (dIy - eps * dKy) / (1.0 - eps);
+            out.S[n] = (M * q2 * dIz - g) / (g - M * q2 * dKz);
+        }
+        eps *= (iu[n] / iy[n]) * (ky[n] / ku[n]);
+    }
+    return KernelValue(0.0);
+}
+
+// One mirror's share of the translation, scaled so that no factor overflows:
+// the entry for the well's incoming order m >= 0 and outgoing order n is
+//   sign (-1)^m I_m(z) K_k(w) / K_|n|(z) e^(i (turn_n + (n' - m) beta)),
+// k = |n' - m|, w = q2 |c|, taken as Im[m] Kn[|n|] Dk[k] Pw[(m + |n| - k)/2]
+// Pn[n] Qm[m] with lambda = max(1, 2/w): Im = I_m(z) lambda^m,
+// Kn = lambda^n/K_n(z), Dk = K_k(w) lambda^-k, Pw[p] = lambda^-2p (k and m + |n|
+// have one parity, k <= m + |n|). Each is carried up its orders by the
+// functions' ratios, so only the orders' first values take exponentials.
+struct TMirrorTables { // filled for the orders of one evaluation only
+    std::array<double, MaxOrder + 1> Im, Kn, Pw;
+    std::array<double, 2 * MaxOrder + 1> Dk;
+    // Pn (index n + MaxOrder) and Qm by real and imaginary parts (plain doubles,
+    // which take no time to construct).
+    std::array<double, MaxUnknowns> PnRe, PnIm;
+    std::array<double, MaxOrder + 1> QmRe, QmIm;
+};
+
+void FillTables(const TZoneModes& modes, const TMirror& mirror, double q2, int order,
+                TMirrorTables& t) {
+    const double w = q2 * std::abs(mirror.Centre);
+    const double lambda = std::max(1.0, 2.0 / w);
+    const double z = modes.Z;
+    // I_0(z) K_0(w)/K_0(z) from the scaled functions: e^(z) e^(-w) e^(z).
+    const double lead = modes.I0z * ScaledBesselK0(w) / modes.K0z * std::exp(2.0 * z - w);
+    t.Im[0] = 1.0;
+    t.Kn[0] = 1.0;
+    t.Pw[0] = 1.0;
+    t.Dk[0] = lead;
+    for (int m = 1; m <= order; ++m) {
+        t.Im[m] = t.Im[m - 1] * modes.Iz[m - 1] * lambda;
+        t.Kn[m] = t.Kn[m - 1] * lambda / modes.Kz[m - 1];
+        t.Pw[m] = t.Pw[m - 1] / (lambda * lambda);
+    }
+    double ratio = ScaledBesselK1(w) / ScaledBesselK0(w);
+    for (int k = 1; k <= 2 * order; ++k) {
+        t.Dk[k] = t.Dk[k - 1] * ratio / lambda;
+        ratio = 2.0 * k / w + 1.0 / ratio;
+    }
+    const double beta = std::arg(-mirror.Centre);
+    // e^(i (turn_n + n' beta)) = (e^(i (psi + beta)))^n reflecting, else
+    // (e^(i (beta - psi)))^n.
+    const TComplex step = std::polar(1.0, mirror.Reflects ? mirror.Psi - beta : beta - mirror.Psi);
+    TComplex up(mirror.Sign, 0.0);
+    TComplex back = up;
+    t.PnRe[MaxOrder] = up.real();
+    t.PnIm[MaxOrder] = 0.0;
+    for (int n = 1; n <= order; ++n) {
+        up *= step;
+        back *= std::conj(step);
+        t.PnRe[MaxOrder + n] = up.real();
+        t.PnIm[MaxOrder + n] = up.imag();
+        t.PnRe[MaxOrder - n] = back.real();
+        t.PnIm[MaxOrder - n] = back.imag();
+    }
+    const TComplex down = -std::polar(1.0, -beta);
+    TComplex q(1.0, 0.0);
+    t.QmRe[0] = 1.0;
+    t.QmIm[0] = 0.0;
+    for (int m = 1; m <= order; ++m) {
+        q *= down;
+        t.QmRe[m] = q.real();
+        t.QmIm[m] = q.imag();
+    }
+}
+
+// The well's pressure with the orders |n| <= order: the mirrors' outgoing
+// fields carried onto the well's interface by Graf's addition theorem,
+//   K_n(q |x - c|) e^(i n arg(x - c))
+//     = sum_m (-1)^m K_(n-m)(q |c|) e^(i (n - m) arg(-c)) I_m(q |x|) e^(i m arg x),
+// |x| < |c|; a mirror that reflects turns the well's order n into -n. At real s
+// the field is real, A_-n = conj(A_n): the unknowns are x_0 and (x_n, y_n) of
+// A_n = x_n + i y_n, n = 1..order, and the equations the real parts of orders
+// 0..order and the imaginary parts of 1..order.
+TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, double q2,
+                            int order, double farField, double& pressure) {
+    // G[m][n], m = 0..order, n = -order..order (index n + MaxOrder), by real and
+    // imaginary parts; only the orders in use are set.
+    std::array<std::array<double, MaxUnknowns>, MaxOrder + 1> gRe, gIm;
+    for (int m = 0; m <= order; ++m) {
+        std::fill_n(gRe[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
+        std::fill_n(gIm[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
+    }
+    const double radius = modes.Z / q2;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        // A mirror whose zone lies beyond reach (its field below e^-40 at ours).
+        if (q2 * std::abs(mirrors.Items[j].Centre) - 2.0 * modes.Z > 40.0) {
+            continue;
+        }
+        TMirrorTables t;
+        FillTables(modes, mirrors.Items[j], q2, order, t);
+        const bool reflects = mirrors.Items[j].Reflects;
+        // Orders m and n of a mirror D away couple as (R/D)^(m + |n|) at most:
+        // those below 1e-9 are left out.
+        const int reach = static_cast<int>(
+            std::ceil(20.8 / std::log(std::abs(mirrors.Items[j].Centre) / radius)));
+        for (int m = 0; m <= order; ++m) {
+            const double rowRe = t.Im[m] * t.QmRe[m];
+            const double rowIm = t.Im[m] * t.QmIm[m];
+            const int span = std::min(order, reach - m);
+            for (int n = -span; n <= span; ++n) {
+                const int an = std::abs(n);
+                const int k = std::abs((reflects ? -n : n) - m);
+                const double magnitude = t.Kn[an] * t.Dk[k] * t.Pw[(m + an - k) / 2];
+                const double pRe = magnitude * t.PnRe[n + MaxOrder];
+                const double pIm = magnitude * t.PnIm[n + MaxOrder];
+                gRe[m][n + MaxOrder] += rowRe * pRe - rowIm * pIm;
+                gIm[m][n + MaxOrder] += rowRe * pIm + rowIm * pRe;
+            }
+        }
+    }
+    // The far mirrors' uniform parts: I_0(z) F/K_0(z), F their sum sign K0(q2 D).
+    gRe[0][MaxOrder] += modes.I0z / modes.K0z * std::exp(2.0 * modes.Z) * farField;
+    const auto G = [&gRe, &gIm](int m, int n) {
+        return TComplex(gRe[m][n + MaxOrder], gIm[m][n + MaxOrder]);
+    };
+    const int size = 2 * order + 1;
+    // Column of x_n: 0, 1, 3, ...; of y_n: 2, 4, ...; the row of Re m likewise,
+    // of Im m after it.
+    const auto column = [](int n, bool imaginary) { return n == 0 ? 0 : 2 * n - 1 + imaginary; };
+    TDenseSystem<MaxUnknowns> system(size);
+    system.A.setZero();
+    system.B.setZero();
+    for (int m = 0; m <= order; ++m) {
+        const double scatter = modes.S[m];
+        for (int n = 0; n <= order; ++n) {
+            // sum_n G A_n = G[m][0] x_0 + sum_(n>0) (G[m][n] + G[m][-n]) x_n
+            //               + i (G[m][n] - G[m][-n]) y_n
+            const TComplex gx = n == 0 ? G(m, 0) : G(m, n) + G(m, -n);
+            const TComplex gy = TComplex(0.0, 1.0) * (G(m, n) - G(m, -n));
+            system.A(column(m, false), column(n, false)) -= scatter * gx.real();
+            if (n > 0) {
+                system.A(column(m, false), column(n, true)) -= scatter * gy.real();
+            }
+            if (m > 0) {
+                system.A(column(m, true), column(n, false)) -= scatter * gx.imag();
+                if (n > 0) {
+                    system.A(column(m, true), column(n, true)) -= scatter * gy.imag();
+                }
+            }
+        }
+        system.A(column(m, false), column(m, false)) += 1.0;
+        if (m > 0) {
+            system.A(column(m, true), column(m, true)) += 1.0;
+        }
+    }
+    system.B(0) = modes.W;
+    if (const TKernelResult r = system.Solve(); !r) {
+        return r;
+    }
+    double incoming = G(0, 0).real() * system.B(0);
+    for (int n = 1; n <= order; ++n) {
+        const TComplex gx = G(0, n) + G(0, -n);
+        const TComplex gy = TComplex(0.0, 1.0) * (G(0, n) - G(0, -n));
+        incoming += gx.real() * system.B(column(n, false)) + gy.real() * system.B(column(n, true));
+    }
+    pressure = modes.P0 + modes.PB * incoming;
+    return std::isfinite(pressure) ? KernelValue(0.0) : NoValue(TKernelStatus::Singular);
+}
+
+TMirror Reflection(std::complex<double> well, double psi, int sign) {
+    // In the apex's frame x -> e^(i psi) conj(x); about the well
+    // x -> e^(i psi) conj(x) + (e^(i psi) conj(w) - w).
+    const TComplex turn = std::polar(1.0, psi);
+    return {.Centre = turn * std::conj(well) - well, .Psi = psi, .Reflects = true, .Sign = sign};
+}
+
+TMirror Rotation(std::complex<double> well, double psi, int sign) {
+    const TComplex turn = std::polar(1.0, psi);
+    return {.Centre = turn * well - well, .Psi = psi, .Reflects = false, .Sign = sign};
+}
+
+} // namespace
+
+TMirrorSet FaultMirrors(double d, char kind) {
+    TMirrorSet set;
+    const int sign = SideSign(kind);
+    if (sign == 0 || !(d > 0.0) || !std::isfinite(d)) {
+        return set;
+    }
+    // The line Re x = d: x -> 2 d - conj(x).
+    set.Items[0] = {.Centre = {2.0 * d, 0.0}, .Psi = Pi, .Reflects = true, .Sign = sign};
+    set.Count = 1;
+    return set;
+}
+
+TMirrorSet WedgeMirrors(int degrees, char kind1, char kind2, double d1, double d2) {
+    TMirrorSet set;
+    if (!CheckWedge(degrees, kind1, kind2, d1, d2) || !WedgeImagesClose(degrees, kind1, kind2)) {
+        return set;
+    }
+    const int n = 180 / degrees;
+    if (2 * n - 1 > MaxMirrors) {
+        return set;
+    }
+    const double alpha = Pi / n;
+    const TWedgePosition position = WedgeWellPosition(alpha, d1, d2);
+    const TComplex well = std::polar(position.R0, position.Theta);
+    const int s1 = SideSign(kind1);
+    const int s2 = SideSign(kind2);
+    // The dihedral group of the two sides: the rotations by 2 k alpha about the
+    // apex (sign (s1 s2)^k) and the reflections x -> e^(2 i k alpha) conj(x)
+    // (the rotation after the reflection in side 1).
+    for (int k = 0; k < n; ++k) {
+        const int rotation = k % 2 == 0 ? 1 : s1 * s2;
+        if (k > 0) {
+            set.Items[set.Count++] = Rotation(well, 2.0 * k * alpha, rotation);
+        }
+        set.Items[set.Count++] = Reflection(well, 2.0 * k * alpha, rotation * s1);
+    }
+    return set;
+}
+
+namespace {
+
+// The elements of one direction's group: x -> Flip x + Shift (Flip +-1).
+struct TLineElement {
+    double Shift = 0;
+    int Flip = 1;
+    int Sign = 1;
+};
+
+// Order k of a direction (the walls A at +A, B at -B): k = 0 the identity and,
+// with a wall, the mirror in A; k >= 1 of a strip the translations by
+// +-2 k (A + B) and the mirrors 2 A +- 2 k (A + B). At most four.
+int LineElements(const TWalls& w, int k, TLineElement (&out)[4]) {
+    const int sa = SideSign(w.KindA);
+    if (k == 0) {
+        out[0] = {0.0, 1, 1};
+        if (w.Count >= 1) {
+            out[1] = {2.0 * w.A, -1, sa};
+            return 2;
+        }
+        return 1;
+    }
+    if (w.Count < 2) {
+        return 0;
+    }
+    const int sb = SideSign(w.KindB);
+    const int p = k % 2 == 0 ? 1 : sa * sb;
+    const int q = (k - 1) % 2 == 0 ? 1 : sa * sb;
+    const double shift = 2.0 * k * (w.A + w.B);
+    out[0] = {shift, 1, p};
+    out[1] = {-shift, 1, p};
+    out[2] = {2.0 * w.A + shift, -1, sa * p};
+    out[3] = {2.0 * w.A - shift, -1, sb * q};
+    return 4;
+}
+
+} // namespace
+
+TMirrorSet LatticeMirrors(const TLattice& lattice, double radius) {
+    TMirrorSet set;
+    if (!CheckLattice(lattice) || !(radius > 0.0)) {
+        return set;
+    }
+    const auto orders = [radius](const TWalls& w) {
+        return w.Count < 2 ? 0 : static_cast<int>(std::ceil(radius / (2.0 * (w.A + w.B)))) + 1;
+    };
+    const int kx = orders(lattice.X);
+    const int ky = orders(lattice.Y);
+    for (int i = 0; i <= kx; ++i) {
+        TLineElement xs[4];
+        const int nx = LineElements(lattice.X, i, xs);
+        for (int j = 0; j <= ky; ++j) {
+            TLineElement ys[4];
+            const int ny = LineElements(lattice.Y, j, ys);
+            for (int a = 0; a < nx; ++a) {
+                for (int b = 0; b < ny; ++b) {
+                    const TComplex centre(xs[a].Shift, ys[b].Shift);
+                    const double d = std::abs(centre);
+                    if (d == 0.0 || d > radius) {
+                        continue;
+                    }
+                    // x -> fx x + cx, y -> fy y + cy as z -> e^(i psi) z + c or
+                    // e^(i psi) conj(z) + c.
+                    const int fx = xs[a].Flip;
+                    const int fy = ys[b].Flip;
+                    const TMirror mirror{.Centre = centre,
+                                         .Psi = fx < 0 ? Pi : 0.0,
+                                         .Reflects = fx != fy,
+                                         .Sign = xs[a].Sign * ys[b].Sign};
+                    if (set.Count < MaxMirrors) {
+                        set.Items[set.Count++] = mirror;
+                        continue;
+                    }
+                    // Full: the new one replaces the farthest kept, if nearer.
+                    auto farthest = std::max_element(
+                        set.Items.begin(), set.Items.end(), [](const TMirror& l, const TMirror& r) {
+                            return std::abs(l.Centre) < std::abs(r.Centre);
+                        });
+                    if (d < std::abs(farthest->Centre)) {
+                        *farthest = mirror;
+                    }
+                }
+            }
+        }
+    }
+    return set;
+}
+
+int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
+    double nearest = INFINITY;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
+    }
+    const double ratio = nearest / (2.0 * zones.Radius);
+    if (!(ratio > 1.0)) {
+        return 0;
+    }
+    // Two zones of radius R whose centres lie D apart couple order by order as
+    // e^(-2 tau), cosh tau = D/(2 R) (their bipolar coordinates); the error
+    // after order N is below e^(-2 tau N) for every mobility ratio (about 0.2
+    // e^(-2 tau N) at the strongest contrasts, M = 1e-3 or 1e3, a few 1e-4 at
+    // moderate ones), so N = 6.9/tau leaves 1e-6. One N for every s makes that
+    // error a smooth function of s, which the inversion passes on as it is.
+    // At least 2.
+    const double tau = std::acosh(ratio);
+    const double order = std::ceil(6.91 / tau);
+    if (!(order <= MaxOrder)) {
+        return 0;
+    }
+    return std::max(2, static_cast<int>(order));
+}
+
+TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors,
+                                   int order, const TTransfer* far) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckTwoZones(zones); !check) {
+        return check;
+    }
+    if (mirrors.Count < 1 || mirrors.Count > MaxMirrors) {
+        return OutOfRange("no mirror of the boundary");
+    }
+    double nearest = INFINITY;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
+    }
+    if (!(nearest > 2.0 * zones.Radius)) {
+        return OutOfRange("a boundary not beyond the composite radius");
+    }
+    if (order == 0) {
+        order = ModalOrder(zones, mirrors);
+        if (order == 0) {
+            return NoValue(TKernelStatus::NoConvergence,
+                           "a boundary too close to the composite radius for the interface modes");
+        }
+    }
+    if (order < 1 || order > MaxOrder) {
+        return OutOfRange("interface order outside 1 to 32");
+    }
+    const TTwoZoneConstants constants = TwoZoneConstants(zones);
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    // The well alone while the interface is out of reach, the unbounded zones
+    // while the nearest mirror's zone is (its field below e^-40 of the well's).
+    if (2.0 * q1 * (zones.Radius - constants.Face) > 40.0 ||
+        q2 * (nearest - 2.0 * zones.Radius) > 40.0) {
+        return InfiniteTwoZoneWellTerm(s, constants);
+    }
+    // The far mirrors: the whole field less the near mirrors' share.
+    double farField = 0.0;
+    if (far != nullptr) {
+        const TKernelResult field = (*far)(s / zones.Diffusivity);
+        if (!field) {
+            return field;
+        }
+        farField = field.Value;
+        for (int j = 0; j < mirrors.Count; ++j) {
+            const double w = q2 * std::abs(mirrors.Items[j].Centre);
+            farField -=
+                mirrors.Items[j].Sign * (w > 745.0 ? 0.0 : ScaledBesselK0(w) * std::exp(-w));
+        }
+    }
+    TZoneModes modes;
+    if (const TKernelResult r = ZoneModes(s, zones, order, modes); !r) {
+        return r;
+    }
+    double p = 0.0;
+    if (const TKernelResult r = ModalPressure(modes, mirrors, q2, order, farField, p); !r) {
+        return r;
     }
     return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
 }

@@ -31,6 +31,25 @@ TTwoZones ZonesOf(std::span<const double> in) {
             .Radius = std::max(in[4], MinimumCompositeRadius) * face};
 }
 
+// A fault's or a closed wedge's mirrors; a channel's, a U's or a rectangle's
+// within twenty composite radii, the nearest 96 (the rest through the uniform
+// mode); the wedges whose images do not close none (they keep the uniform mode
+// of BoundedTwoZoneWellTerm).
+TMirrorSet MirrorsOf(const TKernelCall& call, const TTwoZones& zones) {
+    const TBoundarySpec& b = call.Spec.Boundary;
+    if (b.Geometry == G::Line) {
+        return FaultMirrors(call.In[5], b.Sides[0]);
+    }
+    if (b.Geometry == G::Channel || b.Geometry == G::U || b.Geometry == G::Rectangle) {
+        const TBoundaryCall boundary{.D = call.In.subspan(5, b.Codes.size()), .Spec = call.Spec};
+        return LatticeMirrors(RowLattice(boundary), 20.0 * zones.Radius);
+    }
+    if (b.Geometry == G::Wedge && b.Degrees != 120) {
+        return WedgeMirrors(b.Degrees, b.Sides[0], b.Sides[1], call.In[5], call.In[6]);
+    }
+    return {};
+}
+
 // The root, and with the row's boundary coupled, its images inside storage and
 // skin. In after RD: the boundary's distances (well radii), which lie in the
 // outer zone.
@@ -43,6 +62,12 @@ TKernelResult Composite(double s, const TKernelCall& call) {
         if (!(call.In[i] > zones.Radius)) {
             return OutOfRange("a boundary not beyond the composite radius");
         }
+    }
+    if (const TMirrorSet mirrors = MirrorsOf(call, zones); mirrors.Count > 0) {
+        const G geometry = call.Spec.Boundary.Geometry;
+        const bool unending =
+            geometry == G::Channel || geometry == G::U || geometry == G::Rectangle;
+        return ModalTwoZoneWellTerm(s, zones, mirrors, 0, unending ? call.Images : nullptr);
     }
     return BoundedTwoZoneWellTerm(s, zones, *call.Images);
 }

@@ -1,7 +1,9 @@
 // The family's curves against the oracle package's independent two-zone
 // transcription (tools/oracles/twozone.py): the root inverted by mpmath's Talbot
 // method at 25 digits, the bounded members with the reflection generator's
-// images, the circles exactly.
+// images, the circles exactly; and the faults, closed wedges, channels and U's
+// against the unfolded plane's interface modes (tools/oracles/twozone_modes.py),
+// near the composite radius and far from it.
 
 #include "CsvRows.h"
 #include "tavix/model/ModelFactory.h"
@@ -52,7 +54,9 @@ TEST(TwoZoneOracle, RootAgainstMpmathInversion) {
     }
 }
 
-// The bounded members and circles: pD within 0.2 % of their transcription.
+// The bounded members and circles: pD within 0.2 % of their transcription (its
+// images keep the zones' uniform mode, which the boundaries of this table, a
+// dozen composite radii away and more, leave within it).
 TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
     const auto rows = ReadCsvRows("member_curves.csv");
     ASSERT_GT(rows.size(), 40u);
@@ -70,6 +74,38 @@ TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
         }
         const double p = std::stod(row[3]);
         EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[2])), p, 2e-3 * std::abs(p));
+    }
+}
+
+// The faults, the closed wedges, the channels and the U's against the
+// interface-mode solution of the unfolded plane (collocation on the interface,
+// every order to 1e-10, fixed Talbot inversion; a channel's or a U's mirrors
+// beyond twenty composite radii by their uniform parts): sides from 1.2 to 20
+// composite radii away, sealing, at constant pressure and mixed, M on both
+// sides of 1, storage from 0 to 1000 and skins -1 to 2. pD within 0.3 % and the log derivative
+// within 4 % + 0.004 (the families' limits: the member inverts by eight Stehfest terms, whose error
+// after the storage hump is a few tenths of a percent; the oracle's derivative
+// is the same central difference over +-0.05 in ln tD).
+TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
+    const auto rows = ReadCsvRows("interface_modes.csv");
+    ASSERT_GT(rows.size(), 100u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
+        auto model = TModelFactory().CreateModel(row[0]);
+        ASSERT_NE(model, nullptr);
+        std::stringstream items(row[1]);
+        std::string item;
+        while (items >> item) {
+            const auto eq = item.find('=');
+            TParam* param = model->DimensionlessParams.FindByCode(item.substr(0, eq));
+            ASSERT_NE(param, nullptr) << item;
+            param->Value = std::stod(item.substr(eq + 1));
+        }
+        const double t = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        const double dp = std::stod(row[4]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
+        EXPECT_NEAR(LogDerivative(*model, t), dp, 4e-2 * std::abs(dp) + 4e-3);
     }
 }
 
