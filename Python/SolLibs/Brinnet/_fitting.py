@@ -229,20 +229,27 @@ class _Tracked:
         return y
 
 
-def _scipy_road(ObjFun, Constraints, FitPar, method):
+def _checked_box(FitPar, x0):
+    """The bounds of a SciPy fit checked against its start, their scaling and
+    the tolerance: (n, scaling, lower z, upper z, tol). SciPy takes its
+    settings as they come: its SLSQP never ends with a tolerance that is not a
+    number."""
     Lb = floats(FitPar["Fit_Lb"])
     n = Lb.size
     Ub = first(FitPar["Fit_Ub"], n, "Fit_Ub")
-    x0 = floats(FitPar["Fit_x0"])
     if x0.size != n:
         raise ValueError("Fit_x0 has %d values but Fit_Lb %d" % (x0.size, n))
-    scaling, _, _ = _box(Lb, Ub, n)
-    # SciPy takes its settings as they come: its SLSQP never ends with a
-    # tolerance that is not a number, and a float iteration limit may be any
-    # size.
+    scaling, zl, zu = _box(Lb, Ub, n)
     tol = as_float(FitPar["Fit_tol"])
     if not (math.isfinite(tol) and tol >= 0.0):
         raise ValueError("Fit_tol must be a finite number of 0 or more, got %r" % tol)
+    return n, scaling, zl, zu, tol
+
+
+def _scipy_road(ObjFun, Constraints, FitPar, method):
+    x0 = floats(FitPar["Fit_x0"])
+    n, scaling, _, _, tol = _checked_box(FitPar, x0)
+    # A float iteration limit may be any size.
     maxiter = as_int(FitPar["Fit_maxiter"])
 
     def in_units(fn):
@@ -287,15 +294,7 @@ LSQ_TOL_RANGE = (1e-15, 1e-8)
 
 
 def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
-    Lb = floats(FitPar["Fit_Lb"])
-    n = Lb.size
-    Ub = first(FitPar["Fit_Ub"], n, "Fit_Ub")
-    if x0.size != n:
-        raise ValueError("Fit_x0 has %d values but Fit_Lb %d" % (x0.size, n))
-    scaling, zl, zu = _box(Lb, Ub, n)
-    tol = as_float(FitPar["Fit_tol"])
-    if not (math.isfinite(tol) and tol >= 0.0):
-        raise ValueError("Fit_tol must be a finite number of 0 or more, got %r" % tol)
+    n, scaling, zl, zu, tol = _checked_box(FitPar, x0)
     tol = min(max(tol, LSQ_TOL_RANGE[0]), LSQ_TOL_RANGE[1])
     maxiter = max(as_int(FitPar["Fit_maxiter"]), LSQ_MIN_ITERATIONS)
     z_start = numpy.clip(scaling.to_z(x0), zl, zu)
