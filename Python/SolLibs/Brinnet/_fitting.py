@@ -246,6 +246,20 @@ def _checked_box(FitPar, x0):
     return n, scaling, zl, zu, tol
 
 
+def _stopped_result(tracked, scaling, n, method, objective=None):
+    """The answer of a SciPy fit ended by the stop marker: the best point met so
+    far with its objective (the tracked value, or `objective` at that point
+    when the solve tracked another measure), or no point when it stopped before
+    any usable one."""
+    if tracked.best_z is None:
+        best = numpy.full(n, numpy.nan)
+        return FitResult(ArrayView(best), float("nan"), -1, False, EXIT_MESSAGES[-1], method,
+                         None)
+    best = numpy.ascontiguousarray(scaling.to_x(tracked.best_z), dtype=numpy.float64)
+    value = tracked.best_y if objective is None else float(objective(best))
+    return FitResult(ArrayView(best), value, -1, False, EXIT_MESSAGES[-1], method, None)
+
+
 def _scipy_road(ObjFun, Constraints, FitPar, method):
     x0 = floats(FitPar["Fit_x0"])
     n, scaling, _, _, tol = _checked_box(FitPar, x0)
@@ -262,14 +276,7 @@ def _scipy_road(ObjFun, Constraints, FitPar, method):
                                 method=method, bounds=tuple(scaling.z_bounds()),
                                 constraints=wrapped, options={"disp": FitPar["Fit_disp"]})
     except _Stopped:
-        if tracked.best_z is None:
-            # stopped before any usable point: no result to answer
-            best = numpy.full(n, numpy.nan)
-            return FitResult(ArrayView(best), float("nan"), -1, False, EXIT_MESSAGES[-1],
-                             method, None)
-        best = numpy.ascontiguousarray(scaling.to_x(tracked.best_z), dtype=numpy.float64)
-        return FitResult(ArrayView(best), tracked.best_y, -1, False, EXIT_MESSAGES[-1],
-                         method, None)
+        return _stopped_result(tracked, scaling, n, method)
     best = numpy.ascontiguousarray(scaling.to_x(res.x), dtype=numpy.float64)
     return FitResult(ArrayView(best), float(res.fun), int(getattr(res, "status", 0) or 0),
                      bool(getattr(res, "success", False)), str(getattr(res, "message", "")),
@@ -380,13 +387,7 @@ def _least_squares_from(ObjFun, Residuals, Constraints, FitPar, method, x0):
                             x_scale=1.0, ftol=tol, xtol=tol, gtol=tol,
                             max_nfev=LSQ_EVALUATIONS_PER_ITERATION * maxiter)
     except _Stopped:
-        if tracked.best_z is None:
-            best = numpy.full(n, numpy.nan)
-            return FitResult(ArrayView(best), float("nan"), -1, False, EXIT_MESSAGES[-1],
-                             method, None)
-        best = numpy.ascontiguousarray(scaling.to_x(tracked.best_z), dtype=numpy.float64)
-        return FitResult(ArrayView(best), float(ObjFun(best)), -1, False, EXIT_MESSAGES[-1],
-                         method, None)
+        return _stopped_result(tracked, scaling, n, method, ObjFun)
     z_end = full(res.x)
     best = numpy.ascontiguousarray(scaling.to_x(z_end), dtype=numpy.float64)
     value = float(ObjFun(best))
