@@ -13,12 +13,37 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace tavix;
 
 namespace {
 
 using test::ReadCsvRows;
+
+// The member a table row names (its code first), with the row's
+// "code=value" items set in its dimensionless list; none, with a failure
+// named, when the code or an item is unknown.
+auto MemberOfRow(const std::vector<std::string>& row)
+    -> decltype(TModelFactory().CreateModel(row[0])) {
+    auto model = TModelFactory().CreateModel(row[0]);
+    if (!model) {
+        ADD_FAILURE() << "no member " << row[0];
+        return model;
+    }
+    std::stringstream items(row[1]);
+    std::string item;
+    while (items >> item) {
+        const auto eq = item.find('=');
+        TParam* param = model->DimensionlessParams.FindByCode(item.substr(0, eq));
+        if (!param) {
+            ADD_FAILURE() << "no parameter " << item;
+            return nullptr;
+        }
+        param->Value = std::stod(item.substr(eq + 1));
+    }
+    return model;
+}
 
 double LogDerivative(TModel& model, double t) {
     const double h = 0.05;
@@ -62,16 +87,8 @@ TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
     ASSERT_GT(rows.size(), 40u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
-        auto model = TModelFactory().CreateModel(row[0]);
+        auto model = MemberOfRow(row);
         ASSERT_NE(model, nullptr);
-        std::stringstream items(row[1]);
-        std::string item;
-        while (items >> item) {
-            const auto eq = item.find('=');
-            TParam* param = model->DimensionlessParams.FindByCode(item.substr(0, eq));
-            ASSERT_NE(param, nullptr) << item;
-            param->Value = std::stod(item.substr(eq + 1));
-        }
         const double p = std::stod(row[3]);
         EXPECT_NEAR(model->DimensionlessPressure(std::stod(row[2])), p, 2e-3 * std::abs(p));
     }
@@ -91,16 +108,8 @@ TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
     ASSERT_GT(rows.size(), 100u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
-        auto model = TModelFactory().CreateModel(row[0]);
+        auto model = MemberOfRow(row);
         ASSERT_NE(model, nullptr);
-        std::stringstream items(row[1]);
-        std::string item;
-        while (items >> item) {
-            const auto eq = item.find('=');
-            TParam* param = model->DimensionlessParams.FindByCode(item.substr(0, eq));
-            ASSERT_NE(param, nullptr) << item;
-            param->Value = std::stod(item.substr(eq + 1));
-        }
         const double t = std::stod(row[2]);
         const double p = std::stod(row[3]);
         const double dp = std::stod(row[4]);
