@@ -37,6 +37,20 @@ struct TJamFixture : test::TWindowFixture {
     std::unique_ptr<TfmJamPlate> Open() { return TWindowFixture::Open<TfmJamPlate>("TfmJamPlate"); }
 };
 
+// Picks the record's first day (t = 0, the rate change, to 24 h, the shut-in,
+// samples 1 and 241 of the oracles' records) in the segment dialog, as a user
+// does after pressing the window's segment button.
+void SelectTheFirstDay(TfmJamPlate& w) {
+    w.RunSegmentDialog = [](TJPSelectSegment& d) {
+        d.show();
+        d.ClickSample(1);
+        d.ClickSample(241);
+        d.BitBtn1Click();
+        return d.result() == QDialog::Accepted;
+    };
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+}
+
 // The plotted curve's log value at x (linear between its points in log-log).
 double CurveLog(const QCPGraph& curve, double x) {
     const auto data = curve.data();
@@ -309,14 +323,7 @@ TEST(JamPlateWindow, ADualPorosityInterferenceTestMatchedOnItsFamily) {
     ASSERT_EQ(oracle.Pressures.Count, 481);
     f.Session.DataManager()->AnalysisData.PressureHistory = oracle.Pressures;
     auto w = f.Open();
-    w->RunSegmentDialog = [](TJPSelectSegment& d) {
-        d.show();
-        d.ClickSample(1);   // t = 0, the rate change
-        d.ClickSample(241); // t = 24 h, the shut-in
-        d.BitBtn1Click();
-        return d.result() == QDialog::Accepted;
-    };
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    SelectTheFirstDay(*w);
     TTypeCurvePresenter& p = *w->Presenter();
     ASSERT_EQ(p.Points().size(), 240u);
     EXPECT_EQ(p.State.InterferenceQ, oracle.Truth.at("q"));
@@ -414,14 +421,7 @@ TEST(JamPlateWindow, ASingleWellVerticalTestMatchedOnItsFamily) {
     ASSERT_EQ(oracle.Pressures.Count, 481);
     f.Session.DataManager()->AnalysisData.PressureHistory = oracle.Pressures;
     auto w = f.Open();
-    w->RunSegmentDialog = [](TJPSelectSegment& d) {
-        d.show();
-        d.ClickSample(1);   // t = 0, the rate change
-        d.ClickSample(241); // t = 24 h, the shut-in
-        d.BitBtn1Click();
-        return d.result() == QDialog::Accepted;
-    };
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    SelectTheFirstDay(*w);
     TTypeCurvePresenter& p = *w->Presenter();
     ASSERT_EQ(p.Points().size(), 240u);
     QTest::mouseClick(w->RadioButtons[3], Qt::LeftButton);
