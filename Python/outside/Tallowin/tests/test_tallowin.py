@@ -434,7 +434,9 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
     """The 24 identifiers of the 12 transient dual-porosity rows: each one's
     Laplace-space function, inverted with the program's term count, is the
     program's curve of its row made with that identifier's block shape (the two
-    shapes' curves differ)."""
+    shapes' curves differ), and the engine's inversion of it is that curve to
+    1e-9 from tD 1e-2 to 1e9; every one inverts with twelve terms, as its
+    slab-block transition needs."""
     keys = {(i, c) for i, _, _, c in tavix_models.keys()}
     assert all((i, c) in keys for i, c, _ in TRANSIENT_IDS)
     times = numpy.logspace(2, 7, 11)
@@ -452,6 +454,10 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=model_id)
         engine = StehfestP(lap, xD, times)
         numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=model_id)
+        wide = program_curve(cls, xD, WIDE_TIMES, shape)
+        numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide, rtol=1e-9, atol=0,
+                                      err_msg=model_id)
+        assert member.stehfest_terms == 12, model_id
         curves[cls, shape] = program
     for model_id, cls, shape in TRANSIENT_IDS:
         assert numpy.max(numpy.abs(curves[cls, "1"] / curves[cls, "2"] - 1)) > 1e-3, cls
@@ -673,15 +679,14 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, mode
     method), fitted through the matching entry with the member's identifier
     from a start well away (k 4 times too small, C 10 times too large, lambda 10
     times too large, omega 3 times, the radius 2 times), recovers k and C
-    within 3 %, S within 0.06, omega and the radius within 5 % and lambda
+    within 3 %, S within 0.005, omega and the radius within 5 % and lambda
     within 20 %.
 
-    The pseudo-steady member inverts with the program's twelve terms and
-    recovers S to 2e-4. The slab blocks' member inverts with eight, which
-    differ from the oracle's Talbot curve by up to 1.1e-3 of pD (6e-3 in pD)
-    in the transition; with S, omega and lambda correlated there the fit
-    takes that up as a skin 0.03 off (1.0303 here, 1.0300 with a libm without
-    FMA): S is held at twice that, in absolute terms as a skin is read."""
+    Both members invert with the program's twelve terms: the pseudo-steady one
+    recovers S to 5e-4, the slab blocks' one to 2e-3 (twelve terms come within
+    6e-5 of pD of the oracle's Talbot curve in the transition, where eight
+    missed by 1.1e-3 and put the skin 0.03 off). S is held at about twice the
+    slab member's miss, in absolute terms as a skin is read."""
     d = load(name)
     data = {"t": d["t"], "p": d["p"], "Flow_Period_Time": d["Flow_Period_Time"],
             "Flow_Period_Rate": d["Flow_Period_Rate"], "Flow_Period_Selected": 0}
@@ -696,7 +701,7 @@ def test_a_drawdown_of_the_closed_dual_porosity_circle_is_fitted_back(name, mode
     k, skin, c, lam, omega, radius = reply["VarValue"]
     true = d["x"]
     numpy.testing.assert_allclose([k, c], [true[0], true[2]], rtol=0.03)
-    assert skin == pytest.approx(true[1], abs=0.06)
+    assert skin == pytest.approx(true[1], abs=0.005)
     numpy.testing.assert_allclose([omega, radius], [true[4], true[5]], rtol=0.05)
     assert lam == pytest.approx(true[3], rel=0.2)
 

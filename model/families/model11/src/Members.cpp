@@ -54,6 +54,9 @@ constexpr model3::TDualPorosityMedium Transient = {
     .Context = {.Entries = ceBlockShape},
     .BlockShape = {.SlabFit = SlabFit, .SphereWord = "（球状）", .SlabWord = "（板状）"},
     .ChannelDescriptors = false,
+    // Eight terms miss the slab blocks' transition in the closed circle by
+    // 1.1e-3 of pD against a Talbot inversion at 30 digits; twelve by 6e-5.
+    .StehfestTerms = 12,
 };
 
 constexpr model3::TDualPorosityNames ConstantNames = {
@@ -84,21 +87,11 @@ constexpr model3::TDualPorosityNames HNames = {
 // The H family has no 30-degree member with both sides at constant pressure.
 constexpr std::string_view MissingH = "TModel11H42";
 
-// The H root's storage hump at its defaults: eight Stehfest terms miss it by
-// 0.58 %, ten by 0.23 %, twelve by 0.09 %. The root takes twelve over its
-// storage change and these eight away from it, where the transient medium needs
-// no more: 0.09 % over the type-curve grid at less work than ten throughout.
-// Its bounded members keep the pseudo-steady rows' twelve.
-constexpr int HRootTermsAwayFromStorageChange = 8;
-
 std::vector<TMemberSpec> Rows(model3::TStore store, const model3::TDualPorosityNames& names) {
     const auto all = model3::DualPorosityRows(Transient, store, names, ConstantNames);
     std::vector<TMemberSpec> rows;
     std::copy_if(all.begin(), all.end(), std::back_inserter(rows),
                  [](const TMemberSpec& spec) { return spec.ClassName != MissingH; });
-    if (store == model3::TStore::H) {
-        rows.front().StehfestTermsAwayFromStorageChange = HRootTermsAwayFromStorageChange;
-    }
     return rows;
 }
 

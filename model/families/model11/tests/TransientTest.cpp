@@ -54,9 +54,11 @@ std::string ShapeOf(const std::string& name) {
     return name == "slab" || name == "2" ? "2" : "1";
 }
 
-// pD within 0.3 % of mpmath's Talbot inversion of the slab and sphere kernels
+// pD within 1e-4 of mpmath's Talbot inversion of the slab and sphere kernels
 // with storage and skin, tD 0.1 to 1e8, omega 0.001 to 0.3, lambda 1e-8 to 1e-4,
 // CD 0 to 1e4, S -2 to 5: the root computes with the medium of its block shape.
+// Twelve Stehfest terms come within 3e-5 of these rows (eight missed them by
+// 1.0e-3); their rounding is near 1e-9, so the bound holds on any processor.
 TEST(Model11Oracle, RootAgainstMpmathInversionForBothBlockShapes) {
     const auto rows = ReadCsvRows("root_inversion.csv");
     ASSERT_EQ(rows.size(), 60u);
@@ -70,7 +72,7 @@ TEST(Model11Oracle, RootAgainstMpmathInversionForBothBlockShapes) {
         const double p = std::stod(row[6]);
         SCOPED_TRACE(row[0] + " CD " + row[1] + " S " + row[2] + " omega " + row[3] + " lambda " +
                      row[4] + " tD " + row[5]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 1e-4 * std::abs(p));
     }
 }
 
@@ -78,7 +80,8 @@ TEST(Model11Oracle, RootAgainstMpmathInversionForBothBlockShapes) {
 // overlap their boundaries, against the reflection generator's images in the
 // transient medium inside storage and skin (the circles: the exact circle; the
 // 120-degree wedge at constant pressure and the 60-degree mixed wedge: the exact
-// wedge's series), pD within 0.5 %.
+// wedge's series), pD within 3e-4 (twelve Stehfest terms come within 1e-4,
+// eight missed by 7e-4).
 TEST(Model11Oracle, BoundedMembersAgainstTheReflectionGenerator) {
     const auto rows = ReadCsvRows("member_curves.csv");
     ASSERT_EQ(rows.size(), 110u);
@@ -92,7 +95,7 @@ TEST(Model11Oracle, BoundedMembersAgainstTheReflectionGenerator) {
         const double t = std::stod(row[3]);
         const double p = std::stod(row[4]);
         SCOPED_TRACE(row[0] + " shape " + row[1] + " tD " + row[3]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 5e-3 * std::abs(p));
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-4 * std::abs(p));
     }
 }
 
