@@ -251,8 +251,15 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m) {
 // a front (decaying as e^-(kappa |z - front|), kappa up to sqrt(|eta - 1| s'))
 // the panels start at 2/kappa from each end of a piece and grow by half at
 // each step to the wavelength's width.
+// Each panel's twelve nodes lie in order as the pairs mid - d_i, mid + d_i
+// (d_i = half x_i), which lets Tabulate take its cosines by the angle-addition
+// formula.
+struct TPanel {
+    double Mid = 0, Half = 0;
+};
+
 void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::vector<double>& z,
-                 std::vector<double>& w) {
+                 std::vector<double>& w, std::vector<TPanel>* panels = nullptr) {
     std::vector<double> cuts = {0.0, m.H};
     for (const double f : fronts) {
         if (f > 0.0 && f < m.H) {
@@ -265,9 +272,15 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
     const double fine = localised > 0.0 ? std::min(width, 2.0 / localised) : width;
     z.clear();
     w.clear();
-    const auto panel = [&](double lo, double hi) {
-        const double mid = 0.5 * (lo + hi);
-        const double half = 0.5 * (hi - lo);
+    if (panels != nullptr) {
+        panels->clear();
+    }
+    // Panels of one width share one half-width exactly, so that their offsets'
+    // cosines are taken once.
+    const auto panel = [&](double mid, double half) {
+        if (panels != nullptr) {
+            panels->push_back({mid, half});
+        }
         for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
             for (const double sign : {-1.0, 1.0}) {
                 z.push_back(mid + sign * half * GaussNodes[i]);
@@ -283,15 +296,15 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
         }
         // The graded panels at both ends (at most about 60 each way).
         for (double step = fine; step < width && a + step < b - step; step *= 1.5) {
-            panel(a, a + step);
-            panel(b - step, b);
+            panel(a + 0.5 * step, 0.5 * step);
+            panel(b - 0.5 * step, 0.5 * step);
             a += step;
             b -= step;
         }
         const int panels = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
         const double each = (b - a) / panels;
         for (int p = 0; p < panels; ++p) {
-            panel(a + p * each, a + (p + 1) * each);
+            panel(a + (p + 0.5) * each, 0.5 * each);
         }
     }
 }
@@ -299,11 +312,62 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
 using TMatrix = Eigen::MatrixXd;
 using TVector = Eigen::VectorXd;
 
-TMatrix Tabulate(const TColumn& column, const std::vector<double>& z, const TMedium& m) {
+// The column's modes at the nodes, panel by panel: where a mode is a cosine
+// cos(k u) in the panel (u = z in the cold oil or a uniform column, H - z in
+// the heated layer), cos(k (u0 -+ d_i)) = cos(k u0) cos(k d_i) +- sin(k u0)
+// sin(k d_i), the offsets' sines and cosines kept while the half-width stays.
+// Hyperbolic modes take their exponentials node by node.
+TMatrix Tabulate(const TColumn& column, const std::vector<double>& z,
+                 const std::vector<TPanel>& panels, const TMedium& m) {
+    constexpr std::size_t Half = GaussNodes.size();
     TMatrix t(ModeCount, static_cast<Eigen::Index>(z.size()));
-    for (std::size_t j = 0; j < z.size(); ++j) {
-        for (int n = 0; n < ModeCount; ++n) {
-            t(n, static_cast<Eigen::Index>(j)) = column.Mode(static_cast<std::size_t>(n), z[j], m);
+    const bool layered = column.Kind == TColumn::TKind::Layered;
+    for (int n = 0; n < ModeCount; ++n) {
+        const auto mode = static_cast<std::size_t>(n);
+        // k^2 and the amplitude on each side: 0 the cold oil (or the uniform
+        // column), 1 the heated layer.
+        double k2[2], amplitude[2] = {1.0, 1.0};
+        if (layered) {
+            k2[0] = column.Mu2[mode] - m.Eta * m.Sp;
+            k2[1] = column.Mu2[mode] - m.Sp;
+            amplitude[1] = column.Top[mode];
+        } else {
+            const double k = static_cast<double>(n) * std::numbers::pi / m.H;
+            k2[0] = k2[1] = k * k;
+        }
+        const double k[2] = {layered ? std::sqrt(std::max(k2[0], 0.0))
+                                     : static_cast<double>(n) * std::numbers::pi / m.H,
+                             std::sqrt(std::max(k2[1], 0.0))};
+        double kept[2] = {-1.0, -1.0};
+        std::array<double, Half> cd[2], sd[2];
+        for (std::size_t p = 0; p < panels.size(); ++p) {
+            const TPanel& panel = panels[p];
+            const int side = layered && panel.Mid > column.Front ? 1 : 0;
+            const std::size_t first = Half * 2 * p;
+            if (layered && k2[side] < 0.0) {
+                for (std::size_t j = first; j < first + 2 * Half; ++j) {
+                    t(n, static_cast<Eigen::Index>(j)) = column.Mode(mode, z[j], m);
+                }
+                continue;
+            }
+            if (panel.Half != kept[side]) {
+                kept[side] = panel.Half;
+                for (std::size_t i = 0; i < Half; ++i) {
+                    const double a = k[side] * panel.Half * GaussNodes[i];
+                    cd[side][i] = std::cos(a);
+                    sd[side][i] = std::sin(a);
+                }
+            }
+            // u0 and the sign of d in u at the node mid - d.
+            const double u0 = side == 1 ? m.H - panel.Mid : panel.Mid;
+            const double sign = side == 1 ? 1.0 : -1.0;
+            const double c0 = amplitude[side] * std::cos(k[side] * u0);
+            const double s0 = amplitude[side] * std::sin(k[side] * u0) * sign;
+            for (std::size_t i = 0; i < Half; ++i) {
+                const auto j = static_cast<Eigen::Index>(first + 2 * i);
+                t(n, j) = c0 * cd[side][i] - s0 * sd[side][i];
+                t(n, j + 1) = c0 * cd[side][i] + s0 * sd[side][i];
+            }
         }
     }
     return t;
@@ -319,9 +383,10 @@ struct TMap {
 // The map carried across a change of column at one radius (outer to inner).
 void ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, const TMedium& m) {
     std::vector<double> z, w;
-    HeightNodes(m, {inner.Front, outer.Front}, z, w);
-    const TMatrix ti = Tabulate(inner, z, m);
-    const TMatrix to = Tabulate(outer, z, m);
+    std::vector<TPanel> panels;
+    HeightNodes(m, {inner.Front, outer.Front}, z, w, &panels);
+    const TMatrix ti = Tabulate(inner, z, panels, m);
+    const TMatrix to = Tabulate(outer, z, panels, m);
     const auto nodes = static_cast<Eigen::Index>(z.size());
     TVector li(nodes), lo(nodes);
     for (Eigen::Index j = 0; j < nodes; ++j) {
@@ -350,8 +415,9 @@ TVector Standing(const TColumn& column, double c0, const TMedium& m) {
         return pi;
     }
     std::vector<double> z, w;
-    HeightNodes(m, {column.Front}, z, w);
-    const TMatrix t = Tabulate(column, z, m);
+    std::vector<TPanel> panels;
+    HeightNodes(m, {column.Front}, z, w, &panels);
+    const TMatrix t = Tabulate(column, z, panels, m);
     for (int n = 0; n < ModeCount; ++n) {
         double norm = 0.0, heated = 0.0;
         for (std::size_t j = 0; j < z.size(); ++j) {
@@ -539,8 +605,9 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
     // the mean over the height of lambda/M r dp/dr, less.
     std::vector<double> z, w;
-    HeightNodes(m, {current.Front}, z, w);
-    const TMatrix t = Tabulate(current, z, m);
+    std::vector<TPanel> panels;
+    HeightNodes(m, {current.Front}, z, w, &panels);
+    const TMatrix t = Tabulate(current, z, panels, m);
     TVector weight(static_cast<Eigen::Index>(z.size()));
     for (std::size_t j = 0; j < z.size(); ++j) {
         weight(static_cast<Eigen::Index>(j)) = current.Mobility(z[j], m) * w[j];
