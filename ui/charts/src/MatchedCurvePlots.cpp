@@ -1,11 +1,13 @@
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 
 #include "tavix/matching/MatchedCurves.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/SeriesManager.h"
 
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace tavix {
 
@@ -110,8 +112,22 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
         // The dimensionless level has no place on the integral view's axes.
         if (!slugView)
             dimensionless->AddFitLine(0, set.DimensionlessRadialLevel);
-        // The plot's range over its curves in their new coordinates.
-        charts.FitDimensionlessChartToSeries(*dimensionless, 1);
+        // The plot's range over its curves in their new coordinates; on the
+        // integral view the log-log plot's own, as both show the same curves
+        // (the model's grid reaches far before the first point).
+        TBaseChart* logLog = charts.LogLogChart();
+        if (slugView && logLog) {
+            const std::pair<QCPAxis*, QCPAxis*> axes[] = {{dimensionless->xAxis, logLog->xAxis},
+                                                          {dimensionless->yAxis, logLog->yAxis},
+                                                          {dimensionless->xAxis2, logLog->xAxis},
+                                                          {dimensionless->yAxis2, logLog->yAxis}};
+            for (const auto& [to, from] : axes) {
+                to->setRange(from->range());
+                SetAxisLogBase(to, AxisLogBase(from));
+            }
+        } else {
+            charts.FitDimensionlessChartToSeries(*dimensionless, 1);
+        }
     }
     for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.HistoryModel),
                            static_cast<TBaseSeries*>(charts.LogLogModel),

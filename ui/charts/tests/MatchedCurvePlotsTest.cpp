@@ -126,6 +126,7 @@ TEST_F(TSeriesManagerTest, ASlugTestsMatchedCurvesFollowTheIntegralView) {
     Manager->DimensionlessActual->AddPoints(viewT, viewI);
     Manager->DimensionlessActualDerivative->Clear();
     Manager->DimensionlessActualDerivative->AddPoints(viewT, viewD);
+    Manager->LogLogChart()->SetAxesRange(0.02, 3.0, 1e-3, 5.0); // as the view's points set it
     Manager->SetSlugIntegralView(pi);
     DrawMatchedCurves(*Manager, set, 0.0);
     // Both log-log plots: the same closed-form integral and (pi - p) t.
@@ -151,6 +152,12 @@ TEST_F(TSeriesManagerTest, ASlugTestsMatchedCurvesFollowTheIntegralView) {
                  "dimensionless derivative");
     EXPECT_EQ(Manager->DimensionlessChart()->FittedLines.Count(), 0)
         << "no dimensionless radial level on the integral view";
+    // The same view on both plots: the dimensionless plot takes the log-log
+    // plot's range, not one reaching back to the model grid's first time.
+    EXPECT_EQ(Manager->DimensionlessChart()->xAxis->range(),
+              Manager->LogLogChart()->xAxis->range());
+    EXPECT_EQ(Manager->DimensionlessChart()->yAxis->range(),
+              Manager->LogLogChart()->yAxis->range());
     // The end of the view: the ordinary points, then the ordinary curves.
     Manager->DrawActualLogLog({0, 0.1, 1.0}, {0, 0.5, 1.0}, {0, 0.2, 0.2});
     EXPECT_FALSE(Manager->SlugIntegralView().has_value());
