@@ -1,11 +1,13 @@
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 
 #include "tavix/matching/MatchedCurves.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/SeriesManager.h"
 
 #include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace tavix {
 
@@ -60,18 +62,23 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     const TaryDouble x = OneBased(set.ModelX, toTime);
     const TaryDouble dp = OneBased(set.ModelDeltaP, toPressure);
     const TaryDouble d = OneBased(set.ModelDerivative, toPressure, true);
-    if (const std::optional<double> pi = charts.SlugIntegralView()) {
+    const std::optional<double> slugView = charts.SlugIntegralView();
+    if (slugView) {
         // A slug test's integral view: the model's pressure, rising from the
         // period's start by its change, through the points' own transform (the
         // running integral of pi - p over the elapsed time and (pi - p) t, on the
-        // view's pi and the points' own units).
+        // view's pi and the points' own units). The dimensionless plot shows the
+        // same view as the log-log plot: its measured points are the integral
+        // already, so they stay, and the model goes there the same way.
         const TaryDouble t = OneBased(set.ModelX, 1.0);
         TaryDouble excess(t.size(), 0.0), I, D;
         for (std::size_t i = 1; i < t.size(); ++i)
-            excess[i] = *pi - (set.ModelStartPressure + set.ModelDeltaP[i - 1]);
+            excess[i] = *slugView - (set.ModelStartPressure + set.ModelDeltaP[i - 1]);
         SlugIntegralCurves(t, excess, I, D);
         Replace(charts.LogLogModel, t, I);
         Replace(charts.LogLogModelDerivative, t, D);
+        Replace(charts.DimensionlessModel, t, I);
+        Replace(charts.DimensionlessModelDerivative, t, D);
     } else {
         Replace(charts.LogLogModel, x, dp);
         Replace(charts.LogLogModelDerivative, x, d);
@@ -81,10 +88,13 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     // The dimensionless plot: the model and the period's data scaled alike.
     // (tD/CD, as the plot's own curves and its axis).
     const double toPlotTime = set.DimensionlessTimeFactor();
-    const TaryDouble xD = OneBased(set.ModelX, toPlotTime);
-    Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
-    Replace(charts.DimensionlessModelDerivative, xD, OneBased(set.ModelDerivative, set.C0p, true));
-    if (set.DataX.size() >= 2) {
+    if (!slugView) {
+        const TaryDouble xD = OneBased(set.ModelX, toPlotTime);
+        Replace(charts.DimensionlessModel, xD, OneBased(set.ModelDeltaP, set.C0p));
+        Replace(charts.DimensionlessModelDerivative, xD,
+                OneBased(set.ModelDerivative, set.C0p, true));
+    }
+    if (!slugView && set.DataX.size() >= 2) {
         const TaryDouble dataXD = OneBased(set.DataX, toPlotTime);
         Replace(charts.DimensionlessActual, dataXD, OneBased(set.DataDeltaP, set.C0p));
         Replace(charts.DimensionlessActualDerivative, dataXD,
@@ -99,9 +109,25 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     }
     if (TWYCSDSTChart* dimensionless = charts.DimensionlessChart()) {
         dimensionless->FittedLines.DeleteLines();
-        dimensionless->AddFitLine(0, set.DimensionlessRadialLevel);
-        // The plot's range over its curves in their new coordinates.
-        charts.FitDimensionlessChartToSeries(*dimensionless, 1);
+        // The dimensionless level has no place on the integral view's axes.
+        if (!slugView)
+            dimensionless->AddFitLine(0, set.DimensionlessRadialLevel);
+        // The plot's range over its curves in their new coordinates; on the
+        // integral view the log-log plot's own, as both show the same curves
+        // (the model's grid reaches far before the first point).
+        TBaseChart* logLog = charts.LogLogChart();
+        if (slugView && logLog) {
+            const std::pair<QCPAxis*, QCPAxis*> axes[] = {{dimensionless->xAxis, logLog->xAxis},
+                                                          {dimensionless->yAxis, logLog->yAxis},
+                                                          {dimensionless->xAxis2, logLog->xAxis},
+                                                          {dimensionless->yAxis2, logLog->yAxis}};
+            for (const auto& [to, from] : axes) {
+                to->setRange(from->range());
+                SetAxisLogBase(to, AxisLogBase(from));
+            }
+        } else {
+            charts.FitDimensionlessChartToSeries(*dimensionless, 1);
+        }
     }
     for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.HistoryModel),
                            static_cast<TBaseSeries*>(charts.LogLogModel),

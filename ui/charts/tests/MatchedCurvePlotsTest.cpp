@@ -115,20 +115,49 @@ TEST_F(TSeriesManagerTest, ASlugTestsMatchedCurvesFollowTheIntegralView) {
         set.ModelDeltaP.push_back(A * (1 - std::exp(-t / tau)));
         set.ModelDerivative.push_back(A * t / tau * std::exp(-t / tau));
     }
+    // The period's plain pressure change comes with the set; the dimensionless
+    // plot's measured points already hold the integral view (as the view's
+    // drawing leaves them) and must keep it.
+    set.DataX = {0.01, 0.1, 1.0};
+    set.DataDeltaP = {1.0, 5.0, 12.0};
+    set.DataDerivative = {1.0, 2.0, 1.0};
+    const TaryDouble viewT{0, 0.01, 0.1, 1.0}, viewI{0, 0.13, 1.1, 2.5}, viewD{0, 0.12, 0.8, 0.1};
+    Manager->DimensionlessActual->Clear();
+    Manager->DimensionlessActual->AddPoints(viewT, viewI);
+    Manager->DimensionlessActualDerivative->Clear();
+    Manager->DimensionlessActualDerivative->AddPoints(viewT, viewD);
+    Manager->LogLogChart()->SetAxesRange(0.02, 3.0, 1e-3, 5.0); // as the view's points set it
     Manager->SetSlugIntegralView(pi);
     DrawMatchedCurves(*Manager, set, 0.0);
-    const TBaseSeries& I = *Manager->LogLogModel;
-    const TBaseSeries& D = *Manager->LogLogModelDerivative;
-    ASSERT_EQ(I.Count(), static_cast<int>(set.ModelX.size()));
-    ASSERT_EQ(D.Count(), I.Count());
-    for (int i = 0; i < I.Count(); i += 50) {
-        const double t = set.ModelX[static_cast<std::size_t>(i)];
-        EXPECT_DOUBLE_EQ(I.XValues()[i], t);
-        EXPECT_NEAR(I.YValues()[i], A * tau * (1 - std::exp(-t / tau)),
-                    1e-4 * A * tau * (1 - std::exp(-t / tau)) + 1e-12)
-            << "integral at " << t;
-        EXPECT_NEAR(D.YValues()[i], A * std::exp(-t / tau) * t, 1e-9 * A * t) << "at " << t;
+    // Both log-log plots: the same closed-form integral and (pi - p) t.
+    for (const auto& [I, D] :
+         {std::pair{static_cast<TBaseSeries*>(Manager->LogLogModel),
+                    static_cast<TBaseSeries*>(Manager->LogLogModelDerivative)},
+          std::pair{static_cast<TBaseSeries*>(Manager->DimensionlessModel),
+                    static_cast<TBaseSeries*>(Manager->DimensionlessModelDerivative)}}) {
+        ASSERT_EQ(I->Count(), static_cast<int>(set.ModelX.size()));
+        ASSERT_EQ(D->Count(), I->Count());
+        for (int i = 0; i < I->Count(); i += 50) {
+            const double t = set.ModelX[static_cast<std::size_t>(i)];
+            EXPECT_DOUBLE_EQ(I->XValues()[i], t);
+            EXPECT_NEAR(I->YValues()[i], A * tau * (1 - std::exp(-t / tau)),
+                        1e-4 * A * tau * (1 - std::exp(-t / tau)) + 1e-12)
+                << "integral at " << t;
+            EXPECT_NEAR(D->YValues()[i], A * std::exp(-t / tau) * t, 1e-9 * A * t) << "at " << t;
+        }
     }
+    ExpectPoints(*Manager->DimensionlessActual, {0.01, 0.1, 1.0}, {0.13, 1.1, 2.5},
+                 "dimensionless points");
+    ExpectPoints(*Manager->DimensionlessActualDerivative, {0.01, 0.1, 1.0}, {0.12, 0.8, 0.1},
+                 "dimensionless derivative");
+    EXPECT_EQ(Manager->DimensionlessChart()->FittedLines.Count(), 0)
+        << "no dimensionless radial level on the integral view";
+    // The same view on both plots: the dimensionless plot takes the log-log
+    // plot's range, not one reaching back to the model grid's first time.
+    EXPECT_EQ(Manager->DimensionlessChart()->xAxis->range(),
+              Manager->LogLogChart()->xAxis->range());
+    EXPECT_EQ(Manager->DimensionlessChart()->yAxis->range(),
+              Manager->LogLogChart()->yAxis->range());
     // The end of the view: the ordinary points, then the ordinary curves.
     Manager->DrawActualLogLog({0, 0.1, 1.0}, {0, 0.5, 1.0}, {0, 0.2, 0.2});
     EXPECT_FALSE(Manager->SlugIntegralView().has_value());

@@ -121,8 +121,8 @@ TPopupChartFrm* TMainFrm::PopupChartForm() const {
 
 void TMainFrm::KeepLogLogBesidePopup() {
     // The straight-line window's log-log plot ends where the popup begins, so
-    // that both plots are seen whole; with the results table open beside the
-    // popup it starts where the table ends.
+    // that both plots are seen whole; with the results table open it starts
+    // where the table ends.
     QWidget* window = AnalysisWindowOfClass("TLinearAnalyseFrm");
     QWidget* panel = window ? window->findChild<QWidget*>(QStringLiteral("pnlMain")) : nullptr;
     if (!panel || !panel->layout())
@@ -131,10 +131,12 @@ void TMainFrm::KeepLogLogBesidePopup() {
     if (Popup_ && Popup_->isVisible() && panel->isVisible()) {
         const QPoint left = panel->mapFromGlobal(Popup_->frameGeometry().topLeft());
         right = std::clamp(panel->width() - left.x(), 0, panel->width() / 2 + 1);
-        if (Results_ && Results_->isVisible()) {
-            const QPoint end = panel->mapFromGlobal(Results_->frameGeometry().topRight());
-            leftMargin = std::clamp(end.x() + 1, 0, std::max(0, panel->width() - right) / 2);
-        }
+    }
+    // The results table, with the popup or without it, lies on the area's
+    // left edge: the plot starts where the table ends.
+    if (Results_ && Results_->isVisible() && panel->isVisible()) {
+        const QPoint end = panel->mapFromGlobal(Results_->frameGeometry().topRight());
+        leftMargin = std::clamp(end.x() + 1, 0, std::max(0, panel->width() - right) / 2);
     }
     const QMargins now = panel->layout()->contentsMargins();
     if (now.right() != right || now.left() != leftMargin)
@@ -211,20 +213,18 @@ void TMainFrm::ShowResultsTable(bool down) {
     }
     Results_->adjustSize();
     const QRect area = MdiArea_->geometry();
-    TToolPlace at =
-        RightEdgePlace(area.width(), area.height(), Results_->width(), Results_->height());
-    QPoint where = mapToGlobal(area.topLeft() + QPoint(at.X, at.Y));
-    if (Popup_ && Popup_->isVisible()) {
-        // Beside the popup the table takes the analysis area's left edge, level
-        // with the popup, and the straight-line window's log-log plot moves
-        // over to start after it: placed left of the popup it lay over that
-        // plot (KeepLogLogBesidePopup).
-        const int room =
-            std::max(0, Popup_->frameGeometry().left() - mapToGlobal(area.topLeft()).x());
-        if (Results_->width() > room / 2)
-            Results_->resize(std::max(Results_->minimumWidth(), room / 2), Results_->height());
-        where = QPoint(mapToGlobal(area.topLeft()).x(), Popup_->y());
-    }
+    // The table takes the analysis area's left edge and the straight-line
+    // window's log-log plot moves over to start after it
+    // (KeepLogLogBesidePopup): at the area's right edge it lay over that plot,
+    // and left of the popup too. Beside the popup it stands level with it.
+    const bool popup = Popup_ && Popup_->isVisible();
+    const int room =
+        popup ? std::max(0, Popup_->frameGeometry().left() - mapToGlobal(area.topLeft()).x())
+              : area.width();
+    if (Results_->width() > room / 2)
+        Results_->resize(std::max(Results_->minimumWidth(), room / 2), Results_->height());
+    const QPoint where(mapToGlobal(area.topLeft()).x(),
+                       popup ? Popup_->y() : mapToGlobal(area.topLeft()).y());
     Results_->move(where);
     Results_->show();
     Results_->raise();

@@ -39,7 +39,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"param", {{"code", "value", "rel"}, {}}},
         {"result", {{"code", "value", "rel"}, {"segment"}}},
         {"matched-history", {{"within"}, {}}},
-        {"matched-loglog", {{"rel"}, {}}},
+        {"matched-loglog", {{"rel"}, {"plot"}}},
         {"note", {{"plot", "param"}, {}}},
         {"interference", {{"result", "value", "rel"}, {}}},
         {"value", {{"window", "name", "value", "rel"}, {}}},

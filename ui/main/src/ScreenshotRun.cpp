@@ -1266,12 +1266,36 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             // plot shows (the pressure change, or a slug test's integral view):
             // at every point inside the curve's time span, within "rel" of the
             // curve read between its two neighbouring grid points (straight on
-            // the plot's logarithmic axes).
+            // the plot's logarithmic axes). "plot": "dimensionless" checks the
+            // dimensionless log-log plot the same way.
             const TAnalysisPlotsFrm* plots = Window_.AnalysisPlots();
             const TChartSeriesManager* charts = plots ? &plots->Charts() : nullptr;
-            if (!charts || !charts->LogLogModel || !charts->LogLogActual ||
-                !charts->LogLogModelDerivative || !charts->LogLogActualDerivative) {
-                return cannot(QStringLiteral("the log-log plot has no matched or measured curves"));
+            const std::string plot = check.contains("plot") && check["plot"].is_string()
+                                         ? check["plot"].get<std::string>()
+                                         : std::string(check.contains("plot") ? "?" : "loglog");
+            if (plot != "loglog" && plot != "dimensionless")
+                return cannot(QStringLiteral("\"plot\" is \"loglog\" or \"dimensionless\""));
+            const bool dimensionless = plot == "dimensionless";
+            const TBaseSeries* model = !charts         ? nullptr
+                                       : dimensionless ? charts->DimensionlessModel
+                                                       : charts->LogLogModel;
+            const TBaseSeries* actual = !charts         ? nullptr
+                                        : dimensionless ? charts->DimensionlessActual
+                                                        : charts->LogLogActual;
+            const TBaseSeries* modelDerivative =
+                !charts ? nullptr
+                : dimensionless
+                    ? static_cast<const TBaseSeries*>(charts->DimensionlessModelDerivative)
+                    : charts->LogLogModelDerivative;
+            const TBaseSeries* actualDerivative =
+                !charts ? nullptr
+                : dimensionless
+                    ? static_cast<const TBaseSeries*>(charts->DimensionlessActualDerivative)
+                    : charts->LogLogActualDerivative;
+            if (!model || !actual || !modelDerivative || !actualDerivative) {
+                return cannot(QStringLiteral("the %1 plot has no matched or measured curves")
+                                  .arg(dimensionless ? QStringLiteral("dimensionless log-log")
+                                                     : QStringLiteral("log-log")));
             }
             const double rel = check["rel"].get<double>();
             const auto compare = [&](const TBaseSeries& model, const TBaseSeries& measured,
@@ -1325,12 +1349,10 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                         .arg(100 * rel, 0, 'f', 1);
                 return {};
             };
-            const QString curve =
-                compare(*charts->LogLogModel, *charts->LogLogActual, QStringLiteral("curve"));
+            const QString curve = compare(*model, *actual, QStringLiteral("curve"));
             if (!curve.isEmpty())
                 return curve;
-            return compare(*charts->LogLogModelDerivative, *charts->LogLogActualDerivative,
-                           QStringLiteral("derivative"));
+            return compare(*modelDerivative, *actualDerivative, QStringLiteral("derivative"));
         }
         if (kind == "value") {
             // A result an open window shows, from the property it keeps it in.

@@ -174,6 +174,47 @@ TEST(AnalysisBar, TheLogLogPlotEndsWhereThePopupBegins) {
     EXPECT_EQ(right(), whole);
 }
 
+// Without the popup the results table opened at the analysis area's right
+// edge, over the straight-line window's log-log plot: it now takes the area's
+// left edge, the plot starts after it, and gets its room back when it goes.
+TEST(AnalysisBar, TheResultsTableWithoutThePopupCoversNoPlot) {
+    TBarFixture f;
+    f.p.Window->resize(1366, 768);
+    f.p.Window->show();
+    QApplication::processEvents();
+    QWidget* linear = f.p.Window->OpenWindow("TLinearAnalyseFrm");
+    ASSERT_NE(linear, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(linear->parentWidget()))
+        sub->showMaximized();
+    QApplication::processEvents();
+    auto* plot = linear->findChild<QWidget*>(QStringLiteral("LogLogStandIn"));
+    ASSERT_NE(plot, nullptr);
+    const auto span = [&] {
+        QApplication::processEvents();
+        return QRect(plot->mapToGlobal(QPoint(0, 0)), plot->size());
+    };
+    const QRect whole = span();
+    f.Button("btn5")->setChecked(true);
+    ASSERT_NE(f.Results, nullptr);
+    f.Results->setMinimumSize(290, 270); // the real table's size
+    f.Results->resize(290, 480);
+    f.Button("btn5")->setChecked(false);
+    f.Button("btn5")->setChecked(true);
+    ASSERT_TRUE(f.Results->isVisible());
+    EXPECT_EQ(f.p.Window->PopupChartForm(), nullptr);
+    const QRect table = f.Results->frameGeometry();
+    const QRect shown = span();
+    EXPECT_FALSE(table.intersects(shown)) << "the table lies over the log-log plot";
+    EXPECT_EQ(shown.right(), whole.right());
+    EXPECT_GT(shown.width(), whole.width() / 2); // the plot still readable
+    const QRect area(f.p.Window->mapToGlobal(f.p.Window->MdiArea()->geometry().topLeft()),
+                     f.p.Window->MdiArea()->size());
+    EXPECT_TRUE(area.contains(table.topLeft()));
+    EXPECT_TRUE(QRect(f.p.Window->mapToGlobal(QPoint(0, 0)), f.p.Window->size()).contains(table));
+    f.Button("btn5")->setChecked(false);
+    EXPECT_EQ(span(), whole);
+}
+
 TEST(AnalysisBar, PlotButtonsShowTheirPlotInThePopupBesideTheStraightLineWindow) {
     TBarFixture f;
     TChartSeriesManager& m = f.Charts();
