@@ -1,4 +1,4 @@
-"""Gaver-Stehfest inversion (N = 8) of a model's Laplace-space solution.
+"""Gaver-Stehfest inversion of a model's Laplace-space solution (N = 8 by default).
 
 StehfestP inverts the dimensionless wellbore pressure pwD(s) of a well
 produced at unit rate; StehfestQ inverts 1/(s^2 pwD(s)), the rate of a well
