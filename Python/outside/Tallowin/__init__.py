@@ -169,6 +169,14 @@ def member_functions(member):
     # draw one curve (StehfestP).
     LaplacePwD_Function.TimePwD_Function = TimePwD_Function
 
+    def InversionShares_Function(tD, xD):
+        values = [float(xD[code]) for code in codes]
+        return member.inversion(values, numpy.asarray(tD, dtype=numpy.float64).reshape(-1))
+
+    # The same terms and blend for the member's rate at a unit pressure drop
+    # (StehfestQ), so that a rate response has the physics of its pressure.
+    LaplacePwD_Function.InversionShares_Function = InversionShares_Function
+
     def Information_Function(BasicPar):
         return {
             "ModelName": member.model_name,

@@ -100,3 +100,36 @@ def test_failures():
     # longer answers are fine; the extra values are ignored
     assert StehfestP(lambda s, xD: numpy.concatenate([1.0 / s, [numpy.nan]]), None,
                      numpy.array([1.0]))[0] == pytest.approx(1.0, rel=STEHFEST_ROUNDING)
+
+
+def test_a_model_with_an_inversion_plan_has_its_rate_inverted_with_the_plan():
+    """A model carrying InversionShares_Function (the program's members) has
+    its rate summed with the plan's terms over and away from a storage
+    change, blended as away + w (over - away); here F = (s + 1)/s^2, whose
+    rate 1/(s^2 F) = 1/(s + 1) is e^-t."""
+    from Brinnet._stehfest import stehfest_weights
+
+    assert [float(v) for v in exact_weights(12)] == list(stehfest_weights(12))
+    t = numpy.array([0.3, 1.0, 4.0, 2.0])
+    plans = [(12, 8, 1.0), (12, 8, 0.0), (12, 8, 0.25), (12, 12, 1.0)]
+
+    def model(s, xD):
+        return (s + 1.0) / (s * s)
+    model.InversionShares_Function = lambda tD, xD: plans[: len(tD)]
+
+    def independent(N):
+        V = [float(v) for v in exact_weights(N)]
+        a = numpy.log(2.0) / t
+        return a * sum(V[i] / ((i + 1) * a + 1.0) for i in range(N))
+
+    twelve, eight = independent(12), independent(8)
+    expected = numpy.array([twelve[0], eight[1], eight[2] + 0.25 * (twelve[2] - eight[2]),
+                            twelve[3]])
+    # the same sums in another order: roundings of terms up to 8e6 in size
+    # (twelve weights times a transform near 1) leave about 1e-9
+    numpy.testing.assert_allclose(StehfestQ(model, {}, t), expected, rtol=0, atol=1e-9)
+    # twelve terms follow e^-t closer than eight where the plan takes them
+    assert (numpy.abs(twelve / numpy.exp(-t) - 1)[[0, 3]]
+            < numpy.abs(eight / numpy.exp(-t) - 1)[[0, 3]]).all()
+    without = lambda s, xD: (s + 1.0) / (s * s)  # noqa: E731
+    numpy.testing.assert_allclose(StehfestQ(without, {}, t), eight, rtol=0, atol=1e-9)

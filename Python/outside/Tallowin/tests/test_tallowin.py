@@ -17,7 +17,7 @@ import pytest
 
 import tavix_models  # noqa: F401  (the build's extension module; no skip without it)
 import Tallowin
-from Brinnet import WTM, StehfestP
+from Brinnet import WTM, StehfestP, StehfestQ
 from Tallowin import ModelNotFoundError, ModelNotProvidedError
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -475,6 +475,69 @@ def match_as_the_program(model_id, data, fit, basic):
     if reply.get("messagecode") == [0]:
         reply["VarValue"] = (numpy.asarray(reply["VarValue"]) / scale).tolist()
     return reply
+
+
+def rate_function(lap):
+    """1/(s^2 pwD(s)): the Laplace-space rate at a unit pressure drop."""
+    return lambda s, x: 1.0 / (s * s * numpy.asarray(lap(s, x), dtype=float))
+
+
+def program_rate(member, lap, xD, times):
+    """The member's rate inverted as the program inverts the member: its
+    terms over and away from a changing storage's change at each time,
+    blended by the share it reports (independent weights, one time at a
+    time)."""
+    shares = member.inversion([xD[c] for c in member.dimensionless_codes], times)
+    rate = rate_function(lap)
+    out = numpy.empty(len(times))
+    for i, (t, (over, away, w)) in enumerate(zip(times, shares)):
+        at = numpy.array([t])
+        full = stehfest(rate, xD, at, over)[0]
+        fewer = stehfest(rate, xD, at, away)[0]
+        out[i] = full if w >= 1 or over == away else fewer + w * (full - fewer)
+    return out
+
+
+def test_the_rate_of_a_member_is_inverted_with_the_programs_terms():
+    """The engine's rate at a unit pressure drop (StehfestQ, the rate
+    responses) of a member is the program's inversion of the member, its
+    twelve terms over a changing storage's change and through a transient
+    block's transition, to 1e-9 from tD 1e-2 to 1e9; eight terms alone, the
+    engine's old rate inversion, miss it. Both sides take the same abscissae
+    (ln 2 as its nearest double), weights and transform, summed in the same
+    order, so 1e-9 (the pressure comparison's bound) holds on any processor;
+    a transform rounded otherwise would move a twelve-term early rate with a
+    storage of 1e4 by up to 1e-7, which no inversion resolves (its sum of
+    the constant CD cancels)."""
+    changing, constant = [], []
+    transient = {model_id for model_id, _, _ in TRANSIENT_IDS}
+    for model_id, theta1, kind, cls in tavix_models.keys():
+        if model_id in transient or model_id in PYTHON_SIDE:
+            continue
+        member = tavix_models.Member(model_id, theta1, kind, json.dumps(FRACTURES))
+        if member.stehfest_terms == 12 and len(changing) < 4 and cls.endswith(("F", "H")):
+            changing.append((model_id, theta1, kind, cls, None))
+        elif member.stehfest_terms == 8 and not constant:
+            constant.append((model_id, theta1, kind, cls, None))
+    picks = changing + constant + [(i, 90, 0, c, shape) for i, c, shape in TRANSIENT_IDS[::7]]
+    assert len(changing) == 4 and constant
+    apart = set()
+    for model_id, theta1, kind, cls, shape in picks:
+        member = tavix_models.Member(model_id, theta1, kind, json.dumps(FRACTURES))
+        xD = descriptor_values(member.dimensionless_codes, model_id)
+        if shape is not None:
+            xD.update({"19.3": 1e-6, "19.2": 0.05})
+        _, _, _, lap, _ = Tallowin.model_functions(
+            model_id, dict(BASIC, theta1=theta1, type=kind, **FRACTURES))
+        program = program_rate(member, lap, xD, WIDE_TIMES)
+        assert numpy.isfinite(program).all(), cls
+        numpy.testing.assert_allclose(StehfestQ(lap, xD, WIDE_TIMES), program, rtol=1e-9,
+                                      atol=0, err_msg=cls)
+        if member.stehfest_terms == 12:
+            eight = stehfest(rate_function(lap), xD, WIDE_TIMES, 8)
+            if numpy.max(numpy.abs(eight / program - 1)) > EIGHT_TERMS_APART:
+                apart.add(cls)
+    assert apart, "no member whose rate eight terms alone follow differently"
 
 
 def test_a_permeability_crosses_in_md_as_the_program_sends_it():
