@@ -89,6 +89,16 @@ def _invert(LaplacePwD_Function, xD, tD, rate, N=8, ln2=LN2):
     return acc * a
 
 
+def _checked_times(xD, tD):
+    """The times of an inversion by a model's own plan, checked as the
+    eight-term sum checks them (the parameters a dictionary, no zero time)."""
+    check_dict(xD)
+    t = vector(tD)
+    if t.size and (t == 0.0).any():
+        raise ZeroDivisionError("float division")
+    return t
+
+
 def StehfestP(LaplacePwD_Function, xD, tD):
     """pwD at each dimensionless time of tD (unit-rate wellbore pressure).
 
@@ -99,10 +109,7 @@ def StehfestP(LaplacePwD_Function, xD, tD):
     own = getattr(LaplacePwD_Function, "TimePwD_Function", None)
     if own is None:
         return _invert(LaplacePwD_Function, xD, tD, False)
-    check_dict(xD)
-    t = vector(tD)
-    if t.size and (t == 0.0).any():
-        raise ZeroDivisionError("float division")
+    t = _checked_times(xD, tD)
     return numpy.array(own(t, xD), dtype=numpy.float64).reshape(-1)
 
 
@@ -118,10 +125,7 @@ def StehfestQ(LaplacePwD_Function, xD, tD):
     plan = getattr(LaplacePwD_Function, "InversionShares_Function", None)
     if plan is None:
         return _invert(LaplacePwD_Function, xD, tD, True)
-    check_dict(xD)
-    t = vector(tD)
-    if t.size and (t == 0.0).any():
-        raise ZeroDivisionError("float division")
+    t = _checked_times(xD, tD)
     shares = list(plan(t, xD))
     if len(shares) != t.size:
         raise out_of_bounds(len(shares))
