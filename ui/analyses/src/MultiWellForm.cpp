@@ -39,22 +39,14 @@ TMuliti_WellFrm::TMuliti_WellFrm(TDocumentSession* session, bool withProducingTi
         Presenter_->WellCase = wellCase;
     }
 
-    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
-    DCSplitPanel1->setObjectName("DCSplitPanel1");
+    DCSplitPanel1 = FillingSplitter(this);
     Panel11 = Panel(DCSplitPanel1, "Panel11");
     auto* right = new QSplitter(Qt::Vertical, DCSplitPanel1);
     right->setObjectName("DCSplitter1");
     Panel12 = Panel(right, "Panel12");
     Panel13 = Panel(right, "Panel13");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DCSplitPanel1);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName("PopupMenu");
-    QAction* restore = PopupMenu->addAction(QStringLiteral("还原"));
-    restore->setObjectName("DeleteBand");
-    connect(restore, &QAction::triggered, this, &TMuliti_WellFrm::DeleteBandClick);
+    PopupMenu = BandPopupMenu(this, QStringLiteral("还原"), &TMuliti_WellFrm::DeleteBandClick);
     if (!withProducingTime) {
         QAction* exportAction = PopupMenu->addAction(QStringLiteral("导出校正后压力数据"));
         exportAction->setObjectName("mniN1");

@@ -443,22 +443,12 @@ TInputKFrm::TInputKFrm(double* value, QWidget* parent) : TLanguageFrm(parent), V
     KEdit->installEventFilter(this);
     Label1 = new QLabel(QStringLiteral("um^2"), this);
     Label1->setObjectName("Label1");
-    OkBtn = new QPushButton(QStringLiteral("确定"), this);
-    OkBtn->setObjectName("OkBtn");
-    CancelBtn = new QPushButton(QStringLiteral("取消"), this);
-    CancelBtn->setObjectName("CancelBtn");
-    Button3 = new QPushButton(QStringLiteral("帮助"), this);
-    Button3->setObjectName("Button3");
+    QHBoxLayout* buttons = OkCancelHelpRow(this, OkBtn, CancelBtn, Button3);
 
     auto* row = new QHBoxLayout;
     row->addWidget(PromptLbl);
     row->addWidget(KEdit, 1);
     row->addWidget(Label1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(Button3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);

@@ -72,21 +72,11 @@ TInputPavgFrm::TInputPavgFrm(QWidget* parent) : TLanguageFrm(parent) {
     PavgEdit->Edit()->installEventFilter(this);
     Label2 = new QLabel(QStringLiteral("MPa"), this);
     Label2->setObjectName("Label2");
-    OkBtn = new QPushButton(QStringLiteral("确定"), this);
-    OkBtn->setObjectName("OkBtn");
-    CancelBtn = new QPushButton(QStringLiteral("取消"), this);
-    CancelBtn->setObjectName("CancelBtn");
-    Button3 = new QPushButton(QStringLiteral("帮助"), this);
-    Button3->setObjectName("Button3");
     auto* row = new QHBoxLayout;
     row->addWidget(Label1);
     row->addWidget(PavgEdit, 1);
     row->addWidget(Label2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(Button3);
+    QHBoxLayout* buttons = OkCancelHelpRow(this, OkBtn, CancelBtn, Button3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);
@@ -292,19 +282,11 @@ TReservesFrm::TReservesFrm(TDocumentSession* session, bool buildup, QWidget* par
     Language_ = ActiveLanguage();
     Context_.Language = Language_;
 
-    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
-    DCSplitPanel1->setObjectName("DCSplitPanel1");
+    DCSplitPanel1 = FillingSplitter(this);
     Panel11 = Panel(DCSplitPanel1, "Panel11");
     Panel12 = Panel(DCSplitPanel1, "Panel12");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DCSplitPanel1);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName("PopupMenu");
-    QAction* remove = PopupMenu->addAction(QStringLiteral("删除"));
-    remove->setObjectName("DeleteBand");
-    connect(remove, &QAction::triggered, this, &TReservesFrm::DeleteBandClick);
+    PopupMenu = BandPopupMenu(this, QStringLiteral("删除"), &TReservesFrm::DeleteBandClick);
 
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");

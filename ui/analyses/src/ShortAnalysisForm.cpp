@@ -35,20 +35,12 @@ TShortAnalysisFrm::TShortAnalysisFrm(TDocumentSession* session, bool withProduci
     Language_ = ActiveLanguage();
     Context_.Language = Language_;
 
-    DCSplitPanel1 = new QSplitter(Qt::Horizontal, this);
-    DCSplitPanel1->setObjectName("DCSplitPanel1");
+    DCSplitPanel1 = FillingSplitter(this);
     Panel11 = Panel(DCSplitPanel1, "Panel11");
     Panel12 = Panel(DCSplitPanel1, "Panel12");
     Panel13 = Panel(DCSplitPanel1, "Panel13");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DCSplitPanel1);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName("PopupMenu");
-    QAction* restore = PopupMenu->addAction(QStringLiteral("还原"));
-    restore->setObjectName("DeleteBand");
-    connect(restore, &QAction::triggered, this, &TShortAnalysisFrm::DeleteBandClick);
+    PopupMenu = BandPopupMenu(this, QStringLiteral("还原"), &TShortAnalysisFrm::DeleteBandClick);
 
     ShowMessage = [this](const std::string& text) {
         ShowMessageDialog(this, text, GetMessageText("message1", Language_), Language_, "MB_OK");
