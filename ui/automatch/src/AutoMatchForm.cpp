@@ -119,9 +119,14 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
 
     TAutoMatchPresenter& p = *Presenter_;
     p.StateChanged = [this] { ShowState(); };
-    p.ProgressChanged = [progress](const TFitProgress& f) {
+    p.ProgressChanged = [this, progress](const TFitProgress& f) {
+        // The engine under way by the caption of its check box, in the chosen
+        // language (its internal name is no text for the user).
+        QCheckBox* box = f.Engine == TFitEngine::ParticleSwarm ? Chk1_
+                         : f.Engine == TFitEngine::WideSearch  ? Chk2_
+                                                               : CheckBox1_;
         progress->setText(QStringLiteral("%1: %2, %3")
-                              .arg(QString::fromLatin1(FitEngineName(f.Engine)))
+                              .arg(box->text().remove(QLatin1Char('&')))
                               .arg(f.Evaluations)
                               .arg(f.BestMisfit, 0, 'g', 6));
     };

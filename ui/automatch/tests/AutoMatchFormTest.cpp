@@ -113,6 +113,25 @@ TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
     EXPECT_EQ(ToUtf8(table->topLevelItem(0)->text(ColInitial)), "2.1235");
 }
 
+// The progress line names the engine under way by its check box's caption in
+// the chosen language: the engine's internal name ("lm") showed in both.
+TEST(AutoMatchForm, TheProgressNamesTheEngineInTheChosenLanguage) {
+    const std::pair<const char*, const char*> cases[] = {{"chinese", "迭代: "},
+                                                         {"english", "Iteration: "}};
+    for (const auto& [language, start] : cases) {
+        SCOPED_TRACE(language);
+        TFormFixture f;
+        f.Form->ApplyLanguage(language);
+        auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
+        objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
+        QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
+        ASSERT_TRUE(
+            f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
+        const std::string shown = ToUtf8(f.Form->findChild<QLabel*>("lblProgress")->text());
+        EXPECT_EQ(shown.rfind(start, 0), 0u) << shown;
+    }
+}
+
 // The objective box: the pressure history, the log-log groups, the specified
 // forms and each form A to E on its own, in the chosen language. A form off the
 // model's branch is refused before the fit with the message naming it; form A

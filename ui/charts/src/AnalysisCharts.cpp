@@ -535,6 +535,17 @@ void TDataEditChart::LoadTitles(const std::string& language, const std::string& 
     }
 }
 
+void TDataEditChart::LoadTitle(const std::string& language) {
+    try {
+        const TIniFile ini(DataEditTitlesFile(language));
+        const std::string title = ini.ReadString("DataEditChart", "title", "");
+        if (!title.empty())
+            SetTitleText(QString::fromStdString(title));
+    } catch (const std::exception&) {
+        // An unreadable file leaves the title as it was.
+    }
+}
+
 std::string TDataEditChart::GetSeriesName(const std::string& language,
                                           const std::string& quantity) {
     try {

@@ -575,6 +575,7 @@ void TDataEditChartEx::BuildDataCharts() {
         Chart_->xAxis->setLabel(
             ToQString((language == "english" ? "Time (" : "时间(") + Units_.TimeLabel + ")"));
     }
+    Chart_->LoadTitle(language);
     Chart_->yAxis->setLabel(
         ToQString((language == "english" ? "Pressure (" : "压力(") + Units_.PressureLabel + ")"));
     Chart_->yAxis2->setLabel(

@@ -345,11 +345,13 @@ TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitS
         const char* RateTitle;
         const char* TemperatureTitle;
         const char* CasingTitle;
+        const char* PlotTitle;
     };
     const TCase cases[] = {
-        {"StandUnit", "chinese", 1, 1, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)"},
+        {"StandUnit", "chinese", 1, 1, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)",
+         "数据编辑图"},
         {"FieldUnit", "english", 145.0377, 6.289811, "Pressure (psi)", "Rate (bbl/d)",
-         "Temperature (℃)", "Casing pressure (psi)"},
+         "Temperature (℃)", "Casing pressure (psi)", "Data editing plot"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.UnitSystem);
@@ -376,6 +378,8 @@ TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitS
                     1e-6 * p.Value[5] * c.PressureFactor);
         EXPECT_EQ(w.Chart()->yAxis->label().toStdString(), c.PressureTitle);
         EXPECT_EQ(w.Chart()->yAxis2->label().toStdString(), c.RateTitle);
+        // The plot's own title in the chosen language too.
+        EXPECT_EQ(w.Chart()->TitleText().toStdString(), c.PlotTitle);
         const TTestDataRecord& q = w.Data().Rate();
         EXPECT_NEAR(w.RateSeries()->YValues()[2], q.Value[3] * c.RateFactor,
                     1e-6 * q.Value[3] * c.RateFactor);

@@ -275,6 +275,9 @@ public:
 
     // Titles from Config/language/<language>/DataEditChartTitles.ini [DataEditChart].
     void LoadTitles(const std::string& language, const std::string& name, const std::string& value);
+    // Only the plot's title from that file (the pre-processing window labels its
+    // axes itself); an unreadable file leaves it as it was.
+    void LoadTitle(const std::string& language);
     // The display name of a data series: [DataSeriesName] "Press" for quantity "P",
     // else "Flow"; empty when absent.
     static std::string GetSeriesName(const std::string& language, const std::string& quantity);
