@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -85,6 +86,33 @@ TBaseChart* ChartOfClass(const TChartSeriesManager* m, std::string_view chartCla
     return nullptr;
 }
 
+// Every window that fills the analysis area (the plots window, a maximised
+// analysis window) starts where the results table ends, so that the table lies
+// over none of its plots; without the table each has its own margin back. The
+// straight-line window is left out: its log-log panel makes room itself, beside
+// the popup as well.
+void KeepAreaWindowsBesideResults(QMdiArea& area, const QWidget* results, const QWidget* plots) {
+    static const char* const ownLeft = "tavixOwnLeftMargin";
+    const bool shown = results && results->isVisible();
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        QWidget* w = sub->widget();
+        if (!w)
+            continue;
+        const QMargins now = w->contentsMargins();
+        if (!w->property(ownLeft).isValid())
+            w->setProperty(ownLeft, now.left());
+        int left = w->property(ownLeft).toInt();
+        const bool fills = w == plots || sub->isMaximized();
+        if (shown && fills && !sub->isHidden() &&
+            w->property("WindowClass").toString() != QLatin1String("TLinearAnalyseFrm")) {
+            const QPoint end = w->mapFromGlobal(results->frameGeometry().topRight());
+            left = std::max(left, std::clamp(end.x() + 1, 0, w->width() / 2));
+        }
+        if (now.left() != left)
+            w->setContentsMargins(left, now.top(), now.right(), now.bottom());
+    }
+}
+
 } // namespace
 
 QWidget* TMainFrm::AnalysisWindowOfClass(std::string_view className) const {
@@ -109,7 +137,9 @@ TPopupChartFrm* TMainFrm::GetPopupChartForm() {
                        std::min(Popup_->height(), std::max(240, area.height())));
         const TToolPlace at =
             RightEdgePlace(area.width(), area.height(), Popup_->width(), Popup_->height());
-        Popup_->move(mapToGlobal(area.topLeft() + QPoint(at.X, at.Y)));
+        // The area's own corner: its geometry is in the central widget's
+        // coordinates, below the menu bar.
+        Popup_->move(MdiArea_->mapToGlobal(QPoint(at.X, at.Y)));
         Popup_->installEventFilter(new TOnPlaceChange([this] { KeepLogLogBesidePopup(); }, Popup_));
     }
     return Popup_;
@@ -123,6 +153,8 @@ void TMainFrm::KeepLogLogBesidePopup() {
     // The straight-line window's log-log plot ends where the popup begins, so
     // that both plots are seen whole; with the results table open it starts
     // where the table ends.
+    if (MdiArea_)
+        KeepAreaWindowsBesideResults(*MdiArea_, Results_, Plots_);
     QWidget* window = AnalysisWindowOfClass("TLinearAnalyseFrm");
     QWidget* panel = window ? window->findChild<QWidget*>(QStringLiteral("pnlMain")) : nullptr;
     if (!panel || !panel->layout())
@@ -217,14 +249,15 @@ void TMainFrm::ShowResultsTable(bool down) {
     // window's log-log plot moves over to start after it
     // (KeepLogLogBesidePopup): at the area's right edge it lay over that plot,
     // and left of the popup too. Beside the popup it stands level with it.
+    // (The area's corner is mapped by the area itself: mapped by the main
+    // window the table lay over the bar above the area by the menu bar's height.)
     const bool popup = Popup_ && Popup_->isVisible();
+    const QPoint corner = MdiArea_->mapToGlobal(QPoint(0, 0));
     const int room =
-        popup ? std::max(0, Popup_->frameGeometry().left() - mapToGlobal(area.topLeft()).x())
-              : area.width();
+        popup ? std::max(0, Popup_->frameGeometry().left() - corner.x()) : area.width();
     if (Results_->width() > room / 2)
         Results_->resize(std::max(Results_->minimumWidth(), room / 2), Results_->height());
-    const QPoint where(mapToGlobal(area.topLeft()).x(),
-                       popup ? Popup_->y() : mapToGlobal(area.topLeft()).y());
+    const QPoint where(corner.x(), popup ? Popup_->y() : corner.y());
     Results_->move(where);
     Results_->show();
     Results_->raise();
@@ -270,6 +303,16 @@ void TMainFrm::BuildAnalysisBars() {
     });
     QAction* results = button(bar, "btn5", "解释结果表", true);
     connect(results, &QAction::toggled, this, [this](bool on) { ShowResultsTable(on); });
+    // A window opened, maximised, restored or closed while the table is open
+    // makes room for it too (once more after the events: a window maximises
+    // itself as it shows).
+    connect(MdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && !sub->property("tavixFollowsResults").toBool()) {
+            sub->setProperty("tavixFollowsResults", true);
+            sub->installEventFilter(new TOnPlaceChange([this] { KeepLogLogBesidePopup(); }, sub));
+        }
+        QTimer::singleShot(0, this, [this] { KeepLogLogBesidePopup(); });
+    });
     connect(button(bar, "SpdBtnXxhg", "流动段定义", false), &QAction::triggered, this, [this] {
         auto* m = dynamic_cast<TChartSeriesManager*>(Charts_);
         TSegmentSelectFrm dialog(Session_, this, m && m->IsCurrentSegmentEmpty(), this);

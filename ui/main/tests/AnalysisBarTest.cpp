@@ -142,6 +142,15 @@ TEST(AnalysisBar, TheLogLogPlotEndsWhereThePopupBegins) {
     ASSERT_TRUE(popup->isVisible());
     const QRect area = f.p.Window->MdiArea()->geometry();
     EXPECT_LE(popup->width(), area.width() / 2 + 1);
+    // Centred on the area as it is on the screen (its corner was once mapped by
+    // the main window, which put it the menu bar's height too high); the frame
+    // may take a few pixels on either side.
+    const QRect onScreen(f.p.Window->MdiArea()->mapToGlobal(QPoint(0, 0)),
+                         f.p.Window->MdiArea()->size());
+    const int above = popup->frameGeometry().top() - onScreen.top();
+    const int below = onScreen.bottom() - popup->frameGeometry().bottom();
+    EXPECT_GE(above, 0);
+    EXPECT_LE(std::abs(above - below), 4) << above << " above, " << below << " below";
     EXPECT_LE(right(), popup->frameGeometry().left() + 1);
     EXPECT_LT(right(), whole);
 
@@ -213,6 +222,114 @@ TEST(AnalysisBar, TheResultsTableWithoutThePopupCoversNoPlot) {
     EXPECT_TRUE(QRect(f.p.Window->mapToGlobal(QPoint(0, 0)), f.p.Window->size()).contains(table));
     f.Button("btn5")->setChecked(false);
     EXPECT_EQ(span(), whole);
+}
+
+// An analysis window that maximises itself in the area as it shows (the
+// short-term and slug-test windows do), with a widget for its plots.
+class TMaximisingStandIn : public TSingleDocumentFrm {
+public:
+    TMaximisingStandIn() {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* plots = new QWidget(this);
+        plots->setObjectName(QStringLiteral("PlotsStandIn"));
+        layout->addWidget(plots);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        TSingleDocumentFrm::showEvent(event);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->showMaximized();
+    }
+};
+
+// Without the straight-line window the results table lay over the plots
+// window (the straight-line window closed with the table open) or over a
+// maximised analysis window (the short-term analysis opened with the table
+// open, or the table opened over it): the window now starts where the table
+// ends, and takes the whole area again when the table goes.
+TEST(AnalysisBar, WithoutTheStraightLineWindowTheResultsTableCoversNoPlot) {
+    TBarFixture f;
+    f.Windows.Register("TShortAnalysisFrm", [](const TWindowContext&) {
+        return std::make_unique<TMaximisingStandIn>();
+    });
+    f.p.Window->SetWindowRegistry(f.Windows);
+    test::TModalWatcher boxes;
+    f.p.Window->resize(1366, 768);
+    f.p.Window->show();
+    QApplication::processEvents();
+    TAnalysisPlotsFrm* plotsWindow = f.p.Window->AnalysisPlots();
+    ASSERT_NE(plotsWindow, nullptr);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    const auto globalRect = [](const QWidget* w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    // The plots of the plots window as they are seen.
+    const auto shownPlots = [&] {
+        settle();
+        std::vector<QRect> shown;
+        for (const TBaseChart* chart : plotsWindow->findChildren<TBaseChart*>())
+            if (chart->isVisible())
+                shown.push_back(globalRect(chart));
+        return shown;
+    };
+    const auto table = [&] {
+        settle();
+        return f.Results->frameGeometry();
+    };
+    // The table opened beside the straight-line window (its command shows the
+    // bar with the table's button), then that window closed.
+    ASSERT_TRUE(f.p.Window->RunCommand("actLinearAnalyse"));
+    QWidget* linear = f.p.Window->AnalysisWindowOfClass("TLinearAnalyseFrm");
+    ASSERT_NE(linear, nullptr);
+    const std::vector<QRect> whole = shownPlots();
+    ASSERT_FALSE(whole.empty());
+    auto* linearFrame = qobject_cast<QMdiSubWindow*>(linear->parentWidget());
+    ASSERT_NE(linearFrame, nullptr);
+    linearFrame->showMaximized();
+    f.Button("btn5")->setChecked(true);
+    ASSERT_NE(f.Results, nullptr);
+    f.Results->setMinimumSize(290, 270); // the real table's size
+    f.Results->resize(290, 480);
+    f.Button("btn5")->setChecked(false);
+    f.Button("btn5")->setChecked(true);
+    linearFrame->close();
+    settle();
+    ASSERT_EQ(f.p.Window->AnalysisWindowOfClass("TLinearAnalyseFrm"), nullptr);
+    ASSERT_TRUE(f.Results->isVisible());
+    for (const QRect& plot : shownPlots()) {
+        EXPECT_FALSE(plot.intersects(table())) << "the table lies over a plot of the plots window";
+        EXPECT_GT(plot.width(), 150); // still readable
+    }
+
+    // A maximised analysis window opened with the table open, through its command.
+    ASSERT_TRUE(f.p.Window->RunCommand("actShortAnalyse"));
+    QWidget* shortWindow = f.p.Window->AnalysisWindowOfClass("TShortAnalysisFrm");
+    ASSERT_NE(shortWindow, nullptr) << (boxes.Seen.empty() ? "" : boxes.Seen.front());
+    auto* shortPlots = shortWindow->findChild<QWidget*>(QStringLiteral("PlotsStandIn"));
+    ASSERT_TRUE(f.Results->isVisible());
+    settle();
+    const QRect area = globalRect(f.p.Window->MdiArea());
+    EXPECT_FALSE(globalRect(shortPlots).intersects(table())) << "the table lies over its plots";
+    EXPECT_GT(globalRect(shortPlots).width(), area.width() / 2 - 10);
+    // In the area's corner, not over the tool bars above it.
+    EXPECT_EQ(table().topLeft(), area.topLeft());
+
+    // The table goes: the window and the plots window have the whole area back;
+    // opened again over the maximised window, it covers no plot either.
+    f.Button("btn5")->setChecked(false);
+    settle();
+    EXPECT_EQ(globalRect(shortPlots).left(), globalRect(shortWindow).left());
+    EXPECT_EQ(shownPlots(), whole);
+    f.Button("btn5")->setChecked(true);
+    ASSERT_TRUE(f.Results->isVisible());
+    EXPECT_FALSE(globalRect(shortPlots).intersects(table()));
+    for (const QRect& plot : shownPlots())
+        EXPECT_FALSE(plot.intersects(table()));
 }
 
 TEST(AnalysisBar, PlotButtonsShowTheirPlotInThePopupBesideTheStraightLineWindow) {

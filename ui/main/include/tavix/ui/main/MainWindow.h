@@ -198,7 +198,8 @@ public:
     TPopupChartFrm* PopupChartForm() const;
     // The popup lets its plot go (its button goes up) and hides.
     void HidePopupChart();
-    // The straight-line window's log-log plot made to end where the popup begins.
+    // The straight-line window's log-log plot made to end where the popup begins,
+    // and every window filling the area to start where the results table ends.
     void KeepLogLogBesidePopup();
     // The analysis window of that class in the MDI area, or none.
     QWidget* AnalysisWindowOfClass(std::string_view className) const;
