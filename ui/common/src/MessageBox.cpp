@@ -153,7 +153,16 @@ void Tzzmessagebox::showmessageboxs(const std::string& text, const std::string& 
         Buttons_[i]->setVisible(Layout_[i].Visible);
         grid->addWidget(Buttons_[i], 0, Layout_[i].Slot + 1);
     }
+    // The layouts still hold the sizes of the text before: made again first,
+    // else the box keeps its old size (the least one, as it is made without
+    // a text) and cuts a long text off.
+    Label_->parentWidget()->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
     adjustSize();
+    // On a small screen adjustSize stops at two thirds of its width: the text's
+    // least width still holds.
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void Tzzmessagebox::reject() {

@@ -157,6 +157,26 @@ TEST(MessageBox, KeysAndButtonsGiveTheirResults) {
         << "closing the box is never consent";
 }
 
+// A long one-line text (a refusal with its reason) is shown whole: the box kept
+// the size it was made with (or stopped at two thirds of a small screen) and
+// cut the text off at its right edge.
+TEST(MessageBox, ALongTextIsShownWhole) {
+    test::TApplicationUser app;
+    const std::string text = "The slug-test transform needs a period whose pressure rises and "
+                             "whose rate is not zero; no transform was made.";
+    Tzzmessagebox box;
+    box.showmessageboxs(text, "Note", "english", "MB_OK");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    auto* label = box.findChild<QLabel*>(QStringLiteral("lbl1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+        << "the wrapped text is higher than its label";
+    EXPECT_GE(label->width(), label->minimumWidth());
+    EXPECT_TRUE(box.rect().contains(label->geometry().translated(label->parentWidget()->pos())))
+        << "the box is " << box.width() << " wide, its text " << label->width();
+}
+
 TEST(BaseDialog, RequiredEntries) {
     auto edit = [](int tag, std::string text, bool invalid = false, std::string hint = "") {
         TRequiredEntry e;
