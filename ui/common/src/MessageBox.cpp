@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -141,7 +142,11 @@ void Tzzmessagebox::showmessageboxs(const std::string& text, const std::string& 
     for (const QString& line : shown.split(QLatin1Char('\n'))) {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
-    Label_->setMinimumWidth(std::clamp(widest + 8, 280, 860));
+    // At most half the screen wide, so that the box fits over the middle of its
+    // window on a small screen too: a longer line wraps (a path after a '/').
+    const QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+    const int most = on ? std::clamp(on->availableGeometry().width() / 2 - 48, 280, 860) : 860;
+    Label_->setMinimumWidth(std::clamp(widest + 8, 280, most));
     Label_->setMinimumHeight(std::max(0, Label_->heightForWidth(Label_->minimumWidth())));
     Layout_ = MessageBoxButtons(language, style);
     auto* grid = static_cast<QGridLayout*>(Buttons_[0]->parentWidget()->layout());
@@ -160,9 +165,6 @@ void Tzzmessagebox::showmessageboxs(const std::string& text, const std::string& 
     layout()->invalidate();
     layout()->activate();
     adjustSize();
-    // On a small screen adjustSize stops at two thirds of its width: the text's
-    // least width still holds.
-    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void Tzzmessagebox::reject() {

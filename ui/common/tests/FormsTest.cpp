@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -157,24 +158,31 @@ TEST(MessageBox, KeysAndButtonsGiveTheirResults) {
         << "closing the box is never consent";
 }
 
-// A long one-line text (a refusal with its reason) is shown whole: the box kept
-// the size it was made with (or stopped at two thirds of a small screen) and
-// cut the text off at its right edge.
+// A text wider than the box's least size is shown whole: the box kept the size
+// it was made with (no text yet) and cut the text off at its right edge. A
+// text wider than half the screen wraps in a box that fits over the middle of
+// its window.
 TEST(MessageBox, ALongTextIsShownWhole) {
     test::TApplicationUser app;
-    const std::string text = "The slug-test transform needs a period whose pressure rises and "
-                             "whose rate is not zero; no transform was made.";
-    Tzzmessagebox box;
-    box.showmessageboxs(text, "Note", "english", "MB_OK");
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    auto* label = box.findChild<QLabel*>(QStringLiteral("lbl1"));
-    ASSERT_NE(label, nullptr);
-    EXPECT_GE(label->height(), label->heightForWidth(label->width()))
-        << "the wrapped text is higher than its label";
-    EXPECT_GE(label->width(), label->minimumWidth());
-    EXPECT_TRUE(box.rect().contains(label->geometry().translated(label->parentWidget()->pos())))
-        << "the box is " << box.width() << " wide, its text " << label->width();
+    const std::string refusal = "The slug-test transform needs a period whose pressure rises.";
+    std::string reasons;
+    for (int i = 0; i < 6; ++i)
+        reasons += refusal + " ";
+    for (const std::string& text : {refusal, reasons}) {
+        SCOPED_TRACE(text.size());
+        Tzzmessagebox box;
+        box.showmessageboxs(text, "Note", "english", "MB_OK");
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        auto* label = box.findChild<QLabel*>(QStringLiteral("lbl1"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_GT(label->fontMetrics().horizontalAdvance(QString::fromStdString(text)),
+                  box.minimumWidth());
+        EXPECT_TRUE(box.rect().contains(label->geometry().translated(label->parentWidget()->pos())))
+            << "the box is " << box.width() << " wide, its text " << label->width();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_LE(box.width(), box.screen()->availableGeometry().width() / 2);
+    }
 }
 
 TEST(BaseDialog, RequiredEntries) {
