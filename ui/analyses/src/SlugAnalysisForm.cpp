@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavix {
@@ -276,12 +277,22 @@ void TSlugAnalysisFrm::DrawSelectedPlot(int plot) {
     Series_->ApplyStyle();
     Series_->SetTitle(GetMessageText("message239", Language_));
     Series_->AddPoints(Points_.X, Points_.Y);
-    if (Points_.Count > 0) {
-        Chart->SetAxesRange(MinNonZeroOfArray1(true, Points_.Count, Points_.Y),
-                            MaxOfArray1(Points_.Count, Points_.Y),
-                            MinNonZeroOfArray1(true, Points_.Count, Points_.X),
-                            MaxOfArray1(Points_.Count, Points_.X));
+    // The axes span the points drawn: a point that cannot be drawn (the first
+    // one of the Y-X plot when p0 is the period's first pressure) made the range
+    // NaN, and the axes kept a range that showed none of the points, which may
+    // be negative.
+    double yLo = INFINITY, yHi = -INFINITY, xLo = INFINITY, xHi = -INFINITY;
+    for (int i = 1; i <= Points_.Count; ++i) {
+        const double x = Points_.X[static_cast<size_t>(i)], y = Points_.Y[static_cast<size_t>(i)];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        yLo = std::min(yLo, y);
+        yHi = std::max(yHi, y);
+        xLo = std::min(xLo, x);
+        xHi = std::max(xHi, x);
     }
+    if (yLo <= yHi)
+        Chart->SetAxesRange(yLo, yHi, xLo, xHi);
     Chart->RegressTool->Series = Series_.get();
     Chart->replot();
 }

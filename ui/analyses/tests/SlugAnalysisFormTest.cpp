@@ -193,5 +193,32 @@ TEST(SlugAnalysisWindow, PlotsFitAndNote) {
     EXPECT_FALSE(w->SlugSelectDotsDrawBtn->isChecked());
 }
 
+// With p0 the period's first pressure (as the dialog offers it) the Y-X plot's
+// first point cannot be drawn (1 / (p - p0)): its axes took NaN from it and
+// kept a range that showed none of the other points.
+TEST(SlugAnalysisWindow, TheYXPlotShowsItsPointsWhenP0IsTheFirstPressure) {
+    TSlugFixture f;
+    TParamItems& base = f.Session.DataManager()->BaseData.BaseParams;
+    const TData& r = f.Session.DataManager()->AnalysisData.PeriodData;
+    base.FindByCode("7.6")->Value = r.P[1];
+    base.FindByCode("2.10")->Value = 30;
+    auto w = f.Make<TSlugAnalysisFrm>("TSlugAnalysisFrm");
+    w->resize(900, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_EQ(w->SelectedPlot(), 1);
+    ASSERT_GT(w->Chart->SeriesList().size(), 0u);
+    const TBaseSeries& series = *w->Chart->SeriesList().front();
+    ASSERT_GT(series.Count(), r.Count - 3);
+    const QCPRange y = w->Chart->yAxis->range(), x = w->Chart->xAxis->range();
+    ASSERT_TRUE(std::isfinite(y.lower) && std::isfinite(y.upper));
+    int shown = 0;
+    for (int i = 0; i < series.Count(); ++i) {
+        const auto k = static_cast<size_t>(i);
+        shown += y.contains(series.YValues()[k]) && x.contains(series.XValues()[k]);
+    }
+    EXPECT_GT(shown, series.Count() - 3) << "of " << series.Count() << " points";
+}
+
 } // namespace
 } // namespace tavix
