@@ -69,6 +69,14 @@ TKernelResult Composite(double s, const TKernelCall& call) {
             geometry == G::Channel || geometry == G::U || geometry == G::Rectangle;
         return ModalTwoZoneWellTerm(s, zones, mirrors, 0, unending ? call.Images : nullptr);
     }
+    if (call.Spec.Boundary.Geometry == G::Wedge) {
+        // The wedges whose images do not close; the 120-degree members hold the
+        // well on the bisector, their first distance from each side.
+        const TBoundarySpec& b = call.Spec.Boundary;
+        const double d2 = b.Degrees == 120 ? call.In[5] : call.In[6];
+        return OpenWedgeTwoZoneWellTerm(s, zones, b.Degrees, b.Sides[0], b.Sides[1], call.In[5],
+                                        d2);
+    }
     return BoundedTwoZoneWellTerm(s, zones, *call.Images);
 }
 
