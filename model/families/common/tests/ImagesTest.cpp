@@ -371,14 +371,17 @@ TEST(Images, WedgeBetweenTwoPointsIsTheClosedImages) {
                             continue;
                         }
                         const double angle = 2.0 * k * alpha + (mirrored ? -t2 : t2);
-                        const double term = rotation * (mirrored ? s1 : 1.0) *
-                                            std::cyl_bessel_k(0.0, z * std::abs(x - std::polar(r2, angle)));
+                        const double term =
+                            rotation * (mirrored ? s1 : 1.0) *
+                            std::cyl_bessel_k(0.0, z * std::abs(x - std::polar(r2, angle)));
                         images += term;
                         largest = std::max(largest, std::abs(term));
                     }
                 }
-                const TWedgePair there = MakeWedgePair(alpha, c.Sides[0], c.Sides[1], r1, t1, r2, t2);
-                const TWedgePair back = MakeWedgePair(alpha, c.Sides[0], c.Sides[1], r2, t2, r1, t1);
+                const TWedgePair there =
+                    MakeWedgePair(alpha, c.Sides[0], c.Sides[1], r1, t1, r2, t2);
+                const TWedgePair back =
+                    MakeWedgePair(alpha, c.Sides[0], c.Sides[1], r2, t2, r1, t1);
                 const double ours = Value(WedgePairField(z, there));
                 EXPECT_NEAR(ours, images, 1e-9 * largest)
                     << c.N << c.Sides << " r " << r1 << "," << r2 << " z " << z;
