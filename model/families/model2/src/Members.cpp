@@ -33,8 +33,8 @@ TTwoZones ZonesOf(std::span<const double> in) {
 
 // A fault's or a closed wedge's mirrors; a channel's, a U's or a rectangle's
 // within twenty composite radii, the nearest 96 (the rest through the uniform
-// mode); the wedges whose images do not close none (they keep the uniform mode
-// of BoundedTwoZoneWellTerm).
+// mode); the wedges whose images do not close none (they couple their
+// interface modes through the wedge's regular part, OpenWedgeTwoZoneWellTerm).
 TMirrorSet MirrorsOf(const TKernelCall& call, const TTwoZones& zones) {
     const TBoundarySpec& b = call.Spec.Boundary;
     if (b.Geometry == G::Line) {

@@ -75,8 +75,9 @@ TwoZoneWellTerm(double s, const TTwoZones& zones,
 // with the pore volume of both zones. The zone's modes other than the uniform
 // one are left out (they matter only for a boundary near the interface): the
 // members whose boundary unfolds into mirrors (a fault, a closed wedge, a
-// channel, a U, a rectangle) use ModalTwoZoneWellTerm instead; the wedges whose
-// images do not close keep this.
+// channel, a U, a rectangle) use ModalTwoZoneWellTerm instead, the wedges whose
+// images do not close OpenWedgeTwoZoneWellTerm; the members keep this only
+// where a boundary's mirrors cannot be made.
 families::TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones,
                                                families::TImageFieldRef field);
 
