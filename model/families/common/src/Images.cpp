@@ -790,58 +790,71 @@ TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kin
 
 namespace {
 
-// The exact wedge's part that does not depend on sigma, for one angle, side
-// kinds and angle of the well (see WedgeBoundaryField): the images that the
-// wedge's own eigenfunction sum holds, the closed-form coefficient of K0(X) and
-// the diffraction integral's nodes.
-//
-// The wedge's Green function at the well, in the plane's normalisation, is
-// U(0) +- U(2 theta), U(phi) = (pi/alpha) sum over all integers n of
-// I_|nu|(x) K_|nu|(x) cos(nu phi), nu = n pi/alpha (or (n + 1/2) pi/alpha for
-// mixed sides), x = z r0. With Gegenbauer's integral for I_nu K_nu, the sum over
-// n becomes Dirac combs and geometric series:
-//   U(phi) = sum over k with |phi + 2 k alpha| < pi of e_k K0(X |sin(phi/2 + k alpha)|)
-//            - integral over t >= 0 of K0(X cosh(t/2)) D(t) dt,  X = 2 z r0,
+// The exact wedge's Green function between two points (r1, theta1) and
+// (r2, theta2), in the plane's normalisation, is U(theta1 - theta2) +-
+// U(theta1 + theta2), U(phi) = (pi/alpha) sum over all integers n of
+// I_|nu|(z r<) K_|nu|(z r>) cos(nu phi), nu = n pi/alpha (or (n + 1/2) pi/alpha
+// for mixed sides). With
+//   I_nu(z r<) K_nu(z r>) = (1/pi) integral over [0, pi] of K0(z rho(psi)) cos(nu psi)
+//                           - (sin(nu pi)/pi) integral over t >= 0 of K0(z R(t)) e^(-nu t),
+// rho(psi)^2 = (r1 - r2)^2 + 4 r1 r2 sin^2(psi/2), R(t)^2 = (r1 + r2)^2 + 4 r1 r2
+// sinh^2(t/2), the sum over n becomes Dirac combs and geometric series:
+//   U(phi) = sum over k with |phi + 2 k alpha| < pi of e_k K0(z rho(phi + 2 k alpha))
+//            - integral over t >= 0 of K0(z R(t)) D(t) dt,
 // e_k 1 (or (-1)^k for mixed sides), and with c = pi/alpha, a = c (pi +- phi):
 //   D = (1/(2 alpha)) sum over a of sin a/(cosh(c t) - cos a)           (equal),
 //   D = (1/alpha) sum over a of cosh(c t/2) sin(a/2)/(cosh(c t) - cos a) (mixed).
-// An image crossing the ray opposite the well (phi + 2 k alpha = +-pi) enters
+// An image crossing the ray opposite the source (phi + 2 k alpha = +-pi) enters
 // the sum as D grows a pole at t = 0 of the opposite sign; so D is integrated
-// against K0(X cosh(t/2)) - K0(X), and its integral, closed, multiplies K0(X):
-// integral of D_a over t = 1/2 - a/(2 pi) (a reduced to [0, 2 pi)) for equal
-// sides, and (1/2) sign sin(a/2) for mixed ones. The images are counted from
-// the same floor that reduces a, so the two jumps cancel exactly.
-struct TWedgeTable {
-    bool Ready = false;
-    const char* Error = nullptr;
-    double Alpha = 0;
-    double Theta = 0;
-    char Kind1 = 0;
-    char Kind2 = 0;
-    std::vector<double> ImageSines; // |sin(psi/2)|: the image lies X times that away
-    std::vector<double> ImageSigns;
-    double Closed = 0;            // the coefficient of K0(X)
-    std::vector<double> Stretch;  // cosh(t/2) at the nodes
-    std::vector<double> Weighted; // quadrature weight times D at the nodes
-    std::vector<double> Tail;     // sums of Weighted from each node on
-};
-
+// against K0(z R(t)) - K0(z R(0)), and its integral, closed, multiplies
+// K0(z R(0)): integral of D_a over t = 1/2 - a/(2 pi) (a reduced to [0, 2 pi))
+// for equal sides, and (1/2) sign sin(a/2) for mixed ones. The images are
+// counted from the same floor that reduces a, so the two jumps cancel exactly.
+// The plane's own source (phi = theta1 - theta2, k = 0) is left out.
+//
 // The integral over t by the exponential double-exponential rule for integrands
 // that fall like e^(-nu t): t = e^(u - e^-u)/nu on u = -5 ... 5 in steps of 1/8
 // (errors below 1e-10 of the field against the eigenfunction series).
 constexpr double WedgeStep = 0.125;
 constexpr int WedgeNodes = 81;
 
-void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTable& table) {
-    table = TWedgeTable{};
-    table.Ready = true;
-    table.Alpha = alpha;
-    table.Theta = theta;
-    table.Kind1 = kind1;
-    table.Kind2 = kind2;
+// The wedge's table at the well itself, kept for one angle, side kinds and
+// position.
+struct TWedgeTable {
+    bool Ready = false;
+    double Alpha = 0;
+    double R0 = 0;
+    double Theta = 0;
+    char Kind1 = 0;
+    char Kind2 = 0;
+    TWedgePair Pair;
+};
+
+const TWedgePair& WedgeTableFor(double alpha, double r0, double theta, char kind1, char kind2) {
+    thread_local TWedgeTable table;
+    if (!table.Ready || table.Alpha != alpha || table.R0 != r0 || table.Theta != theta ||
+        table.Kind1 != kind1 || table.Kind2 != kind2) {
+        table = {.Ready = true,
+                 .Alpha = alpha,
+                 .R0 = r0,
+                 .Theta = theta,
+                 .Kind1 = kind1,
+                 .Kind2 = kind2,
+                 .Pair = MakeWedgePair(alpha, kind1, kind2, r0, theta, r0, theta)};
+    }
+    return table.Pair;
+}
+
+} // namespace
+
+TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
+                         double theta2) {
+    TWedgePair table;
     const bool mixed = kind1 != kind2;
     const double c = Pi / alpha;
     const double slowest = mixed ? 0.5 * c : c;
+    const double product = 4.0 * r1 * r2;
+    table.Nearest = r1 + r2;
     std::vector<double> times(WedgeNodes);
     table.Stretch.resize(WedgeNodes);
     table.Weighted.assign(WedgeNodes, 0.0);
@@ -851,24 +864,29 @@ void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTa
         const double e = std::exp(-u);
         times[i] = std::exp(u - e) / slowest;
         weights[i] = WedgeStep * times[i] * (1.0 + e);
-        table.Stretch[i] = std::cosh(0.5 * times[i]);
+        const double sh = std::sinh(0.5 * times[i]);
+        table.Stretch[i] = std::sqrt(table.Nearest * table.Nearest + product * sh * sh);
     }
-    // The well's own angle (its source, k = 0, left out) and its mirror's.
+    const double split = (r1 - r2) * (r1 - r2);
+    // The source's angle (its plane source, k = 0, left out) and its mirror's.
     const double mirror = SideSign(kind1);
-    for (const auto& [phi, sign] : {std::pair{0.0, 1.0}, std::pair{2.0 * theta, mirror}}) {
+    for (const bool direct : {true, false}) {
+        const double phi = direct ? theta1 - theta2 : theta1 + theta2;
+        const double sign = direct ? 1.0 : mirror;
         const double x = (Pi + phi) / (2.0 * alpha);
         const double y = (Pi - phi) / (2.0 * alpha);
         const double fx = std::floor(x);
         const double fy = std::floor(y);
         if (!(fx + fy < MaxWedgeImages)) {
             table.Error = "the wedge's images reached their bound";
-            return;
+            return table;
         }
         for (long k = -static_cast<long>(fx); k <= static_cast<long>(fy); ++k) {
-            if (phi == 0.0 && k == 0) {
+            if (direct && k == 0) {
                 continue;
             }
-            table.ImageSines.push_back(std::abs(std::sin(0.5 * phi + k * alpha)));
+            const double half = std::sin(0.5 * phi + k * alpha);
+            table.ImageDistances.push_back(std::sqrt(split + product * half * half));
             table.ImageSigns.push_back(sign * (mixed && k % 2 != 0 ? -1.0 : 1.0));
         }
         const auto parity = [](double f) { return std::fmod(f, 2.0) == 0.0 ? 1.0 : -1.0; };
@@ -897,44 +915,37 @@ void MakeWedgeTable(double alpha, double theta, char kind1, char kind2, TWedgeTa
     for (int i = WedgeNodes - 1; i >= 0; --i) {
         table.Tail[i] = table.Tail[i + 1] + table.Weighted[i];
     }
-}
-
-const TWedgeTable& WedgeTableFor(double alpha, double theta, char kind1, char kind2) {
-    thread_local TWedgeTable table;
-    if (!table.Ready || table.Alpha != alpha || table.Theta != theta || table.Kind1 != kind1 ||
-        table.Kind2 != kind2) {
-        MakeWedgeTable(alpha, theta, kind1, kind2, table);
-    }
     return table;
 }
 
-} // namespace
+TKernelResult WedgePairField(double z, const TWedgePair& pair) {
+    if (pair.Error != nullptr) {
+        return NoValue(TKernelStatus::NoConvergence, pair.Error);
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
+        sum += pair.ImageSigns[i] * K0(z * pair.ImageDistances[i]);
+    }
+    const double big = z * pair.Nearest;
+    const double k0 = K0(big);
+    sum -= pair.Closed * k0;
+    // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
+    // against it.
+    const double negligible = big + NegligibleExponent;
+    for (std::size_t i = 0; i < pair.Stretch.size(); ++i) {
+        const double x = z * pair.Stretch[i];
+        if (x > negligible) {
+            sum += k0 * pair.Tail[i];
+            break;
+        }
+        sum -= pair.Weighted[i] * (K0(x) - k0);
+    }
+    return FiniteOrNoValue(sum);
+}
 
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
                                  double theta) {
-    const TWedgeTable& table = WedgeTableFor(alpha, theta, kind1, kind2);
-    if (table.Error != nullptr) {
-        return NoValue(TKernelStatus::NoConvergence, table.Error);
-    }
-    const double big = 2.0 * z * r0;
-    double sum = 0.0;
-    for (std::size_t i = 0; i < table.ImageSines.size(); ++i) {
-        sum += table.ImageSigns[i] * K0(big * table.ImageSines[i]);
-    }
-    const double k0 = K0(big);
-    sum -= table.Closed * k0;
-    // Past the node where K0(X cosh(t/2)) is below e^-46 of K0(X), it is nothing
-    // against it.
-    const double negligible = big + NegligibleExponent;
-    for (int i = 0; i < WedgeNodes; ++i) {
-        const double x = big * table.Stretch[i];
-        if (x > negligible) {
-            sum += k0 * table.Tail[i];
-            break;
-        }
-        sum -= table.Weighted[i] * (K0(x) - k0);
-    }
-    return FiniteOrNoValue(sum);
+    return WedgePairField(z, WedgeTableFor(alpha, r0, theta, kind1, kind2));
 }
 
 TKernelResult WedgeField(double sigma, double degrees, char kind1, char kind2, double d1,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -331,6 +332,61 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
                 Value(WedgeBoundaryField(0.01, alpha, sides[0], sides[1], 150.0, Pi / 6 + shift)),
                 at, 1e-7 * std::abs(at))
                 << sides << shift;
+        }
+    }
+}
+
+// Between two points of a wedge (the regular part a source at one sends to the
+// other): where the angle closes, the images of the source by the sides'
+// reflection group (2N - 1 of them, each with the product of its sides' signs),
+// K0 by the standard library; points at different radii and angles, and two
+// points a thousandth of a radian apart (the plane's source left out). Held to
+// 1e-9 of the largest image term (the diffraction rule's claimed accuracy).
+// The regular part is symmetric in its two points.
+TEST(Images, WedgeBetweenTwoPointsIsTheClosedImages) {
+    struct TCase {
+        int N;
+        const char* Sides;
+    };
+    for (const TCase c : {TCase{2, "NP"}, {3, "NN"}, {3, "PP"}, {2, "PN"}, {6, "NN"}, {4, "NP"}}) {
+        const double alpha = Pi / c.N;
+        const double s1 = c.Sides[0] == 'N' ? 1.0 : -1.0;
+        const double s2 = c.Sides[1] == 'N' ? 1.0 : -1.0;
+        const std::pair<double, double> points[][2] = {
+            {{150.0, 0.3 * alpha}, {180.0, 0.6 * alpha}},
+            {{90.0, 0.8 * alpha}, {200.0, 0.15 * alpha}},
+            {{120.0, 0.5 * alpha}, {120.0, 0.5 * alpha + 1e-3}},
+        };
+        for (const auto& pair : points) {
+            const auto [r1, t1] = pair[0];
+            const auto [r2, t2] = pair[1];
+            const std::complex<double> x = std::polar(r1, t1);
+            for (const double z : {1e-3, 1e-2, 0.05}) {
+                double images = 0.0;
+                double largest = 0.0;
+                for (int k = 0; k < c.N; ++k) {
+                    const double rotation = k % 2 == 0 ? 1.0 : s1 * s2;
+                    for (const bool mirrored : {false, true}) {
+                        if (k == 0 && !mirrored) {
+                            continue;
+                        }
+                        const double angle = 2.0 * k * alpha + (mirrored ? -t2 : t2);
+                        const double term =
+                            rotation * (mirrored ? s1 : 1.0) *
+                            std::cyl_bessel_k(0.0, z * std::abs(x - std::polar(r2, angle)));
+                        images += term;
+                        largest = std::max(largest, std::abs(term));
+                    }
+                }
+                const TWedgePair there =
+                    MakeWedgePair(alpha, c.Sides[0], c.Sides[1], r1, t1, r2, t2);
+                const TWedgePair back =
+                    MakeWedgePair(alpha, c.Sides[0], c.Sides[1], r2, t2, r1, t1);
+                const double ours = Value(WedgePairField(z, there));
+                EXPECT_NEAR(ours, images, 1e-9 * largest)
+                    << c.N << c.Sides << " r " << r1 << "," << r2 << " z " << z;
+                EXPECT_NEAR(Value(WedgePairField(z, back)), ours, 1e-12 * largest);
+            }
         }
     }
 }

@@ -352,6 +352,13 @@ TKernelResult ZoneModes(double s, const TTwoZones& zones, int order, TZoneModes&
     return KernelValue(0.0);
 }
 
+// A coupling G[m][n] between the well's incoming order m = 0..order and its
+// outgoing order n = -order..order (index n + MaxOrder), by real and imaginary
+// parts, that a boundary adds to the mirrors'.
+struct TCoupling {
+    std::array<std::array<double, MaxUnknowns>, MaxOrder + 1> Re, Im;
+};
+
 // One mirror's share of the translation, scaled so that no factor overflows:
 // the entry for the well's incoming order m >= 0 and outgoing order n is
 //   sign (-1)^m I_m(z) K_k(w) / K_|n|(z) e^(i (turn_n + (n' - m) beta)),
@@ -426,13 +433,21 @@ void FillTables(const TZoneModes& modes, const TMirror& mirror, double q2, int o
 // A_n = x_n + i y_n, n = 1..order, and the equations the real parts of orders
 // 0..order and the imaginary parts of 1..order.
 TKernelResult ModalPressure(const TZoneModes& modes, const TMirrorSet& mirrors, double q2,
-                            int order, double farField, double& pressure) {
+                            int order, double farField, double& pressure,
+                            const TCoupling* added = nullptr) {
     // G[m][n], m = 0..order, n = -order..order (index n + MaxOrder), by real and
     // imaginary parts; only the orders in use are set.
     std::array<std::array<double, MaxUnknowns>, MaxOrder + 1> gRe, gIm;
     for (int m = 0; m <= order; ++m) {
-        std::fill_n(gRe[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
-        std::fill_n(gIm[m].begin() + (MaxOrder - order), size_t(2 * order + 1), 0.0);
+        const std::size_t first = MaxOrder - order;
+        const std::size_t count = 2 * order + 1;
+        if (added != nullptr) {
+            std::copy_n(added->Re[m].begin() + first, count, gRe[m].begin() + first);
+            std::copy_n(added->Im[m].begin() + first, count, gIm[m].begin() + first);
+        } else {
+            std::fill_n(gRe[m].begin() + first, count, 0.0);
+            std::fill_n(gIm[m].begin() + first, count, 0.0);
+        }
     }
     const double radius = modes.Z / q2;
     for (int j = 0; j < mirrors.Count; ++j) {
@@ -652,11 +667,9 @@ TMirrorSet LatticeMirrors(const TLattice& lattice, double radius) {
     return set;
 }
 
-int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
-    double nearest = INFINITY;
-    for (int j = 0; j < mirrors.Count; ++j) {
-        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
-    }
+namespace {
+
+int OrderForNearest(const TTwoZones& zones, double nearest) {
     const double ratio = nearest / (2.0 * zones.Radius);
     if (!(ratio > 1.0)) {
         return 0;
@@ -674,6 +687,16 @@ int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
         return 0;
     }
     return std::max(2, static_cast<int>(order));
+}
+
+} // namespace
+
+int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
+    double nearest = INFINITY;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
+    }
+    return OrderForNearest(zones, nearest);
 }
 
 TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors,
@@ -733,6 +756,168 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
     }
     double p = 0.0;
     if (const TKernelResult r = ModalPressure(modes, mirrors, q2, order, farField, p); !r) {
+        return r;
+    }
+    return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));
+}
+
+namespace {
+
+// The open wedge's points on the interface circle and their pairs' tables, kept
+// for one geometry (the tables do not depend on s): point i at angle
+// 2 pi i/P about the well, pair (i, j), i <= j, at i P + j.
+struct TOpenWedgeTables {
+    bool Ready = false;
+    double Alpha = 0, R0 = 0, Theta = 0, Radius = 0;
+    char Kind1 = 0, Kind2 = 0;
+    int Points = 0;
+    std::vector<TWedgePair> Pairs;
+};
+
+const TOpenWedgeTables& OpenWedgeTablesFor(double alpha, char kind1, char kind2,
+                                           const TWedgePosition& well, double radius, int points) {
+    thread_local TOpenWedgeTables t;
+    if (t.Ready && t.Alpha == alpha && t.R0 == well.R0 && t.Theta == well.Theta &&
+        t.Radius == radius && t.Kind1 == kind1 && t.Kind2 == kind2 && t.Points == points) {
+        return t;
+    }
+    t = {.Ready = true,
+         .Alpha = alpha,
+         .R0 = well.R0,
+         .Theta = well.Theta,
+         .Radius = radius,
+         .Kind1 = kind1,
+         .Kind2 = kind2,
+         .Points = points,
+         .Pairs = {}};
+    const TComplex centre = std::polar(well.R0, well.Theta);
+    std::vector<double> r(points), theta(points);
+    for (int i = 0; i < points; ++i) {
+        const TComplex x = centre + std::polar(radius, 2.0 * Pi * i / points);
+        r[i] = std::abs(x);
+        theta[i] = std::arg(x);
+    }
+    t.Pairs.resize(std::size_t(points) * points);
+    for (int i = 0; i < points; ++i) {
+        for (int j = i; j < points; ++j) {
+            t.Pairs[std::size_t(i) * points + j] =
+                MakeWedgePair(alpha, kind1, kind2, r[i], theta[i], r[j], theta[j]);
+        }
+    }
+    return t;
+}
+
+// The wedge's coupling between the interface modes: the outgoing mode n of unit
+// interface value is the single layer (1/(I_n(z) K_n(z))) (1/2 pi) integral of
+// K0(q2 |x - y|) e^(i n phi_y) over the interface circle; in the wedge its
+// kernel gains the regular part H = G_wedge - K0 (WedgePairField), whose share
+// at the interface, split into the incoming modes, is
+//   G[m][n] = H^[m][n]/(I_n(z) K_n(z)),
+// H^ the double discrete Fourier transform of H between the P points (H is
+// symmetric; its modes fall as the zones' coupling to the wedge's images does).
+TKernelResult OpenWedgeCoupling(const TZoneModes& modes, const TOpenWedgeTables& t, double q2,
+                                int order, TCoupling& out) {
+    const int points = t.Points;
+    std::vector<double> h(std::size_t(points) * points);
+    for (int i = 0; i < points; ++i) {
+        for (int j = i; j < points; ++j) {
+            const TKernelResult v = WedgePairField(q2, t.Pairs[std::size_t(i) * points + j]);
+            if (!v) {
+                return v;
+            }
+            h[std::size_t(i) * points + j] = v.Value;
+            h[std::size_t(j) * points + i] = v.Value;
+        }
+    }
+    std::vector<TComplex> turn(points);
+    for (int k = 0; k < points; ++k) {
+        turn[k] = std::polar(1.0, 2.0 * Pi * k / points);
+    }
+    // T[i][n] = (1/P) sum_j H[i][j] e^(i n phi_j), n = 0..order (n < 0 its
+    // conjugate: H is real).
+    std::vector<TComplex> row(std::size_t(points) * (order + 1));
+    for (int i = 0; i < points; ++i) {
+        for (int n = 0; n <= order; ++n) {
+            TComplex sum = 0.0;
+            for (int j = 0; j < points; ++j) {
+                sum += h[std::size_t(i) * points + j] * turn[(std::size_t(n) * j) % points];
+            }
+            row[std::size_t(i) * (order + 1) + n] = sum / double(points);
+        }
+    }
+    // 1/(I_n(z) K_n(z)) up the orders by the zones' ratios.
+    std::array<double, MaxOrder + 1> inverse{};
+    inverse[0] = 1.0 / (modes.I0z * modes.K0z);
+    for (int n = 1; n <= order; ++n) {
+        inverse[n] = inverse[n - 1] / (modes.Iz[n - 1] * modes.Kz[n - 1]);
+    }
+    for (int m = 0; m <= order; ++m) {
+        for (int n = -order; n <= order; ++n) {
+            TComplex sum = 0.0;
+            const int an = std::abs(n);
+            for (int i = 0; i < points; ++i) {
+                const TComplex tin = row[std::size_t(i) * (order + 1) + an];
+                const TComplex back = std::conj(turn[(std::size_t(m) * i) % points]);
+                sum += back * (n >= 0 ? tin : std::conj(tin));
+            }
+            const TComplex g = sum / double(points) * inverse[an];
+            out.Re[m][n + MaxOrder] = g.real();
+            out.Im[m][n + MaxOrder] = g.imag();
+        }
+    }
+    return KernelValue(0.0);
+}
+
+} // namespace
+
+TKernelResult OpenWedgeTwoZoneWellTerm(double s, const TTwoZones& zones, double degrees, char kind1,
+                                       char kind2, double d1, double d2, int order) {
+    if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckTwoZones(zones); !check) {
+        return check;
+    }
+    if (const TKernelResult check = CheckWedge(degrees, kind1, kind2, d1, d2); !check) {
+        return check;
+    }
+    const double nearest = 2.0 * std::min(d1, d2);
+    if (!(nearest > 2.0 * zones.Radius)) {
+        return OutOfRange("a boundary not beyond the composite radius");
+    }
+    if (order == 0) {
+        order = OrderForNearest(zones, nearest);
+        if (order == 0) {
+            return NoValue(TKernelStatus::NoConvergence,
+                           "a boundary too close to the composite radius for the interface modes");
+        }
+    }
+    if (order < 1 || order > MaxOrder) {
+        return OutOfRange("interface order outside 1 to 32");
+    }
+    const TTwoZoneConstants constants = TwoZoneConstants(zones);
+    const double q1 = std::sqrt(s);
+    const double q2 = std::sqrt(s / zones.Diffusivity);
+    if (2.0 * q1 * (zones.Radius - constants.Face) > 40.0 ||
+        q2 * (nearest - 2.0 * zones.Radius) > 40.0) {
+        return InfiniteTwoZoneWellTerm(s, constants);
+    }
+    const double alpha = degrees * Pi / 180.0;
+    // Two points more than the modes in use, so that none aliases onto them.
+    const int points = 2 * order + 4;
+    const TOpenWedgeTables& tables = OpenWedgeTablesFor(
+        alpha, kind1, kind2, WedgeWellPosition(alpha, d1, d2), zones.Radius, points);
+    TZoneModes modes;
+    if (const TKernelResult r = ZoneModes(s, zones, order, modes); !r) {
+        return r;
+    }
+    TCoupling coupling;
+    if (const TKernelResult r = OpenWedgeCoupling(modes, tables, q2, order, coupling); !r) {
+        return r;
+    }
+    double p = 0.0;
+    if (const TKernelResult r = ModalPressure(modes, TMirrorSet{}, q2, order, 0.0, p, &coupling);
+        !r) {
         return r;
     }
     return FiniteOrNoValue(p / (1.0 + zones.Storage * s * s * p));

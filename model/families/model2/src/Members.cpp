@@ -33,8 +33,8 @@ TTwoZones ZonesOf(std::span<const double> in) {
 
 // A fault's or a closed wedge's mirrors; a channel's, a U's or a rectangle's
 // within twenty composite radii, the nearest 96 (the rest through the uniform
-// mode); the wedges whose images do not close none (they keep the uniform mode
-// of BoundedTwoZoneWellTerm).
+// mode); the wedges whose images do not close none (they couple their
+// interface modes through the wedge's regular part, OpenWedgeTwoZoneWellTerm).
 TMirrorSet MirrorsOf(const TKernelCall& call, const TTwoZones& zones) {
     const TBoundarySpec& b = call.Spec.Boundary;
     if (b.Geometry == G::Line) {
@@ -68,6 +68,14 @@ TKernelResult Composite(double s, const TKernelCall& call) {
         const bool unending =
             geometry == G::Channel || geometry == G::U || geometry == G::Rectangle;
         return ModalTwoZoneWellTerm(s, zones, mirrors, 0, unending ? call.Images : nullptr);
+    }
+    if (call.Spec.Boundary.Geometry == G::Wedge) {
+        // The wedges whose images do not close; the 120-degree members hold the
+        // well on the bisector, their first distance from each side.
+        const TBoundarySpec& b = call.Spec.Boundary;
+        const double d2 = b.Degrees == 120 ? call.In[5] : call.In[6];
+        return OpenWedgeTwoZoneWellTerm(s, zones, b.Degrees, b.Sides[0], b.Sides[1], call.In[5],
+                                        d2);
     }
     return BoundedTwoZoneWellTerm(s, zones, *call.Images);
 }

@@ -109,16 +109,19 @@ TEST(TwoZoneMembers, AlikeZonesGiveTheHomogeneousMember) {
         SetAll(*homogeneous, {{"9.1", 100}, {"17.2", 1.0}});
         SetAll(*homogeneous, c.HomogeneousDistances);
         // Inverted with the same number of terms: to the kernels' accuracy; else
-        // to the fewer terms' accuracy. The bounded members solve the unfolded
-        // plane, where each mirrored well face is an equipotential of its own;
-        // the homogeneous members take each image as the finite well's field
-        // alone. The two part by the mirrored faces' scattering, of the order
-        // (rw e^-S/2d)^2 of the image terms: about 4e-7 for the fault and the
-        // wedges here; the others keep within 1e-7 at these distances.
+        // to the fewer terms' accuracy. The bounded members solve the interface
+        // modes (the unfolded plane, where each mirrored well face is an
+        // equipotential of its own, or the open wedge's regular part), whose
+        // well face scatters the boundary's field; the homogeneous members take
+        // each image as the finite well's field alone. The two part by that
+        // scattering, of the order (rw e^-S/2d)^2 of the image terms: about
+        // 4e-7 for the fault and the wedges here; the others keep within 1e-7
+        // at these distances.
         const bool same = composite->StehfestTermCount() == homogeneous->StehfestTermCount();
         const std::string_view name = c.Composite;
         const bool unfolded = name.starts_with("TModel21") || name.starts_with("TModel24") ||
-                              name.starts_with("TModel25") || name.starts_with("TModel27");
+                              name.starts_with("TModel25") || name.starts_with("TModel27") ||
+                              name.starts_with("TModel28");
         const double tolerance = !same ? 2e-3 : unfolded ? 2e-6 : 1e-7;
         for (double t = 1.0; t <= 1e8; t *= 10.0) {
             const double p = homogeneous->DimensionlessPressure(t);

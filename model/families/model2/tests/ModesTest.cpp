@@ -1,6 +1,8 @@
 // The unfolded plane's interface modes: the order each curve takes against the
 // sum carried to the largest order, over contrasts, distances and Laplace
-// values; the mirrors of the faults and wedges; the bad and too-near boundaries.
+// values; the mirrors of the faults and wedges; the bad and too-near boundaries;
+// the wedges whose images do not close, by the wedge's regular part between
+// points of the interface.
 
 #include "tavix/families/model2/Kernels.h"
 
@@ -119,6 +121,42 @@ TEST(TwoZoneModes, SidesAtTheInterface) {
     EXPECT_FALSE(touching);
     EXPECT_EQ(touching.Status, TKernelStatus::NoConvergence);
     EXPECT_TRUE(ModalTwoZoneWellTerm(1e-4, zones, FaultMirrors(21, 'N')));
+}
+
+// Where the angle closes, the wedge's regular part sampled on the interface
+// (OpenWedgeTwoZoneWellTerm, the diffraction integral between two points) is
+// the unfolded plane's mirrors carried by Graf's theorem: two computations that
+// share only the zones' modes, held to 1e-7 (each order's truncation is 1e-6 of
+// the sum at the curve's order; here both take order 32, where they leave about
+// 1e-9). Sides 1.2 to 5 composite radii away, both contrasts, sealing, open and
+// mixed; and the order the open wedges take holds the converged sum to 1e-6.
+TEST(TwoZoneModes, OpenWedgeIsTheMirrorsWhereTheAngleCloses) {
+    for (const double m : {0.2, 5.0}) {
+        for (const double away : {1.2, 5.0}) {
+            const TTwoZones zones{
+                .Storage = 0, .Skin = 0.5, .Mobility = m, .Diffusivity = 0.5, .Radius = 20};
+            const double d1 = away * zones.Radius;
+            const double d2 = 1.5 * d1;
+            for (const auto& [degrees, sides] :
+                 {std::pair{90, "NP"}, {60, "NN"}, {60, "PP"}, {90, "PN"}}) {
+                const TMirrorSet mirrors = WedgeMirrors(degrees, sides[0], sides[1], d1, d2);
+                ASSERT_GT(mirrors.Count, 0);
+                for (const double s : {1e-8, 1e-5, 1e-3, 0.03}) {
+                    SCOPED_TRACE("M " + std::to_string(m) + " d/R " + std::to_string(away) + " " +
+                                 std::to_string(degrees) + sides + " s " + std::to_string(s));
+                    const auto images = ModalTwoZoneWellTerm(s, zones, mirrors, 32);
+                    const auto open =
+                        OpenWedgeTwoZoneWellTerm(s, zones, degrees, sides[0], sides[1], d1, d2, 32);
+                    ASSERT_TRUE(images && open);
+                    EXPECT_NEAR(open.Value, images.Value, 1e-7 * std::abs(images.Value));
+                    const auto ours =
+                        OpenWedgeTwoZoneWellTerm(s, zones, degrees, sides[0], sides[1], d1, d2);
+                    ASSERT_TRUE(ours);
+                    EXPECT_NEAR(ours.Value, open.Value, 1e-6 * std::abs(open.Value));
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // method at 25 digits, the bounded members with the reflection generator's
 // images, the circles exactly; and the faults, closed wedges, channels and U's
 // against the unfolded plane's interface modes (tools/oracles/twozone_modes.py),
-// near the composite radius and far from it.
+// near the composite radius and far from it; and the wedges whose images do not
+// close against a boundary integral on their second side
+// (tools/oracles/twozone_wedge.py).
 
 #include "CsvRows.h"
 #include "tavix/model/ModelFactory.h"
@@ -105,6 +107,27 @@ TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
 // is the same central difference over +-0.05 in ln tD).
 TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
     const auto rows = ReadCsvRows("interface_modes.csv");
+    ASSERT_GT(rows.size(), 100u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
+        auto model = MemberOfRow(row);
+        ASSERT_NE(model, nullptr);
+        const double t = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        const double dp = std::stod(row[4]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
+        EXPECT_NEAR(LogDerivative(*model, t), dp, 4e-2 * std::abs(dp) + 4e-3);
+    }
+}
+
+// The mixed 60-degree wedge and the 120-degree wedges (the well on the
+// bisector), whose images do not close, against the boundary-integral solution
+// of the outer zone (the first side by the half-plane's Green function, the
+// second by Nystrom's method on graded panels, every interface mode to 1e-9,
+// fixed Talbot inversion): sides from 1.2 to 20 composite radii away, M 0.2 to
+// 10, storage 0 to 1000, skins -1 to 2. The families' limits, as above.
+TEST(TwoZoneOracle, OpenWedgesAgainstTheBoundaryIntegral) {
+    const auto rows = ReadCsvRows("open_wedges.csv");
     ASSERT_GT(rows.size(), 100u);
     for (const auto& row : rows) {
         SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);

@@ -149,6 +149,28 @@ TKernelResult WedgeImageField(double sigma, double degrees, char kind1, char kin
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
                                  double theta);
 
+// The same exact wedge between two points of it, (r1, theta1) and (r2, theta2)
+// in polar coordinates about the apex from the first side: the wedge's Green
+// function less the plane's line source K0(z |x1 - x2|), the regular part that a
+// source at one point sends to the other (WedgeBoundaryField is it at r1 = r2,
+// theta1 = theta2). MakeWedgePair keeps its sigma-free part: the images the
+// point sees and the diffraction integral's nodes; WedgePairField evaluates it
+// at z = sqrt(sigma), NoConvergence for an angle that would hold more than
+// 100000 images. The points must lie inside the wedge (0 < theta < alpha).
+struct TWedgePair {
+    const char* Error = nullptr;
+    std::vector<double> ImageDistances; // from the receiving point
+    std::vector<double> ImageSigns;
+    double Nearest = 0;           // r1 + r2, where the diffraction integral starts
+    double Closed = 0;            // the coefficient of K0(z (r1 + r2))
+    std::vector<double> Stretch;  // the distance R(t) at the nodes
+    std::vector<double> Weighted; // quadrature weight times D at the nodes
+    std::vector<double> Tail;     // sums of Weighted from each node on
+};
+TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
+                         double theta2);
+TKernelResult WedgePairField(double z, const TWedgePair& pair);
+
 // A wedge's image field at sigma: its closed images where they exist, else the
 // exact wedge; 0 where the sides lie beyond 30/sqrt(sigma). OutOfRange also for a
 // well within two well radii of the apex.

@@ -75,8 +75,9 @@ TwoZoneWellTerm(double s, const TTwoZones& zones,
 // with the pore volume of both zones. The zone's modes other than the uniform
 // one are left out (they matter only for a boundary near the interface): the
 // members whose boundary unfolds into mirrors (a fault, a closed wedge, a
-// channel, a U, a rectangle) use ModalTwoZoneWellTerm instead; the wedges whose
-// images do not close keep this.
+// channel, a U, a rectangle) use ModalTwoZoneWellTerm instead, the wedges whose
+// images do not close OpenWedgeTwoZoneWellTerm; the members keep this only
+// where a boundary's mirrors cannot be made.
 families::TKernelResult BoundedTwoZoneWellTerm(double s, const TTwoZones& zones,
                                                families::TImageFieldRef field);
 
@@ -134,6 +135,20 @@ TMirrorSet LatticeMirrors(const families::TLattice& lattice, double radius);
 families::TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones,
                                              const TMirrorSet& mirrors, int order = 0,
                                              const families::TTransfer* far = nullptr);
+
+// The well of the two zones in a wedge whose images do not close (an angle not
+// 180/N, or mixed sides with N odd), inside storage and skin: the outer zone's
+// field the well zone's outgoing modes plus the wedge's regular response, the
+// wedge's Green function less the plane's line source (WedgePairField) sampled
+// between 2 N + 4 points of the interface circle and split into the modes by
+// the discrete Fourier transform; each mode's interface conditions as in
+// ModalTwoZoneWellTerm, with its system. The well d1 from the first side (kind1)
+// and d2 from the second; both beyond the composite radius, else OutOfRange.
+// order 0 takes N from the nearest side's mirror at 2 min(d1, d2), as
+// ModalOrder does (NoConvergence where that is 0); else N = order, 1 to 32.
+families::TKernelResult OpenWedgeTwoZoneWellTerm(double s, const TTwoZones& zones, double degrees,
+                                                 char kind1, char kind2, double d1, double d2,
+                                                 int order = 0);
 
 // The order that leaves the pressure within 1e-6 of the converged sum, from the
 // nearest mirror's distance D: the zones' bipolar coupling e^(-2 tau) per
