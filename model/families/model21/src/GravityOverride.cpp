@@ -144,96 +144,110 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
     return column;
 }
 
-// The root of f between a and b (f(a), f(b) of opposite signs) by the Illinois
-// form of false position, halving where it stalls.
-template <class F>
-double Bracketed(const F& f, double a, double b, double fa, double fb) {
-    int side = 0;
-    for (int i = 0; i < 200 && b - a > 4.0 * std::numeric_limits<double>::epsilon() * b; ++i) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b) || i % 8 == 7) {
-            c = 0.5 * (a + b);
-        }
-        const double fc = f(c);
-        if (fc == 0.0) {
-            return c;
-        }
-        if ((fc < 0.0) == (fa < 0.0)) {
-            a = c;
-            fa = fc;
-            if (side == -1) {
-                fb *= 0.5;
-            }
-            side = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (side == 1) {
-                fa *= 0.5;
-            }
-            side = 1;
-        }
-    }
-    return 0.5 * (a + b);
-}
-
 // The layered column's lowest ModeCount eigenvalues mu^2: with phi = C(k_c^2, z)
 // in the cold oil (k_c^2 = mu^2 - eta s') and A C(k_h^2, H - z) in the heated
 // layer (k_h^2 = mu^2 - s'), continuity of phi and lambda phi' at the front
-// leaves g = C_c M S_h + S_c C_h = 0. All eigenvalues lie above s' min(1, eta);
-// the scan from there steps a thirty-second of the modes' phase (k_h h1 + k_c
-// h2) at a time, mu by at most pi/(8H), and stops at each layer's threshold
-// (s' and eta s', where that layer's phase starts), so that no two roots share
-// a step; each sign change is then refined. False when the scan runs past its
-// bound.
-bool LayeredColumn(TColumn& column, double front, const TMedium& m) {
+// leaves g = C_c M S_h + S_c C_h = 0.
+//
+// Each layer's solution, taken from its own no-flow end, has at the front the
+// Pruefer angle psi, tan psi = lambda k tan(k h)/w (w > 0 any fixed scale;
+// -lambda kappa tanh(kappa h)/w where k^2 = -kappa^2 < 0), on the branch that
+// follows k h; the continuity reads tan psi_c = -tan psi_h, and the angles'
+// sum Theta rises strictly with mu^2 (Sturm), from below -pi/2 under both
+// thresholds. Mode n is therefore the one root of Theta = n pi: each is found
+// by Newton's method on Theta kept inside its bracket (the root below it and
+// the first point found above), starting from the previous ring's root of the
+// same mode, which moves little with the front, or from the previous roots'
+// spacing.
+struct TAngle {
+    double Psi = 0, Slope = 0; // psi and d psi/d mu^2
+};
+
+TAngle LayerAngle(double k2, double h, double lambda, double w) {
+    if (k2 > 0.0) {
+        const double k = std::sqrt(k2);
+        const double theta = k * h;
+        const double j = std::nearbyint(theta / std::numbers::pi);
+        const double delta = theta - j * std::numbers::pi;
+        const double sd = std::sin(delta);
+        const double cd = std::cos(delta);
+        const double num = lambda * k * sd;
+        const double den = w * cd;
+        // d psi/dk = w lambda (sin cos + k h)/(num^2 + den^2), d mu^2 = 2 k dk.
+        return {j * std::numbers::pi + std::atan2(num, den),
+                0.5 * w * lambda * (sd * cd / k + h) / (num * num + den * den)};
+    }
+    if (k2 == 0.0) {
+        return {0.0, lambda * h / w};
+    }
+    const double kappa = std::sqrt(-k2);
+    const double t = std::tanh(kappa * h);
+    const double num = lambda * kappa * t;
+    return {std::atan2(-num, w),
+            0.5 * w * lambda * (t / kappa + h * (1.0 - t * t)) / (num * num + w * w)};
+}
+
+bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour) {
     column.Kind = TColumn::TKind::Layered;
     column.Front = front;
     const double h1 = m.H - front;
     const double h2 = front;
-    const auto g = [&](double mu2) {
-        const TTrig c = Trig(mu2 - m.Eta * m.Sp, h2);
-        const TTrig h = Trig(mu2 - m.Sp, h1);
-        return c.C * m.M * h.S + c.S * h.C;
-    };
     const double pi = std::numbers::pi;
-    const double step0 = 1e-4 * (pi / m.H) * (pi / m.H);
-    double x = m.Sp * std::min(1.0, m.Eta);
-    double gx = g(x);
-    if (gx == 0.0) {
-        column.Mu2.push_back(x);
-    }
-    for (int i = 0; i < 200000 && column.Mu2.size() < static_cast<std::size_t>(ModeCount); ++i) {
-        // d(k_h h1 + k_c h2)/d(mu^2), infinite at a threshold.
-        const double inf = std::numeric_limits<double>::infinity();
-        double phase = 0.0;
-        if (x >= m.Sp) {
-            phase += x > m.Sp ? h1 / (2.0 * std::sqrt(x - m.Sp)) : inf;
+    const double cold = m.Eta * m.Sp;
+    const double low = m.Sp * std::min(1.0, m.Eta);
+    const double k0 = pi / m.H;
+    column.Mu2.reserve(ModeCount);
+    for (int n = 0; n < ModeCount; ++n) {
+        double lo = n == 0 ? low : column.Mu2.back();
+        double hi = std::numeric_limits<double>::infinity();
+        double x = 0.0;
+        if (neighbour != nullptr && neighbour->Mu2[static_cast<std::size_t>(n)] > lo) {
+            x = neighbour->Mu2[static_cast<std::size_t>(n)];
+        } else if (n >= 2) {
+            // The spacing in sqrt(mu^2 - low) of the last two roots.
+            const double a = std::sqrt(column.Mu2[static_cast<std::size_t>(n - 2)] - low);
+            const double b = std::sqrt(lo - low);
+            x = low + (2.0 * b - a) * (2.0 * b - a);
+        } else {
+            x = lo + (n == 0 ? 0.0 : k0 * k0);
         }
-        if (x >= m.Eta * m.Sp) {
-            phase += x > m.Eta * m.Sp ? h2 / (2.0 * std::sqrt(x - m.Eta * m.Sp)) : inf;
+        if (!(x > lo)) {
+            x = lo;
         }
-        double step = phase > 0.0 ? std::max(pi / 32.0 / phase, 1e-3 * step0) : step0;
-        step = std::min(step, 2.0 * std::sqrt(x) * pi / (8.0 * m.H) + step0);
-        double y = x + step;
-        // No step crosses a layer's threshold, where its phase starts to grow
-        // at an infinite rate.
-        for (const double threshold : {m.Sp, m.Eta * m.Sp}) {
-            if (x < threshold && threshold < y) {
-                y = threshold;
+        // The scale that makes the two angles about equally steep at the start.
+        const double kc = std::sqrt(std::max(x - cold, 0.0));
+        const double kh = std::sqrt(std::max(x - m.Sp, 0.0));
+        const double w = std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
+        const double target = n * pi;
+        double root = NaN;
+        for (int i = 0; i < 100; ++i) {
+            const TAngle c = LayerAngle(x - cold, h2, 1.0, w);
+            const TAngle h = LayerAngle(x - m.Sp, h1, m.M, w);
+            const double f = c.Psi + h.Psi - target;
+            if (f == 0.0) {
+                root = x;
+                break;
             }
+            if (f < 0.0) {
+                lo = x;
+            } else {
+                hi = x;
+            }
+            double next = x - f / (c.Slope + h.Slope);
+            if (!(next > lo && next < hi)) {
+                next = std::isfinite(hi) ? 0.5 * (lo + hi) : lo + 2.0 * (x - lo) + k0 * k0;
+            }
+            if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
+                (std::isfinite(hi) && hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
+                root = next;
+                break;
+            }
+            x = next;
         }
-        const double gy = g(y);
-        if (gx != 0.0 && gy == 0.0) {
-            column.Mu2.push_back(y);
-        } else if ((gx < 0.0 && gy > 0.0) || (gx > 0.0 && gy < 0.0)) {
-            column.Mu2.push_back(Bracketed(g, x, y, gx, gy));
+        if (!std::isfinite(root)) {
+            return false;
         }
-        x = y;
-        gx = gy;
-    }
-    if (column.Mu2.size() < static_cast<std::size_t>(ModeCount)) {
-        return false;
+        column.Mu2.push_back(root);
     }
     for (const double mu2 : column.Mu2) {
         // A from both continuities at once (one of them may read 0 = 0).
@@ -584,7 +598,12 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
             const double middle = 0.5 * (ring.Inner + ring.Outer);
             const double front =
                 std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
-            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m)) {
+            // The previous ring's roots start this one's.
+            const TColumn* neighbour =
+                regions.empty() || regions.back().Column.Kind != TColumn::TKind::Layered
+                    ? nullptr
+                    : &regions.back().Column;
+            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour)) {
                 return NoValue(TKernelStatus::NoConvergence);
             }
             regions.push_back(std::move(ring));
