@@ -323,18 +323,23 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
     }
 }
 
-using TMatrix = Eigen::MatrixXd;
-using TVector = Eigen::VectorXd;
+// The mode matrices and vectors have the mode count's size at compile time (no
+// allocation, the products unrolled); the tables over the height's nodes have
+// a row per mode.
+using TMatrix = Eigen::Matrix<double, ModeCount, ModeCount>;
+using TVector = Eigen::Matrix<double, ModeCount, 1>;
+using TTable = Eigen::Matrix<double, ModeCount, Eigen::Dynamic>;
+using TNodeVector = Eigen::VectorXd;
 
 // The column's modes at the nodes, panel by panel: where a mode is a cosine
 // cos(k u) in the panel (u = z in the cold oil or a uniform column, H - z in
 // the heated layer), cos(k (u0 -+ d_i)) = cos(k u0) cos(k d_i) +- sin(k u0)
 // sin(k d_i), the offsets' sines and cosines kept while the half-width stays.
 // Hyperbolic modes take their exponentials node by node.
-TMatrix Tabulate(const TColumn& column, const std::vector<double>& z,
+TTable Tabulate(const TColumn& column, const std::vector<double>& z,
                  const std::vector<TPanel>& panels, const TMedium& m) {
     constexpr std::size_t Half = GaussNodes.size();
-    TMatrix t(ModeCount, static_cast<Eigen::Index>(z.size()));
+    TTable t(ModeCount, static_cast<Eigen::Index>(z.size()));
     const bool layered = column.Kind == TColumn::TKind::Layered;
     for (int n = 0; n < ModeCount; ++n) {
         const auto mode = static_cast<std::size_t>(n);
@@ -394,15 +399,19 @@ struct TMap {
     TVector G;
 };
 
-// The map carried across a change of column at one radius (outer to inner).
-void ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, const TMedium& m) {
+// The map carried across a change of column at one radius (outer to inner),
+// and the heat loss's pressure in the inner column with no radial change,
+// sum pi_n phi_n, pi_n = s' M c0 (integral of phi_n over the heated height) /
+// (mu_n^2 N_n), from the same nodes.
+TVector ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, double c0,
+                     const TMedium& m) {
     std::vector<double> z, w;
     std::vector<TPanel> panels;
     HeightNodes(m, {inner.Front, outer.Front}, z, w, &panels);
-    const TMatrix ti = Tabulate(inner, z, panels, m);
-    const TMatrix to = Tabulate(outer, z, panels, m);
+    const TTable ti = Tabulate(inner, z, panels, m);
+    const TTable to = Tabulate(outer, z, panels, m);
     const auto nodes = static_cast<Eigen::Index>(z.size());
-    TVector li(nodes), lo(nodes);
+    TNodeVector li(nodes), lo(nodes);
     for (Eigen::Index j = 0; j < nodes; ++j) {
         const auto k = static_cast<std::size_t>(j);
         li(j) = inner.Mobility(z[k], m) * w[k];
@@ -410,50 +419,39 @@ void ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, const T
     }
     const TVector ni = ti.array().square().matrix() * li;
     const TVector no = to.array().square().matrix() * lo;
-    const TMatrix q = ti * lo.asDiagonal() * to.transpose();
-    const TMatrix d = ni.cwiseInverse().asDiagonal() * q;
-    const TMatrix c = no.cwiseInverse().asDiagonal() * q.transpose();
-    map.Y = d * map.Y * c;
-    map.G = d * map.G;
-}
+    const TMatrix q = ti * (to.array().rowwise() * lo.transpose().array()).matrix().transpose();
+    // d Y c with d = diag(1/ni) q and c = diag(1/no) q^T.
+    const TMatrix qy = q * map.Y * no.cwiseInverse().asDiagonal();
+    map.Y = ni.cwiseInverse().asDiagonal() * (qy * q.transpose());
+    map.G = ni.cwiseInverse().asDiagonal() * (q * map.G);
 
-// The heat loss's pressure in a column with no radial change: sum pi_n phi_n,
-// pi_n = s' M c0 (integral of phi_n over the heated height) / (mu_n^2 N_n).
-TVector Standing(const TColumn& column, double c0, const TMedium& m) {
-    TVector pi = TVector::Zero(ModeCount);
-    if (c0 == 0.0 || column.Kind == TColumn::TKind::Cold) {
-        return pi;
+    TVector standing = TVector::Zero();
+    if (c0 == 0.0 || inner.Kind == TColumn::TKind::Cold) {
+        return standing;
     }
-    if (column.Kind == TColumn::TKind::Heated) {
-        pi(0) = c0;
-        return pi;
+    if (inner.Kind == TColumn::TKind::Heated) {
+        standing(0) = c0;
+        return standing;
     }
-    std::vector<double> z, w;
-    std::vector<TPanel> panels;
-    HeightNodes(m, {column.Front}, z, w, &panels);
-    const TMatrix t = Tabulate(column, z, panels, m);
+    TNodeVector heated(nodes);
+    for (Eigen::Index j = 0; j < nodes; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        heated(j) = inner.IsHeated(z[k]) ? w[k] : 0.0;
+    }
+    const TVector h = ti * heated;
     for (int n = 0; n < ModeCount; ++n) {
-        double norm = 0.0, heated = 0.0;
-        for (std::size_t j = 0; j < z.size(); ++j) {
-            const double phi = t(n, static_cast<Eigen::Index>(j));
-            norm += column.Mobility(z[j], m) * phi * phi * w[j];
-            if (column.IsHeated(z[j])) {
-                heated += phi * w[j];
-            }
-        }
-        pi(n) = m.Sp * m.M * c0 * heated / (column.Mu2[static_cast<std::size_t>(n)] * norm);
+        standing(n) =
+            m.Sp * m.M * c0 * h(n) / (inner.Mu2[static_cast<std::size_t>(n)] * ni(n));
     }
-    return pi;
+    return standing;
 }
 
 // The map carried through a region from its outer radius rb to its inner ra:
 // there p = sum (a_n I0(mu_n r)/I0(mu_n rb) + b_n K0(mu_n r)/K0(mu_n ra)) phi_n
 // plus the standing pressure, every factor bounded by 1.
-void CrossRegion(TMap& map, const TColumn& column, double ra, double rb, double c0,
-                 const TMedium& m) {
-    const TVector standing = Standing(column, c0, m);
-    TVector ib(ModeCount), kb(ModeCount), e(ModeCount), iota(ModeCount), ia(ModeCount),
-        ka(ModeCount);
+void CrossRegion(TMap& map, const TColumn& column, double ra, double rb,
+                 const TVector& standing) {
+    TVector ib, kb, e, iota, ia, ka;
     for (int n = 0; n < ModeCount; ++n) {
         const double mu = std::sqrt(column.Mu2[static_cast<std::size_t>(n)]);
         const TScaledBessel a = ScaledBessel(mu * ra);
@@ -611,14 +609,14 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     }
     // The cold oil beyond R: K0 alone, r dp/dr = -mu R K1/K0 p in each mode.
     TColumn current = UniformColumn(TColumn::TKind::Cold, m);
-    TMap map{TMatrix::Zero(ModeCount, ModeCount), TVector::Zero(ModeCount)};
+    TMap map{TMatrix::Zero(), TVector::Zero()};
     for (int n = 0; n < ModeCount; ++n) {
         const double x = std::sqrt(current.Mu2[static_cast<std::size_t>(n)]) * g.Radius;
         map.Y(n, n) = -x * BesselK1OverK0Accurate(x);
     }
     for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
-        ChangeColumn(map, region->Column, current, m);
-        CrossRegion(map, region->Column, region->Inner, region->Outer, c0, m);
+        const TVector standing = ChangeColumn(map, region->Column, current, c0, m);
+        CrossRegion(map, region->Column, region->Inner, region->Outer, standing);
         current = std::move(region->Column);
     }
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
@@ -626,8 +624,8 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     std::vector<double> z, w;
     std::vector<TPanel> panels;
     HeightNodes(m, {current.Front}, z, w, &panels);
-    const TMatrix t = Tabulate(current, z, panels, m);
-    TVector weight(static_cast<Eigen::Index>(z.size()));
+    const TTable t = Tabulate(current, z, panels, m);
+    TNodeVector weight(static_cast<Eigen::Index>(z.size()));
     for (std::size_t j = 0; j < z.size(); ++j) {
         weight(static_cast<Eigen::Index>(j)) = current.Mobility(z[j], m) * w[j];
     }
