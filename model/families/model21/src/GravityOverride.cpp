@@ -399,12 +399,18 @@ struct TMap {
     TVector G;
 };
 
-// The map carried across a change of column at one radius (outer to inner),
-// and the heat loss's pressure in the inner column with no radial change,
-// sum pi_n phi_n, pi_n = s' M c0 (integral of phi_n over the heated height) /
-// (mu_n^2 N_n), from the same nodes.
-TVector ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, double c0,
-                     const TMedium& m) {
+// What a change of column at one radius takes from the height's integrals: the
+// overlaps Q_nm = integral of lambda_outer phi_inner,n phi_outer,m, the
+// inverses of both columns' norms N_n = integral of lambda phi_n^2, and each
+// inner mode's integral over the heated height over its norm (for the heat
+// loss's standing pressure in the inner column).
+struct TChange {
+    TMatrix Q = TMatrix::Zero();
+    TVector InnerNorm = TVector::Zero(), OuterNorm = TVector::Zero(); // 1/N
+    TVector Heated = TVector::Zero();
+};
+
+TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m) {
     std::vector<double> z, w;
     std::vector<TPanel> panels;
     HeightNodes(m, {inner.Front, outer.Front}, z, w, &panels);
@@ -417,43 +423,56 @@ TVector ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, doub
         li(j) = inner.Mobility(z[k], m) * w[k];
         lo(j) = outer.Mobility(z[k], m) * w[k];
     }
+    TChange change;
     const TVector ni = ti.array().square().matrix() * li;
-    const TVector no = to.array().square().matrix() * lo;
-    const TMatrix q = ti * (to.array().rowwise() * lo.transpose().array()).matrix().transpose();
-    // d Y c with d = diag(1/ni) q and c = diag(1/no) q^T.
-    const TMatrix qy = q * map.Y * no.cwiseInverse().asDiagonal();
-    map.Y = ni.cwiseInverse().asDiagonal() * (qy * q.transpose());
-    map.G = ni.cwiseInverse().asDiagonal() * (q * map.G);
-
-    TVector standing = TVector::Zero();
-    if (c0 == 0.0 || inner.Kind == TColumn::TKind::Cold) {
-        return standing;
+    change.InnerNorm = ni.cwiseInverse();
+    change.OuterNorm = (to.array().square().matrix() * lo).cwiseInverse();
+    change.Q = ti * (to.array().rowwise() * lo.transpose().array()).matrix().transpose();
+    if (inner.Kind == TColumn::TKind::Layered) {
+        TNodeVector heated(nodes);
+        for (Eigen::Index j = 0; j < nodes; ++j) {
+            const auto k = static_cast<std::size_t>(j);
+            heated(j) = inner.IsHeated(z[k]) ? w[k] : 0.0;
+        }
+        change.Heated = (ti * heated).cwiseQuotient(ni);
     }
-    if (inner.Kind == TColumn::TKind::Heated) {
-        standing(0) = c0;
-        return standing;
-    }
-    TNodeVector heated(nodes);
-    for (Eigen::Index j = 0; j < nodes; ++j) {
-        const auto k = static_cast<std::size_t>(j);
-        heated(j) = inner.IsHeated(z[k]) ? w[k] : 0.0;
-    }
-    const TVector h = ti * heated;
-    for (int n = 0; n < ModeCount; ++n) {
-        standing(n) =
-            m.Sp * m.M * c0 * h(n) / (inner.Mu2[static_cast<std::size_t>(n)] * ni(n));
-    }
-    return standing;
+    return change;
 }
 
-// The map carried through a region from its outer radius rb to its inner ra:
-// there p = sum (a_n I0(mu_n r)/I0(mu_n rb) + b_n K0(mu_n r)/K0(mu_n ra)) phi_n
-// plus the standing pressure, every factor bounded by 1.
-void CrossRegion(TMap& map, const TColumn& column, double ra, double rb,
-                 const TVector& standing) {
+// The map carried across a change of column (outer to inner): Y := d Y c,
+// G := d G with d = diag(1/N_inner) Q and c = diag(1/N_outer) Q^T.
+void ChangeColumn(TMap& map, const TChange& change) {
+    const TMatrix qy = change.Q * map.Y * change.OuterNorm.asDiagonal();
+    map.Y = change.InnerNorm.asDiagonal() * (qy * change.Q.transpose());
+    map.G = change.InnerNorm.asDiagonal() * (change.Q * map.G);
+}
+
+// The heat loss's pressure in a column with no radial change: sum pi_n phi_n,
+// pi_n = s' M c0 (integral of phi_n over the heated height) / (mu_n^2 N_n).
+TVector Standing(TColumn::TKind kind, const TVector& mu2, const TChange& change, double c0,
+                 const TMedium& m) {
+    TVector pi = TVector::Zero();
+    if (c0 == 0.0 || kind == TColumn::TKind::Cold) {
+        return pi;
+    }
+    if (kind == TColumn::TKind::Heated) {
+        pi(0) = c0;
+        return pi;
+    }
+    for (int n = 0; n < ModeCount; ++n) {
+        pi(n) = m.Sp * m.M * c0 * change.Heated(n) / mu2(n);
+    }
+    return pi;
+}
+
+// The map carried through a region from its outer radius rb to its inner ra
+// (mu2 its column's eigenvalues): there p = sum (a_n I0(mu_n r)/I0(mu_n rb) +
+// b_n K0(mu_n r)/K0(mu_n ra)) phi_n plus the standing pressure, every factor
+// bounded by 1.
+void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVector& standing) {
     TVector ib, kb, e, iota, ia, ka;
     for (int n = 0; n < ModeCount; ++n) {
-        const double mu = std::sqrt(column.Mu2[static_cast<std::size_t>(n)]);
+        const double mu = std::sqrt(mu2(n));
         const TScaledBessel a = ScaledBessel(mu * ra);
         const TScaledBessel b = ScaledBessel(mu * rb);
         const double fall = std::exp(-mu * (rb - ra));
@@ -481,6 +500,97 @@ void CrossRegion(TMap& map, const TColumn& column, double ra, double rb,
     const TMatrix y = pa.transpose().partialPivLu().solve(fa.transpose()).transpose();
     map.G = iota.cwiseProduct(ia).cwiseProduct(h) - y * (iota.cwiseProduct(h) + standing);
     map.Y = y;
+}
+
+// The geometry's part of the solution at one s': the regions from the well
+// outwards (the heated zone inside the foot, then the rings of the front,
+// spaced evenly in ln r), each with its column, the factors of the change from
+// the next column outwards into it (the cold oil's beyond R for the last), and
+// the well face's integrals of lambda phi_n and lambda phi_n^2 in the first
+// region's modes.
+struct TRegion {
+    TColumn Column;
+    double Inner = 0, Outer = 0;
+    TChange Change;
+};
+
+struct TGeometry {
+    bool Valid = false; // false: a column's eigenvalues not found
+    std::vector<TRegion> Regions;
+    TColumn Cold; // the cold oil beyond R
+    TVector Face = TVector::Zero(), FaceNorm = TVector::Zero();
+};
+
+void MakeGeometry(const TGravityOverride& g, double foot, const TMedium& m, TGeometry& geometry) {
+    geometry.Valid = false;
+    geometry.Regions.clear();
+    auto& regions = geometry.Regions;
+    const double inner = std::max(1.0, foot);
+    if (foot > 1.0) {
+        regions.push_back({UniformColumn(TColumn::TKind::Heated, m), 1.0, foot, {}});
+    }
+    if (g.Radius > inner) {
+        const double ratio = std::log(g.Radius / inner) / RingCount;
+        const double slope = std::tan(g.Inclination);
+        for (int i = 0; i < RingCount; ++i) {
+            TRegion ring{{}, inner * std::exp(i * ratio), inner * std::exp((i + 1) * ratio), {}};
+            if (i + 1 == RingCount) {
+                ring.Outer = g.Radius;
+            }
+            const double middle = 0.5 * (ring.Inner + ring.Outer);
+            const double front =
+                std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
+            // The previous ring's roots start this one's.
+            const TColumn* neighbour =
+                regions.empty() || regions.back().Column.Kind != TColumn::TKind::Layered
+                    ? nullptr
+                    : &regions.back().Column;
+            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour)) {
+                return;
+            }
+            regions.push_back(std::move(ring));
+        }
+    }
+    geometry.Cold = UniformColumn(TColumn::TKind::Cold, m);
+    const TColumn* outer = &geometry.Cold;
+    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
+        region->Change = ChangeFactors(region->Column, *outer, m);
+        outer = &region->Column;
+    }
+    // The well face.
+    std::vector<double> z, w;
+    std::vector<TPanel> panels;
+    HeightNodes(m, {outer->Front}, z, w, &panels);
+    const TTable t = Tabulate(*outer, z, panels, m);
+    TNodeVector weight(static_cast<Eigen::Index>(z.size()));
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        weight(static_cast<Eigen::Index>(j)) = outer->Mobility(z[j], m) * w[j];
+    }
+    geometry.Face = t * weight;
+    geometry.FaceNorm = t.array().square().matrix() * weight;
+    geometry.Valid = true;
+}
+
+// Where the cold oil's capacity equals the heated zone's (eta 1), the layered
+// columns' modes are those of s' 0 with mu^2 raised by s': the geometry is
+// made once at s' 0 and kept while its inputs stay (each thread keeps the
+// last), so that the Laplace values of a curve share it.
+const TGeometry& SharedGeometry(const TGravityOverride& g, double foot) {
+    struct TShared {
+        bool Known = false;
+        double Inclination = 0, Mobility = 0, Radius = 0, Thickness = 0;
+        TGeometry Geometry;
+    };
+    thread_local TShared shared;
+    if (!shared.Known || shared.Inclination != g.Inclination || shared.Mobility != g.Mobility ||
+        shared.Radius != g.Radius || shared.Thickness != g.Thickness) {
+        shared.Known = false;
+        MakeGeometry(g, foot, {.Sp = 0.0, .Eta = 1.0, .M = g.Mobility, .H = g.Thickness},
+                     shared.Geometry);
+        shared = {true, g.Inclination, g.Mobility, g.Radius, g.Thickness,
+                  std::move(shared.Geometry)};
+    }
+    return shared.Geometry;
 }
 
 } // namespace
@@ -574,64 +684,44 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         const double z = w.K0 / (eps * w.K1);
         return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
     }
-    // The regions from the well outwards: the heated zone inside the foot, then
-    // the rings of the front, spaced evenly in ln r.
-    struct TRegion {
-        TColumn Column;
-        double Inner = 0, Outer = 0;
-    };
-    std::vector<TRegion> regions;
-    const double inner = std::max(1.0, foot);
-    if (foot > 1.0) {
-        regions.push_back({UniformColumn(TColumn::TKind::Heated, m), 1.0, foot});
+    // The geometry at this s', or the shared one at s' 0 whose eigenvalues
+    // each column's threshold raises.
+    TGeometry own;
+    const bool shared = m.Eta == 1.0;
+    if (!shared) {
+        MakeGeometry(g, foot, m, own);
     }
-    if (g.Radius > inner) {
-        const double ratio = std::log(g.Radius / inner) / RingCount;
-        const double slope = std::tan(g.Inclination);
-        for (int i = 0; i < RingCount; ++i) {
-            TRegion ring{{}, inner * std::exp(i * ratio), inner * std::exp((i + 1) * ratio)};
-            if (i + 1 == RingCount) {
-                ring.Outer = g.Radius;
-            }
-            const double middle = 0.5 * (ring.Inner + ring.Outer);
-            const double front =
-                std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
-            // The previous ring's roots start this one's.
-            const TColumn* neighbour =
-                regions.empty() || regions.back().Column.Kind != TColumn::TKind::Layered
-                    ? nullptr
-                    : &regions.back().Column;
-            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour)) {
-                return NoValue(TKernelStatus::NoConvergence);
-            }
-            regions.push_back(std::move(ring));
+    const TGeometry& geometry = shared ? SharedGeometry(g, foot) : own;
+    if (!geometry.Valid) {
+        return NoValue(TKernelStatus::NoConvergence);
+    }
+    const auto eigenvalues = [&](const TColumn& column) {
+        TVector mu2;
+        const double raise = !shared                                ? 0.0
+                             : column.Kind == TColumn::TKind::Cold ? m.Eta * m.Sp
+                                                                   : m.Sp;
+        for (int n = 0; n < ModeCount; ++n) {
+            mu2(n) = raise + column.Mu2[static_cast<std::size_t>(n)];
         }
-    }
+        return mu2;
+    };
     // The cold oil beyond R: K0 alone, r dp/dr = -mu R K1/K0 p in each mode.
-    TColumn current = UniformColumn(TColumn::TKind::Cold, m);
     TMap map{TMatrix::Zero(), TVector::Zero()};
+    const TVector cold = eigenvalues(geometry.Cold);
     for (int n = 0; n < ModeCount; ++n) {
-        const double x = std::sqrt(current.Mu2[static_cast<std::size_t>(n)]) * g.Radius;
+        const double x = std::sqrt(cold(n)) * g.Radius;
         map.Y(n, n) = -x * BesselK1OverK0Accurate(x);
     }
-    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
-        const TVector standing = ChangeColumn(map, region->Column, current, c0, m);
-        CrossRegion(map, region->Column, region->Inner, region->Outer, standing);
-        current = std::move(region->Column);
+    for (auto region = geometry.Regions.rbegin(); region != geometry.Regions.rend(); ++region) {
+        const TVector mu2 = eigenvalues(region->Column);
+        ChangeColumn(map, region->Change);
+        CrossRegion(map, mu2, region->Inner, region->Outer,
+                    Standing(region->Column.Kind, mu2, region->Change, c0, m));
     }
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
     // the mean over the height of lambda/M r dp/dr, less.
-    std::vector<double> z, w;
-    std::vector<TPanel> panels;
-    HeightNodes(m, {current.Front}, z, w, &panels);
-    const TTable t = Tabulate(current, z, panels, m);
-    TNodeVector weight(static_cast<Eigen::Index>(z.size()));
-    for (std::size_t j = 0; j < z.size(); ++j) {
-        weight(static_cast<Eigen::Index>(j)) = current.Mobility(z[j], m) * w[j];
-    }
-    const TVector face = t * weight;                           // integral of lambda phi_n
-    const TVector norm = t.array().square().matrix() * weight; // integral of lambda phi_n^2
-    const TVector c = face.cwiseQuotient(norm);
+    const TVector& face = geometry.Face; // integral of lambda phi_n
+    const TVector c = face.cwiseQuotient(geometry.FaceNorm);
     const double scale = 1.0 / (m.M * m.H);
     const double admittance = -scale * face.dot(map.Y * c);
     const double source = scale * face.dot(map.G);
