@@ -334,8 +334,8 @@ using TNodeVector = Eigen::VectorXd;
 // The column's modes at the nodes, panel by panel: where a mode is a cosine
 // cos(k u) in the panel (u = z in the cold oil or a uniform column, H - z in
 // the heated layer), cos(k (u0 -+ d_i)) = cos(k u0) cos(k d_i) +- sin(k u0)
-// sin(k d_i), the offsets' sines and cosines kept while the half-width stays.
-// Hyperbolic modes take their exponentials node by node.
+// sin(k d_i), the offsets' sines and cosines kept while the half-width stays;
+// hyperbolic modes likewise by the exponentials' product.
 TTable Tabulate(const TColumn& column, const std::vector<double>& z,
                  const std::vector<TPanel>& panels, const TMedium& m) {
     constexpr std::size_t Half = GaussNodes.size();
@@ -363,9 +363,36 @@ TTable Tabulate(const TColumn& column, const std::vector<double>& z,
             const TPanel& panel = panels[p];
             const int side = layered && panel.Mid > column.Front ? 1 : 0;
             const std::size_t first = Half * 2 * p;
+            // u0 and the sign of d in u at the node mid - d.
+            const double u0 = side == 1 ? m.H - panel.Mid : panel.Mid;
+            const double sign = side == 1 ? 1.0 : -1.0;
             if (layered && k2[side] < 0.0) {
-                for (std::size_t j = first; j < first + 2 * Half; ++j) {
-                    t(n, static_cast<Eigen::Index>(j)) = column.Mode(mode, z[j], m);
+                // (e^(kappa (u - h)) + e^(-kappa (u + h)))/2 at u = u0 +- d as
+                // a e^(+-kappa d) + b e^(-+kappa d), the offsets' exponentials
+                // kept while the half-width stays (at most e^300 each).
+                const double kappa = std::sqrt(-k2[side]);
+                if (kappa * panel.Half > 300.0) {
+                    for (std::size_t j = first; j < first + 2 * Half; ++j) {
+                        t(n, static_cast<Eigen::Index>(j)) = column.Mode(mode, z[j], m);
+                    }
+                    continue;
+                }
+                if (panel.Half != kept[side]) {
+                    kept[side] = panel.Half;
+                    for (std::size_t i = 0; i < Half; ++i) {
+                        cd[side][i] = std::exp(kappa * panel.Half * GaussNodes[i]);
+                        sd[side][i] = 1.0 / cd[side][i];
+                    }
+                }
+                const double h = side == 1 ? m.H - column.Front : column.Front;
+                const double a = 0.5 * amplitude[side] * std::exp(kappa * (u0 - h));
+                const double b = 0.5 * amplitude[side] * std::exp(-kappa * (u0 + h));
+                for (std::size_t i = 0; i < Half; ++i) {
+                    const auto j = static_cast<Eigen::Index>(first + 2 * i);
+                    const double up = a * cd[side][i] + b * sd[side][i];   // u = u0 + d
+                    const double down = a * sd[side][i] + b * cd[side][i]; // u = u0 - d
+                    t(n, j) = sign > 0.0 ? up : down;
+                    t(n, j + 1) = sign > 0.0 ? down : up;
                 }
                 continue;
             }
@@ -377,9 +404,6 @@ TTable Tabulate(const TColumn& column, const std::vector<double>& z,
                     sd[side][i] = std::sin(a);
                 }
             }
-            // u0 and the sign of d in u at the node mid - d.
-            const double u0 = side == 1 ? m.H - panel.Mid : panel.Mid;
-            const double sign = side == 1 ? 1.0 : -1.0;
             const double c0 = amplitude[side] * std::cos(k[side] * u0);
             const double s0 = amplitude[side] * std::sin(k[side] * u0) * sign;
             for (std::size_t i = 0; i < Half; ++i) {
