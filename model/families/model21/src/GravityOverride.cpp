@@ -198,8 +198,11 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
     const double k0 = pi / m.H;
     column.Mu2.reserve(ModeCount);
     for (int n = 0; n < ModeCount; ++n) {
+        // Theta - n pi at the bracket's ends (-pi at the root below).
         double lo = n == 0 ? low : column.Mu2.back();
         double hi = std::numeric_limits<double>::infinity();
+        double flo = -pi, fhi = std::numeric_limits<double>::infinity();
+        bool halve = false;
         double x = 0.0;
         if (neighbour != nullptr && neighbour->Mu2[static_cast<std::size_t>(n)] > lo) {
             x = neighbour->Mu2[static_cast<std::size_t>(n)];
@@ -220,7 +223,7 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
         const double w = std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
         const double target = n * pi;
         double root = NaN;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 200; ++i) {
             const TAngle c = LayerAngle(x - cold, h2, 1.0, w);
             const TAngle h = LayerAngle(x - m.Sp, h1, m.M, w);
             const double f = c.Psi + h.Psi - target;
@@ -230,12 +233,27 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
             }
             if (f < 0.0) {
                 lo = x;
+                flo = f;
             } else {
                 hi = x;
+                fhi = f;
             }
+            // Newton's step; where it leaves the bracket, the secant's through
+            // the bracket's ends, which lies inside unless the root is within
+            // rounding of an end (then that end is the root), and the middle
+            // at every second such step; without an upper end yet, a wider
+            // step.
             double next = x - f / (c.Slope + h.Slope);
-            if (!(next > lo && next < hi)) {
-                next = std::isfinite(hi) ? 0.5 * (lo + hi) : lo + 2.0 * (x - lo) + k0 * k0;
+            if (!(next > lo && next < hi) && std::isfinite(hi)) {
+                const double secant = lo - flo * (hi - lo) / (fhi - flo);
+                if (!(secant > lo && secant < hi)) {
+                    root = secant <= lo ? lo : hi;
+                    break;
+                }
+                next = halve ? 0.5 * (lo + hi) : secant;
+                halve = !halve;
+            } else if (!(next > lo && next < hi)) {
+                next = lo + 2.0 * (x - lo) + k0 * k0;
             }
             if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
                 (std::isfinite(hi) && hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
