@@ -362,6 +362,29 @@ using TNodeVector = Eigen::VectorXd;
 // the heated layer), cos(k (u0 -+ d_i)) = cos(k u0) cos(k d_i) +- sin(k u0)
 // sin(k d_i), the offsets' sines and cosines kept while the half-width stays;
 // hyperbolic modes likewise by the exponentials' product.
+// cos a and sin a for 0 <= a < 0.5 by their Taylor series to a^16 and a^17
+// (the next terms below 1e-21), for the narrow panels' many offsets: Horner's
+// scheme in -a^2, every coefficient 1/n!.
+constexpr std::array<double, 18> InverseFactorial = {
+    1.0, 1.0, 0.5,
+    0.16666666666666666, 0.041666666666666664, 0.008333333333333333,
+    0.001388888888888889, 0.0001984126984126984, 2.48015873015873e-05,
+    2.7557319223985893e-06, 2.755731922398589e-07, 2.505210838544172e-08,
+    2.08767569878681e-09, 1.6059043836821613e-10, 1.1470745597729725e-11,
+    7.647163731819816e-13, 4.779477332387385e-14, 2.8114572543455206e-15};
+
+void SmallCosSin(double a, double& c, double& s) {
+    const double t = -a * a;
+    double cs = InverseFactorial[16];
+    double sn = InverseFactorial[17];
+    for (int j = 7; j >= 0; --j) {
+        cs = InverseFactorial[static_cast<std::size_t>(2 * j)] + t * cs;
+        sn = InverseFactorial[static_cast<std::size_t>(2 * j + 1)] + t * sn;
+    }
+    c = cs;
+    s = a * sn;
+}
+
 TTable Tabulate(const TColumn& column, const std::vector<double>& z,
                  const std::vector<TPanel>& panels, const TMedium& m) {
     constexpr std::size_t Half = GaussNodes.size();
@@ -426,8 +449,12 @@ TTable Tabulate(const TColumn& column, const std::vector<double>& z,
                 kept[side] = panel.Half;
                 for (std::size_t i = 0; i < Half; ++i) {
                     const double a = k[side] * panel.Half * GaussNodes[i];
-                    cd[side][i] = std::cos(a);
-                    sd[side][i] = std::sin(a);
+                    if (a < 0.5) {
+                        SmallCosSin(a, cd[side][i], sd[side][i]);
+                    } else {
+                        cd[side][i] = std::cos(a);
+                        sd[side][i] = std::sin(a);
+                    }
                 }
             }
             const double c0 = amplitude[side] * std::cos(k[side] * u0);
