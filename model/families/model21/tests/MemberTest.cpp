@@ -533,6 +533,45 @@ TEST(Model21Members, GravityOverrideAgainstTranscription) {
     test::ExpectCurvesOfTable("override_curves.csv", 32u, 1e-7);
 }
 
+// With eta 1 the kernel makes the geometry's modes once at s' 0 and keeps them
+// per thread while the front's inputs stay, raising each column's eigenvalues
+// by s'. Its values equal those of the solution made afresh at each s' (eta a
+// hair from 1, which takes that road), to the rounding of the eigenvalues
+// (mu^2 to a few units in its last place move a value by less than 1e-12),
+// whatever storage, skin and heat loss ride on the kept geometry, and a value
+// is the same whether the kept geometry was another's before.
+TEST(Model21Members, GravityOverrideKeptGeometry) {
+    const model21::TGravityOverride base{.Storage = 100.0,
+                                         .Skin = 1.0,
+                                         .Inclination = 0.6,
+                                         .HeatLoss = 1e-3,
+                                         .Diffusivity = 1.0,
+                                         .Mobility = 3.0,
+                                         .Radius = 40.0,
+                                         .Thickness = 30.0};
+    model21::TGravityOverride other = base;
+    other.Radius = 60.0;
+    other.Mobility = 0.5;
+    model21::TGravityOverride bare = base;
+    bare.Storage = 0.0;
+    bare.Skin = -1.0;
+    bare.HeatLoss = 0.0;
+    for (const double s : {1e-7, 1e-4, 0.1, 30.0}) {
+        for (const model21::TGravityOverride& g : {base, bare}) {
+            SCOPED_TRACE("s " + std::to_string(s) + " S " + std::to_string(g.Skin));
+            const auto first = model21::GravityOverrideWellTerm(s, g);
+            ASSERT_TRUE(first);
+            model21::TGravityOverride fresh = g;
+            fresh.Diffusivity = 1.0 + 1e-12;
+            const auto direct = model21::GravityOverrideWellTerm(s, fresh);
+            ASSERT_TRUE(direct);
+            EXPECT_NEAR(first.Value, direct.Value, 1e-9 * std::abs(direct.Value));
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(s, other));
+            EXPECT_EQ(model21::GravityOverrideWellTerm(s, g).Value, first.Value);
+        }
+    }
+}
+
 // The member against the axisymmetric r-z finite-difference solution of the
 // whole problem (tools/oracles/gravityoverride.py: vertical flow at the inclined
 // front included, no storage, skin or heat loss, each point inverted by the
