@@ -256,7 +256,8 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
                 next = lo + 2.0 * (x - lo) + k0 * k0;
             }
             if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
-                (std::isfinite(hi) && hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
+                (std::isfinite(hi) &&
+                 hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
                 root = next;
                 break;
             }
@@ -330,8 +331,8 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
         // each way); at the top and the bottom no mode is localised.
         const bool fromA = a > 0.0;
         const bool fromB = b < m.H;
-        for (double step = fine;
-             (fromA || fromB) && step < width && a + step < b - step; step *= 1.5) {
+        for (double step = fine; (fromA || fromB) && step < width && a + step < b - step;
+             step *= 1.5) {
             if (fromA) {
                 panel(a + 0.5 * step, 0.5 * step);
                 a += step;
@@ -365,13 +366,15 @@ using TNodeVector = Eigen::VectorXd;
 // cos a and sin a for 0 <= a < 0.5 by their Taylor series to a^16 and a^17
 // (the next terms below 1e-21), for the narrow panels' many offsets: Horner's
 // scheme in -a^2, every coefficient 1/n!.
-constexpr std::array<double, 18> InverseFactorial = {
-    1.0, 1.0, 0.5,
-    0.16666666666666666, 0.041666666666666664, 0.008333333333333333,
-    0.001388888888888889, 0.0001984126984126984, 2.48015873015873e-05,
-    2.7557319223985893e-06, 2.755731922398589e-07, 2.505210838544172e-08,
-    2.08767569878681e-09, 1.6059043836821613e-10, 1.1470745597729725e-11,
-    7.647163731819816e-13, 4.779477332387385e-14, 2.8114572543455206e-15};
+constexpr std::array<double, 18> InverseFactorial = [] {
+    std::array<double, 18> f{};
+    double v = 1.0;
+    for (std::size_t n = 0; n < f.size(); ++n) {
+        v /= n > 0 ? static_cast<double>(n) : 1.0;
+        f[n] = v;
+    }
+    return f;
+}();
 
 void SmallCosSin(double a, double& c, double& s) {
     const double t = -a * a;
@@ -386,7 +389,7 @@ void SmallCosSin(double a, double& c, double& s) {
 }
 
 TTable Tabulate(const TColumn& column, const std::vector<double>& z,
-                 const std::vector<TPanel>& panels, const TMedium& m) {
+                const std::vector<TPanel>& panels, const TMedium& m) {
     constexpr std::size_t Half = GaussNodes.size();
     TTable t(ModeCount, static_cast<Eigen::Index>(z.size()));
     const bool layered = column.Kind == TColumn::TKind::Layered;
@@ -664,8 +667,8 @@ const TGeometry& SharedGeometry(const TGravityOverride& g, double foot) {
         shared.Known = false;
         MakeGeometry(g, foot, {.Sp = 0.0, .Eta = 1.0, .M = g.Mobility, .H = g.Thickness},
                      shared.Geometry);
-        shared = {true, g.Inclination, g.Mobility, g.Radius, g.Thickness,
-                  std::move(shared.Geometry)};
+        shared = {true,     g.Inclination, g.Mobility,
+                  g.Radius, g.Thickness,   std::move(shared.Geometry)};
     }
     return shared.Geometry;
 }
@@ -774,7 +777,7 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
     }
     const auto eigenvalues = [&](const TColumn& column) {
         TVector mu2;
-        const double raise = !shared                                ? 0.0
+        const double raise = !shared                               ? 0.0
                              : column.Kind == TColumn::TKind::Cold ? m.Eta * m.Sp
                                                                    : m.Sp;
         for (int n = 0; n < ModeCount; ++n) {
