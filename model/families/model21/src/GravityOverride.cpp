@@ -563,21 +563,21 @@ void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVec
         ia(n) = mu * ra * a.I1 / a.I0;
         ka(n) = -mu * ra * a.K1 / a.K0;
     }
-    // At rb: diag(ib) a + diag(kb) b = Y (a + diag(e) b + standing) + G.
+    // At rb: diag(ib) a + diag(kb) b = Y (a + diag(e) b + standing) + G, so
+    // a = g b + h with A = diag(ib) - Y, g = A^-1 (Y diag(e) - diag(kb)),
+    // h = A^-1 (Y standing + G). At ra: P = (diag(iota) g + 1) b + iota h +
+    // standing, F = (diag(iota ia) g + diag(ka)) b + iota ia h, and Y_a = F P^-1
+    // on b: with F = diag(ia) (P - 1) + diag(ka) and the push-through identity
+    // (1 + D A^-1 R)^-1 = 1 - D (A + R D)^-1 R, Y_a = diag(ka) - diag((ka -
+    // ia) iota) X, X = (A + R diag(iota))^-1 R, one solve in place of two.
     TMatrix ai = -map.Y;
     ai.diagonal() += ib;
-    const Eigen::PartialPivLU<TMatrix> lu(ai);
-    TMatrix rhs = map.Y * e.asDiagonal();
-    rhs.diagonal() -= kb;
-    const TMatrix g = lu.solve(rhs);
-    const TVector h = lu.solve(map.Y * standing + map.G);
-    // At ra: P = (diag(iota) g + 1) b + iota h + standing, F = (diag(iota ia) g + diag(ka)) b
-    // + iota ia h.
-    TMatrix pa = iota.asDiagonal() * g;
-    pa.diagonal().array() += 1.0;
-    TMatrix fa = (iota.cwiseProduct(ia)).asDiagonal() * g;
-    fa.diagonal() += ka;
-    const TMatrix y = pa.transpose().partialPivLu().solve(fa.transpose()).transpose();
+    const TVector h = ai.partialPivLu().solve(map.Y * standing + map.G);
+    TMatrix r = map.Y * e.asDiagonal();
+    r.diagonal() -= kb;
+    const TMatrix x = (ai + r * iota.asDiagonal()).partialPivLu().solve(r);
+    TMatrix y = ((ia - ka).cwiseProduct(iota)).asDiagonal() * x;
+    y.diagonal() += ka;
     map.G = iota.cwiseProduct(ia).cwiseProduct(h) - y * (iota.cwiseProduct(h) + standing);
     map.Y = y;
 }
