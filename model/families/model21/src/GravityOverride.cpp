@@ -282,8 +282,8 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
 // Gauss-Legendre nodes over the height, the panels split at the given fronts
 // and no wider than the highest mode's wavelength. Where a mode is localised at
 // a front (decaying as e^-(kappa |z - front|), kappa up to sqrt(|eta - 1| s'))
-// the panels start at 2/kappa from each front and grow by half at each step to
-// the wavelength's width.
+// the panels start at 2/kappa from each end of a piece and grow by half at
+// each step to the wavelength's width.
 // Each panel's twelve nodes lie in order as the pairs mid - d_i, mid + d_i
 // (d_i = half x_i), which lets Tabulate take its cosines by the angle-addition
 // formula.
@@ -327,20 +327,12 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
         if (!(b > a)) {
             continue;
         }
-        // The graded panels at the ends that are fronts (at most about 60
-        // each way); at the top and the bottom no mode is localised.
-        const bool fromA = a > 0.0;
-        const bool fromB = b < m.H;
-        for (double step = fine; (fromA || fromB) && step < width && a + step < b - step;
-             step *= 1.5) {
-            if (fromA) {
-                panel(a + 0.5 * step, 0.5 * step);
-                a += step;
-            }
-            if (fromB) {
-                panel(b - 0.5 * step, 0.5 * step);
-                b -= step;
-            }
+        // The graded panels at both ends (at most about 60 each way).
+        for (double step = fine; step < width && a + step < b - step; step *= 1.5) {
+            panel(a + 0.5 * step, 0.5 * step);
+            panel(b - 0.5 * step, 0.5 * step);
+            a += step;
+            b -= step;
         }
         const int panels = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
         const double each = (b - a) / panels;
