@@ -203,6 +203,7 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
         double hi = std::numeric_limits<double>::infinity();
         double flo = -pi, fhi = std::numeric_limits<double>::infinity();
         bool halve = false;
+        double last = std::numeric_limits<double>::infinity(); // the step before
         double x = 0.0;
         if (neighbour != nullptr && neighbour->Mu2[static_cast<std::size_t>(n)] > lo) {
             x = neighbour->Mu2[static_cast<std::size_t>(n)];
@@ -238,13 +239,17 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
                 hi = x;
                 fhi = f;
             }
-            // Newton's step; where it leaves the bracket, the secant's through
-            // the bracket's ends, which lies inside unless the root is within
+            // Newton's step; where it leaves the bracket or would not halve
+            // the step before (Theta can rise in steep steps, where Newton's
+            // steps swing from end to end), the secant's through the
+            // bracket's ends, which lies inside unless the root is within
             // rounding of an end (then that end is the root), and the middle
             // at every second such step; without an upper end yet, a wider
             // step.
-            double next = x - f / (c.Slope + h.Slope);
-            if (!(next > lo && next < hi) && std::isfinite(hi)) {
+            const double slope = c.Slope + h.Slope;
+            double next = x - f / slope;
+            const bool slow = std::abs(2.0 * f) > std::abs(last * slope);
+            if ((!(next > lo && next < hi) || slow) && std::isfinite(hi)) {
                 const double secant = lo - flo * (hi - lo) / (fhi - flo);
                 if (!(secant > lo && secant < hi)) {
                     root = secant <= lo ? lo : hi;
@@ -255,6 +260,7 @@ bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColum
             } else if (!(next > lo && next < hi)) {
                 next = lo + 2.0 * (x - lo) + k0 * k0;
             }
+            last = next - x;
             if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
                 (std::isfinite(hi) &&
                  hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
@@ -498,8 +504,9 @@ TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium&
     TChange change;
     const TVector ni = ti.array().square().matrix() * li;
     change.InnerNorm = ni.cwiseInverse();
-    change.OuterNorm = (to.array().square().matrix() * lo).cwiseInverse();
-    change.Q = ti * (to.array().rowwise() * lo.transpose().array()).matrix().transpose();
+    const TTable weighted = to.array().rowwise() * lo.transpose().array();
+    change.OuterNorm = (to.cwiseProduct(weighted).rowwise().sum()).cwiseInverse();
+    change.Q.noalias() = ti * weighted.transpose();
     if (inner.Kind == TColumn::TKind::Layered) {
         TNodeVector heated(nodes);
         for (Eigen::Index j = 0; j < nodes; ++j) {
