@@ -526,11 +526,28 @@ TEST(Model21Members, HeatLossConversions) {
 // staircase front (tools/oracles/gravityoverride.py, its roots by SciPy's
 // brentq, its Bessel functions SciPy's) at s from 1e-8 to 100: fronts beyond
 // the well and with their foot inside it, heat loss, skins of both signs, a
-// steep front; within 1e-7. The curves (Stehfest's eight terms in both) within
-// 1e-7 too. The physics itself is held by the finite differences below.
+// steep front, and a near-vertical one over a far less mobile cold oil (M 20,
+// eta 0.1, where the columns' front condition rises in steep steps); within
+// 1e-7. The curves (Stehfest's eight terms in both) within 1e-7 too. The
+// physics itself is held by the finite differences below.
 TEST(Model21Members, GravityOverrideAgainstTranscription) {
-    ExpectLaplaceValuesOfTable("override_laplace.csv", 24u);
-    test::ExpectCurvesOfTable("override_curves.csv", 32u, 1e-7);
+    ExpectLaplaceValuesOfTable("override_laplace.csv", 30u);
+    test::ExpectCurvesOfTable("override_curves.csv", 40u, 1e-7);
+}
+
+// The near-vertical front over the far less mobile cold oil (the
+// transcription's last case) has a value at every time of its type-curve grid:
+// there the columns' front condition rises in steep steps, where Newton's
+// steps on it swung from end to end of their bracket until the eigenvalue
+// search gave up at some s.
+TEST(Model21Members, GravityOverrideSteepContrastCurve) {
+    auto model = Make("TModel2107");
+    ASSERT_NE(model, nullptr);
+    test::SetAll(*model, test::ParseValues("46.6=1.55 18.5=20 44.8=0.1 18.4=5 44.9=0"));
+    for (int i = 1; i <= model->TimeGridCount; ++i) {
+        const double t = model->TimeGrid[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(t))) << "tD " << t;
+    }
 }
 
 // With eta 1 the kernel makes the geometry's modes once at s' 0 and keeps them
