@@ -376,6 +376,9 @@ CASES = [
                   "18.12": 36.25}),
     dict(BASE, **{"17.2": -1, "46.6": 1.3962634015954636, "18.5": 0.5, "44.8": 2,
                   "18.4": 20, "18.12": 80, "44.9": 5e-4}),
+    # A near-vertical front over a much less mobile cold oil of a tenth the
+    # capacity: the column's front condition rises in steep steps with mu^2.
+    dict(BASE, **{"46.6": 1.55, "18.5": 20, "44.8": 0.1, "18.4": 5}),
 ]
 TIMES = [10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8]
 

@@ -144,96 +144,135 @@ TColumn UniformColumn(TColumn::TKind kind, const TMedium& m) {
     return column;
 }
 
-// The root of f between a and b (f(a), f(b) of opposite signs) by the Illinois
-// form of false position, halving where it stalls.
-template <class F>
-double Bracketed(const F& f, double a, double b, double fa, double fb) {
-    int side = 0;
-    for (int i = 0; i < 200 && b - a > 4.0 * std::numeric_limits<double>::epsilon() * b; ++i) {
-        double c = (a * fb - b * fa) / (fb - fa);
-        if (!(c > a && c < b) || i % 8 == 7) {
-            c = 0.5 * (a + b);
-        }
-        const double fc = f(c);
-        if (fc == 0.0) {
-            return c;
-        }
-        if ((fc < 0.0) == (fa < 0.0)) {
-            a = c;
-            fa = fc;
-            if (side == -1) {
-                fb *= 0.5;
-            }
-            side = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (side == 1) {
-                fa *= 0.5;
-            }
-            side = 1;
-        }
-    }
-    return 0.5 * (a + b);
-}
-
 // The layered column's lowest ModeCount eigenvalues mu^2: with phi = C(k_c^2, z)
 // in the cold oil (k_c^2 = mu^2 - eta s') and A C(k_h^2, H - z) in the heated
 // layer (k_h^2 = mu^2 - s'), continuity of phi and lambda phi' at the front
-// leaves g = C_c M S_h + S_c C_h = 0. All eigenvalues lie above s' min(1, eta);
-// the scan from there steps a thirty-second of the modes' phase (k_h h1 + k_c
-// h2) at a time, mu by at most pi/(8H), and stops at each layer's threshold
-// (s' and eta s', where that layer's phase starts), so that no two roots share
-// a step; each sign change is then refined. False when the scan runs past its
-// bound.
-bool LayeredColumn(TColumn& column, double front, const TMedium& m) {
+// leaves g = C_c M S_h + S_c C_h = 0.
+//
+// Each layer's solution, taken from its own no-flow end, has at the front the
+// Pruefer angle psi, tan psi = lambda k tan(k h)/w (w > 0 any fixed scale;
+// -lambda kappa tanh(kappa h)/w where k^2 = -kappa^2 < 0), on the branch that
+// follows k h; the continuity reads tan psi_c = -tan psi_h, and the angles'
+// sum Theta rises strictly with mu^2 (Sturm), from below -pi/2 under both
+// thresholds. Mode n is therefore the one root of Theta = n pi: each is found
+// by Newton's method on Theta kept inside its bracket (the root below it and
+// the first point found above), starting from the previous ring's root of the
+// same mode, which moves little with the front, or from the previous roots'
+// spacing.
+struct TAngle {
+    double Psi = 0, Slope = 0; // psi and d psi/d mu^2
+};
+
+TAngle LayerAngle(double k2, double h, double lambda, double w) {
+    if (k2 > 0.0) {
+        const double k = std::sqrt(k2);
+        const double theta = k * h;
+        const double j = std::nearbyint(theta / std::numbers::pi);
+        const double delta = theta - j * std::numbers::pi;
+        const double sd = std::sin(delta);
+        const double cd = std::cos(delta);
+        const double num = lambda * k * sd;
+        const double den = w * cd;
+        // d psi/dk = w lambda (sin cos + k h)/(num^2 + den^2), d mu^2 = 2 k dk.
+        return {j * std::numbers::pi + std::atan2(num, den),
+                0.5 * w * lambda * (sd * cd / k + h) / (num * num + den * den)};
+    }
+    if (k2 == 0.0) {
+        return {0.0, lambda * h / w};
+    }
+    const double kappa = std::sqrt(-k2);
+    const double t = std::tanh(kappa * h);
+    const double num = lambda * kappa * t;
+    return {std::atan2(-num, w),
+            0.5 * w * lambda * (t / kappa + h * (1.0 - t * t)) / (num * num + w * w)};
+}
+
+bool LayeredColumn(TColumn& column, double front, const TMedium& m, const TColumn* neighbour) {
     column.Kind = TColumn::TKind::Layered;
     column.Front = front;
     const double h1 = m.H - front;
     const double h2 = front;
-    const auto g = [&](double mu2) {
-        const TTrig c = Trig(mu2 - m.Eta * m.Sp, h2);
-        const TTrig h = Trig(mu2 - m.Sp, h1);
-        return c.C * m.M * h.S + c.S * h.C;
-    };
     const double pi = std::numbers::pi;
-    const double step0 = 1e-4 * (pi / m.H) * (pi / m.H);
-    double x = m.Sp * std::min(1.0, m.Eta);
-    double gx = g(x);
-    if (gx == 0.0) {
-        column.Mu2.push_back(x);
-    }
-    for (int i = 0; i < 200000 && column.Mu2.size() < static_cast<std::size_t>(ModeCount); ++i) {
-        // d(k_h h1 + k_c h2)/d(mu^2), infinite at a threshold.
-        const double inf = std::numeric_limits<double>::infinity();
-        double phase = 0.0;
-        if (x >= m.Sp) {
-            phase += x > m.Sp ? h1 / (2.0 * std::sqrt(x - m.Sp)) : inf;
+    const double cold = m.Eta * m.Sp;
+    const double low = m.Sp * std::min(1.0, m.Eta);
+    const double k0 = pi / m.H;
+    column.Mu2.reserve(ModeCount);
+    for (int n = 0; n < ModeCount; ++n) {
+        // Theta - n pi at the bracket's ends (-pi at the root below).
+        double lo = n == 0 ? low : column.Mu2.back();
+        double hi = std::numeric_limits<double>::infinity();
+        double flo = -pi, fhi = std::numeric_limits<double>::infinity();
+        bool halve = false;
+        double last = std::numeric_limits<double>::infinity(); // the step before
+        double x = 0.0;
+        if (neighbour != nullptr && neighbour->Mu2[static_cast<std::size_t>(n)] > lo) {
+            x = neighbour->Mu2[static_cast<std::size_t>(n)];
+        } else if (n >= 2) {
+            // The spacing in sqrt(mu^2 - low) of the last two roots.
+            const double a = std::sqrt(column.Mu2[static_cast<std::size_t>(n - 2)] - low);
+            const double b = std::sqrt(lo - low);
+            x = low + (2.0 * b - a) * (2.0 * b - a);
+        } else {
+            x = lo + (n == 0 ? 0.0 : k0 * k0);
         }
-        if (x >= m.Eta * m.Sp) {
-            phase += x > m.Eta * m.Sp ? h2 / (2.0 * std::sqrt(x - m.Eta * m.Sp)) : inf;
+        if (!(x > lo)) {
+            x = lo;
         }
-        double step = phase > 0.0 ? std::max(pi / 32.0 / phase, 1e-3 * step0) : step0;
-        step = std::min(step, 2.0 * std::sqrt(x) * pi / (8.0 * m.H) + step0);
-        double y = x + step;
-        // No step crosses a layer's threshold, where its phase starts to grow
-        // at an infinite rate.
-        for (const double threshold : {m.Sp, m.Eta * m.Sp}) {
-            if (x < threshold && threshold < y) {
-                y = threshold;
+        // The scale that makes the two angles about equally steep at the start.
+        const double kc = std::sqrt(std::max(x - cold, 0.0));
+        const double kh = std::sqrt(std::max(x - m.Sp, 0.0));
+        const double w = std::sqrt(std::max(kc, 0.5 * k0) * m.M * std::max(kh, 0.5 * k0));
+        const double target = n * pi;
+        double root = NaN;
+        for (int i = 0; i < 200; ++i) {
+            const TAngle c = LayerAngle(x - cold, h2, 1.0, w);
+            const TAngle h = LayerAngle(x - m.Sp, h1, m.M, w);
+            const double f = c.Psi + h.Psi - target;
+            if (f == 0.0) {
+                root = x;
+                break;
             }
+            if (f < 0.0) {
+                lo = x;
+                flo = f;
+            } else {
+                hi = x;
+                fhi = f;
+            }
+            // Newton's step; where it leaves the bracket or would not halve
+            // the step before (Theta can rise in steep steps, where Newton's
+            // steps swing from end to end), the secant's through the
+            // bracket's ends, which lies inside unless the root is within
+            // rounding of an end (then that end is the root), and the middle
+            // at every second such step; without an upper end yet, a wider
+            // step.
+            const double slope = c.Slope + h.Slope;
+            double next = x - f / slope;
+            const bool slow = std::abs(2.0 * f) > std::abs(last * slope);
+            if ((!(next > lo && next < hi) || slow) && std::isfinite(hi)) {
+                const double secant = lo - flo * (hi - lo) / (fhi - flo);
+                if (!(secant > lo && secant < hi)) {
+                    root = secant <= lo ? lo : hi;
+                    break;
+                }
+                next = halve ? 0.5 * (lo + hi) : secant;
+                halve = !halve;
+            } else if (!(next > lo && next < hi)) {
+                next = lo + 2.0 * (x - lo) + k0 * k0;
+            }
+            last = next - x;
+            if (std::abs(next - x) <= 2.0 * std::numeric_limits<double>::epsilon() * x ||
+                (std::isfinite(hi) &&
+                 hi - lo <= 4.0 * std::numeric_limits<double>::epsilon() * hi)) {
+                root = next;
+                break;
+            }
+            x = next;
         }
-        const double gy = g(y);
-        if (gx != 0.0 && gy == 0.0) {
-            column.Mu2.push_back(y);
-        } else if ((gx < 0.0 && gy > 0.0) || (gx > 0.0 && gy < 0.0)) {
-            column.Mu2.push_back(Bracketed(g, x, y, gx, gy));
+        if (!std::isfinite(root)) {
+            return false;
         }
-        x = y;
-        gx = gy;
-    }
-    if (column.Mu2.size() < static_cast<std::size_t>(ModeCount)) {
-        return false;
+        column.Mu2.push_back(root);
     }
     for (const double mu2 : column.Mu2) {
         // A from both continuities at once (one of them may read 0 = 0).
@@ -309,18 +348,48 @@ void HeightNodes(const TMedium& m, std::initializer_list<double> fronts, std::ve
     }
 }
 
-using TMatrix = Eigen::MatrixXd;
-using TVector = Eigen::VectorXd;
+// The mode matrices and vectors have the mode count's size at compile time (no
+// allocation, the products unrolled); the tables over the height's nodes have
+// a row per mode.
+using TMatrix = Eigen::Matrix<double, ModeCount, ModeCount>;
+using TVector = Eigen::Matrix<double, ModeCount, 1>;
+using TTable = Eigen::Matrix<double, ModeCount, Eigen::Dynamic>;
+using TNodeVector = Eigen::VectorXd;
 
 // The column's modes at the nodes, panel by panel: where a mode is a cosine
 // cos(k u) in the panel (u = z in the cold oil or a uniform column, H - z in
 // the heated layer), cos(k (u0 -+ d_i)) = cos(k u0) cos(k d_i) +- sin(k u0)
-// sin(k d_i), the offsets' sines and cosines kept while the half-width stays.
-// Hyperbolic modes take their exponentials node by node.
-TMatrix Tabulate(const TColumn& column, const std::vector<double>& z,
-                 const std::vector<TPanel>& panels, const TMedium& m) {
+// sin(k d_i), the offsets' sines and cosines kept while the half-width stays;
+// hyperbolic modes likewise by the exponentials' product.
+// cos a and sin a for 0 <= a < 0.5 by their Taylor series to a^16 and a^17
+// (the next terms below 1e-21), for the narrow panels' many offsets: Horner's
+// scheme in -a^2, every coefficient 1/n!.
+constexpr std::array<double, 18> InverseFactorial = [] {
+    std::array<double, 18> f{};
+    double v = 1.0;
+    for (std::size_t n = 0; n < f.size(); ++n) {
+        v /= n > 0 ? static_cast<double>(n) : 1.0;
+        f[n] = v;
+    }
+    return f;
+}();
+
+void SmallCosSin(double a, double& c, double& s) {
+    const double t = -a * a;
+    double cs = InverseFactorial[16];
+    double sn = InverseFactorial[17];
+    for (int j = 7; j >= 0; --j) {
+        cs = InverseFactorial[static_cast<std::size_t>(2 * j)] + t * cs;
+        sn = InverseFactorial[static_cast<std::size_t>(2 * j + 1)] + t * sn;
+    }
+    c = cs;
+    s = a * sn;
+}
+
+TTable Tabulate(const TColumn& column, const std::vector<double>& z,
+                const std::vector<TPanel>& panels, const TMedium& m) {
     constexpr std::size_t Half = GaussNodes.size();
-    TMatrix t(ModeCount, static_cast<Eigen::Index>(z.size()));
+    TTable t(ModeCount, static_cast<Eigen::Index>(z.size()));
     const bool layered = column.Kind == TColumn::TKind::Layered;
     for (int n = 0; n < ModeCount; ++n) {
         const auto mode = static_cast<std::size_t>(n);
@@ -344,9 +413,36 @@ TMatrix Tabulate(const TColumn& column, const std::vector<double>& z,
             const TPanel& panel = panels[p];
             const int side = layered && panel.Mid > column.Front ? 1 : 0;
             const std::size_t first = Half * 2 * p;
+            // u0 and the sign of d in u at the node mid - d.
+            const double u0 = side == 1 ? m.H - panel.Mid : panel.Mid;
+            const double sign = side == 1 ? 1.0 : -1.0;
             if (layered && k2[side] < 0.0) {
-                for (std::size_t j = first; j < first + 2 * Half; ++j) {
-                    t(n, static_cast<Eigen::Index>(j)) = column.Mode(mode, z[j], m);
+                // (e^(kappa (u - h)) + e^(-kappa (u + h)))/2 at u = u0 +- d as
+                // a e^(+-kappa d) + b e^(-+kappa d), the offsets' exponentials
+                // kept while the half-width stays (at most e^300 each).
+                const double kappa = std::sqrt(-k2[side]);
+                if (kappa * panel.Half > 300.0) {
+                    for (std::size_t j = first; j < first + 2 * Half; ++j) {
+                        t(n, static_cast<Eigen::Index>(j)) = column.Mode(mode, z[j], m);
+                    }
+                    continue;
+                }
+                if (panel.Half != kept[side]) {
+                    kept[side] = panel.Half;
+                    for (std::size_t i = 0; i < Half; ++i) {
+                        cd[side][i] = std::exp(kappa * panel.Half * GaussNodes[i]);
+                        sd[side][i] = 1.0 / cd[side][i];
+                    }
+                }
+                const double h = side == 1 ? m.H - column.Front : column.Front;
+                const double a = 0.5 * amplitude[side] * std::exp(kappa * (u0 - h));
+                const double b = 0.5 * amplitude[side] * std::exp(-kappa * (u0 + h));
+                for (std::size_t i = 0; i < Half; ++i) {
+                    const auto j = static_cast<Eigen::Index>(first + 2 * i);
+                    const double up = a * cd[side][i] + b * sd[side][i];   // u = u0 + d
+                    const double down = a * sd[side][i] + b * cd[side][i]; // u = u0 - d
+                    t(n, j) = sign > 0.0 ? up : down;
+                    t(n, j + 1) = sign > 0.0 ? down : up;
                 }
                 continue;
             }
@@ -354,13 +450,14 @@ TMatrix Tabulate(const TColumn& column, const std::vector<double>& z,
                 kept[side] = panel.Half;
                 for (std::size_t i = 0; i < Half; ++i) {
                     const double a = k[side] * panel.Half * GaussNodes[i];
-                    cd[side][i] = std::cos(a);
-                    sd[side][i] = std::sin(a);
+                    if (a < 0.5) {
+                        SmallCosSin(a, cd[side][i], sd[side][i]);
+                    } else {
+                        cd[side][i] = std::cos(a);
+                        sd[side][i] = std::sin(a);
+                    }
                 }
             }
-            // u0 and the sign of d in u at the node mid - d.
-            const double u0 = side == 1 ? m.H - panel.Mid : panel.Mid;
-            const double sign = side == 1 ? 1.0 : -1.0;
             const double c0 = amplitude[side] * std::cos(k[side] * u0);
             const double s0 = amplitude[side] * std::sin(k[side] * u0) * sign;
             for (std::size_t i = 0; i < Half; ++i) {
@@ -380,68 +477,81 @@ struct TMap {
     TVector G;
 };
 
-// The map carried across a change of column at one radius (outer to inner).
-void ChangeColumn(TMap& map, const TColumn& inner, const TColumn& outer, const TMedium& m) {
+// What a change of column at one radius takes from the height's integrals: the
+// overlaps Q_nm = integral of lambda_outer phi_inner,n phi_outer,m, the
+// inverses of both columns' norms N_n = integral of lambda phi_n^2, and each
+// inner mode's integral over the heated height over its norm (for the heat
+// loss's standing pressure in the inner column).
+struct TChange {
+    TMatrix Q = TMatrix::Zero();
+    TVector InnerNorm = TVector::Zero(), OuterNorm = TVector::Zero(); // 1/N
+    TVector Heated = TVector::Zero();
+};
+
+TChange ChangeFactors(const TColumn& inner, const TColumn& outer, const TMedium& m) {
     std::vector<double> z, w;
     std::vector<TPanel> panels;
     HeightNodes(m, {inner.Front, outer.Front}, z, w, &panels);
-    const TMatrix ti = Tabulate(inner, z, panels, m);
-    const TMatrix to = Tabulate(outer, z, panels, m);
+    const TTable ti = Tabulate(inner, z, panels, m);
+    const TTable to = Tabulate(outer, z, panels, m);
     const auto nodes = static_cast<Eigen::Index>(z.size());
-    TVector li(nodes), lo(nodes);
+    TNodeVector li(nodes), lo(nodes);
     for (Eigen::Index j = 0; j < nodes; ++j) {
         const auto k = static_cast<std::size_t>(j);
         li(j) = inner.Mobility(z[k], m) * w[k];
         lo(j) = outer.Mobility(z[k], m) * w[k];
     }
+    TChange change;
     const TVector ni = ti.array().square().matrix() * li;
-    const TVector no = to.array().square().matrix() * lo;
-    const TMatrix q = ti * lo.asDiagonal() * to.transpose();
-    const TMatrix d = ni.cwiseInverse().asDiagonal() * q;
-    const TMatrix c = no.cwiseInverse().asDiagonal() * q.transpose();
-    map.Y = d * map.Y * c;
-    map.G = d * map.G;
+    change.InnerNorm = ni.cwiseInverse();
+    const TTable weighted = to.array().rowwise() * lo.transpose().array();
+    change.OuterNorm = (to.cwiseProduct(weighted).rowwise().sum()).cwiseInverse();
+    change.Q.noalias() = ti * weighted.transpose();
+    if (inner.Kind == TColumn::TKind::Layered) {
+        TNodeVector heated(nodes);
+        for (Eigen::Index j = 0; j < nodes; ++j) {
+            const auto k = static_cast<std::size_t>(j);
+            heated(j) = inner.IsHeated(z[k]) ? w[k] : 0.0;
+        }
+        change.Heated = (ti * heated).cwiseQuotient(ni);
+    }
+    return change;
+}
+
+// The map carried across a change of column (outer to inner): Y := d Y c,
+// G := d G with d = diag(1/N_inner) Q and c = diag(1/N_outer) Q^T.
+void ChangeColumn(TMap& map, const TChange& change) {
+    const TMatrix qy = change.Q * map.Y * change.OuterNorm.asDiagonal();
+    map.Y = change.InnerNorm.asDiagonal() * (qy * change.Q.transpose());
+    map.G = change.InnerNorm.asDiagonal() * (change.Q * map.G);
 }
 
 // The heat loss's pressure in a column with no radial change: sum pi_n phi_n,
 // pi_n = s' M c0 (integral of phi_n over the heated height) / (mu_n^2 N_n).
-TVector Standing(const TColumn& column, double c0, const TMedium& m) {
-    TVector pi = TVector::Zero(ModeCount);
-    if (c0 == 0.0 || column.Kind == TColumn::TKind::Cold) {
+TVector Standing(TColumn::TKind kind, const TVector& mu2, const TChange& change, double c0,
+                 const TMedium& m) {
+    TVector pi = TVector::Zero();
+    if (c0 == 0.0 || kind == TColumn::TKind::Cold) {
         return pi;
     }
-    if (column.Kind == TColumn::TKind::Heated) {
+    if (kind == TColumn::TKind::Heated) {
         pi(0) = c0;
         return pi;
     }
-    std::vector<double> z, w;
-    std::vector<TPanel> panels;
-    HeightNodes(m, {column.Front}, z, w, &panels);
-    const TMatrix t = Tabulate(column, z, panels, m);
     for (int n = 0; n < ModeCount; ++n) {
-        double norm = 0.0, heated = 0.0;
-        for (std::size_t j = 0; j < z.size(); ++j) {
-            const double phi = t(n, static_cast<Eigen::Index>(j));
-            norm += column.Mobility(z[j], m) * phi * phi * w[j];
-            if (column.IsHeated(z[j])) {
-                heated += phi * w[j];
-            }
-        }
-        pi(n) = m.Sp * m.M * c0 * heated / (column.Mu2[static_cast<std::size_t>(n)] * norm);
+        pi(n) = m.Sp * m.M * c0 * change.Heated(n) / mu2(n);
     }
     return pi;
 }
 
-// The map carried through a region from its outer radius rb to its inner ra:
-// there p = sum (a_n I0(mu_n r)/I0(mu_n rb) + b_n K0(mu_n r)/K0(mu_n ra)) phi_n
-// plus the standing pressure, every factor bounded by 1.
-void CrossRegion(TMap& map, const TColumn& column, double ra, double rb, double c0,
-                 const TMedium& m) {
-    const TVector standing = Standing(column, c0, m);
-    TVector ib(ModeCount), kb(ModeCount), e(ModeCount), iota(ModeCount), ia(ModeCount),
-        ka(ModeCount);
+// The map carried through a region from its outer radius rb to its inner ra
+// (mu2 its column's eigenvalues): there p = sum (a_n I0(mu_n r)/I0(mu_n rb) +
+// b_n K0(mu_n r)/K0(mu_n ra)) phi_n plus the standing pressure, every factor
+// bounded by 1.
+void CrossRegion(TMap& map, const TVector& mu2, double ra, double rb, const TVector& standing) {
+    TVector ib, kb, e, iota, ia, ka;
     for (int n = 0; n < ModeCount; ++n) {
-        const double mu = std::sqrt(column.Mu2[static_cast<std::size_t>(n)]);
+        const double mu = std::sqrt(mu2(n));
         const TScaledBessel a = ScaledBessel(mu * ra);
         const TScaledBessel b = ScaledBessel(mu * rb);
         const double fall = std::exp(-mu * (rb - ra));
@@ -452,23 +562,114 @@ void CrossRegion(TMap& map, const TColumn& column, double ra, double rb, double 
         ia(n) = mu * ra * a.I1 / a.I0;
         ka(n) = -mu * ra * a.K1 / a.K0;
     }
-    // At rb: diag(ib) a + diag(kb) b = Y (a + diag(e) b + standing) + G.
+    // At rb: diag(ib) a + diag(kb) b = Y (a + diag(e) b + standing) + G, so
+    // a = g b + h with A = diag(ib) - Y, g = A^-1 (Y diag(e) - diag(kb)),
+    // h = A^-1 (Y standing + G). At ra: P = (diag(iota) g + 1) b + iota h +
+    // standing, F = (diag(iota ia) g + diag(ka)) b + iota ia h, and Y_a = F P^-1
+    // on b: with F = diag(ia) (P - 1) + diag(ka) and the push-through identity
+    // (1 + D A^-1 R)^-1 = 1 - D (A + R D)^-1 R, Y_a = diag(ka) - diag((ka -
+    // ia) iota) X, X = (A + R diag(iota))^-1 R, one solve in place of two.
     TMatrix ai = -map.Y;
     ai.diagonal() += ib;
-    const Eigen::PartialPivLU<TMatrix> lu(ai);
-    TMatrix rhs = map.Y * e.asDiagonal();
-    rhs.diagonal() -= kb;
-    const TMatrix g = lu.solve(rhs);
-    const TVector h = lu.solve(map.Y * standing + map.G);
-    // At ra: P = (diag(iota) g + 1) b + iota h + standing, F = (diag(iota ia) g + diag(ka)) b
-    // + iota ia h.
-    TMatrix pa = iota.asDiagonal() * g;
-    pa.diagonal().array() += 1.0;
-    TMatrix fa = (iota.cwiseProduct(ia)).asDiagonal() * g;
-    fa.diagonal() += ka;
-    const TMatrix y = pa.transpose().partialPivLu().solve(fa.transpose()).transpose();
+    const TVector h = ai.partialPivLu().solve(map.Y * standing + map.G);
+    TMatrix r = map.Y * e.asDiagonal();
+    r.diagonal() -= kb;
+    const TMatrix x = (ai + r * iota.asDiagonal()).partialPivLu().solve(r);
+    TMatrix y = ((ia - ka).cwiseProduct(iota)).asDiagonal() * x;
+    y.diagonal() += ka;
     map.G = iota.cwiseProduct(ia).cwiseProduct(h) - y * (iota.cwiseProduct(h) + standing);
     map.Y = y;
+}
+
+// The geometry's part of the solution at one s': the regions from the well
+// outwards (the heated zone inside the foot, then the rings of the front,
+// spaced evenly in ln r), each with its column, the factors of the change from
+// the next column outwards into it (the cold oil's beyond R for the last), and
+// the well face's integrals of lambda phi_n and lambda phi_n^2 in the first
+// region's modes.
+struct TRegion {
+    TColumn Column;
+    double Inner = 0, Outer = 0;
+    TChange Change;
+};
+
+struct TGeometry {
+    bool Valid = false; // false: a column's eigenvalues not found
+    std::vector<TRegion> Regions;
+    TColumn Cold; // the cold oil beyond R
+    TVector Face = TVector::Zero(), FaceNorm = TVector::Zero();
+};
+
+void MakeGeometry(const TGravityOverride& g, double foot, const TMedium& m, TGeometry& geometry) {
+    geometry.Valid = false;
+    geometry.Regions.clear();
+    auto& regions = geometry.Regions;
+    const double inner = std::max(1.0, foot);
+    if (foot > 1.0) {
+        regions.push_back({UniformColumn(TColumn::TKind::Heated, m), 1.0, foot, {}});
+    }
+    if (g.Radius > inner) {
+        const double ratio = std::log(g.Radius / inner) / RingCount;
+        const double slope = std::tan(g.Inclination);
+        for (int i = 0; i < RingCount; ++i) {
+            TRegion ring{{}, inner * std::exp(i * ratio), inner * std::exp((i + 1) * ratio), {}};
+            if (i + 1 == RingCount) {
+                ring.Outer = g.Radius;
+            }
+            const double middle = 0.5 * (ring.Inner + ring.Outer);
+            const double front =
+                std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
+            // The previous ring's roots start this one's.
+            const TColumn* neighbour =
+                regions.empty() || regions.back().Column.Kind != TColumn::TKind::Layered
+                    ? nullptr
+                    : &regions.back().Column;
+            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m, neighbour)) {
+                return;
+            }
+            regions.push_back(std::move(ring));
+        }
+    }
+    geometry.Cold = UniformColumn(TColumn::TKind::Cold, m);
+    const TColumn* outer = &geometry.Cold;
+    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
+        region->Change = ChangeFactors(region->Column, *outer, m);
+        outer = &region->Column;
+    }
+    // The well face.
+    std::vector<double> z, w;
+    std::vector<TPanel> panels;
+    HeightNodes(m, {outer->Front}, z, w, &panels);
+    const TTable t = Tabulate(*outer, z, panels, m);
+    TNodeVector weight(static_cast<Eigen::Index>(z.size()));
+    for (std::size_t j = 0; j < z.size(); ++j) {
+        weight(static_cast<Eigen::Index>(j)) = outer->Mobility(z[j], m) * w[j];
+    }
+    geometry.Face = t * weight;
+    geometry.FaceNorm = t.array().square().matrix() * weight;
+    geometry.Valid = true;
+}
+
+// Where the cold oil's capacity equals the heated zone's (eta 1), the layered
+// columns' modes are those of s' 0 with mu^2 raised by s': the geometry is
+// made once at s' 0 and kept while its inputs stay (each thread keeps the
+// last), so that the Laplace values of a curve share it.
+const TGeometry& SharedGeometry(const TGravityOverride& g, double foot) {
+    struct TShared {
+        bool Known = false;
+        double Inclination = 0, Mobility = 0, Radius = 0, Thickness = 0;
+        TGeometry Geometry;
+    };
+    thread_local TShared shared;
+    if (!shared.Known || shared.Inclination != g.Inclination || shared.Mobility != g.Mobility ||
+        shared.Radius != g.Radius || shared.Thickness != g.Thickness) {
+        shared.Known = false;
+        MakeGeometry(g, foot, {.Sp = 0.0, .Eta = 1.0, .M = g.Mobility, .H = g.Thickness},
+                     shared.Geometry);
+        shared = {true,     g.Inclination, g.Mobility,
+                  g.Radius, g.Thickness,   std::move(shared.Geometry)};
+    }
+    return shared.Geometry;
 }
 
 } // namespace
@@ -562,59 +763,44 @@ TKernelResult GravityOverrideWellTerm(double s, const TGravityOverride& g) {
         const double z = w.K0 / (eps * w.K1);
         return FiniteOrNoValue((1.0 / s + c0 / z) / (1.0 / z + g.Storage * s));
     }
-    // The regions from the well outwards: the heated zone inside the foot, then
-    // the rings of the front, spaced evenly in ln r.
-    struct TRegion {
-        TColumn Column;
-        double Inner = 0, Outer = 0;
-    };
-    std::vector<TRegion> regions;
-    const double inner = std::max(1.0, foot);
-    if (foot > 1.0) {
-        regions.push_back({UniformColumn(TColumn::TKind::Heated, m), 1.0, foot});
+    // The geometry at this s', or the shared one at s' 0 whose eigenvalues
+    // each column's threshold raises.
+    TGeometry own;
+    const bool shared = m.Eta == 1.0;
+    if (!shared) {
+        MakeGeometry(g, foot, m, own);
     }
-    if (g.Radius > inner) {
-        const double ratio = std::log(g.Radius / inner) / RingCount;
-        const double slope = std::tan(g.Inclination);
-        for (int i = 0; i < RingCount; ++i) {
-            TRegion ring{{}, inner * std::exp(i * ratio), inner * std::exp((i + 1) * ratio)};
-            if (i + 1 == RingCount) {
-                ring.Outer = g.Radius;
-            }
-            const double middle = 0.5 * (ring.Inner + ring.Outer);
-            const double front =
-                std::isfinite(slope) ? g.Thickness - (g.Radius - middle) * slope : g.Thickness;
-            if (!LayeredColumn(ring.Column, std::clamp(front, 0.0, g.Thickness), m)) {
-                return NoValue(TKernelStatus::NoConvergence);
-            }
-            regions.push_back(std::move(ring));
+    const TGeometry& geometry = shared ? SharedGeometry(g, foot) : own;
+    if (!geometry.Valid) {
+        return NoValue(TKernelStatus::NoConvergence);
+    }
+    const auto eigenvalues = [&](const TColumn& column) {
+        TVector mu2;
+        const double raise = !shared                               ? 0.0
+                             : column.Kind == TColumn::TKind::Cold ? m.Eta * m.Sp
+                                                                   : m.Sp;
+        for (int n = 0; n < ModeCount; ++n) {
+            mu2(n) = raise + column.Mu2[static_cast<std::size_t>(n)];
         }
-    }
+        return mu2;
+    };
     // The cold oil beyond R: K0 alone, r dp/dr = -mu R K1/K0 p in each mode.
-    TColumn current = UniformColumn(TColumn::TKind::Cold, m);
-    TMap map{TMatrix::Zero(ModeCount, ModeCount), TVector::Zero(ModeCount)};
+    TMap map{TMatrix::Zero(), TVector::Zero()};
+    const TVector cold = eigenvalues(geometry.Cold);
     for (int n = 0; n < ModeCount; ++n) {
-        const double x = std::sqrt(current.Mu2[static_cast<std::size_t>(n)]) * g.Radius;
+        const double x = std::sqrt(cold(n)) * g.Radius;
         map.Y(n, n) = -x * BesselK1OverK0Accurate(x);
     }
-    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
-        ChangeColumn(map, region->Column, current, m);
-        CrossRegion(map, region->Column, region->Inner, region->Outer, c0, m);
-        current = std::move(region->Column);
+    for (auto region = geometry.Regions.rbegin(); region != geometry.Regions.rend(); ++region) {
+        const TVector mu2 = eigenvalues(region->Column);
+        ChangeColumn(map, region->Change);
+        CrossRegion(map, mu2, region->Inner, region->Outer,
+                    Standing(region->Column.Kind, mu2, region->Change, c0, m));
     }
     // The well face: one pressure pw over the height (amplitudes pw c), the rate
     // the mean over the height of lambda/M r dp/dr, less.
-    std::vector<double> z, w;
-    std::vector<TPanel> panels;
-    HeightNodes(m, {current.Front}, z, w, &panels);
-    const TMatrix t = Tabulate(current, z, panels, m);
-    TVector weight(static_cast<Eigen::Index>(z.size()));
-    for (std::size_t j = 0; j < z.size(); ++j) {
-        weight(static_cast<Eigen::Index>(j)) = current.Mobility(z[j], m) * w[j];
-    }
-    const TVector face = t * weight;                           // integral of lambda phi_n
-    const TVector norm = t.array().square().matrix() * weight; // integral of lambda phi_n^2
-    const TVector c = face.cwiseQuotient(norm);
+    const TVector& face = geometry.Face; // integral of lambda phi_n
+    const TVector c = face.cwiseQuotient(geometry.FaceNorm);
     const double scale = 1.0 / (m.M * m.H);
     const double admittance = -scale * face.dot(map.Y * c);
     const double source = scale * face.dot(map.G);

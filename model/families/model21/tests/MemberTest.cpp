@@ -526,11 +526,67 @@ TEST(Model21Members, HeatLossConversions) {
 // staircase front (tools/oracles/gravityoverride.py, its roots by SciPy's
 // brentq, its Bessel functions SciPy's) at s from 1e-8 to 100: fronts beyond
 // the well and with their foot inside it, heat loss, skins of both signs, a
-// steep front; within 1e-7. The curves (Stehfest's eight terms in both) within
-// 1e-7 too. The physics itself is held by the finite differences below.
+// steep front, and a near-vertical one over a far less mobile cold oil (M 20,
+// eta 0.1, where the columns' front condition rises in steep steps); within
+// 1e-7. The curves (Stehfest's eight terms in both) within 1e-7 too. The
+// physics itself is held by the finite differences below.
 TEST(Model21Members, GravityOverrideAgainstTranscription) {
-    ExpectLaplaceValuesOfTable("override_laplace.csv", 24u);
-    test::ExpectCurvesOfTable("override_curves.csv", 32u, 1e-7);
+    ExpectLaplaceValuesOfTable("override_laplace.csv", 30u);
+    test::ExpectCurvesOfTable("override_curves.csv", 40u, 1e-7);
+}
+
+// The near-vertical front over the far less mobile cold oil (the
+// transcription's last case) has a value at every time of its type-curve grid:
+// there the columns' front condition rises in steep steps, where Newton's
+// steps on it swung from end to end of their bracket until the eigenvalue
+// search gave up at some s.
+TEST(Model21Members, GravityOverrideSteepContrastCurve) {
+    auto model = Make("TModel2107");
+    ASSERT_NE(model, nullptr);
+    test::SetAll(*model, test::ParseValues("46.6=1.55 18.5=20 44.8=0.1 18.4=5 44.9=0"));
+    for (int i = 1; i <= model->TimeGridCount; ++i) {
+        const double t = model->TimeGrid[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(t))) << "tD " << t;
+    }
+}
+
+// With eta 1 the kernel makes the geometry's modes once at s' 0 and keeps them
+// per thread while the front's inputs stay, raising each column's eigenvalues
+// by s'. Its values equal those of the solution made afresh at each s' (eta a
+// hair from 1, which takes that road), to the rounding of the eigenvalues
+// (mu^2 to a few units in its last place move a value by less than 1e-12),
+// whatever storage, skin and heat loss ride on the kept geometry, and a value
+// is the same whether the kept geometry was another's before.
+TEST(Model21Members, GravityOverrideKeptGeometry) {
+    const model21::TGravityOverride base{.Storage = 100.0,
+                                         .Skin = 1.0,
+                                         .Inclination = 0.6,
+                                         .HeatLoss = 1e-3,
+                                         .Diffusivity = 1.0,
+                                         .Mobility = 3.0,
+                                         .Radius = 40.0,
+                                         .Thickness = 30.0};
+    model21::TGravityOverride other = base;
+    other.Radius = 60.0;
+    other.Mobility = 0.5;
+    model21::TGravityOverride bare = base;
+    bare.Storage = 0.0;
+    bare.Skin = -1.0;
+    bare.HeatLoss = 0.0;
+    for (const double s : {1e-7, 1e-4, 0.1, 30.0}) {
+        for (const model21::TGravityOverride& g : {base, bare}) {
+            SCOPED_TRACE("s " + std::to_string(s) + " S " + std::to_string(g.Skin));
+            const auto first = model21::GravityOverrideWellTerm(s, g);
+            ASSERT_TRUE(first);
+            model21::TGravityOverride fresh = g;
+            fresh.Diffusivity = 1.0 + 1e-12;
+            const auto direct = model21::GravityOverrideWellTerm(s, fresh);
+            ASSERT_TRUE(direct);
+            EXPECT_NEAR(first.Value, direct.Value, 1e-9 * std::abs(direct.Value));
+            ASSERT_TRUE(model21::GravityOverrideWellTerm(s, other));
+            EXPECT_EQ(model21::GravityOverrideWellTerm(s, g).Value, first.Value);
+        }
+    }
 }
 
 // The member against the axisymmetric r-z finite-difference solution of the
