@@ -8,6 +8,10 @@ on the tables' cases), the benchmark's curves by 32 Gaver-Stehfest terms at
 of de Hoog's method at 30 digits at the defaults and with CaD 1, where sixteen
 terms at 24 digits miss the F law's by 2e-4 and 1.4e-3.
 
+The table's changes long after the wellbore storage has ended, where the
+pressure steps within a narrow span of log time, are inverted by de Hoog's
+method at 30 digits instead (see LATE).
+
 `python3 -m oracles.composite_storage` (run from tools/) writes the table of
 the model30 family's tests.
 """
@@ -90,19 +94,49 @@ CURVES.update({code: curve_of(code) for code in MEMBERS})
 
 TIMES = [1, 100, 1e4, 1e6]
 
+# Changes long after the wellbore storage has ended (alpha 1e5 and 1e6 under CD
+# 100), to a tenth of CD and past it: their times from a third of alpha to a
+# thousand times it, by de Hoog's method at 30 digits (LATE_DPS), checked at
+# three times alpha by mpmath's Stehfest at 40 digits.
+LATE = [(ca, alpha) for alpha in (1e5, 1e6) for ca in (10, 200, 1000)]
+LATE_FACTORS = [0.3, 1, 2, 3, 10, 1000]
+LATE_DPS = 30
+
+
+def late_curve(code, values, times):
+    p = laplace(code, values)
+    return over_times(lambda t: float(invert(p, t, method="dehoog", dps=LATE_DPS)), times)
+
+
+def values_of(code, ca, alpha):
+    kind, outer, m = MEMBERS[code]
+    v = {"17.1": 100, "17.2": 1, "60.8": ca, "60.9": alpha, m: 2, "25.6": 0.5, "18.4": 20}
+    if outer != "infinite":
+        v["10.1"] = 800
+    return v
+
 
 def write():
     os.makedirs(TESTS, exist_ok=True)
     with open(os.path.join(TESTS, "member_curves.csv"), "w", newline="") as out:
         w = csv.writer(out, lineterminator="\n")
         w.writerow(["code", "values", "x", "pD"])
-        for code, (kind, outer, m) in MEMBERS.items():
+        for code in MEMBERS:
             for ca, alpha in ((10, 1000), (200, 50)):
-                v = {"17.1": 100, "17.2": 1, "60.8": ca, "60.9": alpha, m: 2, "25.6": 0.5,
-                     "18.4": 20}
-                if outer != "infinite":
-                    v["10.1"] = 800
+                v = values_of(code, ca, alpha)
                 for t, p in zip(TIMES, curve_of(code, exact=True)(v, TIMES)):
+                    w.writerow([code, " ".join(f"{k}={x}" for k, x in v.items()), repr(t),
+                                repr(p)])
+        for code in MEMBERS:
+            for ca, alpha in LATE:
+                v = values_of(code, ca, alpha)
+                times = [alpha * f for f in LATE_FACTORS]
+                points = late_curve(code, v, times)
+                # The second method where the step is steepest (three times alpha):
+                # mpmath's Stehfest on the real axis at 40 digits.
+                check = float(invert(laplace(code, v), times[3], method="stehfest", dps=40))
+                assert abs(points[3] / check - 1) < 1e-8, (code, v, points[3], check)
+                for t, p in zip(times, points):
                     w.writerow([code, " ".join(f"{k}={x}" for k, x in v.items()), repr(t),
                                 repr(p)])
 

@@ -126,6 +126,15 @@ CASES = [
         ("early/late", 10, 2, 100, 100),     # CD/Ca 1/10
         ("amplitude", 100, 0, 0.2, 0.05),    # factor 21 early
         ("amplitude", 100, 2, -0.2, 1.25),   # factor 0.2 early
+        # Changes long after the wellbore storage has ended (it ends near tD 6e3):
+        # the pressure steps between CD/Ca times the constant-storage curve and
+        # that curve within a narrow span of log time.
+        ("early/late", 100, 0, 1, 1e4),      # CD/Ca 100 at tD 1e4
+        ("early/late", 100, 0, 1, 1e6),      # CD/Ca 100 at tD 1e6
+        ("early/late", 100, 0, 1000, 1e4),   # CD/Ca 1/10 at tD 1e4
+        ("early/late", 100, 0, 1000, 1e6),   # CD/Ca 1/10 at tD 1e6
+        ("amplitude", 100, 0, 1e4, 0.01),    # factor 101 early, tau 1e4
+        ("amplitude", 100, 0, -50, 2),       # factor 0.5 early, tau 1e4
     )
 ]
 

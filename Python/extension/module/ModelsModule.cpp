@@ -190,17 +190,34 @@ PYBIND11_MODULE(tavix_models, m) {
                  return Array(out);
              })
         // (terms over the storage change, terms away from it, share of the sum
-        // over it) at each tD: the program's curve is (1 - w) S_away + w S_over
-        // of the one Laplace-space function.
+        // over it, share of the storage law's time-domain form) at each tD: the
+        // program's curve is S = (1 - w) S_away + w S_over of the one
+        // Laplace-space function, and S + step (step_pressure - S) where a
+        // changing storage's law is inverted in time.
         .def("inversion",
              [](TRoadModel& r, const py::handle& xD, const py::handle& tD) {
                  const std::vector<double> at = Doubles(tD);
                  py::list out;
                  for (const auto& share : r.Inversion(Doubles(xD), at)) {
-                     out.append(py::make_tuple(share.Over, share.Away, share.Weight));
+                     out.append(py::make_tuple(share.Over, share.Away, share.Weight, share.Step));
                  }
                  return out;
              })
+        // The law's time-domain form: the tD of its constant-storage pressure
+        // table (empty without one), the law's factor at each s (the one
+        // function divided by it is the constant-storage pressure's transform),
+        // and the form at each tD over a table of pressures at those times.
+        .def("step_times",
+             [](TRoadModel& r, const py::handle& xD) { return Array(r.StepTimes(Doubles(xD))); })
+        .def("law_factors",
+             [](TRoadModel& r, const py::handle& xD, const py::handle& s) {
+                 return Array(r.LawFactors(Doubles(xD), Doubles(s)));
+             })
+        .def(
+            "step_pressure",
+            [](TRoadModel& r, const py::handle& xD, const py::handle& table, const py::handle& tD) {
+                return Array(r.StepPressures(Doubles(xD), Doubles(table), Doubles(tD)));
+            })
         .def("curve", [](TRoadModel& r, const py::handle& xD, const py::handle& tD) {
             const std::vector<double> at = Doubles(tD);
             std::vector<double> out(at.size());

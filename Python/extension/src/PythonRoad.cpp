@@ -252,4 +252,34 @@ TRoadModel::Inversion(std::span<const double> xD, std::span<const double> tD) {
     return shares;
 }
 
+std::vector<double> TRoadModel::StepTimes(std::span<const double> xD) {
+    families::TMemberModel& member = Member();
+    SetDimensionless(xD);
+    return member.StepTableTimes();
+}
+
+std::vector<double> TRoadModel::LawFactors(std::span<const double> xD, std::span<const double> s) {
+    families::TMemberModel& member = Member();
+    SetDimensionless(xD);
+    std::vector<double> out;
+    out.reserve(s.size());
+    for (const double x : s) {
+        out.push_back(member.StorageLawFactor(x));
+    }
+    return out;
+}
+
+std::vector<double> TRoadModel::StepPressures(std::span<const double> xD,
+                                              std::span<const double> table,
+                                              std::span<const double> tD) {
+    families::TMemberModel& member = Member();
+    SetDimensionless(xD);
+    std::vector<double> out;
+    out.reserve(tD.size());
+    for (const double t : tD) {
+        out.push_back(member.StepPressureOver(table, t));
+    }
+    return out;
+}
+
 } // namespace tavix::python

@@ -361,17 +361,47 @@ EIGHT_TERMS_APART = 1e-6
 TWELVE_TERM_DESCRIPTORS = 203 + 6
 
 
+# How closely the reconstruction meets the program where the program inverts a
+# changing storage's law in time: the table's pressures come from the one
+# function divided by the law's factor, whose rounding (1e-16) the twelve
+# terms' weights (8e6) take to 1e-9 of P, and the law's storage ratio
+# multiplies the differences P(t) - P(t - v) (measured: 1.1e-9).
+STEP_RTOL = 1e-8
+
+
+def expect_program_inversion(ours, shares, program, name):
+    """ours within 1e-9 of the program's curve, within STEP_RTOL where the law's
+    time-domain form has a share."""
+    tol = numpy.array([STEP_RTOL if step > 0 else 1e-9 for _, _, _, step in shares])
+    miss = numpy.abs(ours / program - 1)
+    assert (miss <= tol).all(), (name, float(miss.max()))
+
+
 def program_inversion(member, lap, xD, times):
     """The program's inversion of the stand-in's one Laplace-space function:
     at each time the sum of the terms away from a changing storage's change
-    and the sum of those over it, blended by the share the program reports."""
-    shares = member.inversion([xD[c] for c in member.dimensionless_codes], times)
+    and the sum of those over it, blended by the share the program reports;
+    where the program inverts a changing storage's law in time, that form
+    (through the extension) over the constant-storage pressure the one
+    function gives divided by the law's factor, inverted with the terms over
+    the change at the times of the program's table, blended by its share."""
+    values = [xD[c] for c in member.dimensionless_codes]
+    shares = member.inversion(values, times)
     out = numpy.empty(len(times))
-    for i, (t, (over, away, w)) in enumerate(zip(times, shares)):
+    table = None
+    for i, (t, (over, away, w, step)) in enumerate(zip(times, shares)):
         at = numpy.array([t])
         full = stehfest(lap, xD, at, over)[0]
         out[i] = full if w >= 1 or over == away else (
             stehfest(lap, xD, at, away)[0] + w * (full - stehfest(lap, xD, at, away)[0]))
+        if step > 0:
+            if table is None:
+                def bare(s, x):
+                    s = numpy.asarray(s, dtype=float)
+                    return numpy.asarray(lap(s, x), dtype=float) / member.law_factors(values, s)
+                table = stehfest(bare, xD, member.step_times(values), over)
+            form = member.step_pressure(values, table, at)[0]
+            out[i] += step * (form - out[i])
     return out, shares
 
 
@@ -386,6 +416,7 @@ def test_every_descriptor_is_the_programs_member():
     checked = set()
     twelve = set()
     apart = set()
+    stepped = set()
     transient = {model_id for model_id, _, _ in TRANSIENT_IDS}
     for model_id, theta1, kind, cls in tavix_models.keys():
         if model_id in transient:
@@ -399,13 +430,15 @@ def test_every_descriptor_is_the_programs_member():
         program = program_curve(cls, xD, times, snapshot=FRACTURES)
         assert numpy.isfinite(program).all(), cls
         ours, shares = program_inversion(member, lap, xD, times)
-        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=cls)
+        expect_program_inversion(ours, shares, program, cls)
+        if any(step > 0 for _, _, _, step in shares):
+            stepped.add(cls)
         wide = program_curve(cls, xD, WIDE_TIMES, snapshot=FRACTURES)
         numpy.testing.assert_allclose(StehfestP(lap, xD, WIDE_TIMES), wide, rtol=1e-9, atol=0,
                                       err_msg=cls)
         if member.stehfest_terms != 8:
             assert member.stehfest_terms == 12, cls
-            assert all(away in (8, 12) for _, away, _ in shares), cls
+            assert all(away in (8, 12) for _, away, _, _ in shares), cls
             twelve.add(cls)
             eight = StehfestP(lambda s, x: lap(s, x), xD, times)  # the eight terms alone
             if numpy.max(numpy.abs(eight / program - 1)) > EIGHT_TERMS_APART:
@@ -413,6 +446,7 @@ def test_every_descriptor_is_the_programs_member():
         checked.add(cls)
     assert len(twelve) == TWELVE_TERM_DESCRIPTORS
     assert apart, "no member where eight terms alone miss the program's curve"
+    assert stepped, "no member whose storage law the program inverts in time"
     # The homogeneous family's 23 descriptors, the fractured wells' 15 and the
     # dual-porosity families' 18 (311, 312, 321, 322, 361, 362, their F and H twins),
     # the changing-storage families' 34, the partially penetrating wells' 36,
@@ -450,8 +484,8 @@ def test_the_transient_dual_porosity_identifiers_answer_with_their_block_shape()
         assert numpy.isfinite(program).all(), model_id
         # The same function inverted with the program's own terms; the
         # engine's inversion, as in the descriptor test above.
-        ours, _ = program_inversion(member, lap, xD, times)
-        numpy.testing.assert_allclose(ours, program, rtol=1e-9, atol=0, err_msg=model_id)
+        ours, shares = program_inversion(member, lap, xD, times)
+        expect_program_inversion(ours, shares, program, model_id)
         engine = StehfestP(lap, xD, times)
         numpy.testing.assert_allclose(engine, program, rtol=1e-9, atol=0, err_msg=model_id)
         wide = program_curve(cls, xD, WIDE_TIMES, shape)
@@ -490,7 +524,7 @@ def program_rate(member, lap, xD, times):
     shares = member.inversion([xD[c] for c in member.dimensionless_codes], times)
     rate = rate_function(lap)
     out = numpy.empty(len(times))
-    for i, (t, (over, away, w)) in enumerate(zip(times, shares)):
+    for i, (t, (over, away, w, _)) in enumerate(zip(times, shares)):
         at = numpy.array([t])
         full = stehfest(rate, xD, at, over)[0]
         fewer = stehfest(rate, xD, at, away)[0]

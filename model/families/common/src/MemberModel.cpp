@@ -399,6 +399,7 @@ void TMemberModel::RefreshContext(const TModelContext& context) {
     BaseValues = Context.BaseValues;
     ContextValues_ = std::move(values);
     NoteMissing();
+    StepMemo_ = {};
 }
 
 void TMemberModel::SetResponseSelector(int selector) {
@@ -407,6 +408,7 @@ void TMemberModel::SetResponseSelector(int selector) {
     ContextValues_.ResponseSelector =
         ReadModelContext(context, {.Entries = ceResponseSelector}).ResponseSelector;
     Context.ResponseSelector = selector;
+    StepMemo_ = {};
 }
 
 void TMemberModel::DefineIdentity() {
@@ -919,7 +921,7 @@ double TMemberModel::LaplaceValue(double s, const TInputs& inputs) {
     if (LinearSlot_ >= 0) {
         p += inputs.Linear / (s * s);
     }
-    if (Spec_->Storage.Apply != nullptr) {
+    if (Spec_->Storage.Apply != nullptr && !LawOff_) {
         const TKernelResult stored =
             Spec_->Storage.Apply(s, p, std::span(inputs.Storage.data(), StorageSlots_.Count));
         if (!stored) {
@@ -959,9 +961,16 @@ int TMemberModel::TermsAwayFromChange() const {
 }
 
 double TMemberModel::StorageChangeWeight(double tau) const {
-    const TStorageChangeTimes times = ChangeTimes();
-    if (times == nullptr || TermsAwayFromChange() == TermsOverChange()) {
+    if (ChangeTimes() == nullptr || TermsAwayFromChange() == TermsOverChange()) {
         return 1.0;
+    }
+    return ChangeWindowWeight(tau);
+}
+
+double TMemberModel::ChangeWindowWeight(double tau) const {
+    const TStorageChangeTimes times = ChangeTimes();
+    if (times == nullptr) {
+        return 0.0;
     }
     std::array<double, MaxInputs> in{};
     if (Held_ != nullptr) {
@@ -998,7 +1007,123 @@ double TMemberModel::StorageChangeWeight(double tau) const {
     return x * x * (3.0 - 2.0 * x);
 }
 
+namespace {
+
+// The table's first point, a fraction of the window's start: below it P is taken
+// as the storage line. (Measured against mpmath on the homogeneous well and the
+// two-zone composite: a table starting ten times lower moves the misses by under
+// 3e-5; one ten times higher, above the storage line of a change at tD 1e6,
+// misses by 4e-3.)
+constexpr double StepTableStart = 5e-3;
+// How closely the member's inversion term must be the law's factor times its
+// value without the law (a class that adds a term of its own outside the law is
+// left to Stehfest's sums).
+constexpr double StepFactorTolerance = 1e-10;
+
+} // namespace
+
+const TMemberModel::TStepMemo& TMemberModel::StepTable() {
+    const std::size_t n = static_cast<std::size_t>(DimensionlessParams.Count());
+    bool same =
+        StepMemo_.Known && StepMemo_.Variant == IdentifierVariant && StepMemo_.Values.size() == n;
+    for (std::size_t i = 0; same && i < n; ++i) {
+        same = StepMemo_.Values[i] == DimensionlessParams[static_cast<int>(i)].Value;
+    }
+    if (same) {
+        return StepMemo_;
+    }
+    StepMemo_ = {};
+    StepMemo_.Known = true;
+    StepMemo_.Variant = IdentifierVariant;
+    StepMemo_.Values.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        StepMemo_.Values[i] = DimensionlessParams[static_cast<int>(i)].Value;
+    }
+    std::array<double, MaxInputs> in{};
+    if (Held_ != nullptr) {
+        in = Held_->Storage;
+    } else {
+        Gather(StorageSlots_, in);
+    }
+    const std::span<const double> storage(in.data(), StorageSlots_.Count);
+    const TStorageStep step = StorageStepOf(Spec_->Storage.Apply, storage);
+    (void)ChangeWindowWeight(1.0); // the change times of these inputs
+    const TStorageChange change = ChangeMemo_.Change;
+    if (!step.Changes || !(change.End > 0.0) || !(change.Start > 0.0)) {
+        return StepMemo_;
+    }
+    struct TRestore {
+        TMemberModel& Model;
+        std::string Problem;
+        ~TRestore() {
+            Model.LawOff_ = false;
+            Model.Problem_ = std::move(Problem);
+        }
+    } restore{*this, Problem_};
+    // The inversion term must be the law's factor times the term without it.
+    const double probe = 1.0 / step.Tau;
+    const double full = InversionTerm(probe);
+    LawOff_ = true;
+    const double bare = InversionTerm(probe);
+    LawOff_ = false;
+    const TKernelResult factor = Spec_->Storage.Apply(probe, 1.0, storage);
+    if (!factor || !std::isfinite(full) ||
+        !(std::abs(full - factor.Value * bare) <= StepFactorTolerance * std::abs(full))) {
+        return StepMemo_;
+    }
+    // P on the grid, each point's even abscissae those of the point two before.
+    const double first = StepTableStart * change.Start;
+    const int count = TLogTable::PointCount(first, 2.0 * change.End);
+    const std::span<const double> weights = StehfestWeights(TermsOverChange());
+    const std::size_t terms = weights.size();
+    std::vector<double> laplace(static_cast<std::size_t>(count) * terms);
+    std::vector<double> values(static_cast<std::size_t>(count));
+    LawOff_ = true;
+    for (int j = 0; j < count; ++j) {
+        const double x = TLogTable::PointAt(first, j);
+        const double a = std::numbers::ln2 / x;
+        double* row = &laplace[static_cast<std::size_t>(j) * terms];
+        const double* back =
+            j >= TLogTable::PointsPerOctave
+                ? &laplace[static_cast<std::size_t>(j - TLogTable::PointsPerOctave) * terms]
+                : nullptr;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < terms; ++i) {
+            const std::size_t k = i + 1;
+            row[i] = back != nullptr && k % 2 == 0 ? back[k / 2 - 1]
+                                                   : InversionTerm(static_cast<double>(k) * a);
+            sum += weights[i] * row[i];
+        }
+        values[static_cast<std::size_t>(j)] = a * sum;
+        if (!std::isfinite(values[static_cast<std::size_t>(j)])) {
+            return StepMemo_;
+        }
+    }
+    StepMemo_.Rule = TStorageStepRule(step);
+    StepMemo_.Table = TLogTable(first, std::move(values));
+    return StepMemo_;
+}
+
+double TMemberModel::StepPressure(double tau) {
+    const TStepMemo& memo = StepTable();
+    if (memo.Table.Empty() || !(tau > 0.0 && tau <= memo.Table.Last())) {
+        return NaN;
+    }
+    return TransformInverse(memo.Rule.Pressure(memo.Table, tau));
+}
+
 double TMemberModel::StehfestInversion(double tau) {
+    const double w = ChangeWindowWeight(tau);
+    if (w > 0.0) {
+        const double step = StepPressure(tau);
+        if (!std::isnan(step)) {
+            return w >= 1.0 ? step : SumsInversion(tau) * (1.0 - w) + w * step;
+        }
+    }
+    return SumsInversion(tau);
+}
+
+double TMemberModel::SumsInversion(double tau) {
     const double weight = StorageChangeWeight(tau);
     struct TReset {
         TMemberModel& Model;
@@ -1064,8 +1189,43 @@ double TMemberModel::KernelTime(double tD) const {
     return Spec_->Time != TTimeArgument::TD ? tD * KernelTimeScale(Spec_->Time, cd, skin) : tD;
 }
 
-TMemberModel::TInversionShare TMemberModel::InversionShareAt(double tD) const {
-    return {TermsOverChange(), TermsAwayFromChange(), StorageChangeWeight(KernelTime(tD))};
+TMemberModel::TInversionShare TMemberModel::InversionShareAt(double tD) {
+    const double tau = KernelTime(tD);
+    const double step = ChangeWindowWeight(tau) > 0.0 && !std::isnan(StepPressure(tau))
+                            ? ChangeWindowWeight(tau)
+                            : 0.0;
+    return {TermsOverChange(), TermsAwayFromChange(), StorageChangeWeight(tau), step};
+}
+
+std::vector<double> TMemberModel::StepTableTimes() {
+    const TStepMemo& memo = StepTable();
+    std::vector<double> times;
+    const double scale = KernelTime(1.0);
+    for (int j = 0; j < memo.Table.Count(); ++j) {
+        times.push_back(TLogTable::PointAt(memo.Table.First(), j) / scale);
+    }
+    return times;
+}
+
+double TMemberModel::StorageLawFactor(double s) {
+    if (Spec_->Storage.Apply == nullptr) {
+        return 1.0;
+    }
+    std::array<double, MaxInputs> in{};
+    Gather(StorageSlots_, in);
+    const double scale = KernelTime(1.0);
+    const TKernelResult factor =
+        Spec_->Storage.Apply(s / scale, 1.0, std::span(in.data(), StorageSlots_.Count));
+    return factor ? factor.Value : NaN;
+}
+
+double TMemberModel::StepPressureOver(std::span<const double> table, double tD) {
+    const TStepMemo& memo = StepTable();
+    if (memo.Table.Empty() || table.size() != static_cast<std::size_t>(memo.Table.Count())) {
+        return NaN;
+    }
+    const TLogTable given(memo.Table.First(), std::vector<double>(table.begin(), table.end()));
+    return TransformInverse(memo.Rule.Pressure(given, KernelTime(tD)));
 }
 
 double TMemberModel::DimensionlessPressure(double tD) {

@@ -29,8 +29,8 @@ TKernelResult ChangingStorageMultiplier(TStorageKind kind, double cphi, double a
     if (!IsNonNegative(alpha)) {
         return OutOfRange("changing-storage time alphaD negative or not a finite number");
     }
-    const double tau = std::abs(cphi) * cd * alpha;
-    return FiniteOrNoValue(FairHegemanFactor(kind, s, cd * cphi, tau));
+    const TStorageStep step = MultiplierStep(kind, cphi, alpha, cd);
+    return FiniteOrNoValue(FairHegemanFactor(kind, s, step.A, step.Tau));
 }
 
 TKernelResult StorageFactor(const TStorageLaw& law, double s, double cd) {

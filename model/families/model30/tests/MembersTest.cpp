@@ -34,11 +34,14 @@ void WithoutContrast(TModel& model, double cd, double skin) {
     Set(model, "25.6", 1.0);
 }
 
-// Twelve Stehfest terms against mpmath's inversion, the storage changing from a
-// tenth of CD and growing from twice it: within 3e-3, the twelve terms'
-// accuracy where the storage changes (2.3e-3 at tD 6e3 on the defaults).
+// Against mpmath's inversion: the storage changing from a tenth of CD and
+// growing from twice it inside the wellbore storage, and changes long after it
+// has ended (alpha 1e5 and 1e6, CaD 10, 200 and 1000 under CD 100) from a third
+// of alpha to a thousand times it, at the families' limit of 3e-3 (measured:
+// 1.9e-4 at worst; Stehfest's sums alone missed the H law's late step by
+// 2.9 %).
 TEST(Model30Members, CurvesAgainstTheMpmathInversion) {
-    test::ExpectCurvesOfTable("member_curves.csv", 48u, 3e-3);
+    test::ExpectCurvesOfTable("member_curves.csv", 264u, 3e-3);
 }
 
 // M = eta = 1 is the homogeneous well; late in time the closed circle is
@@ -103,44 +106,6 @@ TEST(Model30Members, NeutralStorageIsTheCompositeFamilysMember) {
             const double p = twin->LaplaceSolution(s);
             EXPECT_NEAR(model->LaplaceSolution(s), p, 1e-15 * p) << s;
         }
-    }
-}
-
-// The storage change against a wellbore whose storage coefficient changes in
-// time, C(t) dpw/dt + q = 1 with 1/C = 1/CD + (1/Ca - 1/CD) h(t/alpha) (h = e^-x
-// for F, e^-x^2 for H), marched in time together with the sandface rate's
-// Duhamel sum on the zones' exact kernel (tools/oracles/storage_volterra.py,
-// late_change.csv; its last column the march's change from half its points a
-// decade). The early/late law is that wellbore only while the well is storage
-// dominated (q = 0): it adds the change's flow CD (1/Ca - 1/CD) h whatever the
-// sandface rate, so a change long after the storage has ended moves the curve
-// where the wellbore in time does not: with the early storage a tenth of CD
-// the law's pressure goes on rising at the early storage's rate until the
-// change, to ten times the wellbore's. The bounds are what the member meets
-// today, not the families' limits: by case, the early storage a tenth of CD
-// changing at tD 1e6 (H and F: pD up to 9.95 and 9.87 times the wellbore's at
-// tD 1e4), twice CD (0.50 times at tD 1e4 to 1e5), nine tenths of it (11 %
-// high at tD 1e4 to 1e5), and a tenth of CD changing at tD 1e3 as its storage
-// ends (5.8 times at tD 1e3; within 0.4 % from tD 1e5, when both are over).
-// Without a change (Ca = CD) the member is the constant-storage composite, and
-// the march meets it within the families' limit of 0.3 % in pD.
-TEST(Model30Members, LateStorageChangeAgainstTheWellboreMarchedInTime) {
-    const auto rows = test::ReadCsvRows("late_change.csv");
-    ASSERT_EQ(rows.size(), 48u);
-    // The largest ratio of the member's pD to the wellbore's (or of the
-    // wellbore's to the member's) by case, in the table's order.
-    const double bounds[] = {10.0, 9.9, 2.0, 1.12, 5.9, 1.003};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& row = rows[i];
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        EXPECT_LT(std::stod(row[4]), 3e-4) << "the march's own change at " << t;
-        const double got = model->DimensionlessPressure(t);
-        const double ratio = std::max(got / p, p / got);
-        EXPECT_LT(ratio, bounds[i / 8]) << row[1] << " at " << t;
     }
 }
 

@@ -98,6 +98,12 @@ public:
     // (1 - w) S_away + w S_over of the one Laplace-space function.
     std::vector<families::TMemberModel::TInversionShare> Inversion(std::span<const double> xD,
                                                                    std::span<const double> tD);
+    // The changing-storage law's time-domain form (TMemberModel::StepTableTimes,
+    // StorageLawFactor, StepPressureOver) for the dimensionless values xD.
+    std::vector<double> StepTimes(std::span<const double> xD);
+    std::vector<double> LawFactors(std::span<const double> xD, std::span<const double> s);
+    std::vector<double> StepPressures(std::span<const double> xD, std::span<const double> table,
+                                      std::span<const double> tD);
     // Why the last evaluation gave no value; empty when every point had one.
     const std::string& Status() const { return Status_; }
 

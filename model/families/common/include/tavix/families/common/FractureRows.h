@@ -118,6 +118,24 @@ inline TStorageChangeTimes ChangeTimesOf(TStorageApply apply) {
     return nullptr;
 }
 
+// The law in time (TStorageStep) of a row's storage whose Apply is one of the two
+// laws above, from its inputs as Apply reads them; no change for any other storage.
+inline TStorageStep StorageStepOf(TStorageApply apply, std::span<const double> in) {
+    if (apply == &EarlyLateStorage<TStorageKind::F> ||
+        apply == &EarlyLateStorage<TStorageKind::H>) {
+        const TStorageKind kind =
+            apply == &EarlyLateStorage<TStorageKind::F> ? TStorageKind::F : TStorageKind::H;
+        return in[1] > 0.0 ? EarlyLateStep(kind, in[0], in[2], in[1]) : TStorageStep{};
+    }
+    if (apply == &AmplitudeStorage<TStorageKind::F> ||
+        apply == &AmplitudeStorage<TStorageKind::H>) {
+        const TStorageKind kind =
+            apply == &AmplitudeStorage<TStorageKind::F> ? TStorageKind::F : TStorageKind::H;
+        return MultiplierStep(kind, in[1], in[2], in[0]);
+    }
+    return {};
+}
+
 constexpr TStorageSpec EarlyLateStorageLaw(TStorageKind kind,
                                            std::span<const std::string_view> inputs) {
     return {.Key = ChangingStorageKey(kind),

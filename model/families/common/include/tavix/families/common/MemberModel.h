@@ -30,6 +30,7 @@
 // NaN and says why in Status.
 
 #include "tavix/families/common/MemberSpec.h"
+#include "tavix/families/common/StorageStepInversion.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelTable.h"
 #include "tavix/specfun/ISpecialFunctions.h"
@@ -163,8 +164,18 @@ public:
         int Over = 8;
         int Away = 8;
         double Weight = 1.0;
+        // The share of the law's time-domain form: the curve is (1 - Step) x the
+        // sums above + Step x that form.
+        double Step = 0.0;
     };
-    TInversionShare InversionShareAt(double tD) const;
+    TInversionShare InversionShareAt(double tD);
+    // The changing-storage law's time-domain form on the tD base, for the Python
+    // road's tests: the times of the constant-storage pressure's table (empty
+    // where the law is inverted by Stehfest's sums alone), the law's factor at s,
+    // and the form at tD over a table of those times' pressures.
+    std::vector<double> StepTableTimes();
+    double StorageLawFactor(double s);
+    double StepPressureOver(std::span<const double> table, double tD);
     double InversionTerm(double s) override;
 
 protected:
@@ -261,6 +272,27 @@ private:
         double Log = 0;
     };
     TLateLine LateLine_;
+    // The changing-storage law in time: the constant-storage pressure's table
+    // for the dimensionless values (and identifier variant) it was made at.
+    struct TStepMemo {
+        bool Known = false;
+        std::vector<double> Values;
+        int Variant = 0;
+        TStorageStepRule Rule;
+        TLogTable Table; // empty: the law is inverted by Stehfest's sums
+    };
+    TStepMemo StepMemo_;
+    bool LawOff_ = false; // LaplaceValue without the storage law (the table's P)
+    // The change window's share at the kernel time tau (1 over the change, 0
+    // away from it, smooth between), without the terms' test of
+    // StorageChangeWeight: the share of the law's time-domain form, the
+    // inversion there (1 - w) x Stehfest's sums + w x that form.
+    double ChangeWindowWeight(double tau) const;
+    // The memo for the values as they stand (made when they changed).
+    const TStepMemo& StepTable();
+    // The law's time-domain form at tau, NaN where it has none.
+    double StepPressure(double tau);
+    double SumsInversion(double tau);
     bool LateLineOn_ = true;
     // The line's value at tau, or NaN where the inversion holds (before its
     // start, or no line).

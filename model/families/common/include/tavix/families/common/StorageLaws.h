@@ -45,6 +45,55 @@ inline double FairHegemanFactor(TStorageKind kind, double s, double a, double ta
     return 1.0 + a * s * g;
 }
 
+// A changing-storage law in time. factor(s) = 1 + a s g(tau s) is 1 + a s^2 E(s),
+// E(s) = g(tau s)/s the transform of the law's change e(t) (F: 1 - exp(-t/tau),
+// H: erf(t/tau)). With k = e' (F: exp(-v/tau)/tau, H: 2/(sqrt(pi) tau)
+// exp(-v^2/tau^2)), falling from k(0) to 0, the product factor x P(s) of a
+// pressure P with P(0) = 0 is in time exactly
+//   pw(t) = P(t) + a int_0^inf [P(t) - P(t - v)] |k'(v)| dv,  P(x < 0) = 0:
+// (1 + a k(0)) P early (CD/Ca P for the early/late law), P once the change is
+// over. Changes is false for a law that is the factor 1 or has no time.
+struct TStorageStep {
+    bool Changes = false;
+    TStorageKind Kind = TStorageKind::F;
+    double A = 0.0;
+    double Tau = 0.0;
+};
+
+inline TStorageStep StorageStep(TStorageKind kind, double a, double tau) {
+    const bool changes = a != 0.0 && tau > 0.0 && std::isfinite(a) && std::isfinite(tau);
+    return {.Changes = changes, .Kind = kind, .A = a, .Tau = tau};
+}
+
+// The early/late law's a and tau (CD, alpha, Ca as EarlyLateStorageFactor takes them):
+// a = (CD - Ca) alpha/Ca, times sqrt(pi)/2 for H, so that 1 + a k(0) = CD/Ca.
+inline TStorageStep EarlyLateStep(TStorageKind kind, double cd, double alpha, double ca) {
+    constexpr double HalfSqrtPi = 0.88622692545275801365;
+    double a = (cd - ca) * alpha / ca;
+    if (kind == TStorageKind::H) {
+        a *= HalfSqrtPi;
+    }
+    return StorageStep(kind, a, alpha);
+}
+
+// The amplitude multiplier's: a = CD CphiD, tau = |CphiD| CD alphaD.
+inline TStorageStep MultiplierStep(TStorageKind kind, double cphi, double alpha, double cd) {
+    return StorageStep(kind, cd * cphi, std::abs(cphi) * cd * alpha);
+}
+
+// k(v) and |k'(v)| of the step's kernel, v >= 0.
+inline double StepKernel(TStorageKind kind, double tau, double v) {
+    constexpr double TwoOverSqrtPi = 1.12837916709551257390;
+    const double x = v / tau;
+    return kind == TStorageKind::F ? std::exp(-x) / tau : TwoOverSqrtPi / tau * std::exp(-x * x);
+}
+inline double StepKernelSlope(TStorageKind kind, double tau, double v) {
+    constexpr double TwoOverSqrtPi = 1.12837916709551257390;
+    const double x = v / tau;
+    return kind == TStorageKind::F ? std::exp(-x) / (tau * tau)
+                                   : 2.0 * TwoOverSqrtPi * x / (tau * tau) * std::exp(-x * x);
+}
+
 // The amplitude multiplier: CphiD any finite number, alphaD >= 0, CD >= 0, s > 0.
 // CphiD = 0 gives exactly 1; F and H both give 1 + CD CphiD s at alphaD = 0.
 TKernelResult ChangingStorageMultiplier(TStorageKind kind, double cphi, double alpha, double cd,
@@ -65,12 +114,8 @@ inline TKernelResult EarlyLateStorageFactor(TStorageKind kind, double s, double 
     if (!IsNonNegative(alpha)) {
         return OutOfRange("changing-storage time negative or not a finite number");
     }
-    constexpr double HalfSqrtPi = 0.88622692545275801365;
-    double a = (cd - ca) * alpha / ca;
-    if (kind == TStorageKind::H) {
-        a *= HalfSqrtPi;
-    }
-    return FiniteOrNoValue(FairHegemanFactor(kind, s, a, alpha));
+    const TStorageStep step = EarlyLateStep(kind, cd, alpha, ca);
+    return FiniteOrNoValue(FairHegemanFactor(kind, s, step.A, step.Tau));
 }
 
 // A member's storage law as data: constant (factor 1), early/late (First = Ca,

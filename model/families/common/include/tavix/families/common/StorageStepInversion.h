@@ -1,0 +1,75 @@
+#pragma once
+// The changing-storage laws inverted in time (TStorageStep): the member's
+// constant-storage pressure P, tabulated once on a grid uniform in ln x, and the
+// law's convolution of it by Gauss-Legendre panels,
+//   pw(t) = P(t) + a int_0^inf [P(t) - P(t - v)] |k'(v)| dv.
+// Stehfest's sums of the product factor x P do not resolve a change that comes
+// long after the wellbore storage has ended (the pressure then steps within a
+// narrow span of log time: twelve terms miss the H law's step by 7 %); P is
+// smooth in ln t there, so its own Stehfest sums hold it.
+
+#include "tavix/families/common/StorageLaws.h"
+
+#include <vector>
+
+namespace tavix::families {
+
+// P on x_j = First 2^(j/3), j = 0..n-1 (ten points a decade: a point's Stehfest
+// abscissae i ln2/x_j of even i are those of i/2 at x_(j-3), so each point
+// past the first three costs half its terms), interpolated by the eight-point
+// Lagrange rule in ln x (measured: a storage line P = x to 3e-7, a line bending
+// into a constant to 1.3e-6, P = ln x to rounding; with two points an octave
+// 9e-6 and 2e-4, which the law's storage ratio multiplies); below First P is
+// taken as the storage line P(First) x/First, and 0 at or below x = 0.
+class TLogTable {
+public:
+    static constexpr int PointsPerOctave = 3;
+    static constexpr int Order = 8;
+
+    TLogTable() = default;
+    // first > 0 and at least Order values (std::invalid_argument otherwise).
+    TLogTable(double first, std::vector<double> values);
+
+    // The grid's points from x = first until past last with the rule's half
+    // width beyond it.
+    static int PointCount(double first, double last);
+    static double PointAt(double first, int j) {
+        return first * std::exp2(static_cast<double>(j) / PointsPerOctave);
+    }
+
+    bool Empty() const { return Values_.empty(); }
+    double First() const { return First_; }
+    double Last() const { return Empty() ? 0.0 : PointAt(First_, Count() - 1); }
+    int Count() const { return static_cast<int>(Values_.size()); }
+    double operator()(double x) const;
+
+private:
+    double First_ = 0.0;
+    double LogFirst_ = 0.0;
+    std::vector<double> Values_;
+    std::vector<double> Coefficients_; // Order a interval, lowest power first
+};
+
+// pw(t) of the step over the pressure table p, t > 0 within the table (t <=
+// p.Last()): the kernel's v to 40 tau (F) or 6.5 tau (H), where |k'| has
+// fallen below 1e-17 of its scale, on Gauss-Legendre panels of 2 tau (F) or
+// tau (H), graded by quarters of t - v to the table's first point where
+// t - v -> 0 within that reach; the part beyond is P(t) k(v) in closed form.
+double StorageStepPressure(const TStorageStep& step, const TLogTable& p, double t);
+
+// The same with the kernel's fixed panels (their nodes and weights) made once,
+// for the many times of a curve.
+class TStorageStepRule {
+public:
+    TStorageStepRule() = default;
+    explicit TStorageStepRule(const TStorageStep& step);
+    const TStorageStep& Step() const { return Step_; }
+    double Pressure(const TLogTable& p, double t) const;
+
+private:
+    TStorageStep Step_;
+    std::vector<double> V_;
+    std::vector<double> W_;
+};
+
+} // namespace tavix::families
