@@ -88,6 +88,13 @@ void TChartLineTool::SetActive(bool active) {
 }
 
 TChartNote::TChartNote(QCustomPlot* chart) : QCPItemText(chart) {
+    // Above the curves, so that a curve drawn after the note crosses no line of
+    // its text.
+    static const QString notes = QStringLiteral("notes");
+    if (chart && !chart->layer(notes))
+        chart->addLayer(notes, chart->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    if (chart && chart->layer(notes))
+        setLayer(notes);
     position->setType(QCPItemPosition::ptViewportRatio);
     setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextAlignment(Qt::AlignLeft);

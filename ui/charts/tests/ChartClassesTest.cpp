@@ -250,7 +250,7 @@ TEST_F(ChartClasses, FittedSlopeAndReferenceLines) {
     EXPECT_TRUE(semilog->LineSeries().empty());
 }
 
-// A note is drawn inside the axis rect whatever its length: one that would
+// A note is drawn over the curves, inside the axis rect whatever its length: one that would
 // cross the right or bottom edge moves back by its measured size, one wider
 // than the rect takes a smaller font and starts at the rect's left edge; the
 // place it was put stays, for a larger plot.
@@ -258,6 +258,9 @@ TEST_F(ChartClasses, NotesAreDrawnInsideTheirPlot) {
     auto chart = Make<TXXLChart>(360, 300);
     TChartNote* note = chart->ResultAnnotation;
     note->setVisible(true);
+    // Over the curves: a curve added after the note crosses no line of it.
+    const QCPGraph* curve = chart->addGraph();
+    EXPECT_GT(note->layer()->index(), curve->layer()->index());
     const QString wideLine = QStringLiteral("Mobility-thickness 520.2788 mD.m/mPa.s");
     struct TCase {
         const char* Name;

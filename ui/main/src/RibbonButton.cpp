@@ -28,8 +28,11 @@ bool NoLineEnd(QChar c) {
 
 QString WrappedCaption(const QString& caption, const QFontMetrics& metrics, int maxLineWidth) {
     const QString text = caption.trimmed();
-    if (text.contains(QLatin1Char('\n')) ||
-        metrics.horizontalAdvance(text) <= std::max(maxLineWidth, 0))
+    // A Chinese caption of up to six characters reads best on one line.
+    int oneLine = std::max(maxLineWidth, 0);
+    if (std::any_of(text.begin(), text.end(), IsWide))
+        oneLine = std::max(oneLine, metrics.horizontalAdvance(QString(6, QChar(0x4E2D))));
+    if (text.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(text) <= oneLine)
         return text;
     QString best = text;
     int bestWidth = metrics.horizontalAdvance(text);
@@ -53,7 +56,8 @@ QString WrappedCaption(const QString& caption, const QFontMetrics& metrics, int 
             continue;
         const int width =
             std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
-        if (width < bestWidth) {
+        // Of two as wide, the later break: the first line keeps the longer part.
+        if (width <= bestWidth) {
             bestWidth = width;
             best = first + QLatin1Char('\n') + second;
         }
@@ -67,8 +71,8 @@ TRibbonButton::TRibbonButton(QAction* action, QWidget* parent) : QToolButton(par
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
     setIconSize(QSize(28, 28));
-    // As wide as the caption needs, never squeezed narrower by its row.
-    setSizePolicy(QSizePolicy::Minimum, sizePolicy().verticalPolicy());
+    // As wide as the caption needs where the row has the room.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     WrapText();
 }
 
@@ -82,7 +86,9 @@ QSize TRibbonButton::sizeHint() const {
 }
 
 QSize TRibbonButton::minimumSizeHint() const {
-    return sizeHint();
+    // A window narrower than the page squeezes the buttons rather than the
+    // page pushing the window past a small screen.
+    return {MinimumWidth, sizeHint().height()};
 }
 
 void TRibbonButton::actionEvent(QActionEvent* event) {

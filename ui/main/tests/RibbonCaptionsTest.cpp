@@ -102,7 +102,8 @@ TEST(RibbonCaptions, ALanguageSwitchBreaksTheNewCaptions) {
 
 // Where a caption breaks: the narrowest two lines, at a blank, after a hyphen
 // inside a word or between Chinese characters, never inside a Latin word nor
-// before a closing bracket; a caption that fits stays on one line.
+// before a closing bracket; a caption that fits stays on one line, a Chinese
+// one up to six characters.
 TEST(RibbonCaptions, ACaptionBreaksWhereItReadsWell) {
     const QFontMetrics metrics(QApplication::font());
     const int narrow = metrics.horizontalAdvance(QStringLiteral("Mo"));
@@ -119,9 +120,10 @@ TEST(RibbonCaptions, ACaptionBreaksWhereItReadsWell) {
         {"Short-term (no tp)", narrow, "Short-term\n(no tp)"},
         {"Multi-well", narrow, "Multi-\nwell"},
         {"a -b", narrow, "a\n-b"},
-        {"直线分析", narrow, "直线\n分析"},
-        {"试井设计", narrow, "试井\n设计"},
-        {"压力（MPa）", narrow, "压力\n（MPa）"},
+        {"导数剖面分析", narrow, "导数剖面分析"},
+        {"压力恢复储量计算", narrow, "压力恢复\n储量计算"},
+        {"考虑tp的短期分析", narrow, "考虑tp的\n短期分析"},
+        {"压力恢复（MPa）", narrow, "压力恢复\n（MPa）"},
         {"Two\nlines", narrow, "Two\nlines"},
         {"", narrow, ""},
     };

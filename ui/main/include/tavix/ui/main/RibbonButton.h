@@ -1,8 +1,8 @@
 #pragma once
 // The command buttons of the ribbon pages: a caption too wide for one line is
 // set on two, broken where it reads well (at a blank, after a hyphen, between
-// two Chinese characters), so that on a small screen every button is as wide as
-// its text and no caption is cut.
+// two Chinese characters), so that on a 1366-pixel screen every button is as
+// wide as its text and no caption is cut.
 
 #include <QToolButton>
 
@@ -11,8 +11,9 @@ class QFontMetrics;
 
 namespace tavix {
 
-// The caption on one line, or on two when it is wider than maxLineWidth and a
-// break makes it narrower: the break whose wider line is the narrowest.
+// The caption on one line, or on two when it is wider than maxLineWidth (a
+// Chinese caption: than six characters) and a break makes it narrower: the
+// break whose wider line is the narrowest.
 QString WrappedCaption(const QString& caption, const QFontMetrics& metrics, int maxLineWidth);
 
 class TRibbonButton : public QToolButton {
@@ -20,7 +21,7 @@ class TRibbonButton : public QToolButton {
 public:
     // The widest a caption stays on one line.
     static constexpr int OneLineWidth = 60;
-    // The narrowest a button is.
+    // The narrowest a button is (in a window narrower than its page).
     static constexpr int MinimumWidth = 44;
 
     TRibbonButton(QAction* action, QWidget* parent);
