@@ -114,8 +114,9 @@ TChartNote::TPlacement TChartNote::Placement() const {
     const QPointF anchor = position->pixelPosition();
     const QRectF room = clipRect();
     const auto boxOf = [&](const QFont& font) {
-        const QRect text = QFontMetrics(font, plot).boundingRect(
-            0, 0, 0, 0, Qt::TextDontClip | textAlignment(), this->text());
+        const QRect text =
+            QFontMetrics(font, plot)
+                .boundingRect(0, 0, 0, 0, Qt::TextDontClip | textAlignment(), this->text());
         const QRectF box = QRectF(text).adjusted(-padding().left(), -padding().top(),
                                                  padding().right(), padding().bottom());
         return QRectF(getTextDrawPoint(anchor, box, positionAlignment()), box.size());

@@ -269,16 +269,27 @@ TEST_F(ChartClasses, NotesAreDrawnInsideTheirPlot) {
         bool Moves, Shrinks;
     };
     const TCase cases[] = {
-        {"a short note keeps its place", QStringLiteral("Slope 0.4892"), {0.40, 0.30}, false,
+        {"a short note keeps its place",
+         QStringLiteral("Slope 0.4892"),
+         {0.40, 0.30},
+         false,
          false},
-        {"one above the rect moves down", QStringLiteral("Slope 0.4892"), {0.40, 0.0}, true,
+        {"one above the rect moves down", QStringLiteral("Slope 0.4892"), {0.40, 0.0}, true, false},
+        {"a wide line moves it left",
+         QStringLiteral("Build-up analysis:\n") + wideLine,
+         {0.40, 0.15},
+         true,
          false},
-        {"a wide line moves it left", QStringLiteral("Build-up analysis:\n") + wideLine,
-         {0.40, 0.15}, true, false},
-        {"the last line moves it up", QStringLiteral("pi: 25.0000 MPa\nS: 2.163\nC: 0.3"),
-         {0.20, 0.90}, true, false},
+        {"the last line moves it up",
+         QStringLiteral("pi: 25.0000 MPa\nS: 2.163\nC: 0.3"),
+         {0.20, 0.90},
+         true,
+         false},
         {"wider than the plot: smaller, from the left",
-         wideLine + QStringLiteral(" (0.9712 MPa)"), {0.40, 0.15}, true, true},
+         wideLine + QStringLiteral(" (0.9712 MPa)"),
+         {0.40, 0.15},
+         true,
+         true},
     };
     for (const TCase& c : cases) {
         note->setText(c.Text);
@@ -287,9 +298,9 @@ TEST_F(ChartClasses, NotesAreDrawnInsideTheirPlot) {
         const QRect room = chart->axisRect()->rect();
         const TChartNote::TPlacement placed = note->Placement();
         EXPECT_TRUE(QRectF(room).contains(placed.Box))
-            << c.Name << ": the box " << placed.Box.left() << ".." << placed.Box.right()
-            << " x " << placed.Box.top() << ".." << placed.Box.bottom() << " in " << room.left()
-            << ".." << room.right() << " x " << room.top() << ".." << room.bottom();
+            << c.Name << ": the box " << placed.Box.left() << ".." << placed.Box.right() << " x "
+            << placed.Box.top() << ".." << placed.Box.bottom() << " in " << room.left() << ".."
+            << room.right() << " x " << room.top() << ".." << room.bottom();
         EXPECT_EQ(!placed.Offset.isNull(), c.Moves) << c.Name;
         EXPECT_EQ(placed.Font.pointSizeF() < note->font().pointSizeF(), c.Shrinks) << c.Name;
         // The text measured in the font it is drawn with fits the box.

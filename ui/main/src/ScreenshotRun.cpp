@@ -1225,8 +1225,8 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     if (!room.contains(box))
                         outside << QStringLiteral("\"%1\" of %2 (%3..%4 x %5..%6 in %7..%8 x "
                                                   "%9..%10)")
-                                       .arg(QString(note->text()).replace(QLatin1Char('\n'),
-                                                                          QLatin1String(" / ")),
+                                       .arg(QString(note->text())
+                                                .replace(QLatin1Char('\n'), QLatin1String(" / ")),
                                             plot->objectName())
                                        .arg(box.left())
                                        .arg(box.right())
@@ -1239,7 +1239,8 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                 }
             }
             if (!outside.isEmpty())
-                return QStringLiteral("a note leaves its plot: ") + outside.join(QStringLiteral("; "));
+                return QStringLiteral("a note leaves its plot: ") +
+                       outside.join(QStringLiteral("; "));
             return {};
         }
         if (kind == "matched-history") {
