@@ -133,6 +133,22 @@ TEST(ShortAnalysisWindow, DemonstrationBandIsShownWithItsFit) {
     EXPECT_GE(band.StartValue(), 0.5);
     EXPECT_LE(band.EndValue(), 2.0);
     EXPECT_TRUE(w->Presenter()->Fit().Fitted);
+
+    // Its note lies whole inside the semi-log plot, in the window's size on a
+    // 1366x768 screen beside the results table as well (a plot a third as wide).
+    for (const int width : {1200, 1366 - 290, 700}) {
+        w->resize(width, 550);
+        QApplication::processEvents();
+        TChartNote* note = w->SemilogChart->ResultAnnotation;
+        ASSERT_TRUE(note->visible());
+        w->SemilogChart->replot(QCustomPlot::rpImmediateRefresh);
+        const QRectF room(w->SemilogChart->axisRect()->rect());
+        const QRectF box = note->Placement().Box;
+        EXPECT_TRUE(room.contains(box))
+            << "at " << width << ": the note " << box.left() << ".." << box.right() << " x "
+            << box.top() << ".." << box.bottom() << " in " << room.left() << ".." << room.right()
+            << " x " << room.top() << ".." << room.bottom();
+    }
 }
 
 TEST(ShortAnalysisWindow, MouseUpFilesThePlotPictureUnderTheKindsMethod) {

@@ -88,6 +88,13 @@ void TChartLineTool::SetActive(bool active) {
 }
 
 TChartNote::TChartNote(QCustomPlot* chart) : QCPItemText(chart) {
+    // Above the curves, so that a curve drawn after the note crosses no line of
+    // its text.
+    static const QString notes = QStringLiteral("notes");
+    if (chart && !chart->layer(notes))
+        chart->addLayer(notes, chart->layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    if (chart && chart->layer(notes))
+        setLayer(notes);
     position->setType(QCPItemPosition::ptViewportRatio);
     setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextAlignment(Qt::AlignLeft);
@@ -101,7 +108,69 @@ void TChartNote::SetArrow(int leftPercent, int topPercent) {
     Arrow_ = std::make_pair(leftPercent, topPercent);
 }
 
+TChartNote::TPlacement TChartNote::Placement() const {
+    TPlacement placed{{}, mainFont(), {}};
+    const QCustomPlot* plot = parentPlot();
+    const QPointF anchor = position->pixelPosition();
+    const QRectF room = clipRect();
+    const auto boxOf = [&](const QFont& font) {
+        const QRect text =
+            QFontMetrics(font, plot)
+                .boundingRect(0, 0, 0, 0, Qt::TextDontClip | textAlignment(), this->text());
+        const QRectF box = QRectF(text).adjusted(-padding().left(), -padding().top(),
+                                                 padding().right(), padding().bottom());
+        return QRectF(getTextDrawPoint(anchor, box, positionAlignment()), box.size());
+    };
+    placed.Box = boxOf(placed.Font);
+    // The least font a note shrinks to; below it the box stays larger than the room.
+    constexpr double leastPoints = 6;
+    while (!room.isEmpty() &&
+           (placed.Box.width() > room.width() || placed.Box.height() > room.height())) {
+        QFont smaller = placed.Font;
+        const double points = smaller.pointSizeF();
+        if (points <= 0 || points - 0.5 < leastPoints)
+            break;
+        smaller.setPointSizeF(points - 0.5);
+        placed.Font = smaller;
+        placed.Box = boxOf(smaller);
+    }
+    if (room.isEmpty() || rotation() != 0)
+        return placed;
+    // Back inside from the right and the bottom; the left and top edges win
+    // for a box larger than the room.
+    QPointF shift(0, 0);
+    if (placed.Box.right() > room.right())
+        shift.rx() = room.right() - placed.Box.right();
+    if (placed.Box.left() + shift.x() < room.left())
+        shift.rx() = room.left() - placed.Box.left();
+    if (placed.Box.bottom() > room.bottom())
+        shift.ry() = room.bottom() - placed.Box.bottom();
+    if (placed.Box.top() + shift.y() < room.top())
+        shift.ry() = room.top() - placed.Box.top();
+    placed.Box.translate(shift);
+    placed.Offset = shift;
+    return placed;
+}
+
 void TChartNote::draw(QCPPainter* painter) {
+    // Drawn where it fits: the stored place and font come back after drawing,
+    // so that a larger plot shows the note where it was put.
+    const TPlacement placed = parentPlot() ? Placement() : TPlacement{{}, mainFont(), {}};
+    const QPointF stored = position->coords();
+    const QFont storedFont = font();
+    const bool moved = !placed.Offset.isNull() || placed.Font != storedFont;
+    if (moved) {
+        position->setPixelPosition(position->pixelPosition() + placed.Offset);
+        setFont(placed.Font);
+    }
+    DrawArrowAndText(painter);
+    if (moved) {
+        position->setCoords(stored);
+        setFont(storedFont);
+    }
+}
+
+void TChartNote::DrawArrowAndText(QCPPainter* painter) {
     if (Arrow_ && parentPlot()) {
         const QRect view = parentPlot()->viewport();
         const QPointF head(view.left() + view.width() * Arrow_->first / 100.0,

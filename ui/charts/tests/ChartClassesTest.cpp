@@ -250,6 +250,67 @@ TEST_F(ChartClasses, FittedSlopeAndReferenceLines) {
     EXPECT_TRUE(semilog->LineSeries().empty());
 }
 
+// A note is drawn over the curves, inside the axis rect whatever its length: one that would
+// cross the right or bottom edge moves back by its measured size, one wider
+// than the rect takes a smaller font and starts at the rect's left edge; the
+// place it was put stays, for a larger plot.
+TEST_F(ChartClasses, NotesAreDrawnInsideTheirPlot) {
+    auto chart = Make<TXXLChart>(360, 300);
+    TChartNote* note = chart->ResultAnnotation;
+    note->setVisible(true);
+    // Over the curves: a curve added after the note crosses no line of it.
+    const QCPGraph* curve = chart->addGraph();
+    EXPECT_GT(note->layer()->index(), curve->layer()->index());
+    const QString wideLine = QStringLiteral("Mobility-thickness 520.2788 mD.m/mPa.s");
+    struct TCase {
+        const char* Name;
+        QString Text;
+        QPointF At; // viewport ratio
+        bool Moves, Shrinks;
+    };
+    const TCase cases[] = {
+        {"a short note keeps its place",
+         QStringLiteral("Slope 0.4892"),
+         {0.40, 0.30},
+         false,
+         false},
+        {"one above the rect moves down", QStringLiteral("Slope 0.4892"), {0.40, 0.0}, true, false},
+        {"a wide line moves it left",
+         QStringLiteral("Build-up analysis:\n") + wideLine,
+         {0.40, 0.15},
+         true,
+         false},
+        {"the last line moves it up",
+         QStringLiteral("pi: 25.0000 MPa\nS: 2.163\nC: 0.3"),
+         {0.20, 0.90},
+         true,
+         false},
+        {"wider than the plot: smaller, from the left",
+         wideLine + QStringLiteral(" (0.9712 MPa)"),
+         {0.40, 0.15},
+         true,
+         true},
+    };
+    for (const TCase& c : cases) {
+        note->setText(c.Text);
+        note->position->setCoords(c.At);
+        chart->replot();
+        const QRect room = chart->axisRect()->rect();
+        const TChartNote::TPlacement placed = note->Placement();
+        EXPECT_TRUE(QRectF(room).contains(placed.Box))
+            << c.Name << ": the box " << placed.Box.left() << ".." << placed.Box.right() << " x "
+            << placed.Box.top() << ".." << placed.Box.bottom() << " in " << room.left() << ".."
+            << room.right() << " x " << room.top() << ".." << room.bottom();
+        EXPECT_EQ(!placed.Offset.isNull(), c.Moves) << c.Name;
+        EXPECT_EQ(placed.Font.pointSizeF() < note->font().pointSizeF(), c.Shrinks) << c.Name;
+        // The text measured in the font it is drawn with fits the box.
+        const QRect text = QFontMetrics(placed.Font, chart.get())
+                               .boundingRect(0, 0, 0, 0, Qt::TextDontClip, c.Text);
+        EXPECT_LE(text.width(), placed.Box.width()) << c.Name;
+        EXPECT_EQ(note->position->coords(), c.At) << c.Name << ": drawing moved the note";
+    }
+}
+
 TEST_F(ChartClasses, NotesAndTheirIds) {
     auto chart = Make<TXXTChart>();
     EXPECT_EQ(chart->MaxNoteId(), 0);

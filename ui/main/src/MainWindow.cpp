@@ -23,6 +23,7 @@
 #include "tavix/ui/main/CurrentModel.h"
 #include "tavix/ui/main/MainWindowLogic.h"
 #include "tavix/ui/main/PopupChartForm.h"
+#include "tavix/ui/main/RibbonButton.h"
 #include "tavix/ui/main/WindowCommands.h"
 #include "tavix/ui/main/Workflow.h"
 
@@ -283,17 +284,10 @@ QGroupBox* TMainFrm::MakeGroup(QWidget* page, const char* name, const QString& t
     group->setObjectName(QString::fromLatin1(name));
     group->setAlignment(Qt::AlignHCenter);
     auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(2);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(0);
     for (QAction* action : actions) {
-        auto* button = new QToolButton(group);
-        button->setObjectName(QStringLiteral("btn_") + action->objectName());
-        button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(28, 28));
-        button->setMinimumWidth(56);
-        row->addWidget(button);
+        row->addWidget(new TRibbonButton(action, group));
     }
     static_cast<QHBoxLayout*>(page->layout())->addWidget(group);
     return group;

@@ -41,6 +41,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"matched-history", {{"within"}, {}}},
         {"matched-loglog", {{"rel"}, {"plot"}}},
         {"note", {{"plot", "param"}, {}}},
+        {"notes", {{}, {}}},
         {"interference", {{"result", "value", "rel"}, {}}},
         {"value", {{"window", "name", "value", "rel"}, {}}},
         {"micro-injection", {{"quantity", "value", "rel"}, {}}},

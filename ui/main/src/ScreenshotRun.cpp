@@ -1207,6 +1207,42 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             }
             return {};
         }
+        if (kind == "notes") {
+            // Every note shown on a plot on the screen is drawn whole inside
+            // its plot's axis rect.
+            QStringList outside;
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* plot = qobject_cast<QCustomPlot*>(widget);
+                if (!plot || !plot->isVisible())
+                    continue;
+                plot->replot(QCustomPlot::rpImmediateRefresh);
+                const QRectF room = plot->axisRect() ? QRectF(plot->axisRect()->rect()) : QRectF();
+                for (int i = 0; i < plot->itemCount(); ++i) {
+                    auto* note = dynamic_cast<TChartNote*>(plot->item(i));
+                    if (!note || !note->visible() || note->text().isEmpty())
+                        continue;
+                    const QRectF box = note->Placement().Box;
+                    if (!room.contains(box))
+                        outside << QStringLiteral("\"%1\" of %2 (%3..%4 x %5..%6 in %7..%8 x "
+                                                  "%9..%10)")
+                                       .arg(QString(note->text())
+                                                .replace(QLatin1Char('\n'), QLatin1String(" / ")),
+                                            plot->objectName())
+                                       .arg(box.left())
+                                       .arg(box.right())
+                                       .arg(box.top())
+                                       .arg(box.bottom())
+                                       .arg(room.left())
+                                       .arg(room.right())
+                                       .arg(room.top())
+                                       .arg(room.bottom());
+                }
+            }
+            if (!outside.isEmpty())
+                return QStringLiteral("a note leaves its plot: ") +
+                       outside.join(QStringLiteral("; "));
+            return {};
+        }
         if (kind == "matched-history") {
             // The matched model's curve on the history plot lies on the measured
             // points: at every point inside the curve's time span, within

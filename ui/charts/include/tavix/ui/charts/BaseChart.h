@@ -126,10 +126,22 @@ public:
     void HideArrow() { Arrow_.reset(); }
     std::optional<std::pair<int, int>> Arrow() const { return Arrow_; }
 
+    // The note's box as it is drawn, in the plot's pixels, and its font: a box
+    // that would cross the right or bottom edge of the room it is drawn in (the
+    // axis rect) moves back inside by its measured size, and one wider or
+    // taller than the room takes a smaller font, down to a legible least.
+    struct TPlacement {
+        QRectF Box;
+        QFont Font;
+        QPointF Offset; // from the stored place
+    };
+    TPlacement Placement() const;
+
 protected:
     void draw(QCPPainter* painter) override;
 
 private:
+    void DrawArrowAndText(QCPPainter* painter);
     std::optional<std::pair<int, int>> Arrow_;
 };
 
