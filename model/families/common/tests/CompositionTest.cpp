@@ -196,15 +196,30 @@ TEST(Composition, AStorageChangeTakesItsTermsOnlyWhereTheStorageChanges) {
     for (double t : {50.0, 100.0, 43089.0, 86178.0}) {
         EXPECT_NEAR(share(t * 1.0001), share(t / 1.0001), 1e-6) << t;
     }
-    // The share the Python road reads is the one the inversion took.
+    // The shares the Python road reads are the ones the inversion took: at tD
+    // 60, in the blend below the change, the curve is (1 - Step) x (the eight
+    // terms' sum blended towards the twelve terms' by Weight) + Step x the
+    // law's time-domain form over the table of the constant-storage pressure
+    // (the twelve-term member with the storage neutral). The twelve-term
+    // member takes the same form at the same share, so its own sum follows.
     const auto at = own->InversionShareAt(60.0);
     EXPECT_EQ(at.Over, 12);
     EXPECT_EQ(at.Away, 8);
+    ASSERT_GT(at.Step, 0.0);
+    ASSERT_LT(at.Step, 1.0);
+    auto neutral = test::MakeMember(Twelve, Plain);
+    neutral->DimensionlessParams[2].Value = 100.0; // Ca = CD
+    std::vector<double> table;
+    for (const double x : own->StepTableTimes()) {
+        table.push_back(neutral->DimensionlessPressure(x));
+    }
+    ASSERT_FALSE(table.empty());
+    const double form = own->StepPressureOver(table, 60.0);
+    const double w = at.Step;
+    const double twelveSums = (twelve->DimensionlessPressure(60.0) - w * form) / (1.0 - w);
+    const double p8 = eight->DimensionlessPressure(60.0);
     EXPECT_NEAR(own->DimensionlessPressure(60.0),
-                eight->DimensionlessPressure(60.0) +
-                    at.Weight *
-                        (twelve->DimensionlessPressure(60.0) - eight->DimensionlessPressure(60.0)),
-                1e-12 * eight->DimensionlessPressure(60.0));
+                (1.0 - w) * (p8 + at.Weight * (twelveSums - p8)) + w * form, 1e-10 * p8);
     for (auto* m : {windowed.get(), eight.get()}) {
         m->DimensionlessParams[2].Value = 100.0; // Ca = CD
     }
