@@ -818,6 +818,22 @@ namespace {
 constexpr double WedgeStep = 0.125;
 constexpr int WedgeNodes = 81;
 
+// Over the nodes where z R(t) < WedgeSeriesReach, K0 by its series about 0,
+//   K0(x) = sum over k of ((x/2)^2k/(k!)^2) (H_k - ln(x/2) - gamma),
+// H_k the harmonic numbers. With rho = R/(r1 + r2) and y = z (r1 + r2),
+//   K0(y rho) - K0(y) = sum over k of ((y/2)^2k/(k!)^2)
+//                       ((H_k - ln(y/2) - gamma) (rho^2k - 1) - rho^2k ln rho),
+// so the sum over those nodes of Weighted (K0(z R) - K0(z (r1 + r2))) is the
+// moments of Weighted (rho^2k - 1) and Weighted rho^2k ln rho, kept per pair,
+// times powers of y, without the cancellation of the two K0. At x = 2 the terms
+// fall as 1/(k!)^2: fourteen leave below 1e-19. The moments hold rho^26, which
+// passes the double range for rho beyond 1e11; below WedgeSeriesFloor of y the
+// nodes are summed one by one.
+constexpr int WedgeSeriesTerms = 14;
+constexpr double WedgeSeriesReach = 2.0;
+constexpr double WedgeSeriesFloor = 1e-9;
+constexpr double EulerGamma = 0.57721566490153286061;
+
 // The wedge's table at the well itself, kept for one angle, side kinds and
 // position.
 struct TWedgeTable {
@@ -915,6 +931,28 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
     for (int i = WedgeNodes - 1; i >= 0; --i) {
         table.Tail[i] = table.Tail[i + 1] + table.Weighted[i];
     }
+    // The nodes before First have R(t) = r1 + r2 in double: their K0 change is
+    // exactly 0.
+    while (table.First < table.Stretch.size() && table.Stretch[table.First] == table.Nearest) {
+        ++table.First;
+    }
+    constexpr std::size_t row = 2 * WedgeSeriesTerms;
+    table.Moments.assign((WedgeNodes + 1) * row, 0.0);
+    for (std::size_t m = table.First; m < std::size_t(WedgeNodes); ++m) {
+        const double* before = &table.Moments[m * row];
+        double* after = &table.Moments[(m + 1) * row];
+        // ln rho from R - (r1 + r2) = 4 r1 r2 sinh^2(t/2)/(R + r1 + r2), exact
+        // where R is close to r1 + r2.
+        const double sh = std::sinh(0.5 * times[m]);
+        const double rise = product * sh * sh / (table.Stretch[m] + table.Nearest);
+        const double logRho = std::log1p(rise / table.Nearest);
+        const double w = table.Weighted[m];
+        for (int k = 0; k < WedgeSeriesTerms; ++k) {
+            const double grown = std::expm1(2.0 * k * logRho); // rho^2k - 1
+            after[k] = before[k] + w * grown;
+            after[WedgeSeriesTerms + k] = before[WedgeSeriesTerms + k] + w * (grown + 1.0) * logRho;
+        }
+    }
     return table;
 }
 
@@ -932,7 +970,30 @@ TKernelResult WedgePairField(double z, const TWedgePair& pair) {
     // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
     // against it.
     const double negligible = big + NegligibleExponent;
-    for (std::size_t i = 0; i < pair.Stretch.size(); ++i) {
+    std::size_t i = pair.First;
+    if (big >= WedgeSeriesFloor && !pair.Moments.empty()) {
+        const auto begin = pair.Stretch.begin() + std::ptrdiff_t(pair.First);
+        const auto reach = std::partition_point(begin, pair.Stretch.end(),
+                                                [z](double r) { return z * r < WedgeSeriesReach; });
+        const std::size_t m = std::size_t(reach - pair.Stretch.begin());
+        if (m > pair.First) {
+            const double* moments = &pair.Moments[m * 2 * WedgeSeriesTerms];
+            const double shift = std::log(0.5 * big) + EulerGamma;
+            const double quarter = 0.25 * big * big;
+            double series = 0.0;
+            double factor = 1.0;
+            double harmonic = 0.0;
+            for (int k = 0; k < WedgeSeriesTerms; ++k) {
+                series +=
+                    factor * ((harmonic - shift) * moments[k] - moments[WedgeSeriesTerms + k]);
+                harmonic += 1.0 / (k + 1);
+                factor *= quarter / double((k + 1) * (k + 1));
+            }
+            sum -= series;
+            i = m;
+        }
+    }
+    for (; i < pair.Stretch.size(); ++i) {
         const double x = z * pair.Stretch[i];
         if (x > negligible) {
             sum += k0 * pair.Tail[i];

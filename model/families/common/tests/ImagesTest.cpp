@@ -342,7 +342,9 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
 // K0 by the standard library; points at different radii and angles, and two
 // points a thousandth of a radian apart (the plane's source left out). Held to
 // 1e-9 of the largest image term (the diffraction rule's claimed accuracy).
-// The regular part is symmetric in its two points.
+// The regular part is symmetric in its two points. The Laplace variables reach
+// from z (r1 + r2) far below the floor of K0's series over the near nodes
+// (summed one by one) through the series alone to where it is not used.
 TEST(Images, WedgeBetweenTwoPointsIsTheClosedImages) {
     struct TCase {
         int N;
@@ -361,7 +363,7 @@ TEST(Images, WedgeBetweenTwoPointsIsTheClosedImages) {
             const auto [r1, t1] = pair[0];
             const auto [r2, t2] = pair[1];
             const std::complex<double> x = std::polar(r1, t1);
-            for (const double z : {1e-3, 1e-2, 0.05}) {
+            for (const double z : {1e-13, 1e-6, 1e-3, 1e-2, 0.05}) {
                 double images = 0.0;
                 double largest = 0.0;
                 for (int k = 0; k < c.N; ++k) {

@@ -166,6 +166,11 @@ struct TWedgePair {
     std::vector<double> Stretch;  // the distance R(t) at the nodes
     std::vector<double> Weighted; // quadrature weight times D at the nodes
     std::vector<double> Tail;     // sums of Weighted from each node on
+    std::size_t First = 0;        // the first node whose R(t) exceeds Nearest in double
+    // From First to each node m, with rho = R/(r1 + r2), the sums of Weighted
+    // (rho^2k - 1) and Weighted rho^2k ln rho (k below a fixed count), for K0's
+    // series about 0 over the nodes where z R is small.
+    std::vector<double> Moments;
 };
 TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
                          double theta2);
