@@ -936,6 +936,9 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
     while (table.First < table.Stretch.size() && table.Stretch[table.First] == table.Nearest) {
         ++table.First;
     }
+    for (const double r : table.Stretch) {
+        table.LogStretch.push_back(std::log(r));
+    }
     constexpr std::size_t row = 2 * WedgeSeriesTerms;
     table.Moments.assign((WedgeNodes + 1) * row, 0.0);
     for (std::size_t m = table.First; m < std::size_t(WedgeNodes); ++m) {
@@ -956,16 +959,21 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
     return table;
 }
 
-TKernelResult WedgePairField(double z, const TWedgePair& pair) {
+namespace {
+
+// The pair's field at z with K0 from k0of(x, i): i the node of x, or -1 for an
+// image or r1 + r2.
+template <class TK0>
+TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of) {
     if (pair.Error != nullptr) {
         return NoValue(TKernelStatus::NoConvergence, pair.Error);
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
-        sum += pair.ImageSigns[i] * K0(z * pair.ImageDistances[i]);
+        sum += pair.ImageSigns[i] * k0of(z * pair.ImageDistances[i], -1);
     }
     const double big = z * pair.Nearest;
-    const double k0 = K0(big);
+    const double k0 = k0of(big, -1);
     sum -= pair.Closed * k0;
     // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
     // against it.
@@ -999,9 +1007,109 @@ TKernelResult WedgePairField(double z, const TWedgePair& pair) {
             sum += k0 * pair.Tail[i];
             break;
         }
-        sum -= pair.Weighted[i] * (K0(x) - k0);
+        sum -= pair.Weighted[i] * (k0of(x, static_cast<long>(i)) - k0);
     }
     return FiniteOrNoValue(sum);
+}
+
+// ScaledBesselK0(e^v) over an interval of v = ln x, in pieces of width
+// K0PieceWidth, each a Chebyshev series of K0PieceOrder terms. As a function of
+// v it is analytic up to the branch cut at |Im v| = pi, so on a piece of
+// half-width 1/4 the coefficients fall as ((pi + sqrt(pi^2 + 1/16))/(1/4))^-j,
+// about 25^-j: the last kept is below 1e-17 of the value, and the series gives
+// the function to a few units of rounding (the Lebesgue constant of 13
+// Chebyshev points is below 3).
+constexpr double K0PieceWidth = 0.5;
+constexpr int K0PieceOrder = 13;
+
+struct TScaledK0Table {
+    double Start = 0;
+    double End = 0;
+    int Pieces = 0;
+    std::vector<double> Coefficients; // K0PieceOrder a piece, the first halved
+
+    void Make(double from, double to) {
+        static const std::array<std::array<double, K0PieceOrder>, K0PieceOrder> cosines = [] {
+            std::array<std::array<double, K0PieceOrder>, K0PieceOrder> c{};
+            for (int j = 0; j < K0PieceOrder; ++j) {
+                for (int k = 0; k < K0PieceOrder; ++k) {
+                    c[j][k] = std::cos(Pi * j * (k + 0.5) / K0PieceOrder);
+                }
+            }
+            return c;
+        }();
+        Start = from;
+        Pieces = std::max(1, static_cast<int>(std::ceil((to - from) / K0PieceWidth)));
+        End = Start + Pieces * K0PieceWidth;
+        Coefficients.assign(std::size_t(Pieces) * K0PieceOrder, 0.0);
+        std::array<double, K0PieceOrder> values{};
+        for (int p = 0; p < Pieces; ++p) {
+            const double middle = Start + (p + 0.5) * K0PieceWidth;
+            for (int k = 0; k < K0PieceOrder; ++k) {
+                values[k] = ScaledBesselK0(std::exp(middle + 0.5 * K0PieceWidth * cosines[1][k]));
+            }
+            double* c = &Coefficients[std::size_t(p) * K0PieceOrder];
+            for (int j = 0; j < K0PieceOrder; ++j) {
+                double sum = 0.0;
+                for (int k = 0; k < K0PieceOrder; ++k) {
+                    sum += values[k] * cosines[j][k];
+                }
+                c[j] = (j == 0 ? 1.0 : 2.0) * sum / K0PieceOrder;
+            }
+        }
+    }
+
+    // ScaledBesselK0(e^v) for v in [Start, End].
+    double At(double v) const {
+        const double offset = (v - Start) / K0PieceWidth;
+        const int p = std::clamp(static_cast<int>(std::floor(offset)), 0, Pieces - 1);
+        const double t = 2.0 * (offset - p) - 1.0;
+        const double* c = &Coefficients[std::size_t(p) * K0PieceOrder];
+        double b1 = 0.0;
+        double b2 = 0.0;
+        for (int j = K0PieceOrder - 1; j >= 1; --j) {
+            const double b0 = 2.0 * t * b1 - b2 + c[j];
+            b2 = b1;
+            b1 = b0;
+        }
+        return t * b1 - b2 + c[0];
+    }
+};
+
+} // namespace
+
+TKernelResult WedgePairField(double z, const TWedgePair& pair) {
+    return PairSum(z, pair, [](double x, long) { return K0(x); });
+}
+
+TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs,
+                              std::span<double> out) {
+    // The nodes past z R = 2 (K0's series takes those below) up to the cut at
+    // z (r1 + r2) + 46 from one table; the rest, and the images, one by one.
+    double top = 0.0;
+    for (const TWedgePair* pair : pairs) {
+        top = std::max(top, z * pair->Nearest);
+    }
+    thread_local TScaledK0Table table;
+    const double logz = std::log(z);
+    table.Make(std::log(WedgeSeriesReach), std::log(top + NegligibleExponent));
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const TWedgePair& pair = *pairs[k];
+        const TKernelResult r = PairSum(z, pair, [&](double x, long i) {
+            if (i >= 0 && x > WedgeSeriesReach && x <= 745.0) {
+                const double v = logz + pair.LogStretch[std::size_t(i)];
+                if (v <= table.End) {
+                    return table.At(v) * std::exp(-x);
+                }
+            }
+            return K0(x);
+        });
+        if (!r) {
+            return r;
+        }
+        out[k] = r.Value;
+    }
+    return KernelValue(0.0);
 }
 
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,
