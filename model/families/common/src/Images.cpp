@@ -818,6 +818,22 @@ namespace {
 constexpr double WedgeStep = 0.125;
 constexpr int WedgeNodes = 81;
 
+// Over the nodes where z R(t) < WedgeSeriesReach, K0 by its series about 0,
+//   K0(x) = sum over k of ((x/2)^2k/(k!)^2) (H_k - ln(x/2) - gamma),
+// H_k the harmonic numbers. With rho = R/(r1 + r2) and y = z (r1 + r2),
+//   K0(y rho) - K0(y) = sum over k of ((y/2)^2k/(k!)^2)
+//                       ((H_k - ln(y/2) - gamma) (rho^2k - 1) - rho^2k ln rho),
+// so the sum over those nodes of Weighted (K0(z R) - K0(z (r1 + r2))) is the
+// moments of Weighted (rho^2k - 1) and Weighted rho^2k ln rho, kept per pair,
+// times powers of y, without the cancellation of the two K0. At x = 2 the terms
+// fall as 1/(k!)^2: fourteen leave below 1e-19. The moments hold rho^26, which
+// passes the double range for rho beyond 1e11; below WedgeSeriesFloor of y the
+// nodes are summed one by one.
+constexpr int WedgeSeriesTerms = 14;
+constexpr double WedgeSeriesReach = 2.0;
+constexpr double WedgeSeriesFloor = 1e-9;
+constexpr double EulerGamma = 0.57721566490153286061;
+
 // The wedge's table at the well itself, kept for one angle, side kinds and
 // position.
 struct TWedgeTable {
@@ -915,32 +931,185 @@ TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double
     for (int i = WedgeNodes - 1; i >= 0; --i) {
         table.Tail[i] = table.Tail[i + 1] + table.Weighted[i];
     }
+    // The nodes before First have R(t) = r1 + r2 in double: their K0 change is
+    // exactly 0.
+    while (table.First < table.Stretch.size() && table.Stretch[table.First] == table.Nearest) {
+        ++table.First;
+    }
+    for (const double r : table.Stretch) {
+        table.LogStretch.push_back(std::log(r));
+    }
+    constexpr std::size_t row = 2 * WedgeSeriesTerms;
+    table.Moments.assign((WedgeNodes + 1) * row, 0.0);
+    for (std::size_t m = table.First; m < std::size_t(WedgeNodes); ++m) {
+        const double* before = &table.Moments[m * row];
+        double* after = &table.Moments[(m + 1) * row];
+        // ln rho from R - (r1 + r2) = 4 r1 r2 sinh^2(t/2)/(R + r1 + r2), exact
+        // where R is close to r1 + r2.
+        const double sh = std::sinh(0.5 * times[m]);
+        const double rise = product * sh * sh / (table.Stretch[m] + table.Nearest);
+        const double logRho = std::log1p(rise / table.Nearest);
+        const double w = table.Weighted[m];
+        for (int k = 0; k < WedgeSeriesTerms; ++k) {
+            const double grown = std::expm1(2.0 * k * logRho); // rho^2k - 1
+            after[k] = before[k] + w * grown;
+            after[WedgeSeriesTerms + k] = before[WedgeSeriesTerms + k] + w * (grown + 1.0) * logRho;
+        }
+    }
     return table;
 }
 
-TKernelResult WedgePairField(double z, const TWedgePair& pair) {
+namespace {
+
+// The pair's field at z with K0 from k0of(x, i): i the node of x, or -1 for an
+// image or r1 + r2.
+template <class TK0>
+TKernelResult PairSum(double z, const TWedgePair& pair, const TK0& k0of) {
     if (pair.Error != nullptr) {
         return NoValue(TKernelStatus::NoConvergence, pair.Error);
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < pair.ImageDistances.size(); ++i) {
-        sum += pair.ImageSigns[i] * K0(z * pair.ImageDistances[i]);
+        sum += pair.ImageSigns[i] * k0of(z * pair.ImageDistances[i], -1);
     }
     const double big = z * pair.Nearest;
-    const double k0 = K0(big);
+    const double k0 = k0of(big, -1);
     sum -= pair.Closed * k0;
     // Past the node where K0(z R(t)) is below e^-46 of K0(z R(0)), it is nothing
     // against it.
     const double negligible = big + NegligibleExponent;
-    for (std::size_t i = 0; i < pair.Stretch.size(); ++i) {
+    std::size_t i = pair.First;
+    if (big >= WedgeSeriesFloor && !pair.Moments.empty()) {
+        const auto begin = pair.Stretch.begin() + std::ptrdiff_t(pair.First);
+        const auto reach = std::partition_point(begin, pair.Stretch.end(),
+                                                [z](double r) { return z * r < WedgeSeriesReach; });
+        const std::size_t m = std::size_t(reach - pair.Stretch.begin());
+        if (m > pair.First) {
+            const double* moments = &pair.Moments[m * 2 * WedgeSeriesTerms];
+            const double shift = std::log(0.5 * big) + EulerGamma;
+            const double quarter = 0.25 * big * big;
+            double series = 0.0;
+            double factor = 1.0;
+            double harmonic = 0.0;
+            for (int k = 0; k < WedgeSeriesTerms; ++k) {
+                series +=
+                    factor * ((harmonic - shift) * moments[k] - moments[WedgeSeriesTerms + k]);
+                harmonic += 1.0 / (k + 1);
+                factor *= quarter / double((k + 1) * (k + 1));
+            }
+            sum -= series;
+            i = m;
+        }
+    }
+    for (; i < pair.Stretch.size(); ++i) {
         const double x = z * pair.Stretch[i];
         if (x > negligible) {
             sum += k0 * pair.Tail[i];
             break;
         }
-        sum -= pair.Weighted[i] * (K0(x) - k0);
+        sum -= pair.Weighted[i] * (k0of(x, static_cast<long>(i)) - k0);
     }
     return FiniteOrNoValue(sum);
+}
+
+// ScaledBesselK0(e^v) over an interval of v = ln x, in pieces of width
+// K0PieceWidth, each a Chebyshev series of K0PieceOrder terms. As a function of
+// v it is analytic up to the branch cut at |Im v| = pi, so on a piece of
+// half-width 1/4 the coefficients fall as ((pi + sqrt(pi^2 + 1/16))/(1/4))^-j,
+// about 25^-j: the last kept is below 1e-17 of the value, and the series gives
+// the function to a few units of rounding (the Lebesgue constant of 13
+// Chebyshev points is below 3).
+constexpr double K0PieceWidth = 0.5;
+constexpr int K0PieceOrder = 13;
+
+struct TScaledK0Table {
+    double Start = 0;
+    double End = 0;
+    int Pieces = 0;
+    std::vector<double> Coefficients; // K0PieceOrder a piece, the first halved
+
+    void Make(double from, double to) {
+        static const std::array<std::array<double, K0PieceOrder>, K0PieceOrder> cosines = [] {
+            std::array<std::array<double, K0PieceOrder>, K0PieceOrder> c{};
+            for (int j = 0; j < K0PieceOrder; ++j) {
+                for (int k = 0; k < K0PieceOrder; ++k) {
+                    c[j][k] = std::cos(Pi * j * (k + 0.5) / K0PieceOrder);
+                }
+            }
+            return c;
+        }();
+        Start = from;
+        Pieces = std::max(1, static_cast<int>(std::ceil((to - from) / K0PieceWidth)));
+        End = Start + Pieces * K0PieceWidth;
+        Coefficients.assign(std::size_t(Pieces) * K0PieceOrder, 0.0);
+        std::array<double, K0PieceOrder> values{};
+        for (int p = 0; p < Pieces; ++p) {
+            const double middle = Start + (p + 0.5) * K0PieceWidth;
+            for (int k = 0; k < K0PieceOrder; ++k) {
+                values[k] = ScaledBesselK0(std::exp(middle + 0.5 * K0PieceWidth * cosines[1][k]));
+            }
+            double* c = &Coefficients[std::size_t(p) * K0PieceOrder];
+            for (int j = 0; j < K0PieceOrder; ++j) {
+                double sum = 0.0;
+                for (int k = 0; k < K0PieceOrder; ++k) {
+                    sum += values[k] * cosines[j][k];
+                }
+                c[j] = (j == 0 ? 1.0 : 2.0) * sum / K0PieceOrder;
+            }
+        }
+    }
+
+    // ScaledBesselK0(e^v) for v in [Start, End].
+    double At(double v) const {
+        const double offset = (v - Start) / K0PieceWidth;
+        const int p = std::clamp(static_cast<int>(std::floor(offset)), 0, Pieces - 1);
+        const double t = 2.0 * (offset - p) - 1.0;
+        const double* c = &Coefficients[std::size_t(p) * K0PieceOrder];
+        double b1 = 0.0;
+        double b2 = 0.0;
+        for (int j = K0PieceOrder - 1; j >= 1; --j) {
+            const double b0 = 2.0 * t * b1 - b2 + c[j];
+            b2 = b1;
+            b1 = b0;
+        }
+        return t * b1 - b2 + c[0];
+    }
+};
+
+} // namespace
+
+TKernelResult WedgePairField(double z, const TWedgePair& pair) {
+    return PairSum(z, pair, [](double x, long) { return K0(x); });
+}
+
+TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs,
+                              std::span<double> out) {
+    // The nodes past z R = 2 (K0's series takes those below) up to the cut at
+    // z (r1 + r2) + 46 from one table; the rest, and the images, one by one.
+    double top = 0.0;
+    for (const TWedgePair* pair : pairs) {
+        top = std::max(top, z * pair->Nearest);
+    }
+    thread_local TScaledK0Table table;
+    const double logz = std::log(z);
+    table.Make(std::log(WedgeSeriesReach), std::log(top + NegligibleExponent));
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const TWedgePair& pair = *pairs[k];
+        const TKernelResult r = PairSum(z, pair, [&](double x, long i) {
+            if (i >= 0 && x > WedgeSeriesReach && x <= 745.0) {
+                const double v = logz + pair.LogStretch[std::size_t(i)];
+                if (v <= table.End) {
+                    return table.At(v) * std::exp(-x);
+                }
+            }
+            return K0(x);
+        });
+        if (!r) {
+            return r;
+        }
+        out[k] = r.Value;
+    }
+    return KernelValue(0.0);
 }
 
 TKernelResult WedgeBoundaryField(double z, double alpha, char kind1, char kind2, double r0,

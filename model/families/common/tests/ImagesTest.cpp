@@ -342,7 +342,12 @@ TEST(Images, ExactWedgeAgainstItsSeriesAndTheClosedImages) {
 // K0 by the standard library; points at different radii and angles, and two
 // points a thousandth of a radian apart (the plane's source left out). Held to
 // 1e-9 of the largest image term (the diffraction rule's claimed accuracy).
-// The regular part is symmetric in its two points.
+// The regular part is symmetric in its two points. The Laplace variables reach
+// from z (r1 + r2) far below the floor of K0's series over the near nodes
+// (summed one by one) through the series alone to where it is not used. All
+// the pairs of a case at once (WedgePairFields, the far nodes' K0 from one
+// table over ln x) give the sums one by one to a few units of rounding in each
+// K0: 1e-12 of the sum.
 TEST(Images, WedgeBetweenTwoPointsIsTheClosedImages) {
     struct TCase {
         int N;
@@ -357,11 +362,35 @@ TEST(Images, WedgeBetweenTwoPointsIsTheClosedImages) {
             {{90.0, 0.8 * alpha}, {200.0, 0.15 * alpha}},
             {{120.0, 0.5 * alpha}, {120.0, 0.5 * alpha + 1e-3}},
         };
+        // The closed angle's diffraction integral is 0: the batch is held on an
+        // open angle of the same sides (1.7 times as wide) as well.
+        std::vector<TWedgePair> tables;
+        for (const double a : {alpha, 1.7 * alpha}) {
+            for (const auto& pair : points) {
+                const auto [r1, t1] = pair[0];
+                const auto [r2, t2] = pair[1];
+                tables.push_back(MakeWedgePair(a, c.Sides[0], c.Sides[1], r1, t1, r2, t2));
+                tables.push_back(MakeWedgePair(a, c.Sides[0], c.Sides[1], r2, t2, r1, t1));
+            }
+        }
+        std::vector<const TWedgePair*> all;
+        for (const TWedgePair& t : tables) {
+            all.push_back(&t);
+        }
+        for (const double z : {1e-13, 1e-6, 1e-3, 1e-2, 0.05, 0.3}) {
+            std::vector<double> together(all.size());
+            ASSERT_TRUE(WedgePairFields(z, all, together));
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                const double alone = Value(WedgePairField(z, *all[k]));
+                EXPECT_NEAR(together[k], alone, 1e-12 * std::abs(alone))
+                    << c.N << c.Sides << " pair " << k << " z " << z;
+            }
+        }
         for (const auto& pair : points) {
             const auto [r1, t1] = pair[0];
             const auto [r2, t2] = pair[1];
             const std::complex<double> x = std::polar(r1, t1);
-            for (const double z : {1e-3, 1e-2, 0.05}) {
+            for (const double z : {1e-13, 1e-6, 1e-3, 1e-2, 0.05}) {
                 double images = 0.0;
                 double largest = 0.0;
                 for (int k = 0; k < c.N; ++k) {

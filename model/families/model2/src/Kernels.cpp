@@ -818,15 +818,25 @@ const TOpenWedgeTables& OpenWedgeTablesFor(double alpha, char kind1, char kind2,
 TKernelResult OpenWedgeCoupling(const TZoneModes& modes, const TOpenWedgeTables& t, double q2,
                                 int order, TCoupling& out) {
     const int points = t.Points;
-    std::vector<double> h(std::size_t(points) * points);
+    // The pairs j >= i, their fields in one call (one table of K0 for all).
+    std::vector<const TWedgePair*> pairs;
+    pairs.reserve(std::size_t(points) * (points + 1) / 2);
     for (int i = 0; i < points; ++i) {
         for (int j = i; j < points; ++j) {
-            const TKernelResult v = WedgePairField(q2, t.Pairs[std::size_t(i) * points + j]);
-            if (!v) {
-                return v;
-            }
-            h[std::size_t(i) * points + j] = v.Value;
-            h[std::size_t(j) * points + i] = v.Value;
+            pairs.push_back(&t.Pairs[std::size_t(i) * points + j]);
+        }
+    }
+    std::vector<double> fields(pairs.size());
+    if (const TKernelResult v = WedgePairFields(q2, pairs, fields); !v) {
+        return v;
+    }
+    std::vector<double> h(std::size_t(points) * points);
+    std::size_t next = 0;
+    for (int i = 0; i < points; ++i) {
+        for (int j = i; j < points; ++j) {
+            h[std::size_t(i) * points + j] = fields[next];
+            h[std::size_t(j) * points + i] = fields[next];
+            ++next;
         }
     }
     std::vector<TComplex> turn(points);

@@ -166,10 +166,24 @@ struct TWedgePair {
     std::vector<double> Stretch;  // the distance R(t) at the nodes
     std::vector<double> Weighted; // quadrature weight times D at the nodes
     std::vector<double> Tail;     // sums of Weighted from each node on
+    std::size_t First = 0;        // the first node whose R(t) exceeds Nearest in double
+    // From First to each node m, with rho = R/(r1 + r2), the sums of Weighted
+    // (rho^2k - 1) and Weighted rho^2k ln rho (k below a fixed count), for K0's
+    // series about 0 over the nodes where z R is small.
+    std::vector<double> Moments;
+    std::vector<double> LogStretch; // ln R(t) at the nodes
 };
 TWedgePair MakeWedgePair(double alpha, char kind1, char kind2, double r1, double theta1, double r2,
                          double theta2);
 TKernelResult WedgePairField(double z, const TWedgePair& pair);
+
+// The fields of many pairs at one z, out[k] that of *pairs[k]: the same sums as
+// WedgePairField, the K0 of the nodes where z R(t) > 2 from one table of the
+// scaled K0 over ln x made for this z (pieces of Chebyshev series, to a few
+// units of rounding), so that a set of interface points costs some hundred K0
+// in place of thousands.
+TKernelResult WedgePairFields(double z, std::span<const TWedgePair* const> pairs,
+                              std::span<double> out);
 
 // A wedge's image field at sigma: its closed images where they exist, else the
 // exact wedge; 0 where the sides lie beyond 30/sqrt(sigma). OutOfRange also for a
