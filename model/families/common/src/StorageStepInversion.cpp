@@ -66,6 +66,7 @@ TLogTable::TLogTable(double first, std::vector<double> values)
     // rule's Order points around it (fewer on one side at the table's ends).
     static const TBasis basis = MakeBasis();
     const int n = Count();
+    LastInterval_ = n - 2;
     Coefficients_.assign(static_cast<std::size_t>(n - 1) * Order, 0.0);
     for (int i = 0; i + 1 < n; ++i) {
         const int start = std::clamp(i - (Order / 2 - 1), 0, n - Order);
@@ -100,6 +101,7 @@ std::span<const double> EndsOf(TStorageKind kind) {
 }
 
 constexpr std::size_t PanelNodes = 2 * Nodes.size();
+constexpr double TwoOverSqrtPi = 1.12837916709551257390;
 
 // The Gauss nodes of u in [low w, w] as factors of w, their logarithms, and
 // their weights in units of w.
@@ -172,14 +174,19 @@ double TStorageStepRule::Pressure(const TLogTable& p, double t) const {
     };
     // A graded panel u = t - v in [w low, w high] (low/high those of Graded):
     // its nodes' logarithms are ln w plus the panel's own.
+    // (|k'| as StepKernelSlope, its divisions made once.)
+    const double inverseTau = 1.0 / tau;
+    const bool f = Step_.Kind == TStorageKind::F;
+    const double slopeScale = (f ? 1.0 : 2.0 * TwoOverSqrtPi) * inverseTau * inverseTau;
     const auto graded = [&](const TGradedNodes& nodes, double w, double logW) {
         double part = 0.0;
         for (std::size_t i = 0; i < PanelNodes; ++i) {
             const double u = w * nodes.Factor[i];
-            part += nodes.Weight[i] * (pt - p.AtLog(u, logW + nodes.LogFactor[i])) *
-                    StepKernelSlope(Step_.Kind, tau, t - u);
+            const double x = (t - u) * inverseTau;
+            const double slope = f ? std::exp(-x) : x * std::exp(-x * x);
+            part += nodes.Weight[i] * (pt - p.AtLog(u, logW + nodes.LogFactor[i])) * slope;
         }
-        sum += w * part;
+        sum += w * slopeScale * part;
     };
     const double from = ends[panels] * tau;
     if (end < t) {

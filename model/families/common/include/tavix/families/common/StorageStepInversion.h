@@ -63,7 +63,7 @@ private:
     double Inside(double logX) const {
         static_assert(Order == 8, "the evaluation below is written for eight coefficients");
         const double r = (logX - LogFirst_) * PointsPerLog;
-        const int i = std::min(static_cast<int>(r), Count() - 2);
+        const int i = std::min(static_cast<int>(r), LastInterval_);
         const double y = r - i;
         const double* c = &Coefficients_[static_cast<std::size_t>(i) * Order];
         const double y2 = y * y;
@@ -74,6 +74,7 @@ private:
 
     double First_ = 0.0;
     double LogFirst_ = 0.0;
+    int LastInterval_ = 0;
     std::vector<double> Values_;
     std::vector<double> Coefficients_; // Order a interval, lowest power first
 };
