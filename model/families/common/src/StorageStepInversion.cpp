@@ -66,6 +66,7 @@ TLogTable::TLogTable(double first, std::vector<double> values)
     // rule's Order points around it (fewer on one side at the table's ends).
     static const TBasis basis = MakeBasis();
     const int n = Count();
+    LastInterval_ = n - 2;
     Coefficients_.assign(static_cast<std::size_t>(n - 1) * Order, 0.0);
     for (int i = 0; i + 1 < n; ++i) {
         const int start = std::clamp(i - (Order / 2 - 1), 0, n - Order);
@@ -85,24 +86,6 @@ int TLogTable::PointCount(double first, double last) {
     return std::max(static_cast<int>(std::ceil(std::max(span, 0.0))) + Order / 2 + 1, Order);
 }
 
-double TLogTable::operator()(double x) const {
-    if (!(x > 0.0)) {
-        return 0.0;
-    }
-    if (x <= First_) {
-        return Values_[0] * (x / First_);
-    }
-    const double r = (std::log(x) - LogFirst_) / StepLn;
-    const int i = std::min(static_cast<int>(r), Count() - 2);
-    const double y = r - i;
-    const double* c = &Coefficients_[static_cast<std::size_t>(i) * Order];
-    double value = c[Order - 1];
-    for (int k = Order - 2; k >= 0; --k) {
-        value = value * y + c[k];
-    }
-    return value;
-}
-
 namespace {
 
 // The panels' ends in tau: eight Gauss nodes integrate the kernel times a
@@ -118,6 +101,30 @@ std::span<const double> EndsOf(TStorageKind kind) {
 }
 
 constexpr std::size_t PanelNodes = 2 * Nodes.size();
+constexpr double TwoOverSqrtPi = 1.12837916709551257390;
+
+// The Gauss nodes of u in [low w, w] as factors of w, their logarithms, and
+// their weights in units of w.
+struct TGradedNodes {
+    std::array<double, PanelNodes> Factor{};
+    std::array<double, PanelNodes> LogFactor{};
+    std::array<double, PanelNodes> Weight{};
+};
+
+TGradedNodes GradedNodes(double low) {
+    TGradedNodes nodes;
+    const double mid = 0.5 * (1.0 + low);
+    const double half = 0.5 * (1.0 - low);
+    for (std::size_t j = 0; j < Nodes.size(); ++j) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::size_t i = 2 * j + k;
+            nodes.Factor[i] = k == 0 ? mid - half * Nodes[j] : mid + half * Nodes[j];
+            nodes.LogFactor[i] = std::log(nodes.Factor[i]);
+            nodes.Weight[i] = half * Weights[j];
+        }
+    }
+    return nodes;
+}
 
 } // namespace
 
@@ -165,16 +172,36 @@ double TStorageStepRule::Pressure(const TLogTable& p, double t) const {
         }
         sum += half * part;
     };
+    // A graded panel u = t - v in [w low, w high] (low/high those of Graded):
+    // its nodes' logarithms are ln w plus the panel's own.
+    // (|k'| as StepKernelSlope, its divisions made once.)
+    const double inverseTau = 1.0 / tau;
+    const bool f = Step_.Kind == TStorageKind::F;
+    const double slopeScale = (f ? 1.0 : 2.0 * TwoOverSqrtPi) * inverseTau * inverseTau;
+    const auto graded = [&](const TGradedNodes& nodes, double w, double logW) {
+        double part = 0.0;
+        for (std::size_t i = 0; i < PanelNodes; ++i) {
+            const double u = w * nodes.Factor[i];
+            const double x = (t - u) * inverseTau;
+            const double slope = f ? std::exp(-x) : x * std::exp(-x * x);
+            part += nodes.Weight[i] * (pt - p.AtLog(u, logW + nodes.LogFactor[i])) * slope;
+        }
+        sum += w * slopeScale * part;
+    };
     const double from = ends[panels] * tau;
     if (end < t) {
         panel(from, end);
     } else {
+        static const TGradedNodes quarter = GradedNodes(0.25);
+        static const TGradedNodes last = GradedNodes(0.0);
         double w = t - from; // t - v at the graded part's start
+        double logW = std::log(w);
         while (w > p.First()) {
-            panel(t - w, t - 0.25 * w);
+            graded(quarter, w, logW);
             w *= 0.25;
+            logW -= 2.0 * std::numbers::ln2;
         }
-        panel(t - w, t);
+        graded(last, w, logW);
     }
     return pt + Step_.A * (sum + pt * StepKernel(Step_.Kind, tau, end));
 }

@@ -10,6 +10,9 @@
 
 #include "tavix/families/common/StorageLaws.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace tavix::families {
@@ -41,11 +44,37 @@ public:
     double First() const { return First_; }
     double Last() const { return Empty() ? 0.0 : PointAt(First_, Count() - 1); }
     int Count() const { return static_cast<int>(Values_.size()); }
-    double operator()(double x) const;
+    double operator()(double x) const {
+        if (!(x > 0.0)) {
+            return 0.0;
+        }
+        return x <= First_ ? Values_[0] * (x / First_) : Inside(std::log(x));
+    }
+    // The same for x > 0 given with its logarithm (the convolution's graded
+    // panels step their nodes by fixed factors, so their logarithms are sums).
+    double AtLog(double x, double logX) const {
+        return logX <= LogFirst_ ? Values_[0] * (x / First_) : Inside(logX);
+    }
 
 private:
+    static constexpr double PointsPerLog = PointsPerOctave / std::numbers::ln2;
+    // The interval's polynomial at ln x >= ln First, by Estrin's scheme (its
+    // products independent, for the many nodes of a time in flight at once).
+    double Inside(double logX) const {
+        static_assert(Order == 8, "the evaluation below is written for eight coefficients");
+        const double r = (logX - LogFirst_) * PointsPerLog;
+        const int i = std::min(static_cast<int>(r), LastInterval_);
+        const double y = r - i;
+        const double* c = &Coefficients_[static_cast<std::size_t>(i) * Order];
+        const double y2 = y * y;
+        const double low = (c[0] + c[1] * y) + (c[2] + c[3] * y) * y2;
+        const double high = (c[4] + c[5] * y) + (c[6] + c[7] * y) * y2;
+        return low + high * (y2 * y2);
+    }
+
     double First_ = 0.0;
     double LogFirst_ = 0.0;
+    int LastInterval_ = 0;
     std::vector<double> Values_;
     std::vector<double> Coefficients_; // Order a interval, lowest power first
 };
