@@ -689,6 +689,34 @@ int OrderForNearest(const TTwoZones& zones, double nearest) {
     return std::max(2, static_cast<int>(order));
 }
 
+// The interface order a bounded term takes, with the checks both kinds make:
+// the nearest mirror (at `nearest` from the well) beyond the composite zone,
+// the given order or, for 0, the one its coupling needs, within 1 to MaxOrder.
+TKernelResult CheckInterfaceOrder(const TTwoZones& zones, double nearest, int& order) {
+    if (!(nearest > 2.0 * zones.Radius)) {
+        return OutOfRange("a boundary not beyond the composite radius");
+    }
+    if (order == 0) {
+        order = OrderForNearest(zones, nearest);
+        if (order == 0) {
+            return NoValue(TKernelStatus::NoConvergence,
+                           "a boundary too close to the composite radius for the interface modes");
+        }
+    }
+    if (order < 1 || order > MaxOrder) {
+        return OutOfRange("interface order outside 1 to 32");
+    }
+    return KernelValue(0.0);
+}
+
+// The well alone while the interface is out of reach at s, the unbounded zones
+// while the nearest mirror's zone is (its field below e^-40 of the well's).
+bool MirrorsOutOfReach(double q1, double q2, const TTwoZones& zones,
+                       const TTwoZoneConstants& constants, double nearest) {
+    return 2.0 * q1 * (zones.Radius - constants.Face) > 40.0 ||
+           q2 * (nearest - 2.0 * zones.Radius) > 40.0;
+}
+
 } // namespace
 
 int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
@@ -714,26 +742,13 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
     for (int j = 0; j < mirrors.Count; ++j) {
         nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
     }
-    if (!(nearest > 2.0 * zones.Radius)) {
-        return OutOfRange("a boundary not beyond the composite radius");
-    }
-    if (order == 0) {
-        order = ModalOrder(zones, mirrors);
-        if (order == 0) {
-            return NoValue(TKernelStatus::NoConvergence,
-                           "a boundary too close to the composite radius for the interface modes");
-        }
-    }
-    if (order < 1 || order > MaxOrder) {
-        return OutOfRange("interface order outside 1 to 32");
+    if (const TKernelResult check = CheckInterfaceOrder(zones, nearest, order); !check) {
+        return check;
     }
     const TTwoZoneConstants constants = TwoZoneConstants(zones);
     const double q1 = std::sqrt(s);
     const double q2 = std::sqrt(s / zones.Diffusivity);
-    // The well alone while the interface is out of reach, the unbounded zones
-    // while the nearest mirror's zone is (its field below e^-40 of the well's).
-    if (2.0 * q1 * (zones.Radius - constants.Face) > 40.0 ||
-        q2 * (nearest - 2.0 * zones.Radius) > 40.0) {
+    if (MirrorsOutOfReach(q1, q2, zones, constants, nearest)) {
         return InfiniteTwoZoneWellTerm(s, constants);
     }
     // The far mirrors: the whole field less the near mirrors' share.
@@ -892,24 +907,13 @@ TKernelResult OpenWedgeTwoZoneWellTerm(double s, const TTwoZones& zones, double 
         return check;
     }
     const double nearest = 2.0 * std::min(d1, d2);
-    if (!(nearest > 2.0 * zones.Radius)) {
-        return OutOfRange("a boundary not beyond the composite radius");
-    }
-    if (order == 0) {
-        order = OrderForNearest(zones, nearest);
-        if (order == 0) {
-            return NoValue(TKernelStatus::NoConvergence,
-                           "a boundary too close to the composite radius for the interface modes");
-        }
-    }
-    if (order < 1 || order > MaxOrder) {
-        return OutOfRange("interface order outside 1 to 32");
+    if (const TKernelResult check = CheckInterfaceOrder(zones, nearest, order); !check) {
+        return check;
     }
     const TTwoZoneConstants constants = TwoZoneConstants(zones);
     const double q1 = std::sqrt(s);
     const double q2 = std::sqrt(s / zones.Diffusivity);
-    if (2.0 * q1 * (zones.Radius - constants.Face) > 40.0 ||
-        q2 * (nearest - 2.0 * zones.Radius) > 40.0) {
+    if (MirrorsOutOfReach(q1, q2, zones, constants, nearest)) {
         return InfiniteTwoZoneWellTerm(s, constants);
     }
     const double alpha = degrees * Pi / 180.0;
