@@ -54,6 +54,23 @@ double LogDerivative(TModel& model, double t) {
            (2.0 * h);
 }
 
+// Every row of an oracle table (member, values, tD, pD, log derivative): pD
+// within 0.3 % and the log derivative within 4 % + 0.004, the families' limits.
+void ExpectMembersWithinTheLimits(const char* file) {
+    const auto rows = ReadCsvRows(file);
+    ASSERT_GT(rows.size(), 100u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
+        auto model = MemberOfRow(row);
+        ASSERT_NE(model, nullptr);
+        const double t = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        const double dp = std::stod(row[4]);
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
+        EXPECT_NEAR(LogDerivative(*model, t), dp, 4e-2 * std::abs(dp) + 4e-3);
+    }
+}
+
 // pD within 0.3 % and its log derivative within 3 % (+ 0.005: eight Stehfest
 // terms round off the steep fall after the storage hump to a level 0.05 at M =
 // 10), several (CD, S, M,
@@ -106,18 +123,7 @@ TEST(TwoZoneOracle, MembersAgainstTheTranscription) {
 // after the storage hump is a few tenths of a percent; the oracle's derivative
 // is the same central difference over +-0.05 in ln tD).
 TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
-    const auto rows = ReadCsvRows("interface_modes.csv");
-    ASSERT_GT(rows.size(), 100u);
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
-        auto model = MemberOfRow(row);
-        ASSERT_NE(model, nullptr);
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        const double dp = std::stod(row[4]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
-        EXPECT_NEAR(LogDerivative(*model, t), dp, 4e-2 * std::abs(dp) + 4e-3);
-    }
+    ExpectMembersWithinTheLimits("interface_modes.csv");
 }
 
 // The mixed 60-degree wedge and the 120-degree wedges (the well on the
@@ -127,18 +133,7 @@ TEST(TwoZoneOracle, FaultsAndWedgesAgainstTheInterfaceModes) {
 // fixed Talbot inversion): sides from 1.2 to 20 composite radii away, M 0.2 to
 // 10, storage 0 to 1000, skins -1 to 2. The families' limits, as above.
 TEST(TwoZoneOracle, OpenWedgesAgainstTheBoundaryIntegral) {
-    const auto rows = ReadCsvRows("open_wedges.csv");
-    ASSERT_GT(rows.size(), 100u);
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row[0] + " " + row[1] + " tD " + row[2]);
-        auto model = MemberOfRow(row);
-        ASSERT_NE(model, nullptr);
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        const double dp = std::stod(row[4]);
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, 3e-3 * std::abs(p));
-        EXPECT_NEAR(LogDerivative(*model, t), dp, 4e-2 * std::abs(dp) + 4e-3);
-    }
+    ExpectMembersWithinTheLimits("open_wedges.csv");
 }
 
 } // namespace
