@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,22 @@ struct TProgram {
     std::unique_ptr<TProgramDocument> Document;
     std::unique_ptr<TMainFrm> Window;
 };
+
+// The faults a check finds on the main window shown at 1366x768, the smallest
+// screen the program is laid out for, in each language, each a failure.
+inline void
+ExpectNoFaultsOnA1366Screen(const std::function<std::vector<std::string>(TMainFrm&)>& faultsOf) {
+    for (const std::string language : {"english", "chinese"}) {
+        TProgram p;
+        p.Window->LanguageMenu_Click(language);
+        p.Window->resize(1366, 768);
+        p.Window->show();
+        QApplication::processEvents();
+        EXPECT_EQ(p.Window->width(), 1366) << language;
+        for (const std::string& fault : faultsOf(*p.Window))
+            ADD_FAILURE() << language << ": " << fault;
+    }
+}
 
 // A demonstration document written by a session of its own (closed again), in
 // the program's language and unit system with the program's model factory.

@@ -75,16 +75,7 @@ std::vector<std::string> CutCaptions(TMainFrm& window) {
 }
 
 TEST(RibbonCaptions, EveryCaptionIsWholeOnA1366Screen) {
-    for (const std::string language : {"english", "chinese"}) {
-        TProgram p;
-        p.Window->LanguageMenu_Click(language);
-        p.Window->resize(1366, 768);
-        p.Window->show();
-        QApplication::processEvents();
-        ASSERT_EQ(p.Window->width(), 1366) << language;
-        for (const std::string& fault : CutCaptions(*p.Window))
-            ADD_FAILURE() << language << ": " << fault;
-    }
+    test::ExpectNoFaultsOnA1366Screen(CutCaptions);
 }
 
 // A switch of language sets the new captions, broken afresh.

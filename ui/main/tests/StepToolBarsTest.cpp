@@ -63,15 +63,7 @@ std::vector<std::string> UnreachableCommands(TMainFrm& window) {
 }
 
 TEST(StepToolBars, EveryCommandIsReachableOnA1366Screen) {
-    for (const std::string language : {"english", "chinese"}) {
-        TProgram p;
-        p.Window->LanguageMenu_Click(language);
-        p.Window->resize(1366, 768);
-        p.Window->show();
-        QApplication::processEvents();
-        for (const std::string& fault : UnreachableCommands(*p.Window))
-            ADD_FAILURE() << language << ": " << fault;
-    }
+    test::ExpectNoFaultsOnA1366Screen(UnreachableCommands);
 }
 
 TEST(StepToolBars, ACutBarOffersItsHiddenCommandsInItsOverflowMenu) {
