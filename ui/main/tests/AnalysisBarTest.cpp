@@ -106,6 +106,21 @@ struct TBarFixture {
         p.Window->SetWindowRegistry(Windows);
     }
     QAction* Button(const char* name) { return p.Window->Action(name); }
+    // The straight-line window opened on a 1366x768 screen, maximised in the
+    // analysis area as the program opens it: its log-log plot's stand-in
+    // (nullptr if the window or its plot did not open).
+    QWidget* LinearPlotOnA1366Screen() {
+        p.Window->resize(1366, 768);
+        p.Window->show();
+        QApplication::processEvents();
+        QWidget* linear = p.Window->OpenWindow("TLinearAnalyseFrm");
+        if (linear == nullptr)
+            return nullptr;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(linear->parentWidget()))
+            sub->showMaximized();
+        QApplication::processEvents();
+        return linear->findChild<QWidget*>(QStringLiteral("LogLogStandIn"));
+    }
     TChartSeriesManager& Charts() {
         return dynamic_cast<TChartSeriesManager&>(p.Window->AnalysisCharts());
     }
@@ -120,16 +135,7 @@ struct TBarFixture {
 // begins, and takes the whole width again when the popup goes.
 TEST(AnalysisBar, TheLogLogPlotEndsWhereThePopupBegins) {
     TBarFixture f;
-    f.p.Window->resize(1366, 768);
-    f.p.Window->show();
-    QApplication::processEvents();
-    QWidget* linear = f.p.Window->OpenWindow("TLinearAnalyseFrm");
-    ASSERT_NE(linear, nullptr);
-    // Maximised in the analysis area, as the program opens it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(linear->parentWidget()))
-        sub->showMaximized();
-    QApplication::processEvents();
-    auto* plot = linear->findChild<QWidget*>(QStringLiteral("LogLogStandIn"));
+    QWidget* plot = f.LinearPlotOnA1366Screen();
     ASSERT_NE(plot, nullptr);
     const auto right = [&] {
         QApplication::processEvents();
@@ -188,15 +194,7 @@ TEST(AnalysisBar, TheLogLogPlotEndsWhereThePopupBegins) {
 // left edge, the plot starts after it, and gets its room back when it goes.
 TEST(AnalysisBar, TheResultsTableWithoutThePopupCoversNoPlot) {
     TBarFixture f;
-    f.p.Window->resize(1366, 768);
-    f.p.Window->show();
-    QApplication::processEvents();
-    QWidget* linear = f.p.Window->OpenWindow("TLinearAnalyseFrm");
-    ASSERT_NE(linear, nullptr);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(linear->parentWidget()))
-        sub->showMaximized();
-    QApplication::processEvents();
-    auto* plot = linear->findChild<QWidget*>(QStringLiteral("LogLogStandIn"));
+    QWidget* plot = f.LinearPlotOnA1366Screen();
     ASSERT_NE(plot, nullptr);
     const auto span = [&] {
         QApplication::processEvents();

@@ -206,8 +206,4 @@ double TStorageStepRule::Pressure(const TLogTable& p, double t) const {
     return pt + Step_.A * (sum + pt * StepKernel(Step_.Kind, tau, end));
 }
 
-double StorageStepPressure(const TStorageStep& step, const TLogTable& p, double t) {
-    return TStorageStepRule(step).Pressure(p, t);
-}
-
 } // namespace tavix::families

@@ -84,6 +84,7 @@ TEST(StorageStepInversion, ConvolutionAgainstClosedForms) {
                          std::to_string(ratio));
             const TStorageStep step = StorageStep(kind, (ratio - 1.0) / k0, tau);
             ASSERT_TRUE(step.Changes);
+            const TStorageStepRule rule(step);
             const auto change = [&](double t) {
                 return kind == TStorageKind::F ? -std::expm1(-t / tau) : std::erf(t / tau);
             };
@@ -103,9 +104,9 @@ TEST(StorageStepInversion, ConvolutionAgainstClosedForms) {
             const double bound = 1e-6 + 2e-7 * ratio;
             for (double t = first; t <= 1e3 * tau; t *= std::sqrt(10.0)) {
                 const double p1 = t + step.A * change(t);
-                EXPECT_NEAR(StorageStepPressure(step, line, t), p1, bound * p1) << t;
+                EXPECT_NEAR(rule.Pressure(line, t), p1, bound * p1) << t;
                 const double p2 = -std::expm1(-b * t) + step.A * b * bent(t);
-                EXPECT_NEAR(StorageStepPressure(step, curved, t), p2, bound * p2) << t;
+                EXPECT_NEAR(rule.Pressure(curved, t), p2, bound * p2) << t;
             }
         }
     }

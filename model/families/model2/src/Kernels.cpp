@@ -667,9 +667,15 @@ TMirrorSet LatticeMirrors(const TLattice& lattice, double radius) {
     return set;
 }
 
-namespace {
+double NearestMirror(const TMirrorSet& mirrors) {
+    double nearest = INFINITY;
+    for (int j = 0; j < mirrors.Count; ++j) {
+        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
+    }
+    return nearest;
+}
 
-int OrderForNearest(const TTwoZones& zones, double nearest) {
+int ModalOrder(const TTwoZones& zones, double nearest) {
     const double ratio = nearest / (2.0 * zones.Radius);
     if (!(ratio > 1.0)) {
         return 0;
@@ -689,6 +695,8 @@ int OrderForNearest(const TTwoZones& zones, double nearest) {
     return std::max(2, static_cast<int>(order));
 }
 
+namespace {
+
 // The interface order a bounded term takes, with the checks both kinds make:
 // the nearest mirror (at `nearest` from the well) beyond the composite zone,
 // the given order or, for 0, the one its coupling needs, within 1 to MaxOrder.
@@ -697,7 +705,7 @@ TKernelResult CheckInterfaceOrder(const TTwoZones& zones, double nearest, int& o
         return OutOfRange("a boundary not beyond the composite radius");
     }
     if (order == 0) {
-        order = OrderForNearest(zones, nearest);
+        order = ModalOrder(zones, nearest);
         if (order == 0) {
             return NoValue(TKernelStatus::NoConvergence,
                            "a boundary too close to the composite radius for the interface modes");
@@ -719,14 +727,6 @@ bool MirrorsOutOfReach(double q1, double q2, const TTwoZones& zones,
 
 } // namespace
 
-int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors) {
-    double nearest = INFINITY;
-    for (int j = 0; j < mirrors.Count; ++j) {
-        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
-    }
-    return OrderForNearest(zones, nearest);
-}
-
 TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirrorSet& mirrors,
                                    int order, const TTransfer* far) {
     if (const TKernelResult check = CheckLaplaceVariable(s); !check) {
@@ -738,10 +738,7 @@ TKernelResult ModalTwoZoneWellTerm(double s, const TTwoZones& zones, const TMirr
     if (mirrors.Count < 1 || mirrors.Count > MaxMirrors) {
         return OutOfRange("no mirror of the boundary");
     }
-    double nearest = INFINITY;
-    for (int j = 0; j < mirrors.Count; ++j) {
-        nearest = std::min(nearest, std::abs(mirrors.Items[j].Centre));
-    }
+    const double nearest = NearestMirror(mirrors);
     if (const TKernelResult check = CheckInterfaceOrder(zones, nearest, order); !check) {
         return check;
     }

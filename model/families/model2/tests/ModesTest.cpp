@@ -35,7 +35,7 @@ TEST(TwoZoneModes, TheCurvesOrderHoldsTheConvergedSum) {
                                        WedgeMirrors(30, 'N', 'N', d, 2.0 * d)};
             for (const TMirrorSet& mirrors : sets) {
                 ASSERT_GT(mirrors.Count, 0);
-                const int order = ModalOrder(zones, mirrors);
+                const int order = ModalOrder(zones, NearestMirror(mirrors));
                 ASSERT_GT(order, 0);
                 for (const double s : {1e-9, 1e-6, 1e-3, 0.1}) {
                     SCOPED_TRACE("M " + std::to_string(m) + " d/R " + std::to_string(away) +

@@ -79,15 +79,13 @@ private:
     std::vector<double> Coefficients_; // Order a interval, lowest power first
 };
 
-// pw(t) of the step over the pressure table p, t > 0 within the table (t <=
+// The step's pressure over a table of the constant-storage pressure, its
+// kernel's fixed panels (their nodes and weights) made once for the many times
+// of a curve. Pressure(p, t) is pw(t) for t > 0 within the table (t <=
 // p.Last()): the kernel's v to 40 tau (F) or 6.5 tau (H), where |k'| has
 // fallen below 1e-17 of its scale, on Gauss-Legendre panels of 2 tau (F) or
 // tau (H), graded by quarters of t - v to the table's first point where
 // t - v -> 0 within that reach; the part beyond is P(t) k(v) in closed form.
-double StorageStepPressure(const TStorageStep& step, const TLogTable& p, double t);
-
-// The same with the kernel's fixed panels (their nodes and weights) made once,
-// for the many times of a curve.
 class TStorageStepRule {
 public:
     TStorageStepRule() = default;

@@ -150,10 +150,12 @@ families::TKernelResult OpenWedgeTwoZoneWellTerm(double s, const TTwoZones& zone
                                                  char kind1, char kind2, double d1, double d2,
                                                  int order = 0);
 
+// The distance from the well to its nearest mirror's centre.
+double NearestMirror(const TMirrorSet& mirrors);
 // The order that leaves the pressure within 1e-6 of the converged sum, from the
 // nearest mirror's distance D: the zones' bipolar coupling e^(-2 tau) per
 // order, cosh tau = D/(2 R); 0 where that would exceed 32 (a boundary within
 // about 1.023 R of the well) or the zones overlap.
-int ModalOrder(const TTwoZones& zones, const TMirrorSet& mirrors);
+int ModalOrder(const TTwoZones& zones, double nearest);
 
 } // namespace tavix::model2
