@@ -3,6 +3,7 @@
 #include "tavix/document/BaseDataManager.h"
 
 #include "tavix/core/BaseParamCodes.h"
+#include "tavix/model/Units.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,7 +102,9 @@ void TBaseDataManager::ReadParams(TParamItems& params, TAbstractTavixFile& file)
         p.Selected = r.Flag;
         AssignIfNotEmpty(r.Name, p.Name);
         AssignIfNotEmpty(r.Symbol, p.Symbol);
-        AssignIfNotEmpty(r.ParamUnit, p.UnitLabel);
+        // The stored label is not taken: the numbers are in the internal units
+        // (whatever label an earlier version wrote), the label shown is the
+        // unit system's.
     }
 }
 
@@ -116,8 +119,10 @@ void TBaseDataManager::WriteParams(const TParamItems& params, TAbstractTavixFile
         r.MaxValue = p.MaxValue;
         r.Value = p.Value;
         r.MatchValue = p.MatchValue;
-        r.ParamUnit = p.UnitLabel;
-        r.Proportion = p.UnitFactor;
+        // Internal numbers beside the internal unit's label, whatever the unit
+        // system shown, so that the document opens the same in either.
+        r.ParamUnit = InternalUnitLabel(p.Code);
+        r.Proportion = 1;
         r.Flag = p.Selected;
         file.WriteBaseParam(i, r);
     }

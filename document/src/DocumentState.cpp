@@ -16,6 +16,7 @@
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,10 +152,12 @@ TChartPictureList ReadShowableChartPictures(TAbstractTavixFile& file) {
 void SaveResultParam(TAbstractTavixFile& file, const TParam& param, int chartTypeId, int coorTypeId,
                      int analMethTypeId) {
     // The full stored form keeps small values (storage coefficients, compressibilities)
-    // that ten fixed decimals would turn into 0.
+    // that ten fixed decimals would turn into 0. The number is in the internal
+    // unit, and so is the label beside it, whatever the unit system shown.
     file.WriteResultParam(param.Selected, param.Code, param.Name, param.Symbol,
-                          FormatStoredFloat(param.Value), param.UnitLabel, chartTypeId, coorTypeId,
-                          analMethTypeId);
+                          FormatStoredFloat(param.Value),
+                          InternalUnitLabel(param.Key.empty() ? param.Code : param.Key),
+                          chartTypeId, coorTypeId, analMethTypeId);
 }
 
 void SaveMethodResults(TAbstractTavixFile& file, int analMethTypeId,
@@ -185,10 +188,14 @@ bool LoadResultParam(TAbstractTavixFile& file, const std::string& code, int char
     param.Code = r.Id;
     param.Name = r.Name;
     param.Symbol = r.Symbol;
-    param.UnitLabel = r.ParamUnit;
+    // The stored number is in the internal unit whatever label an earlier
+    // version wrote beside it (a field label beside a metric number): the label
+    // shown is the unit system's.
     param.Value = r.ParamResult;
     if (!unitSystem.empty())
         param.SetUnitSystem(unitSystem);
+    else
+        param.UnitLabel = InternalUnitLabel(param.Code);
     return true;
 }
 
@@ -217,7 +224,8 @@ void SaveModelParamResults(TAbstractTavixFile& file, const TModel* model) {
     for (const TResultParamRecord& r : derived)
         file.WriteResultParam(r.Flag, r.Id, r.Name, r.Symbol,
                               std::isfinite(r.ParamResult) ? FormatStoredFloat(r.ParamResult) : "",
-                              r.ParamUnit, r.ChartTypeId, r.CoorTypeId, r.AnalMethTypeId);
+                              InternalUnitLabel(r.Id), r.ChartTypeId, r.CoorTypeId,
+                              r.AnalMethTypeId);
 }
 
 void SaveMatchDerivedResults(TAbstractTavixFile& file, const TModel& model,

@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "tavix/document/AnalysisDataManager.h"
+#include "tavix/document/BaseDataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TinydbTavixFile.h"
 
@@ -46,6 +47,47 @@ TEST(DocumentStateResults, MissingRowLeavesTheParameter) {
     ASSERT_TRUE(LoadResultParam(file, "17.3", 8, 1, 2, q, ""));
     EXPECT_EQ(q.Value, 1.25e-9);
     EXPECT_TRUE(q.Selected);
+}
+
+// A result saved while the field units are shown keeps the internal number with
+// the internal unit's label; a row of an earlier version, a field label beside
+// the metric number, opens with the number read as metric, labelled in the unit
+// system shown. The base parameters are written the same way.
+TEST(DocumentStateResults, SavedNumbersAndLabelsAreTheInternalOnes) {
+    TDocumentEnv env;
+    TTinydbTavixFile file;
+    TFileInformationRecord info;
+    info.FileName = (env.Temp / "units.tavix").string();
+    file.CreateDocument(info);
+    TParam k("17.3");
+    k.SetUnitSystem("FieldUnit");
+    ASSERT_EQ(k.UnitLabel, "mD");
+    k.Value = 0.04997;
+    k.Selected = true;
+    SaveResultParam(file, k, 92, 1, 1);
+    TResultParamRecord stored;
+    ASSERT_TRUE(file.ReadResultParam("17.3", 92, 1, 1, stored));
+    EXPECT_EQ(stored.ParamUnit, "um2");
+    EXPECT_DOUBLE_EQ(stored.ParamResult, 0.04997);
+
+    // The row an earlier version wrote: 19.77 (m) labelled "ft".
+    file.WriteResultParam(true, "2.1", "h", "h", "19.77", "ft", 92, 1, 1);
+    for (const char* system : {"FieldUnit", "StandUnit", ""}) {
+        TParam h("2.1");
+        ASSERT_TRUE(LoadResultParam(file, "2.1", 92, 1, 1, h, system));
+        EXPECT_DOUBLE_EQ(h.Value, 19.77) << system;
+        EXPECT_EQ(h.UnitLabel, std::string(system) == "FieldUnit" ? "ft" : "m") << system;
+    }
+
+    TParamItems base;
+    TParam& p = base.Add("2.8");
+    p.SetUnitSystem("FieldUnit");
+    p.Value = 25;
+    TBaseDataManager::WriteParams(base, file);
+    TParamRecord written;
+    ASSERT_TRUE(file.ReadBaseParam(0, written));
+    EXPECT_EQ(written.ParamUnit, "MPa");
+    EXPECT_EQ(written.Value, 25);
 }
 
 // The results derived from an accepted match: the flow capacity k h and the radius

@@ -52,9 +52,10 @@ FT_PER_M = 1.0 / 0.3048
 MD_PER_UM2 = 1e-12 / 9.869233e-13 * 1000.0
 FT2_PER_M2 = FT_PER_M**2
 SCF_PER_STB_PER_M3_PER_M3 = (FT_PER_M**3) / BBL_PER_M3
+MSCF_PER_M3 = FT_PER_M**3 / 1000.0
 
 # kind: (label in internal units, field factor, field label, min, max, decimals)
-# display value = internal value x factor.
+# display value = internal value x factor (+ the kind's field offset, FIELD_OFFSETS).
 UNIT_KINDS = {
     "none": ("", 1.0, "", 0.0, 1e10, 4),
     "int": ("", 1.0, "", 0.0, 1e6, 0),
@@ -63,7 +64,9 @@ UNIT_KINDS = {
     "dp": ("MPa", PSI_PER_MPA, "psi", 0.0, 200.0, 4),
     "slope": ("MPa/cycle", PSI_PER_MPA, "psi/cycle", -1000.0, 1000.0, 4),
     "pgrad": ("MPa/m", PSI_PER_MPA / FT_PER_M, "psi/ft", 0.0, 10.0, 6),
-    "q": ("m3/d", BBL_PER_M3, "bbl/d", 0.0, 1e7, 2),
+    "q": ("m3/d", BBL_PER_M3, "STB/d", 0.0, 1e7, 2),
+    # Gas rates at standard conditions: thousands of standard cubic feet a day.
+    "qg": ("m3/d", MSCF_PER_M3, "Mscf/d", 0.0, 1e9, 2),
     "t": ("h", 1.0, "h", 0.0, 1e6, 4),
     "invt": ("1/h", 1.0, "1/h", 0.0, 1e6, 6),
     "L": ("m", FT_PER_M, "ft", 0.0, 1e5, 2),
@@ -85,10 +88,10 @@ UNIT_KINDS = {
     "gor": ("sm3/sm3", SCF_PER_STB_PER_M3_PER_M3, "scf/STB", 0.0, 1e6, 2),
     "fvf": ("rm3/sm3", 1.0, "rb/STB", 0.0, 1000.0, 4),
     "ppm": ("ppm", 1.0, "ppm", 0.0, 1e6, 0),
-    # Temperatures are not a factor away from degrees Fahrenheit (the unit files
-    # hold only a factor); the field system keeps degrees Celsius.
-    "T": ("℃", 1.0, "℃", -100.0, 1000.0, 2),
-    "Tgrad": ("℃/100m", 1.0, "℃/100m", 0.0, 100.0, 4),
+    # Temperatures in degrees Fahrenheit: the factor 1.8 and the offset 32 of
+    # FIELD_OFFSETS.
+    "T": ("℃", 1.8, "°F", -100.0, 1000.0, 2),
+    "Tgrad": ("℃/100m", 1.8 / FT_PER_M, "°F/100ft", 0.0, 100.0, 4),
     "lamT": ("W/(m.K)", 1.0, "W/(m.K)", 0.0, 1000.0, 4),
     "cpT": ("J/(kg.K)", 1.0, "J/(kg.K)", 0.0, 1e5, 2),
     "m3s": ("m3/s", 1.0, "m3/s", 0.0, 1e4, 4),
@@ -96,9 +99,13 @@ UNIT_KINDS = {
     "rad": ("rad", 1.0, "rad", 0.0, 6.2832, 4),
 }
 
+# The offsets of the field system (display = internal x factor + offset), written
+# to the unit file's section [Offset].
+FIELD_OFFSETS = {"T": 32.0}
+
 UNIT_SYSTEMS = {
     "StandUnit": "internal units: MPa, m3/d, h, m, mPa.s, 1/MPa, um2",
-    "FieldUnit": "field units: psi, bbl/d, h, ft, cp, 1/psi, mD",
+    "FieldUnit": "field units: psi, STB/d, Mscf/d, h, ft, cp, 1/psi, mD, °F",
 }
 
 # Codes that the coordinate systems and the test data use for their units.
@@ -213,11 +220,13 @@ def param_files(params):
                 shown = field_label
             value = column(number_text(float(f"{factor:.7g}"))) + shown
             pairs.append((p["code"], value.rstrip()))
+        offsets = [(p["code"], number_text(FIELD_OFFSETS[p["kind"]])) for p in params
+                   if system != "StandUnit" and p["kind"] in FIELD_OFFSETS]
         files[f"Unit/{system}.ini"] = ini_text(
             [src, f"Unit system {system}, {note}.",
-             "Characters 1-12: the factor (display value = internal value x factor);",
-             "from character 13: the unit label."],
-            system, pairs)
+             "Characters 1-12: the factor (display value = internal value x factor + offset);",
+             "from character 13: the unit label. The offsets (temperatures) are in [Offset]."],
+            system, pairs) + (ini_text([], "Offset", offsets) if offsets else "")
     for lang, field in (("chinese", "zh"), ("english", "en")):
         files[f"language/{lang}/ParamName.ini"] = ini_text(
             [src], "ParamName", [(p["code"], p[field]) for p in params])
@@ -745,10 +754,11 @@ TIME_UNITS = [("h", 1.0), ("min", 60.0), ("s", 3600.0),
               ("yy-mm-dd", 1.0), ("mm-dd-yy", 1.0), ("dd-mm-yy", 1.0)]
 PRESSURE_UNITS = [("MPa", 1.0), ("kPa", 1000.0), ("psi", PSI_PER_MPA), ("bar", 10.0),
                   ("at", 1e6 / 98066.5), ("atm", 1e6 / 101325.0)]
-RATE_UNITS = [("m3/d", 1.0), ("10^4 m3/d", 1e-4), ("bbl/d", BBL_PER_M3)]
+RATE_UNITS = [("m3/d", 1.0), ("10^4 m3/d", 1e-4), ("bbl/d", BBL_PER_M3), ("STB/d", BBL_PER_M3)]
+GAS_RATE_UNITS = RATE_UNITS + [("Mscf/d", float(f"{MSCF_PER_M3:.8g}"))]
 TEST_DATA_PARAMS = [
     ("32.1", TIME_UNITS), ("32.2", PRESSURE_UNITS), ("32.3", RATE_UNITS), ("32.4", RATE_UNITS),
-    ("32.5", RATE_UNITS), ("32.6", RATE_UNITS), ("32.7", [("℃", 1.0)]),
+    ("32.5", RATE_UNITS), ("32.6", GAS_RATE_UNITS), ("32.7", [("℃", 1.0)]),
     ("32.8", [("m", 1.0), ("ft", FT_PER_M)]), ("32.9", PRESSURE_UNITS), ("32.10", PRESSURE_UNITS),
 ]
 # The kinds of stored test data sets: the kind number the storing gives a data set

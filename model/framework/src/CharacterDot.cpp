@@ -30,12 +30,6 @@ void TCharacterDot::SetUnitSystem(std::string_view unitSystem) {
     }
 }
 
-void TCharacterDot::ConvertParamUnits() {
-    if (Results) {
-        Results->ApplyUnitFactors();
-    }
-}
-
 void TCharacterDot::Calculate(int, int, const TWellDataRecord&) {
     Picked = true;
 }
@@ -71,12 +65,6 @@ void TzhtzCharacterDot::SetLanguage(std::string_view language) {
 void TzhtzCharacterDot::SetUnitSystem(std::string_view unitSystem) {
     if (Results) {
         Results->SetUnitSystem(unitSystem);
-    }
-}
-
-void TzhtzCharacterDot::ConvertParamUnits() {
-    if (Results) {
-        Results->ApplyUnitFactors();
     }
 }
 
@@ -157,12 +145,6 @@ void TCharacterDotItems::SetUnitSystem(std::string_view unitSystem) {
     }
 }
 
-void TCharacterDotItems::ApplyUnitFactors() {
-    for (auto& dot : Items_) {
-        dot->ConvertParamUnits();
-    }
-}
-
 void TzhtzCharacterDotItems::SetLanguage(std::string_view language) {
     for (auto& dot : Items_) {
         dot->SetLanguage(language);
@@ -172,12 +154,6 @@ void TzhtzCharacterDotItems::SetLanguage(std::string_view language) {
 void TzhtzCharacterDotItems::SetUnitSystem(std::string_view unitSystem) {
     for (auto& dot : Items_) {
         dot->SetUnitSystem(unitSystem);
-    }
-}
-
-void TzhtzCharacterDotItems::ApplyUnitFactors() {
-    for (auto& dot : Items_) {
-        dot->ConvertParamUnits();
     }
 }
 

@@ -347,6 +347,22 @@ bool ReadCodeEntry(const fs::path& file, std::string_view section, std::string_v
     }
 }
 
+// The offset of a code's unit ([Offset] of the unit file; 0 without an entry).
+void ReadUnitOffset(const fs::path& file, std::string_view code, TParamUnitRecord& record) {
+    try {
+        std::shared_ptr<const TIniFile> ini = LoadIni(file);
+        if (!ini || !ini->ValueExists("Offset", code)) {
+            return;
+        }
+        double offset = 0;
+        if (ParseDecimal(TrimBlanks(ini->ReadString("Offset", code, "")), offset)) {
+            record.UnitOffset = offset;
+        }
+    } catch (const std::exception&) {
+        // An unreadable file has been reported by the factor's reader.
+    }
+}
+
 } // namespace
 
 TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSystem) {
@@ -359,6 +375,8 @@ TParamUnitRecord ReadParamUnit(std::string_view code, std::string_view unitSyste
     const fs::path file = UnitFilePath(unitSystem);
     if (!ReadCodeEntry(file, unitSystem, code, ParseParamUnitValue, record)) {
         ReportProblem(file, code, failure);
+    } else {
+        ReadUnitOffset(file, code, record);
     }
     return record;
 }
@@ -377,6 +395,9 @@ bool FindParamUnit(std::string_view code, std::string_view unitSystem, TParamUni
     const bool found =
         IsPlainName(unitSystem) &&
         ReadCodeEntry(UnitFilePath(unitSystem), unitSystem, code, ParseParamUnitValue, read);
+    if (found) {
+        ReadUnitOffset(UnitFilePath(unitSystem), code, read);
+    }
     record = found ? read : TParamUnitRecord{};
     return found;
 }

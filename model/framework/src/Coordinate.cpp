@@ -111,7 +111,9 @@ void TCoordinate::SetLanguage(std::string_view language) {
 void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     TimeUnit = ReadParamUnit("32.1", unitSystem);
     PressureUnit = ReadParamUnit("32.2", unitSystem);
-    RateUnit = ReadParamUnit("32.3", unitSystem);
+    // A gas well's rates are gas rates (Mscf/d in field units).
+    const bool gas = Document_ && Document_->FluidKind() == 2;
+    RateUnit = ReadParamUnit(gas ? "32.6" : "32.3", unitSystem);
     AppendUnit(CSQTTitles.Bottom, TimeUnit.UnitLabel);
     AppendUnit(CSQTTitles.Left, PressureUnit.UnitLabel);
     AppendUnit(CSQTTitles.Right, RateUnit.UnitLabel);

@@ -173,15 +173,6 @@ void TFlowSegment::UnselectResults() {
     }
 }
 
-void TFlowSegment::ConvertParamUnits() {
-    if (ResultParams) {
-        ResultParams->ApplyUnitFactors();
-    }
-    if (LineParams) {
-        LineParams->ApplyUnitFactors();
-    }
-}
-
 // ---- TFlowSegmentItems ------------------------------------------------------------
 
 void TFlowSegmentItems::SetLanguage(std::string_view language) {
@@ -193,12 +184,6 @@ void TFlowSegmentItems::SetLanguage(std::string_view language) {
 void TFlowSegmentItems::SetUnitSystem(std::string_view unitSystem) {
     for (auto& segment : Items_) {
         segment->SetUnitSystem(unitSystem);
-    }
-}
-
-void TFlowSegmentItems::ApplyUnitFactors() {
-    for (auto& segment : Items_) {
-        segment->ConvertParamUnits();
     }
 }
 

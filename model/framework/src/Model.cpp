@@ -104,17 +104,6 @@ void TModel::SetUnitSystem(std::string_view unitSystem) {
     DotResults.SetUnitSystem(unitSystem);
 }
 
-void TModel::ApplyUnitFactors() {
-    Params.ApplyUnitFactors();
-    ResultParams.ApplyUnitFactors();
-    FlowSegments.ApplyUnitFactors();
-    DimensionlessParams.ApplyUnitFactors();
-    CharacterDots.ApplyUnitFactors();
-    SecondParams.ApplyUnitFactors();
-    ZhtzDots.ApplyUnitFactors();
-    DotResults.ApplyUnitFactors();
-}
-
 // The construction sequence. Its order is part of the contract: the families'
 // Define... operations may rely on what the earlier steps set.
 void TModel::Create(const TModelCreation& creation) {

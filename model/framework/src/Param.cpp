@@ -1,5 +1,7 @@
 #include "tavix/model/Param.h"
 
+#include "tavix/model/Units.h"
+
 #include "tavix/core/Constants.h"
 #include "tavix/core/IniFile.h"
 
@@ -33,38 +35,27 @@ void TParam::SetUnitSystem(std::string_view unitSystem) {
     TParamUnitRecord unit = ReadParamUnit(Key.empty() ? Code : Key, unitSystem);
     UnitLabel = unit.UnitLabel;
     UnitFactor = unit.UnitFactor;
+    UnitOffset = unit.UnitOffset;
 }
 
 bool TParam::HasUnitFactor() const {
     return std::isfinite(UnitFactor) && UnitFactor != 0.0;
 }
 
-void TParam::ApplyUnitFactors() {
-    if (!HasUnitFactor()) {
-        return;
-    }
-    MatchValue *= UnitFactor;
-    MaxValue *= UnitFactor;
-    MinValue *= UnitFactor;
-    Value *= UnitFactor;
-}
-
-void TParam::RevertUnitFactors() {
-    if (!HasUnitFactor()) {
-        return;
-    }
-    MatchValue /= UnitFactor;
-    MaxValue /= UnitFactor;
-    MinValue /= UnitFactor;
-    Value /= UnitFactor;
+TParamUnitRecord TParam::Unit() const {
+    return {UnitLabel, UnitFactor, UnitOffset};
 }
 
 double TParam::ToDisplay(double value) const {
-    return HasUnitFactor() ? value * UnitFactor : value;
+    return Show(Unit(), value).Value();
 }
 
 double TParam::FromDisplay(double displayValue) const {
-    return HasUnitFactor() ? displayValue / UnitFactor : displayValue;
+    return Internal(Unit(), TShownValue(displayValue));
+}
+
+std::string TParam::ShownNumber(double value) const {
+    return ShownText(Unit(), value, Decimals, false);
 }
 
 // ---- TParamItems ----------------------------------------------------------------
@@ -161,18 +152,6 @@ void TParamItems::SetLanguage(std::string_view language) {
 void TParamItems::SetUnitSystem(std::string_view unitSystem) {
     for (auto& item : Items_) {
         item->SetUnitSystem(unitSystem);
-    }
-}
-
-void TParamItems::ApplyUnitFactors() {
-    for (auto& item : Items_) {
-        item->ApplyUnitFactors();
-    }
-}
-
-void TParamItems::RevertUnitFactors() {
-    for (auto& item : Items_) {
-        item->RevertUnitFactors();
     }
 }
 

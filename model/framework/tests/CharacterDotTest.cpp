@@ -193,9 +193,10 @@ TEST(CharacterDots, ListsForwardAndOwn) {
     list.SetUnitSystem("FieldUnit");
     (*list[0].Results)[0].Value = 10;  // m3/MPa
     (*list[1].Results)[0].Value = 0.1; // um2
-    list.ApplyUnitFactors();
-    EXPECT_NEAR((*list[0].Results)[0].Value, 0.433667, 1e-12);
-    EXPECT_NEAR((*list[1].Results)[0].Value, 101.325, 1e-10);
+    // The results keep their internal values and show in the list's units.
+    EXPECT_EQ((*list[0].Results)[0].Value, 10);
+    EXPECT_NEAR((*list[0].Results)[0].ToDisplay(10), 0.433667, 1e-12);
+    EXPECT_NEAR((*list[1].Results)[0].ToDisplay(0.1), 101.325, 1e-10);
     list[0].Picked = list[1].Picked = true;
     list.ResetPicked();
     EXPECT_FALSE(list[0].Picked || list[1].Picked);

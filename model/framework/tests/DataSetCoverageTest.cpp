@@ -268,27 +268,33 @@ TEST_F(DataSetCoverage, FieldUnitFactorsMatchPublishedConstants) {
         double Factor; // display value per internal value
     };
     const TCase cases[] = {
-        {"17.20", "psi", mpa / psi},                  // pressure, MPa
-        {"32.3", "bbl/d", 1 / bbl},                   // rate, m3/d
-        {"1.1", "ft", 1 / ft},                        // length, m
-        {"1.2", "ft2", 1 / (ft * ft)},                // area, m2
-        {"3.3", "cp", 1.0},                           // viscosity, mPa s
-        {"2.3", "1/psi", psi / mpa},                  // compressibility, 1/MPa
-        {"17.3", "mD", um2 / mD},                     // permeability, um2
-        {"17.4", "mD.ft", um2 / mD / ft},             // flow capacity, um2 m
-        {"17.1", "bbl/psi", (1 / bbl) / (mpa / psi)}, // storage, m3/MPa
-        {"32.1", "h", 1.0},                           // time, h
+        {"17.20", "psi", mpa / psi},                   // pressure, MPa
+        {"32.3", "STB/d", 1 / bbl},                    // rate, m3/d
+        {"32.6", "Mscf/d", 1 / (ft * ft * ft) / 1000}, // gas rate, m3/d
+        {"1.1", "ft", 1 / ft},                         // length, m
+        {"1.2", "ft2", 1 / (ft * ft)},                 // area, m2
+        {"3.3", "cp", 1.0},                            // viscosity, mPa s
+        {"2.3", "1/psi", psi / mpa},                   // compressibility, 1/MPa
+        {"17.3", "mD", um2 / mD},                      // permeability, um2
+        {"17.4", "mD.ft", um2 / mD / ft},              // flow capacity, um2 m
+        {"17.1", "bbl/psi", (1 / bbl) / (mpa / psi)},  // storage, m3/MPa
+        {"32.1", "h", 1.0},                            // time, h
     };
     for (const TCase& c : cases) {
         TParamUnitRecord unit = ReadParamUnit(c.Code, "FieldUnit");
         EXPECT_EQ(unit.UnitLabel, c.Label) << c.Code;
         EXPECT_NEAR(unit.UnitFactor / c.Factor, 1.0, 2e-6) << c.Code;
     }
-    // One internal unit always maps to the same field unit, whatever the code.
+    // One internal unit always maps to the same field unit, whatever the code;
+    // but gas rates, which are m3/d as other rates are, show in Mscf/d.
     std::map<std::string, std::pair<double, std::string>> byLabel;
     for (const auto& [code, from] : RequiredParamCodes()) {
         TParamUnitRecord stand = ReadParamUnit(code, "StandUnit");
         TParamUnitRecord field = ReadParamUnit(code, "FieldUnit");
+        if (field.UnitLabel == "Mscf/d") {
+            EXPECT_EQ(stand.UnitLabel, "m3/d") << code;
+            continue;
+        }
         auto [it, added] =
             byLabel.emplace(stand.UnitLabel, std::pair(field.UnitFactor, field.UnitLabel));
         EXPECT_EQ(it->second.first, field.UnitFactor) << code << " " << stand.UnitLabel;

@@ -158,8 +158,8 @@ TEST(FlowSegment, NamesUnitsAndConversion) {
 
     t->SetUnitSystem("FieldUnit");
     (*t->ResultParams)[2].Value = 0.2; // "17.3", um2
-    t->ApplyUnitFactors();
-    EXPECT_NEAR((*t->ResultParams)[2].Value, 202.65, 1e-10);
+    EXPECT_EQ((*t->ResultParams)[2].Value, 0.2) << "stored in the internal unit";
+    EXPECT_NEAR((*t->ResultParams)[2].ToDisplay(0.2), 202.65, 1e-10);
 }
 
 TEST(FlowSegmentItems, CanAssignRange) {

@@ -38,39 +38,34 @@ TEST(Param, CreationTakesSymbolBoundsAndDecimals) {
     EXPECT_TRUE(data.Notifier.Messages().empty());
 }
 
-TEST(Param, UnitFactorsAppliedAndReversed) {
+TEST(Param, UnitSystemsConvertOnlyWhatIsShown) {
     TFrameworkData data;
     TParam k("17.3");
     k.Value = 0.05; // um2
     k.MatchValue = 0.04;
-    // Before a unit system is set there is no factor: applying changes nothing.
-    k.ApplyUnitFactors();
-    EXPECT_EQ(k.Value, 0.05);
+    const double max = k.MaxValue;
+    // Before a unit system is set there is no factor: the value shows as it is.
+    EXPECT_EQ(k.ToDisplay(0.05), 0.05);
 
-    k.SetUnitSystem("FieldUnit");
-    EXPECT_NEAR(k.ToDisplay(0.05), 50.6625, 1e-12);
+    // Setting, switching and setting again the unit system changes no stored
+    // value; only what is shown follows the system.
+    for (const char* system : {"FieldUnit", "StandUnit", "FieldUnit"}) {
+        k.SetUnitSystem(system);
+        EXPECT_EQ(k.Value, 0.05) << system;
+        EXPECT_EQ(k.MatchValue, 0.04) << system;
+        EXPECT_EQ(k.MaxValue, max) << system;
+    }
+    EXPECT_NEAR(k.ToDisplay(k.Value), 50.6625, 1e-12);
     EXPECT_NEAR(k.FromDisplay(50.6625), 0.05, 1e-15);
-    k.ApplyUnitFactors();
-    EXPECT_NEAR(k.Value, 50.6625, 1e-12);
-    EXPECT_NEAR(k.MatchValue, 40.53, 1e-12);
-    EXPECT_NEAR(k.MaxValue, 1013250.0, 1e-6);
-    EXPECT_EQ(k.MinValue, 0.0);
-    // Not idempotent: a second call multiplies again.
-    k.ApplyUnitFactors();
-    EXPECT_NEAR(k.Value, 0.05 * 1013.25 * 1013.25, 1e-9);
-    k.RevertUnitFactors();
-    k.RevertUnitFactors();
-    EXPECT_NEAR(k.Value, 0.05, 1e-15);
-    EXPECT_NEAR(k.MatchValue, 0.04, 1e-15);
-    EXPECT_NEAR(k.MaxValue, 1000.0, 1e-10);
+    // Shown twice is still shown once: the shown number is made from the stored one.
+    EXPECT_EQ(k.ToDisplay(k.Value), k.ToDisplay(k.Value));
 
     // A code missing from the unit file gets factor 1 (and one message).
     TParam s("17.2");
     s.Value = 3;
     s.SetUnitSystem("FieldUnit");
     EXPECT_EQ(s.UnitFactor, 1.0);
-    s.ApplyUnitFactors();
-    EXPECT_EQ(s.Value, 3.0);
+    EXPECT_EQ(s.ToDisplay(s.Value), 3.0);
     EXPECT_EQ(data.Notifier.Texts(), std::vector<std::string>{"读取FieldUnit.ini有错误!"});
 }
 

@@ -94,7 +94,6 @@ public:
     void CreateBaseParams();
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    void ApplyUnitFactors() override {}
 
     // Reads what the document stores; a table or row that is missing leaves the
     // value in memory as it was. Errors of the file pass to the caller.

@@ -68,7 +68,6 @@ public:
 
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    void ApplyUnitFactors() override {}
     void ResetCoordinateSystems(std::string_view language, std::string_view unitSystem);
     // The coordinate list made again for flow period `period` (its rate is the
     // rate history's row period + 1, CoordinateNumbersFor); the current index

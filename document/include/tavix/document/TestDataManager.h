@@ -33,7 +33,6 @@ public:
 
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    void ApplyUnitFactors() override {}
 };
 
 class TTestDataManager {

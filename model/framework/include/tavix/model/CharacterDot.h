@@ -33,9 +33,6 @@ public:
     // Name := the Id's entry in CharacterDotName.ini, then the results' names.
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    // The same as ConvertParamUnits (the list converts its points through that).
-    void ApplyUnitFactors() override { ConvertParamUnits(); }
-    void ConvertParamUnits();
 
     // Marks the point picked; the base computes nothing more.
     virtual void Calculate(int a, int b, const TWellDataRecord& well);
@@ -75,8 +72,6 @@ public:
     // default name stays only until then), then the results' names.
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    void ApplyUnitFactors() override { ConvertParamUnits(); }
-    void ConvertParamUnits();
     // Selected := false on every result.
     void UnselectResults();
 
@@ -135,15 +130,12 @@ class TCharacterDotItems : public TOwnedList<TCharacterDot> {
 public:
     void SetLanguage(std::string_view language);
     void SetUnitSystem(std::string_view unitSystem);
-    // ConvertParamUnits on every point in order.
-    void ApplyUnitFactors();
 };
 
 class TzhtzCharacterDotItems : public TOwnedList<TzhtzCharacterDot> {
 public:
     void SetLanguage(std::string_view language);
     void SetUnitSystem(std::string_view unitSystem);
-    void ApplyUnitFactors();
     // Picked := false on every point.
     void ResetPicked();
 };

@@ -4,6 +4,7 @@
 //
 //   Config/paramSymbol.ini                       [paramSymbol]  code = bounds, decimals, symbol
 //   Config/Unit/<unit>.ini                       [<unit>]       code = factor, label
+//                                                [Offset]       code = offset
 //   Config/language/<language>/<Section>.ini     [<Section>]    key = display text
 //   Config/language/<language>/ChartSubTitleName.ini, CoordinateSymbol.ini
 //
@@ -38,10 +39,13 @@ struct TParamSymbolRecord {
     int Column4 = 0; // a fourth integer column, read and kept, used by no operation
 };
 
-// What a unit file gives for one code: display value = internal value x UnitFactor.
+// What a unit file gives for one code: display value = internal value x
+// UnitFactor + UnitOffset (Units.h converts). The offset is read from the
+// file's section [Offset] (code = offset; temperatures only), 0 without one.
 struct TParamUnitRecord {
     std::string UnitLabel;
     double UnitFactor = 1.0;
+    double UnitOffset = 0.0;
 };
 
 struct TChartSubTitleRecord {

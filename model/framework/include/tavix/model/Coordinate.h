@@ -51,7 +51,7 @@ public:
     std::string SeriesName4;
     TChartTitleRecord PPDTTitles;
     std::string SeriesName2;
-    TParamUnitRecord RateUnit; // code "32.3"
+    TParamUnitRecord RateUnit; // code "32.3" ("32.6", the gas rate, for a gas well)
     TChartTitleRecord QMLTTitles;
     TChartTitleRecord SDSTTitles;         // log-log plot
     std::vector<std::string> SeriesNames; // 12 texts, items 1 to 11 used
@@ -74,8 +74,6 @@ public:
     // other plot but the dimensionless log-log plot. Each call appends again, so
     // it runs once after each SetLanguage.
     void SetUnitSystem(std::string_view unitSystem) override;
-    // Coordinate systems have no values to convert.
-    void ApplyUnitFactors() override {}
 
     // The title file of a coordinate system; the empty path for a language that is
     // not a plain folder name.

@@ -33,8 +33,9 @@ public:
 
     void SetLanguage(std::string_view language) override = 0;
     void SetUnitSystem(std::string_view unitSystem) override = 0;
-    // Converts the element's values with the factors of the current unit system.
-    virtual void ApplyUnitFactors() = 0;
+    // An element keeps its values in the internal units whatever the unit
+    // system: values are converted where they are shown or typed (Units.h),
+    // never in place.
 
 protected:
     TAbstractElement() = default;

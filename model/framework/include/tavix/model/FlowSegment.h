@@ -105,9 +105,6 @@ public:
     // replaces the name too), then the names of both lists.
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    // The same as ConvertParamUnits (the list converts its segments through that).
-    void ApplyUnitFactors() override { ConvertParamUnits(); }
-
     // A line fitted on the segment's own plot: AnalysisError := "", CalcResults,
     // then SelectValidResults with the document's fluid kind (the segment's own
     // when no document is given). No kind overrides it. An error of the
@@ -133,9 +130,6 @@ public:
 
     void UnselectLineParams();
     void UnselectResults();
-    // ApplyUnitFactors on ResultParams, then on LineParams.
-    void ConvertParamUnits();
-
     // Does nothing; kept as a slot for kinds.
     virtual void EmptyHook(void*) {}
 
@@ -210,9 +204,6 @@ public:
 
     void SetLanguage(std::string_view language);
     void SetUnitSystem(std::string_view unitSystem);
-    // ConvertParamUnits on every segment.
-    void ApplyUnitFactors();
-
     // Whether the point range First..Last may be given to the current segment:
     // First <= Last, every calculated segment before the current one ends before
     // First and every calculated segment after it starts after Last.

@@ -135,7 +135,6 @@ public:
     // 1-3. Language, unit system and unit factors of the model's eight lists.
     void SetLanguage(std::string_view language) override;
     void SetUnitSystem(std::string_view unitSystem) override;
-    void ApplyUnitFactors() override;
     // 4. The construction sequence (see Model.cpp) for what the caller gives.
     // Called exactly once, by the factory or NewModel<T>, right after the C++
     // constructor; a second call throws std::logic_error. An override calls

@@ -5,8 +5,9 @@
 // the display name from the language's ParamName.ini and the unit label and
 // factor from the unit system's file (ConfigFiles.h).
 //
-// Values are kept in the internal units (MPa, m3/d, h, m, mPa s, 1/MPa, um2);
-// display value = value x UnitFactor.
+// Values are kept in the internal units (MPa, m3/d, h, m, mPa s, 1/MPa, um2,
+// degrees Celsius) whatever the unit system; they are converted where shown or
+// typed (ToDisplay, FromDisplay; Units.h), never in place.
 
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Element.h"
@@ -40,25 +41,27 @@ public:
     std::string UnitLabel; // unit label in the current unit system
     int Decimals = 0;      // decimals shown
     double UnitFactor = 0; // factor of the current unit system; 0 until SetUnitSystem
+    double UnitOffset = 0; // offset of the current unit system (temperatures)
     std::string Symbol;    // short symbol ("pi" is the initial pressure)
     double Value = 0;      // the value the models compute with
 
     // Name := the code's entry in ParamName.ini of the language.
     void SetLanguage(std::string_view language) override;
-    // UnitLabel and UnitFactor := the code's entry in the unit system's file.
+    // UnitLabel, UnitFactor and UnitOffset := the code's entry in the unit
+    // system's file.
     void SetUnitSystem(std::string_view unitSystem) override;
-    // Multiplies MatchValue, MaxValue, MinValue and Value by UnitFactor. Each call
-    // multiplies again. A factor of 0 or one that is not finite (no unit system
-    // set yet) changes nothing: it would destroy the values beyond recovery.
-    void ApplyUnitFactors() override;
-    // Undoes one ApplyUnitFactors: divides the four values by UnitFactor (the same
-    // factors of 0 or not finite change nothing).
-    void RevertUnitFactors();
 
-    // A value in the internal units shown in the current unit system, and back.
-    // Without a usable factor the value is returned unchanged.
+    // The unit of the current unit system as a record (the conversion of Units.h).
+    TParamUnitRecord Unit() const;
+    // A value in the internal units shown in the current unit system, and back
+    // (Show and Internal of Units.h on Unit()). Without a usable factor the value
+    // is returned unchanged.
     double ToDisplay(double value) const;
     double FromDisplay(double displayValue) const;
+    // A value in the internal units as the tables, notes and editors show it:
+    // in the current unit system with the parameter's Decimals (more where the
+    // unit's factor is below 1, ShownDecimals of Units.h), without the label.
+    std::string ShownNumber(double value) const;
     // Whether UnitFactor can convert (finite and not 0).
     bool HasUnitFactor() const;
 };
@@ -103,8 +106,6 @@ public:
     // Title := the title of TitleKey (when it is not empty), then every item in order.
     void SetLanguage(std::string_view language);
     void SetUnitSystem(std::string_view unitSystem);
-    void ApplyUnitFactors();
-    void RevertUnitFactors();
 
     // Selected := false on every item.
     void UnselectAll();
