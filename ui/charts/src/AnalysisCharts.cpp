@@ -141,6 +141,10 @@ std::optional<TChartTitleRecord> TCSQTChart::CoordinateTitles(const TCoordinate&
     return c.CSQTTitles;
 }
 
+TBaseChart::TAxisUnits TCSQTChart::CoordinateAxisUnits(const TCoordinate& c) const {
+    return {c.TimeUnit, c.PressureUnit, c.RateUnit};
+}
+
 // ---- Cartesian and flow-regime plots ---------------------------------------------
 
 TXXTChart::TXXTChart(QWidget* parent, TChartContext* context) : TLinearFitChart(parent, context) {
@@ -265,6 +269,10 @@ std::optional<TChartTitleRecord> TSLPDChart::CoordinateTitles(const TCoordinate&
     return c.SLPDTTitles;
 }
 
+TBaseChart::TAxisUnits TSLPDChart::CoordinateAxisUnits(const TCoordinate& c) const {
+    return {c.TimeUnit, {}, {}};
+}
+
 bool TSLPDChart::SetAxesRange(double yMin, double yMax, double xMin, double xMax) {
     yAxis->setRange(LogAxisLowerBound(AxisMarginRule(yMin)), LogAxisUpperBound(yMax + 0.1));
     xAxis->setRange(LogAxisLowerBound(xMin), LogAxisUpperBound(xMax));
@@ -383,6 +391,12 @@ std::optional<TChartTitleRecord> TBDSTChart_new::CoordinateTitles(const TCoordin
     TChartTitleRecord titles = c.BDSTTitles;
     std::swap(titles.Bottom, titles.Left);
     return titles;
+}
+
+TBaseChart::TAxisUnits TBDSTChart_new::CoordinateAxisUnits(const TCoordinate& c) const {
+    TAxisUnits units = TBDSTChart::CoordinateAxisUnits(c);
+    std::swap(units.Bottom, units.Left);
+    return units;
 }
 
 double TBDSTChart_new::LineValue(double x) const {

@@ -7,6 +7,7 @@
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Coordinate.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartConfig.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -438,6 +439,11 @@ void TBaseChart::ApplyCoordinate(const TCoordinate& coordinate, const std::strin
         QString::fromStdString(coordinate.SubTitles.SubTitle1 + name + std::string(15, ' ') +
                                coordinate.SubTitles.SubTitle2 + value);
     if (const std::optional<TChartTitleRecord> titles = CoordinateTitles(coordinate)) {
+        const TAxisUnits units = CoordinateAxisUnits(coordinate);
+        SetAxisUnit(xAxis, units.Bottom);
+        SetAxisUnit(xAxis2, units.Bottom);
+        SetAxisUnit(yAxis, units.Left);
+        SetAxisUnit(yAxis2, yAxis2->tickLabels() ? units.Right : units.Left);
         xAxis->setLabel(QString::fromStdString(titles->Bottom));
         yAxis->setLabel(QString::fromStdString(titles->Left));
         // The right axis is titled where it carries labels (the history plot).
@@ -446,6 +452,16 @@ void TBaseChart::ApplyCoordinate(const TCoordinate& coordinate, const std::strin
         }
         SetTitleText(QString::fromStdString(titles->Title));
     }
+}
+
+TBaseChart::TAxisUnits TBaseChart::CoordinateAxisUnits(const TCoordinate& coordinate) const {
+    TAxisUnits units;
+    units.Bottom = coordinate.TimeUnit;
+    units.Left = coordinate.PressureUnit;
+    if (Context().CoordinateNumber == 5 && IsUsableUnit(coordinate.RateUnit)) {
+        units.Left.UnitFactor /= coordinate.RateUnit.UnitFactor;
+    }
+    return units;
 }
 
 void TBaseChart::SetDottedGrid(bool shown) {

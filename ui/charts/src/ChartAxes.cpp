@@ -2,6 +2,7 @@
 
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 
@@ -15,14 +16,71 @@ namespace tavix {
 
 // ---- Tickers ----------------------------------------------------------------
 
+bool TAxisUnitTicks::Converts() const {
+    return IsUsableUnit(Unit_) && (Unit_.UnitFactor != 1.0 || Unit_.UnitOffset != 0.0);
+}
+
+QCPRange TAxisUnitTicks::ShownRange(const QCPRange& range) const {
+    QCPRange shown(Show(Unit_, range.lower).Value(), Show(Unit_, range.upper).Value());
+    shown.normalize();
+    return shown;
+}
+
+void TAxisUnitTicks::ToInternal(QVector<double>& values) const {
+    for (double& v : values) {
+        v = Internal(Unit_, TShownValue(v));
+    }
+}
+
+namespace {
+
+// A step of 1, 2, 2.5 or 5 times a power of ten near Step.
+double RoundStep(double step) {
+    if (!(step > 0) || !std::isfinite(step)) {
+        return step;
+    }
+    const double power = std::pow(10.0, std::floor(std::log10(step)));
+    const double mantissa = step / power;
+    const double nice = mantissa < 1.5    ? 1
+                        : mantissa < 2.25 ? 2
+                        : mantissa < 3.5  ? 2.5
+                        : mantissa < 7.5  ? 5
+                                          : 10;
+    return nice * power;
+}
+
+} // namespace
+
 TLinearAxisTicker::TLinearAxisTicker() {
     setTickCount(6);
 }
 
+void TLinearAxisTicker::generate(const QCPRange& range, const QLocale& locale, QChar formatChar,
+                                 int precision, QVector<double>& ticks, QVector<double>* subTicks,
+                                 QVector<QString>* tickLabels) {
+    if (!Converts()) {
+        QCPAxisTicker::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+        return;
+    }
+    // Ticks at round numbers of the shown unit, labelled with those numbers,
+    // placed back on the axis's internal values.
+    Shown_ = true;
+    QCPAxisTicker::generate(ShownRange(range), locale, formatChar, precision, ticks, subTicks,
+                            tickLabels);
+    Shown_ = false;
+    ToInternal(ticks);
+    if (subTicks) {
+        ToInternal(*subTicks);
+    }
+}
+
 double TLinearAxisTicker::getTickStep(const QCPRange& range) {
     const double size = range.size();
-    if (Increment_ > 0 && std::isfinite(Increment_) && size / Increment_ <= 500) {
-        return Increment_;
+    // The increment is set in the internal unit: on the shown range it is its
+    // shown size, rounded to a readable step.
+    const double increment = Shown_ ? RoundStep(ShowDifference(Unit(), Increment_)) : Increment_;
+    if (increment > 0 && std::isfinite(increment) && size / increment <= 500) {
+        return increment;
     }
     return QCPAxisTicker::getTickStep(range);
 }
@@ -68,6 +126,23 @@ TLogAxisTicker::TLogAxisTicker(QCPAxis* axis) : Axis_(axis) {
     // Enough ticks that the base set is the spacing used (the library would
     // otherwise widen it to keep near its default count).
     setTickCount(1000);
+}
+
+void TLogAxisTicker::generate(const QCPRange& range, const QLocale& locale, QChar formatChar,
+                              int precision, QVector<double>& ticks, QVector<double>* subTicks,
+                              QVector<QString>* tickLabels) {
+    // A logarithmic axis shows a factor only (an offset has no place on it).
+    if (!Converts() || Unit().UnitOffset != 0.0 || !(Unit().UnitFactor > 0)) {
+        QCPAxisTickerLog::generate(range, locale, formatChar, precision, ticks, subTicks,
+                                   tickLabels);
+        return;
+    }
+    QCPAxisTickerLog::generate(ShownRange(range), locale, formatChar, precision, ticks, subTicks,
+                               tickLabels);
+    ToInternal(ticks);
+    if (subTicks) {
+        ToInternal(*subTicks);
+    }
 }
 
 QVector<double> TLogAxisTicker::createSubTickVector(int, const QVector<double>& ticks) {
@@ -121,10 +196,16 @@ bool HideLogAxisLabel(double tick, double decadesPerPixel, bool horizontal) {
     return horizontal ? std::labs(exponent) % 2 == 1 : exponent % 2 == 1;
 }
 
+namespace {
+void TakeAxisUnit(QCPAxis* axis, TAxisUnitTicks& ticks);
+} // namespace
+
 void MakeLinearAxis(QCPAxis* axis) {
     axis->setScaleType(QCPAxis::stLinear);
     if (!axis->ticker().dynamicCast<TLinearAxisTicker>()) {
-        axis->setTicker(QSharedPointer<TLinearAxisTicker>::create());
+        auto ticker = QSharedPointer<TLinearAxisTicker>::create();
+        TakeAxisUnit(axis, *ticker);
+        axis->setTicker(ticker);
     }
     axis->setNumberFormat(QStringLiteral("g"));
 }
@@ -134,6 +215,7 @@ TLogAxisTicker* MakeLogAxis(QCPAxis* axis) {
     auto ticker = axis->ticker().dynamicCast<TLogAxisTicker>();
     if (!ticker) {
         ticker = QSharedPointer<TLogAxisTicker>::create(axis);
+        TakeAxisUnit(axis, *ticker);
         axis->setTicker(ticker);
     }
     axis->setNumberFormat(QStringLiteral("eb"));
@@ -146,6 +228,75 @@ TLogAxisTicker* MakeLogAxis(QCPAxis* axis) {
 bool IsLogAxis(const QCPAxis* axis) {
     return axis->scaleType() == QCPAxis::stLogarithmic;
 }
+
+namespace {
+
+TAxisUnitTicks* UnitTicks(const QCPAxis* axis) {
+    if (!axis) {
+        return nullptr;
+    }
+    if (auto linear = axis->ticker().dynamicCast<TLinearAxisTicker>()) {
+        return linear.data();
+    }
+    if (auto log = axis->ticker().dynamicCast<TLogAxisTicker>()) {
+        return log.data();
+    }
+    return nullptr;
+}
+
+const char* const UnitProperty = "tavixAxisUnit";
+
+} // namespace
+
+void SetAxisUnit(QCPAxis* axis, const TParamUnitRecord& unit) {
+    if (!axis) {
+        return;
+    }
+    // Kept on the axis too, so that a ticker made later (the axis turned
+    // logarithmic or linear) takes the same unit.
+    axis->setProperty(UnitProperty, QVariantList{QString::fromStdString(unit.UnitLabel),
+                                                 unit.UnitFactor, unit.UnitOffset});
+    if (TAxisUnitTicks* ticks = UnitTicks(axis)) {
+        ticks->SetUnit(unit);
+    }
+}
+
+TParamUnitRecord AxisUnit(const QCPAxis* axis) {
+    if (const TAxisUnitTicks* ticks = UnitTicks(axis)) {
+        return ticks->Unit();
+    }
+    return {};
+}
+
+double AxisShownValue(const QCPAxis* axis, double internal) {
+    return Show(AxisUnit(axis), internal).Value();
+}
+
+double AxisInternalValue(const QCPAxis* axis, double shown) {
+    return Internal(AxisUnit(axis), TShownValue(shown));
+}
+
+void SetAxisQuantity(QCPAxis* axis, const QString& title, const TParamUnitRecord& unit) {
+    if (!axis) {
+        return;
+    }
+    SetAxisUnit(axis, unit);
+    axis->setLabel(unit.UnitLabel.empty()
+                       ? title
+                       : title + QStringLiteral(", ") + QString::fromStdString(unit.UnitLabel));
+}
+
+namespace {
+
+// The unit kept on the axis, for a ticker that replaces the axis's one.
+void TakeAxisUnit(QCPAxis* axis, TAxisUnitTicks& ticks) {
+    const QVariantList kept = axis->property(UnitProperty).toList();
+    if (kept.size() == 3) {
+        ticks.SetUnit({kept[0].toString().toStdString(), kept[1].toDouble(), kept[2].toDouble()});
+    }
+}
+
+} // namespace
 
 double AxisIncrement(const QCPAxis* axis) {
     auto ticker = axis->ticker().dynamicCast<TLinearAxisTicker>();

@@ -206,20 +206,6 @@ const TaryDouble* YArray(const TData& r, const std::string& name) {
     return nullptr;
 }
 
-// The display factor of a time function: the time factor to the function's
-// power (the slope of the log-log derivative has no unit).
-double TimeFunctionFactor(const std::string& name, double timeFactor) {
-    if (name == "XXLDT")
-        return std::sqrt(timeFactor);
-    if (name == "SXXLDT")
-        return std::pow(timeFactor, 0.25);
-    if (name == "QMLDT")
-        return 1 / std::sqrt(timeFactor);
-    if (name == "SLPD")
-        return 1;
-    return timeFactor;
-}
-
 } // namespace
 
 void TBaseSeries::LoadFromAnalysisData(const TCoordinate& coordinate, const TData& record) {
@@ -233,17 +219,16 @@ void TBaseSeries::LoadFromAnalysisData(const TCoordinate& coordinate, const TDat
     TaryDouble y(static_cast<size_t>(n) + 1, 0.0);
     const TaryDouble* xs = XArray(record, xName);
     const TaryDouble* ys = YArray(record, yName);
-    const double xf = TimeFunctionFactor(xName, coordinate.TimeUnit.UnitFactor);
-    const double yf =
-        Kind_ == 1 ? coordinate.RateUnit.UnitFactor : coordinate.PressureUnit.UnitFactor;
+    // The points keep the record's internal values; the axes show them in the
+    // unit system's units.
     for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
         if (xs && i < xs->size()) {
-            x[i] = (*xs)[i] * xf;
+            x[i] = (*xs)[i];
         } else {
             x[i] = 0;
         }
         if (ys && i < ys->size()) {
-            y[i] = (*ys)[i] * yf;
+            y[i] = (*ys)[i];
         }
     }
     ApplyStyle();

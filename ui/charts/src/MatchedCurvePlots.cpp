@@ -49,19 +49,17 @@ void Raise(TBaseSeries* series) {
 
 void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
                        double historyStart) {
-    const TModelCurveContext c = charts.CurveContext();
-    // Shown value = internal value / unit factor.
-    const double toTime = c.Tf != 0 ? 1.0 / c.Tf : 1.0;
-    const double toPressure = c.Pf != 0 ? 1.0 / c.Pf : 1.0;
+    // The set and the plots are in the internal units (the axes show the unit
+    // system's): the curves go on as they are.
 
     TaryDouble historyT = OneBased(set.HistoryTimes, 1.0);
     for (std::size_t i = 1; i < historyT.size(); ++i)
-        historyT[i] = (historyT[i] + historyStart) * toTime;
-    Replace(charts.HistoryModel, historyT, OneBased(set.HistoryPressures, toPressure));
+        historyT[i] += historyStart;
+    Replace(charts.HistoryModel, historyT, OneBased(set.HistoryPressures, 1.0));
 
-    const TaryDouble x = OneBased(set.ModelX, toTime);
-    const TaryDouble dp = OneBased(set.ModelDeltaP, toPressure);
-    const TaryDouble d = OneBased(set.ModelDerivative, toPressure, true);
+    const TaryDouble x = OneBased(set.ModelX, 1.0);
+    const TaryDouble dp = OneBased(set.ModelDeltaP, 1.0);
+    const TaryDouble d = OneBased(set.ModelDerivative, 1.0, true);
     const std::optional<double> slugView = charts.SlugIntegralView();
     if (slugView) {
         // A slug test's integral view: the model's pressure, rising from the
@@ -105,7 +103,7 @@ void DrawMatchedCurves(TChartSeriesManager& charts, const TMatchedCurveSet& set,
     if (TBaseChart* logLog = charts.LogLogChart()) {
         logLog->FittedLines.DeleteLines();
         logLog->SlopeLines.DeleteLines();
-        logLog->AddFitLine(0, set.RadialLevel * toPressure);
+        logLog->AddFitLine(0, set.RadialLevel);
     }
     if (TWYCSDSTChart* dimensionless = charts.DimensionlessChart()) {
         dimensionless->FittedLines.DeleteLines();

@@ -207,14 +207,8 @@ TCurveArrays ComputeActualDimensionless(const TModelCurveContext& c, bool integr
         const double pi = integral ? InitialPressure(c) : 0;
         const double factor = model.PressureFactor();
         for (size_t i = 1; i < n; ++i) {
-            a.X[i] = model.PlotTime(c.Tf * r.COORDDT.at(i));
-            double y = 0;
-            if (integral)
-                y = pi - r.P.at(i);
-            else if (c.CoordinateNumber == 5)
-                y = c.Pf * r.COORDDP.at(i) / c.Qf;
-            else
-                y = c.Pf * r.COORDDP.at(i);
+            a.X[i] = model.PlotTime(r.COORDDT.at(i));
+            const double y = integral ? pi - r.P.at(i) : r.COORDDP.at(i);
             a.Y[i] = y * factor;
         }
         for (size_t i = 1; i < n; ++i)
@@ -276,13 +270,12 @@ TCurveArrays ComputeSuperposedModelCurve(const TModelCurveContext& c,
         TTransformedTestData out;
         TransformTestData(elapsedTimes, dp, h.Time, h.Value, h.Time, h.Value, c.PeriodType, h.Count,
                           c.PeriodIndex, c.CoordinateNumber, n, c.PeriodIndex, out);
-        const double yFactor = c.CoordinateNumber == 5 ? c.Pf / c.Qf : c.Pf;
         a.X.assign(static_cast<size_t>(out.Count) + 1, 0.0);
         a.Y = a.D = a.X;
         for (size_t i = 1; i < a.X.size(); ++i) {
-            a.X[i] = c.Tf * out.TimeX[i];
-            a.Y[i] = yFactor * out.DeltaP[i];
-            a.D[i] = std::fabs(yFactor * out.PressureLogDerivative[i]);
+            a.X[i] = out.TimeX[i];
+            a.Y[i] = out.DeltaP[i];
+            a.D[i] = std::fabs(out.PressureLogDerivative[i]);
         }
     } catch (const std::exception&) {
         return {};
@@ -303,7 +296,7 @@ void ComputeModelPressureAtTimes(const TModelCurveContext& c, const TaryDouble& 
             const TResponder model(c);
             const double pi = InitialPressure(c);
             for (size_t i = 1; i < times.size(); ++i)
-                p[i] = pi - model.PressureChange(model.PlotTime(c.Tf * times[i]), true);
+                p[i] = pi - model.PressureChange(model.PlotTime(times[i]), true);
             return;
         }
         const TTestDataRecord h =

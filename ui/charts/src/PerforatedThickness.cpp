@@ -3,6 +3,8 @@
 #include "tavix/ui/charts/SeriesManager.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/model/Units.h"
+#include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 
@@ -38,7 +40,13 @@ double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
     const bool bounded = std::isfinite(formationThickness) && formationThickness > 0;
     const double fallback = DefaultPerforatedThickness(formationThickness);
     const std::string caption = GetMessageText("message407", language);
-    const std::string prompt = GetMessageText("message406", language);
+    // Asked, compared and refused in the thickness unit of the unit system;
+    // the answer is taken back to metres.
+    const TParamUnitRecord unit = UnitOf("2.1", ActiveUnitSystem());
+    const auto shown = [&unit](double metres) { return Formatted(Show(unit, metres).Value()); };
+    std::string prompt = GetMessageText("message406", language);
+    if (const size_t at = prompt.find("(m)"); at != std::string::npos && !unit.UnitLabel.empty())
+        prompt.replace(at, 3, "(" + unit.UnitLabel + ")");
     const auto refuse = [&](const std::string& text) {
         if (ShowRefusal)
             ShowRefusal(text);
@@ -46,7 +54,7 @@ double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
             ShowMessageDialog(QApplication::activeWindow(), text,
                               GetMessageText("message1", language), language, "MB_OK");
     };
-    std::string value = Formatted(fallback);
+    std::string value = shown(fallback);
     for (;;) {
         std::optional<std::string> answer;
         if (AskText) {
@@ -73,18 +81,18 @@ double TChartSeriesManager::AskPerforatedThickness(double formationThickness) {
         }
         if (!answer)
             return fallback;
-        bool ok = false;
-        const double hp = ToQString(*answer).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(hp)) {
+        const std::optional<double> hp = ReadShownText(unit, *answer);
+        if (!hp) {
             value = *answer;
             continue;
         }
-        if (!(hp > 0)) {
+        if (!(*hp > 0)) {
             refuse(GetMessageText("message405", language));
-        } else if (bounded && !(hp < formationThickness)) {
-            refuse(GetMessageText("message4826", language) + Formatted(formationThickness) + " m");
+        } else if (bounded && !(*hp < formationThickness)) {
+            refuse(GetMessageText("message4826", language) + shown(formationThickness) + " " +
+                   (unit.UnitLabel.empty() ? std::string("m") : unit.UnitLabel));
         } else {
-            return hp;
+            return *hp;
         }
         value = *answer;
     }

@@ -222,8 +222,10 @@ std::string ResultLines(const TParamItems& params, int first,
             continue;
         const size_t n = CharCount(p.Symbol);
         const std::string symbol = std::string(width > n ? width - n : 0, ' ') + p.Symbol;
-        const double value = convert(p.Code, p.Value * p.UnitFactor);
-        text += "\n" + symbol + ":  " + FormatNumber(p.Decimals, value) + "  " + p.UnitLabel;
+        // The stored value (a pressure where the analysis gave a pseudo-pressure),
+        // shown once in the parameter's unit.
+        text +=
+            "\n" + symbol + ":  " + p.ShownNumber(convert(p.Code, p.Value)) + "  " + p.UnitLabel;
     }
     return text;
 }
@@ -1117,9 +1119,6 @@ TModelCurveContext TChartSeriesManager::CurveContext() const {
         if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
             const TCoordinate& coordinate = list.GetItem(list.CurrentIndex);
             c.CoordinateNumber = coordinate.Number;
-            c.Tf = coordinate.TimeUnit.UnitFactor;
-            c.Pf = coordinate.PressureUnit.UnitFactor;
-            c.Qf = coordinate.RateUnit.UnitFactor;
         }
     }
     return c;
@@ -1336,9 +1335,7 @@ void TChartSeriesManager::DrawModelCurvesLogLog(bool integral) {
         LogLog_->replot(QCustomPlot::rpQueuedReplot);
         return;
     }
-    TaryDouble times = Period()->COORDDT;
-    for (double& t : times)
-        t *= c.Tf;
+    const TaryDouble& times = Period()->COORDDT;
     const TaryDouble grid = ModelTimeGrid(times);
     TaryDouble p, d;
     ComputeModelResponse(c, grid, p, d, integral);
@@ -1400,7 +1397,7 @@ void TChartSeriesManager::DrawModelCurveBDST(bool integral) {
         const TParam* pi = c.Model->Params.FindBySymbol("pi");
         const double initial = pi ? pi->Value : std::numeric_limits<double>::quiet_NaN();
         for (size_t i = 1; i < t.size(); ++i) {
-            x[i] = c.Tf * t[i];
+            x[i] = t[i];
             y[i] = initial - PressureChangeAt(c, PlotTime(c, x[i]), integral);
         }
     } catch (...) {

@@ -1,5 +1,6 @@
 // A matched-curve set drawn on the series manager's plots of a real document:
-// every curve reaches its series in the plots' units, the history on the test's
+// every curve reaches its series in the internal units whatever the unit system
+// (the axes show the system's units), the history on the test's
 // clock, derivatives as magnitudes, the dimensionless plot scaled by the set's
 // time factor of the plot (C0t when it gives none) and C0p, the radial-flow
 // level as the log-log plots' only fitted line; in a slug test's integral view
@@ -8,6 +9,7 @@
 #include "SeriesManagerTestSupport.h"
 
 #include "tavix/matching/MatchedCurves.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/MatchedCurvePlots.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,9 @@ void ExpectPoints(const TBaseSeries& s, const std::vector<double>& x, const std:
 
 TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
     OpenBuildupWithModel();
-    UseCoordinate(1);
+    // In field units: the curves stay on the points, which the plots hold in
+    // MPa and hours as the set does; the axes show psi.
+    UseCoordinate(1, "FieldUnit");
     Manager->SetModelCurvesShown(false);
     Manager->LogLogChart()->AddFitLine(1, 0.3); // a line of an earlier analysis
 
@@ -49,10 +53,9 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
     const double start = 100.0; // the rate history's first time
     DrawMatchedCurves(*Manager, set, start);
 
-    const TModelCurveContext c = Manager->CurveContext();
     const auto times = [&](std::vector<double> v, double offset) {
         for (double& t : v)
-            t = (t + offset) / c.Tf;
+            t += offset;
         return v;
     };
     const auto pressures = [&](std::vector<double> v, double factor, bool absolute) {
@@ -61,13 +64,22 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
         return v;
     };
     ExpectPoints(*Manager->HistoryModel, times(set.HistoryTimes, start),
-                 pressures(set.HistoryPressures, 1 / c.Pf, false), "history");
-    ExpectPoints(*Manager->LogLogModel, times(set.ModelX, 0),
-                 pressures(set.ModelDeltaP, 1 / c.Pf, false), "log-log");
+                 pressures(set.HistoryPressures, 1, false), "history");
+    ExpectPoints(*Manager->LogLogModel, times(set.ModelX, 0), pressures(set.ModelDeltaP, 1, false),
+                 "log-log");
     ExpectPoints(*Manager->LogLogModelDerivative, times(set.ModelX, 0),
-                 pressures(set.ModelDerivative, 1 / c.Pf, true), "log-log derivative");
-    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0),
-                 pressures(set.ModelDeltaP, 1 / c.Pf, false), "semi-log");
+                 pressures(set.ModelDerivative, 1, true), "log-log derivative");
+    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0), pressures(set.ModelDeltaP, 1, false),
+                 "semi-log");
+    // The measured points are on the same scale: the record's MPa.
+    const TBaseSeries& points = *Manager->LogLogActual;
+    ASSERT_GT(points.Count(), 0);
+    EXPECT_NEAR(points.YValues()[0], Record().COORDDP[1], 1e-12);
+    // The log-log axis shows psi: 1 MPa of the plot is 145.0377 psi on its ticks.
+    QCPAxis* left = Manager->LogLogChart()->yAxis;
+    EXPECT_EQ(AxisUnit(left).UnitLabel, "psi");
+    EXPECT_NEAR(AxisShownValue(left, 1.0), 145.0377, 1e-9);
+    EXPECT_NEAR(AxisInternalValue(left, 145.0377), 1.0, 1e-12);
     ExpectPoints(*Manager->DimensionlessModel, pressures(set.ModelX, 40.0, false),
                  pressures(set.ModelDeltaP, 2.5, false), "dimensionless");
     ExpectPoints(*Manager->DimensionlessModelDerivative, pressures(set.ModelX, 40.0, false),
@@ -80,8 +92,8 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
     EXPECT_TRUE(Manager->LogLogModel->Plottable()->visible());
     const TChartLineTool& lines = Manager->LogLogChart()->FittedLines;
     ASSERT_EQ(lines.Count(), 1);
-    EXPECT_NEAR(lines.Line(0).Y0, 0.24 / c.Pf, 1e-12);
-    EXPECT_NEAR(lines.Line(0).Y1, 0.24 / c.Pf, 1e-12);
+    EXPECT_NEAR(lines.Line(0).Y0, 0.24, 1e-12);
+    EXPECT_NEAR(lines.Line(0).Y1, 0.24, 1e-12);
     const TChartLineTool& dimensionless = Manager->DimensionlessChart()->FittedLines;
     ASSERT_EQ(dimensionless.Count(), 1);
     EXPECT_DOUBLE_EQ(dimensionless.Line(0).Y0, 0.5);
@@ -162,8 +174,7 @@ TEST_F(TSeriesManagerTest, ASlugTestsMatchedCurvesFollowTheIntegralView) {
     Manager->DrawActualLogLog({0, 0.1, 1.0}, {0, 0.5, 1.0}, {0, 0.2, 0.2});
     EXPECT_FALSE(Manager->SlugIntegralView().has_value());
     DrawMatchedCurves(*Manager, set, 0.0);
-    EXPECT_NEAR(Manager->LogLogModel->YValues().back(),
-                set.ModelDeltaP.back() / Manager->CurveContext().Pf,
+    EXPECT_NEAR(Manager->LogLogModel->YValues().back(), set.ModelDeltaP.back(),
                 1e-12 * set.ModelDeltaP.back());
 }
 

@@ -54,14 +54,15 @@ protected:
     TModel& Model() { return *Session.CurrentModel; }
 
     // The coordinate system of that number made the current one, the period
-    // recomputed in it and every series loaded from it.
-    void UseCoordinate(int number) {
+    // recomputed in it and every series loaded from it, its titles and axes in
+    // the unit system's units.
+    void UseCoordinate(int number, const std::string& unitSystem = "StandUnit") {
         TDataManager& d = Document();
         const std::string& language = Session.CurrentState.CurrentLanguageName;
         d.Coordinates.Clear();
         auto c = std::make_unique<TCoordinate>(number, language, &d);
         c->SetLanguage(language);
-        c->SetUnitSystem("StandUnit");
+        c->SetUnitSystem(unitSystem);
         d.Coordinates.Add(std::move(c));
         d.Coordinates.CurrentIndex = 0;
         TAnalysisDataManager& a = d.AnalysisData;

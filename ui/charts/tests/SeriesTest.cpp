@@ -64,6 +64,8 @@ TEST_F(Series, LoadFromAnalysisDataReadsTheAxisSpec) {
     record.COORDDT = {0, 4, 5, 6};
     record.XXLDT = {0, 1, 2, 3};
     TCoordinate coordinate = test::MakeCoordinate(1, "english");
+    // Units other than the internal ones change no point: the series hold the
+    // record's values, the axes show the units.
     coordinate.TimeUnit.UnitFactor = 2;
     coordinate.PressureUnit.UnitFactor = 0.5;
     coordinate.RateUnit.UnitFactor = 10;
@@ -71,16 +73,14 @@ TEST_F(Series, LoadFromAnalysisDataReadsTheAxisSpec) {
 
     TActualCurveSeries lower(*chart, "dt;p", 2);
     lower.LoadFromAnalysisData(coordinate, record);
-    EXPECT_EQ(PointsOf(lower), (TPoints{{2, 5}, {4, 10}, {6, 15}}));
+    EXPECT_EQ(PointsOf(lower), (TPoints{{1, 10}, {2, 20}, {3, 30}}));
     EXPECT_EQ(lower.Title(), coordinate.SeriesNames[2]);
     EXPECT_EQ(lower.SourceIndex(0), 1);
 
-    // The rate series scales by the rate factor; a power of time by that power.
+    // The rate series and a power of time likewise.
     TFlowLineSeries rate(*chart, "XXLDT;P", 1);
     rate.LoadFromAnalysisData(coordinate, record);
-    EXPECT_EQ(
-        PointsOf(rate),
-        (TPoints{{std::sqrt(2.0), 100}, {2 * std::sqrt(2.0), 200}, {3 * std::sqrt(2.0), 300}}));
+    EXPECT_EQ(PointsOf(rate), (TPoints{{1, 10}, {2, 20}, {3, 30}}));
 
     // No spec, or names of no array: N points at 0.
     TActualCurveSeries empty(*chart, "", 2);
@@ -88,7 +88,7 @@ TEST_F(Series, LoadFromAnalysisDataReadsTheAxisSpec) {
     EXPECT_EQ(PointsOf(empty), (TPoints{{0, 0}, {0, 0}, {0, 0}}));
     TActualCurveSeries ppd(*chart, "DT;PPD", 2);
     ppd.LoadFromAnalysisData(coordinate, record);
-    EXPECT_EQ(PointsOf(ppd), (TPoints{{2, 0}, {4, 0}, {6, 0}}));
+    EXPECT_EQ(PointsOf(ppd), (TPoints{{1, 0}, {2, 0}, {3, 0}}));
 
     // Loading again replaces the points.
     lower.LoadFromAnalysisData(coordinate, record);
@@ -257,6 +257,55 @@ TEST_F(Series, DecimatedCurveKeepsEveryColumnsExtremes) {
         visible += point.key >= 600 && point.key <= 700;
     }
     EXPECT_GT(visible, width);
+}
+
+} // namespace
+} // namespace tavix
+
+namespace tavix {
+namespace {
+
+// An axis with a unit: its ticks sit at round numbers of the shown unit and
+// carry them as labels, placed on the plot's internal values; a linear and a
+// logarithmic axis alike, and the unit stays when the axis changes its kind.
+TEST(AxisUnits, TicksAtRoundShownValuesOnInternalPositions) {
+    test::TestApplication();
+    QCustomPlot plot;
+    QCPAxis* axis = plot.yAxis;
+    MakeLinearAxis(axis);
+    const TParamUnitRecord psi{"psi", 145.0377, 0};
+    SetAxisUnit(axis, psi);
+    SetAxisIncrement(axis, 5); // 5 MPa in the internal unit: about 725 psi, shown as 500
+    axis->setRange(0, 30);
+    QVector<double> ticks, sub;
+    QVector<QString> labels;
+    axis->ticker()->generate(axis->range(), QLocale::c(), QLatin1Char('g'), 6, ticks, &sub,
+                             &labels);
+    ASSERT_GE(ticks.size(), 5);
+    for (int i = 0; i < ticks.size(); ++i) {
+        const double shown = ticks[i] * 145.0377;
+        EXPECT_NEAR(std::remainder(shown, 500.0), 0, 1e-6) << "tick " << shown;
+        EXPECT_NEAR(labels[i].toDouble(), shown, 1e-6 * std::max(1.0, std::fabs(shown)));
+    }
+    // The same axis made logarithmic: powers of ten of psi.
+    MakeLogAxis(axis);
+    EXPECT_EQ(AxisUnit(axis).UnitLabel, "psi");
+    axis->setRange(0.01, 10);
+    axis->ticker()->generate(axis->range(), QLocale::c(), QLatin1Char('e'), 0, ticks, &sub,
+                             &labels);
+    ASSERT_GE(ticks.size(), 3);
+    for (double t : ticks) {
+        const double exponent = std::log10(t * 145.0377);
+        EXPECT_NEAR(exponent, std::round(exponent), 1e-9) << t;
+    }
+    // Without a unit the ticks are those of the internal values.
+    QCPAxis* plain = plot.xAxis;
+    MakeLogAxis(plain);
+    plain->setRange(0.01, 10);
+    plain->ticker()->generate(plain->range(), QLocale::c(), QLatin1Char('e'), 0, ticks, &sub,
+                              &labels);
+    EXPECT_TRUE(ticks.contains(1.0));
+    EXPECT_EQ(AxisShownValue(plain, 3.5), 3.5);
 }
 
 } // namespace

@@ -230,9 +230,8 @@ void TCharacterAnalyseFrm::ShowResults() {
         const TParam* r = &model->DotResults[i];
         if (!r->Selected || !std::isfinite(r->Value))
             continue;
-        const double factor = r->UnitFactor != 0 ? r->UnitFactor : 1;
         char value[32];
-        std::snprintf(value, sizeof value, "%.4g", r->Value * factor);
+        std::snprintf(value, sizeof value, "%.4g", r->ToDisplay(r->Value));
         if (!text.empty())
             text += "  ";
         text += (r->Name.empty() ? r->Code : r->Name) + " = " + value;

@@ -67,8 +67,8 @@ TCurveFamily ComputeCurveFamily(TManualMatching& matching, const TChartSeriesMan
         for (int i = 1; i <= r.Count && i < static_cast<int>(r.COORDDT.size()) &&
                         i < static_cast<int>(r.COORDDP.size());
              ++i) {
-            t.push_back(c.Tf * r.COORDDT[i]);
-            dp.push_back(c.Pf * r.COORDDP[i]);
+            t.push_back(r.COORDDT[i]);
+            dp.push_back(r.COORDDP[i]);
         }
     }
     std::vector<TaryDouble> atData(static_cast<std::size_t>(n) + 1);

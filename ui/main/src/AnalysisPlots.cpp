@@ -276,8 +276,7 @@ HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, 
     return std::make_pair(lo, hi);
 }
 
-TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, double tf, double pf, double qf,
-                            bool earlyTime) {
+TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, bool earlyTime) {
     TPlotArrays a;
     const size_t n = static_cast<size_t>(std::max(r.Count, 0)) + 1;
     for (TaryDouble* v : {&a.CartesianX, &a.CartesianY, &a.LinearX, &a.LinearY, &a.BilinearX,
@@ -286,26 +285,26 @@ TPlotArrays BuildPlotArrays(const TData& r, int coordinateNumber, double tf, dou
         v->assign(n, 0.0);
     const bool normalised = coordinateNumber == 5;
     for (size_t i = 1; i < n; ++i) {
-        const double p = pf * At(r.P, i);
-        const double change = pf * At(r.COORDDP, i);
-        const double pressure = normalised ? change / qf : p;
-        a.CartesianX[i] = tf * At(r.DT, i);
+        const double p = At(r.P, i);
+        const double change = At(r.COORDDP, i);
+        const double pressure = normalised ? change : p;
+        a.CartesianX[i] = At(r.DT, i);
         a.CartesianY[i] = p;
-        a.LinearX[i] = std::sqrt(tf) * At(r.XXLDT, i);
+        a.LinearX[i] = At(r.XXLDT, i);
         a.LinearY[i] = pressure;
-        a.BilinearX[i] = std::pow(tf, 0.25) * At(r.SXXLDT, i);
+        a.BilinearX[i] = At(r.SXXLDT, i);
         a.BilinearY[i] = pressure;
-        a.SphericalX[i] = At(r.QMLDT, i) / std::sqrt(tf);
-        a.SphericalY[i] = change / qf;
-        a.SemilogX[i] = tf * At(r.BDSDT, i);
-        a.SemilogY[i] = change / qf;
-        a.PPDX[i] = tf * At(r.DT, i);
-        a.PPDY[i] = pf * At(r.DP_DT, i);
+        a.SphericalX[i] = At(r.QMLDT, i);
+        a.SphericalY[i] = change;
+        a.SemilogX[i] = At(r.BDSDT, i);
+        a.SemilogY[i] = change;
+        a.PPDX[i] = At(r.DT, i);
+        a.PPDY[i] = At(r.DP_DT, i);
         a.SLPDX[i] = At(r.DT, i);
         a.SLPDY[i] = At(r.SLPD, i);
-        a.LogLogX[i] = tf * At(r.COORDDT, i);
-        a.LogLogY[i] = normalised ? change / qf : change;
-        a.LogLogD[i] = pf * At(r.DPDT_DT, i);
+        a.LogLogX[i] = At(r.COORDDT, i);
+        a.LogLogY[i] = change;
+        a.LogLogD[i] = At(r.DPDT_DT, i);
     }
     if (earlyTime) {
         for (size_t i = 1; i < n; ++i) {

@@ -261,10 +261,9 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     }
     const TCoordinate& c = list.GetItem(list.CurrentIndex);
     m.LoadSeries(c, d.BaseData.WellBaseInfo.WellName, r, d.BaseData.TestInfos.TestDate);
-    const double tf = c.TimeUnit.UnitFactor, pf = c.PressureUnit.UnitFactor,
-                 qf = c.RateUnit.UnitFactor;
+    // The plots hold the record's internal values; their axes show the units.
     const bool early = s.CurrentModel && IsEarlyTimeModel(s.CurrentModel->ModelCode);
-    const TPlotArrays a = BuildPlotArrays(r, c.Number, tf, pf, qf, early);
+    const TPlotArrays a = BuildPlotArrays(r, c.Number, early);
     m.DrawActualXXT(a.CartesianX, a.CartesianY);
     m.DrawActualXXL(a.LinearX, a.LinearY);
     m.DrawActualSXXL(a.BilinearX, a.BilinearY);

@@ -242,7 +242,7 @@ protected:
         const TCurrentState& s = Session.CurrentState;
         EXPECT_TRUE(a.ComputePeriodData(s.CurrentPeriodId, s.CurrentPeriodType, number,
                                         Session.AnalysisParams));
-        return BuildPlotArrays(a.PeriodData, number, 1, 1, 1, false);
+        return BuildPlotArrays(a.PeriodData, number, false);
     }
     const TData& Record() { return Session.DataManager()->AnalysisData.PeriodData; }
 

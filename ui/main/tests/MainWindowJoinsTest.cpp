@@ -11,6 +11,7 @@
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 
@@ -133,10 +134,14 @@ TEST(MainWindowJoins, LanguageAndUnitChangesReachThePlotsAndTheModel) {
     const TCoordinate field = titles("english", "FieldUnit");
     EXPECT_EQ(semilog.yAxis->label().toStdString(), field.BDSTTitles.Left);
     EXPECT_NE(field.BDSTTitles.Left.find("psi"), std::string::npos) << field.BDSTTitles.Left;
-    // The pressures drawn in psi: 145.0377 psi per MPa (the unit file's factor).
+    // The pressures stay drawn in MPa, the axes show psi: 145.0377 psi per MPa
+    // (the unit file's factor) on the ticks of every pressure axis.
     const TaryDouble& y = charts.CartesianActual->YValues();
     ASSERT_GT(y.size(), 10u);
-    EXPECT_NEAR(y.back(), r.P[static_cast<size_t>(r.Count)] * 145.0377, 1e-6 * y.back());
+    EXPECT_NEAR(y.back(), r.P[static_cast<size_t>(r.Count)], 1e-9 * y.back());
+    for (QCPAxis* axis : {semilog.yAxis, charts.LogLogChart()->yAxis, charts.HistoryChart()->yAxis})
+        EXPECT_NEAR(AxisShownValue(axis, 1.0), 145.0377, 1e-9) << axis->label().toStdString();
+    EXPECT_EQ(AxisUnit(charts.HistoryChart()->yAxis2).UnitLabel, "STB/d");
     EXPECT_EQ(k.UnitLabel, "mD");
     EXPECT_DOUBLE_EQ(k.Value, value) << "the value itself stays in the internal unit";
     EXPECT_NEAR(k.ToDisplay(k.Value), value * 1013.25, 1e-9 * value * 1013.25);

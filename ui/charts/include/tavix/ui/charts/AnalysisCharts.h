@@ -72,6 +72,8 @@ public:
 
 protected:
     std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
+    // The rate on the right.
+    TAxisUnits CoordinateAxisUnits(const TCoordinate& coordinate) const override;
     TRecordArrays RecordArrays(const TData&) const override { return {}; }
     void OnZoom() override { ZoomRecomputeLabels3(); }
     void OnUndoZoom() override { ZoomRecomputeLabels3(); }
@@ -153,6 +155,8 @@ public:
 
 protected:
     std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
+    // The derivative's slope has no unit.
+    TAxisUnits CoordinateAxisUnits(const TCoordinate& coordinate) const override;
     TRecordArrays RecordArrays(const TData& record) const override;
 };
 
@@ -202,6 +206,8 @@ public:
 
 protected:
     std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
+    // Pressure below, time on the left.
+    TAxisUnits CoordinateAxisUnits(const TCoordinate& coordinate) const override;
     // Lines of lg(time function) against pressure: the transposed semi-log line.
     TRecordArrays RecordArrays(const TData& record) const override;
     TFitTransform PlotTransform() const override;
@@ -237,6 +243,8 @@ public:
 
 protected:
     std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate& coordinate) const override;
+    // Dimensionless: no units.
+    TAxisUnits CoordinateAxisUnits(const TCoordinate&) const override { return {}; }
 };
 
 class TYYCSDSTChart : public TSDSTFamilyChart {

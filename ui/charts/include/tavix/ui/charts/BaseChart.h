@@ -318,6 +318,14 @@ protected:
     virtual std::optional<TChartTitleRecord> CoordinateTitles(const TCoordinate&) const {
         return std::nullopt;
     }
+    // The units the bottom, left and right axes show (ApplyCoordinate sets them
+    // with the titles): the coordinate system's time below, its pressure on the
+    // left (pressure per rate in the rate-normalised system 5), nothing on the
+    // right. A class without coordinate titles keeps the internal units.
+    struct TAxisUnits {
+        TParamUnitRecord Bottom, Left, Right;
+    };
+    virtual TAxisUnits CoordinateAxisUnits(const TCoordinate& coordinate) const;
     // The record arrays a class fits, with their transform.
     struct TRecordArrays {
         const TaryDouble* X = nullptr;

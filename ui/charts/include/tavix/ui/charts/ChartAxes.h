@@ -7,6 +7,7 @@
 // caption).
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/charts/AxisRules.h"
 
 #include "tavix/ui/charts/QCustomPlot.h"
@@ -17,13 +18,38 @@ namespace tavix {
 
 class TBaseChart;
 
+// The unit an axis shows its values in. The plots hold every point, curve, line
+// and range in the internal units; an axis with a unit places and labels its
+// ticks at round numbers of the shown unit (Units.h converts), so that nothing
+// drawn is ever converted and every value read off a plot (a picked point, a
+// fitted line, a characteristic point) is in the internal units.
+class TAxisUnitTicks {
+public:
+    const TParamUnitRecord& Unit() const { return Unit_; }
+    void SetUnit(const TParamUnitRecord& unit) { Unit_ = unit; }
+    // Whether the ticks are placed in another unit than the internal one.
+    bool Converts() const;
+
+protected:
+    // The range in the shown unit, and ticks of the shown unit back in the
+    // internal one.
+    QCPRange ShownRange(const QCPRange& range) const;
+    void ToInternal(QVector<double>& values) const;
+
+private:
+    TParamUnitRecord Unit_;
+};
+
 // Ticks of a linear axis every Increment from the axis minimum, labelled by a
 // number pattern of FormatFloatPattern ("0.00"). An increment that would give
 // more than 500 ticks on the range, or none, falls back to a readable automatic
 // step, so that a bad increment can never flood the axis.
-class TLinearAxisTicker : public QCPAxisTicker {
+class TLinearAxisTicker : public QCPAxisTicker, public TAxisUnitTicks {
 public:
     TLinearAxisTicker();
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks,
+                  QVector<QString>* tickLabels) override;
     double Increment() const { return Increment_; }
     void SetIncrement(double increment) { Increment_ = increment; }
     const std::string& ValueFormat() const { return Format_; }
@@ -39,6 +65,7 @@ protected:
 private:
     double Increment_ = 0;
     std::string Format_ = "0.00";
+    bool Shown_ = false; // generating on the shown unit's range
 };
 
 // Ticks of a logarithmic axis at the powers of its base (10, or 100 for every
@@ -46,9 +73,12 @@ private:
 // ten), labels as powers of ten. With HideOddExponents, an axis denser than 0.015
 // decades per pixel hides the labels of odd exponents (HideLogAxisLabel), decided
 // from the tick value.
-class TLogAxisTicker : public QCPAxisTickerLog {
+class TLogAxisTicker : public QCPAxisTickerLog, public TAxisUnitTicks {
 public:
     explicit TLogAxisTicker(QCPAxis* axis);
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks,
+                  QVector<QString>* tickLabels) override;
     bool HideOddExponents = false;
     bool ShowLabels = true;
 
@@ -71,6 +101,17 @@ bool HideLogAxisLabel(double tick, double decadesPerPixel, bool horizontal);
 void MakeLinearAxis(QCPAxis* axis);
 TLogAxisTicker* MakeLogAxis(QCPAxis* axis);
 bool IsLogAxis(const QCPAxis* axis);
+
+// The unit an axis shows (the internal one until set; kept when the axis turns
+// linear or logarithmic), and a value of the axis in that unit and back: what a
+// reading of the cursor shows, what a user's typed axis value means.
+void SetAxisUnit(QCPAxis* axis, const TParamUnitRecord& unit);
+TParamUnitRecord AxisUnit(const QCPAxis* axis);
+double AxisShownValue(const QCPAxis* axis, double internal);
+double AxisInternalValue(const QCPAxis* axis, double shown);
+// An axis of a quantity: the unit set and the title "<title>, <label>" (the
+// title alone for a unit without a label).
+void SetAxisQuantity(QCPAxis* axis, const QString& title, const TParamUnitRecord& unit);
 
 // The label increment of a linear axis (0 on any other), and its setting.
 double AxisIncrement(const QCPAxis* axis);

@@ -33,9 +33,8 @@ struct TModelCurveContext {
     int CoordinateNumber = 1;                     // 1..5
     int PeriodIndex = -1;                         // the current flow period, -1 none
     int PeriodType = -1;                          // its test kind 1..4, -1 none
-    // Unit factors of the coordinate system's time ("32.1"), pressure ("32.2")
-    // and rate ("32.3").
-    double Tf = 1, Pf = 1, Qf = 1;
+    // Every value here and every curve computed from it is in the internal
+    // units; the plots' axes show the unit system's.
 };
 
 // The storage coefficient CD of the model (its first dimensionless parameter).

@@ -98,12 +98,11 @@ HistoryTimeSpan(const TTestDataRecord& pressures, const TTestDataRecord& rates, 
 
 // ---- The plots' arrays
 
-// The arrays of every analysis plot from a period record: tf, pf and qf are the
-// coordinate system's unit factors of time, pressure and rate. The pressures of
-// the linear-flow, bilinear-flow and log-log plots are divided by qf in
-// coordinate system 5 only; those of the spherical-flow and semi-log plots always
-// are. earlyTime: the log-log derivative is the early-time function
-// 16 x^3/(9 pi (x - y)^2) of the log-log arrays (pi as 3.1415926).
+// The arrays of every analysis plot from a period record, in the record's
+// internal units (the plots' axes show them in the unit system's units): the
+// linear-flow and bilinear-flow plots take the pressure, or in the
+// rate-normalised coordinate system 5 its normalised change. earlyTime: the log-log derivative is
+// the early-time function 16 x^3/(9 pi (x - y)^2) of the log-log arrays (pi as 3.1415926).
 struct TPlotArrays {
     TaryDouble CartesianX, CartesianY;
     TaryDouble LinearX, LinearY;
@@ -114,8 +113,7 @@ struct TPlotArrays {
     TaryDouble SLPDX, SLPDY;
     TaryDouble LogLogX, LogLogY, LogLogD;
 };
-TPlotArrays BuildPlotArrays(const TData& record, int coordinateNumber, double tf, double pf,
-                            double qf, bool earlyTime);
+TPlotArrays BuildPlotArrays(const TData& record, int coordinateNumber, bool earlyTime);
 
 // The models whose log-log derivative is the early-time function.
 bool IsEarlyTimeModel(const std::string& code);
