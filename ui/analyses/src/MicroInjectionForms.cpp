@@ -9,7 +9,9 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
@@ -64,6 +66,11 @@ void SetRange(QCPAxis* axis, const std::vector<double>& v, bool fromZero = false
     }
     const double pad = hi > lo ? 0.05 * (hi - lo) : std::max(std::fabs(hi) * 0.05, 1e-3);
     axis->setRange(lo - (fromZero && lo == 0 ? 0 : pad), hi + pad);
+}
+
+// The pressure unit of the unit system the plots show (their points stay in MPa).
+TParamUnitRecord PressureUnit() {
+    return UnitOf("32.2", ActiveUnitSystem());
 }
 
 QCPGraph* AddGraph(TBaseChart& chart, QCPAxis* x, QCPAxis* y, const std::vector<double>& xs,
@@ -475,7 +482,8 @@ void TInjectionSegmentFrm::Reload() {
     // pseudo-pressure change.
     const int kind = Session_ && Session_->DataManager() ? Session_->DataManager()->FluidKind() : 0;
     const bool liquid = kind != 2 && kind < 6;
-    Chart->yAxis->setLabel(liquid ? QStringLiteral("△p, MPa") : QStringLiteral("△φ, MPa"));
+    SetAxisQuantity(Chart->yAxis, liquid ? QStringLiteral("△p") : QStringLiteral("△φ"),
+                    PressureUnit());
     Chart->xAxis->setLabel(QStringLiteral("△t, h"));
     Chart->yAxis2->setVisible(false);
     if (!Presenter_ || !Presenter_->Load()) {
@@ -679,9 +687,10 @@ void TGFunctionAnalysisFrm::DrawDerivativePlot(
     chart.clearGraphs();
     if (!extra) {
         extra = chart.axisRect()->addAxis(QCPAxis::atLeft);
+        MakeLinearAxis(extra);
         extra->setTickLabelFont(chart.yAxis->tickLabelFont());
     }
-    extra->setLabel(QString::fromUtf8(derivativeTitle) + QStringLiteral(", MPa"));
+    SetAxisQuantity(extra, QString::fromUtf8(derivativeTitle), PressureUnit());
     chart.yAxis2->setVisible(true);
     chart.legend->setVisible(true);
     AddGraph(chart, chart.xAxis, chart.yAxis2, x, p, Qt::blue, QStringLiteral("P"));
@@ -700,16 +709,19 @@ void TGFunctionAnalysisFrm::Reload() {
     LogLogChart->SetTitleText(Text("message4465", lang));
     GChart->SetTitleText(Text("message4463", lang));
     RootChart->SetTitleText(Text("message4464", lang));
-    HistoryChart->yAxis->setLabel(QStringLiteral("p, MPa"));
+    // The points are in MPa; the pressure axes show the unit system's pressure.
+    const TParamUnitRecord pressure = PressureUnit();
+    SetAxisQuantity(HistoryChart->yAxis, QStringLiteral("p"), pressure);
     HistoryChart->xAxis->setLabel(QStringLiteral("t, h"));
-    LogLogChart->yAxis->setLabel(QStringLiteral("△p, MPa"));
+    SetAxisQuantity(LogLogChart->yAxis, QStringLiteral("△p"), pressure);
+    SetAxisUnit(LogLogChart->yAxis2, pressure);
     LogLogChart->xAxis->setLabel(QStringLiteral("△t, h"));
     GChart->xAxis->setLabel(QStringLiteral("G"));
-    GChart->yAxis->setLabel(QStringLiteral("G·dp/dG, MPa"));
-    GChart->yAxis2->setLabel(QStringLiteral("p, MPa"));
+    SetAxisQuantity(GChart->yAxis, QStringLiteral("G·dp/dG"), pressure);
+    SetAxisQuantity(GChart->yAxis2, QStringLiteral("p"), pressure);
     RootChart->xAxis->setLabel(QStringLiteral("t^(1/2), min^(1/2)"));
-    RootChart->yAxis->setLabel(QStringLiteral("t^(1/2)·dp/dt^(1/2), MPa"));
-    RootChart->yAxis2->setLabel(QStringLiteral("p, MPa"));
+    SetAxisQuantity(RootChart->yAxis, QStringLiteral("t^(1/2)·dp/dt^(1/2)"), pressure);
+    SetAxisQuantity(RootChart->yAxis2, QStringLiteral("p"), pressure);
     if (!Presenter_ || !Presenter_->Load()) {
         for (TBaseChart* c :
              {static_cast<TBaseChart*>(HistoryChart), static_cast<TBaseChart*>(LogLogChart),
@@ -809,7 +821,7 @@ void TACAAnalysisFrm::Reload() {
     LinearChart->SetTitleText(Text("message4466", Language()));
     RadialChart->SetTitleText(Text("message4467", Language()));
     for (auto [chart, x] : {std::pair{LinearChart, "Lt"}, std::pair{RadialChart, "Rt"}}) {
-        chart->yAxis->setLabel(QStringLiteral("p, MPa"));
+        SetAxisQuantity(chart->yAxis, QStringLiteral("p"), PressureUnit());
         chart->xAxis->setLabel(QString::fromLatin1(x));
         chart->clearGraphs();
     }

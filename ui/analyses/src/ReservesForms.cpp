@@ -6,7 +6,9 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/Help.h"
@@ -86,11 +88,21 @@ TInputPavgFrm::TInputPavgFrm(QWidget* parent) : TLanguageFrm(parent) {
 }
 
 double TInputPavgFrm::GetValue() const {
-    return PavgEdit->value();
+    return PavgEdit->InternalValue();
 }
 
 void TInputPavgFrm::SetValue(double value) {
-    PavgEdit->setValue(value);
+    PavgEdit->SetInternalValue(value);
+}
+
+void TInputPavgFrm::SetUnit(const TParamUnitRecord& unit) {
+    PavgEdit->SetUnit(unit);
+    if (Prompt_ && !unit.UnitLabel.empty()) {
+        QString& label = (*Prompt_)[2];
+        const int rate = label.indexOf(QLatin1Char('/'));
+        label = ToQString(unit.UnitLabel) + (rate >= 0 ? label.mid(rate) : QString());
+        Label2->setText(label);
+    }
 }
 
 void TInputPavgFrm::SetPrompt(const QString& caption, const QString& prompt, const QString& unit) {
@@ -159,6 +171,8 @@ TPressureSelectFrm::TPressureSelectFrm(TDocumentSession* session, QWidget* paren
             dialog.SetPrompt(ToQString(GetMessageText("message4918", Language_)),
                              ToQString(GetMessageText("message4917", Language_)),
                              QStringLiteral("MPa/d"));
+            // A rate of pressure change: shown in the unit system's pressure per day.
+            dialog.SetUnit(UnitOf("2.8", ActiveUnitSystem()));
             dialog.SetValue(0.01);
             if (dialog.exec() != QDialog::Accepted)
                 return std::nullopt;
@@ -220,6 +234,11 @@ TPressParamInFrm::TPressParamInFrm(TReservesPresenter& presenter, QWidget* paren
     lbl4->setObjectName("lbl4");
     const TReserveParameters p = Presenter_.Parameters();
     edt1 = PositiveBox(this, "edt1", p.StaticPressure);
+    // The PVT pressure in the unit system's pressure unit.
+    const TParamUnitRecord pressureUnit = UnitOf("2.8", ActiveUnitSystem());
+    edt1->SetUnit(pressureUnit);
+    if (!pressureUnit.UnitLabel.empty())
+        lbl3->setText(ToQString(pressureUnit.UnitLabel));
     edt2 = PositiveBox(this, "edt2", p.Saturation);
     edt2->setMaximum(1);
     btn1 = new QPushButton(QStringLiteral("确定"), this);
@@ -256,7 +275,7 @@ void TPressParamInFrm::ApplyLanguage(const std::string& language) {
 
 void TPressParamInFrm::btn1Click() {
     TReserveParameters p = Presenter_.Parameters();
-    p.StaticPressure = edt1->value();
+    p.StaticPressure = edt1->InternalValue();
     if (p.SaturationKind >= 0)
         p.Saturation = edt2->value();
     const std::string problem = Presenter_.CheckParameters(p);
@@ -393,8 +412,13 @@ void TReservesFrm::LoadPlots() {
                   subtitle));
     // Pseudo-pressure analyses (method 0) plot the pseudo-pressure change.
     const bool pressure = !d || d->BaseData.TestInfos.LiquidAMethod != 0;
-    LogLogChart->yAxis->setLabel(pressure ? QStringLiteral("△p,(d△p’/d△t)*△t, MPa")
-                                          : QStringLiteral("△m,△m＇*△t, MPa"));
+    // The points are in MPa; the axis shows the unit system's pressure.
+    const TParamUnitRecord shownPressure = UnitOf("32.2", ActiveUnitSystem());
+    SetAxisUnit(LogLogChart->yAxis, shownPressure);
+    SetAxisUnit(LogLogChart->yAxis2, shownPressure);
+    LogLogChart->yAxis->setLabel(
+        (pressure ? QStringLiteral("△p,(d△p’/d△t)*△t, ") : QStringLiteral("△m,△m＇*△t, ")) +
+        ToQString(shownPressure.UnitLabel));
     LogLogChart->xAxis->setLabel(QStringLiteral("△t, h"));
     SecondChart->yAxis->setLabel(Buildup_ ? QStringLiteral("Log10 ( Pf - Pws ), MPa")
                                           : QStringLiteral("△p’, MPa/h"));
@@ -526,6 +550,11 @@ TCljs_WzphFrm::TCljs_WzphFrm(TDocumentSession* session, QWidget* parent)
     Edit1->Edit()->installEventFilter(this);
     Label3 = new QLabel(QStringLiteral("m"), this);
     Label3->setObjectName("Label3");
+    // The drainage radius in the unit system's length unit.
+    const TParamUnitRecord length = UnitOf("11.1", ActiveUnitSystem());
+    Edit1->SetUnit(length);
+    if (!length.UnitLabel.empty())
+        Label3->setText(ToQString(length.UnitLabel));
     StringGrid = new QTableWidget(0, 3, this);
     StringGrid->setObjectName("StringGrid");
     StringGrid->horizontalHeader()->hide();
@@ -569,7 +598,7 @@ void TCljs_WzphFrm::Button1Click() {
     if (!Session_ || !Session_->DataManager())
         return;
     try {
-        const double re = Edit1->value();
+        const double re = Edit1->InternalValue();
         if (!(re > 0)) {
             ShowMessage(GetMessageText("message4904", Language_));
             return;
@@ -592,7 +621,7 @@ void TCljs_WzphFrm::Button1Click() {
         }
         Result_ = r;
         setProperty("PoreVolume", r.PoreVolume);
-        const auto rows = MaterialBalanceRows(r, Language_);
+        const auto rows = MaterialBalanceRows(r, Language_, ActiveUnitSystem());
         StringGrid->setRowCount(static_cast<int>(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i)
             for (size_t j = 0; j < 3; ++j)

@@ -1,6 +1,7 @@
 #include "tavix/ui/common/NumberBox.h"
 
 #include "tavix/core/MessageText.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -52,6 +54,30 @@ QString TNumberBox::NumberText(double value) {
         return QStringLiteral("0");
     }
     return QString::number(value, 'g', SignificantDigits);
+}
+
+void TNumberBox::SetUnit(const TParamUnitRecord& unit) {
+    const double internal = InternalValue();
+    Unit_ = unit;
+    if (InternalRange_) {
+        SetInternalRange(InternalRange_->first, InternalRange_->second);
+    }
+    SetInternalValue(internal);
+}
+
+double TNumberBox::InternalValue() const {
+    return Internal(Unit_, TShownValue(value()));
+}
+
+void TNumberBox::SetInternalValue(double internal) {
+    setValue(Show(Unit_, internal).Value());
+}
+
+void TNumberBox::SetInternalRange(double minimum, double maximum) {
+    InternalRange_ = std::pair(minimum, maximum);
+    const double a = Show(Unit_, minimum).Value();
+    const double b = Show(Unit_, maximum).Value();
+    setRange(std::min(a, b), std::max(a, b));
 }
 
 QString TNumberBox::FieldName() const {
@@ -136,24 +162,36 @@ bool TNumberBox::RefuseTyped() {
     const QString field = FieldName();
     const QString text = Bare(typed);
     const double old = value();
+    const std::string language = ActiveLanguage();
+    const std::string message = RefusalText(text, language);
     // The old value back in the field, then the message.
     lineEdit()->setText(prefix() + textFromValue(old) + suffix());
     Q_EMIT Refused(field, text);
     if (ShowRefusals) {
         QPointer<TNumberBox> self(this);
-        QTimer::singleShot(0, this, [self, field, text, old] {
+        QTimer::singleShot(0, this, [self, message, language] {
             if (!self) {
                 return;
             }
-            const std::string language = ActiveLanguage();
-            // <field>: "<text>" cannot be read ...; the value stays <old>.
-            ShowMessageDialog(self->window(),
-                              ToUtf8(field) + ": \"" + ToUtf8(text) + "\"" +
-                                  GetMessageText("message4701", language) + ToUtf8(NumberText(old)),
-                              GetMessageText("message1", language), language, "MB_OK");
+            ShowMessageDialog(self->window(), message, GetMessageText("message1", language),
+                              language, "MB_OK");
         });
     }
     return true;
+}
+
+std::string TNumberBox::RefusalText(const QString& text, const std::string& language) const {
+    // <field>: "<text>" [(<min> - <max> <unit>)] cannot be read ...; the value
+    // stays <old> <unit>: the range, for a number out of it, and the old value in
+    // the unit shown.
+    const std::string label = Unit_.UnitLabel.empty() ? std::string() : " " + Unit_.UnitLabel;
+    std::string range;
+    if (ReadNumber(text, locale())) {
+        range = " (" + ToUtf8(NumberText(minimum())) + " - " + ToUtf8(NumberText(maximum())) +
+                label + ")";
+    }
+    return ToUtf8(FieldName()) + ": \"" + ToUtf8(text) + "\"" + range +
+           GetMessageText("message4701", language) + ToUtf8(NumberText(value())) + label;
 }
 
 void TNumberBox::focusOutEvent(QFocusEvent* event) {

@@ -118,3 +118,53 @@ TEST(NumberBox, ALeftFieldRefusesItsTextAsEnterDoes) {
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// A field of a quantity with a unit: it shows and takes the unit system's unit,
+// the form reads the internal value, a refusal names the range and the value
+// kept in the unit shown, and a switch of the unit keeps the internal value.
+TEST(NumberBox, AFieldWithAUnitTakesFieldValuesAndRefusesInTheUnitShown) {
+    test::TestApplication();
+    TNumberBox::ShowRefusals = false;
+    const TParamUnitRecord psi{"psi", 145.0377, 0};
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* box = new TNumberBox(&form);
+    layout->addRow(QStringLiteral("Reservoir pressure:"), box);
+    box->SetUnit(psi);
+    box->SetInternalRange(0, 200); // MPa
+    box->SetInternalValue(25);
+    EXPECT_NEAR(box->value(), 3625.9425, 1e-9);
+    EXPECT_DOUBLE_EQ(box->maximum(), 29007.54);
+    form.show();
+    const auto type = [&](const char* text) {
+        box->setFocus();
+        box->Edit()->selectAll();
+        QTest::keyClicks(box->Edit(), QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type("3626");
+    EXPECT_NEAR(box->InternalValue(), 3626 / 145.0377, 1e-12);
+    // 30000 psi is above 200 MPa: refused, the old value kept; the message
+    // names the range and the value in psi.
+    QSignalSpy refused(box, &TNumberBox::Refused);
+    box->setFocus();
+    box->Edit()->selectAll();
+    QTest::keyClicks(box->Edit(), QStringLiteral("30000"));
+    const std::string message = box->RefusalText(QStringLiteral("30000"), "english");
+    EXPECT_NE(message.find("(0 - 29007.54 psi)"), std::string::npos) << message;
+    EXPECT_NE(message.find("3626 psi"), std::string::npos) << message;
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_NEAR(box->InternalValue(), 3626 / 145.0377, 1e-12);
+    // Back to the internal unit: the same stored value, shown as MPa.
+    box->SetUnit({"MPa", 1, 0});
+    EXPECT_NEAR(box->value(), 3626 / 145.0377, 1e-12);
+    EXPECT_DOUBLE_EQ(box->maximum(), 200);
+    TNumberBox::ShowRefusals = true;
+}
+
+} // namespace
+} // namespace tavix

@@ -4,6 +4,7 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QCloseEvent>
@@ -118,11 +119,7 @@ void TResultViewFrm::FillInterpretationTable() {
     if (k + 1 < periods.Time.size()) {
         input.PeriodDuration = periods.Time[k + 1] - periods.Time[k];
     }
-    input.UnitFactor = [unitSystem](const std::string& code) {
-        TParam p(code);
-        p.SetUnitSystem(unitSystem);
-        return p.HasUnitFactor() ? p.UnitFactor : 1.0;
-    };
+    input.Unit = [unitSystem](const std::string& code) { return UnitOf(code, unitSystem); };
     FillResultTree(lstTree, BuildInterpretationTable(*Session_->CurrentModel, input));
 }
 

@@ -6,6 +6,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -276,14 +277,19 @@ void TWellDesignFrm::SetTitles() {
     PPDChart->SetTitleText(QStringLiteral("PPD"));
     SLPDChart->SetTitleText(QStringLiteral("SLPD"));
     const std::string p = Text("message110"), t = Text("message107");
-    HistoryChart->yAxis->setLabel(ToQString(p + ", MPa"));
+    // The curves are in MPa and m3/d; the axes show the unit system's units.
+    const std::string unitSystem = ActiveUnitSystem();
+    const TParamUnitRecord pressure = UnitOf("32.2", unitSystem);
+    SetAxisQuantity(HistoryChart->yAxis, ToQString(p), pressure);
     HistoryChart->xAxis->setLabel(ToQString(t + ", h"));
-    HistoryChart->yAxis2->setLabel(ToQString(Text("message363") + ", m^3/d"));
+    SetAxisQuantity(HistoryChart->yAxis2, ToQString(Text("message363")),
+                    UnitOf("32.3", unitSystem));
     PPDChart->yAxis->setLabel(ToQString(p + ", PPD,MPa"));
     PPDChart->xAxis->setLabel(ToQString(t + ", △t, h"));
     SLPDChart->yAxis->setLabel(ToQString(p + ", SLPD,MPa"));
     SLPDChart->xAxis->setLabel(ToQString(t + ", △t, h"));
-    LogLogChart->yAxis->setLabel(QStringLiteral("△p,△p’*△t, MPa"));
+    SetAxisQuantity(LogLogChart->yAxis, QStringLiteral("△p,△p’*△t"), pressure);
+    SetAxisUnit(LogLogChart->yAxis2, pressure);
     LogLogChart->xAxis->setLabel(QStringLiteral("△t, h"));
     FlowSeries->SetTitle(ReadSeriesName("1", Language_));
     ModelPressureSeries->SetTitle(ReadSeriesName("5", Language_));

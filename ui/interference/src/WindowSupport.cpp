@@ -3,6 +3,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/QtText.h"
 
 #include <QHBoxLayout>
@@ -53,11 +54,10 @@ void ShowResultValues(QTableWidget* grid, const std::vector<const char*>& codes,
         QString text;
         if (i < static_cast<int>(values.size())) {
             TParamSymbolRecord symbol;
-            TParamUnitRecord unit;
             FindParamSymbol(codes[i], symbol);
-            FindParamUnit(codes[i], unitSystem, unit);
+            const TParamUnitRecord unit = UnitOf(codes[i], unitSystem);
             text = std::isfinite(values[i])
-                       ? ToQString(FormatNumber(symbol.Decimals, values[i] * unit.UnitFactor))
+                       ? ToQString(ShownText(unit, values[i], symbol.Decimals, false))
                        : QStringLiteral("—");
         }
         auto* item = new QTableWidgetItem(text);

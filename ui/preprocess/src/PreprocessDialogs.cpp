@@ -1,4 +1,5 @@
 #include "tavix/ui/preprocess/PreprocessDialogs.h"
+#include "tavix/model/Units.h"
 
 #include "DialogParts.h"
 
@@ -18,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+#include <tuple>
 
 namespace tavix {
 
@@ -267,9 +270,24 @@ TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWid
                            : ToQString(GetMessageText("message150", ActiveLanguage())));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
+    // The pressure and the rate are shown and typed in the unit system's units;
+    // Pressure() and Rate() give them back in MPa and m3/d.
+    const std::string unitSystem = ActiveUnitSystem();
+    Pressure_ = UnitOf("32.2", unitSystem);
+    Rate_ = UnitOf("32.3", unitSystem);
+    const auto caption = [](const char* text, const TParamUnitRecord& unit, const char* internal) {
+        std::string c = text;
+        if (!unit.UnitLabel.empty() && unit.UnitFactor != 1.0) {
+            c.replace(c.find(internal), std::string_view(internal).size(), unit.UnitLabel);
+        }
+        return c;
+    };
     TimeEdt_ = AddEdit(form, this, "TimeEdt", "时间：(h)", Fixed(hours, 6));
-    PressEdt_ = AddEdit(form, this, "PressEdt", "压力：(MPa)", Fixed(pressure, 6));
-    FlowEdt_ = AddEdit(form, this, "FlowEdt", "该点之前流量 ：(m^3/d)", QStringLiteral("0"));
+    PressEdt_ = AddEdit(form, this, "PressEdt", caption("压力：(MPa)", Pressure_, "MPa").c_str(),
+                        Fixed(Show(Pressure_, pressure).Value(), 6));
+    FlowEdt_ =
+        AddEdit(form, this, "FlowEdt", caption("该点之前流量 ：(m^3/d)", Rate_, "m^3/d").c_str(),
+                QStringLiteral("0"));
     TimeEdt_->setEnabled(!askRate);
     PressEdt_->setEnabled(!askRate);
     FlowEdt_->setVisible(askRate);
@@ -285,14 +303,30 @@ TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWid
     layout->addWidget(box);
 }
 
+void TPointInputFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    for (const auto& [label, internal, unit] : {std::tuple("PressEdtLabel", "MPa", &Pressure_),
+                                                std::tuple("FlowEdtLabel", "m^3/d", &Rate_)}) {
+        auto* caption = findChild<QLabel*>(QString::fromLatin1(label));
+        if (!caption || unit->UnitLabel.empty() || unit->UnitFactor == 1.0) {
+            continue;
+        }
+        QString text = caption->text();
+        text.replace(QString::fromLatin1(internal), QString::fromStdString(unit->UnitLabel));
+        caption->setText(text);
+    }
+}
+
 std::optional<double> TPointInputFrm::Time() const {
     return Number(TimeEdt_);
 }
 std::optional<double> TPointInputFrm::Pressure() const {
-    return Number(PressEdt_);
+    const std::optional<double> shown = Number(PressEdt_);
+    return shown ? std::optional(Internal(Pressure_, TShownValue(*shown))) : std::nullopt;
 }
 std::optional<double> TPointInputFrm::Rate() const {
-    return Number(FlowEdt_);
+    const std::optional<double> shown = Number(FlowEdt_);
+    return shown ? std::optional(Internal(Rate_, TShownValue(*shown))) : std::nullopt;
 }
 
 } // namespace tavix

@@ -334,13 +334,13 @@ TEST(DataEditChartEx, TheRegistryOpensTheWindowAndTheRatePointsShowAsFlowLinesAn
 // A record with pressure, temperature and casing pressure: every series drawn,
 // the temperature and the casing pressure each on an axis of its own, in the
 // units of the unit system. 1 MPa = 145.0377 psi and 1 m3 = 6.289811 bbl
-// (1 psi = 6.894757 kPa, 1 bbl = 0.1589873 m3); a temperature keeps its
-// degrees C in both systems.
+// (1 psi = 6.894757 kPa, 1 bbl = 0.1589873 m3); a temperature in degrees F is
+// 1.8 C + 32.
 TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitSystem) {
     struct TCase {
         const char* UnitSystem;
         const char* Language;
-        double PressureFactor, RateFactor;
+        double PressureFactor, RateFactor, TemperatureFactor, TemperatureOffset;
         const char* PressureTitle;
         const char* RateTitle;
         const char* TemperatureTitle;
@@ -348,10 +348,10 @@ TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitS
         const char* PlotTitle;
     };
     const TCase cases[] = {
-        {"StandUnit", "chinese", 1, 1, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)",
+        {"StandUnit", "chinese", 1, 1, 1, 0, "压力(MPa)", "流量(m3/d)", "温度(℃)", "套压(MPa)",
          "数据编辑图"},
-        {"FieldUnit", "english", 145.0377, 6.289811, "Pressure (psi)", "Rate (bbl/d)",
-         "Temperature (℃)", "Casing pressure (psi)", "Data editing plot"},
+        {"FieldUnit", "english", 145.0377, 6.289811, 1.8, 32, "Pressure (psi)", "Rate (STB/d)",
+         "Temperature (°F)", "Casing pressure (psi)", "Data editing plot"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.UnitSystem);
@@ -390,7 +390,10 @@ TEST(DataEditChartEx, EverySelectedSeriesIsDrawnOnItsOwnAxisInTheUnitsOfTheUnitS
         const TBaseSeries& casing = *w.Series()[2];
         EXPECT_EQ(temperature.Kind(), 8);
         EXPECT_EQ(casing.Kind(), 10);
-        EXPECT_NEAR(temperature.YValues()[4], 80 + 0.5 * (p.Value[1] - p.Value[5]), 1e-9);
+        EXPECT_NEAR(temperature.YValues()[4],
+                    (80 + 0.5 * (p.Value[1] - p.Value[5])) * c.TemperatureFactor +
+                        c.TemperatureOffset,
+                    1e-9);
         EXPECT_NEAR(casing.YValues()[4], (p.Value[5] - 6) * c.PressureFactor,
                     1e-6 * p.Value[5] * c.PressureFactor);
         EXPECT_EQ(temperature.XValues(), pressure.XValues());

@@ -4,6 +4,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/model/Units.h"
 #include "tavix/testdata/DataColumns.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavix {
 namespace {
@@ -172,6 +175,7 @@ TFlowHistoryForm::TFlowHistoryForm(TDocumentSession* session, IMainWindow* main,
     }
     Prompt_ = prompt;
     Editor_ = std::make_unique<TRateHistoryEditor>(session, *prompt, ActiveLanguage());
+    Editor_->UnitSystem = ActiveUnitSystem();
     Model_ = new TRateHistoryTableModel(*Editor_, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -356,7 +360,10 @@ TSelectFlowHistoryForm::TSelectFlowHistoryForm(TRateHistoryEditor& editor, TMode
             Units_->addItem(ToQString(std::string(PressureUnitText(unit))));
         }
     }
-    Units_->setCurrentIndex(0);
+    // The unit the table shows now.
+    Units_->setCurrentIndex(std::max(0, Units_->findText(ToQString(std::string(
+                                            rate ? RateUnitText(editor.RateUnit())
+                                                 : PressureUnitText(editor.PressureUnit()))))));
     row->addWidget(label);
     row->addWidget(Units_, 1);
     layout->addLayout(row);
@@ -449,7 +456,13 @@ TINPutQForm::TINPutQForm(QWidget* parent, IReceptionPrompt* prompt) : TLanguageF
     grid->addLayout(rateUnit, 1, 2);
     grid->addWidget(MakeLabel(this, "Label4", "该 点 压 力  ："), 2, 0);
     grid->addWidget(PressEdt_, 2, 1);
-    grid->addWidget(MakeLabel(this, "Label5", "MPa"), 2, 2);
+    QLabel* pressureUnit = MakeLabel(this, "Label5", "MPa");
+    grid->addWidget(pressureUnit, 2, 2);
+    // The point's pressure in the unit system's pressure unit.
+    PressureUnit_ = UnitOf("32.2", ActiveUnitSystem());
+    if (!PressureUnit_.UnitLabel.empty()) {
+        pressureUnit->setText(ToQString(PressureUnit_.UnitLabel));
+    }
     grid->addWidget(MakeLabel(this, "Label6", "汽油比："), 3, 0);
     grid->addWidget(GorEdt_, 3, 1);
     grid->addWidget(MakeLabel(this, "Label7", "scf/STB"), 3, 2);
@@ -489,16 +502,22 @@ void TINPutQForm::Prepare(double time, double pressure, int fluidKind, double de
     StoredDensity_ = density;
     TimeEdt_->setText(ToQString(FormatFloatPattern("0.000000", time)));
     // Both to six decimals, so that the fields show the whole value.
-    PressEdt_->setText(ToQString(FormatFloatPattern("0.000000", pressure)));
+    PressEdt_->setText(
+        ToQString(FormatFloatPattern("0.000000", Show(PressureUnit_, pressure).Value())));
     TimeEdt_->setEnabled(false);
     PressEdt_->setEnabled(false);
     const bool water = fluidKind == 4 || fluidKind == 5;
     GorEdt_->setEnabled(water);
     FwEdt_->setEnabled(water);
     const bool gas = fluidKind == 2 || fluidKind == 3;
-    FixedUnit_->setVisible(gas);
-    Units_->setVisible(!gas);
-    Units_->setCurrentIndex(0);
+    // The rate opens in the unit system's rate unit; a gas rate is m3/d unless
+    // the unit system has another (Mscf/d), which the list then offers.
+    const TRateUnit shown = RateUnitOfSystem(ActiveUnitSystem(), gas);
+    const bool fixed = gas && shown == TRateUnit::CubicMetres;
+    FixedUnit_->setVisible(fixed);
+    Units_->setVisible(!fixed);
+    Units_->setCurrentIndex(
+        std::max(0, Units_->findText(ToQString(std::string(RateUnitText(shown))))));
     cbxUnitChange();
 }
 
@@ -558,7 +577,7 @@ double TINPutQForm::Rate() const {
     return NumberOf(FlowEdt_);
 }
 double TINPutQForm::Pressure() const {
-    return NumberOf(PressEdt_);
+    return Internal(PressureUnit_, TShownValue(NumberOf(PressEdt_)));
 }
 double TINPutQForm::Gor() const {
     return NumberOf(GorEdt_);

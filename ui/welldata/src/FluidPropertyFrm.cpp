@@ -6,6 +6,7 @@
 #include "tavix/core/PythonRequests.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/NumberBox.h"
@@ -174,9 +175,9 @@ QWidget* TWellInformationParamFrm::FieldRow(F field, QWidget* parent) {
         });
     }
     layout->addStretch(1);
-    connect(edit, &QDoubleSpinBox::valueChanged, this, [this, field](double v) {
+    connect(edit, &QDoubleSpinBox::valueChanged, this, [this, field, edit] {
         if (!Refreshing_) {
-            State_[field] = v;
+            State_[field] = edit->InternalValue();
         }
     });
     return row;
@@ -407,8 +408,8 @@ void TWellInformationParamFrm::Refresh() {
     for (const TFluidFieldInfo& info : FluidFields()) {
         const F f = info.Field;
         Rows_[f]->setVisible(FieldShown(s, f));
-        QDoubleSpinBox* edit = Edits_[f];
-        edit->setValue(s[f]);
+        auto* edit = static_cast<TNumberBox*>(Edits_[f]);
+        edit->SetInternalValue(s[f]);
         edit->setEnabled(FieldEnabled(s, f));
         // The inputs of Ct turn silver while Ct follows from them.
         edit->setStyleSheet(s.CtRelated && IsCtInput(f)
@@ -471,8 +472,22 @@ void TWellInformationParamFrm::ApplyLanguage(const std::string& language) {
     Captions_.at(F::Pb)->setText(QString::fromUtf8(FieldInfo(F::Pb).Caption));
     TLanguageFrm::ApplyLanguage(language);
     PbCaption_ = ToUtf8(Captions_.at(F::Pb)->text());
-    Refresh();
+    // The unit labels of the language file are those of the internal units.
+    ApplyUnitSystem(ActiveUnitSystem());
     AlignCaptions();
+}
+
+void TWellInformationParamFrm::ApplyUnitSystem(const std::string& unitSystem) {
+    Refreshing_ = true;
+    for (const TFluidFieldInfo& info : FluidFields()) {
+        const TParamUnitRecord unit = UnitOf(info.Code, unitSystem);
+        static_cast<TNumberBox*>(Edits_[info.Field])->SetUnit(unit);
+        // A quantity without a unit keeps the language's text ("fraction").
+        if (!unit.UnitLabel.empty())
+            Units_[info.Field]->setText(QString::fromStdString(unit.UnitLabel));
+    }
+    Refreshing_ = false;
+    Refresh();
 }
 
 void TWellInformationParamFrm::AlignCaptions() {

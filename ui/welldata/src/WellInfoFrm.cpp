@@ -5,6 +5,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace tavix {
 
 namespace {
@@ -43,6 +46,10 @@ QDoubleSpinBox* NumberField(QWidget* parent, const char* name, double maximum = 
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setMinimumWidth(140);
     return edit;
+}
+
+TNumberBox* Box(QDoubleSpinBox* edit) {
+    return static_cast<TNumberBox*>(edit);
 }
 
 QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text) {
@@ -388,12 +395,12 @@ void TBaseDataInfoInputFrm::Collect() {
         Form_.TestWellType = TestTypeCbx->currentIndex();
     }
     Form_.MultiWell = IsMultiWellChk->isChecked();
-    Form_.Radius = RadiusEdt->value();
-    Form_.Area = AreaEdt->value();
+    Form_.Radius = Box(RadiusEdt)->InternalValue();
+    Form_.Area = Box(AreaEdt)->InternalValue();
     Form_.ShapeFactor = FactorEdt->value();
     Form_.KvKh = LengthEdt->value();
     Form_.Angle = VerticalEdt->value();
-    Form_.Distance = DistanceEdt->value();
+    Form_.Distance = Box(DistanceEdt)->InternalValue();
     Form_.RadiusDefault = RadiusChbox->isChecked();
     Form_.AreaDefault = AreaChbox->isChecked();
 }
@@ -409,14 +416,14 @@ void TBaseDataInfoInputFrm::Refresh() {
     TestTypeCbx->setCurrentIndex(Form_.TestWellType < TestTypeCbx->count() ? Form_.TestWellType
                                                                            : -1);
     IsMultiWellChk->setChecked(Form_.MultiWell);
-    RadiusEdt->setValue(Form_.Radius);
-    AreaEdt->setValue(Form_.Area);
+    Box(RadiusEdt)->SetInternalValue(Form_.Radius);
+    Box(AreaEdt)->SetInternalValue(Form_.Area);
     AreaEdt->setEnabled(Form_.AreaEnabled);
     AreaChbox->setEnabled(Form_.AreaEnabled);
     FactorEdt->setValue(Form_.ShapeFactor);
     LengthEdt->setValue(Form_.KvKh);
     VerticalEdt->setValue(Form_.Angle);
-    DistanceEdt->setValue(Form_.Distance);
+    Box(DistanceEdt)->SetInternalValue(Form_.Distance);
     RadiusChbox->setChecked(Form_.RadiusDefault);
     AreaChbox->setChecked(Form_.AreaDefault);
     KvKhRow_->setVisible(Form_.KvKhShown);
@@ -573,8 +580,27 @@ void TBaseDataInfoInputFrm::Confirm() {
     }
 }
 
+void TBaseDataInfoInputFrm::ApplyUnitSystem(const std::string& unitSystem) {
+    // The radius, area and distance in the unit system's units; the form's
+    // values stay in the internal ones.
+    const bool refreshing = Refreshing_;
+    Refreshing_ = true;
+    for (auto [edit, code, label] :
+         {std::tuple(RadiusEdt, "1.1", "RadiusUnit"), std::tuple(AreaEdt, "1.2", "AreaUnit"),
+          std::tuple(DistanceEdt, "1.22", "DistanceEdtUnit")}) {
+        const TParamUnitRecord unit = UnitOf(code, unitSystem);
+        Box(edit)->SetUnit(unit);
+        if (auto* shown = findChild<QLabel*>(QString::fromLatin1(label))) {
+            shown->setText(QString::fromStdString(unit.UnitLabel));
+        }
+    }
+    Refreshing_ = refreshing;
+}
+
 void TBaseDataInfoInputFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
+    // The unit labels of the language file are those of the internal units.
+    ApplyUnitSystem(ActiveUnitSystem());
     FillLists(language);
     Refresh();
 }

@@ -9,6 +9,7 @@
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 
 #include <algorithm>
@@ -390,7 +391,8 @@ TReservesInputs MaterialBalanceInputs(const TDocumentSession& session, double& r
 }
 
 std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalance& r,
-                                                            const std::string& language) {
+                                                            const std::string& language,
+                                                            const std::string& unitSystem) {
     const auto value = [](double v) {
         if (!std::isfinite(v))
             return std::string("—");
@@ -398,13 +400,24 @@ std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalan
         std::snprintf(text, sizeof text, "%10.4f", v);
         return std::string(text);
     };
+    // A quantity shown in the unit of its code; the internal system keeps the
+    // labels this table always had.
+    const bool internal = unitSystem.empty() || unitSystem == InternalUnitSystem;
+    const auto shown = [&](const char* code, double v, const char* internalLabel) {
+        const TParamUnitRecord unit = UnitOf(code, unitSystem);
+        return std::array<std::string, 2>{value(Show(unit, v).Value()),
+                                          internal ? internalLabel : unit.UnitLabel};
+    };
     const auto t = [&language](const char* key) { return GetMessageText(key, language); };
+    const auto area = shown("1.2", r.Area, "m^2");
+    const auto pores = shown("15.7", r.PoreVolume / 1e4, "10^4 m^3");
+    const auto reserve = shown("15.6", r.Reserve / 1e4, "10^4 m^3");
     return {
         {t("message4905"), t("message4906"), t("message4907")},
         {t("message4908"), value(r.FracturePorosity), ""},
-        {t("message4909"), value(r.Area), "m^2"},
-        {t("message4910"), value(r.PoreVolume / 1e4), "10^4 m^3"},
-        {t("message4911"), value(r.Reserve / 1e4), "10^4 m^3"},
+        {t("message4909"), area[0], area[1]},
+        {t("message4910"), pores[0], pores[1]},
+        {t("message4911"), reserve[0], reserve[1]},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -451,8 +452,8 @@ void TAutoMatchPresenter::Finish() {
         for (int i = 0; i < Model_.ParamCount() && i < Params_.Count(); ++i) {
             if (Model_.Param(i).Symbol == "pi") {
                 const TParam& p = Params_[i];
-                const double shown = p.FromDisplay(
-                    CellNumber(FormatNumber(p.Decimals, p.ToDisplay(result.InitialPressure))));
+                const double shown =
+                    p.FromDisplay(CellNumber(p.ShownNumber(result.InitialPressure)));
                 Model_.SetValue(i, shown);
                 Model_.SetMatchValue(i, shown);
             }
@@ -557,8 +558,8 @@ bool TAutoMatchPresenter::ManualTuning() {
     for (std::size_t r = 0; r < Table_.Rows.size(); ++r) {
         const TParamTableRow& row = Table_.Rows[r];
         const TParam& p = Params_[row.ParamIndex];
-        if (FormatNumber(p.Decimals, CellNumber(row.Match)) !=
-            FormatNumber(p.Decimals, p.ToDisplay(p.Value))) {
+        if (FormatNumber(ShownDecimals(p.Unit(), p.Decimals), CellNumber(row.Match)) !=
+            p.ShownNumber(p.Value)) {
             LastParamHandSet_ = r + 1 == Table_.Rows.size();
             break;
         }
@@ -573,12 +574,12 @@ bool TAutoMatchPresenter::ManualTuning() {
     }
     MatchedCurvesDrawn_ = true;
     const auto boundText = [](const TParam& p, double bound) {
-        return bound == 0 ? std::string("0") : FormatNumber(p.Decimals, p.ToDisplay(bound));
+        return bound == 0 ? std::string("0") : p.ShownNumber(bound);
     };
     for (TParamTableRow& row : Table_.Rows) {
         TParam& p = Params_[row.ParamIndex];
         if (&row == &Table_.Rows.back()) {
-            row.Match = FormatNumber(p.Decimals, p.ToDisplay(p.Value));
+            row.Match = p.ShownNumber(p.Value);
         }
         if (p.Value > p.MaxValue) {
             p.MaxValue = p.Value;
@@ -605,7 +606,7 @@ void TAutoMatchPresenter::ProposeStart(const TStartProposal& proposal) {
         }
         const TParam& p = Params_[row.ParamIndex];
         const double v = proposal.Values[i];
-        row.Initial = row.Match = FormatNumber(p.Decimals, p.ToDisplay(v));
+        row.Initial = row.Match = p.ShownNumber(v);
         // The bounds the table shows (the parameter's own until typed), a
         // factor of 1000 either side of the estimate; typed bounds are kept.
         const bool typed = std::find(TypedBounds_.begin(), TypedBounds_.end(),

@@ -1,4 +1,5 @@
 #include "tavix/automatch/ParamTable.h"
+#include "tavix/model/Units.h"
 
 #include "tavix/core/BoundaryKind.h"
 #include "tavix/core/NumberFormat.h"
@@ -49,7 +50,7 @@ double CellNumber(std::string_view text) {
 namespace {
 
 std::string CellText(const TParam& p, double internal) {
-    return FormatNumber(p.Decimals, p.ToDisplay(internal));
+    return p.ShownNumber(internal);
 }
 
 bool HasNan(std::string_view text) {
@@ -92,7 +93,7 @@ TPieces Split(double display) {
 
 // "0." + digits at the parameter's decimals: what a cell would show of them.
 std::string ShownFraction(const TParam& p, const std::string& digits) {
-    return FormatNumber(p.Decimals, CellNumber("0." + digits));
+    return FormatNumber(ShownDecimals(p.Unit(), p.Decimals), CellNumber("0." + digits));
 }
 
 bool DecimalsApply(const TParamItems& params, const std::vector<std::string>& texts) {

@@ -200,7 +200,7 @@ std::vector<TEditorRow> TParamsEditorModel::ModelRows() const {
         row.Code = p.Code;
         row.Symbol = p.Symbol;
         row.Unit = p.UnitLabel;
-        row.Text = FormatNumber(p.Decimals, p.ToDisplay(p.Value));
+        row.Text = p.ShownNumber(p.Value);
         row.Index = i;
         rows.push_back(std::move(row));
     }

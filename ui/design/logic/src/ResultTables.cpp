@@ -5,6 +5,7 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Units.h"
 
 #include <array>
 #include <cmath>
@@ -56,13 +57,16 @@ void AddStoredSection(std::vector<TResultRow>& rows, const TInterpretationInput&
         if (r.ChartTypeId != chartTypeId || r.AnalMethTypeId != 1) {
             continue;
         }
-        const double factor = input.UnitFactor ? input.UnitFactor(r.Id) : 1.0;
+        // The stored number is in the internal unit (whatever label is stored
+        // beside it): shown in the unit system's unit, with its label.
+        const TParamUnitRecord unit = input.Unit ? input.Unit(r.Id) : TParamUnitRecord{};
         // A result stored without a value shows an empty cell, not a number.
-        const double value = r.ParamResult * factor;
-        rows.push_back(
-            {r.Name + "(" + r.Symbol + ")",
-             std::isfinite(value) ? std::string(Blanks) + FormatNumber(6, value) : std::string(),
-             r.ParamUnit});
+        const double value = r.ParamResult;
+        rows.push_back({r.Name + "(" + r.Symbol + ")",
+                        std::isfinite(value)
+                            ? std::string(Blanks) + ShownText(unit, value, 6, false)
+                            : std::string(),
+                        unit.UnitLabel});
     }
 }
 
@@ -128,10 +132,8 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
         if (p->Name == t.InitialPressure) {
             p->Name = t.FittedPressure;
         }
-        rows.push_back(
-            {ResultNameCell(model, *p),
-             std::string(Blanks) + FormatNumber(p->Decimals, p->ToDisplay(p->MatchValue)),
-             p->UnitLabel});
+        rows.push_back({ResultNameCell(model, *p),
+                        std::string(Blanks) + p->ShownNumber(p->MatchValue), p->UnitLabel});
     }
     const TWellDataRecord& w = input.Well;
     if (const std::optional<TTotalSkinRule> rule = TotalSkinRuleOf(model.ModelCode)) {
@@ -146,20 +148,29 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
         }
     }
     const TParam* k = At(params, 0);
-    const double kh = k ? k->ToDisplay(k->MatchValue) * w.h() : std::nan("");
-    rows.push_back({t.Kh, std::string(Blanks) + FormatNumber(2, kh), ""});
-    rows.push_back({t.KhMu, std::string(Blanks) + FormatNumber(2, kh / w.mu()), ""});
+    // kh (um2 m) and kh/mu (um2 m/(mPa s)) from the internal values, shown in
+    // the units of their codes.
+    const auto unitOf = [&input](const char* code) {
+        return input.Unit ? input.Unit(code) : TParamUnitRecord{};
+    };
+    const double kh = k ? k->MatchValue * w.h() : std::nan("");
+    const TParamUnitRecord khUnit = unitOf("17.4"), khMuUnit = unitOf("17.5");
+    rows.push_back({t.Kh, std::string(Blanks) + ShownText(khUnit, kh, 2, false), khUnit.UnitLabel});
+    rows.push_back({t.KhMu, std::string(Blanks) + ShownText(khMuUnit, kh / w.mu(), 2, false),
+                    khMuUnit.UnitLabel});
     AddStoredSection(rows, input, t.LogLogHeader, 92);
     AddStoredSection(rows, input, t.SemiLogHeader, 8);
     rows.push_back({});
     rows.push_back({t.CommonHeader, "", "", true});
     // Every model holds its permeability in um2; the formula takes mD.
     const double kmd = k ? k->Value * 1000 : std::nan("");
-    rows.push_back(
-        {t.Radius,
-         std::string(Blanks) + FormatNumber(4, RadiusOfInvestigation(kmd, input.PeriodDuration,
-                                                                     w.phi(), w.mu(), w.Ct())),
-         "m"});
+    const TParamUnitRecord radiusUnit = unitOf("17.17");
+    rows.push_back({t.Radius,
+                    std::string(Blanks) + ShownText(radiusUnit,
+                                                    RadiusOfInvestigation(kmd, input.PeriodDuration,
+                                                                          w.phi(), w.mu(), w.Ct()),
+                                                    4, false),
+                    radiusUnit.UnitLabel.empty() ? std::string("m") : radiusUnit.UnitLabel});
     return rows;
 }
 
@@ -183,11 +194,8 @@ BuildAnalysisTree(const TModel& model,
                 if (!p.Selected || !p.Shown) {
                     continue;
                 }
-                const double shown = p.ToDisplay(p.Value);
-                rows.push_back(
-                    {ResultNameCell(model, p),
-                     FormatNumber(p.Decimals, toPseudo ? toPseudo(p.Code, shown) : shown),
-                     p.UnitLabel});
+                const double value = toPseudo ? toPseudo(p.Code, p.Value) : p.Value;
+                rows.push_back({ResultNameCell(model, p), p.ShownNumber(value), p.UnitLabel});
             }
         };
         add(seg.LineParams.get(), 2);

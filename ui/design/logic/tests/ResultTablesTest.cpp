@@ -63,7 +63,18 @@ TInterpretationInput Input() {
     in.Well.phi() = 0.2;
     in.Well.Ct() = 1e-3;
     in.PeriodDuration = 48;
-    in.UnitFactor = [](const std::string& code) { return code == "17.3" ? 1000.0 : 1.0; };
+    // Field units of k, kh, kh/mu and the radius; the others internal.
+    in.Unit = [](const std::string& code) -> TParamUnitRecord {
+        if (code == "17.3")
+            return {"mD", 1013.25, 0};
+        if (code == "17.4")
+            return {"mD.ft", 3324.311, 0};
+        if (code == "17.5")
+            return {"mD.ft/cp", 3324.311, 0};
+        if (code == "17.17")
+            return {"ft", 3.28084, 0};
+        return {};
+    };
     return in;
 }
 
@@ -120,12 +131,18 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     // The initial pressure is shown, and kept, as the fitted pressure.
     EXPECT_NE(Row(rows, "拟合地层压力(pi)"), nullptr);
     EXPECT_EQ(m->Params[6].Name, "拟合地层压力");
-    const double kmd = 50, h = 10, mu = 2;
-    EXPECT_NEAR(Number(Row(rows, "地层系数Kh")), kmd * h, 0.005);
-    EXPECT_NEAR(Number(Row(rows, "流动系数Kh/u")), kmd * h / mu, 0.005);
-    // ri = 0.029 sqrt(k t / (phi mu ct)) ft with ct in 1/psi, in metres and 1/MPa.
-    const double ri = 0.029 * 0.3048 * std::sqrt(kmd * 48 / (0.2 * mu * 1e-3 / 145.0377));
-    EXPECT_NEAR(Number(Row(rows, "探测半径(ri)")), ri, 0.001 * ri);
+    // kh and kh/mu from the internal k (0.05 um2) and h (10 m), shown once in
+    // the field units with their labels: 0.5 um2 m = 1662.16 mD ft.
+    const double kmd = 50, h = 10, mu = 2, khField = 0.05 * h * 3324.311;
+    EXPECT_NEAR(Number(Row(rows, "地层系数Kh")), khField, 0.005);
+    EXPECT_EQ(Row(rows, "地层系数Kh")->Unit, "mD.ft");
+    EXPECT_NEAR(Number(Row(rows, "流动系数Kh/u")), khField / mu, 0.005);
+    EXPECT_EQ(Row(rows, "流动系数Kh/u")->Unit, "mD.ft/cp");
+    // ri = 0.029 sqrt(k t / (phi mu ct)) ft with ct in 1/psi (k in mD as the
+    // formula takes it), shown in ft.
+    const double riFeet = 0.029 * std::sqrt(kmd * 48 / (0.2 * mu * 1e-3 / 145.0377));
+    EXPECT_NEAR(Number(Row(rows, "探测半径(ri)")), riFeet, 0.001 * riFeet);
+    EXPECT_EQ(Row(rows, "探测半径(ri)")->Unit, "ft");
     // The log-log section holds the 92/1 row only (unit factor applied), the
     // semi-log section the 8/1 row.
     const auto at = [&](const std::string& name) {
@@ -140,7 +157,9 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     ASSERT_LT(semi, rows.size());
     EXPECT_EQ(semi - log, 3u); // header, one row, the empty row
     EXPECT_EQ(rows[log + 1].Name, "渗透率(k)");
-    EXPECT_NEAR(std::stod(rows[log + 1].Value), 40, 1e-9);
+    // The stored 0.04 um2 shown in mD with the unit system's label.
+    EXPECT_NEAR(std::stod(rows[log + 1].Value), 40.53, 1e-9);
+    EXPECT_EQ(rows[log + 1].Unit, "mD");
     EXPECT_EQ(rows[semi + 1].Name, "表皮(S)");
 
     // Without shown parameters: no fit header, but Kh and the three headers.

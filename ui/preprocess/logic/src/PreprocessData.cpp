@@ -5,6 +5,7 @@
 #include "tavix/core/PseudoPressureTable.h"
 #include "tavix/document/AnalysisDataManager.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <array>
@@ -142,15 +143,12 @@ TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_
                                      const TDisplayUnits& units, std::string_view unitSystem,
                                      std::string_view language) {
     TValueSeriesPoints s;
-    double factor = 1;
-    std::string label;
+    // The value's unit of the unit system (a temperature with its offset).
+    TParamUnitRecord unit;
     if (!unitSystem.empty()) {
-        const TParamUnitRecord r = ReadParamUnit(paramCode, unitSystem);
-        if (std::isfinite(r.UnitFactor) && r.UnitFactor > 0) {
-            factor = r.UnitFactor;
-        }
-        label = r.UnitLabel;
+        unit = ReadParamUnit(paramCode, unitSystem);
     }
+    const std::string& label = unit.UnitLabel;
     s.Name = ReadParamName(paramCode, language);
     if (s.Name.empty()) {
         s.Name = std::string(paramCode);
@@ -170,7 +168,7 @@ TValueSeriesPoints ValueSeriesPoints(const TTestDataRecord& points, std::string_
             continue;
         }
         s.X.push_back(units.ToDisplayTime(t));
-        s.Y.push_back(v * factor);
+        s.Y.push_back(Show(unit, v).Value());
     }
     return s;
 }

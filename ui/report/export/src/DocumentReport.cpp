@@ -1,4 +1,5 @@
 #include "tavix/report/export/DocumentReport.h"
+#include "tavix/model/Units.h"
 
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
@@ -55,6 +56,7 @@ void TDocumentReport::BuildTestDataList(TDocumentSession& session, std::string_v
         auto item = std::make_unique<TReportTestData>();
         item->XTitle = time;
         item->YTitle = ReadParamName(set.ParamCode, language);
+        item->Unit = UnitOf(set.ParamCode, session.CurrentState.CurrentUnitName);
         item->TableKey = set.TableName;
         item->SourceFile = set.SourceFile;
         item->Data = std::make_shared<TTestDataRecord>(set.Data);
@@ -64,6 +66,7 @@ void TDocumentReport::BuildTestDataList(TDocumentSession& session, std::string_v
     auto history = std::make_unique<TReportTestData>();
     history->XTitle = time;
     history->YTitle = ReadParamName("32.2", language);
+    history->Unit = UnitOf("32.2", session.CurrentState.CurrentUnitName);
     history->TableKey = "PressHistoryDataTable";
     history->Kind = TReportTestData::PressureHistory;
     history->Data = std::make_shared<TTestDataRecord>(document->AnalysisData.PressureHistory);
@@ -72,6 +75,7 @@ void TDocumentReport::BuildTestDataList(TDocumentSession& session, std::string_v
         auto period = std::make_unique<TReportTestData>();
         period->XTitle = time;
         period->YTitle = ReadParamName("32.2", language);
+        period->Unit = UnitOf("32.2", session.CurrentState.CurrentUnitName);
         period->TableKey = "623";
         period->Kind = TReportTestData::CurrentPeriod;
         period->Data = std::make_shared<TTestDataRecord>(document->AnalysisData.CurrentData);

@@ -1,4 +1,5 @@
 #include "tavix/report/export/StandardExport.h"
+#include "tavix/model/Units.h"
 
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
@@ -806,7 +807,9 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
             const int r = 2 + (second ? k - (rows - 1) : k), c = second ? 4 : 1;
             t.InsertText(r, c, std::to_string(point));
             t.InsertText(r, c + 1, FormatFixed4(data.Time.at(static_cast<size_t>(point))));
-            t.InsertText(r, c + 2, FormatFixed4(data.Value.at(static_cast<size_t>(point))));
+            t.InsertText(
+                r, c + 2,
+                FormatFixed4(Show(item.Unit, data.Value.at(static_cast<size_t>(point))).Value()));
             if (!second) {
                 StepSaveProgress();
             }

@@ -7,6 +7,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Units.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/report/SavedState.h"
 #include "tavix/reportwindow/EntryForms.h"
@@ -247,9 +248,18 @@ void TReportPresenter::BuildTestDataList() {
     const std::string& language = Setup_.Language;
     const std::string time = GetMessageText("message4310", language);
     const TAnalysisDataManager& a = document->AnalysisData;
-    auto add = [this](std::string key, std::string x, std::string y,
-                      std::shared_ptr<const TTestDataRecord> data, int kind) {
+    const std::string& unitSystem = Session_.CurrentState.CurrentUnitName;
+    // Each table in the unit system's unit of its quantity, the title's
+    // internal label replaced by the shown one ("Pressure(MPa)" -> "Pressure(psi)").
+    auto add = [&](std::string key, std::string x, std::string y,
+                   std::shared_ptr<const TTestDataRecord> data, int kind, const std::string& code) {
         auto entry = std::make_unique<TReportTestData>();
+        entry->Unit = UnitOf(code, unitSystem);
+        const std::string internal = InternalUnitLabel(code);
+        if (const size_t at = y.find("(" + internal + ")");
+            !internal.empty() && at != std::string::npos && !entry->Unit.UnitLabel.empty()) {
+            y.replace(at + 1, internal.size(), entry->Unit.UnitLabel);
+        }
         entry->TableKey = std::move(key);
         entry->XTitle = std::move(x);
         entry->YTitle = std::move(y);
@@ -266,26 +276,41 @@ void TReportPresenter::BuildTestDataList() {
             sets.LoadData(*document->DocumentFile, i);
         }
         const int at = add(set.TableName, time, ReadParamName(set.ParamCode, language),
-                           std::make_shared<TTestDataRecord>(set.Data), TReportTestData::Imported);
+                           std::make_shared<TTestDataRecord>(set.Data), TReportTestData::Imported,
+                           set.ParamCode);
         Tables_.TestData().GetItem(at).SourceFile = set.SourceFile;
     }
     add("PressHistoryDataTable", time, GetMessageText("message4311", language),
         CopyPoints(a.PressureHistory.Count, a.PressureHistory.Time, a.PressureHistory.Value),
-        TReportTestData::PressureHistory);
+        TReportTestData::PressureHistory, "32.2");
     add("Ex_FlowRateHistoryDataTable", time, GetMessageText("message4312", language),
         CopyPoints(a.ExRateHistory.Count, a.ExRateHistory.Time, a.ExRateHistory.Q),
-        TReportTestData::RateHistory);
+        TReportTestData::RateHistory, document->FluidKind() == 2 ? "32.6" : "32.3");
     if (a.PeriodData.Count > 0) {
         const bool pressure = document->BaseData.TestInfos.LiquidAMethod != 0;
         add("623", time, GetMessageText(pressure ? "message4311" : "message4313", language),
             CopyPoints(a.PeriodData.Count, a.PeriodData.T, a.PeriodData.P),
-            TReportTestData::CurrentPeriod);
+            TReportTestData::CurrentPeriod, pressure ? "32.2" : "");
     }
 }
 
 TDeriveAnalyData TReportPresenter::TestDataGrid(const TReportTestData& entry) const {
     const std::string number = GetMessageText("message298", Setup_.Language);
     static const TTestDataRecord None;
+    // What the grid shows: a copy of the points with the values in the table's
+    // unit (the document's points stay as they are).
+    std::vector<std::unique_ptr<TTestDataRecord>> shown;
+    const auto inUnit = [&shown](const TReportTestData& e) -> const TTestDataRecord* {
+        if (!e.Data) {
+            return nullptr;
+        }
+        auto copy = std::make_unique<TTestDataRecord>(*e.Data);
+        for (double& v : copy->Value) {
+            v = Show(e.Unit, v).Value();
+        }
+        shown.push_back(std::move(copy));
+        return shown.back().get();
+    };
     // The further quantities: every other data set of the current pressure table's
     // source file (a temperature or a rate recorded beside the pressure), each
     // matched to the shown data by time.
@@ -299,12 +324,13 @@ TDeriveAnalyData TReportPresenter::TestDataGrid(const TReportTestData& entry) co
                 !state.CurrentPressureName.empty() &&
                 other.SourceFile == state.CurrentPressureName &&
                 other.TableKey != state.CurrentTableName && other.TableKey != entry.TableKey) {
-                further.push_back({other.YTitle, other.Data.get()});
+                further.push_back({other.YTitle, inUnit(other)});
             }
         }
     }
-    return BuildTestDataGrid(number, entry.XTitle, entry.YTitle, entry.Data ? *entry.Data : None,
-                             further, false);
+    const TTestDataRecord* points = inUnit(entry);
+    return BuildTestDataGrid(number, entry.XTitle, entry.YTitle, points ? *points : None, further,
+                             false);
 }
 
 const TNodeView& TReportPresenter::ShowNode(TCatalogueNode* node) {

@@ -21,6 +21,7 @@
 #include "tavix/document/DocumentState.h"
 #include "tavix/document/TavixFile.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 #include "tavix/report/ReportIds.h"
 
 #include <algorithm>
@@ -35,8 +36,8 @@ namespace {
 constexpr int kMissingOrder = 99;
 
 struct TCodeSettings {
-    std::string Label; // the current unit system's label; empty: the stored one
-    double Factor = 1;
+    std::string Label;     // the current unit system's label; empty: the stored one
+    TParamUnitRecord Unit; // the code's unit in the report's unit system
     int Decimals = 4;
     int Order = kMissingOrder;
 };
@@ -101,7 +102,7 @@ TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
     const bool hasUnit = FindParamUnit(code, run.Source.UnitSystem, unit);
     const bool hasSymbol = FindParamSymbol(code, symbol);
     if (hasUnit) {
-        s.Factor = unit.UnitFactor;
+        s.Unit = unit;
         s.Label = unit.UnitLabel;
     }
     if (hasSymbol) {
@@ -115,7 +116,7 @@ TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
 }
 
 // The value text: a pseudo-pressure is mapped to its pressure in the document's
-// own units, then the unit factor scales it (0: unscaled). No value gives the
+// own units, then it is shown in the code's unit (Units.h). No value gives the
 // empty text.
 std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const TCodeSettings& s,
                         int decimals, bool mapPseudoPressure) {
@@ -125,9 +126,7 @@ std::string ValueTextOf(const TFillRun& run, const TResultParamRecord& r, const 
             run.Source.Document != nullptr ? run.Source.Document->Base() : nullptr;
         x = FromPseudoPressureValue(base, r.Id, x);
     }
-    if (s.Factor != 0) {
-        x *= s.Factor;
-    }
+    x = Show(s.Unit, x).Value();
     if (!std::isfinite(x)) {
         return {};
     }

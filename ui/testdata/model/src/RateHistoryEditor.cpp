@@ -167,6 +167,13 @@ void TRateHistoryEditor::Load() {
         row.Marked = i - 1 == selected;
         Rows_.push_back(std::move(row));
     }
+    // The table opens in the units of the unit system (STB/d or Mscf/d and psi
+    // in field units): the cells hold what is shown, Store converts them back.
+    if (!UnitSystem.empty()) {
+        const bool gas = doc->FluidKind() == 2;
+        ChangeRateUnit(RateUnitOfSystem(UnitSystem, gas), Density_);
+        ChangePressureUnit(PressureUnitOfSystem(UnitSystem));
+    }
 }
 
 std::string TRateHistoryEditor::DisplayText(int row, int column) const {
@@ -423,9 +430,10 @@ bool TRateHistoryEditor::Store() {
 
     // The rate history in h, m3/d and MPa; the row of each entry for the messages.
     const bool tonnes = RateUnit_ == TRateUnit::Tonnes;
-    const double rateFactor = tonnes                            ? Density_
-                              : RateUnit_ == TRateUnit::Barrels ? kBarrelsPerCubicMetre
-                                                                : 1.0;
+    const double rateFactor = tonnes                                      ? Density_
+                              : RateUnit_ == TRateUnit::Barrels           ? kBarrelsPerCubicMetre
+                              : RateUnit_ == TRateUnit::ThousandCubicFeet ? kMscfPerCubicMetre
+                                                                          : 1.0;
     if (tonnes && !IsValidDensity(rateFactor)) {
         Prompt_.Inform(Msg("message3804"));
         return false;

@@ -1,6 +1,7 @@
 #include "tavix/testdata/RateUnits.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/model/Units.h"
 
 #include <array>
 #include <cmath>
@@ -10,10 +11,11 @@ namespace tavix {
 
 namespace {
 
-constexpr std::array<std::pair<TRateUnit, std::string_view>, 3> kRateTexts = {{
+constexpr std::array<std::pair<TRateUnit, std::string_view>, 4> kRateTexts = {{
     {TRateUnit::CubicMetres, "m^3/d"},
     {TRateUnit::Tonnes, "t/d"},
     {TRateUnit::Barrels, "STB/d"},
+    {TRateUnit::ThousandCubicFeet, "Mscf/d"},
 }};
 
 constexpr std::array<std::pair<TPressureUnit, std::string_view>, 4> kPressureTexts = {{
@@ -76,7 +78,17 @@ std::optional<TPressureUnit> PressureUnitNamed(std::string_view text) {
 }
 
 std::vector<TRateUnit> RateUnits() {
-    return {TRateUnit::CubicMetres, TRateUnit::Tonnes, TRateUnit::Barrels};
+    return {TRateUnit::CubicMetres, TRateUnit::Tonnes, TRateUnit::Barrels,
+            TRateUnit::ThousandCubicFeet};
+}
+
+TRateUnit RateUnitOfSystem(std::string_view unitSystem, bool gas) {
+    return RateUnitNamed(UnitOf(gas ? "32.6" : "32.4", unitSystem).UnitLabel)
+        .value_or(TRateUnit::CubicMetres);
+}
+
+TPressureUnit PressureUnitOfSystem(std::string_view unitSystem) {
+    return PressureUnitNamed(UnitOf("32.2", unitSystem).UnitLabel).value_or(TPressureUnit::MPa);
 }
 
 std::vector<TPressureUnit> PressureUnits() {
@@ -95,6 +107,14 @@ double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density) {
     if (from == to) {
         return rate;
     }
+    if (from == TRateUnit::ThousandCubicFeet || to == TRateUnit::ThousandCubicFeet) {
+        const double cubicMetres = from == TRateUnit::ThousandCubicFeet
+                                       ? rate / kMscfPerCubicMetre
+                                       : ConvertRate(rate, from, TRateUnit::CubicMetres, density);
+        return to == TRateUnit::ThousandCubicFeet
+                   ? cubicMetres * kMscfPerCubicMetre
+                   : ConvertRate(cubicMetres, TRateUnit::CubicMetres, to, density);
+    }
     switch (from) {
     case TRateUnit::CubicMetres:
         return to == TRateUnit::Tonnes ? rate * density : rate * kBarrelsPerCubicMetre;
@@ -105,6 +125,8 @@ double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density) {
     case TRateUnit::Barrels:
         return to == TRateUnit::CubicMetres ? rate / kBarrelsPerCubicMetre
                                             : rate / kBarrelsPerCubicMetre * density;
+    case TRateUnit::ThousandCubicFeet:
+        break; // converted above
     }
     return rate;
 }
@@ -132,6 +154,8 @@ std::optional<double> PointRateInCubicMetres(double rate, TRateUnit unit, double
         return RoundToDecimals(5, rate / density);
     case TRateUnit::Barrels:
         return RoundToDecimals(5, rate / kBarrelsPerCubicMetre);
+    case TRateUnit::ThousandCubicFeet:
+        return RoundToDecimals(5, rate / kMscfPerCubicMetre);
     case TRateUnit::CubicMetres:
         break;
     }

@@ -352,6 +352,29 @@ TEST(RateHistoryEditor, UnitChangesConvertTheShownValues) {
     EXPECT_EQ(env.Document().BaseData.BaseParams.FindByCode("3.1")->Value, 1.1);
 }
 
+// In field units the table opens in STB/d and psi, and stores m3/d and MPa again.
+TEST(RateHistoryEditor, InFieldUnitsTheTableOpensInTheFieldUnits) {
+    TEditorEnv env;
+    env.Stored() = History({0, 24}, {100, 50}, {20, 25});
+    env.E().UnitSystem = "FieldUnit";
+    env.E().Load();
+    EXPECT_EQ(env.E().RateUnit(), TRateUnit::Barrels);
+    EXPECT_EQ(env.E().PressureUnit(), TPressureUnit::Psi);
+    EXPECT_EQ(env.E().Caption(rcRate), Msg("message188") + "(STB/d)");
+    EXPECT_EQ(env.E().Caption(rcPressure), Msg("message379") + "(psi)");
+    EXPECT_EQ(env.E().Row(0).Cells[rcRate], "629");
+    EXPECT_EQ(env.E().Row(0).Cells[rcPressure], "2900.76");
+    EXPECT_FALSE(env.E().Modified());
+    ASSERT_TRUE(env.E().Store());
+    EXPECT_NEAR(env.Stored().Q[1], 100, 1e-9);
+    EXPECT_NEAR(env.Stored().P[1], 20, 1e-6);
+    // The gas rate unit of the field system converts through m3/d.
+    EXPECT_NEAR(ConvertRate(1000, TRateUnit::CubicMetres, TRateUnit::ThousandCubicFeet, 0),
+                35.3146667, 1e-6);
+    EXPECT_NEAR(ConvertRate(35.3146667, TRateUnit::ThousandCubicFeet, TRateUnit::Barrels, 0),
+                6.29 * 1000, 1e-6);
+}
+
 TEST(RateHistoryEditor, ImportTakesTheGoodLinesAndListsEveryOtherOne) {
     TEditorEnv env;
     env.Stored() = History({0}, {7}, {1});

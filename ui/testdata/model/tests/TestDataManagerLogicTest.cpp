@@ -76,7 +76,7 @@ TEST(TestDataManagerLogic, SetsAreGroupedBySourceWithTheirColumns) {
     EXPECT_EQ(rate.KindId, 11);
     EXPECT_EQ(rate.TableName, env.A[1]);
     EXPECT_EQ(rate.ParamCode, "32.3");
-    EXPECT_EQ(rate.UnitLabel, "bbl/d");
+    EXPECT_EQ(rate.UnitLabel, "STB/d");
     EXPECT_DOUBLE_EQ(rate.UnitFactor, 6.289811);
     EXPECT_EQ(rate.TimeLabel, "h");
 }

@@ -15,6 +15,7 @@
 // The logic is in tavix/analyses/ReserveWindows.h.
 
 #include "tavix/analyses/ReserveWindows.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/analyses/PlotWindowParts.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
@@ -52,8 +53,12 @@ class TInputPavgFrm : public TLanguageFrm {
     Q_OBJECT
 public:
     explicit TInputPavgFrm(QWidget* parent = nullptr);
+    // The value in the internal unit (MPa, or the unit SetUnit gave).
     double GetValue() const;
     void SetValue(double value);
+    // The unit the value is shown and typed in; its label follows the prompt's
+    // text (a "/d" of a rate of change stays after it).
+    void SetUnit(const TParamUnitRecord& unit);
     // Another prompt's caption, text and unit; they stay over the language's
     // texts of the dialog.
     void SetPrompt(const QString& caption, const QString& prompt, const QString& unit);

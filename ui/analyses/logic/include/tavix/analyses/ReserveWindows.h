@@ -157,7 +157,10 @@ TReservesInputs MaterialBalanceInputs(const TDocumentSession& session, double& r
 
 // The grid after a calculation: five rows of three cells (header, phi_f, A, Vp
 // in 10^4 m3, N in 10^4 m3), values "%10.4f", "—" where a value is not defined.
-std::vector<std::array<std::string, 3>> MaterialBalanceRows(const TMaterialBalance& r,
-                                                            const std::string& language);
+// The values in the unit system's units of the area ("1.2"), the pore volume
+// ("15.7") and the reserve ("15.6").
+std::vector<std::array<std::string, 3>>
+MaterialBalanceRows(const TMaterialBalance& r, const std::string& language,
+                    const std::string& unitSystem = "StandUnit");
 
 } // namespace tavix

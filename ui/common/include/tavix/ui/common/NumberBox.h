@@ -6,11 +6,20 @@
 // significant digits. A text it cannot read, or a number outside its range, is
 // refused when the edit ends: a message names the field and the text, and the
 // old value stays.
+//
+// A field of a quantity with a unit shows and takes it in the unit system's unit
+// (SetUnit): the form reads and writes the internal value (InternalValue,
+// SetInternalValue), the box converts it once through Units.h, and a refusal
+// names the unit and, for a number out of range, the range in that unit.
+
+#include "tavix/model/ConfigFiles.h"
 
 #include <QDoubleSpinBox>
 #include <QLocale>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace tavix {
 
@@ -40,6 +49,19 @@ public:
     // Whether a refusal shows its message box (tests that watch Refused turn it off).
     static inline bool ShowRefusals = true;
 
+    // The unit the box shows (the internal one until set). A new unit keeps the
+    // internal value and the internal range: the box shows both again in it.
+    void SetUnit(const TParamUnitRecord& unit);
+    const TParamUnitRecord& Unit() const { return Unit_; }
+    // The value in the internal unit, and a value given in it.
+    double InternalValue() const;
+    void SetInternalValue(double internal);
+    // The range in the internal unit (shown in the box's unit).
+    void SetInternalRange(double minimum, double maximum);
+    // The refusal's message of a typed text in a language: the field, the text,
+    // for a number out of range the range, and the value kept, with the unit.
+    std::string RefusalText(const QString& text, const std::string& language) const;
+
 Q_SIGNALS:
     // A text the field refused; its value stayed as it was.
     void Refused(const QString& field, const QString& text);
@@ -53,6 +75,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TParamUnitRecord Unit_;
+    // The internal range, when one was set through SetInternalRange.
+    std::optional<std::pair<double, double>> InternalRange_;
     QString Bare(const QString& input) const;
     // Refuses the text typed when it is no value of the field; true when it did.
     bool RefuseTyped();

@@ -7,6 +7,7 @@
 
 #include "tavix/core/StraightLineWellData.h"
 #include "tavix/document/TavixFile.h"
+#include "tavix/model/ConfigFiles.h"
 
 #include <functional>
 #include <optional>
@@ -60,8 +61,10 @@ struct TInterpretationInput {
     TaryResultParams Stored;   // the document's stored result rows
     TWellDataRecord Well;      // h, mu, rw, phi and Ct of the well record
     double PeriodDuration = 0; // the current flow period's duration, h
-    // The unit factor of a result code in the current unit system (1 when unknown).
-    std::function<double(const std::string& code)> UnitFactor;
+    // The unit of a result code in the current unit system (Units.h; the
+    // internal unit when unknown): every number of the table is shown in it,
+    // with its label.
+    std::function<TParamUnitRecord(const std::string& code)> Unit;
     TResultTexts Texts;
 };
 // The interpretation table. A shown fit parameter named as the initial
@@ -71,7 +74,8 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 // The analysis tree: for each selected flow segment a header (its name + ":"),
 // its line parameters from the third on and its result parameters that are
 // selected and shown, and an empty row unless it is the model's last segment.
-// toPseudo: the display conversion of a value (code, value x unit factor).
+// toPseudo: the pressure of a stored pseudo-pressure value (code, value), before
+// the value is shown in its unit.
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
                   const std::function<double(const std::string&, double)>& toPseudo);

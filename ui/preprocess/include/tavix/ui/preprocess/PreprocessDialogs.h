@@ -4,6 +4,7 @@
 // the analysed period ("改变初始时间压力点") and the point/rate entry of marking
 // and inserting. Their rules are in ui/preprocess/logic (PreprocessRules.h).
 
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/preprocess/PreprocessRules.h"
 #include "tavix/ui/common/LanguageForm.h"
 
@@ -89,6 +90,8 @@ class TPointInputFrm : public TLanguageFrm {
     Q_OBJECT
 public:
     TPointInputFrm(bool askRate, double hours, double pressure, QWidget* parent = nullptr);
+    // The captions of the language with the unit system's units in them.
+    void ApplyLanguage(const std::string& language) override;
     QLineEdit* TimeEdit() const { return TimeEdt_; }
     QLineEdit* PressEdit() const { return PressEdt_; }
     QLineEdit* FlowEdit() const { return FlowEdt_; }
@@ -100,6 +103,7 @@ private:
     QLineEdit* TimeEdt_ = nullptr;
     QLineEdit* PressEdt_ = nullptr;
     QLineEdit* FlowEdt_ = nullptr;
+    TParamUnitRecord Pressure_, Rate_; // the units the two are shown in
 };
 
 } // namespace tavix

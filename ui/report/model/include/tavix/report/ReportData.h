@@ -17,6 +17,7 @@
 // nothing once the row is gone, and never a dangling address.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/OwnedList.h"
 #include "tavix/word/Primitives.h"
 
@@ -284,6 +285,8 @@ struct TReportTestData {
     // that a later change of the document's arrays leaves it whole; none at creation.
     std::shared_ptr<const TTestDataRecord> Data;
     int Kind = Imported;
+    // The unit the values are written in (the points stay in the internal one).
+    TParamUnitRecord Unit;
 };
 
 class TTestDataList : public TOwnedList<TReportTestData> {};

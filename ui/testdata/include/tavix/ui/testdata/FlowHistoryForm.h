@@ -4,6 +4,7 @@
 // plot. Thin views over TRateHistoryEditor and the unit conversions
 // (tavix/testdata/RateHistoryEditor.h, RateUnits.h).
 
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/testdata/RateHistoryEditor.h"
 #include "tavix/ui/common/LanguageForm.h"
 
@@ -173,6 +174,7 @@ private:
     std::unique_ptr<IReceptionPrompt> OwnPrompt_;
     IReceptionPrompt* Prompt_;
     double StoredDensity_ = 0;
+    TParamUnitRecord PressureUnit_; // the unit the point's pressure shows in
     QLineEdit* TimeEdt_ = nullptr;
     QLineEdit* FlowEdt_ = nullptr;
     QLabel* FixedUnit_ = nullptr;

@@ -60,6 +60,8 @@ public:
     // the time rounded to 6 decimals; the row whose index (from 0) is the
     // selected flow period is marked. Units back to m3/d and MPa, not modified.
     void Load();
+    // The unit system whose units Load opens the table in (empty: m3/d and MPa).
+    std::string UnitSystem;
 
     int RowCount() const { return static_cast<int>(Rows_.size()); }
     const TRateRow& Row(int row) const { return Rows_.at(static_cast<size_t>(row)); }

@@ -17,15 +17,17 @@
 
 namespace tavix {
 
-enum class TRateUnit { CubicMetres, Tonnes, Barrels };
+enum class TRateUnit { CubicMetres, Tonnes, Barrels, ThousandCubicFeet };
 enum class TPressureUnit { MPa, KPa, Psi, At };
 
 inline constexpr double kBarrelsPerCubicMetre = 6.29;
 inline constexpr double kKPaPerMPa = 1000;
 inline constexpr double kPsiPerMPa = 145.038;
 inline constexpr double kAtPerMPa = 10.1972;
+// Gas at standard conditions: 35.3146667 scf per m3 (1 ft = 0.3048 m).
+inline constexpr double kMscfPerCubicMetre = 0.0353146667;
 
-// The unit texts as the dialogs list them: "m^3/d", "t/d", "STB/d" and "MPa",
+// The unit texts as the dialogs list them: "m^3/d", "t/d", "STB/d", "Mscf/d" and "MPa",
 // "KPa", "psi", "at"; and back (nothing for any other text).
 std::string_view RateUnitText(TRateUnit unit);
 std::string_view PressureUnitText(TPressureUnit unit);
@@ -33,6 +35,11 @@ std::optional<TRateUnit> RateUnitNamed(std::string_view text);
 std::optional<TPressureUnit> PressureUnitNamed(std::string_view text);
 // In list order.
 std::vector<TRateUnit> RateUnits();
+// The units the rate editor opens in for a unit system: those whose text is the
+// unit system's label of the rate (gas rate "32.6" for a gas well, else oil
+// rate "32.4") and of the pressure ("32.2"); m3/d and MPa when none is.
+TRateUnit RateUnitOfSystem(std::string_view unitSystem, bool gas);
+TPressureUnit PressureUnitOfSystem(std::string_view unitSystem);
 std::vector<TPressureUnit> PressureUnits();
 
 // Whether a liquid density (g/cm3) can convert between t/d and m3/d: a finite
@@ -46,6 +53,7 @@ bool NeedsDensity(TRateUnit from, TRateUnit to);
 //   m3/d -> t/d  x d            m3/d  -> STB/d  x 6.29
 //   t/d  -> m3/d / d (5 dec.)   t/d   -> STB/d  / d x 6.29 (5 decimals)
 //   STB/d -> m3/d / 6.29        STB/d -> t/d    / 6.29 x d
+// Mscf/d converts through m3/d (x or / kMscfPerCubicMetre).
 // Density is used only where the table names it; the caller checks it first.
 double ConvertRate(double rate, TRateUnit from, TRateUnit to, double density);
 // A pressure shown in From as shown in To: divided by From's factor per MPa,

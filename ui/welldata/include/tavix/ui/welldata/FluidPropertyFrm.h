@@ -90,6 +90,9 @@ public:
     QWidget* Row(TFluidField field) const { return Rows_.at(field); }
 
     void ApplyLanguage(const std::string& language) override;
+    // Every field shows and takes its value in the unit system's unit (the
+    // form's state stays in the internal units), the unit labels with it.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

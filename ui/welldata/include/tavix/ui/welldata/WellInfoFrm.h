@@ -97,6 +97,8 @@ public:
     QPushButton* BitBtn4 = nullptr; // relative permeability
 
     void ApplyLanguage(const std::string& language) override;
+    // The radius, area and distance shown and taken in the unit system's units.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 private:
     const TWindowRegistry* Windows_ = nullptr;
