@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -139,8 +140,25 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
     }
     options.Steps.clear();
     int number = 0;
-    for (const json& step : root["steps"]) {
+    // A step written {"metric": STEP, "field": STEP} plays the variant of the
+    // run's unit system (the internal units' "StandUnit" or none: metric); a
+    // variant of null plays nothing.
+    const bool field = !options.UnitSystem.empty() && options.UnitSystem != "StandUnit";
+    for (const json& written : root["steps"]) {
         ++number;
+        const bool variants =
+            written.is_object() && !written.empty() && written.size() <= 2 &&
+            std::all_of(written.items().begin(), written.items().end(),
+                        [](const auto& kv) { return kv.key() == "metric" || kv.key() == "field"; });
+        if (variants && !written.contains(field ? "field" : "metric")) {
+            error = "step " + std::to_string(number) + " " + written.dump() + ": has no \"" +
+                    (field ? "field" : "metric") + "\" variant";
+            return false;
+        }
+        const json& step = variants ? written[field ? "field" : "metric"] : written;
+        if (variants && step.is_null()) {
+            continue;
+        }
         TScreenshotOptions::TStep s;
         const std::string shown = step.is_string() ? step.get<std::string>() : step.dump();
         s.Label = QStringLiteral("step %1 %2").arg(number).arg(QString::fromStdString(shown));
@@ -182,17 +200,21 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
             s.Text = QString::fromStdString(step["header"].get<std::string>());
             s.X = step["section"].get<int>();
         } else if (step.contains("cell")) {
+            // "value": typed into the cell; "item": chosen from its drop-down.
+            const char* what = step.contains("item") ? "item" : "value";
             if (!step["cell"].is_string() || step.size() != 4 || !step.contains("row") ||
                 !step["row"].is_number_integer() || !step.contains("column") ||
-                !step["column"].is_number_integer() || !step.contains("value") ||
-                !step["value"].is_string()) {
-                return fail("a cell needs a table, \"row\", \"column\" and a text \"value\"");
+                !step["column"].is_number_integer() || !step.contains(what) ||
+                !step[what].is_string()) {
+                return fail("a cell needs a table, \"row\", \"column\" and a text \"value\" "
+                            "or \"item\"");
             }
             s.Cell = true;
+            s.Item = step.contains("item");
             s.Text = QString::fromStdString(step["cell"].get<std::string>());
             s.X = step["row"].get<int>();
             s.Y = step["column"].get<int>();
-            s.Value = QString::fromStdString(step["value"].get<std::string>());
+            s.Value = QString::fromStdString(step[what].get<std::string>());
         } else if (step.contains("tick")) {
             if (!step["tick"].is_string() || step.size() != 4 || !step.contains("row") ||
                 !step["row"].is_number_integer() || !step.contains("column") ||

@@ -8,6 +8,7 @@
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/BaseChart.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -168,7 +170,8 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool takesValue = arg == "--screenshot" || arg == "--language" || arg == "--step" ||
-                                arg == "--answer-file" || arg == "--scenario" || arg == "--out";
+                                arg == "--answer-file" || arg == "--scenario" || arg == "--out" ||
+                                arg == "--units";
         if (takesValue && i + 1 >= args.size()) {
             error = arg + " needs a value";
             return std::nullopt;
@@ -182,6 +185,8 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
             options.OutDir = QString::fromLocal8Bit(args[++i].c_str());
         } else if (arg == "--language") {
             options.Language = args[++i];
+        } else if (arg == "--units") {
+            options.UnitSystem = args[++i];
         } else if (arg == "--step" || arg == "--answer-file") {
             TScreenshotOptions::TStep step;
             step.AnswerFile = arg == "--answer-file";
@@ -227,6 +232,9 @@ TScreenshotRun::TScreenshotRun(TMainFrm& window, TScreenshotOptions options, QOb
 
 void TScreenshotRun::Start() {
     Window_.LanguageMenu_Click(Options_.Language);
+    if (!Options_.UnitSystem.empty()) {
+        Window_.UnitMenu_Click(Options_.UnitSystem);
+    }
     if (!Options_.Scenario.isEmpty()) {
         // The scenario is written for its screen: on another size a widget it
         // reaches might be hidden or off the screen.
@@ -503,8 +511,14 @@ void TScreenshotRun::DragOnChart(const QString& name, const QString& spec) {
             return;
         }
     }
-    const QPointF from(chart->xAxis->coordToPixel((*v)[0]), chart->yAxis->coordToPixel((*v)[1]));
-    const QPointF to(chart->xAxis->coordToPixel((*v)[2]), chart->yAxis->coordToPixel((*v)[3]));
+    // The values are those the axes show (in the unit system's units), as a user
+    // reads them off the plot.
+    const auto pixel = [&](double x, double y) {
+        return QPointF(chart->xAxis->coordToPixel(AxisInternalValue(chart->xAxis, x)),
+                       chart->yAxis->coordToPixel(AxisInternalValue(chart->yAxis, y)));
+    };
+    const QPointF from = pixel((*v)[0], (*v)[1]);
+    const QPointF to = pixel((*v)[2], (*v)[3]);
     // As for a button: the next step is due before the drag acts (a box it opens
     // runs its own loop).
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
@@ -702,7 +716,8 @@ void TScreenshotRun::DoubleClickOnChart(const TScreenshotOptions::TStep& step) {
         FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: the plot %1").arg(why));
         return;
     }
-    const QPointF at(chart->xAxis->coordToPixel(step.X), chart->yAxis->coordToPixel(step.Y));
+    const QPointF at(chart->xAxis->coordToPixel(AxisInternalValue(chart->xAxis, step.X)),
+                     chart->yAxis->coordToPixel(AxisInternalValue(chart->yAxis, step.Y)));
     if (!chart->axisRect()->rect().contains(at.toPoint())) {
         FailStep(ScreenshotStepFailed,
                  QStringLiteral("clicks outside the plot's axes (%1, %2)").arg(step.X).arg(step.Y));
@@ -792,7 +807,40 @@ void TScreenshotRun::TypeIntoCell(const TScreenshotOptions::TStep& step) {
         return;
     }
     view->setCurrentIndex(index);
+    if (step.Item) {
+        ChooseCellItem(*view, index, step.Value);
+        return;
+    }
     model->setData(index, step.Value, Qt::EditRole);
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+}
+
+// An item of a cell's drop-down chosen as a user does: the cell's editor opened,
+// the item picked in its list, the choice handed to the table by the editor's
+// delegate (which may refuse it, as it would a user's).
+void TScreenshotRun::ChooseCellItem(QAbstractItemView& view, const QModelIndex& index,
+                                    const QString& item) {
+    view.edit(index);
+    QComboBox* box = nullptr;
+    for (QComboBox* candidate : view.viewport()->findChildren<QComboBox*>()) {
+        if (candidate->isVisible()) {
+            box = candidate;
+        }
+    }
+    if (!box) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names a cell without a drop-down"));
+        return;
+    }
+    const int k = box->findText(item);
+    QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
+    if (k < 0 || !delegate) {
+        FailStep(ScreenshotStepFailed,
+                 QStringLiteral("the cell's drop-down has no item \"%1\"").arg(item));
+        return;
+    }
+    box->setCurrentIndex(k);
+    Q_EMIT delegate->commitData(box);
+    Q_EMIT delegate->closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 

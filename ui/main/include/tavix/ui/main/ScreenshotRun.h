@@ -28,7 +28,7 @@
 //
 // The same run plays a scenario, a whole analysis as a user works through it:
 //
-//   tavix --scenario FILE.json --out FOLDER [--language NAME]
+//   tavix --scenario FILE.json --out FOLDER [--language NAME] [--units NAME]
 //
 // (tools/scenario FILE runs it under xvfb in a private home). The file's steps
 // are the steps above, written as texts, or objects: {"answer-file": PATH},
@@ -63,6 +63,9 @@ class TDocumentSession;
 struct TScreenshotOptions {
     QString File; // the picture; empty in a scenario
     std::string Language;
+    // The unit system a scenario works in from the start (--units); empty: the
+    // configured one.
+    std::string UnitSystem;
     struct TStep {
         bool AnswerFile = false; // a file-dialog answer, else an objectName to act on
         QString Text;
@@ -71,8 +74,10 @@ struct TScreenshotOptions {
         double X = 0, Y = 0;
         // A scenario's click on the header section X of the table Text.
         bool HeaderClick = false;
-        // A scenario's value typed into the cell (X row, Y column) of the table Text.
+        // A scenario's value typed into the cell (X row, Y column) of the table Text,
+        // or with Item, the item Value chosen from the cell's drop-down.
         bool Cell = false;
+        bool Item = false;
         QString Value;
         // A scenario's click on the check box of the cell (X row, Y column) of the
         // table Text, to leave it ticked (Ticked) or not.
@@ -193,6 +198,7 @@ private:
     void DoubleClickOnChart(const TScreenshotOptions::TStep& step);
     void ClickHeader(const TScreenshotOptions::TStep& step);
     void TypeIntoCell(const TScreenshotOptions::TStep& step);
+    void ChooseCellItem(QAbstractItemView& view, const QModelIndex& index, const QString& item);
     void TickCell(const TScreenshotOptions::TStep& step);
     // The table cell a step names, shown on screen where a user could act on it;
     // nullptr (the step failed, saying why) otherwise.
