@@ -119,7 +119,10 @@ void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     AppendUnit(CSQTTitles.Right, RateUnit.UnitLabel);
     for (auto titles : UnitTitles) {
         AppendUnit((this->*titles).Bottom, TimeUnit.UnitLabel);
-        AppendUnit((this->*titles).Left, PressureUnit.UnitLabel);
+        // The derivative's slope has no unit.
+        if (titles != &TCoordinate::SLPDTTitles) {
+            AppendUnit((this->*titles).Left, PressureUnit.UnitLabel);
+        }
     }
 }
 

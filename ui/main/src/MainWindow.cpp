@@ -691,6 +691,12 @@ void TMainFrm::UnitMenu_Click(const std::string& name) {
     if (OnUnitSystemChanged) {
         OnUnitSystemChanged(name);
     }
+    // The plots were drawn again in the new units; the fit of the automatic
+    // simulation, its curves and note, is drawn again too (nothing stored
+    // changes: the values and curves are the same, only their axes' units).
+    if (Plots_ && Analysis().MatchingResults) {
+        Windows_->Run("RedrawMatchedCurves", {this, Session_, Dm_, this});
+    }
     BroadcastUnitSystem(name);
 }
 
