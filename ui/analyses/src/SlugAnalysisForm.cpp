@@ -6,6 +6,7 @@
 #include "tavix/core/NumberPrompt.h"
 #include "tavix/core/Regression.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ToolPickers.h"
@@ -59,6 +60,10 @@ TDSLSJCSFrm::TDSLSJCSFrm(TDocumentSession* session, QWidget* parent)
     setObjectName("DSLSJCSFrm");
     setWindowTitle(QStringLiteral("参数录入"));
     Language_ = ActiveLanguage();
+    // Both pressures are shown and typed in the unit system's pressure unit.
+    Unit_ = UnitOf("32.2", ActiveUnitSystem());
+    const QString unitLabel =
+        ToQString(Unit_.UnitLabel.empty() ? std::string("MPa") : Unit_.UnitLabel);
     auto* grid = new QGridLayout(this);
     const auto row = [&](int r, const char* label, const char* edit, QLineEdit*& box,
                          QLabel*& reference, const char* referenceName) {
@@ -70,7 +75,7 @@ TDSLSJCSFrm::TDSLSJCSFrm(TDocumentSession* session, QWidget* parent)
         reference->setObjectName(referenceName);
         grid->addWidget(caption, r, 0);
         grid->addWidget(box, r, 1);
-        grid->addWidget(new QLabel(QStringLiteral("MPa"), this), r, 2);
+        grid->addWidget(new QLabel(unitLabel, this), r, 2);
         grid->addWidget(reference, r + 1, 1, 1, 2);
     };
     row(0, "当前段初始井筒压力(p0)", "EdtJTYL", EdtJTYL, Label5, "Label5");
@@ -98,7 +103,9 @@ TDSLSJCSFrm::TDSLSJCSFrm(TDocumentSession* session, QWidget* parent)
         PMax_ = MaxOfArray1(r->Count, r->P);
         PMin_ = MinNonZeroOfArray1(true, r->Count, r->P);
     }
-    const auto shown = [](double v) { return QString::number(v, 'g', 15); };
+    const auto shown = [this](double v) {
+        return QString::number(Show(Unit_, v).Value(), 'g', 15);
+    };
     if (BaseValue(Session_, "7.6") != 0)
         EdtJTYL->setText(shown(BaseValue(Session_, "7.6")));
     if (BaseValue(Session_, "2.10") != 0)
@@ -112,18 +119,25 @@ void TDSLSJCSFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     Language_ = language;
     const std::string reference = GetMessageText("message180", language);
-    Label5->setText(ToQString(reference + FormatFloatCompact("%g", PMin_) + " MPa"));
-    Label6->setText(ToQString(reference + FormatFloatCompact("%g", PMax_) + " MPa"));
+    const std::string label = Unit_.UnitLabel.empty() ? std::string("MPa") : Unit_.UnitLabel;
+    Label5->setText(
+        ToQString(reference + FormatFloatCompact("%g", Show(Unit_, PMin_).Value()) + " " + label));
+    Label6->setText(
+        ToQString(reference + FormatFloatCompact("%g", Show(Unit_, PMax_).Value()) + " " + label));
 }
 
 void TDSLSJCSFrm::OKBtnClick() {
-    const double p0 = NumberIn(EdtJTYL).value_or(0), pi = NumberIn(EdtDCYL).value_or(0);
+    const auto internal = [this](QLineEdit* edit) {
+        const std::optional<double> v = NumberIn(edit);
+        return v ? Internal(Unit_, TShownValue(*v)) : 0.0;
+    };
+    const double p0 = internal(EdtJTYL), pi = internal(EdtDCYL);
     const TSlugParamCheck check = CheckSlugParams(p0, pi, PMin_, PMax_);
     if (!check.MessageKey.empty()) {
         std::string text = GetMessageText(check.MessageKey, Language_);
         if (check.Limit != 0)
-            text += FormatFloatCompact("%g", check.Limit) + "," +
-                    GetMessageText("message177", Language_);
+            text += FormatFloatCompact("%g", Show(Unit_, check.Limit).Value()) + " " +
+                    Unit_.UnitLabel + "," + GetMessageText("message177", Language_);
         ShowMessage(text);
         QLineEdit* edit = check.InitialPressureEdit ? EdtJTYL : EdtDCYL;
         edit->setFocus();

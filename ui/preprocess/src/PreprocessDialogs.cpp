@@ -20,11 +20,22 @@
 
 #include <cmath>
 
-#include <tuple>
-
 namespace tavix {
 
 namespace {
+
+// A caption of the language that names an internal unit ("(MPa)") names the
+// unit system's instead; the internal units' own captions stay as they are.
+void ShowUnitInCaption(QWidget* form, const char* labelName, const char* internal,
+                       const TParamUnitRecord& unit) {
+    auto* caption = form->findChild<QLabel*>(QString::fromLatin1(labelName));
+    if (!caption || unit.UnitLabel.empty() || unit.UnitFactor == 1.0) {
+        return;
+    }
+    QString text = caption->text();
+    text.replace(QString::fromLatin1(internal), QString::fromStdString(unit.UnitLabel));
+    caption->setText(text);
+}
 
 QLineEdit* AddEdit(QFormLayout* form, QWidget* parent, const char* name, const char* label,
                    const QString& text) {
@@ -107,8 +118,15 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
             q = shown->Rate;
         }
     }
+    // The rate in the unit system's rate unit (STB/d in field units).
+    Rate_ = UnitOf("32.3", ActiveUnitSystem());
+    std::string rateCaption = "关井前流量：(m^3/d)";
+    if (!Rate_.UnitLabel.empty() && Rate_.UnitFactor != 1.0) {
+        rateCaption.replace(rateCaption.find("m^3/d"), 5, Rate_.UnitLabel);
+    }
     TimeEdt_ = AddEdit(form, this, "TimeEdt", "关井前流动时间：(h)", TNumberBox::NumberText(t));
-    QEdt_ = AddEdit(form, this, "QEdt", "关井前流量：(m^3/d)", TNumberBox::NumberText(q));
+    QEdt_ = AddEdit(form, this, "QEdt", rateCaption.c_str(),
+                    TNumberBox::NumberText(Show(Rate_, q).Value()));
     ShownTime_ = TimeEdt_->text();
     ShownRate_ = QEdt_->text();
     layout->addLayout(form);
@@ -135,6 +153,11 @@ TInputWellShutInTQFrm::TInputWellShutInTQFrm(TDocumentSession& session, QWidget*
     setMinimumWidth(460);
 }
 
+void TInputWellShutInTQFrm::ApplyLanguage(const std::string& language) {
+    TLanguageFrm::ApplyLanguage(language);
+    ShowUnitInCaption(this, "QEdtLabel", "m^3/d", Rate_);
+}
+
 void TInputWellShutInTQFrm::OkClick() {
     TDataManager* doc = Session_.DataManager();
     if (!doc) {
@@ -145,7 +168,9 @@ void TInputWellShutInTQFrm::OkClick() {
     // Text set into the fields (not only keys typed) counts as a change.
     Changed_ = Changed_ || TimeEdt_->text() != ShownTime_ || QEdt_->text() != ShownRate_;
     const auto t = Number(TimeEdt_);
-    const auto q = Number(QEdt_);
+    const auto shownRate = Number(QEdt_);
+    const auto q =
+        shownRate ? std::optional(Internal(Rate_, TShownValue(*shownRate))) : std::nullopt;
     if (Changed_ && (!t || !q)) {
         // A text that is no number changes nothing; the dialog stays open.
         ShowMessageDialog(this, GetMessageText("message4005", language),
@@ -305,16 +330,8 @@ TPointInputFrm::TPointInputFrm(bool askRate, double hours, double pressure, QWid
 
 void TPointInputFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
-    for (const auto& [label, internal, unit] : {std::tuple("PressEdtLabel", "MPa", &Pressure_),
-                                                std::tuple("FlowEdtLabel", "m^3/d", &Rate_)}) {
-        auto* caption = findChild<QLabel*>(QString::fromLatin1(label));
-        if (!caption || unit->UnitLabel.empty() || unit->UnitFactor == 1.0) {
-            continue;
-        }
-        QString text = caption->text();
-        text.replace(QString::fromLatin1(internal), QString::fromStdString(unit->UnitLabel));
-        caption->setText(text);
-    }
+    ShowUnitInCaption(this, "PressEdtLabel", "MPa", Pressure_);
+    ShowUnitInCaption(this, "FlowEdtLabel", "m^3/d", Rate_);
 }
 
 std::optional<double> TPointInputFrm::Time() const {

@@ -11,6 +11,7 @@
 //   window's life; nothing is stored in the document.
 
 #include "tavix/analyses/SlugAnalysis.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -54,7 +55,8 @@ public:
 private:
     TDocumentSession* Session_;
     std::string Language_ = "chinese";
-    double PMin_ = 0, PMax_ = 0;
+    double PMin_ = 0, PMax_ = 0; // MPa
+    TParamUnitRecord Unit_;      // the unit the pressures are shown in
 };
 
 class TSlugAnalysisFrm : public TSingleDocumentFrm {

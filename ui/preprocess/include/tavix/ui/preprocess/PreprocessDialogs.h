@@ -47,6 +47,8 @@ public:
     QLineEdit* RateEdit() const { return QEdt_; }
     QPushButton* OkButton() const { return Ok_; }
     QPushButton* CancelButton() const { return Cancel_; }
+    // The captions of the language with the unit system's rate unit in them.
+    void ApplyLanguage(const std::string& language) override;
 
 private:
     void OkClick();
@@ -58,6 +60,7 @@ private:
     QPushButton* Cancel_ = nullptr;
     bool Changed_ = false;
     QString ShownTime_, ShownRate_; // as the dialog opened
+    TParamUnitRecord Rate_;         // the unit the rate is shown and typed in
 };
 
 class TChangeStartDotFrm : public TLanguageFrm {
