@@ -127,6 +127,21 @@ double EditorNumber(const QLineEdit* edit) {
     return NumberOf(edit->text()).value_or(0.0);
 }
 
+// The unit an input of the injection segment is shown and typed in (the
+// computation takes m3, m and MPa): the volume, the two heights and Young's
+// modulus follow the unit system (through codes of the same units: a volume,
+// a length, a pressure); the other inputs have no unit.
+TParamUnitRecord InputUnit(std::string_view editor) {
+    const std::string system = ActiveUnitSystem();
+    if (editor == "VEdt")
+        return UnitOf("43.1", system);
+    if (editor == "hEdt" || editor == "hfEdt")
+        return UnitOf("1.1", system);
+    if (editor == "EEdt")
+        return UnitOf("2.8", system);
+    return {};
+}
+
 QString Text(const std::string& key, const std::string& language) {
     return ToQString(GetMessageText(key, language));
 }
@@ -457,7 +472,14 @@ TInjectionSegmentFrm::~TInjectionSegmentFrm() = default;
 void TInjectionSegmentFrm::ShowTexts() {
     const bool english = Language() == "english";
     for (const TInputText& t : kInputTexts) {
-        const QString text = QString::fromUtf8(english ? t.English : t.Chinese);
+        QString text = QString::fromUtf8(english ? t.English : t.Chinese);
+        // The English captions name the internal unit: the unit system's instead.
+        const TParamUnitRecord unit = InputUnit(t.Name);
+        if (english && IsUsableUnit(unit) && unit.UnitFactor != 1.0) {
+            const int comma = text.lastIndexOf(QStringLiteral(", "));
+            if (comma >= 0)
+                text = text.left(comma + 2) + ToQString(unit.UnitLabel) + QStringLiteral(":");
+        }
         QWidget* w = findChild<QWidget*>(QString::fromLatin1(t.Name));
         if (auto* b = qobject_cast<QPushButton*>(w)) {
             b->setText(text);
@@ -499,6 +521,7 @@ void TInjectionSegmentFrm::Reload() {
 void TInjectionSegmentFrm::ShowInputs() {
     const TInjectionInputs& in = Presenter_->Inputs;
     const auto show = [](QLineEdit* e, double v, int digits) {
+        v = Show(InputUnit(ToUtf8(e->objectName())), v).Value();
         e->setText(ToQString(digits >= 0 ? FormatNumber(digits, v) : FormatNumber(-1, v)));
     };
     show(VEdt, in.V, 3);
@@ -511,7 +534,7 @@ void TInjectionSegmentFrm::ShowInputs() {
                         {aEdt, in.a},
                         {KaEdt, in.Ka},
                         {alphaEdt, in.alpha}}) {
-        e->setText(QString::number(v, 'g', 15));
+        e->setText(QString::number(Show(InputUnit(ToUtf8(e->objectName())), v).Value(), 'g', 15));
     }
     const int model = in.fmodel == "KGD"      ? 1
                       : in.fmodel == "Radial" ? 2
@@ -524,10 +547,14 @@ void TInjectionSegmentFrm::ShowInputs() {
 
 TInjectionInputs TInjectionSegmentFrm::ReadInputs() const {
     TInjectionInputs in;
-    in.V = EditorNumber(VEdt), in.tp = EditorNumber(tpEdt), in.h = EditorNumber(hEdt);
-    in.hf = EditorNumber(hfEdt), in.n = EditorNumber(nEdt), in.v1 = EditorNumber(v1Edt);
-    in.E = EditorNumber(EEdt), in.a = EditorNumber(aEdt), in.Ka = EditorNumber(KaEdt);
-    in.alpha = EditorNumber(alphaEdt);
+    // Each typed value back in the unit the computation takes.
+    const auto read = [](const QLineEdit* e) {
+        return Internal(InputUnit(ToUtf8(e->objectName())), TShownValue(EditorNumber(e)));
+    };
+    in.V = read(VEdt), in.tp = read(tpEdt), in.h = read(hEdt);
+    in.hf = read(hfEdt), in.n = read(nEdt), in.v1 = read(v1Edt);
+    in.E = read(EEdt), in.a = read(aEdt), in.Ka = read(KaEdt);
+    in.alpha = read(alphaEdt);
     static const char* models[] = {"PKN", "KGD", "Radial"};
     in.fmodel = models[std::clamp(fmodelBox->currentIndex(), 0, 2)];
     return in;
