@@ -71,7 +71,8 @@ public:
     void SetLanguage(std::string_view language) override;
     // Reads the time, pressure and rate units and appends ", <label>" to the
     // titles: CSQT bottom/left/right; bottom (time) and left (pressure) of every
-    // other plot but the dimensionless log-log plot. Each call appends again, so
+    // other plot but the dimensionless log-log plot (the derivative-slope plot's
+    // left axis has no unit). Each call appends again, so
     // it runs once after each SetLanguage.
     void SetUnitSystem(std::string_view unitSystem) override;
 
