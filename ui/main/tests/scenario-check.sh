@@ -32,6 +32,9 @@ expect() { # FILE STATUS MESSAGE [ENV=VALUE]
 }
 
 expect "$bad/unknown-step.json" 2 'step 2 {"click":"BtnAdd"}: is no known step'
+# A step written for one unit system only, and an item of a cell without a drop-down.
+expect "$bad/no-metric-variant.json" 2 'step 2 {"field":"PressureEdt=3626"}: has no "metric" variant'
+expect "$bad/cell-without-drop-down.json" 2 'names a cell without a drop-down'
 expect "$bad/unknown-check.json" 2 'step 2 {"check":"colour","of":"BtnAdd"}: no check "colour"'
 expect "$bad/incomplete-check.json" 2 'the check "param" needs "value"'
 expect "$bad/empty-step.json" 2 'step 2  : names nothing'
@@ -63,9 +66,10 @@ expect "$repo/ui/main/tests/scenarios/oil-buildup.json" 3 \
   TAVIX_SCENARIO_BREAK=btnDraw.clicked
 
 # The Compute button of the injection segment never connected: no computation,
-# no message, and the scenario stops at the check after it.
+# no message, and the scenario stops at the check after it (the file's 59th
+# step: steps are counted as written, a field-only variant too).
 expect "$repo/ui/main/tests/scenarios/micro-injection.json" 3 \
-  'step 58 {"check":"message","key":"message4458"}' TAVIX_SCENARIO_BREAK=btnOK.clicked
+  'step 59 {"check":"message","key":"message4458"}' TAVIX_SCENARIO_BREAK=btnOK.clicked
 
 # A scenario written for 1366x768 on a 1600x900 screen.
 home="$(mktemp -d)"
