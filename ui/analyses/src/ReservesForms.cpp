@@ -507,7 +507,7 @@ void TReservesFrm::ShowFit() {
             SecondChart->AddFitLine(r.Slope, r.Intercept);
         else
             SecondChart->AddFitLine(0, r.Level);
-        note->setText(ToQString(Presenter_->Note(Language_)));
+        note->setText(ToQString(Presenter_->Note(Language_, ActiveUnitSystem())));
         // The band's points on the second plot: by elapsed time.
         const TData& rec = Presenter_->Record();
         const double a = rec.DT[size_t(Presenter_->FirstRecordPoint())];

@@ -352,20 +352,28 @@ void TReservesPresenter::Refit(int first, int last) {
         OnChanged();
 }
 
-std::string TReservesPresenter::Note(const std::string& language) const {
+std::string TReservesPresenter::Note(const std::string& language,
+                                     const std::string& unitSystem) const {
     const TReserves& r = Result_;
     if (!r.Fitted)
         return {};
-    // Vp and N in 10^4 m3, A in m2.
+    // Vp and N in 10^4 m3, A in m2, dp/dt in MPa/h: each shown in the unit of a
+    // code of its quantity; the internal system keeps the note's own labels.
     const auto e4 = [](double v) { return std::isfinite(v) ? v / 1e4 : v; };
+    const bool internal = unitSystem.empty() || unitSystem == InternalUnitSystem;
+    const auto shown = [&](const char* code, double v, const char* internalLabel, const char* per) {
+        const TParamUnitRecord unit = UnitOf(code, unitSystem);
+        return Number(Show(unit, v).Value()) + "  " +
+               (internal ? std::string(internalLabel) : unit.UnitLabel + per);
+    };
     std::string text = GetMessageText("message140", language);
     if (Buildup_)
         text += "\r\n m: " + Number(r.Slope) + "  1/h ";
     else
-        text += "\r\n dp/dt: " + Number(r.Level) + "  MPa/h ";
-    text += "\r\n A: " + Number(r.Area) + "  m^2";
-    text += "\r\nVp: " + Number(e4(r.PoreVolume)) + "  10^4 * m^3";
-    text += "\r\n N: " + Number(e4(r.Reserve)) + "  10^4 * m^3";
+        text += "\r\n dp/dt: " + shown("2.8", r.Level, "MPa/h", "/h") + " ";
+    text += "\r\n A: " + shown("1.2", r.Area, "m^2", "");
+    text += "\r\nVp: " + shown("15.7", e4(r.PoreVolume), "10^4 * m^3", "");
+    text += "\r\n N: " + shown("15.6", e4(r.Reserve), "10^4 * m^3", "");
     if (!r.Problem.empty())
         text += "\r\n" + GetMessageText(r.Problem, language);
     return text;

@@ -144,3 +144,31 @@ TEST(ReservesPresenter, TheParametersAreCheckedByFluidKindAndABandNeedsTwoPoints
 
 } // namespace
 } // namespace tavix
+
+namespace tavix {
+namespace {
+
+// The material balance's grid in field units: the area in ft2, the pore volume
+// and the reserve (kept in 10^4 m3) in bbl; the internal system keeps its labels.
+TEST(MaterialBalanceRows, TheResultsShowInTheUnitSystemsUnits) {
+    TDemo demo;
+    TMaterialBalance r;
+    r.Computed = true;
+    r.FracturePorosity = 0.01;
+    r.Area = 282743.3388; // a circle of 300 m
+    r.PoreVolume = 565486.7;
+    r.Reserve = 400000;
+    const auto metric = MaterialBalanceRows(r, "english");
+    EXPECT_EQ(metric[2][2], "m^2");
+    EXPECT_NEAR(std::stod(metric[3][1]), 56.54867, 1e-4);
+    EXPECT_EQ(metric[3][2], "10^4 m^3");
+    const auto field = MaterialBalanceRows(r, "english", "FieldUnit");
+    EXPECT_EQ(field[2][2], "ft2");
+    EXPECT_NEAR(std::stod(field[2][1]), 282743.3388 / (0.3048 * 0.3048), 1.0);
+    EXPECT_EQ(field[3][2], "bbl");
+    EXPECT_NEAR(std::stod(field[3][1]), 565486.7 / 0.158987294928, 2.0);
+    EXPECT_NEAR(std::stod(field[4][1]), 400000 / 0.158987294928, 2.0);
+}
+
+} // namespace
+} // namespace tavix

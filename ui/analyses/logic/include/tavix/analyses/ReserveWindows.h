@@ -131,7 +131,11 @@ public:
     // The record points (from 1) of the band; 0 none.
     int FirstRecordPoint() const { return First_; }
     int LastRecordPoint() const { return Last_; }
-    std::string Note(const std::string& language) const;
+    // The result note: the slope or the pressure's rate of change, the area,
+    // the pore volume and the reserve, in the unit system's units (the internal
+    // units' own labels in "StandUnit").
+    std::string Note(const std::string& language,
+                     const std::string& unitSystem = "StandUnit") const;
     // After each fit or clearing (the window draws the line and the note).
     std::function<void()> OnChanged;
 
