@@ -242,7 +242,22 @@ struct TFamilyLimit {
     std::vector<TSetting> Settings;
     std::string_view What;
     bool Exact = true;
+    // The family of the twins where the limit keeps a reservoir of its own (a
+    // composite's zones); empty: the well's family by the name's words.
+    std::string_view Twin{};
+    // The entries the twin takes from the member (its label there, the twin's).
+    std::vector<std::pair<std::string_view, std::string_view>> Copied{};
 };
+
+// Every outer zone of a descriptor as the first (its mobility and diffusivity
+// ratios 1); the open interval the whole layer.
+std::vector<TSetting> AlikeZones() {
+    std::vector<TSetting> settings = {{"51.1", 0.0}, {"b", 1.0}, {"M", 1.0}, {"eta", 1.0}};
+    for (const char* label : {"M2", "eta2", "M3", "eta3", "M4", "eta4"}) {
+        settings.push_back({label, 1.0});
+    }
+    return settings;
+}
 
 const std::vector<TFamilyLimit>& FamilyLimits() {
     static const std::vector<TFamilyLimit> limits = {
@@ -281,6 +296,29 @@ const std::vector<TFamilyLimit>& FamilyLimits() {
         // the twin's is the effective radius (2e-3 apart at tD 1e2 in storage).
         {"model22", {{"51.1", 0.0}, {"b", 1.0}}, "full penetration (z1D 0, b 1)", false},
         {"model37", {{"51.1", 0.0}, {"b", 1.0}}, "full penetration (z1D 0, b 1)", false},
+        // Newtonian flow: the power-law index 1 (the skin a drop at the sand
+        // face, as above).
+        {"model17", {{"n", 1.0}}, "Newtonian (n 1)", false},
+        // The composites with a changing storage or a threshold gradient, at
+        // their limit the two-zone composite family's members of their zones.
+        {"model30",
+         {},
+         "storage change neutral",
+         true,
+         "model2",
+         {{"M", "M"}, {"eta", "eta"}, {"r1D", "RD"}}},
+        {"model29",
+         {{"lambdaD", 0.0}},
+         "no threshold gradient (lambdaD 0)",
+         true,
+         "model2",
+         {{"M", "M"}, {"eta", "eta"}, {"r1D", "RD"}}},
+        // The Python side's descriptors: every zone alike, the whole layer open.
+        {"ModelMPY", AlikeZones(), "alike zones"},
+        {"ModelMPY3", AlikeZones(), "alike zones, full penetration (z1D 0, b 1)", false},
+        {"ModelMPY4", AlikeZones(), "alike zones, full penetration (z1D 0, b 1)", false},
+        {"ModelMPY5", AlikeZones(), "alike zones"},
+        {"ModelMPY6", AlikeZones(), "alike zones, full penetration (z1D 0, b 1)", false},
     };
     return limits;
 }
@@ -416,13 +454,34 @@ struct TTwin {
     TNamedBoundary Boundary; // in RolesOf order
 };
 
-// The homogeneous family's members with a curve and constant storage, by the
-// boundary their names describe.
-const std::vector<TTwin>& HomogeneousMembers() {
-    static const std::vector<TTwin> twins = [] {
-        std::vector<TTwin> all;
+// The family whose members are the well a name describes in a homogeneous
+// reservoir: the vertical well's; none for a fracture, a horizontal well or
+// several wells.
+std::string_view WellFamilyOf(std::string_view name) {
+    const auto has = [name](std::string_view word) {
+        return name.find(word) != std::string_view::npos;
+    };
+    // The fractures' families read one fracture at different points (the
+    // descriptors' uniform flux at its centre, the uniform-flux family's circle
+    // at 0.732 half-lengths): no member of one is another's at a limit.
+    if (has("水平井") || has("多井") || has("邻井") || has("垂直裂缝") || has("压裂")) {
+        return {};
+    }
+    return "model1";
+}
+
+// A family's members with a curve and constant storage, by the boundary their
+// names describe.
+const std::vector<TTwin>& TwinMembers(std::string_view family) {
+    static std::map<std::string_view, std::vector<TTwin>> byFamily;
+    auto [it, added] = byFamily.try_emplace(family);
+    if (!added) {
+        return it->second;
+    }
+    std::vector<TTwin>& all = it->second;
+    {
         for (const TModelTableEntry& entry : ModelTable()) {
-            if (entry.Family != "model1" || ModelCreator(entry) == nullptr) {
+            if (entry.Family != family || ModelCreator(entry) == nullptr) {
                 continue;
             }
             const std::unique_ptr<TModel> model = test::MakeMember(entry.Code, "");
@@ -437,13 +496,15 @@ const std::vector<TTwin>& HomogeneousMembers() {
             }
             all.push_back({&entry, named});
         }
-        return all;
-    }();
-    return twins;
+    }
+    return all;
 }
 
-const TTwin* FindTwin(const TNamedBoundary& boundary) {
-    for (const TTwin& twin : HomogeneousMembers()) {
+const TTwin* FindTwin(std::string_view family, const TNamedBoundary& boundary) {
+    if (family.empty()) {
+        return nullptr;
+    }
+    for (const TTwin& twin : TwinMembers(family)) {
         if (twin.Boundary == boundary) {
             return &twin;
         }
@@ -472,8 +533,8 @@ TPairResult Compare(TModel& member, TModel& twin) {
         const double t = std::pow(10.0, 2.0 + 0.5 * i);
         const double p = twin.DimensionlessPressure(t);
         const double q = member.DimensionlessPressure(t);
-        const double d = std::isfinite(p) && std::isfinite(q) ? std::abs(q - p) / std::abs(p)
-                                                               : INFINITY;
+        const double d =
+            std::isfinite(p) && std::isfinite(q) ? std::abs(q - p) / std::abs(p) : INFINITY;
         if (!(d <= r.Worst)) {
             r.Worst = d;
             r.At = t;
@@ -482,12 +543,16 @@ TPairResult Compare(TModel& member, TModel& twin) {
     return r;
 }
 
-// The member set for a check: CD 100, S 2, no linear term, the family's limit
+// The member set for a check: CD 100, S 1, no linear term, the family's limit
 // (and a neutral storage) where it has one, each side's own distance.
-void Prepare(TMemberModel& m, const TFamilyLimit* limit, std::string_view roles) {
+void Prepare(TMemberModel& m, const TFamilyLimit* limit, std::string_view roles,
+             double skin = 1.0) {
     m.Params[0].Value = 0.05;
     Set(m, "CD", 100.0);
-    Set(m, "S", 2.0);
+    // The well's skin (a sand face's of its own, Sf, is the family's limit's).
+    if (!Set(m, "S", skin)) {
+        Set(m, m.Spec().Skin, skin);
+    }
     // An outer pressure changing at the rate M ("M干扰") adds M tD to any
     // reservoir: the boundaries are checked without it.
     if (!m.Spec().LinearTerm.empty()) {
@@ -529,8 +594,8 @@ void ExpectWhatTheNameSays(TMemberModel& m, const TNamedBoundary& b, std::string
     case G::Rectangle:
         EXPECT_NEAR(d9 / d8, 10.0, 0.3) << "closed: the unit slope";
         if (atLimit && b.Geometry == G::Rectangle) {
-            const double area = (DistanceOf('U') + DistanceOf('D')) *
-                                (DistanceOf('L') + DistanceOf('R'));
+            const double area =
+                (DistanceOf('U') + DistanceOf('D')) * (DistanceOf('L') + DistanceOf('R'));
             EXPECT_NEAR(AreaFromSlope(m, 1e9, 100.0), area, 0.01 * area)
                 << "the closed rectangle's area from its pseudo-steady derivative";
         }
@@ -596,8 +661,10 @@ void CheckMember(const TModelTableEntry& entry, const std::string& shape, TCover
     TNamedBoundary canonical = named;
     canonical.Mixed = false;
     canonical.Kinds = kinds;
+    const std::string_view twinFamily =
+        limit != nullptr && !limit->Twin.empty() ? limit->Twin : WellFamilyOf(entry.Name);
     const TTwin* twin =
-        limit != nullptr && bySides && !named.OpenFace ? FindTwin(canonical) : nullptr;
+        limit != nullptr && bySides && !named.OpenFace ? FindTwin(twinFamily, canonical) : nullptr;
     if (entry.Family == "model1") {
         // The twins themselves: their names are checked below.
     } else if (!bySides) {
@@ -605,23 +672,39 @@ void CheckMember(const TModelTableEntry& entry, const std::string& shape, TCover
     } else if (limit == nullptr) {
         coverage.NotPaired.push_back(cls + ": no limit in the homogeneous family");
     } else if (twin == nullptr) {
-        coverage.NotPaired.push_back(cls + ": no homogeneous member of its boundary");
+        coverage.NotPaired.push_back(
+            cls + ": no member of " +
+            (twinFamily.empty() ? std::string("its well") : std::string(twinFamily)) +
+            " with its boundary" + (named.OpenFace ? " (a constant-pressure face)" : ""));
     } else {
         const std::unique_ptr<TModel> twinModel = test::MakeMember(twin->Entry->Code, shape);
         TMemberModel* t = AsMember(twinModel);
         ASSERT_NE(t, nullptr);
-        Prepare(*m, limit, roles);
-        Prepare(*t, nullptr, RolesOfMember(twin->Entry->ClassName, named.Geometry));
+        // A well without storage, where the skin as a drop at the sand face and
+        // the twin's effective radius part most early: both without skin.
+        const bool withStorage = IndexOfEntry(*m, "CD") >= 0;
+        const double skin = withStorage ? 1.0 : 0.0;
+        Prepare(*m, limit, roles, skin);
+        Prepare(*t, nullptr, RolesOfMember(twin->Entry->ClassName, named.Geometry), skin);
+        for (const auto& [from, to] : limit->Copied) {
+            const int at = IndexOfEntry(*m, from);
+            ASSERT_GE(at, 0) << from;
+            Set(*t, to, m->DimensionlessParams[at].Value);
+        }
+        if (!withStorage) {
+            Set(*t, "CD", 0.0);
+        }
         if (OnBisector(spec)) {
             // The twin's well on the bisector too.
             Set(*t, spec.Boundary.Codes[1], DistanceOf('U'));
         }
         const TPairResult r = Compare(*m, *t);
         // Where the two invert with different terms (a constant-pressure side's
-        // twelve, a descriptor's eight), the eight-term sum's accuracy after the
-        // storage hump: 1e-3.
-        const double bound =
-            !limit->Exact ? 3e-3 : m->StehfestTermCount() == t->StehfestTermCount() ? 5e-4 : 1e-3;
+        // twelve, a descriptor's eight), the fewer terms' accuracy after the
+        // storage hump: 2e-3, as the contract's siblings.
+        const double bound = !limit->Exact                                      ? 3e-3
+                             : m->StehfestTermCount() == t->StehfestTermCount() ? 5e-4
+                                                                                : 2e-3;
         EXPECT_LE(r.Worst, bound) << "against " << twin->Entry->ClassName << " at tD " << r.At;
         std::printf("  %-14s %-14s %-50s worst %.2e at tD %.0e (bound %.0e)%s\n", cls.c_str(),
                     std::string(twin->Entry->ClassName).c_str(), std::string(limit->What).c_str(),

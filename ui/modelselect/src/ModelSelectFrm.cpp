@@ -3,9 +3,9 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
-#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
@@ -618,10 +618,11 @@ void TModelSelectFrm::Fill() {
                          State_.Sides);
     const std::string code = Code();
     CodeLabel_->setText(ToQString(code));
-    const std::string sides = DistinguishingSidesText(code, Language_);
-    SidesLabel_->setText(
-        sides.empty() ? QString() : ToQString(ReadModelName(code, Language_) + "\n" + sides));
-    SidesLabel_->setVisible(!sides.empty());
+    const std::string sidesText = DistinguishingSidesText(code, Language_);
+    SidesLabel_->setText(sidesText.empty()
+                             ? QString()
+                             : ToQString(ReadModelName(code, Language_) + "\n" + sidesText));
+    SidesLabel_->setVisible(!sidesText.empty());
     const bool layers = code.size() >= 7 && code[6] == 'R';
     Layers_->setVisible(layers);
     LayerRates_->setVisible(layers);
