@@ -1,12 +1,11 @@
 #include "tavix/modelselect/MemberSides.h"
 
 #include "tavix/core/MessageText.h"
-#include "tavix/families/common/MemberModel.h"
+#include "tavix/families/common/MemberSpec.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
 
-#include <memory>
 #include <vector>
 
 namespace tavix {
@@ -28,6 +27,8 @@ constexpr std::string_view FaultKey = "message5279";
 constexpr std::string_view BisectorKey = "message5280";
 constexpr std::string_view NoEffectKey = "message5281";
 constexpr std::string_view CircleKey = "message5282";
+constexpr std::string_view BottomFaceKey = "message5283";
+constexpr std::string_view TopFaceKey = "message5284";
 
 // The side each distance of the row's boundary measures to, in list order: a
 // U's upper, middle and lower side; a rectangle's upper, left, lower and right
@@ -70,6 +71,32 @@ std::string_view FitCodeOf(const families::TMemberSpec& spec, std::string_view c
 
 } // namespace
 
+std::string EditorSidesOf(std::string_view code) {
+    const families::TMemberSpec* spec = MemberSpecOf(code);
+    if (spec == nullptr) {
+        return {};
+    }
+    const families::TBoundarySpec& b = spec->Boundary;
+    const std::string_view s = b.Sides;
+    switch (b.Geometry) {
+    case TGeometry::U:
+        return s.size() == 3 ? std::string{s[0], s[2], s[1]} : std::string();
+    case TGeometry::Rectangle:
+        if (s.size() != 4) {
+            return {};
+        }
+        return b.Layout == 1 ? std::string{s[1], s[3], s[0], s[2]}
+                             : std::string{s[2], s[3], s[0], s[1]};
+    case TGeometry::Line:
+    case TGeometry::Channel:
+    case TGeometry::Wedge:
+    case TGeometry::Circle:
+        return std::string(s);
+    default:
+        return {};
+    }
+}
+
 bool SharesItsName(std::string_view code) {
     const TModelTableEntry* entry = FindModelTableEntry(code);
     if (entry == nullptr || entry->Name.empty() || entry->ClassName.empty()) {
@@ -84,19 +111,41 @@ bool SharesItsName(std::string_view code) {
     return false;
 }
 
+const families::TMemberSpec* MemberSpecOf(std::string_view code) {
+    const TModelTableEntry* entry = FindModelTableEntry(code);
+    if (entry == nullptr || entry->ClassName.empty()) {
+        return nullptr;
+    }
+    for (const TFamilyMembers& family : model_table::FamilyMembers()) {
+        if (family.Family == entry->Family) {
+            return families::FindMemberSpec(family.Table(), entry->ClassName);
+        }
+    }
+    return nullptr;
+}
+
 std::string SidesText(std::string_view code, std::string_view language) {
-    const std::unique_ptr<TModel> model = TModelFactory().CreateModel(std::string(code), {});
-    const auto* member = dynamic_cast<const families::TMemberModel*>(model.get());
-    if (member == nullptr) {
+    const families::TMemberSpec* row = MemberSpecOf(code);
+    if (row == nullptr) {
         return {};
     }
-    const families::TMemberSpec& spec = member->Spec();
+    const families::TMemberSpec& spec = *row;
     const families::TBoundarySpec& b = spec.Boundary;
+    const bool chinese = language == "chinese";
+    const auto kindText = [&](char k) {
+        return GetMessageText(k == 'P' ? ConstantPressureKey : NoFlowKey, language);
+    };
+    // The faces below and above a well in a slab (no distances: the layer's).
+    if (b.Geometry == TGeometry::Other && b.Codes.empty() && b.Sides.size() == 2 &&
+        b.Sides.find_first_not_of("NP") == std::string_view::npos) {
+        return GetMessageText(BottomFaceKey, language) + (chinese ? "" : " ") +
+               kindText(b.Sides[0]) + (chinese ? "；" : "; ") +
+               GetMessageText(TopFaceKey, language) + (chinese ? "" : " ") + kindText(b.Sides[1]);
+    }
     const std::vector<std::string_view> keys = SideKeys(b);
     if (keys.empty() || keys.size() != b.Codes.size()) {
         return {};
     }
-    const bool chinese = language == "chinese";
     std::string text;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string fit(FitCodeOf(spec, b.Codes[i]));
@@ -110,9 +159,6 @@ std::string SidesText(std::string_view code, std::string_view language) {
         if (!carried && i < b.Sides.size()) {
             // On the bisector one kind for each side.
             const std::size_t kind = keys[i] == BisectorKey ? std::string_view::npos : i;
-            const auto kindText = [&](char k) {
-                return GetMessageText(k == 'P' ? ConstantPressureKey : NoFlowKey, language);
-            };
             if (kind == std::string_view::npos) {
                 text += chinese ? "，" : ", ";
                 text += kindText(b.Sides[0]);

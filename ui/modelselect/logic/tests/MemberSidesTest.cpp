@@ -6,10 +6,13 @@
 
 #include "tavix/modelselect/MemberSides.h"
 
+#include "tavix/families/common/MemberSpec.h"
 #include "tavix/model/ModelTable.h"
+#include "tavix/modelselect/SelectionTable.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace tavix {
@@ -68,6 +71,49 @@ TEST(MemberSides, TheDistancesNameTheirSidesInTheRowsOrder) {
     EXPECT_FALSE(SharesItsName(CodeOf("TModel791")));
     EXPECT_EQ(DistinguishingSidesText(CodeOf("TModel791"), "english"), "");
     EXPECT_EQ(SidesText("ZZZZZZZZZZ", "english"), "");
+}
+
+// The boundary editor's sides of a code are the sides its member computes
+// (held to its name by the twin table of the model factory's tests): the
+// generated letters' sides where a family spells its codes by the common
+// scheme, the member's own where it spells them otherwise (the leaky U closed
+// in the middle, "F", is the homogeneous family's "G"; the dual-porosity
+// rectangle closed on its upper side, "C", is the homogeneous family's "E";
+// the threshold-gradient mixed wedge "C" has its first side at constant
+// pressure). Every key stays one code's.
+TEST(MemberSides, TheSelectionOffersEachModelWithTheSidesItComputes) {
+    int compared = 0;
+    int retold = 0;
+    std::set<std::string> keys;
+    const auto letters = LetterSelectionRows();
+    const auto rows = SelectionRows();
+    ASSERT_EQ(rows.size(), letters.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TSelectionRow& row = rows[i];
+        EXPECT_EQ(row.Code, letters[i].Code);
+        const TSelectionKey& k = row.Key;
+        EXPECT_TRUE(keys.insert(std::string(k.Head) + "|" + std::string(k.Lists) + "|" + k.Outer +
+                                "|" + std::to_string(k.Degrees) + "|" + std::string(k.Sides) + "|" +
+                                std::string(k.TopBottom) + "|" + std::string(k.Suffix))
+                        .second)
+            << row.Code;
+        const std::string own = EditorSidesOf(row.Code);
+        if (own.empty() || own.size() != k.Sides.size() ||
+            k.Sides.find('I') != std::string_view::npos) {
+            continue;
+        }
+        ++compared;
+        EXPECT_EQ(k.Sides, own) << row.Code;
+        EXPECT_EQ(FindSelectionCode(k), row.Code);
+        retold += letters[i].Key.Sides != k.Sides;
+    }
+    EXPECT_GT(compared, 500);
+    // TModel733 ("U型中间封闭两边定压"): upper and lower side open, the middle
+    // closed, whatever its letter "F" means elsewhere.
+    EXPECT_EQ(EditorSidesOf(CodeOf("TModel733")), "PPN");
+    EXPECT_EQ(EditorSidesOf(CodeOf("TModel133")), "PPN");
+    EXPECT_EQ(EditorSidesOf(CodeOf("TModel393")), EditorSidesOf(CodeOf("TModel193")));
+    EXPECT_GT(retold, 0);
 }
 
 } // namespace

@@ -10,6 +10,23 @@
 
 namespace tavix {
 
+namespace families {
+struct TMemberSpec;
+}
+
+// The member row of a code's class (read from its family's member table; no
+// model is made), or nullptr for a code without a member row.
+const families::TMemberSpec* MemberSpecOf(std::string_view code);
+
+// The member's side kinds in the boundary editor's order ('N', 'P'): a U's
+// upper, lower and middle side, a rectangle's lower, right, upper and left
+// side, a channel's or a wedge's upper and lower, a fault's or a circle's one;
+// the row's own order is the order of its distances (a U's upper, middle and
+// lower; a rectangle's upper, left, lower, right, or with the first side facing
+// the second upper, lower, left, right). Empty for a code without a member row
+// or a boundary of other sides.
+std::string EditorSidesOf(std::string_view code);
+
 // Whether another created model of the table has the same display name
 // (the table's Chinese name) as the model of this code.
 bool SharesItsName(std::string_view code);
