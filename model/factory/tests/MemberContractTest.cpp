@@ -169,6 +169,14 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
                 : TMemberModel::IndexOfAddress(twin->DimensionlessParams, neutral.CopyFrom);
         twin->DimensionlessParams[at].Value =
             from >= 0 ? twin->DimensionlessParams[from].Value : neutral.Value;
+        // A 120-degree wedge on the bisector is deaf to its second distance; its
+        // sibling may hold the well by both.
+        const TBoundarySpec& b = spec.Boundary;
+        if (b.Geometry == TGeometry::Wedge && b.Layout == OnTheBisector) {
+            auto& list = twin->DimensionlessParams;
+            list[TMemberModel::IndexOfAddress(list, b.Codes[1])].Value =
+                list[TMemberModel::IndexOfAddress(list, b.Codes[0])].Value;
+        }
         auto sibling = MakeClass(spec.Invariants.ConstantStorageSibling, shape);
         ASSERT_NE(sibling, nullptr) << spec.Invariants.ConstantStorageSibling;
         CopyShared(*twin, *sibling);

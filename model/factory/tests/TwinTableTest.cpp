@@ -1,23 +1,28 @@
 // Every bounded member computes the reservoir its name describes.
 //
 // The twin table: a member of a family that has a limit in which it becomes a
-// homogeneous member (no storage change, omega = 1, alike layers or zones, no
-// threshold gradient, full penetration) is set to that limit and compared with
-// the homogeneous family's member whose display name has the same boundary
-// words, over tD 1e2 to 1e9, with a distance that differs on every side: a side
-// string or a layout that pairs the distances with other sides than the name's
-// computes another reservoir and misses its twin by per cents. The pairs are
-// found from the model table's names (model_names_zh.tsv), never from a list of
-// pairs; the members' side kinds and the meaning of each distance come from the
-// names and from the convention of the families' lists (the first distance the
-// upper side, then the middle of a U or the left side, the lower, the right).
+// member of another family (no storage change, omega = 1, alike layers or
+// zones, no threshold gradient, Newtonian flow, full penetration) is set to
+// that limit and compared with that family's member whose display name has the
+// same boundary words (the vertical well's family, or the two-zone composite's
+// for a composite that keeps its zones), over tD 1e2 to 1e9, with a distance
+// that differs on every side: a side string or a layout that pairs the
+// distances with other sides than the name's computes another reservoir and
+// misses its twin by per cents. The pairs are found from the model table's
+// names (model_names_zh.tsv), never from a list of pairs; the members' side
+// kinds and the meaning of each distance come from the names and from the
+// convention of the families' lists (the first distance the upper side, then
+// the middle of a U or the left side, the lower, the right). Bounds: 5e-4 of
+// pD where the limit is the same problem inverted with the same terms, 2e-3
+// with other terms, 0.3 % where the limit keeps another form of the skin.
 //
 // The name check: every member with a curve whose name names its boundary
-// reaches, late, what the name says: a constant-pressure side a steady pD, a
-// closed channel or U its half slope, a closed circle or rectangle the
+// reaches, late, what the name says: a constant-pressure side or face a steady
+// pD, a closed channel or U its half slope, a closed circle or rectangle the
 // closed system's unit slope (at the family's limit, the rectangle's area from
 // the pseudo-steady derivative), a fault or a closed wedge (at the limit) its
-// radial level.
+// radial level; a 120-degree wedge on the bisector is deaf to its second
+// distance.
 //
 // One ctest entry per family (TwinTable_<family>); each prints its pairs, the
 // limit, the worst difference and the members it does not cover, with why.
@@ -393,7 +398,7 @@ double DistanceOf(char role) {
 // distance alone (their second is carried and has no effect).
 bool OnBisector(const TMemberSpec& spec) {
     return spec.Boundary.Geometry == G::Wedge && spec.Boundary.Degrees == 120 &&
-           spec.Boundary.Layout == 1;
+           spec.Boundary.Layout == OnTheBisector;
 }
 
 // Whether the row's list holds the distance in effective well radii (its fit
