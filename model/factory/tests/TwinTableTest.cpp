@@ -540,7 +540,7 @@ TPairResult Compare(TModel& member, TModel& twin) {
         const double q = member.DimensionlessPressure(t);
         const double d =
             std::isfinite(p) && std::isfinite(q) ? std::abs(q - p) / std::abs(p) : INFINITY;
-        if (!(d <= r.Worst)) {
+        if (!(d <= r.Worst) || r.At == 0.0) {
             r.Worst = d;
             r.At = t;
         }
