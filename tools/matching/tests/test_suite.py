@@ -1,8 +1,9 @@
-"""The synthetic matching suite (suite/make_suite.py: independent solutions
-with noise, a clock error on a buildup's first sample and a bent end of test)
-through tools/match: the default objective, started from the program's own
-start values, recovers every case; the objective is the default because it
-recovers the suite best."""
+"""The synthetic matching suite (suite/make_suite.py: gauges of the independent
+generator tools/oracles/gauges.py in other forms than the program's models,
+gauge noise, a clock error on a buildup's first sample and a bent end of test;
+one case with correlated noise, one with outliers) through tools/match: the
+default objective, started from the program's own start values, recovers every
+case; the objective is the default because it recovers the suite best."""
 import json
 import os
 import pathlib
@@ -15,12 +16,21 @@ SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
 # Relative deviations allowed: permeability and skin 2 %, every other value
-# (storage, double-porosity values, distances, fracture half-length) 5 %.
+# (storage, double-porosity values, distances, fracture half-length) 5 %; a
+# case's "bounds" widen one where the program's model lacks the generator's
+# physics, saying why.
 STRICT = {'17.3', '17.2', '26.1'}
 
 
-def limit(code):
+def limit(case, code):
+    if code in case.get('bounds', {}):
+        return case['bounds'][code]['rel']
     return 0.02 if code in STRICT else 0.05
+
+
+def pi_limit(case):
+    """MPa: a kilopascal or three, or the case's own bound."""
+    return case.get('bounds', {}).get('pi', {}).get('abs', 0.003)
 
 
 def load(name):
@@ -43,7 +53,15 @@ def deviations(case, answer):
 def test_every_case_is_in_the_suite():
     assert set(CASES) == {'homogeneous_buildup', 'homogeneous_drawdown',
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
-                          'closed_circle_drawdown', 'fracture_buildup'}
+                          'closed_circle_drawdown', 'fracture_buildup',
+                          'correlated_noise_buildup', 'outliers_buildup'}
+    for name in CASES:
+        case = load(name)
+        assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
+        for code, bound in case.get('bounds', {}).items():
+            assert bound['why'], (name, code)
+            assert (bound['abs'] > pi_limit({}) if code == 'pi' else
+                    bound['rel'] > limit({}, code)), (name, code)
 
 
 @pytest.mark.parametrize('engine', [None, 'wide'])
@@ -64,8 +82,8 @@ def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
     assert set(answer['start']) == set(case['truth']) - {'pi'}
     errors = deviations(case, answer)
     for code, error in errors.items():
-        assert abs(error) <= limit(code), (code, errors)
-    assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+        assert abs(error) <= limit(case, code), (code, errors)
+    assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
 
 
 def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_path):
@@ -77,7 +95,7 @@ def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_pat
     for residuals in ('pressure', 'textbook'):
         answer = match(tmp_path, dict(request, residuals=residuals))
         assert answer['converged'], answer['reason']
-        assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+        assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
         errors = deviations(case, answer)
         assert abs(errors['17.3']) <= 0.02 and abs(errors['17.2']) <= 0.02, (residuals, errors)
 
@@ -93,7 +111,7 @@ def test_the_default_recovers_the_suite_best(tmp_path):
             case = load(name)
             answer = match(tmp_path, dict(case['request'], residuals=residuals))
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}
-            worst.append(max(abs(e) / limit(c) for c, e in errors.items()))
+            worst.append(max(abs(e) / limit(case, c) for c, e in errors.items()))
         scores[residuals] = worst
     assert max(scores['pressure']) <= 1, scores
     assert sum(scores['pressure']) < sum(scores['textbook']), scores
