@@ -77,6 +77,9 @@ correlation `ar1` between consecutive samples (e_i = a e_i-1 + sqrt(1 - a^2)
 z_i); `outliers` samples (chosen with the same seed, none among the first
 five of a period) moved by +-(0.5 to 1.5) `outlier_size` MPa.
 
+A slug test (slug_ratio): the normalised pressure (pi - pw) / (pi - p0) of
+Ramey and Agarwal, CD s pwD(s) inverted, for any of the well models above.
+
 Command line: a case as JSON (a file, or "-" for standard input) to a gauge
 file of "Time(h) Pressure(MPa)" lines and, with --rates FILE, the rate file of
 the data manager ("hours m3/d" lines, each the rate of the period that ends at

@@ -15,6 +15,17 @@ BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
 SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
+
+def engine_fault(name):
+    """A case today's engine misses though its data are sound (the case says
+    how): expected to fail, strictly, until the engine finds it."""
+    reason = json.loads((SUITE / f'{name}.json').read_text()).get('engine_fault')
+    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason)) if reason else name
+
+
+FITTED_CASES = [engine_fault(name) for name in CASES]
+SOUND_CASES = [name for name in CASES if name == engine_fault(name)]
+
 # Relative deviations allowed: permeability and skin 2 %, every other value
 # (storage, double-porosity values, distances, fracture half-length) 5 %; a
 # case's "bounds" widen one where the program's model lacks the generator's
@@ -54,7 +65,8 @@ def test_every_case_is_in_the_suite():
     assert set(CASES) == {'homogeneous_buildup', 'homogeneous_drawdown',
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
                           'closed_circle_drawdown', 'fracture_buildup',
-                          'correlated_noise_buildup', 'outliers_buildup'}
+                          'correlated_noise_buildup', 'outliers_buildup',
+                          'dual_porosity_multirate_buildup_reread'}
     for name in CASES:
         case = load(name)
         assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
@@ -65,7 +77,7 @@ def test_every_case_is_in_the_suite():
 
 
 @pytest.mark.parametrize('engine', [None, 'wide'])
-@pytest.mark.parametrize('name', CASES)
+@pytest.mark.parametrize('name', FITTED_CASES)
 def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
         tmp_path, name, engine):
     """No start values, no bounds, no residuals named: the record's estimates
@@ -107,7 +119,7 @@ def test_the_default_recovers_the_suite_best(tmp_path):
     scores = {}
     for residuals in ('pressure', 'textbook', 'forms'):
         worst = []
-        for name in CASES:
+        for name in SOUND_CASES:
             case = load(name)
             answer = match(tmp_path, dict(case['request'], residuals=residuals))
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}

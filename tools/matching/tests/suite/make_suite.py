@@ -32,6 +32,11 @@ pressure change since the period's start (0.05 to 0.2 %), seeded, the readings
 rounded to the gauge's resolution (0.1 kPa). Two cases carry what least
 squares is weak against: correlated noise (AR(1), 0.95 from sample to sample)
 and outliers (eight samples moved by 0.1 to 0.3 MPa, "outliers" in the case).
+A case's "bounds" widen test_suite.py's (k, S 2 %, the rest 5 %, pi 3 kPa)
+where the program's model lacks the generator's physics, each saying why;
+"engine_fault" marks a case today's engine misses for no fault of the data
+(the dual-porosity buildup read with another seed), kept for the engine's
+work and expected to fail until then.
 
 The rate changes fall between samples: each period is sampled log-spaced (24
 points a decade) from 0.002 h after its rate change to just before the next
@@ -76,17 +81,13 @@ CASES = [
     {
         "name": "homogeneous_drawdown",
         "model": "AAAAAAAAAA",
-        "truth": {"17.3": 0.02, "17.2": -1.5, "17.1": 0.02},
-        "physics": {"model": "homogeneous", "k": 0.02, "skin": -1.5, "C": 0.02,
+        "truth": {"17.3": 0.02, "17.2": -1.5, "17.1": 0.05},
+        "physics": {"model": "homogeneous", "k": 0.02, "skin": -1.5, "C": 0.05,
                     "skin_form": "zone", "skin_radius": 0.65},
         "pi": 22.0,
         "rates": [[48.0, 80.0]],
         "analysed_period": 0,
         "noise": {"seed": 1102, "sigma": 1e-3, "relative": 1e-3},
-        "bounds": {"pi": {"abs": 0.006, "why": (
-            "no sample at the start: pi is extrapolated through the first minutes, where the "
-            "stimulated ring's own transient is not the effective radius's (the clean record's "
-            "fit: pi -2.5 kPa, C +2.4 %); the gauge's 1 kPa noise moves pi by 1.2 kPa (sd)")}},
     },
     {
         "name": "dual_porosity_multirate_buildup",
@@ -138,6 +139,25 @@ CASES = [
             "pi": {"abs": 0.005, "why": (
                 "the same model bias puts pi 2.4 kPa low on the clean record; the noise moves "
                 "it by 0.3 kPa (sd)")}},
+    },
+    {
+        # The same buildup read by the same gauge with another seed: the fit
+        # from the program's own start lands in a homogeneous-like basin.
+        "name": "dual_porosity_multirate_buildup_reread",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.05, "17.2": 5.0, "17.1": 0.05, "19.3": 5e-7, "19.2": 0.1},
+        "physics": {"model": "dual", "k": 0.05, "skin": 5.0, "C": 0.05, "omega": 0.1,
+                    "lambda": 5e-7},
+        "pi": 35.0,
+        "rates": [[23.6, 60.0], [48.25, 30.0], [168.0, 0.0]],
+        "analysed_period": 2,
+        "noise": {"seed": 2104, "sigma": 5e-4, "relative": 5e-4},
+        "engine_fault": (
+            "from the record's estimates the default engine and the wide search end at k "
+            "+88 %, S +217 %, omega near 0 or 1, lambda 10^3 to 10^6 times the truth, pi 41 kPa "
+            "low, where the committed reading (seed 1103) and six of eight others land within "
+            "2 %: the start proposal and the local search, not the physics (the clean record "
+            "fits to 0.03 %)"),
     },
     {
         "name": "correlated_noise_buildup",
@@ -229,6 +249,7 @@ def make(case):
         "case": case["name"],
         "truth": dict(case["truth"], pi=case["pi"]),
         "bounds": case.get("bounds", {}),
+        **({"engine_fault": case["engine_fault"]} if "engine_fault" in case else {}),
         "physics": case["physics"],
         "noise": noise,
         "request": request,
