@@ -31,7 +31,7 @@ add_noise): a fixed part (0.5 to 1 kPa) and a part proportional to the
 pressure change since the period's start (0.05 to 0.2 %), seeded, the readings
 rounded to the gauge's resolution (0.1 kPa). Two cases carry what least
 squares is weak against: correlated noise (AR(1), 0.95 from sample to sample)
-and outliers (eight samples moved by 0.1 to 0.3 MPa, "outliers" in the case).
+and outliers (twelve samples moved by 0.2 to 0.6 MPa, "outliers" in the noise).
 A case's "bounds" widen test_suite.py's (k, S 2 %, the rest 5 %, pi 3 kPa)
 where the program's model lacks the generator's physics, each saying why;
 "engine_fault" marks a case today's engine misses for no fault of the data
@@ -181,8 +181,8 @@ CASES = [
         "pi": 31.0,
         "rates": [[36.0, 45.0], [120.0, 0.0]],
         "analysed_period": 1,
-        "noise": {"seed": 1108, "sigma": 5e-4, "relative": 5e-4, "outliers": 8,
-                  "outlier_size": 0.2},
+        "noise": {"seed": 1108, "sigma": 5e-4, "relative": 5e-4, "outliers": 12,
+                  "outlier_size": 0.4},
     },
 ]
 
