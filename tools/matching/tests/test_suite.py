@@ -66,7 +66,7 @@ def test_every_case_is_in_the_suite():
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
                           'closed_circle_drawdown', 'fracture_buildup',
                           'correlated_noise_buildup', 'outliers_buildup',
-                          'dual_porosity_multirate_buildup_reread'}
+                          'dual_porosity_multirate_buildup_reread', 'dual_porosity_drawdown'}
     for name in CASES:
         case = load(name)
         assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
