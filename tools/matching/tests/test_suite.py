@@ -20,7 +20,9 @@ def engine_fault(name):
     """A case today's engine misses though its data are sound (the case says
     how): expected to fail, strictly, until the engine finds it."""
     reason = json.loads((SUITE / f'{name}.json').read_text()).get('engine_fault')
-    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason)) if reason else name
+    if not reason:
+        return name
+    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason))
 
 
 FITTED_CASES = [engine_fault(name) for name in CASES]
