@@ -13,6 +13,7 @@
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/charts/ToolPickers.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -677,8 +678,9 @@ std::string TBaseChart::MarksTipText(const TBaseSeries& series, int point) const
     const TChartContext& c = Context();
     const double xv = series.XValues()[static_cast<size_t>(point)];
     const double yv = series.YValues()[static_cast<size_t>(point)];
-    std::string x = FormatFloatCompact("%.2f", xv);
-    const std::string y = FormatFloatCompact("%.2f", yv);
+    // The point as its axes show it (in the unit system's units).
+    std::string x = FormatFloatCompact("%.2f", AxisShownValue(series.KeyAxis(), xv));
+    const std::string y = FormatFloatCompact("%.2f", AxisShownValue(series.ValueAxis(), yv));
     if (c.TimeAsDate) {
         // A date-time value: days since 30 December 1899.
         const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
@@ -706,7 +708,8 @@ std::string TBaseChart::MarksTipText(const TBaseSeries& series, int point) const
             const double ri = RadiusOfInvestigation(c.Permeability, dt, c.Porosity, c.Viscosity,
                                                     c.TotalCompressibility);
             if (std::isfinite(ri)) {
-                text += "\r\nri = " + FormatNumber(4, ri);
+                // The radius (m) in the unit system's length unit.
+                text += "\r\nri = " + ShownText(UnitOf("17.17", ActiveUnitSystem()), ri, 4);
             }
         }
     }
@@ -744,10 +747,12 @@ void TBaseChart::ShowMarksTip(QMouseEvent* event) {
         // The rate line reads out where the mouse is, not its corner points.
         const double x = hit->KeyAxis()->pixelToCoord(pos.x());
         const double y = hit->ValueAxis()->pixelToCoord(pos.y());
-        QToolTip::showText(event->globalPosition().toPoint(),
-                           QString::fromStdString(hit->Title() + "\r\n" + FormatPrintf("%.15g", x) +
-                                                  " " + FormatPrintf("%.15g", y)),
-                           this);
+        QToolTip::showText(
+            event->globalPosition().toPoint(),
+            QString::fromStdString(hit->Title() + "\r\n" +
+                                   FormatPrintf("%.15g", AxisShownValue(hit->KeyAxis(), x)) + " " +
+                                   FormatPrintf("%.15g", AxisShownValue(hit->ValueAxis(), y))),
+            this);
     } else if (hit) {
         QToolTip::showText(event->globalPosition().toPoint(),
                            QString::fromStdString(MarksTipText(*hit, hitPoint)), this);

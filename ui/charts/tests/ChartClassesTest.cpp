@@ -379,7 +379,7 @@ TEST_F(ChartClasses, MarksTipWritesPointAndRadius) {
     Context.TotalCompressibility = 0.001;
     Context.HasPeriodStart = true;
     EXPECT_EQ(loglog->MarksTipText(series, 0),
-              "实测压差\r\nX Axis = 0.50\r\nY Axis = 1.25\r\nri = 16.8427");
+              "实测压差\r\nX Axis = 0.50\r\nY Axis = 1.25\r\nri = 16.8427 m");
     loglog->MarksTipMode = 0;
     EXPECT_EQ(loglog->MarksTipText(series, 1), "(实测压差,2,3)");
 
@@ -393,6 +393,14 @@ TEST_F(ChartClasses, MarksTipWritesPointAndRadius) {
     EXPECT_NE(xxt->MarksTipText(points, 0).find("ri = 16.8427"), std::string::npos);
     Context.PeriodStartTime = 200; // before the period: no radius
     EXPECT_EQ(xxt->MarksTipText(points, 0).find("ri ="), std::string::npos);
+
+    // An axis in psi: the point reads as the axis shows it (1.25 MPa is 181.30
+    // psi), the stored point stays.
+    SetAxisUnit(loglog->yAxis, {"psi", 145.0377, 0});
+    loglog->MarksTipMode = 1;
+    Context.ModelCurrent = false;
+    EXPECT_EQ(loglog->MarksTipText(series, 0), "实测压差\r\nX Axis = 0.50\r\nY Axis = 181.30");
+    EXPECT_EQ(series.YValues()[0], 1.25);
 }
 
 TEST_F(ChartClasses, ActualDataExtentsStartFromTheFirstSeries) {
