@@ -4,6 +4,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/core/TextFile.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -38,15 +39,19 @@ TExportSeries ExportSeriesOf(const QCPAbstractPlottable& plottable) {
         s.LeftTitle = ToUtf8(value->label());
         s.AxesVisible = key->visible() && value->visible();
     }
+    // The values as the axes show them (their titles name the unit system's
+    // units); the plot holds them in the internal units.
+    const auto add = [&](double x, double y) {
+        s.X.push_back(key ? AxisShownValue(key, x) : x);
+        s.Y.push_back(value ? AxisShownValue(value, y) : y);
+    };
     if (const auto* curve = qobject_cast<const QCPCurve*>(&plottable)) {
         for (auto it = curve->data()->constBegin(); it != curve->data()->constEnd(); ++it) {
-            s.X.push_back(it->key);
-            s.Y.push_back(it->value);
+            add(it->key, it->value);
         }
     } else if (const auto* graph = qobject_cast<const QCPGraph*>(&plottable)) {
         for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) {
-            s.X.push_back(it->key);
-            s.Y.push_back(it->value);
+            add(it->key, it->value);
         }
     }
     return s;

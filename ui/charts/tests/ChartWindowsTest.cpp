@@ -92,6 +92,21 @@ TEST_F(ChartWindows, ExportFilesOfATwoSeriesChartEqualTheGoldenFiles) {
     EXPECT_EQ(asked, 1);
 }
 
+// The exported values are those the axes show: a pressure axis in psi writes
+// the plot's MPa as psi.
+TEST_F(ChartWindows, ExportedValuesAreThoseTheAxesShow) {
+    QCustomPlot plot;
+    MakeLinearAxis(plot.yAxis);
+    SetAxisUnit(plot.yAxis, {"psi", 145.0377, 0});
+    QCPGraph* graph = plot.addGraph();
+    graph->addData(1, 2);
+    const TExportSeries s = ExportSeriesOf(*graph);
+    ASSERT_EQ(s.Y.size(), 1u);
+    EXPECT_EQ(s.X[0], 1);
+    EXPECT_DOUBLE_EQ(s.Y[0], 2 * 145.0377);
+    EXPECT_EQ(graph->data()->constBegin()->value, 2) << "the plot keeps its value";
+}
+
 TEST_F(ChartWindows, AFileThatCannotBeWrittenIsReportedWithItsName) {
     TTwoSeriesWindow w;
     WriteFileAtomic(Folder.Path() / "plain", "x");
