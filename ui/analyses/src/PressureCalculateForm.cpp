@@ -7,7 +7,9 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MainWindowServices.h"
@@ -113,9 +115,15 @@ TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& se
     Label1->setObjectName("Label1");
     ValueEdit = new QLineEdit(Panel1);
     ValueEdit->setObjectName("ValueEdit");
+    // Pavg and Rmdp (a pressure and a pressure per day) in the unit system's
+    // pressure unit; b in hours.
+    ValueUnit_ =
+        tag == PressureMethodHassanKabir ? TParamUnitRecord{} : UnitOf("2.8", ActiveUnitSystem());
+    const QString pressureLabel =
+        ToQString(ValueUnit_.UnitLabel.empty() ? std::string("MPa") : ValueUnit_.UnitLabel);
     Label2 = new QLabel(tag == PressureMethodHassanKabir ? QStringLiteral("h")
-                        : tag == PressureMethodMuskat    ? QStringLiteral("MPa")
-                                                         : QStringLiteral("MPa/d"),
+                        : tag == PressureMethodMuskat    ? pressureLabel
+                                                         : pressureLabel + QStringLiteral("/d"),
                         Panel1);
     Label2->setObjectName("Label2");
     RmdpCbx = new QCheckBox(english ? QStringLiteral("Save and use as default")
@@ -164,7 +172,8 @@ TPressCalcParamsSettingFrm::TPressCalcParamsSettingFrm(TPressureCalcSettings& se
     const double stored = tag == PressureMethodHassanKabir ? settings.bValue
                           : tag == PressureMethodMuskat    ? settings.PavgValue
                                                            : settings.RmdpValue;
-    ValueEdit->setText(ToQString(FormatNumber(4, settings.AutoStartDefaults ? stored : shipped)));
+    ValueEdit->setText(ToQString(
+        FormatNumber(4, Show(ValueUnit_, settings.AutoStartDefaults ? stored : shipped).Value())));
     connect(RmdpCbx, &QCheckBox::toggled, AutoCbx, &QCheckBox::setChecked);
     connect(Okbtn, &QPushButton::clicked, this, [this] { Accept(false); });
     connect(OkBtn_1, &QPushButton::clicked, this, [this] { Accept(true); });
@@ -179,7 +188,7 @@ TPressureCalcSettings TPressCalcParamsSettingFrm::Edited() const {
     s.AutoSaveDefaults = RmdpCbx->isChecked();
     s.AutoStartDefaults = AutoCbx->isChecked();
     bool ok = false;
-    const double v = ValueEdit->text().trimmed().toDouble(&ok);
+    const double v = Internal(ValueUnit_, TShownValue(ValueEdit->text().trimmed().toDouble(&ok)));
     // A text that is no number gives the method's shipped value.
     if (Tag_ == PressureMethodHassanKabir)
         s.bValue = ok ? v : 0.1;
@@ -427,11 +436,15 @@ void TPressureCalculateFrm::LoadCurves() {
     const bool pressure =
         !Session_->DataManager() || Session_->DataManager()->BaseData.TestInfos.LiquidAMethod != 0;
     YYCSDSTChart->SetTitleText(ToQString(GetMessageText("message240", Language_)));
-    YYCSDSTChart->yAxis->setLabel(pressure ? QStringLiteral("△p,△p＇*△t, MPa")
-                                           : QStringLiteral("△m,△m＇*△tpn, MPa"));
+    // The points are in MPa; the axes show the unit system's pressure.
+    const TParamUnitRecord shownPressure = UnitOf("32.2", ActiveUnitSystem());
+    SetAxisQuantity(YYCSDSTChart->yAxis,
+                    pressure ? QStringLiteral("△p,△p＇*△t") : QStringLiteral("△m,△m＇*△tpn"),
+                    shownPressure);
+    SetAxisUnit(YYCSDSTChart->yAxis2, shownPressure);
     YYCSDSTChart->xAxis->setLabel(QStringLiteral("△t, h"));
     BDSTChart->SetTitleText(ToQString(GetMessageText("message243", Language_)));
-    BDSTChart->yAxis->setLabel(QStringLiteral("p, MPa"));
+    SetAxisQuantity(BDSTChart->yAxis, QStringLiteral("p"), shownPressure);
     BDSTChart->xAxis->setLabel(QStringLiteral("△t, h"));
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     if (YYCSDSTChart->GetActualDataExtents(xMin, xMax, yMin, yMax))
@@ -507,7 +520,8 @@ void TPressureCalculateFrm::DrawCartesian() {
     XXTChart->SetTitleText(MethodTitle(tag, Language_));
     const bool pressure =
         !Session_->DataManager() || Session_->DataManager()->BaseData.TestInfos.LiquidAMethod != 0;
-    XXTChart->yAxis->setLabel(pressure ? QStringLiteral("p") : QStringLiteral("m"));
+    SetAxisQuantity(XXTChart->yAxis, pressure ? QStringLiteral("p") : QStringLiteral("m"),
+                    UnitOf("32.2", ActiveUnitSystem()));
     XXTChart->xAxis->setLabel(ToQString(c.BottomTitle));
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     if (XXTChart->GetActualDataExtents(xMin, xMax, yMin, yMax))

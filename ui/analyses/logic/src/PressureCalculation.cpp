@@ -12,6 +12,7 @@
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/Superposition.h"
+#include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 
 #include <algorithm>
@@ -372,14 +373,26 @@ void TPressureCalculatePresenter::StoreRange(int method, int first, int last) {
     Session_.SetModified(true);
 }
 
+// A pressure (MPa) of a note in the unit system's pressure, with its label and
+// what follows it ("/c", "/d").
+std::string TPressureCalculatePresenter::PressureText(double mpa, const char* per) const {
+    const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+    return Number(Show(unit, mpa).Value()) + "  " +
+           (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel) + per;
+}
+
 std::string TPressureCalculatePresenter::CartesianNote() const {
-    if (MethodTag_ == PressureMethodMuskat)
-        return "Pavg = " + FormatNumber(4, MuskatPavg_) + " MPa";
+    if (MethodTag_ == PressureMethodMuskat) {
+        const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
+        return "Pavg = " + FormatNumber(4, Show(unit, MuskatPavg_).Value()) + " " +
+               (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel);
+    }
     if (!LineFit_.Fitted)
         return {};
-    return GetMessageText("message4481", Language_) + Number(LineFit_.Slope) + " MPa/c\n" +
-           GetMessageText("message4482", Language_) + Number(LineFit_.EndPressure) + "  MPa\n" +
-           GetMessageText("message4483", Language_) + Number(LineFit_.Extrapolated) + "  MPa";
+    return GetMessageText("message4481", Language_) + PressureText(LineFit_.Slope, "/c") + "\n" +
+           GetMessageText("message4482", Language_) + PressureText(LineFit_.EndPressure, "") +
+           "\n" + GetMessageText("message4483", Language_) +
+           PressureText(LineFit_.Extrapolated, "");
 }
 
 std::string TPressureCalculatePresenter::SemilogNote() const {
@@ -392,13 +405,16 @@ std::string TPressureCalculatePresenter::SemilogNote() const {
         if (static_cast<size_t>(s.Node) >= checks.size() || !checks[static_cast<size_t>(s.Node)])
             continue;
         if (s.LineKey == "message2492") {
+            const TParamUnitRecord unit = UnitOf("2.8", Session_.CurrentState.CurrentUnitName);
             text += "\n" + GetMessageText("message2492", Language_) + "(" +
-                    GetMessageText("message2491", Language_) + FormatNumber(4, rmdp) +
-                    "MPa/d) : Pr = " + Number(s.Value) + "  MPa";
+                    GetMessageText("message2491", Language_) +
+                    FormatNumber(4, Show(unit, rmdp).Value()) +
+                    (unit.UnitLabel.empty() ? std::string("MPa") : unit.UnitLabel) +
+                    "/d) : Pr = " + PressureText(s.Value, "");
             continue;
         }
-        text += "\n" + GetMessageText(s.LineKey, Language_) + " = " + Number(s.Value) +
-                (s.IsSlope ? "  MPa/c" : "  MPa");
+        text += "\n" + GetMessageText(s.LineKey, Language_) + " = " +
+                PressureText(s.Value, s.IsSlope ? "/c" : "");
     }
     return text;
 }

@@ -142,6 +142,12 @@ TEST(PressureCalculatePresenter, SemilogResultsByFluidAndChecks) {
         EXPECT_TRUE(demo.Filed("37.13", 8, 81));
         const std::string note = p.SemilogNote();
         EXPECT_NE(note.find("0.0100MPa/d"), std::string::npos) << note;
+        // In field units the same note in psi (0.01 MPa/d is 1.4504 psi/d).
+        demo.Session.CurrentState.CurrentUnitName = "FieldUnit";
+        const std::string field = p.SemilogNote();
+        EXPECT_NE(field.find("1.4504psi/d"), std::string::npos) << field;
+        EXPECT_EQ(field.find("MPa"), std::string::npos) << field;
+        demo.Session.CurrentState.CurrentUnitName = "StandUnit";
         // The average pressures of the Dietz family lie between the last
         // pressure and the initial one (30 MPa).
         for (const TSemilogSlot& slot : p.SemilogResults())

@@ -12,6 +12,7 @@
 // semi-log buttons ask for b or for the semi-log results to show first.
 
 #include "tavix/analyses/PressureCalculation.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/common/LanguageForm.h"
@@ -77,6 +78,7 @@ private:
     TPressureCalcSettings& Settings_;
     int Tag_;
     int FluidKind_;
+    TParamUnitRecord ValueUnit_; // the unit the method's value is shown and typed in
 };
 
 class TPressureCalculateFrm : public TSingleDocumentFrm {

@@ -134,6 +134,7 @@ private:
 
     TDocumentSession& Session_;
     std::filesystem::path SettingsFile_;
+    std::string PressureText(double mpa, const char* per) const;
     std::string Language_;
     bool ModelMatched_;
     bool IsTwoRate_ = false;
