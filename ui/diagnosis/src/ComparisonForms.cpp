@@ -2,6 +2,7 @@
 
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/charts/SeriesManager.h"
@@ -238,8 +239,12 @@ std::string TfrmPressureErrorChart::Text(const char* key) const {
 
 void TfrmPressureErrorChart::showEvent(QShowEvent* event) {
     TSingleDocumentFrm::showEvent(event);
-    Chart->xAxis->setLabel(ToQString(Text("message4103")));
-    Chart->yAxis->setLabel(ToQString(Text("message4104")));
+    // Every gauge in hours and in the unit system's pressure, whatever unit
+    // each was imported in, so that their differences compare like with like.
+    Chart->xAxis->setLabel(ToQString(Text("message4103") + ", h"));
+    const std::string pressure = UnitOf("32.2", ActiveUnitSystem()).UnitLabel;
+    Chart->yAxis->setLabel(
+        ToQString(Text("message4104") + (pressure.empty() ? std::string() : ", " + pressure)));
     LoadGauges();
 }
 
@@ -262,9 +267,9 @@ void TfrmPressureErrorChart::LoadGauges() {
                 continue;
             if (!set.Loaded && document->DocumentFile)
                 sets.LoadData(*document->DocumentFile, i);
-            // A factor of 0 leaves the values as stored.
-            const double ft = set.TimeUnit.UnitFactor != 0 ? set.TimeUnit.UnitFactor : 1;
-            const double fv = set.ParamUnit.UnitFactor != 0 ? set.ParamUnit.UnitFactor : 1;
+            // The stored values are in hours and MPa (the import divided each
+            // file's by its unit's factor): shown in the unit system's pressure.
+            const TParamUnitRecord unit = UnitOf(set.ParamCode, ActiveUnitSystem());
             TGauge gauge;
             gauge.Title = set.SourceFile;
             gauge.Time = {0};
@@ -273,8 +278,8 @@ void TfrmPressureErrorChart::LoadGauges() {
             for (int k = 1; k <= d.Count && k < static_cast<int>(d.Time.size()) &&
                             k < static_cast<int>(d.Value.size());
                  ++k) {
-                gauge.Time.push_back(d.Time[k] * ft);
-                gauge.Value.push_back(d.Value[k] * fv);
+                gauge.Time.push_back(d.Time[k]);
+                gauge.Value.push_back(Show(unit, d.Value[k]).Value());
             }
             QCPGraph* curve = Chart->addGraph();
             curve->setPen(QPen(GaugeColours[GaugeCurves_.size() % std::size(GaugeColours)], 2));

@@ -4,6 +4,7 @@
 
 #include "SeriesManagerTestSupport.h"
 
+#include "tavix/core/DmMain.h"
 #include "tavix/document/TinydbTavixFile.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/QCustomPlot.h"
@@ -46,8 +47,12 @@ protected:
         return p;
     }
     // A selected test data set of the open document, points from index 1.
-    void AddSet(const std::string& source, const std::string& code, TaryDouble t, TaryDouble v) {
+    // A set of stored (internal) values, imported from a file in the unit of
+    // the given factor.
+    void AddSet(const std::string& source, const std::string& code, TaryDouble t, TaryDouble v,
+                double importFactor = 1) {
         auto set = std::make_unique<TTestDataInformation>(source, code, 1);
+        set->ParamUnit.UnitFactor = importFactor;
         set->Selected = true;
         set->Loaded = true;
         set->TableName = "TestTable" + source;
@@ -150,6 +155,32 @@ TEST_F(ComparisonForms, GaugeDifferencesAtTheReferenceTimesAndGaugesApartSaySo) 
     w.chkLine->setChecked(true);
     EXPECT_TRUE(w.GaugeCurves()[0]->visible());
     EXPECT_FALSE(ab->visible());
+}
+
+// Two gauges of the same pressures, one imported from a file in psi and one
+// from a file in MPa, are the same gauge: both are shown in the unit system's
+// pressure (psi in field units) and their difference is 0, not 144 times a
+// pressure.
+TEST_F(ComparisonForms, GaugesImportedInOtherUnitsAreComparedInOne) {
+    OpenBuildupWithModel();
+    Document().TestData.Clear();
+    AddSet("psi.txt", "32.2", {0, 1, 2, 3}, {0, 20, 21, 22}, 145.0377);
+    AddSet("mpa.txt", "32.2", {0, 1, 2, 3}, {0, 20, 21, 22}, 1);
+    // The program's settings in field units.
+    TdmMain main(test::TestProgramFolders(std::filesystem::path(TAVIX_SOURCE_DIR) / "data",
+                                          Folder.Path() / "main"));
+    main.UnitSystem = "FieldUnit";
+    TfrmPressureErrorChart w(&Session);
+    w.show();
+    ASSERT_EQ(w.Gauges().size(), 2u);
+    for (const auto& gauge : w.Gauges())
+        EXPECT_NEAR(gauge.Value[1], 20 * 145.0377, 1e-6) << gauge.Title;
+    ASSERT_EQ(w.DifferenceCurves().size(), 1u);
+    const QCPGraph* difference = w.DifferenceCurves()[0];
+    ASSERT_GT(difference->dataCount(), 0);
+    for (int i = 0; i < difference->dataCount(); ++i)
+        EXPECT_NEAR(difference->data()->at(i)->value, 0, 1e-9);
+    EXPECT_TRUE(w.Chart->yAxis->label().endsWith(QStringLiteral(", psi")));
 }
 
 } // namespace
