@@ -106,17 +106,18 @@ double TDisplayUnits::ToDisplayTime(double hours) const {
 double TDisplayUnits::ToHours(double x) const {
     return DateMode ? (x - ReferenceDays) * 24.0 / OrOne(TimeFactor) : x / OrOne(TimeFactor);
 }
+// Pressures and rates through the one conversion (Units.h).
 double TDisplayUnits::ToDisplayPressure(double pressure) const {
-    return pressure * OrOne(PressureFactor);
+    return Show({PressureLabel, OrOne(PressureFactor), 0}, pressure).Value();
 }
 double TDisplayUnits::ToPressure(double y) const {
-    return y / OrOne(PressureFactor);
+    return Internal({PressureLabel, OrOne(PressureFactor), 0}, TShownValue(y));
 }
 double TDisplayUnits::ToDisplayRate(double rate) const {
-    return rate * OrOne(RateFactor);
+    return Show({RateLabel, OrOne(RateFactor), 0}, rate).Value();
 }
 double TDisplayUnits::ToRate(double y) const {
-    return y / OrOne(RateFactor);
+    return Internal({RateLabel, OrOne(RateFactor), 0}, TShownValue(y));
 }
 
 TDisplayUnits DisplayUnitsOf(std::string_view unitSystem) {
