@@ -540,18 +540,20 @@ double PvtGasZDerivative(TdmModel& dm, std::string_view GasType, std::string_vie
 }
 
 double PvtGasBg(TdmModel& dm, std::string_view GasType, std::string_view Bg_method, double Z,
-                double T, double P) {
+                double T, double P, const TStandardConditions& standard) {
     return Number(dm, "Gas_PVT.Bg",
                   TPar()
                       .Text("GasType", GasType)
                       .Text("Bg_method", Bg_method)
                       .Num("Z", Z)
                       .Num("T", T)
-                      .Num("P", P));
+                      .Num("P", P)
+                      .Num("Tsc", standard.TemperatureK())
+                      .Num("Psc", standard.Pressure));
 }
 
 double PvtGasDBgdP(TdmModel& dm, std::string_view GasType, std::string_view Bg_method, double Z,
-                   double dZdP, double T, double P) {
+                   double dZdP, double T, double P, const TStandardConditions& standard) {
     return Number(dm, "Gas_PVT.dBgdP",
                   TPar()
                       .Text("GasType", GasType)
@@ -559,7 +561,9 @@ double PvtGasDBgdP(TdmModel& dm, std::string_view GasType, std::string_view Bg_m
                       .Num("Z", Z)
                       .Num("dZdP", dZdP)
                       .Num("T", T)
-                      .Num("P", P));
+                      .Num("P", P)
+                      .Num("Tsc", standard.TemperatureK())
+                      .Num("Psc", standard.Pressure));
 }
 
 double PvtGasMiug(TdmModel& dm, std::string_view GasType, std::string_view miug_method, double Z,

@@ -162,6 +162,21 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             }
         }
     }
+    // A record that starts at rest: its readings before the first flowing
+    // period (before the rate history, or in its periods of rate 0 up to it).
+    int firstFlow = 0;
+    for (int k = 2; k <= rates && firstFlow == 0; ++k) {
+        firstFlow = q.Value[static_cast<std::size_t>(k)] != 0 ? k : 0;
+    }
+    if (firstFlow > 0) {
+        const double flowStart = q.Time[static_cast<std::size_t>(firstFlow) - 1];
+        for (int i = 1; i <= Held(h); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (h.Time[k] < flowStart && std::isfinite(h.Value[k])) {
+                r.Inputs.RestingP.push_back(h.Value[k]);
+            }
+        }
+    }
     // A gas well on pseudo-pressure is matched on its shut-ins' pseudo-time:
     // every time of the request is read on that clock.
     TGasShutInClock clock;
