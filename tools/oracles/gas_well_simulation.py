@@ -357,10 +357,13 @@ def run_case(name, case, test_folder, scenario_folder):
             f.write("%.6f %.4f\n" % (ti / HOUR, p))
     with open("%s/%s-rates.txt" % (scenario_folder, name), "w", encoding="utf-8") as f:
         # The first row is the history's start (its rate unused); a record at
-        # rest keeps its first period at rate 0.
+        # rest starts it when the rate changes, its readings before it.
+        periods = case["periods"]
         end_h = 0.0
-        f.write("0 0\n")
-        for length, q in case["periods"]:
+        if periods[0][1] == 0:
+            end_h, periods = periods[0][0], periods[1:]
+        f.write("%g 0\n" % end_h)
+        for length, q in periods:
             end_h += length
             f.write("%g %g\n" % (end_h, q))
     ct_i = float(gas.cg(pi)) + case["cf"]

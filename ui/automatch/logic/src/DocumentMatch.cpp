@@ -210,6 +210,24 @@ TFitRequest DocumentFitRequest(const TDocumentSession& session, std::span<const 
             t = clock(t);
         }
     }
+    // The models superpose the rate history from its first time as their
+    // origin: a record that begins before it (at rest) is read on a clock that
+    // starts there, as the matched curves are drawn (DocumentMatchedInputs).
+    TTestDataRecord& history = r.Inputs.RateHistory;
+    const double origin = history.Time.size() > 1 ? history.Time[1] : 0.0;
+    if (origin != 0 && std::isfinite(origin)) {
+        for (std::size_t i = 1; i < history.Time.size(); ++i) {
+            history.Time[i] -= origin;
+        }
+        TFitData& data = r.Inputs.Data;
+        for (std::size_t i = 1; i < data.T.size(); ++i) {
+            data.T[i] -= origin;
+        }
+        for (double& t : r.Inputs.HistoryT) {
+            t -= origin;
+        }
+        r.Inputs.PeriodStart -= origin;
+    }
     r.FractureCount = BaseParam(*document, "41.8");
     return r;
 }
