@@ -244,25 +244,23 @@ void BuildGasPseudoPressure(TFluidProperties& f, const TaryDouble& grid, int gas
         }
         TFluidProperties correlations(f.Dm, own);
         correlations.Stopped = f.Stopped;
-        const std::pair<int, int> typed[] = {{PvtSetting::GasZ, PvtBase::GasZ},
-                                             {PvtSetting::GasViscosity, PvtBase::GasViscosity},
-                                             {PvtSetting::GasFvf, PvtBase::GasFvf}};
-        for (const auto& [setting, position] : typed) {
-            if (!f.Doc.Setting(setting)) {
-                continue;
-            }
-            const double pi = initialPressure;
-            const double value = f.Doc.Base(position);
-            switch (setting) {
-            case PvtSetting::GasZ:
-                CheckTypedAtInitial("z", value, correlations.GetGasZFactor(gasKind, pi));
-                break;
-            case PvtSetting::GasViscosity:
-                CheckTypedAtInitial("μg", value, correlations.GetGasViscosity(gasKind, pi));
-                break;
-            default:
-                CheckTypedAtInitial("Bg", value, correlations.GetGasFormationFactor(gasKind, pi));
-                break;
+        const double pi = initialPressure;
+        const struct {
+            int Setting, Position;
+            const char* Name;
+            std::function<double()> AtInitial;
+        } typed[] = {
+            {PvtSetting::GasZ, PvtBase::GasZ, "z",
+             [&] { return correlations.GetGasZFactor(gasKind, pi); }},
+            {PvtSetting::GasViscosity, PvtBase::GasViscosity, "μg",
+             [&] { return correlations.GetGasViscosity(gasKind, pi); }},
+            {PvtSetting::GasFvf, PvtBase::GasFvf, "Bg",
+             [&] { return correlations.GetGasFormationFactor(gasKind, pi); }},
+        };
+        for (const auto& property : typed) {
+            if (f.Doc.Setting(property.Setting)) {
+                CheckTypedAtInitial(property.Name, f.Doc.Base(property.Position),
+                                    property.AtInitial());
             }
         }
         TPvtPressureTables t;
