@@ -5,6 +5,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/document/DocumentState.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Units.h"
@@ -280,9 +281,11 @@ void TReportPresenter::BuildTestDataList() {
                            set.ParamCode);
         Tables_.TestData().GetItem(at).SourceFile = set.SourceFile;
     }
+    // Pressures, also of a gas analysed on pseudo-pressure.
+    const TTestDataRecord history = OnPressureScale(&document->BaseData, a.PressureHistory);
     add("PressHistoryDataTable", time, GetMessageText("message4311", language),
-        CopyPoints(a.PressureHistory.Count, a.PressureHistory.Time, a.PressureHistory.Value),
-        TReportTestData::PressureHistory, "32.2");
+        CopyPoints(history.Count, history.Time, history.Value), TReportTestData::PressureHistory,
+        "32.2");
     add("Ex_FlowRateHistoryDataTable", time, GetMessageText("message4312", language),
         CopyPoints(a.ExRateHistory.Count, a.ExRateHistory.Time, a.ExRateHistory.Q),
         TReportTestData::RateHistory, document->FluidKind() == 2 ? "32.6" : "32.3");
