@@ -10,6 +10,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
+#include "tavix/model/Units.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
@@ -348,6 +349,38 @@ TEST(FluidPropertyFrm, StandardConditionsAreShownSetAndStored) {
     f.Form->WaitIdle();
     EXPECT_EQ(f.Form->result(), QDialog::Accepted) << (f.Messages.empty() ? "" : f.Messages[0].Key);
     EXPECT_EQ(f.Document().BaseData.TestInfos.Standard(), FieldStandardConditions);
+}
+
+// In field units the standard-conditions row shows and takes °F and psi: the
+// default pair as 68 °F and 14.696 psi, the field pair as 60 °F and 14.696; a
+// typed 59 °F is stored as 15 °C, and back in metric units the row shows the
+// stored pair once converted (15 °C), not again.
+TEST(FluidPropertyFrm, StandardConditionsRowInFieldUnits) {
+    TFormFixture f(TDemoFluid::Gas);
+    auto* temperature = f.Form->findChild<QDoubleSpinBox*>("StdTempEdt");
+    auto* pressure = f.Form->findChild<QDoubleSpinBox*>("StdPressEdt");
+    auto* preset = f.Form->findChild<QComboBox*>("StdCondCbx");
+    auto* temperatureUnit = f.Form->findChild<QLabel*>("StdTempUnit");
+    auto* pressureUnit = f.Form->findChild<QLabel*>("StdPressUnit");
+    ASSERT_TRUE(temperature && pressure && preset && temperatureUnit && pressureUnit);
+    f.Form->ApplyUnitSystem("FieldUnit");
+    EXPECT_EQ(temperatureUnit->text(), QStringLiteral("°F"));
+    EXPECT_EQ(pressureUnit->text(), QStringLiteral("psi"));
+    EXPECT_NEAR(temperature->value(), 68.0, 1e-9); // 20 °C
+    EXPECT_NEAR(pressure->value(), 14.6959, 1e-3); // 0.101325 MPa
+    preset->setCurrentIndex(1);
+    Q_EMIT preset->activated(1);
+    EXPECT_NEAR(temperature->value(), 60.0, 1e-3);
+    EXPECT_NEAR(pressure->value(), 14.696, 1e-3);
+    temperature->setValue(59.0);
+    f.Form->ApplyUnitSystem("StandUnit");
+    EXPECT_EQ(temperatureUnit->text().toStdString(), UnitOf("2.9", "StandUnit").UnitLabel);
+    EXPECT_NEAR(temperature->value(), 15.0, 1e-9);
+    EXPECT_NEAR(pressure->value(), 0.1013254, 1e-7);
+    f.Form->Confirm();
+    f.Form->WaitIdle();
+    EXPECT_EQ(f.Form->result(), QDialog::Accepted) << (f.Messages.empty() ? "" : f.Messages[0].Key);
+    EXPECT_NEAR(f.Document().BaseData.TestInfos.Standard().Temperature, 15.0, 1e-9);
 }
 
 TEST(FluidPropertyFrm, DefaultValuesGoToTheUsersFileOnly) {
