@@ -1,12 +1,17 @@
-// The screenshot start option: its command line, and which action or button a
-// step reaches (the whole road runs as ctest tavix_ui_main.Screenshot).
+// The runner's command line and its steps on a window in this process: which
+// action or button a step reaches, what a choice or a drag does (the whole road
+// runs as ctest tavix_ui_main.Screenshot, the scenarios as tavix_scenario.*,
+// the refusals as tavix_ui_scenario.BadScenarios).
 
 #include "GuiTestSupport.h"
 
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/main/MainWindow.h"
-#include "tavix/ui/main/ScreenshotRun.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
+#include "tavix/ui/scenario/ScenarioRun.h"
+
+#include "Reach.h"
 
 #include <QAction>
 #include <QDialog>
@@ -17,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -24,7 +31,7 @@
 namespace fs = std::filesystem;
 using namespace tavix;
 
-TEST(ScreenshotRun, CommandLine) {
+TEST(ScenarioRun, CommandLine) {
     std::string error;
     EXPECT_FALSE(ParseScreenshotOptions({"/d/A-1.tavix"}, error));
     EXPECT_EQ(error, "");
@@ -38,8 +45,8 @@ TEST(ScreenshotRun, CommandLine) {
     EXPECT_EQ(options->Language, "english");
     EXPECT_EQ(options->Document, QStringLiteral("/d/A-1.tavix"));
     ASSERT_EQ(options->Steps.size(), 3u);
-    EXPECT_FALSE(options->Steps[0].AnswerFile);
-    EXPECT_TRUE(options->Steps[1].AnswerFile);
+    EXPECT_EQ(options->Steps[0].Kind, "command");
+    EXPECT_EQ(options->Steps[1].Kind, "answer-file");
     EXPECT_EQ(options->Steps[1].Text, QStringLiteral("/d/B.tavix"));
 
     const std::pair<std::vector<std::string>, std::string> bad[] = {
@@ -56,7 +63,7 @@ TEST(ScreenshotRun, CommandLine) {
     }
 }
 
-TEST(ScreenshotRun, PlotDragSteps) {
+TEST(ScenarioRun, PlotDragSteps) {
     const auto drag = ParseChartDrag(QStringLiteral("0.5,-1e3:10, 320"));
     ASSERT_TRUE(drag);
     EXPECT_EQ(*drag, (std::array<double, 4>{0.5, -1e3, 10, 320}));
@@ -64,9 +71,10 @@ TEST(ScreenshotRun, PlotDragSteps) {
         EXPECT_FALSE(ParseChartDrag(QString::fromLatin1(bad))) << bad;
 }
 
-TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
+TEST(ScenarioRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
     test::TestApplication();
-    test::UseFixtureHome();
+    const test::TTempDir home;
+    const test::TScopedTavixHome scoped(home.Path());
     TUnavailableDocumentService document;
     TMainFrm window(document, nullptr);
     TScreenshotRun run(window, {});
@@ -112,16 +120,16 @@ TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
     QTimer::singleShot(0, &dialog, [&] {
         found = run.FindStepTarget(QStringLiteral("OkBtn"));
         menuItem = run.FindStepTarget(QStringLiteral("actFileNew"));
-        run.ChooseListItem(QStringLiteral("CatTree"), QStringLiteral("44"));
+        run.RunStep(TextStep(QStringLiteral("CatTree=44")));
         byData = tree->currentItem();
-        run.ChooseListItem(QStringLiteral("CatTree"), QStringLiteral("封面"));
+        run.RunStep(TextStep(QStringLiteral("CatTree=封面")));
         byText = tree->currentItem();
-        run.ChooseListItem(QStringLiteral("PageControl1"), QStringLiteral("TabSheet2"));
+        run.RunStep(TextStep(QStringLiteral("PageControl1=TabSheet2")));
         byName = pages->currentIndex();
-        run.ChooseListItem(QStringLiteral("PageControl1"), QStringLiteral("数据处理"));
+        run.RunStep(TextStep(QStringLiteral("PageControl1=数据处理")));
         byTab = pages->currentIndex();
-        run.ChooseListItem(QStringLiteral("HzEdt"), QStringLiteral("3000.5"));
-        run.ChooseListItem(QStringLiteral("WellEdt"), QStringLiteral("A-1"));
+        run.RunStep(TextStep(QStringLiteral("HzEdt=3000.5")));
+        run.RunStep(TextStep(QStringLiteral("WellEdt=A-1")));
         dialog.accept();
     });
     dialog.exec();
@@ -145,9 +153,10 @@ TEST(ScreenshotRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
 // segment's plot shows in a popup of the main window, where a click on it is
 // the segment step (the oil saturation dialog's road). The press lands at the
 // axis values given.
-TEST(ScreenshotRun, PlotStepsReachThePopupBesideTheActiveWindow) {
+TEST(ScenarioRun, PlotStepsReachThePopupBesideTheActiveWindow) {
     test::TestApplication();
-    test::UseFixtureHome();
+    const test::TTempDir home;
+    const test::TScopedTavixHome scoped(home.Path());
     TUnavailableDocumentService document;
     TMainFrm window(document, nullptr);
     window.show();
@@ -171,9 +180,58 @@ TEST(ScreenshotRun, PlotStepsReachThePopupBesideTheActiveWindow) {
     plot->installEventFilter(&presses);
     {
         TScreenshotRun run(window, {});
-        run.DragOnChart(QStringLiteral("PopupPlot"), QStringLiteral("10,29:10,29"));
+        run.RunStep(TextStep(QStringLiteral("PopupPlot@10,29:10,29")));
     }
     ASSERT_TRUE(presses.At);
     EXPECT_NEAR(plot->xAxis->pixelToCoord(presses.At->x()), 10, 0.2);
     EXPECT_NEAR(plot->yAxis->pixelToCoord(presses.At->y()), 29, 0.1);
+}
+
+// A command a narrow window's tool bar hides in its overflow is reached as a
+// user reaches it, through the bar's "»" menu, never by a click on the bar. Qt's
+// own "»" menu of a bar outside a main window lists the bar's plain commands
+// but not the buttons added as widgets: those stay beyond a user's reach until
+// the bar gets its overflow menu.
+TEST(ScenarioRun, ACommandInAToolBarsOverflowIsReachedThroughItsMenu) {
+    test::TestApplication();
+    for (const bool menu : {true, false}) {
+        QWidget window;
+        auto* bar = new QToolBar(&window);
+        bar->setObjectName(QStringLiteral("NarrowBar"));
+        if (menu) {
+            InstallOverflowMenu(*bar);
+        }
+        std::vector<QAction*> commands;
+        for (int i = 0; i < 12; ++i) {
+            commands.push_back(bar->addAction(QStringLiteral("Command %1").arg(i)));
+        }
+        auto* named = new QToolButton(bar);
+        named->setObjectName(QStringLiteral("NamedBtn"));
+        named->setText(QStringLiteral("Named"));
+        bar->addWidget(named);
+        window.resize(160, 40);
+        bar->resize(160, 40);
+        window.show();
+        QApplication::processEvents();
+        QAction* first = commands.front();
+        QAction* last = commands.back();
+        EXPECT_EQ(OverflowBarOf(first), nullptr) << "shown on the bar itself";
+        ASSERT_EQ(OverflowBarOf(last), bar);
+        ASSERT_EQ(OverflowBarOf(named), bar);
+        EXPECT_FALSE(UnreachableWhy(last).isEmpty()) << "no click on the bar reaches it";
+        QString why, namedWhy;
+        QAction* item = OverflowItem(*bar, last, why);
+        QAction* namedItem = OverflowItem(*bar, named, namedWhy);
+        EXPECT_EQ(item, last) << why.toStdString();
+        if (menu) {
+            ASSERT_NE(namedItem, nullptr) << namedWhy.toStdString();
+            int clicked = 0;
+            QObject::connect(named, &QToolButton::clicked, [&] { ++clicked; });
+            namedItem->trigger();
+            EXPECT_EQ(clicked, 1);
+        } else {
+            EXPECT_EQ(namedItem, nullptr);
+            EXPECT_EQ(namedWhy.toStdString(), "is not in the \"»\" menu of the tool bar NarrowBar");
+        }
+    }
 }
