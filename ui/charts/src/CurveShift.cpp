@@ -6,13 +6,9 @@
 #include <cmath>
 
 namespace tavix {
-namespace {
 
-using TLogCurve = std::vector<std::pair<double, double>>;
-
-// (ln x, ln y) of the curve's positive points, sorted by ln x.
-TLogCurve LogCurve(const TPlotPoints& curve) {
-    TLogCurve logs;
+TPlotPoints LogCurve(const TPlotPoints& curve) {
+    TPlotPoints logs;
     for (const auto& [x, y] : curve) {
         if (x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y)) {
             logs.emplace_back(std::log(x), std::log(y));
@@ -22,7 +18,7 @@ TLogCurve LogCurve(const TPlotPoints& curve) {
     return logs;
 }
 
-double LogCurveAt(const TLogCurve& curve, double logX) {
+double LogCurveAt(const TPlotPoints& curve, double logX) {
     const auto hi =
         std::lower_bound(curve.begin(), curve.end(), logX,
                          [](const std::pair<double, double>& p, double x) { return p.first < x; });
@@ -33,8 +29,6 @@ double LogCurveAt(const TLogCurve& curve, double logX) {
     const auto& [x1, y1] = *hi;
     return x1 > x0 ? y0 + (logX - x0) / (x1 - x0) * (y1 - y0) : y0;
 }
-
-} // namespace
 
 TPlotPoints GraphPoints(const QCPGraph& graph) {
     TPlotPoints points;
@@ -50,11 +44,11 @@ double CurveAt(const TPlotPoints& curve, double x) {
 
 TCurveShift BestCurveShift(const std::vector<TPlotPoints>& curves, const TPlotPoints& points,
                            double logXFrom, double logXTo) {
-    std::vector<TLogCurve> logCurves;
+    std::vector<TPlotPoints> logCurves;
     for (const TPlotPoints& curve : curves) {
         logCurves.push_back(LogCurve(curve));
     }
-    TLogCurve logPoints;
+    TPlotPoints logPoints;
     for (const auto& [x, y] : points) {
         if (x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y)) {
             logPoints.emplace_back(std::log(x), std::log(y));

@@ -224,13 +224,6 @@ QString WindowValue(const TCheckContext& c) {
 
 // ---- Matched curves
 
-// The points of a curve a log-log plot can show (positive, finite).
-int LogCurvePoints(const TPlotPoints& curve) {
-    return static_cast<int>(std::count_if(curve.begin(), curve.end(), [](const auto& p) {
-        return p.first > 0 && p.second > 0 && std::isfinite(p.first) && std::isfinite(p.second);
-    }));
-}
-
 // The worst relative distance of measured points from a curve read between
 // its neighbouring points in log-log, over the points inside the curve's span.
 struct TLogLogDistance {
@@ -239,13 +232,7 @@ struct TLogLogDistance {
 };
 
 TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoints& measured) {
-    TPlotPoints curve;
-    for (const auto& [x, y] : curveXY) {
-        if (x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y)) {
-            curve.emplace_back(std::log(x), std::log(y));
-        }
-    }
-    std::sort(curve.begin(), curve.end());
+    const TPlotPoints curve = LogCurve(curveXY);
     TLogLogDistance d;
     if (curve.size() < 2) {
         return d;
@@ -254,15 +241,10 @@ TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoint
         if (!(t > 0) || !(y > 0)) {
             continue;
         }
-        const double lt = std::log(t);
-        const auto hi = std::upper_bound(curve.begin(), curve.end(),
-                                         std::make_pair(lt, std::numeric_limits<double>::lowest()));
-        if (hi == curve.begin() || hi == curve.end()) {
+        const double value = std::exp(LogCurveAt(curve, std::log(t)));
+        if (!std::isfinite(value)) {
             continue;
         }
-        const auto& [x0, y0] = *(hi - 1);
-        const auto& [x1, y1] = *hi;
-        const double value = std::exp(x1 > x0 ? y0 + (lt - x0) / (x1 - x0) * (y1 - y0) : y0);
         const double off = std::abs(value - y) / y;
         ++d.Compared;
         if (!(off <= d.Worst)) {
@@ -272,11 +254,21 @@ TLogLogDistance WorstLogLogDistance(const TPlotPoints& curveXY, const TPlotPoint
     return d;
 }
 
+// "CURVE at T where the point is Y (N % apart, allowed R %)".
+QString WorstPointText(const TLogLogDistance& d, double rel) {
+    return QStringLiteral("%1 at %2 where the point is %3 (%4 % apart, allowed %5 %)")
+        .arg(d.Curve, 0, 'g', 6)
+        .arg(d.At, 0, 'g', 6)
+        .arg(d.Point, 0, 'g', 6)
+        .arg(100 * d.Worst, 0, 'f', 1)
+        .arg(100 * rel, 0, 'f', 1);
+}
+
 // The message when the measured points lie farther than rel from the curve,
 // or fewer than two of them compare; empty when they lie on it.
 QString LogLogDistance(const TPlotPoints& curve, const TPlotPoints& measured, double rel,
                        const QString& what) {
-    if (LogCurvePoints(curve) < 2) {
+    if (LogCurve(curve).size() < 2) {
         return QStringLiteral("the log-log plot shows no matched %1").arg(what);
     }
     const TLogLogDistance d = WorstLogLogDistance(curve, measured);
@@ -286,13 +278,7 @@ QString LogLogDistance(const TPlotPoints& curve, const TPlotPoints& measured, do
             .arg(d.Compared);
     }
     if (!(d.Worst <= rel)) {
-        return QStringLiteral("the matched %1 is %2 at %3, the point %4 (%5 % apart, allowed %6 %)")
-            .arg(what)
-            .arg(d.Curve, 0, 'g', 6)
-            .arg(d.At, 0, 'g', 6)
-            .arg(d.Point, 0, 'g', 6)
-            .arg(100 * d.Worst, 0, 'f', 1)
-            .arg(100 * rel, 0, 'f', 1);
+        return QStringLiteral("the matched %1 is %2").arg(what, WorstPointText(d, rel));
     }
     return {};
 }
@@ -436,15 +422,10 @@ QString PointsOnCurves(const TCheckContext& c) {
     }
     const double rel = c.Check["rel"].get<double>();
     if (!(nearest.Worst <= rel)) {
-        return QStringLiteral("the points of %1 lie off its curves: nearest curve %2, %3 at %4 "
-                              "where the point is %5 (%6 % apart, allowed %7 %)")
+        return QStringLiteral("the points of %1 lie off its curves: nearest curve %2, %3")
             .arg(name)
             .arg(best + 1)
-            .arg(nearest.Curve, 0, 'g', 6)
-            .arg(nearest.At, 0, 'g', 6)
-            .arg(nearest.Point, 0, 'g', 6)
-            .arg(100 * nearest.Worst, 0, 'f', 1)
-            .arg(100 * rel, 0, 'f', 1);
+            .arg(WorstPointText(nearest, rel));
     }
     return {};
 }

@@ -7,8 +7,8 @@
 
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/FileDialogs.h"
-#include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/common/ToolBarOverflow.h"
+#include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/scenario/ScenarioRun.h"
 
 #include "Reach.h"
@@ -30,6 +30,16 @@
 
 namespace fs = std::filesystem;
 using namespace tavix;
+
+// A main window without documents on the build's program data, in a private
+// home.
+struct TMainWindowOnTheBuildsData {
+    QApplication& App = test::TestApplication();
+    const test::TTempDir Home;
+    const test::TScopedTavixHome Scoped{Home.Path()};
+    TUnavailableDocumentService Document;
+    TMainFrm Window{Document, nullptr};
+};
 
 TEST(ScenarioRun, CommandLine) {
     std::string error;
@@ -72,11 +82,8 @@ TEST(ScenarioRun, PlotDragSteps) {
 }
 
 TEST(ScenarioRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
-    test::TestApplication();
-    const test::TTempDir home;
-    const test::TScopedTavixHome scoped(home.Path());
-    TUnavailableDocumentService document;
-    TMainFrm window(document, nullptr);
+    TMainWindowOnTheBuildsData program;
+    TMainFrm& window = program.Window;
     TScreenshotRun run(window, {});
     EXPECT_EQ(run.FindStepTarget(QStringLiteral("actFileNew")), window.Action("actFileNew"));
     EXPECT_EQ(run.FindStepTarget(QStringLiteral("noSuchAction")), nullptr);
@@ -154,11 +161,8 @@ TEST(ScenarioRun, StepsReachActionsAndButtonsOfTheActiveWindow) {
 // the segment step (the oil saturation dialog's road). The press lands at the
 // axis values given.
 TEST(ScenarioRun, PlotStepsReachThePopupBesideTheActiveWindow) {
-    test::TestApplication();
-    const test::TTempDir home;
-    const test::TScopedTavixHome scoped(home.Path());
-    TUnavailableDocumentService document;
-    TMainFrm window(document, nullptr);
+    TMainWindowOnTheBuildsData program;
+    TMainFrm& window = program.Window;
     window.show();
     QWidget popup(&window, Qt::Tool);
     auto* plot = new QCustomPlot(&popup);

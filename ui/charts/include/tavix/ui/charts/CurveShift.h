@@ -28,6 +28,11 @@ TPlotPoints GraphPoints(const QCPGraph& graph);
 // NaN outside its span or for an x that is not positive.
 double CurveAt(const TPlotPoints& curve, double x);
 
+// (ln x, ln y) of the curve's positive points, sorted by ln x; and its ln y
+// at ln x, straight between its neighbouring points (NaN outside its span).
+TPlotPoints LogCurve(const TPlotPoints& curve);
+double LogCurveAt(const TPlotPoints& logCurve, double logX);
+
 // The curve and shift that lay every point (positive x and y) on a curve best:
 // least squares in ln y, the value shift for each time shift the mean log
 // distance; the time shifts on a grid 0.02 apart in ln from logXFrom to logXTo,
