@@ -295,6 +295,10 @@ TEST(DataEditChartEx, TheToolBarFitsInEnglishAndItsOverflowOpensTheHiddenCommand
         w->SecondToolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(extension, nullptr);
     ASSERT_NE(extension->menu(), nullptr);
+    // Qt disables "»" of a row whose hidden commands are all widgets; its menu
+    // lists them, so a user's click opens it.
+    EXPECT_TRUE(extension->isVisible());
+    EXPECT_TRUE(extension->isEnabled());
     Q_EMIT extension->menu()->aboutToShow();
     std::vector<std::string> shown;
     QAction* count = nullptr;

@@ -21,6 +21,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cstdio>
 #include <memory>
@@ -143,6 +145,15 @@ void TScreenshotRun::BreakJoin() {
     const QByteArray signal = spec.mid(dot + 1).toLatin1();
     for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->objectName() != name) {
+            continue;
+        }
+        // NAME.overflow: the tool bar NAME as if its "»" menu had never been
+        // installed.
+        if (auto* bar = qobject_cast<QToolBar*>(widget); bar && signal == "overflow") {
+            if (auto* more =
+                    bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+                more->setMenu(nullptr);
+            }
             continue;
         }
         const QMetaObject* meta = widget->metaObject();

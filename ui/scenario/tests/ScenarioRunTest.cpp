@@ -223,6 +223,9 @@ TEST(ScenarioRun, ACommandInAToolBarsOverflowIsReachedThroughItsMenu) {
         ASSERT_EQ(OverflowBarOf(last), bar);
         ASSERT_EQ(OverflowBarOf(named), bar);
         EXPECT_FALSE(UnreachableWhy(last).isEmpty()) << "no click on the bar reaches it";
+        auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(more->isEnabled());
         QString why, namedWhy;
         QAction* item = OverflowItem(*bar, last, why);
         QAction* namedItem = OverflowItem(*bar, named, namedWhy);

@@ -2,7 +2,8 @@
 # The scenario runner on bad input: each scenario of tests/data/bad-scenarios
 # must fail with its exit code (2: a step that cannot act or a malformed file,
 # 3: a check that failed or cannot be evaluated) and a message that names the
-# step; none may pass. A failed check keeps the screen. Then a broken join:
+# step; none may pass. A scenario that passes (exit code 0) is expected with
+# the line it must print. A failed check keeps the screen. Then a broken join:
 # scenario 1 with the manager's Plot button left unconnected
 # (TAVIX_SCENARIO_BREAK) fails at the check after that step, and a scenario
 # run on a screen of another size fails before its first step.
@@ -54,6 +55,14 @@ expect "$bad/outside-modal.json" 2 'step 4 actWellInfo cannot be reached: it has
 expect "$bad/drag-off-plot.json" 2 "step 4 TCSQTChart@10,28:1e6,28 cannot be reached: the drag's end (1e+06, 28) lies outside the plot's axes"
 expect "$bad/cell-refused.json" 2 "types \"fast\", which the cell's editor does not take"
 expect "$bad/unconsumed-answer.json" 3 'failed at its end: no file dialog took the answer'
+# A page the tab bar does not show (the productivity page stays hidden).
+expect "$bad/hidden-page.json" 2 'step 2 bsRibbon1=tabProductivity names no enabled page shown'
+# A command in a tool bar's overflow on a 1024-pixel screen: reached through the
+# bar's "»" menu, and beyond reach when the bar has no such menu.
+data="$repo/ui/scenario/tests/data"
+expect "$data/overflow-command.json" 0 'step 11 SpdBtnCnf1: through the "»" menu of the tool bar TlBrLddxz'
+expect "$data/overflow-command.json" 2 'step 11 SpdBtnCnf1 cannot be reached: it lies in the overflow of the tool bar TlBrLddxz, whose "»" opens no menu' \
+  TAVIX_SCENARIO_BREAK=TlBrLddxz.overflow
 expect "$bad/no-document.json" 3 'the check "param" cannot be evaluated: no document is open'
 expect "$bad/failing-check.json" 3 'step 2 {"check":"window","class":"TTestDataManagerFrm"} the window TTestDataManagerFrm is not open'
 [[ -f $out/failing-check/chinese/failed-step-2.png ]] || fail "a failed check kept no screen"
