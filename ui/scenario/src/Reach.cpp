@@ -302,7 +302,10 @@ QAction* OverflowItem(QToolBar& bar, QObject* target, QString& why) {
     menu->popup(more->mapToGlobal(QPoint(0, more->height())));
     const QString wanted = target->objectName();
     for (QAction* item : menu->actions()) {
-        if (item == target || (!wanted.isEmpty() && item->objectName() == wanted)) {
+        const bool named =
+            !wanted.isEmpty() && (item->objectName() == wanted ||
+                                  (item->menu() && item->menu()->objectName() == wanted));
+        if (item == target || named) {
             if (!item->isEnabled()) {
                 menu->hide();
                 why = QStringLiteral("is disabled in the \"»\" menu of the tool bar %1").arg(name);

@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -86,6 +87,14 @@ void SendKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
 
 // ---- Commands and buttons
 
+// The bar's "»" menu closed, as a click on its item closes it.
+void CloseOverflow(QToolBar& bar) {
+    auto* more = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (more && more->menu()) {
+        more->menu()->hide();
+    }
+}
+
 // Clicks a command that lies in a tool bar's overflow: "»" opens the bar's
 // menu, then its item for the command.
 void PressInOverflow(TScreenshotRun& run, QToolBar& bar, QObject* target, const QString& label) {
@@ -98,9 +107,7 @@ void PressInOverflow(TScreenshotRun& run, QToolBar& bar, QObject* target, const 
     std::fprintf(stderr, "tavix --scenario: %s: through the \"»\" menu of the tool bar %s\n",
                  label.toLocal8Bit().constData(), bar.objectName().toLocal8Bit().constData());
     run.Next();
-    if (auto* menu = qobject_cast<QMenu*>(item->parent())) {
-        menu->hide();
-    }
+    CloseOverflow(bar);
     item->trigger();
 }
 
@@ -238,6 +245,35 @@ bool TypeInto(QLineEdit& edit, const QString& value) {
     return edit.text() == value && edit.hasAcceptableInput();
 }
 
+// The item of a list that lies in a tool bar's overflow, chosen as a user
+// chooses it: "»" opens the bar's menu, the list's submenu holds its items.
+void ChooseInOverflow(TScreenshotRun& run, QToolBar& bar, QComboBox& list, int index) {
+    QString why;
+    QAction* sub = OverflowItem(bar, &list, why);
+    QAction* item = nullptr;
+    if (sub && !sub->menu()) {
+        why =
+            QStringLiteral("is no list in the \"»\" menu of the tool bar %1").arg(bar.objectName());
+    } else if (sub) {
+        const QList<QAction*> items = sub->menu()->actions();
+        item = index < items.size() ? items[index] : nullptr;
+        why = item && item->isEnabled()
+                  ? QString()
+                  : QStringLiteral("has no enabled item %1 in the \"»\" menu").arg(index);
+    }
+    if (!item || !why.isEmpty()) {
+        CloseOverflow(bar);
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        return;
+    }
+    std::fprintf(
+        stderr, "tavix --scenario: the list %s: through the \"»\" menu of the tool bar %s\n",
+        list.objectName().toLocal8Bit().constData(), bar.objectName().toLocal8Bit().constData());
+    run.Next();
+    CloseOverflow(bar);
+    item->trigger();
+}
+
 void Choose(TScreenshotRun& run, const TScenarioStep& step) {
     const qsizetype equals = step.Text.indexOf('=');
     const QString name = step.Text.left(equals);
@@ -300,6 +336,11 @@ void Choose(TScreenshotRun& run, const TScenarioStep& step) {
     }
     if (index < 0 || !list->isEnabled()) {
         return fail(QStringLiteral("names no item of an enabled list"));
+    }
+    // A list in a tool bar's overflow: "»", then its submenu's item.
+    if (QToolBar* bar =
+            run.Options().UserReach && !list->isVisible() ? OverflowBarOf(list) : nullptr) {
+        return ChooseInOverflow(run, *bar, *list, index);
     }
     if (unreachable(list)) {
         return;
