@@ -240,6 +240,10 @@ void TScreenshotRun::Grab() {
 
 void TScreenshotRun::Finish(int code, const QString& message) {
     Done_ = true;
+    if (Finished) {
+        Finished(code, message);
+        return;
+    }
     std::fprintf(stderr, "tavix %s: %s\n",
                  Options_.Scenario.isEmpty() ? "--screenshot" : "--scenario",
                  message.toLocal8Bit().constData());

@@ -14,17 +14,21 @@
 #include "Reach.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +245,66 @@ TEST(ScenarioRun, ACommandInAToolBarsOverflowIsReachedThroughItsMenu) {
             EXPECT_EQ(namedWhy.toStdString(), "is not in the \"»\" menu of the tool bar NarrowBar");
         }
     }
+}
+
+// A choice a user could not make fails its step with its own reason and
+// changes nothing: a text the edit's validator refuses, a tab the tab bar does
+// not show, a tree item disabled or under a hidden one, a list's disabled item.
+TEST(ScenarioRun, AChoiceAUserCouldNotMakeFailsWithItsReason) {
+    TMainWindowOnTheBuildsData program;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* depth = new QLineEdit(QStringLiteral("1500"), &window);
+    depth->setObjectName(QStringLiteral("DepthEdt"));
+    depth->setValidator(new QDoubleValidator(depth));
+    auto* pages = new QTabWidget(&window);
+    pages->setObjectName(QStringLiteral("Pages"));
+    pages->addTab(new QWidget, QStringLiteral("First"));
+    pages->addTab(new QWidget, QStringLiteral("Second"));
+    pages->setTabVisible(1, false);
+    auto* tree = new QTreeWidget(&window);
+    tree->setObjectName(QStringLiteral("Tree"));
+    auto* shown = new QTreeWidgetItem(tree, {QStringLiteral("A")});
+    auto* disabled = new QTreeWidgetItem(tree, {QStringLiteral("B")});
+    disabled->setFlags(disabled->flags() & ~Qt::ItemIsEnabled);
+    auto* hidden = new QTreeWidgetItem(tree, {QStringLiteral("Hidden")});
+    new QTreeWidgetItem(hidden, {QStringLiteral("C")});
+    hidden->setHidden(true);
+    auto* list = new QComboBox(&window);
+    list->setObjectName(QStringLiteral("List"));
+    auto* items = new QStandardItemModel(list);
+    items->appendRow(new QStandardItem(QStringLiteral("one")));
+    items->appendRow(new QStandardItem(QStringLiteral("two")));
+    items->item(1)->setEnabled(false);
+    list->setModel(items);
+    for (QWidget* w : std::initializer_list<QWidget*>{depth, pages, tree, list}) {
+        layout->addWidget(w);
+    }
+    window.resize(400, 500);
+    window.show();
+    tree->setCurrentItem(shown);
+    QApplication::processEvents();
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"DepthEdt=deep", "types \"deep\", which the edit does not take"},
+        {"Pages=Second", "names no enabled page shown"},
+        {"Tree=B", "cannot be reached: the item \"B\" is disabled"},
+        {"Tree=C", "cannot be reached: the item \"C\" is hidden"},
+        {"List=two", "cannot be reached: the list's item \"two\" is disabled"},
+    };
+    TScreenshotOptions options;
+    options.UserReach = true;
+    for (const auto& [step, reason] : cases) {
+        TScreenshotRun run(program.Window, options);
+        std::optional<std::pair<int, QString>> end;
+        run.Finished = [&](int code, const QString& message) { end.emplace(code, message); };
+        run.RunStep(TextStep(QString::fromUtf8(step)));
+        ASSERT_TRUE(end) << step << " acted";
+        EXPECT_EQ(end->first, ScreenshotStepFailed) << step;
+        EXPECT_TRUE(end->second.contains(QString::fromUtf8(reason))) << end->second.toStdString();
+    }
+    EXPECT_EQ(depth->text(), QStringLiteral("1500"));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(tree->currentItem(), shown);
+    EXPECT_EQ(list->currentIndex(), 0);
 }

@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +146,11 @@ public:
 
     // Time for a window opened by a step to show and lay itself out, ms.
     static constexpr int SettleMs = 300;
+
+    // The end of the run, its exit code and its message: by default written to
+    // standard error, and the application ends with the code (a test of the
+    // steps in its own process takes them here instead).
+    std::function<void(int code, const QString& message)> Finished;
 
 private:
     void RunNext();
