@@ -38,6 +38,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -545,6 +546,47 @@ void DragOntoCurves(TScreenshotRun& run, const TScenarioStep& step) {
                      .arg(why));
 }
 
+std::string ReadClickPoint(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (!object["click-point"].is_string() || object.size() != 2 || !object.contains("x") ||
+        !object["x"].is_number()) {
+        return "a click on a point needs a plot and \"x\": X";
+    }
+    step.Text = QString::fromStdString(object["click-point"].get<std::string>());
+    return {};
+}
+
+// {"click-point": PLOT, "x": X}: a click on the measured point the plot shows
+// nearest the time X (its graph drawn as points), where it is drawn, as a user
+// clicks what is on the screen; the point must lie on the plot's axes, on the
+// screen, uncovered.
+void ClickPoint(TScreenshotRun& run, const TScenarioStep& step) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return;
+    }
+    const TPlotGraphs graphs = GraphsOf(*chart);
+    if (!graphs.Points) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("the plot shows no points"));
+        return;
+    }
+    const double x = step.Fields["x"].get<double>();
+    const TPlotPoints points = GraphPoints(*graphs.Points);
+    const auto nearest =
+        std::min_element(points.begin(), points.end(), [x](const auto& a, const auto& b) {
+            return std::abs(a.first - x) < std::abs(b.first - x);
+        });
+    QPointF at;
+    if (const QString why = UnreachablePlotPointWhy(*chart, nearest->first, nearest->second, at);
+        !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("cannot be reached: the point %1").arg(why));
+        return;
+    }
+    run.Next();
+    SendMouse(chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(chart, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
 // ---- Tables
 
 std::string ReadHeader(const json& object, const TStepReading&, TScenarioStep& step) {
@@ -798,6 +840,7 @@ const std::vector<TStepKind>& StepKinds() {
         {"picture", ReadPicture, KeepPicture},
         {"shortcut", ReadShortcut, PressShortcut},
         {"double-click", ReadDoubleClick, DoubleClick},
+        {"click-point", ReadClickPoint, ClickPoint},
         {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},
         {"header", ReadHeader, ClickHeader},
         {"cell", ReadTypedCell, TypeIntoCell},
