@@ -57,8 +57,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int SettleMs = TScreenshotRun::SettleMs;
-
 // In a scenario, why a user could not reach the widget now; empty when a user
 // could (or the run is a picture's, whose steps may reach what is hidden).
 QString Unreachable(const TScreenshotRun& run, QObject* target) {
