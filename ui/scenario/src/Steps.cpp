@@ -389,6 +389,24 @@ QCustomPlot* StepPlot(TScreenshotRun& run, const QString& name) {
     return chart;
 }
 
+// The plot a step names and its measured points (and curves, when the step
+// needs them); nullptr (the step failed, saying why) without them.
+QCustomPlot* StepPlotGraphs(TScreenshotRun& run, const TScenarioStep& step, bool curves,
+                            TPlotGraphs& graphs) {
+    QCustomPlot* chart = StepPlot(run, step.Text);
+    if (!chart) {
+        return nullptr;
+    }
+    graphs = GraphsOf(*chart);
+    if (!graphs.Points || (curves && graphs.Curves.empty())) {
+        run.FailStep(ScreenshotStepFailed,
+                     curves ? QStringLiteral("the plot shows no points or no curves")
+                            : QStringLiteral("the plot shows no points"));
+        return nullptr;
+    }
+    return chart;
+}
+
 // The left button pressed at one point, carried to another and released there.
 void DragAcross(TScreenshotRun& run, QCustomPlot& chart, QPointF from, QPointF to) {
     // As for a button: the next step is due before the drag acts (a box it opens
@@ -479,13 +497,9 @@ std::string ReadDragOntoCurves(const json& object, const TStepReading&, TScenari
 // point is pressed and dropped where the shift takes it; both ends must lie on
 // the plot's axes, on the screen, uncovered.
 void DragOntoCurves(TScreenshotRun& run, const TScenarioStep& step) {
-    QCustomPlot* chart = StepPlot(run, step.Text);
+    TPlotGraphs graphs;
+    QCustomPlot* chart = StepPlotGraphs(run, step, true, graphs);
     if (!chart) {
-        return;
-    }
-    const TPlotGraphs graphs = GraphsOf(*chart);
-    if (!graphs.Points || graphs.Curves.empty()) {
-        run.FailStep(ScreenshotStepFailed, QStringLiteral("the plot shows no points or no curves"));
         return;
     }
     const double above = step.Fields.value("above", 0.0);
@@ -558,13 +572,9 @@ std::string ReadClickPoint(const json& object, const TStepReading&, TScenarioSte
 // clicks what is on the screen; the point must lie on the plot's axes, on the
 // screen, uncovered.
 void ClickPoint(TScreenshotRun& run, const TScenarioStep& step) {
-    QCustomPlot* chart = StepPlot(run, step.Text);
+    TPlotGraphs graphs;
+    QCustomPlot* chart = StepPlotGraphs(run, step, false, graphs);
     if (!chart) {
-        return;
-    }
-    const TPlotGraphs graphs = GraphsOf(*chart);
-    if (!graphs.Points) {
-        run.FailStep(ScreenshotStepFailed, QStringLiteral("the plot shows no points"));
         return;
     }
     const double x = step.Fields["x"].get<double>();
