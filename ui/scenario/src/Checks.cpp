@@ -635,14 +635,19 @@ QString FittedParam(const TCheckContext& c) {
 }
 
 // A value the scenario typed and held (its box unticked in the match): the
-// current model's parameter is still the value typed, to rounding. Never a
-// check of a fitted result: a value the scenario typed is no answer the
-// program found; this one fails when a fit moved what it was told to hold.
+// current model's parameter is not chosen for fitting and is still the value
+// typed, to rounding. Never a check of a fitted result: a value the scenario
+// typed is no answer the program found; this one fails when a fit moved what
+// it was told to hold, or the value was left to the fit.
 QString KeptParam(const TCheckContext& c) {
     QString why;
     const TParam* param = ModelParam(c, why);
     if (!param) {
         return why;
+    }
+    if (param->Selected) {
+        return QStringLiteral("the parameter %1 (%2) is chosen for fitting, not held")
+            .arg(QString::fromStdString(param->Code), ToQString(param->Symbol));
     }
     const double typed = c.Check["value"].get<double>();
     if (std::abs(param->Value - typed) <= 1e-9 * std::abs(typed)) {
