@@ -15,6 +15,7 @@
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -276,6 +277,8 @@ void TPressureCalculateFrm::MakeBar() {
         PressureCalculateBar = new QToolBar(this);
         PressureCalculateBar->setObjectName("PressureCalculateBar");
         PressureCalculateBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // A narrow window clips the bar: its "»" menu holds the rest.
+        InstallOverflowMenu(*PressureCalculateBar);
         layout()->addWidget(PressureCalculateBar);
         bar = PressureCalculateBar;
     }

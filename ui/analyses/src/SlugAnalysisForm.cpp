@@ -12,6 +12,7 @@
 #include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+#include "tavix/ui/common/ToolBarOverflow.h"
 
 #include <QActionGroup>
 #include <QGridLayout>
@@ -172,6 +173,8 @@ TSlugAnalysisFrm::TSlugAnalysisFrm(TDocumentSession* session, QWidget* parent)
     SlugAnalysisBar = new QToolBar(this);
     SlugAnalysisBar->setObjectName("SlugAnalysisBar");
     SlugAnalysisBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A narrow window clips the bar: its "»" menu holds the rest.
+    InstallOverflowMenu(*SlugAnalysisBar);
     auto* plots = new QActionGroup(this);
     const auto button = [&](const char* name, const char* key, int plot) {
         QAction* a = SlugAnalysisBar->addAction(ToQString(GetMessageText(key, Language_)));
