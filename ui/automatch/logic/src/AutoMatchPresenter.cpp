@@ -550,8 +550,8 @@ void TAutoMatchPresenter::KeepStartValues() {
             continue;
         }
         p.Selected = row.Enabled;
-        p.MinValue = std::min(Table_.CellValue(p, row.Min), value);
-        p.MaxValue = std::max(Table_.CellValue(p, row.Max), value);
+        p.MinValue = std::min(Table_.BoundValue(p, row.Min), Table_.BoundScale(p, value));
+        p.MaxValue = std::max(Table_.BoundValue(p, row.Max), Table_.BoundScale(p, value));
         p.Value = value;
     }
     TypedStarts_.clear();
@@ -584,18 +584,19 @@ bool TAutoMatchPresenter::ManualTuning() {
     }
     MatchedCurvesDrawn_ = true;
     const auto boundText = [this](const TParam& p, double bound) {
-        return bound == 0 ? std::string("0") : Table_.CellText(p, bound);
+        return bound == 0 ? std::string("0") : Table_.BoundText(p, bound);
     };
     for (TParamTableRow& row : Table_.Rows) {
         TParam& p = Params_[row.ParamIndex];
         if (&row == &Table_.Rows.back()) {
             row.Match = Table_.CellText(p, p.Value);
         }
-        if (p.Value > p.MaxValue) {
-            p.MaxValue = p.Value;
+        const double value = Table_.BoundScale(p, p.Value);
+        if (value > p.MaxValue) {
+            p.MaxValue = value;
             row.Max = boundText(p, p.MaxValue);
-        } else if (p.Value < p.MinValue) {
-            p.MinValue = p.Value;
+        } else if (value < p.MinValue) {
+            p.MinValue = value;
             row.Min = boundText(p, p.MinValue);
         }
     }

@@ -111,6 +111,18 @@ double TParamTable::CellValue(const TParam& p, std::string_view text) const {
     return OnPressureScale(p) && std::isfinite(v) ? PressureStored(v) : v;
 }
 
+std::string TParamTable::BoundText(const TParam& p, double bound) const {
+    return p.ShownNumber(bound);
+}
+
+double TParamTable::BoundValue(const TParam& p, std::string_view text) const {
+    return p.FromDisplay(CellNumber(text));
+}
+
+double TParamTable::BoundScale(const TParam& p, double internal) const {
+    return OnPressureScale(p) && std::isfinite(internal) ? PressureShown(internal) : internal;
+}
+
 void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int borderId,
                        bool pythonModel) {
     Rows.clear();
@@ -125,10 +137,11 @@ void TParamTable::Fill(TParamItems& params, std::string_view modelCode, int bord
         TParamTableRow row;
         row.Name = p.Name + "(" + p.Symbol + GetBoundaryTypeText(modelCode, borderId, p.Symbol) +
                    ")" + p.UnitLabel;
-        row.Min = CellText(p, p.MinValue);
-        row.Max = CellText(p, p.MaxValue);
-        const bool inside = InRange(p.Value, p.MaxValue, p.MinValue);
-        row.Initial = CellText(p, pythonModel || inside ? p.Value : (p.MinValue + p.MaxValue) / 2);
+        row.Min = BoundText(p, p.MinValue);
+        row.Max = BoundText(p, p.MaxValue);
+        const bool inside = InRange(BoundScale(p, p.Value), p.MaxValue, p.MinValue);
+        row.Initial = pythonModel || inside ? CellText(p, p.Value)
+                                            : BoundText(p, (p.MinValue + p.MaxValue) / 2);
         row.Match = CellText(p, p.MatchValue);
         row.Enabled = p.Selected;
         row.Code = p.Code;
@@ -141,8 +154,8 @@ void TParamTable::Read(TParamItems& params) const {
     for (const TParamTableRow& row : Rows) {
         TParam& p = params[row.ParamIndex];
         p.Selected = row.Enabled;
-        p.MinValue = CellValue(p, row.Min);
-        p.MaxValue = CellValue(p, row.Max);
+        p.MinValue = BoundValue(p, row.Min);
+        p.MaxValue = BoundValue(p, row.Max);
         p.MatchValue = CellValue(p, row.Initial);
         p.Value = CellValue(p, row.Match);
     }
@@ -228,7 +241,7 @@ TCellEdit TParamTable::Validate(int rowIndex, int column, std::string_view text)
 bool TParamTable::BoundsChanged(const TParamItems& params) const {
     return std::any_of(Rows.begin(), Rows.end(), [&](const TParamTableRow& row) {
         const TParam& p = params[row.ParamIndex];
-        return row.Min != CellText(p, p.MinValue) || row.Max != CellText(p, p.MaxValue);
+        return row.Min != BoundText(p, p.MinValue) || row.Max != BoundText(p, p.MaxValue);
     });
 }
 

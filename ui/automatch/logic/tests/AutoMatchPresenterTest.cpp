@@ -389,7 +389,8 @@ TEST(AutoMatchPresenter, ManualTuningAppliesTheTableAndWidensBounds) {
 
 // A gas document fits pi as a pseudo-pressure: its row shows and takes MPa
 // through the document's table (here m = p^2 / 60, pseudo-pressure 3.75 at 15
-// MPa), the other rows as stored; a hand-set pi reaches the curves in MPa.
+// MPa), the other rows as stored; a hand-set pi reaches the curves in MPa; its
+// bounds are pressures.
 TEST(AutoMatchPresenter, ThePiRowIsOnThePressureScale) {
     TFixture f;
     f.Items[2].Value = f.Items[2].MatchValue = 3.75; // the pseudo-pressure of 15 MPa
@@ -412,6 +413,19 @@ TEST(AutoMatchPresenter, ThePiRowIsOnThePressureScale) {
         f.Items, "Fitted", "", false, false, numbered,
         [](const std::string& code, double v) { return code == "17.20" ? std::sqrt(60 * v) : v; });
     EXPECT_NE(note.Text.find("pi: 24.0000"), std::string::npos) << note.Text;
+
+    // Its bounds are pressures, the parameter's own 1 - 100 MPa, not the
+    // pressures of those numbers read as pseudo-pressures (7.7460 - 77.4597);
+    // a pi typed above them widens them to its pressure.
+    EXPECT_EQ(rows[2].Min, "1.0000");
+    EXPECT_EQ(rows[2].Max, "100.0000");
+    EXPECT_FALSE(f.Presenter->Table().BoundsChanged(f.Items));
+    ASSERT_TRUE(f.Presenter->EditCell(2, ColMatch, "120").Accepted);
+    EXPECT_TRUE(f.Presenter->ManualTuning());
+    EXPECT_DOUBLE_EQ(f.Items[2].Value, 240.0);
+    EXPECT_DOUBLE_EQ(f.Items[2].MaxValue, 120.0);
+    EXPECT_EQ(rows[2].Max, "120");
+    EXPECT_DOUBLE_EQ(f.Items[2].MinValue, 1.0);
 }
 
 TEST(FittedNote, ShownParametersAlignedAndRepeatsNumbered) {

@@ -91,10 +91,18 @@ public:
     // pseudo-pressure; its cells show and take MPa through the document's
     // table (stored -> shown, shown -> stored). Unset: the cells show the
     // stored value.
+    // The bounds of pi are pressures in either case (the parameter file's 0 -
+    // 200 MPa): a value on the fit's scale is compared with them as its
+    // pressure (BoundScale), and their cells convert only the unit.
     std::function<double(double)> PressureShown, PressureStored;
     // A cell's text of a stored value and the stored value of a cell's text.
     std::string CellText(const TParam& p, double internal) const;
     double CellValue(const TParam& p, std::string_view text) const;
+    // The same for a bound's cell (Min, Max).
+    std::string BoundText(const TParam& p, double bound) const;
+    double BoundValue(const TParam& p, std::string_view text) const;
+    // A stored value on the scale of the bounds (pi's pressure).
+    double BoundScale(const TParam& p, double internal) const;
 
 private:
     bool OnPressureScale(const TParam& p) const;
