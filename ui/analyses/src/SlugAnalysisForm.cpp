@@ -9,6 +9,7 @@
 #include "tavix/model/Units.h"
 #include "tavix/model/WellData.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
+#include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ToolPickers.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -218,10 +219,19 @@ TSlugAnalysisFrm::TSlugAnalysisFrm(TDocumentSession* session, QWidget* parent)
     });
 
     ShowMessage = [this](const std::string& text) { ShowBox(this, text, Language_); };
+    // C is asked in the unit system's unit (bbl/psi in field units), its
+    // label after the question, and kept in m3/MPa.
     AskStorage = [this]() -> std::optional<double> {
-        return AskPositiveNumber(GetNumberPrompt(), GetMessageText("message284", Language_),
-                                 GetMessageText("message285", Language_), "0.1",
-                                 GetMessageText("message285", Language_));
+        const TParamUnitRecord unit = UnitOf("17.1", ActiveUnitSystem());
+        const std::string label = unit.UnitLabel.empty() ? std::string() : " " + unit.UnitLabel;
+        const std::optional<double> shown =
+            AskPositiveNumber(GetNumberPrompt(), GetMessageText("message284", Language_),
+                              GetMessageText("message285", Language_) + label,
+                              FormatFloatCompact("%g", Show(unit, 0.1).Value()),
+                              GetMessageText("message285", Language_) + label);
+        if (!shown)
+            return std::nullopt;
+        return Internal(unit, TShownValue(*shown));
     };
 }
 
@@ -278,7 +288,14 @@ void TSlugAnalysisFrm::DrawSelectedPlot(int plot) {
     Points_ = {};
     const std::string title = GetMessageText(Titles[plot - 1], Language_);
     Chart->SetTitleText(ToQString(title));
-    Chart->yAxis->setLabel(QString::fromUtf8(Left[plot - 1]));
+    // Plot 4 draws pwf in MPa, its axis shows the unit system's pressure; the
+    // others draw ratios without a unit.
+    if (plot == 4) {
+        SetAxisQuantity(Chart->yAxis, QStringLiteral("pwf"), UnitOf("32.2", ActiveUnitSystem()));
+    } else {
+        SetAxisUnit(Chart->yAxis, TParamUnitRecord{});
+        Chart->yAxis->setLabel(QString::fromUtf8(Left[plot - 1]));
+    }
     Chart->xAxis->setLabel(QString::fromUtf8(Bottom[plot - 1]));
     double p0 = 0, pi = 0;
     const TData* r = PeriodOf(Session_);
@@ -354,7 +371,12 @@ bool TSlugAnalysisFrm::FitPickedPoints(const std::vector<int>& points) {
                                std::nextafter(xLeft, -INFINITY));
     Chart->FittedLines.DeleteLines();
     Chart->AddFitLine(slope, intercept);
-    Chart->ResultAnnotation->setText(ToQString(SlugNote(Plot_, Results_)));
+    // The note in the unit system's units; the metric note keeps its own form.
+    TSlugNoteUnits units;
+    if (const std::string system = ActiveUnitSystem(); system != InternalUnitSystem) {
+        units = {UnitOf("17.1", system), UnitOf("17.3", system), UnitOf("32.2", system)};
+    }
+    Chart->ResultAnnotation->setText(ToQString(SlugNote(Plot_, Results_, units)));
     Chart->ResultAnnotation->setVisible(true);
     Chart->SelectorActive = true;
     SlugSelectDotsDrawBtn->setChecked(false);

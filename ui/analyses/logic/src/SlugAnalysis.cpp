@@ -3,6 +3,7 @@
 #include "tavix/core/Derivative.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/model/ConfigFiles.h"
+#include "tavix/model/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,12 +212,19 @@ TSlugResults SlugLineResults(int plot, double slope, double intercept, double st
     return r;
 }
 
-std::string SlugNote(int plot, const TSlugResults& r) {
-    std::string text = "C: " + Number(4, r.Storage) + "  m^3/MPa\n";
-    text += "K: " + Number(Decimals("17.3"), r.Permeability * 1000) + "  mD\n";
+std::string SlugNote(int plot, const TSlugResults& r, const TSlugNoteUnits& units) {
+    // A value in a unit record's unit, or as the metric note writes it.
+    const auto value = [](const std::optional<TParamUnitRecord>& unit, double internal,
+                          int decimals, double metricFactor, const char* metricLabel) {
+        if (!unit || !std::isfinite(internal))
+            return Number(decimals, internal * metricFactor) + "  " + metricLabel;
+        return ShownText(*unit, internal, decimals, false) + "  " + unit->UnitLabel;
+    };
+    std::string text = "C: " + value(units.Storage, r.Storage, 4, 1, "m^3/MPa") + "\n";
+    text += "K: " + value(units.Permeability, r.Permeability, Decimals("17.3"), 1000, "mD") + "\n";
     if (plot >= 1 && plot <= 3)
         text += "S: " + Number(Decimals("17.2"), r.Skin) + "\n";
-    text += "pi: " + Number(4, r.Pressure) + "  MPa";
+    text += "pi: " + value(units.Pressure, r.Pressure, 4, 1, "MPa");
     return text;
 }
 

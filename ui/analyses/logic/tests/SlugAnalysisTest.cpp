@@ -6,9 +6,12 @@
 
 #include "tavix/analyses/SlugAnalysis.h"
 
+#include "tavix/core/NumberFormat.h"
 #include "tavix/core/Regression.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/model/Units.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,32 @@ TEST(SlugAnalysis, PlotsGiveBackPermeabilitySkinAndPressure) {
             EXPECT_TRUE(std::isnan(res.Skin));
         EXPECT_EQ(SlugNote(c.Plot, res).find("S: ") != std::string::npos, c.HasSkin);
     }
+}
+
+// The note in the unit system's units: metric as it always was (C m^3/MPa,
+// K in mD of 1000 per um2, pi MPa), field from the unit file's records, each
+// against the textbook factors (1 m3 = 6.289811 bbl, 1 MPa = 145.0377 psi,
+// 1 um2 = 1013.25 mD); S has no unit.
+TEST(SlugAnalysis, NoteInEitherUnitSystem) {
+    const TSlugResults r{0.3, 0.02, 1.5, 25};
+    const auto Decimals = [](const char* code) { return ReadParamSymbol(code).Decimals; };
+    EXPECT_EQ(SlugNote(1, r), "C: 0.3000  m^3/MPa\nK: " + FormatNumber(Decimals("17.3"), 20.0) +
+                                  "  mD\nS: " + FormatNumber(Decimals("17.2"), 1.5) +
+                                  "\npi: 25.0000  MPa");
+    const std::string field = SlugNote(
+        1, r,
+        {UnitOf("17.1", "FieldUnit"), UnitOf("17.3", "FieldUnit"), UnitOf("32.2", "FieldUnit")});
+    const auto number = [&](const std::string& key, const std::string& label) {
+        const std::size_t at = field.find(key);
+        EXPECT_NE(at, std::string::npos) << field;
+        const std::size_t end = field.find("  " + label, at);
+        EXPECT_NE(end, std::string::npos) << field;
+        return std::stod(field.substr(at + key.size(), end - at - key.size()));
+    };
+    EXPECT_NEAR(number("C: ", "bbl/psi"), 0.3 * 6.289811 / 145.0377, 1e-4);
+    EXPECT_NEAR(number("K: ", "mD"), 0.02 * 1013.25, 0.01);
+    EXPECT_NEAR(number("pi: ", "psi"), 25 * 145.0377, 0.01);
+    EXPECT_NE(field.find("S: " + FormatNumber(Decimals("17.2"), 1.5)), std::string::npos);
 }
 
 TEST(SlugAnalysis, IntegralStartAndPointCounts) {

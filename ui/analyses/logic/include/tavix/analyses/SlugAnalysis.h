@@ -19,7 +19,9 @@
 // ones; K in um2 (mD x 1000 only on the note).
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/model/ConfigFiles.h"
 
+#include <optional>
 #include <string>
 
 namespace tavix {
@@ -76,7 +78,14 @@ TSlugResults SlugLineResults(int plot, double slope, double intercept, double st
                              const TSlugWell& well, double p0, double pi, const TaryDouble& P,
                              const TaryDouble& DT, int n, double xLeft);
 
+// The units the note shows C, K and pi in: none set, the metric note (C in
+// m^3/MPa, K in mD, pi in MPa); a unit system's records of C, K and pi
+// (ActiveUnitSystem: bbl/psi, mD, psi in field units) convert each once.
+struct TSlugNoteUnits {
+    std::optional<TParamUnitRecord> Storage, Permeability, Pressure;
+};
+
 // The note: C, K (mD), S (plots 1 to 3) and pi, one per line.
-std::string SlugNote(int plot, const TSlugResults& results);
+std::string SlugNote(int plot, const TSlugResults& results, const TSlugNoteUnits& units = {});
 
 } // namespace tavix
