@@ -287,9 +287,11 @@ void TWellDesignFrm::SetTitles() {
     HistoryChart->xAxis->setLabel(ToQString(t + ", h"));
     SetAxisQuantity(HistoryChart->yAxis2, ToQString(Text("message363")),
                     UnitOf("32.3", unitSystem));
-    PPDChart->yAxis->setLabel(ToQString(p + ", PPD,MPa"));
+    // dp/dt and the semi-log derivative scale with the pressure: their axes
+    // show the unit system's pressure too.
+    SetAxisQuantity(PPDChart->yAxis, ToQString(p + ", PPD"), pressure);
     PPDChart->xAxis->setLabel(ToQString(t + ", △t, h"));
-    SLPDChart->yAxis->setLabel(ToQString(p + ", SLPD,MPa"));
+    SetAxisQuantity(SLPDChart->yAxis, ToQString(p + ", SLPD"), pressure);
     SLPDChart->xAxis->setLabel(ToQString(t + ", △t, h"));
     SetAxisQuantity(LogLogChart->yAxis, QStringLiteral("△p,△p’*△t"), pressure);
     SetAxisUnit(LogLogChart->yAxis2, pressure);
