@@ -1,7 +1,10 @@
 #include "tavix/ui/welldata/GasFrms.h"
 
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/common/Help.h"
+#include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/GridEditing.h"
 
@@ -176,14 +179,15 @@ struct TSeparatorField {
     const char* Edit;
     const char* Caption;
     const char* Unit;
+    const char* Code; // the parameter code of its unit
 };
 // clang-format off
 constexpr std::array<TSeparatorField, 5> SeparatorFields = {{
-    {"RsoSatEdt",   "溶解气油比(饱和压力处)", "m^3/m^3"},
-    {"T_sep1Edt",   "温度(一级分离器)",       "℃"},
-    {"P_sep1Edt",   "压力(一级分离器)",       "MPa"},
-    {"GOR_sep1Edt", "生产气油比(一级分离器)", "m^3/m^3"},
-    {"rg_sep1Edt",  "气相对密度(一级分离器)", ""},
+    {"RsoSatEdt",   "溶解气油比(饱和压力处)", "m^3/m^3", "4.14"},
+    {"T_sep1Edt",   "温度(一级分离器)",       "℃",       "4.10"},
+    {"P_sep1Edt",   "压力(一级分离器)",       "MPa",     "4.11"},
+    {"GOR_sep1Edt", "生产气油比(一级分离器)", "m^3/m^3", "4.12"},
+    {"rg_sep1Edt",  "气相对密度(一级分离器)", "",        "4.13"},
 }};
 // clang-format on
 
@@ -201,11 +205,11 @@ TSeparatorFrm::TSeparatorFrm(const TSeparatorValues& held, QWidget* parent)
         const std::string name = f.Edit;
         Labels_[i] = Label((name + "Lbl").c_str(), QString::fromUtf8(f.Caption));
         Edits_[i] = NumberEdit(f.Edit);
-        Edits_[i]->setValue(shown[i]);
+        static_cast<TNumberBox*>(Edits_[i])->SetInternalValue(shown[i]);
+        Units_[i] = Label((name + "Unit").c_str(), QString::fromUtf8(f.Unit));
         fields->addWidget(Labels_[i], static_cast<int>(i), 0);
         fields->addWidget(Edits_[i], static_cast<int>(i), 1);
-        fields->addWidget(Label((name + "Unit").c_str(), QString::fromUtf8(f.Unit)),
-                          static_cast<int>(i), 2);
+        fields->addWidget(Units_[i], static_cast<int>(i), 2);
     }
     top->addLayout(fields);
     auto* buttons = new QHBoxLayout;
@@ -217,12 +221,26 @@ TSeparatorFrm::TSeparatorFrm(const TSeparatorValues& held, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSeparatorFrm::Confirm() {
-    std::array<double, 5> shown{};
-    for (size_t i = 0; i < shown.size(); ++i) {
-        shown[i] = Edits_[i]->value();
+void TSeparatorFrm::ApplyUnitSystem(const std::string& unitSystem) {
+    for (size_t i = 0; i < SeparatorFields.size(); ++i) {
+        const TParamUnitRecord unit = UnitOf(SeparatorFields[i].Code, unitSystem);
+        static_cast<TNumberBox*>(Edits_[i])->SetUnit(unit);
+        // The metric labels are the form's own (and the language file's).
+        if (unitSystem != InternalUnitSystem && !unit.UnitLabel.empty()) {
+            Units_[i]->setText(QString::fromStdString(unit.UnitLabel));
+        }
     }
-    if (const std::optional<int> zero = FirstZeroSeparatorField(shown)) {
+}
+
+void TSeparatorFrm::Confirm() {
+    // A field left at 0 as the user sees it is refused; the values go on in
+    // the internal units.
+    std::array<double, 5> typed{}, shown{};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        typed[i] = Edits_[i]->value();
+        shown[i] = static_cast<TNumberBox*>(Edits_[i])->InternalValue();
+    }
+    if (const std::optional<int> zero = FirstZeroSeparatorField(typed)) {
         ShowMessage(
             {{}, ToUtf8(Labels_[static_cast<size_t>(*zero)]->text()) + "!", TFormBox::Plain});
         Edits_[static_cast<size_t>(*zero)]->setFocus();

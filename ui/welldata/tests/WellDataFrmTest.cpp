@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -564,6 +565,41 @@ TEST(WellDataFrms, TheProgramOpensTheWellForm) {
     auto* form = dynamic_cast<TBaseDataInfoInputFrm*>(w.get());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Form().WellName, "Demo-1");
+}
+
+// The separator in field units: its fields shown in scf/STB, °F and psi (the
+// textbook factors: 1 m3/m3 = 5.6146 scf/STB, 1 MPa = 145.0377 psi), a typed
+// 100 °F held as 310.93 K, the fields left as shown held exactly.
+TEST(SeparatorFrm, FieldsInTheUnitSystemsUnits) {
+    TestApplication();
+    TSeparatorFrm form(DefaultSeparator);
+    form.ApplyUnitSystem("FieldUnit");
+    const struct {
+        int Field;
+        const char* Unit;
+        double Shown;
+        double Within;
+    } cases[] = {
+        {0, "RsoSatEdtUnit", 100 * 5.6146, 0.01},
+        {1, "T_sep1EdtUnit", 90.0, 1e-3},
+        {2, "P_sep1EdtUnit", 5.41032 * 145.0377, 1e-3},
+        {3, "GOR_sep1EdtUnit", 1000 * 5.6146, 0.1},
+        {4, "rg_sep1EdtUnit", 0.71, 1e-12},
+    };
+    const char* labels[] = {"scf/STB", "°F", "psi", "scf/STB", ""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Unit);
+        EXPECT_NEAR(form.Edit(c.Field)->value(), c.Shown, c.Within);
+        const auto* unit = form.findChild<QLabel*>(c.Unit);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->text(), QString::fromUtf8(labels[c.Field]));
+    }
+    form.Edit(1)->setValue(100);
+    form.Confirm();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_NEAR(form.Values().T_sep1, (100 - 32) / 1.8 + 273.15, 1e-9);
+    EXPECT_NEAR(form.Values().P_sep1, DefaultSeparator.P_sep1, 1e-12);
+    EXPECT_NEAR(form.Values().RsoSat, DefaultSeparator.RsoSat, 1e-9);
 }
 
 TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {

@@ -51,11 +51,15 @@ public:
     const TSeparatorValues& Values() const { return Held_; }
     QDoubleSpinBox* Edit(int field) const { return Edits_[static_cast<size_t>(field)]; }
     void Confirm();
+    // The fields in the unit system's units (°F, psi, scf/STB in field
+    // units); the values stay in °C, MPa and m3/m3 (in kelvin once confirmed).
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 private:
     TSeparatorValues Held_;
     std::array<QDoubleSpinBox*, 5> Edits_{};
     std::array<QLabel*, 5> Labels_{};
+    std::array<QLabel*, 5> Units_{};
 };
 
 } // namespace tavix
