@@ -1,6 +1,8 @@
 #include "tavix/ui/welldata/LayerFrm.h"
 
 #include "tavix/core/IniFile.h"
+#include "tavix/core/NumberFormat.h"
+#include "tavix/model/Units.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/welldata/GridEditing.h"
@@ -101,7 +103,11 @@ TfmLayer::TfmLayer(double defaultThickness, const std::string& layerJson, QWidge
             return;
         }
         const auto row = static_cast<std::size_t>(item->row() - 1);
-        if (!Grid_.Edit(row, item->column(), ToUtf8(item->text().trimmed()))) {
+        std::string text = ToUtf8(item->text().trimmed());
+        if (item->column() == ThicknessColumn) {
+            text = HeldThickness(text);
+        }
+        if (!Grid_.Edit(row, item->column(), text)) {
             ShowMessage({"message3710", {}, TFormBox::Plain});
         }
         Refresh();
@@ -126,6 +132,30 @@ void TfmLayer::showEvent(QShowEvent* event) {
     }
 }
 
+void TfmLayer::ApplyUnitSystem(const std::string& unitSystem) {
+    Unit_ = UnitOf("2.1", unitSystem);
+    Refresh();
+}
+
+// The layers hold their thicknesses as texts in m: shown converted, a typed
+// text read back (a text that is no number goes on as typed, for the layers to
+// refuse); in the internal unit both are the texts themselves.
+std::string TfmLayer::ShownThickness(const std::string& held) const {
+    const std::optional<double> v = ReadShownText(TParamUnitRecord{}, held);
+    if (!v || !IsUsableUnit(Unit_) || (Unit_.UnitFactor == 1.0 && Unit_.UnitOffset == 0.0)) {
+        return held;
+    }
+    return FormatFloatCompact("%.10g", Show(Unit_, *v).Value());
+}
+
+std::string TfmLayer::HeldThickness(const std::string& typed) const {
+    const std::optional<double> v = ReadShownText(Unit_, typed);
+    if (!v || !IsUsableUnit(Unit_) || (Unit_.UnitFactor == 1.0 && Unit_.UnitOffset == 0.0)) {
+        return typed;
+    }
+    return FormatFloatCompact("%.10g", *v);
+}
+
 void TfmLayer::Refresh() {
     Filling_ = true;
     const std::vector<TLayerRow>& rows = Grid_.Rows();
@@ -135,7 +165,9 @@ void TfmLayer::Refresh() {
     Table_->setRowCount(1 + dataRows + (enabled ? 1 : 0));
     Table_->setItem(0, 0, Cell("", false, Qt::AlignCenter));
     Table_->setItem(0, NameColumn, Cell("", false, Qt::AlignCenter));
-    Table_->setItem(0, ThicknessColumn, Cell("m", false, Qt::AlignCenter));
+    Table_->setItem(
+        0, ThicknessColumn,
+        Cell(Unit_.UnitLabel.empty() ? std::string("m") : Unit_.UnitLabel, false, Qt::AlignCenter));
     Table_->setItem(0, ShareColumn, Cell("%", false, Qt::AlignCenter));
     for (int r = 0; r < dataRows; ++r) {
         const TLayerRow row = enabled ? rows[static_cast<size_t>(r)] : TLayerRow{};
@@ -143,14 +175,16 @@ void TfmLayer::Refresh() {
                         Cell(enabled ? std::to_string(r + 1) : "", false, Qt::AlignCenter));
         Table_->setItem(TableRow(r), NameColumn,
                         Cell(row.Name, true, Qt::AlignLeft | Qt::AlignVCenter));
-        Table_->setItem(TableRow(r), ThicknessColumn, Cell(row.Thickness, true, right));
+        Table_->setItem(TableRow(r), ThicknessColumn,
+                        Cell(ShownThickness(row.Thickness), true, right));
         Table_->setItem(TableRow(r), ShareColumn, Cell(row.Share, false, right));
     }
     if (enabled) {
         const int total = TableRow(rows.size());
         Table_->setItem(total, 0, Cell("", false, Qt::AlignCenter));
         Table_->setItem(total, NameColumn, Cell(TotalCaption_, false, Qt::AlignCenter));
-        Table_->setItem(total, ThicknessColumn, Cell(Grid_.TotalText(), false, right));
+        Table_->setItem(total, ThicknessColumn,
+                        Cell(ShownThickness(Grid_.TotalText()), false, right));
         Table_->setItem(total, ShareColumn, Cell("100", false, right));
         Table_->setCurrentCell(TableRow(Grid_.Current()), NameColumn);
     }
@@ -184,9 +218,11 @@ void TfmLayer::Draw() {
         text->setSelectable(false);
         text->setPositionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         text->position->setCoords(2, y + share / 2);
-        text->setText(nameCaption + QStringLiteral(":") + QString::fromStdString(row.Name) +
-                      QStringLiteral("      ") + thicknessCaption + QStringLiteral(":") +
-                      QString::fromStdString(row.Thickness) + QStringLiteral("m"));
+        text->setText(
+            nameCaption + QStringLiteral(":") + QString::fromStdString(row.Name) +
+            QStringLiteral("      ") + thicknessCaption + QStringLiteral(":") +
+            QString::fromStdString(ShownThickness(row.Thickness)) +
+            QString::fromStdString(Unit_.UnitLabel.empty() ? std::string("m") : Unit_.UnitLabel));
         y += share;
     }
     Chart_->replot();

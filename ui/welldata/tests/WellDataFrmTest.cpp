@@ -602,6 +602,29 @@ TEST(SeparatorFrm, FieldsInTheUnitSystemsUnits) {
     EXPECT_NEAR(form.Values().RsoSat, DefaultSeparator.RsoSat, 1e-9);
 }
 
+// The layers in field units: thicknesses shown and typed in ft (1 ft = 0.3048
+// m), held in m; the shares and the total follow from the metres.
+TEST(LayerFrm, ThicknessesInTheUnitSystemsLength) {
+    TestApplication();
+    TfmLayer form(10, "");
+    form.ApplyUnitSystem("FieldUnit");
+    QTableWidget* table = form.Grid();
+    ASSERT_GE(table->rowCount(), 3); // the unit row, one layer, the total
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("ft"));
+    EXPECT_NEAR(table->item(1, 2)->text().toDouble(), 10 / 0.3048, 1e-3);
+    form.AddLayer();
+    table->item(2, 2)->setText(QStringLiteral("16.4042")); // 5 m
+    ASSERT_EQ(form.Layers().Rows().size(), 2u);
+    EXPECT_NEAR(std::stod(form.Layers().Rows()[1].Thickness), 5.0, 1e-5);
+    EXPECT_NEAR(std::stod(form.Layers().Rows()[0].Thickness), 10.0, 1e-9);
+    EXPECT_NEAR(table->item(2, 2)->text().toDouble(), 16.4042, 1e-4);
+    EXPECT_NEAR(table->item(3, 2)->text().toDouble(), 15 / 0.3048, 1e-3); // the total
+    EXPECT_NEAR(std::stod(form.Layers().Rows()[1].Share), 100.0 / 3, 0.01);
+    // Back in metric units the same metres, converted once.
+    form.ApplyUnitSystem("StandUnit");
+    EXPECT_NEAR(table->item(2, 2)->text().toDouble(), 5.0, 1e-5);
+}
+
 TEST(WellDataFrms, EveryTextOfTheFormsIsInBothLanguages) {
     TDoc doc;
     TFakePvt pvt;

@@ -5,6 +5,7 @@
 // layer and the stored settings text, and after "确定" takes the total thickness
 // and the new text.
 
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/ui/welldata/LayerConfig.h"
 #include "tavix/ui/welldata/WellDataDialog.h"
 
@@ -39,6 +40,9 @@ public:
     // A click on the rectangle of a layer: its name cell becomes current.
     void SelectDrawnLayer(const std::string& name);
     void ApplyLanguage(const std::string& language) override;
+    // The thicknesses in the unit system's length (ft in field units); the
+    // layers keep them in m.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,6 +59,10 @@ private:
     bool Refused_ = false;
     bool NoticeShown_ = false;
     bool Filling_ = false;
+    TParamUnitRecord Unit_; // the thickness's unit shown (the internal m until set)
+    // A thickness text of the layers (m) as shown, and a typed one as held.
+    std::string ShownThickness(const std::string& held) const;
+    std::string HeldThickness(const std::string& typed) const;
     QTableWidget* Table_ = nullptr;
     QCustomPlot* Chart_ = nullptr;
     QPushButton* InsertBtn_ = nullptr;
