@@ -1,13 +1,16 @@
 // The partially penetrating wells' own conversion (the open interval's depths
 // scaled by sqrt(kh/kv)) and straight-line estimates.
 
+#include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/NumberFormat.h"
 #include "tavix/core/NumberPrompt.h"
 #include "tavix/core/StraightLine.h"
 #include "tavix/families/common/Estimates.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/families/model22/Estimates.h"
 #include "tavix/families/model22/Models.h"
+#include "tavix/model/Units.h"
 
 #include <cmath>
 #include <limits>
@@ -57,6 +60,26 @@ std::string Language(const TModel& model) {
     return member != nullptr ? member->Language() : std::string("chinese");
 }
 
+// The permeability asked when no line gives it, in the unit system's unit (mD
+// in field units: the question names it in place of um2, 0.1 um2 offered in
+// it), um2; 0 when cancelled.
+double AskPermeability(const std::string& language) {
+    const TdmMain* dm = TdmMain::Instance();
+    const TParamUnitRecord unit =
+        UnitOf("17.3", dm && !dm->UnitSystem.empty() ? dm->UnitSystem : InternalUnitSystem);
+    std::string question = GetMessageText("message4426", language);
+    if (!unit.UnitLabel.empty() && unit.UnitLabel != InternalUnitLabel("17.3")) {
+        const std::string internal = "μm^2";
+        const std::size_t at = question.find(internal);
+        question = at == std::string::npos ? question + " " + unit.UnitLabel
+                                           : question.replace(at, internal.size(), unit.UnitLabel);
+    }
+    const auto asked = AskPositiveNumber(
+        GetNumberPrompt(), GetMessageText("message4425", language), question,
+        FormatFloatCompact("%g", Show(unit, 0.1).Value()), GetMessageText("message4427", language));
+    return asked ? Internal(unit, TShownValue(*asked)) : 0.0;
+}
+
 struct TOutcome {
     double Kv = 0.0;     // the spherical line's vertical permeability, um2; 0: none
     bool Radial = false; // both radial lines copied
@@ -73,12 +96,7 @@ TOutcome Shared(TModel& model, const TWellDataRecord& well, bool mark) {
             k = ValueOf(Result(open, "31.3"));
         }
         if (k == 0.0) {
-            const std::string language = Language(model);
-            const auto asked =
-                AskPositiveNumber(GetNumberPrompt(), GetMessageText("message4425", language),
-                                  GetMessageText("message4426", language), "0.1",
-                                  GetMessageText("message4427", language));
-            k = asked.value_or(0.0);
+            k = AskPermeability(Language(model));
         }
         if (k != 0.0) {
             const double m = ValueOf(Result(spherical, "17.15"));

@@ -5,6 +5,9 @@
 // radial lines' results and the root's start values.
 
 #include "CsvRows.h"
+#include "tavix/core/DmMain.h"
+#include "tavix/core/Folders.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/core/NumberPrompt.h"
 #include "tavix/model/ModelFactory.h"
@@ -12,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,9 +44,11 @@ class TFakePrompt : public INumberPrompt {
 public:
     explicit TFakePrompt(std::deque<std::optional<std::string>> answers)
         : Answers_(std::move(answers)) {}
-    std::optional<std::string> AskText(std::string_view caption, std::string_view,
-                                       std::string_view) override {
+    std::optional<std::string> AskText(std::string_view caption, std::string_view text,
+                                       std::string_view initial) override {
         Captions.emplace_back(caption);
+        Texts.emplace_back(text);
+        Initials.emplace_back(initial);
         if (Answers_.empty()) {
             return std::nullopt;
         }
@@ -49,7 +56,7 @@ public:
         Answers_.pop_front();
         return answer;
     }
-    std::vector<std::string> Captions;
+    std::vector<std::string> Captions, Texts, Initials;
 
 private:
     std::deque<std::optional<std::string>> Answers_;
@@ -169,6 +176,28 @@ TEST(Model22Analysis, PromptedPermeability) {
             EXPECT_EQ(model->Params.FindByCode("60.16")->Value, 0.7);
         }
     }
+}
+
+// In field units the prompt asks mD (1 um2 = 1013.25 mD): it names the unit,
+// offers 0.1 um2 in it, and 50.6625 mD is the 0.05 um2 of the metric case.
+TEST(Model22Analysis, PromptedPermeabilityInFieldUnits) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavix-m22-XXXXXX").string();
+    const std::filesystem::path dir = ::mkdtemp(pattern.data());
+    const std::shared_ptr<void> removed(nullptr, [&](void*) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
+    TdmMain dm(TFolders{CurrentProgramFolder(), dir / "config", dir / "data", dir / "run"});
+    dm.UnitSystem = "FieldUnit";
+    TFakePrompt prompt({"50.6625"});
+    TScopedNumberPrompt scopedPrompt(&prompt);
+    auto model = WithSphericalLine("AAAAAEAAAAA", 0.0, 0.0);
+    model->EstimateFromAnalysis(Well());
+    ASSERT_EQ(prompt.Texts.size(), 1u);
+    EXPECT_NE(prompt.Texts[0].find("mD"), std::string::npos) << prompt.Texts[0];
+    EXPECT_EQ(prompt.Texts[0].find("μm"), std::string::npos) << prompt.Texts[0];
+    EXPECT_EQ(prompt.Initials[0], "101.325");
+    EXPECT_NEAR(Result(Segment(*model, "21"), "31.2").Value, 0.005, 0.1 * 0.005);
 }
 
 // Both radial lines: their five values into the result list, selected; the
