@@ -5,6 +5,7 @@
 #include "tavix/core/MessageText.h"
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/Units.h"
 #include "tavix/pressure/PressureText.h"
 #include "tavix/ui/charts/QCustomPlot.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +63,26 @@ QDoubleSpinBox* Row(QGridLayout* grid, QWidget* parent, int row, const char* nam
     grid->addWidget(edit, row, 1);
     grid->addWidget(new QLabel(QString::fromUtf8(unit), parent), row, 2);
     return edit;
+}
+
+// The unit code of each box of the depth correction: depths, pressures and
+// flowing gradients.
+const char* DepthBoxCode(const char* name) {
+    const std::string_view n = name;
+    if (n == "CPGEdit" || n == "GpfEdit") {
+        return "30.1";
+    }
+    return n == "P1Edit" || n == "P2Edit" ? "2.8" : "1.1";
+}
+
+// A result of the correction (a text in MPa or MPa/m) as the unit shows it; in
+// the internal unit the text itself.
+std::string ShownResult(const std::string& text, const TParamUnitRecord& unit) {
+    const std::optional<double> v = ReadShownText(TParamUnitRecord{}, text);
+    if (!v || (unit.UnitFactor == 1.0 && unit.UnitOffset == 0.0)) {
+        return text;
+    }
+    return ResultText(Show(unit, *v).Value(), 6);
 }
 
 std::string Joined(const std::vector<std::string>& keys) {
@@ -153,9 +175,9 @@ TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSes
     // The gradient typed in goes to the estimate's box; the gauge depth is the
     // second step's depth.
     connect(cpg, &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { Edit("GpfEdit")->setValue(v); });
+            [this] { SetBox("GpfEdit", BoxValue("CPGEdit")); });
     connect(Edit("DgEdit"), &QDoubleSpinBox::valueChanged, this,
-            [this](double v) { Edit("D2Edit")->setValue(v); });
+            [this] { SetBox("D2Edit", BoxValue("DgEdit")); });
     connect(estimate, &QPushButton::clicked, this, &TDepthPressCalcFrm::EstimateGradient);
     connect(correct, &QPushButton::clicked, this, &TDepthPressCalcFrm::Correct);
     connect(ok, &QPushButton::clicked, this, &TDepthPressCalcFrm::OkClick);
@@ -190,7 +212,7 @@ TDepthPressCalcFrm::TDepthPressCalcFrm(TDepthCorrectionInput input, TDocumentSes
         gradient.SetStateJson(GradientState_);
         if (RunGradientTool(gradient)) {
             GradientState_ = gradient.StateJson();
-            Edit("CPGEdit")->setValue(gradient.ShownGradient());
+            SetBox("CPGEdit", gradient.ShownGradient());
         }
     });
 
@@ -216,25 +238,62 @@ void TDepthPressCalcFrm::SetTarget(int index) {
     (index == 1 ? ToDatum_ : ToMid_)->setChecked(true);
 }
 
+void TDepthPressCalcFrm::ApplyUnitSystem(const std::string& unitSystem) {
+    TakeState();
+    UnitSystem_ = unitSystem;
+    for (const char* name : {"DgEdit", "DmEdit", "DdEdit", "CPGEdit", "P1Edit", "D1Edit", "P2Edit",
+                             "D2Edit", "GpfEdit"}) {
+        auto* box = static_cast<TNumberBox*>(Edit(name));
+        const TParamUnitRecord unit = UnitOf(DepthBoxCode(name), unitSystem);
+        {
+            // A new unit changes no value: the gradient is not copied on.
+            const QSignalBlocker quiet(box);
+            box->SetUnit(unit);
+        }
+        // The unit's label stands right of the box in its grid row.
+        auto* grid = qobject_cast<QGridLayout*>(box->parentWidget()->layout());
+        const int at = grid ? grid->indexOf(box) : -1;
+        if (at >= 0 && !unit.UnitLabel.empty()) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            QLayoutItem* item = grid->itemAtPosition(row, 2);
+            if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
+                label->setText(QString::fromStdString(unit.UnitLabel));
+            }
+        }
+    }
+    ShowState();
+}
+
+void TDepthPressCalcFrm::SetBox(const char* name, double internal) const {
+    static_cast<TNumberBox*>(Edit(name))->SetInternalValue(internal);
+}
+
+double TDepthPressCalcFrm::BoxValue(const char* name) const {
+    return static_cast<TNumberBox*>(Edit(name))->InternalValue();
+}
+
 void TDepthPressCalcFrm::ShowState() {
-    Edit("DgEdit")->setValue(State_.Dg);
-    Edit("DmEdit")->setValue(State_.Dm);
-    Edit("DdEdit")->setValue(State_.Dd);
-    Edit("CPGEdit")->setValue(State_.CPG);
+    SetBox("DgEdit", State_.Dg);
+    SetBox("DmEdit", State_.Dm);
+    SetBox("DdEdit", State_.Dd);
+    SetBox("CPGEdit", State_.CPG);
     SetTarget(State_.PCSelect);
-    Grid_->item(0, 0)->setText(QString::fromStdString(FormatFloatCompact("%g", State_.CPG)));
+    Grid_->item(0, 0)->setText(QString::fromStdString(
+        FormatFloatCompact("%g", Show(UnitOf("30.1", UnitSystem_), State_.CPG).Value())));
     const std::string* texts[] = {&State_.FPwf, &State_.SPwf, &State_.Pwfd, &State_.Pid,
                                   &State_.Py};
+    const TParamUnitRecord pressure = UnitOf("2.8", UnitSystem_);
     for (int r = 0; r < 5; ++r) {
-        Grid_->item(r + 1, 0)->setText(QString::fromStdString(*texts[r]));
+        Grid_->item(r + 1, 0)->setText(QString::fromStdString(ShownResult(*texts[r], pressure)));
     }
 }
 
 void TDepthPressCalcFrm::TakeState() {
-    State_.Dg = Edit("DgEdit")->value();
-    State_.Dm = Edit("DmEdit")->value();
-    State_.Dd = Edit("DdEdit")->value();
-    State_.CPG = Edit("CPGEdit")->value();
+    State_.Dg = BoxValue("DgEdit");
+    State_.Dm = BoxValue("DmEdit");
+    State_.Dd = BoxValue("DdEdit");
+    State_.CPG = BoxValue("CPGEdit");
     State_.PCSelect = ToDatum_->isChecked() ? 1 : 0;
 }
 
@@ -242,29 +301,29 @@ void TDepthPressCalcFrm::EstimateGradient() {
     const TDataManager* doc = Session_ ? Session_->DataManager() : nullptr;
     const TParam* fw = doc ? doc->BaseData.BaseParams.FindByCode("4.7") : nullptr;
     const TTwoStepGradient g =
-        TwoStepGradient(Edit("P1Edit")->value(), Edit("D1Edit")->value(), Edit("P2Edit")->value(),
-                        Edit("D2Edit")->value(), fw ? fw->Value : 0);
+        TwoStepGradient(BoxValue("P1Edit"), BoxValue("D1Edit"), BoxValue("P2Edit"),
+                        BoxValue("D2Edit"), fw ? fw->Value : 0);
     switch (g.Result) {
     case TTwoStepGradient::Missing:
         Inform(Msg("message141") + Joined(g.MissingKeys) + Msg("message142"));
         return;
     case TTwoStepGradient::Order:
-        Edit("GpfEdit")->setValue(kWaterGradient);
+        SetBox("GpfEdit", kWaterGradient);
         Inform(Msg("message143"));
         return;
     case TTwoStepGradient::EqualDepths:
-        Edit("GpfEdit")->setValue(kWaterGradient);
+        SetBox("GpfEdit", kWaterGradient);
         Inform(Msg("message4587"));
         return;
     case TTwoStepGradient::Ok:
-        Edit("GpfEdit")->setValue(RoundToDecimals(6, g.Gradient));
+        SetBox("GpfEdit", RoundToDecimals(6, g.Gradient));
         return;
     }
 }
 
 void TDepthPressCalcFrm::Correct() {
     TakeState();
-    const double gradient = Edit("GpfEdit")->value();
+    const double gradient = BoxValue("GpfEdit");
     const std::vector<std::string> missing = MissingCorrectionKeys(State_, gradient);
     if (!missing.empty()) {
         Inform(Msg("message158") + Joined(missing) + Msg("message159"));
@@ -277,7 +336,8 @@ void TDepthPressCalcFrm::Correct() {
     }
     StoreCorrectionTexts(*r, State_);
     ShowState();
-    Grid_->item(0, 0)->setText(QString::fromStdString(ResultText(gradient, 6)));
+    Grid_->item(0, 0)->setText(
+        QString::fromStdString(ShownResult(ResultText(gradient, 6), UnitOf("30.1", UnitSystem_))));
     if (!r->SkippedRows.empty()) {
         Inform(SkippedRowsText(r->SkippedRows, ActiveLanguage()));
     }

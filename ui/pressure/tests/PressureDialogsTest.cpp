@@ -112,6 +112,37 @@ TEST(TDepthPressCalcFrm, CorrectionStateAndBaseParametersOnlyAfterACorrection) {
     EXPECT_NE(told[0].find(GetMessageText("message171", "chinese")), std::string::npos);
 }
 
+// The same correction typed in field units (1 ft = 0.3048 m, 1 MPa = 145.0377
+// psi, so 1 MPa/m = 44.2075 psi/ft): the boxes and the grid in ft, psi and
+// psi/ft, the corrected pressures and the base parameters in MPa as before.
+TEST(TDepthPressCalcFrm, CorrectionInFieldUnits) {
+    TDocumentFixture f;
+    TDepthCorrectionInput input;
+    input.Times = {0.5, 1, 2};
+    input.Pressures = {20.1, 20.3, 20.6};
+    input.PressureTitle = "压力";
+    input.PressureUnit = "MPa";
+    TDepthPressCalcFrm dialog(input, &f.Session);
+    dialog.Inform = [](const std::string& t) { ADD_FAILURE() << t; };
+    dialog.ApplyUnitSystem("FieldUnit");
+    dialog.Edit("DgEdit")->setValue(1000 / 0.3048);
+    EXPECT_NEAR(dialog.Edit("D2Edit")->value(), 1000 / 0.3048, 1e-6);
+    dialog.Edit("DmEdit")->setValue(1050 / 0.3048);
+    dialog.Edit("CPGEdit")->setValue(0.0085 * 145.0377 * 0.3048);
+    Click(&dialog, "Button2");
+    EXPECT_NEAR(std::stod(Cell(dialog.Grid(), 5)), 0.425 * 145.0377, 1e-3);
+    EXPECT_NEAR(std::stod(Cell(dialog.Grid(), 3)), 20.525 * 145.0377, 1e-2);
+    EXPECT_NEAR(std::stod(Cell(dialog.Grid(), 0)), 0.0085 * 44.2075, 1e-5);
+    Click(&dialog, "OkBtn");
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_NEAR(dialog.Result()->Pressures[0], 20.525, 1e-5);
+    EXPECT_NEAR(f.Base("8.2"), 0.425, 1e-5);
+    // Back in metric units the same state, converted once.
+    dialog.ApplyUnitSystem("StandUnit");
+    EXPECT_NEAR(dialog.Edit("DmEdit")->value(), 1050, 1e-4); // the file's 3.28084 ft/m
+    EXPECT_EQ(Cell(dialog.Grid(), 5), "0.425000");
+}
+
 TEST(TDepthPressCalcFrm, MalformedStateGivesANoticeAndTheDefaults) {
     TDocumentFixture f;
     TDepthCorrectionInput input;
@@ -128,7 +159,7 @@ TEST(TDepthPressCalcFrm, MalformedStateGivesANoticeAndTheDefaults) {
 
 TEST(TYmzsFrm, ChecksConvertsAndReportsRowsThatDoNotConverge) {
     TestApplication();
-    TFluidLevelInput input{{600, 0, 700}, {2, 2, 2}};
+    TFluidLevelInput input{{600, 0, 700}, {2, 2, 2}, {}};
     TYmzsFrm dialog(input);
     std::vector<std::string> told;
     dialog.Inform = [&](const std::string& t) { told.push_back(t); };
@@ -149,7 +180,7 @@ TEST(TYmzsFrm, ChecksConvertsAndReportsRowsThatDoNotConverge) {
     dialog.Edit("Hp")->setValue(120000);
     dialog.Edit("H")->setValue(120010);
     told.clear();
-    TYmzsFrm deep(TFluidLevelInput{{119995, 0, 119990}, {2, 2, 2}});
+    TYmzsFrm deep(TFluidLevelInput{{119995, 0, 119990}, {2, 2, 2}, {}});
     deep.Inform = dialog.Inform;
     deep.SetMethod(2);
     deep.Edit("Hp")->setValue(120000);

@@ -51,9 +51,18 @@ public:
     // Runs the flowing-gradient dialog; tests replace it.
     std::function<bool(class TfmLYTDU&)> RunGradientTool;
 
+    // The depths, pressures and gradients shown and typed in the unit system's
+    // units (ft, psi, psi/ft in field units); the state keeps m, MPa and MPa/m.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
+
 private:
     void ShowState();
     void TakeState();
+    // A value of the state in the named box, and the box's value in the
+    // state's unit.
+    void SetBox(const char* name, double internal) const;
+    double BoxValue(const char* name) const;
+    std::string UnitSystem_ = "StandUnit";
     TDepthCorrectionInput Input_;
     TDocumentSession* Session_;
     TDepthCorrectionState State_;
