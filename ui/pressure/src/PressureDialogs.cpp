@@ -65,6 +65,25 @@ QDoubleSpinBox* Row(QGridLayout* grid, QWidget* parent, int row, const char* nam
     return edit;
 }
 
+// A box of a Row in a unit: the value kept (no signal: a box fed from another
+// is not fed again), its unit label, right of it in its grid row, set.
+void SetBoxUnit(TNumberBox& box, const TParamUnitRecord& unit) {
+    {
+        const QSignalBlocker quiet(&box);
+        box.SetUnit(unit);
+    }
+    auto* grid = qobject_cast<QGridLayout*>(box.parentWidget()->layout());
+    const int at = grid ? grid->indexOf(&box) : -1;
+    if (at >= 0 && !unit.UnitLabel.empty()) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        QLayoutItem* item = grid->itemAtPosition(row, 2);
+        if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
+            label->setText(QString::fromStdString(unit.UnitLabel));
+        }
+    }
+}
+
 // The unit code of each box of the depth correction: depths, pressures and
 // flowing gradients.
 const char* DepthBoxCode(const char* name) {
@@ -243,24 +262,7 @@ void TDepthPressCalcFrm::ApplyUnitSystem(const std::string& unitSystem) {
     UnitSystem_ = unitSystem;
     for (const char* name : {"DgEdit", "DmEdit", "DdEdit", "CPGEdit", "P1Edit", "D1Edit", "P2Edit",
                              "D2Edit", "GpfEdit"}) {
-        auto* box = static_cast<TNumberBox*>(Edit(name));
-        const TParamUnitRecord unit = UnitOf(DepthBoxCode(name), unitSystem);
-        {
-            // A new unit changes no value: the gradient is not copied on.
-            const QSignalBlocker quiet(box);
-            box->SetUnit(unit);
-        }
-        // The unit's label stands right of the box in its grid row.
-        auto* grid = qobject_cast<QGridLayout*>(box->parentWidget()->layout());
-        const int at = grid ? grid->indexOf(box) : -1;
-        if (at >= 0 && !unit.UnitLabel.empty()) {
-            int row = 0, column = 0, rows = 0, columns = 0;
-            grid->getItemPosition(at, &row, &column, &rows, &columns);
-            QLayoutItem* item = grid->itemAtPosition(row, 2);
-            if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) {
-                label->setText(QString::fromStdString(unit.UnitLabel));
-            }
-        }
+        SetBoxUnit(static_cast<TNumberBox&>(*Edit(name)), UnitOf(DepthBoxCode(name), unitSystem));
     }
     ShowState();
 }
@@ -377,25 +379,28 @@ struct TFluidBox {
     const char* Caption;
     const char* Unit;
     double TFluidLevelParams::*Member;
-    bool Foam; // in the foam group
+    bool Foam;        // in the foam group
+    const char* Code; // the parameter code of its unit; nullptr: shown as held
 };
+// clang-format off
 const TFluidBox kFluidBoxes[] = {
-    {"edtyczs", "H", "油层中深:", "m", &TFluidLevelParams::H, false},
-    {"edtbxrsd", "Hp", "泵下入深度:", "m", &TFluidLevelParams::Hp, false},
-    {"edtwdtd", "G", "温度梯度:", "℃/100m", &TFluidLevelParams::G, false},
-    {"edtyymd", "RhoO", "原油密度:", "g/cm³", &TFluidLevelParams::RhoO, false},
-    {"edtfw", "Fw", "含水率:", "", &TFluidLevelParams::Fw, false},
-    {"edtsmd", "RhoW", "水密度:", "g/cm³", &TFluidLevelParams::RhoW, false},
-    {"edtaa", "Aa", "aa:", "", &TFluidLevelParams::Aa, false},
-    {"edtbb", "Bb", "bb:", "1/MPa", &TFluidLevelParams::Bb, false},
-    {"edtTt", "T", "油层中部温度:", "℃", &TFluidLevelParams::T, true},
-    {"edtR", "R", "油气比:", "m³/m³", &TFluidLevelParams::R, true},
-    {"edtrod", "RhoF", "原油密度:", "kg/m³", &TFluidLevelParams::RhoF, true},
-    {"edtrgd", "RhoG", "气体密度:", "kg/m³", &TFluidLevelParams::RhoG, true},
-    {"edtPb", "Pb", "油层饱和压力:", "MPa", &TFluidLevelParams::Pb, true},
-    {"edtV0", "V0", "日产气量:", "m³", &TFluidLevelParams::V0, true},
-    {"edtA", "A", "套管内径面积:", "m²", &TFluidLevelParams::A, true},
+    {"edtyczs", "H", "油层中深:", "m", &TFluidLevelParams::H, false, "1.1"},
+    {"edtbxrsd", "Hp", "泵下入深度:", "m", &TFluidLevelParams::Hp, false, "1.1"},
+    {"edtwdtd", "G", "温度梯度:", "℃/100m", &TFluidLevelParams::G, false, nullptr},
+    {"edtyymd", "RhoO", "原油密度:", "g/cm³", &TFluidLevelParams::RhoO, false, nullptr},
+    {"edtfw", "Fw", "含水率:", "", &TFluidLevelParams::Fw, false, nullptr},
+    {"edtsmd", "RhoW", "水密度:", "g/cm³", &TFluidLevelParams::RhoW, false, nullptr},
+    {"edtaa", "Aa", "aa:", "", &TFluidLevelParams::Aa, false, nullptr},
+    {"edtbb", "Bb", "bb:", "1/MPa", &TFluidLevelParams::Bb, false, "2.3"},
+    {"edtTt", "T", "油层中部温度:", "℃", &TFluidLevelParams::T, true, "2.9"},
+    {"edtR", "R", "油气比:", "m³/m³", &TFluidLevelParams::R, true, "4.4"},
+    {"edtrod", "RhoF", "原油密度:", "kg/m³", &TFluidLevelParams::RhoF, true, nullptr},
+    {"edtrgd", "RhoG", "气体密度:", "kg/m³", &TFluidLevelParams::RhoG, true, nullptr},
+    {"edtPb", "Pb", "油层饱和压力:", "MPa", &TFluidLevelParams::Pb, true, "4.8"},
+    {"edtV0", "V0", "日产气量:", "m³", &TFluidLevelParams::V0, true, "6.10"},
+    {"edtA", "A", "套管内径面积:", "m²", &TFluidLevelParams::A, true, "1.2"},
 };
+// clang-format on
 
 } // namespace
 
@@ -520,10 +525,18 @@ void TYmzsFrm::ArrangeInputs() {
     }
 }
 
+void TYmzsFrm::ApplyUnitSystem(const std::string& unitSystem) {
+    for (const TFluidBox& box : kFluidBoxes) {
+        if (box.Code) {
+            SetBoxUnit(static_cast<TNumberBox&>(*Edit(box.Field)), UnitOf(box.Code, unitSystem));
+        }
+    }
+}
+
 TFluidLevelParams TYmzsFrm::Params() const {
     TFluidLevelParams p;
     for (const TFluidBox& box : kFluidBoxes) {
-        p.*box.Member = Edit(box.Field)->value();
+        p.*box.Member = static_cast<TNumberBox*>(Edit(box.Field))->InternalValue();
     }
     p.Standard = Input_.Standard;
     return p;

@@ -8,6 +8,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/tools/DemoDocument.h"
 #include "tavix/ui/charts/QCustomPlot.h"
+#include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/pressure/GradientFrm.h"
 
@@ -200,6 +201,40 @@ TEST(TYmzsFrm, ChecksConvertsAndReportsRowsThatDoNotConverge) {
     Click(&foam, "btn1");
     ASSERT_TRUE(foam.Result());
     EXPECT_TRUE((*foam.Result())[0]);
+}
+
+// The fluid-level conversion typed in field units gives the pressures of the
+// metric run: depths in ft (1 ft = 0.3048 m), the foam group's temperature in
+// °F, its gas volume in Mscf, the others shown from the same held values.
+TEST(TYmzsFrm, FieldUnitsGiveTheMetricPressures) {
+    TestApplication();
+    const TFluidLevelInput input{{600, 0, 700}, {2, 2, 2}, {}};
+    std::vector<std::optional<double>> runs[2];
+    for (int field = 0; field < 2; ++field) {
+        SCOPED_TRACE(field ? "FieldUnit" : "StandUnit");
+        TYmzsFrm dialog(input);
+        dialog.Inform = [](const std::string&) {};
+        dialog.ApplyUnitSystem(field ? "FieldUnit" : "StandUnit");
+        dialog.SetMethod(1);
+        const double metre = field ? 1 / 0.3048 : 1;
+        dialog.Edit("H")->setValue(1000 * metre);
+        dialog.Edit("Hp")->setValue(800 * metre);
+        if (field) {
+            const double celsius = static_cast<TNumberBox*>(dialog.Edit("T"))->InternalValue();
+            EXPECT_NEAR(dialog.Edit("T")->value(), celsius * 1.8 + 32, 1e-9);
+        }
+        Click(&dialog, "btn1");
+        ASSERT_TRUE(dialog.Result());
+        runs[field] = *dialog.Result();
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t i = 0; i < runs[0].size(); ++i) {
+        ASSERT_EQ(runs[0][i].has_value(), runs[1][i].has_value()) << i;
+        if (runs[0][i]) {
+            // The unit file's 3.28084 ft/m against 1/0.3048: 3e-8 of a depth.
+            EXPECT_NEAR(*runs[1][i], *runs[0][i], 1e-6 * std::abs(*runs[0][i]) + 1e-9) << i;
+        }
+    }
 }
 
 TEST(TGasPressureConFrm, RefusesThenDrawsTheColourMaps) {

@@ -83,6 +83,9 @@ public:
     void SetMethod(int method);
     QDoubleSpinBox* Edit(const char* field) const;
     void ConvertClick();
+    // The depths, pressures, temperature, ratio, gas volume and area in the
+    // unit system's units; the parameters keep the internal ones.
+    void ApplyUnitSystem(const std::string& unitSystem) override;
 
     std::function<void(const std::string&)> Inform;
 
