@@ -272,6 +272,17 @@ double AxisShownValue(const QCPAxis* axis, double internal) {
     return Show(AxisUnit(axis), internal).Value();
 }
 
+double ShownLineSlope(const QCPAxis* bottom, const QCPAxis* left, double internalSlope) {
+    const auto scale = [](const QCPAxis* axis) {
+        if (!axis || IsLogAxis(axis)) {
+            return 1.0;
+        }
+        const TParamUnitRecord unit = AxisUnit(axis);
+        return IsUsableUnit(unit) ? unit.UnitFactor : 1.0;
+    };
+    return internalSlope * scale(left) / scale(bottom);
+}
+
 double AxisInternalValue(const QCPAxis* axis, double shown) {
     return Internal(AxisUnit(axis), TShownValue(shown));
 }

@@ -210,6 +210,9 @@ int IndexOfValue(const std::vector<double>& v, double x) {
     return atMost >= 0 ? atMost : firstAtLeast();
 }
 
+// The code of a flow segment's line slope (its lists begin with it).
+constexpr const char* LineSlopeCode = "17.15";
+
 std::string ResultLines(const TParamItems& params, int first,
                         const std::function<double(const std::string&, double)>& convert) {
     size_t width = 0;
@@ -652,7 +655,14 @@ void TChartSeriesManager::DrawFlowSegments() {
         if (CountSelectedParams(*seg.ResultParams) >= 1) {
             std::string block = chinese ? Message("message123") + "(" + seg.SegmentName + "):"
                                         : Message("message123") + ":";
-            block += ResultLines(*seg.ResultParams, 0, convert);
+            // The line's slope m as the plot's axes show it (psi per cycle on a
+            // semi-log plot in field units); the other results in their units.
+            const auto ownConvert = [&](const std::string& code, double v) {
+                return code == LineSlopeCode
+                           ? ShownLineSlope(own->xAxis, own->yAxis, convert(code, v))
+                           : convert(code, v);
+            };
+            block += ResultLines(*seg.ResultParams, 0, ownConvert);
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);

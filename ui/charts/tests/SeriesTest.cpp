@@ -308,5 +308,36 @@ TEST(AxisUnits, TicksAtRoundShownValuesOnInternalPositions) {
     EXPECT_EQ(AxisShownValue(plain, 3.5), 3.5);
 }
 
+// A line's slope as the axes show it (1 MPa = 145.0377 psi, 1 m3/d = 6.289811
+// STB/d): a semi-log line's rise per cycle in psi, a rate-normalised one's in
+// psi/(STB/d), a plot with pressure below (time on a logarithmic left axis)
+// per psi, and the decades of a logarithmic axis untouched.
+TEST(AxisUnits, LineSlopesAsTheAxesShowThem) {
+    test::TestApplication();
+    QCustomPlot plot;
+    const TParamUnitRecord psi{"psi", 145.0377, 0}, perRate{"psi/(STB/d)", 145.0377 / 6.289811, 0},
+        none{"", 1, 0};
+    const struct {
+        const char* Name;
+        bool LogBottom, LogLeft;
+        const TParamUnitRecord &Bottom, &Left;
+        double Shown; // of a slope of 0.5 in the internal values
+    } cases[] = {
+        {"semi-log", true, false, none, psi, 0.5 * 145.0377},
+        {"rate-normalised semi-log", true, false, none, perRate, 0.5 * 145.0377 / 6.289811},
+        {"pressure below, log time left", false, true, psi, none, 0.5 / 145.0377},
+        {"log-log", true, true, none, psi, 0.5},
+        {"no unit", false, false, none, none, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.LogBottom ? (void)MakeLogAxis(plot.xAxis) : MakeLinearAxis(plot.xAxis);
+        c.LogLeft ? (void)MakeLogAxis(plot.yAxis) : MakeLinearAxis(plot.yAxis);
+        SetAxisUnit(plot.xAxis, c.Bottom);
+        SetAxisUnit(plot.yAxis, c.Left);
+        EXPECT_NEAR(ShownLineSlope(plot.xAxis, plot.yAxis, 0.5), c.Shown, 1e-9 * c.Shown);
+    }
+}
+
 } // namespace
 } // namespace tavix

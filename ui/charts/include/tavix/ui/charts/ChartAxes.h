@@ -112,6 +112,11 @@ double AxisInternalValue(const QCPAxis* axis, double shown);
 // An axis of a quantity: the unit set and the title "<title>, <label>" (the
 // title alone for a unit without a label).
 void SetAxisQuantity(QCPAxis* axis, const QString& title, const TParamUnitRecord& unit);
+// The slope of a straight line drawn in the plot's internal values, as the
+// axes show it: the rise in the left axis's unit over the run in the bottom
+// axis's (a logarithmic axis counts decades, which no unit changes): a
+// semi-log slope of 0.5 MPa/cycle is 72.5 psi/cycle in field units.
+double ShownLineSlope(const QCPAxis* bottom, const QCPAxis* left, double internalSlope);
 
 // The label increment of a linear axis (0 on any other), and its setting.
 double AxisIncrement(const QCPAxis* axis);
