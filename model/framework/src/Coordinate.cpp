@@ -3,6 +3,7 @@
 #include "tavix/core/IniFile.h"
 #include "tavix/core/Notifier.h"
 #include "tavix/model/DocumentView.h"
+#include "tavix/model/Units.h"
 
 #include <exception>
 #include <memory>
@@ -106,6 +107,15 @@ void TCoordinate::SetLanguage(std::string_view language) {
         GetNotifier().ShowMessageBox("提示", "读取" + file.string() + "有错误!",
                                      TMessageKind::Information);
     }
+}
+
+TParamUnitRecord TCoordinate::LineSlopeUnit() const {
+    TParamUnitRecord unit;
+    unit.UnitFactor = IsUsableUnit(PressureUnit) ? PressureUnit.UnitFactor : 1.0;
+    if (Number == 5 && IsUsableUnit(RateUnit)) {
+        unit.UnitFactor /= RateUnit.UnitFactor;
+    }
+    return unit;
 }
 
 void TCoordinate::SetUnitSystem(std::string_view unitSystem) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace tavix {
 namespace {
@@ -61,6 +62,32 @@ TEST(Coordinate, UnitsAreAppendedOnEachCall) {
     EXPECT_DOUBLE_EQ(c.PressureUnit.UnitFactor, 145.0377);
     c.SetLanguage("chinese");
     EXPECT_EQ(c.CSQTTitles.Left, "Pressure") << "a new language starts afresh";
+}
+
+// A line's slope is shown as its plot's left axis over its bottom one: the
+// pressure's factor (1 MPa = 145.0377 psi), over the rate's on the
+// rate-normalised system 5 (1 m3 = 6.28981 bbl), without a label.
+TEST(Coordinate, LineSlopeUnitFollowsThePlotsPressureAndRate) {
+    TFrameworkData data;
+    const struct {
+        int Number;
+        const char* System;
+        double Factor;
+    } cases[] = {
+        {1, "StandUnit", 1.0},
+        {5, "StandUnit", 1.0},
+        {1, "FieldUnit", 145.0377},
+        {5, "FieldUnit", 145.0377 / 6.28981},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Number) + " " + c.System);
+        TCoordinate coordinate(c.Number, "chinese", nullptr);
+        coordinate.SetUnitSystem(c.System);
+        const TParamUnitRecord unit = coordinate.LineSlopeUnit();
+        EXPECT_NEAR(unit.UnitFactor, c.Factor, 1e-12 * c.Factor);
+        EXPECT_EQ(unit.UnitOffset, 0.0);
+        EXPECT_EQ(unit.UnitLabel, "");
+    }
 }
 
 TEST(Coordinate, FolderFollowsTheDocument) {

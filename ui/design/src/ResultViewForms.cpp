@@ -119,7 +119,13 @@ void TResultViewFrm::FillInterpretationTable() {
     if (k + 1 < periods.Time.size()) {
         input.PeriodDuration = periods.Time[k + 1] - periods.Time[k];
     }
-    input.Unit = [unitSystem](const std::string& code) { return UnitOf(code, unitSystem); };
+    // A stored line slope as the current coordinate system's plots show it.
+    const TCoordinate* coordinate = document->Coordinates.Current();
+    const TParamUnitRecord slope =
+        coordinate ? coordinate->LineSlopeUnit() : UnitOf(LineSlopeCode, unitSystem);
+    input.Unit = [unitSystem, slope](const std::string& code) {
+        return code == LineSlopeCode ? slope : UnitOf(code, unitSystem);
+    };
     FillResultTree(lstTree, BuildInterpretationTable(*Session_->CurrentModel, input));
 }
 

@@ -35,6 +35,9 @@ TDocumentReport::TDocumentReport(TDocumentSession& session, int reportKind,
     fill.State = &state;
     fill.Language = language;
     fill.UnitSystem = session.CurrentState.CurrentUnitName;
+    if (const TCoordinate* coordinate = document ? document->Coordinates.Current() : nullptr) {
+        fill.LineSlopeUnit = coordinate->LineSlopeUnit();
+    }
     fill.ModelCode = modelCode;
     const std::vector<TCatalogueNode*> nodes = Catalogue.Nodes();
     FillReport = FillNodes(Tables, {nodes.begin(), nodes.end()}, fill);

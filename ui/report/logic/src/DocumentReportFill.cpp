@@ -30,6 +30,9 @@ void TDocumentReportFill::FillNodeData(const TCatalogueNode& node, TReportTables
     source.State = state ? &*state : nullptr;
     source.Language = language;
     source.UnitSystem = Session_.CurrentState.CurrentUnitName;
+    if (const TCoordinate* coordinate = open ? open->Coordinates.Current() : nullptr) {
+        source.LineSlopeUnit = coordinate->LineSlopeUnit();
+    }
     if (Session_.CurrentModel) {
         source.ModelCode = Session_.CurrentModel->ModelCode;
         source.BorderId = Session_.CurrentModel->BorderId;

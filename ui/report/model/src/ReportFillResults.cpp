@@ -99,7 +99,11 @@ TCodeSettings SettingsOf(TFillRun& run, const std::string& code) {
     TCodeSettings s;
     TParamUnitRecord unit;
     TParamSymbolRecord symbol;
-    const bool hasUnit = FindParamUnit(code, run.Source.UnitSystem, unit);
+    bool hasUnit = FindParamUnit(code, run.Source.UnitSystem, unit);
+    if (code == LineSlopeCode && run.Source.LineSlopeUnit) {
+        unit = *run.Source.LineSlopeUnit;
+        hasUnit = true;
+    }
     const bool hasSymbol = FindParamSymbol(code, symbol);
     if (hasUnit) {
         s.Unit = unit;

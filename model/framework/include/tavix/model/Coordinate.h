@@ -76,6 +76,13 @@ public:
     // it runs once after each SetLanguage.
     void SetUnitSystem(std::string_view unitSystem) override;
 
+    // The unit of a flow segment's line slope ("17.15") on this system's
+    // specialised plots: their pressure over their time function (per cycle,
+    // per hour ...), over the rate on the rate-normalised system 5; no label,
+    // the run's unit being the plot's. A stored slope shown through it reads
+    // as the plot's note writes it (ShownLineSlope of ui/charts).
+    TParamUnitRecord LineSlopeUnit() const;
+
     // The title file of a coordinate system; the empty path for a language that is
     // not a plain folder name.
     static std::filesystem::path IniPath(int number, std::string_view language,
@@ -88,6 +95,10 @@ private:
 class TCoordinateItems : public TOwnedList<TCoordinate> {
 public:
     int CurrentIndex = 0;
+    // The current system; nullptr when CurrentIndex names none.
+    const TCoordinate* Current() const {
+        return CurrentIndex >= 0 && CurrentIndex < Count() ? &GetItem(CurrentIndex) : nullptr;
+    }
     void SetLanguage(std::string_view language);
     void SetUnitSystem(std::string_view unitSystem);
 };

@@ -52,6 +52,10 @@ double ShowDifference(const TParamUnitRecord& unit, double internalDifference);
 // internal system when there is one).
 TParamUnitRecord UnitOf(std::string_view code, std::string_view unitSystem);
 
+// The code of a flow segment's line slope m: its unit is the plot's
+// (TCoordinate::LineSlopeUnit), not the unit file's.
+inline constexpr std::string_view LineSlopeCode = "17.15";
+
 // The unit system whose numbers the program stores: "StandUnit".
 inline constexpr std::string_view InternalUnitSystem = "StandUnit";
 // The label of a code's internal unit ("MPa" for "32.2"; empty for a code

@@ -39,6 +39,9 @@
 #include "tavix/report/SavedState.h"
 #include "tavix/report/Templates.h"
 
+#include "tavix/model/ConfigFiles.h"
+
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,8 +62,11 @@ struct TReportFillSource {
     const TReportStateFiles* State = nullptr;  // none: every entry empty
     std::string Language;                      // "chinese", "english"
     std::string UnitSystem;                    // the unit file of the result values
-    std::string ModelCode;                     // the current model's code; empty: none
-    int BorderId = 0;                          // the current model's boundary combination
+    // The unit of a stored line slope m ("17.15"; TCoordinate::LineSlopeUnit);
+    // none: the unit file's.
+    std::optional<TParamUnitRecord> LineSlopeUnit;
+    std::string ModelCode; // the current model's code; empty: none
+    int BorderId = 0;      // the current model's boundary combination
 };
 
 // What the user should be told after a fill.
