@@ -6,8 +6,10 @@
 #include "ContractTest.h"
 #include "MemberChecks.h"
 #include "SegmentResults.h"
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/families/model21/Kernels.h"
 #include "tavix/model/FlowSegment.h"
+#include "tavix/model/LaplaceInversion.h"
 #include "tavix/model/ModelContext.h"
 #include "tavix/model/ModelFactory.h"
 
@@ -528,11 +530,25 @@ TEST(Model21Members, HeatLossConversions) {
 // the well and with their foot inside it, heat loss, skins of both signs, a
 // steep front, and a near-vertical one over a far less mobile cold oil (M 20,
 // eta 0.1, where the columns' front condition rises in steep steps); within
-// 1e-7. The curves (Stehfest's eight terms in both) within 1e-7 too. The
-// physics itself is held by the finite differences below.
+// 1e-7. The kernel's curves (Stehfest's eight terms in both) within 1e-7 too,
+// and the member's, whose inversion reads its table over ln s (see below):
+// within 1e-7 with eta 1, 2e-5 with eta other than 1. The physics itself is
+// held by the finite differences below.
 TEST(Model21Members, GravityOverrideAgainstTranscription) {
     ExpectLaplaceValuesOfTable("override_laplace.csv", 30u);
-    test::ExpectCurvesOfTable("override_curves.csv", 40u, 1e-7);
+    const auto rows = test::ReadCsvRows("override_curves.csv");
+    ASSERT_EQ(rows.size(), 40u);
+    for (const auto& row : rows) {
+        auto model = Make(row[0]);
+        ASSERT_NE(model, nullptr);
+        test::SetAll(*model, test::ParseValues(row[1]));
+        const double t = std::stod(row[2]);
+        const double p = std::stod(row[3]);
+        const double kernel = StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
+        EXPECT_NEAR(kernel, p, 1e-7 * p) << row[1] << " at " << t;
+        const double tolerance = test::FindEntry(*model, "44.8")->Value == 1.0 ? 1e-7 : 2e-5;
+        EXPECT_NEAR(model->DimensionlessPressure(t), p, tolerance * p) << row[1] << " at " << t;
+    }
 }
 
 // The near-vertical front over the far less mobile cold oil (the
@@ -547,6 +563,41 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
     for (int i = 1; i <= model->TimeGridCount; ++i) {
         const double t = model->TimeGrid[static_cast<std::size_t>(i)];
         EXPECT_TRUE(std::isfinite(model->DimensionlessPressure(t))) << "tD " << t;
+    }
+}
+
+// The curve's Laplace values come from the member's table over ln s
+// (LaplaceTable.h): on the type-curve grid it gives the curve of the kernel's
+// own values to 1e-9 with eta 1, at the defaults and at the transcription's
+// cases (fronts beyond the well and with their foot inside it, heat loss,
+// skins of both signs, the steep contrast), and follows a change of the values
+// (a table kept from other values would miss by far more). With eta other than
+// 1 the kernel's height quadrature grades its panels towards the fronts by s
+// (the modes localised there), and each added panel steps its value by up to
+// 1e-8 of itself, which the table smooths and the inversion of the kernel's
+// own values amplifies: the two differ by up to 7.8e-6 there (held to 2e-5),
+// and the finite differences below hold both.
+TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
+    const char* cases[] = {
+        "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
+        "17.1=100 17.2=-1 46.6=1.3962634015954636 44.9=0.0005 44.8=2 18.5=0.5 18.4=20 18.12=80",
+        "17.1=100 17.2=0 46.6=1.55 44.9=0 44.8=0.1 18.5=20 18.4=5 18.12=50",
+        "17.1=100 17.2=2 46.6=0.5235987755982988 44.9=0.001 44.8=0.5 18.5=5 18.4=100 18.12=50"};
+    auto model = Make("TModel2107");
+    ASSERT_NE(model, nullptr);
+    auto* member = dynamic_cast<families::TMemberModel*>(model.get());
+    ASSERT_NE(member, nullptr);
+    for (const char* values : cases) {
+        SCOPED_TRACE(values);
+        test::SetAll(*model, test::ParseValues(values));
+        for (int i = 1; i <= model->TimeGridCount; i += 3) {
+            const double t = model->TimeGrid[static_cast<std::size_t>(i)];
+            const double direct =
+                StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
+            const double tolerance = test::FindEntry(*model, "44.8")->Value == 1.0 ? 1e-9 : 2e-5;
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, tolerance * direct) << "tD " << t;
+        }
+        EXPECT_GE(member->LaplaceTablePieces(), 10u);
     }
 }
 
