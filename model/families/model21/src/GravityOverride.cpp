@@ -596,7 +596,24 @@ __attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* 
         // The columns before k are 0 in the pivot row: the update starts at
         // the vector holding column k.
         const double inverse = 1.0 / row[k][k];
-        for (int i = k + 1; i < ModeCount; ++i) {
+        int i = k + 1;
+        // Two rows at a time, each pivot vector loaded once for both.
+        for (; i + 1 < ModeCount; i += 2) {
+            const double l0 = row[i][k] * inverse;
+            const double l1 = row[i + 1][k] * inverse;
+            const TFour f0 = {l0, l0, l0, l0};
+            const TFour f1 = {l1, l1, l1, l1};
+            TFour* t0 = reinterpret_cast<TFour*>(row[i]);
+            TFour* t1 = reinterpret_cast<TFour*>(row[i + 1]);
+            for (int q = k / 4; q < Vectors; ++q) {
+                const TFour v = pivot[q];
+                t0[q] -= f0 * v;
+                t1[q] -= f1 * v;
+            }
+            row[i][k] = 0.0;
+            row[i + 1][k] = 0.0;
+        }
+        for (; i < ModeCount; ++i) {
             const double l = row[i][k] * inverse;
             const TFour f = {l, l, l, l};
             TFour* target = reinterpret_cast<TFour*>(row[i]);
@@ -607,20 +624,30 @@ __attribute__((target("avx2,fma"))) void FourWideSolve(const double* m, double* 
         }
     }
     constexpr int Right = (SystemRow - ModeCount) / 4;
+    static_assert(Right == 7, "seven vectors of right-hand sides a row");
     for (int i = ModeCount - 1; i >= 0; --i) {
         TFour* x = reinterpret_cast<TFour*>(row[i] + ModeCount);
+        TFour x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4], x5 = x[5], x6 = x[6];
         for (int j = i + 1; j < ModeCount; ++j) {
             const TFour f = {row[i][j], row[i][j], row[i][j], row[i][j]};
             const TFour* known = reinterpret_cast<const TFour*>(row[j] + ModeCount);
-            for (int q = 0; q < Right; ++q) {
-                x[q] -= f * known[q];
-            }
+            x0 -= f * known[0];
+            x1 -= f * known[1];
+            x2 -= f * known[2];
+            x3 -= f * known[3];
+            x4 -= f * known[4];
+            x5 -= f * known[5];
+            x6 -= f * known[6];
         }
         const double d = 1.0 / row[i][i];
         const TFour f = {d, d, d, d};
-        for (int q = 0; q < Right; ++q) {
-            x[q] *= f;
-        }
+        x[0] = x0 * f;
+        x[1] = x1 * f;
+        x[2] = x2 * f;
+        x[3] = x3 * f;
+        x[4] = x4 * f;
+        x[5] = x5 * f;
+        x[6] = x6 * f;
     }
     for (int i = 0; i < ModeCount; ++i) {
         for (int j = 0; j <= ModeCount; ++j) {
