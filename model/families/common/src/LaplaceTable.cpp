@@ -50,7 +50,10 @@ void TLaplaceTable::Fit(TPiece& piece, const std::array<double, Nodes>& g) {
         }
         piece.C[j] = (j == 0 ? 1.0 : 2.0) * sum / Nodes;
     }
-    piece.Usable = true;
+    // The last two coefficients measure what the series leaves out: where they
+    // are not below SmoothnessBound (the kernel has a step or a kink in the
+    // piece, or is not smooth to its rounding), the kernel serves the piece.
+    piece.Usable = std::abs(piece.C[Nodes - 1]) + std::abs(piece.C[Nodes - 2]) <= SmoothnessBound;
 }
 
 double TLaplaceTable::Value(const TPiece& piece, int decade, double s) {

@@ -2,7 +2,7 @@
 // the homogeneous well with storage and skin (a Stieltjes function with every
 // feature of a pressure transform: the storage hump, the radial flow's ln s)
 // at points between the nodes over fourteen decades, and the fall-back to the
-// function itself where a piece cannot be made.
+// function itself where a piece cannot be made or the function is not smooth.
 
 #include "tavix/families/common/LaplaceTable.h"
 #include "tavix/families/common/ScaledBessel.h"
@@ -75,6 +75,19 @@ TEST(LaplaceTable, TakesTheFunctionWherePiecesCannotBeMade) {
     EXPECT_EQ(table.PieceCount(), 1u);
     EXPECT_EQ(table.At(0.0, f), f(0.0));
     EXPECT_TRUE(std::isinf(table.At(0.0, f)));
+
+    // A step of 1e-9 of the value at s = 30 (a series that takes one term more
+    // from there): the decade [10, 100) is the function's own, which the
+    // series through it would miss by about the step.
+    const auto stepped = [](double s) {
+        return (s < 30.0 ? 1.0 : 1.0 + 1e-9) / (s * (1.0 + std::sqrt(s)));
+    };
+    TLaplaceTable steps;
+    for (const double s : {12.0, 29.0, 31.0, 95.0}) {
+        EXPECT_EQ(steps.At(s, stepped), stepped(s)) << s;
+    }
+    EXPECT_NEAR(steps.At(3.0, stepped), stepped(3.0), 1e-14 * stepped(3.0));
+    EXPECT_EQ(steps.PieceCount(), 1u);
 }
 
 } // namespace

@@ -530,25 +530,11 @@ TEST(Model21Members, HeatLossConversions) {
 // the well and with their foot inside it, heat loss, skins of both signs, a
 // steep front, and a near-vertical one over a far less mobile cold oil (M 20,
 // eta 0.1, where the columns' front condition rises in steep steps); within
-// 1e-7. The kernel's curves (Stehfest's eight terms in both) within 1e-7 too,
-// and the member's, whose inversion reads its table over ln s (see below):
-// within 1e-7 with eta 1, 2e-5 with eta other than 1. The physics itself is
-// held by the finite differences below.
+// 1e-7. The curves (Stehfest's eight terms in both) within 1e-7 too. The
+// physics itself is held by the finite differences below.
 TEST(Model21Members, GravityOverrideAgainstTranscription) {
     ExpectLaplaceValuesOfTable("override_laplace.csv", 30u);
-    const auto rows = test::ReadCsvRows("override_curves.csv");
-    ASSERT_EQ(rows.size(), 40u);
-    for (const auto& row : rows) {
-        auto model = Make(row[0]);
-        ASSERT_NE(model, nullptr);
-        test::SetAll(*model, test::ParseValues(row[1]));
-        const double t = std::stod(row[2]);
-        const double p = std::stod(row[3]);
-        const double kernel = StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
-        EXPECT_NEAR(kernel, p, 1e-7 * p) << row[1] << " at " << t;
-        const double tolerance = test::FindEntry(*model, "44.8")->Value == 1.0 ? 1e-7 : 2e-5;
-        EXPECT_NEAR(model->DimensionlessPressure(t), p, tolerance * p) << row[1] << " at " << t;
-    }
+    test::ExpectCurvesOfTable("override_curves.csv", 40u, 1e-7);
 }
 
 // The near-vertical front over the far less mobile cold oil (the
@@ -568,15 +554,13 @@ TEST(Model21Members, GravityOverrideSteepContrastCurve) {
 
 // The curve's Laplace values come from the member's table over ln s
 // (LaplaceTable.h): on the type-curve grid it gives the curve of the kernel's
-// own values to 1e-9 with eta 1, at the defaults and at the transcription's
-// cases (fronts beyond the well and with their foot inside it, heat loss,
+// own values to 1e-9, at the defaults and at the transcription's cases (fronts
+// beyond the well and with their foot inside it, eta 1 and not, heat loss,
 // skins of both signs, the steep contrast), and follows a change of the values
 // (a table kept from other values would miss by far more). With eta other than
-// 1 the kernel's height quadrature grades its panels towards the fronts by s
-// (the modes localised there), and each added panel steps its value by up to
-// 1e-8 of itself, which the table smooths and the inversion of the kernel's
-// own values amplifies: the two differ by up to 7.8e-6 there (held to 2e-5),
-// and the finite differences below hold both.
+// 1 the kernel's value steps by up to 1e-8 of itself in places as s changes
+// its height quadrature's panels; the table leaves those decades to the
+// kernel (at the defaults it holds them all).
 TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
     const char* cases[] = {
         "", "17.1=10 17.2=0 46.6=0.7853981633974483 44.9=0 44.8=1 18.5=3 18.4=30 18.12=36.25",
@@ -594,10 +578,11 @@ TEST(Model21Members, GravityOverrideTableGivesTheKernelsCurve) {
             const double t = model->TimeGrid[static_cast<std::size_t>(i)];
             const double direct =
                 StehfestSum([&](double s) { return model->LaplaceSolution(s); }, t);
-            const double tolerance = test::FindEntry(*model, "44.8")->Value == 1.0 ? 1e-9 : 2e-5;
-            EXPECT_NEAR(model->DimensionlessPressure(t), direct, tolerance * direct) << "tD " << t;
+            EXPECT_NEAR(model->DimensionlessPressure(t), direct, 1e-9 * direct) << "tD " << t;
         }
-        EXPECT_GE(member->LaplaceTablePieces(), 10u);
+        if (test::FindEntry(*model, "44.8")->Value == 1.0) {
+            EXPECT_EQ(member->LaplaceTablePieces(), 12u); // tD 1e-3 to 1e7: s 7e-8 to 5.5e3
+        }
     }
 }
 

@@ -9,13 +9,15 @@
 // transform of a pressure whose rise slows (its derivative a sum of decaying
 // exponentials), so s F(s) is a Stieltjes function: analytic and without zeros
 // off the negative axis, and g is analytic in the strip |Im v| < pi. On a piece
-// of half-width ln(10)/2 its series' terms then fall as about 11^-k, and
-// Nodes = 16 leave the last below 1e-16 of g: the table gives F to the kernel's
-// own rounding (the curves of the tabulated rows move by less than 1e-9 of pD,
-// the inversion's weights amplifying that rounding).
+// of half-width ln(10)/2 its series' terms then fall as about 11^-k, and with
+// Nodes = 16 the series gives F to some 1e-14 of itself (a homogeneous well
+// with storage and skin over fourteen decades: 1.2e-13 at worst), which the
+// inversion's weights turn into about 1e-10 of pD with eight terms.
 //
-// A piece where a node has no value, or a value that is not above 0, is not
-// made: every point in it takes the kernel itself. A point outside the pieces'
+// A piece where a node has no value, or a value that is not above 0, or whose
+// last two coefficients add up to more than SmoothnessBound (a step or a kink
+// in the kernel, which the series would smear), is not made: every point in
+// it takes the kernel itself. A point outside the pieces'
 // range (s not positive or not finite) also takes the kernel.
 
 #include <array>
@@ -28,6 +30,9 @@ namespace tavix::families {
 class TLaplaceTable {
 public:
     static constexpr int Nodes = 16;
+    // The most the last two coefficients of a usable piece may add up to: g
+    // to about 1e-13, F to 1e-13 of itself.
+    static constexpr double SmoothnessBound = 1e-11;
 
     // Drops every piece (the member's values changed).
     void Clear() { Pieces_.clear(); }
