@@ -157,6 +157,24 @@ constexpr int MaxModes = 1 << 20;
 // sqrt(pi/(2x)) e^-x (1 - 0.625/x + 1.0078125/x^2 - 2.5927734375/x^3 +
 // 9.186859130859375/x^4), with e^-x carried from point to point (the same
 // values as pi/2 less the core's integral, without its cancellation).
+// 1/(k + 1/2) and its square root for the points of a fracture's segments,
+// which every mode's tail takes at its own h: sqrt(pi/(2x)) = sqrt(pi/(2h)) /
+// sqrt(k + 1/2) and 1/x = (1/h)/(k + 1/2), no root or division a point.
+struct THalfStepFactors {
+    std::array<double, 2 * SegmentsPerWing> Inverse{}, InverseRoot{};
+};
+const THalfStepFactors& HalfStepFactors() {
+    static const THalfStepFactors factors = [] {
+        THalfStepFactors f;
+        for (std::size_t k = 0; k < f.Inverse.size(); ++k) {
+            f.Inverse[k] = 1.0 / (static_cast<double>(k) + 0.5);
+            f.InverseRoot[k] = std::sqrt(f.Inverse[k]);
+        }
+        return f;
+    }();
+    return factors;
+}
+
 void TailHalfSteps(double h, int first, int count, double* out) {
     int k = first;
     for (; k < count && (k + 0.5) * h < 10.0; ++k) {
@@ -167,10 +185,16 @@ void TailHalfSteps(double h, int first, int count, double* out) {
     }
     const double step = std::exp(-h);
     double fade = std::exp(-(k + 0.5) * h);
+    const THalfStepFactors& factors = HalfStepFactors();
+    const double root = std::sqrt(0.5 * Pi / h);
+    const double inverse = 1.0 / h;
     for (; k < count; ++k) {
-        const double r = 1.0 / ((k + 0.5) * h);
+        const bool tabled = k < static_cast<int>(factors.Inverse.size());
+        const auto at = static_cast<std::size_t>(k);
+        const double r = tabled ? inverse * factors.Inverse[at] : 1.0 / ((k + 0.5) * h);
+        const double front = tabled ? root * factors.InverseRoot[at] : std::sqrt(0.5 * Pi * r);
         out[k] =
-            std::sqrt(0.5 * Pi * r) * fade *
+            front * fade *
             (1.0 + r * (-0.625 + r * (1.0078125 + r * (-2.5927734375 + r * 9.186859130859375))));
         fade *= step;
     }
