@@ -21,6 +21,10 @@
 // Without it the members that read fracture or branch data take the default
 // document's: one fracture spacing of 100 m, branch middles 100 m from the
 // junction (the fracture count is each member's "41.8=N").
+// --all [--rounds N] [--sets FILE] (bench/run-typecurve --all) times every
+// built class's curve at its defaults against 50 ms, and each member spec of
+// FILE against 200 ms, printing "<member>: R" (R = budget / time) and the list
+// under 1.0 (RunAll below).
 
 #include "tavix/core/PythonRequests.h"
 #include "tavix/families/Model42/Models.h"
