@@ -8,7 +8,7 @@
 // frames a second (1 / the median redraw's processor time), and the median's
 // milliseconds on stderr.
 //
-//   bench_drag [--test drawdown|buildup] [MEMBER[,FITCODE=VALUE...] ...]
+//   bench_window_drag [--test drawdown|buildup] [MEMBER[,FITCODE=VALUE...] ...]
 //
 // MEMBER a class name (default: the root TModel1 and the members the type-curve
 // runner finds slowest) at its dimensionless defaults, its fit values from them
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::string pattern = (std::filesystem::temp_directory_path() / "tavix-drag-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("bench_drag: mkdtemp");
+        std::perror("bench_window_drag: mkdtemp");
         return 2;
     }
     const std::filesystem::path home = pattern.c_str();
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--test") == 0 && i + 1 < argc) {
             const std::string kind = argv[++i];
             if (kind != "drawdown" && kind != "buildup") {
-                std::fprintf(stderr, "bench_drag: --test drawdown or buildup\n");
+                std::fprintf(stderr, "bench_window_drag: --test drawdown or buildup\n");
                 return 2;
             }
             test = kind == "drawdown" ? TDemoTest::Drawdown : TDemoTest::Buildup;
