@@ -1,19 +1,24 @@
 // The manual matching window's drag: the window ("图版拟合", TSimulateAnalyseFrm)
 // on the series manager of a demonstration document (a drawdown or a buildup
 // after one rate, the member chosen as the document's model), offscreen, its
-// skin's best curve picked from a family of two, then the fine-tune spin button
-// dragged through 40 values, each a redraw of the picked curve (its 100 points
-// through the model's superposition over the record's rates, the derivative,
-// the plot's replot) as the window does it. Prints "<member> <test>: F", F the
-// frames a second (1 / the median redraw's processor time), and the median's
-// milliseconds on stderr.
+// skin's (or another listed parameter's) best curve picked from a family of
+// two, then the fine-tune spin button dragged through 40 values, each a redraw
+// of the picked curve (its 100 points through the model's superposition over
+// the record's rates, the derivative, the plot's replot) as the window does
+// it. Prints "<member> <test>: F", F the frames a second (1 / the median
+// redraw's processor time), and the median's milliseconds on stderr.
 //
-//   bench_window_drag [--test drawdown|buildup] [MEMBER[,FITCODE=VALUE...] ...]
+//   bench_window_drag [--test drawdown|buildup] [--param SYMBOL]
+//                     [MEMBER[,FITCODE=VALUE...] ...]
 //
 // MEMBER a class name (default: the root TModel1 and the members the type-curve
 // runner finds slowest) at its dimensionless defaults, its fit values from them
 // through the document's well record; FITCODE=VALUE a fit value the
-// dimensionless list does not give (internal units). Run through bench/run-drag.
+// dimensionless list does not give (internal units). SYMBOL is the listed
+// parameter dragged (default S, the skin, or the first listed where there is
+// none); a member that keeps its reservoir's values across changes of storage
+// and skin redraws faster under S than under a parameter that changes its
+// dimensionless geometry. Run through bench/run-drag.
 
 #include "tavix/core/Folders.h"
 #include "tavix/document/DataManager.h"
@@ -67,7 +72,8 @@ struct TDragResult {
 };
 
 // One member's drag on a fresh document in its own folder.
-TDragResult Drag(const std::string& spec_, TDemoTest test, const std::filesystem::path& folder) {
+TDragResult Drag(const std::string& spec_, TDemoTest test, const std::string& symbol,
+                 const std::filesystem::path& folder) {
     TDragResult result;
     // MEMBER[,FITCODE=VALUE...]
     const std::string member = spec_.substr(0, spec_.find(','));
@@ -184,12 +190,22 @@ TDragResult Drag(const std::string& spec_, TDemoTest test, const std::filesystem
             result.Problem = "no listed parameter";
             return result;
         }
-        int item = 0;
+        int item = -1;
         const auto& params = w.Matching()->Params();
         for (std::size_t i = 0; i < params.size(); ++i) {
-            if (params[i].Symbol == "S") {
+            if (params[i].Symbol == symbol) {
                 item = static_cast<int>(i);
             }
+        }
+        if (item < 0 && symbol == "S" && !params.empty()) {
+            item = 0; // a member without a skin: its first listed parameter
+        }
+        if (item < 0) {
+            result.Problem = "no listed parameter " + symbol + "; listed:";
+            for (const auto& p : params) {
+                result.Problem += " " + p.Symbol;
+            }
+            return result;
         }
         w.ChooseParam(item);
         const double shown = params[static_cast<std::size_t>(item)].Shown;
@@ -246,7 +262,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TDemoTest test = TDemoTest::Buildup;
     std::vector<std::string> members;
+    std::string symbol = "S";
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--param") == 0 && i + 1 < argc) {
+            symbol = argv[++i];
+            continue;
+        }
         if (std::strcmp(argv[i], "--test") == 0 && i + 1 < argc) {
             const std::string kind = argv[++i];
             if (kind != "drawdown" && kind != "buildup") {
@@ -259,19 +280,23 @@ int main(int argc, char** argv) {
         members.emplace_back(argv[i]);
     }
     if (members.empty()) {
-        // The partially opened fracture's half-length, top of its opening and
-        // zone radius (m) in the 10 m layer of the document's well.
-        members = {"TModel1", "TModel2107", "TModel253", "TModelPO5,25.2=10,60.13=2.5,60.4=30",
+        // The partially opened fracture at its defaults' geometry in the 10 m
+        // layer of the document's well: half-length 5 m, open from 2.5 m below
+        // the top over half the layer, its zone's radius 25 m.
+        members = {"TModel1", "TModel2107", "TModel253", "TModelPO5,25.2=5,60.13=2.5,60.4=25",
                    "TModel41"};
     }
-    const char* kind = test == TDemoTest::Drawdown ? "drawdown" : "buildup";
+    // "buildup", or "buildup k" for a drag of another parameter than the skin.
+    const std::string label = std::string(test == TDemoTest::Drawdown ? "drawdown" : "buildup") +
+                              (symbol == "S" ? "" : " " + symbol);
+    const char* kind = label.c_str();
     int status = 0;
     int n = 0;
     for (const std::string& member : members) {
         const std::filesystem::path folder = home / ("member" + std::to_string(++n));
         std::filesystem::create_directories(folder);
         ResetChartConfigCache();
-        const TDragResult r = Drag(member, test, folder);
+        const TDragResult r = Drag(member, test, symbol, folder);
         if (!r.Problem.empty()) {
             std::fprintf(stderr, "%s %s: no drag (%s)\n", member.c_str(), kind, r.Problem.c_str());
             status = 1;
