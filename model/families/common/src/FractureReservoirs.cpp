@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <unordered_map>
 
 namespace tavix::families {
 
@@ -357,11 +361,9 @@ struct TPartialPrimitive {
     }
 };
 
-} // namespace
-
-TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
-                                      const TFractureReservoir& reservoir,
-                                      const TOpenInterval& interval) {
+TKernelResult ComputePartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
+                                             const TFractureReservoir& reservoir,
+                                             const TOpenInterval& interval) {
     if (const TKernelResult check = CheckFracture(s, kind, cfd, reservoir); !check) {
         return check;
     }
@@ -398,6 +400,83 @@ TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
                                       0.5 * Pi * modesP);
     // The flow inside the fracture over its open height only.
     return FiniteConductivityFracture(s, b * cfd, primitive);
+}
+
+// The values this thread computed last, by every input bit for bit. A drag of
+// the storage or the skin in the matching window (and a fit's step in either)
+// asks again for the same s points with the same fracture, reservoir and
+// interval: those values are read back, the same doubles, and only the storage
+// and skin about them are computed again. Emptied when it holds MaxRemembered
+// values (some twenty buildup curves).
+class TRememberedValues {
+public:
+    using TKey = std::array<double, 14>;
+
+    static TKey Key(double s, TFractureKind kind, double cfd, const TFractureReservoir& r,
+                    const TOpenInterval& iv) {
+        return {s,
+                static_cast<double>(kind),
+                cfd,
+                r.TwoZones ? 1.0 : 0.0,
+                r.ZoneRadius,
+                r.Mobility,
+                r.Diffusivity,
+                static_cast<double>(r.Outer),
+                r.OuterRadius,
+                iv.HD,
+                iv.Z1D,
+                iv.Z2D,
+                static_cast<double>(iv.Top),
+                static_cast<double>(iv.Bottom)};
+    }
+
+    const TKernelResult* Find(const TKey& key) const {
+        const auto at = Values_.find(key);
+        return at == Values_.end() ? nullptr : &at->second;
+    }
+
+    void Keep(const TKey& key, const TKernelResult& value) {
+        if (Values_.size() >= MaxRemembered) {
+            Values_.clear();
+        }
+        Values_.emplace(key, value);
+    }
+
+private:
+    static constexpr std::size_t MaxRemembered = 1 << 15;
+
+    struct TBits {
+        std::size_t operator()(const TKey& key) const {
+            std::uint64_t h = 0xcbf29ce484222325ULL;
+            for (double x : key) {
+                h = (h ^ std::bit_cast<std::uint64_t>(x)) * 0x100000001b3ULL;
+                h ^= h >> 29;
+            }
+            return static_cast<std::size_t>(h);
+        }
+    };
+    // Equal keys bit for bit (a NaN equal to itself, -0 and 0 apart).
+    struct TSameBits {
+        bool operator()(const TKey& a, const TKey& b) const {
+            return std::memcmp(a.data(), b.data(), sizeof(TKey)) == 0;
+        }
+    };
+    std::unordered_map<TKey, TKernelResult, TBits, TSameBits> Values_;
+};
+
+} // namespace
+
+TKernelResult PartiallyOpenedFracture(double s, TFractureKind kind, double cfd,
+                                      const TFractureReservoir& reservoir,
+                                      const TOpenInterval& interval) {
+    thread_local TRememberedValues remembered;
+    const TRememberedValues::TKey key = TRememberedValues::Key(s, kind, cfd, reservoir, interval);
+    if (const TKernelResult* known = remembered.Find(key)) {
+        return *known;
+    }
+    const TKernelResult value = ComputePartiallyOpenedFracture(s, kind, cfd, reservoir, interval);
+    remembered.Keep(key, value);
+    return value;
 }
 
 // ---- The segmented fracture in a closed circle ------------------------------------------
