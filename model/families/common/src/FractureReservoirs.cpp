@@ -407,7 +407,7 @@ TKernelResult ComputePartiallyOpenedFracture(double s, TFractureKind kind, doubl
 // asks again for the same s points with the same fracture, reservoir and
 // interval: those values are read back, the same doubles, and only the storage
 // and skin about them are computed again. Emptied when it holds MaxRemembered
-// values (some twenty buildup curves).
+// values (some ten buildup curves, 2.5 MB).
 class TRememberedValues {
 public:
     using TKey = std::array<double, 14>;
@@ -443,7 +443,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t MaxRemembered = 1 << 15;
+    static constexpr std::size_t MaxRemembered = 1 << 14;
 
     struct TBits {
         std::size_t operator()(const TKey& key) const {
