@@ -622,12 +622,21 @@ const TParam* ModelParam(const TCheckContext& c, QString& why) {
 }
 
 // A fitted parameter of the current model (internal units) within "rel" of
-// the truth.
+// the truth. A value that is the truth to the last digits was never fitted
+// to a gauge (whose noise moves every fitted value): it was handed in, typed or
+// left at a start the fit never moved, and the check would hold its own answer.
 QString FittedParam(const TCheckContext& c) {
     QString why;
     const TParam* param = ModelParam(c, why);
     if (!param) {
         return why;
+    }
+    const double truth = c.Check["value"].get<double>();
+    if (std::abs(param->Value - truth) <= 1e-9 * std::abs(truth)) {
+        return QStringLiteral("the parameter %1 (%2) is the truth %3 to the last digits: "
+                              "a value handed in, not fitted")
+            .arg(QString::fromStdString(param->Code), ToQString(param->Symbol))
+            .arg(truth, 0, 'g', 12);
     }
     return Within(QStringLiteral("the parameter %1 (%2)")
                       .arg(QString::fromStdString(param->Code), ToQString(param->Symbol)),
