@@ -57,6 +57,20 @@ QString Within(const QString& what, double got, double wanted, double rel, int d
         .arg(100 * rel, 0, 'f', 1);
 }
 
+// A value the program found, within "rel" of the truth; one that is the truth
+// to the last digits was never found from a gauge (whose noise moves every
+// result): it was handed in, typed or computed from the truth, or left at a
+// start no fit moved, and the check would hold its own answer.
+QString FoundWithin(const QString& what, double got, double truth, double rel) {
+    if (std::abs(got - truth) <= 1e-9 * std::abs(truth)) {
+        return QStringLiteral("%1 is the truth %2 to the last digits: a value handed in, "
+                              "not found")
+            .arg(what)
+            .arg(truth, 0, 'g', 12);
+    }
+    return Within(what, got, truth, rel);
+}
+
 // A shown window of the class (its class name or its property "WindowClass").
 QWidget* ShownWindow(const QString& wanted) {
     for (QWidget* window : QApplication::allWidgets()) {
@@ -586,9 +600,9 @@ QString InterferenceResult(const TCheckContext& c) {
         index >= static_cast<int>(results->size()) || !(*results)[index].is_number()) {
         return c.Cannot(QStringLiteral("the document keeps no interference result %1").arg(index));
     }
-    return Within(QStringLiteral("the interference result %1").arg(index),
-                  (*results)[index].get<double>(), c.Check["value"].get<double>(),
-                  c.Check["rel"].get<double>());
+    return FoundWithin(QStringLiteral("the interference result %1").arg(index),
+                       (*results)[index].get<double>(), c.Check["value"].get<double>(),
+                       c.Check["rel"].get<double>());
 }
 
 QString CurrentModelIs(const TCheckContext& c) {
@@ -622,16 +636,16 @@ const TParam* ModelParam(const TCheckContext& c, QString& why) {
 }
 
 // A fitted parameter of the current model (internal units) within "rel" of
-// the truth.
+// the truth, and not the truth itself.
 QString FittedParam(const TCheckContext& c) {
     QString why;
     const TParam* param = ModelParam(c, why);
     if (!param) {
         return why;
     }
-    return Within(QStringLiteral("the parameter %1 (%2)")
-                      .arg(QString::fromStdString(param->Code), ToQString(param->Symbol)),
-                  param->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+    return FoundWithin(QStringLiteral("the parameter %1 (%2)")
+                           .arg(QString::fromStdString(param->Code), ToQString(param->Symbol)),
+                       param->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
 }
 
 // A value the scenario typed and held (its box unticked in the match): the
@@ -695,9 +709,9 @@ QString ModelResult(const TCheckContext& c) {
         return QStringLiteral("%1 shows no result %2 (%3)")
             .arg(where, QString::fromStdString(code), ToQString(result->Symbol));
     }
-    return Within(QStringLiteral("the result %1 (%2) of %3")
-                      .arg(QString::fromStdString(code), ToQString(result->Symbol), where),
-                  result->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+    return FoundWithin(QStringLiteral("the result %1 (%2) of %3")
+                           .arg(QString::fromStdString(code), ToQString(result->Symbol), where),
+                       result->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
 }
 
 // A plot's result note shows the current model's value of a parameter, as the

@@ -280,8 +280,14 @@ void ApplyFittedDecimals(TParamItems& params, std::vector<std::string>& texts, T
         TParam& p = params[i];
         std::string& stored = texts[static_cast<std::size_t>(i)];
         const TPieces pieces = Split(p.ToDisplay(p.Value));
-        if (ShownFraction(p, pieces.Fraction) == ShownFraction(p, stored)) {
-            p.Value = p.FromDisplay(CellNumber(pieces.Integer + "." + stored));
+        // The whole values compared as a cell shows them: a fraction alone
+        // below the shown decimals is written with more of them ("0.000041"
+        // against "0.000000" at three), so a fit that ended a few hundred-
+        // thousandths off a whole number kept the whole number.
+        const std::string restored = pieces.Integer + "." + stored;
+        if (FormatNumber(p.Decimals, CellNumber(pieces.Integer + "." + pieces.Fraction)) ==
+            FormatNumber(p.Decimals, CellNumber(restored))) {
+            p.Value = p.FromDisplay(CellNumber(restored));
         } else {
             changed(stored, pieces.Fraction);
         }

@@ -160,6 +160,11 @@ TEST(ParamTable, FittedDecimalsRoundTrip) {
         {1.23456e-5, 8, "0000123456", "", 1.23456e-5, "0000123456"},
         {1.996, 2, "0", "", 2.0, "0"}, // rounds up to a whole number: nothing kept
         {7.0, 2, "0", "", 7.0, "0"},
+        // Less than half a shown decimal above a whole number: the digits kept,
+        // and a changed cell still wins.
+        {1.00004114, 3, "00004114", "", 1.00004114, "00004114"},
+        {1.00004114, 3, "00004114", "1.001", 1.001, "001"},
+        {-2.0003, 3, "0003", "", -2.0003, "0003"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Fitted);
