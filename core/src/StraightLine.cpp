@@ -2,7 +2,9 @@
 
 #include "tavix/core/Errors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -341,6 +343,27 @@ double CompositeMobilityRatio(double a, double b, double /*c*/, double d) {
 
 double RadiusOfInvestigation(double k, double dt, double phi, double mu, double ct) {
     return 0.10652259378 * std::sqrt(k * dt / phi / mu / ct);
+}
+
+double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last, double m) {
+    const double infinite = std::numeric_limits<double>::infinity();
+    if (first < 1 || last < first || static_cast<size_t>(last) >= logDerivative.size() ||
+        !(std::fabs(m) > 0) || !std::isfinite(m)) {
+        return infinite;
+    }
+    const double level = std::fabs(m) / std::log(10.0);
+    const auto mean = [&](int from, int to) {
+        double sum = 0;
+        for (int i = from; i <= to; ++i) {
+            sum += std::fabs(logDerivative[static_cast<size_t>(i)]);
+        }
+        return sum / (to - from + 1);
+    };
+    const int middle = first + (last - first) / 2;
+    const int secondStart = (last - first) % 2 == 0 ? middle : middle + 1;
+    const double departure = std::max(std::fabs(mean(first, middle) / level - 1.0),
+                                      std::fabs(mean(secondStart, last) / level - 1.0));
+    return std::isfinite(departure) ? departure : infinite;
 }
 
 } // namespace tavix

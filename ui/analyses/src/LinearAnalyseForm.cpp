@@ -31,6 +31,14 @@ TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* m
     charts.ValidateFlowSegments();
     charts.DrawFlowSegments();
     charts.SaveSegmentResults();
+    // The lines are read beside the model: its curves (the match, or the values
+    // typed in) on the log-log plot and on the segment's own clock.
+    if (charts.Session().CurrentModel) {
+        charts.DrawModelCurvesLogLog(false);
+        charts.DrawSemilogModelCurve();
+        charts.SetModelCurvesShown(true);
+        charts.UpdateModelCurveVisibility();
+    }
 }
 
 TLinearAnalyseFrm::~TLinearAnalyseFrm() {

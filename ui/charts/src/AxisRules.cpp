@@ -167,8 +167,14 @@ TTickScale RequestTickScale(ITickLabelSource* source, int minNum, int maxNum, do
 // ---- Captions ---------------------------------------------------------------
 
 std::string StripProducingTimeSuffix(std::string_view text) {
-    const size_t at = text.find("(tp");
-    return std::string(at == std::string_view::npos ? text : text.substr(0, at));
+    // Only the suffix BottomAxisCaption adds: a title that itself begins with
+    // "(tp" (the Horner ratio's) keeps it.
+    for (std::string_view suffix : {"(tp = ", "(tpn = "}) {
+        const size_t at = text.rfind(suffix);
+        if (at != std::string_view::npos)
+            return std::string(text.substr(0, at));
+    }
+    return std::string(text);
 }
 
 std::string BottomAxisCaption(std::string_view title, const TProducingTimeCaption& state) {

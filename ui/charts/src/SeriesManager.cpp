@@ -6,10 +6,15 @@
 #include "tavix/core/NumberFormat.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/model/FlowSegment.h"
+#include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/ChartAxes.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
+
+#include <QApplication>
 
 #include <QBuffer>
 #include <QPixmap>
@@ -252,8 +257,9 @@ TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContex
     // A plot's measured series comes first: the bands, the fits and the zoom read
     // the first series of a plot.
     TBDSTChart& semilog = *MakeChart(Semilog_);
-    SemilogActual = MakeSeries<TActualCurveSeries>(semilog, "BDSDT;COORDDP", 2);
-    SemilogModel = MakeSeries<TAcademicCurveSeries>(semilog, "BDSDT;COORDDP", 5);
+    // The semi-log plot shows pressures, on which its lines are fitted and read.
+    SemilogActual = MakeSeries<TActualCurveSeries>(semilog, "BDSDT;P", 2);
+    SemilogModel = MakeSeries<TAcademicCurveSeries>(semilog, "BDSDT;P", 5);
 
     TCSQTChart& history = *MakeChart(History_);
     HistoryActual = MakeSeries<TActualCurveSeries>(history, "DT;P", 2);
@@ -569,6 +575,26 @@ int TChartSeriesManager::IndexOfX(const TBaseChart& chart, double x) const {
     return point < 0 ? -1 : s.SourceIndex(point) - 1;
 }
 
+int TChartSeriesManager::NearestPoint(const TBaseChart& chart, double x) const {
+    if (chart.SeriesList().empty() || !std::isfinite(x))
+        return -1;
+    const TBaseSeries& s = *chart.SeriesList().front();
+    const double at = chart.xAxis->coordToPixel(x);
+    if (!std::isfinite(at))
+        return -1;
+    int best = -1;
+    double distance = std::numeric_limits<double>::infinity();
+    const std::vector<double>& xs = s.XValues();
+    for (int i = 0; i < s.Count() && static_cast<size_t>(i) < xs.size(); ++i) {
+        const double d = std::fabs(chart.xAxis->coordToPixel(xs[static_cast<size_t>(i)]) - at);
+        if (d < distance) {
+            distance = d;
+            best = i;
+        }
+    }
+    return best < 0 ? -1 : s.SourceIndex(best) - 1;
+}
+
 double TChartSeriesManager::XAtPoint(const TBaseChart& chart, int point) const {
     if (chart.SeriesList().empty() || point < 0)
         return std::numeric_limits<double>::quiet_NaN();
@@ -650,7 +676,14 @@ void TChartSeriesManager::DrawFlowSegments() {
         if (CountSelectedParams(*seg.ResultParams) >= 1) {
             std::string block = chinese ? Message("message123") + "(" + seg.SegmentName + "):"
                                         : Message("message123") + ":";
-            block += ResultLines(*seg.ResultParams, 0, convert);
+            // The line itself (slope and intercept) heads the segment's results.
+            TParamItems shown = *seg.ResultParams;
+            if (shown.Count() > 1)
+                shown[1].Selected = true;
+            block += ResultLines(shown, 0, convert);
+            if (const std::optional<double> departure = RadialFlowDepartureOf(i))
+                block += "\n" + Message("message5306") + " " + FormatNumber(2, 100 * *departure) +
+                         " %";
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);
@@ -793,6 +826,12 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
             IsPressureFalling(a2.ExRateHistory, state.CurrentPeriodId, a2.PressureHistory);
         const bool water = doc->BaseData.WellBaseInfo.LiquidType == 1;
         const bool lowFirst = water ? falling : !falling;
+        // The pressure at the period's start, from which its changes count: the
+        // flowing pressure at a shut-in, the initial pressure of a first drawdown.
+        const double startPressure = a2.FirstPointY;
+        if (!water && std::isfinite(startPressure) && startPressure > 0) {
+            (lowFirst ? lo : hi) = startPressure;
+        }
 
         TFittedLine line;
         line.PeriodIndex = state.CurrentPeriodId;
@@ -809,6 +848,16 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         line.SemilogTime = record->BDSDT;
         line.ElapsedTime = record->DT;
         line.FlowPeriods = a2.FlowPeriods;
+        // A line that cannot stand for the segment is refused, with the reason
+        // when the user placed it, quietly when the segments are fitted again.
+        if (chart != LogLog_) {
+            const std::string refusal = SegmentLineRefusal(*seg, line, start, end);
+            if (!refusal.empty()) {
+                if (!Revalidating_)
+                    Say(Message(refusal.c_str()));
+                return false;
+            }
+        }
         seg->EndDotNum = end;
         seg->StartDotNum = start;
         if (chart == LogLog_) {
@@ -822,12 +871,66 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
                                                : DefaultPerforatedThickness(line.Well.h());
             }
             seg->AnalyseLine(line);
+            CheckRadialFlow(segment, *seg, *record, start, end, b);
         }
         seg->Calced = true;
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A fit that fails (a record or history the analysis cannot read)
+        // leaves the segment unplaced.
         return false;
     }
+}
+
+void TChartSeriesManager::CheckRadialFlow(int index, const TFlowSegment& segment,
+                                          const TData& record, int start, int end, double slope) {
+    const bool radial = segment.ChartName == "BDST" &&
+                        (dynamic_cast<const TSemilogRadialSegment*>(&segment) != nullptr ||
+                         dynamic_cast<const TBoundedRadialSegment*>(&segment) != nullptr);
+    if (!radial) {
+        RadialDeparture_.erase(index);
+        return;
+    }
+    // The log-log derivative on the same clock: flat at |m| / ln 10 in radial flow.
+    const double departure = RadialFlowDeparture(record.DPDT_DT, start + 1, end + 1, slope);
+    if (departure <= RadialFlowTolerance) {
+        RadialDeparture_.erase(index);
+        return;
+    }
+    RadialDeparture_[index] = departure;
+    // Said when the user places the segment, before its results are shown; a
+    // refit keeps the note on the plot only.
+    if (!Revalidating_)
+        Say(Message("message5304") + " " + FormatNumber(2, 100 * departure) +
+                Message("message5305"));
+}
+
+std::optional<std::pair<double, double>> TChartSeriesManager::PeriodPressureFrame() const {
+    const TData* record = Period();
+    const TDataManager* doc = Session_.DataManager();
+    if (!record || !doc || record->Count < 2 ||
+        record->P.size() <= static_cast<size_t>(record->Count))
+        return std::nullopt;
+    const double start = doc->AnalysisData.FirstPointY;
+    const double last = record->P[static_cast<size_t>(record->Count)];
+    if (!std::isfinite(start) || !std::isfinite(last))
+        return std::nullopt;
+    return std::make_pair(start, last >= start ? 1.0 : -1.0);
+}
+
+std::optional<double> TChartSeriesManager::RadialFlowDepartureOf(int segment) const {
+    const auto it = RadialDeparture_.find(segment);
+    return it == RadialDeparture_.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+void TChartSeriesManager::Say(const std::string& text) {
+    if (ShowRefusal) {
+        ShowRefusal(text);
+        return;
+    }
+    const std::string language = Language();
+    ShowMessageDialog(QApplication::activeWindow(), text, GetMessageText("message1", language),
+                      language, "MB_OK");
 }
 
 void TChartSeriesManager::SaveSegmentResults() {
@@ -1388,6 +1491,36 @@ void TChartSeriesManager::DrawModelCurvePPD(TAcademicCurveSeries& s) {
 }
 void TChartSeriesManager::DrawModelCurveSLPD(TAcademicCurveSeries& s) {
     DrawModelCurveOn(*SLPD_, s, false);
+}
+
+void TChartSeriesManager::DrawSemilogModelCurve() {
+    if (!SemilogModel || !Semilog_ || !HasCurveInput("the semi-log model curve"))
+        return;
+    const std::optional<std::pair<double, double>> frame = PeriodPressureFrame();
+    if (!frame)
+        return;
+    const TModelCurveContext c = CurveContext();
+    const TaryDouble grid = ModelTimeGrid(Period()->DT);
+    TaryDouble x, dp;
+    if (c.CoordinateNumber >= 2 && !c.Model->UsesStorageScaledTime()) {
+        const TCurveArrays a = ComputeSuperposedModelCurve(c, grid);
+        x = a.X;
+        dp = a.Y;
+    } else {
+        TaryDouble d;
+        ComputeModelResponse(c, grid, dp, d, false);
+        x = grid;
+    }
+    // The model's pressure: the period's start pressure moved by its change the
+    // way the measured pressure goes, on the plot's own clock.
+    TaryDouble y(std::min(x.size(), dp.size()), 0.0);
+    for (size_t i = 1; i < y.size(); ++i)
+        y[i] = frame->first + frame->second * dp[i];
+    x.resize(y.size());
+    SemilogModel->Clear();
+    SemilogModel->AddPoints(x, y);
+    SemilogModel->ApplyStyle();
+    Semilog_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TChartSeriesManager::DrawModelCurveBDST(bool integral) {

@@ -158,6 +158,8 @@ TEST(AxisRules, TickScaleFallsBackToNativeNiceNumbers) {
 TEST(AxisRules, ProducingTimeCaptionAndRadius) {
     EXPECT_EQ(StripProducingTimeSuffix("Δt, h(tp = 12.0000)"), "Δt, h");
     EXPECT_EQ(StripProducingTimeSuffix("Δt, h"), "Δt, h");
+    // The Horner title begins with "(tp" and is no suffix.
+    EXPECT_EQ(StripProducingTimeSuffix("(tp+Δt)/Δt(tp = 72.0000)"), "(tp+Δt)/Δt");
     TProducingTimeCaption state;
     state.CurrentPeriodId = 1;
     state.ProducingTime = 12.5;

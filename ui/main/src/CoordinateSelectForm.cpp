@@ -35,10 +35,6 @@ bool IsThresholdModel(const TDocumentSession* session) {
            IsThresholdGradientModelCode(session->CurrentModel->ModelCode);
 }
 
-// The tables of stored pictures, results and lines a reset empties.
-constexpr const char* ResultTables[] = {"ChartInformationTable", "ParamInformationTable",
-                                        "LineInformationTable"};
-
 } // namespace
 
 TCoordinateSelectFrm::TCoordinateSelectFrm(TMainFrm& main, TDocumentSession* session,
@@ -146,26 +142,18 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
         system = 2;
     if (system < 0 || system >= list.Count() || system == list.CurrentIndex)
         return false;
-    TChartSeriesManager& charts = Plots_->Charts();
-    TModel* model = Session_->CurrentModel.get();
-    TAbstractTavixFile& file = *document->DocumentFile;
-    const bool reset = choice.Action == TCoordinateSwitch::ResetResults;
-    if (reset) {
-        // The flow segments were fitted, and the pictures, results and lines
-        // stored, in the coordinates that go: they go with them, once the user
-        // agrees.
-        // (The lines of the measured curves are stored again as the plots draw:
-        // they alone are no work of the user's.)
-        bool stored = model && charts.CountCalculatedSegments() > 0;
-        for (const char* table : {"ChartInformationTable", "ParamInformationTable"})
-            stored = stored || file.GetRecordCount(table) > 0;
-        if (stored && ShowMessageDialog(this, Message("message4130"), Message("message1"),
-                                        Language(), "MB_YESNO") != IdYes)
-            return false;
-    }
-    const int previous = list.CurrentIndex;
     TCurrentState& state = Session_->CurrentState;
     TAnalysisDataManager& data = document->AnalysisData;
+    // A clock the period cannot be read on is refused with the reason.
+    if (const std::string refusal = CoordinateRefusal(list.GetItem(system).Number,
+                                                      state.CurrentPeriodType,
+                                                      data.RateHistory, state.CurrentPeriodId);
+        !refusal.empty()) {
+        ShowMessage(Message("message1"), Message(refusal.c_str()), TMessageKind::Information);
+        return false;
+    }
+    TChartSeriesManager& charts = Plots_->Charts();
+    const int previous = list.CurrentIndex;
     const auto select = [&](int index) {
         list.CurrentIndex = index;
         state.CurrentCoorId = index;
@@ -183,39 +171,15 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
             select(previous);
             return false;
         }
-        if (reset) {
-            charts.DimensionlessModel->Clear();
-            charts.DimensionlessModelDerivative->Clear();
-            if (model) {
-                for (int i = 0; i < model->FlowSegments.Count(); ++i) {
-                    TFlowSegment& segment = model->FlowSegments.GetItem(i);
-                    charts.ClearFlowSegment(i);
-                    for (const auto& p : *segment.ResultParams)
-                        p->Selected = false;
-                    if (TBaseChart* plot = charts.GetChartByPlotName(segment.ChartName))
-                        charts.ClearChartLines(*plot);
-                }
-                charts.DeactivateTools();
-                for (const char* table : ResultTables)
-                    file.EmptyTable(table);
-                // The open analysis window's own marks were made in the old
-                // coordinates too.
-                for (QMdiSubWindow* sub : MdiArea_->subWindowList()) {
-                    QWidget* w = sub->widget();
-                    const QString name = w ? w->property("WindowClass").toString() : QString();
-                    if (name == QLatin1String("TModelDiagnoseFrm"))
-                        charts.ClearSelectionBands();
-                    else if (name == QLatin1String("TCharacterAnalyseFrm"))
-                        QMetaObject::invokeMethod(w, "ClearCharacterMarks");
-                }
-            }
-        }
+        // Each specialised plot is a view of the same period beside the match:
+        // the match, its pictures and the stored results stay; the flow segments
+        // keep their points and are read again on the new clock; the points and
+        // the model's curves are drawn on it.
+        charts.ValidateFlowSegments();
         Plots_->DrawAnalysisCharts();
-        if (!reset) {
-            // The fit of the automatic simulation: its curves drawn again in the
-            // new coordinates by the matching dialog, unseen.
+        if (Analysis().MatchingResults || Analysis().AutoMatchDoneFlag)
             Windows_->Run("RedrawMatchedCurves", {this, Session_, Dm_, this});
-        }
+        charts.DrawSemilogModelCurve();
         Session_->SetModified(true);
         UpdateActions();
         return true;

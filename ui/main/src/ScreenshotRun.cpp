@@ -821,6 +821,91 @@ void TScreenshotRun::TickCell(const TScreenshotOptions::TStep& step) {
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 
+namespace {
+
+// ---- Checks of the straight-line analyses, one function each ------------------
+
+// {"check": "coordinate", "number": N}: the plots show coordinate system N (1
+// elapsed time, 2 Horner, 3 equivalent time, 4 superposition time, 5
+// superposition equivalent time).
+QString CheckCoordinate(const TDataManager& document, const nlohmann::json& check) {
+    const TCoordinateItems& list = document.Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
+        return QStringLiteral("the period has no coordinate system");
+    }
+    const int shown = list.GetItem(list.CurrentIndex).Number;
+    const int wanted = check["number"].get<int>();
+    return shown == wanted ? QString()
+                           : QStringLiteral("the plots show coordinate system %1, not %2")
+                                 .arg(shown)
+                                 .arg(wanted);
+}
+
+// {"check": "semilog-model", "within": MPa}: the model's curve on the semi-log
+// plot lies on the measured points within that many MPa at every point of its
+// span (the curve read between its neighbouring grid points, straight in lg x,
+// on the plot's own clock).
+QString CheckSemilogModel(const TChartSeriesManager& charts, const nlohmann::json& check) {
+    const TBaseSeries* model = charts.SemilogModel;
+    const TBaseSeries* actual = charts.SemilogActual;
+    if (!model || !actual || model->Count() < 2) {
+        return QStringLiteral("the semi-log plot shows no model curve");
+    }
+    const double within = check["within"].get<double>();
+    std::vector<std::pair<double, double>> curve;
+    for (int i = 0; i < model->Count(); ++i) {
+        const double x = model->XValues()[static_cast<size_t>(i)];
+        const double y = model->YValues()[static_cast<size_t>(i)];
+        if (x > 0 && std::isfinite(y)) {
+            curve.emplace_back(std::log10(x), y);
+        }
+    }
+    std::sort(curve.begin(), curve.end());
+    int compared = 0;
+    double worst = 0, worstX = 0;
+    for (int i = 0; i < actual->Count(); ++i) {
+        const double x = actual->XValues()[static_cast<size_t>(i)];
+        if (!(x > 0) || curve.size() < 2) {
+            continue;
+        }
+        const double lx = std::log10(x);
+        const auto after = std::lower_bound(curve.begin(), curve.end(), std::make_pair(lx, -1e300));
+        if (after == curve.begin() || after == curve.end()) {
+            continue;
+        }
+        const auto before = after - 1;
+        const double f = (lx - before->first) / (after->first - before->first);
+        const double y = before->second + f * (after->second - before->second);
+        const double off = std::abs(y - actual->YValues()[static_cast<size_t>(i)]);
+        if (off > worst) {
+            worst = off;
+            worstX = x;
+        }
+        ++compared;
+    }
+    if (compared < 10) {
+        return QStringLiteral("the semi-log model curve spans %1 measured points").arg(compared);
+    }
+    return worst <= within ? QString()
+                           : QStringLiteral("the semi-log model curve is %1 MPa off the points "
+                                            "at x %2 (allowed %3)")
+                                 .arg(worst, 0, 'g', 4)
+                                 .arg(worstX, 0, 'g', 4)
+                                 .arg(within);
+}
+
+// {"check": "pictures", "min": N}: the document keeps at least N chart pictures.
+QString CheckStoredPictures(TDataManager& document, const nlohmann::json& check) {
+    const int stored = document.DocumentFile->GetRecordCount("ChartInformationTable");
+    const int wanted = check["min"].get<int>();
+    return stored >= wanted ? QString()
+                            : QStringLiteral("the document keeps %1 chart pictures, fewer than %2")
+                                  .arg(stored)
+                                  .arg(wanted);
+}
+
+} // namespace
+
 QString TScreenshotRun::EvaluateCheck(const std::string& text) {
     using json = nlohmann::json;
     const json check = json::parse(text, nullptr, false);
@@ -949,6 +1034,17 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
         TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
         if (!document) {
             return cannot(QStringLiteral("no document is open"));
+        }
+        if (kind == "coordinate") {
+            return CheckCoordinate(*document, check);
+        }
+        if (kind == "pictures") {
+            return CheckStoredPictures(*document, check);
+        }
+        if (kind == "semilog-model") {
+            const TAnalysisPlotsFrm* plots = Window_.AnalysisPlots();
+            return plots ? CheckSemilogModel(plots->Charts(), check)
+                         : cannot(QStringLiteral("no plots are open"));
         }
         if (kind == "dataset") {
             const std::string code = check["param"].get<std::string>();
@@ -1170,6 +1266,20 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                     .arg(where, QString::fromStdString(code), ToQString(result->Symbol));
             }
             const double wanted = check["value"].get<double>();
+            if (check.contains("abs")) {
+                // A tolerance in the result's own unit (a skin, a pressure).
+                const double allowed = check["abs"].get<double>();
+                const double off = std::abs(result->Value - wanted);
+                if (!std::isfinite(result->Value) || !(off <= allowed)) {
+                    return QStringLiteral("the result %1 (%2) of %3 is %4, %5 from %6 (allowed %7)")
+                        .arg(QString::fromStdString(code), ToQString(result->Symbol), where)
+                        .arg(result->Value, 0, 'g', 6)
+                        .arg(off, 0, 'g', 3)
+                        .arg(wanted, 0, 'g', 6)
+                        .arg(allowed, 0, 'g', 3);
+                }
+                return {};
+            }
             const double rel = check["rel"].get<double>();
             const double off = std::abs(result->Value - wanted) / std::abs(wanted);
             if (!std::isfinite(result->Value) || !(off <= rel)) {

@@ -113,6 +113,8 @@ TEST(AnalysisPlots, SmallRoutines) {
 
     EXPECT_EQ(StripProducingTimeSuffix("t (h)(tp = 24.0000)"), "t (h)");
     EXPECT_EQ(StripProducingTimeSuffix("t (h)"), "t (h)");
+    // The Horner title begins with "(tp" and is no suffix.
+    EXPECT_EQ(StripProducingTimeSuffix("(tp+Δt)/Δt(tp = 72.0000)"), "(tp+Δt)/Δt");
     EXPECT_EQ(ProducingTimeCaption("t(tp = 1.0000)", 2, 2, 0, 24), "t(tp = 24.0000)");
     EXPECT_EQ(ProducingTimeCaption("t", 5, 4, 2, 1.5), "t(tpn = 1.5000)") << "gas";
     EXPECT_EQ(ProducingTimeCaption("t(tp = 1.0000)", 3, 2, 0, 24), "t") << "third period";

@@ -218,6 +218,19 @@ double SphericalKvFromSlope(const TWellDataRecord& Well, double a, double b);
 // |(7.5e-8 (q B mu)^2 phi mu Ct / m^2)^(1/3)|.
 double SphericalPermFromSlope(const TWellDataRecord& Well, double m);
 
+// ---- Radial flow ----------------------------------------------------------------------
+
+// How far the log-log derivative X d(dp)/dX over the points first..last (used
+// from index 1) departs from the radial-flow level |m| / ln 10 of a semi-log line
+// of slope m on the same time function: the larger relative departure of the
+// means over the first and the second half of the points (the halves share the
+// middle point of an odd count), so that gauge noise averages out and a sloping
+// or misplaced derivative does not. Infinity when the range does not fit the
+// array or m is 0.
+double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last, double m);
+// A segment is in radial flow when that departure is within 10 %.
+inline constexpr double RadialFlowTolerance = 0.10;
+
 // ---- Dual porosity ------------------------------------------------------------------
 
 // 4 c phi mu Ct rw^2 / (3.6 a b).

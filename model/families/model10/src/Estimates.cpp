@@ -218,8 +218,12 @@ void BoundaryAnalysis(TModel& model, const TWellDataRecord& well, bool wedge, TP
             Put(model, "11.3", m1);
             Put(model, "11.4", m2);
             Put(model, "11.5", m2 / m1);
+            // Where the lines meet, read as an equivalent time on a Horner or
+            // superposition plot.
+            const double offset = reference != nullptr ? reference->ClockOffset : 0.0;
             const double tx =
-                SemilogIntersectionTime(m1, m2, Read(reference, "17.14"), Read(boundary, "17.14"));
+                SemilogIntersectionTime(m1, m2, Read(reference, "17.14"), Read(boundary, "17.14")) /
+                std::pow(10.0, offset);
             Put(model, "11.2", tx);
             Put(model, "11.1",
                 FaultDistanceFromTime(Read(reference, "17.3"), well.mu(), tx, well.phi(),

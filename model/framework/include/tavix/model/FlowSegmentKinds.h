@@ -304,4 +304,15 @@ public:
     TFlowSegment32();
 };
 
+// Why a line fitted through the points first..last (numbers from 0) of its plot
+// cannot stand for the segment: the key of the message that says so, "" when it
+// can. A line needs three points ("message5301"); a line without slope gives no
+// result ("message5302"; the transition "12" is flat by nature and exempt); the
+// semi-log radial and bounded radial kinds need the slope that the period's
+// pressure takes on its time function, rising in a buildup and falling in a
+// drawdown, the direction from PressureA (the period's start) to PressureB
+// ("message5303").
+std::string SegmentLineRefusal(const TFlowSegment& segment, const TFittedLine& line, int first,
+                               int last);
+
 } // namespace tavix

@@ -30,6 +30,7 @@
 #include <QSize>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -225,8 +226,17 @@ public:
     std::function<std::optional<std::string>(const std::string& caption, const std::string& prompt,
                                              const std::string& value)>
         AskText;
-    // Shows a refusal (the program's message box unless a test replaces it).
+    // Shows a refusal or a warning (the program's message box unless a test
+    // replaces it).
     std::function<void(const std::string& text)> ShowRefusal;
+    // How far the log-log derivative of a placed semi-log radial segment departs
+    // from the line's radial-flow level (RadialFlowDeparture), where it is beyond
+    // RadialFlowTolerance: the user was warned when placing it, and its note on
+    // the plot says so. nullopt for a segment in radial flow.
+    std::optional<double> RadialFlowDepartureOf(int segment) const;
+    // The period's start pressure (MPa, from which its changes count) and the
+    // direction of its pressure (+1 rising, -1 falling); nullopt without a period.
+    std::optional<std::pair<double, double>> PeriodPressureFrame() const;
     TCustomBand* CurrentBand() const { return CurrentBand_; }
     int CurrentBandSegmentIndex() const;
     bool CurrentBandContains(double x, double y) const;
@@ -240,6 +250,11 @@ public:
     // The first point of the chart's first series at x (IndexOfValue), as a
     // point number of the period record; -1 when there is none.
     int IndexOfX(const TBaseChart& chart, double x) const;
+    // The point of the chart's first series nearest x in pixels along the plot's
+    // own horizontal axis (so on a logarithmic or reversed axis too), as a point
+    // number of the period record; a click before the first or after the last
+    // point takes that point. -1 without points.
+    int NearestPoint(const TBaseChart& chart, double x) const;
     // The x value of the chart's first series at a point number of the record.
     double XAtPoint(const TBaseChart& chart, int point) const;
 
@@ -304,6 +319,12 @@ public:
     void DrawModelCurvePPD(TAcademicCurveSeries& series);
     void DrawModelCurveSLPD(TAcademicCurveSeries& series);
     void DrawModelCurveBDST(bool integral);
+    // The model's pressure on the semi-log plot in the coordinate system the plots
+    // show (elapsed, Horner, equivalent or superposition time): the period's start
+    // pressure moved by the model's change (superposed on the rate history) in
+    // the direction of the measured pressure, so that it lies on the points and
+    // their straight lines.
+    void DrawSemilogModelCurve();
     // Why the last drawing routine drew nothing ("" when it drew).
     const std::string& DrawingProblem() const { return DrawingProblem_; }
 
@@ -346,6 +367,9 @@ private:
                             const TaryDouble& y);
     void DrawModelCurveOn(TBaseChart& chart, TAcademicCurveSeries& series, bool drop);
     bool HasCurveInput(const char* what);
+    void CheckRadialFlow(int index, const TFlowSegment& segment, const TData& record, int start,
+                         int end, double slope);
+    void Say(const std::string& text);
     void RemoveAux(TBaseSeries* series);
 
     TDocumentSession& Session_;
@@ -372,6 +396,7 @@ private:
     // The perforated thickness last accepted (m; 0 none yet), and whether the
     // fitted segments are being checked again (no question asked then).
     double LastPerforatedThickness_ = 0;
+    std::map<int, double> RadialDeparture_;
     bool Revalidating_ = false;
 };
 
