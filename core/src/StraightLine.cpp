@@ -366,4 +366,45 @@ double RadialFlowDeparture(const TaryDouble& logDerivative, int first, int last,
     return std::isfinite(departure) ? departure : infinite;
 }
 
+TDiagnosticStart StartFromDiagnosticLines(const std::vector<TDiagnosticLine>& lines,
+                                          const TWellDataRecord& Well, const TaryDouble& times,
+                                          const TaryDouble& changes) {
+    TDiagnosticStart start;
+    const double qB = std::fabs(Well.q() * Well.B());
+    double level = std::numeric_limits<double>::quiet_NaN(), at = level;
+    for (const TDiagnosticLine& l : lines) {
+        if (!(l.X0 > 0 && l.X1 > 0 && l.Y0 > 0 && l.Y1 > 0) || l.X0 == l.X1) {
+            continue;
+        }
+        const double slope = std::log10(l.Y1 / l.Y0) / std::log10(l.X1 / l.X0);
+        if (std::fabs(slope - 1) <= 0.05) {
+            start.C = qB / (24 * (l.Y0 / l.X0));
+        } else if (std::fabs(slope) <= 0.05) {
+            level = l.Y0;
+            at = l.X0;
+        }
+    }
+    if (!std::isfinite(level)) {
+        return start;
+    }
+    start.K = 0.000921 * qB / level * Well.mu() / Well.h();
+    // The measured change at the level line's abscissa, straight in lg t.
+    for (size_t i = 2; i < times.size() && i < changes.size(); ++i) {
+        const double t0 = times[i - 1], t1 = times[i];
+        if (!(t0 > 0 && t1 > t0) || at < t0 || at > t1) {
+            continue;
+        }
+        const double f = std::log10(at / t0) / std::log10(t1 / t0);
+        const double dp = changes[i - 1] + f * (changes[i] - changes[i - 1]);
+        const double m = level * std::log(10.0);
+        start.S =
+            1.1513 *
+            (dp / m - std::log10(at) -
+             std::log10(start.K / (Well.phi() * Well.mu() * Well.Ct() * Well.rw() * Well.rw())) -
+             0.9077);
+        break;
+    }
+    return start;
+}
+
 } // namespace tavix

@@ -69,8 +69,8 @@ TShutInHistory CheckedShutIn(const TaryDouble& times, const TaryDouble& rates, i
                                     " is not shut in");
     }
     if (h.Q(c - 1) == 0 || !std::isfinite(h.Q(c - 1))) {
-        throw std::invalid_argument("shut-in clock: the period before period " +
-                                    std::to_string(c) + " has no rate to superpose on");
+        throw std::invalid_argument("shut-in clock: the period before period " + std::to_string(c) +
+                                    " has no rate to superpose on");
     }
     return h;
 }

@@ -123,11 +123,10 @@ void TCoordinate::SetUnitSystem(std::string_view unitSystem) {
     // slope is a number; the pressure derivative a pressure per time.
     const bool ratio = Number == 2 || Number == 4;
     for (auto titles : UnitTitles) {
-        const bool elapsed = titles == &TCoordinate::XXTTitles ||
-                             titles == &TCoordinate::PPDTTitles ||
-                             titles == &TCoordinate::SLPDTTitles ||
-                             titles == &TCoordinate::YLDSXXTTitles ||
-                             titles == &TCoordinate::LSNHTTitles;
+        const bool elapsed =
+            titles == &TCoordinate::XXTTitles || titles == &TCoordinate::PPDTTitles ||
+            titles == &TCoordinate::SLPDTTitles || titles == &TCoordinate::YLDSXXTTitles ||
+            titles == &TCoordinate::LSNHTTitles;
         if (elapsed || !ratio)
             AppendUnit((this->*titles).Bottom, TimeUnit.UnitLabel);
         if (titles == &TCoordinate::PPDTTitles || titles == &TCoordinate::YLDSXXTTitles)

@@ -160,8 +160,8 @@ TShutInLine ShutInLineResults(const TFittedLine& line, double k) {
     r.Skin = 1.1513 * ((r.LineAtOneHourOfDte - pwf) / m -
                        std::log10(k / (w.Ct() * w.phi() * w.mu() * w.rw() * w.rw())) - 0.9077);
     r.PStar = b + m * (clock.Offset + clock.LgProducing);
-    r.P1h = b + m * std::log10(TimeFunctionAt(ck, 1.0, w.tp(), rates.Time, rates.Value,
-                                              rates.Count, line.PeriodIndex));
+    r.P1h = b + m * std::log10(TimeFunctionAt(ck, 1.0, w.tp(), rates.Time, rates.Value, rates.Count,
+                                              line.PeriodIndex));
     return r;
 }
 
@@ -223,13 +223,12 @@ void TSemilogRadialSegment::CalcResults(const TFittedLine& line) {
             SetResult(Radial::SkinPressureDrop, dps);
             SetResult(Radial::FlowCapacity, kh * w.mu());
             SetResult(Radial::Diffusivity, ::tavix::Diffusivity(k, w.mu(), w.phi(), w.Ct()));
-            SetResult(Radial::Investigation,
-                      InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(),
-                                           InvestigationTimeAtEndDot(line)));
+            SetResult(Radial::Investigation, InvestigationRadius1(k, w.mu(), w.phi(), w.Ct(),
+                                                                  InvestigationTimeAtEndDot(line)));
             SetResult(Radial::LinePressure, r.P1h);
-            for (int position : {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability,
-                                 Radial::Skin, Radial::SkinPressureDrop, Radial::Investigation,
-                                 Radial::LinePressure}) {
+            for (int position :
+                 {Radial::PressureB, Radial::MobilityThickness, Radial::Permeability, Radial::Skin,
+                  Radial::SkinPressureDrop, Radial::Investigation, Radial::LinePressure}) {
                 SelectResult(position);
             }
             if (std::isfinite(r.PStar)) {
@@ -385,12 +384,9 @@ void TSemilogRadialSegment::AnalyseLogLogLine(const TFittedLine& line) {
         }
         const TWellDataRecord& w = line.Well;
         // The line is the derivative plateau; its intercept is the plateau level.
-        double kh = PermThicknessFromDerivative(w.q(), w.B(), line.Intercept);
-        const int ck = line.CoordinateKind;
-        const bool normalised = IsOneOf(kind, {2, 29}) ? (ck == 4 || ck == 5) : ck == 5;
-        if (normalised) {
-            kh /= std::fabs(w.q());
-        }
+        // The log-log plots show the pressure change itself on every clock (the
+        // superposition ones too), so the rate stays in the flow capacity.
+        const double kh = PermThicknessFromDerivative(w.q(), w.B(), line.Intercept);
         LineParams->GetItem(2).Value = kh;
         LineParams->GetItem(3).Value = ProductQuotient(kh, w.mu(), w.h());
         LineParams->GetItem(2).Selected = true;
@@ -572,11 +568,9 @@ void TFlowSegment1::AnalyseLogLogLine(const TFittedLine& line) {
     TFlowSegment::AnalyseLogLogLine(line);
     RunGuarded([&] {
         const TWellDataRecord& w = line.Well;
-        // The unit-slope power law's coefficient is the pressure change at 1 h.
-        double C = WellboreStorageFromSlope(w.q(), w.B(), line.Intercept);
-        if (line.CoordinateKind == 4 || line.CoordinateKind == 5) {
-            C /= std::fabs(w.q()); // the rate-normalised pressure of these systems
-        }
+        // The unit-slope power law's coefficient is the pressure change at 1 h
+        // (of the pressure change itself on every clock).
+        const double C = WellboreStorageFromSlope(w.q(), w.B(), line.Intercept);
         LineParams->GetItem(2).Value = C;
         LineParams->GetItem(3).Value = DimensionlessStorage(C, w.phi(), w.Ct(), w.h(), w.rw());
         LineParams->GetItem(2).Selected = true;

@@ -403,8 +403,7 @@ TEST_F(SegmentSynthetic, ShutInClocksGiveKSkinPStarAndP1h) {
             {1, [](double dt) { return dt; }, 0.5, 3, 0.03, 0.15, 0},
             {2, [tp](double dt) { return dt / (tp + dt); }, 1, 100, 0.01, 0.05, 0.01},
             {3, [tp](double dt) { return tp * dt / (tp + dt); }, 1, 100, 0.01, 0.05, 0.01},
-            {4,
-             [&](double dt) { return std::pow(10.0, std::log10(dt) - superposed(dt, false)); },
+            {4, [&](double dt) { return std::pow(10.0, std::log10(dt) - superposed(dt, false)); },
              1, 100, 0.01, 0.05, 0.01},
             {5,
              [&](double dt) {
@@ -414,8 +413,7 @@ TEST_F(SegmentSynthetic, ShutInClocksGiveKSkinPStarAndP1h) {
              1, 100, 0.01, 0.05, 0.01},
         };
         for (Clock c : clocks) {
-            SCOPED_TRACE(std::string(h.Series) + " on coordinate system " +
-                         std::to_string(c.Kind));
+            SCOPED_TRACE(std::string(h.Series) + " on coordinate system " + std::to_string(c.Kind));
             if (n > 1 && (c.Kind == 2 || c.Kind == 3)) {
                 // After several rates the Horner and Agarwal forms take the
                 // history as one rate for tp = Np / q_last: an approximation
@@ -521,14 +519,15 @@ TEST_F(SegmentSynthetic, RightAngleWedgeQuadruplesTheSlope) {
 TEST_F(SegmentSynthetic, DerivativePlateauOnTheLogLogPlot) {
     TFrameworkData data;
     // The log-log line of radial flow is the derivative plateau q mu B / (4 pi k h).
+    // The plots show the pressure change itself on every clock, the
+    // superposition ones too: the plateau is the same level on each.
     for (int kind : {2, 13, 18, 29}) {
-        for (int ck : {1, 5}) {
+        for (int ck : {1, 3, 4, 5}) {
             auto segment = CreateFlowSegment(kind, 0);
             TFittedLine line = Fit(*segment, "drawdown", 0.5, 50, [](double t) { return t; });
             line.CoordinateKind = ck;
             line.Slope = 0;
-            // The rate-normalised system plots the pressure per unit rate.
-            line.Intercept = ck == 5 ? P("plateau") / P("q") : P("plateau");
+            line.Intercept = P("plateau");
             segment->AnalyseLogLogLine(line);
             const TParamItems& l = *segment->LineParams;
             EXPECT_NEAR(l[3].Value, P("k"), 0.01 * P("k")) << kind << " " << ck;
@@ -698,12 +697,14 @@ TEST(FlowSegmentAnalyses, WorkedNumbers) {
     storage->AnalyseLine(line);
     EXPECT_NEAR((*storage->ResultParams)[2].Value, 10.0, 1e-12);
     EXPECT_TRUE((*storage->ResultParams)[2].Selected);
-    // On the log-log plot of a rate-normalised system the storage is per unit rate.
+    // The unit-slope line on the log-log plot: the pressure change at 1 h, on
+    // the superposition clock too (whose plot shows the change itself), and a
+    // negative rate gives the same storage.
     line.Well.q() = -100;
     line.Intercept = 0.5;
     line.CoordinateKind = 4;
     storage->AnalyseLogLogLine(line);
-    EXPECT_NEAR((*storage->LineParams)[2].Value, 0.1, 1e-12);
+    EXPECT_NEAR((*storage->LineParams)[2].Value, 10.0, 1e-12);
     line.Well.q() = 100;
     line.CoordinateKind = 1;
 

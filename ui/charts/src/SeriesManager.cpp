@@ -3,18 +3,16 @@
 #include "tavix/core/ArrayUtils.h"
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
+#include "tavix/core/Notifier.h"
 #include "tavix/core/NumberFormat.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
-#include "tavix/core/StraightLine.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/FlowSegmentKinds.h"
 #include "tavix/model/Model.h"
 #include "tavix/ui/charts/ChartAxes.h"
-#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
-
-#include <QApplication>
 
 #include <QBuffer>
 #include <QPixmap>
@@ -27,6 +25,15 @@
 namespace tavix {
 
 namespace {
+
+// The semi-log radial-flow kinds (radial, fracture-system and total-system,
+// inner and outer zones ... and the bounded ones), whose derivative is level.
+bool IsRadialFlowKind(const TFlowSegment& segment) {
+    return segment.ChartName == "BDST" &&
+           (dynamic_cast<const TSemilogRadialSegment*>(&segment) != nullptr ||
+            dynamic_cast<const TBoundedRadialSegment*>(&segment) != nullptr ||
+            segment.SegmentId == "18");
+}
 
 // Colours as the program stores them (TColor: blue in the high byte).
 QColor FromTColor(unsigned value) {
@@ -649,7 +656,7 @@ void TChartSeriesManager::DrawFlowSegments() {
                 const double m = Mean(record->COORDDT, s + 1, e + 1);
                 intercept = std::pow(10.0, b * std::log10(m) + std::log10(a) - std::log10(m));
                 slope = 1;
-            } else if (seg.SegmentId == "2" || seg.SegmentId == "18") {
+            } else if (IsRadialFlowKind(seg)) {
                 // Radial flow: level at the mean derivative.
                 intercept = Mean(record->DPDT_DT, s + 1, e + 1);
                 slope = 0;
@@ -682,8 +689,8 @@ void TChartSeriesManager::DrawFlowSegments() {
                 shown[1].Selected = true;
             block += ResultLines(shown, 0, convert);
             if (const std::optional<double> departure = RadialFlowDepartureOf(i))
-                block += "\n" + Message("message5306") + " " + FormatNumber(2, 100 * *departure) +
-                         " %";
+                block +=
+                    "\n" + Message("message5306") + " " + FormatNumber(2, 100 * *departure) + " %";
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);
@@ -861,6 +868,13 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         seg->EndDotNum = end;
         seg->StartDotNum = start;
         if (chart == LogLog_) {
+            if (IsRadialFlowKind(*seg)) {
+                // Radial flow on the log-log plot is the derivative's level (the
+                // line drawn level at its mean), which the semi-log slope of the
+                // same points gives too: |m| / ln 10.
+                line.Slope = 0;
+                line.Intercept = Mean(record->DPDT_DT, start + 1, end + 1);
+            }
             seg->AnalyseLogLogLine(line);
         } else {
             if (seg->SegmentId == "19") {
@@ -884,10 +898,7 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
 
 void TChartSeriesManager::CheckRadialFlow(int index, const TFlowSegment& segment,
                                           const TData& record, int start, int end, double slope) {
-    const bool radial = segment.ChartName == "BDST" &&
-                        (dynamic_cast<const TSemilogRadialSegment*>(&segment) != nullptr ||
-                         dynamic_cast<const TBoundedRadialSegment*>(&segment) != nullptr);
-    if (!radial) {
+    if (!IsRadialFlowKind(segment)) {
         RadialDeparture_.erase(index);
         return;
     }
@@ -902,7 +913,29 @@ void TChartSeriesManager::CheckRadialFlow(int index, const TFlowSegment& segment
     // refit keeps the note on the plot only.
     if (!Revalidating_)
         Say(Message("message5304") + " " + FormatNumber(2, 100 * departure) +
-                Message("message5305"));
+            Message("message5305"));
+}
+
+TDiagnosticStart TChartSeriesManager::DiagnosticLineStart() const {
+    const TData* record = Period();
+    if (!LogLog_ || !record)
+        return {};
+    std::vector<TDiagnosticLine> lines;
+    for (int i = 0; i < LogLog_->SlopeLines.Count(); ++i) {
+        const TChartLineTool::TLine l = LogLog_->SlopeLines.Line(i);
+        lines.push_back({l.X0, l.Y0, l.X1, l.Y1});
+    }
+    return StartFromDiagnosticLines(lines, Session_.AnalysisParams, record->COORDDT,
+                                    record->COORDDP);
+}
+
+double TChartSeriesManager::PeriodInitialPressure() const {
+    const TData* record = Period();
+    const std::optional<std::pair<double, double>> frame = PeriodPressureFrame();
+    if (!record || !frame)
+        return std::numeric_limits<double>::quiet_NaN();
+    const int type = Session_.CurrentState.CurrentPeriodType;
+    return type == 2 || type == 4 ? record->P[static_cast<size_t>(record->Count)] : frame->first;
 }
 
 std::optional<std::pair<double, double>> TChartSeriesManager::PeriodPressureFrame() const {
@@ -928,9 +961,9 @@ void TChartSeriesManager::Say(const std::string& text) {
         ShowRefusal(text);
         return;
     }
-    const std::string language = Language();
-    ShowMessageDialog(QApplication::activeWindow(), text, GetMessageText("message1", language),
-                      language, "MB_OK");
+    // Through the notifier, which the program shows as its message box.
+    GetNotifier().ShowMessageBox(GetMessageText("message1", Language()), text,
+                                 TMessageKind::Information);
 }
 
 void TChartSeriesManager::SaveSegmentResults() {
@@ -1122,8 +1155,14 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
     if (!chart || !model)
         return;
     const int i = CurrentBandSegmentIndex();
-    int s = IndexOfX(*chart, band.StartValue());
-    int e = IndexOfX(*chart, band.EndValue());
+    // The points nearest the edges (the band stands on points after a placement).
+    int s = NearestPoint(*chart, band.StartValue());
+    int e = NearestPoint(*chart, band.EndValue());
+    // Edges let go where they were: the segment stays as it is, its results and
+    // any warning given with them.
+    if (const TFlowSegment* seg = Segment(i);
+        seg && seg->Calced && s == seg->StartDotNum && e == seg->EndDotNum)
+        return;
     // The range is checked against the neighbours of the band's own segment.
     TFlowSegmentItems& segments = model->FlowSegments;
     const int current = segments.CurrentIndex;
@@ -1132,8 +1171,8 @@ void TChartSeriesManager::BandEdgeEndDrag(TCustomBand& band) {
     segments.CurrentIndex = current;
     if (!fits) {
         // Back to the range the band had when the drag began.
-        s = IndexOfX(*chart, band.RememberedStart());
-        e = IndexOfX(*chart, band.RememberedEnd());
+        s = NearestPoint(*chart, band.RememberedStart());
+        e = NearestPoint(*chart, band.RememberedEnd());
     }
     SetSegmentRange(band, i, s, e);
     DrawFlowSegments();

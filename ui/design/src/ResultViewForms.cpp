@@ -2,6 +2,8 @@
 
 #include "tavix/document/DataManager.h"
 #include "tavix/document/DocumentState.h"
+#include "tavix/model/Coordinate.h"
+#include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/Param.h"
 #include "tavix/ui/common/QtText.h"
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace tavix {
 
@@ -151,12 +155,36 @@ void TResultOtherViewFrm::FillResultTree() {
     if (!Session_ || !Session_->CurrentModel || !Session_->DataManager()) {
         return;
     }
-    const TBaseDataManager* base = &Session_->DataManager()->BaseData;
-    tavix::FillResultTree(
-        lstTree,
-        BuildAnalysisTree(*Session_->CurrentModel, [base](const std::string& code, double value) {
-            return FromPseudoPressureValue(base, code, value);
-        }));
+    TDataManager* document = Session_->DataManager();
+    const TBaseDataManager* base = &document->BaseData;
+    // Each straight line named by its plot and the clock it was read on.
+    const std::string language = Session_->CurrentState.CurrentLanguageName.empty()
+                                     ? std::string("chinese")
+                                     : Session_->CurrentState.CurrentLanguageName;
+    const TResultTexts texts = TResultTexts::Of(language);
+    TAnalysisTreeLabels labels;
+    const TCoordinateItems& list = document->Coordinates;
+    if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
+        const TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, document);
+        const std::string clock = " (" + shown.Symbol + ")";
+        labels.LogLog = texts.LineLabel + ": " + shown.YYCSDSTTitles.Title + clock;
+        labels.PlotOf = [shown, clock, texts](const TFlowSegment& segment) {
+            const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
+                                                               {"XXT", shown.XXTTitles.Title},
+                                                               {"XXLT", shown.XXLTTitles.Title},
+                                                               {"SXXLT", shown.SXXLTTitles.Title},
+                                                               {"QMLT", shown.QMLTTitles.Title}};
+            const auto it = titles.find(segment.ChartName);
+            return texts.LineLabel + ": " + (it != titles.end() ? it->second : segment.ChartName) +
+                   clock;
+        };
+    }
+    tavix::FillResultTree(lstTree, BuildAnalysisTree(
+                                       *Session_->CurrentModel,
+                                       [base](const std::string& code, double value) {
+                                           return FromPseudoPressureValue(base, code, value);
+                                       },
+                                       labels));
 }
 
 void TResultOtherViewFrm::showEvent(QShowEvent* event) {

@@ -90,9 +90,8 @@ void BuildCoordinateSystems(TDocumentSession& session, int requested) {
 }
 
 int DefaultCoordinateIndex(int periodType, const TTestDataRecord& rates, int period, bool gas) {
-    if (gas || (periodType != 2 && periodType != 4) || !CoordinateRefusal(5, periodType, rates,
-                                                                         period)
-                                                            .empty())
+    if (gas || (periodType != 2 && periodType != 4) ||
+        !CoordinateRefusal(5, periodType, rates, period).empty())
         return 0;
     // The producing periods before the shut-in (row m + 1 holds period m's rate).
     int producing = 0;

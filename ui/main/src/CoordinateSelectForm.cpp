@@ -145,9 +145,9 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
     TCurrentState& state = Session_->CurrentState;
     TAnalysisDataManager& data = document->AnalysisData;
     // A clock the period cannot be read on is refused with the reason.
-    if (const std::string refusal = CoordinateRefusal(list.GetItem(system).Number,
-                                                      state.CurrentPeriodType,
-                                                      data.RateHistory, state.CurrentPeriodId);
+    if (const std::string refusal =
+            CoordinateRefusal(list.GetItem(system).Number, state.CurrentPeriodType,
+                              data.RateHistory, state.CurrentPeriodId);
         !refusal.empty()) {
         ShowMessage(Message("message1"), Message(refusal.c_str()), TMessageKind::Information);
         return false;

@@ -85,9 +85,8 @@ void BoundaryLineResults(TParamItems& results, TFlowSegment& main, TFlowSegment&
     Item(results, "11.5").Value = m2 / m1;
     // Where the lines meet on their plot's clock, read as an equivalent time (a
     // Horner or superposition abscissa is none).
-    const double tx =
-        SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14")) /
-        std::pow(10.0, main.ClockOffset);
+    const double tx = SemilogIntersectionTime(m1, m2, Result(main, "17.14"), Result(own, "17.14")) /
+                      std::pow(10.0, main.ClockOffset);
     Item(results, "11.2").Value = tx;
     Item(results, "11.1").Value =
         FaultDistanceFromTime(LinePermeability(main), well.mu(), tx, well.phi(), well.Ct());

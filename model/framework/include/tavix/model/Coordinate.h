@@ -99,7 +99,6 @@ public:
 // for a shut-in (test kinds 2 and 4), "message5307" on a flowing period; the
 // superposition systems (4 and 5) of a shut-in need a rate before it in the rate
 // history (rows as TransformTestData reads them), "message5308" without one.
-std::string CoordinateRefusal(int number, int periodType, const TTestDataRecord& rates,
-                              int period);
+std::string CoordinateRefusal(int number, int periodType, const TTestDataRecord& rates, int period);
 
 } // namespace tavix

@@ -513,16 +513,13 @@ def loglog_analysis(kind, l, pt, ck, fluid):
         return
     l.record(m, b)
     if kind == 1:
+        # The log-log plots show the pressure change itself on every clock.
         C = abs(w["q"] * w["B"] / (24 * b))
-        if ck in (4, 5):
-            C /= abs(w["q"])
         l.value[2] = C
         l.value[3] = 0.1592 * C / (w["phi"] * w["Ct"] * w["h"] * w["rw"] ** 2)
         l.sel[2] = l.sel[3] = True
     elif kind in (2, 29, 13, 18) and fluid not in (4, 5):
         kh = abs(0.000921 * w["q"] * w["B"] / b)
-        if (kind in (2, 29) and ck in (4, 5)) or (kind in (13, 18) and ck == 5):
-            kh /= abs(w["q"])
         l.value[2] = kh
         l.value[3] = kh * w["mu"] / w["h"]
         l.sel[2] = l.sel[3] = True

@@ -20,6 +20,7 @@
 // not finite, or not positive on a logarithmic axis) never shifts the others.
 
 #include "tavix/core/ArrayTypes.h"
+#include "tavix/core/StraightLine.h"
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/ModelCurves.h"
@@ -234,6 +235,15 @@ public:
     // RadialFlowTolerance: the user was warned when placing it, and its note on
     // the plot says so. nullopt for a segment in radial flow.
     std::optional<double> RadialFlowDepartureOf(int segment) const;
+    // Start values of C, k and S read off the diagnostic lines drawn on the
+    // log-log plot (its slope lines: the unit slope of storage, the level of
+    // radial flow) against the period's points and the analysis well data
+    // (StartFromDiagnosticLines); NaN where no line gives one.
+    TDiagnosticStart DiagnosticLineStart() const;
+    // A start value of the initial pressure from the period: its last pressure
+    // in a buildup or fall-off (rising or falling back towards it), its start
+    // pressure in a drawdown; NaN without a period.
+    double PeriodInitialPressure() const;
     // The period's start pressure (MPa, from which its changes count) and the
     // direction of its pressure (+1 rising, -1 falling); nullopt without a period.
     std::optional<std::pair<double, double>> PeriodPressureFrame() const;
