@@ -3,6 +3,7 @@
 #include "tavix/automatch/CoordinateSelect.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Coordinate.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
@@ -17,6 +18,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -69,7 +71,7 @@ TCoordinateSelectFrm::TCoordinateSelectFrm(TMainFrm& main, TDocumentSession* ses
     connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button3_, &QPushButton::clicked, this,
             [this] { ShowHtmlHelp(this, "6.1坐标变换选择.html"); });
-    setFixedWidth(300);
+    setFixedWidth(480);
     FormShow();
 }
 
@@ -84,6 +86,9 @@ void TCoordinateSelectFrm::FormShow() {
         delete b;
     }
     Entries_.clear();
+    for (QLabel* note : Notes_)
+        delete note;
+    Notes_.clear();
     Offered_.clear();
     TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
     if (!document)
@@ -96,11 +101,24 @@ void TCoordinateSelectFrm::FormShow() {
         // The symbol in the active language (the list's systems other than the
         // current one are read once, when the period was chosen).
         const TCoordinate fresh(c.Number, language, document);
-        auto* entry = new QRadioButton(ToQString(fresh.Symbol), Group_);
+        // Each clock named and explained: its symbol, its name, what it is for.
+        auto* entry =
+            new QRadioButton(ToQString(fresh.Symbol + "    " +
+                                       ReadCoordinateTypeName(std::to_string(c.Number), language)),
+                             Group_);
         entry->setObjectName(QStringLiteral("CoordinateSelectRad%1").arg(i));
         Buttons_->addButton(entry, static_cast<int>(i));
         Group_->layout()->addWidget(entry);
         Entries_.push_back(entry);
+        if (c.Number >= 1 && c.Number <= 5) {
+            const std::string key = "message" + std::to_string(5320 + c.Number);
+            auto* note = new QLabel(ToQString(GetMessageText(key, language)), Group_);
+            note->setObjectName(QStringLiteral("CoordinateSelectNote%1").arg(i));
+            note->setWordWrap(true);
+            note->setIndent(24);
+            Group_->layout()->addWidget(note);
+            Notes_.push_back(note);
+        }
     }
     CheckCurrent();
     adjustSize();

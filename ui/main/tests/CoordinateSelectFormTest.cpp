@@ -16,8 +16,10 @@
 #include "tavix/ui/main/CoordinateSelectForm.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,7 @@ struct TCoordinateFixture {
     // (IdYes or IdNo) and its text noted.
     void RunDialog(const std::function<void(TCoordinateSelectFrm&)>& inside, int answer = IdYes) {
         Entries.clear();
+        Names.clear();
         Questions.clear();
         bool done = false;
         QTimer poll;
@@ -121,8 +124,16 @@ struct TCoordinateFixture {
                 if (done)
                     return;
                 done = true;
-                for (QRadioButton* e : dialog->Entries())
-                    Entries.push_back(e->text().toStdString());
+                // Each entry: the clock's symbol, then its name; a note under it
+                // says what it is for.
+                for (QRadioButton* e : dialog->Entries()) {
+                    const QStringList parts = e->text().split(QStringLiteral("    "));
+                    Entries.push_back(parts.front().toStdString());
+                    Names.push_back(parts.size() > 1 ? parts.back().toStdString() : "");
+                }
+                Notes = static_cast<int>(
+                    dialog->findChildren<QLabel*>(QRegularExpression("^CoordinateSelectNote"))
+                        .size());
                 // Outside this timer's slot, so that it answers a question the
                 // click asks.
                 QTimer::singleShot(0, dialog, [&inside, dialog] {
@@ -176,7 +187,8 @@ struct TCoordinateFixture {
     TProgram P;
     TWindowRegistry Windows;
     int Redraws = 0;
-    std::vector<std::string> Entries, Questions;
+    std::vector<std::string> Entries, Names, Questions;
+    int Notes = 0;
 };
 
 TDemoDocumentSpec ModelSpec() {
@@ -205,6 +217,8 @@ TEST(CoordinateSelectForm, HornerAndSuperpositionLinesGiveTheElapsedTimePermeabi
         f.Choose(c.Entry);
         EXPECT_EQ(f.Entries,
                   (std::vector<std::string>{"Δt", "(tp+Δt)/Δt", "Δte", "tsup", "tesup"}));
+        EXPECT_EQ(f.Names[1], "Horner坐标");
+        EXPECT_EQ(f.Notes, 5) << "every clock explained";
         EXPECT_TRUE(f.Questions.empty()) << "a switch keeps what was fitted and stored";
         EXPECT_EQ(f.CoordinateNumber(), c.Number);
         EXPECT_EQ(f.P.Session().CurrentState.CurrentCoorId, c.Entry);

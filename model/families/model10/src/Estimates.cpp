@@ -94,11 +94,21 @@ void PutPhases(TModel& model, TFlowSegment* line, bool first) {
 // that the layer table lacks the thicknesses (and no ratio: never 0).
 void PutLayerRatio(TModel& model, TFlowSegment* first, TFlowSegment* total) {
     const double ratio = LayerRatioOfLayers(model, Read(first, "17.3"), Read(total, "17.3"));
+    auto* member = dynamic_cast<families::TMemberModel*>(&model);
     if (std::isfinite(ratio)) {
         Put(model, "20.3", ratio);
+        if (member != nullptr) {
+            member->LayerThicknessReported = false;
+        }
         return;
     }
-    const auto* member = dynamic_cast<const families::TMemberModel*>(&model);
+    // Said once, not on every redraw of the lines.
+    if (member != nullptr) {
+        if (member->LayerThicknessReported) {
+            return;
+        }
+        member->LayerThicknessReported = true;
+    }
     const std::string language =
         member != nullptr && !member->Language().empty() ? member->Language() : "chinese";
     std::string text = GetMessageText("message4290", language);

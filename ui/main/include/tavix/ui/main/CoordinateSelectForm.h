@@ -21,6 +21,7 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -59,6 +60,7 @@ private:
     QGroupBox* Group_ = nullptr;
     QButtonGroup* Buttons_ = nullptr;
     std::vector<QRadioButton*> Entries_;
+    std::vector<QLabel*> Notes_; // what each clock is, under its entry
     std::vector<int> Offered_;
     QPushButton* Button1_ = nullptr;
     QPushButton* Button3_ = nullptr;
