@@ -35,7 +35,7 @@ TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* m
     // typed in) on the log-log plot and on the segment's own clock.
     if (charts.Session().CurrentModel) {
         charts.DrawModelCurvesLogLog(false);
-        charts.DrawSemilogModelCurve();
+        charts.DrawSpecialisedModelCurves();
         charts.SetModelCurvesShown(true);
         charts.UpdateModelCurveVisibility();
     }

@@ -280,6 +280,11 @@ TChartSeriesManager::TChartSeriesManager(TDocumentSession& session, TChartContex
     LinearActual = MakeSeries<TActualCurveSeries>(*MakeChart(Linear_), "XXLDT;COORDDP", 2);
     CartesianActual = MakeSeries<TActualCurveSeries>(*MakeChart(Cartesian_), "DT;P", 2);
     BilinearActual = MakeSeries<TActualCurveSeries>(*MakeChart(Bilinear_), "SXXLDT;COORDDP", 2);
+    // The model's curve on the specialised plots (DrawSpecialisedModelCurves).
+    SphericalModel = MakeSeries<TAcademicCurveSeries>(*Spherical_, "", 5);
+    LinearModel = MakeSeries<TAcademicCurveSeries>(*Linear_, "", 5);
+    CartesianModel = MakeSeries<TAcademicCurveSeries>(*Cartesian_, "", 5);
+    BilinearModel = MakeSeries<TAcademicCurveSeries>(*Bilinear_, "", 5);
 
     TWYCSDSTChart& dimensionless = *MakeChart(Dimensionless_);
     DimensionlessActual = MakeSeries<TActualCurveSeries>(dimensionless, "COORDDT;COORDDP", 3);
@@ -510,7 +515,8 @@ void TChartSeriesManager::UpdateModelCurveVisibility() {
     try {
         for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
                  LogLogModel, LogLogModelDerivative, DimensionlessModel,
-                 DimensionlessModelDerivative, DimensionlessEarlyModel, SemilogModel, HistoryModel})
+                 DimensionlessModelDerivative, DimensionlessEarlyModel, SemilogModel, HistoryModel,
+                 CartesianModel, LinearModel, BilinearModel, SphericalModel})
             s->SetVisible(ModelCurvesShown_);
     } catch (...) {
     }
@@ -519,7 +525,8 @@ void TChartSeriesManager::UpdateModelCurveVisibility() {
 void TChartSeriesManager::ClearModelCurves() {
     for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
              LogLogModel, LogLogModelDerivative, DimensionlessModel, DimensionlessModelDerivative,
-             DimensionlessEarlyModel, SemilogModel, HistoryModel})
+             DimensionlessEarlyModel, SemilogModel, HistoryModel, CartesianModel, LinearModel,
+             BilinearModel, SphericalModel})
         s->Clear();
 }
 
@@ -1532,8 +1539,8 @@ void TChartSeriesManager::DrawModelCurveSLPD(TAcademicCurveSeries& s) {
     DrawModelCurveOn(*SLPD_, s, false);
 }
 
-void TChartSeriesManager::DrawSemilogModelCurve() {
-    if (!SemilogModel || !Semilog_ || !HasCurveInput("the semi-log model curve"))
+void TChartSeriesManager::DrawSpecialisedModelCurves() {
+    if (!SemilogModel || !Semilog_ || !HasCurveInput("the specialised plots' model curves"))
         return;
     const std::optional<std::pair<double, double>> frame = PeriodPressureFrame();
     if (!frame)
@@ -1550,16 +1557,40 @@ void TChartSeriesManager::DrawSemilogModelCurve() {
         ComputeModelResponse(c, grid, dp, d, false);
         x = grid;
     }
-    // The model's pressure: the period's start pressure moved by its change the
-    // way the measured pressure goes, on the plot's own clock.
-    TaryDouble y(std::min(x.size(), dp.size()), 0.0);
-    for (size_t i = 1; i < y.size(); ++i)
-        y[i] = frame->first + frame->second * dp[i];
-    x.resize(y.size());
-    SemilogModel->Clear();
-    SemilogModel->AddPoints(x, y);
-    SemilogModel->ApplyStyle();
-    Semilog_->replot(QCustomPlot::rpQueuedReplot);
+    // Each plot's own coordinates, as its points are drawn: the pressure (the
+    // period's start pressure moved by the model's change the way the measured
+    // pressure goes) on the semi-log and Cartesian plots, and on the linear and
+    // bilinear ones but in the superposition equivalent time, the change on the
+    // spherical one; the clock's X to the plot's power, the elapsed time on the
+    // Cartesian plot.
+    const size_t n = std::min({x.size(), dp.size(), grid.size()});
+    const bool change = c.CoordinateNumber == 5;
+    TaryDouble p(n, 0.0), xs(n, 0.0), dt(n, 0.0), sqrtX(n, 0.0), quarterX(n, 0.0), invSqrtX(n, 0.0),
+        linearY(n, 0.0), dps(n, 0.0);
+    for (size_t i = 1; i < n; ++i) {
+        xs[i] = x[i];
+        dt[i] = grid[i];
+        dps[i] = dp[i];
+        p[i] = frame->first + frame->second * dp[i];
+        sqrtX[i] = std::sqrt(x[i]);
+        quarterX[i] = std::pow(x[i], 0.25);
+        invSqrtX[i] = x[i] > 0 ? 1 / std::sqrt(x[i]) : 0;
+        linearY[i] = change ? dp[i] : p[i];
+    }
+    const auto put = [](TAcademicCurveSeries* series, TBaseChart* chart, const TaryDouble& a,
+                        const TaryDouble& b) {
+        if (!series || !chart)
+            return;
+        series->Clear();
+        series->AddPoints(a, b);
+        series->ApplyStyle();
+        chart->replot(QCustomPlot::rpQueuedReplot);
+    };
+    put(SemilogModel, Semilog_, xs, p);
+    put(CartesianModel, Cartesian_, dt, p);
+    put(LinearModel, Linear_, sqrtX, linearY);
+    put(BilinearModel, Bilinear_, quarterX, linearY);
+    put(SphericalModel, Spherical_, invSqrtX, dps);
 }
 
 void TChartSeriesManager::DrawModelCurveBDST(bool integral) {

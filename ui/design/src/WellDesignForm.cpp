@@ -809,7 +809,7 @@ void RegisterDesignWindows(TWindowRegistry& windows) {
             if (!charts || !charts->Session().CurrentModel)
                 return;
             charts->DrawModelCurvesLogLog(false);
-            charts->DrawSemilogModelCurve();
+            charts->DrawSpecialisedModelCurves();
             charts->SetModelCurvesShown(true);
             charts->UpdateModelCurveVisibility();
         };

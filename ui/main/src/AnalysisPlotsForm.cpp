@@ -283,7 +283,7 @@ void TAnalysisPlotsFrm::DrawPeriod() {
     if (s.CurrentModel) {
         m.DrawModelCurvesLogLog(integralView);
         if (!integralView)
-            m.DrawSemilogModelCurve();
+            m.DrawSpecialisedModelCurves();
         m.SetModelCurvesShown(true);
         m.UpdateModelCurveVisibility();
         m.DrawFlowSegments();

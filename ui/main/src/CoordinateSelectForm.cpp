@@ -71,7 +71,7 @@ TCoordinateSelectFrm::TCoordinateSelectFrm(TMainFrm& main, TDocumentSession* ses
     connect(Button1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button3_, &QPushButton::clicked, this,
             [this] { ShowHtmlHelp(this, "6.1坐标变换选择.html"); });
-    setFixedWidth(480);
+    setFixedWidth(640);
     FormShow();
 }
 
@@ -116,6 +116,8 @@ void TCoordinateSelectFrm::FormShow() {
             note->setObjectName(QStringLiteral("CoordinateSelectNote%1").arg(i));
             note->setWordWrap(true);
             note->setIndent(24);
+            // As tall as its wrapped text in the dialog's width.
+            note->setMinimumHeight(note->heightForWidth(width() - 60));
             Group_->layout()->addWidget(note);
             Notes_.push_back(note);
         }
@@ -197,7 +199,7 @@ bool TMainFrm::SwitchCoordinateSystem(const TCoordinateChoice& choice) {
         Plots_->DrawAnalysisCharts();
         if (Analysis().MatchingResults || Analysis().AutoMatchDoneFlag)
             Windows_->Run("RedrawMatchedCurves", {this, Session_, Dm_, this});
-        charts.DrawSemilogModelCurve();
+        charts.DrawSpecialisedModelCurves();
         Session_->SetModified(true);
         UpdateActions();
         return true;

@@ -121,6 +121,10 @@ public:
     TActualCurveSeries* CartesianActual = nullptr;
     TActualCurveSeries* SemilogActual = nullptr;
     TAcademicCurveSeries* SemilogModel = nullptr;
+    TAcademicCurveSeries* CartesianModel = nullptr;
+    TAcademicCurveSeries* LinearModel = nullptr;
+    TAcademicCurveSeries* BilinearModel = nullptr;
+    TAcademicCurveSeries* SphericalModel = nullptr;
     TActualCurveSeries* PPDActual = nullptr;
     TActualCurveSeries* SLPDActual = nullptr;
     TActualCurveSeries* SphericalActual = nullptr;
@@ -329,12 +333,13 @@ public:
     void DrawModelCurvePPD(TAcademicCurveSeries& series);
     void DrawModelCurveSLPD(TAcademicCurveSeries& series);
     void DrawModelCurveBDST(bool integral);
-    // The model's pressure on the semi-log plot in the coordinate system the plots
-    // show (elapsed, Horner, equivalent or superposition time): the period's start
-    // pressure moved by the model's change (superposed on the rate history) in
-    // the direction of the measured pressure, so that it lies on the points and
-    // their straight lines.
-    void DrawSemilogModelCurve();
+    // The model's curve on the specialised plots (semi-log, Cartesian, linear,
+    // bilinear and spherical flow) in the coordinate system the plots show
+    // (elapsed, Horner, equivalent or superposition time), each in its plot's own
+    // coordinates: the semi-log and Cartesian plots the period's start pressure
+    // moved by the model's change (superposed on the rate history) the way the
+    // measured pressure goes, so that it lies on the points and their lines.
+    void DrawSpecialisedModelCurves();
     // Why the last drawing routine drew nothing ("" when it drew).
     const std::string& DrawingProblem() const { return DrawingProblem_; }
 
