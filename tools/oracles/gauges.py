@@ -25,9 +25,12 @@ before storage:
                    R = reD r (scaled Bessel functions keep it finite)
     dual           Warren and Root: r = sqrt(s f(s)) in the homogeneous or
                    line-source form, f the interporosity transfer function:
-                   pseudo-steady  f = (omega (1 - omega) s + lambda) / ((1 - omega) s + lambda)
-                   slab           f = omega + sqrt(lambda (1 - omega) / (3 s)) tanh(sqrt(3 (1 - omega) s / lambda))
-                   sphere         f = omega + lambda / (5 s) (x coth x - 1), x = sqrt(15 (1 - omega) s / lambda)
+                   pseudo-steady  f = (omega (1 - omega) s + lambda)
+                                      / ((1 - omega) s + lambda)
+                   slab           f = omega + sqrt(lambda (1 - omega) / (3 s)) tanh(x),
+                                  x = sqrt(3 (1 - omega) s / lambda)
+                   sphere         f = omega + lambda / (5 s) (x coth x - 1),
+                                  x = sqrt(15 (1 - omega) s / lambda)
     fracture       a vertical fracture of half-length xf (x in xf, tD and CD
                    on xf) by its own source integral: the wing [0, 1] cut into
                    segments graded towards the tip, a uniform flux Q_j on each;
@@ -50,13 +53,21 @@ before storage:
 Skin: in the infinitesimal form of van Everdingen and Hurst (the default) it is
 a pressure drop at the sand face, P + S; in the effective-radius form
 (skin_form "effective") the finite wellbore is taken on rw e^-S, r -> r e^-S in
-the well's own term (the images stay on the true distances). Storage: pwD(s) =
-(P + S) / (s (1 + CD s (P + S))).
+the well's own term (the images stay on the true distances); as a zone
+(skin_form "zone", the homogeneous and fault models) it is a real ring of
+permeability ks from rw to skin_radius rs around the well, ks given by Hawkins'
+S = (k / ks - 1) ln(rs / rw) (so a negative skin stays physical, which the
+infinitesimal one does not under storage), the same phi Ct in both:
+    P = (K0(a) + g I0(a)) / ((a / M) (K1(a) - g I1(a))),   a = r sqrt(M), M = k / ks,
+    g = I0-coefficient over K0-coefficient from the ring's two conditions at rsD
+        (equal pressures and fluxes with the outer C K0(r rsD)).
+Storage: pwD(s) = (P + S) / (s (1 + CD s (P + S))).
 
 Inversion: mpmath's Talbot (default) or de Hoog at 15 digits on the double
 precision kernels (about 1e-12 of pD on the line source; Stehfest would need
-kernels at 40 digits, and is the program's own method); the fracture's step response is inverted once on a grid of 16 points a decade and
-read between by a cubic spline in ln tD (its kernel costs a linear solve).
+kernels at 40 digits, and is the program's own method); the fracture's step
+response is inverted once on a grid of 16 points a decade and read between by
+a cubic spline in ln tD (its kernel costs a linear solve).
 
 The record: p(t) = pi - sum_j (q_j - q_j-1) B mu / (2 pi 86.4 k h) pwD(tD(t - t_j-1))
 over the rate changes before t: any rate history, at any sample times (a rate
@@ -69,6 +80,9 @@ normal from numpy's generator with `seed`, or an AR(1) sequence with
 correlation `ar1` between consecutive samples (e_i = a e_i-1 + sqrt(1 - a^2)
 z_i); `outliers` samples (chosen with the same seed, none among the first
 five of a period) moved by +-(0.5 to 1.5) `outlier_size` MPa.
+
+A slug test (slug_ratio): the normalised pressure (pi - pw) / (pi - p0) of
+Ramey and Agarwal, CD s pwD(s) inverted, for any of the well models above.
 
 Command line: a case as JSON (a file, or "-" for standard input) to a gauge
 file of "Time(h) Pressure(MPa)" lines and, with --rates FILE, the rate file of
@@ -163,6 +177,17 @@ def finite_well(r):
     return kve(0, r) / (r * kve(1, r))
 
 
+def ring_well(r, red, m):
+    """The finite wellbore inside a ring of mobility 1 / m out to rsD = red (the
+    zone skin of the module's head), from scaled Bessel functions."""
+    a = r * np.sqrt(m)
+    outer = kve(1, r * red) / kve(0, r * red)  # K1 / K0 of the outer zone at rsD
+    num = (a / m) * kve(1, a * red) - r * outer * kve(0, a * red)
+    den = (a / m) * ive(1, a * red) + r * outer * ive(0, a * red)
+    g = num / den * np.exp((a + np.real(a)) * (1 - red))
+    return (kve(0, a) + g * ive(0, a)) / ((a / m) * (kve(1, a) - g * ive(1, a)))
+
+
 def transfer(case, s):
     om = case["omega"]
     lam = case["lambda"]
@@ -195,9 +220,23 @@ class Kernel:
                                         self.length**2)
         self.skin = 0.0 if model == "fracture" else case.get("skin", 0.0)
         form = case.get("skin_form", "infinitesimal")
-        if form not in ("infinitesimal", "effective"):
-            raise ValueError(f"skin_form {form!r}: infinitesimal or effective")
+        if form not in ("infinitesimal", "effective", "zone"):
+            raise ValueError(f"skin_form {form!r}: infinitesimal, effective or zone")
         self.effective = form == "effective"
+        if form == "infinitesimal" and self.skin < 0 and self.cd > 0:
+            # P + S < 0 at large s: a pole of the storage term in the right
+            # half-plane, a response that grows without end.
+            raise ValueError(f"a skin of {self.skin} in the infinitesimal form under storage "
+                             "has no physical response: take skin_form zone or effective")
+        self.zone = None
+        if form == "zone":
+            if model not in ("homogeneous", "fault"):
+                raise ValueError("skin_form 'zone' is for the homogeneous and fault models")
+            red = case["skin_radius"] / well["rw"]
+            ratio = 1 + self.skin / math.log(red)
+            if not red > 1 or not ratio > 0:
+                raise ValueError(f"a skin of {self.skin} needs a zone wider than rw e^-S")
+            self.zone = (red, ratio)
         if model == "fracture":
             self.fracture = FractureKernel(case)
 
@@ -223,7 +262,7 @@ class Kernel:
             num = kve(0, u) * ive(1, big) + ive(0, u) * kve(1, big) * ratio
             den = u * (kve(1, u) * ive(1, big) - ive(1, u) * kve(1, big) * ratio)
             return num / den + add
-        p = finite_well(u) + add
+        p = finite_well(u) + add if self.zone is None else ring_well(r, *self.zone)
         if self.model == "fault":
             p = p + k0(2 * case["fault_distance"] / rw * r)
         return p
@@ -430,6 +469,16 @@ def add_noise(times, clean, rates, noise, pi):
     if step:
         out = np.round(out / step) * step
     return out
+
+
+def slug_ratio(case, hours, method=None):
+    """A slug test's normalised pressure (pi - pw) / (pi - p0) at elapsed times
+    (h) after the string is opened at p0 (Ramey and Agarwal): CD s pwD(s), the
+    constant-rate response's time derivative times CD, 1 at the opening and
+    falling to 0; any of the well models and skin forms."""
+    kernel = Kernel(case)
+    td = kernel.tf * np.asarray(hours, dtype=float)
+    return invert(lambda s: kernel.cd * s * kernel(s), td, method or case.get("method", "talbot"))
 
 
 def gauge(case, method=None):

@@ -260,3 +260,37 @@ def test_the_command_line_writes_the_gauge_and_rates(tmp_path):
     bad = subprocess.run(["/usr/bin/python3", GENERATOR, "-"], input=json.dumps(
         dict(case, model="wedge")), capture_output=True, text=True)
     assert bad.returncode != 0 and "model 'wedge'" in bad.stderr
+
+
+def test_a_skin_zone_is_hawkins_skin_and_keeps_a_negative_skin_physical():
+    """A ring of another permeability out to rs: the unit slope of storage
+    first, the semi-log line with S = (k / ks - 1) ln(rs / rw) last, for a
+    stimulated ring too; the infinitesimal form of a negative skin under
+    storage is refused."""
+    c = 300 * 2 * math.pi * 0.1 * 1e-3 * 10 * 0.01  # CD 300
+    for skin in (-1.5, 4.0):
+        ring = dict(model="homogeneous", skin=skin, skin_form="zone", skin_radius=0.65, C=c)
+        p = pwd([0.3, 3e7], **ring)
+        assert p[0] == pytest.approx(0.3 / 300, rel=0.01)
+        assert p[1] == pytest.approx(0.5 * (math.log(3e7) + 0.80907) + skin, abs=1e-3)
+    with pytest.raises(ValueError, match="no physical response"):
+        gauges.Kernel(dict(model="homogeneous", k=0.05, well=WELL, skin=-1.5, C=c))
+    with pytest.raises(ValueError, match="wider than"):
+        gauges.Kernel(dict(model="homogeneous", k=0.05, well=WELL, skin=-3.0, C=c,
+                           skin_form="zone", skin_radius=0.65))
+
+
+def test_the_slug_ratio_is_storage_times_the_rate_responses_derivative():
+    """Ramey and Agarwal: (pi - pw) / (pi - p0) = CD dpwD/dtD of the constant-rate
+    well with storage, 1 at the opening; the infinitesimal skin slows it."""
+    c = 0.3
+    case = dict(model="homogeneous", k=0.05, well=dict(WELL, phi=0.15, Ct=1.5e-3), skin=2.0, C=c)
+    kernel = gauges.Kernel(case)
+    hours = np.array([1e-4, 0.05, 0.5, 3.0])
+    ratio = gauges.slug_ratio(case, hours)
+    td = kernel.tf * hours
+    slope = (gauges.invert(kernel, td * 1.001) - gauges.invert(kernel, td / 1.001)) / (
+        td * (1.001 - 1 / 1.001))
+    assert np.allclose(ratio, kernel.cd * slope, rtol=2e-5)
+    assert ratio[0] == pytest.approx(1.0, abs=0.01) and np.all(np.diff(ratio) < 0)
+    assert np.all(gauges.slug_ratio(dict(case, skin=6.0), hours[1:]) > ratio[1:])
