@@ -1539,6 +1539,23 @@ void TChartSeriesManager::DrawModelCurveSLPD(TAcademicCurveSeries& s) {
     DrawModelCurveOn(*SLPD_, s, false);
 }
 
+void TChartSeriesManager::RaiseModelCurves() {
+    for (TBaseSeries* s : std::initializer_list<TBaseSeries*>{
+             LogLogModel, LogLogModelDerivative, SemilogModel, CartesianModel, LinearModel,
+             BilinearModel, SphericalModel}) {
+        QCPAbstractPlottable* p = s ? s->Plottable() : nullptr;
+        QCustomPlot* plot = p ? p->parentPlot() : nullptr;
+        QCPLayer* main = plot ? plot->layer(QStringLiteral("main")) : nullptr;
+        if (!main)
+            continue;
+        // A layer of their own just above the points': a measured series drawn
+        // again (its decimation follows the plot's size) stays under them.
+        if (!plot->layer(QStringLiteral("models")))
+            plot->addLayer(QStringLiteral("models"), main, QCustomPlot::limAbove);
+        p->setLayer(QStringLiteral("models"));
+    }
+}
+
 void TChartSeriesManager::DrawSpecialisedModelCurves() {
     if (!SemilogModel || !Semilog_ || !HasCurveInput("the specialised plots' model curves"))
         return;
@@ -1591,6 +1608,7 @@ void TChartSeriesManager::DrawSpecialisedModelCurves() {
     put(LinearModel, Linear_, sqrtX, linearY);
     put(BilinearModel, Bilinear_, quarterX, linearY);
     put(SphericalModel, Spherical_, invSqrtX, dps);
+    RaiseModelCurves();
 }
 
 void TChartSeriesManager::DrawModelCurveBDST(bool integral) {

@@ -848,7 +848,7 @@ QString CheckCoordinate(const TDataManager& document, const nlohmann::json& chec
 QString CheckSemilogModel(const TChartSeriesManager& charts, const nlohmann::json& check) {
     const TBaseSeries* model = charts.SemilogModel;
     const TBaseSeries* actual = charts.SemilogActual;
-    if (!model || !actual || model->Count() < 2) {
+    if (!model || !actual || model->Count() < 2 || !charts.ModelCurvesShown()) {
         return QStringLiteral("the semi-log plot shows no model curve");
     }
     const double within = check["within"].get<double>();

@@ -340,6 +340,9 @@ public:
     // moved by the model's change (superposed on the rate history) the way the
     // measured pressure goes, so that it lies on the points and their lines.
     void DrawSpecialisedModelCurves();
+    // The model's curves on the log-log and specialised plots drawn over the
+    // measured points (last on their layers), which a good match lays them on.
+    void RaiseModelCurves();
     // Why the last drawing routine drew nothing ("" when it drew).
     const std::string& DrawingProblem() const { return DrawingProblem_; }
 
