@@ -584,5 +584,28 @@ TEST(StraightLine, StartFromDiagnosticLines) {
     EXPECT_TRUE(std::isnan(none.C) && std::isnan(none.K) && std::isnan(none.S));
 }
 
+// Radial flow on the log-log plot: a derivative at the line's level |m| / ln 10
+// departs by nothing, with noise of +-5 % alternating still within 10 %; one that
+// slopes (half a decade of a storage tail, falling from 1.3 to 0.9 of the level)
+// or sits 20 % off the level does not; a range off the array or a flat line gives
+// infinity.
+TEST(StraightLine, RadialFlowDeparture) {
+    const double m = -0.46; // a drawdown's slope: the level is |m| / ln 10
+    const double level = 0.46 / std::log(10.0);
+    TaryDouble flat{0}, noisy{0}, tail{0}, off{0};
+    for (int i = 0; i < 20; ++i) {
+        flat.push_back(level);
+        noisy.push_back(level * (i % 2 == 0 ? 1.05 : 0.95));
+        tail.push_back(level * (1.3 - 0.4 * i / 19.0));
+        off.push_back(1.2 * level);
+    }
+    EXPECT_NEAR(RadialFlowDeparture(flat, 1, 20, m), 0, 1e-12);
+    EXPECT_LE(RadialFlowDeparture(noisy, 1, 20, m), RadialFlowTolerance);
+    EXPECT_GT(RadialFlowDeparture(tail, 1, 20, m), RadialFlowTolerance);
+    EXPECT_NEAR(RadialFlowDeparture(off, 1, 20, m), 0.2, 1e-12);
+    EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 21, m)));
+    EXPECT_TRUE(std::isinf(RadialFlowDeparture(flat, 1, 20, 0)));
+}
+
 } // namespace
 } // namespace tavix
