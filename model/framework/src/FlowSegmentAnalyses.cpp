@@ -725,7 +725,7 @@ void TFlowSegment30::CalcResults(const TFittedLine& line) {
 }
 
 std::string SegmentLineRefusal(const TFlowSegment& segment, const TFittedLine& line, int first,
-                               int last) {
+                               int last, bool pressureFalls) {
     if (last - first + 1 < 3) {
         return "message5301";
     }
@@ -738,8 +738,7 @@ std::string SegmentLineRefusal(const TFlowSegment& segment, const TFittedLine& l
     }
     const bool radial = dynamic_cast<const TSemilogRadialSegment*>(&segment) != nullptr ||
                         dynamic_cast<const TBoundedRadialSegment*>(&segment) != nullptr;
-    const double rise = line.PressureB - line.PressureA;
-    if (radial && segment.ChartName == "BDST" && rise != 0 && (m > 0) != (rise > 0)) {
+    if (radial && segment.ChartName == "BDST" && (m < 0) != pressureFalls) {
         return "message5303";
     }
     return {};

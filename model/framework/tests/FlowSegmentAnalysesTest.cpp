@@ -747,6 +747,50 @@ TEST(FlowSegmentAnalyses, TransitionKeepsItsLineAtTheCentreOfItsPoints) {
     EXPECT_FALSE(transition->ResultParams->FindByCode("19.1")->Selected);
 }
 
+// A placed line is refused when it cannot stand for its segment: too few
+// points, no slope, or a radial line against the period's own direction, which
+// a water injector's fall-off (pressure falling, its PressureA and PressureB
+// kept low first) must pass like a producer's drawdown.
+TEST(FlowSegmentAnalyses, LinesThatCannotStandForTheirSegmentAreRefused) {
+    TFrameworkData data;
+    struct TCase {
+        int Kind;
+        int First, Last;
+        double Slope;
+        bool Falls;
+        double PressureA, PressureB; // as the chart layer fills them
+        const char* Refusal;
+    };
+    const TCase cases[] = {
+        {2, 4, 6, 0.5, false, 20, 26, ""},            // a buildup's radial line
+        {2, 4, 5, 0.5, false, 20, 26, "message5301"}, // two points
+        {2, 4, 4, 0.5, false, 20, 26, "message5301"},
+        {2, 4, 9, 0.0, false, 20, 26, "message5302"}, // flat
+        {2, 4, 9, std::numeric_limits<double>::quiet_NaN(), false, 20, 26, "message5302"},
+        {2, 4, 9, -0.5, false, 20, 26, "message5303"},  // falling in a buildup
+        {2, 4, 9, 0.5, true, 26, 20, "message5303"},    // rising in a drawdown
+        {2, 4, 9, -0.5, true, 26, 20, ""},              // a drawdown's radial line
+        {2, 4, 9, -0.5, true, 20, 26, ""},              // a water injector's fall-off
+        {2, 4, 9, 0.5, false, 26, 20, ""},              // a water injector's injection
+        {13, 4, 9, -0.5, false, 20, 26, "message5303"}, // the total system's line
+        {3, 4, 9, -0.5, false, 20, 26, "message5303"},  // a bounded radial line
+        {12, 4, 9, 0.0, false, 20, 26, ""},             // the transition is flat by nature
+        {12, 4, 5, 0.0, false, 20, 26, "message5301"},
+        {5, 4, 9, -0.5, false, 20, 26, ""}, // not radial: no direction asked
+    };
+    for (const TCase& c : cases) {
+        auto segment = CreateFlowSegment(c.Kind, 0);
+        ASSERT_NE(segment, nullptr) << c.Kind;
+        TFittedLine line;
+        line.Slope = c.Slope;
+        line.PressureA = c.PressureA;
+        line.PressureB = c.PressureB;
+        EXPECT_EQ(SegmentLineRefusal(*segment, line, c.First, c.Last, c.Falls), c.Refusal)
+            << "kind " << c.Kind << " points " << c.First << ".." << c.Last << " slope " << c.Slope
+            << (c.Falls ? " falling" : " rising");
+    }
+}
+
 TEST(FlowSegmentAnalyses, KindsThatDoNothingLeaveTheSegmentAsItWas) {
     TFrameworkData data;
     TTableInputs inputs(0);

@@ -865,7 +865,7 @@ bool TChartSeriesManager::ApplySegmentBand(TCustomBand& band, int segment, int s
         // A line that cannot stand for the segment is refused, with the reason
         // when the user placed it, quietly when the segments are fitted again.
         if (chart != LogLog_) {
-            const std::string refusal = SegmentLineRefusal(*seg, line, start, end);
+            const std::string refusal = SegmentLineRefusal(*seg, line, start, end, falling);
             if (!refusal.empty()) {
                 if (!Revalidating_)
                     Say(Message(refusal.c_str()));
