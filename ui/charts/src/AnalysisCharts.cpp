@@ -332,6 +332,17 @@ void TBDSTChart::AddComputedLine() {
     }
     line->data()->set(points, true);
     Lines_.push_back(line);
+    // The line's end at the right edge (p* at the Horner or superposition
+    // ratio 1) stays in sight.
+    const QCPRange y = yAxis->range();
+    const TAxisBounds held = RangeHoldingLineEnd(y.lower, y.upper, LineValue(M));
+    if (held.Minimum != y.lower || held.Maximum != y.upper) {
+        yAxis->setRange(held.Minimum, held.Maximum);
+        const int labels = Context().AxisLabels.Left;
+        if (labels >= 1) {
+            SetAxisIncrement(yAxis, yAxis->range().size() / labels);
+        }
+    }
     replot(rpQueuedReplot);
 }
 

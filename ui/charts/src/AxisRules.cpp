@@ -15,6 +15,25 @@ bool SameAxisValue(double a, double b) {
     return std::fabs(a - b) <= tolerance;
 }
 
+TAxisBounds RangeHoldingLineEnd(double lower, double upper, double end) {
+    const double span = upper - lower;
+    TAxisBounds b{lower, upper, 0};
+    if (!std::isfinite(end) || !(span > 0) || (end >= lower && end <= upper)) {
+        return b;
+    }
+    const double beyond = end > upper ? end - upper : lower - end;
+    if (beyond > span) {
+        return b;
+    }
+    const double margin = 0.05 * (span + beyond);
+    if (end > upper) {
+        b.Maximum = end + margin;
+    } else {
+        b.Minimum = end - margin;
+    }
+    return b;
+}
+
 TAxisBounds AxisRangeRule(int labelCount, double minimum, double maximum) {
     TAxisBounds b;
     if (!SameAxisValue(minimum, maximum)) {
