@@ -67,11 +67,41 @@ void ApplyTreeHeaders(QWidget* form, QTreeWidget* tree, const std::string& langu
 
 } // namespace
 
+TAnalysisTreeLabels StraightLineLabels(const TDataManager& document, const std::string& language) {
+    TAnalysisTreeLabels labels;
+    const TCoordinateItems& list = document.Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
+        return labels;
+    }
+    // The titles are read with the language (the constructor reads the symbol
+    // alone).
+    TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, &document);
+    shown.SetLanguage(language);
+    const TResultTexts texts = TResultTexts::Of(language);
+    const std::string clock = " (" + shown.Symbol + ")";
+    labels.LogLog = texts.LineLabel + ": " + shown.YYCSDSTTitles.Title + clock;
+    const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
+                                                       {"XXT", shown.XXTTitles.Title},
+                                                       {"XXLT", shown.XXLTTitles.Title},
+                                                       {"SXXLT", shown.SXXLTTitles.Title},
+                                                       {"QMLT", shown.QMLTTitles.Title}};
+    labels.PlotOf = [titles, clock, texts](const TFlowSegment& segment) {
+        const auto it = titles.find(segment.ChartName);
+        return texts.LineLabel + ": " + (it != titles.end() ? it->second : segment.ChartName) +
+               clock;
+    };
+    return labels;
+}
+
 void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
     tree->clear();
     for (const TResultRow& r : rows) {
         auto* item =
             new QTreeWidgetItem(tree, {ToQString(r.Name), ToQString(r.Value), ToQString(r.Unit)});
+        // A caption without value or unit runs across the row: a long one (the
+        // note naming the answer) does not widen the name column and push the
+        // values out of the window.
+        item->setFirstColumnSpanned(r.Value.empty() && r.Unit.empty());
         if (r.Header && r.Name.find(':') != std::string::npos) {
             // Segment headers: dark bold text on light green across the row
             // (yellow text read as nothing on the white the style leaves).
@@ -157,34 +187,15 @@ void TResultOtherViewFrm::FillResultTree() {
     }
     TDataManager* document = Session_->DataManager();
     const TBaseDataManager* base = &document->BaseData;
-    // Each straight line named by its plot and the clock it was read on.
     const std::string language = Session_->CurrentState.CurrentLanguageName.empty()
                                      ? std::string("chinese")
                                      : Session_->CurrentState.CurrentLanguageName;
-    const TResultTexts texts = TResultTexts::Of(language);
-    TAnalysisTreeLabels labels;
-    const TCoordinateItems& list = document->Coordinates;
-    if (list.CurrentIndex >= 0 && list.CurrentIndex < list.Count()) {
-        const TCoordinate shown(list.GetItem(list.CurrentIndex).Number, language, document);
-        const std::string clock = " (" + shown.Symbol + ")";
-        labels.LogLog = texts.LineLabel + ": " + shown.YYCSDSTTitles.Title + clock;
-        labels.PlotOf = [shown, clock, texts](const TFlowSegment& segment) {
-            const std::map<std::string, std::string> titles = {{"BDST", shown.BDSTTitles.Title},
-                                                               {"XXT", shown.XXTTitles.Title},
-                                                               {"XXLT", shown.XXLTTitles.Title},
-                                                               {"SXXLT", shown.SXXLTTitles.Title},
-                                                               {"QMLT", shown.QMLTTitles.Title}};
-            const auto it = titles.find(segment.ChartName);
-            return texts.LineLabel + ": " + (it != titles.end() ? it->second : segment.ChartName) +
-                   clock;
-        };
-    }
     tavix::FillResultTree(lstTree, BuildAnalysisTree(
                                        *Session_->CurrentModel,
                                        [base](const std::string& code, double value) {
                                            return FromPseudoPressureValue(base, code, value);
                                        },
-                                       labels));
+                                       StraightLineLabels(*document, language)));
 }
 
 void TResultOtherViewFrm::showEvent(QShowEvent* event) {
