@@ -9,6 +9,7 @@
 #include "tavix/ui/common/QtText.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -22,6 +23,33 @@ namespace tavix {
 
 namespace {
 
+// The name column as wide as its longest name (caption rows spanned across the
+// row do not count), but no wider than three fifths of the tree: a narrow
+// table (the analysis results beside the plots) keeps its values in sight and
+// elides the longer names, whose whole text is their tooltip.
+void FitNameColumn(QTreeWidget* tree) {
+    tree->resizeColumnToContents(0);
+    const int most = tree->viewport()->width() * 3 / 5;
+    if (most > 0 && tree->columnWidth(0) > most) {
+        tree->setColumnWidth(0, most);
+    }
+}
+
+// Fits the name column again when the tree's viewport changes size.
+class TNameColumnFitter : public QObject {
+public:
+    explicit TNameColumnFitter(QTreeWidget* tree) : QObject(tree), Tree_(tree) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == Tree_->viewport()) {
+            FitNameColumn(Tree_);
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget* Tree_;
+};
+
 QTreeWidget* MakeTree(QGroupBox* box) {
     auto* tree = new QTreeWidget(box);
     tree->setObjectName(QStringLiteral("lstTree"));
@@ -30,8 +58,10 @@ QTreeWidget* MakeTree(QGroupBox* box) {
     tree->setRootIsDecorated(false);
     tree->setSortingEnabled(false);
     tree->header()->setSectionsMovable(false);
-    // The names whole: the first column as wide as its longest name.
-    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The first column as wide as its longest name, up to three fifths of the
+    // tree (FitNameColumn), which the user may drag wider.
+    tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    tree->viewport()->installEventFilter(new TNameColumnFitter(tree));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setStyleSheet(QStringLiteral("QTreeWidget::item { border: 1px solid #d0d0d0; }"));
     (new QVBoxLayout(box))->addWidget(tree);
@@ -102,6 +132,7 @@ void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
         // note naming the answer) does not widen the name column and push the
         // values out of the window.
         item->setFirstColumnSpanned(r.Value.empty() && r.Unit.empty());
+        item->setToolTip(0, item->text(0));
         if (r.Header && r.Name.find(':') != std::string::npos) {
             // Segment headers: dark bold text on light green across the row
             // (yellow text read as nothing on the white the style leaves).
@@ -115,6 +146,7 @@ void FillResultTree(QTreeWidget* tree, const std::vector<TResultRow>& rows) {
             item->setData(0, Qt::UserRole, QStringLiteral("header"));
         }
     }
+    FitNameColumn(tree);
 }
 
 TResultViewFrm::TResultViewFrm(TDocumentSession* session, QWidget* parent)

@@ -458,25 +458,40 @@ TEST(ResultTableWindow, InterpretationTableFilledWhenShown) {
     EXPECT_FALSE(other.isVisible());
 }
 
-// A long caption row (the note that names the match's results the answer) is
-// spanned across the row, so that it does not widen the name column past the
-// window and push the values out of sight.
-TEST(ResultTableWindow, ALongCaptionLeavesTheValuesInSight) {
+// The values stay in sight: a long caption row (the note that names the
+// match's results the answer) is spanned across the row and does not widen the
+// name column, and in the narrow analysis table beside the plots the long names
+// are elided (their tooltip whole) rather than the values pushed out.
+TEST(ResultTableWindow, ValuesStayInSightBesideLongNames) {
     TDesignFixture f;
-    TResultViewFrm table(&f.Session);
-    table.show();
+    TResultViewFrm interpretation(&f.Session);
+    TResultOtherViewFrm analysis(&f.Session);
     const std::string note = "Model (match): The answer is the match's; the straight-line results "
                              "check it, each from its plot and clock.";
-    FillResultTree(table.lstTree, {{"Matched analysis results", "", "", true},
-                                   {note, "", "", false},
-                                   {"Permeability(K)", "0.0500", "um2", false}});
-    QApplication::processEvents();
-    QHeaderView* header = table.lstTree->header();
-    EXPECT_TRUE(table.lstTree->topLevelItem(1)->isFirstColumnSpanned());
-    EXPECT_FALSE(table.lstTree->topLevelItem(2)->isFirstColumnSpanned());
-    const QFontMetrics metrics(table.lstTree->font());
-    EXPECT_LE(header->sectionPosition(1) + metrics.horizontalAdvance(QStringLiteral("0.0500")),
-              table.lstTree->viewport()->width());
+    const std::string longName = "Pressure at the end of the period(pB)";
+    const struct {
+        QWidget* Form;
+        QTreeWidget* Tree;
+        int Width;
+    } cases[] = {{&interpretation, interpretation.lstTree, 560},
+                 {&analysis, analysis.lstTree, 290}};
+    for (const auto& c : cases) {
+        c.Form->resize(c.Width, 400);
+        c.Form->show();
+        FillResultTree(c.Tree, {{"Matched analysis results", "", "", true},
+                                {note, "", "", false},
+                                {longName, "27.914892", "MPa", false}});
+        QApplication::processEvents();
+        const QString name = c.Form->objectName();
+        EXPECT_TRUE(c.Tree->topLevelItem(1)->isFirstColumnSpanned()) << name.toStdString();
+        EXPECT_FALSE(c.Tree->topLevelItem(2)->isFirstColumnSpanned()) << name.toStdString();
+        EXPECT_EQ(c.Tree->topLevelItem(2)->toolTip(0), QString::fromStdString(longName));
+        const QFontMetrics metrics(c.Tree->font());
+        EXPECT_LE(c.Tree->header()->sectionPosition(1) +
+                      metrics.horizontalAdvance(QStringLiteral("27.914892")),
+                  c.Tree->viewport()->width())
+            << name.toStdString();
+    }
 }
 
 // The analysis table names each straight line by its plot's title and the
