@@ -19,7 +19,6 @@
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -230,9 +229,7 @@ std::unique_ptr<TAutoMatchFrm> CreateDocumentAutoMatchFrm(const TWindowContext& 
         if (charts &&
             ProposeFromDiagnosticLines(start, model.Params, charts->DiagnosticLineStart())) {
             frm->ProposeStart(start);
-            if (auto* label = frm->findChild<QLabel*>(QStringLiteral("lblStart")))
-                label->setText(QString::fromStdString(
-                    GetMessageText("message5312", language.empty() ? "chinese" : language)));
+            frm->SetStartNote("message5312");
             // What the start column took from the lines, by symbol (internal units).
             const TDiagnosticStart lines = charts->DiagnosticLineStart();
             for (const auto& [code, value] :
