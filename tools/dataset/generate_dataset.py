@@ -579,21 +579,26 @@ def coordinate_sections(number, lang, gas):
         ("拟压差及导数", "Pseudo-pressure change and derivative")[i]
     semilog = ("Horner图", "Horner plot")[i] if number == 2 else ("半对数图", "Semilog plot")[i]
     t = lambda zh, en: zh if i == 0 else en
-    power = lambda e: (f"[{x}]" if any(c in x for c in "/ ") else x) + e
+    # The plots of powers show the points' own time function: on the Horner
+    # system dt/(tp+dt), the reciprocal of the ratio its log axes label.
+    xp = "Δt/(tp+Δt)" if number == 2 else x
+    power = lambda e: (f"[{xp}]" if any(c in xp for c in "/ ") else xp) + e
+    # The Cartesian and derivative plots are drawn on the elapsed time always.
+    dt = "Δt"
     return [
         ("CSQT", [("bottom", t("时间", "Time")), ("left", p), ("right", t("产量", "Rate")),
                   ("title", t("测试历史图", "Test history plot"))]),
         ("SDST", [("bottom", x), ("Left", deriv)]),
-        ("XXT", [("bottom", x), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
+        ("XXT", [("bottom", dt), ("Left", p), ("Title", t("直角坐标图", "Cartesian plot"))]),
         ("XXLT", [("bottom", power("^0.5")), ("Left", dp), ("Title", t("线性流图", "Linear-flow plot"))]),
         ("SXXLT", [("bottom", power("^0.25")), ("Left", dp), ("Title", t("双线性流图", "Bilinear-flow plot"))]),
         ("QMLT", [("bottom", power("^-0.5")), ("Left", p), ("Title", t("球面流图", "Spherical-flow plot"))]),
         ("BDST", [("bottom", x), ("Left", p), ("Title", semilog)]),
-        ("PPDT", [("bottom", x), ("Left", t("压力导数", "Pressure derivative")),
+        ("PPDT", [("bottom", dt), ("Left", t("压力导数", "Pressure derivative")),
                   ("Title", t("压力导数图", "Pressure-derivative plot"))]),
-        ("SLPDT", [("bottom", x), ("Left", t("导数斜率", "Derivative slope")),
+        ("SLPDT", [("bottom", dt), ("Left", t("导数斜率", "Derivative slope")),
                    ("Title", t("导数斜率图", "Derivative-slope plot"))]),
-        ("YLDSXXT", [("bottom", x), ("Left", t("压力导数", "Pressure derivative")),
+        ("YLDSXXT", [("bottom", dt), ("Left", t("压力导数", "Pressure derivative")),
                      ("Title", t("压力导数直角坐标图", "Cartesian derivative plot"))]),
         ("MNFXBDST", [("bottom", x), ("Left", p), ("Title", t("模拟分析半对数图", "Simulation semilog plot"))]),
         ("LSNHT", [("bottom", t("时间", "Time")), ("Left", p),

@@ -519,4 +519,34 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     return out;
 }
 
+bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
+                                const TDiagnosticStart& lines) {
+    const auto n = static_cast<std::size_t>(params.Count());
+    if (proposal.Values.size() != n || proposal.Proposed.size() != n) {
+        proposal.Values.assign(n, 0.0);
+        proposal.Proposed.assign(n, false);
+        for (std::size_t i = 0; i < n; ++i) {
+            proposal.Values[i] = params[static_cast<int>(i)].Value;
+        }
+    }
+    bool any = false;
+    const auto put = [&](const char* code, double value, const char* note) {
+        const int i = params.IndexOfCode(code);
+        if (i < 0 || !std::isfinite(value)) {
+            return;
+        }
+        proposal.Values[static_cast<std::size_t>(i)] = value;
+        proposal.Proposed[static_cast<std::size_t>(i)] = true;
+        proposal.Notes.push_back(std::string(code) + " " + Text(value) + note);
+        any = true;
+    };
+    put("17.1", lines.C, " m3/MPa from the unit-slope line drawn on the log-log plot");
+    put("17.3", lines.K, " um2 from the radial-flow line drawn on the log-log plot");
+    put("17.2", lines.S, " from the radial-flow line and the pressure change there");
+    if (any) {
+        proposal.Valid = true;
+    }
+    return any;
+}
+
 } // namespace tavix

@@ -31,6 +31,19 @@ TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* m
     charts.ValidateFlowSegments();
     charts.DrawFlowSegments();
     charts.SaveSegmentResults();
+    DrawModelCurves();
+}
+
+void TLinearAnalyseFrm::DrawModelCurves() {
+    // The lines are read beside the model: its curves (the match, or the values
+    // typed in) on the log-log plot and on the specialised plots' own clock.
+    TChartSeriesManager& charts = Borrowed_.Charts();
+    if (!charts.Session().CurrentModel)
+        return;
+    charts.DrawModelCurvesLogLog(false);
+    charts.DrawSpecialisedModelCurves(); // raises the log-log curves too
+    charts.SetModelCurvesShown(true);
+    charts.UpdateModelCurveVisibility();
 }
 
 TLinearAnalyseFrm::~TLinearAnalyseFrm() {
@@ -48,6 +61,8 @@ void TLinearAnalyseFrm::showEvent(QShowEvent* event) {
     const int current = model ? model->FlowSegments.CurrentIndex : -1;
     if (Main_ && current >= 0 && current < model->FlowSegments.Count())
         Main_->ShowPlotByName(model->FlowSegments.GetItem(current).ChartName);
+    // Again once the windows it replaced have gone with their curves.
+    DrawModelCurves();
 }
 
 void TLinearAnalyseFrm::closeEvent(QCloseEvent* event) {

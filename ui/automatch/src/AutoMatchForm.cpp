@@ -225,9 +225,16 @@ void TAutoMatchFrm::ShowObjectiveItems() {
     FillingObjectives_ = false;
     // The estimates themselves stand in the table; the label says where they
     // come from, in the chosen language.
-    if (!Presenter_->StartNotes().empty()) {
+    if (!StartNoteKey_.empty()) {
+        LblStart_->setText(ToQString(Text(StartNoteKey_.c_str())));
+    } else if (!Presenter_->StartNotes().empty()) {
         LblStart_->setText(ToQString(Text("message4764")));
     }
+}
+
+void TAutoMatchFrm::SetStartNote(const std::string& key) {
+    StartNoteKey_ = key;
+    LblStart_->setText(ToQString(Text(StartNoteKey_.c_str())));
 }
 
 TFitRequest TAutoMatchFrm::CurrentRequest() const {

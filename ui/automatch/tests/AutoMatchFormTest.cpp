@@ -132,6 +132,21 @@ TEST(AutoMatchForm, TheProgressNamesTheEngineInTheChosenLanguage) {
     }
 }
 
+// Start values taken from the lines drawn on the log-log plot say so under the
+// table in the chosen language, and keep saying so when the language changes
+// (which wrote the record's note over it).
+TEST(AutoMatchForm, TheStartNoteNamesTheDiagnosticLinesInEachLanguage) {
+    TFormFixture f;
+    f.Form->EstimateStart();
+    f.Form->SetStartNote("message5312");
+    for (const char* language : {"english", "chinese", "english"}) {
+        f.Form->ApplyLanguage(language);
+        EXPECT_EQ(ToUtf8(f.Form->findChild<QLabel*>("lblStart")->text()),
+                  GetMessageText("message5312", language))
+            << language;
+    }
+}
+
 // The objective box: the pressure history, the log-log groups, the specified
 // forms and each form A to E on its own, in the chosen language. A form off the
 // model's branch is refused before the fit with the message naming it; form A

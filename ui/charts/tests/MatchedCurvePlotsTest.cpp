@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tavix {
 namespace {
@@ -66,8 +68,14 @@ TEST_F(TSeriesManagerTest, MatchedCurvesReachThePlotsSeries) {
                  pressures(set.ModelDeltaP, 1 / c.Pf, false), "log-log");
     ExpectPoints(*Manager->LogLogModelDerivative, times(set.ModelX, 0),
                  pressures(set.ModelDerivative, 1 / c.Pf, true), "log-log derivative");
-    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0),
-                 pressures(set.ModelDeltaP, 1 / c.Pf, false), "semi-log");
+    // The semi-log plot shows pressures: the period's start pressure moved by
+    // the model's change the way the measured pressure goes.
+    const std::optional<std::pair<double, double>> frame = Manager->PeriodPressureFrame();
+    ASSERT_TRUE(frame.has_value());
+    std::vector<double> semilog = set.ModelDeltaP;
+    for (double& p : semilog)
+        p = frame->first + frame->second * p / c.Pf;
+    ExpectPoints(*Manager->SemilogModel, times(set.ModelX, 0), semilog, "semi-log");
     ExpectPoints(*Manager->DimensionlessModel, pressures(set.ModelX, 40.0, false),
                  pressures(set.ModelDeltaP, 2.5, false), "dimensionless");
     ExpectPoints(*Manager->DimensionlessModelDerivative, pressures(set.ModelX, 40.0, false),

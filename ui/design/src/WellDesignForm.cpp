@@ -9,6 +9,7 @@
 #include "tavix/ui/charts/AnalysisCharts.h"
 #include "tavix/ui/charts/ChartAxes.h"
 #include "tavix/ui/charts/ChartSeries.h"
+#include "tavix/ui/charts/SeriesManager.h"
 #include "tavix/ui/charts/ToolBands.h"
 #include "tavix/ui/common/FileDialogs.h"
 #include "tavix/ui/common/Help.h"
@@ -801,6 +802,20 @@ void RegisterDesignWindows(TWindowRegistry& windows) {
     windows.Register("TParamsEditorFrm", [](const TWindowContext& c) {
         auto editor = std::make_unique<TParamsEditorFrm>(c.Session, 0, c.Parent);
         editor->Main = c.Main;
+        editor->ProposeStartValues();
+        // Values typed in are drawn at once: the model's curves on the log-log
+        // and semi-log plots, before any fit.
+        IMainWindow* main = c.Main;
+        editor->OnApplied = [main] {
+            auto* charts =
+                main ? dynamic_cast<TChartSeriesManager*>(&main->AnalysisCharts()) : nullptr;
+            if (!charts || !charts->Session().CurrentModel)
+                return;
+            charts->DrawModelCurvesLogLog(false);
+            charts->DrawSpecialisedModelCurves();
+            charts->SetModelCurvesShown(true);
+            charts->UpdateModelCurveVisibility();
+        };
         return editor;
     });
     windows.Register("TResultViewFrm", [](const TWindowContext& c) {

@@ -59,7 +59,9 @@ private:
 class TOnPlaceChange : public QObject {
 public:
     TOnPlaceChange(std::function<void()> action, QObject* parent)
-        : QObject(parent), Action_(std::move(action)) {}
+        : QObject(parent), Action_(std::move(action)) {
+        setObjectName(QStringLiteral("tavixPlaceFollower"));
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::Show:
@@ -147,6 +149,12 @@ TPopupChartFrm* TMainFrm::GetPopupChartForm() {
 
 TPopupChartFrm* TMainFrm::PopupChartForm() const {
     return Popup_;
+}
+
+void TMainFrm::StopFollowingPlaces() {
+    // By name: the follower has no meta-object of its own to find it by type.
+    for (QObject* follower : findChildren<QObject*>(QStringLiteral("tavixPlaceFollower")))
+        delete follower;
 }
 
 void TMainFrm::KeepLogLogBesidePopup() {

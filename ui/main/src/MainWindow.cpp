@@ -182,6 +182,10 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
 TMainFrm::~TMainFrm() {
     Timer1_.stop();
+    // The windows that follow each other's places (the popup, the results
+    // table, the area's windows) hide as this window goes: they must not reach
+    // back into it.
+    StopFollowingPlaces();
     // The windows freed with the main window (after its members) must not reach
     // back into it: the popup goes first, giving its plot back, and their
     // hand-backs are cut. The results table beside it goes before it.

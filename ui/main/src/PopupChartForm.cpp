@@ -45,11 +45,9 @@ void TPopupChartFrm::ShowChart(TChartSeriesManager& charts, TBaseChart& chart) {
     Borrowed_->Take(&chart, pnlMain);
     pnlMain->layout()->addWidget(&chart);
     chart.ApplyCompactFontSizes();
-    for (TBaseSeries* s : {static_cast<TBaseSeries*>(charts.LogLogModel),
-                           static_cast<TBaseSeries*>(charts.LogLogModelDerivative),
-                           static_cast<TBaseSeries*>(charts.SemilogModel)})
-        if (s)
-            s->SetVisible(false);
+    // The plot is a view beside the match: the model's curves show as the plots
+    // have them (ModelCurvesShown).
+    charts.UpdateModelCurveVisibility();
     chart.show();
     show();
     raise();

@@ -709,9 +709,111 @@ QString ModelResult(const TCheckContext& c) {
         return QStringLiteral("%1 shows no result %2 (%3)")
             .arg(where, QString::fromStdString(code), ToQString(result->Symbol));
     }
-    return FoundWithin(QStringLiteral("the result %1 (%2) of %3")
-                           .arg(QString::fromStdString(code), ToQString(result->Symbol), where),
-                       result->Value, c.Check["value"].get<double>(), c.Check["rel"].get<double>());
+    const QString what = QStringLiteral("the result %1 (%2) of %3")
+                             .arg(QString::fromStdString(code), ToQString(result->Symbol), where);
+    const double wanted = c.Check["value"].get<double>();
+    if (c.Check.contains("abs")) {
+        // A tolerance in the result's own unit (a skin, a pressure).
+        if (std::abs(result->Value - wanted) <= 1e-9 * std::abs(wanted)) {
+            return FoundWithin(what, result->Value, wanted, 0);
+        }
+        const double allowed = c.Check["abs"].get<double>();
+        const double off = std::abs(result->Value - wanted);
+        if (std::isfinite(result->Value) && off <= allowed) {
+            return {};
+        }
+        return QStringLiteral("%1 is %2, %3 from %4 (allowed %5)")
+            .arg(what)
+            .arg(result->Value, 0, 'g', 6)
+            .arg(off, 0, 'g', 3)
+            .arg(wanted, 0, 'g', 6)
+            .arg(allowed, 0, 'g', 3);
+    }
+    return FoundWithin(what, result->Value, wanted, c.Check["rel"].get<double>());
+}
+
+// ---- The straight-line analyses
+
+// The plots show coordinate system "number" (1 elapsed time, 2 Horner, 3
+// equivalent time, 4 superposition time, 5 superposition equivalent time).
+QString CoordinateShown(const TCheckContext& c) {
+    const TCoordinateItems& list = c.Document->Coordinates;
+    if (list.CurrentIndex < 0 || list.CurrentIndex >= list.Count()) {
+        return QStringLiteral("the period has no coordinate system");
+    }
+    const int shown = list.GetItem(list.CurrentIndex).Number;
+    const int wanted = c.Check["number"].get<int>();
+    return shown == wanted ? QString()
+                           : QStringLiteral("the plots show coordinate system %1, not %2")
+                                 .arg(shown)
+                                 .arg(wanted);
+}
+
+// The model's curve on the semi-log plot lies on the measured points within
+// "within" MPa at every point of its span (the curve read between its
+// neighbouring grid points, straight in lg x, on the plot's own clock).
+QString SemilogModelOnPoints(const TCheckContext& c) {
+    const TAnalysisPlotsFrm* plots = c.Run.Window().AnalysisPlots();
+    if (!plots) {
+        return c.Cannot(QStringLiteral("no plots are open"));
+    }
+    const TChartSeriesManager& charts = plots->Charts();
+    const TBaseSeries* model = charts.SemilogModel;
+    const TBaseSeries* actual = charts.SemilogActual;
+    if (!model || !actual || model->Count() < 2 || !charts.ModelCurvesShown()) {
+        return QStringLiteral("the semi-log plot shows no model curve");
+    }
+    const double within = c.Check["within"].get<double>();
+    std::vector<std::pair<double, double>> curve;
+    for (int i = 0; i < model->Count(); ++i) {
+        const double x = model->XValues()[static_cast<size_t>(i)];
+        const double y = model->YValues()[static_cast<size_t>(i)];
+        if (x > 0 && std::isfinite(y)) {
+            curve.emplace_back(std::log10(x), y);
+        }
+    }
+    std::sort(curve.begin(), curve.end());
+    int compared = 0;
+    double worst = 0, worstX = 0;
+    for (int i = 0; i < actual->Count(); ++i) {
+        const double x = actual->XValues()[static_cast<size_t>(i)];
+        if (!(x > 0) || curve.size() < 2) {
+            continue;
+        }
+        const double lx = std::log10(x);
+        const auto after = std::lower_bound(curve.begin(), curve.end(), std::make_pair(lx, -1e300));
+        if (after == curve.begin() || after == curve.end()) {
+            continue;
+        }
+        const auto before = after - 1;
+        const double f = (lx - before->first) / (after->first - before->first);
+        const double y = before->second + f * (after->second - before->second);
+        const double off = std::abs(y - actual->YValues()[static_cast<size_t>(i)]);
+        if (off > worst) {
+            worst = off;
+            worstX = x;
+        }
+        ++compared;
+    }
+    if (compared < 10) {
+        return QStringLiteral("the semi-log model curve spans %1 measured points").arg(compared);
+    }
+    return worst <= within ? QString()
+                           : QStringLiteral("the semi-log model curve is %1 MPa off the points "
+                                            "at x %2 (allowed %3)")
+                                 .arg(worst, 0, 'g', 4)
+                                 .arg(worstX, 0, 'g', 4)
+                                 .arg(within);
+}
+
+// The document keeps at least "min" chart pictures.
+QString StoredPictures(const TCheckContext& c) {
+    const int stored = c.Document->DocumentFile->GetRecordCount("ChartInformationTable");
+    const int wanted = c.Check["min"].get<int>();
+    return stored >= wanted ? QString()
+                            : QStringLiteral("the document keeps %1 chart pictures, fewer than %2")
+                                  .arg(stored)
+                                  .arg(wanted);
 }
 
 // A plot's result note shows the current model's value of a parameter, as the
@@ -814,7 +916,10 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"model", {"code"}, {}, true, CurrentModelIs},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
         {"kept", {"code", "value"}, {}, true, KeptParam},
-        {"result", {"code", "value", "rel"}, {"segment"}, true, ModelResult},
+        {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},
+        {"coordinate", {"number"}, {}, true, CoordinateShown},
+        {"semilog-model", {"within"}, {}, false, SemilogModelOnPoints},
+        {"pictures", {"min"}, {}, true, StoredPictures},
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
         {"file", {"path", "docx|pdf"}, {"keep"}, false, FileWritten},

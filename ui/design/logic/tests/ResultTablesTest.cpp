@@ -117,6 +117,8 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     };
     const std::vector<TResultRow> rows = BuildInterpretationTable(*m, in);
     EXPECT_EQ(rows.front(), (TResultRow{"拟合分析结果", "", "", true}));
+    // One answer: the match's, which the straight lines below check.
+    EXPECT_EQ(rows[1].Name, "模型（拟合）: 结果以拟合为准；直线分析结果用于检验。");
     // The initial pressure is shown, and kept, as the fitted pressure.
     EXPECT_NE(Row(rows, "拟合地层压力(pi)"), nullptr);
     EXPECT_EQ(m->Params[6].Name, "拟合地层压力");
@@ -183,6 +185,20 @@ TEST(ResultTables, AnalysisTreeListsCalculatedSegmentsWithSeparators) {
     EXPECT_EQ(rows[3], TResultRow{});
     EXPECT_EQ(rows[4].Name, "seg2:");
     EXPECT_FALSE(rows.back().Header);
+
+    // Labelled, each line's results follow the plot and clock they were read
+    // on: the log-log line's, then the segment's own plot's (seg2 shows none).
+    TAnalysisTreeLabels labels;
+    labels.LogLog = "Straight line: Log-log plot (Δte)";
+    labels.PlotOf = [](const TFlowSegment& s) {
+        return "Straight line: Horner plot, " + s.SegmentName;
+    };
+    const std::vector<TResultRow> labelled = BuildAnalysisTree(*m, nullptr, labels);
+    ASSERT_EQ(labelled.size(), 9u);
+    EXPECT_EQ(labelled[1], (TResultRow{"  Straight line: Log-log plot (Δte):", "", "", true}));
+    EXPECT_EQ(labelled[3], (TResultRow{"  Straight line: Horner plot, seg0:", "", "", true}));
+    EXPECT_EQ(labelled[6].Name, "seg2:");
+    EXPECT_EQ(labelled[7].Name, "  Straight line: Log-log plot (Δte):");
 }
 
 } // namespace

@@ -38,9 +38,11 @@
 //
 // The model's values are left as they were.
 
+#include "tavix/core/StraightLine.h"
 #include "tavix/matching/FitInputs.h"
 #include "tavix/matching/FitModel.h"
 #include "tavix/matching/Objective.h"
+#include "tavix/model/Param.h"
 
 #include <string>
 #include <vector>
@@ -75,5 +77,14 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
                                   const std::vector<int>& indexes,
                                   TObjectiveForm form = TObjectiveForm::Pressure,
                                   double derivativeWeight = 0);
+
+// The start values of the diagnostic lines a user drew on the log-log plot
+// (StartFromDiagnosticLines: C of the unit slope, k of the radial level, S of
+// both with the data) put over a proposal for the fit list params, by the codes
+// "17.1", "17.3" and "17.2": each one a line gives is proposed, with a note; the
+// rest of the proposal stays. A proposal of no values (none made yet) takes the
+// params' own for the others. Returns whether a line gave anything.
+bool ProposeFromDiagnosticLines(TStartProposal& proposal, const TParamItems& params,
+                                const TDiagnosticStart& lines);
 
 } // namespace tavix

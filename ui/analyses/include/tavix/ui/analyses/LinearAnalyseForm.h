@@ -28,6 +28,7 @@ protected:
 
 private:
     void TakeApart();
+    void DrawModelCurves();
 
     TBorrowedCharts Borrowed_;
     IMainWindow* Main_;

@@ -49,6 +49,11 @@ public:
     // estimates, another objective, engine tick or record extent, or a bound
     // typed in the table, estimates them again.
     TStartProposal EstimateStart();
+    // The note under the table says where the start values come from: the
+    // message key given here (the diagnostic lines drawn on the log-log plot,
+    // "message5312") in place of the record's estimates' note, kept through a
+    // change of language.
+    void SetStartNote(const std::string& key);
     // The initial pressure's cells on the pressure scale (a gas document on
     // pseudo-pressure: MPa through its table); the table is shown again.
     void SetPressureScale(std::function<double(double)> shown,
@@ -96,6 +101,7 @@ private:
     // The pressure history over the whole record (on) or the analysed period.
     QCheckBox* ChkWholeRecord_ = nullptr;
     QLabel* LblStart_ = nullptr; // the notes of the record's start values
+    std::string StartNoteKey_;   // SetStartNote's key; empty: the record's note
     void ShowObjectiveItems();
 };
 

@@ -51,6 +51,8 @@ public:
     explicit TLogAxisTicker(QCPAxis* axis);
     bool HideOddExponents = false;
     bool ShowLabels = true;
+    // Each tick labelled with its reciprocal (a Horner ratio axis over dt/(tp+dt)).
+    bool Reciprocal = false;
 
 protected:
     QVector<double> createSubTickVector(int subTickCount, const QVector<double>& ticks) override;

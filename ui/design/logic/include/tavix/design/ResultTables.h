@@ -16,6 +16,7 @@
 
 namespace tavix {
 
+class TFlowSegment;
 class TModel;
 class TParam;
 
@@ -50,6 +51,11 @@ struct TResultTexts {
     std::string SemiLogHeader = "直线分析半对数图分析结果:";
     std::string CommonHeader = "常用参数解释结果:";
     std::string Radius = "探测半径(ri)";
+    // One answer: the match's results are the answer, the straight lines' check
+    // it; the labels of either.
+    std::string Answer = "结果以拟合为准；直线分析结果用于检验。";
+    std::string ModelLabel = "模型（拟合）";
+    std::string LineLabel = "直线分析";
     static TResultTexts Of(std::string_view language);
 };
 
@@ -64,7 +70,9 @@ struct TInterpretationInput {
     std::function<double(const std::string& code)> UnitFactor;
     TResultTexts Texts;
 };
-// The interpretation table. A shown fit parameter named as the initial
+// The interpretation table: the match's results first, headed as the model's
+// and followed by the note that they are the answer (the straight lines' stored
+// results, below, check them). A shown fit parameter named as the initial
 // pressure is renamed the fitted pressure in the model itself.
 std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpretationInput& input);
 
@@ -72,8 +80,17 @@ std::vector<TResultRow> BuildInterpretationTable(TModel& model, const TInterpret
 // its line parameters from the third on and its result parameters that are
 // selected and shown, and an empty row unless it is the model's last segment.
 // toPseudo: the display conversion of a value (code, value x unit factor).
+//
+// With labels, each segment's rows say where they come from: a header
+// "LogLog:" before its log-log line's results and "PlotOf(segment):" (the
+// straight line's plot and clock) before those of its own plot's line.
+struct TAnalysisTreeLabels {
+    std::string LogLog;
+    std::function<std::string(const TFlowSegment&)> PlotOf;
+};
 std::vector<TResultRow>
 BuildAnalysisTree(const TModel& model,
-                  const std::function<double(const std::string&, double)>& toPseudo);
+                  const std::function<double(const std::string&, double)>& toPseudo,
+                  const TAnalysisTreeLabels& labels = {});
 
 } // namespace tavix

@@ -201,6 +201,9 @@ public:
     // The straight-line window's log-log plot made to end where the popup begins,
     // and every window filling the area to start where the results table ends.
     void KeepLogLogBesidePopup();
+    // Stops the windows that follow the places of the popup, the results table
+    // and the area's windows from reaching back into this window (its teardown).
+    void StopFollowingPlaces();
     // The analysis window of that class in the MDI area, or none.
     QWidget* AnalysisWindowOfClass(std::string_view className) const;
 
