@@ -151,7 +151,8 @@ TTickScale RequestTickScale(ITickLabelSource* source, int minNum, int maxNum, do
 
 // ---- Captions ---------------------------------------------------------------
 
-// The text with everything from the first "(tp" on removed; unchanged without "(tp".
+// The text without the producing-time suffix "(tp = …)" or "(tpn = …)" that
+// BottomAxisCaption adds; a title that itself begins with "(tp" keeps it.
 std::string StripProducingTimeSuffix(std::string_view text);
 
 // What a bottom-axis title carries about the producing time.
