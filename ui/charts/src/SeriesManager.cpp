@@ -698,9 +698,15 @@ void TChartSeriesManager::DrawFlowSegments() {
             if (shown.Count() > 1)
                 shown[1].Selected = true;
             block += ResultLines(shown, 0, convert);
-            if (const std::optional<double> departure = RadialFlowDepartureOf(i))
-                block +=
-                    "\n" + Message("message5306") + " " + FormatNumber(2, 100 * *departure) + " %";
+            // Appended piece by piece: GCC 12 sees a false overflow in the
+            // temporaries of one long sum here.
+            if (const std::optional<double> departure = RadialFlowDepartureOf(i)) {
+                block += '\n';
+                block += Message("message5306");
+                block += ' ';
+                block += FormatNumber(2, 100 * *departure);
+                block += " %";
+            }
             const std::string old = ToUtf8(own->ResultAnnotation->text());
             own->ResultAnnotation->setText(ToQString(Trimmed(old + "\n" + block)));
             own->ResultAnnotation->setVisible(true);
