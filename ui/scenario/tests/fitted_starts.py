@@ -95,7 +95,10 @@ class Reading:
             self.add("result %s" % step.get("result"), step["value"], step["rel"],
                      "type-curve match", "the drag found on the screen")
         elif step.get("check") == "result":
-            self.add(step["code"], step["value"], step["rel"], "straight lines", "-")
+            # A line's result is bound relatively or, for a skin or a
+            # pressure, in its own unit.
+            bound = step["rel"] if "rel" in step else ("abs", step["abs"])
+            self.add(step["code"], step["value"], bound, "straight lines", "-")
 
     def end_of_window(self, number, button):
         """A fit started (its starts fixed) or the window's values taken at OK."""
@@ -171,7 +174,12 @@ def main():
         print("| scenario | code | truth | bound | found by | start |")
         print("|---|---|---|---|---|---|")
         for name, code, truth, rel, method, start in rows:
-            bound = "as typed" if rel is None else "%g %%" % (100 * rel)
+            if rel is None:
+                bound = "as typed"
+            elif isinstance(rel, tuple):
+                bound = "± %g" % rel[1]
+            else:
+                bound = "%g %%" % (100 * rel)
             print("| %s | %s | %g | %s | %s | %s |" % (name, code, truth, bound, method, start))
     for error in errors:
         print("fitted_starts: " + error, file=sys.stderr)
