@@ -43,6 +43,9 @@ def run_writers(repo, out):
     suite = importlib.import_module("suite_gauges")
     suite.HERE = type(suite.HERE)(out)
     suite.main()
+    lines = importlib.import_module("lines_gauges")
+    lines.HERE = type(lines.HERE)(out)
+    lines.main()
 
 
 def same_number(a, b):
