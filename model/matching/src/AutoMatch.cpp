@@ -248,7 +248,11 @@ IntervalsAt(const TResidualFunc& residuals, const TObjective& objective, const T
         kind = TCovariance::Robust;
     }
     if (kind != TCovariance::Data) {
-        return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel);
+        // The pressure history's samples come first, in time order.
+        const std::size_t serial =
+            objective.Form() == TObjectiveForm::Pressure ? objective.HistorySize() : 0;
+        return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel,
+                                   nullptr, serial);
     }
     const TDataNoise noise = DataNoiseAt(objective, jacobian, r, data, change);
     return ConfidenceIntervals(jacobian, r, u, plan.Scales, kind, options.ConfidenceLevel, &noise);
@@ -285,8 +289,9 @@ TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& give
         // optimum while the Huber weights move.
         const auto robust = [&](TLeastSquaresOutcome& outcome) {
             int iterations = 0;
-            for (int round = 0; options.RobustPressure && setup.Form == TObjectiveForm::Pressure &&
-                                round < options.MaxReweights && outcome.End == TFitEnd::Converged;
+            for (int round = 0;
+                 IsRobustKind(options.Objective) && setup.Form == TObjectiveForm::Pressure &&
+                 round < options.MaxReweights && outcome.End == TFitEnd::Converged;
                  ++round) {
                 if (!objective.RobustWeights(outcome.Residuals, 1e-3)) {
                     break;

@@ -92,11 +92,15 @@ struct TKindName {
     const char* Name;
 };
 
-constexpr TKindName KindNames[] = {
-    {TObjectiveKind::Textbook, "textbook"}, {TObjectiveKind::Forms, "forms"},
-    {TObjectiveKind::Pressure, "pressure"}, {TObjectiveKind::FormA, "A"},
-    {TObjectiveKind::FormB, "B"},           {TObjectiveKind::FormC, "C"},
-    {TObjectiveKind::FormD, "D"},           {TObjectiveKind::FormE, "E"}};
+constexpr TKindName KindNames[] = {{TObjectiveKind::Textbook, "textbook"},
+                                   {TObjectiveKind::Forms, "forms"},
+                                   {TObjectiveKind::Pressure, "pressure"},
+                                   {TObjectiveKind::FormA, "A"},
+                                   {TObjectiveKind::FormB, "B"},
+                                   {TObjectiveKind::FormC, "C"},
+                                   {TObjectiveKind::FormD, "D"},
+                                   {TObjectiveKind::FormE, "E"},
+                                   {TObjectiveKind::RobustPressure, "robust"}};
 
 } // namespace
 
@@ -123,6 +127,7 @@ TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiv
     case TObjectiveKind::Textbook:
         return TObjectiveForm::Textbook;
     case TObjectiveKind::Pressure:
+    case TObjectiveKind::RobustPressure:
         return branch == TModelBranch::Ordinary ? TObjectiveForm::Pressure
                                                 : TObjectiveForm::Textbook;
     case TObjectiveKind::Forms:

@@ -237,7 +237,7 @@ TMatch::TMatch(const TMatchRequest& request)
             estimated.push_back(i);
         }
     }
-    std::vector<double> proposal;
+    std::vector<double> proposal, proposalLower, proposalUpper;
     if (!estimated.empty()) {
         // The estimate's sweeps run inside the bounds the request gives and
         // rank by the objective the fit will use.
@@ -265,6 +265,8 @@ TMatch::TMatch(const TMatchRequest& request)
                    " and the record gives no estimate: " + proposed.Reason);
         }
         proposal = proposed.Values;
+        proposalLower = proposed.Lower;
+        proposalUpper = proposed.Upper;
         StartNotes_ = proposed.Notes;
     }
 
@@ -286,10 +288,14 @@ TMatch::TMatch(const TMatchRequest& request)
         if (given != request.Start.end()) {
             start = given->second;
         } else {
-            start = par.ToDisplay(proposal[static_cast<std::size_t>(i)]);
-            if (par.Symbol != "S" && start > 0 && symbolLower >= 0) {
-                lower = std::max(symbolLower, start / 1000);
-                upper = std::min(symbolUpper, start * 1000);
+            // The estimate and its bounds as the matching window proposes them.
+            const auto k = static_cast<std::size_t>(i);
+            start = par.ToDisplay(proposal[k]);
+            const double a = par.ToDisplay(proposalLower[k]);
+            const double b = par.ToDisplay(proposalUpper[k]);
+            if (std::min(a, b) < std::max(a, b)) {
+                lower = std::max(symbolLower, std::min(a, b));
+                upper = std::min(symbolUpper, std::max(a, b));
             }
         }
         if (const auto it = request.Bounds.find(par.Code); it != request.Bounds.end()) {

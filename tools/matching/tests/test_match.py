@@ -218,6 +218,11 @@ def test_a_buildup_without_its_flowing_record_starts_from_the_records_estimates(
     r = request()
     nothing_before_the_period(r)
     del r['start'], r['bounds']
+    # The program's eight-term inversion misses this noise-free record by up
+    # to 2 kPa where the storage ends (0.05 to 1 h), more than anything else
+    # in it: least squares takes that for data (S +3 %), the robust choice
+    # lets those few samples stand off.
+    r['residuals'] = 'robust'
     result = run(tmp_path, '-', request=r)
     assert result.returncode == 0, result.stderr
     answer = answer_of(result)

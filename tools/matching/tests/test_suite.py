@@ -1,8 +1,8 @@
 """The synthetic matching suite (suite/make_suite.py: independent solutions
 with noise, a clock error on a buildup's first sample and a bent end of test)
-through tools/match: the default objective, started from the program's own
-start values, recovers every case; the objective is the default because it
-recovers the suite best."""
+through tools/match: least squares on the pressures is the default; on these
+cases with outliers the robust choice, started from the program's own start
+values, recovers every case, and recovers the suite best."""
 import json
 import os
 import pathlib
@@ -46,26 +46,46 @@ def test_every_case_is_in_the_suite():
                           'closed_circle_drawdown', 'fracture_buildup'}
 
 
+# Every case of the suite carries a bent end of test, every buildup a
+# misdated first sample: outliers, which the robust choice is for.
+OUTLIERS = set(CASES)
+
+
 @pytest.mark.parametrize('engine', [None, 'wide'])
-@pytest.mark.parametrize('name', CASES)
-def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
+@pytest.mark.parametrize('name', sorted(OUTLIERS))
+def test_the_robust_choice_recovers_the_outlier_cases_from_the_programs_own_start(
         tmp_path, name, engine):
-    """No start values, no bounds, no residuals named: the record's estimates
-    start the fit and the pressure history recovers the generating values; the
-    initial pressure is fitted with them to within a kilopascal or two. The
-    tool's default engine and the matching window's (the wide search, whose
+    """No start values, no bounds: the record's estimates start the fit and
+    the pressure history robust to outliers recovers the generating values;
+    the initial pressure is fitted with them to within a kilopascal or two.
+    The tool's default engine and the matching window's (the wide search, whose
     samples can settle in another basin than the start's, as on the
     double-porosity buildup at a vanishing storativity ratio) alike."""
     case = load(name)
-    request = case['request'] if engine is None else dict(case['request'], engine=engine)
+    request = dict(case['request'], residuals='robust')
+    if engine is not None:
+        request['engine'] = engine
     answer = match(tmp_path, request)
     assert answer['converged'], answer['reason']
-    assert answer['residuals'] == 'pressure'
+    assert answer['residuals'] == 'robust'
     assert set(answer['start']) == set(case['truth']) - {'pi'}
     errors = deviations(case, answer)
     for code, error in errors.items():
         assert abs(error) <= limit(code), (code, errors)
     assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+
+
+@pytest.mark.parametrize('name', CASES)
+def test_least_squares_on_the_pressures_is_the_default(tmp_path, name):
+    """Without "residuals" the fit is ordinary least squares on the pressures:
+    its plain root-mean-square misfit is the lowest the tool reaches, below the
+    robust choice's, which lets the outliers stand off."""
+    case = load(name)
+    plain = match(tmp_path, case['request'])
+    robust = match(tmp_path, dict(case['request'], residuals='robust'))
+    assert plain['converged'] and robust['converged']
+    assert plain['residuals'] == 'pressure'
+    assert plain['pressure_rms'] <= robust['pressure_rms'] * (1 + 1e-6), (plain, robust)
 
 
 def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_path):
@@ -82,12 +102,13 @@ def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_pat
         assert abs(errors['17.3']) <= 0.02 and abs(errors['17.2']) <= 0.02, (residuals, errors)
 
 
-def test_the_default_recovers_the_suite_best(tmp_path):
+def test_the_robust_choice_recovers_the_suite_best(tmp_path):
     """Each objective's deviations measured against their limits, case by case:
-    the pressure history's worst is inside them, and summed over the suite it
-    is below the textbook residuals' and the specified forms'."""
+    on these cases with outliers the robust pressure history's worst is inside
+    them, and summed over the suite it is below the plain pressure history's,
+    the textbook residuals' and the specified forms'."""
     scores = {}
-    for residuals in ('pressure', 'textbook', 'forms'):
+    for residuals in ('robust', 'pressure', 'textbook', 'forms'):
         worst = []
         for name in CASES:
             case = load(name)
@@ -95,6 +116,6 @@ def test_the_default_recovers_the_suite_best(tmp_path):
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}
             worst.append(max(abs(e) / limit(c) for c, e in errors.items()))
         scores[residuals] = worst
-    assert max(scores['pressure']) <= 1, scores
-    assert sum(scores['pressure']) < sum(scores['textbook']), scores
-    assert sum(scores['pressure']) < sum(scores['forms']), scores
+    assert max(scores['robust']) <= 1, scores
+    for other in ('pressure', 'textbook', 'forms'):
+        assert sum(scores['robust']) < sum(scores[other]), scores

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -93,6 +94,13 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     LblStart_ = new QLabel(this);
     LblStart_->setObjectName(QStringLiteral("lblStart"));
     LblStart_->setWordWrap(true);
+    LblNotes_ = new QLabel(this);
+    LblNotes_->setObjectName(QStringLiteral("lblNotes"));
+    LblNotes_->setWordWrap(true);
+    LblNotes_->setVisible(false);
+    LblEngines_ = new QLabel(this);
+    LblEngines_->setObjectName(QStringLiteral("lblEngines"));
+    LblEngines_->setWordWrap(true);
 
     auto* grid = new QGridLayout;
     grid->addWidget(CheckBox1_, 0, 0);
@@ -112,9 +120,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Table_);
     layout->addWidget(LblStart_);
+    layout->addWidget(LblNotes_);
     layout->addLayout(grid);
     layout->addWidget(ProgressBar_);
     layout->addWidget(progress);
+    layout->addWidget(LblEngines_);
     layout->addLayout(buttons);
 
     TAutoMatchPresenter& p = *Presenter_;
@@ -122,11 +132,8 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     p.ProgressChanged = [this, progress](const TFitProgress& f) {
         // The engine under way by the caption of its check box, in the chosen
         // language (its internal name is no text for the user).
-        QCheckBox* box = f.Engine == TFitEngine::ParticleSwarm ? Chk1_
-                         : f.Engine == TFitEngine::WideSearch  ? Chk2_
-                                                               : CheckBox1_;
         progress->setText(QStringLiteral("%1: %2, %3")
-                              .arg(box->text().remove(QLatin1Char('&')))
+                              .arg(EngineCaption(f.Engine))
                               .arg(f.Evaluations)
                               .arg(f.BestMisfit, 0, 'g', 6));
     };
@@ -134,7 +141,9 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         const std::string text = m.Key.empty() ? m.Text : Text(m.Key.c_str()) + m.Text;
         ShowMessageDialog(this, text, Text("message1"), Language_, "MB_OK");
     };
+    p.EngineEnded = [this](const TEngineEnd&) { ShowEngineEnds(); };
     p.FitEnded = [this](const TFitResult& result) {
+        ShowEngineEnds();
         ShowTable();
         ShowResidual();
         if (FitFinished) {
@@ -151,6 +160,11 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     });
     connect(BtnStop_, &QPushButton::clicked, this, [this] { Presenter_->Stop(); });
     connect(CmbObjective_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FillingObjectives_) {
+            Presenter_->ChooseObjective(
+                static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
+            ShowTable();
+        }
         ShowState();
         EstimateAgain();
     });
@@ -173,10 +187,45 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     connect(BtnCancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(Table_, &QTreeWidget::itemChanged, this, &TAutoMatchFrm::CellChanged);
 
+    ApplyLanguage(Language_);
+    Presenter_->ChooseObjective(static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt()));
     ShowTable();
     ShowState();
-    ApplyLanguage(Language_);
     resize(980, 460); // every column, the intervals too, without scrolling
+}
+
+// The engine by the caption of its check box, in the chosen language (its
+// internal name is no text for the user).
+QString TAutoMatchFrm::EngineCaption(TFitEngine engine) const {
+    const QCheckBox* box = engine == TFitEngine::ParticleSwarm ? Chk1_
+                           : engine == TFitEngine::WideSearch  ? Chk2_
+                                                               : CheckBox1_;
+    return box->text().remove(QLatin1Char('&')).trimmed();
+}
+
+// One line per engine of the chain with its objective at its end (or how it
+// ended), then the engine whose answer was kept when more than one ran.
+void TAutoMatchFrm::ShowEngineEnds() {
+    const auto& ends = Presenter_->EngineEnds();
+    QStringList lines;
+    for (const TEngineEnd& e : ends) {
+        QString line = EngineCaption(e.Engine) + QStringLiteral(": ");
+        if (e.End == TFitEnd::Failed) {
+            line += ToQString(Text("message5303"));
+        } else if (e.End == TFitEnd::Stopped) {
+            line += ToQString(Text("message5304"));
+        } else {
+            line += ToQString(Text("message5305")) + QString::number(e.Misfit, 'g', 6);
+        }
+        lines << line;
+    }
+    const int kept = Presenter_->KeptEngine();
+    if (ends.size() > 1 && Presenter_->State() == TAutoMatchState::Idle && kept >= 0 &&
+        static_cast<std::size_t>(kept) < ends.size()) {
+        lines << ToQString(Text("message5302")) +
+                     EngineCaption(ends[static_cast<std::size_t>(kept)].Engine);
+    }
+    LblEngines_->setText(lines.join(QLatin1Char('\n')));
 }
 
 TAutoMatchFrm::~TAutoMatchFrm() {
@@ -214,10 +263,16 @@ void TAutoMatchFrm::ShowObjectiveItems() {
     FillingObjectives_ = true;
     CmbObjective_->clear();
     const std::pair<const char*, TObjectiveKind> items[] = {
-        {"message4760", TObjectiveKind::Pressure}, {"message4761", TObjectiveKind::Textbook},
-        {"message4762", TObjectiveKind::Forms},    {"message5060", TObjectiveKind::FormA},
-        {"message5061", TObjectiveKind::FormB},    {"message5062", TObjectiveKind::FormC},
-        {"message5063", TObjectiveKind::FormD},    {"message5064", TObjectiveKind::FormE}};
+        {"message4760", TObjectiveKind::Pressure},
+        {"message4761", TObjectiveKind::Textbook},
+        {"message4762", TObjectiveKind::Forms},
+        {"message5060", TObjectiveKind::FormA},
+        {"message5061", TObjectiveKind::FormB},
+        {"message5062", TObjectiveKind::FormC},
+        {"message5063", TObjectiveKind::FormD},
+        {"message5064", TObjectiveKind::FormE},
+        // Last, so that the places of the others stay where scenarios find them.
+        {"message5300", TObjectiveKind::RobustPressure}};
     for (const auto& [key, kind] : items) {
         CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
     }
@@ -226,7 +281,12 @@ void TAutoMatchFrm::ShowObjectiveItems() {
     // The estimates themselves stand in the table; the label says where they
     // come from, in the chosen language.
     if (!Presenter_->StartNotes().empty()) {
-        LblStart_->setText(ToQString(Text("message4764")));
+        std::string text = Text("message4764");
+        const auto& clamped = Presenter_->ClampedNames();
+        for (std::size_t i = 0; i < clamped.size(); ++i) {
+            text += (i == 0 ? "\n" + Text("message5306") : std::string(", ")) + clamped[i];
+        }
+        LblStart_->setText(ToQString(text));
     }
 }
 
@@ -237,7 +297,8 @@ TFitRequest TAutoMatchFrm::CurrentRequest() const {
     r.WideSearch = Chk2_->isChecked();
     r.IterationText = ToUtf8(EdtJscs_->text());
     r.Objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
-    if (r.Objective == TObjectiveKind::Pressure && !ChkWholeRecord_->isChecked()) {
+    if ((r.Objective == TObjectiveKind::Pressure || IsRobustKind(r.Objective)) &&
+        !ChkWholeRecord_->isChecked()) {
         KeepAnalysedPeriod(r.Inputs);
     }
     return r;
@@ -283,8 +344,9 @@ void TAutoMatchFrm::ShowState() {
         w->setEnabled(idle);
     }
     // The record's extent is a choice of the pressure history alone.
-    ChkWholeRecord_->setEnabled(idle && CmbObjective_->currentData().toInt() ==
-                                            static_cast<int>(TObjectiveKind::Pressure));
+    const auto objective = static_cast<TObjectiveKind>(CmbObjective_->currentData().toInt());
+    ChkWholeRecord_->setEnabled(idle &&
+                                (objective == TObjectiveKind::Pressure || IsRobustKind(objective)));
     ProgressBar_->setRange(0, idle ? 1 : 0); // a busy bar while a worker lives
     setProperty("WorkRunning", !idle);       // the screenshot run waits for the fit
     // While a fit runs the main window's wait box (shown for a Python fit, which
@@ -300,6 +362,7 @@ void TAutoMatchFrm::ShowState() {
 void TAutoMatchFrm::ShowTable() {
     Filling_ = true;
     Table_->clear();
+    QStringList notes;
     for (const TParamTableRow& row : Presenter_->Table().Rows) {
         auto* item = new QTreeWidgetItem(Table_);
         for (int c = ColName; c <= ColMatch; ++c) {
@@ -308,7 +371,20 @@ void TAutoMatchFrm::ShowTable() {
         item->setCheckState(5, row.Enabled ? Qt::Checked : Qt::Unchecked);
         item->setText(IntervalColumn, ToQString(row.Interval));
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+        if (row.Locked) {
+            // Not determined by the objective: unticked, greyed, and why.
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            const QString note = ToQString(Text(row.LockKey.c_str()));
+            for (int c = 0; c <= IntervalColumn; ++c) {
+                item->setForeground(c, palette().brush(QPalette::Disabled, QPalette::Text));
+                item->setToolTip(c, note);
+            }
+            notes << note;
+        }
     }
+    notes.removeDuplicates();
+    LblNotes_->setText(notes.join(QLatin1Char('\n')));
+    LblNotes_->setVisible(!notes.isEmpty());
     Filling_ = false;
 }
 
@@ -332,6 +408,14 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
         return;
     }
     if (column == 5) {
+        if (rows[static_cast<std::size_t>(row)].Locked) {
+            // The objective does not determine it: the tick goes back (on the
+            // item itself, which the signal is still changing).
+            Filling_ = true;
+            item->setCheckState(5, Qt::Unchecked);
+            Filling_ = false;
+            return;
+        }
         rows[static_cast<std::size_t>(row)].Enabled = item->checkState(5) == Qt::Checked;
         return;
     }
@@ -346,8 +430,8 @@ void TAutoMatchFrm::CellChanged(QTreeWidgetItem* item, int column) {
         EstimateAgain(); // the estimates follow the bounds they were swept in
     }
     if (!edit.Accepted && !edit.MessageKey.empty()) {
-        ShowMessageDialog(this, Text(edit.MessageKey.c_str()), Text("message1"), Language_,
-                          "MB_OK");
+        ShowMessageDialog(this, Text(edit.MessageKey.c_str()) + edit.Detail, Text("message1"),
+                          Language_, "MB_OK");
     }
 }
 

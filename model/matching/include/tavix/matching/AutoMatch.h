@@ -67,11 +67,11 @@ struct TFitOptions {
     // Classical for data of one scatter.
     TCovariance Covariance = TCovariance::Data;
     // The pressure-history residuals: the weight of their derivative group (0:
-    // none), and the robust reweighting of their samples (Huber weights, refitted
+    // none). Ordinary least squares on the pressures unless the objective is
+    // the robust one (TObjectiveKind::RobustPressure: Huber weights, refitted
     // from the optimum until they settle, at most MaxReweights times). A swarm
     // search on them ends with the Levenberg-Marquardt search from its best point.
     double DerivativeWeight = 0;
-    bool RobustPressure = true;
 };
 
 struct TFitResult {

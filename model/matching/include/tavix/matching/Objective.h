@@ -86,15 +86,28 @@ enum class TObjectiveForm { Textbook, A, B, C, CFromTestTime, D, E, Pressure };
 TObjectiveForm SpecifiedForm(TFitEngine engine, TModelBranch branch);
 
 // What a fit minimises: the textbook residuals, the engine's specified form
-// for the model's branch (SpecifiedForm), the pressure history, or one of the
-// forms A to E chosen for every engine.
-enum class TObjectiveKind { Textbook, Forms, Pressure, FormA, FormB, FormC, FormD, FormE };
-// "textbook", "forms", "pressure" or "A" to "E"; nothing for another text.
+// for the model's branch (SpecifiedForm), the pressure history (ordinary least
+// squares on the pressures), the pressure history robust to outliers (the same
+// residuals, their samples reweighted by Huber's weights from the optimum), or
+// one of the forms A to E chosen for every engine.
+enum class TObjectiveKind {
+    Textbook,
+    Forms,
+    Pressure,
+    FormA,
+    FormB,
+    FormC,
+    FormD,
+    FormE,
+    RobustPressure
+};
+// "textbook", "forms", "pressure", "robust" or "A" to "E"; nothing for another
+// text.
 std::optional<TObjectiveKind> ParseObjectiveKind(std::string_view name);
 const char* ObjectiveKindName(TObjectiveKind kind);
 
 // The form an engine minimises for a kind on a model's branch: the pressure
-// history on the ordinary branch (the textbook residuals on the others, which
+// history (plain or robust) on the ordinary branch (the textbook residuals on the others, which
 // are not fitted on a rate history), the specified form of the engine and
 // branch, or the form chosen (C from the test time for the wide search, as
 // the specified forms take it).
@@ -103,6 +116,10 @@ TObjectiveForm ObjectiveFormOf(TFitEngine engine, TModelBranch branch, TObjectiv
 // the slug and interference tests, C for the slug test, D for the interference
 // test, E for the threshold-gradient models; the other kinds for every branch.
 bool ObjectiveKindApplies(TObjectiveKind kind, TModelBranch branch);
+// Whether the kind reweights the pressure history's samples (Huber weights).
+inline bool IsRobustKind(TObjectiveKind kind) {
+    return kind == TObjectiveKind::RobustPressure;
+}
 // Why a chosen form does not apply, in words ("form B is defined for the slug
 // and interference tests only"); empty when it applies.
 std::string ObjectiveKindRefusal(TObjectiveKind kind, TModelBranch branch);
@@ -121,6 +138,8 @@ public:
 
     TObjectiveForm Form() const { return Form_; }
     std::size_t Size() const { return Size_; }
+    // The pressure-history samples (the first residual entries of that form).
+    std::size_t HistorySize() const { return HistoryT_.size(); }
     TResidualWeights Weights() const { return Weights_; }
     void SetWeights(TResidualWeights weights) { Weights_ = weights; }
 

@@ -91,7 +91,11 @@ private:
     QComboBox* CmbObjective_ = nullptr;
     // The pressure history over the whole record (on) or the analysed period.
     QCheckBox* ChkWholeRecord_ = nullptr;
-    QLabel* LblStart_ = nullptr; // the notes of the record's start values
+    QLabel* LblStart_ = nullptr;   // the notes of the record's start values
+    QLabel* LblNotes_ = nullptr;   // why a parameter is not fitted under the objective
+    QLabel* LblEngines_ = nullptr; // each chained engine's objective as it ends, and the one kept
+    QString EngineCaption(TFitEngine engine) const;
+    void ShowEngineEnds();
     void ShowObjectiveItems();
 };
 
