@@ -431,7 +431,7 @@ TFitInputs ThinnedForSweeps(const TFitInputs& in, int perDecade) {
     return out;
 }
 
-std::vector<double> SweepGrid(const TSweptValue& value, double present, int) {
+std::vector<double> SweepGrid(const TSweptValue& value, double, int) {
     std::vector<double> g;
     switch (value.Kind) {
     case TStartKind::Permeability:
@@ -459,9 +459,10 @@ std::vector<double> SweepGrid(const TSweptValue& value, double present, int) {
     case TStartKind::InitialPressure:
         break; // not swept
     default:
-        // Four points a decade over its range: a value without an estimate is
-        // swept with the skin, so each point costs one evaluation per skin step.
-        (void)present;
+        // Four points a decade over its range, in every sweep (a later one
+        // may find another basin once k, C and S have moved): a value without
+        // an estimate is swept with the skin, so each point costs one
+        // evaluation per skin step.
         g = LogGrid(value.Range, 4.0);
         break;
     }
@@ -469,7 +470,7 @@ std::vector<double> SweepGrid(const TSweptValue& value, double present, int) {
 }
 
 void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& misfit,
-                 std::vector<double>& v, double& best) {
+                 std::vector<double>& v, double& best, int firstSweep, int endSweep) {
     // The values the formulas give no estimate for go first, then the skin,
     // then k and C.
     std::vector<std::size_t> order;
@@ -490,7 +491,7 @@ void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& mis
             order.push_back(j);
         }
     }
-    for (int sweep = 0; sweep < 3; ++sweep) {
+    for (int sweep = firstSweep; sweep < endSweep; ++sweep) {
         bool moved = false;
         for (std::size_t j : order) {
             // A value without an estimate trades off against the skin: each of
@@ -540,6 +541,7 @@ double ChooseAmongRestarts(std::vector<TSweptValue> values, const TStartMisfit& 
             kAt = j;
         }
     }
+    // The sweeps from each level's permeability; the lowest end wins.
     const std::vector<double> estimate = v;
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t r = 0; r < kFactors.size() && (r == 0 || kAt < values.size()); ++r) {
@@ -637,6 +639,14 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
     // The sweeps, ranked by the fit's objective on the thinned record.
     if (!swept.empty()) {
         const TFitInputs thinned = ThinnedForSweeps(in);
+        // The sweeps only rank their candidates: the model may be quick about it.
+        struct TRanking {
+            IFitModel& Model;
+            explicit TRanking(IFitModel& m) : Model(m) { Model.SetRanking(true); }
+            ~TRanking() { Model.SetRanking(false); }
+            TRanking(const TRanking&) = delete;
+            TRanking& operator=(const TRanking&) = delete;
+        } ranking(model);
         TObjective objective(model, thinned, swept, form, {},
                              form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
         const TStartMisfit misfit = [&](const std::vector<double>& trial) {

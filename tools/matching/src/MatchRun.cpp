@@ -10,6 +10,7 @@
 #include "tavix/tools/ToolSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -255,8 +256,11 @@ TMatch::TMatch(const TMatchRequest& request)
         const TObjectiveForm form =
             ObjectiveFormOf(request.Engine, TModelBranch::Ordinary, request.Residuals);
         TModelFitModel view(*Model_);
+        const auto began = std::chrono::steady_clock::now();
         const TStartProposal proposed =
             ProposeStartValues(view, Inputs_, estimated, form, request.DerivativeWeight);
+        StartSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         for (int i = 0; i < params.Count(); ++i) {
             std::tie(params[i].MinValue, params[i].MaxValue) = own[static_cast<std::size_t>(i)];
         }
@@ -324,6 +328,7 @@ TMatch::TMatch(const TMatchRequest& request)
         par.Selected = !fixed;
         fitted += fixed ? 0 : 1;
         StartValues_[par.Code] = start;
+        Bounds_[par.Code] = {lower, upper};
     }
     if (fitted == 0) {
         Refuse("every fit code of " + code + " is fixed: nothing to fit");
@@ -367,7 +372,12 @@ json TMatch::Run(TFitControl& control) {
                    {"pressure_rms", nullptr},
                    {"start", StartValues_},
                    {"start_notes", StartNotes_},
+                   {"start_seconds", StartSeconds_},
+                   {"bounds", json::object()},
                    {"model_curve", nullptr}};
+    for (const auto& [code, bounds] : Bounds_) {
+        answer["bounds"][code] = {Number(bounds.first), Number(bounds.second)};
+    }
     const auto unusable = [&answer](const std::string& reason) {
         answer["converged"] = false;
         answer["reason"] = reason;

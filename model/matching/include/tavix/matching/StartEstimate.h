@@ -28,22 +28,24 @@
 // The values that no formula gives (boundary distances, the double-porosity
 // and fracture parameters) and the three above are then refined by coordinate
 // sweeps (SweepValues) over grids of each value, ranked by the objective the
-// fit will use on the record thinned to a few points a decade
-// (ThinnedForSweeps): a value without an estimate on a logarithmic grid of
-// four points a decade over its range, each point with the skin steps next to
-// its current value, which trades off against it; k within a factor of 2^0.5
-// of the formula's value and C within 10^0.25 of its own, which the sweeps
-// never leave; the skin in steps of one. At most three sweeps, fewer when one
-// changes nothing; a sweep point replaces a value only where it lowers the
-// objective. The sweeps run again from the permeability of each other level
-// the derivative shows (the three earliest further stretches of 0.15 decade or
+// fit will use on the record thinned to 20 points a decade (ThinnedForSweeps)
+// and the model's quick ranking responses (IFitModel::SetRanking): the first
+// sweep over a value's whole range (a value without an estimate on a
+// logarithmic grid of four points a decade, each point with the skin steps
+// next to its current value, which trades off against it), the later two
+// locally (an eighth and a quarter of a decade either side), ending early when
+// one changes nothing; k within a factor of 2^0.5 of the formula's value and C
+// within 10^0.25 of its own, which the sweeps never leave; the skin in steps
+// of one. A sweep point replaces a value only where it lowers the objective.
+// The first sweep runs again from the permeability of each other level the
+// derivative shows (the three earliest further stretches of 0.15 decade or
 // more flat within 15 % a decade, each more than a quarter away from the first
 // level and from each other; and half the first level when the derivative
 // fell from the storage hump to a valley below it before reaching it, a
 // sealing fault's second plateau), k then refined around that level's value;
-// the lowest objective wins (ChooseAmongRestarts). A value that the sweep
-// cannot evaluate keeps its estimate; every value ends inside its bounds
-// (moved there, with a note, when outside).
+// the local sweeps refine the lowest (ChooseAmongRestarts). A value that the
+// sweep cannot evaluate keeps its estimate; every value ends inside its
+// bounds (moved there, with a note, when outside).
 //
 // The model's values are left as they were.
 
@@ -169,14 +171,16 @@ struct TSweptValue {
 using TStartMisfit = std::function<double(const std::vector<double>& values)>;
 // The candidates of value j in sweep `sweep` (from 0) at its present value.
 std::vector<double> SweepGrid(const TSweptValue& value, double present, int sweep);
-// At most three sweeps from v, whose misfit is `best`: each value in turn
-// (those without an estimate first, then the skin, then k and C), a value
-// without an estimate with the skin steps next to the skin's value. v and
-// best end on the lowest point met.
+// The sweeps firstSweep to endSweep - 1 from v, whose misfit is `best`: each
+// value in turn (those without an estimate first, then the skin, then k and
+// C), a value without an estimate with the skin steps next to the skin's
+// value; the first sweep over a value's whole range, the later ones local,
+// ending early when one moves nothing. v and best end on the lowest point met.
 void SweepValues(const std::vector<TSweptValue>& values, const TStartMisfit& misfit,
-                 std::vector<double>& v, double& best);
-// The sweeps from the estimate v with k scaled by each factor (the first 1);
-// the lowest end wins and is returned in v, its misfit the answer.
+                 std::vector<double>& v, double& best, int firstSweep = 0, int endSweep = 3);
+// The first sweep from the estimate v with k scaled by each factor (the first
+// 1), the local sweeps from the lowest of them; the end is returned in v, its
+// misfit the answer.
 double ChooseAmongRestarts(std::vector<TSweptValue> values, const TStartMisfit& misfit,
                            std::vector<double>& v, const std::vector<double>& kFactors);
 

@@ -100,8 +100,10 @@ private:
     std::unique_ptr<TModel> Model_;
     TFitInputs Inputs_;
     int PiIndex_ = -1;
-    std::map<std::string, double> StartValues_; // shown units
+    std::map<std::string, double> StartValues_;               // shown units
+    std::map<std::string, std::pair<double, double>> Bounds_; // the fit's, shown units
     std::vector<std::string> StartNotes_;
+    double StartSeconds_ = 0; // the record's estimate's time
 };
 
 } // namespace tavix::tools
