@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tavix {
 namespace {
 
@@ -143,6 +145,16 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
     };
     p.EngineEnded = [this](const TEngineEnd&) { ShowEngineEnds(); };
     p.FitEnded = [this](const TFitResult& result) {
+        // What a scenario reads of the fit: its objective, how many engines
+        // ran and whether each started from the answer before it.
+        const auto& ends = Presenter_->EngineEnds();
+        bool chained = true;
+        for (std::size_t e = 1; e < ends.size(); ++e) {
+            chained = chained && ends[e].Start == ends[e - 1].Values;
+        }
+        setProperty("Objective", result.EndedNormally() ? result.Misfit : std::nan(""));
+        setProperty("EnginesRun", static_cast<int>(ends.size()));
+        setProperty("EnginesChained", chained ? 1 : 0);
         ShowEngineEnds();
         ShowTable();
         ShowResidual();

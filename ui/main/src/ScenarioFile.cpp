@@ -45,6 +45,7 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"interference", {{"result", "value", "rel"}, {}}},
         {"value", {{"window", "name", "value", "rel"}, {}}},
         {"micro-injection", {{"quantity", "value", "rel"}, {}}},
+        {"objective", {{"keep|not-above"}, {"window"}}},
         {"file", {{"path", "docx|pdf"}, {"keep"}}},
     };
     return shapes;

@@ -821,6 +821,37 @@ void TScreenshotRun::TickCell(const TScreenshotOptions::TStep& step) {
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
 }
 
+QString TScreenshotRun::CheckObjective(const std::string& keep,
+                                       const std::vector<std::string>& notAbove,
+                                       const QString& windowClass) {
+    double objective = std::numeric_limits<double>::quiet_NaN();
+    for (QWidget* window : QApplication::allWidgets()) {
+        if (window->isVisible() && ShortClassName(window) == windowClass) {
+            objective = window->property("Objective").toDouble();
+        }
+    }
+    if (!std::isfinite(objective)) {
+        return QStringLiteral("no window %1 shows the objective of a fit").arg(windowClass);
+    }
+    if (!keep.empty()) {
+        KeptObjectives_[keep] = objective;
+    }
+    for (const std::string& name : notAbove) {
+        const auto kept = KeptObjectives_.find(name);
+        if (kept == KeptObjectives_.end()) {
+            return QStringLiteral("no objective was kept as %1").arg(QString::fromStdString(name));
+        }
+        // Equal answers differ at the evaluations' roundoff.
+        if (!(objective <= kept->second * (1 + 1e-9))) {
+            return QStringLiteral("the objective %1 is above the %2 kept as %3")
+                .arg(objective, 0, 'g', 10)
+                .arg(kept->second, 0, 'g', 10)
+                .arg(QString::fromStdString(name));
+        }
+    }
+    return {};
+}
+
 QString TScreenshotRun::EvaluateCheck(const std::string& text) {
     using json = nlohmann::json;
     const json check = json::parse(text, nullptr, false);
@@ -1389,6 +1420,14 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
             if (!curve.isEmpty())
                 return curve;
             return compare(*modelDerivative, *actualDerivative, QStringLiteral("derivative"));
+        }
+        if (kind == "objective") {
+            std::vector<std::string> notAbove;
+            if (check.contains("not-above")) {
+                notAbove = check["not-above"].get<std::vector<std::string>>();
+            }
+            return CheckObjective(check.value("keep", std::string()), notAbove,
+                                  QString::fromStdString(check.value("window", "TAutoMatchFrm")));
         }
         if (kind == "value") {
             // A result an open window shows, from the property it keeps it in.

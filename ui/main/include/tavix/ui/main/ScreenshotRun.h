@@ -47,6 +47,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,6 +201,11 @@ private:
     // A failed step of a scenario: its picture, then the end of the run.
     void FailStep(int code, const QString& what);
     QString Label(const QString& fallback) const;
+    // The check "objective": the open window's objective at its last fit
+    // (its "Objective" property), kept under "keep" or no higher than each
+    // objective kept under the names of "not-above".
+    QString CheckObjective(const std::string& keep, const std::vector<std::string>& notAbove,
+                           const QString& windowClass);
 
     TMainFrm& Window_;
     TScreenshotOptions Options_;
@@ -207,6 +213,7 @@ private:
     size_t Next_ = 0;
     bool Done_ = false;
     int IdleWaits_ = 0; // waits of the current step for the one before to end
+    std::map<std::string, double> KeptObjectives_; // of the check "objective"
 };
 
 } // namespace tavix
