@@ -31,6 +31,19 @@ namespace {
 
 constexpr int IntervalColumn = 6;
 
+// The objective box's items: their texts' keys and kinds.
+const std::pair<const char*, TObjectiveKind> ObjectiveItems[] = {
+    {"message4760", TObjectiveKind::Pressure},
+    {"message4761", TObjectiveKind::Textbook},
+    {"message4762", TObjectiveKind::Forms},
+    {"message5060", TObjectiveKind::FormA},
+    {"message5061", TObjectiveKind::FormB},
+    {"message5062", TObjectiveKind::FormC},
+    {"message5063", TObjectiveKind::FormD},
+    {"message5064", TObjectiveKind::FormE},
+    // Last, so that the places of the others stay where scenarios find them.
+    {"message5300", TObjectiveKind::RobustPressure}};
+
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(ToQString(text), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -220,6 +233,15 @@ QString TAutoMatchFrm::EngineCaption(TFitEngine engine) const {
 void TAutoMatchFrm::ShowEngineEnds() {
     const auto& ends = Presenter_->EngineEnds();
     QStringList lines;
+    if (!ends.empty()) {
+        // The objective in force: the one the fit minimised, whatever the box
+        // shows since.
+        for (const auto& [key, kind] : ObjectiveItems) {
+            if (kind == Presenter_->Objective()) {
+                lines << ToQString(Text("message5310") + Text(key));
+            }
+        }
+    }
     for (const TEngineEnd& e : ends) {
         QString line = EngineCaption(e.Engine) + QStringLiteral(": ");
         if (e.End == TFitEnd::Failed) {
@@ -274,18 +296,7 @@ void TAutoMatchFrm::ShowObjectiveItems() {
                                                   : static_cast<int>(TObjectiveKind::Pressure);
     FillingObjectives_ = true;
     CmbObjective_->clear();
-    const std::pair<const char*, TObjectiveKind> items[] = {
-        {"message4760", TObjectiveKind::Pressure},
-        {"message4761", TObjectiveKind::Textbook},
-        {"message4762", TObjectiveKind::Forms},
-        {"message5060", TObjectiveKind::FormA},
-        {"message5061", TObjectiveKind::FormB},
-        {"message5062", TObjectiveKind::FormC},
-        {"message5063", TObjectiveKind::FormD},
-        {"message5064", TObjectiveKind::FormE},
-        // Last, so that the places of the others stay where scenarios find them.
-        {"message5300", TObjectiveKind::RobustPressure}};
-    for (const auto& [key, kind] : items) {
+    for (const auto& [key, kind] : ObjectiveItems) {
         CmbObjective_->addItem(ToQString(Text(key)), static_cast<int>(kind));
     }
     CmbObjective_->setCurrentIndex(std::max(0, CmbObjective_->findData(chosen)));
