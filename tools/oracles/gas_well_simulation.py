@@ -37,16 +37,32 @@ straight line through the buildup's radial flow gives on plain pressure and on
 normalised pseudo-pressure (computed here by the trapezoid rule from the same
 correlations), to show how far plain pressure is off.
 
+The gauge reads the simulated pressure as a gauge does (gauges.py's add_noise,
+seed 2401): 0.3 kPa of noise and 0.02 % of the change since the period's start,
+at the file's resolution of 0.01 kPa. The same readings go, their clock times
+as hours from the start, to the scenario's gauge file
+ui/main/tests/scenarios/data/gas-buildup.txt and its rate file.
+
     /usr/bin/python3 tools/oracles/gas_well_simulation.py OUT_FOLDER
+    (OUT_FOLDER: ui/main/tests/data)
 """
 
 import datetime
 import json
 import math
+import os
 import sys
 
 import numpy as np
 from scipy.linalg import solve_banded
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import gauges  # noqa: E402
+
+SCENARIO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "main",
+                        "tests", "scenarios", "data")
+GAUGE_NOISE = {"seed": 2401, "sigma": 3e-4, "relative": 2e-4, "resolution": 1e-5}
 
 R = 8.314462618          # J/(mol K)
 M_AIR = 28.9647e-3       # kg/mol
@@ -310,19 +326,29 @@ def run(out_folder):
     }
 
     start = datetime.datetime(2024, 3, 1, 8, 0, 0)
+    hours = t / HOUR
+    read = gauges.add_noise(hours, pw / 1e6, [[w["drawdown_h"], w["q"]], [end / HOUR, 0.0]],
+                            GAUGE_NOISE, pi / 1e6)
     lines = ["日期 时间 压力(MPa) 温度(℃)", start.strftime("%Y-%m-%d %H:%M:%S") +
              " %.5f %.3f" % (pi / 1e6, w["T"])]
-    for ti, p in zip(times, pw):
+    scenario = ["Time(h) Pressure(MPa)", "%.6f %.5f" % (0.0, pi / 1e6)]
+    for ti, p in zip(times, read):
         stamp = start + datetime.timedelta(seconds=ti)
-        lines.append(stamp.strftime("%Y-%m-%d %H:%M:%S") + " %.5f %.3f" % (p / 1e6, w["T"]))
+        lines.append(stamp.strftime("%Y-%m-%d %H:%M:%S") + " %.5f %.3f" % (p, w["T"]))
+        scenario.append("%.6f %.5f" % ((stamp - start).total_seconds() / HOUR, p))
     with open(out_folder + "/gas-buildup-gauge.txt", "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
+    with open(os.path.join(SCENARIO, "gas-buildup.txt"), "w") as f:
+        f.write("\n".join(scenario) + "\n")
+    with open(os.path.join(SCENARIO, "gas-buildup-rates.txt"), "w") as f:
+        f.write("0 0\n%g %g\n%g 0\n" % (w["drawdown_h"], w["q"], end / HOUR))
     ct_i = float(gas.cg(pi)) + w["cf"]
     info = {
         "generator": "tools/oracles/gas_well_simulation.py",
         "k_mD": w["k"], "S": w["S"], "h_m": w["h"], "phi": w["phi"], "rw_m": w["rw"],
         "pi_MPa": pi / 1e6, "T_C": w["T"], "gamma": w["gamma"], "q_m3d": w["q"],
         "drawdown_h": w["drawdown_h"], "buildup_h": w["buildup_h"],
+        "gauge_noise": GAUGE_NOISE,
         "wellbore_volume_m3": w["Vw"], "cf_1_MPa": w["cf"] * 1e6,
         "ct_initial_1_MPa": ct_i * 1e6,
         "z_initial": float(gas.z(pi)), "mu_initial_mPas": mu_i * 1e3, "Bg_initial": B_i,

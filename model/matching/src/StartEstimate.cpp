@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <sstream>
 
@@ -124,11 +125,35 @@ TRecordPoints ReadRecordPoints(const TFitInputs& in) {
     }
     r.PeriodStart = r.Starts.back();
     r.Buildup = before == 0;
+    // The changes from the record's last pressure at or before the period's
+    // start (the flowing pressure at a shut-in), else from the initial
+    // pressure held for a period from the initial state, else from the
+    // period's first two pressures extrapolated back to its start (exact while
+    // the storage alone acts, whose pressure changes linearly with time): as
+    // tools/match measures them, whatever reference the coordinate system's Y
+    // was measured from.
+    std::optional<double> reference;
+    for (std::size_t i = 0; i < in.HistoryT.size() && i < in.HistoryP.size(); ++i) {
+        if (in.HistoryT[i] <= r.PeriodStart) {
+            reference = in.HistoryP[i];
+        }
+    }
+    if (!reference && r.Starts.size() == 1 && in.InitialPressure) {
+        reference = *in.InitialPressure;
+    }
+    if (!reference && d.T[2] > d.T[1] && d.T[1] >= r.PeriodStart) {
+        reference = d.P[1] - (d.P[2] - d.P[1]) * (d.T[1] - r.PeriodStart) / (d.T[2] - d.T[1]);
+    }
+    // The elapsed time since the period's rate change, whatever the
+    // coordinate system's X (a buildup after a flow history is shown on the
+    // superposition or equivalent time): the formulas read elapsed hours.
     for (int i = 1; i <= n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double t = d.T[k];
+        const double elapsed = t - r.PeriodStart;
+        const double change = reference ? std::abs(d.P[k] - *reference) : d.Y[k];
         double s = 0;
-        bool ok = d.X[k] > 0 && d.Y[k] > 0;
+        bool ok = elapsed > 0 && change > 0;
         for (std::size_t j = 0; j < r.Starts.size() && ok; ++j) {
             ok = t > r.Starts[j];
             s += r.Changes[j] / r.RateChange * std::log(t - r.Starts[j]);
@@ -136,10 +161,10 @@ TRecordPoints ReadRecordPoints(const TFitInputs& in) {
         if (!ok) {
             continue;
         }
-        r.X.push_back(d.X[k]);
-        r.Y.push_back(d.Y[k]);
+        r.X.push_back(elapsed);
+        r.Y.push_back(change);
         r.Superposition.push_back(s);
-        r.LgX.push_back(std::log10(d.X[k]));
+        r.LgX.push_back(std::log10(elapsed));
     }
     if (r.X.size() < 5) {
         r.Reason = "the analysed period holds fewer than five usable points";

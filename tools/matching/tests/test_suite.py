@@ -1,8 +1,11 @@
-"""The synthetic matching suite (suite/make_suite.py: independent solutions
-with noise, a clock error on a buildup's first sample and a bent end of test)
-through tools/match: least squares on the pressures is the default; on these
-cases with outliers the robust choice, started from the program's own start
-values, recovers every case, and recovers the suite best."""
+"""The synthetic matching suite (suite/make_suite.py: gauges of the independent
+generator tools/oracles/gauges.py in other forms than the program's models,
+gauge noise, a clock error on a buildup's first sample and a bent end of test;
+one case with correlated noise, one with outliers) through tools/match, started
+from the program's own start values: least squares on the pressures is the
+default and recovers the cases whose storage and skin transition the
+program's model shares with the generator; the robust choice recovers every
+case, the outliers' best, and the suite best."""
 import json
 import os
 import pathlib
@@ -14,13 +17,33 @@ BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
 SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
+
+def engine_fault(name):
+    """A case today's engine misses though its data are sound (the case says
+    how): expected to fail, strictly, until the engine finds it."""
+    reason = json.loads((SUITE / f'{name}.json').read_text()).get('engine_fault')
+    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason)) if reason else name
+
+
+FITTED_CASES = [engine_fault(name) for name in CASES]
+SOUND_CASES = [name for name in CASES if name == engine_fault(name)]
+
 # Relative deviations allowed: permeability and skin 2 %, every other value
-# (storage, double-porosity values, distances, fracture half-length) 5 %.
+# (storage, double-porosity values, distances, fracture half-length) 5 %; a
+# case's "bounds" widen one where the program's model lacks the generator's
+# physics, saying why.
 STRICT = {'17.3', '17.2', '26.1'}
 
 
-def limit(code):
+def limit(case, code):
+    if code in case.get('bounds', {}):
+        return case['bounds'][code]['rel']
     return 0.02 if code in STRICT else 0.05
+
+
+def pi_limit(case):
+    """MPa: a kilopascal or three, or the case's own bound."""
+    return case.get('bounds', {}).get('pi', {}).get('abs', 0.003)
 
 
 def load(name):
@@ -43,24 +66,74 @@ def deviations(case, answer):
 def test_every_case_is_in_the_suite():
     assert set(CASES) == {'homogeneous_buildup', 'homogeneous_drawdown',
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
-                          'closed_circle_drawdown', 'fracture_buildup'}
+                          'closed_circle_drawdown', 'fracture_buildup',
+                          'correlated_noise_buildup', 'outliers_buildup',
+                          'dual_porosity_multirate_buildup_reread'}
+    for name in CASES:
+        case = load(name)
+        assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
+        for code, bound in case.get('bounds', {}).items():
+            assert bound['why'], (name, code)
+            assert (bound['abs'] > pi_limit({}) if code == 'pi' else
+                    bound['rel'] > limit({}, code)), (name, code)
 
 
-# Every case of the suite carries a bent end of test, every buildup a
-# misdated first sample: outliers, which the robust choice is for.
-OUTLIERS = set(CASES)
+# The cases least squares misses though the engine finds its optimum: the
+# generator's infinitesimal skin (and, for the fracture, its face skin on the
+# well's form) differs from the program's effective-radius skin through the
+# storage and skin transition by more than the gauge's noise, and the log-
+# spaced samples, most of them early, weigh that transition most; least
+# squares takes the difference for data (on the homogeneous buildup S +8.6 %,
+# k +2.9 %; dropping the misdated first sample and the bent end changes that
+# by less than 0.2 %, a twelve-term inversion by less than 0.3 %). The robust
+# choice lets those samples stand off.
+SKIN_FORM = {
+    'homogeneous_buildup', 'injection_falloff_fault', 'correlated_noise_buildup',
+    'dual_porosity_multirate_buildup', 'fracture_buildup'}
+
+
+# The case with outliers, which least squares follows (pi 15 kPa off), the
+# robust choice's to recover.
+OUTLIERS = {'outliers_buildup'}
+
+
+def least_squares_case(name):
+    if name in SKIN_FORM:
+        return pytest.param(name, marks=pytest.mark.xfail(
+            strict=True, reason='the skin forms differ through the storage transition'))
+    if name in OUTLIERS:
+        return pytest.param(name, marks=pytest.mark.xfail(
+            strict=True, reason='least squares follows the outliers'))
+    return engine_fault(name)
 
 
 @pytest.mark.parametrize('engine', [None, 'wide'])
-@pytest.mark.parametrize('name', sorted(OUTLIERS))
-def test_the_robust_choice_recovers_the_outlier_cases_from_the_programs_own_start(
+@pytest.mark.parametrize('name', [least_squares_case(name) for name in CASES])
+def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
         tmp_path, name, engine):
-    """No start values, no bounds: the record's estimates start the fit and
-    the pressure history robust to outliers recovers the generating values;
-    the initial pressure is fitted with them to within a kilopascal or two.
-    The tool's default engine and the matching window's (the wide search, whose
-    samples can settle in another basin than the start's, as on the
-    double-porosity buildup at a vanishing storativity ratio) alike."""
+    """No start values, no bounds, no residuals named: the record's estimates
+    start the fit and the pressure history, by least squares, recovers the
+    generating values; the initial pressure is fitted with them to within a
+    kilopascal or two. The tool's default engine and the matching window's
+    (the wide search, whose samples can settle in another basin than the
+    start's) alike."""
+    case = load(name)
+    request = case['request'] if engine is None else dict(case['request'], engine=engine)
+    answer = match(tmp_path, request)
+    assert answer['converged'], answer['reason']
+    assert answer['residuals'] == 'pressure'
+    assert set(answer['start']) == set(case['truth']) - {'pi'}
+    errors = deviations(case, answer)
+    for code, error in errors.items():
+        assert abs(error) <= limit(case, code), (code, errors)
+    assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
+
+
+@pytest.mark.parametrize('engine', [None, 'wide'])
+@pytest.mark.parametrize('name', FITTED_CASES)
+def test_the_robust_choice_recovers_the_truth_from_the_programs_own_start(
+        tmp_path, name, engine):
+    """The same with the pressure history robust to outliers: every case."""
     case = load(name)
     request = dict(case['request'], residuals='robust')
     if engine is not None:
@@ -68,24 +141,38 @@ def test_the_robust_choice_recovers_the_outlier_cases_from_the_programs_own_star
     answer = match(tmp_path, request)
     assert answer['converged'], answer['reason']
     assert answer['residuals'] == 'robust'
-    assert set(answer['start']) == set(case['truth']) - {'pi'}
     errors = deviations(case, answer)
     for code, error in errors.items():
-        assert abs(error) <= limit(code), (code, errors)
-    assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+        assert abs(error) <= limit(case, code), (code, errors)
+    assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
 
 
-@pytest.mark.parametrize('name', CASES)
+@pytest.mark.parametrize('name', SOUND_CASES)
 def test_least_squares_on_the_pressures_is_the_default(tmp_path, name):
     """Without "residuals" the fit is ordinary least squares on the pressures:
-    its plain root-mean-square misfit is the lowest the tool reaches, below the
-    robust choice's, which lets the outliers stand off."""
+    its plain root-mean-square misfit is the lowest the tool reaches, no
+    higher than the robust choice's, which lets samples stand off."""
     case = load(name)
     plain = match(tmp_path, case['request'])
     robust = match(tmp_path, dict(case['request'], residuals='robust'))
     assert plain['converged'] and robust['converged']
     assert plain['residuals'] == 'pressure'
     assert plain['pressure_rms'] <= robust['pressure_rms'] * (1 + 1e-6), (plain, robust)
+
+
+def test_the_robust_choice_recovers_the_outliers_where_least_squares_does_not(tmp_path):
+    """The buildup with outliers: least squares' worst deviation is near its
+    limits and its pi some 15 kPa off; the robust choice's values are well
+    inside them and its pi within its bound."""
+    case = load('outliers_buildup')
+    worst, pi = {}, {}
+    for residuals in ('pressure', 'robust'):
+        answer = match(tmp_path, dict(case['request'], residuals=residuals))
+        errors = deviations(case, answer)
+        worst[residuals] = max(abs(e) / limit(case, c) for c, e in errors.items())
+        pi[residuals] = abs(answer['pi'] - case['truth']['pi'])
+    assert pi['pressure'] > pi_limit(case) and pi['robust'] < pi_limit(case), pi
+    assert worst['robust'] <= 0.5 and worst['robust'] < worst['pressure'] / 3, worst
 
 
 def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_path):
@@ -97,24 +184,24 @@ def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_pat
     for residuals in ('pressure', 'textbook'):
         answer = match(tmp_path, dict(request, residuals=residuals))
         assert answer['converged'], answer['reason']
-        assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+        assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
         errors = deviations(case, answer)
         assert abs(errors['17.3']) <= 0.02 and abs(errors['17.2']) <= 0.02, (residuals, errors)
 
 
 def test_the_robust_choice_recovers_the_suite_best(tmp_path):
     """Each objective's deviations measured against their limits, case by case:
-    on these cases with outliers the robust pressure history's worst is inside
-    them, and summed over the suite it is below the plain pressure history's,
-    the textbook residuals' and the specified forms'."""
+    the robust pressure history's worst is inside them, and summed over the
+    suite it is below the plain pressure history's, the textbook residuals'
+    and the specified forms'."""
     scores = {}
     for residuals in ('robust', 'pressure', 'textbook', 'forms'):
         worst = []
-        for name in CASES:
+        for name in SOUND_CASES:
             case = load(name)
             answer = match(tmp_path, dict(case['request'], residuals=residuals))
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}
-            worst.append(max(abs(e) / limit(c) for c, e in errors.items()))
+            worst.append(max(abs(e) / limit(case, c) for c, e in errors.items()))
         scores[residuals] = worst
     assert max(scores['robust']) <= 1, scores
     for other in ('pressure', 'textbook', 'forms'):

@@ -94,9 +94,14 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& inputs,
 
 // The steps of the estimate, each on its own.
 
-// The analysed period's usable points (elapsed time, change, the superposition
-// time on the rate changes up to the period, over the period's change, and
-// lg X) and the rate history before it.
+// The analysed period's usable points: the elapsed time since the period's
+// rate change on the record's clock T (whatever the coordinate system's X),
+// the change from the pressure history's last pressure at or before the
+// period's start (else from the initial pressure held for a period from the
+// initial state, else from the period's first two pressures extrapolated to
+// its start), the superposition time on
+// the rate changes up to the period, over the period's change, and lg of the
+// elapsed time; and the rate history before it.
 struct TRecordPoints {
     std::vector<double> X, Y, Superposition, LgX;
     std::vector<double> Starts, Changes; // each rate change's time (h) and size (m3/d)
