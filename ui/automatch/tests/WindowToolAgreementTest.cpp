@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -56,29 +57,62 @@ double Rounding(const std::string& cell) {
 // The window's seed of the native engines (AutoMatchPresenter's Run).
 constexpr int WindowSeed = 20240611;
 
-TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndTheTool) {
+// The cases: the suite's and the tests' own double-porosity drawdown.
+std::vector<fs::path> CaseFiles() {
+    std::vector<fs::path> files;
     const fs::path suite = fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite";
-    int cases = 0;
     for (const auto& entry : fs::directory_iterator(suite)) {
-        if (entry.path().extension() != ".json") {
-            continue;
+        if (entry.path().extension() == ".json") {
+            files.push_back(entry.path());
         }
-        const json c = json::parse(std::ifstream(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    files.push_back(fs::path(TAVIX_SOURCE_DIR) /
+                    "tools/matching/tests/data/dual_porosity_drawdown.json");
+    return files;
+}
+
+// A case's document with its model chosen (its own defaults) and the matching
+// window opened on it as the main window opens it.
+struct TCaseWindow {
+    explicit TCaseWindow(const json& request) : Road(test::SuiteDocumentSpec(request)) {
+        Road.Session.CurrentModel = Road.Factory.CreateModel(
+            request["model"].get<std::string>(), {.Document = Road.Session.DataManager(),
+                                                  .Language = "english",
+                                                  .UnitSystem = "StandUnit"});
+        EXPECT_NE(Road.Session.CurrentModel, nullptr);
+        if (Road.Session.CurrentModel) {
+            Form = Road.Open();
+        }
+        if (Form) {
+            Form->show();
+        }
+    }
+    // Start pressed, the fit waited for, OK pressed.
+    void FitAndAccept() {
+        QTest::mouseClick(Road.Button(*Form, "btnFitting"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Form->Presenter().State() == TAutoMatchState::Idle; }, 600000));
+        QTest::mouseClick(Road.Button(*Form, "btnOk"), Qt::LeftButton);
+    }
+    test::TRoadFixture Road;
+    std::unique_ptr<TAutoMatchFrm> Form;
+};
+
+TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndTheTool) {
+    int cases = 0;
+    for (const fs::path& file : CaseFiles()) {
+        const json c = json::parse(std::ifstream(file));
         if (!c.contains("request")) {
             continue;
         }
-        SCOPED_TRACE(entry.path().stem().string());
+        SCOPED_TRACE(file.stem().string());
         ++cases;
         const json& request = c["request"];
-        test::TRoadFixture f(test::SuiteDocumentSpec(request));
-        f.Session.CurrentModel = f.Factory.CreateModel(request["model"].get<std::string>(),
-                                                       {.Document = f.Session.DataManager(),
-                                                        .Language = "english",
-                                                        .UnitSystem = "StandUnit"});
-        ASSERT_NE(f.Session.CurrentModel, nullptr);
-        auto form = f.Open();
-        ASSERT_NE(form, nullptr);
-        form->show();
+        TCaseWindow window(request);
+        ASSERT_NE(window.Form, nullptr);
+        test::TRoadFixture& f = window.Road;
+        TAutoMatchFrm* form = window.Form.get();
 
         // The proposals: the tool's own start and bounds are those the window shows.
         const json proposed = Match(request, f.Folder.Path() / "tool-home");
@@ -102,6 +136,12 @@ TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndThe
             EXPECT_NEAR(b[1].get<double>(), upper, 2 * Rounding(row.Max)) << p.Code;
             start[p.Code] = value;
             bounds[p.Code] = {lower, upper};
+            // The proposal contains the answer.
+            if (c["truth"].contains(p.Code)) {
+                const double truth = c["truth"][p.Code].get<double>();
+                EXPECT_LE(lower, truth) << p.Code;
+                EXPECT_GE(upper, truth) << p.Code;
+            }
         }
 
         // The window's fit as it opens: its default engine and objective.
@@ -110,10 +150,7 @@ TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndThe
         ASSERT_FALSE(form->findChild<QCheckBox*>("CheckBox1")->isChecked());
         ASSERT_FALSE(form->findChild<QCheckBox*>("chk1")->isChecked());
         ASSERT_TRUE(form->findChild<QCheckBox*>("chk2")->isChecked());
-        QTest::mouseClick(f.Button(*form, "btnFitting"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return form->Presenter().State() == TAutoMatchState::Idle; }, 600000));
-        QTest::mouseClick(f.Button(*form, "btnOk"), Qt::LeftButton);
+        window.FitAndAccept();
 
         // The tool from the window's start, bounds, engine, objective and seed.
         json given = request;
@@ -133,7 +170,28 @@ TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndThe
         const TParam* pi = params.FindBySymbol("pi");
         EXPECT_NEAR(pi->Value, answer["pi"].get<double>(), 2e-4);
     }
-    EXPECT_GE(cases, 9);
+    EXPECT_GE(cases, 10);
+}
+
+// The double-porosity drawdown of a small storativity ratio (0.02) on the
+// project's independent gauge (tools/matching/tests/data): the window's
+// proposal, with nothing typed, and the fit from it with the window's default
+// engine and objective recover every value, omega among them.
+TEST(WindowToolAgreement, TheWindowsProposalRecoversASmallStorativityRatio) {
+    const json c = json::parse(std::ifstream(
+        fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/data/dual_porosity_drawdown.json"));
+    TCaseWindow window(c["request"]);
+    ASSERT_NE(window.Form, nullptr);
+    window.FitAndAccept();
+    for (const auto& [code, truth] : c["truth"].items()) {
+        const double t = truth.get<double>();
+        if (code == "pi") {
+            EXPECT_NEAR(window.Road.Param("17.20").Value, t, 0.003);
+            continue;
+        }
+        const double limit = code == "17.3" || code == "17.2" ? 0.02 : 0.05;
+        EXPECT_NEAR(window.Road.Param(code.c_str()).Value, t, limit * std::abs(t)) << code;
+    }
 }
 
 } // namespace
