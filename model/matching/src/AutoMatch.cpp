@@ -459,12 +459,33 @@ void SearchSwarm(TSearch& search, TFitEngine engine, std::mt19937_64& random) {
 // The answer at the search's best point: its values, misfit, pressure misfit
 // and initial pressure, the model's changes there and (unless stopped) the
 // intervals; the values written into the model.
+// A search whose answer is no lower than the start's objective keeps the
+// start, and the result says so. Only where the two sums compare: not after a
+// reweighting (the robust objective's, the textbook groups').
+void KeepStartUnlessImproved(TSearch& search) {
+    const TSetup& setup = search.Setup;
+    const bool comparable =
+        setup.Form != TObjectiveForm::Textbook &&
+        !(setup.Form == TObjectiveForm::Pressure && IsRobustKind(search.Options.Objective));
+    if (!comparable || search.Result.End == TFitEnd::Stopped || !setup.Start.Usable() ||
+        search.Misfit < setup.Start.Sum) {
+        return;
+    }
+    search.Best = setup.Plan.StartU;
+    search.BestResiduals = setup.Start;
+    search.ResidualsKnown = true;
+    search.Misfit = setup.Start.Sum;
+    search.Result.ImprovedOnStart = false;
+}
+
 void Conclude(TSearch& search, TFitEngine engine) {
     TSetup& setup = search.Setup;
     TObjective& objective = setup.Objective;
     TFitResult& result = search.Result;
+    KeepStartUnlessImproved(search);
     result.Evaluations = search.Counter.Count();
-    result.Values = ValuesOf(setup.Plan, search.Best);
+    // The start kept as it was given, not through its scaled variables.
+    result.Values = result.ImprovedOnStart ? ValuesOf(setup.Plan, search.Best) : setup.Plan.Start;
     result.Intervals.assign(setup.Plan.Fitted.size(), TParameterInterval{});
     if (result.End != TFitEnd::Stopped) {
         if (!search.ResidualsKnown || setup.Form == TObjectiveForm::Pressure) {
@@ -500,6 +521,9 @@ void Conclude(TSearch& search, TFitEngine engine) {
     result.Message = std::string(FitEndText(result.End)) + " after " +
                      std::to_string(result.Iterations) + " iterations and " +
                      std::to_string(result.Evaluations) + " evaluations";
+    if (!result.ImprovedOnStart) {
+        result.Message += "; no values lowered the objective below the start's, which are kept";
+    }
 }
 
 TFitResult RunEngine(TFitEngine engine, IFitModel& model, const TFitInputs& given,

@@ -359,6 +359,7 @@ json TMatch::Run(TFitControl& control) {
                    {"engine", FitEngineName(Request_.Engine)},
                    {"residuals", ObjectiveKindName(Request_.Residuals)},
                    {"converged", r.EndedNormally()},
+                   {"improved", r.ImprovedOnStart},
                    {"end", FitEndText(r.End)},
                    {"reason", r.Message},
                    {"evaluations", r.Evaluations},

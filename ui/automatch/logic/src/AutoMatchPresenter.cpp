@@ -617,6 +617,9 @@ void TAutoMatchPresenter::Finish() {
             restore();
         } else {
             Residual_ = result.Misfit;
+            if (!result.ImprovedOnStart) {
+                Say(kStartKeptKey); // the start values stand as the answer
+            }
         }
     }
     SetState(TAutoMatchState::Idle);

@@ -258,6 +258,31 @@ TEST(AutoMatchPresenter, TickedEnginesChainEachFromThePreviousAnswer) {
     EXPECT_EQ(f.Ends[0].Misfit, ends[static_cast<std::size_t>(kept)].Misfit);
 }
 
+// A start the fit cannot improve on (the values the record was made with, on
+// the pressure history of the cheap model's own curve): the start is kept as
+// the answer and the window says so.
+TEST(AutoMatchPresenter, AFitThatCannotImproveOnItsStartKeepsItAndSaysSo) {
+    TFixture f;
+    ASSERT_TRUE(f.Presenter->EditCell(0, ColInitial, "2.123456789").Accepted);
+    ASSERT_TRUE(f.Presenter->EditCell(1, ColInitial, "3").Accepted);
+    TFitRequest request = TFixture::Request();
+    // The record's pressures: pi less the curve, pi held at its start.
+    TFitData& d = request.Inputs.Data;
+    for (int i = 1; i <= d.Count; ++i) {
+        d.P[static_cast<std::size_t>(i)] = 30 - d.Y[static_cast<std::size_t>(i)];
+    }
+    f.Presenter->Table().Rows[2].Enabled = false;
+    request.Objective = TObjectiveKind::Pressure;
+    f.Presenter->Fit(request);
+    ASSERT_TRUE(f.Ui.RunUntil([&] { return !f.Ends.empty(); }));
+    ASSERT_TRUE(f.Ends[0].EndedNormally()) << f.Ends[0].Message;
+    EXPECT_FALSE(f.Ends[0].ImprovedOnStart);
+    EXPECT_EQ(f.Items[0].Value, 2.123456789);
+    EXPECT_EQ(f.Items[1].Value, 3);
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0].Key, kStartKeptKey);
+}
+
 // Which answer of a chain is kept: a lower objective of the same form; of
 // different forms, the lower pressure misfit, else the later engine's.
 TEST(AutoMatchPresenter, BetterAnswerComparesLikeWithLike) {

@@ -101,6 +101,12 @@ struct TFitResult {
     double PressureMisfit = std::numeric_limits<double>::quiet_NaN();
     double InitialPressure = std::numeric_limits<double>::quiet_NaN();
 
+    // False when the search found no values with a lower objective than the
+    // start's: the start values are then the answer (the objectives compared
+    // where no reweighting changes them: not the textbook groups', not the
+    // robust pressure history's).
+    bool ImprovedOnStart = true;
+
     // Converged (Levenberg-Marquardt) or finished its iterations (the swarms).
     bool EndedNormally() const { return End == TFitEnd::Converged || End == TFitEnd::Finished; }
 };

@@ -123,6 +123,8 @@ inline constexpr const char* kSlugStorageKey = "message5308";
 // A value a parameter cannot take, refused at its cell with the rule ("k >
 // 0", "0 < ω <= 1"); the text is appended to the message.
 inline constexpr const char* kOutsideDomainKey = "message5309";
+// The fit found nothing better than the start values, which it keeps.
+inline constexpr const char* kStartKeptKey = "message5311";
 // The rule a value breaks for its parameter (by its kind: positive
 // permeability, interporosity coefficient, distances and initial pressure,
 // non-negative storage and fracture-face skin, a storativity ratio in (0, 1]);
