@@ -1,6 +1,7 @@
 #include "tavix/matching/AutoMatch.h"
 
 #include "tavix/matching/LeastSquares.h"
+#include "tavix/matching/StartEstimate.h"
 #include "tavix/matching/SwarmSearch.h"
 
 #include <algorithm>
@@ -369,10 +370,81 @@ int RefineFromFittedReference(TSearch& search, TLeastSquaresOutcome& outcome) {
 
 // Levenberg-Marquardt from the start, then the reweightings and the
 // refinement its objective asks for.
+// The record's own start estimate (ProposeStartValues) in the run's scaled
+// variables, inside its bounds; nothing where the record gives none or it is
+// the start itself.
+std::optional<std::vector<double>> RecordEstimateU(TSetup& setup) {
+    if (setup.Form != TObjectiveForm::Pressure ||
+        BranchOfModelCode(setup.Model.Code()) != TModelBranch::Ordinary) {
+        return std::nullopt;
+    }
+    const TStartProposal proposal = ProposeStartValues(setup.Model, setup.Inputs, setup.Plan.Fitted,
+                                                       TObjectiveForm::Pressure, 0.0);
+    if (!proposal.Valid) {
+        return std::nullopt;
+    }
+    std::vector<double> u;
+    bool differs = false;
+    for (std::size_t j = 0; j < setup.Plan.Fitted.size(); ++j) {
+        const double x = proposal.Values[static_cast<std::size_t>(setup.Plan.Fitted[j])];
+        const TParameterScale& scale = setup.Plan.Scales[j];
+        const double v =
+            std::clamp(x, std::min(scale.Lower, scale.Upper), std::max(scale.Lower, scale.Upper));
+        u.push_back(std::clamp(scale.ToUnit(v), 0.0, 1.0));
+        differs = differs || std::abs(u.back() - setup.Plan.StartU[j]) > 1e-6;
+    }
+    if (!differs) {
+        return std::nullopt;
+    }
+    return u;
+}
+
+// Levenberg-Marquardt from the start, within a budget of iterations; on the
+// pressure history again from the record's own estimate (when it is not the
+// start), the lower of the two kept: a start in another basin, or one from
+// which the steps stall, does not end the fit away from where the data say.
+// Then the reweightings and the refinement its objective asks for.
 void SearchLevenbergMarquardt(TSearch& search) {
-    const TSetup& setup = search.Setup;
-    TLeastSquaresOutcome outcome = search.Refine(setup.Plan.StartU, setup.Start);
+    TSetup& setup = search.Setup;
+    const bool restart = search.Options.RestartFromEstimate &&
+                         setup.Form == TObjectiveForm::Pressure &&
+                         BranchOfModelCode(setup.Model.Code()) == TModelBranch::Ordinary;
+    TLeastSquaresSettings first = search.Settings;
+    if (restart) {
+        first.MaxIterations = std::min(first.MaxIterations, search.Options.StallIterations);
+    }
+    const bool cut = first.MaxIterations < search.Settings.MaxIterations;
+    TLeastSquaresOutcome outcome = LevenbergMarquardt(
+        setup.Residuals, setup.Plan.StartU, setup.Start, setup.Plan.Scales, first, search.Counter);
     int iterations = outcome.Iterations;
+    if (restart && outcome.End != TFitEnd::Stopped && outcome.End != TFitEnd::EvaluationLimit &&
+        !search.Control.StopRequested()) {
+        if (const auto estimate = RecordEstimateU(setup)) {
+            if (TResidualVector at = setup.Residuals(*estimate); at.Usable()) {
+                TLeastSquaresOutcome again = search.Refine(*estimate, std::move(at));
+                iterations += again.Iterations;
+                const bool better =
+                    again.Residuals.Usable() &&
+                    (again.End == TFitEnd::Converged || outcome.End != TFitEnd::Converged) &&
+                    again.Residuals.Sum < outcome.Residuals.Sum;
+                if (better ||
+                    (outcome.End == TFitEnd::IterationLimit && again.End == TFitEnd::Converged &&
+                     !(outcome.Residuals.Sum < again.Residuals.Sum))) {
+                    outcome = std::move(again);
+                }
+            }
+        }
+        if (cut && outcome.End == TFitEnd::IterationLimit) {
+            // The start's run stalled and the estimate gave nothing better:
+            // it goes on, to the run's own limit.
+            TResidualVector at = setup.Residuals(outcome.U);
+            if (at.Usable()) {
+                TLeastSquaresOutcome more = search.Refine(outcome.U, std::move(at));
+                iterations += more.Iterations;
+                outcome = std::move(more);
+            }
+        }
+    }
     iterations += RefitRobustWeights(search, outcome);
     iterations += RefitGroupWeights(search, outcome);
     iterations += RefineFromFittedReference(search, outcome);

@@ -206,3 +206,30 @@ def test_the_robust_choice_recovers_the_suite_best(tmp_path):
     assert max(scores['robust']) <= 1, scores
     for other in ('pressure', 'textbook', 'forms'):
         assert sum(scores['robust']) < sum(scores[other]), scores
+
+
+@pytest.mark.parametrize('name', CASES)
+def test_from_any_start_inside_the_bounds_the_local_search_ends_on_the_estimates_optimum(
+        tmp_path, name):
+    """Four starts drawn inside the bounds the estimate proposes (uniform in
+    the scaled variables, logarithmic for the positive values that span a
+    decade, seeded), least squares with the tool's default engine: each run
+    converges within 500 evaluations on the objective of the run from the
+    record's own estimate (within 1e-6 of it; the double-porosity optima lie
+    in a valley flat to that along omega and S)."""
+    import math
+    import random
+    case = load(name)
+    base = match(tmp_path, case['request'])
+    assert base['converged'], base['reason']
+    draw = random.Random(name)
+    for _ in range(4):
+        start = {}
+        for code, (lo, hi) in base['bounds'].items():
+            u = draw.uniform(0.05, 0.95)
+            start[code] = (lo * math.exp(u * math.log(hi / lo)) if lo > 0 and hi > 10 * lo
+                           else lo + u * (hi - lo))
+        answer = match(tmp_path, dict(case['request'], start=start, bounds=base['bounds']))
+        assert answer['converged'], (start, answer['reason'])
+        assert answer['evaluations'] <= 500, (start, answer['evaluations'])
+        assert answer['misfit'] <= base['misfit'] * (1 + 1e-6), (start, answer, base['misfit'])

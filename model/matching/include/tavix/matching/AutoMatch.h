@@ -72,6 +72,13 @@ struct TFitOptions {
     // from the optimum until they settle, at most MaxReweights times). A swarm
     // search on them ends with the Levenberg-Marquardt search from its best point.
     double DerivativeWeight = 0;
+    // The Levenberg-Marquardt search on the pressure history (the ordinary
+    // models) runs from the start for at most StallIterations iterations,
+    // then again from the record's own estimate (ProposeStartValues) when
+    // that is not the start, and keeps the lower of the two; a start whose
+    // run stalled goes on when the estimate gives nothing better.
+    bool RestartFromEstimate = true;
+    int StallIterations = 40;
 };
 
 struct TFitResult {
