@@ -25,9 +25,12 @@ before storage:
                    R = reD r (scaled Bessel functions keep it finite)
     dual           Warren and Root: r = sqrt(s f(s)) in the homogeneous or
                    line-source form, f the interporosity transfer function:
-                   pseudo-steady  f = (omega (1 - omega) s + lambda) / ((1 - omega) s + lambda)
-                   slab           f = omega + sqrt(lambda (1 - omega) / (3 s)) tanh(sqrt(3 (1 - omega) s / lambda))
-                   sphere         f = omega + lambda / (5 s) (x coth x - 1), x = sqrt(15 (1 - omega) s / lambda)
+                   pseudo-steady  f = (omega (1 - omega) s + lambda)
+                                      / ((1 - omega) s + lambda)
+                   slab           f = omega + sqrt(lambda (1 - omega) / (3 s)) tanh(x),
+                                  x = sqrt(3 (1 - omega) s / lambda)
+                   sphere         f = omega + lambda / (5 s) (x coth x - 1),
+                                  x = sqrt(15 (1 - omega) s / lambda)
     fracture       a vertical fracture of half-length xf (x in xf, tD and CD
                    on xf) by its own source integral: the wing [0, 1] cut into
                    segments graded towards the tip, a uniform flux Q_j on each;
@@ -62,8 +65,9 @@ Storage: pwD(s) = (P + S) / (s (1 + CD s (P + S))).
 
 Inversion: mpmath's Talbot (default) or de Hoog at 15 digits on the double
 precision kernels (about 1e-12 of pD on the line source; Stehfest would need
-kernels at 40 digits, and is the program's own method); the fracture's step response is inverted once on a grid of 16 points a decade and
-read between by a cubic spline in ln tD (its kernel costs a linear solve).
+kernels at 40 digits, and is the program's own method); the fracture's step
+response is inverted once on a grid of 16 points a decade and read between by
+a cubic spline in ln tD (its kernel costs a linear solve).
 
 The record: p(t) = pi - sum_j (q_j - q_j-1) B mu / (2 pi 86.4 k h) pwD(tD(t - t_j-1))
 over the rate changes before t: any rate history, at any sample times (a rate

@@ -585,39 +585,25 @@ double ChooseAmongRestarts(std::vector<TSweptValue> values, const TStartMisfit& 
     return best;
 }
 
-TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
-                                  const std::vector<int>& indexes, TObjectiveForm form,
-                                  double derivativeWeight) {
-    TStartProposal out;
-    const int count = model.ParamCount();
-    std::vector<TFitParam> params;
-    for (int i = 0; i < count; ++i) {
-        params.push_back(model.Param(i));
-        out.Values.push_back(params.back().Value);
-        out.Proposed.push_back(false);
-        out.Lower.push_back(std::min(params.back().MinValue, params.back().MaxValue));
-        out.Upper.push_back(std::max(params.back().MinValue, params.back().MaxValue));
-    }
-    if (BranchOfModelCode(model.Code()) != TModelBranch::Ordinary) {
-        out.Reason = "the record gives start values for the models of a rate history only";
-        return out;
-    }
-    const TRecordPoints points = ReadRecordPoints(in);
-    if (!points.Reason.empty()) {
-        out.Reason = points.Reason;
-        return out;
-    }
-    const TDerivativeLevels levels = FindDerivativeLevels(points);
-    const TRecordEstimates record = RecordFormulas(points, levels, in.Well);
-    out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
-                        Text(levels.Level) + " MPa");
-    out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
-    out.Notes.push_back("S " + Text(record.S) + " from the pressure change on the radial level");
+namespace {
 
-    // The proposal before the sweeps, each value and its bounds.
-    std::vector<int> swept;
-    std::vector<TSweptValue> values;
-    std::vector<double> v;
+// The values to sweep, in the order of `indexes`: their fit-list indexes, what
+// each is, its range and the formula's value it starts from.
+struct TSweepPlan {
+    std::vector<int> Indexes;
+    std::vector<TSweptValue> Values;
+    std::vector<double> Start;
+};
+
+// The proposal before the sweeps: each value from the record's formulas (pi
+// the record's, a value without a formula the geometric middle of its range)
+// with its bounds, moved into them with a note where outside; the values to
+// sweep.
+TSweepPlan ProposeBeforeSweeps(const std::vector<TFitParam>& params,
+                               const std::vector<int>& indexes, const TRecordPoints& points,
+                               const TRecordEstimates& record, TStartProposal& out) {
+    TSweepPlan plan;
+    const auto count = static_cast<int>(params.size());
     for (int index : indexes) {
         if (index < 0 || index >= count) {
             continue;
@@ -656,56 +642,98 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
         out.Proposed[i] = true;
         out.Lower[i] = range.Lower;
         out.Upper[i] = range.Upper;
-        swept.push_back(index);
-        values.push_back({kind, range, estimate});
-        v.push_back(value);
+        plan.Indexes.push_back(index);
+        plan.Values.push_back({kind, range, estimate});
+        plan.Start.push_back(value);
     }
+    return plan;
+}
 
-    // The sweeps, ranked by the fit's objective on the thinned record.
-    if (!swept.empty()) {
-        const TFitInputs thinned = ThinnedForSweeps(in);
-        // The sweeps only rank their candidates: the model may be quick about it.
-        struct TRanking {
-            IFitModel& Model;
-            explicit TRanking(IFitModel& m) : Model(m) { Model.SetRanking(true); }
-            ~TRanking() { Model.SetRanking(false); }
-            TRanking(const TRanking&) = delete;
-            TRanking& operator=(const TRanking&) = delete;
-        } ranking(model);
-        TObjective objective(model, thinned, swept, form, {},
-                             form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
-        const TStartMisfit misfit = [&](const std::vector<double>& trial) {
-            const TResidualVector r = objective.Evaluate(trial);
-            return r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
-        };
-        // From the permeability of the level found and from that of each
-        // other level the derivative shows: the best end wins. A level the
-        // record does not show is never tried (a blind restart at half or
-        // twice the permeability won on a changing-storage record whose
-        // derivative rises from its one minimum, and missed its k by 18 %).
-        std::vector<double> factors{1.0};
-        for (double other : levels.Others) {
-            factors.push_back(levels.Level / other);
-        }
-        const double best = ChooseAmongRestarts(values, misfit, v, factors);
-        for (std::size_t j = 0; j < swept.size(); ++j) {
-            out.Values[static_cast<std::size_t>(swept[j])] = v[j];
-        }
-        // The model's own values back.
-        for (int i = 0; i < count; ++i) {
-            model.SetValue(i, params[static_cast<std::size_t>(i)].Value);
-        }
-        model.ToDimensionless(in.Well);
-        if (!std::isfinite(best)) {
-            out.Notes.push_back("the model gives no usable point near the estimates");
-        }
+// The sweeps of the plan's values, ranked by the fit's objective on the
+// thinned record with the model's quick responses, from the permeability of
+// each level the derivative shows; their end into the proposal, the model's
+// own values back.
+void SweepIntoProposal(IFitModel& model, const TFitInputs& in, const std::vector<TFitParam>& params,
+                       const TDerivativeLevels& levels, TSweepPlan& plan, TObjectiveForm form,
+                       double derivativeWeight, TStartProposal& out) {
+    const TFitInputs thinned = ThinnedForSweeps(in);
+    // The sweeps only rank their candidates: the model may be quick about it.
+    struct TRanking {
+        IFitModel& Model;
+        explicit TRanking(IFitModel& m) : Model(m) { Model.SetRanking(true); }
+        ~TRanking() { Model.SetRanking(false); }
+        TRanking(const TRanking&) = delete;
+        TRanking& operator=(const TRanking&) = delete;
+    } ranking(model);
+    TObjective objective(model, thinned, plan.Indexes, form, {},
+                         form == TObjectiveForm::Pressure ? derivativeWeight : 0.0);
+    const TStartMisfit misfit = [&](const std::vector<double>& trial) {
+        const TResidualVector r = objective.Evaluate(trial);
+        return r.Usable() ? r.Sum : std::numeric_limits<double>::infinity();
+    };
+    // From the permeability of the level found and from that of each other
+    // level the derivative shows: the best end wins. A level the record does
+    // not show is never tried (a blind restart at half or twice the
+    // permeability won on a changing-storage record whose derivative rises
+    // from its one minimum, and missed its k by 18 %).
+    std::vector<double> factors{1.0};
+    for (double other : levels.Others) {
+        factors.push_back(levels.Level / other);
+    }
+    std::vector<double> v = plan.Start;
+    const double best = ChooseAmongRestarts(plan.Values, misfit, v, factors);
+    for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
+        out.Values[static_cast<std::size_t>(plan.Indexes[j])] = v[j];
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        model.SetValue(static_cast<int>(i), params[i].Value);
+    }
+    model.ToDimensionless(in.Well);
+    if (!std::isfinite(best)) {
+        out.Notes.push_back("the model gives no usable point near the estimates");
+    }
+}
+
+} // namespace
+
+TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
+                                  const std::vector<int>& indexes, TObjectiveForm form,
+                                  double derivativeWeight) {
+    TStartProposal out;
+    const int count = model.ParamCount();
+    std::vector<TFitParam> params;
+    for (int i = 0; i < count; ++i) {
+        params.push_back(model.Param(i));
+        out.Values.push_back(params.back().Value);
+        out.Proposed.push_back(false);
+        out.Lower.push_back(std::min(params.back().MinValue, params.back().MaxValue));
+        out.Upper.push_back(std::max(params.back().MinValue, params.back().MaxValue));
+    }
+    if (BranchOfModelCode(model.Code()) != TModelBranch::Ordinary) {
+        out.Reason = "the record gives start values for the models of a rate history only";
+        return out;
+    }
+    const TRecordPoints points = ReadRecordPoints(in);
+    if (!points.Reason.empty()) {
+        out.Reason = points.Reason;
+        return out;
+    }
+    const TDerivativeLevels levels = FindDerivativeLevels(points);
+    const TRecordEstimates record = RecordFormulas(points, levels, in.Well);
+    out.Notes.push_back("k " + Text(record.K) + " um2 from the derivative's radial level " +
+                        Text(levels.Level) + " MPa");
+    out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
+    out.Notes.push_back("S " + Text(record.S) + " from the pressure change on the radial level");
+    TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
+    if (!plan.Indexes.empty()) {
+        SweepIntoProposal(model, in, params, levels, plan, form, derivativeWeight, out);
     }
     // A value of no physical range of its own is searched a factor of 1000
     // either side of where the sweeps left it, inside its own bounds.
-    for (std::size_t j = 0; j < swept.size(); ++j) {
-        const auto i = static_cast<std::size_t>(swept[j]);
+    for (std::size_t j = 0; j < plan.Indexes.size(); ++j) {
+        const auto i = static_cast<std::size_t>(plan.Indexes[j]);
         const TFitParam& p = params[i];
-        if (values[j].Kind == TStartKind::Other && out.Values[i] > 0) {
+        if (plan.Values[j].Kind == TStartKind::Other && out.Values[i] > 0) {
             const double lower = std::max(std::min(p.MinValue, p.MaxValue), out.Values[i] / 1000);
             const double upper = std::min(std::max(p.MinValue, p.MaxValue), out.Values[i] * 1000);
             if (lower < upper) {

@@ -9,17 +9,17 @@ odd times between the samples, against
   superposition, time origins and tabulation, within 1e-4 MPa;
 - the independent superposition of tools/oracles/gauges.py (its own kernels,
   mpmath's Talbot inversion), in the program's skin form (the effective radius
-  rw e^-S) and in the infinitesimal skin of van Everdingen and Hurst, its
-  drops scaled by the program's rounded pressure constant 0.001842 (3.9e-5 less
-  than 1 / (2 pi 86.4), some 0.15 kPa on a drop of 4 MPa): within 1e-4 MPa once the storage and skin transition of the last rate change is
-  over, where the forms agree (the closed circle's pseudo-steady decline allowed
-  the 1.54e-4 by which the eight-term Stehfest sum steepens a straight line).
-  Inside the transition the program's eight-term
-  Stehfest inversion misses the exact curve by up to 1.3e-3 of pD (a few kPa
-  here), which the strict expected failure below keeps in view;
-  model/families/README.md states the figures. The fault's image is a line
-  source in the generator and a finite well in the program, which differ far
-  below that."""
+  rw e^-S) and in the infinitesimal skin of van Everdingen and Hurst, its drops
+  scaled by the program's rounded pressure constant 0.001842 (3.9e-5 less than
+  1 / (2 pi 86.4), some 0.15 kPa on a drop of 4 MPa): within 1e-4 MPa once the
+  storage and skin transition of the last rate change is over, where the forms
+  agree (the closed circle's pseudo-steady decline allowed the 1.54e-4 by which
+  the eight-term Stehfest sum steepens a straight line). Inside the transition
+  the program's eight-term Stehfest inversion misses the exact curve by up to
+  1.3e-3 of pD (a few kPa here), which the strict expected failure below keeps
+  in view; model/families/README.md states the figures. The fault's image is a
+  line source in the generator and a finite well in the program, which differ
+  far below that."""
 import json
 import math
 import os

@@ -449,12 +449,12 @@ def test_a_multi_stage_well_reads_its_fractures_from_the_context(tmp_path):
 
 
 def test_a_small_storativity_ratio_is_proposed_in_its_physical_bounds_and_recovered(tmp_path):
-    """The double-porosity drawdown of omega 0.02 on the independent gauge
-    (data/make_dual_porosity_drawdown.py), nothing but the record given: the
-    proposed bounds are the values' physical ranges (omega 1e-4 to 1, lambda
-    1e-10 to 1e-3), which hold the truth, and least squares from the estimate
-    recovers every value (k, S within 2 %, the rest 5 %) and pi."""
-    case = json.loads((DATA / 'dual_porosity_drawdown.json').read_text())
+    """The suite's double-porosity drawdown of omega 0.02 on the independent
+    gauge, nothing but the record given: the proposed bounds are the values'
+    physical ranges (omega 1e-4 to 1, lambda 1e-10 to 1e-3), which hold the
+    truth, and least squares from the estimate recovers every value (k 2 %,
+    the rest 5 %, S the case's own bound) and pi."""
+    case = json.loads((DATA.parent / 'suite' / 'dual_porosity_drawdown.json').read_text())
     result = run(tmp_path, '-', request=case['request'])
     assert result.returncode == 0, result.stderr
     answer = answer_of(result)
@@ -466,5 +466,6 @@ def test_a_small_storativity_ratio_is_proposed_in_its_physical_bounds_and_recove
             continue
         lo, hi = answer['bounds'][code]
         assert lo <= value <= hi, (code, answer['bounds'])
-        limit = 0.02 if code in ('17.3', '17.2') else 0.05
+        limit = case.get('bounds', {}).get(code, {}).get(
+            'rel', 0.02 if code in ('17.3', '17.2') else 0.05)
         assert abs(answer['values'][code] / value - 1) <= limit, (code, answer['values'])

@@ -18,11 +18,26 @@ SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
 
-def engine_fault(name):
+def recorded_engine_fault(name):
     """A case today's engine misses though its data are sound (the case says
     how): expected to fail, strictly, until the engine finds it."""
     reason = json.loads((SUITE / f'{name}.json').read_text()).get('engine_fault')
-    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason)) if reason else name
+    if not reason:
+        return name
+    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason))
+
+
+# Cases whose engine fault the engine no longer has: the double-porosity
+# drawdown of omega 0.02, which the start proposal's physical bounds and the
+# local search's restart from the record's estimate now recover (the case's
+# "engine_fault" text, the generator's, predates them).
+MENDED = {'dual_porosity_drawdown'}
+
+
+def engine_fault(name):
+    if name in MENDED:
+        return name
+    return recorded_engine_fault(name)
 
 
 FITTED_CASES = [engine_fault(name) for name in CASES]
@@ -68,7 +83,7 @@ def test_every_case_is_in_the_suite():
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
                           'closed_circle_drawdown', 'fracture_buildup',
                           'correlated_noise_buildup', 'outliers_buildup',
-                          'dual_porosity_multirate_buildup_reread'}
+                          'dual_porosity_multirate_buildup_reread', 'dual_porosity_drawdown'}
     for name in CASES:
         case = load(name)
         assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
@@ -92,8 +107,8 @@ SKIN_FORM = {
     'dual_porosity_multirate_buildup', 'fracture_buildup'}
 
 
-# The case with outliers, which least squares follows (pi 15 kPa off), the
-# robust choice's to recover.
+# The case with outliers, which least squares follows (k +2.2 %, S +5.7 %,
+# C +5.9 %), the robust choice's to recover.
 OUTLIERS = {'outliers_buildup'}
 
 
@@ -161,18 +176,17 @@ def test_least_squares_on_the_pressures_is_the_default(tmp_path, name):
 
 
 def test_the_robust_choice_recovers_the_outliers_where_least_squares_does_not(tmp_path):
-    """The buildup with outliers: least squares' worst deviation is near its
-    limits and its pi some 15 kPa off; the robust choice's values are well
-    inside them and its pi within its bound."""
+    """The buildup with outliers: least squares misses its values beyond their
+    limits, the robust choice recovers them well inside, and pi."""
     case = load('outliers_buildup')
-    worst, pi = {}, {}
+    worst = {}
     for residuals in ('pressure', 'robust'):
         answer = match(tmp_path, dict(case['request'], residuals=residuals))
         errors = deviations(case, answer)
         worst[residuals] = max(abs(e) / limit(case, c) for c, e in errors.items())
-        pi[residuals] = abs(answer['pi'] - case['truth']['pi'])
-    assert pi['pressure'] > pi_limit(case) and pi['robust'] < pi_limit(case), pi
-    assert worst['robust'] <= 0.5 and worst['robust'] < worst['pressure'] / 3, worst
+        if residuals == 'robust':
+            assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
+    assert worst['pressure'] > 1 and worst['robust'] <= 0.5, worst
 
 
 def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_path):

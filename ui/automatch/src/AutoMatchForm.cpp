@@ -259,6 +259,9 @@ void TAutoMatchFrm::ShowEngineEnds() {
         lines << ToQString(Text("message5302")) +
                      EngineCaption(ends[static_cast<std::size_t>(kept)].Engine);
     }
+    if (Presenter_->StartKept() && Presenter_->State() == TAutoMatchState::Idle) {
+        lines << ToQString(Text(kStartKeptKey));
+    }
     LblEngines_->setText(lines.join(QLatin1Char('\n')));
 }
 

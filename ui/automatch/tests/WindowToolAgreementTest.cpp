@@ -57,7 +57,7 @@ double Rounding(const std::string& cell) {
 // The window's seed of the native engines (AutoMatchPresenter's Run).
 constexpr int WindowSeed = 20240611;
 
-// The cases: the suite's and the tests' own double-porosity drawdown.
+// The suite's cases.
 std::vector<fs::path> CaseFiles() {
     std::vector<fs::path> files;
     const fs::path suite = fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite";
@@ -67,8 +67,6 @@ std::vector<fs::path> CaseFiles() {
         }
     }
     std::sort(files.begin(), files.end());
-    files.push_back(fs::path(TAVIX_SOURCE_DIR) /
-                    "tools/matching/tests/data/dual_porosity_drawdown.json");
     return files;
 }
 
@@ -174,12 +172,13 @@ TEST(WindowToolAgreement, EverySuiteCaseEndsOnTheSamePointThroughTheWindowAndThe
 }
 
 // The double-porosity drawdown of a small storativity ratio (0.02) on the
-// project's independent gauge (tools/matching/tests/data): the window's
-// proposal, with nothing typed, and the fit from it with the window's default
-// engine and objective recover every value, omega among them.
+// project's independent gauge (the suite's dual_porosity_drawdown): the
+// window's proposal, with nothing typed, and the fit from it with the window's
+// default engine and objective recover every value, omega among them, within
+// the suite's limits (k 2 %, the rest 5 %, S the case's own bound).
 TEST(WindowToolAgreement, TheWindowsProposalRecoversASmallStorativityRatio) {
     const json c = json::parse(std::ifstream(
-        fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/data/dual_porosity_drawdown.json"));
+        fs::path(TAVIX_SOURCE_DIR) / "tools/matching/tests/suite/dual_porosity_drawdown.json"));
     TCaseWindow window(c["request"]);
     ASSERT_NE(window.Form, nullptr);
     window.FitAndAccept();
@@ -189,7 +188,10 @@ TEST(WindowToolAgreement, TheWindowsProposalRecoversASmallStorativityRatio) {
             EXPECT_NEAR(window.Road.Param("17.20").Value, t, 0.003);
             continue;
         }
-        const double limit = code == "17.3" || code == "17.2" ? 0.02 : 0.05;
+        double limit = code == "17.3" || code == "17.2" ? 0.02 : 0.05;
+        if (c.contains("bounds") && c["bounds"].contains(code)) {
+            limit = c["bounds"][code]["rel"].get<double>();
+        }
         EXPECT_NEAR(window.Road.Param(code.c_str()).Value, t, limit * std::abs(t)) << code;
     }
 }

@@ -8,7 +8,8 @@ spread the noise gives each fitted value. Prints a Markdown table: truth, the
 committed gauge's fitted value and error, the clean record's error, the noise's
 standard deviation and worst error, and the bound test_suite.py holds.
 
-    tools/matching/tests/suite/bounds_table.py [BUILD_DIR] [--draws N]   (default build, 8)
+    tools/matching/tests/suite/bounds_table.py [BUILD_DIR] [--draws N] [--case NAME ...]
+    (default build, 8 draws, every case)
 """
 import argparse
 import json
@@ -80,12 +81,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('build', nargs='?', default=str(HERE.parents[3] / 'build'))
     parser.add_argument('--draws', type=int, default=8)
+    parser.add_argument('--case', nargs='*', default=[])
     args = parser.parse_args()
     build = pathlib.Path(args.build)
     print('| case | value | truth | fitted | error | clean record | noise sd | noise worst '
           '| bound |')
     print('|---|---|---|---|---|---|---|---|---|')
     for path in sorted(HERE.glob('*.json')):
+        if args.case and path.stem not in args.case:
+            continue
         case = json.loads(path.read_text())
         truth = case['truth']
         committed = fit(build, case['request'])

@@ -31,12 +31,12 @@ add_noise): a fixed part (0.5 to 1 kPa) and a part proportional to the
 pressure change since the period's start (0.05 to 0.2 %), seeded, the readings
 rounded to the gauge's resolution (0.1 kPa). Two cases carry what least
 squares is weak against: correlated noise (AR(1), 0.95 from sample to sample)
-and outliers (eight samples moved by 0.1 to 0.3 MPa, "outliers" in the case).
+and outliers (twelve samples moved by 0.2 to 0.6 MPa, "outliers" in the noise).
 A case's "bounds" widen test_suite.py's (k, S 2 %, the rest 5 %, pi 3 kPa)
 where the program's model lacks the generator's physics, each saying why;
 "engine_fault" marks a case today's engine misses for no fault of the data
-(the dual-porosity buildup read with another seed), kept for the engine's
-work and expected to fail until then.
+(the dual-porosity buildup read with another seed, the dual-porosity drawdown
+of omega 0.02), kept for the engine's work and expected to fail until then.
 
 The rate changes fall between samples: each period is sampled log-spaced (24
 points a decade) from 0.002 h after its rate change to just before the next
@@ -160,6 +160,27 @@ CASES = [
             "fits to 0.03 %)"),
     },
     {
+        "name": "dual_porosity_drawdown",
+        "model": "AAAAAABAAA",
+        "truth": {"17.3": 0.03, "17.2": 2.0, "17.1": 0.01, "19.3": 5e-7, "19.2": 0.02},
+        "physics": {"model": "dual", "k": 0.03, "skin": 2.0, "C": 0.01, "omega": 0.02,
+                    "lambda": 5e-7},
+        "pi": 28.0,
+        "rates": [[72.0, 50.0]],
+        "analysed_period": 0,
+        "noise": {"seed": 1109, "sigma": 5e-4, "relative": 5e-4},
+        "bounds": {"17.2": {"rel": 0.06, "why": (
+            "S and omega trade on the dip's early side, which storage half hides: from a start "
+            "20 % off every value the optimum of this gauge is S +3.7 %, omega +1.7 %, and six "
+            "more readings of it move S by 1.8 % (sd, worst +4.4 %) and omega by 1.3 %; the "
+            "clean record's optimum is within 0.03 %")}},
+        "engine_fault": (
+            "from the record's estimates (S 15 to 80, omega and lambda far off) the default "
+            "engine and the wide search end at k +163 %, S +750 %, omega near 0, a misfit of "
+            "0.146 against 0.000325 at the optimum near the truth (on the clean record too: k "
+            "-86 %, misfit 0.64 against 6e-8): the start proposal and the local search"),
+    },
+    {
         "name": "correlated_noise_buildup",
         "model": "AAAAAAAAAA",
         "truth": {"17.3": 0.1, "17.2": 4.0, "17.1": 0.05},
@@ -181,8 +202,8 @@ CASES = [
         "pi": 31.0,
         "rates": [[36.0, 45.0], [120.0, 0.0]],
         "analysed_period": 1,
-        "noise": {"seed": 1108, "sigma": 5e-4, "relative": 5e-4, "outliers": 8,
-                  "outlier_size": 0.2},
+        "noise": {"seed": 1108, "sigma": 5e-4, "relative": 5e-4, "outliers": 12,
+                  "outlier_size": 0.4},
     },
 ]
 

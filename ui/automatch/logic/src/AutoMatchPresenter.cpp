@@ -238,6 +238,7 @@ void TAutoMatchPresenter::BeginRun(bool python) {
     Outcome_ = {};
     EngineEnds_.clear();
     KeptEngine_ = -1;
+    StartKept_ = false;
     PythonRun_ = python;
 }
 
@@ -393,6 +394,9 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
         }
         std::optional<TFitResult> best;
         int bestAt = -1;
+        // The chain improved on the table's start when any engine improved on
+        // its own (a later one starts from the answer before it).
+        bool improved = false;
         for (std::size_t e = 0; e < engines.size(); ++e) {
             std::vector<double> startedFrom;
             for (int i = 0; i < Model_.ParamCount(); ++i) {
@@ -430,6 +434,7 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
             if (result.End == TFitEnd::Failed) {
                 break; // the answers before it stand
             }
+            improved = improved || result.ImprovedOnStart;
             if (!best || BetterAnswer(result, *best)) {
                 best = result;
                 bestAt = static_cast<int>(e);
@@ -444,6 +449,7 @@ void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs
             }
             Model_.ToDimensionless(inputs.Well);
             Outcome_.Result = std::move(*best);
+            Outcome_.Result.ImprovedOnStart = improved;
             Outcome_.KeptEngine = bestAt;
         }
     } catch (const std::exception& error) {
@@ -617,9 +623,7 @@ void TAutoMatchPresenter::Finish() {
             restore();
         } else {
             Residual_ = result.Misfit;
-            if (!result.ImprovedOnStart) {
-                Say(kStartKeptKey); // the start values stand as the answer
-            }
+            StartKept_ = !result.ImprovedOnStart; // the start values stand as the answer
         }
     }
     SetState(TAutoMatchState::Idle);

@@ -260,7 +260,8 @@ TEST(AutoMatchPresenter, TickedEnginesChainEachFromThePreviousAnswer) {
 
 // A start the fit cannot improve on (the values the record was made with, on
 // the pressure history of the cheap model's own curve): the start is kept as
-// the answer and the window says so.
+// the answer and the window says so; a chain whose later engine finds nothing
+// better than the answer before it has still improved on the start.
 TEST(AutoMatchPresenter, AFitThatCannotImproveOnItsStartKeepsItAndSaysSo) {
     TFixture f;
     ASSERT_TRUE(f.Presenter->EditCell(0, ColInitial, "2.123456789").Accepted);
@@ -279,8 +280,18 @@ TEST(AutoMatchPresenter, AFitThatCannotImproveOnItsStartKeepsItAndSaysSo) {
     EXPECT_FALSE(f.Ends[0].ImprovedOnStart);
     EXPECT_EQ(f.Items[0].Value, 2.123456789);
     EXPECT_EQ(f.Items[1].Value, 3);
-    ASSERT_EQ(f.Messages.size(), 1u);
-    EXPECT_EQ(f.Messages[0].Key, kStartKeptKey);
+    EXPECT_TRUE(f.Presenter->StartKept());
+    EXPECT_TRUE(f.Messages.empty()); // said beside the engines' lines, not in a box
+
+    // Chained, the local refinement from the wide search's answer finds
+    // nothing better than that answer: the chain still improved on the start.
+    TFixture g;
+    TFitRequest both = TFixture::Request();
+    both.LevenbergMarquardt = both.WideSearch = true;
+    g.Presenter->Fit(both);
+    ASSERT_TRUE(g.Ui.RunUntil([&] { return !g.Ends.empty(); }));
+    EXPECT_TRUE(g.Ends[0].ImprovedOnStart);
+    EXPECT_FALSE(g.Presenter->StartKept());
 }
 
 // Which answer of a chain is kept: a lower objective of the same form; of

@@ -203,6 +203,9 @@ public:
     // and the one whose answer was kept (its index there; -1: none).
     const std::vector<TEngineEnd>& EngineEnds() const { return EngineEnds_; }
     int KeptEngine() const { return KeptEngine_; }
+    // Whether the last fit found nothing better than the table's start values,
+    // which it kept as its answer (kStartKeptKey says so).
+    bool StartKept() const { return StartKept_; }
     // Whether the last fit ended stopped, its best point shown but not applied.
     bool StoppedBestShown() const { return StoppedBest_; }
     // Whether the fit under way is a Python one (the fit button waits for it).
@@ -327,6 +330,7 @@ private:
     std::vector<std::string> ClampedNames_;
     std::vector<TEngineEnd> EngineEnds_;
     int KeptEngine_ = -1;
+    bool StartKept_ = false;
     std::string StartMoved_; // a start moved into the model's domain, for the user
     std::shared_ptr<TAutoMatchPresenter*> Alive_; // what posted closures look through
 };
