@@ -279,15 +279,23 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
     TLanguageFrm::ApplyLanguage(language);
     Language_ = language;
     const bool english = language == "english";
-    static const char* const English[] = {"Param set",   "Min",     "Max",         "Initial",
-                                          "Match value", "Enabled", "95% interval"};
-    static const char* const Chinese[] = {"参数名称", "最小值", "最大值",     "初始值",
-                                          "匹配值",   "启用",   "95%置信区间"};
+    // The intervals are the chosen model's statistical ones: the header says
+    // so, its tip says what they leave out.
+    static const char* const English[] = {"Param set",
+                                          "Min",
+                                          "Max",
+                                          "Initial",
+                                          "Match value",
+                                          "Enabled",
+                                          "95% interval (statistical)"};
+    static const char* const Chinese[] = {"参数名称", "最小值", "最大值",         "初始值",
+                                          "匹配值",   "启用",   "95%统计置信区间"};
     QStringList headers;
     for (const char* h : english ? English : Chinese) {
         headers << ToQString(h);
     }
     Table_->setHeaderLabels(headers);
+    Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5312")));
     Presenter_->NotDeterminedText = Text("message4170");
     ShowObjectiveItems();
     ShowState();
