@@ -29,7 +29,11 @@ def run(binary, request):
 def worst(case, answer):
     if not answer.get('values'):
         return float('inf')
-    return max(abs(answer['values'][c] / v - 1) / (0.02 if c in STRICT else 0.05)
+    def limit(code):
+        if code in case.get('bounds', {}):
+            return case['bounds'][code]['rel']
+        return 0.02 if code in STRICT else 0.05
+    return max(abs(answer['values'][c] / v - 1) / limit(c)
                for c, v in case['truth'].items() if c != 'pi')
 
 
