@@ -98,6 +98,33 @@ std::vector<double> LogGrid(const TValueRange& range, double perDecade) {
 
 } // namespace
 
+// The mean of the readings of a record at rest before its first flowing
+// period, when that period is the one analysed and at least three such
+// readings exist; nothing otherwise.
+static std::optional<double> RestingPressure(const TFitInputs& in) {
+    const TTestDataRecord& q = in.RateHistory;
+    const int rates = std::min<int>(q.Count, static_cast<int>(q.Value.size()) - 1);
+    int firstFlow = 0;
+    for (int k = 2; k <= rates && firstFlow == 0; ++k) {
+        firstFlow = q.Value[static_cast<std::size_t>(k)] != 0 ? k : 0;
+    }
+    if (firstFlow == 0 || in.PeriodNo != firstFlow - 1) {
+        return std::nullopt;
+    }
+    double sum = 0;
+    int count = 0;
+    for (double p : in.RestingP) {
+        if (std::isfinite(p)) {
+            sum += p;
+            ++count;
+        }
+    }
+    if (count < 3) {
+        return std::nullopt;
+    }
+    return sum / count;
+}
+
 TRecordPoints ReadRecordPoints(const TFitInputs& in) {
     TRecordPoints r;
     const TFitData& d = in.Data;
@@ -170,7 +197,14 @@ TRecordPoints ReadRecordPoints(const TFitInputs& in) {
         r.Reason = "the analysed period holds fewer than five usable points";
         return r;
     }
+    // The initial pressure: the last pressure of a buildup, else the first;
+    // for the first flowing period of a record that starts at rest, the mean
+    // of the readings before the rate changed.
     r.InitialPressure = r.Buildup ? d.P[static_cast<std::size_t>(n)] : d.P[1];
+    if (const std::optional<double> rest = RestingPressure(in); rest && !r.Buildup) {
+        r.InitialPressure = *rest;
+        r.InitialPressureAtRest = true;
+    }
     double last = d.T[static_cast<std::size_t>(n)];
     if (!in.HistoryT.empty()) {
         last = std::max(last, in.HistoryT.back());
@@ -724,6 +758,11 @@ TStartProposal ProposeStartValues(IFitModel& model, const TFitInputs& in,
                         Text(levels.Level) + " MPa");
     out.Notes.push_back("C " + Text(record.C) + " m3/MPa from the early unit slope");
     out.Notes.push_back("S " + Text(record.S) + " from the pressure change on the radial level");
+    if (points.InitialPressureAtRest) {
+        out.HoldInitialPressure = true;
+        // The value itself is in the table (on the pressure scale there).
+        out.Notes.push_back("pi from the readings before the rate changed, held");
+    }
     TSweepPlan plan = ProposeBeforeSweeps(params, indexes, points, record, out);
     if (!plan.Indexes.empty()) {
         SweepIntoProposal(model, in, params, levels, plan, form, derivativeWeight, out);

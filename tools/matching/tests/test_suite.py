@@ -3,9 +3,9 @@ generator tools/oracles/gauges.py in other forms than the program's models,
 gauge noise, a clock error on a buildup's first sample and a bent end of test;
 one case with correlated noise, one with outliers) through tools/match, started
 from the program's own start values: least squares on the pressures is the
-default and recovers the cases whose storage and skin transition the
-program's model shares with the generator; the robust choice recovers every
-case, the outliers' best, and the suite best."""
+default and recovers the cases without outliers, and the buildups once their
+misdated first sample is left out; the robust choice recovers every case, the
+outliers' where least squares does not, and the suite best."""
 import json
 import os
 import pathlib
@@ -93,16 +93,13 @@ def test_every_case_is_in_the_suite():
                     bound['rel'] > limit({}, code)), (name, code)
 
 
-# The cases least squares misses though the engine finds its optimum: the
-# generator's infinitesimal skin (and, for the fracture, its face skin on the
-# well's form) differs from the program's effective-radius skin through the
-# storage and skin transition by more than the gauge's noise, and the log-
-# spaced samples, most of them early, weigh that transition most; least
-# squares takes the difference for data (on the homogeneous buildup S +8.6 %,
-# k +2.9 %; dropping the misdated first sample and the bent end changes that
-# by less than 0.2 %, a twelve-term inversion by less than 0.3 %). The robust
-# choice lets those samples stand off.
-SKIN_FORM = {
+# The cases least squares misses though the engine finds its optimum: each
+# buildup's first sample stamped 0.05 h late, which puts the shut-in's first
+# pressure (0.8 to 1.6 MPa below the buildup there) at 0.052 h, an outlier
+# that least squares follows (on the homogeneous buildup S +8.6 %, k +2.9 %;
+# without that one sample k, S and C come within 0.1 %). The robust choice
+# lets it stand off.
+CLOCK_ERROR = {
     'homogeneous_buildup', 'injection_falloff_fault', 'correlated_noise_buildup',
     'dual_porosity_multirate_buildup', 'fracture_buildup'}
 
@@ -113,9 +110,9 @@ OUTLIERS = {'outliers_buildup'}
 
 
 def least_squares_case(name):
-    if name in SKIN_FORM:
+    if name in CLOCK_ERROR:
         return pytest.param(name, marks=pytest.mark.xfail(
-            strict=True, reason='the skin forms differ through the storage transition'))
+            strict=True, reason="least squares follows the buildup's misdated first sample"))
     if name in OUTLIERS:
         return pytest.param(name, marks=pytest.mark.xfail(
             strict=True, reason='least squares follows the outliers'))
@@ -247,3 +244,30 @@ def test_from_any_start_inside_the_bounds_the_local_search_ends_on_the_estimates
         assert answer['converged'], (start, answer['reason'])
         assert answer['evaluations'] <= 500, (start, answer['evaluations'])
         assert answer['misfit'] <= base['misfit'] * (1 + 1e-6), (start, answer, base['misfit'])
+
+
+def misdated_sample(request):
+    """The index of the analysed buildup's sample the clock error moved: the
+    one whose pressure falls back against the buildup's rise."""
+    start = request['rate_periods'][request['analysed_period'] - 1][0]
+    t, p = request['t'], request['p']
+    inside = [i for i, x in enumerate(t) if x > start]
+    rise = p[inside[-1]] - p[inside[0]]
+    return next(i for i in inside[1:] if (p[i] - p[i - 1]) * rise < 0 and
+                abs(p[i] - p[i - 1]) > 0.05)
+
+
+@pytest.mark.parametrize('name', sorted(CLOCK_ERROR))
+def test_least_squares_recovers_the_buildups_without_their_misdated_sample(tmp_path, name):
+    """The cause of least squares' misses: the same records without the one
+    sample the clock error moved, and least squares recovers every value."""
+    case = load(name)
+    request = dict(case['request'])
+    k = misdated_sample(request)
+    request['t'] = request['t'][:k] + request['t'][k + 1:]
+    request['p'] = request['p'][:k] + request['p'][k + 1:]
+    answer = match(tmp_path, request)
+    assert answer['converged'], answer['reason']
+    errors = deviations(case, answer)
+    for code, error in errors.items():
+        assert abs(error) <= limit(case, code), (code, errors)

@@ -76,6 +76,11 @@ struct TStartProposal {
     // The fit-list indexes whose estimate lay outside its bounds and was moved
     // into them (the notes say from where).
     std::vector<int> Clamped;
+    // The record holds the reservoir at rest before its rate history starts
+    // (at least three readings, TFitInputs::RestingP) and the first period is
+    // analysed: pi is proposed from them and is held by default (the user may
+    // free it).
+    bool HoldInitialPressure = false;
     bool Valid = false;
     std::string Reason; // why nothing could be proposed
 };
@@ -109,8 +114,9 @@ struct TRecordPoints {
     double PeriodStart = 0;              // h
     bool Buildup = false;
     double InitialPressure = std::numeric_limits<double>::quiet_NaN(); // the record's (MPa)
-    double Duration = 0; // h, from the first rate change to the record's last time
-    std::string Reason;  // why the record gives no estimate; empty when it does
+    bool InitialPressureAtRest = false; // the mean of readings at rest before the rate changed
+    double Duration = 0;                // h, from the first rate change to the record's last time
+    std::string Reason;                 // why the record gives no estimate; empty when it does
 };
 TRecordPoints ReadRecordPoints(const TFitInputs& inputs);
 
