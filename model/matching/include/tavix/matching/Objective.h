@@ -20,21 +20,23 @@
 // data, is not counted as independent evidence.
 // A point where any of the four values is not positive or not finite is left out
 // (both its residuals) and counted. The model's pressure change is
-// |R(tf (T_i - t0)) - R(tf (start - t0))| / pf for the ordinary models (t0 the
-// rate history's first time), R(tf X_i / CD) / pf for the slug test,
+// |R(tf T_i) - R(tf start)| / pf for the ordinary models, R being the
+// superposition over the rate history on its own clock (T_i and the history's
+// times are read on one clock, which need not start at 0: each rate change
+// counts from its own time), R(tf X_i / CD) / pf for the slug test,
 // R(tf X_i) / pf for the interference test and |R(tf (T_i - start) / CD)| / pf
 // for the threshold-gradient models.
 //
 // The specified objective forms A to E of the matching remain selectable; each
 // is a vector of the signed terms whose squares its sum adds up (lg = log10 |.|):
 //   A  lg Dd_k - lg Dm_k and lg q'_k - lg DP_k for k = 2..n-1 where all four are
-//      non-zero (q_i = |R(tf (T_i - t0)) - R(tf (T_1 - t0))| / pf, q'_k = q_k+1,
+//      non-zero (q_i = |R(tf T_i) - R(tf T_1)| / pf, q'_k = q_k+1,
 //      both derivatives LogDerivative on DT);
 //   B  lg Y_i - lg v_i where both are non-zero, v_i = R(tf X_i / CD) / pf (slug)
 //      or R(tf X_i) / pf (interference) for i < n and v_n = 0;
 //   C  lg Dd_i - lg Dm_i where both are positive, WindowDerivative on X of Y and
 //      of v_i = R(tau_i / CD) / pf (i < n, v_n = 0), tau_i = tf X_i, or
-//      tf (T_i - t0) for the wide search;
+//      tf T_i for the wide search;
 //   D  lg Dd_i - lg Dm_i at every point, the model's derivative on
 //      s_i = tf X_i / rho^2 of v_i = R(tf X_i) / pf, only when v_n > 1e-9
 //      (the last point evaluated);
@@ -47,7 +49,7 @@
 // themselves (the analysed period's, or the whole record's: TFitInputs::History)
 // with the model's full rate superposition, as a nonlinear regression of a well
 // test does:
-//   r_i = sqrt(w_i) (pi - R(tf (t_i - t0)) / pf - p_i)   (MPa),
+//   r_i = sqrt(w_i) (pi - R(tf t_i) / pf - p_i)   (MPa),
 // pi held (TFitInputs::InitialPressure) or fitted: for every candidate the
 // weighted least-squares level sum w_i (p_i + drop_i) / sum w_i, so that pi is
 // an unknown of the regression without a dimension of the search. The weights
@@ -160,7 +162,7 @@ public:
     // it is not a number. Empty when the period start is not known.
     std::vector<double> PressureChanges(std::span<const double> values);
     // The model's pressure drop from the initial pressure at each point (MPa,
-    // from index 0) for the values: R(tf (T_i - t0)) / pf over the whole rate
+    // from index 0) for the values: R(tf T_i) / pf over the whole rate
     // history, so that the matched pressure is pi - drop (production positive).
     // NaN where it is not a number; empty for a model off the ordinary branch,
     // whose responses are not counted from the history's start.
