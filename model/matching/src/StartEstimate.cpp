@@ -241,6 +241,7 @@ TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points) {
             last = j;
         }
     }
+    const bool stretchFound = first < m;
     if (first == m) {
         std::size_t best = 0;
         for (std::size_t i = 1; i < m; ++i) {
@@ -297,6 +298,39 @@ TDerivativeLevels FindDerivativeLevels(const TRecordPoints& points) {
             }
         }
         i = j;
+    }
+    // Without a flat stretch the level is the flattest point, which may be
+    // the bottom of a valley (a double-porosity transition read through the
+    // noise) as well as the radial level: the flattest point of each other
+    // run flat within 15 % a decade after the storage hump's top is offered
+    // too, the flattest first, and the sweeps' misfit chooses.
+    if (!stretchFound) {
+        std::size_t peak = 0;
+        for (std::size_t i = 1; i < m; ++i) {
+            if (std::isfinite(der[i]) && (!std::isfinite(der[peak]) || der[i] > der[peak])) {
+                peak = i;
+            }
+        }
+        std::vector<std::size_t> runs; // the flattest point of each run
+        for (std::size_t i = peak + 1; i < m;) {
+            std::size_t j = i, flattest = i;
+            while (j < m && std::abs(flat[j]) < 0.15 && std::isfinite(der[j]) && der[j] > 0) {
+                flattest = std::abs(flat[j]) < std::abs(flat[flattest]) ? j : flattest;
+                ++j;
+            }
+            if (j > i && !(i <= first && first < j)) {
+                runs.push_back(flattest);
+            }
+            i = std::max(j, i + 1);
+        }
+        std::sort(runs.begin(), runs.end(), [&](std::size_t a, std::size_t b) {
+            return std::abs(flat[a]) < std::abs(flat[b]);
+        });
+        for (std::size_t k : runs) {
+            if (others.size() < 3 && distinct(der[k])) {
+                others.push_back(der[k]);
+            }
+        }
     }
     // A level reached after the derivative fell from the storage hump to a
     // valley below it may be a sealing fault's second plateau, at twice the

@@ -27,11 +27,16 @@ def recorded_engine_fault(name):
     return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason))
 
 
-# Cases whose engine fault the engine no longer has: the double-porosity
+# Cases whose engine fault the engine no longer has (the case's
+# "engine_fault" text, the generator's, predates the mends): the double-porosity
 # drawdown of omega 0.02, which the start proposal's physical bounds and the
-# local search's restart from the record's estimate now recover (the case's
-# "engine_fault" text, the generator's, predates them).
-MENDED = {'dual_porosity_drawdown'}
+# local search's restart from the record's estimate now recover; the
+# double-porosity buildup read with another seed, whose derivative has no flat
+# half decade and whose flattest point is the valley's bottom (k 3.4 times the
+# truth's), now that the estimate tries the flattest point of each other flat
+# run after the storage hump as well (the late radial level) and keeps the
+# lower misfit.
+MENDED = {'dual_porosity_drawdown', 'dual_porosity_multirate_buildup_reread'}
 
 
 def engine_fault(name):
@@ -101,7 +106,8 @@ def test_every_case_is_in_the_suite():
 # lets it stand off.
 CLOCK_ERROR = {
     'homogeneous_buildup', 'injection_falloff_fault', 'correlated_noise_buildup',
-    'dual_porosity_multirate_buildup', 'fracture_buildup'}
+    'dual_porosity_multirate_buildup', 'dual_porosity_multirate_buildup_reread',
+    'fracture_buildup'}
 
 
 # The case with outliers, which least squares follows (k +2.2 %, S +5.7 %,

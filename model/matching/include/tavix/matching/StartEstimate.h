@@ -40,9 +40,12 @@
 // The first sweep runs again from the permeability of each other level the
 // derivative shows (the three earliest further stretches of 0.15 decade or
 // more flat within 15 % a decade, each more than a quarter away from the first
-// level and from each other; and half the first level when the derivative
-// fell from the storage hump to a valley below it before reaching it, a
-// sealing fault's second plateau), k then refined around that level's value;
+// level and from each other; without a flat half decade, whose level is then
+// the flattest point (a valley's bottom as well as the radial level), the
+// flattest point of each other run flat within 15 % a decade after the storage
+// hump's top; and half the first level when the derivative fell from the
+// storage hump to a valley below it before reaching it, a sealing fault's
+// second plateau), k then refined around that level's value;
 // the local sweeps refine the lowest (ChooseAmongRestarts). A value that the
 // sweep cannot evaluate keeps its estimate; every value ends inside its
 // bounds (moved there, with a note, when outside).
