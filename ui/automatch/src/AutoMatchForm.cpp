@@ -14,6 +14,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -59,9 +62,48 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* text, bool on) {
 
 } // namespace
 
+QString TAutoMatchFrm::FitStartText(const TFitResult& result) const {
+    // The start and bounds as the cells show them, by fit code; the engines
+    // that ran, the objective and the seed; the kept engine's answer.
+    const TAutoMatchPresenter& p = *Presenter_;
+    QJsonObject start, bounds, values;
+    for (const TParamTableRow& row : p.Table().Rows) {
+        if ((*Params_)[row.ParamIndex].Symbol == "pi") {
+            continue; // the tool's "pi", fitted with the others unless given
+        }
+        const QString code = QString::fromStdString(row.Code);
+        start[code] = QString::fromStdString(row.Initial).toDouble();
+        bounds[code] = QJsonArray{QString::fromStdString(row.Min).toDouble(),
+                                  QString::fromStdString(row.Max).toDouble()};
+    }
+    QJsonArray engines;
+    for (const TEngineEnd& end : p.EngineEnds()) {
+        engines.append(QString::fromLatin1(FitEngineName(end.Engine)));
+    }
+    const int kept = p.KeptEngine();
+    if (kept >= 0 && static_cast<std::size_t>(kept) < p.EngineEnds().size()) {
+        const TEngineEnd& end = p.EngineEnds()[static_cast<std::size_t>(kept)];
+        for (std::size_t j = 0; j < end.Fitted.size() && j < end.Values.size(); ++j) {
+            for (const TParamTableRow& row : p.Table().Rows) {
+                if (row.ParamIndex == end.Fitted[j] && (*Params_)[row.ParamIndex].Symbol != "pi") {
+                    values[QString::fromStdString(row.Code)] = end.Values[j];
+                }
+            }
+        }
+    }
+    QJsonObject fit{{"start", start},
+                    {"bounds", bounds},
+                    {"engines", engines},
+                    {"residuals", QString::fromLatin1(ObjectiveKindName(p.Objective()))},
+                    {"seed", static_cast<double>(AutoMatchSeed)},
+                    {"values", values},
+                    {"pi", result.InitialPressure}};
+    return QString::fromUtf8(QJsonDocument(fit).toJson(QJsonDocument::Compact));
+}
+
 TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId,
                              std::function<TFitRequest()> request, QWidget* parent)
-    : TLanguageFrm(parent), Request_(std::move(request)) {
+    : TLanguageFrm(parent), Params_(&params), Request_(std::move(request)) {
     setObjectName(QStringLiteral("AutoMatchFrm"));
     setWindowTitle(ToQString("自动拟合"));
     // Worker reports arrive as queued calls on this window; Qt drops them once it is gone.
@@ -168,6 +210,7 @@ TAutoMatchFrm::TAutoMatchFrm(IFitModel& model, TParamItems& params, int borderId
         setProperty("Objective", result.EndedNormally() ? result.Misfit : std::nan(""));
         setProperty("EnginesRun", static_cast<int>(ends.size()));
         setProperty("EnginesChained", chained ? 1 : 0);
+        setProperty("FitStart", FitStartText(result));
         ShowEngineEnds();
         ShowTable();
         ShowResidual();

@@ -395,7 +395,7 @@ TFitResult TAutoMatchPresenter::RunOneEngine(TFitEngine engine, const TFitInputs
 void TAutoMatchPresenter::Run(std::vector<TFitEngine> engines, TFitInputs inputs,
                               TParamTable snapshot) {
     try {
-        std::mt19937_64 random(20240611);
+        std::mt19937_64 random(AutoMatchSeed);
         snapshot.Read(Params_);
         for (int i = 0; i < Model_.ParamCount(); ++i) {
             Model_.SetValue(i, Model_.Param(i).MatchValue);

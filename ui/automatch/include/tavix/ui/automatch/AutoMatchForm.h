@@ -61,6 +61,10 @@ protected:
     void reject() override;
 
 private:
+    // The property "FitStart" a scenario compares with tools/match (JSON):
+    // the start and bounds as the cells show them, the engines, objective and
+    // seed of the fit, and its answer, by fit code.
+    QString FitStartText(const TFitResult& result) const;
     std::string Text(const char* key) const;
     void ShowState();
     void ShowTable();
@@ -73,6 +77,7 @@ private:
 
     std::vector<std::shared_ptr<void>> Owned_; // outlives the presenter
     std::unique_ptr<TAutoMatchPresenter> Presenter_;
+    const TParamItems* Params_ = nullptr; // the fit list the table shows
     std::function<TFitRequest()> Request_;
     std::string Language_ = "chinese";
     bool Filling_ = false;

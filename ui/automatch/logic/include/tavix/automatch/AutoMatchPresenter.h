@@ -150,6 +150,9 @@ std::vector<TFitEngine> ChainOrder(bool levenbergMarquardt, bool particleSwarm, 
 bool BetterAnswer(const TFitResult& candidate, const TFitResult& best);
 
 // One engine's end in a fit's chain, posted as it comes.
+// The seed of the native engines' random draws in every fit of the window.
+inline constexpr unsigned AutoMatchSeed = 20240611;
+
 struct TEngineEnd {
     TFitEngine Engine = TFitEngine::LevenbergMarquardt;
     TFitEnd End = TFitEnd::Failed;
