@@ -264,8 +264,9 @@ QString FitObjective(const TCheckContext& c) {
 // request of "path" (a match request, or a suite case holding one under
 // "request") given the window's start and bounds as its cells show them, its
 // engine, objective and seed (the window's property "FitStart"); the tool's
-// answer must be the window's, each value within 1e-4 of it and pi within
-// 0.2 kPa (two runs of one engine on one input but for the cells' rounding).
+// answer must be the window's, each value within 1e-4 of it ("rel" another
+// bound) and pi within 0.2 kPa (two runs of one engine on one input but for
+// the cells' rounding and the gauge file's times, written to 1e-9 h).
 QString ToolAgrees(const TCheckContext& c) {
     QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
     const QString text = window ? window->property("FitStart").toString() : QString();
@@ -308,12 +309,13 @@ QString ToolAgrees(const TCheckContext& c) {
         return QStringLiteral("tools/match did not converge: %1")
             .arg(QString::fromStdString(answer.is_object() ? answer.value("reason", "") : ""));
     }
+    const double rel = c.Check.value("rel", 1e-4);
     for (const auto& [code, value] : fit["values"].items()) {
         if (!answer["values"].contains(code)) {
             return QStringLiteral("tools/match fitted no %1").arg(QString::fromStdString(code));
         }
         const double ours = value.get<double>(), tools = answer["values"][code].get<double>();
-        if (!(std::abs(ours - tools) <= 1e-4 * std::abs(tools) + 1e-6)) {
+        if (!(std::abs(ours - tools) <= rel * std::abs(tools) + 1e-6)) {
             return QStringLiteral("%1 is %2 in the window and %3 through tools/match")
                 .arg(QString::fromStdString(code))
                 .arg(ours, 0, 'g', 8)
@@ -894,7 +896,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"notes", {}, {}, false, NotesInside},
         {"value", {"window", "name", "value", "rel"}, {}, false, WindowValue},
         {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
-        {"tool-agrees", {"path"}, {}, false, ToolAgrees},
+        {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},
