@@ -17,7 +17,8 @@ CASES = {'homogeneous_buildup': 'suite-homogeneous-buildup',
          'fracture_buildup': 'suite-fracture-buildup',
          'dual_porosity_multirate_buildup_reread': 'suite-dual-porosity-reread',
          'outliers_buildup': 'suite-outliers-buildup',
-         'correlated_noise_buildup': 'suite-correlated-noise-buildup'}
+         'correlated_noise_buildup': 'suite-correlated-noise-buildup',
+         'dual_porosity_drawdown': 'suite-dual-porosity-drawdown'}
 
 
 def main():
