@@ -45,7 +45,7 @@ const std::pair<const char*, TObjectiveKind> ObjectiveItems[] = {
     {"message5063", TObjectiveKind::FormD},
     {"message5064", TObjectiveKind::FormE},
     // Last, so that the places of the others stay where scenarios find them.
-    {"message5300", TObjectiveKind::RobustPressure}};
+    {"message5400", TObjectiveKind::RobustPressure}};
 
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     auto* b = new QPushButton(ToQString(text), parent);
@@ -281,25 +281,25 @@ void TAutoMatchFrm::ShowEngineEnds() {
         // shows since.
         for (const auto& [key, kind] : ObjectiveItems) {
             if (kind == Presenter_->Objective()) {
-                lines << ToQString(Text("message5310") + Text(key));
+                lines << ToQString(Text("message5410") + Text(key));
             }
         }
     }
     for (const TEngineEnd& e : ends) {
         QString line = EngineCaption(e.Engine) + QStringLiteral(": ");
         if (e.End == TFitEnd::Failed) {
-            line += ToQString(Text("message5303"));
+            line += ToQString(Text("message5403"));
         } else if (e.End == TFitEnd::Stopped) {
-            line += ToQString(Text("message5304"));
+            line += ToQString(Text("message5404"));
         } else {
-            line += ToQString(Text("message5305")) + QString::number(e.Misfit, 'g', 6);
+            line += ToQString(Text("message5405")) + QString::number(e.Misfit, 'g', 6);
         }
         lines << line;
     }
     const int kept = Presenter_->KeptEngine();
     if (ends.size() > 1 && Presenter_->State() == TAutoMatchState::Idle && kept >= 0 &&
         static_cast<std::size_t>(kept) < ends.size()) {
-        lines << ToQString(Text("message5302")) +
+        lines << ToQString(Text("message5402")) +
                      EngineCaption(ends[static_cast<std::size_t>(kept)].Engine);
     }
     if (Presenter_->StartKept() && Presenter_->State() == TAutoMatchState::Idle) {
@@ -338,7 +338,7 @@ void TAutoMatchFrm::ApplyLanguage(const std::string& language) {
         headers << ToQString(h);
     }
     Table_->setHeaderLabels(headers);
-    Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5312")));
+    Table_->headerItem()->setToolTip(IntervalColumn, ToQString(Text("message5412")));
     Presenter_->NotDeterminedText = Text("message4170");
     ShowObjectiveItems();
     ShowState();
@@ -361,7 +361,7 @@ void TAutoMatchFrm::ShowObjectiveItems() {
         std::string text = Text("message4764");
         const auto& clamped = Presenter_->ClampedNames();
         for (std::size_t i = 0; i < clamped.size(); ++i) {
-            text += (i == 0 ? "\n" + Text("message5306") : std::string(", ")) + clamped[i];
+            text += (i == 0 ? "\n" + Text("message5406") : std::string(", ")) + clamped[i];
         }
         LblStart_->setText(ToQString(text));
     }

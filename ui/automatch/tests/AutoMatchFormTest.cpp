@@ -157,7 +157,7 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
         {TObjectiveKind::Forms, "message4762"},         {TObjectiveKind::FormA, "message5060"},
         {TObjectiveKind::FormB, "message5061"},         {TObjectiveKind::FormC, "message5062"},
         {TObjectiveKind::FormD, "message5063"},         {TObjectiveKind::FormE, "message5064"},
-        {TObjectiveKind::RobustPressure, "message5300"}};
+        {TObjectiveKind::RobustPressure, "message5400"}};
     ASSERT_EQ(objective->count(), static_cast<int>(std::size(items)));
     for (int i = 0; i < objective->count(); ++i) {
         const auto& [kind, key] = items[static_cast<std::size_t>(i)];

@@ -113,18 +113,18 @@ inline constexpr const char* kStartMovedKey = "message4765";
 inline constexpr const char* kFormNotForPythonKey = "message5069";
 // The robust pressure history chosen for a Python model, whose engine fits
 // the pressures by plain least squares.
-inline constexpr const char* kRobustNotForPythonKey = "message5301";
+inline constexpr const char* kRobustNotForPythonKey = "message5401";
 
 // The notes of a parameter the objective cannot determine: the initial
 // pressure on the log-log forms (which compare pressure changes), the storage
 // of a slug test (whose curve depends on k/C and C e^2S only).
-inline constexpr const char* kPiNotDeterminedKey = "message5307";
-inline constexpr const char* kSlugStorageKey = "message5308";
+inline constexpr const char* kPiNotDeterminedKey = "message5407";
+inline constexpr const char* kSlugStorageKey = "message5408";
 // A value a parameter cannot take, refused at its cell with the rule ("k >
 // 0", "0 < ω <= 1"); the text is appended to the message.
-inline constexpr const char* kOutsideDomainKey = "message5309";
+inline constexpr const char* kOutsideDomainKey = "message5409";
 // The fit found nothing better than the start values, which it keeps.
-inline constexpr const char* kStartKeptKey = "message5311";
+inline constexpr const char* kStartKeptKey = "message5411";
 // The rule a value breaks for its parameter (by its kind: positive
 // permeability, interporosity coefficient, distances and initial pressure,
 // non-negative storage and fracture-face skin, a storativity ratio in (0, 1]);
