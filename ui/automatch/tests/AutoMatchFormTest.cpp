@@ -55,6 +55,9 @@ struct TFormFixture : test::TApplicationUser {
 TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     TFormFixture f;
     f.Model.DelayMs = 3;
+    // The cheap model's record is one of pressure changes: the log-log residuals.
+    auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
+    objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
     const std::string idle = GetMessageText("message84", "chinese");
     const std::string running = GetMessageText("message89", "chinese");
     EXPECT_EQ(f.Caption(), idle);
@@ -104,6 +107,15 @@ TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
     ASSERT_TRUE(f.WaitFor([&] { return f.Form->Presenter().State() == TAutoMatchState::Idle; }));
     auto* table = f.Form->findChild<QTreeWidget*>("ParamListTree");
     ASSERT_EQ(table->topLevelItemCount(), 3);
+    // The log-log curves do not determine pi: its row unticked, not to be
+    // ticked, and the note says why.
+    QTreeWidgetItem* pi = table->topLevelItem(2);
+    EXPECT_EQ(pi->checkState(5), Qt::Unchecked);
+    EXPECT_FALSE(pi->flags() & Qt::ItemIsUserCheckable);
+    pi->setCheckState(5, Qt::Checked);
+    EXPECT_EQ(table->topLevelItem(2)->checkState(5), Qt::Unchecked);
+    EXPECT_EQ(ToUtf8(f.Form->findChild<QLabel*>("lblNotes")->text()),
+              GetMessageText(kPiNotDeterminedKey, "chinese"));
     EXPECT_EQ(ToUtf8(table->topLevelItem(0)->text(ColMatch)), "2.1235");
     EXPECT_EQ(ToUtf8(table->topLevelItem(1)->text(ColMatch)), "3.0000");
     EXPECT_NE(ToUtf8(table->topLevelItem(0)->text(6)).find(" ~ "), std::string::npos);
@@ -156,10 +168,11 @@ TEST(AutoMatchForm, TheObjectiveBoxOffersEachFormAndRefusesOneOffItsBranch) {
     f.Form->ApplyLanguage("english");
     auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
     const std::pair<TObjectiveKind, const char*> items[] = {
-        {TObjectiveKind::Pressure, "message4760"}, {TObjectiveKind::Textbook, "message4761"},
-        {TObjectiveKind::Forms, "message4762"},    {TObjectiveKind::FormA, "message5060"},
-        {TObjectiveKind::FormB, "message5061"},    {TObjectiveKind::FormC, "message5062"},
-        {TObjectiveKind::FormD, "message5063"},    {TObjectiveKind::FormE, "message5064"}};
+        {TObjectiveKind::Pressure, "message4760"},      {TObjectiveKind::Textbook, "message4761"},
+        {TObjectiveKind::Forms, "message4762"},         {TObjectiveKind::FormA, "message5060"},
+        {TObjectiveKind::FormB, "message5061"},         {TObjectiveKind::FormC, "message5062"},
+        {TObjectiveKind::FormD, "message5063"},         {TObjectiveKind::FormE, "message5064"},
+        {TObjectiveKind::RobustPressure, "message5400"}};
     ASSERT_EQ(objective->count(), static_cast<int>(std::size(items)));
     for (int i = 0; i < objective->count(); ++i) {
         const auto& [kind, key] = items[static_cast<std::size_t>(i)];
@@ -226,7 +239,9 @@ TEST(AutoMatchForm, EveryTextIsInBothLanguageFiles) {
         SCOPED_TRACE(language);
         const TIniFile ini(languages / (std::string(language) + ".ini"));
         std::set<std::string> keys = {"AutoMatchFrm.Caption"};
-        test::CollectCaptionKeys(f.Form.get(), {"btnFitting", "lblProgress", "lblStart"}, keys);
+        test::CollectCaptionKeys(
+            f.Form.get(), {"btnFitting", "lblProgress", "lblStart", "lblNotes", "lblEngines"},
+            keys);
         for (const std::string& key : keys) {
             EXPECT_TRUE(ini.ValueExists("AutoMatchFrm", key)) << key;
         }

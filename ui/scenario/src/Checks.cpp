@@ -23,11 +23,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <map>
 
@@ -234,6 +237,112 @@ QString WindowValue(const TCheckContext& c) {
     }
     return Within(QStringLiteral("%1 of %2").arg(QString::fromStdString(name), wanted),
                   kept.toDouble(), c.Check["value"].get<double>(), c.Check["rel"].get<double>(), 3);
+}
+
+// The matching window's objective at its last fit (its property
+// "Objective"), kept under "keep" or no higher than each objective kept under
+// the names of "not-above".
+QString FitObjective(const TCheckContext& c) {
+    const QString wanted = QString::fromStdString(c.Check.value("window", "TAutoMatchFrm"));
+    QWidget* window = ShownWindow(wanted);
+    const double objective = window ? window->property("Objective").toDouble()
+                                    : std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(objective)) {
+        return c.Cannot(QStringLiteral("no window %1 shows the objective of a fit").arg(wanted));
+    }
+    std::map<std::string, double>& kept = c.Run.KeptValues();
+    const std::string keep = c.Check.value("keep", std::string());
+    if (!keep.empty()) {
+        kept[keep] = objective;
+    }
+    if (c.Check.contains("not-above")) {
+        for (const std::string& name : c.Check["not-above"].get<std::vector<std::string>>()) {
+            const auto other = kept.find(name);
+            if (other == kept.end()) {
+                return c.Cannot(QStringLiteral("no objective was kept as %1")
+                                    .arg(QString::fromStdString(name)));
+            }
+            // Equal answers differ at the evaluations' roundoff.
+            if (!(objective <= other->second * (1 + 1e-9))) {
+                return QStringLiteral("the objective %1 is above the %2 kept as %3")
+                    .arg(objective, 0, 'g', 10)
+                    .arg(other->second, 0, 'g', 10)
+                    .arg(QString::fromStdString(name));
+            }
+        }
+    }
+    return {};
+}
+
+// The matching window's fit against tools/match on the same record: the
+// request of "path" (a match request, or a suite case holding one under
+// "request") given the window's start and bounds as its cells show them, its
+// engine, objective and seed (the window's property "FitStart"); the tool's
+// answer must be the window's, each value within 1e-4 of it ("rel" another
+// bound) and pi within 0.2 kPa (two runs of one engine on one input but for
+// the cells' rounding and the gauge file's times, written to 1e-9 h).
+QString ToolAgrees(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    const QString text = window ? window->property("FitStart").toString() : QString();
+    const json fit = json::parse(text.toStdString(), nullptr, false);
+    if (!fit.is_object()) {
+        return c.Cannot(QStringLiteral("no matching window shows a finished fit"));
+    }
+    if (fit["engines"].size() != 1) {
+        return c.Cannot(
+            QStringLiteral("the fit ran %1 engines; the tool runs one").arg(fit["engines"].size()));
+    }
+    std::ifstream in(c.Check["path"].get<std::string>());
+    json request = json::parse(in, nullptr, false);
+    if (request.is_object() && request.contains("request")) {
+        request = request["request"];
+    }
+    if (!request.is_object()) {
+        return c.Cannot(QStringLiteral("the case is no match request"));
+    }
+    request["start"] = fit["start"];
+    request["bounds"] = fit["bounds"];
+    request["engine"] = fit["engines"][0];
+    request["residuals"] = fit["residuals"];
+    request["seed"] = fit["seed"];
+    QTemporaryDir home;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVIX_HOME"), home.path());
+    tool.setProcessEnvironment(env);
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/match"),
+               {QStringLiteral("-")});
+    tool.write(QByteArray::fromStdString(request.dump()));
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(600000) || tool.exitCode() != 0) {
+        return c.Cannot(QStringLiteral("tools/match failed: %1")
+                            .arg(QString::fromUtf8(tool.readAllStandardError())));
+    }
+    const json answer = json::parse(tool.readAllStandardOutput().toStdString(), nullptr, false);
+    if (!answer.is_object() || !answer.value("converged", false)) {
+        return QStringLiteral("tools/match did not converge: %1")
+            .arg(QString::fromStdString(answer.is_object() ? answer.value("reason", "") : ""));
+    }
+    const double rel = c.Check.value("rel", 1e-4);
+    for (const auto& [code, value] : fit["values"].items()) {
+        if (!answer["values"].contains(code)) {
+            return QStringLiteral("tools/match fitted no %1").arg(QString::fromStdString(code));
+        }
+        const double ours = value.get<double>(), tools = answer["values"][code].get<double>();
+        if (!(std::abs(ours - tools) <= rel * std::abs(tools) + 1e-6)) {
+            return QStringLiteral("%1 is %2 in the window and %3 through tools/match")
+                .arg(QString::fromStdString(code))
+                .arg(ours, 0, 'g', 8)
+                .arg(tools, 0, 'g', 8);
+        }
+    }
+    const double pi = fit["pi"].get<double>(), toolPi = answer["pi"].get<double>();
+    if (!(std::abs(pi - toolPi) <= 2e-4)) {
+        return QStringLiteral("pi is %1 MPa in the window and %2 through tools/match")
+            .arg(pi, 0, 'g', 8)
+            .arg(toolPi, 0, 'g', 8);
+    }
+    return {};
 }
 
 // ---- Matched curves
@@ -902,6 +1011,8 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"points", {"plot", "min|count"}, {"graph"}, false, PlotPoints},
         {"notes", {}, {}, false, NotesInside},
         {"value", {"window", "name", "value", "rel"}, {}, false, WindowValue},
+        {"objective", {"keep|not-above"}, {"window"}, false, FitObjective},
+        {"tool-agrees", {"path"}, {"rel"}, false, ToolAgrees},
         {"matched-history", {"within"}, {}, false, MatchedHistory},
         {"matched-loglog", {"rel"}, {"plot"}, false, MatchedLogLog},
         {"on-curves", {"plot", "rel"}, {"above"}, false, PointsOnCurves},

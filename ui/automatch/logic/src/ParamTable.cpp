@@ -179,13 +179,19 @@ TCellEdit TParamTable::Validate(int rowIndex, int column, std::string_view text)
     TParamTableRow& row = Rows.at(static_cast<std::size_t>(rowIndex));
     const double v = CellNumber(text);
     if (text.empty() || std::isnan(v)) {
-        return {false, "message86"};
+        return {false, "message86", {}};
     }
     const auto num = [&](int c) { return CellNumber(row.Cell(c)); };
     const auto anyNan = [&](std::initializer_list<int> columns) {
         return std::any_of(columns.begin(), columns.end(),
                            [&](int c) { return HasNan(row.Cell(c)); });
     };
+    // A minimum at or above the maximum (or the reverse) is refused and
+    // changes no cell: a refused edit that raised the maximum, the start and
+    // the matched value to it would change what the user did not type.
+    if ((column == ColMin && !(v < num(ColMax))) || (column == ColMax && !(v > num(ColMin)))) {
+        return {false, "message87", {}};
+    }
     bool accepted = true;
     if (column == ColMin) {
         if (!anyNan({ColMax, ColInitial, ColMatch})) {
@@ -219,7 +225,7 @@ TCellEdit TParamTable::Validate(int rowIndex, int column, std::string_view text)
                                 " is not editable");
     }
     if (!accepted) {
-        return {false, "message87"};
+        return {false, "message87", {}};
     }
     row.Cell(column) = text;
     return {};

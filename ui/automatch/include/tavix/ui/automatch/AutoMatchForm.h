@@ -66,6 +66,10 @@ protected:
     void reject() override;
 
 private:
+    // The property "FitStart" a scenario compares with tools/match (JSON):
+    // the start and bounds as the cells show them, the engines, objective and
+    // seed of the fit, and its answer, by fit code.
+    QString FitStartText(const TFitResult& result) const;
     std::string Text(const char* key) const;
     void ShowState();
     void ShowTable();
@@ -78,6 +82,7 @@ private:
 
     std::vector<std::shared_ptr<void>> Owned_; // outlives the presenter
     std::unique_ptr<TAutoMatchPresenter> Presenter_;
+    const TParamItems* Params_ = nullptr; // the fit list the table shows
     std::function<TFitRequest()> Request_;
     std::string Language_ = "chinese";
     bool Filling_ = false;
@@ -100,8 +105,12 @@ private:
     QComboBox* CmbObjective_ = nullptr;
     // The pressure history over the whole record (on) or the analysed period.
     QCheckBox* ChkWholeRecord_ = nullptr;
-    QLabel* LblStart_ = nullptr; // the notes of the record's start values
-    std::string StartNoteKey_;   // SetStartNote's key; empty: the record's note
+    QLabel* LblStart_ = nullptr;   // the notes of the record's start values
+    std::string StartNoteKey_;     // SetStartNote's key; empty: the record's note
+    QLabel* LblNotes_ = nullptr;   // why a parameter is not fitted under the objective
+    QLabel* LblEngines_ = nullptr; // each chained engine's objective as it ends, and the one kept
+    QString EngineCaption(TFitEngine engine) const;
+    void ShowEngineEnds();
     void ShowObjectiveItems();
 };
 
