@@ -403,6 +403,9 @@ void TDocumentSession::SaveInto(TDataManager& document, const fs::path& target) 
         } catch (...) {
         }
         fs::remove(temp, ec);
+        // A text too long for its field keeps its kind: the window names the field.
+        if (const auto* tooLong = dynamic_cast<const ETextTooLong*>(&e))
+            throw *tooLong;
         throw EDocumentFileError("the document could not be saved to " + target.string() + ": " +
                                  e.what());
     }
