@@ -364,8 +364,8 @@ ETextTooLong::ETextTooLong(std::string table, std::string column, int limit, siz
     : EDocumentFileError("the text for column " + column + " of table " + table + " has " +
                          std::to_string(characters) + " characters; the column holds " +
                          std::to_string(limit)),
-      Table_(std::move(table)), Column_(std::move(column)), Limit_(limit),
-      Characters_(characters) {}
+      Table_(std::move(table)), Column_(std::move(column)), Limit_(limit), Characters_(characters) {
+}
 
 std::vector<TDocumentTextColumn> DocumentTextColumns() {
     std::vector<TDocumentTextColumn> columns;

@@ -197,8 +197,8 @@ struct TFilterGuard {
 std::vector<tinydb::TFieldItem> FieldItems(const TSchema& s) {
     std::vector<tinydb::TFieldItem> items;
     for (const TColumnDef& c : s.Columns)
-        items.push_back(
-            tinydb::MakeFieldItem(c.Name, c.Type, c.Type == docschema::S ? StoredTextBytes(c.Size) : 0));
+        items.push_back(tinydb::MakeFieldItem(
+            c.Name, c.Type, c.Type == docschema::S ? StoredTextBytes(c.Size) : 0));
     return items;
 }
 

@@ -623,8 +623,7 @@ TEST(DocFileForms, EveryTextColumnHoldsItsCharactersInAnyLanguage) {
                 EXPECT_EQ(e.Limit(), c.Limit);
             }
             ASSERT_TRUE(f.OpenTable(c.Table));
-            EXPECT_EQ(docfile::GetText(f.Cursor(), c.Column.c_str()),
-                      repeat(kind.Pattern, c.Limit))
+            EXPECT_EQ(docfile::GetText(f.Cursor(), c.Column.c_str()), repeat(kind.Pattern, c.Limit))
                 << kind.Name << " " << c.Table << "." << c.Column << " after the refusal";
         }
     }
