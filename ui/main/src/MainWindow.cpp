@@ -974,10 +974,16 @@ bool TMainFrm::RunCommand(std::string_view name) {
         bool On;
     } busy(command->Busy);
     try {
+        PendingChange_.reset();
         if (command->Check == TCommandCheck::ResultsCheck) {
             if (Session_ && HasDisplayedResults(Session_->CurrentModel.get(), *Charts_) &&
                 !RunBaseDataChange()) {
                 return false;
+            }
+        } else if (command->Check == TCommandCheck::ResultsAfterOk) {
+            // The form opens at once; what its OK changes is asked about then.
+            if (Session_ && HasDisplayedResults(Session_->CurrentModel.get(), *Charts_)) {
+                PendingChange_ = TakeBaseDataSnapshot(*Session_);
             }
         } else if (auto refusal = CommandRefusal(command->Check, Session_, Analysis_, Language())) {
             ShowMessage(refusal->Caption, refusal->Text, TMessageKind::Information);
@@ -1032,14 +1038,14 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         UpdateActions();
         break;
     case TCommandAction::FluidProperties:
-        if (ShowWindow(window, command.Modal)) {
+        if (ShowWindow(window, command.Modal) && ConfirmBaseDataChange()) {
             PrepareFluidValues();
         }
         break;
     case TCommandAction::WellInformation:
         // The well data make the model operations and the test design possible,
         // the model-diagnosis button staying as it was.
-        if (ShowWindow(window, command.Modal)) {
+        if (ShowWindow(window, command.Modal) && ConfirmBaseDataChange()) {
             PrepareFluidValues();
             for (const char* name :
                  {"ModelZDMenu1", "actModelSelect", "WellDesignMenu1", "actWellDesign"}) {
@@ -1285,6 +1291,21 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
     // Derived from the document's own data: the document is not changed by it.
     Session_->SetModified(false);
     UpdateActions();
+}
+
+bool TMainFrm::ConfirmBaseDataChange() {
+    std::optional<TBaseDataSnapshot> before = std::move(PendingChange_);
+    PendingChange_.reset();
+    if (!before || !Session_ || !ChangesAnalysis(*before, *Session_)) {
+        return true;
+    }
+    if (RunBaseDataChange()) {
+        return true;
+    }
+    // Cancel, Escape or the close button: the form's OK is undone.
+    RestoreBaseData(*before, *Session_);
+    UpdateActions();
+    return false;
 }
 
 bool TMainFrm::RunBaseDataChange() {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,9 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"value", {{"window", "name", "value", "rel"}, {}}},
         {"micro-injection", {{"quantity", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {"keep"}}},
+        {"checked", {{"name", "value"}, {}}},
+        {"base", {{"code", "value", "rel"}, {}}},
+        {"stored-text", {{"table", "column", "value"}, {}}},
     };
     return shapes;
 }
@@ -161,6 +165,19 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
             s.Text = Expand(step["answer-file"].get<std::string>(), dir, options.OutDir);
         } else if (step.contains("kill") && step.size() == 1 && step["kill"] == true) {
             s.Kill = true;
+        } else if (step.contains("shortcut")) {
+            if (step.size() != 1 || !step["shortcut"].is_string() ||
+                QKeySequence(QString::fromStdString(step["shortcut"].get<std::string>())).count() !=
+                    1) {
+                return fail("a shortcut needs one key sequence (\"Escape\", \"Ctrl+S\")");
+            }
+            s.Shortcut = true;
+            s.Text = QString::fromStdString(step["shortcut"].get<std::string>());
+        } else if (step.contains("close-window")) {
+            if (step.size() != 1 || step["close-window"] != true) {
+                return fail("a window is closed by {\"close-window\": true}");
+            }
+            s.CloseWindow = true;
         } else if (step.contains("picture") && step.size() == 1 && step["picture"].is_string()) {
             s.Check = step.dump();
         } else if (step.contains("double-click")) {

@@ -393,6 +393,14 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
         ::raise(SIGKILL);
         return;
     }
+    if (step.Shortcut) {
+        PressShortcut(step);
+        return;
+    }
+    if (step.CloseWindow) {
+        CloseActiveWindow();
+        return;
+    }
     if (step.DoubleClick) {
         DoubleClickOnChart(step);
         return;
@@ -842,6 +850,10 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
     };
     const std::string language = TdmMain::Instance() ? TdmMain::Instance()->Language : "chinese";
     try {
+        bool handled = false;
+        if (QString said = EvaluateFormCheck(kind, check, handled); handled) {
+            return said;
+        }
         if (kind == "window") {
             const QString wanted = QString::fromStdString(check["class"].get<std::string>());
             const bool open = check.value("open", true);

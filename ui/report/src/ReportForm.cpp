@@ -14,6 +14,8 @@
 #include "tavix/ui/report/EntryForm.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -59,10 +61,17 @@ public:
         }
         const TReportData& item = view.Items->GetItem(index.row());
         if (ItemEditorOf(item.EditType) != TItemEditor::Choice) {
-            return QStyledItemDelegate::createEditor(parent, option, index);
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+                LimitToField(line, item);
+            }
+            return editor;
         }
         auto* box = new QComboBox(parent);
         box->setEditable(true);
+        if (box->lineEdit()) {
+            LimitToField(box->lineEdit(), item);
+        }
         std::vector<std::string> choices;
         if (const TTemplateSet* set = Form_.Presenter().TemplateSet()) {
             set->Tables.ReadRecordSelects(item.RecordID, view.Items->TableID, choices);
@@ -89,6 +98,20 @@ public:
     }
 
 private:
+    // A text item takes no more characters than its document field holds; a
+    // key or a paste beyond them is refused there, saying the limit.
+    static void LimitToField(QLineEdit* line, const TReportData& item) {
+        const std::optional<int> limit = ItemTextLimit(item);
+        if (!limit) {
+            return;
+        }
+        line->setMaxLength(*limit);
+        const QString said = ToQString(ItemLimitMessage(item, ActiveLanguage()));
+        QObject::connect(line, &QLineEdit::inputRejected, line, [line, said] {
+            QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), said, line);
+        });
+    }
+
     TS_ReportFrm& Form_;
 };
 
@@ -554,7 +577,9 @@ void TS_ReportFrm::ItemChanged(int row, int column) {
     }
     DataTree->item(row, 2)->setText(ToQString(shown));
     Filling_ = false;
-    if (!refused.empty()) {
+    if (refused == "message5901") {
+        ShowMessage(ItemLimitMessage(item, ActiveLanguage()));
+    } else if (!refused.empty()) {
         ShowMessage(Text(refused));
     }
 }

@@ -46,6 +46,8 @@
 #include <QObject>
 #include <QString>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -81,6 +83,10 @@ struct TScreenshotOptions {
         // A scenario's {"kill": true}: the program ends at once by SIGKILL, as a
         // crash or a kill ends it (nothing saved, no window closed).
         bool Kill = false;
+        // A scenario's {"shortcut": KEYS}: the keys (Text) pressed on the active
+        // window; {"close-window": true}: its title bar's close button.
+        bool Shortcut = false;
+        bool CloseWindow = false;
         // A scenario's check (its JSON object as text); empty for an action.
         std::string Check;
         // How the scenario names the step in its messages ("step 4 \"actDataManage\"").
@@ -194,6 +200,13 @@ private:
     void ClickHeader(const TScreenshotOptions::TStep& step);
     void TypeIntoCell(const TScreenshotOptions::TStep& step);
     void TickCell(const TScreenshotOptions::TStep& step);
+    void PressShortcut(const TScreenshotOptions::TStep& step);
+    void CloseActiveWindow();
+    // Checks on the open window and document (ScreenshotChecks.cpp): the named
+    // button of the active window checked or not ("checked"), a base parameter
+    // of the document ("base"), the text a column of the document's file holds
+    // ("stored-text"); an empty text when the kind is none of them (Handled false).
+    QString EvaluateFormCheck(const std::string& kind, const nlohmann::json& check, bool& handled);
     // The table cell a step names, shown on screen where a user could act on it;
     // nullptr (the step failed, saying why) otherwise.
     QAbstractItemView* ShownCell(const TScreenshotOptions::TStep& step, QModelIndex& index);
