@@ -8,8 +8,8 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 

@@ -44,8 +44,8 @@ QString ButtonChecked(TMainFrm& main, const nlohmann::json& check) {
     }
     const bool wanted = check["value"].get<bool>();
     if (button->isChecked() != wanted) {
-        return QStringLiteral("the button %1 is %2").arg(name, button->isChecked() ? "checked"
-                                                                                : "not checked");
+        return QStringLiteral("the button %1 is %2")
+            .arg(name, button->isChecked() ? "checked" : "not checked");
     }
     return {};
 }
@@ -65,7 +65,8 @@ QString BaseParamIs(TDocumentSession* session, const nlohmann::json& check) {
     }
     const double value = check["value"].get<double>();
     const double rel = check["rel"].get<double>();
-    const double off = value == 0 ? std::abs(p->Value) : std::abs(p->Value - value) / std::abs(value);
+    const double off =
+        value == 0 ? std::abs(p->Value) : std::abs(p->Value - value) / std::abs(value);
     if (!(off <= rel)) {
         return QStringLiteral("the base parameter %1 is %2, not %3")
             .arg(QString::fromStdString(code))
@@ -117,8 +118,9 @@ void TScreenshotRun::CloseActiveWindow() {
     }
     if (!(window->windowFlags() & Qt::WindowCloseButtonHint) &&
         (window->windowFlags() & Qt::CustomizeWindowHint)) {
-        FailStep(ScreenshotStepFailed,
-                 QStringLiteral("the window \"%1\" has no close button").arg(window->windowTitle()));
+        FailStep(
+            ScreenshotStepFailed,
+            QStringLiteral("the window \"%1\" has no close button").arg(window->windowTitle()));
         return;
     }
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);

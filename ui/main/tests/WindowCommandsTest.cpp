@@ -587,7 +587,7 @@ TEST(WindowCommands, DataCommandsAskBeforeResultsAreDiscarded) {
         p.Session().SetModified(false);
         EXPECT_TRUE(p.Window->RunCommand(command));
         EXPECT_EQ(seen, (Names{command == std::string("actWellInfo") ? "TBaseDataInfoInputFrm"
-                                                                       : "TWellInformationParamFrm",
+                                                                     : "TWellInformationParamFrm",
                                "frmBaseDataChange"}));
         EXPECT_EQ(h.Value, h0) << command;
         EXPECT_EQ(p.Session().DataManager()->BaseData.WellBaseInfo.WellName, "renamed");
