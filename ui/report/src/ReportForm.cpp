@@ -9,6 +9,7 @@
 #include "tavix/reportwindow/DocumentReportFill.h"
 #include "tavix/reportwindow/EntryForms.h"
 #include "tavix/reportwindow/ItemView.h"
+#include "tavix/ui/common/FieldLimit.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/report/EntryForm.h"
@@ -98,18 +99,11 @@ public:
     }
 
 private:
-    // A text item takes no more characters than its document field holds; a
-    // key or a paste beyond them is refused there, saying the limit.
+    // A text item takes no more characters than its document field holds.
     static void LimitToField(QLineEdit* line, const TReportData& item) {
-        const std::optional<int> limit = ItemTextLimit(item);
-        if (!limit) {
-            return;
+        if (const std::optional<int> limit = ItemTextLimit(item)) {
+            LimitTextField(line, *limit, ToQString(ItemLimitMessage(item, ActiveLanguage())));
         }
-        line->setMaxLength(*limit);
-        const QString said = ToQString(ItemLimitMessage(item, ActiveLanguage()));
-        QObject::connect(line, &QLineEdit::inputRejected, line, [line, said] {
-            QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), said, line);
-        });
     }
 
     TS_ReportFrm& Form_;
