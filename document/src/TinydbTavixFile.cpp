@@ -177,6 +177,15 @@ namespace {
 
 constexpr char kMarkMagic[8] = {'T', 'A', 'V', 'I', 'X', 'D', 'O', 'C'};
 
+// Unit labels of one unit: a permeability was labelled "um2" before "µm²", so
+// a result row of an older document is the same row.
+bool SameUnitLabel(std::string a, std::string b) {
+    for (std::string* s : {&a, &b})
+        for (size_t at = s->find("um2"); at != std::string::npos; at = s->find("um2", at))
+            s->replace(at, 3, "µm²");
+    return a == b;
+}
+
 const char* kCurrentStateTable = "CurrentStateTable";
 const char* kManagerTable = "ManagerTable";
 
@@ -1019,7 +1028,7 @@ void TTinydbTavixFile::WriteResultParam(bool flag, const std::string& id, const 
             GetInt(*Table_, "CoorTypeId", 0) == coorTypeId &&
             GetInt(*Table_, "AnalMethTypeId", 0) == analMethTypeId &&
             GetText(*Table_, "Symbol") == Trim(symbol) && GetText(*Table_, "id") == Trim(id) &&
-            GetText(*Table_, "ParamUnit") == Trim(paramUnit)) {
+            SameUnitLabel(GetText(*Table_, "ParamUnit"), Trim(paramUnit))) {
             found = true;
             break;
         }

@@ -149,6 +149,10 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
     Commands_.Language = Language();
     Commands_.OnDocumentChanged = [this] { UpdateActions(); };
+    // A save says so where the user looks, with the file it went to.
+    Commands_.OnSaved = [this](const fs::path& file) {
+        statusBar()->showMessage(ToQString(Message("message5914") + file.string()), 8000);
+    };
     // No window keeps working on a document that is replaced or closed.
     Commands_.BeforeDocumentReplaced = [this] {
         ShowStepToolBars(0);
@@ -429,6 +433,10 @@ void TMainFrm::BuildStatusBar() {
     BusyPanel_ = new QLabel(bar);
     BusyPanel_->setObjectName(QStringLiteral("BusyText"));
     bar->addWidget(BusyPanel_, 1);
+    // The open document's name, marked while it has unsaved changes.
+    DocumentPanel_ = new QLabel(bar);
+    DocumentPanel_->setObjectName(QStringLiteral("DocumentText"));
+    bar->addPermanentWidget(DocumentPanel_);
     MemoryPanel_ = new QLabel(bar);
     MemoryPanel_->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
     MemoryPanel_->setMinimumWidth(150);
@@ -634,6 +642,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainFrm::ApplyLanguage(const std::string& language) {
+    LoadQtTranslations(language);
     ApplyFormLanguage(this, language, Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder());
     Commands_.Language = language;
     UpdateActions();
@@ -709,6 +718,11 @@ void TMainFrm::UpdateActions() {
         caption += " *";
     }
     setWindowTitle(ToQString(caption));
+    if (DocumentPanel_) {
+        DocumentPanel_->setText(
+            open ? ToQString(file.filename().string() + (ShownModified_ ? " *" : "")) : QString());
+        DocumentPanel_->setToolTip(ToQString(file.string()));
+    }
 }
 
 void TMainFrm::ApplyActionState() {
@@ -1462,13 +1476,12 @@ TPromptAnswer TMainFrm::AskYesNoCancel(std::string_view caption, std::string_vie
 }
 
 std::optional<fs::path> TMainFrm::AskOpenFileName() {
-    return AskOpenFile(this, QString(),
-                       QStringLiteral("Tavix files(*.tavix *.Tavix);;All files (*)"));
+    return AskOpenFile(this, QString(), ToQString(Message("message5907")));
 }
 
 std::optional<fs::path> TMainFrm::AskSaveFileName(const fs::path& suggestion) {
-    return AskSaveFile(this, QString(), QStringLiteral("Tavix files(*.tavix);;All files (*)"),
-                       QStringLiteral("tavix"), suggestion);
+    return AskSaveFile(this, QString(), ToQString(Message("message5908")), QStringLiteral("tavix"),
+                       suggestion);
 }
 
 void TMainFrm::ShowMessage(std::string_view caption, std::string_view text, TMessageKind) {

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -159,8 +160,17 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
         }
     });
 
-    // The first start gives the user the program's default settings.
-    CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder);
+    // The first start gives the user the program's default settings, in the
+    // system's language where it is one the program speaks.
+    if (CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder)) {
+        const auto env = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string_view(value ? value : "");
+        };
+        if (const auto language = SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"))) {
+            WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language", *language);
+        }
+    }
 
     // Without its read-only data the program would run with empty texts: it
     // says which file it missed and where it looked, in the user's language.

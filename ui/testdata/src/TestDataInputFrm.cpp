@@ -33,17 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace tavix {
-namespace {
-
-// The filters of the import dialogs.
-const QString kTextFilter = QStringLiteral(
-    "All supported files(*.txt  *.dat  *.rec);;All data files(*.dat);;All txt  files(*.txt);;"
-    "All rec  files(*.rec)");
-const QString kWorkbookFilter = QStringLiteral("Excel files(*.xls);;Excel 2007 files(*.xlsx)");
-const QString kAnyFilter =
-    QStringLiteral("All supported files(*.txt *.dat *.rec *.csv *.xls *.xlsx);;All files(*)");
-
-} // namespace
 
 // ---- The grid's model
 
@@ -552,17 +541,18 @@ void TTestDataInputFrm::ChangeDataBtnClick() {
 }
 
 void TTestDataInputFrm::ExportClick() {
-    const auto file =
-        AskSaveFile(this, ToQString(Msg("message3132")), kExportFilter, QStringLiteral("txt"));
+    const auto file = AskSaveFile(this, ToQString(Msg("message3132")),
+                                  ToQString(Msg("message5913")), QStringLiteral("txt"));
     if (file) {
         Input_->Export(*file);
     }
 }
 
 void TTestDataInputFrm::AskImport(TImportKind kind) {
-    const QString& filter = kind == TImportKind::Text       ? kTextFilter
-                            : kind == TImportKind::Workbook ? kWorkbookFilter
-                                                            : kAnyFilter;
+    // The file kinds in the user's language.
+    const QString filter = ToQString(Msg(kind == TImportKind::Text       ? "message5909"
+                                         : kind == TImportKind::Workbook ? "message5910"
+                                                                         : "message5911"));
     if (const auto file = AskOpenFile(this, ToQString(Msg("message328")), filter)) {
         StartImport(kind, *file);
     }

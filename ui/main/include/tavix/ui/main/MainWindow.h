@@ -303,6 +303,7 @@ private:
     QMdiArea* MdiArea_ = nullptr;
     QTabWidget* Ribbon_ = nullptr;
     QLabel* MemoryPanel_ = nullptr;
+    QLabel* DocumentPanel_ = nullptr;
     QLabel* BusyPanel_ = nullptr;
     QWidget* VersionLabels_ = nullptr;
     QMenu* LanguageMenu_ = nullptr;
