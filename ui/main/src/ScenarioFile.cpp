@@ -173,6 +173,12 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
             }
             s.Shortcut = true;
             s.Text = QString::fromStdString(step["shortcut"].get<std::string>());
+        } else if (step.contains("open-menu")) {
+            if (step.size() != 1 || !step["open-menu"].is_string()) {
+                return fail("a menu is opened by {\"open-menu\": NAME}");
+            }
+            s.OpenMenu = true;
+            s.Text = QString::fromStdString(step["open-menu"].get<std::string>());
         } else if (step.contains("close-window")) {
             if (step.size() != 1 || step["close-window"] != true) {
                 return fail("a window is closed by {\"close-window\": true}");

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -125,6 +127,39 @@ void TScreenshotRun::CloseActiveWindow() {
     }
     QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
     window->close();
+}
+
+// {"open-menu": NAME}: a menu of the menu bar opens as its title is clicked; a
+// submenu as its item in the open menu above is.
+void TScreenshotRun::OpenMenuNamed(const QString& name) {
+    auto* menu = Window_.findChild<QMenu*>(name);
+    QMenuBar* bar = Window_.menuBar();
+    if (!menu || !bar) {
+        FailStep(ScreenshotStepFailed, QStringLiteral("names no menu of the main window"));
+        return;
+    }
+    QAction* opener = menu->menuAction();
+    if (bar->actions().contains(opener)) {
+        QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+        bar->setActiveAction(opener);
+        return;
+    }
+    QMenu* above = nullptr;
+    for (QObject* shown : opener->associatedObjects()) {
+        if (auto* m = qobject_cast<QMenu*>(shown); m && m->isVisible()) {
+            above = m;
+        }
+    }
+    if (!above) {
+        FailStep(ScreenshotStepFailed,
+                 QStringLiteral("is a submenu of no open menu (open the menu above first)"));
+        return;
+    }
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+    above->setActiveAction(opener);
+    if (!menu->isVisible()) {
+        menu->popup(above->mapToGlobal(above->actionGeometry(opener).topRight()));
+    }
 }
 
 QString TScreenshotRun::EvaluateFormCheck(const std::string& kind, const nlohmann::json& check,

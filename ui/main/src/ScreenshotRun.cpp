@@ -401,6 +401,10 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
         CloseActiveWindow();
         return;
     }
+    if (step.OpenMenu) {
+        OpenMenuNamed(step.Text);
+        return;
+    }
     if (step.DoubleClick) {
         DoubleClickOnChart(step);
         return;

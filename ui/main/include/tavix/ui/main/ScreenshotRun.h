@@ -87,6 +87,9 @@ struct TScreenshotOptions {
         // window; {"close-window": true}: its title bar's close button.
         bool Shortcut = false;
         bool CloseWindow = false;
+        // {"open-menu": NAME}: the main window's menu NAME opened, as a click on
+        // its title in the menu bar or on its item in the menu above opens it.
+        bool OpenMenu = false;
         // A scenario's check (its JSON object as text); empty for an action.
         std::string Check;
         // How the scenario names the step in its messages ("step 4 \"actDataManage\"").
@@ -202,6 +205,7 @@ private:
     void TickCell(const TScreenshotOptions::TStep& step);
     void PressShortcut(const TScreenshotOptions::TStep& step);
     void CloseActiveWindow();
+    void OpenMenuNamed(const QString& name);
     // Checks on the open window and document (ScreenshotChecks.cpp): the named
     // button of the active window checked or not ("checked"), a base parameter
     // of the document ("base"), the text a column of the document's file holds
