@@ -407,6 +407,15 @@ TEST(ReportFill, ListTablesAndLayerFlags) {
     f.Open(Spec(TDemoFluid::Oil));
     f.Fill(231);
     EXPECT_EQ(f.Tables.ItemTable(231)->FindRecord("8")->DataFlag, 0);
+    EXPECT_EQ(f.Records(231), "1 2 3 4 5 6 7 8 9");
+    // A reservoir pressure or temperature the user did not give (0: the fluid
+    // form asks for them only when a computation needs them) is not printed.
+    f.Base().BaseParams.FindByCode("2.8")->Value = 0;
+    f.Fill(231);
+    EXPECT_EQ(f.Records(231), "1 2 3 4 5 6 7 8! 9");
+    f.Base().BaseParams.FindByCode("2.9")->Value = 0;
+    f.Fill(231);
+    EXPECT_EQ(f.Records(231), "1 2 3 4 5 6 7 8! 9!");
 }
 
 // The composition rows of the fluid properties are bound by component name; an
