@@ -9,6 +9,7 @@
 #include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/ProgramStyle.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/InstanceGuard.h"
 #include "tavix/ui/main/MainWindow.h"
@@ -96,6 +97,8 @@ void InstallTerminateHandler(QObject* context, const std::function<void()>& onTe
 
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     QApplication app(argc, argv);
+    // Drop-down lists open below their boxes (the application owns the style).
+    QApplication::setStyle(new TProgramStyle(QApplication::style()->name()));
     // An enciphered database file asks for its password through this dialog.
     InstallDatabaseLogin();
     std::string optionError;
