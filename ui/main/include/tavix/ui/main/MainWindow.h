@@ -186,6 +186,8 @@ public:
     // "打印": the print preview of the plot last used (the log-log plot before
     // any), printing to a printer or a PDF file; false without plots.
     bool PrintCurrentChart();
+    // Which of the shown plots a command is to act on, asked when there are several.
+    TBaseChart* AskWhichPlot();
     // "确定回归": down exactly while the current flow segment is not fitted and
     // has no range of two different points.
     void UpdateAnalyseButton();
