@@ -38,7 +38,8 @@ namespace tavix {
 
 TReceptionTableModel::TReceptionTableModel(TTestDataInput& input, QObject* parent)
     : QAbstractTableModel(parent), Input_(input),
-      Caption_(ToQString(GetMessageText("message307", input.Language()))) {}
+      Caption_(ToQString(GetMessageText("message307", input.Language()))),
+      AssignedCaption_(ToQString(GetMessageText("message5920", input.Language()))) {}
 
 int TReceptionTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : HeaderRows + Input_.RowCount();
@@ -113,7 +114,13 @@ QVariant TReceptionTableModel::headerData(int section, Qt::Orientation orientati
         return QStringLiteral("No.");
     }
     // Result columns have no caption: their properties are not to be changed.
-    return Input_.IsResultColumn(section) ? QString() : Caption_;
+    if (Input_.IsResultColumn(section)) {
+        return QString();
+    }
+    // A column its caption or a click assigned says so (a click still changes it).
+    const bool assigned =
+        section < Input_.ColumnCount() && !Input_.Columns().GetColumn(section).NotUsed;
+    return assigned ? AssignedCaption_ : Caption_;
 }
 
 void TReceptionTableModel::Reset() {

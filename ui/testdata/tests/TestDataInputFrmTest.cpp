@@ -83,6 +83,9 @@ TEST(TestDataInputFrm, AGbkFileImportedAssignedAndStored) {
     // The temperature column was assigned by its caption "温度(℃)" on import.
     EXPECT_EQ(window.Model()->index(0, 3).data().toString(), QStringLiteral("温度"));
     EXPECT_EQ(window.Model()->index(1, 3).data().toString(), QStringLiteral("℃"));
+    EXPECT_EQ(window.Model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("已指定"))
+        << "an assigned column's caption says so, not 未指定";
 
     QSignalSpy stored(&window, &TTestDataInputFrm::DataStored);
     QTest::mouseClick(window.findChild<QPushButton*>("OkBtn"), Qt::LeftButton);
