@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace tavix {
 namespace {
 
@@ -321,6 +323,10 @@ void TAutoMatchFrm::ShowTable() {
 void TAutoMatchFrm::ShowStoredResidual(std::optional<double> residual) {
     Presenter_->ShowStoredResidual(residual);
     ShowResidual();
+}
+
+double TAutoMatchFrm::ResidualOfMatchedValues() {
+    return Presenter_->ResidualOfMatchedValues().value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 void TAutoMatchFrm::ShowResidual() {

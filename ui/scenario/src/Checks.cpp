@@ -25,6 +25,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QProcess>
 
 #include <algorithm>
@@ -835,6 +837,37 @@ QString StoredText(const TCheckContext& c) {
     return {};
 }
 
+// The matching window's residual box shows the residual of the values its
+// matched column shows, within the relative bound R: the window's last fit's
+// objective evaluated afresh at them (TAutoMatchFrm::ResidualOfMatchedValues),
+// so that a stopped fit cannot show another point's residual.
+QString FitResidual(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    if (!window) {
+        return c.Cannot(QStringLiteral("no matching window is open"));
+    }
+    auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
+    bool number = false;
+    const double shown = box ? box->text().toDouble(&number) : 0;
+    if (!number) {
+        return QStringLiteral("the residual box shows \"%1\", no number")
+            .arg(box ? box->text() : QString());
+    }
+    double fresh = std::numeric_limits<double>::quiet_NaN();
+    if (!QMetaObject::invokeMethod(window, "ResidualOfMatchedValues", Qt::DirectConnection,
+                                   Q_RETURN_ARG(double, fresh)) ||
+        !std::isfinite(fresh)) {
+        return c.Cannot(QStringLiteral("the matching window gives no residual of its values"));
+    }
+    const double rel = c.Check["rel"].get<double>();
+    if (!(std::abs(shown - fresh) <= rel * std::abs(fresh))) {
+        return QStringLiteral("the residual box shows %1; the matched values have the residual %2")
+            .arg(shown, 0, 'g', 10)
+            .arg(fresh, 0, 'g', 10);
+    }
+    return {};
+}
+
 } // namespace
 
 const std::vector<TCheckKind>& CheckKinds() {
@@ -867,6 +900,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"checked", {"name", "value"}, {}, false, ButtonChecked},
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
+        {"fit-residual", {"rel"}, {}, false, FitResidual},
     };
     return kinds;
 }

@@ -902,6 +902,40 @@ void OpenMenuNamed(TScreenshotRun& run, const TScenarioStep& step) {
     }
 }
 
+// ---- A button pressed while the work of the step before runs
+
+// {"while-working": NAME}: the button NAME of the open modal window pressed
+// while the work the step before started still runs (a fit's Stop), where a
+// user could press it; the step fails when that work has already ended. The
+// run does not wait for the work before this step (StepActsWhileWorking).
+std::string ReadWhileWorking(const json& object, const TStepReading&, TScenarioStep& step) {
+    if (object.size() != 1 || !object["while-working"].is_string()) {
+        return "a button pressed during work is {\"while-working\": NAME}";
+    }
+    step.Text = QString::fromStdString(object["while-working"].get<std::string>());
+    return {};
+}
+
+void PressWhileWorking(TScreenshotRun& run, const TScenarioStep& step) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->property("WorkRunning").toBool()) {
+        run.FailStep(ScreenshotStepFailed,
+                     QStringLiteral("finds no work running in an open window (it ended before)"));
+        return;
+    }
+    auto* button = Named<QAbstractButton>(modal, step.Text);
+    if (!button) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("names no button of the open window"));
+        return;
+    }
+    if (const QString why = UnreachableWhy(button); !why.isEmpty()) {
+        run.FailStep(ScreenshotStepFailed, QStringLiteral("cannot be reached: it %1").arg(why));
+        return;
+    }
+    run.Next();
+    button->click();
+}
+
 } // namespace
 
 const std::vector<TStepKind>& StepKinds() {
@@ -917,6 +951,7 @@ const std::vector<TStepKind>& StepKinds() {
         {"shortcut", ReadShortcut, PressShortcut},
         {"close-window", ReadCloseWindow, CloseActiveWindow},
         {"open-menu", ReadOpenMenu, OpenMenuNamed},
+        {"while-working", ReadWhileWorking, PressWhileWorking},
         {"double-click", ReadDoubleClick, DoubleClick},
         {"click-point", ReadClickPoint, ClickPoint},
         {"drag-onto-curves", ReadDragOntoCurves, DragOntoCurves},
