@@ -208,4 +208,14 @@ std::string TruncateUtf8(std::string_view utf8, size_t maxBytes) {
     return std::string(utf8.substr(0, cut));
 }
 
+size_t Utf8CharacterCount(std::string_view utf8) {
+    size_t count = 0;
+    for (const char c : utf8) {
+        if (!IsContinuation(static_cast<unsigned char>(c))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace tavix

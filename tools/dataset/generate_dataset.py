@@ -72,11 +72,13 @@ UNIT_KINDS = {
     "V4": ("10^4 m3", BBL_PER_M3 * 1e4, "bbl", 0.0, 1e8, 4),
     "mu": ("mPa.s", 1.0, "cp", 0.0, 1e5, 4),
     "c": ("1/MPa", 1.0 / PSI_PER_MPA, "1/psi", 0.0, 10.0, 6),
-    "k": ("um2", MD_PER_UM2, "mD", 0.0, 100.0, 6),
-    "kh": ("um2.m", MD_PER_UM2 * FT_PER_M, "mD.ft", 0.0, 1e5, 4),
-    "khmu": ("um2.m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
-    "kmu": ("um2/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
-    "eta": ("um2.MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
+    # Permeabilities are written as the user reads them, µm² (the program's
+    # older label "um2" is the same unit: UnitLabelsAlike).
+    "k": ("µm²", MD_PER_UM2, "mD", 0.0, 100.0, 6),
+    "kh": ("µm².m", MD_PER_UM2 * FT_PER_M, "mD.ft", 0.0, 1e5, 4),
+    "khmu": ("µm².m/(mPa.s)", MD_PER_UM2 * FT_PER_M, "mD.ft/cp", 0.0, 1e6, 4),
+    "kmu": ("µm²/(mPa.s)", MD_PER_UM2, "mD/cp", 0.0, 1e6, 6),
+    "eta": ("µm².MPa/(mPa.s)", MD_PER_UM2 * PSI_PER_MPA, "mD.psi/cp", 0.0, 1e9, 2),
     # The storativity phi Ct h of the interference and pulse analyses.
     "phiCth": ("m/MPa", FT_PER_M / PSI_PER_MPA, "ft/psi", 0.0, 1e3, 6),
     "C": ("m3/MPa", BBL_PER_M3 / PSI_PER_MPA, "bbl/psi", 0.0, 100.0, 5),
@@ -97,7 +99,7 @@ UNIT_KINDS = {
 }
 
 UNIT_SYSTEMS = {
-    "StandUnit": "internal units: MPa, m3/d, h, m, mPa.s, 1/MPa, um2",
+    "StandUnit": "internal units: MPa, m3/d, h, m, mPa.s, 1/MPa, µm²",
     "FieldUnit": "field units: psi, bbl/d, h, ft, cp, 1/psi, mD",
 }
 

@@ -371,7 +371,7 @@ MEMBERS = [
 def test_members_of_three_geometries_describe_their_boundary(tmp_path, model, boundary):
     (d,) = describe(tmp_path, model)
     fit = {item['code']: item for item in d['fit']}
-    assert fit['17.3'] == {'code': '17.3', 'name': 'Permeability', 'symbol': 'K', 'unit': 'um2',
+    assert fit['17.3'] == {'code': '17.3', 'name': 'Permeability', 'symbol': 'K', 'unit': 'µm²',
                            'lower': 0.0, 'upper': 100.0, 'value': 0.0}
     assert (fit['17.2']['name'], fit['17.2']['lower']) == ('Skin factor', -10.0)
     assert (fit['17.1']['name'], fit['17.1']['unit']) == ('Wellbore storage coefficient',

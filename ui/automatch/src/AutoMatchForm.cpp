@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace tavix {
 namespace {
@@ -481,6 +482,10 @@ void TAutoMatchFrm::ShowTable() {
 void TAutoMatchFrm::ShowStoredResidual(std::optional<double> residual) {
     Presenter_->ShowStoredResidual(residual);
     ShowResidual();
+}
+
+double TAutoMatchFrm::ResidualOfMatchedValues() {
+    return Presenter_->ResidualOfMatchedValues().value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 void TAutoMatchFrm::ShowResidual() {

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace tavix {
 namespace {
 
@@ -43,6 +46,18 @@ struct TFormFixture : test::TApplicationUser {
         return QTest::qWaitFor(condition, 20000);
     }
     std::string Caption() { return ToUtf8(Button("btnFitting")->text()); }
+    // From now on the form's message boxes are answered OK, their texts kept.
+    void AnswerMessages() {
+        auto* timer = new QTimer(Form.get());
+        timer->callOnTimeout([this] {
+            if (auto* box = qobject_cast<Tzzmessagebox*>(QApplication::activeModalWidget())) {
+                Messages.push_back(ToUtf8(box->Label()->text()));
+                box->accept();
+            }
+        });
+        timer->start(10);
+    }
+    std::vector<std::string> Messages;
 
     // A home without program data of its own: the build's texts.
     test::TTempDir Home;
@@ -58,6 +73,7 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     // The cheap model's record is one of pressure changes: the log-log residuals.
     auto* objective = f.Form->findChild<QComboBox*>("cmbObjective");
     objective->setCurrentIndex(objective->findData(static_cast<int>(TObjectiveKind::Textbook)));
+    f.AnswerMessages();
     const std::string idle = GetMessageText("message84", "chinese");
     const std::string running = GetMessageText("message89", "chinese");
     EXPECT_EQ(f.Caption(), idle);
@@ -96,6 +112,12 @@ TEST(AutoMatchForm, FitPauseResumeStopWithTheButtons) {
     EXPECT_EQ(f.Caption(), idle);
     EXPECT_TRUE(f.Button("btnOk")->isEnabled());
     EXPECT_EQ(f.Items[0].Value, 0.5); // a stopped fit applies nothing
+    // It says it stopped, and the residual box shows the stopped fit's residual.
+    ASSERT_TRUE(f.WaitFor([&] { return !f.Messages.empty(); }));
+    EXPECT_EQ(f.Messages[0], GetMessageText(kFitStoppedKey, "chinese"));
+    ASSERT_TRUE(f.Form->Presenter().Residual());
+    EXPECT_NEAR(f.Form->findChild<QLineEdit*>("EdtCcz")->text().toDouble(),
+                *f.Form->Presenter().Residual(), 1e-12 * *f.Form->Presenter().Residual());
 }
 
 TEST(AutoMatchForm, FittedValuesAndIntervalsReachTheTable) {
@@ -220,6 +242,7 @@ TEST(AutoMatchForm, ClosingDuringAFitStopsAndWaits) {
 TEST(AutoMatchForm, TheWaitBoxStopEndsAFit) {
     TFormFixture f;
     f.Model.DelayMs = 3;
+    f.AnswerMessages();
     EXPECT_FALSE(HasBusyStops());
     QTest::mouseClick(f.Button("btnFitting"), Qt::LeftButton);
     EXPECT_TRUE(HasBusyStops());

@@ -196,7 +196,8 @@ TResultOtherViewFrm::TResultOtherViewFrm(TDocumentSession* session, QWidget* par
     : TLanguageFrm(parent), Session_(session) {
     setObjectName(QStringLiteral("ResultOtherViewFrm"));
     setWindowTitle(QStringLiteral("分析结果表"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    // Over its window, under the dialogs opened after it.
+    setWindowFlags(Qt::Tool);
     setModal(false);
     Frame(this, "分析结果", GroupBox, lstTree, btn1);
     connect(btn1, &QPushButton::clicked, this, [this] {

@@ -1,4 +1,5 @@
 #include "tavix/ui/design/WellDesignForm.h"
+#include "tavix/ui/common/LanguageForm.h"
 
 #include "tavix/core/DmMain.h"
 #include "tavix/core/MessageText.h"
@@ -390,9 +391,9 @@ void TWellDesignFrm::SortBtnClick() {
 }
 
 void TWellDesignFrm::ExportBtnClick() {
-    const std::optional<std::filesystem::path> file = AskSaveFile(
-        this, QString(), QStringLiteral("All supported files(*.txt  *.dat)|*.txt;*.dat"),
-        QStringLiteral("txt"));
+    const std::optional<std::filesystem::path> file =
+        AskSaveFile(this, QString(), ToQString(GetMessageText("message5913", ActiveLanguage())),
+                    QStringLiteral("txt"));
     if (!file) {
         return;
     }

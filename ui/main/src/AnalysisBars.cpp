@@ -246,7 +246,8 @@ void TMainFrm::ShowResultsTable(bool down) {
             return;
         }
         QWidget* w = made.release();
-        w->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+        // Over the main window, under the dialogs opened after it.
+        w->setParent(this, Qt::Tool);
         w->installEventFilter(new TReleaseOnHide(Action("btn5"), w));
         w->installEventFilter(new TOnPlaceChange([this] { KeepLogLogBesidePopup(); }, w));
         Results_ = w;

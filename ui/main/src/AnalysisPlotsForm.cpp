@@ -106,6 +106,10 @@ TBaseChart* TAnalysisPlotsFrm::CurrentChart() const {
     return Current_;
 }
 
+void TAnalysisPlotsFrm::SetCurrentChart(TBaseChart* chart) {
+    Current_ = chart;
+}
+
 TDocumentSession& TAnalysisPlotsFrm::Session() const {
     return Charts_.Session();
 }

@@ -149,6 +149,10 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
     Commands_.Language = Language();
     Commands_.OnDocumentChanged = [this] { UpdateActions(); };
+    // A save says so where the user looks, with the file it went to.
+    Commands_.OnSaved = [this](const fs::path& file) {
+        statusBar()->showMessage(ToQString(Message("message5914") + file.string()), 8000);
+    };
     // No window keeps working on a document that is replaced or closed.
     Commands_.BeforeDocumentReplaced = [this] {
         ShowStepToolBars(0);
@@ -435,6 +439,10 @@ void TMainFrm::BuildStatusBar() {
     BusyPanel_ = new QLabel(bar);
     BusyPanel_->setObjectName(QStringLiteral("BusyText"));
     bar->addWidget(BusyPanel_, 1);
+    // The open document's name, marked while it has unsaved changes.
+    DocumentPanel_ = new QLabel(bar);
+    DocumentPanel_->setObjectName(QStringLiteral("DocumentText"));
+    bar->addPermanentWidget(DocumentPanel_);
     MemoryPanel_ = new QLabel(bar);
     MemoryPanel_->setObjectName(QStringLiteral("bsSkinStatusPanel1"));
     MemoryPanel_->setMinimumWidth(150);
@@ -640,6 +648,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainFrm::ApplyLanguage(const std::string& language) {
+    LoadQtTranslations(language);
     ApplyFormLanguage(this, language, Dm_ ? Dm_->ProgramFolder : ActiveProgramFolder());
     Commands_.Language = language;
     UpdateActions();
@@ -715,6 +724,11 @@ void TMainFrm::UpdateActions() {
         caption += " *";
     }
     setWindowTitle(ToQString(caption));
+    if (DocumentPanel_) {
+        DocumentPanel_->setText(
+            open ? ToQString(file.filename().string() + (ShownModified_ ? " *" : "")) : QString());
+        DocumentPanel_->setToolTip(ToQString(file.string()));
+    }
 }
 
 void TMainFrm::ApplyActionState() {
@@ -980,10 +994,16 @@ bool TMainFrm::RunCommand(std::string_view name) {
         bool On;
     } busy(command->Busy);
     try {
+        PendingChange_.reset();
         if (command->Check == TCommandCheck::ResultsCheck) {
             if (Session_ && HasDisplayedResults(Session_->CurrentModel.get(), *Charts_) &&
                 !RunBaseDataChange()) {
                 return false;
+            }
+        } else if (command->Check == TCommandCheck::ResultsAfterOk) {
+            // The form opens at once; what its OK changes is asked about then.
+            if (Session_ && HasDisplayedResults(Session_->CurrentModel.get(), *Charts_)) {
+                PendingChange_ = TakeBaseDataSnapshot(*Session_);
             }
         } else if (auto refusal = CommandRefusal(command->Check, Session_, Analysis_, Language())) {
             ShowMessage(refusal->Caption, refusal->Text, TMessageKind::Information);
@@ -1038,14 +1058,14 @@ void TMainFrm::RunCommandAction(const TWindowCommand& command) {
         UpdateActions();
         break;
     case TCommandAction::FluidProperties:
-        if (ShowWindow(window, command.Modal)) {
+        if (ShowWindow(window, command.Modal) && ConfirmBaseDataChange()) {
             PrepareFluidValues();
         }
         break;
     case TCommandAction::WellInformation:
         // The well data make the model operations and the test design possible,
         // the model-diagnosis button staying as it was.
-        if (ShowWindow(window, command.Modal)) {
+        if (ShowWindow(window, command.Modal) && ConfirmBaseDataChange()) {
             PrepareFluidValues();
             for (const char* name :
                  {"ModelZDMenu1", "actModelSelect", "WellDesignMenu1", "actWellDesign"}) {
@@ -1293,6 +1313,21 @@ void TMainFrm::RebuildPseudoPressureAfterOpen() {
     UpdateActions();
 }
 
+bool TMainFrm::ConfirmBaseDataChange() {
+    std::optional<TBaseDataSnapshot> before = std::move(PendingChange_);
+    PendingChange_.reset();
+    if (!before || !Session_ || !ChangesAnalysis(*before, *Session_)) {
+        return true;
+    }
+    if (RunBaseDataChange()) {
+        return true;
+    }
+    // Cancel, Escape or the close button: the form's OK is undone.
+    RestoreBaseData(*before, *Session_);
+    UpdateActions();
+    return false;
+}
+
 bool TMainFrm::RunBaseDataChange() {
     std::unique_ptr<QWidget> window = MakeWindow("TfrmBaseDataChange");
     if (!window || !RunModal(*window)) {
@@ -1447,13 +1482,12 @@ TPromptAnswer TMainFrm::AskYesNoCancel(std::string_view caption, std::string_vie
 }
 
 std::optional<fs::path> TMainFrm::AskOpenFileName() {
-    return AskOpenFile(this, QString(),
-                       QStringLiteral("Tavix files(*.tavix *.Tavix);;All files (*)"));
+    return AskOpenFile(this, QString(), ToQString(Message("message5907")));
 }
 
 std::optional<fs::path> TMainFrm::AskSaveFileName(const fs::path& suggestion) {
-    return AskSaveFile(this, QString(), QStringLiteral("Tavix files(*.tavix);;All files (*)"),
-                       QStringLiteral("tavix"), suggestion);
+    return AskSaveFile(this, QString(), ToQString(Message("message5908")), QStringLiteral("tavix"),
+                       suggestion);
 }
 
 void TMainFrm::ShowMessage(std::string_view caption, std::string_view text, TMessageKind) {

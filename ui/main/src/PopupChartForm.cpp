@@ -14,9 +14,9 @@ namespace tavix {
 TPopupChartFrm::TPopupChartFrm(QWidget* parent) : TLanguageFrm(parent) {
     setObjectName(QStringLiteral("PopupChartFrm"));
     setWindowTitle(QStringLiteral("直线分析"));
-    // A tool window without border icons that stays over the main window.
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint);
+    // A tool window without border icons over the main window; never kept on
+    // top of everything, so that the dialogs opened after it cover it.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

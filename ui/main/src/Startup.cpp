@@ -9,6 +9,7 @@
 #include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/ProgramStyle.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/InstanceGuard.h"
 #include "tavix/ui/main/MainWindow.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +96,8 @@ void InstallTerminateHandler(QObject* context, const std::function<void()>& onTe
 
 int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
     QApplication app(argc, argv);
+    // Drop-down lists open below their boxes (the application owns the style).
+    QApplication::setStyle(new TProgramStyle(QApplication::style()->name()));
     // An enciphered database file asks for its password through this dialog.
     InstallDatabaseLogin();
     std::string optionError;
@@ -158,8 +162,17 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
         }
     });
 
-    // The first start gives the user the program's default settings.
-    CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder);
+    // The first start gives the user the program's default settings, in the
+    // system's language where it is one the program speaks.
+    if (CopyDefaultConfig(folders.ProgramFolder, folders.ConfigFolder)) {
+        const auto env = [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string_view(value ? value : "");
+        };
+        if (const auto language = SystemLanguage(env("LC_ALL"), env("LC_MESSAGES"), env("LANG"))) {
+            WriteSetting(folders.ConfigFolder / "config.ini", "Language", "Language", *language);
+        }
+    }
 
     // Without its read-only data the program would run with empty texts: it
     // says which file it missed and where it looked, in the user's language.

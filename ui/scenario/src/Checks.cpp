@@ -11,6 +11,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/FlowSegment.h"
 #include "tavix/model/Model.h"
+#include "tavix/model/Param.h"
 #include "tavix/ui/charts/BaseChart.h"
 #include "tavix/ui/charts/ChartSeries.h"
 #include "tavix/ui/charts/CurveShift.h"
@@ -21,9 +22,12 @@
 #include "tavix/ui/main/AnalysisPlotsForm.h"
 #include "tavix/ui/main/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +37,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <variant>
 
 namespace tavix {
 
@@ -1000,6 +1005,94 @@ QString FileWritten(const TCheckContext& c) {
     return {};
 }
 
+// ---- The forms and the document's own fields
+
+// The button NAME of the active window is checked (B true) or not.
+QString ButtonChecked(const TCheckContext& c) {
+    const QString name = QString::fromStdString(c.Check["name"].get<std::string>());
+    auto* button =
+        Named<QAbstractButton>(c.Run.ActiveWindow() ? c.Run.ActiveWindow() : &c.Run.Window(), name);
+    if (!button || !button->isVisible()) {
+        return QStringLiteral("the active window shows no button %1").arg(name);
+    }
+    const bool wanted = c.Check["value"].get<bool>();
+    if (button->isChecked() != wanted) {
+        return QStringLiteral("the button %1 is %2")
+            .arg(name, button->isChecked() ? "checked" : "not checked");
+    }
+    return {};
+}
+
+// The document's base parameter of that code is V within the relative bound R.
+QString BaseParamIs(const TCheckContext& c) {
+    const std::string code = c.Check["code"].get<std::string>();
+    const TParam* p = c.Document->BaseData.BaseParams.FindByCode(code);
+    if (!p) {
+        return c.Cannot(QStringLiteral("the document has no base parameter %1")
+                            .arg(QString::fromStdString(code)));
+    }
+    const double value = c.Check["value"].get<double>();
+    const double rel = c.Check["rel"].get<double>();
+    const double off =
+        value == 0 ? std::abs(p->Value) : std::abs(p->Value - value) / std::abs(value);
+    if (!(off <= rel)) {
+        return QStringLiteral("the base parameter %1 is %2, not %3")
+            .arg(QString::fromStdString(code))
+            .arg(p->Value, 0, 'g', 10)
+            .arg(value, 0, 'g', 10);
+    }
+    return {};
+}
+
+// The open document's file holds the text V in that table's column (its first row).
+QString StoredText(const TCheckContext& c) {
+    if (!c.Document->DocumentFile) {
+        return c.Cannot(QStringLiteral("the document has no file"));
+    }
+    const std::string table = c.Check["table"].get<std::string>();
+    const std::string column = c.Check["column"].get<std::string>();
+    const TDocVariant stored = c.Document->DocumentFile->GetFieldValue(table, column, "");
+    const auto* text = std::get_if<std::string>(&stored);
+    const std::string wanted = c.Check["value"].get<std::string>();
+    if (!text || *text != wanted) {
+        return QStringLiteral("the document's %1.%2 holds \"%3\", not \"%4\"")
+            .arg(QString::fromStdString(table), QString::fromStdString(column),
+                 text ? ToQString(*text) : QStringLiteral("no text"), ToQString(wanted));
+    }
+    return {};
+}
+
+// The matching window's residual box shows the residual of the values its
+// matched column shows, within the relative bound R: the window's last fit's
+// objective evaluated afresh at them (TAutoMatchFrm::ResidualOfMatchedValues),
+// so that a stopped fit cannot show another point's residual.
+QString FitResidual(const TCheckContext& c) {
+    QWidget* window = ShownWindow(QStringLiteral("TAutoMatchFrm"));
+    if (!window) {
+        return c.Cannot(QStringLiteral("no matching window is open"));
+    }
+    auto* box = Named<QLineEdit>(window, QStringLiteral("EdtCcz"));
+    bool number = false;
+    const double shown = box ? box->text().toDouble(&number) : 0;
+    if (!number) {
+        return QStringLiteral("the residual box shows \"%1\", no number")
+            .arg(box ? box->text() : QString());
+    }
+    double fresh = std::numeric_limits<double>::quiet_NaN();
+    if (!QMetaObject::invokeMethod(window, "ResidualOfMatchedValues", Qt::DirectConnection,
+                                   Q_RETURN_ARG(double, fresh)) ||
+        !std::isfinite(fresh)) {
+        return c.Cannot(QStringLiteral("the matching window gives no residual of its values"));
+    }
+    const double rel = c.Check["rel"].get<double>();
+    if (!(std::abs(shown - fresh) <= rel * std::abs(fresh))) {
+        return QStringLiteral("the residual box shows %1; the matched values have the residual %2")
+            .arg(shown, 0, 'g', 10)
+            .arg(fresh, 0, 'g', 10);
+    }
+    return {};
+}
+
 } // namespace
 
 const std::vector<TCheckKind>& CheckKinds() {
@@ -1034,6 +1127,10 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"note", {"plot", "param"}, {}, true, NoteShowsParam},
         {"micro-injection", {"quantity", "value", "rel"}, {}, true, MicroInjectionResult},
         {"file", {"path", "docx|pdf"}, {"keep"}, false, FileWritten},
+        {"checked", {"name", "value"}, {}, false, ButtonChecked},
+        {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
+        {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
+        {"fit-residual", {"rel"}, {}, false, FitResidual},
     };
     return kinds;
 }

@@ -114,7 +114,8 @@ void TScreenshotRun::RunNext() {
     }
     // In a scenario each step waits for the work of the one before (an import,
     // a fit, an export); a step that never ends fails the one that started it.
-    if (Options_.UserReach && !Idle()) {
+    // A step that acts on the work under way ("while-working") does not wait for it.
+    if (Options_.UserReach && !Idle() && Options_.Steps[Next_].Kind != "while-working") {
         constexpr int MaxWaits = 240 * 1000 / SettleMs;
         if (++IdleWaits_ > MaxWaits) {
             ++Next_;

@@ -6,6 +6,7 @@
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Param.h"
 #include "tavix/model/WellData.h"
+#include "tavix/ui/common/FieldLimit.h"
 #include "tavix/ui/common/Help.h"
 #include "tavix/ui/common/MainWindowServices.h"
 #include "tavix/ui/common/MessageBox.h"
@@ -197,6 +198,11 @@ void TBaseDataInfoInputFrm::Build() {
     auto* infoGrid = new QGridLayout(info);
     WellNameEdt = new QLineEdit(QStringLiteral("Well Name"), info);
     WellNameEdt->setObjectName(QStringLiteral("WellNameEdt"));
+    if (const std::optional<int> limit = DocumentTextLimit("WellBaseInfoTable", "WellName")) {
+        LimitTextField(WellNameEdt, *limit,
+                       ToQString(FieldLimitMessage("WellBaseInfoTable", "WellName", *limit,
+                                                   ActiveLanguage())));
+    }
     WellTypeCbx = new QComboBox(info);
     WellTypeCbx->setObjectName(QStringLiteral("WellTypeCbx"));
     LiquidTypeCbx = new QComboBox(info);

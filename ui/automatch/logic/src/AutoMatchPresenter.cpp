@@ -1,6 +1,7 @@
 #include "tavix/automatch/AutoMatchPresenter.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/Param.h"
 
@@ -240,6 +241,8 @@ std::optional<TAutoMatchMessage> TAutoMatchPresenter::CheckStart(const TFitReque
 
 void TAutoMatchPresenter::BeginRun(bool python) {
     StoppedBest_ = false;
+    RunInputs_.reset();
+    LastFit_.reset();
     ClosingAllowedBefore_ = ClosingAllowed_;
     ClosingAllowed_ = false;
     Progress_ = {};
@@ -316,6 +319,7 @@ void TAutoMatchPresenter::Fit(const TFitRequest& request) {
         });
     });
     SetState(TAutoMatchState::Running);
+    RunInputs_ = inputs;
     Worker_ =
         std::thread(&TAutoMatchPresenter::Run, this, std::move(engines), std::move(inputs), Table_);
 }
@@ -626,11 +630,17 @@ void TAutoMatchPresenter::Finish() {
         FittedDecimals_ = GetParamDecimalTexts(Params_);
         Table_.ShowMatchedValues(Params_);
         Table_.ShowIntervals(Params_, result.Fitted, result.Intervals, NotDeterminedText);
+        // A stopped fit's best point is that of its last completed iteration:
+        // the residual shown is that point's, never the one of an earlier fit.
+        Residual_ = result.Misfit;
+        if (RunInputs_) {
+            LastFit_ =
+                TLastFit{*RunInputs_, result.Fitted, result.Form, result.Weights, result.Values};
+        }
         if (result.End == TFitEnd::Stopped) {
             StoppedBest_ = true;
             restore();
         } else {
-            Residual_ = result.Misfit;
             StartKept_ = !result.ImprovedOnStart; // the start values stand as the answer
         }
     }
@@ -638,6 +648,31 @@ void TAutoMatchPresenter::Finish() {
     if (FitEnded) {
         FitEnded(result);
     }
+    // Said once the table and the residual box show the stopped fit's point;
+    // a window closing during the fit says nothing.
+    if (result.End == TFitEnd::Stopped && !Closing_) {
+        Say(kFitStoppedKey);
+    }
+}
+
+std::optional<double> TAutoMatchPresenter::ResidualOfMatchedValues() {
+    // The pressure history's robust weights are the engine's own, not repeated here.
+    if (!LastFit_ || WorkerAlive() || LastFit_->Form == TObjectiveForm::Pressure ||
+        LastFit_->Values.size() != LastFit_->Fitted.size()) {
+        return std::nullopt;
+    }
+    std::vector<double> before;
+    for (int i : LastFit_->Fitted) {
+        before.push_back(Model_.Param(i).Value);
+    }
+    TObjective objective(Model_, LastFit_->Inputs, LastFit_->Fitted, LastFit_->Form,
+                         LastFit_->Weights);
+    const double sum = objective.Evaluate(LastFit_->Values).Sum;
+    for (std::size_t j = 0; j < before.size(); ++j) {
+        Model_.SetValue(LastFit_->Fitted[j], before[j]);
+    }
+    Model_.ToDimensionless(LastFit_->Inputs.Well);
+    return std::isfinite(sum) ? std::optional<double>(sum) : std::nullopt;
 }
 
 void TAutoMatchPresenter::Stop() {
@@ -888,7 +923,9 @@ bool TAutoMatchPresenter::Close() {
     if (Worker_.joinable()) {
         StopWorker();
         SetState(TAutoMatchState::Stopping);
+        Closing_ = true;
         Finish();
+        Closing_ = false;
     }
     return !ClosingAllowed_;
 }

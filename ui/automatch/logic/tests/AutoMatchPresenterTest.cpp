@@ -6,6 +6,7 @@
 #include "AutoMatchTestSupport.h"
 
 #include "tavix/core/NumberFormat.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Param.h"
 
@@ -367,6 +368,9 @@ TEST(AutoMatchPresenter, TypedStartValuesAreKeptAndTheCloseQuestionFits) {
 TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
     TFixture f;
     f.Model.DelayMs = 3;
+    // The residual an earlier fit left (a document's stored one): the stopped
+    // fit must not show it beside its own best point.
+    f.Presenter->ShowStoredResidual(123.0);
     f.Presenter->Fit(TFixture::Request());
     ASSERT_TRUE(f.Ui.RunUntil([&] { return f.Presenter->Progress().Evaluations >= 3; }));
 
@@ -395,10 +399,30 @@ TEST(AutoMatchPresenter, PauseResumeAndStopWithinOneEvaluation) {
     EXPECT_TRUE(f.Presenter->StoppedBestShown());
     const std::string shown = f.Presenter->Table().Rows[0].Match;
     EXPECT_NE(shown, "0.5000");
-    EXPECT_FALSE(f.Presenter->Residual());
+    // Said so, and the residual shown is the best point's: the objective
+    // evaluated afresh there, under the weights the fit ended with.
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0].Key, kFitStoppedKey);
+    ASSERT_TRUE(f.Presenter->Residual());
+    const double residual = *f.Presenter->Residual();
     // Accepting takes the best point shown.
     EXPECT_TRUE(f.Presenter->Accept());
     EXPECT_NEAR(f.Items[0].Value, std::stod(shown), 1e-4);
+
+    const TFitResult& stopped = f.Ends[0];
+    ASSERT_EQ(stopped.Values.size(), stopped.Fitted.size());
+    const TFitRequest request = TFixture::Request(); // the objective keeps its inputs by reference
+    TObjective objective(f.Model, request.Inputs, stopped.Fitted, stopped.Form, stopped.Weights);
+    const double fresh = objective.Evaluate(stopped.Values).Sum;
+    ASSERT_TRUE(std::isfinite(fresh));
+    EXPECT_NEAR(residual, fresh, 1e-9 * fresh);
+    // The presenter's own evaluation there agrees, the model's values left as
+    // they were.
+    f.Items[0].Value = std::stod(shown);
+    const auto again = f.Presenter->ResidualOfMatchedValues();
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(*again, residual, 1e-9 * residual);
+    EXPECT_EQ(f.Items[0].Value, std::stod(shown));
 }
 
 TEST(AutoMatchPresenter, ClosingDuringAFitStopsAndWaits) {

@@ -123,8 +123,8 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     EXPECT_NE(Row(rows, "拟合地层压力(pi)"), nullptr);
     EXPECT_EQ(m->Params[6].Name, "拟合地层压力");
     const double kmd = 50, h = 10, mu = 2;
-    EXPECT_NEAR(Number(Row(rows, "地层系数Kh")), kmd * h, 0.005);
-    EXPECT_NEAR(Number(Row(rows, "流动系数Kh/u")), kmd * h / mu, 0.005);
+    EXPECT_NEAR(Number(Row(rows, "地层系数 kh")), kmd * h, 0.005);
+    EXPECT_NEAR(Number(Row(rows, "流动系数 kh/μ")), kmd * h / mu, 0.005);
     // ri = 0.029 sqrt(k t / (phi mu ct)) ft with ct in 1/psi, in metres and 1/MPa.
     const double ri = 0.029 * 0.3048 * std::sqrt(kmd * 48 / (0.2 * mu * 1e-3 / 145.0377));
     EXPECT_NEAR(Number(Row(rows, "探测半径(ri)")), ri, 0.001 * ri);
@@ -151,7 +151,7 @@ TEST(ResultTables, KhRadiusAndStoredSections) {
     }
     const std::vector<TResultRow> bare = BuildInterpretationTable(*m, in);
     EXPECT_EQ(Row(bare, "拟合分析结果"), nullptr);
-    EXPECT_NE(Row(bare, "地层系数Kh"), nullptr);
+    EXPECT_NE(Row(bare, "地层系数 kh"), nullptr);
     EXPECT_NE(Row(bare, "常用参数解释结果:"), nullptr);
 }
 

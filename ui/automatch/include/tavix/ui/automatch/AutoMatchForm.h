@@ -58,6 +58,10 @@ public:
     // pseudo-pressure: MPa through its table); the table is shown again.
     void SetPressureScale(std::function<double(double)> shown,
                           std::function<double(double)> stored);
+    // The residual the residual box must show beside the matched column: the
+    // last fit's objective evaluated afresh at its values (NaN when there is
+    // none; the scenario runner's check of a stopped fit reads it by name).
+    Q_INVOKABLE double ResidualOfMatchedValues();
     // Keeps what the model view given at construction needs until the window goes.
     void Keep(std::shared_ptr<void> owned) { Owned_.push_back(std::move(owned)); }
 

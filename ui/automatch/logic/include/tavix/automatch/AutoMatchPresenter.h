@@ -18,9 +18,10 @@
 // after the presenter is gone does nothing.
 //
 // A fit that ends normally leaves its values in the model and the table. A
-// stopped fit puts the model's values back as they were before the fit and shows
-// its best point in the matched column, which OK accepts; a failed fit puts the
-// values back and shows why.
+// stopped fit puts the model's values back as they were before the fit, shows
+// its best point (its last completed iteration) in the matched column with that
+// point's residual, which OK accepts, and says so; a failed fit puts the values
+// back and shows why.
 //
 // A model with a Python model identifier is fitted through the Python road the
 // window gives (Python): one matching request on the worker, "GA" over "SLSQP"
@@ -30,6 +31,7 @@
 
 #include "tavix/automatch/ParamTable.h"
 #include "tavix/matching/AutoMatch.h"
+#include "tavix/matching/Objective.h"
 #include "tavix/matching/PythonMatching.h"
 #include "tavix/matching/StartEstimate.h"
 
@@ -109,6 +111,8 @@ struct TPythonFitRoad {
 inline constexpr const char* kNoPythonMethodKey = "message4174";
 // The start gave no usable point and was moved to the record's estimates.
 inline constexpr const char* kStartMovedKey = "message4765";
+// A stopped native fit: its best point and residual shown, OK to accept them.
+inline constexpr const char* kFitStoppedKey = "message5919";
 // Forms A to E chosen for a Python model, whose engine has its own objective.
 inline constexpr const char* kFormNotForPythonKey = "message5069";
 // The robust pressure history chosen for a Python model, whose engine fits
@@ -215,6 +219,13 @@ public:
     bool StartKept() const { return StartKept_; }
     // Whether the last fit ended stopped, its best point shown but not applied.
     bool StoppedBestShown() const { return StoppedBest_; }
+    // The objective of the last native fit that ended (normally or stopped)
+    // evaluated afresh at the values behind its matched column, under the group
+    // weights the fit ended with: what the residual shown beside them must be.
+    // Nothing while a fit runs, before one, after a failed or Python fit, for
+    // the pressure history (whose robust weights are the engine's own) or where
+    // the model gives no number. The model's values are put back afterwards.
+    std::optional<double> ResidualOfMatchedValues();
     // Whether the fit under way is a Python one (the fit button waits for it).
     bool PythonRunning() const { return PythonRun_ && State_ != TAutoMatchState::Idle; }
     // The reply of the last Python fit that was applied, for its matched curves.
@@ -322,6 +333,7 @@ private:
     std::optional<double> HandSetLastValue_;
     bool MatchedCurvesDrawn_ = false;
     bool StoppedOnClose_ = false;
+    bool Closing_ = false;         // Close is ending the fit: its end is not said
     std::vector<int> TypedStarts_; // rows whose start value was typed
     std::vector<int> TypedBounds_; // rows whose bounds were typed: kept by an estimate
     bool StartsEstimated_ = false;
@@ -333,6 +345,17 @@ private:
     TOutcome Outcome_;              // written by the worker, read after join
     std::vector<TFitParam> Before_; // the parameters before the fit
     TFitOptions Options_;           // of the fit under way
+    // What the last native fit that ended was evaluated on: its inputs, fitted
+    // parameters, form, final weights and values (ResidualOfMatchedValues).
+    struct TLastFit {
+        TFitInputs Inputs;
+        std::vector<int> Fitted;
+        TObjectiveForm Form = TObjectiveForm::Textbook;
+        TResidualWeights Weights;
+        std::vector<double> Values;
+    };
+    std::optional<TFitInputs> RunInputs_; // of the native fit under way
+    std::optional<TLastFit> LastFit_;
     std::vector<std::string> StartNotes_;
     std::vector<std::string> ClampedNames_;
     std::vector<TEngineEnd> EngineEnds_;

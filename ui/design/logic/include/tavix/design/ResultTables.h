@@ -45,8 +45,8 @@ struct TResultTexts {
     std::string InitialPressure = "原始地层压力";
     std::string FittedPressure = "拟合地层压力";
     std::string TotalSkin = "总表皮St";
-    std::string Kh = "地层系数Kh";
-    std::string KhMu = "流动系数Kh/u";
+    std::string Kh = "地层系数 kh";
+    std::string KhMu = "流动系数 kh/μ";
     std::string LogLogHeader = "直线双对数图分析结果";
     std::string SemiLogHeader = "直线分析半对数图分析结果:";
     std::string CommonHeader = "常用参数解释结果:";

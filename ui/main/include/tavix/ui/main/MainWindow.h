@@ -13,6 +13,7 @@
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/main/DocumentCommands.h"
 #include "tavix/ui/main/OutsidePrograms.h"
+#include "tavix/ui/main/WindowCommands.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,8 @@ public:
     // "打印": the print preview of the plot last used (the log-log plot before
     // any), printing to a printer or a PDF file; false without plots.
     bool PrintCurrentChart();
+    // Which of the shown plots a command is to act on, asked when there are several.
+    TBaseChart* AskWhichPlot();
     // "确定回归": down exactly while the current flow segment is not fitted and
     // has no range of two different points.
     void UpdateAnalyseButton();
@@ -279,6 +283,10 @@ private:
     void EnableByName(std::string_view name, bool enabled);
     void RunCommandAction(const TWindowCommand& command);
     bool RunBaseDataChange();
+    // After a well or fluid form's OK: when the change touches what the shown
+    // results rest on, the new-data question; its Cancel puts the data back
+    // (false). True when nothing was asked or the user confirmed.
+    bool ConfirmBaseDataChange();
     void StartOutsideProgram(std::string_view key);
     std::unique_ptr<QWidget> MakeWindow(std::string_view className);
     bool RunModal(QWidget& window);
@@ -300,6 +308,7 @@ private:
     QMdiArea* MdiArea_ = nullptr;
     QTabWidget* Ribbon_ = nullptr;
     QLabel* MemoryPanel_ = nullptr;
+    QLabel* DocumentPanel_ = nullptr;
     QLabel* BusyPanel_ = nullptr;
     QWidget* VersionLabels_ = nullptr;
     QMenu* LanguageMenu_ = nullptr;
@@ -322,6 +331,8 @@ private:
     TProcessLauncher ProcessLauncher_;
     IProgramLauncher* Launcher_ = &ProcessLauncher_;
     bool ModelSelectionOpen_ = false;
+    // The data a well or fluid form found, while it is open over shown results.
+    std::optional<TBaseDataSnapshot> PendingChange_;
     std::map<std::string, QPointer<QWidget>, std::less<>> KeptWindows_;
     QTimer Timer1_;
     std::string UnitSystem_;
