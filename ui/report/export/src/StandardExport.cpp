@@ -2,9 +2,11 @@
 
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
+#include "tavix/word/ColumnFit.h"
 #include "tavix/word/DocxWriter.h"
 #include "tavix/word/Errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -35,6 +37,61 @@ int CodePageWidth(const std::string& text) {
         }
     }
     return width;
+}
+
+// The size the table cells are written in (NewParagraph's).
+constexpr double kTableFontSize = 10.5;
+// The size of a table whose columns do not fit at that (小五).
+constexpr double kSmallTableFontSize = 9;
+
+// The band index of each column of a record table, or none when the template
+// gives no band for some column or names a band it does not caption.
+std::vector<int> BandsOfColumns(const TSnapshotRecordTable& source) {
+    std::vector<int> bands;
+    if (source.ColumnBands.size() != source.ColumnTitles.size() || source.BandCaptions.empty()) {
+        return {};
+    }
+    for (const std::string& text : source.ColumnBands) {
+        const int band = ParseCatalogueId(text);
+        if (band < 0 || static_cast<size_t>(band) >= source.BandCaptions.size()) {
+            return {};
+        }
+        bands.push_back(band);
+    }
+    return bands;
+}
+
+// The header groups of columns under bands: each run of columns of one band,
+// captioned, from 0; a lone column whose band is captioned as the column is
+// titled (or not at all) is no group, its title spans both header rows.
+std::vector<TSpanText> BandGroups(const TTable& t, const std::vector<int>& bands,
+                                  const std::vector<std::string>& captions) {
+    std::vector<TSpanText> groups;
+    const int n = static_cast<int>(bands.size());
+    for (int first = 0; first < n;) {
+        int last = first;
+        while (last + 1 < n &&
+               bands[static_cast<size_t>(last + 1)] == bands[static_cast<size_t>(first)]) {
+            ++last;
+        }
+        const std::string caption =
+            TrimText(captions[static_cast<size_t>(bands[static_cast<size_t>(first)])]);
+        if (!(first == last &&
+              (caption.empty() || caption == TrimText(t.CellText(1, first + 1))))) {
+            groups.push_back({first, last, caption});
+        }
+        first = last + 1;
+    }
+    return groups;
+}
+
+// Keeps the columns of a flat table whose indexes (from 0) are listed.
+void KeepColumns(TTable& t, const std::vector<int>& keep) {
+    for (int c = t.ColumnCount(); c >= 1; --c) {
+        if (std::find(keep.begin(), keep.end(), c - 1) == keep.end()) {
+            t.DeleteColumn(c);
+        }
+    }
 }
 
 } // namespace
@@ -633,6 +690,7 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
         }
     }
     W_.DeleteSpareRow(t);
+    FitToPage(t);
     W_.NewParagraph();
 }
 
@@ -676,37 +734,133 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
         }
     }
     W_.DeleteSpareRow(t);
-    // Kind 22: the two header rows, the band captions over their columns.
-    if (position == 22 && columns == 11) {
-        auto band = [&](size_t i) {
-            return i < source.BandCaptions.size() ? source.BandCaptions[i] : std::string();
-        };
-        const bool deleted = TWordPrimitives::IsTableColumnEmpty(t, 8);
-        if (deleted) {
-            t.DeleteColumn(8);
-        }
-        t.AddRowBefore(1);
-        W_.MergeCells(t, 1, 1, 1, 2);
-        W_.MergeCells(t, 2, 1, 7, 1);
-        if (deleted) {
-            W_.MergeCells(t, 3, 1, 4, 1);
-            W_.MergeCells(t, 4, 1, 10, 2);
-            t.InsertText(1, 2, band(1));
-            t.InsertText(1, 3, band(3));
-        } else {
-            W_.MergeCells(t, 3, 1, 8, 2);
-            W_.MergeCells(t, 4, 1, 5, 1);
-            W_.MergeCells(t, 5, 1, 11, 2);
-            t.InsertText(1, 2, band(1));
-            t.InsertText(1, 4, band(3));
-        }
-    }
     if (position == 23 && columns >= 3 && TWordPrimitives::IsTableColumnEmpty(t, 3)) {
         t.DeleteColumn(3);
     }
-    W_.TableChanged(t);
+    const std::vector<int> bands = position == 22 ? BandsOfColumns(source) : std::vector<int>{};
+    if (position == 22 && columns == 11 && bands.empty()) {
+        MergeFixedBands(t, source);
+        FitToPage(t);
+    } else {
+        LayOutTable(t, bands, source.BandCaptions);
+    }
     W_.NewParagraph();
     return true;
+}
+
+// A table written flat (its header row, then its rows) laid out for its content.
+// Under bands (the results table): the value columns without any value are left
+// out, and each band's caption stands over its own columns in a first header row.
+// The widths come from the longest value and title of each column; a table whose
+// columns cannot stand side by side on the page is split into parts of columns,
+// each with the first column (and, under bands, the last: the units) again.
+void TWordReportExport::LayOutTable(TTable& t, std::vector<int> bands,
+                                    const std::vector<std::string>& captions) {
+    if (!bands.empty()) {
+        for (int c = t.ColumnCount() - 1; c >= 2; --c) {
+            if (TWordPrimitives::IsTableColumnEmpty(t, c)) {
+                t.DeleteColumn(c);
+                bands.erase(bands.begin() + (c - 1));
+            }
+        }
+    }
+    const double room = W_.Document().Sections.back().Page.TextWidth();
+    // At the tables' size, or a step smaller where the columns need it.
+    std::vector<TColumnNeed> needs;
+    for (const double size : {kTableFontSize, kSmallTableFontSize}) {
+        needs = MeasureTableColumns(t, W_.Document().Styles, size);
+        if (!bands.empty()) {
+            WidenForSpans(needs, BandGroups(t, bands, captions), size);
+        }
+        if (FitColumns(needs, room).Fits || size == kSmallTableFontSize) {
+            if (size != kTableFontSize) {
+                SetTableFontSize(t, size);
+            }
+            break;
+        }
+    }
+    std::vector<int> repeated = {0};
+    if (!bands.empty() && t.ColumnCount() > 1) {
+        repeated.push_back(t.ColumnCount() - 1);
+    }
+    const std::vector<std::vector<int>> parts = SplitColumns(needs, room, repeated);
+    std::vector<TTable*> tables = {&t};
+    if (parts.size() > 1) {
+        const TTable flat = t;
+        KeepColumns(t, parts[0]);
+        for (size_t k = 1; k < parts.size(); ++k) {
+            W_.NewParagraph();
+            TTable part = flat;
+            KeepColumns(part, parts[k]);
+            tables.push_back(&W_.InsertTable(std::move(part)));
+        }
+    }
+    for (size_t k = 0; k < tables.size(); ++k) {
+        TTable& part = *tables[k];
+        if (!bands.empty()) {
+            std::vector<int> own;
+            for (int c : parts[k]) {
+                own.push_back(bands[static_cast<size_t>(c)]);
+            }
+            WriteBands(part, BandGroups(part, own, captions));
+        }
+        FitToPage(part);
+    }
+}
+
+// A first header row over a flat table: each group's caption over its columns,
+// every other column's title over both rows.
+void TWordReportExport::WriteBands(TTable& t, const std::vector<TSpanText>& groups) {
+    t.AddRowBefore(1);
+    // From the right, so that the cells to the left keep their numbers.
+    size_t g = groups.size();
+    for (int c = t.ColumnCount(); c >= 1;) {
+        if (g > 0 && groups[g - 1].Last + 1 == c) {
+            const TSpanText& group = groups[--g];
+            if (group.First < group.Last) {
+                W_.MergeCells(t, group.First + 1, 1, c, 1);
+            }
+            t.InsertText(1, group.First + 1, group.Text);
+            c = group.First;
+        } else {
+            W_.MergeCells(t, c, 1, c, 2);
+            --c;
+        }
+    }
+}
+
+// The column widths of a table from its content, within the text width.
+void TWordReportExport::FitToPage(TTable& t) {
+    const double room = W_.Document().Sections.back().Page.TextWidth();
+    SetColumnWidths(t, FitColumns(MeasureTableColumns(t, W_.Document().Styles), room).Widths);
+    W_.TableChanged(t);
+}
+
+// Kind 22 from a template that does not say which band each column stands under:
+// the two header rows of the fixed layout for eleven columns.
+void TWordReportExport::MergeFixedBands(TTable& t, const TSnapshotRecordTable& source) {
+    auto band = [&](size_t i) {
+        return i < source.BandCaptions.size() ? source.BandCaptions[i] : std::string();
+    };
+    const bool deleted = TWordPrimitives::IsTableColumnEmpty(t, 8);
+    if (deleted) {
+        t.DeleteColumn(8);
+    }
+    t.AddRowBefore(1);
+    W_.MergeCells(t, 1, 1, 1, 2);
+    W_.MergeCells(t, 2, 1, 7, 1);
+    if (deleted) {
+        W_.MergeCells(t, 3, 1, 4, 1);
+        W_.MergeCells(t, 4, 1, 10, 2);
+        t.InsertText(1, 2, band(1));
+        t.InsertText(1, 3, band(3));
+    } else {
+        W_.MergeCells(t, 3, 1, 8, 2);
+        W_.MergeCells(t, 4, 1, 5, 1);
+        W_.MergeCells(t, 5, 1, 11, 2);
+        t.InsertText(1, 2, band(1));
+        t.InsertText(1, 4, band(3));
+    }
 }
 
 void TWordReportExport::WriteTestDataList(const std::string& caption) {

@@ -12,6 +12,7 @@
 
 #include "tavix/report/export/ExportControl.h"
 #include "tavix/report/export/ReportSnapshot.h"
+#include "tavix/word/ColumnFit.h"
 #include "tavix/word/Primitives.h"
 
 #include <filesystem>
@@ -64,6 +65,11 @@ private:
     bool WriteRecordTable(const std::string& caption, int position);
     void WriteTestDataList(const std::string& caption);
     void WriteTestDataTable(const std::string& caption, const std::string& idText);
+    void LayOutTable(word::TTable& t, std::vector<int> bands,
+                     const std::vector<std::string>& captions);
+    void WriteBands(word::TTable& t, const std::vector<word::TSpanText>& groups);
+    void FitToPage(word::TTable& t);
+    void MergeFixedBands(word::TTable& t, const TSnapshotRecordTable& source);
     void WriteTableText(int position, double size);
     void KeepOneLineAfterTable();
     void UpdateHeadersAndFooters();
