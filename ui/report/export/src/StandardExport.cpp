@@ -1,5 +1,6 @@
 #include "tavix/report/export/StandardExport.h"
 
+#include "tavix/core/UnitLabel.h"
 #include "tavix/report/CommaText.h"
 #include "tavix/report/ReportIds.h"
 #include "tavix/word/ColumnFit.h"
@@ -83,6 +84,12 @@ std::vector<TSpanText> BandGroups(const TTable& t, const std::vector<int>& bands
         first = last + 1;
     }
     return groups;
+}
+
+// A column of units, by its title.
+bool IsUnitTitle(const std::string& title) {
+    const std::string t = TrimText(title);
+    return t == "单位" || t == "Unit" || t == "Units";
 }
 
 // Keeps the columns of a flat table whose indexes (from 0) are listed.
@@ -673,7 +680,7 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
     t.Align = TAlign::Center;
     for (int c = 1; c <= 3; ++c) {
         if (static_cast<size_t>(c) < source.Titles.size()) {
-            t.InsertText(1, c, source.Titles[static_cast<size_t>(c)]);
+            t.InsertText(1, c, ShownUnitsInTitle(source.Titles[static_cast<size_t>(c)]));
         }
     }
     ResetSaveProgress(static_cast<int>(source.Items.size()));
@@ -682,7 +689,7 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
             const int r = W_.AddRowAboveSpareRow(t);
             t.InsertText(r, 1, item.Caption);
             t.InsertText(r, 2, item.HasData ? item.Text : "---");
-            t.InsertText(r, 3, item.Symbol);
+            t.InsertText(r, 3, ShownUnitLabel(item.Symbol));
         }
         StepSaveProgress();
         if (!Control_.Checkpoint()) {
@@ -712,13 +719,18 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
     TTable& t = W_.AddTableNarrowColumn4(columns, 2, position);
     t.Align = TAlign::Center;
     for (int c = 0; c < columns; ++c) {
-        t.InsertText(1, c + 1, source.ColumnTitles[static_cast<size_t>(c)]);
+        t.InsertText(1, c + 1, ShownUnitsInTitle(source.ColumnTitles[static_cast<size_t>(c)]));
     }
     ResetSaveProgress(static_cast<int>(source.Rows.size()));
     for (const TSnapshotRow& row : source.Rows) {
         if (row.IsOut) {
             std::vector<std::string> cells = row.Cells;
             cells.resize(static_cast<size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                if (IsUnitTitle(source.ColumnTitles[static_cast<size_t>(c)])) {
+                    cells[static_cast<size_t>(c)] = ShownUnitLabel(cells[static_cast<size_t>(c)]);
+                }
+            }
             if (position == 27) {
                 W_.FillTableRow(t, TTextRow(cells), columns);
             } else {
@@ -889,7 +901,7 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
             t.Align = TAlign::Center;
             const int n = std::min(rows - 1, total - first + 1);
             for (int c = 0; c < columns; ++c) {
-                t.InsertText(1, c + 1, grid[static_cast<size_t>(c)].Title);
+                t.InsertText(1, c + 1, ShownUnitsInTitle(grid[static_cast<size_t>(c)].Title));
             }
             StepSaveProgress();
             for (int r = 0; r < n; ++r) {
@@ -950,8 +962,8 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
         const int n = std::min(2 * (rows - 1), left);
         for (int c = 0; c < 6; c += 3) {
             t.InsertText(1, c + 1, S_.Texts.Number);
-            t.InsertText(1, c + 2, item.XTitle);
-            t.InsertText(1, c + 3, item.YTitle);
+            t.InsertText(1, c + 2, ShownUnitsInTitle(item.XTitle));
+            t.InsertText(1, c + 3, ShownUnitsInTitle(item.YTitle));
         }
         StepSaveProgress();
         for (int k = 0; k < n; ++k) {
