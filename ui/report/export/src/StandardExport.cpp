@@ -305,20 +305,66 @@ void TWordReportExport::WriteContentsBlock() {
     title.SetFont(bold);
     W_.NewParagraph();
     W_.InsertTableOfContents();
+    // Entries single-spaced, so that a long contents does not spill its last
+    // empty paragraph onto a blank page of its own.
+    for (int level = 1; level <= 4; ++level) {
+        if (TStyle* toc = W_.EditDocument().Styles.Find("toc " + std::to_string(level))) {
+            toc->Paragraph.LineSpacing = TLineSpacing{};
+            toc->Paragraph.SpaceAfter = 3;
+        }
+    }
     W_.NewParagraph();
+    KeepOneLineAfterTable();
     ContentsSection_ = CurrentSection();
 }
 
-void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, int appendix) {
-    if (flag) {
-        W_.WriteHeading(text, TAlign::Left, kHeading2, appendix);
-        flag = false;
+void TWordReportExport::Expect(int level, std::function<void()> write, const void* key) {
+    // A heading ends the wait of those at its level or below it: they had nothing.
+    if (level > 0) {
+        std::erase_if(Pending_, [level](const TPending& p) { return p.Level >= level; });
+    }
+    Pending_.push_back({level, std::move(write), key});
+}
+
+void TWordReportExport::WriteExpected() {
+    std::vector<TPending> pending = std::move(Pending_);
+    Pending_.clear();
+    for (TPending& p : pending) {
+        p.Write();
     }
 }
 
+bool TWordReportExport::IsExpected(const void* key) const {
+    return std::any_of(Pending_.begin(), Pending_.end(),
+                       [key](const TPending& p) { return p.Key == key; });
+}
+
+void TWordReportExport::WriteGroupHeading(bool& flag, const std::string& text, int appendix) {
+    if (flag && !IsExpected(&flag)) {
+        Expect(
+            2,
+            [this, &flag, text, appendix] {
+                W_.WriteHeading(text, TAlign::Left, kHeading2, appendix);
+                flag = false;
+            },
+            &flag);
+    }
+}
+
+void TWordReportExport::ExpectHeading(const std::string& caption, double size, int level) {
+    Expect(level, [this, caption, size, level] {
+        W_.WriteParagraph(caption, TAlign::Left, size, level == 1 ? kHeading1 : kHeading2);
+    });
+}
+
+// A text section: its heading and its text, or nothing when no text was written.
 void TWordReportExport::WriteTableText(int position, double size) {
     const TSnapshotItemTable& table = S_.ItemTables.at(static_cast<size_t>(position));
     const std::string text = table.Items.empty() ? std::string() : table.Items.front().Text;
+    if (TrimText(text).empty()) {
+        return;
+    }
+    WriteExpected();
     W_.WriteParagraph(text, TAlign::Left, size, "");
     W_.NewParagraph();
 }
@@ -340,13 +386,25 @@ void TWordReportExport::WriteCatalogue() {
     std::map<int, bool> special = {
         {618, true}, {6181, true}, {619, true}, {6191, true}, {6192, true}};
     auto specialHeading = [&](int group, int sub) {
-        if (special[group]) {
-            W_.WriteHeading(groups.Group(group), TAlign::Left, kHeading2, 1);
-            special[group] = false;
+        if (special[group] && !IsExpected(&special[group])) {
+            bool& flag = special[group];
+            Expect(
+                2,
+                [this, &flag, text = groups.Group(group)] {
+                    W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
+                    flag = false;
+                },
+                &flag);
         }
-        if (sub > 0 && special[sub]) {
-            W_.WriteHeading(groups.Group(sub), TAlign::Left, kHeading3, 1);
-            special[sub] = false;
+        if (sub > 0 && special[sub] && !IsExpected(&special[sub])) {
+            bool& flag = special[sub];
+            Expect(
+                3,
+                [this, &flag, text = groups.Group(sub)] {
+                    W_.WriteHeading(text, TAlign::Left, kHeading3, 1);
+                    flag = false;
+                },
+                &flag);
         }
     };
     auto hasRows = [&](int position) {
@@ -360,12 +418,11 @@ void TWordReportExport::WriteCatalogue() {
         }
         return false;
     };
+    // A record chapter: its heading waits for its table; a table without a ticked
+    // row writes neither.
     auto undoable = [&](const std::string& caption, int position, double size) {
-        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
-        if (!WriteRecordTable(caption, position)) {
-            W_.DeleteLastParagraphs();
-            W_.UndoHeadingNumber(kHeading2);
-        }
+        ExpectHeading(caption, size, 2);
+        WriteRecordTable(caption, position);
     };
     int total = 0;
     for (const TSnapshotNode& node : S_.Nodes) {
@@ -390,34 +447,38 @@ void TWordReportExport::WriteCatalogue() {
                     BodySection_ = CurrentSection();
                 }
                 if (node.HasChildren) {
+                    // Headings wait for what is written under them (so does the
+                    // appendix's new section): a chapter left with nothing has none.
                     if (plain == 6) {
                         if (!bodyCaptured) {
                             BodySection_ = CurrentSection();
                             bodyCaptured = true;
                         }
-                        W_.InsertBreak(TBreakKind::SectionNextPage);
+                        Expect(0, [this] { W_.InsertBreak(TBreakKind::SectionNextPage); });
                     } else if (plain == 23 || plain == 34) {
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        ExpectHeading(caption, size, 2);
                     } else if (plain == 61 || plain == 62) {
-                        W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
-                        if (AppendixSection_ < 0) {
-                            AppendixSection_ = CurrentSection();
-                        }
+                        Expect(1, [this, caption, plain] {
+                            W_.WriteHeading(caption, TAlign::Left, kHeading1, plain == 61 ? 1 : 2);
+                            if (AppendixSection_ < 0) {
+                                AppendixSection_ = CurrentSection();
+                            }
+                        });
                     } else {
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading1);
+                        ExpectHeading(caption, size, 1);
                     }
                 } else {
                     switch (plain) {
                     case 1:
                     case 5:
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading1);
+                        ExpectHeading(caption, size, 1);
                         WriteTableText(plain == 1 ? 1 : 24, size);
                         break;
                     case 21:
                     case 24:
                     case 31:
                     case 32:
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        ExpectHeading(caption, size, 2);
                         WriteDataTable(caption, plain == 21   ? 2
                                                 : plain == 24 ? 7
                                                 : plain == 31 ? 10
@@ -447,7 +508,7 @@ void TWordReportExport::WriteCatalogue() {
                     case 41:
                     case 42:
                     case 43:
-                        W_.WriteParagraph(caption, TAlign::Left, size, kHeading2);
+                        ExpectHeading(caption, size, 2);
                         WriteTableText(plain - 22, size);
                         break;
                     case 231:
@@ -532,13 +593,24 @@ void TWordReportExport::WriteCatalogue() {
                         WriteGroupHeading(once[613], groups.Group(613), 1);
                         WriteChartPicture(node.Index);
                     } else if (id >= 6171 && id <= 6174) {
-                        if (once[id]) {
-                            if (!shortTerm) {
-                                W_.WriteHeading(groups.Group(617), TAlign::Left, kHeading2, 1);
-                                shortTerm = true;
+                        if (once[id] && !IsExpected(&once[id])) {
+                            if (!shortTerm && !IsExpected(&shortTerm)) {
+                                Expect(
+                                    2,
+                                    [this, &shortTerm, text = groups.Group(617)] {
+                                        W_.WriteHeading(text, TAlign::Left, kHeading2, 1);
+                                        shortTerm = true;
+                                    },
+                                    &shortTerm);
                             }
-                            W_.WriteHeading(groups.Group(id), TAlign::Left, kHeading3, 1);
-                            once[id] = false;
+                            bool& flag = once[id];
+                            Expect(
+                                3,
+                                [this, &flag, text = groups.Group(id)] {
+                                    W_.WriteHeading(text, TAlign::Left, kHeading3, 1);
+                                    flag = false;
+                                },
+                                &flag);
                         }
                         WriteChartPicture(node.Index);
                     } else if (id == 6181 || id == 6191 || id == 6192) {
@@ -553,6 +625,7 @@ void TWordReportExport::WriteCatalogue() {
     if (!bodyCaptured && BodySection_ < 0) {
         BodySection_ = CurrentSection();
     }
+    Pending_.clear(); // what still waits had nothing under it
 }
 
 bool TWordReportExport::WriteCoverPage() {
@@ -619,14 +692,21 @@ bool TWordReportExport::WriteCoverPage() {
                 }
             }
         }
-        const int k = static_cast<int>(W_.SpaceLeftOnPage() / 40);
-        for (int i = 0; i < k - 2; ++i) {
+        // The organisation and the date at the foot of the cover: the space left
+        // by the estimate of the page, less two lines' worth more than the two
+        // lines they take, since a reader's fonts may set the cover a little
+        // taller (the date would otherwise start a blank second page).
+        // Neither given: nothing to place at the foot, and no padding to spill over.
+        if (!TrimText(organisation).empty() || !TrimText(date).empty()) {
+            const int k = static_cast<int>(W_.SpaceLeftOnPage() / 40);
+            for (int i = 0; i < k - 4; ++i) {
+                W_.NewParagraph();
+            }
             W_.NewParagraph();
+            W_.WriteTitleLine(organisation, 18, TAlign::Center, true).Format.FirstLineIndent = 0;
+            W_.NewParagraph();
+            W_.WriteTitleLine(date, 18, TAlign::Center, true);
         }
-        W_.NewParagraph();
-        W_.WriteTitleLine(organisation, 18, TAlign::Center, true).Format.FirstLineIndent = 0;
-        W_.NewParagraph();
-        W_.WriteTitleLine(date, 18, TAlign::Center, true);
         W_.NewParagraph();
         W_.InsertBreak(TBreakKind::SectionNextPage);
         return true;
@@ -652,7 +732,11 @@ void TWordReportExport::WriteChartPicture(const std::string& idText) {
             }
             continue;
         }
+        if (picture.Picture.empty()) {
+            return;
+        }
         try {
+            WriteExpected();
             if (!W_.InsertPicture(std::string(picture.Picture.begin(), picture.Picture.end()))) {
                 return;
             }
@@ -674,6 +758,12 @@ void TWordReportExport::WriteDataTable(const std::string& caption, int position)
         return;
     }
     const TSnapshotItemTable& source = S_.ItemTables.at(static_cast<size_t>(position));
+    // A table with no item ticked is left out with its heading.
+    if (std::none_of(source.Items.begin(), source.Items.end(),
+                     [](const TSnapshotItem& item) { return item.IsOut; })) {
+        return;
+    }
+    WriteExpected();
     W_.AddTableCaption(caption, 0);
     W_.NewParagraph();
     TTable& t = W_.AddTableNarrowColumn4(3, 2, position);
@@ -714,6 +804,7 @@ bool TWordReportExport::WriteRecordTable(const std::string& caption, int positio
     if (columns == 0) {
         return false;
     }
+    WriteExpected();
     W_.AddTableCaption(caption, position >= 27 && position <= 31 ? 1 : 0);
     W_.NewParagraph();
     TTable& t = W_.AddTableNarrowColumn4(columns, 2, position);
@@ -882,6 +973,10 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
     }
     try {
         const int total = static_cast<int>(grid.front().Values.size());
+        if (total == 0) {
+            return;
+        }
+        WriteExpected();
         const int columns = static_cast<int>(grid.size());
         ResetSaveProgress(total);
         while (W_.LinesLeftOnPage() < 3) {
@@ -915,7 +1010,7 @@ void TWordReportExport::WriteTestDataList(const std::string& caption) {
                     break;
                 }
             }
-            W_.TableChanged(t);
+            FitToPage(t);
             first += n;
             KeepOneLineAfterTable();
             if (first <= total) {
@@ -942,6 +1037,11 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
     }
     const TTestDataRecord& data = *item.Data;
     const int count = data.Count;
+    // A series without points is left out, caption and heading with it.
+    if (count <= 0) {
+        return;
+    }
+    WriteExpected();
     ResetSaveProgress(count);
     while (W_.LinesLeftOnPage() < 3) {
         W_.NewParagraph();
@@ -980,7 +1080,7 @@ void TWordReportExport::WriteTestDataTable(const std::string& caption, const std
                 break;
             }
         }
-        W_.TableChanged(t);
+        FitToPage(t);
         first += n;
         KeepOneLineAfterTable();
         W_.NewParagraph();

@@ -488,5 +488,65 @@ TEST(StandardExport, ResultsTableIsLaidOutForItsContentUnderItsBands) {
     }
 }
 
+// Sections with nothing in them are left out, heading and all, and the numbers of
+// those that stay run on: text sections without text, a chapter whose every
+// section is empty, a value table with no item ticked, a picture group without
+// its picture; so is the appendix's new section when nothing follows it.
+TEST(StandardExport, EmptySectionsAreLeftOutWithTheirHeadings) {
+    TDocumentEnv env;
+    TReportSnapshot s;
+    s.Texts = LoadExportTexts("chinese");
+    const std::string diagnosis = s.Texts.Group(611), conventional = s.Texts.Group(612);
+    auto node = [&](int level, const std::string& caption, const std::string& index,
+                    bool children = false) {
+        s.Nodes.push_back({level, true, children, caption, index});
+    };
+    node(0, "测试目的", "1");
+    node(0, "基础数据", "2", true);
+    node(1, "井基础数据", "21");
+    node(0, "解释结果", "4", true);
+    node(1, "资料解释说明", "41");
+    node(1, "流动特征", "42");
+    node(1, "解释模型", "43");
+    node(0, "结论与建议", "5");
+    node(0, "附录", "6", true);
+    node(1, "解释图件", "61", true);
+    node(2, "常规分析", "612,0,1,TNotThere");
+    node(2, "双对数", "611,0,0,TWYCSDSTChart");
+    node(1, "测试数据", "62", true);
+    node(2, "压力数据", "621,TestTable1");
+    s.ItemTables.resize(30);
+    s.RecordTables.resize(30);
+    s.ItemTables[1].Items = {{true, true, "", "  ", "", "1"}};
+    s.ItemTables[2].Titles = {"", "参数", "数值", "单位"};
+    s.ItemTables[2].Items = {{false, true, "井半径", "0.1", "m", "1"}};
+    s.ItemTables[19].Items = {{true, true, "", "", "", "1"}};
+    s.ItemTables[21].Items = {{true, true, "", "均质无限大", "", "1"}};
+    s.Pictures = {
+        test::Picture(0, 0, "TWYCSDSTChart", "双对数图", word::demo::MakeChartPng(320, 240, 96))};
+    TExportControl control;
+    TNoProgress progress;
+    TWordReportExport e(s, control, progress);
+    ASSERT_TRUE(e.Build());
+    const TDocument& doc = e.Writer().Document();
+    const TBuilt b = Contents(doc);
+    for (const char* gone : {"测试目的", "基础数据", "资料解释说明", "流动特征", "结论与建议",
+                             "测试数据", "压力数据"}) {
+        EXPECT_EQ(IndexOf(b.Paragraphs, gone), -1) << gone;
+    }
+    EXPECT_EQ(IndexOf(b.Paragraphs, conventional), -1);
+    EXPECT_GE(IndexOf(b.Paragraphs, "1 解释结果"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "1.1 解释模型"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "均质无限大"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "附录A 解释图件"), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "A.1 " + diagnosis), 0);
+    EXPECT_GE(IndexOf(b.Paragraphs, "图A-1"), 0);
+    EXPECT_TRUE(b.Tables.empty()) << "an empty table was written";
+    // The contents, the body and the appendix, each a section of its own: no
+    // section break beyond them.
+    EXPECT_EQ(doc.Sections.size(), 3u);
+    EXPECT_EQ(e.AppendixSection(), 2);
+}
+
 } // namespace
 } // namespace tavix

@@ -16,6 +16,7 @@
 #include "tavix/word/Primitives.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,15 @@ private:
     int ContentsSection_ = -1, BodySection_ = -1, AppendixSection_ = -1;
     int SaveMax_ = 0, SavePosition_ = 0, TotalPosition_ = 0;
     int LogoPicture_ = -1;
+    // Headings (and the appendix's section break) waiting for the first thing
+    // written under them; a heading of a level drops those waiting at that level
+    // or below, which had nothing.
+    struct TPending {
+        int Level = 0; // heading level; 0: a break, dropped by no heading
+        std::function<void()> Write;
+        const void* Key = nullptr;
+    };
+    std::vector<TPending> Pending_;
 
     bool Terminated() const { return Control_.Cancelled(); }
     void Status(const std::string& text) { Progress_.Status(text); }
@@ -60,6 +70,10 @@ private:
     void WriteContentsBlock();
     bool WriteCoverPage();
     void WriteChartPicture(const std::string& idText);
+    void Expect(int level, std::function<void()> write, const void* key = nullptr);
+    void WriteExpected();
+    bool IsExpected(const void* key) const;
+    void ExpectHeading(const std::string& caption, double size, int level);
     void WriteGroupHeading(bool& flag, const std::string& text, int appendix);
     void WriteDataTable(const std::string& caption, int position);
     bool WriteRecordTable(const std::string& caption, int position);
