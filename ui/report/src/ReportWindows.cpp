@@ -10,6 +10,7 @@
 #include "tavix/reportwindow/ReportPresenter.h"
 #include "tavix/ui/common/LanguageForm.h"
 #include "tavix/ui/common/MainWindowServices.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/WindowRegistry.h"
 #include "tavix/ui/report/AuxiliaryInfoForm.h"
 #include "tavix/ui/report/ProgressForm.h"
@@ -110,7 +111,7 @@ void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connecti
     for (const bool preview : {false, true}) {
         windows.Register(
             preview ? "TS_PreviewProgressFrm" : "TS_ProgressFrm",
-            [preview](const TWindowContext& c) {
+            [preview, ask = connections.AskUnwritten](const TWindowContext& c) {
                 std::unique_ptr<TS_ProgressFrm> form;
                 TProgressExport exporter(
                     *c.Session, c.Parent,
@@ -120,6 +121,14 @@ void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connecti
                     return presenter ? presenter->TemplateSet() : nullptr;
                 });
                 presenter = std::make_unique<TReportPresenter>(*c.Session, fill, exporter);
+                // A ticked text section left unwritten is named before the export.
+                presenter->ConfirmUnwritten =
+                    ask ? ask : [parent = c.Parent](const std::string& text) {
+                        const std::string language = ActiveLanguage();
+                        return ShowMessageDialog(parent, text,
+                                                 GetMessageText("message16", language), language,
+                                                 "MB_YESNO") == IdYes;
+                    };
                 presenter->InitReportWindow(
                     ReportSetupOf(c.Main ? c.Main->Analysis().ReportKind : 1, ActiveLanguage()));
                 presenter->ExportReport(preview);

@@ -33,6 +33,9 @@ struct TReportConnections {
     std::function<std::unique_ptr<IReportFill>(TDocumentSession& session)> MakeFill;
     std::function<std::unique_ptr<IReportExport>(TDocumentSession& session, QWidget* window)>
         MakeExport;
+    // The question the export commands ask when ticked text sections are left
+    // unwritten (the text names them); none: a yes/no message box.
+    std::function<bool(const std::string& text)> AskUnwritten;
 };
 
 class TS_ProgressFrm;
