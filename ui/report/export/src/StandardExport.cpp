@@ -707,7 +707,8 @@ bool TWordReportExport::WriteCoverPage() {
             W_.NewParagraph();
             W_.WriteTitleLine(date, 18, TAlign::Center, true);
         }
-        W_.NewParagraph();
+        // The cover lines' indent stops here; the paragraphs after take this one's.
+        W_.NewParagraph().Format.FirstLineIndent = 0;
         W_.InsertBreak(TBreakKind::SectionNextPage);
         return true;
     } catch (const EWordError& e) {
