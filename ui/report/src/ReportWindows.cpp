@@ -105,13 +105,14 @@ void TProgressExport::StartExport(const TCatalogue& catalogue, TReportTables& ta
     Show_(MakeReportProgressForm(Session_, catalogue, tables, start, Parent_));
 }
 
-void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections) {
+void RegisterReportWindows(TWindowRegistry& windows, TReportConnections connections,
+                           std::function<bool(const std::string& text)> askUnwritten) {
     // The standard report as the report window collects it, the window not
     // shown; the preview leaves the test data out and opens a temporary file.
     for (const bool preview : {false, true}) {
         windows.Register(
             preview ? "TS_PreviewProgressFrm" : "TS_ProgressFrm",
-            [preview, ask = connections.AskUnwritten](const TWindowContext& c) {
+            [preview, ask = askUnwritten](const TWindowContext& c) {
                 std::unique_ptr<TS_ProgressFrm> form;
                 TProgressExport exporter(
                     *c.Session, c.Parent,

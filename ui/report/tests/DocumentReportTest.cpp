@@ -106,7 +106,7 @@ TEST_F(TDocumentReportTest, TheRegisteredWindowsWriteTheDocumentsReports) {
     TWindowRegistry registry;
     // The demonstration document's text sections are unwritten: the export names
     // them first, and the user goes on.
-    RegisterReportWindows(registry, {nullptr, nullptr, [](const std::string&) { return true; }});
+    RegisterReportWindows(registry, {}, [](const std::string&) { return true; });
     // The standard report shows the stored pictures' titles (its tables wait for
     // the report fill); the customer format the well name.
     const std::pair<const char*, const char*> windows[] = {{"TS_ProgressFrm", "双对数诊断图"},
