@@ -215,7 +215,7 @@ def fluid_records(fluid):
         rec(11, F, True, "1/MPa", "地层水压缩系数", "Water compressibility"),
         rec(12, F, True, "", "天然气相对密度", "Gas relative density"),
         rec(13, F, True, "MPa", "拟临界压力", "Pseudo-critical pressure"),
-        rec(14, F, True, "K", "拟临界温度", "Pseudo-critical temperature"),
+        rec(14, F, True, "℃", "拟临界温度", "Pseudo-critical temperature"),
         rec(15, F, True, "rm3/sm3", "天然气体积系数", "Gas formation volume factor"),
         rec(16, F, True, "mPa·s", "天然气粘度", "Gas viscosity"),
         rec(17, F, True, "1/MPa", "天然气压缩系数", "Gas compressibility"),

@@ -869,8 +869,11 @@ IPreprocessHost* TMainFrm::PreprocessHost() {
     return Plots_.data();
 }
 
+// The chart the chart commands act on: the one the command "导出图片" offers
+// (the plot last used, or the log-log plot before any was), so that the picture
+// dialog it opens exports that plot rather than nothing.
 TBaseChart* TMainFrm::CurrentChart() {
-    return Plots_ ? Plots_->CurrentChart() : nullptr;
+    return PlotCommandChart();
 }
 
 void TMainFrm::ShowAnalysisPlots(TChartSeriesManager* charts) {

@@ -230,6 +230,8 @@ TS_ReportFrm::TS_ReportFrm(TDocumentSession& session, std::unique_ptr<IReportFil
         return ShowMessageDialog(this, text, Text("message16"),
                                  Session_.CurrentState.CurrentLanguageName, "MB_YESNO") == IdYes;
     };
+    // A ticked text section left unwritten is named before the export.
+    Presenter_->ConfirmUnwritten = [this](const std::string& text) { return Ask(text); };
 
     CatTree = new QTreeWidget(this);
     CatTree->setObjectName("CatTree");

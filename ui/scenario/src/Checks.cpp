@@ -719,6 +719,17 @@ QString InterferenceResult(const TCheckContext& c) {
                        c.Check["rel"].get<double>());
 }
 
+// Whether the open document counts as changed since it was opened or saved
+// (closing it would ask whether to save it).
+QString DocumentModified(const TCheckContext& c) {
+    const bool modified = c.Run.Session()->IsModified();
+    if (modified == c.Check["value"].get<bool>()) {
+        return {};
+    }
+    return modified ? QStringLiteral("the document counts as modified")
+                    : QStringLiteral("the document does not count as modified");
+}
+
 QString CurrentModelIs(const TCheckContext& c) {
     const TModel* model = c.Run.Session()->CurrentModel.get();
     if (!model) {
@@ -1118,6 +1129,7 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"analysis", {"on"}, {}, true, AnalysisOn},
         {"interference", {"result", "value", "rel"}, {}, true, InterferenceResult},
         {"model", {"code"}, {}, true, CurrentModelIs},
+        {"modified", {"value"}, {}, true, DocumentModified},
         {"param", {"code", "value", "rel"}, {}, true, FittedParam},
         {"kept", {"code", "value"}, {}, true, KeptParam},
         {"result", {"code", "value", "rel|abs"}, {"segment"}, true, ModelResult},

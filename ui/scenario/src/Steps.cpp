@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -327,6 +328,20 @@ void Choose(TScreenshotRun& run, const TScenarioStep& step) {
             return fail(QStringLiteral("types \"%1\", which the edit does not take").arg(value));
         }
         Q_EMIT edit->editingFinished();
+        return run.Next();
+    }
+    // A text of several lines (a memo): typed into it, its text replaced.
+    if (auto* memo = StepWidget<QPlainTextEdit>(run, name)) {
+        if (unreachable(memo)) {
+            return;
+        }
+        if (!memo->isEnabled() || memo->isReadOnly()) {
+            return fail(QStringLiteral("names an edit that takes no input"));
+        }
+        memo->setFocus();
+        memo->selectAll();
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QTest::keyClicks(memo, value);
         return run.Next();
     }
     auto* list = StepWidget<QComboBox>(run, name);
