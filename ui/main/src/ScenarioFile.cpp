@@ -46,6 +46,8 @@ const std::map<std::string, TCheckShape>& CheckShapes() {
         {"value", {{"window", "name", "value", "rel"}, {}}},
         {"micro-injection", {{"quantity", "value", "rel"}, {}}},
         {"file", {{"path", "docx|pdf"}, {"keep"}}},
+        {"document", {{}, {"open", "modified", "well", "file"}}},
+        {"title", {{}, {}}},
     };
     return shapes;
 }
@@ -159,6 +161,12 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
                    step["answer-file"].is_string()) {
             s.AnswerFile = true;
             s.Text = Expand(step["answer-file"].get<std::string>(), dir, options.OutDir);
+        } else if (step.contains("key") && step.size() == 1 && step["key"].is_string()) {
+            s.Key = true;
+            s.Text = QString::fromStdString(step["key"].get<std::string>());
+            if (!KeyOfName(s.Text)) {
+                return fail("names no key (Escape, Return, Enter, Tab)");
+            }
         } else if (step.contains("kill") && step.size() == 1 && step["kill"] == true) {
             s.Kill = true;
         } else if (step.contains("picture") && step.size() == 1 && step["picture"].is_string()) {
@@ -211,9 +219,11 @@ bool LoadScenario(const QString& file, TScreenshotOptions& options, std::string&
                 return fail(problem);
             }
             json expanded = step;
-            if (expanded.contains("path") && expanded["path"].is_string()) {
-                expanded["path"] =
-                    ToUtf8(Expand(expanded["path"].get<std::string>(), dir, options.OutDir));
+            for (const char* field : {"path", "file"}) {
+                if (expanded.contains(field) && expanded[field].is_string()) {
+                    expanded[field] =
+                        ToUtf8(Expand(expanded[field].get<std::string>(), dir, options.OutDir));
+                }
             }
             s.Check = expanded.dump();
         } else {

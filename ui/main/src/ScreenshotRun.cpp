@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -393,6 +394,10 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
         ::raise(SIGKILL);
         return;
     }
+    if (step.Key) {
+        PressKey(step);
+        return;
+    }
     if (step.DoubleClick) {
         DoubleClickOnChart(step);
         return;
@@ -453,6 +458,35 @@ void TScreenshotRun::RunStep(const TScreenshotOptions::TStep& step) {
     } else {
         button->click();
     }
+}
+
+int KeyOfName(const QString& name) {
+    static const std::map<QString, int> keys{{QStringLiteral("Escape"), Qt::Key_Escape},
+                                             {QStringLiteral("Return"), Qt::Key_Return},
+                                             {QStringLiteral("Enter"), Qt::Key_Enter},
+                                             {QStringLiteral("Tab"), Qt::Key_Tab}};
+    const auto it = keys.find(name);
+    return it == keys.end() ? 0 : it->second;
+}
+
+void TScreenshotRun::PressKey(const TScreenshotOptions::TStep& step) {
+    // The key goes where the keyboard is: the focus of the active window (the
+    // modal one when there is one), else that window itself.
+    QWidget* window = ActiveWindow();
+    if (!window)
+        window = &Window_;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && (focus == window || window->isAncestorOf(focus)) ? focus : window;
+    const auto key = static_cast<Qt::Key>(KeyOfName(step.Text));
+    // The next step is due first: the key may end a modal window's event loop
+    // or open one.
+    QTimer::singleShot(SettleMs, this, &TScreenshotRun::RunNext);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (QApplication::activeModalWidget() == window || !window->isVisible())
+        return; // the window the key was for may be gone
+    QApplication::sendEvent(target, &release);
 }
 
 std::optional<std::array<double, 4>> ParseChartDrag(const QString& spec) {
@@ -857,6 +891,40 @@ QString TScreenshotRun::EvaluateCheck(const std::string& text) {
                 return QStringLiteral("the window %1 is %2")
                     .arg(wanted, found ? "open" : "not open");
             }
+            return {};
+        }
+        if (kind == "document") {
+            const TDataManager* document = Session_ ? Session_->DataManager() : nullptr;
+            if (!Session_)
+                return cannot(QStringLiteral("the run has no document session"));
+            if (check.value("open", true) != (document != nullptr))
+                return QStringLiteral("a document is %1").arg(document ? "open" : "not open");
+            if (!document)
+                return {};
+            if (check.contains("modified") &&
+                check["modified"].get<bool>() != Session_->IsModified())
+                return QStringLiteral("the document %1 unsaved changes")
+                    .arg(Session_->IsModified() ? "has" : "has no");
+            if (check.contains("well")) {
+                const std::string well = document->BaseData.WellBaseInfo.WellName;
+                if (well != check["well"].get<std::string>())
+                    return QStringLiteral("the document's well is \"%1\"").arg(ToQString(well));
+            }
+            if (check.contains("file")) {
+                const std::filesystem::path wanted(check["file"].get<std::string>());
+                if (Session_->FileName() != wanted)
+                    return QStringLiteral("the document is %1")
+                        .arg(ToQString(Session_->FileName().string()));
+            }
+            return {};
+        }
+        if (kind == "title") {
+            const QString title = Window_.windowTitle();
+            const bool chinese = std::any_of(title.begin(), title.end(), [](QChar c) {
+                return c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF;
+            });
+            if (language == "english" && chinese)
+                return QStringLiteral("the title \"%1\" is not in English").arg(title);
             return {};
         }
         if (kind == "help") {

@@ -5,15 +5,18 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/InstanceGuard.h"
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/MainWindowLogic.h"
 #include "tavix/ui/main/ProgramDocument.h"
+#include "tavix/ui/main/RandomRun.h"
 #include "tavix/ui/main/ScreenshotRun.h"
 #include "tavix/ui/main/Splash.h"
 
@@ -41,22 +44,24 @@ namespace tavix {
 
 namespace {
 
-// A second start: offers its document to the first instance and ends.
-int HandOver(const QString& socketName, const QString& document) {
+// A second start: offers its document to the first instance and ends. Its
+// question is the program's own box in the user's language.
+int HandOver(const QString& socketName, const QString& document,
+             const std::filesystem::path& configFolder) {
+    const std::string language = ConfiguredLanguage(configFolder);
+    const std::string caption = GetMessageText("message1", language);
     QString path;
     if (!document.isEmpty()) {
         QFileInfo info(document);
-        QMessageBox box(QMessageBox::Information, ToQString(HandOverCaption),
-                        ToQString(HandOverQuestion(info.fileName().toStdString())),
-                        QMessageBox::Yes | QMessageBox::No);
-        if (box.exec() == QMessageBox::Yes) {
+        if (ShowMessageDialog(nullptr, HandOverQuestion(ToUtf8(info.fileName()), language), caption,
+                              language, "MB_YESNO") == IdYes) {
             path = info.absoluteFilePath();
         }
     }
     QString error;
     if (!SendToFirstInstance(socketName, path, 5000, &error)) {
-        QMessageBox::warning(nullptr, ToQString(HandOverCaption),
-                             QStringLiteral("Tavix 已在运行，但没有应答：") + error);
+        ShowMessageDialog(nullptr, HandOverNoAnswer(ToUtf8(error), language), caption, language,
+                          "MB_OK");
         return 1;
     }
     return 0;
@@ -104,14 +109,24 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
         std::fprintf(stderr, "tavix: %s\n", optionError.c_str());
         return ScreenshotStepFailed;
     }
-    // The first argument, when not empty, names a document to open.
-    const QString document = screenshot ? screenshot->Document
-                             : argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                        : QString();
-    // A screenshot run keeps its runtime files to itself, so that it neither
-    // hands over to a running instance nor takes its lock.
+    const std::optional<TRandomRunOptions> randomRun =
+        screenshot
+            ? std::nullopt
+            : ParseRandomRunOptions(std::vector<std::string>(argv + 1, argv + argc), optionError);
+    if (!optionError.empty()) {
+        std::fprintf(stderr, "tavix: %s\n", optionError.c_str());
+        return ScreenshotStepFailed;
+    }
+    // The first argument, when not empty, names a document to open (a random
+    // run opens its own once it has started).
+    const QString document = screenshot  ? screenshot->Document
+                             : randomRun ? QString()
+                             : argc > 1  ? QString::fromLocal8Bit(argv[1])
+                                         : QString();
+    // A screenshot or random run keeps its runtime files to itself, so that it
+    // neither hands over to a running instance nor takes its lock.
     std::unique_ptr<QTemporaryDir> privateRuntime;
-    if (screenshot) {
+    if (screenshot || randomRun) {
         privateRuntime = std::make_unique<QTemporaryDir>();
         SetRuntimeFolder(ToUtf8(privateRuntime->path()));
     }
@@ -126,7 +141,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     }
     const QString socketName = ToQString(InstanceSocketName(folders.RuntimeFolder).string());
     if (!lock->TryLock()) {
-        return HandOver(socketName, document);
+        return HandOver(socketName, document, folders.ConfigFolder);
     }
 
     // Listen before anything slow, so that a second start during the splash is
@@ -145,7 +160,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
         &server, &TInstanceServer::DocumentRequested, &server,
         [&](const QString& path) {
             if (window) {
-                window->OpenDocumentByName(path);
+                window->HandOverDocument(path);
             } else {
                 pending.push_back(path);
             }
@@ -180,18 +195,17 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     auto runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig(folders));
     auto model = std::make_unique<TdmModel>(*runner);
 
-    if (screenshot) {
+    if (screenshot || randomRun) {
+        const std::string language = screenshot ? screenshot->Language : randomRun->Language;
         const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
-        if (std::find(languages.begin(), languages.end(), screenshot->Language) ==
-            languages.end()) {
-            std::fprintf(stderr, "tavix --screenshot: no language \"%s\"\n",
-                         screenshot->Language.c_str());
+        if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
+            std::fprintf(stderr, "tavix: no language \"%s\"\n", language.c_str());
             return ScreenshotStepFailed;
         }
     }
 
     SetApplicationTitle(ApplicationTitleFor(dm->Language));
-    if (!screenshot) {
+    if (!screenshot && !randomRun) {
         ShowSplash();
     }
 
@@ -217,11 +231,18 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
         screenshotRun = std::make_unique<TScreenshotRun>(*mainWindow, *screenshot);
         screenshotRun->SetDocumentSession(&programDocument->Session());
     }
+    std::unique_ptr<TRandomRun> random;
+    if (randomRun) {
+        random = std::make_unique<TRandomRun>(*mainWindow, programDocument->Session(), *randomRun);
+    }
     QTimer::singleShot(0, mainWindow.get(), [&] {
         // The language first, so that the document loads in it; a box the load
         // may show is then part of the picture, not a wait.
         if (screenshotRun) {
             screenshotRun->Start();
+        }
+        if (random) {
+            random->Start();
         }
         std::vector<QString> paths;
         paths.swap(pending);
@@ -240,6 +261,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     // recent list (it writes itself into config.ini) go first; the interpreter
     // ends before any static object goes away.
     screenshotRun.reset();
+    random.reset();
     mainWindow.reset();
     programDocument.reset();
     model.reset();

@@ -3,6 +3,7 @@
 // file, and a connection from another user is refused.
 
 #include "GuiTestSupport.h"
+#include "ProgramFixture.h"
 
 #include "tavix/ui/main/InstanceGuard.h"
 
@@ -74,7 +75,21 @@ TEST(InstanceHandOver, AcceptsOnlyExistingRegularDocumentFiles) {
         EXPECT_EQ(AcceptHandedOverPath(c.Path).has_value(), c.Accepted) << c.Path;
     }
     EXPECT_EQ(*AcceptHandedOverPath((folder.Path() / "link.tavix").string()), fs::canonical(doc));
-    EXPECT_EQ(HandOverQuestion("/data/wells/A-1.tavix"), "是否要打开'A-1.tavix'实例？");
+}
+
+// The second start asks before any data module exists: in the language of the
+// user's settings, from whole phrases of the language files.
+TEST(InstanceHandOver, TheSecondStartAsksInTheUsersLanguage) {
+    test::TProgram p; // the shipped language files
+    EXPECT_EQ(HandOverQuestion("/data/wells/A-1.tavix", "chinese"), "是否要打开'A-1.tavix'实例？");
+    EXPECT_EQ(HandOverQuestion("/data/wells/A-1.tavix", "english"),
+              "Open 'A-1.tavix' in the running Tavix?");
+    EXPECT_EQ(HandOverNoAnswer("timeout", "english"),
+              "Tavix is running but does not answer: timeout");
+    test::TTempDir config;
+    EXPECT_EQ(ConfiguredLanguage(config.Path()), "chinese") << "no settings yet";
+    std::ofstream(config.Path() / "config.ini") << "[Language]\nLanguage= english \n";
+    EXPECT_EQ(ConfiguredLanguage(config.Path()), "english");
 }
 
 TEST(InstanceHandOver, LockDecidesTheFirstInstance) {

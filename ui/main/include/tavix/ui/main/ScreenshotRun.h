@@ -81,6 +81,9 @@ struct TScreenshotOptions {
         // A scenario's {"kill": true}: the program ends at once by SIGKILL, as a
         // crash or a kill ends it (nothing saved, no window closed).
         bool Kill = false;
+        // A scenario's {"key": NAME}: the key Text pressed on the active window
+        // (the open modal window when there is one), as a user presses it.
+        bool Key = false;
         // A scenario's check (its JSON object as text); empty for an action.
         std::string Check;
         // How the scenario names the step in its messages ("step 4 \"actDataManage\"").
@@ -96,6 +99,10 @@ struct TScreenshotOptions {
     // The screen a scenario is written for, pixels.
     int ScreenWidth = 1366, ScreenHeight = 768;
 };
+
+// The key of a key step's name ("Escape", "Return", "Enter", "Tab"); 0 for
+// any other name.
+int KeyOfName(const QString& name);
 
 // The exit code of a scenario whose check failed or could not be evaluated.
 inline constexpr int ScenarioCheckFailed = 3;
@@ -118,7 +125,8 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
 // size) and its "steps". A step is a text (an objectName, NAME=VALUE,
 // PLOT@X1,Y1:X2,Y2), or an object with one of "answer-file", "double-click"
 // (with "at": [X, Y]), "kill" (true: the program killed there, for the tests of
-// what survives a crash), "header" (a click on a table's column header, with
+// what survives a crash), "key" (a key pressed on the active window: "Escape",
+// "Return", "Enter" or "Tab"), "header" (a click on a table's column header, with
 // "section": N from 0), "cell" (a value typed into a table's cell, with "row",
 // "column" from 0 and "value"), "picture" (the screen kept as OUT/NAME.png) or "check":
 //   {"check": "window", "class": C[, "open": false]}   a window of class C is open
@@ -143,6 +151,14 @@ std::optional<TScreenshotOptions> ParseScreenshotOptions(const std::vector<std::
 //                                               the document keeps, within R
 //   {"check": "file", "path": F[, "docx": {...}][, "pdf": {...}]}  a file the run
 //                                               wrote, read back by tools/scenario-files
+//   {"check": "document"[, "open": B][, "modified": B][, "well": NAME][, "file": F]}
+//                                               a document is open (or none), has
+//                                               unsaved changes (or none), names that
+//                                               well, is the file F
+//   {"check": "title"}                          the main window's title (with the
+//                                               name of a maximised window) is in
+//                                               the run's language: in English it
+//                                               holds no Chinese character
 // Texts may hold ${SCENARIO} (the scenario's folder), ${HOME} and ${OUT}. False,
 // with an error that names the step by its number and text, for a step or a
 // check of no known kind or one without what it needs, and for a file that is no
@@ -194,6 +210,7 @@ private:
     void ClickHeader(const TScreenshotOptions::TStep& step);
     void TypeIntoCell(const TScreenshotOptions::TStep& step);
     void TickCell(const TScreenshotOptions::TStep& step);
+    void PressKey(const TScreenshotOptions::TStep& step);
     // The table cell a step names, shown on screen where a user could act on it;
     // nullptr (the step failed, saying why) otherwise.
     QAbstractItemView* ShownCell(const TScreenshotOptions::TStep& step, QModelIndex& index);
