@@ -42,10 +42,18 @@ std::optional<double> TNumberBox::ReadNumber(const QString& text, const QLocale&
         strict.setNumberOptions(QLocale::RejectGroupSeparator);
         value = strict.toDouble(t, &ok);
     }
-    if (!ok || !std::isfinite(value)) {
+    if (!ok || !std::isfinite(value) || (value != 0 && std::fabs(value) < DBL_MIN)) {
         return std::nullopt;
     }
     return value;
+}
+
+void TNumberBox::SetQuantity(TQuantity quantity) {
+    Quantity_ = quantity;
+    // TQuantity::None keeps the range the form gave.
+    if (const auto range = PhysicalRangeOf(quantity)) {
+        setRange(range->Min, range->Max);
+    }
 }
 
 QString TNumberBox::NumberText(double value) {
@@ -179,21 +187,35 @@ bool TNumberBox::RefuseTyped() {
     const QString field = FieldName();
     const QString text = Bare(typed);
     const double old = value();
+    // A number outside the field's range is refused for its range, any other
+    // text as no number.
+    const bool outside = ReadNumber(text, locale()).has_value();
+    const double least = minimum(), most = maximum();
+    const auto range = PhysicalRangeOf(Quantity_);
+    const QString unit =
+        range && !range->Unit.empty()
+            ? QStringLiteral(" ") + QString::fromUtf8(range->Unit.data(), range->Unit.size())
+            : QString();
     // The old value back in the field, then the message.
     lineEdit()->setText(prefix() + textFromValue(old) + suffix());
     Q_EMIT Refused(field, text);
     if (ShowRefusals) {
         QPointer<TNumberBox> self(this);
-        QTimer::singleShot(0, this, [self, field, text, old] {
+        QTimer::singleShot(0, this, [self, field, text, old, outside, least, most, unit] {
             if (!self) {
                 return;
             }
             const std::string language = ActiveLanguage();
-            // <field>: "<text>" cannot be read ...; the value stays <old>.
-            ShowMessageDialog(self->window(),
-                              ToUtf8(field) + ": \"" + ToUtf8(text) + "\"" +
-                                  GetMessageText("message4701", language) + ToUtf8(NumberText(old)),
-                              GetMessageText("message1", language), language, "MB_OK");
+            // <field>: "<text>" cannot be read ...; the value stays <old>; or
+            // <field>: <text> lies outside <least> to <most> <unit> ...
+            const QString message =
+                outside ? ToQString(GetMessageText("message5134", language))
+                              .arg(field, text, NumberText(least), NumberText(most) + unit,
+                                   NumberText(old))
+                        : field + QStringLiteral(": \"") + text + QStringLiteral("\"") +
+                              ToQString(GetMessageText("message4701", language)) + NumberText(old);
+            ShowMessageDialog(self->window(), ToUtf8(message), GetMessageText("message1", language),
+                              language, "MB_OK");
         });
     }
     return true;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabBar>
@@ -44,6 +45,9 @@ const std::set<QString>& Excluded() {
     static const std::set<QString> names{QStringLiteral("actExit"), QStringLiteral("actPrint")};
     return names;
 }
+
+// The time between two random steps, ms.
+constexpr int TickMs = 40;
 
 std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -213,8 +217,6 @@ TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOp
     QDir().mkpath(Options_.OutDir);
     Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
               std::ios::out | std::ios::trunc);
-    Timer_.setInterval(40);
-    connect(&Timer_, &QTimer::timeout, this, &TRandomRun::Tick);
 }
 
 TRandomRun::~TRandomRun() {
@@ -250,7 +252,7 @@ void TRandomRun::Start() {
     });
     if (!Options_.Document.isEmpty())
         Window_.OpenDocumentByName(Options_.Document);
-    Timer_.start();
+    QTimer::singleShot(TickMs, this, &TRandomRun::Tick);
 }
 
 void TRandomRun::Log(const QString& line) {
@@ -278,10 +280,18 @@ void TRandomRun::Tick() {
     Heartbeat_ = SteadyMs();
     if (Done_)
         return;
+    // The next tick is due before this one acts: a timer does not fire again
+    // while its own slot runs, and the action may run a modal window's event
+    // loop, in which the following ticks act. One tick is pending at a time.
+    QTimer::singleShot(TickMs, this, &TRandomRun::Tick);
     // An action that opens a modal window runs its event loop: the ticks go on
     // in it and act in that window. A tick at the level of an action still
     // running (its own event processing) waits.
-    QWidget* modal = QApplication::activeModalWidget();
+    // A menu open (a tool button's popup) runs its own event loop as a modal
+    // window does.
+    QWidget* modal = QApplication::activePopupWidget();
+    if (!modal)
+        modal = QApplication::activeModalWidget();
     if (Acting_ && modal == ActingIn_)
         return;
     struct TLevel {
@@ -393,6 +403,33 @@ bool TRandomRun::ActOnFileDialog(QWidget* modal) {
 }
 
 void TRandomRun::RandomAction() {
+    // An open menu: one of its items, or Escape, as a user chooses.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        ++Figures_.Actions;
+        std::vector<QAction*> items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() &&
+                !Excluded().count(a->objectName()))
+                items.push_back(a);
+        if (items.empty() || Pick(4) == 0) {
+            ++Figures_.Keys;
+            Log(QStringLiteral("key Escape on the menu %1").arg(Named(menu)));
+            SendKey(menu, Qt::Key_Escape);
+            return;
+        }
+        QAction* item = items[Pick(static_cast<int>(items.size()))];
+        ++Figures_.Clicks;
+        Log(QStringLiteral("menu item %1 %2").arg(Named(item), Shown(item->text())));
+        menu->setActiveAction(item);
+        SendKey(menu, Qt::Key_Return);
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        ++Figures_.Keys;
+        Log(QStringLiteral("key Escape on the popup %1").arg(Named(popup)));
+        SendKey(popup, Qt::Key_Escape);
+        return;
+    }
     QWidget* window = ActiveWindow();
     if (!window)
         return;
@@ -615,7 +652,6 @@ void TRandomRun::Finish(int code, const QString& message) {
     if (Done_)
         return;
     Done_ = true;
-    Timer_.stop();
     Stop_ = true;
     const TFigures& f = Figures_;
     const QString figures =

@@ -114,7 +114,6 @@ private:
     TRandomRunOptions Options_;
     std::unique_ptr<TScreenshotRun> Reach_;
     std::mt19937 Random_;
-    QTimer Timer_;
     std::ofstream Log_;
     TFigures Figures_;
     TPhase Phase_ = TPhase::Random;
