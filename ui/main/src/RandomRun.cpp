@@ -445,31 +445,39 @@ void TRandomRun::RandomAction() {
     std::vector<QComboBox*> lists;
     std::vector<QTabBar*> pages;
     std::vector<QAbstractItemView*> views;
-    for (QWidget* w : scope->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled())
-            continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (!Excluded().count(b->objectName()))
-                buttons.push_back(b);
-        } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
-            if (!box->isReadOnly())
-                fields.push_back(box);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            // The edit inside a spin box or a list is reached through its owner.
-            if (!edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
-                !qobject_cast<QComboBox*>(edit->parentWidget()))
-                fields.push_back(edit);
-        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-            if (list->count() > 0)
-                lists.push_back(list);
-        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
-            if (bar->count() > 1)
-                pages.push_back(bar);
-        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-            if (view->model() && view->model()->rowCount() > 0)
-                views.push_back(view);
+    const auto collect = [&](QWidget* in) {
+        for (QWidget* w : in->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled())
+                continue;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (!Excluded().count(b->objectName()))
+                    buttons.push_back(b);
+            } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+                if (!box->isReadOnly())
+                    fields.push_back(box);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                // The edit inside a spin box or a list is reached through its owner.
+                if (!edit->isReadOnly() &&
+                    !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+                    !qobject_cast<QComboBox*>(edit->parentWidget()))
+                    fields.push_back(edit);
+            } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+                if (list->count() > 0)
+                    lists.push_back(list);
+            } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+                if (bar->count() > 1)
+                    pages.push_back(bar);
+            } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                if (view->model() && view->model()->rowCount() > 0)
+                    views.push_back(view);
+            }
         }
-    }
+    };
+    collect(scope);
+    // A window with nothing to press or type into (a plots window): the user
+    // turns to the main window's ribbon and bars.
+    if (!modal && scope != &Window_ && buttons.empty() && fields.empty() && lists.empty())
+        collect(scope = &Window_);
     // The kinds of action, weighted as a user works: mostly clicks and typing.
     const int roll = Pick(100);
     ++Figures_.Actions;
@@ -518,11 +526,13 @@ void TRandomRun::RandomAction() {
         const QPointer<TNumberBox> box(number);
         const QString inEdit = edit->text();
         const std::optional<double> typed = TNumberBox::ReadNumber(inEdit, edit->locale());
-        SendKey(edit, Pick(2) == 0 ? Qt::Key_Return : Qt::Key_Tab);
+        const bool enter = Pick(2) == 0;
+        SendKey(edit, enter ? Qt::Key_Return : Qt::Key_Tab);
         if (watch)
             disconnect(watch);
-        // A number box refuses the text at the field or takes it exactly.
-        if (box && !refused && typed && box->isVisible() && box->value() != *typed &&
+        // A number box ended by Return refuses the text at the field or takes
+        // it exactly (Tab ends the edit only where the focus moves on).
+        if (enter && box && !refused && typed && box->isVisible() && box->value() != *typed &&
             *typed >= box->minimum() && *typed <= box->maximum())
             Fail(QStringLiteral("the field %1 took %2 as %3")
                      .arg(box->FieldName(), Shown(text))
