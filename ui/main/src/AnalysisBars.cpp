@@ -116,22 +116,20 @@ void KeepAreaWindowsBesideResults(QMdiArea& area, const QWidget* results, const 
 } // namespace
 
 void TMainFrm::CutWindowCallbacks() {
-    // The area's signals, the filters on its viewport and on the central widget,
-    // the filters that keep the plots beside the popup and the results table,
-    // and the windows' destroyed() callbacks: all of them reach this window.
-    if (MdiArea_) {
-        MdiArea_->disconnect(this);
+    // Every signal of an object it holds that reaches this window (the area's,
+    // the windows' destroyed(), a closed window's still waiting to be deleted),
+    // the filters on the area's viewport and on the central widget, and the
+    // filters that keep the plots beside the popup and the results table.
+    if (MdiArea_)
         MdiArea_->viewport()->removeEventFilter(this);
-    }
     if (QWidget* central = centralWidget())
         central->removeEventFilter(this);
-    for (QObject* o : findChildren<QObject*>())
+    const QList<QObject*> held = findChildren<QObject*>();
+    for (QObject* o : held)
+        QObject::disconnect(o, nullptr, this, nullptr);
+    for (QObject* o : held)
         if (dynamic_cast<TOnPlaceChange*>(o))
             delete o;
-    if (MdiArea_)
-        for (QMdiSubWindow* sub : MdiArea_->subWindowList())
-            if (QWidget* w = sub->widget())
-                disconnect(w, &QObject::destroyed, this, nullptr);
 }
 
 QWidget* TMainFrm::AnalysisWindowOfClass(std::string_view className) const {

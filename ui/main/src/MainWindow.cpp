@@ -203,8 +203,12 @@ TMainFrm::~TMainFrm() {
     CutWindowCallbacks();
     delete Results_;
     delete Popup_;
-    for (QMdiSubWindow* sub : MdiArea_->subWindowList())
-        delete sub;
+    // Every sub-window, a closed one waiting for its deletion too.
+    std::vector<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : MdiArea_->findChildren<QMdiSubWindow*>())
+        subs.emplace_back(sub);
+    for (const QPointer<QMdiSubWindow>& sub : subs)
+        delete sub.data();
     for (auto& [name, kept] : KeptWindows_)
         delete kept.data();
 }
