@@ -250,10 +250,14 @@ def member_curves(letter, well, law, root, circle):
     `letter` seventh: the bounded members draw the family's well, `well(values)`,
     with the boundary's images under the family's storage law `law` (a changing
     storage's law multiplies the whole bounded response); `root(kind)` and
-    `circle(closed, kind)` give the root's and the circles' curves."""
+    `circle(closed, kind)` give the root's and the circles' curves. The
+    120-degree wedges hold the well on the bisector, the first distance from
+    each side."""
     def member(geometry, sides, codes, degrees=0, kind=None):
         def curve(values, times):
             d = [float(values[c]) for c in codes]
+            if geometry == "wedge" and degrees == 120:
+                d[1] = d[0]
             return law(lambda t: bounded_laplace(
                 *well(values), field=boundary_field(geometry, sides, d, t, degrees)),
                 kind, values, times)

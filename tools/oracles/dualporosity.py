@@ -108,11 +108,14 @@ def _circle(kind, closed):
 def _member(geometry, sides, codes, degrees=0):
     """A bounded member of constant storage: the images of the reflection
     generator in the Warren-Root medium inside storage and skin; the wedges
-    without a closed image system by the exact wedge's series."""
+    without a closed image system by the exact wedge's series. The 120-degree
+    wedges hold the well on the bisector, the first distance from each side."""
     if geometry == "wedge" and not wedge_closes(degrees, sides):
         def exact(values, times):
             omega, lam = _medium(values)
             d = [float(values[c]) for c in codes]
+            if degrees == 120:
+                d[1] = d[0]
             return exact_wedge_curve(degrees, sides, d[0], d[1], float(values["9.1"]),
                                      float(values["17.2"]), times,
                                      medium=pss_dual_porosity(omega, lam))

@@ -35,7 +35,8 @@ on the half-length, pD on kh h of the whole layer.
   digits, for the report of their difference.
 
 `python3 -m oracles.fracturereservoirs` (run from tools/) writes the tables of
-the families' tests; `... drawdown` the stand-in's synthetic drawdown of the
+the families' tests; `... partial` the partially opened fractures' table
+(ModelPO's member_curves.csv); `... drawdown` the stand-in's synthetic drawdown of the
 infinite-conductivity fracture in a closed circle; `... four-segment` the
 four-segment fracture's table of the common tests; `... circle-series` prints
 the four-segment fracture's pD with both circle terms.
@@ -439,6 +440,58 @@ for _code in ("AAAAAHAKAAA", "AAAABGAAAAA", "AAAAAFAAAAA"):
     CURVES[_code] = _bench_curve(_code)
 
 
+# ---- The partially opened fractures' table (ModelPO's tests) ---------------------------
+
+# Each of the 24 members with CD 0.5, skin 0.2, the fracture open over the
+# middle half of a layer two half-lengths thick (z1D 0.5, z2D 1.5, b 0.5),
+# CfD 10 for finite conductivity; the two-zone members with alike zones (their
+# limit: the one zone's solution, which the Laplace transcription computes).
+# The uniform-flux members besides without storage and skin against the real
+# time source functions (another road than the modes in Laplace space).
+PARTIAL_TIMES = [0.01, 0.1, 1.0, 10.0, 100.0, 1000.0]
+PARTIAL_BASE = {"9.1": 0.5, "17.2": 0.2, "51.1": 0.5, "51.2": 1.5, "51.3": 0.5}
+PARTIAL_ZONES = {"18.4": 3.0, "50.9": 1.0, "25.6": 1.0}
+
+
+def partial_cases():
+    cases = []
+    for fracture, first in (("F", 1), ("G", 9), ("H", 17)):
+        for zones in ("A", "E"):
+            for k, faces in enumerate("ABCD"):
+                number = first + k + (4 if zones == "E" else 0)
+                code = "AAAAA" + fracture + zones + "AAA" + faces
+                values = dict(PARTIAL_BASE)
+                if fracture == "F":
+                    values["60.12"] = 10.0
+                if zones == "E":
+                    values.update(PARTIAL_ZONES)
+                cases.append((f"TModelPO{number}", code, values))
+    return cases
+
+
+def write_partial_table():
+    path = os.path.join(FAMILIES, "ModelPO", "tests", "data", "member_curves.csv")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    rows = []
+    for cls, code, values in partial_cases():
+        print(cls, flush=True)
+        f = _laplace_member(code)(values)
+        rows += [(cls, values, t, talbot(f, t)) for t in PARTIAL_TIMES]
+        if code[5] == "H":
+            plain = dict(values, **{"9.1": 0.0, "17.2": 0.0})
+            top, bottom = _faces(code)
+            hd, z1, z2 = partial_values(plain)
+            rows += [(cls, plain, t,
+                      float(partial_uniform_real_time(t, hd, z1, z2, top, bottom)))
+                     for t in PARTIAL_TIMES]
+    with open(path, "w", newline="") as out:
+        w = csv.writer(out, lineterminator="\n")
+        w.writerow(["class", "values", "tD", "pD"])
+        for cls, values, t, p in rows:
+            text = " ".join(f"{c}={v!r}" for c, v in values.items())
+            w.writerow([cls, text, repr(t), repr(float(p))])
+
+
 # ---- The four-segment fracture in a closed circle ----------------------------------------
 
 
@@ -759,6 +812,8 @@ if __name__ == "__main__":
     import sys
     if sys.argv[1:] == ["drawdown"]:
         write_drawdown()
+    elif sys.argv[1:] == ["partial"]:
+        write_partial_table()
     elif sys.argv[1:] == ["four-segment"]:
         write_four_segment_table()
     elif sys.argv[1:] == ["circle-series"]:

@@ -190,7 +190,7 @@ BOUNDED = {
     "AAAABAABAA": ("model5", "line", "N", ("9.3",), 0),    # TModel511
     "AAAABAADAA": ("model5", "U", "NNN", U3, 0),           # TModel531
     "AAAABAADEA": ("model5", "U", "NNP", U3, 0),           # TModel533
-    "AAAABAAJAA": ("model5", "rectangle", "NNNN", RECT, 1),  # TModel591
+    "AAAABAAJAA": ("model5", "rectangle", "NNNN", RECT, 0),  # TModel591
     "AAAADAADDA": ("model7", "U", "PNN", U3, 0),           # TModel736
     "AAAAEAACAA": ("model8", "strip", "NN", ("9.4", "9.5"), 0),  # TModel821
 }

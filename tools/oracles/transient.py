@@ -89,11 +89,14 @@ def _circle(kind, closed):
 def _member(geometry, sides, codes, degrees=0):
     """A bounded member of constant storage: the reflection generator's images in
     the transient medium inside storage and skin; the wedges without a closed
-    image system by the exact wedge's series."""
+    image system by the exact wedge's series. The 120-degree wedges hold the
+    well on the bisector, the first distance from each side."""
     def curve(values, times):
         omega, lam = _medium(values)
         medium = complex_medium(shape_name(values), omega, lam)
         d = [float(values[c]) for c in codes]
+        if geometry == "wedge" and degrees == 120:
+            d[1] = d[0]
         cd, skin = float(values["9.1"]), float(values["17.2"])
         if geometry == "wedge" and not wedge_closes(degrees, sides):
             return exact_wedge_curve(degrees, sides, d[0], d[1], cd, skin, times, medium=medium)

@@ -6,6 +6,7 @@
 // written by hand (the slug test) has its own family test.
 
 #include "ContractTest.h"
+#include "MemberMaking.h"
 #include "tavix/families/common/MemberModel.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -29,41 +30,12 @@ double LogDerivative(TModel& model, double t) {
            (2.0 * h);
 }
 
-// Made with the block-shape setting shape ("" none), the contract's well record,
-// a layer table of two layers, an offset well that does not flow, fracture and
-// branch data, and test data
-// whose 51 times reach from tD 0.09 to 1.8e8 on its time factor (for the
-// members computed in real time on those times).
 std::unique_ptr<TModel> Make(std::string_view code, const std::string& shape) {
-    TModelContext context;
-    context.BlockShapeSetting = shape;
-    context.CurrentWellData = test::ContractWellData();
-    // Two layers for the members that read the layer table, an offset well
-    // without a rate for those that read the well table.
-    context.LayerInfo_Oil = {{"1", "6", "0.2", "1e-3", "30"}, {"2", "4", "0.12", "2e-3", "10"}};
-    context.On_WellInfo = {{"W2", "100", "0", "0", "0"}};
-    // Three fractures 100 m apart for the members that read the fracture data,
-    // branches whose middles lie 100 m from the junction for those that read them.
-    context.SetBaseValue("41.8", 3.0);
-    // Gas data for the members whose factors read them (gravity, pseudo-critical
-    // pressure MPa and temperature degrees C, Bg, viscosity mPa s, cg 1/MPa).
-    for (const auto& [code, value] :
-         {std::pair{"6.1", 0.65}, std::pair{"6.2", 4.6}, std::pair{"6.3", -80.0},
-          std::pair{"6.4", 0.005}, std::pair{"6.5", 0.02}, std::pair{"6.6", 0.05}}) {
-        context.SetBaseValue(code, value);
-    }
-    context.FractureSpacings = {100.0};
-    context.SetBaseValue("51.9", 100.0);
-    context.SetBaseValue("52.0", 100.0);
-    for (int i = 0; i <= 50; ++i) {
-        context.TestDataTimes.push_back(1e-6 * std::pow(2e9, i / 50.0));
-    }
-    return TModelFactory().CreateModel(std::string(code), {.Context = context});
+    return test::MakeMember(code, shape);
 }
 
 std::unique_ptr<TModel> MakeClass(std::string_view className, const std::string& shape) {
-    const TModelTableEntry* entry = FindModelTableClass(className);
-    return entry == nullptr ? nullptr : Make(entry->Code, shape);
+    return test::MakeMemberClass(className, shape);
 }
 
 // The sibling takes the member's values of the codes both lists hold, a code
@@ -197,6 +169,14 @@ void ExpectTheRowsInvariants(const TModelTableEntry& entry, const std::string& s
                 : TMemberModel::IndexOfAddress(twin->DimensionlessParams, neutral.CopyFrom);
         twin->DimensionlessParams[at].Value =
             from >= 0 ? twin->DimensionlessParams[from].Value : neutral.Value;
+        // A 120-degree wedge on the bisector is deaf to its second distance; its
+        // sibling may hold the well by both.
+        const TBoundarySpec& b = spec.Boundary;
+        if (b.Geometry == TGeometry::Wedge && b.Layout == OnTheBisector) {
+            auto& list = twin->DimensionlessParams;
+            list[TMemberModel::IndexOfAddress(list, b.Codes[1])].Value =
+                list[TMemberModel::IndexOfAddress(list, b.Codes[0])].Value;
+        }
         auto sibling = MakeClass(spec.Invariants.ConstantStorageSibling, shape);
         ASSERT_NE(sibling, nullptr) << spec.Invariants.ConstantStorageSibling;
         CopyShared(*twin, *sibling);

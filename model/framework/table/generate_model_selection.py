@@ -354,7 +354,7 @@ def cpp_source(keys):
         out.append(f'    {{{{"{head}", "{lists}", \'{outer}\', {degrees}, "{sides}", '
                    f'"{topbottom}", "{suffix}"}}, "{keys[key]}"}},\n')
     out.append('};\n} // namespace\n\n'
-               'std::span<const TSelectionRow> SelectionRows() { return kRows; }\n\n'
+               'std::span<const TSelectionRow> LetterSelectionRows() { return kRows; }\n\n'
                '} // namespace tavix\n')
     return ''.join(out)
 

@@ -1,9 +1,11 @@
-// "模型信息": the current model's name with the document's fluid kind.
+// "模型信息": the current model's name with the document's fluid kind, and for a
+// model whose name another shares, which distance is which side.
 
 #include "tavix/core/IniFile.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
 #include "tavix/model/Model.h"
+#include "tavix/modelselect/MemberSides.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/MainWindowLogic.h"
@@ -50,8 +52,12 @@ void TMainFrm::ShowModelInfosClick() {
     // The model's name in the language now chosen.
     TModel& current = *Session_->CurrentModel;
     current.SetLanguage(Language());
-    ShowMessageDialog(this, ModelInfoText(current.ModelName, fluid, Language()),
-                      Message("message1"), Language(), "MB_OK");
+    std::string text = ModelInfoText(current.ModelName, fluid, Language());
+    if (const std::string sides = DistinguishingSidesText(current.ModelCode, Language());
+        !sides.empty()) {
+        text += "\n" + sides;
+    }
+    ShowMessageDialog(this, text, Message("message1"), Language(), "MB_OK");
 }
 
 } // namespace tavix

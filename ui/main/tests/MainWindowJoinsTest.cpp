@@ -1,5 +1,6 @@
 // The main window's joins to the model and the plots: "模型信息" names the model
-// with the document's fluid; the plots' popup carries the plot's own commands;
+// with the document's fluid (and which distance is which side where another model
+// shares the name); the plots' popup carries the plot's own commands;
 // a change of language redraws the plots with that language's titles and gives
 // the model its parameter names; a change of unit system redraws the plots in
 // the new units, shows the model's values in them and keeps a fitted segment;
@@ -21,6 +22,9 @@
 #include <QMenu>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -64,6 +68,33 @@ TEST(MainWindowJoins, ModelInformationInBothLanguages) {
     std::string none;
     EXPECT_FALSE(GetFluidKindName(test::ProgramData, "english", 42, none));
     EXPECT_FALSE(GetFluidKindName(test::ProgramData, "../english", 0, none));
+}
+
+// Two members of one name ("低速非达西(夹角30度混合)") are told apart in the
+// model information by which distance is which side, in both languages.
+TEST(MainWindowJoins, ModelInformationSaysTheSidesOfMembersThatShareAName) {
+    std::map<std::string, std::string> seen;
+    for (const char* code : {"AAABAAAHCA", "AAABAAAHDA"}) {
+        TProgram p;
+        TDemoDocumentSpec spec;
+        spec.State = TDemoState::ModelChosen;
+        spec.ModelCode = code;
+        test::OpenDemoPlots(p, spec, "model.tavix");
+        for (const char* language : {"chinese", "english"}) {
+            SCOPED_TRACE(std::string(code) + " " + language);
+            p.Window->LanguageMenu_Click(language);
+            test::TModalWatcher watcher;
+            p.Window->Action("ShowModelInfos")->trigger();
+            ASSERT_EQ(watcher.Seen.size(), 1u);
+            seen[std::string(code) + language] = watcher.Seen[0];
+        }
+    }
+    EXPECT_NE(seen["AAABAAAHCAenglish"].find("upper side, constant pressure"), std::string::npos)
+        << seen["AAABAAAHCAenglish"];
+    EXPECT_NE(seen["AAABAAAHDAenglish"].find("upper side, no-flow"), std::string::npos)
+        << seen["AAABAAAHDAenglish"];
+    EXPECT_NE(seen["AAABAAAHCAchinese"].find("上边定压"), std::string::npos);
+    EXPECT_NE(seen["AAABAAAHDAchinese"].find("上边封闭"), std::string::npos);
 }
 
 TEST(MainWindowJoins, PlotPopupCarriesThePlotsOwnCommands) {

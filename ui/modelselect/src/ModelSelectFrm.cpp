@@ -3,9 +3,11 @@
 #include "tavix/core/Errors.h"
 #include "tavix/core/MessageText.h"
 #include "tavix/document/DataManager.h"
+#include "tavix/model/ConfigFiles.h"
 #include "tavix/model/Model.h"
 #include "tavix/model/ModelCode.h"
 #include "tavix/model/ModelFactory.h"
+#include "tavix/modelselect/MemberSides.h"
 #include "tavix/modelselect/SelectionDialogs.h"
 #include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/QtText.h"
@@ -441,6 +443,10 @@ TModelSelectFrm::TModelSelectFrm(const TWindowContext& context)
     CodeLabel_->setObjectName("CodeLbl");
     CodeLabel_->setWordWrap(true);
     grid->addWidget(CodeLabel_, row++, 0, 1, 2);
+    SidesLabel_ = new QLabel(this);
+    SidesLabel_->setObjectName("SidesLbl");
+    SidesLabel_->setWordWrap(true);
+    grid->addWidget(SidesLabel_, row++, 0, 1, 2);
 
     auto* right = new QVBoxLayout;
     auto* pictureBox = new QGroupBox(ToQString(Text("message213")), this);
@@ -612,6 +618,11 @@ void TModelSelectFrm::Fill() {
                          State_.Sides);
     const std::string code = Code();
     CodeLabel_->setText(ToQString(code));
+    const std::string sidesText = DistinguishingSidesText(code, Language_);
+    SidesLabel_->setText(sidesText.empty()
+                             ? QString()
+                             : ToQString(ReadModelName(code, Language_) + "\n" + sidesText));
+    SidesLabel_->setVisible(!sidesText.empty());
     const bool layers = code.size() >= 7 && code[6] == 'R';
     Layers_->setVisible(layers);
     LayerRates_->setVisible(layers);

@@ -16,6 +16,7 @@
 #include "tavix/tools/DemoDocument.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,44 @@ TEST(ModelSelectFrm, AChoiceNoModelIsMadeOfIsReportedAndTheCurrentModelStays) {
     ASSERT_EQ(f.Messages.size(), 1u);
     EXPECT_NE(f.Messages[0].find(code), std::string::npos);
     EXPECT_EQ(f.Session.CurrentModel.get(), before);
+}
+
+// The boundary editor's sides choose the member that computes them, and two
+// members of one name ("低速非达西(夹角30度混合)") show which distance is which
+// side, in both languages; a U of the leaky-storage family open on both sides
+// and closed in the middle is its code "F" (its family's letter), where the
+// homogeneous family's is "G".
+TEST(ModelSelectFrm, TheSidesChosenAreTheModelsAndSameNamedMembersSayThem) {
+    for (const std::string language : {"chinese", "english"}) {
+        SCOPED_TRACE(language);
+        TWindowFixture f(language);
+        TModelSelectFrm& form = *f.Form;
+        const auto* sides = form.findChild<QLabel*>("SidesLbl");
+        ASSERT_NE(sides, nullptr);
+        form.ChooseLetter(0, "B"); // low-velocity non-Darcy flow
+        form.ChooseLetter(kOuterList, "E");
+        form.AngleList()->setCurrentIndex(3); // 30 degrees, as a user picks it
+        Q_EMIT form.AngleList()->activated(3);
+        form.SetSides("PN");
+        ASSERT_EQ(form.Code(), "AAABAAAHCA");
+        EXPECT_FALSE(sides->isHidden());
+        const std::string first = sides->text().toStdString();
+        form.SetSides("NP");
+        ASSERT_EQ(form.Code(), "AAABAAAHDA");
+        const std::string second = sides->text().toStdString();
+        EXPECT_NE(first, second);
+        const char* open = language == "chinese" ? "上边定压" : "upper side, constant pressure";
+        const char* closed = language == "chinese" ? "上边封闭" : "upper side, no-flow";
+        EXPECT_NE(first.find(open), std::string::npos) << first;
+        EXPECT_NE(second.find(closed), std::string::npos) << second;
+    }
+    TWindowFixture f("english");
+    TModelSelectFrm& form = *f.Form;
+    form.ChooseLetter(1, "D"); // leaky storage
+    form.ChooseLetter(kOuterList, "D");
+    form.SetSides("PPN"); // upper and lower side open, the middle closed
+    EXPECT_EQ(form.Code(), "AAAADAADFA");
+    EXPECT_TRUE(form.findChild<QLabel*>("SidesLbl")->isHidden()) << "a name of its own";
 }
 
 // An error raised while OK makes the model current is reported; the current

@@ -25,7 +25,9 @@ TKernelResult RowLatticeField(double sigma, const TBoundaryCall& call) {
 
 TKernelResult RowWedgeField(double sigma, const TBoundaryCall& call) {
     const TBoundarySpec& b = call.Spec.Boundary;
-    return WedgeField(sigma, b.Degrees, b.Sides[0], b.Sides[1], call.D[0], call.D[1]);
+    const bool bisector = b.Degrees == 120 && b.Layout == OnTheBisector;
+    return WedgeField(sigma, b.Degrees, b.Sides[0], b.Sides[1], call.D[0],
+                      bisector ? call.D[0] : call.D[1]);
 }
 
 } // namespace tavix::families

@@ -21,14 +21,16 @@ inline double Get(TModel& model, std::string_view code) {
 }
 
 // The homogeneous family's constant-storage member of a row's boundary: same
-// geometry, sides and angle, and the same side layout unless all sides are alike.
+// geometry, sides and angle, and for a rectangle the same side layout unless
+// all sides are alike.
 inline const families::TMemberSpec* HomogeneousTwin(const families::TMemberSpec& row) {
     for (const families::TMemberSpec& candidate : model1::MemberTable()) {
         if (candidate.Kernel.Laplace != nullptr && candidate.Storage.Apply == nullptr &&
             candidate.Boundary.Geometry == row.Boundary.Geometry &&
             candidate.Boundary.Sides == row.Boundary.Sides &&
             candidate.Boundary.Degrees == row.Boundary.Degrees &&
-            (candidate.Boundary.Layout == row.Boundary.Layout ||
+            (row.Boundary.Geometry != families::TGeometry::Rectangle ||
+             candidate.Boundary.Layout == row.Boundary.Layout ||
              row.Boundary.Sides.find_first_not_of(row.Boundary.Sides[0]) == std::string_view::npos))
             return &candidate;
     }

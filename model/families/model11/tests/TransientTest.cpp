@@ -139,7 +139,8 @@ TEST(Model11Oracle, SlabsHalveTheIntermediateSlopeAndBothShapesReachTheSameLateL
 
 // omega = 1 gives the homogeneous member of the same geometry, member by member,
 // for both shapes (the closed channel and the circles of that family take their
-// distances in effective radii: S = 0 there).
+// distances in effective radii: S = 0 there; the 120-degree wedges' well on the
+// bisector).
 TEST(Model11Oracle, OmegaOneGivesTheHomogeneousMemberOfTheSameGeometry) {
     const auto rows = model11::MemberTable();
     ASSERT_EQ(rows.size(), 32u);
@@ -163,6 +164,10 @@ TEST(Model11Oracle, OmegaOneGivesTheHomogeneousMemberOfTheSameGeometry) {
                     param->Value = rectangle ? 150.0 : param->Value;
                     Set(*homogeneous, param->Code, param->Value);
                 }
+            }
+            // The 120-degree wedges hold the well on the bisector, "9.4" from each side.
+            if (row.Boundary.Layout == families::OnTheBisector) {
+                Set(*homogeneous, "9.5", test::FindEntry(*dual, "9.4")->Value);
             }
             const bool sameTerms = dual->StehfestTermCount() == homogeneous->StehfestTermCount();
             for (double t = 0.1; t <= 1e8; t *= 10.0) {

@@ -333,6 +333,7 @@ constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view 
     spec.Boundary.Degrees = degrees;
     if (degrees == 120) {
         spec.Kernel.Inputs = BisectorInputs;
+        spec.Boundary.Layout = OnTheBisector;
     }
     spec.Boundary.Field = degrees == 120 ? &BisectorWedgeField : &RowWedgeField;
     spec.Invariants.DerivativeLevel = 180.0 / degrees / DefaultMobility;

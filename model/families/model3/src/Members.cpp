@@ -268,6 +268,8 @@ constexpr TMemberSpec UShape(const TDualPorosityMedium& m, std::string_view cls,
 
 // The first side (L1) and the second (L2); the mixed members hold the first
 // no-flow. Radial flow late in the wedge's share of the plane: 0.5 x 360/degrees.
+// The 120-degree members hold the well on the bisector, L1 from each side (L2
+// is carried and converted, and has no effect).
 template <int Degrees>
 constexpr TMemberSpec Wedge(const TDualPorosityMedium& m, std::string_view cls, TStore store,
                             std::string_view sides) {
@@ -275,6 +277,9 @@ constexpr TMemberSpec Wedge(const TDualPorosityMedium& m, std::string_view cls, 
         Bounded(Base(m, cls, store), RootOf(m, store), Coupled(G::Wedge, sides, TwoCodes, Degrees),
                 TwoDim, WedgeSecond, WedgeRules, WedgeSecondRules, TLate::Radial);
     spec.Invariants.DerivativeLevel = 180.0 / Degrees;
+    if (Degrees == 120) {
+        spec.Boundary.Layout = OnTheBisector;
+    }
     constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
     spec.Segments = BoundedSegments<own>;
     spec.Results = DualPorosityWedgeResults;

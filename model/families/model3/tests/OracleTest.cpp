@@ -7,6 +7,7 @@
 
 #include "CsvRows.h"
 #include "MemberChecks.h"
+#include "tavix/families/common/MemberModel.h"
 #include "tavix/families/model3/Models.h"
 #include "tavix/model/ModelFactory.h"
 #include "tavix/model/ModelTable.h"
@@ -149,6 +150,11 @@ void SetTwins(TModel& dual, TModel& homogeneous, double cdScale) {
             param->Value = d;
             Set(homogeneous, param->Code, d);
         }
+    }
+    // The 120-degree wedges hold the well on the bisector, "9.4" from each side.
+    const auto* member = dynamic_cast<const families::TMemberModel*>(&dual);
+    if (member != nullptr && member->Spec().Boundary.Layout == families::OnTheBisector) {
+        Set(homogeneous, "9.5", test::FindEntry(dual, "9.4")->Value);
     }
 }
 

@@ -110,10 +110,15 @@ TEST(Model4Oracle, KappaEqualToOmegaIsTheHomogeneousFamily) {
         // circles of both, the homogeneous closed channel).
         const double scale =
             (Effective(*twin) ? std::exp(skin) : 1.0) / (Effective(row) ? std::exp(skin) : 1.0);
-        const bool facing = twin->Boundary.Layout != row.Boundary.Layout;
+        const bool facing = row.Boundary.Geometry == families::TGeometry::Rectangle &&
+                            twin->Boundary.Layout != row.Boundary.Layout;
+        // A 120-degree wedge on the bisector is the twin's wedge with both
+        // distances the first.
+        const bool bisector = row.Boundary.Geometry == families::TGeometry::Wedge &&
+                              row.Boundary.Layout == families::OnTheBisector;
         const auto& codes = row.Boundary.Codes;
         for (std::size_t i = 0; i < codes.size(); ++i) {
-            const std::size_t from = facing && (i == 1 || i == 2) ? 3 - i : i;
+            const std::size_t from = facing && (i == 1 || i == 2) ? 3 - i : bisector ? 0 : i;
             Set(*single, twin->Boundary.Codes[i], Get(*layered, codes[from]) * scale);
         }
         const bool sameTerms = layered->StehfestTermCount() == single->StehfestTermCount();

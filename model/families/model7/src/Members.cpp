@@ -42,7 +42,7 @@ TKernelResult Leaky(double s, double p, std::span<const double> in) {
 // terms: the member with L = 0.
 constexpr TMemberNames ConstantStorageSiblings = {
     "TModel1",   "TModel111", "TModel112", "TModel121", {},          {}, {},          {},
-    "TModel137", {},          {},          "TModel136", "TModel141", {}, {},          "TModel151",
+    "TModel133", "TModel134", {},          "TModel136", "TModel141", {}, {},          "TModel151",
     {},          {},          "TModel161", "TModel162", "TModel171", {}, "TModel173", "TModel181",
     "TModel182", "TModel183", {},          {},          {},          {}, "TModel194", {}};
 

@@ -71,11 +71,13 @@ TEST(SelectionKey, CodesReadBackIntoTheirKeys) {
         const char* TopBottom;
         const char* Suffix;
     } cases[] = {
-        {"AAAAAAAGAA", 60, "NN", "", ""},     // 60 degree wedge
-        {"AAAAAAAEAA", 120, "NN", "", ""},    // the 120 degree wedge the table has
-        {"AAAAAAAJIA", 0, "NNPN", "", ""},    // rectangle, 1367
-        {"AAAAAEAAAAD", 0, "", "D", ""},      // partial penetration, gas cap only
-        {"AAAAAAADGA11", 0, "PPN", "", "11"}, // a digit suffix, 245
+        {"AAAAAAAGAA", 60, "NN", "", ""},  // 60 degree wedge
+        {"AAAAAAAEAA", 120, "NN", "", ""}, // the 120 degree wedge the table has
+        {"AAAAAAAJIA", 0, "NNPN", "", ""}, // rectangle, 1367
+        {"AAAAAEAAAAD", 0, "", "D", ""},   // partial penetration, gas cap only
+        // A digit suffix: "上边定压中间定压下边封闭", its own sides upper open,
+        // lower closed, middle open (letter G alone reads 245, the middle closed).
+        {"AAAAAAADGA11", 0, "PNP", "", "11"},
     };
     for (const auto& c : cases) {
         TSelectionState state;
@@ -93,10 +95,10 @@ TEST(SelectionKey, CodesReadBackIntoTheirKeys) {
 
 // ComposeModelCode, the letter-by-letter composition, gives the looked-up code
 // for every key it can express (no 120 degree wedge: it writes "E" as "F"; no
-// digit suffix).
+// digit suffix), on the generated rows' letter sides.
 TEST(SelectionKey, ComposeModelCodeAgreesWithTheLookUp) {
     int checked = 0;
-    for (const TSelectionRow& row : SelectionRows()) {
+    for (const TSelectionRow& row : LetterSelectionRows()) {
         const TSelectionKey& key = row.Key;
         if (key.Degrees == 120 || !key.Suffix.empty()) {
             continue;

@@ -178,6 +178,8 @@ private:
     std::string StandardCode_ = "AAAAAAAAAA";
     std::string ExtensionCode_ = "A0AAAAAAAA";
     QLabel* CodeLabel_ = nullptr;
+    // A model whose name another shares: its name and which distance is which side.
+    QLabel* SidesLabel_ = nullptr;
     TModelPicture* Picture_ = nullptr;
     TBoundaryLegend* Legend_ = nullptr;
     bool Filling_ = false;

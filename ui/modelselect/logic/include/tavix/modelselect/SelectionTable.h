@@ -2,7 +2,10 @@
 // The selection look-up: every active code of the model table under the key the
 // selection window builds from its lists and dialogs. The rows are generated
 // from the model table at build time (generate_model_selection.py), so a key
-// that has a row always names a code of the table.
+// that has a row always names a code of the table. The generator reads a code's
+// boundary sides from its ninth letter by one scheme for every family, which
+// several families' codes spell otherwise; the rows the window uses take the
+// sides each member computes, from its family's member row.
 
 #include <span>
 #include <string_view>
@@ -25,7 +28,10 @@ struct TSelectionRow {
     std::string_view Code;
 };
 
-// The generated rows, one per active code.
+// The generated rows, one per active code, the sides read from the letters.
+std::span<const TSelectionRow> LetterSelectionRows();
+// The rows the window uses: the generated ones with each member's own sides in
+// the boundary editor's order (MemberSides.h), made once.
 std::span<const TSelectionRow> SelectionRows();
 
 // The code of a key; empty when no row has it.

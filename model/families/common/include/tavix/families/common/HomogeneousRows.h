@@ -210,7 +210,10 @@ struct TBoundaryRows {
         return spec;
     }
 
-    static constexpr TMemberSpec Wedge(TMemberSpec root, int degrees, std::string_view sides) {
+    // layout: OnTheBisector for a 120-degree wedge whose well stands on the
+    // bisector by the first distance.
+    static constexpr TMemberSpec Wedge(TMemberSpec root, int degrees, std::string_view sides,
+                                       int layout = 0) {
         TMemberSpec spec = root;
         AddDimensionless(spec, TwoDim);
         spec.Boundary = {.Geometry = TGeometry::Wedge,
@@ -218,7 +221,8 @@ struct TBoundaryRows {
                          .Degrees = degrees,
                          .Codes = TwoCodes,
                          .Placement = TPlacement::Coupled,
-                         .Field = &RowWedgeField};
+                         .Field = &RowWedgeField,
+                         .Layout = layout};
         // Radial flow in the wedge's share of the plane: 0.5 x 360/degrees.
         spec.Invariants.Late = LateOf(sides, TLate::Radial);
         spec.Invariants.DerivativeLevel = 180.0 / degrees;
@@ -335,10 +339,10 @@ struct TFamilyRows {
         return spec;
     }
     constexpr TMemberSpec Wedge(std::string_view cls, int degrees, std::string_view sides,
-                                bool computing) const {
+                                bool computing, int layout = 0) const {
         const int own = degrees == 30 ? 4 : degrees == 60 ? 22 : degrees == 90 ? 23 : 24;
         TMemberSpec spec = Make(cls, computing, own, [&](auto rows, TMemberSpec root) {
-            return rows.Wedge(root, degrees, sides);
+            return rows.Wedge(root, degrees, sides, layout);
         });
         spec.Estimate = Family::WedgeEstimate;
         return spec;

@@ -322,8 +322,16 @@ struct TBoundarySpec {
     std::span<const std::string_view> Codes{}; // dimensionless distances or radii
     TPlacement Placement = TPlacement::None;
     TImageField Field = nullptr; // the Coupled placement's images
-    int Layout = 0;              // the family's arrangement of the sides (which face each other)
+    // The family's arrangement of the sides: for a rectangle which face each
+    // other (0: the first the third, the second the fourth; 1: the first the
+    // second, the third the fourth); for a 120-degree wedge OnTheBisector.
+    int Layout = 0;
 };
+
+// The Layout of a 120-degree wedge whose well stands on the bisector, the first
+// distance from each side; the second distance is carried and converted and
+// has no effect.
+inline constexpr int OnTheBisector = 1;
 
 // Turns the inverted pressure into the member's result (a log transform ...).
 using TTransformApply = TKernelResult (*)(double p, std::span<const double> in);

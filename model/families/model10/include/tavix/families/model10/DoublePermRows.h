@@ -87,13 +87,16 @@ struct TDoublePermRows {
         return spec;
     }
 
-    // The first side (L1) and the second (L2).
+    // The first side (L1) and the second (L2); at 120 degrees the well on the
+    // bisector, L1 from each side (L2 carried and converted, without effect).
     template <int Degrees>
     static constexpr families::TMemberSpec Wedge(std::string_view cls, TStore store,
                                                  std::string_view sides) {
         constexpr int own = Degrees == 30 ? 4 : Degrees == 60 ? 22 : Degrees == 90 ? 23 : 24;
-        families::TMemberSpec spec = Bounded(Rows::Wedge(Scheme::Root(cls, store), Degrees, sides),
-                                             store, BoundedSegments<own>);
+        constexpr int layout = Degrees == 120 ? families::OnTheBisector : 0;
+        families::TMemberSpec spec =
+            Bounded(Rows::Wedge(Scheme::Root(cls, store), Degrees, sides, layout), store,
+                    BoundedSegments<own>);
         spec.Results = WedgeResultEntries;
         spec.Estimate = Scheme::WedgeEstimate;
         return spec;

@@ -161,7 +161,7 @@ constexpr std::array<TMemberSpec, MemberCount> ChangingStorageMembers(const TMem
         r.Wedge(n[23], 120, "NN", true),
         r.Wedge(n[24], 120, "PP", true),
         r.Wedge(n[25], 120, "NP", true),
-        r.Rectangle(n[26], "NNNN", false, 1),
+        r.Rectangle(n[26], "NNNN", false),
         r.Rectangle(n[27], "PPPP", false),
         r.Rectangle(n[28], "NPNP", false),
         r.Rectangle(n[29], "NPPP", false),

@@ -16,6 +16,7 @@
 
 namespace tavix::model7 {
 
+using families::OnTheBisector;
 using families::TMemberSpec;
 
 inline constexpr std::size_t MemberCount = 32;
@@ -39,7 +40,10 @@ struct TStorageTwinAnalyses {
 };
 
 // The 32 rows of the family. Side kinds follow the display names ('N' no-flow,
-// 'P' constant pressure).
+// 'P' constant pressure), in the order of the distances: a U's upper side
+// ("9.4"), its middle ("9.5"), its lower side ("9.6"); a rectangle's upper,
+// left, lower and right sides ("9.4" to "9.7", upper facing lower). The
+// 120-degree wedges hold the well on the bisector, "9.4" from each side.
 template <class Family>
 constexpr std::array<TMemberSpec, MemberCount> StorageTwinMembers(const TMemberNames& n) {
     const families::TFamilyRows<Family> r{.RootName = n[0]};
@@ -52,8 +56,8 @@ constexpr std::array<TMemberSpec, MemberCount> StorageTwinMembers(const TMemberN
         r.Channel(n[5], "NP", true),
         r.UShape(n[6], "NNN", true),
         r.UShape(n[7], "PPP", true),
-        r.UShape(n[8], "PPN", true),
-        r.UShape(n[9], "NNP", true),
+        r.UShape(n[8], "PNP", true),
+        r.UShape(n[9], "NPN", true),
         r.UShape(n[10], "NPP", true),
         r.UShape(n[11], "PNN", true),
         r.Wedge(n[12], 30, "NN", true),
@@ -67,10 +71,10 @@ constexpr std::array<TMemberSpec, MemberCount> StorageTwinMembers(const TMemberN
         r.Wedge(n[20], 90, "NN", true),
         r.Wedge(n[21], 90, "PP", true),
         r.Wedge(n[22], 90, "NP", true),
-        r.Wedge(n[23], 120, "NN", true),
-        r.Wedge(n[24], 120, "PP", true),
-        r.Wedge(n[25], 120, "NP", true),
-        r.Rectangle(n[26], "NNNN", true, 1),
+        r.Wedge(n[23], 120, "NN", true, OnTheBisector),
+        r.Wedge(n[24], 120, "PP", true, OnTheBisector),
+        r.Wedge(n[25], 120, "NP", true, OnTheBisector),
+        r.Rectangle(n[26], "NNNN", true),
         r.Rectangle(n[27], "PPPP", true),
         r.Rectangle(n[28], "NPNP", true),
         r.Rectangle(n[29], "NPPP", true),
