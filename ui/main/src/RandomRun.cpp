@@ -402,182 +402,183 @@ bool TRandomRun::ActOnFileDialog(QWidget* modal) {
     return true;
 }
 
-void TRandomRun::RandomAction() {
+bool TRandomRun::ActOnPopup() {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    ++Figures_.Actions;
     // An open menu: one of its items, or Escape, as a user chooses.
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        ++Figures_.Actions;
-        std::vector<QAction*> items;
+    std::vector<QAction*> items;
+    auto* menu = qobject_cast<QMenu*>(popup);
+    if (menu)
         for (QAction* a : menu->actions())
             if (a->isVisible() && a->isEnabled() && !a->isSeparator() &&
                 !Excluded().count(a->objectName()))
                 items.push_back(a);
-        if (items.empty() || Pick(4) == 0) {
-            ++Figures_.Keys;
-            Log(QStringLiteral("key Escape on the menu %1").arg(Named(menu)));
-            SendKey(menu, Qt::Key_Escape);
-            return;
-        }
-        QAction* item = items[Pick(static_cast<int>(items.size()))];
-        ++Figures_.Clicks;
-        Log(QStringLiteral("menu item %1 %2").arg(Named(item), Shown(item->text())));
-        menu->setActiveAction(item);
-        SendKey(menu, Qt::Key_Return);
-        return;
-    }
-    if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (items.empty() || Pick(4) == 0) {
         ++Figures_.Keys;
         Log(QStringLiteral("key Escape on the popup %1").arg(Named(popup)));
         SendKey(popup, Qt::Key_Escape);
-        return;
+        return true;
     }
-    QWidget* window = ActiveWindow();
-    if (!window)
+    QAction* item = items[Pick(static_cast<int>(items.size()))];
+    ++Figures_.Clicks;
+    Log(QStringLiteral("menu item %1 %2").arg(Named(item), Shown(item->text())));
+    menu->setActiveAction(item);
+    SendKey(menu, Qt::Key_Return);
+    return true;
+}
+
+void TRandomRun::TCandidates::Collect(QWidget* in) {
+    for (QWidget* w : in->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!Excluded().count(b->objectName()))
+                Buttons.push_back(b);
+        } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (!box->isReadOnly())
+                Fields.push_back(box);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            // The edit inside a spin box or a list is reached through its owner.
+            if (!edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+                !qobject_cast<QComboBox*>(edit->parentWidget()))
+                Fields.push_back(edit);
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            if (list->count() > 0)
+                Lists.push_back(list);
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            if (bar->count() > 1)
+                Pages.push_back(bar);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (view->model() && view->model()->rowCount() > 0)
+                Views.push_back(view);
+        }
+    }
+}
+
+void TRandomRun::RandomAction() {
+    if (ActOnPopup())
         return;
-    if (ActOnFileDialog(QApplication::activeModalWidget()))
+    QWidget* window = ActiveWindow();
+    if (!window || ActOnFileDialog(QApplication::activeModalWidget()))
         return;
     // Without a modal window the user may also reach the main window (its
     // ribbon and step tool bars) while an analysis window is active.
     const bool modal = QApplication::activeModalWidget() != nullptr;
     QWidget* scope = !modal && Pick(3) == 0 ? &Window_ : window;
-
-    std::vector<QAbstractButton*> buttons;
-    std::vector<QWidget*> fields; // line edits and spin boxes
-    std::vector<QComboBox*> lists;
-    std::vector<QTabBar*> pages;
-    std::vector<QAbstractItemView*> views;
-    const auto collect = [&](QWidget* in) {
-        for (QWidget* w : in->findChildren<QWidget*>()) {
-            if (!w->isVisible() || !w->isEnabled())
-                continue;
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                if (!Excluded().count(b->objectName()))
-                    buttons.push_back(b);
-            } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
-                if (!box->isReadOnly())
-                    fields.push_back(box);
-            } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-                // The edit inside a spin box or a list is reached through its owner.
-                if (!edit->isReadOnly() &&
-                    !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
-                    !qobject_cast<QComboBox*>(edit->parentWidget()))
-                    fields.push_back(edit);
-            } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-                if (list->count() > 0)
-                    lists.push_back(list);
-            } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
-                if (bar->count() > 1)
-                    pages.push_back(bar);
-            } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-                if (view->model() && view->model()->rowCount() > 0)
-                    views.push_back(view);
-            }
-        }
-    };
-    collect(scope);
+    TCandidates c;
+    c.Collect(scope);
     // A window with nothing to press or type into (a plots window): the user
     // turns to the main window's ribbon and bars.
-    if (!modal && scope != &Window_ && buttons.empty() && fields.empty() && lists.empty())
-        collect(scope = &Window_);
+    if (!modal && scope != &Window_ && c.Nothing())
+        c.Collect(&Window_);
     // The kinds of action, weighted as a user works: mostly clicks and typing.
     const int roll = Pick(100);
     ++Figures_.Actions;
-    if (roll < 12 || (buttons.empty() && fields.empty() && lists.empty())) {
-        static const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab};
-        const Qt::Key key = keys[Pick(4)];
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* target =
-            focus && (focus == window || window->isAncestorOf(focus)) ? focus : window;
-        ++Figures_.Keys;
-        Log(QStringLiteral("key %1 on %2")
-                .arg(key == Qt::Key_Escape   ? "Escape"
-                     : key == Qt::Key_Return ? "Return"
-                                             : "Tab",
-                     Named(target)));
-        SendKey(target, key);
+    if (roll < 12 || c.Nothing())
+        PressKey(window);
+    else if (roll < 40 && !c.Fields.empty())
+        TypeInto(c.Fields[Pick(static_cast<int>(c.Fields.size()))]);
+    else if (roll < 50 && !c.Lists.empty())
+        Choose(c.Lists[Pick(static_cast<int>(c.Lists.size()))]);
+    else if (roll < 58 && !c.Pages.empty())
+        TurnPage(c.Pages[Pick(static_cast<int>(c.Pages.size()))]);
+    else if (roll < 64 && !c.Views.empty())
+        PickRow(c.Views[Pick(static_cast<int>(c.Views.size()))]);
+    else if (!c.Buttons.empty())
+        Click(c.Buttons[Pick(static_cast<int>(c.Buttons.size()))], window);
+}
+
+void TRandomRun::PressKey(QWidget* window) {
+    static const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Tab};
+    const Qt::Key key = keys[Pick(4)];
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && (focus == window || window->isAncestorOf(focus)) ? focus : window;
+    ++Figures_.Keys;
+    Log(QStringLiteral("key %1 on %2")
+            .arg(key == Qt::Key_Escape   ? "Escape"
+                 : key == Qt::Key_Return ? "Return"
+                                         : "Tab",
+                 Named(target)));
+    SendKey(target, key);
+}
+
+void TRandomRun::TypeInto(QWidget* field) {
+    if (!Reachable(field))
         return;
+    const std::vector<QString>& hostile = HostileTexts();
+    QString text;
+    if (Pick(10) < 7) {
+        text = hostile[Pick(static_cast<int>(hostile.size()))];
+    } else {
+        text = QString::number(
+            std::pow(10.0, std::uniform_real_distribution<double>(-3, 4)(Random_)), 'g', 6);
     }
-    if (roll < 40 && !fields.empty()) {
-        QWidget* field = fields[Pick(static_cast<int>(fields.size()))];
-        if (!Reachable(field))
-            return;
-        const std::vector<QString>& hostile = HostileTexts();
-        QString text;
-        if (Pick(10) < 7) {
-            text = hostile[Pick(static_cast<int>(hostile.size()))];
-        } else {
-            text = QString::number(
-                std::pow(10.0, std::uniform_real_distribution<double>(-3, 4)(Random_)), 'g', 6);
-        }
-        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-        auto* number = qobject_cast<TNumberBox*>(field);
-        if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
-            edit = spin->findChild<QLineEdit*>();
-        if (!edit)
-            return;
-        ++Figures_.Typed;
-        Log(QStringLiteral("type %1 into %2").arg(Shown(text), Named(field)));
-        field->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        edit->insert(text); // typed: a validator refuses what it would refuse at the keys
-        bool refused = false;
-        QMetaObject::Connection watch;
-        if (number)
-            watch = connect(number, &TNumberBox::Refused, this, [&refused] { refused = true; });
-        const QPointer<TNumberBox> box(number);
-        const QString inEdit = edit->text();
-        const std::optional<double> typed = TNumberBox::ReadNumber(inEdit, edit->locale());
-        const bool enter = Pick(2) == 0;
-        SendKey(edit, enter ? Qt::Key_Return : Qt::Key_Tab);
-        if (watch)
-            disconnect(watch);
-        // A number box ended by Return refuses the text at the field or takes
-        // it exactly (Tab ends the edit only where the focus moves on).
-        if (enter && box && !refused && typed && box->isVisible() && box->value() != *typed &&
-            *typed >= box->minimum() && *typed <= box->maximum())
-            Fail(QStringLiteral("the field %1 took %2 as %3")
-                     .arg(box->FieldName(), Shown(text))
-                     .arg(box->value(), 0, 'g', 17));
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    auto* number = qobject_cast<TNumberBox*>(field);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        edit = spin->findChild<QLineEdit*>();
+    if (!edit)
         return;
-    }
-    if (roll < 50 && !lists.empty()) {
-        QComboBox* list = lists[Pick(static_cast<int>(lists.size()))];
-        if (!Reachable(list))
-            return;
-        const int index = Pick(list->count());
-        ++Figures_.Lists;
-        Log(QStringLiteral("choose %1 in %2").arg(Shown(list->itemText(index)), Named(list)));
-        list->setCurrentIndex(index);
-        Q_EMIT list->activated(index);
+    ++Figures_.Typed;
+    Log(QStringLiteral("type %1 into %2").arg(Shown(text), Named(field)));
+    field->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    edit->insert(text); // typed: a validator refuses what it would refuse at the keys
+    bool refused = false;
+    QMetaObject::Connection watch;
+    if (number)
+        watch = connect(number, &TNumberBox::Refused, this, [&refused] { refused = true; });
+    const QPointer<TNumberBox> box(number);
+    const std::optional<double> typed = TNumberBox::ReadNumber(edit->text(), edit->locale());
+    const bool enter = Pick(2) == 0;
+    SendKey(edit, enter ? Qt::Key_Return : Qt::Key_Tab);
+    if (watch)
+        disconnect(watch);
+    // A number box ended by Return refuses the text at the field or takes it
+    // exactly (Tab ends the edit only where the focus moves on).
+    if (enter && box && !refused && typed && box->isVisible() && box->value() != *typed &&
+        *typed >= box->minimum() && *typed <= box->maximum())
+        Fail(QStringLiteral("the field %1 took %2 as %3")
+                 .arg(box->FieldName(), Shown(text))
+                 .arg(box->value(), 0, 'g', 17));
+}
+
+void TRandomRun::Choose(QComboBox* list) {
+    if (!Reachable(list))
         return;
-    }
-    if (roll < 58 && !pages.empty()) {
-        QTabBar* bar = pages[Pick(static_cast<int>(pages.size()))];
-        const int index = Pick(bar->count());
-        if (!Reachable(bar) || !bar->isTabEnabled(index) || !bar->isTabVisible(index))
-            return;
-        ++Figures_.Pages;
-        Log(QStringLiteral("page %1 of %2").arg(Shown(bar->tabText(index)), Named(bar->parent())));
-        bar->setCurrentIndex(index);
+    const int index = Pick(list->count());
+    ++Figures_.Lists;
+    Log(QStringLiteral("choose %1 in %2").arg(Shown(list->itemText(index)), Named(list)));
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+}
+
+void TRandomRun::TurnPage(QTabBar* bar) {
+    const int index = Pick(bar->count());
+    if (!Reachable(bar) || !bar->isTabEnabled(index) || !bar->isTabVisible(index))
         return;
-    }
-    if (roll < 64 && !views.empty()) {
-        QAbstractItemView* view = views[Pick(static_cast<int>(views.size()))];
-        if (!Reachable(view))
-            return;
-        QAbstractItemModel* model = view->model();
-        const int row = Pick(std::min(model->rowCount(), 50));
-        const int column = Pick(std::max(1, model->columnCount()));
-        const QModelIndex index = model->index(row, column);
-        if (!index.isValid())
-            return;
-        ++Figures_.Rows;
-        Log(QStringLiteral("row %1 column %2 of %3").arg(row).arg(column).arg(Named(view)));
-        view->setCurrentIndex(index);
+    ++Figures_.Pages;
+    Log(QStringLiteral("page %1 of %2").arg(Shown(bar->tabText(index)), Named(bar->parent())));
+    bar->setCurrentIndex(index);
+}
+
+void TRandomRun::PickRow(QAbstractItemView* view) {
+    if (!Reachable(view))
         return;
-    }
-    if (buttons.empty())
+    QAbstractItemModel* model = view->model();
+    const int row = Pick(std::min(model->rowCount(), 50));
+    const int column = Pick(std::max(1, model->columnCount()));
+    const QModelIndex index = model->index(row, column);
+    if (!index.isValid())
         return;
-    QAbstractButton* button = buttons[Pick(static_cast<int>(buttons.size()))];
+    ++Figures_.Rows;
+    Log(QStringLiteral("row %1 column %2 of %3").arg(row).arg(column).arg(Named(view)));
+    view->setCurrentIndex(index);
+}
+
+void TRandomRun::Click(QAbstractButton* button, QWidget* window) {
     if (!Reachable(button))
         return;
     ++Figures_.Clicks;

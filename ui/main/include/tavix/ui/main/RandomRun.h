@@ -40,6 +40,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QComboBox;
+class QTabBar;
 class QWidget;
 
 namespace tavix {
@@ -95,8 +98,25 @@ public:
 
 private:
     enum class TPhase { Random, Reopening };
+    // What the active window offers a user now.
+    struct TCandidates {
+        std::vector<QAbstractButton*> Buttons;
+        std::vector<QWidget*> Fields; // line edits and spin boxes
+        std::vector<QComboBox*> Lists;
+        std::vector<QTabBar*> Pages;
+        std::vector<QAbstractItemView*> Views;
+        void Collect(QWidget* in);
+        bool Nothing() const { return Buttons.empty() && Fields.empty() && Lists.empty(); }
+    };
     void Tick();
     void RandomAction();
+    bool ActOnPopup();
+    void PressKey(QWidget* window);
+    void TypeInto(QWidget* field);
+    void Choose(QComboBox* list);
+    void TurnPage(QTabBar* bar);
+    void PickRow(QAbstractItemView* view);
+    void Click(QAbstractButton* button, QWidget* window);
     void NoteModal();
     bool ActOnFileDialog(QWidget* modal);
     void SaveAndReopen();
