@@ -488,6 +488,8 @@ void TRandomRun::RandomAction() {
         PickRow(c.Views[Pick(static_cast<int>(c.Views.size()))]);
     else if (!c.Buttons.empty())
         Click(c.Buttons[Pick(static_cast<int>(c.Buttons.size()))], window);
+    else if (!c.Pages.empty()) // every command of the page disabled: another page
+        TurnPage(c.Pages[Pick(static_cast<int>(c.Pages.size()))]);
 }
 
 void TRandomRun::PressKey(QWidget* window) {

@@ -106,7 +106,9 @@ private:
         std::vector<QTabBar*> Pages;
         std::vector<QAbstractItemView*> Views;
         void Collect(QWidget* in);
-        bool Nothing() const { return Buttons.empty() && Fields.empty() && Lists.empty(); }
+        bool Nothing() const {
+            return Buttons.empty() && Fields.empty() && Lists.empty() && Pages.empty();
+        }
     };
     void Tick();
     void RandomAction();
