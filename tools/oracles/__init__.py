@@ -24,6 +24,11 @@ where the C++ scales them).
     fractures    the fractured-well families: the uniform-flux fracture and its
                  boundaries, the finite-conductivity fracture on a graded mesh
     inversion    Laplace inversion (Talbot, de Hoog, high-precision Stehfest)
+    gauges       the gauge generator: a well's record from physics of its own
+                 (other skin forms, the fault's image as a line source, the
+                 fracture by its source integral), any rate history, a gauge's
+                 noise; the synthetic matching suite's and several scenario
+                 gauges come from it (a command line: gauges.py CASE.json)
     dense        the random systems of the dense-solve test, solved by NumPy
     curves       curve(code, values, times): a member's curve for the benches
 

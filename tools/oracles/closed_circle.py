@@ -70,24 +70,44 @@ def write(kind, path):
         out.write("\n".join(lines) + "\n")
 
 
+# The gauge's reading (gauges.py's add_noise): a quartz gauge's 10 Pa and
+# 0.0002 % of the change since the period's start, at the file's resolution of
+# 1 Pa, seeded. The 60 h buildup ends 55 Pa below the average pressure that the
+# reserves take as Pf, and the window refuses a Pf at or below any measured
+# pressure: a gauge of 0.1 kPa would cross it.
+GAUGE_NOISE = {"sigma": 1e-5, "relative": 2e-6, "resolution": 1e-6}
+
+
+def gauge_rows(rows, rates, seed):
+    import os
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import gauges
+    t = np.array([r[0] for r in rows])
+    read = gauges.add_noise(t, np.array([r[1] for r in rows]), rates,
+                            dict(GAUGE_NOISE, seed=seed), PI)
+    read[t == 0] = PI  # the reading at rest before the test
+    return list(zip(t, read))
+
+
 def write_gauge(folder):
     """The buildup as a gauge's text file and its rate history, for the scenario
-    ui/main/tests/scenarios/closed-circle-reserves.json (no noise: the reserves
-    read Pf - Pws down to 2e-3 MPa), and the 300 h drawdown of
-    closed-circle-drawdown.json."""
+    ui/main/tests/scenarios/closed-circle-reserves.json, and the 300 h drawdown of
+    closed-circle-drawdown.json, both read as a gauge reads them."""
     import os
     tp = 500.0
     flowing = lambda t: PI - UNIT * (pd(t) + SKIN)
     shut = lambda dt: PI - UNIT * (pd(tp + dt) - pd(dt))
     rows = [(0.0, PI)] + [(t, flowing(t)) for t in samples(tp, 60)]
     rows += [(tp + dt, shut(dt)) for dt in samples(60, 240)]
+    rows = gauge_rows(rows, [[tp, Q], [tp + 60, 0.0]], 2301)
     with open(os.path.join(folder, "closed-circle.txt"), "w") as out:
         out.write("Time(h) Pressure(MPa)\n")
         out.writelines(f"{t:.6f} {p:.6f}\n" for t, p in rows)
     with open(os.path.join(folder, "closed-circle-rates.txt"), "w") as out:
         out.write(f"0 0\n{tp:g} {Q:g}\n{tp + 60:g} 0\n")
     # The 300 h drawdown of closed-circle-drawdown.json.
-    rows = [(0.0, PI)] + [(t, flowing(t)) for t in samples(300, 240)]
+    rows = gauge_rows([(0.0, PI)] + [(t, flowing(t)) for t in samples(300, 240)],
+                      [[300.0, Q]], 2302)
     with open(os.path.join(folder, "closed-circle-drawdown.txt"), "w") as out:
         out.write("Time(h) Pressure(MPa)\n")
         out.writelines(f"{t:.6f} {p:.6f}\n" for t, p in rows)

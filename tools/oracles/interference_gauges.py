@@ -9,7 +9,11 @@ independent solution rather than the program's interference model:
   Hoog's method with mpmath at 30 digits (the model inverts by another method);
 - converted from SI here (k in um2 = 1e-12 m2, t in h, p in MPa, q in m3/d,
   mu in mPa s, ct in 1/MPa), not with the program's constants;
-- the rate history (50 m3/d from 0 to 24 h, then shut in) by superposition.
+- the rate history (50 m3/d from 0 to 24 h, then shut in) by superposition;
+- read as a gauge reads it (gauges.py's add_noise, seed 2201): 0.3 kPa of noise
+  and 0.2 % of the pressure change since the period's start, rounded to the
+  gauge's 0.01 kPa (the reading at rest at t = 0 kept at pi, the reference
+  of every change).
 
 lambda is chosen so that lambda rD^2 = 10, the value of the interference
 window's first dual-porosity curve (lambda 1e-3 at rD 100, omega 1e-4): in the
@@ -26,8 +30,14 @@ rate the one of the period that ends at its time).
 """
 import math
 import os
+import sys
 
 import mpmath as mp
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import gauges  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "ui", "interference", "tests", "data",
@@ -50,6 +60,7 @@ P_INITIAL = 30.0
 STOP_H = 24.0
 END_H = 48.0
 STEP_H = 0.1
+NOISE = {"seed": 2201, "sigma": 3e-4, "relative": 2e-3, "resolution": 1e-5}
 
 
 def pd_line_source(td, rd, omega, lam):
@@ -79,18 +90,23 @@ def main():
     steps = int(round(END_H / STEP_H))
     times = [i * STEP_H for i in range(steps + 1)]
     drops = {round(t, 6): drop(t) for t in times}
-    rows = []
+    clean = []
     for t in times:
         dp = drops[round(t, 6)]
         if t > STOP_H:
             dp -= drops[round(t - STOP_H, 6)]
-        rows.append((t, P_INITIAL - dp))
+        clean.append(P_INITIAL - dp)
+    read = gauges.add_noise(np.array(times), np.array(clean), [[STOP_H, Q_M3D], [END_H, 0.0]],
+                            NOISE, P_INITIAL)
+    read[0] = P_INITIAL  # the reading at rest that the changes are measured from
+    rows = [(t, float(p)) for t, p in zip(times, read)]
     with open(OUT, "w") as out:
         out.write("# dual-porosity interference test, line source in a Warren-Root medium\n")
         out.write("# written by tools/oracles/interference_gauges.py\n")
         out.write(f"# kh/mu={K_UM2 * H_M / MU_MPAS!r} k={K_UM2!r} "
                   f"phiCth={PHICT_PER_MPA * H_M!r} omega={OMEGA!r} lambda={lam!r} "
                   f"rD={rd!r} q={Q_M3D!r} spacing={SPACING_M!r}\n")
+        out.write(f"# gauge noise {NOISE!r}\n")
         out.write("t_h,p_MPa\n")
         for t, p in rows:
             out.write(f"{t:.1f},{p:.12g}\n")

@@ -21,11 +21,16 @@ leaked-off volume after it (write_micro).
 
 Each gauge is written as a user's gauge file: a header line, then "hours MPa"
 lines. `/usr/bin/python3 tools/oracles/scenario_gauges.py` rewrites them and
-prints the generating values.
+prints the generating values (`... scenario_gauges.py slug`: the slug test's
+alone). The slug test's gauge comes from the gauge generator gauges.py instead
+(Ramey and Agarwal's slug in the infinitesimal skin, mpmath's Talbot
+inversion, a gauge's noise: 0.3 kPa and 0.01 % of the rise, rounded to 0.01
+kPa).
 """
 import math
 import os
 import random
+import sys
 
 import mpmath as mp
 
@@ -140,25 +145,34 @@ def sample_times(changes, end, per_period, first=0.01):
     return sorted(set(round(t, 6) for t in times))
 
 
-def write_slug(name, well, p0, pi, end, count, seed, title):
+SLUG_NOISE = {"seed": 2501, "sigma": 3e-4, "relative": 1e-4, "resolution": 1e-5}
+
+
+def write_slug(name, slug, p0, pi, end, count, title):
     """A slug test's gauge: p0 at the opening, then the pressure rising to pi,
-    log-spaced from 7.2 s; the noise is 0.1 % of pi - p."""
-    rng = random.Random(seed)
-    with mp.workdps(40):
-        kernel = slug_kernel(well.cd, well.skin)
+    log-spaced from 7.2 s, by the gauge generator gauges.py (Ramey and
+    Agarwal's slug of the well with storage and an infinitesimal skin, mpmath's
+    Talbot inversion) and read as a gauge reads it: 0.3 kPa of noise and 0.01 %
+    of the rise since the opening, rounded to 0.01 kPa, seeded."""
+    import numpy as np
+
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import gauges
+
+    case = {"model": "homogeneous", "k": slug["k"], "skin": slug["skin"], "C": slug["c"],
+            "well": {"phi": slug["phi"], "miu": slug["mu"], "Ct": slug["ct"], "B": slug["b"],
+                     "rw": slug["rw"], "h": slug["h"]}}
     first = 0.002
-    times = [first * (end / first) ** (i / (count - 1)) for i in range(count)]
+    times = np.array([first * (end / first) ** (i / (count - 1)) for i in range(count)])
+    clean = pi - (pi - p0) * gauges.slug_ratio(case, times)
+    # The rise is measured from p0, the period's start.
+    read = gauges.add_noise(times, clean, [[end, 0.0]], SLUG_NOISE, p0)
     lines = ["Time(h) Pressure(MPa)", "%.6f %.6f" % (0.0, p0)]
-    for t in times:
-        with mp.workdps(40):
-            ratio = float(stehfest(kernel, mp.mpf(well.time_factor * t), well.weights))
-        p = pi - (pi - p0) * ratio
-        p += rng.gauss(0.0, 1e-3 * (pi - p))
-        lines.append("%.6f %.6f" % (t, p))
+    lines += ["%.6f %.6f" % (t, p) for t, p in zip(times, read)]
     path = os.path.join(OUT, name)
     with open(path, "w", encoding="ascii") as out:
         out.write("\n".join(lines) + "\n")
-    print("%s: %s, %d points, CD %.1f" % (path, title, count + 1, well.cd))
+    print("%s: %s, %d points, CD %.1f" % (path, title, count + 1, gauges.Kernel(case).cd))
 
 
 def write_rates(name, rates, end):
@@ -386,7 +400,7 @@ def main():
     write_rates("injection-falloff-rates.txt", INJECTION_RATES, INJECTION_END)
     well = Well(**SLUG)
     print("slug: k %.4g um2, S %.4g, C %.4g m3/MPa" % (SLUG["k"], SLUG["skin"], SLUG["c"]))
-    write_slug("slug-test.txt", well, SLUG_P0, SLUG_PI, SLUG_END, 120, 6,
+    write_slug("slug-test.txt", SLUG, SLUG_P0, SLUG_PI, SLUG_END, 120,
                "slug test from 12 MPa, pi 25 MPa, 4 h")
     # The period's mean inflow, C (pi - p0) over the record: the slug's own
     # analysis does not use it, but a flow period holds a rate.
@@ -400,5 +414,13 @@ def main():
                 [(0.0, -MICRO["V"] * 1440 / MICRO["tp"]), (MICRO["tp"] / 60.0, 0.0)], MICRO_END)
 
 
+def write_slug_only():
+    write_slug("slug-test.txt", SLUG, SLUG_P0, SLUG_PI, SLUG_END, 120,
+               "slug test from 12 MPa, pi 25 MPa, 4 h")
+
+
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["slug"]:
+        write_slug_only()
+    else:
+        main()

@@ -1,8 +1,9 @@
-"""The synthetic matching suite (suite/make_suite.py: independent solutions
-with noise, a clock error on a buildup's first sample and a bent end of test)
-through tools/match: the default objective, started from the program's own
-start values, recovers every case; the objective is the default because it
-recovers the suite best."""
+"""The synthetic matching suite (suite/make_suite.py: gauges of the independent
+generator tools/oracles/gauges.py in other forms than the program's models,
+gauge noise, a clock error on a buildup's first sample and a bent end of test;
+one case with correlated noise, one with outliers) through tools/match: the
+default objective, started from the program's own start values, recovers every
+case; the objective is the default because it recovers the suite best."""
 import json
 import os
 import pathlib
@@ -14,13 +15,35 @@ BINARY = pathlib.Path(os.environ['TAVIX_BINARY_DIR']) / 'bin' / 'match'
 SUITE = pathlib.Path(__file__).parent / 'suite'
 CASES = sorted(p.stem for p in SUITE.glob('*.json'))
 
+
+def engine_fault(name):
+    """A case today's engine misses though its data are sound (the case says
+    how): expected to fail, strictly, until the engine finds it."""
+    reason = json.loads((SUITE / f'{name}.json').read_text()).get('engine_fault')
+    if not reason:
+        return name
+    return pytest.param(name, marks=pytest.mark.xfail(strict=True, reason=reason))
+
+
+FITTED_CASES = [engine_fault(name) for name in CASES]
+SOUND_CASES = [name for name in CASES if name == engine_fault(name)]
+
 # Relative deviations allowed: permeability and skin 2 %, every other value
-# (storage, double-porosity values, distances, fracture half-length) 5 %.
+# (storage, double-porosity values, distances, fracture half-length) 5 %; a
+# case's "bounds" widen one where the program's model lacks the generator's
+# physics, saying why.
 STRICT = {'17.3', '17.2', '26.1'}
 
 
-def limit(code):
+def limit(case, code):
+    if code in case.get('bounds', {}):
+        return case['bounds'][code]['rel']
     return 0.02 if code in STRICT else 0.05
+
+
+def pi_limit(case):
+    """MPa: a kilopascal or three, or the case's own bound."""
+    return case.get('bounds', {}).get('pi', {}).get('abs', 0.003)
 
 
 def load(name):
@@ -43,11 +66,20 @@ def deviations(case, answer):
 def test_every_case_is_in_the_suite():
     assert set(CASES) == {'homogeneous_buildup', 'homogeneous_drawdown',
                           'dual_porosity_multirate_buildup', 'injection_falloff_fault',
-                          'closed_circle_drawdown', 'fracture_buildup'}
+                          'closed_circle_drawdown', 'fracture_buildup',
+                          'correlated_noise_buildup', 'outliers_buildup',
+                          'dual_porosity_multirate_buildup_reread', 'dual_porosity_drawdown'}
+    for name in CASES:
+        case = load(name)
+        assert case['noise']['sigma'] > 0 and case['noise']['relative'] > 0, name
+        for code, bound in case.get('bounds', {}).items():
+            assert bound['why'], (name, code)
+            assert (bound['abs'] > pi_limit({}) if code == 'pi' else
+                    bound['rel'] > limit({}, code)), (name, code)
 
 
 @pytest.mark.parametrize('engine', [None, 'wide'])
-@pytest.mark.parametrize('name', CASES)
+@pytest.mark.parametrize('name', FITTED_CASES)
 def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
         tmp_path, name, engine):
     """No start values, no bounds, no residuals named: the record's estimates
@@ -64,8 +96,8 @@ def test_the_default_objective_recovers_the_truth_from_the_programs_own_start(
     assert set(answer['start']) == set(case['truth']) - {'pi'}
     errors = deviations(case, answer)
     for code, error in errors.items():
-        assert abs(error) <= limit(code), (code, errors)
-    assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+        assert abs(error) <= limit(case, code), (code, errors)
+    assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
 
 
 def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_path):
@@ -77,7 +109,7 @@ def test_a_drawdown_without_a_sample_at_its_start_is_fitted_with_pi_free(tmp_pat
     for residuals in ('pressure', 'textbook'):
         answer = match(tmp_path, dict(request, residuals=residuals))
         assert answer['converged'], answer['reason']
-        assert abs(answer['pi'] - case['truth']['pi']) < 0.003
+        assert abs(answer['pi'] - case['truth']['pi']) < pi_limit(case)
         errors = deviations(case, answer)
         assert abs(errors['17.3']) <= 0.02 and abs(errors['17.2']) <= 0.02, (residuals, errors)
 
@@ -89,11 +121,11 @@ def test_the_default_recovers_the_suite_best(tmp_path):
     scores = {}
     for residuals in ('pressure', 'textbook', 'forms'):
         worst = []
-        for name in CASES:
+        for name in SOUND_CASES:
             case = load(name)
             answer = match(tmp_path, dict(case['request'], residuals=residuals))
             errors = deviations(case, answer) if answer['values'] else {'': float('inf')}
-            worst.append(max(abs(e) / limit(c) for c, e in errors.items()))
+            worst.append(max(abs(e) / limit(case, c) for c, e in errors.items()))
         scores[residuals] = worst
     assert max(scores['pressure']) <= 1, scores
     assert sum(scores['pressure']) < sum(scores['textbook']), scores
