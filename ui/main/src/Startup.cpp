@@ -16,8 +16,6 @@
 #include "tavix/ui/main/MainWindow.h"
 #include "tavix/ui/main/MainWindowLogic.h"
 #include "tavix/ui/main/ProgramDocument.h"
-#include "tavix/ui/main/RandomRun.h"
-#include "tavix/ui/main/ScreenshotRun.h"
 #include "tavix/ui/main/Splash.h"
 
 #include <QApplication>
@@ -98,35 +96,25 @@ void InstallTerminateHandler(QObject* context, const std::function<void()>& onTe
 
 } // namespace
 
-int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
+int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfRunMaker& selfRun) {
     QApplication app(argc, argv);
     // An enciphered database file asks for its password through this dialog.
     InstallDatabaseLogin();
     std::string optionError;
-    const std::optional<TScreenshotOptions> screenshot =
-        ParseScreenshotOptions(std::vector<std::string>(argv + 1, argv + argc), optionError);
+    std::unique_ptr<TSelfRun> played =
+        selfRun ? selfRun(std::vector<std::string>(argv + 1, argv + argc), optionError) : nullptr;
     if (!optionError.empty()) {
         std::fprintf(stderr, "tavix: %s\n", optionError.c_str());
-        return ScreenshotStepFailed;
+        return SelfRunRefused;
     }
-    const std::optional<TRandomRunOptions> randomRun =
-        screenshot
-            ? std::nullopt
-            : ParseRandomRunOptions(std::vector<std::string>(argv + 1, argv + argc), optionError);
-    if (!optionError.empty()) {
-        std::fprintf(stderr, "tavix: %s\n", optionError.c_str());
-        return ScreenshotStepFailed;
-    }
-    // The first argument, when not empty, names a document to open (a random
-    // run opens its own once it has started).
-    const QString document = screenshot  ? screenshot->Document
-                             : randomRun ? QString()
-                             : argc > 1  ? QString::fromLocal8Bit(argv[1])
-                                         : QString();
-    // A screenshot or random run keeps its runtime files to itself, so that it
-    // neither hands over to a running instance nor takes its lock.
+    // The first argument, when not empty, names a document to open.
+    const QString document = played     ? played->Document()
+                             : argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                        : QString();
+    // A run the program plays on itself keeps its runtime files to itself, so
+    // that it neither hands over to a running instance nor takes its lock.
     std::unique_ptr<QTemporaryDir> privateRuntime;
-    if (screenshot || randomRun) {
+    if (played) {
         privateRuntime = std::make_unique<QTemporaryDir>();
         SetRuntimeFolder(ToUtf8(privateRuntime->path()));
     }
@@ -195,17 +183,16 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     auto runner = std::make_unique<TEmbeddedPythonRunner>(DefaultPythonRunnerConfig(folders));
     auto model = std::make_unique<TdmModel>(*runner);
 
-    if (screenshot || randomRun) {
-        const std::string language = screenshot ? screenshot->Language : randomRun->Language;
+    if (played) {
         const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
-        if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
-            std::fprintf(stderr, "tavix: no language \"%s\"\n", language.c_str());
-            return ScreenshotStepFailed;
+        if (std::find(languages.begin(), languages.end(), played->Language()) == languages.end()) {
+            std::fprintf(stderr, "tavix: no language \"%s\"\n", played->Language().c_str());
+            return SelfRunRefused;
         }
     }
 
     SetApplicationTitle(ApplicationTitleFor(dm->Language));
-    if (!screenshot && !randomRun) {
+    if (!played) {
         ShowSplash();
     }
 
@@ -226,23 +213,11 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     if (!document.isEmpty()) {
         pending.insert(pending.begin(), QFileInfo(document).absoluteFilePath());
     }
-    std::unique_ptr<TScreenshotRun> screenshotRun;
-    if (screenshot) {
-        screenshotRun = std::make_unique<TScreenshotRun>(*mainWindow, *screenshot);
-        screenshotRun->SetDocumentSession(&programDocument->Session());
-    }
-    std::unique_ptr<TRandomRun> random;
-    if (randomRun) {
-        random = std::make_unique<TRandomRun>(*mainWindow, programDocument->Session(), *randomRun);
-    }
     QTimer::singleShot(0, mainWindow.get(), [&] {
         // The language first, so that the document loads in it; a box the load
         // may show is then part of the picture, not a wait.
-        if (screenshotRun) {
-            screenshotRun->Start();
-        }
-        if (random) {
-            random->Start();
+        if (played) {
+            played->Start(*mainWindow, programDocument->Session());
         }
         std::vector<QString> paths;
         paths.swap(pending);
@@ -260,8 +235,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows) {
     // The window, the document (never saved here: closing asked already) and the
     // recent list (it writes itself into config.ini) go first; the interpreter
     // ends before any static object goes away.
-    screenshotRun.reset();
-    random.reset();
+    played.reset();
     mainWindow.reset();
     programDocument.reset();
     model.reset();

@@ -1,4 +1,6 @@
-#include "tavix/ui/main/RandomRun.h"
+#include "tavix/ui/scenario/RandomRun.h"
+
+#include "Reach.h"
 
 #include "tavix/core/DmMain.h"
 #include "tavix/document/DataManager.h"
@@ -7,7 +9,6 @@
 #include "tavix/ui/common/NumberBox.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/MainWindow.h"
-#include "tavix/ui/main/ScreenshotRun.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -74,15 +75,6 @@ QString Shown(const QString& text) {
     one.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return text.size() > 80 ? QStringLiteral("\"%1...\" (%2 characters)").arg(one).arg(text.size())
                             : QStringLiteral("\"%1\"").arg(one);
-}
-
-// The text of a message box (ours or Qt's), empty for any other window.
-QString MessageText(QWidget* window) {
-    if (auto* own = qobject_cast<Tzzmessagebox*>(window))
-        return own->Label()->text();
-    if (auto* box = qobject_cast<QMessageBox*>(window))
-        return box->text();
-    return {};
 }
 
 void SendKey(QWidget* target, Qt::Key key) {
@@ -210,10 +202,6 @@ TRandomRun::TRandomRun(TMainFrm& window, TDocumentSession& session, TRandomRunOp
                        QObject* parent)
     : QObject(parent), Window_(window), Session_(session), Options_(std::move(options)),
       Random_(Options_.Seed) {
-    TScreenshotOptions reach;
-    reach.Language = Options_.Language;
-    reach.UserReach = true;
-    Reach_ = std::make_unique<TScreenshotRun>(Window_, reach);
     QDir().mkpath(Options_.OutDir);
     Log_.open(ToUtf8(QDir(Options_.OutDir).filePath(QStringLiteral("actions.log"))),
               std::ios::out | std::ios::trunc);
@@ -273,7 +261,7 @@ QWidget* TRandomRun::ActiveWindow() const {
 }
 
 bool TRandomRun::Reachable(QWidget* widget) const {
-    return widget && Reach_->UnreachableWhy(widget).isEmpty();
+    return widget && UnreachableWhy(widget).isEmpty();
 }
 
 void TRandomRun::Tick() {
@@ -354,7 +342,7 @@ void TRandomRun::NoteModal() {
                                  ? QString::fromLatin1(modal->metaObject()->className())
                                  : modal->objectName();
         Figures_.DialogKinds.insert(kind);
-        const QString text = MessageText(modal);
+        const QString text = MessageBoxText(modal);
         Log(QStringLiteral("dialog %1 \"%2\"%3")
                 .arg(kind, modal->windowTitle(),
                      text.isEmpty() ? QString() : QStringLiteral(": ") + Shown(text)));
@@ -693,6 +681,37 @@ void TRandomRun::Finish(int code, const QString& message) {
     std::fflush(stderr);
     // Every event loop ends, the modal ones too.
     QCoreApplication::exit(code);
+}
+
+namespace {
+
+// The random run as the start-up sees it: made from the command line before the
+// window exists, started once it is shown. It opens its document itself, once
+// it has switched to its language.
+class TRandomSelfRun : public TSelfRun {
+public:
+    explicit TRandomSelfRun(TRandomRunOptions options) : Options_(std::move(options)) {}
+    QString Document() const override { return {}; }
+    std::string Language() const override { return Options_.Language; }
+    void Start(TMainFrm& window, TDocumentSession& session) override {
+        Run_ = std::make_unique<TRandomRun>(window, session, Options_);
+        Run_->Start();
+    }
+
+private:
+    TRandomRunOptions Options_;
+    std::unique_ptr<TRandomRun> Run_;
+};
+
+} // namespace
+
+std::unique_ptr<TSelfRun> MakeRandomSelfRun(const std::vector<std::string>& args,
+                                            std::string& error) {
+    std::optional<TRandomRunOptions> options = ParseRandomRunOptions(args, error);
+    if (!options) {
+        return nullptr;
+    }
+    return std::make_unique<TRandomSelfRun>(std::move(*options));
 }
 
 } // namespace tavix

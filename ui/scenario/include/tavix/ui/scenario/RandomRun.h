@@ -6,7 +6,7 @@
 // (tools/random-run runs it under xvfb in a private home). The program starts as
 // for a scenario (a private runtime folder, no splash), opens the document and
 // then acts at random, only where a user could act (the scenario runner's
-// reach, TScreenshotRun::UnreachableWhy): clicks on the buttons of the active
+// reach, UnreachableWhy of Reach.cpp): clicks on the buttons of the active
 // window (the open modal window when there is one; the ribbon and its pages
 // besides), texts typed into its edits and number boxes (from HostileTexts and
 // plausible numbers, the edit ended by Return or Tab), items of its lists,
@@ -22,6 +22,8 @@
 // written to FOLDER/actions.log as it is made, with the seed on its first line,
 // so that a failure can be followed and played again. At the end the figures
 // (actions, dialogs seen, saves, reopens) are written to standard error.
+
+#include "tavix/ui/main/SelfRun.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,7 +51,6 @@ namespace tavix {
 
 class TDocumentSession;
 class TMainFrm;
-class TScreenshotRun;
 
 struct TRandomRunOptions {
     std::uint32_t Seed = 1;
@@ -65,6 +66,11 @@ struct TRandomRunOptions {
 // `error` set when the command line is malformed.
 std::optional<TRandomRunOptions> ParseRandomRunOptions(const std::vector<std::string>& args,
                                                        std::string& error);
+
+// The run the command line asks for with --random-run (MakeSelfRun hands it
+// over); nullptr without it, and nullptr with `error` set when it is malformed.
+std::unique_ptr<TSelfRun> MakeRandomSelfRun(const std::vector<std::string>& args,
+                                            std::string& error);
 
 // The texts typed into fields: empty, NaN and infinities, the extremes of a
 // double, minus zero, 20-digit integers, non-ASCII texts, 10,000 characters, a
@@ -134,7 +140,6 @@ private:
     TMainFrm& Window_;
     TDocumentSession& Session_;
     TRandomRunOptions Options_;
-    std::unique_ptr<TScreenshotRun> Reach_;
     std::mt19937 Random_;
     std::ofstream Log_;
     TFigures Figures_;
