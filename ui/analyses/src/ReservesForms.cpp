@@ -47,14 +47,18 @@ TNumberBox* PositiveBox(QWidget* parent, const char* name, double value, TQuanti
     return box;
 }
 
-// Enter in an edit moves the focus to a button.
+// Enter in an edit ends its edit and moves the focus to a button. A number
+// field's edit ends here, not on the focus change, which reaches no field of
+// a window that is not the active one; a refused text keeps the focus there.
 bool EnterMovesTo(QObject* watched, QEvent* event, QWidget* edit, QWidget* button) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const bool inside = watched == edit || (edit && watched && watched->parent() == edit);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (inside && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        button->setFocus();
+        auto* box = qobject_cast<TNumberBox*>(edit);
+        if (!box || box->EndEdit())
+            button->setFocus();
         return true;
     }
     return false;

@@ -221,6 +221,14 @@ bool TNumberBox::RefuseTyped() {
     return true;
 }
 
+bool TNumberBox::EndEdit() {
+    if (RefuseTyped()) {
+        return false;
+    }
+    interpretText();
+    return true;
+}
+
 void TNumberBox::focusOutEvent(QFocusEvent* event) {
     RefuseTyped();
     QDoubleSpinBox::focusOutEvent(event);

@@ -45,6 +45,11 @@ public:
     // for it (its buddy, its form row, or the label beside it in its row), else
     // its accessible name, else its object name.
     QString FieldName() const;
+    // Ends the edit as Return or leaving the field does, for a form that takes
+    // the key itself: the typed text refused (false; the old value back, the
+    // message shown) or taken (true).
+    bool EndEdit();
+
     // The edit inside, for the forms and tests that type into it.
     QLineEdit* Edit() const { return lineEdit(); }
     // Whether a refusal shows its message box (tests that watch Refused turn it off).
