@@ -9,7 +9,45 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <string>
+
 namespace tavix {
+
+namespace {
+
+// What the straight-line window changes in the document: each flow segment's
+// plot and points and the results of its lines, as text.
+std::string SegmentsFingerprint(const TModel* model) {
+    if (!model)
+        return {};
+    std::string out;
+    const auto number = [](double x) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", x);
+        return std::string(text);
+    };
+    const auto params = [&](const TParamItems* items) {
+        if (!items)
+            return;
+        for (int k = 0; k < items->Count(); ++k) {
+            const TParam& p = items->GetItem(k);
+            out += std::to_string(p.Selected) + ":" + number(p.Value) + ",";
+        }
+    };
+    for (int i = 0; i < model->FlowSegments.Count(); ++i) {
+        const TFlowSegment& seg = model->FlowSegments.GetItem(i);
+        out += seg.ChartName + ";" + std::to_string(seg.Calced) + ";" +
+               std::to_string(seg.StartDotNum) + ";" + std::to_string(seg.EndDotNum) + ";";
+        params(seg.LineParams.get());
+        params(seg.ResultParams.get());
+        out += "|";
+    }
+    params(&model->ResultParams);
+    return out;
+}
+
+} // namespace
 
 TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* main,
                                      QWidget* parent)
@@ -28,10 +66,16 @@ TLinearAnalyseFrm::TLinearAnalyseFrm(TChartSeriesManager& charts, IMainWindow* m
         Main_->Analysis().CurrentAnalysisMethod = 1;
     if (TYYCSDSTChart* logLog = Borrowed_.TakeLogLog(pnlMain, layout))
         logLog->ApplyFontSizes();
+    // Opening the window changes nothing of the user's: the segments' results
+    // and pictures stored again are those the document holds already, so its
+    // changed state stays as it was.
+    const bool modified = charts.Session().IsModified();
     charts.ValidateFlowSegments();
     charts.DrawFlowSegments();
     charts.SaveSegmentResults();
     DrawModelCurves();
+    charts.Session().SetModified(modified);
+    SegmentsAtOpen_ = SegmentsFingerprint(charts.Session().CurrentModel.get());
 }
 
 void TLinearAnalyseFrm::DrawModelCurves() {
@@ -75,7 +119,14 @@ void TLinearAnalyseFrm::TakeApart() {
         return;
     TakenApart_ = true;
     TChartSeriesManager& charts = Borrowed_.Charts();
+    // Closing changes the document only when a line or a result changed since
+    // the window opened (a line fitted, a segment moved).
+    const bool modified = charts.Session().IsModified();
+    const bool changed =
+        SegmentsFingerprint(charts.Session().CurrentModel.get()) != SegmentsAtOpen_;
     charts.SaveSegmentResults();
+    if (!changed)
+        charts.Session().SetModified(modified);
     charts.ClearAnnotations();
     charts.ClearFittedLines();
     charts.DeactivateTools();

@@ -117,6 +117,23 @@ void KeepAreaWindowsBesideResults(QMdiArea& area, const QWidget* results, const 
 
 } // namespace
 
+void TMainFrm::CutWindowCallbacks() {
+    // Every signal of an object it holds that reaches this window (the area's,
+    // the windows' destroyed(), a closed window's still waiting to be deleted),
+    // the filters on the area's viewport and on the central widget, and the
+    // filters that keep the plots beside the popup and the results table.
+    if (MdiArea_)
+        MdiArea_->viewport()->removeEventFilter(this);
+    if (QWidget* central = centralWidget())
+        central->removeEventFilter(this);
+    const QList<QObject*> held = findChildren<QObject*>();
+    for (QObject* o : held)
+        QObject::disconnect(o, nullptr, this, nullptr);
+    for (QObject* o : held)
+        if (dynamic_cast<TOnPlaceChange*>(o))
+            delete o;
+}
+
 QWidget* TMainFrm::AnalysisWindowOfClass(std::string_view className) const {
     if (!MdiArea_)
         return nullptr;

@@ -167,6 +167,19 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
     connect(&Timer1_, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer1_.start(500);
+    // A handed-over document opens once the window is free, one a look.
+    HandOverTimer_.setInterval(200);
+    connect(&HandOverTimer_, &QTimer::timeout, this, [this] {
+        if (HandedOver_.empty()) {
+            HandOverTimer_.stop();
+            return;
+        }
+        if (!HandOverWaits().empty())
+            return;
+        const QString path = HandedOver_.front();
+        HandedOver_.pop_front();
+        OpenDocumentByName(path);
+    });
 
     // F1 opens the help wherever the focus is.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -186,18 +199,26 @@ TMainFrm::TMainFrm(IDocumentService& document, TdmMain* dm, QWidget* parent)
 
 TMainFrm::~TMainFrm() {
     Timer1_.stop();
+    HandOverTimer_.stop();
     // The windows that follow each other's places (the popup, the results
     // table, the area's windows) hide as this window goes: they must not reach
     // back into it.
     StopFollowingPlaces();
-    // The windows freed with the main window (after its members) must not reach
-    // back into it: the popup goes first, giving its plot back, and their
-    // hand-backs are cut. The results table beside it goes before it.
+    // No code of a half-destroyed main window may run. The windows it holds
+    // would go in QWidget's destructor, after the members, and their events
+    // and destroyed() signals would call back into it: every such callback
+    // is cut first, and the windows go here, while every member still lives.
+    CutWindowCallbacks();
     delete Results_;
     delete Popup_;
-    for (QMdiSubWindow* sub : MdiArea_->subWindowList())
-        if (QWidget* w = sub->widget())
-            disconnect(w, &QObject::destroyed, this, nullptr);
+    // Every sub-window, a closed one waiting for its deletion too.
+    std::vector<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow* sub : MdiArea_->findChildren<QMdiSubWindow*>())
+        subs.emplace_back(sub);
+    for (const QPointer<QMdiSubWindow>& sub : subs)
+        delete sub.data();
+    for (auto& [name, kept] : KeptWindows_)
+        delete kept.data();
 }
 
 std::string TMainFrm::Language() const {
@@ -1460,6 +1481,27 @@ void TMainFrm::OpenDocumentByName(const QString& path) {
     }
     Commands_.OpenByName(fs::path(ToUtf8(path)));
     UpdateActions();
+}
+
+std::string TMainFrm::HandOverWaits() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return "the modal window " +
+               ToUtf8(modal->objectName().isEmpty()
+                          ? QString::fromLatin1(modal->metaObject()->className())
+                          : modal->objectName());
+    if (QApplication::activePopupWidget())
+        return "an open menu";
+    if (gWorksOffWindowThread > 0 || (Dm_ && Dm_->BusyCount() > 0))
+        return "background work";
+    return {};
+}
+
+void TMainFrm::HandOverDocument(const QString& path) {
+    if (path.isEmpty())
+        return;
+    HandedOver_.push_back(path);
+    if (!HandOverTimer_.isActive())
+        HandOverTimer_.start();
 }
 
 void TMainFrm::RaiseWindow() {

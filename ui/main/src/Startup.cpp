@@ -5,10 +5,12 @@
 #include "tavix/core/DmMain.h"
 #include "tavix/core/Errors.h"
 #include "tavix/core/Folders.h"
+#include "tavix/core/MessageText.h"
 #include "tavix/core/PythonRequests.h"
 #include "tavix/lunder/EmbeddedPythonRunner.h"
 #include "tavix/ui/common/GuiNotifier.h"
 #include "tavix/ui/common/LanguageForm.h"
+#include "tavix/ui/common/MessageBox.h"
 #include "tavix/ui/common/ProgramStyle.h"
 #include "tavix/ui/common/QtText.h"
 #include "tavix/ui/main/InstanceGuard.h"
@@ -42,22 +44,24 @@ namespace tavix {
 
 namespace {
 
-// A second start: offers its document to the first instance and ends.
-int HandOver(const QString& socketName, const QString& document) {
+// A second start: offers its document to the first instance and ends. Its
+// question is the program's own box in the user's language.
+int HandOver(const QString& socketName, const QString& document,
+             const std::filesystem::path& configFolder) {
+    const std::string language = ConfiguredLanguage(configFolder);
+    const std::string caption = GetMessageText("message1", language);
     QString path;
     if (!document.isEmpty()) {
         QFileInfo info(document);
-        QMessageBox box(QMessageBox::Information, ToQString(HandOverCaption),
-                        ToQString(HandOverQuestion(info.fileName().toStdString())),
-                        QMessageBox::Yes | QMessageBox::No);
-        if (box.exec() == QMessageBox::Yes) {
+        if (ShowMessageDialog(nullptr, HandOverQuestion(ToUtf8(info.fileName()), language), caption,
+                              language, "MB_YESNO") == IdYes) {
             path = info.absoluteFilePath();
         }
     }
     QString error;
     if (!SendToFirstInstance(socketName, path, 5000, &error)) {
-        QMessageBox::warning(nullptr, ToQString(HandOverCaption),
-                             QStringLiteral("Tavix 已在运行，但没有应答：") + error);
+        ShowMessageDialog(nullptr, HandOverNoAnswer(ToUtf8(error), language), caption, language,
+                          "MB_OK");
         return 1;
     }
     return 0;
@@ -129,7 +133,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     }
     const QString socketName = ToQString(InstanceSocketName(folders.RuntimeFolder).string());
     if (!lock->TryLock()) {
-        return HandOver(socketName, document);
+        return HandOver(socketName, document, folders.ConfigFolder);
     }
 
     // Listen before anything slow, so that a second start during the splash is
@@ -148,7 +152,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
         &server, &TInstanceServer::DocumentRequested, &server,
         [&](const QString& path) {
             if (window) {
-                window->OpenDocumentByName(path);
+                window->HandOverDocument(path);
             } else {
                 pending.push_back(path);
             }
@@ -195,8 +199,7 @@ int RunTavix(int argc, char** argv, const TWindowRegistry& windows, const TSelfR
     if (played) {
         const auto languages = ListLanguageNames(folders.ProgramFolder / "Config" / "language");
         if (std::find(languages.begin(), languages.end(), played->Language()) == languages.end()) {
-            std::fprintf(stderr, "tavix --screenshot: no language \"%s\"\n",
-                         played->Language().c_str());
+            std::fprintf(stderr, "tavix: no language \"%s\"\n", played->Language().c_str());
             return SelfRunRefused;
         }
     }

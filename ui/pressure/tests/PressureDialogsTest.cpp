@@ -128,7 +128,7 @@ TEST(TDepthPressCalcFrm, MalformedStateGivesANoticeAndTheDefaults) {
 
 TEST(TYmzsFrm, ChecksConvertsAndReportsRowsThatDoNotConverge) {
     TestApplication();
-    TFluidLevelInput input{{600, 0, 700}, {2, 2, 2}};
+    TFluidLevelInput input{{600, 0, 700}, {2, 2, 2}, {}};
     TYmzsFrm dialog(input);
     std::vector<std::string> told;
     dialog.Inform = [&](const std::string& t) { told.push_back(t); };
@@ -149,7 +149,7 @@ TEST(TYmzsFrm, ChecksConvertsAndReportsRowsThatDoNotConverge) {
     dialog.Edit("Hp")->setValue(120000);
     dialog.Edit("H")->setValue(120010);
     told.clear();
-    TYmzsFrm deep(TFluidLevelInput{{119995, 0, 119990}, {2, 2, 2}});
+    TYmzsFrm deep(TFluidLevelInput{{119995, 0, 119990}, {2, 2, 2}, {}});
     deep.Inform = dialog.Inform;
     deep.SetMethod(2);
     deep.Edit("Hp")->setValue(120000);

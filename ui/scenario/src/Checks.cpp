@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -1034,6 +1035,40 @@ QString ButtonChecked(const TCheckContext& c) {
     return {};
 }
 
+// A document open (or none), with unsaved changes (or none), of that well, that
+// file: what a user sees in the title and what closing would ask about.
+QString DocumentIs(const TCheckContext& c) {
+    const TDocumentSession* session = c.Run.Session();
+    if (!session) {
+        return c.Cannot(QStringLiteral("the run has no document session"));
+    }
+    const TDataManager* document = c.Document;
+    if (c.Check.value("open", true) != (document != nullptr)) {
+        return QStringLiteral("a document is %1").arg(document ? "open" : "not open");
+    }
+    if (!document) {
+        return {};
+    }
+    if (c.Check.contains("modified") && c.Check["modified"].get<bool>() != session->IsModified()) {
+        return QStringLiteral("the document %1 unsaved changes")
+            .arg(session->IsModified() ? "has" : "has no");
+    }
+    if (c.Check.contains("well")) {
+        const std::string well = document->BaseData.WellBaseInfo.WellName;
+        if (well != c.Check["well"].get<std::string>()) {
+            return QStringLiteral("the document's well is \"%1\"").arg(ToQString(well));
+        }
+    }
+    if (c.Check.contains("file")) {
+        const std::filesystem::path wanted(c.Check["file"].get<std::string>());
+        if (session->FileName() != wanted) {
+            return QStringLiteral("the document is %1")
+                .arg(ToQString(session->FileName().string()));
+        }
+    }
+    return {};
+}
+
 // The document's base parameter of that code is V within the relative bound R.
 QString BaseParamIs(const TCheckContext& c) {
     const std::string code = c.Check["code"].get<std::string>();
@@ -1104,6 +1139,19 @@ QString FitResidual(const TCheckContext& c) {
     return {};
 }
 
+// The main window's title (with the name of a maximised window) in the run's
+// language: in English it holds no Chinese character.
+QString TitleInLanguage(const TCheckContext& c) {
+    const QString title = c.Run.Window().windowTitle();
+    const bool chinese = std::any_of(title.begin(), title.end(), [](QChar ch) {
+        return ch.unicode() >= 0x3000 && ch.unicode() <= 0x9FFF;
+    });
+    if (c.Language == "english" && chinese) {
+        return QStringLiteral("the title \"%1\" is not in English").arg(title);
+    }
+    return {};
+}
+
 } // namespace
 
 const std::vector<TCheckKind>& CheckKinds() {
@@ -1143,6 +1191,8 @@ const std::vector<TCheckKind>& CheckKinds() {
         {"base", {"code", "value", "rel"}, {}, true, BaseParamIs},
         {"stored-text", {"table", "column", "value"}, {}, true, StoredText},
         {"fit-residual", {"rel"}, {}, false, FitResidual},
+        {"document", {}, {"open", "modified", "well", "file"}, false, DocumentIs},
+        {"title", {}, {}, false, TitleInLanguage},
     };
     return kinds;
 }

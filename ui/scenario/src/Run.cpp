@@ -1,6 +1,7 @@
 // The step executor: the steps in order from the event loop, each once the
 // work of the one before has ended; the end of the run.
 
+#include "tavix/ui/scenario/RandomRun.h"
 #include "tavix/ui/scenario/ScenarioRun.h"
 
 #include "Checks.h"
@@ -277,7 +278,8 @@ private:
 std::unique_ptr<TSelfRun> MakeSelfRun(const std::vector<std::string>& args, std::string& error) {
     std::optional<TScreenshotOptions> options = ParseScreenshotOptions(args, error);
     if (!options) {
-        return nullptr;
+        // Else a seeded random-input run (RandomRun.h), or none.
+        return error.empty() ? MakeRandomSelfRun(args, error) : nullptr;
     }
     return std::make_unique<TPlayedRun>(std::move(*options));
 }

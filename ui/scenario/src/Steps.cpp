@@ -835,8 +835,10 @@ std::string ReadCheck(const json& object, const TStepReading& reading, TScenario
     if (const std::string problem = CheckProblem(object); !problem.empty()) {
         return problem;
     }
-    if (object.contains("path") && object["path"].is_string()) {
-        step.Fields["path"] = ToUtf8(reading.Expand(object["path"].get<std::string>()));
+    for (const char* field : {"path", "file"}) {
+        if (object.contains(field) && object[field].is_string()) {
+            step.Fields[field] = ToUtf8(reading.Expand(object[field].get<std::string>()));
+        }
     }
     return {};
 }

@@ -75,7 +75,7 @@ QVariant TRateHistoryTableModel::data(const QModelIndex& index, int role) const 
     if (!index.isValid() || index.row() >= Editor_.RowCount()) {
         return {};
     }
-    const TRateRow& row = Editor_.Row(index.row());
+    const TRateGridRow& row = Editor_.Row(index.row());
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:

@@ -158,8 +158,9 @@ TEST(ReportPresenter, TheCurrentPeriodsGridHasTheFurtherQuantityAtEachTime) {
     const TNodeView& v = p.ShowNode(&period);
     ASSERT_EQ(v.Kind, TNodeView::TKind::TestData);
     ASSERT_EQ(v.Grid.size(), 4u) << "number, time, pressure and the rate beside it";
-    const std::vector<std::string>& times = v.Grid[1].Texts;
-    const std::vector<std::string>& rates = v.Grid[3].Texts;
+    // Copies: the view is the presenter's, and the export below may make it anew.
+    const std::vector<std::string> times = v.Grid[1].Texts;
+    const std::vector<std::string> rates = v.Grid[3].Texts;
     ASSERT_EQ(rates.size(), times.size());
     ASSERT_GT(times.size(), 10u);
     for (size_t i = 0; i < times.size(); ++i) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -223,10 +224,20 @@ public:
     void UpdateActions() override;
     // One tick of the 500 ms timer: busy lock and memory display.
     void Timer1Timer();
+    // What a handed-over document waits for now (a modal dialog, a menu,
+    // background work); empty when the window is free to open it.
+    std::string HandOverWaits() const;
+    size_t HandedOverWaiting() const { return HandedOver_.size(); }
 
 public Q_SLOTS:
-    // A document handed over by a second start or named on the command line.
+    // A document named on the command line or chosen from the recent list.
     void OpenDocumentByName(const QString& path);
+    // A document handed over by a second start. It opens only while the window
+    // is free (HandOverWaits is empty): never under an open modal dialog (a
+    // Save As would write the new document under the typed name), a menu, or
+    // background work; until then it waits, and the documents handed over
+    // open in the order they came.
+    void HandOverDocument(const QString& path);
     // Brings the window forward (restored to maximised when minimised).
     void RaiseWindow();
 
@@ -236,6 +247,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Disconnects everything that the windows it holds would call back into this
+    // window with (event filters, destroyed() callbacks, the area's signals).
+    void CutWindowCallbacks();
     QAction* MakeAction(std::string_view name, const QString& caption);
     QGroupBox* MakeGroup(QWidget* page, const char* name, const QString& title,
                          std::initializer_list<QAction*> actions);
@@ -337,6 +351,10 @@ private:
     QTimer Timer1_;
     std::string UnitSystem_;
     std::string Language_;
+    // Documents handed over while the window was not free, and the timer that
+    // looks again.
+    std::deque<QString> HandedOver_;
+    QTimer HandOverTimer_;
 };
 
 // Stands in for the in-memory document until the document layer provides it:

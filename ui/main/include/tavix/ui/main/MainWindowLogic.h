@@ -54,11 +54,12 @@ std::optional<std::string> SystemLanguage(std::string_view lcAll, std::string_vi
 bool CopyDefaultConfig(const std::filesystem::path& programFolder,
                        const std::filesystem::path& configFolder);
 
-// "模型信息": the model's display name with its third dash-separated field
-// replaced by the fluid kind's name (the name keeps everything up to its second
-// dash and from its third dash on); a name of fewer fields gets the fluid's
-// name as its last.
-std::string ModelInfoText(const std::string& modelName, const std::string& fluidName);
+// "模型信息": the model's display name and the fluid kind's name as whole
+// phrases of the language ("message5133": the name, the fluid in brackets); the name alone when
+// there is no fluid name. (The names are not made of dash-separated fields: a hyphen inside an
+// English word is no field, and cutting there gave "early-time low-Oil, single phase-Darcy flow".)
+std::string ModelInfoText(const std::string& modelName, const std::string& fluidName,
+                          const std::string& language);
 // The name of a fluid kind in a language (WellTypeSetting.ini [LiqiudType]);
 // false, and an empty name, when there is none.
 bool GetFluidKindName(const std::filesystem::path& programFolder, const std::string& language,
